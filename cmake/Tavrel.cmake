@@ -1,0 +1,36 @@
+# Build helpers: one static library per source folder, one test executable per folder
+# with each test class registered as its own ctest entry.
+
+set(TAVREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# tavrel_library(<name> SOURCES ... [DEPS ...] [PCH core|widgets])
+function(tavrel_library name)
+  cmake_parse_arguments(A "" "PCH" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TAVREL_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(A_PCH STREQUAL "widgets")
+    target_precompile_headers(${name} REUSE_FROM tavrel_pch_widgets)
+  elseif(A_PCH STREQUAL "core")
+    target_precompile_headers(${name} REUSE_FROM tavrel_pch_core)
+  endif()
+endfunction()
+
+# tavrel_test(<folder> SOURCES ... DEPS ... CLASSES ClassA ClassB ...)
+# Builds tst_<folder>; every class becomes the ctest entry <folder>.<Class>.
+function(tavrel_test folder)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;DEPS;CLASSES" ${ARGN})
+  set(exe tst_${folder})
+  add_executable(${exe} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(${exe} PRIVATE ${A_DEPS} tavrel_testsupport Qt6::Test)
+  target_compile_options(${exe} PRIVATE ${TAVREL_WARNINGS})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  foreach(cls IN LISTS A_CLASSES)
+    add_test(NAME ${folder}.${cls} COMMAND ${exe} ${cls})
+    set_tests_properties(${folder}.${cls} PROPERTIES TIMEOUT ${A_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endforeach()
+endfunction()

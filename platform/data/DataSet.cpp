@@ -1,0 +1,1428 @@
+#include "platform/data/DataSet.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/FilterExpr.h"
+#include <algorithm>
+
+namespace db {
+
+namespace {
+bool isNullVariant(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// Orders two cell values: NULL first, numbers as numbers, dates as dates, else text.
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const bool an = isNullVariant(a), bn = isNullVariant(b);
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    const int ta = a.typeId(), tb = b.typeId();
+    auto numeric = [](int t) {
+        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt
+               || t == QMetaType::ULongLong || t == QMetaType::Float || t == QMetaType::Short;
+    };
+    if (numeric(ta) && numeric(tb)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (ta == QMetaType::QDateTime || tb == QMetaType::QDateTime || ta == QMetaType::QDate || tb == QMetaType::QDate) {
+        const QDateTime x = Field::parseDateTime(a), y = Field::parseDateTime(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(a.toString(), b.toString());
+}
+} // namespace
+
+DataSet::DataSet(QObject *parent)
+    : QObject(parent), m_handlers(size_t(Event::Count_)), m_store(std::make_shared<Store>())
+{
+}
+
+DataSet::~DataSet()
+{
+    detachMaster();
+}
+
+void DataSet::on(Event e, Handler h)
+{
+    m_handlers[size_t(e)].push_back(std::move(h));
+}
+
+void DataSet::clearHandlers(Event e)
+{
+    m_handlers[size_t(e)].clear();
+}
+
+bool DataSet::fire(Event e)
+{
+    try {
+        for (auto &h : m_handlers[size_t(e)])
+            h(*this);
+    } catch (const Abort &) {
+        return false;
+    }
+    return true;
+}
+
+void DataSet::fireAfter(Event e)
+{
+    for (auto &h : m_handlers[size_t(e)])
+        h(*this);
+}
+
+void DataSet::checkActive() const
+{
+    if (m_state == State::Inactive)
+        throw DbError(QStringLiteral("数据集%1未打开").arg(objectName()));
+}
+
+void DataSet::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged();
+}
+
+// ---------------------------------------------------------------- fields
+
+Field *DataSet::defineField(const QString &name, QMetaType::Type type, Field::Kind kind)
+{
+    const int idx = int(m_fields.size());
+    m_fields.push_back(std::make_unique<Field>(this, idx, name, type, kind));
+    m_fieldIndex.insert(name.toLower(), idx);
+    return m_fields.back().get();
+}
+
+Field *DataSet::addField(const QString &name, QMetaType::Type type, Field::Kind kind)
+{
+    if (isActive())
+        throw DbError(QStringLiteral("数据集打开时不能增加字段%1").arg(name));
+    if (findField(name))
+        throw DbError(QStringLiteral("字段%1重复").arg(name));
+    return defineField(name, type, kind);
+}
+
+void DataSet::clearFields()
+{
+    m_fields.clear();
+    m_fieldIndex.clear();
+}
+
+int DataSet::fieldIndex(const QString &name) const
+{
+    return m_fieldIndex.value(name.toLower(), -1);
+}
+
+Field *DataSet::findField(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    return i < 0 ? nullptr : m_fields[size_t(i)].get();
+}
+
+Field *DataSet::fieldByName(const QString &name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        throw DbError(QStringLiteral("%1: 找不到字段'%2'").arg(objectName(), name));
+    return f;
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList out;
+    for (auto &f : m_fields)
+        out << f->name();
+    return out;
+}
+
+const DataSet::Row *DataSet::currentRowPtr() const
+{
+    if (m_view.empty() || m_cur < 0 || m_cur >= int(m_view.size()))
+        return nullptr;
+    return &m_store->rows[size_t(m_view[size_t(m_cur)])];
+}
+
+int DataSet::storeIndex() const
+{
+    if (m_view.empty() || m_cur < 0 || m_cur >= int(m_view.size()))
+        return -1;
+    return m_view[size_t(m_cur)];
+}
+
+QVariant DataSet::readField(int index) const
+{
+    if (m_ctxRow)
+        return index < m_ctxRow->size() ? m_ctxRow->at(index) : QVariant();
+    if (isEditing())
+        return index < m_buffer.size() ? m_buffer.at(index) : QVariant();
+    const Row *r = currentRowPtr();
+    if (!r || index >= r->values.size())
+        return {};
+    return r->values.at(index);
+}
+
+QVariant DataSet::coerce(int index, const QVariant &v) const
+{
+    const Field *f = m_fields[size_t(index)].get();
+    if (isNullVariant(v))
+        return QVariant();
+    if (f->type() == QMetaType::QString || f->type() == QMetaType::UnknownType)
+        return v.typeId() == QMetaType::QString ? v : QVariant(v.toString());
+    if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        return QVariant(); // an emptied number or date edit means no value
+    if (f->isDate()) {
+        const QDateTime dt = Field::parseDateTime(v);
+        if (!dt.isValid())
+            throw DbError(QStringLiteral("'%1'不是有效的日期").arg(v.toString()));
+        return dt;
+    }
+    if (f->isNumeric() && v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("'%1'不是有效的数值").arg(v.toString()));
+        if (f->type() == QMetaType::Double)
+            return d;
+        return QVariant(qlonglong(std::llround(d)));
+    }
+    if (v.typeId() == QMetaType::Bool && f->isNumeric())
+        return v.toBool() ? dialect::trueFlag(m_con ? m_con->dialect() : Dialect::PostgreSQL) : 0;
+    return v;
+}
+
+void DataSet::writeField(int index, const QVariant &v)
+{
+    Field *f = m_fields[size_t(index)].get();
+    if (m_inCalc && m_ctxRow) {
+        if (f->kind() != Field::Kind::Calculated)
+            throw DbError(QStringLiteral("计算时不能修改字段'%1'").arg(f->name()));
+        (*m_ctxRow)[index] = v;
+        return;
+    }
+    checkActive();
+    if (!isEditing())
+        throw DbError(QStringLiteral("%1不在编辑状态，不能修改字段'%2'").arg(objectName(), f->name()));
+    if (f->readOnly())
+        throw DbError(QStringLiteral("字段'%1'不能修改").arg(f->label()));
+    const QVariant nv = coerce(index, v);
+    if (m_buffer[index] == nv && isNullVariant(m_buffer[index]) == isNullVariant(nv))
+        return;
+    m_buffer[index] = nv;
+    m_modified = true;
+    if (f->kind() == Field::Kind::Data) {
+        Row tmp;
+        tmp.values = m_buffer;
+        calcFields(tmp);
+        m_buffer = tmp.values;
+    }
+    if (!quiet()) {
+        emit fieldChanged(f);
+        emit rowChanged(m_cur);
+    }
+}
+
+void DataSet::calcFields(Row &row)
+{
+    if (m_handlers[size_t(Event::CalcFields)].empty())
+        return;
+    bool any = false;
+    for (auto &f : m_fields)
+        any = any || f->kind() == Field::Kind::Calculated;
+    if (!any)
+        return;
+    QVector<QVariant> *saved = m_ctxRow;
+    const bool savedCalc = m_inCalc;
+    m_ctxRow = &row.values;
+    m_inCalc = true;
+    try {
+        fireAfter(Event::CalcFields);
+    } catch (...) {
+        m_ctxRow = saved;
+        m_inCalc = savedCalc;
+        throw;
+    }
+    m_ctxRow = saved;
+    m_inCalc = savedCalc;
+}
+
+// ---------------------------------------------------------------- open / close
+
+void DataSet::resetStore()
+{
+    m_store = std::make_shared<Store>();
+    m_seenVersion = 0;
+    m_view.clear();
+    m_cur = 0;
+}
+
+void DataSet::doOpen()
+{
+    // An in-memory dataset starts empty each time it opens.
+    resetStore();
+}
+
+void DataSet::doInsertRow(Row &) {}
+void DataSet::doUpdateRow(Row &) {}
+void DataSet::doDeleteRow(const Row &) {}
+void DataSet::masterChanged() {}
+
+bool DataSet::open()
+{
+    if (isActive())
+        return true;
+    if (!fire(Event::BeforeOpen))
+        return false;
+    doOpen();
+    applyFilterAndSortTexts();
+    // Calculated fields are filled once per row on open.
+    if (!m_handlers[size_t(Event::CalcFields)].empty())
+        for (auto &r : m_store->rows)
+            calcFields(r);
+    m_seenVersion = m_store->version;
+    m_state = State::Browse;
+    rebuildView(false);
+    m_cur = 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (!quiet()) {
+        emit stateChanged();
+        emit rowsReset();
+        emit currentChanged(currentRow());
+    }
+    notifyMaster();
+    fireAfter(Event::AfterOpen);
+    if (!m_view.empty())
+        fireAfter(Event::AfterScroll);
+    return true;
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    if (!fire(Event::BeforeClose))
+        return;
+    // Unposted edits are dropped, as closing always did.
+    m_buffer.clear();
+    m_pendingInsert = -1;
+    m_modified = false;
+    doClose();
+    resetStore();
+    m_state = State::Inactive;
+    m_bof = m_eof = true;
+    if (!quiet()) {
+        emit stateChanged();
+        emit rowsReset();
+    }
+    notifyMaster();
+    fireAfter(Event::AfterClose);
+}
+
+bool DataSet::refresh()
+{
+    checkActive();
+    if (!checkBrowseMode())
+        return false;
+    if (!fire(Event::BeforeRefresh))
+        return false;
+    const QStringList keys = keyFields();
+    QVariantList keyValues;
+    for (const QString &k : keys)
+        keyValues << (findField(k) ? value(k) : QVariant());
+    const int oldRow = m_cur;
+    doOpen();
+    applyFilterAndSortTexts();
+    if (!m_handlers[size_t(Event::CalcFields)].empty())
+        for (auto &r : m_store->rows)
+            calcFields(r);
+    m_seenVersion = m_store->version;
+    rebuildView(false);
+    m_cur = 0;
+    bool found = false;
+    if (!keys.isEmpty() && !isEmpty()) {
+        for (int i = 0; i < int(m_view.size()) && !found; ++i) {
+            if (rowMatches(m_store->rows[size_t(m_view[size_t(i)])], keys, keyValues, NoOptions)) {
+                m_cur = i;
+                found = true;
+            }
+        }
+    }
+    if (!found)
+        m_cur = std::clamp(oldRow, 0, std::max(0, recordCount() - 1));
+    m_bof = m_eof = m_view.empty();
+    if (!quiet()) {
+        emit rowsReset();
+        emit currentChanged(currentRow());
+    }
+    notifyMaster();
+    fireAfter(Event::AfterRefresh);
+    return true;
+}
+
+// ---------------------------------------------------------------- view
+
+bool DataSet::passesFilter(Row &row)
+{
+    if (!m_filtered || (!m_filterFn && !m_filterExpr))
+        return true;
+    QVector<QVariant> *saved = m_ctxRow;
+    m_ctxRow = &row.values;
+    bool ok = true;
+    try {
+        if (m_filterExpr)
+            ok = m_filterExpr(*this);
+        if (ok && m_filterFn)
+            ok = m_filterFn(*this);
+    } catch (...) {
+        m_ctxRow = saved;
+        throw;
+    }
+    m_ctxRow = saved;
+    return ok;
+}
+
+void DataSet::rebuildView(bool keepPosition)
+{
+    const Bookmark bm = keepPosition ? bookmark() : -1;
+    m_view.clear();
+    auto &rows = m_store->rows;
+    m_view.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Row &r = rows[i];
+        if (r.status == Row::Deleted || r.status == Row::Discarded)
+            continue;
+        if (r.status == Row::Pending && int(i) != m_pendingInsert)
+            continue;
+        if (int(i) != m_pendingInsert && !passesFilter(r))
+            continue;
+        m_view.push_back(int(i));
+    }
+    if (!m_sortKeys.empty()) {
+        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+            const Row &ra = rows[size_t(a)], &rb = rows[size_t(b)];
+            for (auto [idx, desc] : m_sortKeys) {
+                const int c = compareValues(ra.values.value(idx), rb.values.value(idx));
+                if (c != 0)
+                    return desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    m_cur = 0;
+    if (bm >= 0) {
+        auto it = std::find(m_view.begin(), m_view.end(), int(bm));
+        if (it != m_view.end())
+            m_cur = int(it - m_view.begin());
+    }
+    m_seenVersion = m_store->version;
+}
+
+void DataSet::syncView()
+{
+    if (isActive() && m_seenVersion != m_store->version && !isEditing()) {
+        rebuildView(true);
+        if (!quiet())
+            emit rowsReset();
+    }
+}
+
+QVariant DataSet::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
+        return {};
+    if (row == m_cur && isEditing())
+        return m_buffer.value(fieldIndex);
+    return m_store->rows[size_t(m_view[size_t(row)])].values.value(fieldIndex);
+}
+
+DataSet::Bookmark DataSet::bookmarkAt(int row) const
+{
+    if (row < 0 || row >= int(m_view.size()))
+        return -1;
+    return m_view[size_t(row)];
+}
+
+void DataSet::setFilter(const QString &expression)
+{
+    m_filterText = expression;
+    if (m_fields.empty())
+        return; // compiled when the dataset opens and its fields are known
+    m_filterExpr = expression.trimmed().isEmpty() ? Predicate() : FilterExpr::compile(expression, *this);
+    if (isActive() && m_filtered) {
+        checkBrowseMode();
+        rebuildView(true);
+        if (!quiet()) {
+            emit rowsReset();
+            emit currentChanged(currentRow());
+        }
+        notifyMaster();
+    }
+}
+
+void DataSet::setFilterFunction(Predicate p)
+{
+    m_filterFn = std::move(p);
+    if (isActive() && m_filtered) {
+        checkBrowseMode();
+        rebuildView(true);
+        if (!quiet()) {
+            emit rowsReset();
+            emit currentChanged(currentRow());
+        }
+        notifyMaster();
+    }
+}
+
+void DataSet::setFiltered(bool on)
+{
+    if (m_filtered == on)
+        return;
+    m_filtered = on;
+    if (isActive()) {
+        checkBrowseMode();
+        rebuildView(true);
+        m_bof = true;
+        m_eof = m_view.empty();
+        if (!quiet()) {
+            emit rowsReset();
+            emit currentChanged(currentRow());
+        }
+        notifyMaster();
+    }
+}
+
+void DataSet::applyFilterAndSortTexts()
+{
+    m_filterExpr = m_filterText.trimmed().isEmpty() ? Predicate() : FilterExpr::compile(m_filterText, *this);
+    if (!m_sortText.trimmed().isEmpty())
+        m_sortKeys = parseSort(m_sortText);
+    else
+        m_sortKeys.clear();
+}
+
+void DataSet::setSort(const QString &sort)
+{
+    if (m_fields.empty()) {
+        m_sortText = sort; // checked when the dataset opens and its fields are known
+        return;
+    }
+    m_sortKeys = parseSort(sort);
+    m_sortText = sort;
+    if (isActive()) {
+        checkBrowseMode();
+        rebuildView(true);
+        if (!quiet()) {
+            emit rowsReset();
+            emit currentChanged(currentRow());
+        }
+    }
+}
+
+std::vector<std::pair<int, bool>> DataSet::parseSort(const QString &sort) const
+{
+    std::vector<std::pair<int, bool>> keys;
+    for (const QString &part : sort.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(u' ');
+        if (words.isEmpty() || words.size() > 2)
+            throw DbError(QStringLiteral("排序'%1'无效").arg(part));
+        const int idx = fieldIndex(words[0]);
+        if (idx < 0)
+            throw DbError(QStringLiteral("排序字段'%1'不存在").arg(words[0]));
+        bool desc = false;
+        if (words.size() == 2) {
+            const QString dir = words[1].toUpper();
+            if (dir == QLatin1String("DESC"))
+                desc = true;
+            else if (dir != QLatin1String("ASC"))
+                throw DbError(QStringLiteral("排序'%1'无效").arg(part));
+        }
+        keys.emplace_back(idx, desc);
+    }
+    return keys;
+}
+
+// ---------------------------------------------------------------- navigation
+
+void DataSet::notifyScroll()
+{
+    if (!quiet())
+        emit currentChanged(currentRow());
+    notifyMaster();
+}
+
+void DataSet::notifyMaster()
+{
+    if (quiet()) {
+        m_masterDirty = true;
+        return;
+    }
+    m_masterDirty = false;
+    emit masterRowChanged();
+}
+
+bool DataSet::moveTo(int row)
+{
+    checkActive();
+    syncView();
+    if (m_view.empty())
+        return false;
+    row = std::clamp(row, 0, int(m_view.size()) - 1);
+    if (!checkBrowseMode())
+        return false;
+    if (!fire(Event::BeforeScroll))
+        return false;
+    const bool moved = row != m_cur;
+    m_cur = row;
+    m_bof = false;
+    m_eof = false;
+    if (moved) {
+        notifyScroll();
+        fireAfter(Event::AfterScroll);
+    }
+    return true;
+}
+
+bool DataSet::first()
+{
+    checkActive();
+    syncView();
+    if (!checkBrowseMode() || !fire(Event::BeforeScroll))
+        return false;
+    const bool moved = m_cur != 0;
+    m_cur = 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (moved) {
+        notifyScroll();
+    }
+    if (!m_view.empty())
+        fireAfter(Event::AfterScroll);
+    return true;
+}
+
+bool DataSet::last()
+{
+    checkActive();
+    syncView();
+    if (!checkBrowseMode() || !fire(Event::BeforeScroll))
+        return false;
+    const int target = std::max(0, int(m_view.size()) - 1);
+    const bool moved = m_cur != target;
+    m_cur = target;
+    m_eof = true;
+    m_bof = m_view.empty();
+    if (moved)
+        notifyScroll();
+    if (!m_view.empty())
+        fireAfter(Event::AfterScroll);
+    return true;
+}
+
+int DataSet::moveBy(int distance)
+{
+    checkActive();
+    syncView();
+    if (distance == 0 || m_view.empty())
+        return 0;
+    if (!checkBrowseMode() || !fire(Event::BeforeScroll))
+        return 0;
+    const int target = std::clamp(m_cur + distance, 0, int(m_view.size()) - 1);
+    const int moved = target - m_cur;
+    if (distance > 0 && m_cur + distance > target)
+        m_eof = true;
+    else
+        m_eof = false;
+    if (distance < 0 && m_cur + distance < target)
+        m_bof = true;
+    else
+        m_bof = false;
+    m_cur = target;
+    if (moved != 0) {
+        notifyScroll();
+        fireAfter(Event::AfterScroll);
+    }
+    return moved;
+}
+
+bool DataSet::next()
+{
+    return moveBy(1) != 0;
+}
+
+bool DataSet::prior()
+{
+    return moveBy(-1) != 0;
+}
+
+// ---------------------------------------------------------------- editing
+
+bool DataSet::checkBrowseMode()
+{
+    checkActive();
+    if (isEditing())
+        return post();
+    return true;
+}
+
+bool DataSet::edit()
+{
+    checkActive();
+    if (isEditing())
+        return true;
+    if (m_view.empty())
+        return append();
+    if (m_readOnly)
+        throw DbError(QStringLiteral("%1是只读的，不能修改").arg(objectName()));
+    syncView();
+    if (!fire(Event::BeforeEdit))
+        return false;
+    m_buffer = currentRowPtr()->values;
+    m_modified = false;
+    setState(State::Edit);
+    fireAfter(Event::AfterEdit);
+    return true;
+}
+
+bool DataSet::insert()
+{
+    return insertAt(false);
+}
+
+bool DataSet::append()
+{
+    return insertAt(true);
+}
+
+bool DataSet::insertAt(bool atEnd)
+{
+    checkActive();
+    if (!checkBrowseMode())
+        return false;
+    syncView();
+    if (m_readOnly)
+        throw DbError(QStringLiteral("%1是只读的，不能增加").arg(objectName()));
+    if (!fire(Event::BeforeInsert) || !fire(Event::BeforeScroll))
+        return false;
+    const int pos = (atEnd || m_view.empty()) ? int(m_view.size()) : m_cur;
+    Row r;
+    r.values.resize(fieldCount());
+    r.status = Row::Pending;
+    m_store->rows.push_back(std::move(r));
+    m_pendingInsert = int(m_store->rows.size()) - 1;
+    m_view.insert(m_view.begin() + pos, m_pendingInsert);
+    m_cur = pos;
+    m_bof = m_eof = false;
+    m_buffer = QVector<QVariant>(fieldCount());
+    m_modified = false;
+    setState(State::Insert);
+    if (!quiet())
+        emit rowInserted(pos);
+    bool aborted = false;
+    try {
+        fireAfter(Event::NewRecord);
+    } catch (const Abort &) {
+        aborted = true;
+    } catch (...) {
+        dropPendingInsert(pos);
+        throw;
+    }
+    if (aborted) {
+        // A refused default-setter leaves no half-made row behind.
+        dropPendingInsert(pos);
+        return false;
+    }
+    fireAfter(Event::AfterInsert);
+    notifyScroll();
+    fireAfter(Event::AfterScroll);
+    return true;
+}
+
+void DataSet::dropPendingInsert(int pos)
+{
+    m_view.erase(m_view.begin() + pos);
+    m_store->rows[size_t(m_pendingInsert)].status = Row::Discarded;
+    m_pendingInsert = -1;
+    m_buffer.clear();
+    m_modified = false;
+    m_cur = std::clamp(pos, 0, std::max(0, int(m_view.size()) - 1));
+    setState(State::Browse);
+    if (!quiet()) {
+        emit rowRemoved(pos);
+        emit currentChanged(currentRow());
+    }
+}
+
+bool DataSet::appendRecord(const QVariantList &values)
+{
+    if (!append())
+        return false;
+    for (int i = 0; i < values.size() && i < fieldCount(); ++i)
+        if (m_fields[size_t(i)]->kind() == Field::Kind::Data)
+            writeField(i, values[i]);
+    return post();
+}
+
+void DataSet::checkRequired()
+{
+    for (auto &f : m_fields) {
+        if (f->kind() == Field::Kind::Data && f->required() && isNullVariant(m_buffer.value(f->index())))
+            throw DbError(QStringLiteral("'%1'不能为空").arg(f->label()));
+    }
+}
+
+bool DataSet::post()
+{
+    checkActive();
+    if (!isEditing())
+        return true;
+    if (!fire(Event::BeforePost))
+        return false;
+    checkRequired();
+    const int si = storeIndex();
+    Row &row = m_store->rows[size_t(si)];
+    if (m_state == State::Insert) {
+        Row tmp;
+        tmp.values = m_buffer;
+        if (!m_cached)
+            doInsertRow(tmp); // may fill a generated key
+        calcFields(tmp);
+        Row &r = m_store->rows[size_t(si)];
+        r.values = tmp.values;
+        if (m_cached) {
+            r.status = Row::Inserted;
+        } else {
+            r.original = r.values;
+            r.status = Row::Unchanged;
+        }
+        m_pendingInsert = -1;
+    } else {
+        Row tmp;
+        tmp.values = m_buffer;
+        tmp.original = row.original.isEmpty() ? row.values : row.original;
+        if (!m_cached) {
+            doUpdateRow(tmp);
+        }
+        calcFields(tmp);
+        Row &r = m_store->rows[size_t(si)];
+        if (m_cached) {
+            if (r.status == Row::Unchanged) {
+                if (r.original.isEmpty())
+                    r.original = r.values;
+                r.status = Row::Modified;
+            }
+        } else {
+            r.original = tmp.values;
+        }
+        r.values = tmp.values;
+    }
+    m_buffer.clear();
+    m_modified = false;
+    m_store->version++;
+    m_seenVersion = m_store->version;
+    setState(State::Browse);
+    if (!quiet())
+        emit rowChanged(m_cur);
+    notifyMaster();
+    fireAfter(Event::AfterPost);
+    return true;
+}
+
+void DataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    if (!fire(Event::BeforeCancel))
+        return;
+    if (m_state == State::Insert) {
+        dropPendingInsert(m_cur);
+        notifyMaster();
+    } else {
+        m_buffer.clear();
+        m_modified = false;
+        setState(State::Browse);
+        if (!quiet())
+            emit rowChanged(m_cur);
+    }
+    fireAfter(Event::AfterCancel);
+}
+
+bool DataSet::deleteRecord()
+{
+    checkActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return true;
+    }
+    if (m_view.empty())
+        throw DbError(QStringLiteral("%1没有记录，不能删除").arg(objectName()));
+    if (m_readOnly)
+        throw DbError(QStringLiteral("%1是只读的，不能删除").arg(objectName()));
+    if (!fire(Event::BeforeDelete) || !fire(Event::BeforeScroll))
+        return false;
+    const int si = storeIndex();
+    Row &row = m_store->rows[size_t(si)];
+    if (m_cached) {
+        row.status = row.status == Row::Inserted ? Row::Discarded : Row::Deleted;
+    } else {
+        Row tmp = row;
+        if (tmp.original.isEmpty())
+            tmp.original = tmp.values;
+        doDeleteRow(tmp);
+        m_store->rows[size_t(si)].status = Row::Discarded;
+    }
+    m_buffer.clear();
+    m_modified = false;
+    const int pos = m_cur;
+    m_view.erase(m_view.begin() + pos);
+    m_cur = std::clamp(pos, 0, std::max(0, int(m_view.size()) - 1));
+    m_eof = m_view.empty();
+    m_store->version++;
+    m_seenVersion = m_store->version;
+    setState(State::Browse);
+    if (!quiet())
+        emit rowRemoved(pos);
+    fireAfter(Event::AfterDelete);
+    notifyScroll();
+    fireAfter(Event::AfterScroll);
+    return true;
+}
+
+// ---------------------------------------------------------------- cached updates
+
+QStringList DataSet::keyFields() const
+{
+    if (!m_keyFields.isEmpty())
+        return m_keyFields;
+    if (m_con && !m_updateTable.isEmpty() && m_con->isOpen())
+        return m_con->primaryKey(m_updateTable);
+    return {};
+}
+
+void DataSet::setCachedUpdates(bool on)
+{
+    if (m_cached == on)
+        return;
+    if (!on && updatesPending())
+        throw DbError(QStringLiteral("%1有未保存的修改").arg(objectName()));
+    m_cached = on;
+}
+
+bool DataSet::updatesPending() const
+{
+    for (const Row &r : m_store->rows)
+        if (r.status == Row::Modified || r.status == Row::Inserted || r.status == Row::Deleted)
+            return true;
+    return false;
+}
+
+void DataSet::applyUpdates()
+{
+    checkActive();
+    if (!checkBrowseMode())
+        return;
+    if (!m_cached || !updatesPending())
+        return;
+    if (!m_con)
+        throw DbError(QStringLiteral("%1没有数据库连接").arg(objectName()));
+    auto &rows = m_store->rows;
+    std::vector<std::pair<size_t, QVector<QVariant>>> written;
+    {
+        Transaction tx(*m_con);
+        // Deletes first, so that rows replaced under the same keys can be inserted again.
+        for (const Row &r : rows)
+            if (r.status == Row::Deleted)
+                doDeleteRow(r);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].status == Row::Modified) {
+                Row tmp = rows[i];
+                doUpdateRow(tmp);
+                written.emplace_back(i, tmp.values);
+            }
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].status == Row::Inserted) {
+                Row tmp = rows[i];
+                doInsertRow(tmp);
+                written.emplace_back(i, tmp.values);
+            }
+        }
+        tx.commit();
+    }
+    for (auto &[i, values] : written)
+        rows[i].values = values;
+    for (Row &r : rows) {
+        if (r.status == Row::Deleted)
+            r.status = Row::Discarded;
+        else if (r.status == Row::Modified || r.status == Row::Inserted) {
+            r.status = Row::Unchanged;
+            r.original = r.values;
+        }
+    }
+    if (!quiet())
+        emit rowsReset();
+}
+
+void DataSet::cancelUpdates()
+{
+    if (!isActive())
+        return;
+    cancel();
+    for (Row &r : m_store->rows) {
+        switch (r.status) {
+        case Row::Modified:
+            r.values = r.original;
+            r.status = Row::Unchanged;
+            break;
+        case Row::Inserted:
+            r.status = Row::Discarded;
+            break;
+        case Row::Deleted:
+            r.status = Row::Unchanged;
+            break;
+        default:
+            break;
+        }
+    }
+    m_store->version++;
+    rebuildView(true);
+    if (!quiet()) {
+        emit rowsReset();
+        emit currentChanged(currentRow());
+    }
+    notifyMaster();
+}
+
+// ---------------------------------------------------------------- SQL writes
+
+namespace {
+QString columnFor(Connection &con, const QString &table, const QString &field)
+{
+    for (const QString &c : con.tableColumns(table))
+        if (c.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return {};
+}
+} // namespace
+
+void DataSet::writeInsert(Row &row)
+{
+    if (!m_con || m_updateTable.isEmpty())
+        throw DbError(QStringLiteral("%1不能保存: 没有更新表").arg(objectName()));
+    const QStringList keys = keyFields();
+    QStringList cols, marks, returning;
+    QVariantMap params;
+    QList<int> returnIdx;
+    for (auto &f : m_fields) {
+        if (f->kind() != Field::Kind::Data)
+            continue;
+        const QString col = columnFor(*m_con, m_updateTable, f->name());
+        if (col.isEmpty())
+            continue;
+        const QVariant v = row.values.value(f->index());
+        const bool isKey = keys.contains(col, Qt::CaseInsensitive);
+        if (isNullVariant(v)) {
+            // A missing key is generated by the table; other missing values take the column default.
+            if (isKey) {
+                returning << col;
+                returnIdx << f->index();
+            }
+            continue;
+        }
+        const QString p = QStringLiteral("p%1").arg(cols.size());
+        cols << col;
+        marks << u':' + p;
+        params.insert(p, v);
+    }
+    QString sql = cols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(m_updateTable)
+                                 : QStringLiteral("insert into %1 (%2) values (%3)")
+                                       .arg(m_updateTable, cols.join(u','), marks.join(u','));
+    if (!returning.isEmpty())
+        sql += QStringLiteral(" returning ") + returning.join(u',');
+    QSqlQuery q = m_con->exec(sql, params);
+    if (!returning.isEmpty() && q.next()) {
+        for (int i = 0; i < returnIdx.size(); ++i)
+            row.values[returnIdx[i]] = q.value(i);
+    }
+}
+
+void DataSet::writeUpdate(Row &row)
+{
+    if (!m_con || m_updateTable.isEmpty())
+        throw DbError(QStringLiteral("%1不能保存: 没有更新表").arg(objectName()));
+    const QStringList keys = keyFields();
+    if (keys.isEmpty())
+        throw DbError(QStringLiteral("表%1没有主键，不能保存").arg(m_updateTable));
+    const QVector<QVariant> &orig = row.original.isEmpty() ? row.values : row.original;
+    QStringList sets, where;
+    QVariantMap params;
+    for (auto &f : m_fields) {
+        if (f->kind() != Field::Kind::Data)
+            continue;
+        const QString col = columnFor(*m_con, m_updateTable, f->name());
+        if (col.isEmpty())
+            continue;
+        const QVariant nv = row.values.value(f->index()), ov = orig.value(f->index());
+        if (compareValues(nv, ov) == 0 && isNullVariant(nv) == isNullVariant(ov))
+            continue;
+        const QString p = QStringLiteral("p%1").arg(sets.size());
+        sets << col + QStringLiteral("=:") + p;
+        params.insert(p, nv);
+    }
+    if (sets.isEmpty())
+        return;
+    for (int i = 0; i < keys.size(); ++i) {
+        const int idx = fieldIndex(keys[i]);
+        if (idx < 0)
+            throw DbError(QStringLiteral("%1缺少主键字段%2，不能保存").arg(objectName(), keys[i]));
+        const QString p = QStringLiteral("k%1").arg(i);
+        where << keys[i] + QStringLiteral("=:") + p;
+        params.insert(p, orig.value(idx));
+    }
+    const QString sql = QStringLiteral("update %1 set %2 where %3")
+                            .arg(m_updateTable, sets.join(u','), where.join(QStringLiteral(" and ")));
+    if (m_con->execute(sql, params) == 0)
+        throw DbError(QStringLiteral("记录已被其他用户删除或修改，请刷新后再试"), sql);
+}
+
+void DataSet::writeDelete(const Row &row)
+{
+    if (!m_con || m_updateTable.isEmpty())
+        throw DbError(QStringLiteral("%1不能删除: 没有更新表").arg(objectName()));
+    const QStringList keys = keyFields();
+    if (keys.isEmpty())
+        throw DbError(QStringLiteral("表%1没有主键，不能删除").arg(m_updateTable));
+    const QVector<QVariant> &orig = row.original.isEmpty() ? row.values : row.original;
+    QStringList where;
+    QVariantMap params;
+    for (int i = 0; i < keys.size(); ++i) {
+        const int idx = fieldIndex(keys[i]);
+        if (idx < 0)
+            throw DbError(QStringLiteral("%1缺少主键字段%2，不能删除").arg(objectName(), keys[i]));
+        const QString p = QStringLiteral("k%1").arg(i);
+        where << keys[i] + QStringLiteral("=:") + p;
+        params.insert(p, orig.value(idx));
+    }
+    m_con->execute(QStringLiteral("delete from %1 where %2").arg(m_updateTable, where.join(QStringLiteral(" and "))),
+                   params);
+}
+
+// ---------------------------------------------------------------- master-detail
+
+void DataSet::detachMaster()
+{
+    for (auto &c : m_masterConn)
+        QObject::disconnect(c);
+    m_master = nullptr;
+}
+
+void DataSet::setMasterSource(DataSet *master, const QStringList &masterFields)
+{
+    detachMaster();
+    m_master = master;
+    m_masterFields = masterFields;
+    if (master) {
+        m_masterConn[0] = connect(master, &DataSet::masterRowChanged, this, [this] { masterChanged(); });
+        m_masterConn[1] = connect(master, &QObject::destroyed, this, [this] { m_master = nullptr; });
+    }
+}
+
+QVariantMap DataSet::masterParams() const
+{
+    QVariantMap out;
+    if (!m_master)
+        return out;
+    for (const QString &f : m_masterFields) {
+        QVariant v;
+        if (m_master->isActive() && !m_master->isEmpty()) {
+            if (Field *mf = m_master->findField(f))
+                v = mf->value();
+        }
+        out.insert(f, v);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- locate
+
+bool DataSet::rowMatches(const Row &row, const QStringList &fields, const QVariantList &values,
+                         LocateOptions opts) const
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        const int idx = fieldIndex(fields[i]);
+        if (idx < 0)
+            throw DbError(QStringLiteral("%1: 找不到字段'%2'").arg(objectName(), fields[i]));
+        const QVariant a = row.values.value(idx);
+        const QVariant b = values.value(i);
+        if (isNullVariant(a) || isNullVariant(b)) {
+            if (isNullVariant(a) != isNullVariant(b))
+                return false;
+            continue;
+        }
+        const Field *f = m_fields[size_t(idx)].get();
+        if (f->isNumeric() || f->isDate()) {
+            if (compareValues(a, f->isDate() ? QVariant(Field::parseDateTime(b)) : QVariant(b.toDouble())) != 0)
+                return false;
+            continue;
+        }
+        const Qt::CaseSensitivity cs = opts.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        const QString sa = a.toString(), sb = b.toString();
+        if (opts.testFlag(PartialKey) ? !sa.startsWith(sb, cs) : sa.compare(sb, cs) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool DataSet::locate(const QString &field, const QVariant &value, LocateOptions opts)
+{
+    return locate(QStringList{field}, QVariantList{value}, opts);
+}
+
+bool DataSet::locate(const QStringList &fields, const QVariantList &values, LocateOptions opts)
+{
+    checkActive();
+    if (!checkBrowseMode())
+        return false;
+    syncView();
+    for (int i = 0; i < int(m_view.size()); ++i) {
+        if (rowMatches(m_store->rows[size_t(m_view[size_t(i)])], fields, values, opts))
+            return moveTo(i);
+    }
+    return false;
+}
+
+QVariant DataSet::lookup(const QStringList &keyFields, const QVariantList &keyValues, const QString &resultField) const
+{
+    checkActive();
+    const int ri = fieldIndex(resultField);
+    if (ri < 0)
+        throw DbError(QStringLiteral("%1: 找不到字段'%2'").arg(objectName(), resultField));
+    for (int idx : m_view) {
+        const Row &r = m_store->rows[size_t(idx)];
+        if (rowMatches(r, keyFields, keyValues, NoOptions))
+            return r.values.value(ri);
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- bookmarks
+
+DataSet::Bookmark DataSet::bookmark() const
+{
+    return storeIndex();
+}
+
+bool DataSet::bookmarkValid(Bookmark b) const
+{
+    if (b < 0 || b >= Bookmark(m_store->rows.size()))
+        return false;
+    return std::find(m_view.begin(), m_view.end(), int(b)) != m_view.end();
+}
+
+bool DataSet::gotoBookmark(Bookmark b)
+{
+    checkActive();
+    syncView();
+    auto it = std::find(m_view.begin(), m_view.end(), int(b));
+    if (it == m_view.end())
+        return false;
+    return moveTo(int(it - m_view.begin()));
+}
+
+// ---------------------------------------------------------------- clone
+
+void DataSet::cloneCursor(DataSet *source)
+{
+    source->checkActive();
+    close();
+    clearFields();
+    for (int i = 0; i < source->fieldCount(); ++i) {
+        Field *sf = source->field(i);
+        Field *f = defineField(sf->name(), sf->type(), sf->kind());
+        f->setLabel(sf->label());
+        f->setDisplayFormat(sf->displayFormat());
+        f->setRequired(sf->required());
+        f->setReadOnly(sf->readOnly());
+        f->setVisible(sf->visible());
+    }
+    m_con = source->m_con;
+    m_updateTable = source->m_updateTable;
+    m_keyFields = source->m_keyFields;
+    m_cached = source->m_cached;
+    m_store = source->m_store;
+    m_state = State::Browse;
+    rebuildView(false);
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (!quiet()) {
+        emit stateChanged();
+        emit rowsReset();
+    }
+}
+
+// ---------------------------------------------------------------- controls
+
+void DataSet::disableControls()
+{
+    ++m_disableCount;
+}
+
+void DataSet::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount > 0)
+        return;
+    emit rowsReset();
+    emit currentChanged(currentRow());
+    if (m_masterDirty)
+        notifyMaster();
+}
+
+} // namespace db
+
+// ---------------------------------------------------------------- loading
+
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+// SQLite reports every column as text to Qt unless its declared type is one of a few names;
+// read the declared type directly so flags, amounts and dates get their proper field types.
+QMetaType::Type sqliteDeclType(const char *decl)
+{
+    if (!decl)
+        return QMetaType::UnknownType;
+    const QByteArray t = QByteArray(decl).toLower();
+    if (t.contains("char") || t.contains("text") || t.contains("clob"))
+        return QMetaType::QString;
+    if (t.contains("date") || t.contains("time"))
+        return QMetaType::QDateTime;
+    if (t == "smallint" || t == "int" || t == "integer" || t == "tinyint" || t == "bool" || t == "boolean")
+        return t == "integer" ? QMetaType::LongLong : QMetaType::Int;
+    if (t.contains("int"))
+        return QMetaType::LongLong;
+    if (t.contains("real") || t.contains("floa") || t.contains("doub") || t.contains("numeric") || t.contains("decimal"))
+        return QMetaType::Double;
+    if (t.contains("blob"))
+        return QMetaType::QByteArray;
+    return QMetaType::QString;
+}
+
+QMetaType::Type typeOfValue(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QMetaType::LongLong;
+    case QMetaType::Double:
+        return QMetaType::Double;
+    default:
+        return QMetaType::QString;
+    }
+}
+} // namespace
+
+void DataSet::loadFrom(QSqlQuery &q)
+{
+    const QSqlRecord rec = q.record();
+    const int nc = rec.count();
+    std::vector<QMetaType::Type> types(size_t(nc), QMetaType::UnknownType);
+    const bool sqlite = m_con && m_con->dialect() == Dialect::SQLite;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite && q.result()) {
+        const QVariant h = q.result()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
+            stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
+    }
+    for (int c = 0; c < nc; ++c) {
+        if (sqlite)
+            types[size_t(c)] = stmt ? sqliteDeclType(sqlite3_column_decltype(stmt, c)) : QMetaType::UnknownType;
+        else
+            types[size_t(c)] = QMetaType::Type(rec.field(c).metaType().id());
+    }
+
+    // Keep Field objects (and their labels, formats, hooks) across re-opens; windows hold them.
+    std::vector<std::unique_ptr<Field>> old;
+    old.swap(m_fields);
+    m_fieldIndex.clear();
+    auto takeOld = [&](const QString &name) -> std::unique_ptr<Field> {
+        for (auto &f : old)
+            if (f && f->name().compare(name, Qt::CaseInsensitive) == 0)
+                return std::move(f);
+        return nullptr;
+    };
+    std::vector<int> colToField(static_cast<size_t>(nc));
+    for (int c = 0; c < nc; ++c) {
+        const QString name = rec.fieldName(c);
+        if (m_fieldIndex.contains(name.toLower())) {
+            colToField[size_t(c)] = -1; // a repeated column name: the first one wins
+            continue;
+        }
+        std::unique_ptr<Field> f = takeOld(name);
+        const int idx = int(m_fields.size());
+        QMetaType::Type t = types[size_t(c)];
+        if (f && f->kind() == Field::Kind::Data) {
+            // The old object keeps its settings and hooks; index and type follow the new result.
+            f->m_index = idx;
+            if (t != QMetaType::UnknownType)
+                f->m_type = t;
+            m_fields.push_back(std::move(f));
+        } else {
+            m_fields.push_back(std::make_unique<Field>(this, idx, name, t));
+        }
+        m_fieldIndex.insert(name.toLower(), idx);
+        colToField[size_t(c)] = idx;
+    }
+    for (auto &f : old) {
+        if (f && f->kind() == Field::Kind::Calculated) {
+            f->m_index = int(m_fields.size());
+            m_fieldIndex.insert(f->name().toLower(), f->m_index);
+            m_fields.push_back(std::move(f));
+        }
+    }
+
+    resetStore();
+    auto &rows = m_store->rows;
+    const int nf = fieldCount();
+    std::vector<char> isDate(size_t(nc), 0);
+    for (int c = 0; c < nc; ++c)
+        isDate[size_t(c)] = sqlite && types[size_t(c)] == QMetaType::QDateTime;
+    bool first = true;
+    while (q.next()) {
+        Row r;
+        r.values.resize(nf);
+        for (int c = 0; c < nc; ++c) {
+            const int fi = colToField[size_t(c)];
+            if (fi < 0)
+                continue;
+            QVariant v = q.value(c);
+            if (isDate[size_t(c)] && !v.isNull())
+                v = Field::parseDateTime(v);
+            r.values[fi] = std::move(v);
+        }
+        if (first) {
+            first = false;
+            for (int c = 0; c < nc; ++c) {
+                const int fi = colToField[size_t(c)];
+                if (fi >= 0 && m_fields[size_t(fi)]->type() == QMetaType::UnknownType)
+                    m_fields[size_t(fi)]->m_type = typeOfValue(r.values[fi]);
+            }
+        }
+        rows.push_back(std::move(r));
+    }
+    for (auto &f : m_fields)
+        if (f->m_type == QMetaType::UnknownType)
+            f->m_type = QMetaType::QString;
+    m_store->version++;
+}
+
+} // namespace db

@@ -1,0 +1,262 @@
+#pragma once
+#include "platform/data/Field.h"
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+namespace db {
+
+class Connection;
+
+// A set of rows held in memory after open, with a current row and the classic edit states.
+// The base class works in memory only (fields added by addField, rows appended); Query fills it
+// from SQL and writes posts back through bound statements by the update table's primary key.
+class DataSet : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum class Event {
+        BeforeOpen, AfterOpen, BeforeClose, AfterClose,
+        BeforeInsert, NewRecord, AfterInsert,
+        BeforeEdit, AfterEdit, BeforePost, AfterPost,
+        BeforeCancel, AfterCancel, BeforeDelete, AfterDelete,
+        BeforeScroll, AfterScroll, CalcFields,
+        BeforeRefresh, AfterRefresh,
+        Count_
+    };
+    enum LocateOption { NoOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
+    Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+    using Handler = std::function<void(DataSet &)>;
+    using Bookmark = qint64; // -1 is no bookmark
+    using Predicate = std::function<bool(const DataSet &)>;
+
+    explicit DataSet(QObject *parent = nullptr);
+    ~DataSet() override;
+
+    void setConnection(Connection *con) { m_con = con; }
+    Connection *connection() const { return m_con; }
+
+    // ---- events ----
+    void on(Event e, Handler h);
+    void clearHandlers(Event e);
+
+    // ---- lifecycle ----
+    bool open();
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    void setActive(bool a) { a ? void(open()) : close(); }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // Re-reads the rows and returns to the row with the same key (or the same position).
+    bool refresh();
+
+    // ---- fields ----
+    // In-memory datasets and calculated fields: call before open.
+    Field *addField(const QString &name, QMetaType::Type type, Field::Kind kind = Field::Kind::Data);
+    int fieldCount() const { return int(m_fields.size()); }
+    Field *field(int i) const { return m_fields.at(size_t(i)).get(); }
+    Field *findField(const QString &name) const;
+    Field *fieldByName(const QString &name) const; // throws DbError when missing
+    int fieldIndex(const QString &name) const;
+    QStringList fieldNames() const;
+    QVariant value(const QString &name) const { return fieldByName(name)->value(); }
+    void setValue(const QString &name, const QVariant &v) { fieldByName(name)->setValue(v); }
+
+    // ---- navigation (positions are 0-based rows of the visible, filtered and sorted view) ----
+    bool first();
+    bool last();
+    bool next();
+    bool prior();
+    int moveBy(int distance);
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty() const { return m_view.empty(); }
+    int recordCount() const { return int(m_view.size()); }
+    int recNo() const { return m_view.empty() ? 0 : m_cur + 1; } // 1-based
+    void setRecNo(int recNo) { moveTo(recNo - 1); }
+    int currentRow() const { return m_view.empty() ? -1 : m_cur; }
+    bool moveTo(int row);
+
+    // ---- editing ----
+    bool edit();
+    bool insert();
+    bool append();
+    bool post();
+    void cancel();
+    bool deleteRecord();
+    // Posts a pending edit; used before scrolls, closes of masters and saves.
+    bool checkBrowseMode();
+    bool isModified() const { return m_modified; }
+    void setReadOnly(bool r) { m_readOnly = r; }
+    bool isReadOnly() const { return m_readOnly; }
+    // Appends a row with the given values in one step (in-memory datasets, fixtures).
+    bool appendRecord(const QVariantList &values);
+
+    // ---- writing back ----
+    void setUpdateTable(const QString &t) { m_updateTable = t; }
+    QString updateTable() const { return m_updateTable; }
+    void setKeyFields(const QStringList &k) { m_keyFields = k; }
+    QStringList keyFields() const;
+
+    // ---- cached updates ----
+    void setCachedUpdates(bool on);
+    bool cachedUpdates() const { return m_cached; }
+    bool updatesPending() const;
+    // Writes every cached change in one transaction; on failure rolls back, keeps the cache and throws.
+    void applyUpdates();
+    void cancelUpdates();
+
+    // ---- master-detail: parameters named like the master's fields follow its current row ----
+    void setMasterSource(DataSet *master, const QStringList &masterFields);
+    DataSet *masterSource() const { return m_master; }
+
+    // ---- filter, sort, locate ----
+    // A text filter: comparisons (= <> < > <= >= like) of a field with a literal, "is null",
+    // joined by and/or/not with parentheses. Field names are checked against the dataset.
+    void setFilter(const QString &expression);
+    QString filter() const { return m_filterText; }
+    void setFilterFunction(Predicate p);
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+    // "field [ASC|DESC], ..." over known fields only.
+    void setSort(const QString &sort);
+    QString sort() const { return m_sortText; }
+    bool locate(const QString &field, const QVariant &value, LocateOptions opts = NoOptions);
+    bool locate(const QStringList &fields, const QVariantList &values, LocateOptions opts = NoOptions);
+    QVariant lookup(const QStringList &keyFields, const QVariantList &keyValues, const QString &resultField) const;
+
+    // ---- bookmarks ----
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const;
+    bool gotoBookmark(Bookmark b);
+
+    // ---- clone: a second cursor over the same rows ----
+    void cloneCursor(DataSet *source);
+
+    // ---- views ----
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+    // Value of a field at a view row without moving (for grids and sums).
+    QVariant valueAt(int row, int fieldIndex) const;
+    // Positions where a row's store index is; grids keep their own row order through this.
+    Bookmark bookmarkAt(int row) const;
+
+signals:
+    void stateChanged();
+    void currentChanged(int row);    // after a scroll, when controls are enabled
+    void rowsReset();                // open, close, refresh, filter, sort, enableControls
+    void rowChanged(int row);        // values of a row changed (field edit, post, cancel)
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void fieldChanged(db::Field *field);
+    // The current row moved or its values were posted; details of a master-detail link follow
+    // it. Held back while controls are disabled and sent once when they are enabled again.
+    void masterRowChanged();
+
+protected:
+    struct Row
+    {
+        QVector<QVariant> values;
+        QVector<QVariant> original; // values as last read from or written to the database
+        // Pending: being inserted, not yet posted. Discarded: gone for good (kept so indices stay stable).
+        enum Status : quint8 { Unchanged, Modified, Inserted, Deleted, Pending, Discarded } status = Unchanged;
+    };
+    struct Store
+    {
+        std::vector<Row> rows;
+        int version = 0;
+    };
+
+    // Subclasses fill the fields and rows of a fresh store. The base class keeps its fields.
+    virtual void doOpen();
+    virtual void doClose() {}
+    virtual void doInsertRow(Row &row);
+    virtual void doUpdateRow(Row &row);
+    virtual void doDeleteRow(const Row &row);
+    virtual void masterChanged();
+
+    void clearFields();
+    Field *defineField(const QString &name, QMetaType::Type type, Field::Kind kind = Field::Kind::Data);
+    Store &store() { return *m_store; }
+    void resetStore();
+    QVariantMap masterParams() const;
+    // For Query: builds and runs INSERT/UPDATE/DELETE on the update table.
+    void writeInsert(Row &row);
+    void writeUpdate(Row &row);
+    void writeDelete(const Row &row);
+    // Replaces the rows by a query's result; fields of the same name are kept with their settings.
+    void loadFrom(QSqlQuery &q);
+
+private:
+    friend class Field;
+    QVariant readField(int index) const;
+    void writeField(int index, const QVariant &v);
+    bool fire(Event e);  // false when a handler threw Abort
+    void fireAfter(Event e);
+    void calcFields(Row &row);
+    void rebuildView(bool keepPosition);
+    void syncView();
+    void setState(State s);
+    void notifyScroll();
+    bool insertAt(bool atEnd);
+    void applyFilterAndSortTexts();
+    std::vector<std::pair<int, bool>> parseSort(const QString &sort) const;
+    void dropPendingInsert(int pos);
+    void notifyMaster();
+    bool quiet() const { return m_disableCount > 0; }
+    bool passesFilter(Row &row);
+    QVariant coerce(int index, const QVariant &v) const;
+    void checkRequired();
+    void checkActive() const;
+    void detachMaster();
+    bool rowMatches(const Row &row, const QStringList &fields, const QVariantList &values, LocateOptions opts) const;
+    const Row *currentRowPtr() const;
+    int storeIndex() const;
+    void setBof(bool b) { m_bof = b; }
+
+    Connection *m_con = nullptr;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, int> m_fieldIndex; // lower-case name -> index
+    std::vector<std::vector<Handler>> m_handlers;
+    std::shared_ptr<Store> m_store;
+    int m_seenVersion = 0;
+    std::vector<int> m_view; // store indices of the visible rows, in order
+    int m_cur = 0;
+    bool m_bof = true;
+    bool m_eof = true;
+    State m_state = State::Inactive;
+    QVector<QVariant> m_buffer; // edit buffer of the current row
+    int m_pendingInsert = -1;   // store index of a row being inserted
+    bool m_modified = false;
+    bool m_readOnly = false;
+    bool m_cached = false;
+    QString m_updateTable;
+    QStringList m_keyFields;
+    DataSet *m_master = nullptr;
+    QStringList m_masterFields;
+    QMetaObject::Connection m_masterConn[2];
+    QString m_filterText;
+    Predicate m_filterFn;
+    Predicate m_filterExpr;
+    bool m_filtered = false;
+    QString m_sortText;
+    std::vector<std::pair<int, bool>> m_sortKeys; // field index, descending
+    int m_disableCount = 0;
+    bool m_inCalc = false;
+    QVector<QVariant> *m_ctxRow = nullptr; // row read by filters and calculated fields
+    bool m_masterDirty = false;
+    friend class Query;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(DataSet::LocateOptions)
+
+} // namespace db

@@ -1,0 +1,173 @@
+#include "platform/data/Field.h"
+#include "platform/data/DataSet.h"
+#include <QLocale>
+#include <cmath>
+
+namespace db {
+
+Field::Field(DataSet *owner, int index, const QString &name, QMetaType::Type type, Kind kind)
+    : m_owner(owner), m_index(index), m_name(name), m_type(type), m_kind(kind)
+{
+}
+
+bool Field::isNumeric() const
+{
+    switch (m_type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Field::isDate() const
+{
+    return m_type == QMetaType::QDate || m_type == QMetaType::QDateTime;
+}
+
+QVariant Field::value() const
+{
+    return m_owner->readField(m_index);
+}
+
+void Field::setValue(const QVariant &v)
+{
+    m_owner->writeField(m_index, v);
+}
+
+bool Field::isNull() const
+{
+    const QVariant v = value();
+    return !v.isValid() || v.isNull();
+}
+
+QDateTime Field::parseDateTime(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    const QString s = v.toString().trimmed();
+    if (s.size() >= 10) {
+        // Fast path for "yyyy-MM-dd[ hh:mm:ss]", the only form the program writes.
+        bool ok1, ok2, ok3;
+        const int y = s.mid(0, 4).toInt(&ok1), m = s.mid(5, 2).toInt(&ok2), d = s.mid(8, 2).toInt(&ok3);
+        if (ok1 && ok2 && ok3) {
+            QTime t(0, 0);
+            if (s.size() >= 19)
+                t = QTime(s.mid(11, 2).toInt(), s.mid(14, 2).toInt(), s.mid(17, 2).toInt());
+            else if (s.size() >= 16)
+                t = QTime(s.mid(11, 2).toInt(), s.mid(14, 2).toInt());
+            const QDate date(y, m, d);
+            if (date.isValid())
+                return QDateTime(date, t.isValid() ? t : QTime(0, 0));
+        }
+    }
+    return QDateTime::fromString(s, Qt::ISODate);
+}
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
+        const QDateTime dt = parseDateTime(v);
+        if (!dt.isValid())
+            return {};
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                        : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    if (v.typeId() == QMetaType::Double) {
+        // Shortest text that reads back to the same double, without exponent for ordinary amounts.
+        return QString::number(v.toDouble(), 'g', 15);
+    }
+    return v.toString();
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0.0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+int Field::asInteger() const
+{
+    return int(std::llround(asFloat()));
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString s = v.toString().trimmed().toLower();
+    if (s == QLatin1String("true"))
+        return true;
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    return ok && d != 0.0;
+}
+
+QDate Field::asDate() const
+{
+    return parseDateTime(value()).date();
+}
+
+QDateTime Field::asDateTime() const
+{
+    return parseDateTime(value());
+}
+
+QString Field::formatNumber(double v, const QString &format)
+{
+    const int dot = int(format.indexOf(u'.'));
+    int decimals = 0;
+    if (dot >= 0) {
+        for (int i = dot + 1; i < format.size() && (format.at(i) == u'0' || format.at(i) == u'#'); ++i)
+            ++decimals;
+    }
+    const bool percent = format.endsWith(u'%');
+    if (percent)
+        v *= 100.0;
+    QString s;
+    if (format.contains(u',')) {
+        QLocale c(QLocale::C);
+        s = c.toString(v, 'f', decimals);
+    } else {
+        s = QString::number(v, 'f', decimals);
+    }
+    if (s.startsWith(u'-') && s.count(u'0') + s.count(u'.') + s.count(u',') == s.size() - 1)
+        s.remove(0, 1); // no "-0.00"
+    return percent ? s + u'%' : s;
+}
+
+QString Field::displayText() const
+{
+    if (m_getText)
+        return m_getText(*this);
+    if (!m_displayFormat.isEmpty() && !isNull()) {
+        if (isNumeric())
+            return formatNumber(asFloat(), m_displayFormat);
+        if (isDate())
+            return asDateTime().toString(m_displayFormat);
+    }
+    return asString();
+}
+
+} // namespace db

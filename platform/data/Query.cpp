@@ -1,0 +1,95 @@
+#include "platform/data/Query.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace db {
+
+Query::Query(QObject *parent) : DataSet(parent) {}
+
+Query::Query(Connection *con, const QString &sql, QObject *parent) : DataSet(parent)
+{
+    setConnection(con);
+    setSql(sql);
+}
+
+void Query::setSql(const QString &sql)
+{
+    const QString oldTable = tableOfSelect(m_sql);
+    m_sql = sql;
+    // The update table follows the statement unless someone set another one.
+    if (updateTable().isEmpty() || updateTable().compare(oldTable, Qt::CaseInsensitive) == 0)
+        setUpdateTable(tableOfSelect(sql));
+}
+
+void Query::setParam(const QString &name, const QVariant &value)
+{
+    QString n = name.toLower();
+    if (n.startsWith(u':'))
+        n.remove(0, 1);
+    m_params.insert(n, value);
+}
+
+QVariant Query::param(const QString &name) const
+{
+    QString n = name.toLower();
+    if (n.startsWith(u':'))
+        n.remove(0, 1);
+    return m_params.value(n);
+}
+
+QVariantMap Query::boundParams() const
+{
+    QVariantMap p = m_params;
+    const QVariantMap mp = masterParams();
+    for (auto it = mp.begin(); it != mp.end(); ++it)
+        p.insert(it.key().toLower(), it.value());
+    return p;
+}
+
+void Query::doOpen()
+{
+    if (!connection())
+        throw DbError(QStringLiteral("%1没有数据库连接").arg(objectName()));
+    QSqlQuery q = connection()->exec(m_sql, boundParams());
+    loadFrom(q);
+}
+
+int Query::execSql()
+{
+    if (!connection())
+        throw DbError(QStringLiteral("%1没有数据库连接").arg(objectName()));
+    return connection()->execute(m_sql, boundParams());
+}
+
+void Query::masterChanged()
+{
+    if (!isActive())
+        return;
+    close();
+    open();
+}
+
+QString Query::tableOfSelect(const QString &sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s.+?\\sfrom\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch())
+        return {};
+    const QString rest = m.captured(2);
+    static const QRegularExpression clause(QStringLiteral("\\b(where|order|group|having|limit|union)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString fromTail = rest;
+    const auto c = clause.match(rest);
+    if (c.hasMatch())
+        fromTail = rest.left(c.capturedStart());
+    if (fromTail.contains(u',') || fromTail.contains(QLatin1String("join"), Qt::CaseInsensitive)
+        || rest.contains(QLatin1String(" union "), Qt::CaseInsensitive))
+        return {};
+    return m.captured(1);
+}
+
+} // namespace db

@@ -1,0 +1,141 @@
+#include "tests/support/TestDb.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Migrator.h"
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+#ifdef TAVREL_HAVE_SCHEMA
+#include "database/Schema.h"
+#endif
+
+namespace testsupport {
+
+bool postgresAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("TAVREL_TEST_PGPORT");
+}
+
+db::ConnectionSettings postgresAdminSettings(const QString &database)
+{
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::PostgreSQL;
+    s.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
+    s.port = qEnvironmentVariable("TAVREL_TEST_PGPORT").toInt();
+    s.user = qEnvironmentVariable("TAVREL_TEST_PGUSER", QStringLiteral("postgres"));
+    s.database = database;
+    s.connectTimeout = 10;
+    return s;
+}
+
+namespace {
+QAtomicInt s_seq;
+
+#ifdef TAVREL_HAVE_SCHEMA
+// The migrated template is built once per server run; test classes run in parallel, so its
+// creation is serialised with an advisory lock.
+void ensurePgTemplate(db::Connection &admin)
+{
+    admin.exec(QStringLiteral("select pg_advisory_lock(73700002)"));
+    struct Unlock
+    {
+        db::Connection &c;
+        ~Unlock() { c.exec(QStringLiteral("select pg_advisory_unlock(73700002)")); }
+    } unlock{admin};
+    QSqlQuery q = admin.exec(QStringLiteral("select 1 from pg_database where datname = 'tavrel_template'"));
+    if (q.next())
+        return;
+    admin.execute(QStringLiteral("drop database if exists tavrel_template_build"));
+    admin.execute(QStringLiteral("create database tavrel_template_build"));
+    {
+        db::Connection c;
+        if (!c.open(postgresAdminSettings(QStringLiteral("tavrel_template_build"))))
+            throw db::DbError(c.lastError());
+        schema::migrate(c);
+    }
+    admin.execute(QStringLiteral("alter database tavrel_template_build rename to tavrel_template"));
+}
+
+QString sqliteTemplate()
+{
+    static QString path;
+    static QTemporaryDir dir;
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("template.db"));
+        db::Connection c;
+        db::ConnectionSettings s;
+        s.dialect = db::Dialect::SQLite;
+        s.database = path;
+        if (!c.open(s))
+            throw db::DbError(c.lastError());
+        schema::migrate(c);
+        c.execute(QStringLiteral("pragma wal_checkpoint(truncate)"));
+        c.close();
+    }
+    return path;
+}
+#endif
+} // namespace
+
+ScratchDb::ScratchDb(db::Dialect dialect, Schema schema) : m_con(std::make_unique<db::Connection>())
+{
+    try {
+        if (dialect == db::Dialect::SQLite) {
+            m_settings.dialect = db::Dialect::SQLite;
+            m_settings.database = m_dir.filePath(QStringLiteral("test.db"));
+#ifdef TAVREL_HAVE_SCHEMA
+            if (schema == Schema::Migrated)
+                QFile::copy(sqliteTemplate(), m_settings.database);
+#else
+            if (schema == Schema::Migrated)
+                throw db::DbError(QStringLiteral("schema library not linked"));
+#endif
+        } else {
+            db::Connection admin;
+            if (!admin.open(postgresAdminSettings()))
+                throw db::DbError(admin.lastError());
+            m_pgName = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(s_seq.fetchAndAddRelaxed(1));
+            if (schema == Schema::Migrated) {
+#ifdef TAVREL_HAVE_SCHEMA
+                ensurePgTemplate(admin);
+                admin.execute(QStringLiteral("create database %1 template tavrel_template").arg(m_pgName));
+#else
+                throw db::DbError(QStringLiteral("schema library not linked"));
+#endif
+            } else {
+                admin.execute(QStringLiteral("create database %1").arg(m_pgName));
+            }
+            m_settings = postgresAdminSettings(m_pgName);
+        }
+        if (!m_con->open(m_settings))
+            throw db::DbError(m_con->lastError());
+        m_ok = true;
+    } catch (const db::DbError &e) {
+        m_error = e.message();
+    }
+}
+
+ScratchDb::~ScratchDb()
+{
+    m_con->close();
+    if (!m_pgName.isEmpty()) {
+        db::Connection admin;
+        if (admin.open(postgresAdminSettings())) {
+            try {
+                admin.execute(QStringLiteral("drop database if exists %1").arg(m_pgName));
+            } catch (const db::DbError &) {
+            }
+        }
+    }
+}
+
+void addEngineRows()
+{
+    QTest::addColumn<int>("dialect");
+    QTest::newRow("sqlite") << int(db::Dialect::SQLite);
+    QTest::newRow("postgres") << int(db::Dialect::PostgreSQL);
+}
+
+} // namespace testsupport

@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/data/Connection.h"
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testsupport {
+
+// Whether the test run has a PostgreSQL server (scripts/test.sh starts one and sets
+// TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT and TAVREL_TEST_PGUSER).
+bool postgresAvailable();
+db::ConnectionSettings postgresAdminSettings(const QString &database = QStringLiteral("postgres"));
+
+// A database of its own for one test: an empty SQLite file in a temporary folder, or a new
+// PostgreSQL database that is dropped again when the object goes.
+class ScratchDb
+{
+public:
+    enum class Schema { Empty, Migrated };
+    ScratchDb(db::Dialect dialect, Schema schema = Schema::Empty);
+    ~ScratchDb();
+
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+    db::Connection &con() { return *m_con; }
+    db::ConnectionSettings settings() const { return m_settings; }
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<db::Connection> m_con;
+    db::ConnectionSettings m_settings;
+    QString m_pgName;
+    bool m_ok = false;
+    QString m_error;
+};
+
+// Adds the two engine rows "sqlite" and "postgres" (a column named "dialect") to a _data() table.
+void addEngineRows();
+// In a test function with engine rows: opens a scratch database or skips the row when the
+// engine is not available.
+#define TAVREL_SCRATCH_DB(var, schema)                                                                \
+    QFETCH(int, dialect);                                                                              \
+    if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())          \
+        QSKIP("no PostgreSQL server in this run");                                                     \
+    testsupport::ScratchDb var(db::Dialect(dialect), schema);                                          \
+    QVERIFY2(var.ok(), qPrintable(var.error()))
+
+} // namespace testsupport

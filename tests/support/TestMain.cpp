@@ -1,0 +1,39 @@
+#include "tests/support/TestRegistry.h"
+#include <QApplication>
+#include <QTest>
+#include <cstdio>
+
+namespace testsupport {
+std::map<std::string, Factory> &registry()
+{
+    static std::map<std::string, Factory> r;
+    return r;
+}
+} // namespace testsupport
+
+// Usage: tst_<folder> <TestClass> [QTest arguments]. Without a class, runs every class.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto &reg = testsupport::registry();
+    if (argc >= 2 && argv[1][0] != '-') {
+        auto it = reg.find(argv[1]);
+        if (it == reg.end()) {
+            std::fprintf(stderr, "unknown test class %s\n", argv[1]);
+            return 2;
+        }
+        auto obj = it->second();
+        std::vector<char *> args{argv[0]};
+        for (int i = 2; i < argc; ++i)
+            args.push_back(argv[i]);
+        return QTest::qExec(obj.get(), int(args.size()), args.data());
+    }
+    int failed = 0;
+    for (auto &[name, f] : reg) {
+        auto obj = f();
+        failed += QTest::qExec(obj.get(), argc, argv);
+    }
+    return failed;
+}
