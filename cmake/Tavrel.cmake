@@ -34,3 +34,17 @@ function(tavrel_test folder)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   endforeach()
 endfunction()
+
+# tavrel_test_folder(<folder> DEPS ...): every <Class>Test.cpp in the folder holds the test class
+# of the same name; each becomes its own ctest entry. Other .cpp files are fixtures.
+function(tavrel_test_folder folder)
+  cmake_parse_arguments(A "" "TIMEOUT" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  set(classes)
+  foreach(t IN LISTS tests)
+    get_filename_component(cls ${t} NAME_WE)
+    list(APPEND classes ${cls})
+  endforeach()
+  tavrel_test(${folder} SOURCES ${srcs} DEPS ${A_DEPS} CLASSES ${classes} TIMEOUT ${A_TIMEOUT})
+endfunction()

@@ -1317,6 +1317,23 @@ QMetaType::Type sqliteDeclType(const char *decl)
     return QMetaType::QString;
 }
 
+// SQLite keeps dates as "yyyy-MM-dd hh:mm:ss" text. A plain date (midnight) becomes a QDate,
+// which is cheap to make; a date with a time of day a QDateTime. Fields read both alike.
+QVariant sqliteDateValue(const QVariant &v)
+{
+    const QString s = v.toString();
+    if (s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-') {
+        const QStringView sv(s);
+        const QDate d(sv.mid(0, 4).toInt(), sv.mid(5, 2).toInt(), sv.mid(8, 2).toInt());
+        if (d.isValid()) {
+            if (s.size() < 19 || sv.mid(11, 8) == u"00:00:00")
+                return d;
+            return QDateTime(d, QTime(sv.mid(11, 2).toInt(), sv.mid(14, 2).toInt(), sv.mid(17, 2).toInt()));
+        }
+    }
+    return Field::parseDateTime(v);
+}
+
 QMetaType::Type typeOfValue(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -1390,8 +1407,11 @@ void DataSet::loadFrom(QSqlQuery &q)
         }
     }
 
+    const size_t previousCount = m_store->rows.size();
     resetStore();
     auto &rows = m_store->rows;
+    // A re-opened dataset usually comes back with about as many rows as before.
+    rows.reserve(std::max<size_t>(64, q.size() > 0 ? size_t(q.size()) : previousCount));
     const int nf = fieldCount();
     std::vector<char> isDate(size_t(nc), 0);
     for (int c = 0; c < nc; ++c)
@@ -1406,7 +1426,7 @@ void DataSet::loadFrom(QSqlQuery &q)
                 continue;
             QVariant v = q.value(c);
             if (isDate[size_t(c)] && !v.isNull())
-                v = Field::parseDateTime(v);
+                v = sqliteDateValue(v);
             r.values[fi] = std::move(v);
         }
         if (first) {

@@ -1,0 +1,189 @@
+#include "core/DialogService.h"
+#include "core/Dialogs.h"
+#include "platform/system/HelpService.h"
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <memory>
+
+namespace {
+
+DialogService *&installed()
+{
+    static DialogService *service = nullptr;
+    return service;
+}
+
+// The shared dialog window, or a private one while the shared one is still showing an earlier
+// question (a question asked from the handler of another question).
+template<class F>
+struct DialogHandle
+{
+    DialogHandle()
+        : form(F::instance())
+    {
+        if (form->isVisible()) {
+            owned.reset(new F);
+            form = owned.get();
+        }
+    }
+    F *operator->() const { return form; }
+    F *form;
+    std::unique_ptr<F> owned;
+};
+
+// Ends a modal event loop when its window is hidden, closed or destroyed.
+class ModalEnd : public QObject
+{
+public:
+    ModalEnd(QWidget *window, QEventLoop *loop)
+        : m_window(window)
+        , m_loop(loop)
+    {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, loop, &QEventLoop::quit);
+    }
+    ~ModalEnd() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A minimised window stays visible; only a real hide ends the modal show.
+        if (watched == m_window && event->type() == QEvent::Hide && !m_window->isVisible())
+            m_loop->quit();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QEventLoop *m_loop;
+};
+
+} // namespace
+
+DialogService &DialogService::current()
+{
+    if (installed())
+        return *installed();
+    return DefaultDialogService::instance();
+}
+
+DialogService *DialogService::install(DialogService *service)
+{
+    DialogService *previous = installed();
+    installed() = service;
+    return previous;
+}
+
+DefaultDialogService &DefaultDialogService::instance()
+{
+    static DefaultDialogService service;
+    return service;
+}
+
+void DefaultDialogService::showMessage(const QString &text)
+{
+    DialogHandle<TSyst_MsgFrm> form;
+    form->setMessage(text);
+    form->exec();
+}
+
+bool DefaultDialogService::askYesNo(const QString &text)
+{
+    DialogHandle<TSyst_YesOrNoFrm> form;
+    form->setMessage(text);
+    form->exec();
+    return form->tag() == 1;
+}
+
+int DefaultDialogService::askYesNoCancel(const QString &text)
+{
+    DialogHandle<TSyst_YesOrNoCancel1Frm> form;
+    form->setMessage(text);
+    form->exec();
+    switch (form->tag()) {
+    case 1:
+        return AnswerYes;
+    case 2:
+        return AnswerNo;
+    default:
+        return AnswerCancel;
+    }
+}
+
+void DefaultDialogService::showError(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("version.dll"), text, QMessageBox::Ok);
+    box.exec();
+}
+
+void DefaultDialogService::showPlainMessage(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    box.exec();
+}
+
+int DefaultDialogService::execModal(QWidget *window)
+{
+    return runModal(window);
+}
+
+int DefaultDialogService::runModal(QWidget *window)
+{
+    if (!window)
+        return 0;
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        return dialog->exec();
+
+    QPointer<QWidget> guard(window);
+    // Modality only takes effect when the window is shown, so a visible window is shown anew.
+    if (window->isVisible())
+        window->hide();
+    const Qt::WindowModality previous = window->windowModality();
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    {
+        ModalEnd end(window, &loop);
+        window->show();
+        if (guard && guard->isVisible())
+            loop.exec(QEventLoop::DialogExec);
+    }
+    if (!guard)
+        return 0;
+    guard->setWindowModality(previous);
+    return guard->property("modalResult").toInt();
+}
+
+void ShowMsg(const QString &text)
+{
+    DialogService::current().showMessage(text);
+}
+
+bool AskYesNo(const QString &text)
+{
+    return DialogService::current().askYesNo(text);
+}
+
+int AskYesNoCancel(const QString &text)
+{
+    return DialogService::current().askYesNoCancel(text);
+}
+
+void ShowErrorBox(const QString &text)
+{
+    DialogService::current().showError(text);
+}
+
+void ShowHelp(const QString &topic)
+{
+    if (!sys::HelpService::showHelp(topic))
+        DialogService::current().showPlainMessage(sys::HelpService::brokenHelpMessage());
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// Every message, question and error box of the program and every modal show of a window go
+// through the current DialogService. The default one shows the system's own dialog windows;
+// tests install a scripted one that answers in order and records what was shown.
+class DialogService
+{
+public:
+    virtual ~DialogService() = default;
+
+    virtual void showMessage(const QString &text) = 0;
+    virtual bool askYesNo(const QString &text) = 0;
+    // AnswerYes, AnswerNo or AnswerCancel.
+    virtual int askYesNoCancel(const QString &text) = 0;
+    // The platform's error box (caption "version.dll").
+    virtual void showError(const QString &text) = 0;
+    // The platform's plain message box, without icon (used where the system shows no dialog of
+    // its own, e.g. a missing help file).
+    virtual void showPlainMessage(const QString &text) = 0;
+    // Shows window modally and returns when it has been closed or hidden: QDialog::exec's
+    // result for a dialog, else the window's "modalResult" property (0 when unset). A window
+    // that frees itself on close may be gone afterwards.
+    virtual int execModal(QWidget *window) = 0;
+
+    static DialogService &current();
+    // Makes service current (not owned) and returns the previous one; nullptr restores the default.
+    static DialogService *install(DialogService *service);
+};
+
+// The default service: the dialog windows of Dialogs.h and a real modal show.
+class DefaultDialogService : public DialogService
+{
+public:
+    static DefaultDialogService &instance();
+
+    void showMessage(const QString &text) override;
+    bool askYesNo(const QString &text) override;
+    int askYesNoCancel(const QString &text) override;
+    void showError(const QString &text) override;
+    void showPlainMessage(const QString &text) override;
+    int execModal(QWidget *window) override;
+
+    // The modal show used by execModal: exec() for a QDialog, an application-modal event loop
+    // for any other window.
+    static int runModal(QWidget *window);
+};
+
+// Answers of AskYesNoCancel (the platform's IDYES, IDNO, IDCANCEL).
+enum : int { AnswerYes = 6, AnswerNo = 7, AnswerCancel = 2 };
+
+void ShowMsg(const QString &text);
+// True only when the user confirmed; closing the window gives false.
+bool AskYesNo(const QString &text);
+// AnswerYes, AnswerNo or AnswerCancel; closing the window gives AnswerCancel.
+int AskYesNoCancel(const QString &text);
+void ShowErrorBox(const QString &text);
+// Opens the help page of topic (a window's name + ".htm"); a missing page shows
+// "Pelsor.chm 帮助文件损坏！" as a plain message.
+void ShowHelp(const QString &topic);

@@ -1,0 +1,66 @@
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Migrator.h"
+#include <QFile>
+#include <QSqlQuery>
+
+namespace schema {
+
+namespace {
+QString engineFolder(const db::Connection &con)
+{
+    return con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral(":/schema/postgres")
+                                                    : QStringLiteral(":/schema/sqlite");
+}
+
+QString readResource(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw db::DbError(QStringLiteral("缺少数据库脚本%1").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+} // namespace
+
+QList<db::Migration> migrations(const db::Connection &con)
+{
+    return db::Migrator::load(engineFolder(con));
+}
+
+int newestVersion(const db::Connection &con)
+{
+    const auto ms = migrations(con);
+    return ms.isEmpty() ? 0 : ms.last().version;
+}
+
+int migrate(db::Connection &con)
+{
+    db::Migrator m(con);
+    return m.migrate(migrations(con));
+}
+
+void ensureAccountPeriods(db::Connection &con, const QDate &date)
+{
+    if (con.dialect() == db::Dialect::PostgreSQL) {
+        con.exec(QStringLiteral("select ensure_account_periods(:d)"), {{QStringLiteral("d"), date}});
+        return;
+    }
+    const QString sql = readResource(engineFolder(con) + QStringLiteral("/ensure_account_periods.sql"));
+    db::Transaction tx(con);
+    con.execute(sql, {{QStringLiteral("year"), date.year()}});
+    if (date.month() == 12)
+        con.execute(sql, {{QStringLiteral("year"), date.year() + 1}});
+    tx.commit();
+}
+
+void loadDemo(db::Connection &con)
+{
+    const QString file = con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral(":/schema/seed/demo_postgres.sql")
+                                                                  : QStringLiteral(":/schema/seed/demo_sqlite.sql");
+    db::Transaction tx(con);
+    con.executeScript(readResource(file));
+    tx.commit();
+}
+
+} // namespace schema

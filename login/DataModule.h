@@ -1,0 +1,63 @@
+#pragma once
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/data/StoredProc.h"
+#include <QObject>
+
+// The data module: the program's one database connection and the data components that several
+// windows share. Two windows bound to one of its datasets share its current row.
+class TDM : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    // Opens the connection for the running edition: the simple edition's file "Morvane.mdb" in
+    // programFolder (created from the schema when missing), or the full edition's server named
+    // in the settings file. Creates or upgrades the schema. On failure shows the connection
+    // message and returns false; the program goes on without a connection.
+    bool connectDatabase(const QString &programFolder);
+    // Opens the connection with explicit settings (tests, tools); throws DbError on failure.
+    void connectWith(const db::ConnectionSettings &settings);
+
+    db::Connection CON;
+
+    db::Query *KjqjQry;
+    db::Query *CustomerQry;
+    db::Query *ProductQry;
+    db::Query *SupplyQry;
+    db::Query *ClerkQry;
+    db::Query *CwTranListQry;
+    db::Query *YsYfAdjustQry;
+    db::Query *Scgl_XzdMasterQry;
+    db::Query *StyleQry;
+    db::Query *DmInfoQry;
+    db::Query *CheckisUseQry;
+    db::Query *TempCalcQry;
+
+    db::StoredProc *GetMaxProc;
+    db::StoredProc *ExecProcs;
+    db::StoredProc *CopyBillProc;
+    db::StoredProc *Copy_Product;
+    db::StoredProc *GetCustomerPricePrc;
+    db::StoredProc *GetSupplyPricePrc;
+    db::StoredProc *GetCpKcPrc;
+    db::StoredProc *GetMatPrice;
+    db::StoredProc *Get_MatKcPro;
+    db::StoredProc *Get_MatKcByCkidPro;
+    db::StoredProc *Get_MatKcByDefinePro;
+    db::StoredProc *GetCostMatPricePro;
+
+    static QString connectFailedMessage();
+    // The path of the simple edition's database file in a program folder.
+    static QString simpleDatabasePath(const QString &programFolder);
+
+private:
+    db::Query *makeQuery(const char *name, const QString &sql);
+    db::StoredProc *makeProc(const char *name, const QString &proc);
+    void prepareSchema(bool freshFile);
+};
+
+// The one instance, reachable from every window; null before the start routine made it.
+extern TDM *DM;

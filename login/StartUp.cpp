@@ -1,0 +1,79 @@
+#include "login/StartUp.h"
+#include "core/DialogService.h"
+#include "core/LoginContext.h"
+#include "login/DataModule.h"
+#include "login/Syst_SplashUnt.h"
+#include "platform/system/AppSettings.h"
+#include "platform/system/LocaleService.h"
+#include "platform/system/SkinImages.h"
+#include "platform/system/Workstation.h"
+#include <QApplication>
+#include <QProgressBar>
+
+bool RunStartRoutine(const QString &programFolder)
+{
+    sys::AppSettings settings(programFolder);
+    PrinterName1 = settings.printerName1();
+    PrinterName2 = settings.printerName2();
+    InputMethodName = settings.inputMethodName();
+
+    QString failed;
+    if (!sys::SkinImages::shared().load(programFolder, &failed)) {
+        ShowErrorBox(QStringLiteral("不能读取界面图片文件%1，程序不能启动").arg(failed));
+        return false;
+    }
+
+    if (!DM) {
+        DM = new TDM(qApp);
+        DM->connectDatabase(programFolder);
+    }
+
+    WorkstationName = sys::workstationName();
+
+    sys::LocaleService locale(settings);
+    if (!locale.checkShortDateFormat()) {
+        ShowMsg(sys::LocaleService::resetMessage());
+        return false;
+    }
+    return true;
+}
+
+void StartSequence::step()
+{
+    ++m_progress;
+    if (m_splash) {
+        m_splash->ProgressBar1->setValue(m_progress);
+        m_splash->repaint();
+    }
+}
+
+void StartSequence::closeSplash()
+{
+    if (m_splash) {
+        m_splash->close();
+        delete m_splash.data();
+    }
+}
+
+bool StartSequence::run(const Steps &steps)
+{
+    if (m_withSplash) {
+        m_splash = new TSyst_SplashFrm();
+        m_splash->show();
+        m_splash->repaint();
+        QCoreApplication::processEvents();
+    }
+    QApplication::setApplicationDisplayName(applicationTitle());
+    step();
+    const bool started = steps.createMainWindow ? steps.createMainWindow() : true;
+    if (!started) {
+        closeSplash();
+        return false;
+    }
+    step();
+    if (steps.createLoginWindow)
+        steps.createLoginWindow();
+    step();
+    closeSplash();
+    return steps.runLogin ? steps.runLogin() : true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class TSyst_SplashFrm;
+
+// The start routine that the user-control component's start event runs: reads the settings
+// file, loads the skin pictures and the logo, creates the data module with its connection,
+// reads the workstation name and checks the program's short date format. Returns false when
+// the program must stop (its message has been shown).
+bool RunStartRoutine(const QString &programFolder);
+
+// The program's entry sequence around the start routine. The simple edition shows the splash
+// window and steps its bar as the main window and the login window are made; the full edition
+// runs the same steps without it.
+class StartSequence
+{
+public:
+    struct Steps
+    {
+        std::function<bool()> createMainWindow;  // runs the start routine; false halts
+        std::function<void()> createLoginWindow; // may be empty while there is no login window
+        std::function<bool()> runLogin;          // modal login; false ends the program
+    };
+    explicit StartSequence(bool withSplash) : m_withSplash(withSplash) {}
+
+    // True when the program goes on into its message loop.
+    bool run(const Steps &steps);
+
+    int progress() const { return m_progress; }
+    bool splashAlive() const { return !m_splash.isNull(); }
+
+    static QString applicationTitle() { return QStringLiteral("印刷专业软件"); }
+
+private:
+    void step();
+    void closeSplash();
+    bool m_withSplash;
+    int m_progress = 0;
+    QPointer<TSyst_SplashFrm> m_splash;
+};

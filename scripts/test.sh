@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds, starts a throwaway PostgreSQL cluster on
+# 127.0.0.1 and a free port, runs every test with ctest, and removes the cluster again.
+# Needs no display: the tests run on Qt's offscreen platform.
+#
+#   test.sh [extra ctest arguments, e.g. -R data.]
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
+cd "$ROOT"
+
+bash scripts/install-deps.sh
+bash scripts/build.sh
+
+# Under /tmp: as root the cluster belongs to the postgres user, who must reach the folder.
+PGDIR=$(mktemp -d /tmp/tavrel-pg.XXXXXX)
+cleanup() {
+    [[ -n "${PGDIR:-}" && -d "$PGDIR" ]] || return 0
+    bash scripts/pg.sh stop "$PGDIR" >/dev/null 2>&1 || true
+    rm -rf "$PGDIR"
+    PGDIR=""
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+port=$(bash scripts/pg.sh start --throwaway "$PGDIR")
+export TAVREL_TEST_PGHOST=127.0.0.1
+export TAVREL_TEST_PGPORT="$port"
+export TAVREL_TEST_PGUSER=postgres
+export QT_QPA_PLATFORM=offscreen
+
+log="$ROOT/build/ctest.log"
+set +e
+ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)" "$@" 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+set -e
+
+# "NN% tests passed, F tests failed out of T"
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+cleanup
+
+if [[ -n "$summary" ]]; then
+    failed=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$summary")
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+    echo "tests: $((total - failed)) passed, $failed failed"
+else
+    echo "tests: ctest ended without a result (exit $status)"
+fi
+if [[ $status -ne 0 ]]; then
+    exit "$status"
+fi

@@ -1,0 +1,229 @@
+#include "core/DialogService.h"
+#include "core/Dialogs.h"
+#include "core/FormOpener.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/TestRegistry.h"
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+// The real dialog windows, answered by a ModalDriver.
+class DialogsTest : public QObject
+{
+    Q_OBJECT
+
+    static std::function<void(QWidget *)> press(Qt::Key key)
+    {
+        return [key](QWidget *w) { QTest::keyClick(w, key); };
+    }
+
+private slots:
+    void cleanup() { DialogSettings::shared() = DialogSettings(); }
+
+    void askYesNo_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("confirm") << "ConfirmBtn" << true;
+        QTest::newRow("refuse") << "RefuseBtn" << false;
+        QTest::newRow("close box") << "close" << false;
+        QTest::newRow("Escape") << "escape" << false;
+    }
+    void askYesNo()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, expected);
+        ModalDriver driver;
+        auto action = answer == QLatin1String("close")    ? ModalDriver::closeWindow()
+                      : answer == QLatin1String("escape") ? press(Qt::Key_Escape)
+                                                          : driver.click(answer);
+        driver.whenShown(QStringLiteral("TSyst_YesOrNoFrm"), action);
+        QCOMPARE(AskYesNo(QStringLiteral("是否删除单据？")), expected);
+        QVERIFY2(driver.finished(), driver.report().constData());
+    }
+
+    void askYesNoCancel_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("yes") << "YesBtn" << 6;
+        QTest::newRow("no") << "NoBtn" << 7;
+        QTest::newRow("cancel") << "CancelBtn" << 2;
+        QTest::newRow("close box") << "close" << 2;
+    }
+    void askYesNoCancel()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, expected);
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TSyst_YesOrNoCancel1Frm"),
+                         answer == QLatin1String("close") ? ModalDriver::closeWindow() : driver.click(answer));
+        QCOMPARE(AskYesNoCancel(QStringLiteral("单据已修改，是否保存？")), expected);
+        QVERIFY2(driver.finished(), driver.report().constData());
+    }
+
+    // The windows are kept between questions; an earlier answer must not leak into the next.
+    void showingResetsTheAnswer()
+    {
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TSyst_YesOrNoFrm"), driver.click(QStringLiteral("ConfirmBtn")));
+        driver.whenShown(QStringLiteral("TSyst_YesOrNoFrm"), ModalDriver::closeWindow());
+        driver.whenShown(QStringLiteral("TSyst_YesOrNoCancel1Frm"), driver.click(QStringLiteral("NoBtn")));
+        driver.whenShown(QStringLiteral("TSyst_YesOrNoCancel1Frm"), ModalDriver::closeWindow());
+        QCOMPARE(AskYesNo(QStringLiteral("一")), true);
+        QCOMPARE(AskYesNo(QStringLiteral("二")), false);
+        QCOMPARE(AskYesNoCancel(QStringLiteral("三")), 7);
+        QCOMPARE(AskYesNoCancel(QStringLiteral("四")), 2);
+        QVERIFY2(driver.finished(), driver.report().constData());
+    }
+
+    void enterOnTheYesNoQuestion_data()
+    {
+        QTest::addColumn<bool>("confirmsOnEnter");
+        QTest::newRow("full edition") << false;
+        QTest::newRow("simple edition") << true;
+    }
+    void enterOnTheYesNoQuestion()
+    {
+        QFETCH(bool, confirmsOnEnter);
+        DialogSettings::shared().yesNoConfirmsOnEnter = confirmsOnEnter;
+        bool stillOpen = false;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TSyst_YesOrNoFrm"), [&](QWidget *w) {
+            QTest::keyClick(w, Qt::Key_Return);
+            stillOpen = w->isVisible();
+            if (stillOpen)
+                w->findChild<QAbstractButton *>(QStringLiteral("RefuseBtn"))->click();
+        });
+        QCOMPARE(AskYesNo(QStringLiteral("确认审核？")), confirmsOnEnter);
+        QCOMPARE(stillOpen, !confirmsOnEnter);
+        QVERIFY2(driver.finished(), driver.report().constData());
+    }
+
+    void messageWindow()
+    {
+        DialogSettings::shared().bottomPanelColor = QColor(0xFF, 0xC0, 0xCB); // "粉红色" $CBC0FF
+        QString text;
+        QSize size;
+        QPoint labelAt;
+        QColor background, font;
+        Qt::WindowFlags flags;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("Syst_MsgFrm"), [&](QWidget *w) {
+            auto *label = w->findChild<QLabel *>(QStringLiteral("MsgLbl"));
+            text = label->text();
+            labelAt = label->pos();
+            font = label->palette().color(QPalette::WindowText);
+            size = w->size();
+            background = w->palette().color(QPalette::Window);
+            flags = w->windowFlags();
+            QTest::keyClick(w, Qt::Key_Enter);
+        });
+        ShowMsg(QStringLiteral("'客户编号'不能为空"));
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(text, QStringLiteral("'客户编号'不能为空"));
+        QCOMPARE(size, QSize(380, 92));
+        QCOMPARE(labelAt, QPoint(12, 13));
+        QCOMPARE(font, QColor(0x47, 0x47, 0x49)); // $494747
+        QCOMPARE(background, QColor(0xFF, 0xC0, 0xCB));
+        QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    void longMessageIsNotCutOff()
+    {
+        const QString text = QStringLiteral("审核失败：") + QString(QStringLiteral("库存数量不足，不能出库。")).repeated(12);
+        bool fits = false;
+        int height = 0;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TSyst_MsgFrm"), [&](QWidget *w) {
+            auto *label = w->findChild<QLabel *>(QStringLiteral("MsgLbl"));
+            fits = label->height() >= label->heightForWidth(label->width())
+                   && label->geometry().bottom() < w->findChild<QWidget *>(QStringLiteral("ConfirmBtn"))->y();
+            height = w->height();
+            w->close();
+        });
+        ShowMsg(text);
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QVERIFY(fits);
+        QVERIFY(height > 92);
+    }
+
+    // A question asked from the click handler of another modal window.
+    void questionFromAnotherWindowsHandler()
+    {
+        bool inner = false;
+        QPointer<QWidget> outer;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("OuterDlg"), driver.click(QStringLiteral("AskBtn")));
+        driver.whenShown(QStringLiteral("TSyst_YesOrNoFrm"), driver.click(QStringLiteral("ConfirmBtn")));
+        const int result = ShowFormModal(
+            [&inner] {
+                auto *dialog = new QDialog;
+                dialog->setObjectName(QStringLiteral("OuterDlg"));
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                auto *ask = new QPushButton(QStringLiteral("审核"), dialog);
+                ask->setObjectName(QStringLiteral("AskBtn"));
+                QObject::connect(ask, &QPushButton::clicked, dialog, [&inner, dialog] {
+                    inner = AskYesNo(QStringLiteral("确认审核？"));
+                    dialog->accept();
+                });
+                return dialog;
+            },
+            outer);
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(inner);
+        QVERIFY(!outer);
+    }
+
+    // The same question window is still showing when a second question comes.
+    void questionWhileTheSameQuestionShows()
+    {
+        bool second = false;
+        QWidget *first = nullptr, *nested = nullptr;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TSyst_YesOrNoFrm"), [&](QWidget *w) {
+            first = w;
+            second = AskYesNo(QStringLiteral("第二个问题"));
+            w->findChild<QAbstractButton *>(QStringLiteral("RefuseBtn"))->click();
+        });
+        driver.whenShown(QStringLiteral("TSyst_YesOrNoFrm"), [&](QWidget *w) {
+            nested = w;
+            w->findChild<QAbstractButton *>(QStringLiteral("ConfirmBtn"))->click();
+        });
+        QCOMPARE(AskYesNo(QStringLiteral("第一个问题")), false);
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QVERIFY(second);
+        QVERIFY(first && nested && first != nested);
+    }
+
+    void errorBox()
+    {
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("QMessageBox"), [&](QWidget *w) {
+            auto *box = static_cast<QMessageBox *>(w);
+            title = box->windowTitle();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ShowErrorBox(QStringLiteral("数据库连接失败"));
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(title, QStringLiteral("version.dll"));
+        QCOMPARE(icon, QMessageBox::Critical);
+    }
+
+    void watchdogClosesAnUnexpectedWindow()
+    {
+        ModalDriver driver(50);
+        ShowMsg(QStringLiteral("没有人回答"));
+        QCOMPARE(driver.failures().size(), 1);
+        QVERIFY(driver.failures().first().contains(QLatin1String("TSyst_MsgFrm")));
+    }
+};
+
+TAVREL_TEST(DialogsTest);
+#include "DialogsTest.moc"

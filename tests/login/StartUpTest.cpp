@@ -1,0 +1,185 @@
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "login/DataModule.h"
+#include "login/StartUp.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/SkinImages.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// A program folder with the skin pictures and, unless told otherwise, the date format set.
+struct ProgramFolder
+{
+    QTemporaryDir dir;
+    explicit ProgramFolder(bool dateFormatSet = true, bool skins = true)
+    {
+        if (skins)
+            sys::SkinImages::generateDefaults(dir.filePath(QStringLiteral("ConfigFile")));
+        if (dateFormatSet)
+            writeSetting(QStringLiteral("Locale"), QStringLiteral("ShortDateFormat"), QStringLiteral("yyyy-MM-dd"));
+    }
+    void writeSetting(const QString &section, const QString &key, const QString &value)
+    {
+        sys::IniFile ini(dir.filePath(QStringLiteral("Morvane.dll")));
+        ini.writeString(section, key, value);
+        ini.save();
+    }
+    QString path() const { return dir.path(); }
+};
+
+void dropDataModule()
+{
+    delete DM;
+    DM = nullptr;
+}
+} // namespace
+
+class StartUpTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetLoginContext();
+        SetEdition(Edition::Simple);
+    }
+    void cleanup() { dropDataModule(); }
+
+    void defaultsWhenKeysAreMissing()
+    {
+        // The settings file holds only the program's date format: every other key takes its default.
+        ProgramFolder folder;
+        ScriptedDialogService dialogs;
+        QVERIFY(RunStartRoutine(folder.path()));
+        QCOMPARE(PrinterName1, QStringLiteral("0"));
+        QCOMPARE(PrinterName2, QStringLiteral("0"));
+        QCOMPARE(InputMethodName, QStringLiteral("0"));
+        QVERIFY(!WorkstationName.isEmpty());
+        QVERIFY(!sys::SkinImages::shared().HasLogo);
+        QVERIFY(dialogs.shown().isEmpty());
+        QVERIFY(DM && DM->CON.isOpen());
+        // The new file holds the schema and the periods of this year.
+        QVERIFY(QFile::exists(TDM::simpleDatabasePath(folder.path())));
+        DM->KjqjQry->open();
+        QVERIFY(DM->KjqjQry->recordCount() >= 12);
+    }
+
+    void settingsAreRead()
+    {
+        ProgramFolder folder;
+        folder.writeSetting(QStringLiteral("djPrintName"), QStringLiteral("PrintName1"), QStringLiteral("票据打印机"));
+        folder.writeSetting(QStringLiteral("Input"), QStringLiteral("Inputname"), QStringLiteral("拼音"));
+        ScriptedDialogService dialogs;
+        QVERIFY(RunStartRoutine(folder.path()));
+        QCOMPARE(PrinterName1, QStringLiteral("票据打印机"));
+        QCOMPARE(PrinterName2, QStringLiteral("0"));
+        QCOMPARE(InputMethodName, QStringLiteral("拼音"));
+    }
+
+    void wrongDateFormatHaltsOnce()
+    {
+        ProgramFolder folder(false);
+        folder.writeSetting(QStringLiteral("Locale"), QStringLiteral("ShortDateFormat"), QStringLiteral("yyyy/M/d"));
+        {
+            ScriptedDialogService dialogs;
+            QVERIFY(!RunStartRoutine(folder.path()));
+            QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message),
+                     QStringList{QStringLiteral("日期格式被重新设定,如仍无法进入系统，请手工修改日期格式")});
+        }
+        dropDataModule();
+        ScriptedDialogService dialogs;
+        QVERIFY(RunStartRoutine(folder.path()));
+        QVERIFY(dialogs.shown().isEmpty());
+    }
+
+    void missingSkinStops()
+    {
+        ProgramFolder folder;
+        QVERIFY(QFile::remove(folder.dir.filePath(QStringLiteral("ConfigFile/close.qv"))));
+        ScriptedDialogService dialogs;
+        QVERIFY(!RunStartRoutine(folder.path()));
+        const QStringList errors = dialogs.texts(ScriptedDialogService::Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().contains(QStringLiteral("close.qv")));
+    }
+
+    void connectionFailureIsReportedAndStartGoesOn()
+    {
+        SetEdition(Edition::Full);
+        ProgramFolder folder;
+        folder.writeSetting(QStringLiteral("Database"), QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+        folder.writeSetting(QStringLiteral("Database"), QStringLiteral("Port"), QStringLiteral("1"));
+        ScriptedDialogService dialogs;
+        QVERIFY(RunStartRoutine(folder.path()));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message),
+                 QStringList{QStringLiteral("连接数据库失败！请重新选择登陆服务器")});
+        QVERIFY(DM && !DM->CON.isOpen());
+    }
+
+    void fullEditionConnectsToItsServer()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        SetEdition(Edition::Full);
+        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        const db::ConnectionSettings s = sdb.settings();
+        sdb.con().close();
+        ProgramFolder folder;
+        folder.writeSetting(QStringLiteral("Database"), QStringLiteral("Server"), s.host);
+        folder.writeSetting(QStringLiteral("Database"), QStringLiteral("Port"), QString::number(s.port));
+        folder.writeSetting(QStringLiteral("Database"), QStringLiteral("Database"), s.database);
+        folder.writeSetting(QStringLiteral("Database"), QStringLiteral("User"), s.user);
+        ScriptedDialogService dialogs;
+        QVERIFY(RunStartRoutine(folder.path()));
+        QVERIFY(dialogs.shown().isEmpty());
+        QVERIFY(DM->CON.isOpen());
+        QCOMPARE(DM->CON.dialect(), db::Dialect::PostgreSQL);
+        DM->CustomerQry->open();
+        QCOMPARE(DM->CustomerQry->recordCount(), 0);
+        dropDataModule();
+    }
+
+    void splashProgressStopsAtThree()
+    {
+        StartSequence seq(true);
+        int progressAtLogin = -1;
+        bool splashAtLogin = true;
+        StartSequence::Steps steps;
+        steps.createMainWindow = [] { return true; };
+        steps.createLoginWindow = [] {};
+        steps.runLogin = [&] {
+            progressAtLogin = seq.progress();
+            splashAtLogin = seq.splashAlive();
+            return true;
+        };
+        QVERIFY(seq.run(steps));
+        QCOMPARE(progressAtLogin, 3);
+        QVERIFY(!splashAtLogin);
+        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("印刷专业软件"));
+    }
+
+    void haltedStartEndsTheSequence()
+    {
+        StartSequence seq(true);
+        bool loginCalled = false;
+        StartSequence::Steps steps;
+        steps.createMainWindow = [] { return false; };
+        steps.runLogin = [&] {
+            loginCalled = true;
+            return true;
+        };
+        QVERIFY(!seq.run(steps));
+        QVERIFY(!loginCalled);
+        QVERIFY(!seq.splashAlive());
+    }
+};
+
+TAVREL_TEST(StartUpTest);
+#include "StartUpTest.moc"
