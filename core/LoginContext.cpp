@@ -54,9 +54,9 @@ bool OptionOn(const QString &key)
 void ApplyThemeColors(const QString &themeName)
 {
     unsigned bgr = 0xCEDFDE;
-    if (themeName == QLatin1String("天蓝色"))
+    if (themeName == QStringLiteral("天蓝色"))
         bgr = 0xEFDBCE;
-    else if (themeName == QLatin1String("粉红色"))
+    else if (themeName == QStringLiteral("粉红色"))
         bgr = 0xCBC0FF;
     const QColor c = ColorFromBgr(bgr);
     FormColor = BottomPanelColor = GridFixedColor = FooterColor = SumFooterColor = IndicatorColumnColor = GridColor = c;

@@ -7,6 +7,7 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimeZone>
 #include <QRegularExpression>
 
 namespace db {
@@ -56,6 +57,10 @@ bool Connection::open(const ConnectionSettings &settings)
     try {
         if (settings.dialect == Dialect::PostgreSQL) {
             execute(QStringLiteral("set statement_timeout = %1").arg(settings.statementTimeout * 1000));
+            // Dates travel as local date-times: the session must read them in the client's zone.
+            const QByteArray zone = QTimeZone::systemTimeZoneId();
+            if (!zone.isEmpty())
+                execute(QStringLiteral("select set_config('TimeZone', :z, false)"), {{QStringLiteral("z"), QString::fromLatin1(zone)}});
             execute(QStringLiteral("set client_min_messages = warning"));
         } else {
             execute(QStringLiteral("pragma foreign_keys = on"));
@@ -272,6 +277,12 @@ void Connection::rollback()
         execute(QStringLiteral("rollback to savepoint sp_%1").arg(m_txDepth));
 }
 
+QString Connection::engineName(const QString &table) const
+{
+    // Unquoted names are folded to lower case by PostgreSQL; its catalogue holds them so.
+    return dialect() == Dialect::PostgreSQL ? table.toLower() : table;
+}
+
 QStringList Connection::tableColumns(const QString &table)
 {
     const QString key = table.toLower();
@@ -279,7 +290,7 @@ QStringList Connection::tableColumns(const QString &table)
     if (it != m_columns.cend())
         return *it;
     QStringList cols;
-    const QSqlRecord rec = database().record(table);
+    const QSqlRecord rec = database().record(engineName(table));
     for (int i = 0; i < rec.count(); ++i)
         cols << rec.fieldName(i);
     m_columns.insert(key, cols);
@@ -293,7 +304,7 @@ QStringList Connection::primaryKey(const QString &table)
     if (it != m_keys.cend())
         return *it;
     QStringList cols;
-    const QSqlIndex idx = database().primaryIndex(table);
+    const QSqlIndex idx = database().primaryIndex(engineName(table));
     for (int i = 0; i < idx.count(); ++i)
         cols << idx.fieldName(i);
     m_keys.insert(key, cols);

@@ -59,6 +59,8 @@ public:
     QStringList tableColumns(const QString &table);
     QStringList primaryKey(const QString &table);
     void clearSchemaCache();
+    // The name under which the engine's catalogue keeps an unquoted table name.
+    QString engineName(const QString &table) const;
 
     // Counts statements sent; tests use it to prove that one post is one statement.
     quint64 statementCount() const { return m_statements; }

@@ -325,7 +325,8 @@ private slots:
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
         createItems(sdb.con());
-        Query q(&sdb.con(), QStringLiteral("select * from lines where bill = :bill order by fintOrder"));
+        // Written in mixed case, as the windows name their tables.
+        Query q(&sdb.con(), QStringLiteral("select * from Lines where bill = :bill order by fintOrder"));
         q.setParam(QStringLiteral("bill"), QStringLiteral("D1"));
         q.setCachedUpdates(true);
         q.open();

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+#include <QVariantMap>
+
+// Which customers the logged-in user may see. The filter is a list of customer ids, never SQL
+// text: statements get the condition through CustomerFilterCondition with bound values.
+
+// Fills CustomerFilterIds from the user's rows in CustomerPower (a super user sees every
+// customer and gets an empty list).
+void BuildCustomerFilter();
+
+// " and <column> in (:cf0, ...)" with the ids bound into params, or an empty text when the
+// user may see every customer (filter off, or a super user). The list always holds the
+// customer "0", so a user without any customer sees none.
+QString CustomerFilterCondition(const QString &column, QVariantMap &params);

@@ -1,0 +1,164 @@
+#include "login/LoginRules.h"
+#include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
+#include "core/DialogService.h"
+#include "core/LoginContext.h"
+#include "login/QuvUserControl.h"
+#include "platform/data/Connection.h"
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+QString GetPeriodIdOfDate(const QDate &date)
+{
+    return QueryString(QStringLiteral("select fstrPeriodID from AccountPeriod where :d between fdatStart and fdatEnd "
+                                      "order by fstrPeriodID"),
+                       QStringLiteral("fstrPeriodID"), {{QStringLiteral("d"), date}});
+}
+
+QString GetFirstOpenPeriodId()
+{
+    return QueryString(QStringLiteral("select fstrPeriodID from AccountPeriod where fstrIsUsed = 0 "
+                                      "order by fstrPeriodID limit 1"),
+                       QStringLiteral("fstrPeriodID"));
+}
+
+void LoadPeriodDates()
+{
+    QSqlQuery q = CON().exec(QStringLiteral("select fdatStart, fdatEnd from AccountPeriod where fstrPeriodID = :p"),
+                             {{QStringLiteral("p"), CurrentPeriodId}});
+    if (q.next()) {
+        PeriodStartDate = q.value(0).toDateTime().date();
+        PeriodEndDate = q.value(1).toDateTime().date();
+        // SQLite keeps the dates as text.
+        if (!PeriodStartDate.isValid())
+            PeriodStartDate = QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!PeriodEndDate.isValid())
+            PeriodEndDate = QDate::fromString(q.value(1).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    }
+    LastMonthStartDate = QDate(LoginDate.year(), LoginDate.month(), 1).addMonths(-1);
+}
+
+void LoginSucceeded(int idUser, const QString &email, bool privilUser)
+{
+    LoginUserId = QString::number(idUser);
+    LoginUserEmail = email;
+    IsSuperUser = privilUser;
+    OptionList.clear();
+    LoadOptions();
+}
+
+namespace {
+bool isSet(const QString &key)
+{
+    auto it = OptionList.constFind(key);
+    return it != OptionList.cend() && !it->isNull() && !it->isEmpty();
+}
+
+// "0." followed by N zeros; a value that is not a number keeps the format as it is.
+void decimalsFormat(const QString &key, QString &format)
+{
+    if (!isSet(key))
+        return;
+    bool ok = false;
+    const int n = OptionList.value(key).trimmed().toInt(&ok);
+    if (!ok) {
+        qWarning("option %s is not a number: kept %s", qPrintable(key), qPrintable(format));
+        return;
+    }
+    format = QStringLiteral("0.") + QString(std::max(0, n), u'0');
+}
+} // namespace
+
+void LoadOptions()
+{
+    {
+        QSqlQuery q = CON().exec(QStringLiteral("select ProjName, CodeRuls from CodeRuls"));
+        while (q.next())
+            OptionList.insert(q.value(0).toString(), q.value(1).isNull() ? QString() : q.value(1).toString());
+    }
+    {
+        QSqlQuery q = CON().exec(QStringLiteral(
+            "select fstrGCompanyName, fstrGCompanyAddress, fstr1, fstrGPrintHand, fstrGTel1, fstrGTel2, fstrGFax, "
+            "fstrGEmail from Base_CompanyInfo order by fstrBCD limit 1"));
+        QString *targets[] = {&CompanyName,   &CompanyAddress, &CompanyInfo1, &PrintHeading,
+                              &CompanyPhone1, &CompanyPhone2,  &CompanyFax,   &CompanyEmail};
+        const bool row = q.next();
+        for (int i = 0; i < 8; ++i)
+            *targets[i] = row ? q.value(i).toString() : QString();
+    }
+    decimalsFormat(QStringLiteral("XsCbm2"), MoneyFormat);
+    decimalsFormat(QStringLiteral("XsCbm3"), PriceFormat);
+    decimalsFormat(QStringLiteral("XsCbm4"), QtyFormat);
+
+    CustomerFilterOn = OptionList.value(QStringLiteral("YbszCbm3")) == QLatin1String("-1");
+    if (CustomerFilterOn)
+        BuildCustomerFilter();
+    else
+        CustomerFilterIds.clear();
+    LimitIssueByStock = OptionList.value(QStringLiteral("YbszCbm4")) == QLatin1String("-1");
+    AdhesiveMaterialUnit = isSet(QStringLiteral("XsCbm14")) ? OptionList.value(QStringLiteral("XsCbm14")) : QStringLiteral("cm");
+    PressSizeUnit = isSet(QStringLiteral("XsCbm15")) ? OptionList.value(QStringLiteral("XsCbm15")) : QStringLiteral("cm");
+    BusinessType = isSet(QStringLiteral("YbszCbm17")) ? OptionList.value(QStringLiteral("YbszCbm17"))
+                                                      : QStringLiteral("商务印刷");
+    OpenItemTolerance = 1.0;
+    if (isSet(QStringLiteral("XsCbm12"))) {
+        bool ok = false;
+        const double pct = OptionList.value(QStringLiteral("XsCbm12")).trimmed().toDouble(&ok);
+        if (ok)
+            OpenItemTolerance = 1.0 - pct / 100.0;
+        else
+            qWarning("option XsCbm12 is not a number: tolerance kept at 1");
+    }
+    ApplyThemeColors(OptionList.value(QStringLiteral("XsCbm11")));
+    // An empty text counts here: only a missing option keeps the default.
+    if (OptionList.contains(QStringLiteral("YbszCbm7")))
+        ReceiptSourceType = OptionList.value(QStringLiteral("YbszCbm7"));
+    if (OptionList.contains(QStringLiteral("YbszCbm10")))
+        PaymentSourceType = OptionList.value(QStringLiteral("YbszCbm10"));
+    const QString day = OptionList.value(QStringLiteral("Jzdate")).trimmed();
+    ReconcileDay = day.isEmpty() ? QStringLiteral("26") : day;
+}
+
+void ApplyReconcileDay()
+{
+    if (ReconcileDay == QLatin1String("31") && PeriodEndDate.isValid())
+        ReconcileDay = QStringLiteral("%1").arg(PeriodEndDate.day(), 2, 10, QLatin1Char('0'));
+}
+
+LoginOutcome PerformLogin(TQuvUserControl &uc, const QString &typedUser, const QString &typedPassword,
+                          const QDate &loginDate, const std::function<void()> &applyUserRights)
+{
+    LoginDate = loginDate;
+    const QString user = typedUser.trimmed();
+    if (!uc.CheckLogin(user, typedPassword.trimmed()))
+        return LoginOutcome::WrongUser;
+    CurrentPeriodId = GetPeriodIdOfDate(loginDate).trimmed();
+    if (CurrentPeriodId.isEmpty()) {
+        ShowMsg(QStringLiteral("登录日期不在当前会计期间内,请调整登录时间"));
+        return LoginOutcome::NoPeriod;
+    }
+    const QString first = GetFirstOpenPeriodId().trimmed();
+    if (!first.isEmpty() && first != CurrentPeriodId && first.toLongLong() < CurrentPeriodId.toLongLong()) {
+        // Only the earliest open period is closed at one login.
+        ExecCommand(QStringLiteral("update AccountPeriod set fstrIsUsed = 1, fstrCheckName = :u, fdatJz = :d "
+                                   "where fstrPeriodID = :p"),
+                    {{QStringLiteral("u"), user}, {QStringLiteral("d"), loginDate}, {QStringLiteral("p"), first}});
+    }
+    LoadPeriodDates();
+    ApplyReconcileDay();
+    LoginUserName = uc.CurrentUser.UserName;
+    if (applyUserRights)
+        applyUserRights();
+    return LoginOutcome::LoggedIn;
+}
+
+bool LoginAttempts::failed()
+{
+    ShowMsg(wrongUserMessage());
+    ++m_count;
+    if (m_limit > 0 && m_count >= m_limit) {
+        ShowMsg(tooManyMessage());
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,64 @@
+#include "login/LoginSession.h"
+#include "core/DialogService.h"
+#include "login/DataModule.h"
+#include "login/QuvUserControl.h"
+#include "login/StartUp.h"
+#include "login/Syst_LoginUnt.h"
+#include "platform/system/AppSettings.h"
+
+LoginSession::LoginSession(const MenuItems &items, QObject *parent) : QObject(parent)
+{
+    UserPowSetAUC = new TQuvUserControl(this);
+    UserPowSetAUC->MenuUserManage = items.userManage;
+    UserPowSetAUC->MenuRoleManage = items.roleManage;
+    UserPowSetAUC->MenuChangePassWord = items.changePassword;
+    UserPowSetAUC->MenuLog = items.log;
+    UserPowSetAUC->ConnectionResolver = [] { return DM ? &DM->CON : nullptr; };
+    UserPowSetAUC->OnLoginSucess = [this](int id, const QString &, const QString &, const QString &email, bool privil) {
+        m_attempts.succeeded();
+        LoginSucceeded(id, email, privil);
+        if (afterLoginSuccess)
+            afterLoginSuccess();
+    };
+    UserPowSetAUC->OnLoginError = [this](const QString &) {
+        if (m_attempts.failed() && m_form)
+            m_form->endProgram();
+    };
+}
+
+QString LoginSession::initialAdminPassword(const QString &programFolder)
+{
+    sys::AppSettings settings(programFolder);
+    return settings.ini().readString(QStringLiteral("Security"), QStringLiteral("InitialAdminPassword"), QString());
+}
+
+bool LoginSession::start(const QString &programFolder)
+{
+    bool started = true;
+    UserPowSetAUC->OnStartApplication = [&] {
+        started = RunStartRoutine(programFolder);
+        if (!started)
+            throw UserControlError(QString(), true);
+        UserPowSetAUC->InitialAdminPassword = initialAdminPassword(programFolder);
+    };
+    try {
+        UserPowSetAUC->loaded();
+    } catch (const UserControlError &e) {
+        if (!e.endsProgram())
+            ShowErrorBox(e.text());
+        return false;
+    }
+    return started;
+}
+
+bool LoginSession::runLogin()
+{
+    if (!m_form) {
+        m_form = new TSyst_LoginFrm(*UserPowSetAUC);
+        m_form->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    m_form->ApplyUserRights = applyUserRights;
+    const bool ok = DialogService::current().execModal(m_form) == QDialog::Accepted;
+    delete m_form.data();
+    return ok;
+}

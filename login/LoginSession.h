@@ -1,0 +1,45 @@
+#pragma once
+#include "login/LoginRules.h"
+#include "login/Syst_LoginUnt.h"
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class TQuvUserControl;
+class TSyst_LoginFrm;
+class QAction;
+
+// The main window's side of starting and logging in: it owns the user-control component,
+// answers its start, success and error events, and shows the login window.
+class LoginSession : public QObject
+{
+    Q_OBJECT
+public:
+    struct MenuItems
+    {
+        QAction *userManage = nullptr;     // M_xtgl
+        QAction *roleManage = nullptr;     // M_jsgl
+        QAction *changePassword = nullptr; // M_xgmm
+        QAction *log = nullptr;            // M_czrz
+    };
+    LoginSession(const MenuItems &items, QObject *parent = nullptr);
+
+    TQuvUserControl *UserPowSetAUC = nullptr;
+    // After a successful check: the main window's labels and status bar.
+    std::function<void()> afterLoginSuccess;
+    std::function<void()> applyUserRights;
+
+    // Runs the component's loading (and with it the start routine). False: the program stops.
+    bool start(const QString &programFolder);
+    // Shows the login window modally. False: closed, or too many wrong attempts.
+    bool runLogin();
+    TSyst_LoginFrm *loginWindow() const { return m_form; }
+    const LoginAttempts &attempts() const { return m_attempts; }
+
+    // The first administrator's password setting: [Security] InitialAdminPassword, empty by default.
+    static QString initialAdminPassword(const QString &programFolder);
+
+private:
+    LoginAttempts m_attempts;
+    QPointer<TSyst_LoginFrm> m_form;
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QAbstractButton;
+class TQuvUserControl;
+
+// The login window: user name, password and the login date (today). Accepted once the user is
+// logged in; rejected when it is closed or after too many wrong attempts, which ends the program.
+class TSyst_LoginFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    TSyst_LoginFrm(TQuvUserControl &userControl, QWidget *parent = nullptr);
+
+    QComboBox *EDT_USER = nullptr;
+    QLineEdit *edt_PASS = nullptr;
+    QDateEdit *DateTimePicker1 = nullptr;
+    QAbstractButton *btn_login = nullptr;
+    QLabel *Label2 = nullptr;
+
+    // Applies the user's rights after a successful check (the main window's rights).
+    std::function<void()> ApplyUserRights;
+
+    void btn_loginClick();
+    // Set by the login-error handler when the attempts are used up.
+    void endProgram();
+
+    static QString settingsPath(); // ConfigFile/LoginSet.ini under the program folder
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    void fillUserNames();
+    TQuvUserControl &m_uc;
+    bool m_ending = false;
+};
