@@ -1,5 +1,6 @@
 #include "platform/data/Field.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Decimal.h"
 #include <QLocale>
 #include <cmath>
 
@@ -145,15 +146,16 @@ QString Field::formatNumber(double v, const QString &format)
     const bool percent = format.endsWith(u'%');
     if (percent)
         v *= 100.0;
-    QString s;
+    QString s = formatRounded(v, decimals);
     if (format.contains(u',')) {
-        QLocale c(QLocale::C);
-        s = c.toString(v, 'f', decimals);
-    } else {
-        s = QString::number(v, 'f', decimals);
+        // Group the integer digits by thousands.
+        const bool neg = s.startsWith(u'-');
+        const qsizetype dotPos = s.indexOf(u'.');
+        QString intPart = s.mid(neg ? 1 : 0, (dotPos < 0 ? s.size() : dotPos) - (neg ? 1 : 0));
+        for (qsizetype i = intPart.size() - 3; i > 0; i -= 3)
+            intPart.insert(i, u',');
+        s = (neg ? QStringLiteral("-") : QString()) + intPart + (dotPos < 0 ? QString() : s.mid(dotPos));
     }
-    if (s.startsWith(u'-') && s.count(u'0') + s.count(u'.') + s.count(u',') == s.size() - 1)
-        s.remove(0, 1); // no "-0.00"
     return percent ? s + u'%' : s;
 }
 

@@ -215,6 +215,27 @@ private slots:
         QVERIFY(ds.lookup({QStringLiteral("code")}, {QStringLiteral("zz")}, QStringLiteral("qty")).isNull());
     }
 
+    void displayFormats_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half away from zero") << 2.675 << "0.00" << "2.68";
+        QTest::newRow("negative half") << -2.675 << "0.00" << "-2.68";
+        QTest::newRow("no minus zero") << -0.001 << "0.00" << "0.00";
+        QTest::newRow("no decimals") << 2.5 << "0." << "3";
+        QTest::newRow("grouped") << 1234567.5 << "#,##0.00" << "1,234,567.50";
+        QTest::newRow("grouped negative") << -1234.5 << "#,##0.00" << "-1,234.50";
+        QTest::newRow("percent") << 0.125 << "0.00%" << "12.50%";
+    }
+    void displayFormats()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QCOMPARE(db::Field::formatNumber(value, format), text);
+    }
+
     void cloneSharesRows()
     {
         DataSet ds;
