@@ -2,6 +2,7 @@
 #include "core/CommonSql.h"
 #include "core/CustomerFilter.h"
 #include "core/DialogService.h"
+#include "core/Dialogs.h"
 #include "core/LoginContext.h"
 #include "login/QuvUserControl.h"
 #include "platform/data/Connection.h"
@@ -110,6 +111,8 @@ void LoadOptions()
             qWarning("option XsCbm12 is not a number: tolerance kept at 1");
     }
     ApplyThemeColors(OptionList.value(QStringLiteral("XsCbm11")));
+    DialogSettings::shared().bottomPanelColor = BottomPanelColor;
+    DialogSettings::shared().formColor = FormColor;
     // An empty text counts here: only a missing option keeps the default.
     if (OptionList.contains(QStringLiteral("YbszCbm7")))
         ReceiptSourceType = OptionList.value(QStringLiteral("YbszCbm7"));
