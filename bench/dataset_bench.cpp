@@ -12,6 +12,7 @@
 
 namespace {
 constexpr int Rows = 100000;
+qint64 s_openNs = INT64_MAX;
 const QString Select = QStringLiteral("select id, code, name, qty, made, flag from bench_rows order by id");
 
 void fill(db::Connection &con)
@@ -58,6 +59,7 @@ qint64 dataSetLoop(db::Connection &con, double *checksum)
     t.start();
     db::Query q(&con, Select);
     q.open();
+    s_openNs = std::min(s_openNs, t.nsecsElapsed());
     double sum = 0;
     const int n = q.fieldCount();
     for (q.first(); !q.eof(); q.next()) {
@@ -80,8 +82,9 @@ void run(const char *engine, db::Connection &con)
         bestRaw = std::min(bestRaw, rawLoop(con, &a));
         bestDs = std::min(bestDs, dataSetLoop(con, &b));
     }
-    std::printf("%-10s rows=%d raw=%.1f ms dataset=%.1f ms ratio=%.2f checksum %s\n", engine, Rows, bestRaw / 1e6,
-                bestDs / 1e6, double(bestDs) / double(bestRaw), a == b ? "ok" : "MISMATCH");
+    std::printf("%-10s rows=%d raw=%.1f ms dataset=%.1f ms (open %.1f ms) ratio=%.2f checksum %s\n", engine, Rows,
+                bestRaw / 1e6, bestDs / 1e6, s_openNs / 1e6, double(bestDs) / double(bestRaw), a == b ? "ok" : "MISMATCH");
+    s_openNs = INT64_MAX;
 }
 } // namespace
 
