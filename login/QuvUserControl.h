@@ -1,11 +1,14 @@
 #pragma once
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <stdexcept>
 
 class QAction;
+class QMenu;
 namespace db {
 class Connection;
 }
@@ -57,6 +60,15 @@ public:
     QPointer<QAction> MenuLog;
     // The first administrator's password, a setting whose default is empty.
     QString InitialAdminPassword;
+    // The owner window's rights tree (its main menu, never shown) and further actions that are
+    // rights of their own; items and actions without the right stay visible (disabled) while
+    // MenuVisible / ActionVisible hold.
+    QPointer<QMenu> RightsMenu;
+    QList<QPointer<QAction>> ActionList;
+    bool MenuVisible = true;
+    bool ActionVisible = true;
+    std::function<void(QAction *item)> OnApplyRightsMenuIt;
+    std::function<void(QAction *action)> OnApplyRightsActionIt;
 
     TUserDef CurrentUser;
 
@@ -100,6 +112,13 @@ public:
     void ExecuteStatement(const QString &sql, const QVariantMap &params = {});
     // Gives the administrator the right to item and every group above it.
     void giveAdminDefaultRights(QAction *item);
+    // Switches the rights menu's items, their actions and ActionList for the current user: his
+    // own rights and his role's; a privileged user gets every right held under ApplicationID.
+    void ApplyUserRights();
+    // The rights dialog of the selected user or role of the administration lists; 0 (an empty
+    // list) or an unknown id does nothing.
+    void OpenUserRights(int idUser);
+    void OpenRoleRights(int idRole);
 
 private:
     void checkTables();

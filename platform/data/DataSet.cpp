@@ -445,35 +445,35 @@ DataSet::Bookmark DataSet::bookmarkAt(int row) const
     return m_view[size_t(row)];
 }
 
+void DataSet::reshapeView(bool notifyDetails)
+{
+    checkBrowseMode();
+    rebuildView(true);
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (!quiet()) {
+        emit rowsReset();
+        emit currentChanged(currentRow());
+    }
+    if (notifyDetails)
+        notifyMaster();
+}
+
 void DataSet::setFilter(const QString &expression)
 {
     m_filterText = expression;
     if (m_fields.empty())
         return; // compiled when the dataset opens and its fields are known
     m_filterExpr = expression.trimmed().isEmpty() ? Predicate() : FilterExpr::compile(expression, *this);
-    if (isActive() && m_filtered) {
-        checkBrowseMode();
-        rebuildView(true);
-        if (!quiet()) {
-            emit rowsReset();
-            emit currentChanged(currentRow());
-        }
-        notifyMaster();
-    }
+    if (isActive() && m_filtered)
+        reshapeView(true);
 }
 
 void DataSet::setFilterFunction(Predicate p)
 {
     m_filterFn = std::move(p);
-    if (isActive() && m_filtered) {
-        checkBrowseMode();
-        rebuildView(true);
-        if (!quiet()) {
-            emit rowsReset();
-            emit currentChanged(currentRow());
-        }
-        notifyMaster();
-    }
+    if (isActive() && m_filtered)
+        reshapeView(true);
 }
 
 void DataSet::setFiltered(bool on)
@@ -481,17 +481,8 @@ void DataSet::setFiltered(bool on)
     if (m_filtered == on)
         return;
     m_filtered = on;
-    if (isActive()) {
-        checkBrowseMode();
-        rebuildView(true);
-        m_bof = true;
-        m_eof = m_view.empty();
-        if (!quiet()) {
-            emit rowsReset();
-            emit currentChanged(currentRow());
-        }
-        notifyMaster();
-    }
+    if (isActive())
+        reshapeView(true);
 }
 
 void DataSet::applyFilterAndSortTexts()
@@ -511,14 +502,8 @@ void DataSet::setSort(const QString &sort)
     }
     m_sortKeys = parseSort(sort);
     m_sortText = sort;
-    if (isActive()) {
-        checkBrowseMode();
-        rebuildView(true);
-        if (!quiet()) {
-            emit rowsReset();
-            emit currentChanged(currentRow());
-        }
-    }
+    if (isActive())
+        reshapeView(false);
 }
 
 std::vector<std::pair<int, bool>> DataSet::parseSort(const QString &sort) const

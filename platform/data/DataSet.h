@@ -209,6 +209,8 @@ private:
     void notifyScroll();
     bool insertAt(bool atEnd);
     void applyFilterAndSortTexts();
+    // Rebuilds the visible rows after a filter or sort change and tells the views.
+    void reshapeView(bool notifyDetails);
     std::vector<std::pair<int, bool>> parseSort(const QString &sort) const;
     void dropPendingInsert(int pos);
     void notifyMaster();

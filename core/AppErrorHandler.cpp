@@ -1,0 +1,57 @@
+#include "core/AppErrorHandler.h"
+#include "core/DialogService.h"
+#include "platform/data/DbError.h"
+#include <QDebug>
+
+TavrelApplication::TavrelApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool TavrelApplication::notify(QObject *receiver, QEvent *event)
+{
+    return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
+}
+
+bool DeliverGuarded(const std::function<bool()> &deliver)
+{
+    try {
+        return deliver();
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+        return false;
+    }
+}
+
+QString ApplicationErrorText(const QString &message)
+{
+    return QStringLiteral("操作错误，导致软件异常") + QChar(13) + message + QStringLiteral(",请同时按CTRL+ALT+DEL,结束任务");
+}
+
+QString ExceptionMessage(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::DbError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        // Our own exceptions carry UTF-8 texts (QString::toStdString).
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("未知错误");
+    }
+}
+
+void ReportApplicationException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::Abort &) {
+        return;
+    } catch (...) {
+    }
+    const QString message = ExceptionMessage(error);
+    try {
+        ShowMsg(ApplicationErrorText(message));
+    } catch (...) {
+        // The message box itself failed: the log is all that is left.
+        qWarning().noquote() << "unhandled error:" << message;
+    }
+}

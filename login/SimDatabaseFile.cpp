@@ -1,0 +1,320 @@
+#include "login/SimDatabaseFile.h"
+#include "database/Schema.h"
+#include "login/DataModule.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDriver>
+#include <QVariant>
+#include <filesystem>
+#include <sqlite3.h>
+
+namespace simdb {
+
+namespace {
+
+// The sqlite3 handle under a Qt connection; both use the one SQLite library of the process.
+sqlite3 *handleOf(db::Connection &con)
+{
+    if (!con.isOpen() || con.dialect() != db::Dialect::SQLite)
+        return nullptr;
+    const QVariant v = con.database().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+class SqliteFile
+{
+public:
+    SqliteFile() = default;
+    ~SqliteFile() { close(); }
+    SqliteFile(const SqliteFile &) = delete;
+    SqliteFile &operator=(const SqliteFile &) = delete;
+
+    bool open(const QString &path, int flags)
+    {
+        close();
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_h, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            m_error = m_h ? QString::fromUtf8(sqlite3_errmsg(m_h)) : QStringLiteral("out of memory");
+            close();
+            return false;
+        }
+        sqlite3_extended_result_codes(m_h, 1);
+        return true;
+    }
+    void close()
+    {
+        if (m_h)
+            sqlite3_close_v2(m_h);
+        m_h = nullptr;
+    }
+    bool exec(const char *sql)
+    {
+        char *msg = nullptr;
+        if (sqlite3_exec(m_h, sql, nullptr, nullptr, &msg) == SQLITE_OK)
+            return true;
+        m_error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(m_h));
+        sqlite3_free(msg);
+        return false;
+    }
+    // The first column of the first row of a query, as text; null when there is no row.
+    // False when the statement fails; primaryCode() then tells why.
+    bool queryText(const char *sql, QString *out)
+    {
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(m_h, sql, -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                const unsigned char *t = sqlite3_column_text(st, 0);
+                *out = t ? QString::fromUtf8(reinterpret_cast<const char *>(t)) : QString();
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                *out = QString();
+                rc = SQLITE_OK;
+            }
+        }
+        if (rc != SQLITE_OK) {
+            m_code = rc & 0xff;
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_h));
+        }
+        sqlite3_finalize(st);
+        return rc == SQLITE_OK;
+    }
+    sqlite3 *handle() const { return m_h; }
+    QString error() const { return m_error; }
+    int primaryCode() const { return m_code; }
+
+private:
+    sqlite3 *m_h = nullptr;
+    QString m_error;
+    int m_code = SQLITE_OK;
+};
+
+// A new file name beside path, in the same folder, so that the final rename stays on one disk.
+QString siblingName(const QString &path, const char *tag)
+{
+    const QFileInfo fi(path);
+    QString candidate;
+    do {
+        candidate = QStringLiteral("%1/.%2.%3-%4")
+                        .arg(fi.absolutePath(), fi.fileName(), QLatin1String(tag))
+                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    } while (QFileInfo::exists(candidate));
+    return candidate;
+}
+
+// Removes a working file and whatever SQLite left beside it, unless it has been used.
+class WorkFile
+{
+public:
+    explicit WorkFile(QString path) : m_path(std::move(path)) {}
+    ~WorkFile()
+    {
+        if (m_keep)
+            return;
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(m_path + QLatin1String(suffix));
+    }
+    const QString &path() const { return m_path; }
+    void keep() { m_keep = true; }
+
+private:
+    QString m_path;
+    bool m_keep = false;
+};
+
+FileResult failed(const QString &detail, const QString &reason = {})
+{
+    FileResult r;
+    r.detail = detail;
+    r.reason = reason;
+    return r;
+}
+
+// Copies the main database of src into a new file at destPath with the online backup, and
+// leaves the copy as a standalone file readable by the owner only.
+FileResult backupInto(sqlite3 *src, const QString &destPath)
+{
+    SqliteFile dest;
+    if (!dest.open(destPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+        return failed(dest.error());
+    sqlite3_busy_timeout(dest.handle(), 5000);
+    sqlite3_backup *b = sqlite3_backup_init(dest.handle(), "main", src, "main");
+    if (!b)
+        return failed(QString::fromUtf8(sqlite3_errmsg(dest.handle())));
+    int rc = SQLITE_OK;
+    int waits = 0;
+    for (;;) {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc == SQLITE_DONE)
+            break;
+        // Another workstation program writing: wait a little and go on; give up after a while.
+        const int primary = rc & 0xff;
+        if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && ++waits <= 100) {
+            sqlite3_sleep(100);
+            continue;
+        }
+        if (primary != SQLITE_OK)
+            break;
+    }
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE)
+        return failed(QString::fromUtf8(sqlite3_errstr(rc)));
+    dest.close();
+    // The copy carries the source's write-ahead-log mode in its header; opened again it takes
+    // that mode, and switching back to a rollback journal makes it a file that travels alone.
+    if (!dest.open(destPath, SQLITE_OPEN_READWRITE) || !dest.exec("pragma journal_mode = delete"))
+        return failed(dest.error());
+    QString check;
+    if (!dest.queryText("pragma quick_check", &check) || check != QLatin1String("ok"))
+        return failed(check.isEmpty() ? dest.error() : check);
+    dest.close();
+    QFile::setPermissions(destPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return FileResult{true, {}, {}};
+}
+
+bool replaceFile(const QString &from, const QString &to, QString *reason)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
+    if (ec && reason)
+        *reason = QString::fromLocal8Bit(ec.message().c_str());
+    return !ec;
+}
+
+} // namespace
+
+QString RestoreCheckReason(RestoreCheck check, int version, int newestVersion)
+{
+    switch (check) {
+    case RestoreCheck::Ok:
+        return {};
+    case RestoreCheck::NotDatabase:
+        return QStringLiteral("所选文件不是数据库文件");
+    case RestoreCheck::NotOurSchema:
+        return QStringLiteral("所选文件不是本系统的数据库");
+    case RestoreCheck::TooNew:
+        return QStringLiteral("数据库版本(%1)比本程序支持的版本(%2)新，请使用新版程序").arg(version).arg(newestVersion);
+    }
+    return {};
+}
+
+FileResult BackupDatabase(db::Connection &con, const QString &target)
+{
+    sqlite3 *src = handleOf(con);
+    if (!src)
+        return failed(QStringLiteral("no open SQLite connection"));
+    if (target.isEmpty())
+        return failed(QStringLiteral("no target file"));
+    WorkFile work(siblingName(target, "backup"));
+    FileResult r = backupInto(src, work.path());
+    if (!r.ok)
+        return r;
+    if (!replaceFile(work.path(), target, &r.detail))
+        return failed(r.detail);
+    work.keep();
+    return r;
+}
+
+RestoreCheck CheckRestoreFile(const QString &file, int newestVersion, int *version)
+{
+    if (version)
+        *version = 0;
+    if (!QFileInfo(file).isFile())
+        return RestoreCheck::NotDatabase;
+    SqliteFile f;
+    if (!f.open(file, SQLITE_OPEN_READONLY))
+        return RestoreCheck::NotDatabase;
+    QString text;
+    if (!f.queryText("select max(version) from schema_version", &text)) {
+        // A file SQLite cannot read at all, or one without our version table.
+        return f.primaryCode() == SQLITE_ERROR ? RestoreCheck::NotOurSchema : RestoreCheck::NotDatabase;
+    }
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (version)
+        *version = ok ? v : 0;
+    if (!ok || v < 1)
+        return RestoreCheck::NotOurSchema;
+    return v > newestVersion ? RestoreCheck::TooNew : RestoreCheck::Ok;
+}
+
+FileResult RestoreDatabase(TDM &dm, const QString &source)
+{
+    if (!handleOf(dm.CON))
+        return failed(QStringLiteral("no open SQLite connection"));
+    const db::ConnectionSettings settings = dm.CON.settings();
+    const QString current = QFileInfo(settings.database).absoluteFilePath();
+    const int newest = schema::newestVersion(dm.CON);
+    int version = 0;
+    const RestoreCheck check = CheckRestoreFile(source, newest, &version);
+    if (check != RestoreCheck::Ok) {
+        const QString why = RestoreCheckReason(check, version, newest);
+        return failed(why, why);
+    }
+
+    // Build the new file beside the current one: a checked, standalone copy on this
+    // program's schema. Nothing of the current database has been touched yet.
+    WorkFile work(siblingName(current, "restore"));
+    {
+        SqliteFile src;
+        if (!src.open(source, SQLITE_OPEN_READONLY))
+            return failed(src.error());
+        FileResult r = backupInto(src.handle(), work.path());
+        if (!r.ok)
+            return r;
+    }
+    if (version < newest) {
+        db::Connection upgrade;
+        db::ConnectionSettings s = settings;
+        s.database = work.path();
+        if (!upgrade.open(s))
+            return failed(upgrade.lastError());
+        try {
+            schema::migrate(upgrade);
+        } catch (const db::DbError &e) {
+            return failed(e.message());
+        }
+        upgrade.close();
+    }
+
+    // The shared datasets hold rows of the old database; their users open them again.
+    for (db::DataSet *ds : dm.findChildren<db::DataSet *>()) {
+        if (ds->isActive()) {
+            try {
+                ds->close();
+            } catch (...) {
+                return failed(QStringLiteral("a dataset could not be closed"));
+            }
+        }
+    }
+    dm.CON.close();
+    auto reopen = [&dm, &settings](FileResult r) {
+        try {
+            dm.connectWith(settings);
+        } catch (const db::DbError &e) {
+            r.ok = false;
+            r.detail += QLatin1Char('\n') + e.message();
+        }
+        return r;
+    };
+    // Our connection was the last one when SQLite removed its log on closing; a log left
+    // behind belongs to another program still working on the file.
+    if (QFileInfo::exists(current + QStringLiteral("-wal")))
+        return reopen(failed(QStringLiteral("write-ahead log left by another connection"),
+                             QStringLiteral("数据库正被其他程序使用")));
+    QString reason;
+    if (!replaceFile(work.path(), current, &reason))
+        return reopen(failed(reason));
+    work.keep();
+    return reopen(FileResult{true, {}, {}});
+}
+
+} // namespace simdb

@@ -1,0 +1,576 @@
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "core/WindowRegistry.h"
+#include "database/Schema.h"
+#include "login/DataModule.h"
+#include "login/LoginSession.h"
+#include "login/SIM_Xtdh_XsglUnt.h"
+#include "login/SimArtwork.h"
+#include "login/SimDatabaseFile.h"
+#include "login/SimMainUnt.h"
+#include "login/Syst_LoginUnt.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Migrator.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/system/SkinImages.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestRegistry.h"
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#if __has_include("login/Rights.h")
+#include "login/Rights.h"
+#endif
+
+using Kind = ScriptedDialogService::Kind;
+
+namespace {
+
+const QString ExportFailed = QStringLiteral("数据导出失败,请检查指定文件的有效性");
+const QString ImportFailed = QStringLiteral("数据导入失败,请检查指定文件的有效性");
+
+// A program folder with the skin pictures and the program's date format, where the start
+// routine creates the simple edition's database file.
+struct ProgramFolder
+{
+    QTemporaryDir dir;
+    ProgramFolder()
+    {
+        sys::SkinImages::generateDefaults(dir.filePath(QStringLiteral("ConfigFile")));
+        sys::IniFile ini(dir.filePath(QStringLiteral("Morvane.dll")));
+        ini.writeString(QStringLiteral("Locale"), QStringLiteral("ShortDateFormat"), QStringLiteral("yyyy-MM-dd"));
+        ini.save();
+    }
+    QString path() const { return dir.path(); }
+    QString file(const QString &name) const { return dir.filePath(name); }
+};
+
+// Logs in as the administrator (empty password) in the login window when it is shown.
+void answerLogin(ScriptedDialogService &dialogs)
+{
+    dialogs.onModal([](QWidget *w) {
+        auto *f = qobject_cast<TSyst_LoginFrm *>(w);
+        if (!f)
+            return 0;
+        f->EDT_USER->setEditText(QStringLiteral("Admin"));
+        f->edt_PASS->clear();
+        f->btn_loginClick();
+        return f->result();
+    });
+}
+
+int count(const QString &sql, const QVariantMap &params = {})
+{
+    QSqlQuery q = DM->CON.exec(sql, params);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+void grantAdmin(const QStringList &keys)
+{
+    for (const QString &k : keys)
+        DM->CON.execute(QStringLiteral("insert into UserPowerTable (IdUser, Modulo, ObjName) values (1, 'NewProject', :k)"),
+                        {{QStringLiteral("k"), k}});
+}
+
+void putOption(const QString &key, const QString &value)
+{
+    DM->CON.execute(QStringLiteral("delete from CodeRuls where ProjName = :k"), {{QStringLiteral("k"), key}});
+    DM->CON.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values (:k, :v)"),
+                    {{QStringLiteral("k"), key}, {QStringLiteral("v"), value}});
+}
+
+// A marker row in a table every database of ours has.
+void putMarker(const QString &value)
+{
+    putOption(QStringLiteral("SimTestMarker"), value);
+}
+
+QString marker()
+{
+    QSqlQuery q = DM->CON.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'SimTestMarker'"));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+QString markerIn(const QString &file)
+{
+    db::Connection con;
+    db::ConnectionSettings s;
+    s.database = file;
+    if (!con.open(s))
+        return QStringLiteral("<not opened>");
+    QSqlQuery q = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'SimTestMarker'"));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class SimMainWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<TSimMainFrm> m_win;
+
+    // Starts the window in a new program folder; grants run between the start and the login.
+    bool startWindow(ScriptedDialogService &dialogs, const QStringList &grants = {},
+                     const std::function<void()> &beforeLogin = {})
+    {
+        m_folder = std::make_unique<ProgramFolder>();
+        sys::setProgramFolder(m_folder->path());
+        m_win = std::make_unique<TSimMainFrm>();
+        if (!m_win->start(m_folder->path()))
+            return false;
+        grantAdmin(grants);
+        if (beforeLogin)
+            beforeLogin();
+        answerLogin(dialogs);
+        return m_win->login() && m_win->showAfterLogin();
+    }
+
+    QString dbPath() const { return TDM::simpleDatabasePath(m_folder->path()); }
+
+private slots:
+    void init()
+    {
+        ResetLoginContext();
+        SetEdition(Edition::Simple);
+    }
+    void cleanup()
+    {
+        m_win.reset();
+        ClearWindowRegistry();
+        delete DM;
+        DM = nullptr;
+        m_folder.reset();
+        sys::setProgramFolder(QString());
+    }
+
+    void windowAfterLogin()
+    {
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs));
+        TSimMainFrm &w = *m_win;
+        QCOMPARE(w.objectName(), QStringLiteral("MainFrm"));
+        QCOMPARE(MainWindow(), &w);
+        QVERIFY(w.isVisible());
+        const QRect screen = w.screen()->geometry();
+        QCOMPARE(w.geometry(), QRect(screen.left(), screen.top(), screen.width(), screen.height() - 30));
+        QCOMPARE(w.Label1->text(), QStringLiteral("当前用户:Admin 类型:超级用户"));
+        QCOMPARE(w.StatusPanel0->text(), QStringLiteral("【") + CompanyName + QStringLiteral("】"));
+        QVERIFY(w.StatusPanel1->text().startsWith(QStringLiteral("服务器时间:")));
+        QVERIFY(w.MsgPnl->text().isEmpty());
+        // The navigation page is the one child page, filling the client area.
+        const auto pages = w.ClientArea->subWindowList();
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(qobject_cast<TSIM_Xtdh_XsglFrm *>(pages.first()->widget()));
+        QVERIFY(pages.first()->isMaximized());
+        // The component's items sit in the hidden rights tree; the role item is hidden.
+        for (const char *name : {"M_xtgl", "M_jsgl", "M_xgmm", "M_czrz"})
+            QVERIFY2(w.MainMenu1->findChild<QAction *>(QString::fromLatin1(name)), name);
+        QVERIFY(!w.N16->isVisible());
+        QVERIFY(!w.YwyItm->isVisible());
+    }
+
+    void noUserEndsTheShowing()
+    {
+        ScriptedDialogService dialogs;
+        m_folder = std::make_unique<ProgramFolder>();
+        m_win = std::make_unique<TSimMainFrm>();
+        QVERIFY(m_win->start(m_folder->path()));
+        QVERIFY(!m_win->showAfterLogin());
+        QVERIFY(!m_win->isVisible());
+    }
+
+    // Every rights action has exactly one item in the tree, and the stored keys are unique and
+    // fit the rights table's column.
+    void rightsTreeHoldsTheCatalogue()
+    {
+        TSimMainFrm w;
+        const QList<QAction *> rights = w.ActionList2->findChildren<QAction *>();
+        QCOMPARE(rights.size(), 137);
+        QSet<QString> keys;
+        QHash<QAction *, int> carried;
+        std::function<void(const QMenu *)> walk = [&](const QMenu *menu) {
+            for (QAction *item : menu->actions()) {
+                QVERIFY2(!item->objectName().isEmpty(), qPrintable(item->text()));
+                QVERIFY2(!keys.contains(item->objectName()), qPrintable(item->objectName()));
+                QVERIFY2(item->objectName().size() <= 50, qPrintable(item->objectName()));
+                keys.insert(item->objectName());
+#if __has_include("login/Rights.h")
+                if (QAction *a = RightsItemAction(item))
+                    ++carried[a];
+#endif
+                if (item->menu())
+                    walk(item->menu());
+            }
+        };
+        walk(w.MainMenu1);
+        for (const char *name : {"M_xtgl", "M_jsgl", "M_xgmm", "M_czrz"})
+            QVERIFY2(keys.contains(QString::fromLatin1(name)), name);
+        QVERIFY(!w.M_jsgl->isVisible());
+#if __has_include("login/Rights.h")
+        for (QAction *r : rights)
+            QVERIFY2(carried.value(r) == 1, qPrintable(r->objectName()));
+        // Every function action is a right, except the page and the calculator that all users have.
+        for (QAction *f : w.ActionList1->findChildren<QAction *>()) {
+            const bool everyone = f->objectName() == QLatin1String("Base_CalculatorAct") ||
+                                  f->objectName() == QLatin1String("Xtdh_xsMAct");
+            QVERIFY2(carried.value(f) == (everyone ? 0 : 1), qPrintable(f->objectName()));
+        }
+#endif
+    }
+
+    void actionsFollowRightsAndWindows_data()
+    {
+        QTest::addColumn<QString>("actionName");
+        QTest::addColumn<bool>("granted");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("granted, window there") << "Sale_Reg_SaleOwAct" << true << true << true;
+        QTest::newRow("granted, no window yet") << "Sale_Reg_SaleOwAct" << true << false << false;
+        QTest::newRow("window, no right") << "Sale_Reg_SaleOwAct" << false << true << false;
+        QTest::newRow("idle action, granted") << "Sale_Rpt_CustomerPriceAct" << true << true << false;
+        QTest::newRow("calculator, no right needed") << "Base_CalculatorAct" << false << false << true;
+    }
+    void actionsFollowRightsAndWindows()
+    {
+        QFETCH(QString, actionName);
+        QFETCH(bool, granted);
+        QFETCH(bool, registered);
+        QFETCH(bool, enabled);
+        ScriptedDialogService dialogs;
+        const QString cls = TSimMainFrm::windowOf(actionName);
+        QStringList grants;
+        if (granted)
+            grants << QStringLiteral("M_") + actionName;
+        QVERIFY(startWindow(dialogs, grants));
+        TSimMainFrm &w = *m_win;
+        QAction *a = w.action(actionName);
+        QVERIFY(a);
+        if (!cls.isEmpty()) {
+            QVERIFY(!a->isEnabled());
+            QCOMPARE(a->toolTip(), TSimMainFrm::unavailableTip());
+        }
+        if (registered && !cls.isEmpty()) {
+            // Windows that land later register themselves; the main window then re-evaluates.
+            RegisterWindow(cls, WindowKind::List, [] { return new QWidget; });
+            w.refreshWindowAvailability();
+        }
+        QCOMPARE(a->isEnabled(), enabled);
+        QCOMPARE(MainActionEnabled(actionName), enabled);
+        if (actionName == QLatin1String("Sale_Reg_SaleOwAct")) {
+            // The navigation page's picture follows the action and runs it.
+            auto *page = w.ClientArea->subWindowList().first()->widget()->findChild<simart::PictureButton *>(
+                QStringLiteral("Image9"));
+            QCOMPARE(page->isEnabled(), enabled);
+            int opened = 0;
+            if (enabled)
+                dialogs.onModal([&opened](QWidget *) {
+                    ++opened;
+                    return 1;
+                });
+            page->click();
+            QCOMPARE(opened, enabled ? 1 : 0);
+        }
+    }
+
+    void requisitionEntriesTellTheirUse()
+    {
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs, {QStringLiteral("M_Kcgl_Reg_DrawMatAct"), QStringLiteral("M_Kcgl_Reg_DrawMat1Act")}));
+        RegisterWindow(QStringLiteral("TStora_RecMater_ListDetailFrm"), WindowKind::Document, [] { return new QWidget; });
+        m_win->refreshWindowAvailability();
+        auto *page = qobject_cast<TSIM_Xtdh_XsglFrm *>(m_win->ClientArea->subWindowList().first()->widget());
+        QList<int> tags;
+        QList<QWidget *> windows;
+        for (int i = 0; i < 2; ++i)
+            dialogs.onModal([&](QWidget *shown) {
+                tags << MainWindow()->property("Tag").toInt();
+                windows << shown;
+                return 1;
+            });
+        page->Image21->click();
+        page->Image7->click();
+        QCOMPARE(tags, (QList<int>{1, 0}));
+        QCOMPARE(windows.size(), 2);
+        QCOMPARE(windows.at(0), windows.at(1));
+    }
+
+    void closedPageIsMadeAnew()
+    {
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs));
+        QPointer<QWidget> first = m_win->ClientArea->subWindowList().first()->widget();
+        first->close();
+        QTRY_VERIFY(first.isNull());
+        m_win->action(QStringLiteral("Xtdh_xsMAct"))->trigger();
+        const auto pages = m_win->ClientArea->subWindowList();
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(qobject_cast<TSIM_Xtdh_XsglFrm *>(pages.first()->widget()));
+    }
+
+    void backupCopiesTheOpenDatabase_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("chooseFile");
+        QTest::newRow("done") << true << true;
+        QTest::newRow("question declined") << false << false;
+        QTest::newRow("dialog cancelled") << true << false;
+    }
+    void backupCopiesTheOpenDatabase()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(bool, chooseFile);
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs, {QStringLiteral("M_Base_BackupAct")}));
+        // Written through the open connection: it sits in the write-ahead log, not yet in the file.
+        putMarker(QStringLiteral("备份前"));
+        const QString target = m_folder->file(QStringLiteral("copy/Morvane20260101.mdb"));
+        QDir().mkpath(QFileInfo(target).path());
+        QList<TSimMainFrm::FileRequest> requests;
+        m_win->fileDialog = [&](const TSimMainFrm::FileRequest &r) {
+            requests << r;
+            return chooseFile ? target : QString();
+        };
+        dialogs.answerYesNo(confirm);
+        const int shownBefore = dialogs.texts(Kind::Message).size();
+        QVERIFY(m_win->N189->isEnabled());
+        m_win->N189->trigger();
+        QCOMPARE(requests.size(), confirm ? 1 : 0);
+        if (confirm) {
+            QVERIFY(requests.first().save);
+            QCOMPARE(requests.first().defaultSuffix, QStringLiteral("mdb"));
+            QCOMPARE(requests.first().fileName, TSimMainFrm::backupFileName(QDate::currentDate()));
+        }
+        const QStringList shown = dialogs.texts(Kind::Message).mid(shownBefore);
+        if (!chooseFile) {
+            QVERIFY(shown.isEmpty());
+            QVERIFY(!QFile::exists(target));
+            return;
+        }
+        QCOMPARE(shown, QStringList{QStringLiteral("数据导出成功！")});
+        QVERIFY(DM->CON.isOpen());
+        // The copy travels alone: nothing of it lives in a log beside it, and its header asks
+        // for none.
+        QVERIFY(!QFile::exists(target + QStringLiteral("-wal")));
+        QCOMPARE(fileBytes(target).mid(18, 2), QByteArray("\x01\x01", 2));
+        QCOMPARE(markerIn(target), QStringLiteral("备份前"));
+    }
+
+    void backupIntoMissingFolderFails()
+    {
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs, {QStringLiteral("M_Base_BackupAct")}));
+        m_win->fileDialog = [this](const TSimMainFrm::FileRequest &) {
+            return m_folder->file(QStringLiteral("no/such/folder/x.mdb"));
+        };
+        dialogs.answerYesNo(true);
+        m_win->action(QStringLiteral("Base_BackupAct"))->trigger();
+        QCOMPARE(dialogs.texts(Kind::Message).last(), ExportFailed);
+    }
+
+    void restoreReplacesTheData()
+    {
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs, {QStringLiteral("M_Base_BackAct")}));
+        putMarker(QStringLiteral("旧数据"));
+        const QString backup = m_folder->file(QStringLiteral("backup.mdb"));
+        QVERIFY(simdb::BackupDatabase(DM->CON, backup).ok);
+        putMarker(QStringLiteral("新数据"));
+        DM->CustomerQry->open();
+        m_win->fileDialog = [&](const TSimMainFrm::FileRequest &r) { return r.save ? QString() : backup; };
+        dialogs.answerYesNo(true);
+        m_win->N36->trigger();
+        QCOMPARE(dialogs.texts(Kind::Message).last(), QStringLiteral("数据导入成功!"));
+        QVERIFY(DM->CON.isOpen());
+        QCOMPARE(marker(), QStringLiteral("旧数据"));
+        // The shared datasets were closed with the old database; they open on the new one.
+        QVERIFY(!DM->CustomerQry->isActive());
+        DM->CustomerQry->open();
+        // The restored file is the program's file now, and it is whole.
+        QCOMPARE(markerIn(dbPath()), QStringLiteral("旧数据"));
+        QVERIFY(QDir(m_folder->path()).entryList({QStringLiteral(".Morvane*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void badRestoreFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("text file") << "text" << "所选文件不是数据库文件";
+        QTest::newRow("other SQLite database") << "foreign" << "所选文件不是本系统的数据库";
+        QTest::newRow("newer schema") << "newer" << "新，请使用新版程序";
+        QTest::newRow("missing file") << "missing" << "所选文件不是数据库文件";
+    }
+    void badRestoreFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs, {QStringLiteral("M_Base_BackAct")}));
+        putMarker(QStringLiteral("现有数据"));
+        const QString file = m_folder->file(QStringLiteral("bad.mdb"));
+        if (kind == QLatin1String("text")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("这不是数据库\n").repeated(200));
+        } else if (kind != QLatin1String("missing")) {
+            QVERIFY(simdb::BackupDatabase(DM->CON, file).ok);
+            db::Connection other;
+            db::ConnectionSettings s;
+            s.database = file;
+            QVERIFY(other.open(s));
+            if (kind == QLatin1String("foreign"))
+                other.execute(QStringLiteral("drop table schema_version"));
+            else
+                other.execute(QStringLiteral("insert into schema_version (version, name, applied_at) "
+                                             "values (:v, 'future', '2030-01-01 00:00:00')"),
+                              {{QStringLiteral("v"), schema::newestVersion(DM->CON) + 1}});
+        }
+        m_win->fileDialog = [&](const TSimMainFrm::FileRequest &) { return file; };
+        dialogs.answerYesNo(true);
+        m_win->action(QStringLiteral("Base_BackAct"))->trigger();
+        const QString shown = dialogs.texts(Kind::Message).last();
+        QVERIFY2(shown.startsWith(ImportFailed), qPrintable(shown));
+        QVERIFY2(shown.contains(reason), qPrintable(shown));
+        QVERIFY(DM->CON.isOpen());
+        QCOMPARE(marker(), QStringLiteral("现有数据"));
+        QVERIFY(QDir(m_folder->path()).entryList({QStringLiteral(".Morvane*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void restoreUpgradesAnOlderBackup()
+    {
+        // A backup made by an older program is brought up to this program's schema before it
+        // replaces anything.
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs));
+        const int newest = schema::newestVersion(DM->CON);
+        if (newest < 2)
+            QSKIP("only one schema version");
+        const QString older = m_folder->file(QStringLiteral("older.mdb"));
+        {
+            db::Connection con;
+            db::ConnectionSettings s;
+            s.database = older;
+            QVERIFY(con.open(s));
+            db::Migrator m(con);
+            QList<db::Migration> first = schema::migrations(con).mid(0, 1);
+            m.migrate(first);
+        }
+        QCOMPARE(simdb::CheckRestoreFile(older, newest), simdb::RestoreCheck::Ok);
+        const simdb::FileResult r = simdb::RestoreDatabase(*DM, older);
+        QVERIFY2(r.ok, qPrintable(r.detail));
+        QCOMPARE(count(QStringLiteral("select max(version) from schema_version")), newest);
+    }
+
+    void messageNotice_data()
+    {
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("tone"); // -1: none
+        QTest::newRow("five, low") << 5 << "低音" << int(sys::MessageTone::Low);
+        QTest::newRow("two, high") << 2 << "高音" << int(sys::MessageTone::High);
+        QTest::newRow("one, mute") << 1 << "静音" << int(sys::MessageTone::Mute);
+        QTest::newRow("three, unset") << 3 << "" << int(sys::MessageTone::Standard);
+        QTest::newRow("none") << 0 << "低音" << -1;
+    }
+    void messageNotice()
+    {
+        QFETCH(int, messages);
+        QFETCH(QString, option);
+        QFETCH(int, tone);
+        ScriptedDialogService dialogs;
+        QList<int> played;
+        QVERIFY(startWindow(dialogs, {}, [&] {
+            DM->CON.execute(QStringLiteral("create table if not exists Base_SendMsgMaster (fstr3 varchar(30))"));
+            for (int i = 0; i < messages; ++i)
+                DM->CON.execute(QStringLiteral("insert into Base_SendMsgMaster (fstr3) values ('Admin')"));
+            DM->CON.execute(QStringLiteral("insert into Base_SendMsgMaster (fstr3) values ('Other')"));
+            if (!option.isEmpty())
+                putOption(QStringLiteral("XsCbm1"), option);
+            m_win->playTone = [&played](sys::MessageTone t) { played << int(t); };
+        }));
+        QCOMPARE(played, tone < 0 ? QList<int>{} : QList<int>{tone});
+        QCOMPARE(m_win->MsgPnl->text(), messages ? TSimMainFrm::messageNoticeText(messages) : QString());
+        if (messages == 5)
+            QCOMPARE(m_win->MsgPnl->text(), QStringLiteral("5条未读信息    "));
+    }
+
+    void exitAsks_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void exitAsks()
+    {
+        QFETCH(bool, answer);
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs));
+        int quits = 0;
+        m_win->quitProgram = [&quits] { ++quits; };
+        dialogs.answerYesNo(answer);
+        m_win->ExitImg->click();
+        QCOMPARE(dialogs.texts(Kind::YesNo).last(), QStringLiteral("你确定退出系统吗？"));
+        QCOMPARE(quits, answer ? 1 : 0);
+        QCOMPARE(m_win->isVisible(), !answer);
+    }
+
+    void fullEditionStarts_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("beside") << true;
+        QTest::newRow("missing") << false;
+    }
+    void fullEditionStarts()
+    {
+        QFETCH(bool, present);
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs));
+        const QString program = TSimMainFrm::fullEditionProgram(m_folder->path());
+        if (present) {
+            QFile f(program);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n");
+            f.close();
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        }
+        QStringList started;
+        m_win->launchProgram = [&started](const QString &p) {
+            started << p;
+            return true;
+        };
+        const int shownBefore = dialogs.texts(Kind::Message).size();
+        m_win->Label7->click();
+        const QStringList shown = dialogs.texts(Kind::Message).mid(shownBefore);
+        if (present) {
+            QCOMPARE(started, QStringList{program});
+            QVERIFY(shown.isEmpty());
+        } else {
+            QVERIFY(started.isEmpty());
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(shown.first().startsWith(QStringLiteral("没有找到印刷ERP专业版程序")));
+        }
+    }
+};
+
+TAVREL_TEST(SimMainWindowTest);
+#include "SimMainWindowTest.moc"

@@ -1,0 +1,383 @@
+#include "core/AppErrorHandler.h"
+#include "core/CommonSql.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "core/WindowRegistry.h"
+#include "login/LoginSession.h"
+#include "login/QuvUserControl.h"
+#include "login/Rights.h"
+#include "platform/data/DbError.h"
+#include "shell/MainUnt.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSet>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <stdexcept>
+
+using Kind = ScriptedDialogService::Kind;
+
+namespace {
+
+// A window registered under a real class name for one test.
+class TinyDialog : public QDialog
+{
+public:
+    TinyDialog() { setObjectName(QStringLiteral("TinyDialog")); }
+};
+
+// A widget whose event handler throws what the test asks for.
+class Thrower : public QWidget
+{
+public:
+    std::function<void()> raise;
+    int handled = 0;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User) {
+            ++handled;
+            if (raise)
+                raise();
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ClearWindowRegistry();
+        ResetLoginContext();
+    }
+    void cleanup()
+    {
+        ClearWindowRegistry();
+        ResetLoginContext();
+        flushDeletes();
+    }
+
+    void functionActionsAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("panel") << "Xtdh_kcMAct" << "【仓库管理】" << "系统导航";
+        QTest::newRow("cost panel") << "Xtdh_CostMAct" << "成本管理" << "系统导航";
+        QTest::newRow("calculator") << "Base_CalculatorAct" << "计算器" << "基础设置";
+        QTest::newRow("message list") << "Base_Rpt_MsgListAct" << "消息/警报概览" << "基础设置";
+        QTest::newRow("detail") << "Kcgl_Rpt_CprkMXFrmAct" << "明细" << "库存管理";
+        QTest::newRow("funds panel") << "Rpt_PjInOutAct" << "票据出入情况" << "资金管理";
+        QTest::newRow("open task") << "Manu_NotInStorageTechnologyBills_ListRepAct" << "未入库工艺单" << "未清任务";
+        QTest::newRow("logistics") << "Logistics_DispatchCar_ListRepAct" << "派车单" << "物流管理";
+        QTest::newRow("finance") << "Cwgl_Rpt_Lrfx1Act" << "工单理论分析" << "财务管理";
+        QTest::newRow("no command") << "Sale_Rpt_DdQkAct" << "订单-送货-回款情况表" << "销售管理";
+        QTest::newRow("simple") << "SimpleAct" << "简洁版" << "简洁版";
+    }
+    void functionActionsAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, category);
+        TMainFrm w;
+        QAction *a = MainAction(name);
+        QVERIFY2(a, qPrintable(name));
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->property("category").toString(), category);
+        QCOMPARE(a->parent()->objectName(), QStringLiteral("ActionList1"));
+    }
+
+    void everyFunctionActionOnce()
+    {
+        TMainFrm w;
+        QSet<QString> names;
+        for (QAction *a : w.functionActions())
+            names.insert(a->objectName());
+        // 128 actions that open something and 25 that exist as names and rights only.
+        QCOMPARE(w.functionActions().size(), 153);
+        QCOMPARE(names.size(), 153);
+    }
+
+    void unregisteredWindowDisabled_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("list") << "Sale_Reg_XsddAct";
+        QTest::newRow("panel") << "Xtdh_xsMAct";
+        QTest::newRow("panel, logo off") << "Rpt_PjInOutAct";
+        QTest::newRow("message editor") << "Base_SendMsgAct";
+    }
+    void unregisteredWindowDisabled()
+    {
+        QFETCH(QString, name);
+        TMainFrm w;
+        QAction *a = MainAction(name);
+        QVERIFY(a);
+        QVERIFY(!a->isEnabled());
+        QCOMPARE(a->toolTip(), QStringLiteral("窗口尚未提供"));
+    }
+
+    void actionWithoutCommandOpensNothing()
+    {
+        ScriptedDialogService dialogs; // any modal show would fail the test
+        TMainFrm w;
+        QVERIFY(MainActionEnabled(QStringLiteral("Base_SalemanAct")));
+        QVERIFY(ExecuteMainAction(QStringLiteral("Base_SalemanAct")));
+        QVERIFY(dialogs.shown().isEmpty());
+    }
+
+    void registeredWindowOpensThroughItsAction()
+    {
+        ScriptedDialogService dialogs;
+        TMainFrm w;
+        QAction *a = MainAction(QStringLiteral("Sale_Reg_XsddAct"));
+        QVERIFY(!a->isEnabled());
+
+        RegisterWindow(QStringLiteral("TMarket_Order_ListFrm"), WindowKind::List, [] { return new TinyDialog; });
+        RefreshMainWindowActions();
+        QVERIFY(a->isEnabled());
+        QCOMPARE(a->toolTip(), QStringLiteral("销售订单"));
+
+        QString opened;
+        dialogs.onModal([&](QWidget *window) {
+            opened = window->objectName();
+            return int(QDialog::Accepted);
+        });
+        a->trigger();
+        QCOMPARE(opened, QStringLiteral("TinyDialog"));
+        QCOMPARE(dialogs.pending(), 0);
+    }
+
+    void rightStaysWhenWindowRegisters()
+    {
+        TMainFrm w;
+        // The component applies the rights to this window's tree.
+        QCOMPARE(w.session()->UserPowSetAUC->RightsMenu.data(), w.MainMenu1);
+        QAction *a = MainAction(QStringLiteral("Sale_Reg_XsddAct"));
+        SetActionGranted(a, false); // what the login's rights pass does for a right not held
+        RegisterWindow(QStringLiteral("TMarket_Order_ListFrm"), WindowKind::List, [] { return new TinyDialog; });
+        RefreshMainWindowActions();
+        QVERIFY(!a->isEnabled());
+        SetActionGranted(a, true);
+        QVERIFY(a->isEnabled());
+    }
+
+    void logViewerNeedsTheLogRight_data()
+    {
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("log right held") << true;
+        QTest::newRow("log right not held") << false;
+    }
+    void logViewerNeedsTheLogRight()
+    {
+        QFETCH(bool, granted);
+        TMainFrm w;
+        w.session()->UserPowSetAUC->OpenLogViewer = [] {};
+        QAction *item = w.RightsItems.value(QStringLiteral("M_czrz"));
+        QVERIFY(item);
+        int opened = 0; // the component opens its log viewer on the item's click
+        connect(item, &QAction::triggered, this, [&opened] { ++opened; });
+        SetActionGranted(item, granted);
+        RefreshMainWindowActions();
+        QAction *log = MainAction(QStringLiteral("Base_OpLogAct"));
+        QCOMPARE(log->isEnabled(), granted);
+        QCOMPARE(w.CzrzMm->isEnabled(), granted);
+        w.CzrzMm->trigger();
+        QCOMPARE(opened, granted ? 1 : 0);
+    }
+
+    void panelsReplaceEachOther()
+    {
+        TMainFrm w;
+        int made = 0;
+        for (const char *cls : {"TXtdh_XsglFrm", "TXtdh_CgglFrm"})
+            RegisterWindow(QString::fromLatin1(cls), WindowKind::Panel, [&made, cls] {
+                auto *p = new QWidget;
+                p->setObjectName(QString::fromLatin1(cls));
+                ++made;
+                return p;
+            });
+        RefreshMainWindowActions();
+        for (const char *action : {"Xtdh_xsMAct", "Xtdh_cgMAct", "Xtdh_xsMAct"}) {
+            QVERIFY(ExecuteMainAction(QString::fromLatin1(action)));
+            flushDeletes();
+        }
+        const QList<QMdiSubWindow *> subs = w.ClientArea->subWindowList();
+        QCOMPARE(subs.size(), 1);
+        QCOMPARE(subs.first()->widget()->objectName(), QStringLiteral("TXtdh_XsglFrm"));
+        QVERIFY(subs.first()->isMaximized());
+        // A closed panel is made anew at its next opening.
+        QCOMPARE(made, 3);
+    }
+
+    void stripEntrySelectsOnce()
+    {
+        TMainFrm w;
+        int made = 0;
+        RegisterWindow(QStringLiteral("TXtdh_PlanFrm"), WindowKind::Panel, [&made] {
+            ++made;
+            return new QWidget;
+        });
+        RefreshMainWindowActions();
+        w.selectStripEntry(3);
+        QCOMPARE(w.selectedStripEntry(), 3);
+        QVERIFY(w.LeftImg[2]->isHidden());
+        QVERIFY(!w.LeftImgHi[2]->isHidden());
+        QCOMPARE(w.LeftImgHi[2]->objectName(), QStringLiteral("LeftImg31"));
+        QCOMPARE(w.LeftImgHi[2]->x(), w.LeftImg[2]->x() + 1);
+        QCOMPARE(made, 1);
+        // The entry already selected does nothing; another one moves the highlight.
+        w.selectStripEntry(3);
+        QCOMPARE(made, 1);
+        w.selectStripEntry(1);
+        QCOMPARE(w.selectedStripEntry(), 1);
+        QVERIFY(!w.LeftImg[2]->isHidden());
+        QVERIFY(w.LeftImgHi[2]->isHidden());
+    }
+
+    void exitQuestion_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void exitQuestion()
+    {
+        QFETCH(bool, answer);
+        ScriptedDialogService dialogs;
+        TMainFrm w;
+        int ended = 0;
+        w.endProgram = [&ended] { ++ended; };
+        w.show();
+        dialogs.answerYesNo(answer);
+        QCOMPARE(w.close(), answer);
+        QCOMPARE(dialogs.texts(Kind::YesNo), QStringList{QStringLiteral("你确定退出系统吗？")});
+        QCOMPARE(ended, answer ? 1 : 0);
+        QCOMPARE(w.isVisible(), !answer);
+    }
+
+    void loginInfo_data()
+    {
+        QTest::addColumn<bool>("super");
+        QTest::addColumn<QString>("userLine");
+        QTest::newRow("super user") << true << "当前用户:张三 类型:超级用户";
+        QTest::newRow("ordinary user") << false << "当前用户:张三 类型:普通用户";
+    }
+    void loginInfo()
+    {
+        QFETCH(bool, super);
+        QFETCH(QString, userLine);
+        TMainFrm w;
+        CompanyName = QStringLiteral("华彩印务");
+        LoginDate = QDate(2024, 3, 5);
+        w.showLoginInfo(QStringLiteral("张三"), super);
+        QCOMPARE(w.Label1->text(), userLine);
+        QCOMPARE(w.StatusPanels[0]->text(), QStringLiteral("【华彩印务】"));
+        QCOMPARE(w.StatusPanels[1]->text(), QStringLiteral("服务器时间:2024-03-05"));
+        QCOMPARE(w.StatusPanels[0]->width(), 300);
+        QCOMPARE(w.StatusPanels[2]->width(), 200);
+    }
+
+    void messageCount()
+    {
+        testsupport::ScratchDb db(db::Dialect::SQLite);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        SetCommonConnection(&db.con());
+        // No message table yet: no notice at all.
+        QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("张三")), -1);
+        db.con().execute(QStringLiteral("create table Base_SendMsgMaster (id integer primary key, fstr3 varchar(50))"));
+        db.con().clearSchemaCache();
+        for (const char *owner : {"张三", "张三", "李四", "张三"})
+            db.con().execute(QStringLiteral("insert into Base_SendMsgMaster (fstr3) values (:o)"),
+                             {{QStringLiteral("o"), QString::fromUtf8(owner)}});
+        QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("张三")), 3);
+        QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("王五")), 0);
+        SetCommonConnection(nullptr);
+    }
+
+    void messageNotice()
+    {
+        TMainFrm w;
+        w.showMessageNotice(5);
+        QCOMPARE(w.MsgLbl->text(), QStringLiteral("5条未读信息    "));
+        QVERIFY(w.ImgFlashTm->isActive());
+        QCOMPARE(w.ImgFlashTm->interval(), 500);
+        w.showMessageNotice(0);
+        QVERIFY(w.MsgLbl->text().isEmpty());
+        QVERIFY(!w.ImgFlashTm->isActive());
+        QVERIFY(!w.FlashImg->isHidden());
+    }
+
+#ifdef TAVREL_HAVE_CALCULATOR
+    void f4OpensCalculator()
+    {
+        ScriptedDialogService dialogs;
+        TMainFrm w;
+        w.show();
+        QString title;
+        dialogs.onModal([&](QWidget *window) {
+            title = window->windowTitle();
+            return 0;
+        });
+        QTest::keyClick(&w, Qt::Key_F4);
+        QCOMPARE(title, QStringLiteral("计算器"));
+    }
+#endif
+
+    void exceptionHandler_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("shown");
+        const QString pre = QStringLiteral("操作错误，导致软件异常\r");
+        const QString post = QStringLiteral(",请同时按CTRL+ALT+DEL,结束任务");
+        QTest::newRow("abort") << 0 << QStringList();
+        QTest::newRow("runtime error") << 1 << QStringList{pre + QStringLiteral("磁盘已满") + post};
+        QTest::newRow("database error") << 2 << QStringList{pre + QStringLiteral("连接中断") + post};
+    }
+    void exceptionHandler()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, shown);
+        ScriptedDialogService dialogs;
+        Thrower w;
+        w.raise = [kind] {
+            if (kind == 0)
+                throw db::Abort{};
+            if (kind == 1)
+                throw std::runtime_error(QStringLiteral("磁盘已满").toStdString());
+            throw db::DbError(QStringLiteral("连接中断"));
+        };
+        QEvent ev(QEvent::User);
+        QVERIFY(!DeliverGuarded([&] { return qApp->notify(&w, &ev); }));
+        QCOMPARE(dialogs.texts(Kind::Message), shown);
+        // The program goes on: the next event is delivered as usual.
+        w.raise = nullptr;
+        QEvent next(QEvent::User);
+        QVERIFY(DeliverGuarded([&] { return qApp->notify(&w, &next); }));
+        QCOMPARE(w.handled, 2);
+    }
+};
+
+TAVREL_TEST(MainWindowTest);
+#include "MainWindowTest.moc"
