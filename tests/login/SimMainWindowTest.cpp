@@ -173,7 +173,8 @@ private slots:
         QCOMPARE(MainWindow(), &w);
         QVERIFY(w.isVisible());
         const QRect screen = w.screen()->geometry();
-        QCOMPARE(w.geometry(), QRect(screen.left(), screen.top(), screen.width(), screen.height() - 30));
+        // The window fills the screen less 30 pixels of height (where the frame goes is the window system's).
+        QCOMPARE(w.size(), QSize(screen.width(), screen.height() - 30));
         QCOMPARE(w.Label1->text(), QStringLiteral("当前用户:Admin 类型:超级用户"));
         QCOMPARE(w.StatusPanel0->text(), QStringLiteral("【") + CompanyName + QStringLiteral("】"));
         QVERIFY(w.StatusPanel1->text().startsWith(QStringLiteral("服务器时间:")));

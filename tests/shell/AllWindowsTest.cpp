@@ -1,0 +1,52 @@
+#include "core/MainWindowService.h"
+#include "core/WindowRegistry.h"
+#include "login/SIM_Xtdh_XsglUnt.h"
+#include "shell/ShellRegistry.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestRegistry.h"
+#include <QTest>
+
+// Every window the programs register opens offscreen and closes again. It grows as the business
+// folders register their windows.
+class AllWindowsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanupTestCase() { ClearWindowRegistry(); }
+
+    void everyRegisteredWindowOpens()
+    {
+        RegisterShellWindows();
+        RegisterSimNavigationWindows();
+        const QStringList names = RegisteredWindows();
+        QVERIFY(!names.isEmpty());
+        QWidget host;
+        QList<QWidget *> shownPanels;
+        SetNavigationPanelHost([&](QWidget *panel, bool) {
+            panel->setParent(&host);
+            panel->show();
+            shownPanels << panel;
+        });
+        ScriptedDialogService dialogs;
+        for (const QString &name : names) {
+            if (RegisteredWindowKind(name) == WindowKind::Panel) {
+                OpenRegisteredWindow(name);
+                QVERIFY2(!shownPanels.isEmpty() && shownPanels.last()->isVisibleTo(&host), qPrintable(name));
+                shownPanels.last()->close();
+                continue;
+            }
+            bool seen = false;
+            dialogs.onModal([&](QWidget *w) {
+                seen = w != nullptr;
+                w->close();
+                return 0;
+            });
+            OpenRegisteredWindow(name);
+            QVERIFY2(seen, qPrintable(name));
+        }
+        SetNavigationPanelHost({});
+    }
+};
+
+TAVREL_TEST(AllWindowsTest);
+#include "AllWindowsTest.moc"
