@@ -26,7 +26,7 @@ TXtdh_CwglFrm::TXtdh_CwglFrm()
         {"Label8", "供应商对帐表", "Cwgl_Rpt_SupplyDZBAct"},
         {"Label1", "收款明细", "Cwgl_Rpt_SkmxAct"},
         {"Label2", "付款明细", "Cwgl_Rpt_FkmxAct"},
-        {"Label7", "帐龄分析", ""},
+        {"Label7", "帐龄分析", "Cwgl_Rpt_YskzlfxAct"},
         {"Label3", "现金日记帐", "Cwgl_Rpt_CashAct"},
         {"Label4", "银行日记帐", "Cwgl_Rpt_BankAct"},
         {"Label5", "库存票据", "Cwgl_Rpt_KcpjAct"},

@@ -38,9 +38,9 @@ Txtdh_KcglFrm::Txtdh_KcglFrm()
     auto *delivery = addPicture("Image7", "送货单", NavGlyph::Delivery, cell(g, -1, -1), "Sale_Reg_SaleOwAct");
     auto *salesReturn = addPicture("Image8", "退货单", NavGlyph::Return, cell(g, 0, -1), "Sale_Reg_XsthAct");
     auto *productIn = addPicture("Image9", "成品入库", NavGlyph::ProductIn, cell(g, 1, -1), "Kcgl_Reg_ProductIWAct");
-    auto *productStock = addPicture("Image13", "成品库存", NavGlyph::Warehouse, cell(g, 0, 0), "");
+    auto *productStock = addPicture("Image13", "成品库存", NavGlyph::Warehouse, cell(g, 0, 0), "Kcgl_Rpt_CpKcListAct");
     auto *scrap = addPicture("Image10", "成品报废", NavGlyph::Scrap, cell(g, -1, 1), "Kcgl_Reg_CpbfAct");
-    auto *productCount = addPicture("Image14", "仓库盘点", NavGlyph::Count, cell(g, 1, 1), "");
+    auto *productCount = addPicture("Image14", "仓库盘点", NavGlyph::Count, cell(g, 1, 1), "Kcgl_Reg_CppdAct");
     join(productStock, delivery);
     join(salesReturn, productStock);
     join(productIn, productStock);

@@ -665,7 +665,7 @@ public:
         Type type;
         QRectF rect;
         qreal radius = 0;
-        QPolygonF path;
+        QPolygonF path = {};
         int heads = 0;
     };
 
@@ -959,7 +959,9 @@ void TXtdh_PanelBase::resizeEvent(QResizeEvent *event)
 
 void TXtdh_PanelBase::placeCanvas()
 {
-    m_canvas->move(qMax(0, (width() - CanvasWidth) / 2), qMax(0, (height() - CanvasHeight) / 2));
+    // Centred across, near the top: on a tall screen the chart stays where the eye starts.
+    constexpr int topMargin = 24;
+    m_canvas->move(qMax(0, (width() - CanvasWidth) / 2), qBound(0, (height() - CanvasHeight) / 2, topMargin));
 }
 
 // Inside a multi-document area the panel's frame is its sub-window: keep that maximised and

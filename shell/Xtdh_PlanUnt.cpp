@@ -17,7 +17,7 @@ TXtdh_PlanFrm::TXtdh_PlanFrm()
     auto *outsourceIn = addPicture("Image8", "发外入库", NavGlyph::OutsourceIn, {col(4), r1}, "Scgl_Reg_FwrkAct");
     // Standing apart from the flow.
     addGroupFrame({col(0) - 12, r2 - 10, step + TXtdh_NavEntry::PictureWidth + 24, TXtdh_NavEntry::PictureHeight + 18});
-    addPicture("Image6", "事故报告", NavGlyph::Accident, {col(0), r2}, "");
+    addPicture("Image6", "事故报告", NavGlyph::Accident, {col(0), r2}, "Scgl_FaultReportAct");
     addPicture("Image22", "派车单", NavGlyph::Delivery, {col(1), r2}, "Logistics_DispatchCar_ListRepAct");
 
     joinRight(order, ticket);

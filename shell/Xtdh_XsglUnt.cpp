@@ -22,7 +22,7 @@ TXtdh_XsglFrm::TXtdh_XsglFrm()
         {"Label25", "送货单明细", "Sale_Rpt_ShMxAct"},
         {"Label8", "退货单明细", "Sale_Rpt_ThdmxAct"},
         {"Label3", "销售发票明细", "Sale_Rpt_SsfpMxAct"},
-        {"Label1", "VIP客户积分", ""},
+        {"Label1", "VIP客户积分", "Sale_Rpt_CusJfAct"},
         {"Label5", "客户价格查询", "Sale_Rpt_CustomerPriceAct"},
         {"Label2", "销售对帐清单", "Sale_Rpt_SaleCheckAct"},
         {"Label11", "报价单明细", "Sale_Rpt_QuoteMxAct"},
