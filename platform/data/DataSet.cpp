@@ -255,6 +255,7 @@ void DataSet::resetStore()
     m_store = std::make_shared<Store>();
     m_seenVersion = 0;
     m_view.clear();
+    m_posValid = false;
     m_cur = 0;
 }
 
@@ -388,6 +389,7 @@ void DataSet::rebuildView(bool keepPosition)
 {
     const Bookmark bm = keepPosition ? bookmark() : -1;
     m_view.clear();
+    m_posValid = false;
     auto &rows = m_store->rows;
     m_view.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -647,9 +649,14 @@ bool DataSet::prior()
 bool DataSet::checkBrowseMode()
 {
     checkActive();
-    if (isEditing())
-        return post();
-    return true;
+    if (!isEditing())
+        return true;
+    // An edit or a new row that nobody changed is dropped, not written.
+    if (!m_modified) {
+        cancel();
+        return !isEditing();
+    }
+    return post();
 }
 
 bool DataSet::edit()
@@ -698,6 +705,7 @@ bool DataSet::insertAt(bool atEnd)
     m_store->rows.push_back(std::move(r));
     m_pendingInsert = int(m_store->rows.size()) - 1;
     m_view.insert(m_view.begin() + pos, m_pendingInsert);
+    m_posValid = false;
     m_cur = pos;
     m_bof = m_eof = false;
     m_buffer = QVector<QVariant>(fieldCount());
@@ -719,6 +727,8 @@ bool DataSet::insertAt(bool atEnd)
         dropPendingInsert(pos);
         return false;
     }
+    // Defaults are not the user's changes: a new row left as it was is dropped on scrolling.
+    m_modified = false;
     fireAfter(Event::AfterInsert);
     notifyScroll();
     fireAfter(Event::AfterScroll);
@@ -728,6 +738,7 @@ bool DataSet::insertAt(bool atEnd)
 void DataSet::dropPendingInsert(int pos)
 {
     m_view.erase(m_view.begin() + pos);
+    m_posValid = false;
     m_store->rows[size_t(m_pendingInsert)].status = Row::Discarded;
     m_pendingInsert = -1;
     m_buffer.clear();
@@ -862,6 +873,7 @@ bool DataSet::deleteRecord()
     m_modified = false;
     const int pos = m_cur;
     m_view.erase(m_view.begin() + pos);
+    m_posValid = false;
     m_cur = std::clamp(pos, 0, std::max(0, int(m_view.size()) - 1));
     m_eof = m_view.empty();
     m_store->version++;
@@ -1199,21 +1211,51 @@ DataSet::Bookmark DataSet::bookmark() const
     return storeIndex();
 }
 
-bool DataSet::bookmarkValid(Bookmark b) const
+int DataSet::viewPosition(Bookmark b) const
 {
     if (b < 0 || b >= Bookmark(m_store->rows.size()))
-        return false;
-    return std::find(m_view.begin(), m_view.end(), int(b)) != m_view.end();
+        return -1;
+    // The store-to-view index is rebuilt only after the view has changed, so
+    // walking many bookmarks (the ticked rows of a picker) costs one pass.
+    if (!m_posValid) {
+        m_posValid = true;
+        m_pos.assign(m_store->rows.size(), -1);
+        for (size_t i = 0; i < m_view.size(); ++i)
+            m_pos[size_t(m_view[i])] = int(i);
+    }
+    return size_t(b) < m_pos.size() ? m_pos[size_t(b)] : -1;
+}
+
+bool DataSet::bookmarkValid(Bookmark b) const
+{
+    return viewPosition(b) >= 0;
 }
 
 bool DataSet::gotoBookmark(Bookmark b)
 {
     checkActive();
     syncView();
-    auto it = std::find(m_view.begin(), m_view.end(), int(b));
-    if (it == m_view.end())
-        return false;
-    return moveTo(int(it - m_view.begin()));
+    const int row = viewPosition(b);
+    return row >= 0 && moveTo(row);
+}
+
+QString DataSet::displayTextAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
+        return {};
+    if (row == m_cur && isEditing())
+        return m_fields[size_t(fieldIndex)]->displayText();
+    QVector<QVariant> *saved = m_ctxRow;
+    m_ctxRow = &m_store->rows[size_t(m_view[size_t(row)])].values;
+    QString text;
+    try {
+        text = m_fields[size_t(fieldIndex)]->displayText();
+    } catch (...) {
+        m_ctxRow = saved;
+        throw;
+    }
+    m_ctxRow = saved;
+    return text;
 }
 
 // ---------------------------------------------------------------- clone

@@ -147,6 +147,8 @@ public:
     bool controlsDisabled() const { return m_disableCount > 0; }
     // Value of a field at a view row without moving (for grids and sums).
     QVariant valueAt(int row, int fieldIndex) const;
+    // The field's display text (get-text hook and format) at a view row, without moving.
+    QString displayTextAt(int row, int fieldIndex) const;
     // Positions where a row's store index is; grids keep their own row order through this.
     Bookmark bookmarkAt(int row) const;
 
@@ -254,7 +256,10 @@ private:
     std::vector<std::pair<int, bool>> m_sortKeys; // field index, descending
     int m_disableCount = 0;
     bool m_inCalc = false;
-    QVector<QVariant> *m_ctxRow = nullptr; // row read by filters and calculated fields
+    mutable QVector<QVariant> *m_ctxRow = nullptr; // row read by filters, calculated fields, display texts
+    mutable bool m_posValid = false;               // m_pos matches m_view
+    mutable std::vector<int> m_pos;                // store index -> view row
+    int viewPosition(Bookmark b) const;
     bool m_masterDirty = false;
     friend class Query;
 };

@@ -236,6 +236,34 @@ private slots:
         QCOMPARE(db::Field::formatNumber(value, format), text);
     }
 
+    void untouchedNewRowIsDroppedOnScroll()
+    {
+        DataSet ds;
+        fillMemory(ds);
+        ds.on(Ev::NewRecord, [](DataSet &d) { d.setValue(QStringLiteral("qty"), 0.0); }); // a default
+        ds.append();
+        QVERIFY(!ds.isModified());
+        ds.first();
+        QCOMPARE(ds.recordCount(), 3);
+        QCOMPARE(ds.state(), DataSet::State::Browse);
+        ds.append();
+        ds.setValue(QStringLiteral("code"), QStringLiteral("d"));
+        ds.first();
+        QCOMPARE(ds.recordCount(), 4);
+    }
+
+    void displayTextAtReadsOtherRows()
+    {
+        DataSet ds;
+        fillMemory(ds);
+        ds.field(1)->setDisplayFormat(QStringLiteral("0.00"));
+        ds.field(0)->setGetText([](const db::Field &f) { return f.asString().toUpper(); });
+        QCOMPARE(ds.displayTextAt(1, 0), QStringLiteral("A"));
+        QCOMPARE(ds.displayTextAt(2, 1), QStringLiteral("1.00"));
+        QCOMPARE(ds.recNo(), 1); // the cursor did not move
+        QCOMPARE(ds.field(0)->displayText(), QStringLiteral("B"));
+    }
+
     void cloneSharesRows()
     {
         DataSet ds;

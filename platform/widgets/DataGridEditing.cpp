@@ -1,0 +1,477 @@
+// Keys, the in-place editor, edit buttons and drop-downs of DataGrid.
+#include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Field.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/DropDowns.h"
+#include "platform/widgets/GridEditors.h"
+#include "platform/widgets/GridView.h"
+#include "platform/widgets/UiErrors.h"
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace widgets {
+
+namespace {
+bool truthy(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? d != 0.0 : v.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+// ---------------------------------------------------------------- editor
+
+bool DataGrid::isEditorOpen() const
+{
+    return m_editor != nullptr;
+}
+
+QLineEdit *DataGrid::editor() const
+{
+    return m_editor.data();
+}
+
+QString DataGrid::editorText() const
+{
+    return m_editor ? m_editor->text() : QString();
+}
+
+void DataGrid::setEditorText(const QString &text)
+{
+    if (!m_editor)
+        return;
+    m_editor->setText(text);
+    m_editor->setCursorPosition(int(text.size()));
+}
+
+void DataGrid::openEditor()
+{
+    syncIfPending();
+    const QModelIndex cur = m_selection->currentIndex();
+    if (cur.isValid())
+        viewFor(cur.column())->openEditorAt(cur);
+}
+
+void DataGrid::closeEditor()
+{
+    for (GridView *v : {m_view, m_frozenView}) {
+        v->commitOpenEditor();
+        v->closeOpenEditor();
+    }
+}
+
+void DataGrid::editorCreated(QLineEdit *editor, int row, int column)
+{
+    m_editor = editor;
+    m_editorRow = row;
+    m_editorColumn = column;
+    m_editorOriginal = m_model->editText(row, column);
+    m_editorTyped = false;
+    if (GridColumn *c = this->column(column); c && !c->canInput())
+        editor->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void DataGrid::editorTextEdited(const QString &text)
+{
+    auto *e = qobject_cast<GridCellEditor *>(m_editor.data());
+    if (!e)
+        return;
+    db::DataSet *ds = dataSet();
+    const int row = m_editorRow, col = m_editorColumn;
+    // The first keystroke puts the row into edit state; a refusal undoes the typing.
+    if (!ds || ((!ds->isEditing() || ds->currentRow() != row) && !m_model->beginEdit(row))) {
+        e->setText(m_editorOriginal);
+        e->typed = false;
+        return;
+    }
+    e->typed = true;
+    m_editorTyped = true;
+    m_model->writeCell(row, col, text, true);
+    emit editTextChanged(col, text);
+}
+
+bool DataGrid::revertEditor()
+{
+    auto *e = qobject_cast<GridCellEditor *>(m_editor.data());
+    if (!e || !e->typed)
+        return false;
+    e->setText(m_editorOriginal);
+    e->selectAll();
+    e->typed = false;
+    m_model->writeCell(m_editorRow, m_editorColumn, m_editorOriginal, false);
+    return true;
+}
+
+// ---------------------------------------------------------------- keys
+
+bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
+{
+    emit keyPressed(e);
+    const int col = currentColumn();
+    GridColumn *c = column(col);
+    if (m_keyFilter && m_keyFilter(col, e))
+        return true;
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (c) {
+        const QKeySequence pressed(e->keyCombination());
+        const QList<EditButton> buttons = c->editButtons();
+        for (int i = 0; i < buttons.size(); ++i) {
+            if (!buttons[i].shortcut.isEmpty() && buttons[i].shortcut.matches(pressed) == QKeySequence::ExactMatch) {
+                clickEditButton(col, i);
+                return true;
+            }
+        }
+        if (key == Qt::Key_Down && mods == Qt::AltModifier && (!c->pickList().isEmpty() || c->dropDownDataSet())) {
+            openDropDown();
+            return true;
+        }
+    }
+    switch (key) {
+    case Qt::Key_Tab:
+        if (mods & Qt::ControlModifier)
+            return false;
+        moveToNextCell();
+        return true;
+    case Qt::Key_Backtab:
+        moveToPriorCell();
+        return true;
+    case Qt::Key_Escape:
+        if (inEditor && revertEditor())
+            return true;
+        if (dataSet() && dataSet()->isEditing()) {
+            db::DataSet *ds = dataSet();
+            guarded([&] { ds->cancel(); });
+            return true;
+        }
+        return false;
+    default:
+        break;
+    }
+    // A column that takes no typing keeps every other key out, navigation included.
+    if (c && !c->canInput())
+        return true;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_enterMoves && !m_readOnly) {
+            moveToNextCell();
+            return true;
+        }
+        if (inEditor) {
+            viewFor(col)->commitOpenEditor();
+            return true;
+        }
+        return false;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (mods != Qt::NoModifier)
+            return false;
+        moveVertically(key == Qt::Key_Down ? 1 : -1);
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        if (mods != Qt::NoModifier)
+            return false;
+        const int page = std::max(1, m_view->viewport()->height() / std::max(1, rowHeight()) - 1);
+        moveVertically(key == Qt::Key_PageDown ? page : -page);
+        return true;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        if (mods != Qt::NoModifier)
+            return false;
+        if (inEditor && m_editor) {
+            // The caret moves inside the text; at its ends the next cell is taken.
+            const bool atEdge = !m_editor->hasSelectedText()
+                                && (key == Qt::Key_Left ? m_editor->cursorPosition() == 0
+                                                        : m_editor->cursorPosition() == m_editor->text().size());
+            if (!atEdge)
+                return false;
+        }
+        moveHorizontally(key == Qt::Key_Right ? 1 : -1);
+        return true;
+    }
+    case Qt::Key_Delete:
+        if (mods == Qt::ControlModifier) {
+            deleteCurrentRow();
+            return true;
+        }
+        return false;
+    case Qt::Key_Insert:
+        if (mods == Qt::NoModifier && m_allowInsert && !m_readOnly && dataSet() && dataSet()->isActive()
+            && !dataSet()->isReadOnly()) {
+            closeEditor();
+            db::DataSet *ds = dataSet();
+            guarded([&] { ds->insert(); });
+            return true;
+        }
+        return false;
+    case Qt::Key_Space:
+        if (mods != Qt::NoModifier)
+            return false;
+        if (c && c->checkBoxes() && m_model->isCellEditable(col)) {
+            m_model->writeValue(currentRow(), col, !truthy(m_model->valueAt(currentRow(), col)));
+            return true;
+        }
+        if (m_multiSelect && !inEditor && (m_readOnly || !m_model->isCellEditable(col))) {
+            toggleTick(currentRow());
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void DataGrid::handleKeyRelease(QKeyEvent *e)
+{
+    emit keyReleased(e);
+}
+
+// ---------------------------------------------------------------- moving
+
+bool DataGrid::canAppend() const
+{
+    const db::DataSet *ds = dataSet();
+    if (!m_allowAppend || m_readOnly || !ds || !ds->isActive() || ds->isReadOnly())
+        return false;
+    // An untouched new row does not make another.
+    return !(ds->state() == db::DataSet::State::Insert && !ds->isModified());
+}
+
+void DataGrid::moveVertically(int delta)
+{
+    syncIfPending();
+    const int rows = m_model->rowCount();
+    const int row = currentRow();
+    int col = currentColumn();
+    if (col < 0)
+        col = firstVisibleColumn();
+    if (row + delta >= rows) {
+        if (delta == 1 && canAppend()) {
+            viewFor(col)->commitOpenEditor();
+            db::DataSet *ds = dataSet();
+            if (guarded([&] { ds->append(); }))
+                setCurrentCell(ds->currentRow(), col);
+            return;
+        }
+    }
+    const int target = std::clamp(row + delta, 0, std::max(0, rows - 1));
+    if (rows > 0 && target != row)
+        setCurrentCell(target, col);
+}
+
+bool DataGrid::moveHorizontally(int delta)
+{
+    const int col = currentColumn();
+    for (int i = col + delta; i >= 0 && i < columnCount(); i += delta) {
+        if (column(i)->isVisible()) {
+            setCurrentCell(currentRow(), i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DataGrid::moveToNextCell()
+{
+    syncIfPending();
+    if (moveHorizontally(1))
+        return;
+    const int first = firstVisibleColumn();
+    const int row = currentRow();
+    if (row + 1 < m_model->rowCount()) {
+        setCurrentCell(row + 1, first);
+    } else if (canAppend()) {
+        viewFor(currentColumn())->commitOpenEditor();
+        db::DataSet *ds = dataSet();
+        if (guarded([&] { ds->append(); }))
+            setCurrentCell(ds->currentRow(), first);
+    }
+}
+
+void DataGrid::moveToPriorCell()
+{
+    syncIfPending();
+    if (moveHorizontally(-1))
+        return;
+    const int row = currentRow();
+    if (row <= 0)
+        return;
+    for (int i = columnCount() - 1; i >= 0; --i) {
+        if (column(i)->isVisible()) {
+            setCurrentCell(row - 1, i);
+            return;
+        }
+    }
+}
+
+bool DataGrid::deleteCurrentRow()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || ds->isEmpty() || m_readOnly || !m_allowDelete || ds->isReadOnly())
+        return false;
+    if (m_confirmDelete && !confirm(this, m_deleteQuestion))
+        return false;
+    for (GridView *v : {m_view, m_frozenView})
+        v->closeOpenEditor();
+    return guarded([&] {
+        if (!ds->deleteRecord())
+            throw db::Abort();
+    });
+}
+
+void DataGrid::pressCell(int row, int column, const QPoint &viewportPos, GridView *view)
+{
+    emit cellPressed(row, column, view->viewport()->mapTo(this, viewportPos));
+    GridColumn *c = this->column(column);
+    if (c && c->checkBoxes() && m_model->isCellEditable(column) && row == currentRow())
+        m_model->writeValue(row, column, !truthy(m_model->valueAt(row, column)));
+}
+
+QRect DataGrid::cellRectInGrid(int row, int column) const
+{
+    GridView *v = viewFor(column);
+    const QRect r = v->visualRect(m_model->index(row, column));
+    return QRect(v->viewport()->mapTo(this, r.topLeft()), r.size());
+}
+
+// ---------------------------------------------------------------- edit buttons and drop-downs
+
+void DataGrid::clickEditButton(int col, int button)
+{
+    GridColumn *c = column(col);
+    if (!c || button < 0 || button >= c->editButtons().size())
+        return;
+    const bool dropDown = c->editButtons().at(button).style == EditButtonStyle::DropDown
+                          && (!c->pickList().isEmpty() || c->dropDownDataSet());
+    if (dropDown)
+        openDropDown();
+    else
+        emit editButtonClicked(col, button);
+}
+
+void DataGrid::openDropDown()
+{
+    syncIfPending();
+    const int col = currentColumn();
+    const int row = currentRow();
+    GridColumn *c = column(col);
+    if (!c || row < 0 || !m_model->isCellEditable(col))
+        return;
+    emit dropDownOpening(col);
+    const QRect cell = cellRectInGrid(row, col);
+    const QRect anchor(mapToGlobal(cell.topLeft()), cell.size());
+    const int width = std::max(cell.width(), c->dropDownWidth());
+    if (!c->pickList().isEmpty()) {
+        QStringList items;
+        if (c->pickListFirstEmpty())
+            items << QString();
+        items << c->pickList();
+        if (c->pickListNewRecord())
+            items << m_style.newRecordText;
+        if (!m_dropList) {
+            m_dropList = new DropDownList(this);
+            m_dropList->setObjectName(QStringLiteral("dropDownList"));
+            connect(m_dropList, &DropDownList::accepted, this,
+                    [this](int index, const QString &text) { acceptPickList(m_dropList->property("column").toInt(), index, text); });
+        }
+        m_dropList->setProperty("column", col);
+        const QString current = m_editor ? m_editor->text() : m_model->displayText(row, col);
+        m_dropList->setItems(items, current);
+        m_dropList->popup(anchor, width, c->dropDownRows());
+    } else if (db::DataSet *src = c->dropDownDataSet()) {
+        if (!src->isActive())
+            return;
+        if (!m_dropGrid) {
+            m_dropGrid = new DropDownGrid(this);
+            m_dropGrid->setObjectName(QStringLiteral("dropDownGrid"));
+            connect(m_dropGrid, &DropDownGrid::accepted, this,
+                    [this](int) { acceptDropDownGrid(m_dropGrid->property("column").toInt()); });
+        }
+        m_dropGrid->setProperty("column", col);
+        m_dropGrid->setDataSet(src, c->dropDownVisibleColumns(), width);
+        // Start on the row whose first column holds the cell's text.
+        if (src->fieldCount() > 0) {
+            const QString text = m_editor ? m_editor->text() : m_model->displayText(row, col);
+            guarded([&] { src->locate(src->field(0)->name(), text); });
+        }
+        m_dropGrid->popup(anchor, width, c->dropDownRows());
+    }
+}
+
+void DataGrid::acceptPickList(int col, int index, const QString &text)
+{
+    GridColumn *c = column(col);
+    if (!c)
+        return;
+    const int offset = c->pickListFirstEmpty() ? 1 : 0;
+    if (c->pickListNewRecord() && index == c->pickList().size() + offset) {
+        emit newEntryRequested(col);
+        return;
+    }
+    const int pick = index - offset; // -1: the empty first line
+    const int row = currentRow();
+    const QVariant value = c->pickListStoresIndex() ? QVariant(pick) : QVariant(text);
+    if (!m_model->writeValue(row, col, value))
+        return;
+    if (auto *e = qobject_cast<GridCellEditor *>(m_editor.data())) {
+        e->typed = false;
+        setEditorText(text);
+        e->setFocus();
+    }
+    emit dropDownAccepted(col, pick);
+}
+
+void DataGrid::acceptDropDownGrid(int col)
+{
+    GridColumn *c = column(col);
+    db::DataSet *ds = dataSet();
+    if (!c || !ds || !c->dropDownDataSet())
+        return;
+    db::DataSet *src = c->dropDownDataSet();
+    const int r = src->currentRow();
+    if (r < 0)
+        return;
+    if (src->fieldCount() > 0 && src->valueAt(r, 0).toString() == m_style.newRecordKey) {
+        emit newEntryRequested(col);
+        return;
+    }
+    const int row = currentRow();
+    if (!m_model->beginEdit(row))
+        return;
+    const bool ok = guarded([&] {
+        const QStringList targets = c->writeFields();
+        if (targets.isEmpty()) {
+            if (db::Field *f = m_model->fieldOf(col))
+                f->setValue(src->valueAt(r, 0));
+            return;
+        }
+        for (int i = 0; i < targets.size() && i < src->fieldCount(); ++i) {
+            const QString name = targets[i].trimmed();
+            if (name.isEmpty())
+                continue;
+            if (db::Field *f = ds->findField(name))
+                f->setValue(src->valueAt(r, i));
+        }
+    });
+    if (!ok)
+        return;
+    if (auto *e = qobject_cast<GridCellEditor *>(m_editor.data())) {
+        e->typed = false;
+        setEditorText(m_model->editText(row, col));
+        e->setFocus();
+    }
+    emit dropDownAccepted(col, r);
+}
+
+} // namespace widgets

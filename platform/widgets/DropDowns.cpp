@@ -1,0 +1,180 @@
+#include "platform/widgets/DropDowns.h"
+#include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridView.h"
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace widgets {
+
+QPoint dropDownPosition(const QRect &anchor, const QSize &size)
+{
+    QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+    QPoint p(anchor.left(), anchor.bottom() + 1);
+    if (p.y() + size.height() > avail.bottom() && anchor.top() - size.height() >= avail.top())
+        p.setY(anchor.top() - size.height());
+    if (p.x() + size.width() > avail.right())
+        p.setX(std::max(avail.left(), avail.right() - size.width()));
+    return p;
+}
+
+// ---------------------------------------------------------------- DropDownList
+
+DropDownList::DropDownList(QWidget *parent) : QFrame(parent, Qt::Popup)
+{
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    m_list = new QListWidget(this);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(true);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(1, 1, 1, 1);
+    lay->addWidget(m_list);
+    const GridStyle &s = GridStyle::shared();
+    QPalette pal = m_list->palette();
+    pal.setColor(QPalette::Base, s.dropDownColor);
+    pal.setColor(QPalette::Highlight, s.dropDownSelectColor);
+    pal.setColor(QPalette::HighlightedText, s.textColor);
+    pal.setColor(QPalette::Text, s.textColor);
+    m_list->setPalette(pal);
+    connect(m_list, &QListWidget::itemClicked, this, [this] { accept(); });
+}
+
+void DropDownList::setItems(const QStringList &items, const QString &current)
+{
+    m_items = items;
+    m_list->clear();
+    m_list->addItems(items);
+    const int at = int(items.indexOf(current));
+    m_list->setCurrentRow(at >= 0 ? at : (items.isEmpty() ? -1 : 0));
+}
+
+void DropDownList::popup(const QRect &anchor, int width, int rows)
+{
+    const int lineH = std::max(16, m_list->fontMetrics().height() + 2);
+    const int n = std::max(1, std::min(rows > 0 ? rows : 7, int(m_items.size())));
+    const QSize size(std::max(width, 40), n * lineH + 4);
+    resize(size);
+    move(dropDownPosition(anchor, size));
+    show();
+    m_list->setFocus();
+    if (m_list->currentItem())
+        m_list->scrollToItem(m_list->currentItem());
+}
+
+void DropDownList::accept()
+{
+    const int row = m_list->currentRow();
+    hide();
+    if (row >= 0 && row < m_items.size())
+        emit accepted(row, m_items.at(row));
+}
+
+void DropDownList::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        accept();
+        return;
+    case Qt::Key_Escape:
+        hide();
+        return;
+    default:
+        QFrame::keyPressEvent(e);
+    }
+}
+
+void DropDownList::hideEvent(QHideEvent *e)
+{
+    QFrame::hideEvent(e);
+    emit closed();
+}
+
+// ---------------------------------------------------------------- DropDownGrid
+
+DropDownGrid::DropDownGrid(QWidget *parent) : QFrame(parent, Qt::Popup)
+{
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("dropDownGrid"));
+    m_grid->setReadOnly(true);
+    m_grid->setRowSelect(true);
+    m_grid->setTitlesVisible(false);
+    m_grid->setIndicatorVisible(false);
+    m_grid->setFooterVisible(false);
+    m_grid->setHorizontalScrollBarVisible(false);
+    m_grid->setEnterMovesToNextCell(false);
+    m_grid->setColor(GridStyle::shared().dropDownColor);
+    m_grid->setSelectedCellColor(GridStyle::shared().dropDownSelectColor);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(1, 1, 1, 1);
+    lay->addWidget(m_grid);
+    connect(m_grid, &DataGrid::cellPressed, this, [this] { accept(); });
+    connect(m_grid, &DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            accept();
+        else if (e->key() == Qt::Key_Escape)
+            hide();
+    });
+}
+
+void DropDownGrid::setDataSet(db::DataSet *ds, int visibleColumns, int width)
+{
+    m_visible = visibleColumns;
+    m_grid->clearColumns();
+    m_grid->setDataSet(ds);
+    if (!ds)
+        return;
+    const int n = ds->fieldCount();
+    const int shown = visibleColumns > 0 ? std::min(visibleColumns, n) : n;
+    for (int i = 0; i < n; ++i) {
+        db::Field *f = ds->field(i);
+        GridColumn *c = m_grid->addColumn(f->name(), f->label(), f->displayWidth() > 0 ? f->displayWidth() : 80);
+        c->setVisible(i < shown && (visibleColumns > 0 || f->visible()));
+    }
+    if (visibleColumns > 0 && shown > 0) {
+        // The shown columns share the width less the scroll bar.
+        const int avail = width - m_grid->view()->verticalScrollBar()->sizeHint().width() - 4;
+        for (int i = 0; i < shown; ++i)
+            m_grid->column(i)->setWidth(avail / shown - (shown == 1 ? 1 : 2));
+    }
+}
+
+void DropDownGrid::popup(const QRect &anchor, int width, int rows)
+{
+    const db::DataSet *ds = m_grid->dataSet();
+    const int count = ds && ds->isActive() ? ds->recordCount() : 0;
+    const int n = std::max(1, std::min(rows > 0 ? rows : 7, count));
+    const QSize size(std::max(width, 60), n * m_grid->rowHeight() + 4);
+    resize(size);
+    move(dropDownPosition(anchor, size));
+    show();
+    m_grid->syncCurrentRow();
+    m_grid->view()->setFocus();
+}
+
+void DropDownGrid::accept()
+{
+    const db::DataSet *ds = m_grid->dataSet();
+    const int row = ds ? ds->currentRow() : -1;
+    hide();
+    if (row >= 0)
+        emit accepted(row);
+}
+
+void DropDownGrid::hideEvent(QHideEvent *e)
+{
+    QFrame::hideEvent(e);
+    emit closed();
+}
+
+} // namespace widgets

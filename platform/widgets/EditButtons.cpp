@@ -1,0 +1,58 @@
+#include "platform/widgets/EditButtons.h"
+#include "platform/system/SkinImages.h"
+#include <QPainter>
+#include <QPixmap>
+
+namespace widgets {
+
+QImage listArrowGlyph()
+{
+    const QImage &skin = sys::SkinImages::shared().SkinListArrowBitmap;
+    if (!skin.isNull())
+        return skin;
+    QImage img(9, 6, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x33, 0x33, 0x33));
+    p.drawPolygon(QPolygonF({QPointF(0.5, 1), QPointF(8.5, 1), QPointF(4.5, 5.5)}));
+    return img;
+}
+
+QIcon editButtonIcon(const EditButton &button)
+{
+    const int w = 16, h = 16;
+    QPixmap pm(w, h);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (button.style) {
+    case EditButtonStyle::DropDown: {
+        const QImage g = listArrowGlyph();
+        p.drawImage(QPoint((w - g.width()) / 2, (h - g.height()) / 2), g);
+        break;
+    }
+    case EditButtonStyle::Plus:
+        p.setPen(QPen(QColor(0x33, 0x33, 0x33), 1.6));
+        p.drawLine(QPointF(4, 8), QPointF(12, 8));
+        p.drawLine(QPointF(8, 4), QPointF(8, 12));
+        break;
+    case EditButtonStyle::Ellipsis:
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x33, 0x33, 0x33));
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QPointF(4.0 + 4.0 * i, 11), 1.1, 1.1);
+        break;
+    case EditButtonStyle::Glyph:
+        if (!button.glyph.isNull()) {
+            const QImage g = button.glyph.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            p.drawImage(QPoint((w - g.width()) / 2, (h - g.height()) / 2), g);
+        }
+        break;
+    }
+    p.end();
+    return QIcon(pm);
+}
+
+} // namespace widgets

@@ -1,0 +1,355 @@
+#include "platform/widgets/GridColumn.h"
+#include "platform/data/Field.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridStyle.h"
+#include <algorithm>
+#include <cmath>
+
+namespace widgets {
+
+namespace {
+bool isNumberType(int t)
+{
+    switch (t) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+QString plainNumber(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+QString isoDate(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return {};
+    return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                    : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+bool looksNumeric(const QString &format)
+{
+    return !format.isEmpty() && (format.contains(u'0') || format.contains(u'#'));
+}
+} // namespace
+
+GridColumn::GridColumn(DataGrid *grid, const QString &fieldName) : m_grid(grid)
+{
+    setFieldName(fieldName);
+}
+
+void GridColumn::changed(Change c)
+{
+    if (m_grid)
+        m_grid->columnChanged(this, c);
+}
+
+void GridColumn::setFieldName(const QString &name)
+{
+    m_fieldName = name;
+    const QString upper = name.toUpper();
+    m_kind = upper == QLatin1String("ROWNO") ? ColumnKind::RecordNumber
+             : upper == QLatin1String("PICARR") ? ColumnKind::RowArrow
+                                                : ColumnKind::Data;
+    changed(Change::Layout);
+}
+
+void GridColumn::setTitle(const QString &title)
+{
+    m_title = title;
+    changed(Change::Title);
+}
+
+QString GridColumn::upperTitle() const
+{
+    const int bar = int(m_title.indexOf(u'|'));
+    return bar < 0 ? QString() : m_title.left(bar);
+}
+
+QString GridColumn::lowerTitle() const
+{
+    const int bar = int(m_title.indexOf(u'|'));
+    return bar < 0 ? m_title : m_title.mid(bar + 1);
+}
+
+void GridColumn::setTitleAlignment(Qt::Alignment a)
+{
+    m_titleAlignment = a;
+    changed(Change::Title);
+}
+
+void GridColumn::setWidth(int w)
+{
+    if (w == m_width)
+        return;
+    m_width = std::max(0, w);
+    changed(Change::Layout);
+}
+
+void GridColumn::setVisible(bool v)
+{
+    if (v == m_visible)
+        return;
+    m_visible = v;
+    changed(Change::Layout);
+}
+
+void GridColumn::setReadOnly(bool r)
+{
+    m_readOnly = r;
+    changed(Change::Editing);
+}
+
+void GridColumn::setAlignment(Qt::Alignment a)
+{
+    m_alignment = a;
+    changed(Change::Look);
+}
+
+void GridColumn::setColor(const QColor &c)
+{
+    m_color = c;
+    changed(Change::Look);
+}
+
+void GridColumn::setFontColor(const QColor &c)
+{
+    m_fontColor = c;
+    changed(Change::Look);
+}
+
+void GridColumn::setDisplayFormat(const QString &f)
+{
+    m_displayFormat = f;
+    changed(Change::Footer);
+}
+
+void GridColumn::setFormatMarker(FormatMarker m)
+{
+    m_marker = m;
+    changed(Change::Footer);
+}
+
+void GridColumn::setMaxWidth(int maxWidth)
+{
+    switch (maxWidth) {
+    case 1000:
+    case 1001:
+    case 1002:
+    case 1003:
+    case 1004:
+        setFormatMarker(FormatMarker(maxWidth));
+        break;
+    default:
+        setFormatMarker(FormatMarker::None);
+    }
+}
+
+void GridColumn::setCurrencyField(const QString &f)
+{
+    m_currencyField = f;
+    changed(Change::Look);
+}
+
+void GridColumn::setFooterKind(FooterKind k)
+{
+    m_footerKind = k;
+    changed(Change::Footer);
+}
+
+void GridColumn::setFooterText(const QString &t)
+{
+    m_footerText = t;
+    if (m_footerKind == FooterKind::None && !t.isEmpty())
+        m_footerKind = FooterKind::Text;
+    changed(Change::Footer);
+}
+
+void GridColumn::setFooterFormat(const QString &f)
+{
+    m_footerFormat = f;
+    changed(Change::Footer);
+}
+
+void GridColumn::setFooterColor(const QColor &c)
+{
+    m_footerColor = c;
+    changed(Change::Footer);
+}
+
+void GridColumn::setFooterFontColor(const QColor &c)
+{
+    m_footerFontColor = c;
+    changed(Change::Footer);
+}
+
+void GridColumn::setFooterAlignment(Qt::Alignment a)
+{
+    m_footerAlignment = a;
+    changed(Change::Footer);
+}
+
+int GridColumn::addEditButton(const EditButton &b)
+{
+    m_buttons.append(b);
+    changed(Change::Editing);
+    return int(m_buttons.size()) - 1;
+}
+
+void GridColumn::setEditButtons(const QList<EditButton> &buttons)
+{
+    m_buttons = buttons;
+    changed(Change::Editing);
+}
+
+void GridColumn::setPickList(const QStringList &items)
+{
+    m_pickList = items;
+    if (!items.isEmpty() && m_buttons.isEmpty())
+        m_buttons.append(EditButton{});
+    changed(Change::Editing);
+}
+
+void GridColumn::setPickListStoresIndex(bool on)
+{
+    m_pickIndex = on;
+    changed(Change::Look);
+}
+
+void GridColumn::setDropDownDataSet(db::DataSet *ds, const QStringList &writeFields, int visibleColumns)
+{
+    m_dropDownData = ds;
+    m_writeFields = writeFields;
+    m_dropDownVisible = visibleColumns;
+    if (ds && m_buttons.isEmpty())
+        m_buttons.append(EditButton{});
+    changed(Change::Editing);
+}
+
+void GridColumn::setCheckBoxes(bool on)
+{
+    m_checkBoxes = on;
+    changed(Change::Look);
+}
+
+void GridColumn::setSortMarker(SortMarker m)
+{
+    m_sortMarker = m;
+    changed(Change::Title);
+}
+
+void GridColumn::setTextHook(TextHook hook)
+{
+    m_textHook = std::move(hook);
+    changed(Change::Look);
+}
+
+QString GridColumn::numberFormat() const
+{
+    const GridStyle &s = GridStyle::shared();
+    switch (m_marker) {
+    case FormatMarker::Money:
+    case FormatMarker::MoneyWithCurrency:
+        return s.moneyFormat;
+    case FormatMarker::Price:
+        return s.priceFormat;
+    case FormatMarker::Quantity:
+        return s.qtyFormat;
+    case FormatMarker::Percent:
+        return s.percentFormat;
+    case FormatMarker::None:
+        break;
+    }
+    return looksNumeric(m_displayFormat) ? m_displayFormat : QString();
+}
+
+QString GridColumn::pickText(const QVariant &v) const
+{
+    if (isNull(v))
+        return {};
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (!ok || d < 0 || d != std::floor(d) || d >= m_pickList.size())
+        return {};
+    return m_pickList.at(int(d));
+}
+
+QString GridColumn::formatValue(const QVariant &v, const db::Field *field) const
+{
+    if (isNull(v))
+        return {};
+    if (m_pickIndex && !m_pickList.isEmpty())
+        return pickText(v);
+    const bool fieldNumeric = field && field->isNumeric();
+    if (isNumberType(v.typeId()) || fieldNumeric) {
+        bool ok = true;
+        const double d = isNumberType(v.typeId()) ? v.toDouble() : v.toString().toDouble(&ok);
+        if (ok) {
+            QString fmt = numberFormat();
+            if (fmt.isEmpty() && field && looksNumeric(field->displayFormat()))
+                fmt = field->displayFormat();
+            if (!fmt.isEmpty())
+                return db::Field::formatNumber(d, fmt);
+            return plainNumber(v);
+        }
+    }
+    const bool fieldDate = field && field->isDate();
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate || fieldDate) {
+        const QDateTime dt = db::Field::parseDateTime(v);
+        QString fmt = m_displayFormat;
+        if (fmt.isEmpty() && field)
+            fmt = field->displayFormat();
+        if (!fmt.isEmpty() && dt.isValid())
+            return dt.toString(toQtDateFormat(fmt));
+        if (dt.isValid())
+            return isoDate(dt);
+    }
+    return v.toString();
+}
+
+QString GridColumn::editText(const QVariant &v, const db::Field *field) const
+{
+    if (isNull(v))
+        return {};
+    if (!m_pickList.isEmpty() && m_pickIndex)
+        return pickText(v);
+    if (isNumberType(v.typeId()))
+        return plainNumber(v);
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate || (field && field->isDate()))
+        return isoDate(db::Field::parseDateTime(v));
+    return v.toString();
+}
+
+Qt::Alignment GridColumn::effectiveAlignment(const db::Field *field) const
+{
+    Qt::Alignment a = m_alignment;
+    if (!(a & Qt::AlignHorizontal_Mask)) {
+        if (m_marker != FormatMarker::None || (field && field->isNumeric() && !(m_pickIndex && !m_pickList.isEmpty())))
+            a |= Qt::AlignRight;
+        else
+            a |= Qt::AlignLeft;
+    }
+    if (!(a & Qt::AlignVertical_Mask))
+        a |= Qt::AlignVCenter;
+    return a;
+}
+
+} // namespace widgets

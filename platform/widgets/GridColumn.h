@@ -1,0 +1,193 @@
+#pragma once
+#include "platform/widgets/EditButtons.h"
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace db {
+class DataSet;
+class Field;
+} // namespace db
+
+namespace widgets {
+
+class DataGrid;
+
+// Markers the window designs put into a column's MaxWidth: they select the system's display
+// formats (GridStyle) and right alignment. MoneyWithCurrency shows the amount, a blank and the
+// row's currency text (currencyField).
+enum class FormatMarker { None = 0, Money = 1000, Price = 1001, Quantity = 1002, Percent = 1003, MoneyWithCurrency = 1004 };
+enum class FooterKind { None, Sum, Count, Text };
+enum class SortMarker { None, Ascending, Descending };
+// Columns whose field name is ROWNO show the record number, PICARR the row arrow picture
+// (any letter case), whatever the dataset holds.
+enum class ColumnKind { Data, RecordNumber, RowArrow };
+
+// One column of a DataGrid. Setters take effect at once on the grid that owns the column.
+class GridColumn
+{
+public:
+    enum class Change { Layout, Title, Look, Footer, Editing };
+
+    GridColumn(DataGrid *grid, const QString &fieldName);
+
+    DataGrid *grid() const { return m_grid; }
+
+    QString fieldName() const { return m_fieldName; }
+    void setFieldName(const QString &name);
+    ColumnKind kind() const { return m_kind; }
+    // The column's own name; the field name unless set. Layout storage keys use it.
+    QString name() const { return m_name.isEmpty() ? m_fieldName : m_name; }
+    void setName(const QString &name) { m_name = name; }
+
+    // "upper|lower" gives a two-level title; neighbouring columns with the same upper text share one upper cell.
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    QString upperTitle() const;
+    QString lowerTitle() const;
+    Qt::Alignment titleAlignment() const { return m_titleAlignment; }
+    void setTitleAlignment(Qt::Alignment a);
+
+    int width() const { return m_width; }
+    void setWidth(int w);
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool v);
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool r);
+    // 0 means by the field's type: numbers right, everything else left.
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment a);
+    QColor color() const { return m_color; } // invalid: the grid's colour
+    void setColor(const QColor &c);
+    QColor fontColor() const { return m_fontColor; }
+    void setFontColor(const QColor &c);
+
+    // Numbers: "0.00", "#,##0.00", "0.00%"; dates: "yyyy-mm-dd" (Delphi letters are accepted).
+    QString displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &f);
+    FormatMarker formatMarker() const { return m_marker; }
+    void setFormatMarker(FormatMarker m);
+    // The designs' MaxWidth: 1000..1004 select a format marker, anything else clears it.
+    void setMaxWidth(int maxWidth);
+    QString currencyField() const { return m_currencyField; }
+    void setCurrencyField(const QString &f);
+    // MinWidth 10 in the designs marks a column that must be filled before saving.
+    bool isRequired() const { return m_required; }
+    void setRequired(bool r) { m_required = r; }
+    void setMinWidth(int minWidth) { m_required = minWidth == 10; }
+    // The access code of the per-user column control.
+    int tag() const { return m_tag; }
+    void setTag(int t) { m_tag = t; }
+
+    // ---- footer ----
+    FooterKind footerKind() const { return m_footerKind; }
+    void setFooterKind(FooterKind k);
+    QString footerText() const { return m_footerText; } // FooterKind::Text
+    void setFooterText(const QString &t);
+    QString footerFormat() const { return m_footerFormat; } // empty: the column's number format
+    void setFooterFormat(const QString &f);
+    QColor footerColor() const { return m_footerColor; } // invalid: the grid style's
+    void setFooterColor(const QColor &c);
+    QColor footerFontColor() const { return m_footerFontColor; }
+    void setFooterFontColor(const QColor &c);
+    Qt::Alignment footerAlignment() const { return m_footerAlignment; } // 0: as the column
+    void setFooterAlignment(Qt::Alignment a);
+
+    // ---- editing ----
+    QList<EditButton> editButtons() const { return m_buttons; }
+    int addEditButton(const EditButton &b);
+    void setEditButtons(const QList<EditButton> &buttons);
+    // Fixed texts offered by the drop-down button. With pickListStoresIndex the field keeps the
+    // text's position in the list (-1 for the empty first line) and cells show the text.
+    QStringList pickList() const { return m_pickList; }
+    void setPickList(const QStringList &items);
+    bool pickListStoresIndex() const { return m_pickIndex; }
+    void setPickListStoresIndex(bool on);
+    bool pickListFirstEmpty() const { return m_pickFirstEmpty; }
+    void setPickListFirstEmpty(bool on) { m_pickFirstEmpty = on; }
+    bool pickListNewRecord() const { return m_pickNewRecord; }   // offers GridStyle::newRecordText last
+    void setPickListNewRecord(bool on) { m_pickNewRecord = on; }
+    int dropDownRows() const { return m_dropDownRows; }
+    void setDropDownRows(int rows) { m_dropDownRows = rows; }
+    int dropDownWidth() const { return m_dropDownWidth; } // 0: the cell's width
+    void setDropDownWidth(int w) { m_dropDownWidth = w; }
+    // A drop-down grid over a dataset's rows. Choosing row r writes column i of r into the
+    // field named by writeFields[i] (an empty or unknown name skips that column); without
+    // writeFields the first column goes into this column's field.
+    db::DataSet *dropDownDataSet() const { return m_dropDownData; }
+    void setDropDownDataSet(db::DataSet *ds, const QStringList &writeFields = {}, int visibleColumns = 0);
+    QStringList writeFields() const { return m_writeFields; }
+    int dropDownVisibleColumns() const { return m_dropDownVisible; } // 0: all
+    // False: typing is refused in the cell (buttons and drop-downs still work).
+    bool canInput() const { return m_canInput; }
+    void setCanInput(bool on) { m_canInput = on; }
+    // Flags (non-zero is true) drawn as tick boxes; a click or Space toggles them.
+    bool checkBoxes() const { return m_checkBoxes; }
+    void setCheckBoxes(bool on);
+
+    SortMarker sortMarker() const { return m_sortMarker; }
+    void setSortMarker(SortMarker m);
+
+    // The text of a value in this column; a hook set by the window comes first.
+    using TextHook = std::function<QString(int row, const QVariant &value)>;
+    void setTextHook(TextHook hook);
+    bool hasTextHook() const { return bool(m_textHook); }
+    QString hookText(int row, const QVariant &v) const { return m_textHook(row, v); }
+
+    // The number format of this column: the marker's, else the display format.
+    QString numberFormat() const;
+    // Text of a value for display (field may be null: no field of that name).
+    QString formatValue(const QVariant &v, const db::Field *field) const;
+    // Text of a value for the in-place editor: unformatted numbers, ISO dates, pick-list texts.
+    QString editText(const QVariant &v, const db::Field *field) const;
+    // The pick-list text of a stored index ("" when it names no line).
+    QString pickText(const QVariant &v) const;
+    Qt::Alignment effectiveAlignment(const db::Field *field) const;
+
+private:
+    friend class DataGrid;
+    void changed(Change c);
+
+    DataGrid *m_grid;
+    QString m_fieldName;
+    QString m_name;
+    ColumnKind m_kind = ColumnKind::Data;
+    QString m_title;
+    Qt::Alignment m_titleAlignment = Qt::AlignCenter;
+    int m_width = 64;
+    bool m_visible = true;
+    bool m_readOnly = false;
+    Qt::Alignment m_alignment;
+    QColor m_color;
+    QColor m_fontColor;
+    QString m_displayFormat;
+    FormatMarker m_marker = FormatMarker::None;
+    QString m_currencyField;
+    bool m_required = false;
+    int m_tag = 0;
+    FooterKind m_footerKind = FooterKind::None;
+    QString m_footerText;
+    QString m_footerFormat;
+    QColor m_footerColor;
+    QColor m_footerFontColor;
+    Qt::Alignment m_footerAlignment;
+    QList<EditButton> m_buttons;
+    QStringList m_pickList;
+    bool m_pickIndex = false;
+    bool m_pickFirstEmpty = false;
+    bool m_pickNewRecord = false;
+    int m_dropDownRows = 7;
+    int m_dropDownWidth = 0;
+    db::DataSet *m_dropDownData = nullptr;
+    QStringList m_writeFields;
+    int m_dropDownVisible = 0;
+    bool m_canInput = true;
+    bool m_checkBoxes = false;
+    SortMarker m_sortMarker = SortMarker::None;
+    TextHook m_textHook;
+};
+
+} // namespace widgets

@@ -1,0 +1,44 @@
+#pragma once
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace widgets {
+
+class DataGrid;
+class GridView;
+
+// The in-place editor of a grid cell: a frameless line edit with the column's edit buttons.
+class GridCellEditor : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit GridCellEditor(QWidget *parent);
+    // The user typed since the editor was loaded; the cell's value no longer overwrites the text.
+    bool typed = false;
+    bool loaded = false;
+};
+
+// Draws the cells (colours, formats, record numbers, row arrows, tick boxes, owner drawing)
+// and creates the in-place editors of one view of a DataGrid.
+class GridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    GridDelegate(DataGrid *grid, GridView *view);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    DataGrid *m_grid;
+    GridView *m_view;
+};
+
+} // namespace widgets

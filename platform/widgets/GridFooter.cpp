@@ -1,0 +1,167 @@
+#include "platform/widgets/GridFooter.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridView.h"
+#include <QPainter>
+
+namespace widgets {
+
+GridFooter::GridFooter(DataGrid *grid) : QWidget(grid), m_grid(grid)
+{
+    setAutoFillBackground(false);
+}
+
+void GridFooter::invalidate()
+{
+    m_dirty = true;
+    update();
+}
+
+QSize GridFooter::sizeHint() const
+{
+    return QSize(100, m_grid->rowHeight() + 2);
+}
+
+void GridFooter::recalc() const
+{
+    const db::DataSet *ds = m_grid->dataSet();
+    const DataGridModel *model = m_grid->model();
+    const int cols = m_grid->columnCount();
+    m_values.assign(size_t(cols), QVariant());
+    const int rows = ds && ds->isActive() ? ds->recordCount() : 0;
+    for (int c = 0; c < cols; ++c) {
+        const GridColumn *col = m_grid->column(c);
+        switch (col->footerKind()) {
+        case FooterKind::Sum: {
+            const int fi = model->fieldIndexOf(c);
+            double sum = 0;
+            if (fi >= 0) {
+                for (int r = 0; r < rows; ++r) {
+                    const QVariant v = ds->valueAt(r, fi);
+                    if (v.isValid() && !v.isNull())
+                        sum += v.toDouble();
+                }
+            }
+            m_values[size_t(c)] = sum;
+            break;
+        }
+        case FooterKind::Count:
+            m_values[size_t(c)] = rows;
+            break;
+        case FooterKind::Text:
+            m_values[size_t(c)] = col->footerText();
+            break;
+        case FooterKind::None:
+            break;
+        }
+    }
+    m_dirty = false;
+}
+
+QVariant GridFooter::value(int column) const
+{
+    // While controls are disabled the dataset changes without telling anyone: read afresh.
+    const db::DataSet *ds = m_grid->dataSet();
+    if (m_dirty || (ds && ds->controlsDisabled()) || int(m_values.size()) != m_grid->columnCount())
+        recalc();
+    return column >= 0 && column < int(m_values.size()) ? m_values[size_t(column)] : QVariant();
+}
+
+QString GridFooter::displayText(int column) const
+{
+    const GridColumn *col = m_grid->column(column);
+    if (!col)
+        return {};
+    const QVariant v = value(column);
+    switch (col->footerKind()) {
+    case FooterKind::Sum: {
+        QString fmt = col->footerFormat();
+        if (fmt.isEmpty())
+            fmt = col->numberFormat();
+        if (fmt.isEmpty())
+            return QString::number(v.toDouble(), 'g', 15);
+        return db::Field::formatNumber(v.toDouble(), fmt);
+    }
+    case FooterKind::Count:
+        return QString::number(v.toInt());
+    case FooterKind::Text:
+        return v.toString();
+    case FooterKind::None:
+        break;
+    }
+    return {};
+}
+
+void GridFooter::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const GridStyle &s = m_grid->gridStyle();
+    p.fillRect(rect(), s.footerColor);
+    const int h = height();
+    const DataGridModel *model = m_grid->model();
+    for (GridView *view : {m_grid->frozenView(), m_grid->view()}) {
+        if (!view->isVisible())
+            continue;
+        QWidget *vp = view->viewport();
+        const int vx = vp->mapTo(m_grid, QPoint(0, 0)).x() - x();
+        // The indicator's part of the footer.
+        if (!view->verticalHeader()->isHidden()) {
+            const int ix = view->verticalHeader()->mapTo(m_grid, QPoint(0, 0)).x() - x();
+            const QRect ir(ix, 0, view->verticalHeader()->width(), h);
+            p.fillRect(ir, s.indicatorColor);
+            p.setPen(s.lineColor);
+            p.drawLine(ir.topRight(), ir.bottomRight());
+        }
+        p.save();
+        p.setClipRect(QRect(vx, 0, vp->width(), h));
+        QHeaderView *hh = view->horizontalHeader();
+        for (int c = 0; c < m_grid->columnCount(); ++c) {
+            if (view->isColumnHidden(c))
+                continue;
+            GridColumn *col = m_grid->column(c);
+            const QRect r(vx + hh->sectionViewportPosition(c), 0, hh->sectionSize(c), h);
+            if (r.right() < vx || r.left() > vx + vp->width())
+                continue;
+            DataGrid::FooterPaint fp;
+            fp.painter = &p;
+            fp.rect = r;
+            fp.column = c;
+            fp.gridColumn = col;
+            fp.value = col->footerKind() == FooterKind::None ? QVariant() : value(c);
+            fp.text = displayText(c);
+            fp.background = col->footerColor().isValid() ? col->footerColor()
+                            : col->footerKind() == FooterKind::Sum ? s.sumFooterColor
+                                                                   : s.footerColor;
+            fp.foreground = col->footerFontColor().isValid() ? col->footerFontColor() : s.textColor;
+            fp.drawDefault = [&fp, col, model, &s] {
+                QPainter *pp = fp.painter;
+                pp->fillRect(fp.rect, fp.background);
+                pp->setPen(s.lineColor);
+                pp->drawLine(fp.rect.topRight(), fp.rect.bottomRight());
+                if (fp.text.isEmpty())
+                    return;
+                Qt::Alignment a = col->footerAlignment();
+                if (!(a & Qt::AlignHorizontal_Mask)) {
+                    const bool number = col->footerKind() == FooterKind::Sum || col->footerKind() == FooterKind::Count;
+                    a |= number ? Qt::AlignRight
+                                : (col->effectiveAlignment(model->fieldOf(fp.column)) & Qt::AlignHorizontal_Mask);
+                }
+                a |= Qt::AlignVCenter;
+                pp->setPen(fp.foreground);
+                const QRect tr = fp.rect.adjusted(2, 0, -3, 0);
+                pp->drawText(tr, int(a), pp->fontMetrics().elidedText(fp.text, Qt::ElideRight, tr.width()));
+            };
+            if (m_grid->footerDrawHook())
+                m_grid->footerDrawHook()(fp);
+            else
+                fp.drawDefault();
+        }
+        p.restore();
+    }
+    p.setPen(s.lineColor);
+    p.drawLine(0, 0, width(), 0);
+}
+
+} // namespace widgets

@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/system/IniFile.h"
+#include <QString>
+
+class QWidget;
+
+namespace widgets {
+
+class DataGrid;
+
+// Keeps what a user arranged on a window in an INI file, one section per window: the grids'
+// column order, widths and visibility and their fonts, the window's bounds and the values of
+// chosen controls. The files are the system's ("ReportSet.ini", "MDBillSet.ini", "MDRegSet.ini",
+// "SelSet.ini", ... in the "ConfigFile" folder).
+//
+// Keys of a section:
+//   <grid>.<column>=<position>,<width>,<visible>   columns by name; a repeated name gets "#2", "#3"
+//   <grid>.Font=..., <grid>.TitleFont=...          QFont descriptions
+//   Left=, Top=, Width=, Height=                   the window's bounds
+//   <control>.Value=...                            a control's text, choice or tick
+class GridLayoutStore
+{
+public:
+    // <program folder>/ConfigFile/<fileName>
+    static QString configFile(const QString &fileName);
+
+    GridLayoutStore(const QString &iniPath, const QString &section);
+
+    QString section() const { return m_section; }
+    sys::IniFile &ini() { return m_ini; }
+
+    void saveGrid(const DataGrid *grid, bool fonts = true);
+    // False when the section holds nothing for the grid (the designed layout stays).
+    bool restoreGrid(DataGrid *grid, bool fonts = true) const;
+    void saveBounds(const QWidget *window);
+    bool restoreBounds(QWidget *window) const;
+    // Line edits, combo boxes, check and radio buttons, spin and date edits, plain text edits.
+    void saveControl(const QWidget *control);
+    bool restoreControl(QWidget *control) const;
+    void setValue(const QString &key, const QString &value);
+    QString value(const QString &key, const QString &defaultValue = {}) const;
+    // Writes the file; false when it cannot be written.
+    bool save() const;
+
+private:
+    static QString gridKey(const DataGrid *grid);
+    static QStringList columnIds(const DataGrid *grid);
+
+    sys::IniFile m_ini;
+    QString m_section;
+};
+
+} // namespace widgets

@@ -1,0 +1,271 @@
+#include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
+#include "platform/widgets/DbCheckBox.h"
+#include "platform/widgets/DbComboBox.h"
+#include "platform/widgets/DbDateEdit.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbLookupCombo.h"
+#include "platform/widgets/DbMemo.h"
+#include "platform/widgets/DbNumberEdit.h"
+#include "platform/widgets/GridStyle.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/widgets/GridFixtures.h"
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace widgets;
+
+class DataControlsTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<db::DataSet> m_ds;
+    std::unique_ptr<db::DataSet> m_currencies;
+    std::unique_ptr<QWidget> m_win;
+
+    void makeData()
+    {
+        m_ds = std::make_unique<db::DataSet>();
+        gridtest::fillItems(*m_ds, 6);
+        m_ds->moveTo(4);
+        m_ds->edit();
+        m_ds->setValue(QStringLiteral("memo"), QStringLiteral("加急\n第二行"));
+        m_ds->post();
+        m_ds->first();
+        m_currencies = std::make_unique<db::DataSet>();
+        gridtest::fillCurrencies(*m_currencies);
+        m_win = std::make_unique<QWidget>();
+        new QVBoxLayout(m_win.get());
+    }
+
+    template <class W>
+    W *add(const QString &field)
+    {
+        auto *w = new W(m_win.get());
+        m_win->layout()->addWidget(w);
+        w->setDataSet(m_ds.get());
+        w->setDataField(field);
+        return w;
+    }
+
+    QWidget *makeControl(const QString &kind)
+    {
+        if (kind == QLatin1String("edit"))
+            return add<DbEdit>(QStringLiteral("name"));
+        if (kind == QLatin1String("number")) {
+            auto *w = add<DbNumberEdit>(QStringLiteral("amount"));
+            w->setDisplayFormat(QStringLiteral("0.00"));
+            return w;
+        }
+        if (kind == QLatin1String("date"))
+            return add<DbDateEdit>(QStringLiteral("made"));
+        if (kind == QLatin1String("check"))
+            return add<DbCheckBox>(QStringLiteral("flag"));
+        if (kind == QLatin1String("memo"))
+            return add<DbMemo>(QStringLiteral("memo"));
+        if (kind == QLatin1String("combo")) {
+            auto *w = add<DbComboBox>(QStringLiteral("unit"));
+            w->setItems({QStringLiteral("张"), QStringLiteral("卷"), QStringLiteral("个")});
+            w->setKeyItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+            return w;
+        }
+        auto *w = add<DbLookupCombo>(QStringLiteral("cur"));
+        w->setListSource(m_currencies.get());
+        w->setKeyField(QStringLiteral("code"));
+        w->setListField(QStringLiteral("name"));
+        return w;
+    }
+
+    static QString shown(QWidget *w)
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            return e->text();
+        if (auto *c = qobject_cast<QCheckBox *>(w))
+            return c->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear");
+        if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+            return m->toPlainText();
+        if (auto *cb = qobject_cast<QComboBox *>(w))
+            return cb->currentText();
+        return {};
+    }
+
+    void show(QWidget *focus)
+    {
+        m_win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_win.get()));
+        m_win->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_win.get()));
+        focus->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_win.reset();
+        m_currencies.reset();
+        m_ds.reset();
+    }
+
+    void controlsFollowTheCurrentRow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("fifth");
+        QTest::newRow("edit") << "edit" << "铜版纸1" << "不干胶5";
+        QTest::newRow("number edit, formatted") << "number" << "1.50" << "27.50";
+        QTest::newRow("date edit") << "date" << "2026-01-01" << "2026-01-05";
+        QTest::newRow("check box") << "check" << "clear" << "clear";
+        QTest::newRow("memo") << "memo" << "" << "加急\n第二行";
+        QTest::newRow("combo box with keys") << "combo" << "张" << "卷";
+        QTest::newRow("lookup combo") << "lookup" << "人民币" << "美元";
+    }
+    void controlsFollowTheCurrentRow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, first);
+        QFETCH(QString, fifth);
+        makeData();
+        QWidget *w = makeControl(kind);
+        QCOMPARE(shown(w), first);
+        m_ds->moveTo(4);
+        QCOMPARE(shown(w), fifth);
+        m_ds->close();
+        QCOMPARE(shown(w), kind == QLatin1String("check") ? QStringLiteral("clear") : QString());
+    }
+
+    void typingWritesTheFieldAsTyped()
+    {
+        makeData();
+        auto *edit = add<DbEdit>(QStringLiteral("name"));
+        auto *mirror = add<DbEdit>(QStringLiteral("name"));
+        show(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Art paper"));
+        QVERIFY(m_ds->state() == db::DataSet::State::Edit);
+        QCOMPARE(m_ds->value(QStringLiteral("name")).toString(), QStringLiteral("Art paper"));
+        QCOMPARE(mirror->text(), QStringLiteral("Art paper"));
+        QCOMPARE(edit->text(), QStringLiteral("Art paper"));
+        m_ds->cancel();
+        QCOMPARE(edit->text(), QStringLiteral("铜版纸1"));
+        QTest::keyClicks(edit, QStringLiteral("X"));
+        m_ds->post();
+        QCOMPARE(m_ds->valueAt(0, 1).toString(), edit->text());
+    }
+
+    void numberEditTakesNumbersOnly()
+    {
+        makeData();
+        auto *edit = add<DbNumberEdit>(QStringLiteral("qty"));
+        show(edit);
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("1a2.3.-"));
+        QCOMPARE(edit->text(), QStringLiteral("12.3"));
+        QCOMPARE(m_ds->value(QStringLiteral("qty")).toDouble(), 12.3);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QVERIFY(edit->isNull());
+        QVERIFY(m_ds->findField(QStringLiteral("qty"))->isNull());
+        QTest::keyClicks(edit, QStringLiteral("-"));
+        QVERIFY(m_ds->findField(QStringLiteral("qty"))->isNull()); // a lone minus is not written yet
+        QTest::keyClicks(edit, QStringLiteral("4"));
+        QCOMPARE(m_ds->value(QStringLiteral("qty")).toDouble(), -4.0);
+    }
+
+    void dateEditWritesWholeDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("stored");
+        QTest::newRow("whole date") << "2026-02-28" << QDate(2026, 2, 28);
+        QTest::newRow("half typed: unchanged") << "2026-02-2" << QDate(2026, 1, 1);
+        QTest::newRow("no such day: unchanged") << "2026-02-30" << QDate(2026, 1, 1);
+        QTest::newRow("emptied: no date") << "" << QDate();
+    }
+    void dateEditWritesWholeDates()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, stored);
+        makeData();
+        auto *edit = add<DbDateEdit>(QStringLiteral("made"));
+        show(edit);
+        edit->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, typed);
+        QCOMPARE(m_ds->findField(QStringLiteral("made"))->asDate(), stored);
+        QCOMPARE(edit->isNull(), !QDate::fromString(typed, QStringLiteral("yyyy-MM-dd")).isValid());
+    }
+
+    void refusedEditShowsTheFieldAgain()
+    {
+        makeData();
+        m_ds->on(db::DataSet::Event::BeforeEdit, [](db::DataSet &) { db::abort(); });
+        auto *edit = add<DbEdit>(QStringLiteral("name"));
+        auto *memo = add<DbMemo>(QStringLiteral("memo"));
+        show(edit);
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        QCOMPARE(edit->text(), QStringLiteral("铜版纸1"));
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("y"));
+        QCOMPARE(memo->toPlainText(), QString());
+        QVERIFY(m_ds->state() == db::DataSet::State::Browse);
+    }
+
+    void choicesWriteTheirValues()
+    {
+        makeData();
+        auto *combo = static_cast<DbComboBox *>(makeControl(QStringLiteral("combo")));
+        auto *lookup = static_cast<DbLookupCombo *>(makeControl(QStringLiteral("lookup")));
+        auto *check = static_cast<DbCheckBox *>(makeControl(QStringLiteral("check")));
+        show(combo);
+        combo->setCurrentIndex(2);
+        emit combo->activated(2);
+        QCOMPARE(m_ds->value(QStringLiteral("unit")).toInt(), 2);
+        lookup->setCurrentIndex(1);
+        emit lookup->activated(1);
+        QCOMPARE(m_ds->value(QStringLiteral("cur")).toString(), QStringLiteral("USD"));
+        QCOMPARE(lookup->keyValue().toString(), QStringLiteral("USD"));
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+        QCOMPARE(m_ds->value(QStringLiteral("flag")).toInt(), 1);
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+        QCOMPARE(m_ds->value(QStringLiteral("flag")).toInt(), 0);
+        m_ds->post();
+        m_ds->next();
+        m_ds->prior();
+        QCOMPARE(combo->currentText(), QStringLiteral("个"));
+        QCOMPARE(lookup->currentText(), QStringLiteral("美元"));
+    }
+
+    void editColoursFollowTheState_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("editable") << true << false << colorFromBgr(0xF3FDFD);
+        QTest::newRow("disabled") << false << false << colorFromBgr(0xE6F3F5);
+        QTest::newRow("read-only") << true << true << colorFromBgr(0xE6F3F5);
+    }
+    void editColoursFollowTheState()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, readOnly);
+        QFETCH(QColor, expected);
+        DbEdit edit;
+        DbNumberEdit number;
+        DbMemo memo;
+        edit.setEnabled(enabled);
+        edit.setReadOnly(readOnly);
+        number.setEnabled(enabled);
+        number.setReadOnly(readOnly);
+        memo.setEnabled(enabled);
+        memo.setReadOnly(readOnly);
+        QCOMPARE(edit.palette().color(QPalette::Base), expected);
+        QCOMPARE(number.palette().color(QPalette::Base), expected);
+        QCOMPARE(memo.palette().color(QPalette::Base), expected);
+        edit.setColor(Qt::yellow); // an explicit colour wins
+        QCOMPARE(edit.palette().color(QPalette::Base), QColor(Qt::yellow));
+    }
+};
+
+TAVREL_TEST(DataControlsTest);
+#include "DataControlsTest.moc"

@@ -1,0 +1,552 @@
+#include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/DropDowns.h"
+#include "platform/widgets/GridView.h"
+#include "platform/widgets/UiErrors.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/widgets/GridFixtures.h"
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using widgets::DataGrid;
+using widgets::FooterKind;
+using widgets::FormatMarker;
+using widgets::GridColumn;
+using widgets::SortMarker;
+
+class DataGridTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<db::DataSet> m_ds;
+    std::unique_ptr<QWidget> m_win;
+    DataGrid *m_grid = nullptr;
+
+    // Grid columns: 0 code (read-only, footer "合计"), 1 name, 2 qty, 3 price, 4 amount (sum), 5 unit, 6 cur.
+    void makeGrid(int rows)
+    {
+        m_ds = std::make_unique<db::DataSet>();
+        m_ds->setObjectName(QStringLiteral("ItemQry"));
+        gridtest::fillItems(*m_ds, rows);
+        m_win = std::make_unique<QWidget>();
+        m_win->resize(760, 320);
+        auto *lay = new QVBoxLayout(m_win.get());
+        m_grid = new DataGrid(m_win.get());
+        m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+        lay->addWidget(m_grid);
+        m_grid->setDataSet(m_ds.get());
+        GridColumn *code = m_grid->addColumn(QStringLiteral("code"));
+        code->setReadOnly(true);
+        code->setFooterText(QStringLiteral("合计"));
+        m_grid->addColumn(QStringLiteral("name"), {}, 120);
+        m_grid->addColumn(QStringLiteral("qty"))->setMaxWidth(1002);
+        m_grid->addColumn(QStringLiteral("price"))->setMaxWidth(1001);
+        GridColumn *amount = m_grid->addColumn(QStringLiteral("amount"), {}, 90);
+        amount->setMaxWidth(1000);
+        amount->setFooterKind(FooterKind::Sum);
+        m_grid->addColumn(QStringLiteral("unit"))->setPickList({QStringLiteral("张"), QStringLiteral("卷"), QStringLiteral("个")});
+        m_grid->column(5)->setPickListStoresIndex(true);
+        m_grid->addColumn(QStringLiteral("cur"));
+        m_grid->setFooterVisible(true);
+    }
+
+    void show()
+    {
+        m_win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_win.get()));
+        m_win->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_win.get()));
+        m_grid->view()->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    void selectCell(int row, int col)
+    {
+        m_ds->moveTo(row);
+        m_grid->syncCurrentRow();
+        m_grid->setCurrentColumn(col);
+        QCoreApplication::processEvents();
+    }
+
+    QLineEdit *editor() const { return m_grid->editor(); }
+
+private slots:
+    void cleanup()
+    {
+        m_win.reset();
+        m_ds.reset();
+        widgets::setConfirmer({});
+        widgets::setErrorReporter({});
+    }
+
+    void footerSumFollowsTheData_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<double>("expected");
+        // Rows hold amounts 10, 20.5 and 30.
+        QTest::newRow("as loaded") << "" << 60.5;
+        QTest::newRow("unposted edit counts") << "edit" << 150.5;
+        QTest::newRow("posted edit") << "edit,post" << 150.5;
+        QTest::newRow("cancelled edit") << "edit,cancel" << 60.5;
+        QTest::newRow("delete") << "delete" << 50.5;
+        QTest::newRow("append unposted") << "append" << 65.5;
+        QTest::newRow("append posted") << "append,post" << 65.5;
+        QTest::newRow("cancelled insert") << "append,cancel" << 60.5;
+        QTest::newRow("edit while controls disabled") << "disable,edit,post" << 150.5;
+        QTest::newRow("closed") << "close" << 0.0;
+    }
+    void footerSumFollowsTheData()
+    {
+        QFETCH(QString, op);
+        QFETCH(double, expected);
+        m_ds = std::make_unique<db::DataSet>();
+        gridtest::defineItems(*m_ds);
+        m_ds->open();
+        for (double a : {10.0, 20.5, 30.0})
+            m_ds->appendRecord({QStringLiteral("X"), QString(), 1.0, a, a});
+        m_ds->first();
+        m_win = std::make_unique<QWidget>();
+        m_grid = new DataGrid(m_win.get());
+        m_grid->setDataSet(m_ds.get());
+        m_grid->addColumn(QStringLiteral("code"))->setFooterKind(FooterKind::Count);
+        GridColumn *amount = m_grid->addColumn(QStringLiteral("amount"));
+        amount->setFooterKind(FooterKind::Sum);
+        amount->setMaxWidth(1000);
+        QCOMPARE(m_grid->footerValue(0).toInt(), 3);
+        QCOMPARE(m_grid->footerValue(1).toDouble(), 60.5);
+        widgets::setConfirmer([](QWidget *, const QString &) { return true; });
+        for (const QString &step : op.split(u',', Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("edit")) {
+                m_ds->edit();
+                m_ds->setValue(QStringLiteral("amount"), 100.0);
+            } else if (step == QLatin1String("post")) {
+                m_ds->post();
+            } else if (step == QLatin1String("cancel")) {
+                m_ds->cancel();
+            } else if (step == QLatin1String("delete")) {
+                m_ds->moveTo(0);
+                QVERIFY(m_grid->deleteCurrentRow());
+            } else if (step == QLatin1String("append")) {
+                m_ds->append();
+                m_ds->setValue(QStringLiteral("amount"), 5.0);
+            } else if (step == QLatin1String("disable")) {
+                m_grid->footerValue(1); // computed once before the silent change
+                m_ds->disableControls();
+            } else if (step == QLatin1String("close")) {
+                m_ds->close();
+            }
+        }
+        QCOMPARE(m_grid->footerValue(1).toDouble(), expected);
+        QCOMPARE(m_grid->footerSum(QStringLiteral("AMOUNT")), expected);
+        QCOMPARE(m_grid->footerDisplayText(1), QString::number(expected, 'f', 2));
+        if (m_ds->controlsDisabled())
+            m_ds->enableControls();
+    }
+
+    void modelFollowsTheDataSetRowByRow()
+    {
+        makeGrid(1000);
+        auto *model = m_grid->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        for (int i = 0; i < 100; ++i)
+            m_ds->next();
+        m_ds->moveTo(900);
+        QCoreApplication::processEvents();
+        QCOMPARE(resets.count() + inserted.count() + removed.count() + changed.count(), 0);
+        m_ds->append();
+        m_ds->setValue(QStringLiteral("code"), QStringLiteral("NEW"));
+        m_ds->post();
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(model->rowCount(), 1001);
+        QCOMPARE(model->displayText(1000, 0), QStringLiteral("NEW"));
+        QVERIFY(changed.count() >= 1);
+        m_ds->moveTo(3);
+        const QString fifth = model->displayText(4, 0);
+        m_ds->deleteRecord();
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(model->displayText(3, 0), fifth);
+        QCOMPARE(resets.count(), 0);
+        m_ds->setSort(QStringLiteral("code DESC")); // the dataset reorders all rows: one reset
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model->displayText(0, 0), QStringLiteral("NEW"));
+    }
+
+    void cellTexts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("money") << "amount" << 1000 << "" << QVariant(2.346) << "2.35";
+        QTest::newRow("price") << "price" << 1001 << "" << QVariant(2.5) << "2.500";
+        QTest::newRow("quantity") << "qty" << 1002 << "" << QVariant(3.0) << "3.00";
+        QTest::newRow("percent") << "qty" << 1003 << "" << QVariant(12.5) << "12.50";
+        QTest::newRow("money with currency") << "amount" << 1004 << "" << QVariant(12.5) << "12.50 USD";
+        QTest::newRow("money with currency, no amount") << "amount" << 1004 << "" << QVariant() << "";
+        QTest::newRow("no marker: plain number") << "qty" << 0 << "" << QVariant(2.5) << "2.5";
+        QTest::newRow("grouped format") << "amount" << 0 << "#,##0.00" << QVariant(1234567.5) << "1,234,567.50";
+        QTest::newRow("date, Delphi letters") << "made" << 0 << "yyyy-mm-dd"
+                                              << QVariant(QDateTime(QDate(2026, 1, 5), QTime(8, 30))) << "2026-01-05";
+        QTest::newRow("date and minutes") << "made" << 0 << "yyyy-mm-dd hh:nn"
+                                          << QVariant(QDateTime(QDate(2026, 1, 5), QTime(8, 30))) << "2026-01-05 08:30";
+        QTest::newRow("date without format") << "made" << 0 << "" << QVariant(QDateTime(QDate(2026, 1, 5), QTime(0, 0)))
+                                             << "2026-01-05";
+        QTest::newRow("pick list index") << "unit" << 0 << "" << QVariant(1) << "卷";
+        QTest::newRow("pick list index out of range") << "unit" << 0 << "" << QVariant(7) << "";
+        QTest::newRow("record number") << "ROWNO" << 0 << "" << QVariant() << "2";
+        QTest::newRow("row arrow has no text") << "picarr" << 0 << "" << QVariant() << "";
+    }
+    void cellTexts()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, maxWidth);
+        QFETCH(QString, format);
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        m_ds = std::make_unique<db::DataSet>();
+        gridtest::fillItems(*m_ds, 3);
+        m_ds->moveTo(1);
+        m_ds->edit();
+        m_ds->setValue(QStringLiteral("cur"), QStringLiteral("USD"));
+        if (m_ds->findField(field))
+            m_ds->setValue(field, value);
+        m_ds->post();
+        m_win = std::make_unique<QWidget>();
+        m_grid = new DataGrid(m_win.get());
+        m_grid->setDataSet(m_ds.get());
+        GridColumn *c = m_grid->addColumn(field);
+        c->setMaxWidth(maxWidth);
+        c->setDisplayFormat(format);
+        c->setCurrencyField(QStringLiteral("cur"));
+        if (field == QLatin1String("unit")) {
+            c->setPickList({QStringLiteral("张"), QStringLiteral("卷"), QStringLiteral("个")});
+            c->setPickListStoresIndex(true);
+        }
+        QCOMPARE(m_grid->model()->displayText(1, 0), expected);
+    }
+
+    void editTextSignalCarriesEveryKeystroke()
+    {
+        makeGrid(5);
+        // A document recomputes the amount as the user types the quantity.
+        connect(m_grid, &DataGrid::editTextChanged, this, [this](int col, const QString &text) {
+            if (col != 2)
+                return;
+            bool ok = false;
+            const double q = text.toDouble(&ok);
+            if (ok)
+                m_ds->setValue(QStringLiteral("amount"), q * m_ds->value(QStringLiteral("price")).toDouble());
+        });
+        show();
+        selectCell(0, 2);
+        QVERIFY(editor());
+        QSignalSpy spy(m_grid, &DataGrid::editTextChanged);
+        QTest::keyClicks(editor(), QStringLiteral("12."));
+        QCOMPARE(editor()->text(), QStringLiteral("12.")); // the value written back does not clobber the typing
+        QCOMPARE(m_ds->value(QStringLiteral("qty")).toDouble(), 12.0);
+        QTest::keyClicks(editor(), QStringLiteral("5"));
+        QStringList texts;
+        for (const auto &args : spy)
+            texts << args.at(1).toString();
+        QCOMPARE(texts, QStringList({"1", "12", "12.", "12.5"}));
+        QCOMPARE(spy.at(0).at(0).toInt(), 2);
+        QVERIFY(m_ds->state() == db::DataSet::State::Edit); // typing edits, leaving posts
+        QCOMPARE(m_ds->value(QStringLiteral("amount")).toDouble(), 12.5 * 1.5);
+        QCOMPARE(m_grid->footerValue(4).toDouble(), 12.5 * 1.5 + gridtest::itemAmount(1) + gridtest::itemAmount(2)
+                                                        + gridtest::itemAmount(3) + gridtest::itemAmount(4));
+    }
+
+    void enterMovesToTheNextCell()
+    {
+        makeGrid(3);
+        m_grid->column(2)->setVisible(false); // qty: skipped
+        show();
+        selectCell(0, 1);
+        QTest::keyClicks(editor(), QStringLiteral("Kraft 80g"));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QCOMPARE(m_grid->currentColumn(), 3);
+        QCOMPARE(m_ds->value(QStringLiteral("name")).toString(), QStringLiteral("Kraft 80g"));
+        QVERIFY(editor());
+        QTest::keyClick(editor(), Qt::Key_Return); // price -> amount
+        QTest::keyClick(editor(), Qt::Key_Return); // amount -> unit
+        QTest::keyClick(editor(), Qt::Key_Return); // unit -> cur
+        QCOMPARE(m_grid->currentColumn(), 6);
+        QTest::keyClick(editor(), Qt::Key_Return); // past the last column: next row, first column
+        QCOMPARE(m_ds->currentRow(), 1);
+        QCOMPARE(m_grid->currentColumn(), 0);
+        QVERIFY(m_ds->state() == db::DataSet::State::Browse); // leaving the row posted it
+        QCOMPARE(m_ds->valueAt(0, 1).toString(), QStringLiteral("Kraft 80g"));
+        // Past the last cell of the last row a new row is appended...
+        selectCell(2, 6);
+        QTest::keyClick(m_grid->view()->focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_ds->recordCount(), 4);
+        QVERIFY(m_ds->state() == db::DataSet::State::Insert);
+        QCOMPARE(m_grid->currentColumn(), 0);
+        // ...and dropped again when left untouched.
+        QTest::keyClick(m_grid->view()->focusWidget(), Qt::Key_Up);
+        QCOMPARE(m_ds->recordCount(), 3);
+        QCOMPARE(m_ds->currentRow(), 2);
+    }
+
+    void escapeRevertsTheCellThenCancelsTheRow()
+    {
+        makeGrid(3);
+        show();
+        selectCell(1, 1);
+        const QString before = m_ds->value(QStringLiteral("name")).toString();
+        m_ds->edit();
+        m_ds->setValue(QStringLiteral("memo"), QStringLiteral("改了"));
+        QTest::keyClicks(editor(), QStringLiteral("abc"));
+        QTest::keyClick(editor(), Qt::Key_Escape);
+        QCOMPARE(editor()->text(), before);
+        QCOMPARE(m_ds->value(QStringLiteral("name")).toString(), before);
+        QVERIFY(m_ds->isEditing());
+        QTest::keyClick(editor(), Qt::Key_Escape);
+        QVERIFY(!m_ds->isEditing());
+        QCOMPARE(m_ds->value(QStringLiteral("memo")).toString(), QString());
+    }
+
+    void untouchedNewRowGoesWhenTheFocusLeaves_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("untouched: dropped") << false;
+        QTest::newRow("typed into: kept") << true;
+    }
+    void untouchedNewRowGoesWhenTheFocusLeaves()
+    {
+        QFETCH(bool, typed);
+        makeGrid(2);
+        auto *other = new QLineEdit(m_win.get());
+        m_win->layout()->addWidget(other);
+        show();
+        selectCell(1, 1);
+        QTest::keyClick(editor(), Qt::Key_Down); // past the last row: a new row
+        QCOMPARE(m_ds->recordCount(), 3);
+        if (typed)
+            QTest::keyClicks(editor(), QStringLiteral("x"));
+        other->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_ds->recordCount(), typed ? 3 : 2);
+        QVERIFY(m_ds->state() == (typed ? db::DataSet::State::Insert : db::DataSet::State::Browse));
+    }
+
+    void ticksGiveBookmarksInShownOrder()
+    {
+        makeGrid(6);
+        m_grid->setReadOnly(true);
+        m_grid->setMultiSelect(true);
+        show();
+        QHeaderView *ind = m_grid->view()->verticalHeader();
+        auto clickRow = [&](int row) {
+            const int y = ind->sectionViewportPosition(row) + ind->sectionSize(row) / 2;
+            QTest::mouseClick(ind->viewport(), Qt::LeftButton, {}, QPoint(7, y));
+        };
+        QSignalSpy spy(m_grid, &DataGrid::ticksChanged);
+        for (int row : {0, 2, 3, 2})
+            clickRow(row);
+        QCOMPARE(spy.count(), 4);
+        QCOMPARE(m_ds->currentRow(), 2); // a click also makes the row current
+        m_ds->moveTo(5);
+        m_grid->syncCurrentRow();
+        QTest::keyClick(m_grid->view(), Qt::Key_Space);
+        auto codes = [&] {
+            QStringList out;
+            for (qint64 bm : m_grid->tickedBookmarks()) {
+                m_ds->gotoBookmark(bm);
+                out << m_ds->value(QStringLiteral("code")).toString();
+            }
+            return out;
+        };
+        QCOMPARE(codes(), QStringList({"C000001", "C000004", "C000006"}));
+        m_ds->setSort(QStringLiteral("code DESC"));
+        QCOMPARE(codes(), QStringList({"C000006", "C000004", "C000001"}));
+        QVERIFY(m_grid->isTicked(0));
+        m_grid->tickAll();
+        QCOMPARE(m_grid->tickedCount(), 6);
+        m_grid->clearTicks();
+        QVERIFY(m_grid->tickedBookmarks().isEmpty());
+    }
+
+    void titleClickSortsWithAMarker()
+    {
+        makeGrid(60);
+        m_grid->setTitleSort(true);
+        show();
+        QHeaderView *hh = m_grid->view()->horizontalHeader();
+        QSignalSpy clicks(m_grid, &DataGrid::titleClicked);
+        auto clickTitle = [&](int col) {
+            QTest::mouseClick(hh->viewport(), Qt::LeftButton, {},
+                              QPoint(hh->sectionViewportPosition(col) + 10, hh->height() / 2));
+        };
+        clickTitle(2);
+        QCOMPARE(m_ds->sort(), QStringLiteral("qty ASC"));
+        QVERIFY(m_grid->column(2)->sortMarker() == SortMarker::Ascending);
+        QCOMPARE(m_ds->valueAt(0, 2).toDouble(), 1.0);
+        clickTitle(2);
+        QCOMPARE(m_ds->sort(), QStringLiteral("qty DESC"));
+        QCOMPARE(m_ds->valueAt(0, 2).toDouble(), 50.0);
+        clickTitle(0);
+        QCOMPARE(m_ds->sort(), QStringLiteral("code ASC"));
+        QVERIFY(m_grid->column(2)->sortMarker() == SortMarker::None);
+        QCOMPARE(clicks.count(), 3);
+        QCOMPARE(clicks.at(2).at(0).toInt(), 0);
+    }
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void deleteAsksFirst()
+    {
+        QFETCH(bool, answer);
+        makeGrid(4);
+        QStringList asked;
+        widgets::setConfirmer([&](QWidget *, const QString &q) {
+            asked << q;
+            return answer;
+        });
+        show();
+        selectCell(1, 1);
+        QTest::keyClick(m_grid->view()->focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(asked, QStringList({QStringLiteral("删除记录吗？")}));
+        QCOMPARE(m_ds->recordCount(), answer ? 3 : 4);
+        QCOMPARE(m_grid->model()->rowCount(), m_ds->recordCount());
+    }
+
+    void currentRowFollowsBothWays()
+    {
+        makeGrid(200);
+        show();
+        m_ds->moveTo(150);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_grid->view()->currentIndex().row(), 150);
+        const QRect cell = m_grid->view()->visualRect(m_grid->view()->currentIndex());
+        QVERIFY(m_grid->view()->viewport()->rect().contains(cell.center())); // scrolled into view
+        // A click moves the dataset.
+        const int row = m_grid->view()->rowAt(cell.center().y()) - 2;
+        const QRect target = m_grid->view()->visualRect(m_grid->model()->index(row, 1));
+        QTest::mouseClick(m_grid->view()->viewport(), Qt::LeftButton, {}, target.center());
+        QCOMPARE(m_ds->currentRow(), row);
+        // A refused scroll puts the grid back on the dataset's row.
+        m_ds->on(db::DataSet::Event::BeforeScroll, [](db::DataSet &) { db::abort(); });
+        const QRect other = m_grid->view()->visualRect(m_grid->model()->index(row - 1, 1));
+        QTest::mouseClick(m_grid->view()->viewport(), Qt::LeftButton, {}, other.center());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_ds->currentRow(), row);
+        QCOMPARE(m_grid->view()->currentIndex().row(), row);
+    }
+
+    void pickListWritesTheChoice_data()
+    {
+        QTest::addColumn<bool>("firstEmpty");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("newEntry");
+        QTest::newRow("second text") << false << 1 << QVariant(1) << false;
+        QTest::newRow("with empty first line") << true << 3 << QVariant(2) << false;
+        QTest::newRow("the empty first line") << true << 0 << QVariant(-1) << false;
+        QTest::newRow("new entry writes nothing") << false << 3 << QVariant(0) << true;
+    }
+    void pickListWritesTheChoice()
+    {
+        QFETCH(bool, firstEmpty);
+        QFETCH(int, line);
+        QFETCH(QVariant, stored);
+        QFETCH(bool, newEntry);
+        makeGrid(3);
+        m_grid->column(5)->setPickListFirstEmpty(firstEmpty);
+        m_grid->column(5)->setPickListNewRecord(true);
+        QSignalSpy accepted(m_grid, &DataGrid::dropDownAccepted);
+        QSignalSpy entry(m_grid, &DataGrid::newEntryRequested);
+        show();
+        selectCell(0, 5);
+        QTest::keyClick(editor(), Qt::Key_Down, Qt::AltModifier);
+        auto *list = m_grid->findChild<widgets::DropDownList *>(QStringLiteral("dropDownList"));
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->items().size(), 4 + (firstEmpty ? 1 : 0));
+        QCOMPARE(list->list()->currentRow(), firstEmpty ? 1 : 0); // the cell's text "张"
+        list->list()->setCurrentRow(line);
+        QTest::keyClick(list->list(), Qt::Key_Return);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(m_ds->value(QStringLiteral("unit")).toInt(), stored.toInt());
+        QCOMPARE(entry.count(), newEntry ? 1 : 0);
+        QCOMPARE(accepted.count(), newEntry ? 0 : 1);
+    }
+
+    void dropDownGridWritesSeveralFields()
+    {
+        makeGrid(3);
+        db::DataSet currencies;
+        gridtest::fillCurrencies(currencies);
+        m_grid->column(6)->setDropDownDataSet(&currencies, {QStringLiteral("cur"), QStringLiteral("memo")}, 1);
+        QSignalSpy opening(m_grid, &DataGrid::dropDownOpening);
+        show();
+        selectCell(0, 6);
+        m_grid->clickEditButton(6, 0);
+        QCOMPARE(opening.count(), 1);
+        auto *popup = m_grid->findChild<widgets::DropDownGrid *>(QStringLiteral("dropDownGrid"));
+        QVERIFY(popup && popup->isVisible());
+        QCOMPARE(currencies.value(QStringLiteral("code")).toString(), QStringLiteral("RMB")); // on the cell's value
+        QVERIFY(!popup->grid()->column(1)->isVisible());
+        currencies.locate(QStringLiteral("code"), QStringLiteral("EUR"));
+        popup->accept();
+        QCOMPARE(m_ds->value(QStringLiteral("cur")).toString(), QStringLiteral("EUR"));
+        QCOMPARE(m_ds->value(QStringLiteral("memo")).toString(), QStringLiteral("欧元"));
+        QCOMPARE(editor()->text(), QStringLiteral("EUR"));
+    }
+
+    void editButtonsAnswerClicksAndShortcuts()
+    {
+        makeGrid(3);
+        widgets::EditButton hidden;
+        hidden.style = widgets::EditButtonStyle::Plus;
+        hidden.visible = false;
+        hidden.shortcut = QKeySequence(Qt::Key_F2);
+        m_grid->column(1)->addEditButton(hidden);
+        widgets::EditButton dots;
+        dots.style = widgets::EditButtonStyle::Ellipsis;
+        m_grid->column(1)->addEditButton(dots);
+        QSignalSpy spy(m_grid, &DataGrid::editButtonClicked);
+        show();
+        selectCell(0, 1);
+        QTest::keyClick(editor(), Qt::Key_F2);
+        QCOMPARE(editor()->actions().size(), 1); // only the visible button is drawn
+        editor()->actions().first()->trigger();
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(0).at(1).toInt(), 0);
+        QCOMPARE(spy.at(1).at(1).toInt(), 1);
+        QCOMPARE(spy.at(1).at(0).toInt(), 1);
+    }
+
+    void frozenColumnsStayLeft()
+    {
+        makeGrid(20);
+        m_grid->setFrozenColumns(2);
+        show();
+        auto *frozen = m_grid->frozenView();
+        QVERIFY(frozen->isVisible());
+        QVERIFY(!frozen->isColumnHidden(0) && !frozen->isColumnHidden(1) && frozen->isColumnHidden(2));
+        QVERIFY(m_grid->view()->isColumnHidden(0) && !m_grid->view()->isColumnHidden(2));
+        const int left = m_grid->columnLeft(1);
+        m_grid->horizontalScrollBar()->setValue(m_grid->horizontalScrollBar()->maximum());
+        QCOMPARE(m_grid->columnLeft(1), left);
+        QCOMPARE(m_grid->columnAt(left + 3), 1);
+        selectCell(3, 1);
+        QVERIFY(editor());
+        QCOMPARE(editor()->parentWidget(), frozen->viewport());
+    }
+};
+
+TAVREL_TEST(DataGridTest);
+#include "DataGridTest.moc"
