@@ -1,6 +1,7 @@
 #include "login/LoginRules.h"
 #include "core/CommonSql.h"
 #include "core/CustomerFilter.h"
+#include "core/DisplayParameters.h"
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
@@ -120,6 +121,8 @@ void LoadOptions()
         PaymentSourceType = OptionList.value(QStringLiteral("YbszCbm10"));
     const QString day = OptionList.value(QStringLiteral("Jzdate")).trimmed();
     ReconcileDay = day.isEmpty() ? QStringLiteral("26") : day;
+    // Grids and edits take the formats and theme colours just loaded.
+    ApplyDisplayParametersToWidgets();
 }
 
 void ApplyReconcileDay()

@@ -1,5 +1,6 @@
 #include "login/StartUp.h"
 #include "core/DialogService.h"
+#include "core/DisplayParameters.h"
 #include "core/LoginContext.h"
 #include "login/DataModule.h"
 #include "login/Syst_SplashUnt.h"
@@ -29,6 +30,7 @@ bool RunStartRoutine(const QString &programFolder)
     }
 
     WorkstationName = sys::workstationName();
+    ApplyDisplayParametersToWidgets();
 
     sys::LocaleService locale(settings);
     if (!locale.checkShortDateFormat()) {

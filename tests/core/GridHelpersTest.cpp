@@ -1,0 +1,405 @@
+#include "core/AppErrorHandler.h"
+#include "core/CommonSql.h"
+#include "core/DisplayParameters.h"
+#include "core/Edition.h"
+#include "core/GridHelpers.h"
+#include "core/LoginContext.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/CategoryTree.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridStyle.h"
+#include "platform/widgets/GridView.h"
+#include "platform/widgets/UiErrors.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+using testsupport::ScratchDb;
+using widgets::DataGrid;
+using widgets::GridColumn;
+using widgets::SortMarker;
+
+namespace {
+struct UseConnection
+{
+    explicit UseConnection(db::Connection &c) { SetCommonConnection(&c); }
+    ~UseConnection() { SetCommonConnection(nullptr); }
+};
+
+// A SQLite database with n paper names; the drop-down grids read it.
+struct PaperDb
+{
+    ScratchDb sdb{db::Dialect::SQLite};
+    UseConnection use{sdb.con()};
+    explicit PaperDb(int n)
+    {
+        sdb.con().executeScript(QStringLiteral("create table Paper (fstrName varchar(20) primary key, fstrCode varchar(10), "
+                                               "fstrMemo varchar(20));\n"));
+        for (int i = 1; i <= n; ++i)
+            addPaper(QStringLiteral("纸%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    void addPaper(const QString &name)
+    {
+        sdb.con().execute(QStringLiteral("insert into Paper values (:n, :c, '')"),
+                          {{QStringLiteral("n"), name}, {QStringLiteral("c"), name.right(2)}});
+    }
+    int stored() { return int(QueryFloat(QStringLiteral("select count(*) as n from Paper"), QStringLiteral("n"))); }
+};
+
+// The hidden drop-down grid of a window.
+struct DropDownWindow
+{
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    DataGrid *grid = new DataGrid(window.get());
+    DropDownWindow()
+    {
+        window->resize(500, 300);
+        PrepareDropDownGrid(grid);
+        grid->hide();
+    }
+};
+
+QStringList firstFieldTexts(db::DataSet &ds)
+{
+    QStringList out;
+    for (int r = 0; r < ds.recordCount(); ++r)
+        out << ds.valueAt(r, 0).toString();
+    return out;
+}
+} // namespace
+
+class GridHelpersTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        ResetLoginContext();
+        NewRowMarker = QStringLiteral("新记录");
+        RowHeight = 16;
+        SetEdition(Edition::Full);
+        delete DropDownQuery(); // it holds the test's connection
+        widgets::GridStyle::shared() = widgets::GridStyle();
+        widgets::ControlStyle::shared() = widgets::ControlStyle();
+        widgets::setErrorReporter({});
+        widgets::setConfirmer({});
+        widgets::CategoryTree::setDefaultMessageHandler({});
+    }
+
+    void clickZones_data()
+    {
+        QTest::addColumn<int>("offset"); // from the left edge of column 1's title cell
+        QTest::addColumn<bool>("inColumn");
+        QTest::addColumn<bool>("inButton");
+        QTest::newRow("on the left edge") << 0 << false << false;
+        QTest::newRow("just inside") << 1 << true << true;
+        QTest::newRow("end of the picture") << 16 << true << true;
+        QTest::newRow("past the picture") << 17 << true << false;
+        QTest::newRow("last pixel") << 89 << true << false;
+        QTest::newRow("right edge") << 90 << false << false;
+        QTest::newRow("left of the column") << -5 << false << false;
+    }
+    void clickZones()
+    {
+        QFETCH(int, offset);
+        QFETCH(bool, inColumn);
+        QFETCH(bool, inButton);
+        QWidget window;
+        window.resize(400, 200);
+        db::DataSet ds;
+        ds.addField(QStringLiteral("a"), QMetaType::QString);
+        ds.addField(QStringLiteral("b"), QMetaType::QString);
+        ds.open();
+        auto *grid = new DataGrid(&window);
+        grid->setGeometry(0, 0, 400, 200);
+        grid->setDataSet(&ds);
+        grid->addColumn(QStringLiteral("a"), {}, 60);
+        grid->addColumn(QStringLiteral("b"), {}, 90);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int left = grid->columnLeft(1);
+        QVERIFY(left > 60);
+        QCOMPARE(IsXInColumn(*grid, 1, left + offset), inColumn);
+        QCOMPARE(IsXInColumnButton(*grid, 1, left + offset), inButton);
+        grid->column(1)->setVisible(false);
+        QVERIFY(!IsXInColumn(*grid, 1, left + 1));
+        QVERIFY(!IsXInColumn(*grid, 5, left + 1));
+    }
+
+    void gridColumnHasValue_data()
+    {
+        QTest::addColumn<QStringList>("products"); // the field shown in grid column 2
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("no lines") << QStringList{} << false;
+        QTest::newRow("all empty") << QStringList{QString(), QString()} << false;
+        QTest::newRow("blank") << QStringList{QStringLiteral("  ")} << false;
+        QTest::newRow("last line filled") << QStringList{QString(), QString(), QStringLiteral("铜版纸")} << true;
+        QTest::newRow("first line filled") << QStringList{QStringLiteral("铜版纸"), QString()} << true;
+    }
+    void gridColumnHasValue()
+    {
+        QFETCH(QStringList, products);
+        QFETCH(bool, expected);
+        db::DataSet ds;
+        ds.addField(QStringLiteral("fintOrder"), QMetaType::Int);
+        ds.addField(QStringLiteral("fstrCode"), QMetaType::QString);
+        ds.addField(QStringLiteral("fstrProduct"), QMetaType::QString);
+        ds.open();
+        for (int i = 0; i < products.size(); ++i)
+            ds.appendRecord({i + 1, QStringLiteral("X"), products[i].isNull() ? QVariant() : QVariant(products[i])});
+        ds.first();
+        DataGrid grid;
+        grid.setDataSet(&ds);
+        grid.addColumn(QStringLiteral("fintOrder"));
+        grid.addColumn(QStringLiteral("fstrCode"));
+        grid.addColumn(QStringLiteral("fstrProduct"));
+        QCOMPARE(GridColumnHasValue(ds, grid), expected);
+        QVERIFY(ds.eof());
+    }
+
+    void toggleGridSortAlternatesStartingDescending()
+    {
+        db::DataSet ds;
+        ds.addField(QStringLiteral("qty"), QMetaType::Int);
+        ds.open();
+        for (int v : {2, 3, 1})
+            ds.appendRecord({v});
+        DataGrid grid;
+        grid.setDataSet(&ds);
+        GridColumn *qty = grid.addColumn(QStringLiteral("qty"));
+        GridColumn *unknown = grid.addColumn(QStringLiteral("nosuchfield"));
+        const auto order = [&] { return QList<int>{ds.valueAt(0, 0).toInt(), ds.valueAt(1, 0).toInt(), ds.valueAt(2, 0).toInt()}; };
+
+        ToggleGridSort(qty, &ds);
+        QCOMPARE(order(), (QList<int>{3, 2, 1}));
+        QCOMPARE(qty->sortMarker(), SortMarker::Descending);
+        ToggleGridSort(qty, &ds);
+        QCOMPARE(order(), (QList<int>{1, 2, 3}));
+        QCOMPARE(qty->sortMarker(), SortMarker::Ascending);
+
+        // A column the dataset cannot sort by changes nothing and raises nothing.
+        ToggleGridSort(unknown, &ds);
+        QCOMPARE(order(), (QList<int>{1, 2, 3}));
+        QCOMPARE(unknown->sortMarker(), SortMarker::None);
+        ToggleGridSort(qty, &ds);
+        QCOMPARE(order(), (QList<int>{3, 2, 1}));
+    }
+
+    void dropDownList_data()
+    {
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("anchorY");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("currentRow");
+        QTest::newRow("7 items") << "a,b,c,d,e,f,g" << "c" << 20 << 112 << 36 << 2;
+        QTest::newRow("8 items") << "a,b,c,d,e,f,g,h" << "h" << 20 << 105 << 36 << 7;
+        QTest::newRow("trailing comma") << "a,b," << "x" << 20 << 32 << 36 << 0;
+        QTest::newRow("passes the bottom") << "a,b,c,d,e,f,g,h,i" << "" << 250 << 105 << 145 << 0;
+        QTest::newRow("just fits") << "a,b" << "b" << 252 << 32 << 268 << 1;
+    }
+    void dropDownList()
+    {
+        QFETCH(QString, items);
+        QFETCH(QString, current);
+        QFETCH(int, anchorY);
+        QFETCH(int, height);
+        QFETCH(int, top);
+        QFETCH(int, currentRow);
+        QWidget window;
+        window.resize(400, 300);
+        auto *list = new QListWidget(&window);
+        list->hide();
+        ShowDropDownList(4, list, items, current, QPoint(30, anchorY), 150);
+        QCOMPARE(list->geometry(), QRect(30, top, 150, height));
+        QCOMPARE(list->currentRow(), currentRow);
+        QCOMPARE(DropDownTag(list), 4);
+        QVERIFY(!list->isHidden());
+    }
+
+    void dropDownGrid_data()
+    {
+        QTest::addColumn<bool>("simple");
+        QTest::addColumn<int>("papers");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("addNewRow");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<int>>("columnWidths"); // -1: hidden
+        QTest::addColumn<bool>("shown");
+        const QString two = QStringLiteral("select fstrName, fstrCode from Paper order by fstrName");
+        const QString three = QStringLiteral("select fstrName, fstrCode, fstrMemo from Paper order by fstrName");
+        QTest::newRow("no rows, new-entry row") << false << 0 << two << true << 200 << 16 << 1 << QList<int>{200, -1} << true;
+        QTest::newRow("no rows") << false << 0 << two << false << 200 << 20 << 0 << QList<int>{200, -1} << true;
+        QTest::newRow("7 rows") << false << 7 << two << false << 200 << 112 << 7 << QList<int>{200, -1} << true;
+        QTest::newRow("7 rows and new") << false << 7 << two << true << 200 << 90 << 8 << QList<int>{200, -1} << true;
+        QTest::newRow("three columns") << false << 3 << three << false << 201 << 48 << 3 << QList<int>{80, 120, -1} << true;
+        QTest::newRow("simple: 6 rows") << true << 6 << two << false << 200 << 96 << 6 << QList<int>{200, -1} << true;
+        QTest::newRow("simple: 7 rows") << true << 7 << two << false << 200 << 90 << 7 << QList<int>{200, -1} << true;
+        QTest::newRow("simple: narrow") << true << 2 << two << false << 60 << 32 << 2 << QList<int>{100, -1} << true;
+        QTest::newRow("simple: nothing") << true << 0 << two << false << 200 << 20 << 0 << QList<int>{200, -1} << false;
+    }
+    void dropDownGrid()
+    {
+        QFETCH(bool, simple);
+        QFETCH(int, papers);
+        QFETCH(QString, sql);
+        QFETCH(bool, addNewRow);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, rows);
+        QFETCH(QList<int>, columnWidths);
+        QFETCH(bool, shown);
+        SetEdition(simple ? Edition::Simple : Edition::Full);
+        NewRowMarker = simple ? QStringLiteral("新增") : QStringLiteral("新记录");
+        PaperDb paper(papers);
+        DropDownWindow w;
+        ShowDropDownGrid(9, w.grid, sql, QString(), QPoint(10, 40), width, addNewRow);
+
+        db::Query *q = DropDownQuery();
+        QVERIFY(q);
+        QCOMPARE(w.grid->dataSet(), q);
+        QCOMPARE(q->recordCount(), rows);
+        if (addNewRow)
+            QCOMPARE(firstFieldTexts(*q).last(), NewRowMarker);
+        QCOMPARE(w.grid->height(), height);
+        QCOMPARE(w.grid->pos(), QPoint(10, 56));
+        QCOMPARE(w.grid->view()->verticalScrollBarPolicy(), height == 90 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        QList<int> widths;
+        for (int i = 0; i < w.grid->columnCount(); ++i)
+            widths << (w.grid->column(i)->isVisible() ? w.grid->column(i)->width() : -1);
+        QCOMPARE(widths, columnWidths);
+        QCOMPARE(!w.grid->isHidden(), shown);
+        QCOMPARE(DropDownTag(w.grid), 9);
+        QCOMPARE(paper.stored(), papers); // the new-entry row never reaches the table
+    }
+
+    void dropDownGridPositionsAndPlacesAbove()
+    {
+        PaperDb paper(5);
+        DropDownWindow w;
+        const QString sql = QStringLiteral("select fstrName, fstrCode from Paper where fstrName <> :skip order by fstrName");
+        ShowDropDownGrid(1, w.grid, sql, QStringLiteral("纸04"), QPoint(10, 250), 200, true,
+                         {{QStringLiteral("skip"), QStringLiteral("纸01")}});
+        db::Query *q = DropDownQuery();
+        QCOMPARE(firstFieldTexts(*q), (QStringList{QStringLiteral("纸02"), QStringLiteral("纸03"), QStringLiteral("纸04"),
+                                                   QStringLiteral("纸05"), NewRowMarker}));
+        QCOMPARE(q->currentRow(), 2);
+        QCOMPARE(w.grid->geometry(), QRect(10, 250 - 80, 200, 80));
+
+        // The next drop-down frees the shared query and makes a new one; the grid follows it.
+        QPointer<db::Query> previous(q);
+        ShowDropDownGrid(2, w.grid, QStringLiteral("select fstrCode from Paper order by fstrCode"), QString(), QPoint(0, 0),
+                         100, false);
+        QVERIFY(!previous);
+        QVERIFY(DropDownQuery());
+        QCOMPARE(w.grid->dataSet(), DropDownQuery());
+        QCOMPARE(w.grid->columnCount(), 1);
+        QCOMPARE(w.grid->column(0)->fieldName().toLower(), QStringLiteral("fstrcode"));
+    }
+
+    void refreshAfterANewEntry()
+    {
+        PaperDb paper(3);
+        DropDownWindow w;
+        ShowDropDownGrid(1, w.grid, QStringLiteral("select fstrName, fstrCode from Paper order by fstrName"), QString(),
+                         QPoint(10, 20), 200, true);
+        RefreshDropDownGrid(w.grid, [&] { paper.addPaper(QStringLiteral("纸09")); });
+        db::DataSet *ds = w.grid->dataSet();
+        QCOMPARE(firstFieldTexts(*ds), (QStringList{QStringLiteral("纸01"), QStringLiteral("纸02"), QStringLiteral("纸03"),
+                                                    QStringLiteral("纸09"), NewRowMarker}));
+        QCOMPARE(ds->currentRow(), 3); // the new entry, just before the marker
+        QCOMPARE(w.grid->height(), 5 * 16 + 16);
+        QCOMPARE(paper.stored(), 4);
+
+        for (int i = 10; i < 16; ++i)
+            paper.addPaper(QStringLiteral("纸%1").arg(i));
+        RefreshDropDownGrid(w.grid, std::function<void()>());
+        QCOMPARE(ds->recordCount(), 11);
+        QCOMPARE(w.grid->height(), 160);
+        QCOMPARE(w.grid->view()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
+    void drawing_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("selected") << true;
+        QTest::newRow("not selected") << false;
+    }
+    void drawing()
+    {
+        QFETCH(bool, selected);
+        const QColor selectedColor(0xFF, 0xCF, 0x31), normalColor(Qt::white);
+        QListWidget list;
+        list.addItem(QStringLiteral("铜版纸"));
+        QImage image(120, 16, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            QPainter p(&image);
+            DrawListBoxItem(p, list, 0, QRect(0, 0, 120, 16), selected, selectedColor, normalColor, Qt::red);
+        }
+        QCOMPARE(image.pixelColor(118, 1), selected ? selectedColor : normalColor);
+
+        DataGrid::CellPaint cell;
+        cell.current = selected;
+        cell.background = normalColor;
+        cell.foreground = Qt::red;
+        bool drawn = false;
+        cell.drawDefault = [&drawn] { drawn = true; };
+        DrawGridCellHighlighted(cell, selectedColor);
+        QVERIFY(drawn);
+        QCOMPARE(cell.background, selected ? selectedColor : normalColor);
+        QCOMPARE(cell.foreground, selected ? widgets::GridStyle::shared().textColor : QColor(Qt::red));
+    }
+
+    void displayParametersReachTheWidgets()
+    {
+        ApplyThemeColors(QStringLiteral("粉红色"));
+        MoneyFormat = QStringLiteral("0.000");
+        RowHeight = 20;
+        NewRowMarker = QStringLiteral("新增");
+        ApplyDisplayParametersToWidgets();
+        const widgets::GridStyle &s = widgets::GridStyle::shared();
+        QCOMPARE(s.gridColor, GridColor);
+        QCOMPARE(s.fixedColor, GridFixedColor);
+        QCOMPARE(s.moneyFormat, QStringLiteral("0.000"));
+        QCOMPARE(s.rowHeight, 20);
+        QCOMPARE(s.newRecordText, QStringLiteral("新增"));
+        QCOMPARE(widgets::ControlStyle::shared().disabledEditColor, DisabledEditColor);
+        DataGrid grid;
+        QCOMPARE(grid.color(), QColor(0xFF, 0xC0, 0xCB)); // $CBC0FF
+
+        ScriptedDialogService dialogs;
+        dialogs.answerYesNo(true);
+        QVERIFY(widgets::confirm(nullptr, QStringLiteral("删除记录吗？")));
+        widgets::reportError(QStringLiteral("违反唯一约束"));
+        db::DataSet categories;
+        categories.addField(QStringLiteral("fstrCode"), QMetaType::QString);
+        categories.addField(QStringLiteral("fstrName"), QMetaType::QString);
+        categories.open();
+        widgets::CategoryTree tree;
+        tree.setDataSet(&categories);
+        tree.setDataField(QStringLiteral("fstrCode"));
+        tree.setFieldCodeName(QStringLiteral("fstrName"));
+        tree.setFieldCodeRuls(QStringLiteral("22"));
+        QVERIFY(!tree.AddNode(QStringLiteral("1"), QStringLiteral("纸类")));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::YesNo), QStringList{QStringLiteral("删除记录吗？")});
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message),
+                 QStringList{ApplicationErrorText(QStringLiteral("违反唯一约束"))});
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Plain).size(), 1);
+        QVERIFY(dialogs.texts(ScriptedDialogService::Kind::Plain).first().startsWith(QStringLiteral("请按照编码规则:")));
+    }
+};
+
+TAVREL_TEST(GridHelpersTest);
+#include "GridHelpersTest.moc"
