@@ -125,9 +125,10 @@ void DefaultDialogService::showError(const QString &text)
     box.exec();
 }
 
-void DefaultDialogService::showPlainMessage(const QString &text)
+void DefaultDialogService::showPlainMessage(const QString &text, const QString &caption)
 {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption, text,
+                    QMessageBox::Ok);
     box.exec();
 }
 

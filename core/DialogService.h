@@ -19,7 +19,8 @@ public:
     virtual void showError(const QString &text) = 0;
     // The platform's plain message box, without icon (used where the system shows no dialog of
     // its own, e.g. a missing help file).
-    virtual void showPlainMessage(const QString &text) = 0;
+    // caption: the box's title; empty means the program's name.
+    virtual void showPlainMessage(const QString &text, const QString &caption = {}) = 0;
     // Shows window modally and returns when it has been closed or hidden: QDialog::exec's
     // result for a dialog, else the window's "modalResult" property (0 when unset). A window
     // that frees itself on close may be gone afterwards.
@@ -40,7 +41,7 @@ public:
     bool askYesNo(const QString &text) override;
     int askYesNoCancel(const QString &text) override;
     void showError(const QString &text) override;
-    void showPlainMessage(const QString &text) override;
+    void showPlainMessage(const QString &text, const QString &caption = {}) override;
     int execModal(QWidget *window) override;
 
     // The modal show used by execModal: exec() for a QDialog, an application-modal event loop

@@ -36,5 +36,5 @@ void ApplyDisplayParametersToWidgets()
     widgets::setErrorReporter([](const QString &message) { ShowMsg(ApplicationErrorText(message)); });
     widgets::setConfirmer([](QWidget *, const QString &question) { return AskYesNo(question); });
     widgets::CategoryTree::setDefaultMessageHandler(
-        [](const QString &, const QString &text) { DialogService::current().showPlainMessage(text); });
+        [](const QString &caption, const QString &text) { DialogService::current().showPlainMessage(text, caption); });
 }

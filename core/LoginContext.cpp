@@ -91,4 +91,8 @@ void ResetLoginContext()
     QtyFormat = QStringLiteral("0.00");
     PercentFormat = QStringLiteral("0.00");
     ApplyThemeColors(QString());
+    NewRowMarker = QStringLiteral("新记录");
+    RowHeight = 16;
+    TitleHeight = 0;
+    IndicatorColumnWidth = 15;
 }

@@ -140,7 +140,7 @@ void TQuvUserControl::createAdministrator()
     // The log item belongs to the administrator as well: its table exists already with the schema.
     if (LogActive)
         giveAdminDefaultRights(MenuLog);
-    DialogService::current().showPlainMessage(initialMessage());
+    DialogService::current().showPlainMessage(initialMessage(), systemCaption());
 }
 
 void TQuvUserControl::upgradeUserTable()

@@ -77,7 +77,7 @@ void ScriptedDialogService::showError(const QString &text)
     m_shown.append({Kind::Error, text});
 }
 
-void ScriptedDialogService::showPlainMessage(const QString &text)
+void ScriptedDialogService::showPlainMessage(const QString &text, const QString &)
 {
     m_shown.append({Kind::Plain, text});
 }

@@ -43,7 +43,7 @@ public:
     bool askYesNo(const QString &text) override;
     int askYesNoCancel(const QString &text) override;
     void showError(const QString &text) override;
-    void showPlainMessage(const QString &text) override;
+    void showPlainMessage(const QString &text, const QString &caption = {}) override;
     int execModal(QWidget *window) override;
 
 private:
