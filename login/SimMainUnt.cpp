@@ -1,4 +1,5 @@
 #include "login/SimMainUnt.h"
+#include "login/RightsActions.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -122,64 +123,8 @@ struct RightAction
 QList<RightAction> rightsCatalogue()
 {
     QList<RightAction> out;
-    using Rights = std::initializer_list<std::pair<const char *, const char *>>;
-    const Rights standard{{"Add", "增加"}, {"Check", "修改"}, {"Del", "删除"}, {"Print", "打印"}};
-    auto document = [&out](const char *category, const char *form, const Rights &rights) {
-        for (const auto &[suffix, caption] : rights)
-            out.append({QStringLiteral("%1_%2Act").arg(QLatin1String(form), QLatin1String(suffix)),
-                        QString::fromUtf8(caption), QString::fromUtf8(category)});
-    };
-    auto single = [&out](const char *category, const QString &name, const char *caption) {
-        out.append({name, QString::fromUtf8(caption), QString::fromUtf8(category)});
-    };
-    document("A1 报价单", "Market_Quotation_DocuFrm", standard);
-    document("A1 报价单", "Market_Quotation_DocuFrm", {{"UpBat", "批量更新"}});
-    document("A2 销售订单", "Market_Order_DocuFrm", standard);
-    document("A3 送货单", "Market_DeliverGoods_DocuFrm", standard);
-    document("A4 退货单", "Market_ReturnGoods_DocuFrm", standard);
-    document("A5 销售发票", "Market_Invoice_DocuFrm", standard);
-    document("A6 客户投诉", "Market_CustomerAttitude_DocuFrm", {{"Add", "增加"}, {"Check", "修改"}, {"Del", "删除"}});
-    document("B1 采购订单", "Purc_Order_DocuFrm", standard);
-    document("B2 采购入库", "Purc_InStorage_DocuFrm", standard);
-    document("B3 采购退货", "Purc_ReturnGoods_DocuFrm", standard);
-    document("B4 采购发票", "Purc_Invoice_EdtFrm", standard);
-    document("C1 工艺单", "Manu_Printing_DocuFrm",
-             {{"Add", "增加"}, {"Check", "消审"}, {"Del", "删除"}, {"Edit", "修改"}, {"ManagerCheck", "工单审核"},
-              {"Print", "打印"}, {"PriceSecret", "价格保密"}});
-    document("C2 车间生产", "Manu_Dispatching_DocuFrm", standard);
-    document("C3 发外加工", "Manu_OutProcess_DocuFrm", standard);
-    document("C4 发外入库", "Manu_OutProcessInStorage_DocuFrm", standard);
-    document("D1 生产领料", "Stora_RecMater_DocuFrm", standard);
-    document("D2 生产退料", "Stora_QuitMater_DocuFrm", standard);
-    document("D3 仓库盘点", "Stora_CheckMaterial_DocuFrm", standard);
-    document("D5 成品入库", "Stora_ProductInStorage_DocuFrm",
-             {{"Add", "增加"}, {"Check", "消审"}, {"Del", "删除"}, {"Print", "打印"}});
-    document("D6 成品报废", "Stora_RejectProduct_DocuFrm", standard);
-    document("D7 成品盘点", "Stora_CheckProduct_DocuFrm", standard);
-    document("D21 来料单", "Stora_ComMater_DocuFrm", standard);
-    document("E1 收款单", "Finan_Gathering_DocuFrm",
-             {{"Add", "增加"}, {"Check", "修改"}, {"Del", "删除"}, {"Print", "打印"}, {"Sk", "收款"}});
-    document("E2 付款单", "Finan_Payment_DocuFrm",
-             {{"Add", "增加"}, {"Check", "修改"}, {"Del", "删除"}, {"Print", "打印"}, {"Fk", "付款"}});
-    single("E3 财务调整", QStringLiteral("YsYfAdjustEdtFrm_CheckAct"), "修改");
-    single("E4 财务转帐", QStringLiteral("CwTranEdtFrm_CheckAct"), "修改");
-    const char *baseSets[] = {"商品分类", "客户分类", "供应商分类", "部门设置", "职位设置", "仓库设置", "生产设备",
-                              "银行设置", "结算方式", "费用类型", "工序名称", "币别种类", "付款条件", "交货方式"};
-    for (int i = 0; i < 14; ++i)
-        single("F 基础信息", QStringLiteral("AllBaseEdtFrm_%1Act").arg(i), baseSets[i]);
-    const char *customer[] = {"客户审核", "删除", "增加", "设定付款条件"};
-    for (int i = 0; i < 4; ++i)
-        single("F1 客户", QStringLiteral("Customer_%1Act").arg(i + 1), customer[i]);
-    single("F1 物料信息", QStringLiteral("Product_AddAct"), "增加");
-    single("F1 物料信息", QStringLiteral("Product_DelAct"), "删除");
-    for (const char *wq : {"WqBjdAct", "Wq_ywd_wshAct", "Wq_gzd_wshAct", "wq_ckd_wkpAct", "WqysAct", "Wq_ywd_wscAct",
-                           "WqWxdAct", "WqsodAct", "Wq_rkd_wkpAct", "WqyfAct"})
-        single("F2 未清调整", QString::fromLatin1(wq), "调整");
-    const char *warnings[] = {"采购超期", "交货超期", "库存不足", "库存超量"};
-    for (int i = 0; i < 4; ++i)
-        single("G 预警信息", QStringLiteral("WarningFrm_%1Act").arg(i), warnings[i]);
-    document("G1 派工单", "Logistics_DispatchCarDocuFrm",
-             {{"Add", "添加"}, {"Check", "修改"}, {"Del", "删除"}, {"Print", "打印"}});
+    for (const RightsActionDef &d : RightsActionDefinitions(true))
+        out.append({d.name, d.caption, d.category});
     return out;
 }
 

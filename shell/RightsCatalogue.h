@@ -7,24 +7,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include "login/RightsActions.h"
 #include <functional>
 
 class QAction;
 class QMenu;
 class QWidget;
-
-struct RightsActionDef
-{
-    QString name;     // e.g. Market_Order_DocuFrm_AddAct
-    QString caption;  // e.g. 增加
-    QString category; // group code, a blank and the document's name, e.g. "A2 销售订单"
-    // The document window an add action opens in insert state (full edition), else empty.
-    QString documentClass;
-};
-
-// The rights actions in catalogue order: 128 in the full edition; the simple edition's catalogue
-// holds nine more that no window reads (and none of its actions opens a window).
-QList<RightsActionDef> RightsActionDefinitions(bool simpleEdition = false);
 
 struct RightsItemDef
 {
