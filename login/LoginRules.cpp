@@ -7,6 +7,7 @@
 #include "core/LoginContext.h"
 #include "login/QuvUserControl.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Field.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -29,13 +30,9 @@ void LoadPeriodDates()
     QSqlQuery q = CON().exec(QStringLiteral("select fdatStart, fdatEnd from AccountPeriod where fstrPeriodID = :p"),
                              {{QStringLiteral("p"), CurrentPeriodId}});
     if (q.next()) {
-        PeriodStartDate = q.value(0).toDateTime().date();
-        PeriodEndDate = q.value(1).toDateTime().date();
-        // SQLite keeps the dates as text.
-        if (!PeriodStartDate.isValid())
-            PeriodStartDate = QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
-        if (!PeriodEndDate.isValid())
-            PeriodEndDate = QDate::fromString(q.value(1).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        // The data layer reads both engines' date forms (a timestamp, or SQLite's text).
+        PeriodStartDate = db::Field::parseDateTime(q.value(0)).date();
+        PeriodEndDate = db::Field::parseDateTime(q.value(1)).date();
     }
     LastMonthStartDate = QDate(LoginDate.year(), LoginDate.month(), 1).addMonths(-1);
 }
