@@ -1,4 +1,5 @@
 #include "database/Schema.h"
+#include "database/PortableDdl.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Migrator.h"
@@ -25,7 +26,8 @@ QString readResource(const QString &path)
 
 QList<db::Migration> migrations(const db::Connection &con)
 {
-    return db::Migrator::load(engineFolder(con));
+    return combineMigrations(db::Migrator::load(QStringLiteral(":/schema/tables")), db::Migrator::load(engineFolder(con)),
+                             con.dialect());
 }
 
 int newestVersion(const db::Connection &con)

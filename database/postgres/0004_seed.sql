@@ -1,20 +1,7 @@
--- Rows every new database needs, and the account-period generator.
+-- The account-period generator of the full edition; the rows every new
+-- database needs come first, from ../tables/0004_seed.sql.
 -- Statements end with a semicolon at the end of a line outside dollar-quoted
 -- function bodies (see ../README.md).
-
--- Options whose default is a value rather than an empty or unticked box.
--- Writing them keeps the defaults when the settings window later saves an
--- empty edit as 0 (decimals, units, business type, reconcile day).
-insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm11', '-1');
-insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm17', '商务印刷');
-insert into CodeRuls (ProjName, CodeRuls) values ('XsCbm2', '2');
-insert into CodeRuls (ProjName, CodeRuls) values ('XsCbm3', '3');
-insert into CodeRuls (ProjName, CodeRuls) values ('XsCbm4', '2');
-insert into CodeRuls (ProjName, CodeRuls) values ('XsCbm11', '标准');
-insert into CodeRuls (ProjName, CodeRuls) values ('XsCbm12', '0');
-insert into CodeRuls (ProjName, CodeRuls) values ('XsCbm14', 'cm');
-insert into CodeRuls (ProjName, CodeRuls) values ('XsCbm15', 'cm');
-insert into CodeRuls (ProjName, CodeRuls) values ('Jzdate', '26');
 
 -- Adds the calendar-month periods of the year of p_date, and of the following
 -- year when p_date lies in December, that are not there yet: id yyyymm,

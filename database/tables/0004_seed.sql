@@ -1,7 +1,7 @@
--- Rows every new database needs.
+-- Rows every new database needs, on both engines.
 -- Statements end with a semicolon at the end of a line (see ../README.md).
--- The account periods depend on the date: ensure_account_periods.sql adds
--- them and is run by the program, not as a migration.
+-- The account periods depend on the date, so no migration writes them: the
+-- program adds them (postgres/0004_seed.sql, sqlite/ensure_account_periods.sql).
 
 -- Options whose default is a value rather than an empty or unticked box.
 -- Writing them keeps the defaults when the settings window later saves an

@@ -1,0 +1,169 @@
+#include "database/PortableDdl.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Migrator.h"
+#include <QMap>
+#include <QSet>
+#include <QRegularExpression>
+
+namespace schema {
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// The dollar-quote delimiter starting at i ("$$" or "$tag$"), or an empty string.
+QString dollarTag(const QString &s, qsizetype i)
+{
+    if (s.at(i) != QLatin1Char('$') || (i > 0 && isWordChar(s.at(i - 1))))
+        return {};
+    qsizetype j = i + 1;
+    if (j < s.size() && s.at(j).isDigit())
+        return {};
+    while (j < s.size() && isWordChar(s.at(j)))
+        ++j;
+    if (j < s.size() && s.at(j) == QLatin1Char('$'))
+        return s.mid(i, j - i + 1);
+    return {};
+}
+
+// A copy of the text in which literals, comments and dollar-quoted bodies are blanked out with a
+// character that is neither a word character nor a space, and quoted names become word
+// characters, so a pattern run over it sees only the statement's own words, at the same offsets.
+QString masked(const QString &s)
+{
+    const QChar blank(0xE000);
+    QString m = s;
+    const qsizetype n = s.size();
+    auto fill = [&](qsizetype from, qsizetype to, QChar c) {
+        for (qsizetype k = from; k < to && k < n; ++k)
+            m[k] = c;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s.at(i);
+        const QChar next = i + 1 < n ? s.at(i + 1) : QChar();
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (s.at(j) == c) {
+                    if (j + 1 < n && s.at(j + 1) == c) { // doubled quote inside
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            fill(i, j + 1, c == QLatin1Char('"') ? QLatin1Char('x') : blank);
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            qsizetype j = s.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = n;
+            fill(i, j, blank);
+            i = j;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            qsizetype j = s.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            fill(i, j, blank);
+            i = j;
+        } else if (c == QLatin1Char('$')) {
+            const QString tag = dollarTag(s, i);
+            if (tag.isEmpty()) {
+                ++i;
+                continue;
+            }
+            qsizetype j = s.indexOf(tag, i + tag.size());
+            j = j < 0 ? n : j + tag.size();
+            fill(i, j, blank);
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return m;
+}
+
+int lineOf(const QString &s, qsizetype pos)
+{
+    return int(QStringView(s).left(pos).count(QLatin1Char('\n'))) + 1;
+}
+
+} // namespace
+
+QString mapPortableDdl(const QString &sql, db::Dialect dialect)
+{
+    if (dialect == db::Dialect::PostgreSQL)
+        return sql;
+    // A type is mapped only where it follows a word (the column name, or "as" in a cast), so a
+    // column list or a name that merely contains a type word stays as it is.
+    static const QRegularExpression re(
+        QStringLiteral("(?<=\\w)(\\s+)(?:"
+                       "(?<identity>(?:smallint|integer|bigint|int)\\s+generated\\s+(?:by\\s+default|always)\\s+as"
+                       "\\s+identity(?<identityKey>\\s+primary\\s+key)?)"
+                       "|(?<serial>(?:small|big)?serial(?<serialKey>\\s+primary\\s+key)?)"
+                       "|(?<real>(?:numeric|decimal)(?:\\s*\\(\\s*\\d+\\s*(?:,\\s*\\d+\\s*)?\\))?|double\\s+precision)"
+                       "|(?<text>timestamp(?:\\s*\\(\\s*\\d\\s*\\))?(?:\\s+without\\s+time\\s+zone)?)"
+                       "|(?<blob>bytea)"
+                       ")(?!\\w)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QString m = masked(sql);
+    QString out;
+    out.reserve(sql.size());
+    qsizetype copied = 0;
+    auto it = re.globalMatch(m);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        QString type;
+        if (match.capturedLength(QStringLiteral("identity")) > 0 || match.capturedLength(QStringLiteral("serial")) > 0) {
+            if (match.capturedLength(QStringLiteral("identityKey")) == 0 && match.capturedLength(QStringLiteral("serialKey")) == 0)
+                throw db::DbError(QStringLiteral("数据库脚本第%1行: 自动编号的列必须直接声明为主键 (primary key)")
+                                      .arg(lineOf(sql, match.capturedStart(0))));
+            type = QStringLiteral("integer primary key autoincrement");
+        } else if (match.capturedLength(QStringLiteral("real")) > 0) {
+            type = QStringLiteral("real");
+        } else if (match.capturedLength(QStringLiteral("text")) > 0) {
+            type = QStringLiteral("text");
+        } else {
+            type = QStringLiteral("blob");
+        }
+        const qsizetype typeStart = match.capturedEnd(1);
+        out += QStringView(sql).mid(copied, typeStart - copied);
+        out += type;
+        copied = match.capturedEnd(0);
+    }
+    out += QStringView(sql).mid(copied);
+    return out;
+}
+
+QList<db::Migration> combineMigrations(const QList<db::Migration> &portable, const QList<db::Migration> &own,
+                                       db::Dialect dialect)
+{
+    QMap<int, db::Migration> byVersion;
+    auto addAll = [&](const QList<db::Migration> &list, bool isPortable) {
+        QSet<int> seen;
+        for (const db::Migration &m : list) {
+            if (seen.contains(m.version))
+                throw db::DbError(QStringLiteral("数据库升级文件的编号%1重复").arg(m.version, 4, 10, QLatin1Char('0')));
+            seen.insert(m.version);
+            db::Migration &slot = byVersion[m.version];
+            slot.version = m.version;
+            if (isPortable) {
+                slot.name = m.name;
+                slot.sql = mapPortableDdl(m.sql, dialect);
+            } else {
+                if (slot.name.isEmpty())
+                    slot.name = m.name;
+                slot.sql = slot.sql.isEmpty() ? m.sql : slot.sql + QLatin1Char('\n') + m.sql;
+            }
+        }
+    };
+    addAll(portable, true);
+    addAll(own, false);
+    return byVersion.values();
+}
+
+} // namespace schema
