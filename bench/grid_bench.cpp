@@ -2,17 +2,29 @@
 //   (a) the dataset alone: open (a second cursor over the rows) and next() to the end;
 //   (b) the same with a grid showing the dataset: open, show the grid, next() to the end, the
 //       grid following the current row (it catches up at the next turn of the event loop);
-//   (c) as (b), but the grid made to follow every single row at once (syncCurrentRow).
-// Offscreen; each figure is the best of five runs.
+//   (c) as (b), but the grid made to follow every single row at once (syncCurrentRow);
+//   (d) building: the rows set on the shown grid and painted with its footer sum, against the rows
+//       set on a shown plain QTableView over a minimal model (cells read from the same dataset);
+//   (e) one cell written through the grid's model, posted, the footer sum read and the grid
+//       painted again, against the same edit and post on the dataset with no grid;
+//   (f) a title click that sorts the rows, painted, against the dataset's own sort and against a
+//       plain sort of the typed keys (the column's doubles, stable, as row numbers).
+// Offscreen; each figure is the best of five runs (the edit: best of 200 edits).
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridView.h"
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -47,6 +59,22 @@ double bestMs(const std::function<void()> &run)
     }
     return best;
 }
+
+// The least a table view needs: a row count, a column count and display texts.
+class PlainModel : public QAbstractTableModel
+{
+public:
+    explicit PlainModel(const db::DataSet &ds) : m_ds(ds) {}
+    int rowCount(const QModelIndex & = {}) const override { return m_ds.recordCount(); }
+    int columnCount(const QModelIndex & = {}) const override { return m_ds.fieldCount(); }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        return role == Qt::DisplayRole ? m_ds.valueAt(i.row(), i.column()).toString() : QVariant();
+    }
+
+private:
+    const db::DataSet &m_ds;
+};
 
 void walk(db::DataSet &ds, const std::function<void()> &perRow = {})
 {
@@ -133,5 +161,117 @@ int main(int argc, char **argv)
     std::printf("    ratio (b)/(a): %.2f\n", withGrid / alone);
     std::printf("(c) grid following every row at once: %.2f ms, %.2f us per row, ratio %.2f\n", everyRow,
                 everyRow * 1000.0 / Rows, everyRow / alone);
+
+    // (d) building.
+    const double gridBuild = bestMs([&] {
+        db::DataSet cursor;
+        cursor.cloneCursor(&rows);
+        grid->setDataSet(&cursor);
+        QCoreApplication::processEvents();
+        grid->view()->viewport()->repaint();
+        grid->footer()->repaint();
+        if (grid->footerValue(4).toDouble() <= 0)
+            std::abort();
+        grid->setDataSet(nullptr);
+    });
+    // The plain view, like the grid, is shown once; each run sets the rows on it and paints.
+    QWidget plainWindow;
+    plainWindow.resize(900, 600);
+    auto *plainLay = new QVBoxLayout(&plainWindow);
+    auto *plain = new QTableView(&plainWindow);
+    plain->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    plain->verticalHeader()->setDefaultSectionSize(grid->rowHeight());
+    plainLay->addWidget(plain);
+    plainWindow.show();
+    QCoreApplication::processEvents();
+    const double plainBuild = bestMs([&] {
+        db::DataSet cursor;
+        cursor.cloneCursor(&rows);
+        PlainModel model(cursor);
+        plain->setModel(&model);
+        QCoreApplication::processEvents();
+        plain->viewport()->repaint();
+        plain->setModel(nullptr);
+    });
+    plainWindow.hide();
+    std::printf("(d) building over %d rows (set the rows, paint, footer sum): grid %.2f ms, plain QTableView %.2f ms:"
+                " ratio %.2f\n",
+                Rows, gridBuild, plainBuild, gridBuild / plainBuild);
+
+    // (e) one cell edited and posted, footer read, grid painted.
+    {
+        db::DataSet cursor;
+        cursor.cloneCursor(&rows);
+        grid->setDataSet(&cursor);
+        QCoreApplication::processEvents();
+        double bestEdit = 1e300, bestPaint = 1e300, bestBare = 1e300;
+        widgets::DataGridModel *model = grid->model();
+        for (int i = 0; i < 200; ++i) {
+            const int row = (i * 7919) % Rows;
+            const double before = grid->footerValue(4).toDouble();
+            const double old = cursor.valueAt(row, 4).toDouble();
+            QElapsedTimer t;
+            t.start();
+            if (!model->setData(model->index(row, 4), QString::number(old + 1), Qt::EditRole) || !cursor.post())
+                std::abort();
+            const double sum = grid->footerValue(4).toDouble();
+            const double edit = t.nsecsElapsed() / 1e6;
+            grid->view()->viewport()->repaint();
+            grid->footer()->repaint();
+            const double painted = t.nsecsElapsed() / 1e6;
+            if (std::abs(sum - (before + 1)) > 1e-6)
+                std::abort();
+            bestEdit = std::min(bestEdit, edit);
+            bestPaint = std::min(bestPaint, painted);
+            t.restart();
+            cursor.moveTo(row);
+            cursor.edit();
+            cursor.setValue(QStringLiteral("amount"), old);
+            cursor.post();
+            bestBare = std::min(bestBare, t.nsecsElapsed() / 1e6);
+        }
+        grid->setDataSet(nullptr);
+        std::printf("(e) one cell edited and posted over %d rows, footer sum read: %.3f ms; painted as well: %.3f ms\n"
+                    "    (the dataset alone, move + edit + set + post: %.3f ms)\n",
+                    Rows, bestEdit, bestPaint, bestBare);
+    }
+
+    // (f) a title click that sorts, against the dataset's sort and a sort of the typed keys.
+    {
+        db::DataSet cursor;
+        cursor.cloneCursor(&rows);
+        grid->setDataSet(&cursor);
+        grid->setTitleSort(true);
+        QCoreApplication::processEvents();
+        QHeaderView *header = grid->view()->horizontalHeader();
+        const double click = bestMs([&] {
+            emit header->sectionClicked(3); // price: many equal keys, as in real lists
+            QCoreApplication::processEvents();
+            grid->view()->viewport()->repaint();
+        });
+        const double dsSort = bestMs([&] {
+            static bool desc = false;
+            desc = !desc;
+            cursor.setSort(desc ? QStringLiteral("price DESC") : QStringLiteral("price ASC"));
+        });
+        grid->setDataSet(nullptr);
+        std::vector<double> keys(size_t(Rows));
+        for (int r = 0; r < Rows; ++r)
+            keys[size_t(r)] = rows.valueAt(r, 3).toDouble();
+        const double typed = bestMs([&] {
+            static bool desc = false;
+            desc = !desc;
+            std::vector<int> order(size_t(Rows));
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                return desc ? keys[size_t(a)] > keys[size_t(b)] : keys[size_t(a)] < keys[size_t(b)];
+            });
+            if (order.size() != size_t(Rows))
+                std::abort();
+        });
+        std::printf("(f) title-click sort of %d rows, painted: %.2f ms; the dataset's sort alone %.2f ms;"
+                    " typed keys %.2f ms\n    ratio to typed keys %.2f; the grid's share %.2f ms\n",
+                    Rows, click, dsSort, typed, click / typed, click - dsSort);
+    }
     return 0;
 }

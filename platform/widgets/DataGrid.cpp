@@ -54,6 +54,9 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_style(GridStyle::shared
     connect(m_selection, &QItemSelectionModel::currentRowChanged, this, &DataGrid::onViewCurrentRowChanged);
     connect(m_selection, &QItemSelectionModel::currentColumnChanged, this, &DataGrid::onViewCurrentColumnChanged);
     connect(m_model, &DataGridModel::contentChanged, m_footer, &GridFooter::invalidate);
+    connect(m_model, &DataGridModel::rowValuesChanged, m_footer, &GridFooter::rowChanged);
+    connect(m_model, &DataGridModel::rowAdded, m_footer, &GridFooter::rowInserted);
+    connect(m_model, &DataGridModel::rowDropped, m_footer, &GridFooter::rowRemoved);
     for (GridView *v : {m_view, m_frozenView}) {
         connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::onTitleClicked);
         connect(v->horizontalHeader(), &QHeaderView::sectionResized, this,

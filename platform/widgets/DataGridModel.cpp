@@ -323,9 +323,13 @@ void DataGridModel::onStateChanged()
 
 void DataGridModel::onRowChanged(int row)
 {
-    if (row >= 0 && row < m_rows && !m_columns.empty())
+    if (row < 0 || row >= m_rows) {
+        emit contentChanged();
+        return;
+    }
+    if (!m_columns.empty())
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
-    emit contentChanged();
+    emit rowValuesChanged(row);
 }
 
 void DataGridModel::onRowInserted(int row)
@@ -337,7 +341,7 @@ void DataGridModel::onRowInserted(int row)
     beginInsertRows(QModelIndex(), row, row);
     ++m_rows;
     endInsertRows();
-    emit contentChanged();
+    emit rowAdded(row);
 }
 
 void DataGridModel::onRowRemoved(int row)
@@ -349,7 +353,7 @@ void DataGridModel::onRowRemoved(int row)
     beginRemoveRows(QModelIndex(), row, row);
     --m_rows;
     endRemoveRows();
-    emit contentChanged();
+    emit rowDropped(row);
 }
 
 } // namespace widgets

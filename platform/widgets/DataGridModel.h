@@ -66,8 +66,13 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
-    // Values changed somewhere (sums must be computed again); not sent for scrolls.
+    // The rows or the columns were replaced (sums must be computed again); not sent for scrolls.
     void contentChanged();
+    // One row's values changed, a row came or a row went: sums follow that row alone. Sent after
+    // the model's own row signals, so rowCount() already counts the row.
+    void rowValuesChanged(int row);
+    void rowAdded(int row);
+    void rowDropped(int row);
 
 private:
     void onRowsReset();

@@ -24,25 +24,32 @@ QSize GridFooter::sizeHint() const
     return QSize(100, m_grid->rowHeight() + 2);
 }
 
+double GridFooter::summand(int row, int column) const
+{
+    const int fi = m_grid->model()->fieldIndexOf(column);
+    if (fi < 0)
+        return 0;
+    const QVariant v = m_grid->dataSet()->valueAt(row, fi);
+    return v.isValid() && !v.isNull() ? v.toDouble() : 0;
+}
+
 void GridFooter::recalc() const
 {
     const db::DataSet *ds = m_grid->dataSet();
-    const DataGridModel *model = m_grid->model();
     const int cols = m_grid->columnCount();
     m_values.assign(size_t(cols), QVariant());
+    m_summands.assign(size_t(cols), {});
     const int rows = ds && ds->isActive() ? ds->recordCount() : 0;
     for (int c = 0; c < cols; ++c) {
         const GridColumn *col = m_grid->column(c);
         switch (col->footerKind()) {
         case FooterKind::Sum: {
-            const int fi = model->fieldIndexOf(c);
+            std::vector<double> &part = m_summands[size_t(c)];
+            part.resize(size_t(rows));
             double sum = 0;
-            if (fi >= 0) {
-                for (int r = 0; r < rows; ++r) {
-                    const QVariant v = ds->valueAt(r, fi);
-                    if (v.isValid() && !v.isNull())
-                        sum += v.toDouble();
-                }
+            for (int r = 0; r < rows; ++r) {
+                part[size_t(r)] = summand(r, c);
+                sum += part[size_t(r)];
             }
             m_values[size_t(c)] = sum;
             break;
@@ -57,7 +64,76 @@ void GridFooter::recalc() const
             break;
         }
     }
+    m_rows = rows;
     m_dirty = false;
+}
+
+bool GridFooter::canFollow(int rowsBefore) const
+{
+    const db::DataSet *ds = m_grid->dataSet();
+    return !m_dirty && ds && !ds->controlsDisabled() && m_rows == rowsBefore
+           && int(m_values.size()) == m_grid->columnCount();
+}
+
+void GridFooter::rowChanged(int row)
+{
+    if (!canFollow(m_grid->model()->rowCount()) || row < 0 || row >= m_rows)
+        return invalidate();
+    for (size_t c = 0; c < m_values.size(); ++c) {
+        if (m_grid->column(int(c))->footerKind() != FooterKind::Sum)
+            continue;
+        double &was = m_summands[c][size_t(row)];
+        const double now = summand(row, int(c));
+        if (now != was) {
+            m_values[c] = m_values[c].toDouble() - was + now;
+            was = now;
+        }
+    }
+    update();
+}
+
+void GridFooter::rowInserted(int row)
+{
+    if (!canFollow(m_grid->model()->rowCount() - 1) || row < 0 || row > m_rows)
+        return invalidate();
+    ++m_rows;
+    for (size_t c = 0; c < m_values.size(); ++c) {
+        switch (m_grid->column(int(c))->footerKind()) {
+        case FooterKind::Sum: {
+            const double now = summand(row, int(c));
+            m_summands[c].insert(m_summands[c].begin() + row, now);
+            m_values[c] = m_values[c].toDouble() + now;
+            break;
+        }
+        case FooterKind::Count:
+            m_values[c] = m_rows;
+            break;
+        default:
+            break;
+        }
+    }
+    update();
+}
+
+void GridFooter::rowRemoved(int row)
+{
+    if (!canFollow(m_grid->model()->rowCount() + 1) || row < 0 || row >= m_rows)
+        return invalidate();
+    --m_rows;
+    for (size_t c = 0; c < m_values.size(); ++c) {
+        switch (m_grid->column(int(c))->footerKind()) {
+        case FooterKind::Sum:
+            m_values[c] = m_values[c].toDouble() - m_summands[c][size_t(row)];
+            m_summands[c].erase(m_summands[c].begin() + row);
+            break;
+        case FooterKind::Count:
+            m_values[c] = m_rows;
+            break;
+        default:
+            break;
+        }
+    }
+    update();
 }
 
 QVariant GridFooter::value(int column) const

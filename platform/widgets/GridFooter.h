@@ -8,8 +8,10 @@ namespace widgets {
 class DataGrid;
 
 // The footer row under a grid: per column a sum, a count or a text. Values are computed from
-// the dataset's rows (never from painted text), after any change of the data and at most once
-// between changes; scrolling does not recompute them.
+// the dataset's rows (never from painted text). A full pass runs only after the rows or the
+// columns were replaced (open, refresh, sort, filter, a column change); an edited, added or
+// removed row moves the sums by that row's old and new value alone, so a post in a long list
+// costs the same as in a short one. Scrolling recomputes nothing.
 class GridFooter : public QWidget
 {
     Q_OBJECT
@@ -20,6 +22,10 @@ public:
     QString displayText(int column) const;
     // Marks the values stale; they are computed again when next read or painted.
     void invalidate();
+    // One row's values changed / a row was added / a row was removed (row numbers of the grid).
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -28,9 +34,17 @@ protected:
 
 private:
     void recalc() const;
+    // The value a sum column adds for a row (0 for a null).
+    double summand(int row, int column) const;
+    // Whether the kept values can be moved by one row: fresh, and matching the row count.
+    bool canFollow(int rowsBefore) const;
 
     DataGrid *m_grid;
     mutable std::vector<QVariant> m_values;
+    // Per column: for a sum, each row's summand as last added, so a change subtracts exactly what
+    // was added; empty for other kinds.
+    mutable std::vector<std::vector<double>> m_summands;
+    mutable int m_rows = 0;
     mutable bool m_dirty = true;
 };
 

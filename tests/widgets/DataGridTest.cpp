@@ -98,6 +98,10 @@ private slots:
         QTest::newRow("append posted") << "append,post" << 65.5;
         QTest::newRow("cancelled insert") << "append,cancel" << 60.5;
         QTest::newRow("edit while controls disabled") << "disable,edit,post" << 150.5;
+        QTest::newRow("emptied cell") << "edit,null,post" << 50.5;
+        QTest::newRow("middle row deleted") << "second,delete" << 40.0;
+        QTest::newRow("insert before the current row") << "second,insert,post" << 65.5;
+        QTest::newRow("posted, then sorted") << "edit,post,sort" << 150.5;
         QTest::newRow("closed") << "close" << 0.0;
     }
     void footerSumFollowsTheData()
@@ -128,9 +132,19 @@ private slots:
                 m_ds->post();
             } else if (step == QLatin1String("cancel")) {
                 m_ds->cancel();
+            } else if (step == QLatin1String("null")) {
+                m_ds->setValue(QStringLiteral("amount"), QVariant());
+            } else if (step == QLatin1String("second")) {
+                m_ds->moveTo(1);
             } else if (step == QLatin1String("delete")) {
-                m_ds->moveTo(0);
+                if (m_ds->currentRow() < 0)
+                    m_ds->moveTo(0);
                 QVERIFY(m_grid->deleteCurrentRow());
+            } else if (step == QLatin1String("insert")) {
+                m_ds->insert();
+                m_ds->setValue(QStringLiteral("amount"), 5.0);
+            } else if (step == QLatin1String("sort")) {
+                m_ds->setSort(QStringLiteral("amount DESC"));
             } else if (step == QLatin1String("append")) {
                 m_ds->append();
                 m_ds->setValue(QStringLiteral("amount"), 5.0);
@@ -146,6 +160,61 @@ private slots:
         QCOMPARE(m_grid->footerDisplayText(1), QString::number(expected, 'f', 2));
         if (m_ds->controlsDisabled())
             m_ds->enableControls();
+    }
+
+    // Sums follow each changed row by its old and new value; after any run of edits, inserts and
+    // deletes anywhere in the list they must still equal a fresh sum over all rows.
+    void footerFollowsRowByRow()
+    {
+        m_ds = std::make_unique<db::DataSet>();
+        gridtest::defineItems(*m_ds);
+        m_ds->open();
+        for (int i = 0; i < 40; ++i)
+            m_ds->appendRecord({QStringLiteral("X%1").arg(i), QString(), 1.0, 1.0, i % 7 == 0 ? QVariant() : QVariant(i * 1.25)});
+        m_win = std::make_unique<QWidget>();
+        m_grid = new DataGrid(m_win.get());
+        m_grid->setDataSet(m_ds.get());
+        m_grid->addColumn(QStringLiteral("code"))->setFooterKind(FooterKind::Count);
+        m_grid->addColumn(QStringLiteral("amount"))->setFooterKind(FooterKind::Sum);
+        widgets::setConfirmer([](QWidget *, const QString &) { return true; });
+        auto freshSum = [&] {
+            double sum = 0;
+            const int fi = m_ds->fieldIndex(QStringLiteral("amount"));
+            for (int r = 0; r < m_ds->recordCount(); ++r)
+                sum += m_ds->valueAt(r, fi).toDouble();
+            return sum;
+        };
+        QCOMPARE(m_grid->footerValue(1).toDouble(), freshSum());
+        for (int step = 0; step < 60; ++step) {
+            const int row = (step * 13) % m_ds->recordCount();
+            m_ds->moveTo(row);
+            switch (step % 5) {
+            case 0:
+            case 1:
+                m_ds->edit();
+                m_ds->setValue(QStringLiteral("amount"), step % 2 ? QVariant(step * 0.5) : QVariant());
+                m_ds->post();
+                break;
+            case 2:
+                m_ds->insert();
+                m_ds->setValue(QStringLiteral("amount"), step * 2.0);
+                if (step % 3)
+                    m_ds->post();
+                else
+                    m_ds->cancel();
+                break;
+            case 3:
+                QVERIFY(m_grid->deleteCurrentRow());
+                break;
+            case 4:
+                m_ds->edit();
+                m_ds->setValue(QStringLiteral("amount"), 999.0);
+                m_ds->cancel();
+                break;
+            }
+            QVERIFY2(qAbs(m_grid->footerValue(1).toDouble() - freshSum()) < 1e-9, qPrintable(QString::number(step)));
+            QCOMPARE(m_grid->footerValue(0).toInt(), m_ds->recordCount());
+        }
     }
 
     void modelFollowsTheDataSetRowByRow()
