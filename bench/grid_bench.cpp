@@ -13,6 +13,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridFooter.h"
 #include "platform/widgets/GridView.h"
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -230,10 +231,16 @@ int main(int argc, char **argv)
             cursor.post();
             bestBare = std::min(bestBare, t.nsecsElapsed() / 1e6);
         }
+        // What a footer pass over every row costs, which the edit above no longer pays.
+        const double fullPass = bestMs([&] {
+            grid->invalidateFooters();
+            if (grid->footerValue(4).toDouble() <= 0)
+                std::abort();
+        });
         grid->setDataSet(nullptr);
         std::printf("(e) one cell edited and posted over %d rows, footer sum read: %.3f ms; painted as well: %.3f ms\n"
-                    "    (the dataset alone, move + edit + set + post: %.3f ms)\n",
-                    Rows, bestEdit, bestPaint, bestBare);
+                    "    (the dataset alone, move + edit + set + post: %.3f ms; a footer pass over every row: %.2f ms)\n",
+                    Rows, bestEdit, bestPaint, bestBare, fullPass);
     }
 
     // (f) a title click that sorts, against the dataset's sort and a sort of the typed keys.
@@ -255,13 +262,13 @@ int main(int argc, char **argv)
             cursor.setSort(desc ? QStringLiteral("price DESC") : QStringLiteral("price ASC"));
         });
         grid->setDataSet(nullptr);
-        std::vector<double> keys(size_t(Rows));
+        std::vector<double> keys(static_cast<size_t>(Rows));
         for (int r = 0; r < Rows; ++r)
             keys[size_t(r)] = rows.valueAt(r, 3).toDouble();
         const double typed = bestMs([&] {
             static bool desc = false;
             desc = !desc;
-            std::vector<int> order(size_t(Rows));
+            std::vector<int> order(static_cast<size_t>(Rows));
             std::iota(order.begin(), order.end(), 0);
             std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
                 return desc ? keys[size_t(a)] > keys[size_t(b)] : keys[size_t(a)] < keys[size_t(b)];
@@ -270,7 +277,7 @@ int main(int argc, char **argv)
                 std::abort();
         });
         std::printf("(f) title-click sort of %d rows, painted: %.2f ms; the dataset's sort alone %.2f ms;"
-                    " typed keys %.2f ms\n    ratio to typed keys %.2f; the grid's share %.2f ms\n",
+                    " typed keys %.2f ms\n    ratio to typed keys %.2f; the grid's share (click minus the dataset's sort) %.2f ms\n",
                     Rows, click, dsSort, typed, click / typed, click - dsSort);
     }
     return 0;

@@ -45,11 +45,15 @@ void GridFooter::recalc() const
         switch (col->footerKind()) {
         case FooterKind::Sum: {
             std::vector<double> &part = m_summands[size_t(c)];
-            part.resize(size_t(rows));
+            part.assign(size_t(rows), 0.0);
+            const int fi = m_grid->model()->fieldIndexOf(c);
             double sum = 0;
-            for (int r = 0; r < rows; ++r) {
-                part[size_t(r)] = summand(r, c);
-                sum += part[size_t(r)];
+            for (int r = 0; fi >= 0 && r < rows; ++r) {
+                const QVariant v = ds->valueAt(r, fi);
+                if (v.isValid() && !v.isNull()) {
+                    part[size_t(r)] = v.toDouble();
+                    sum += part[size_t(r)];
+                }
             }
             m_values[size_t(c)] = sum;
             break;
