@@ -56,7 +56,9 @@ CaptionButton *makeButton(CaptionBar *bar, CaptionButton::Role role, const QImag
     b->setSide(CaptionPart::Side::Right);
     b->setMargin(0);
     b->setHorizontalGap(gap);
-    b->setTransparent(false);
+    // The skin pictures have see-through parts: the bar shows through them on every window,
+    // so the buttons look alike in both programs.
+    b->setTransparent(true);
     b->setButtonSize(ButtonSize, ButtonSize);
     if (callback)
         QObject::connect(b, &CaptionButton::clicked, window, callback);

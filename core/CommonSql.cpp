@@ -10,7 +10,7 @@
 namespace {
 db::Connection *s_con = nullptr;
 std::function<void(const QString &)> s_logWriter;
-int s_busy = 0;
+bool s_busy = false; // whether the busy cursor is ours on the override stack
 
 QSqlQuery firstRow(const QString &sql, const QVariantMap &params, bool *found)
 {
@@ -148,11 +148,12 @@ void SetBusyCursor(bool busy)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    if (busy) {
-        ++s_busy;
+    // A switch, not a counter: one "off" ends the hourglass however often it was turned on.
+    if (busy && !s_busy) {
+        s_busy = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else if (s_busy > 0) {
-        --s_busy;
+    } else if (!busy && s_busy) {
+        s_busy = false;
         QApplication::restoreOverrideCursor();
     }
 }

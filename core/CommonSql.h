@@ -33,7 +33,8 @@ double QueryFloat(const QString &sql, const QString &fieldName, const QVariantMa
 bool RecordExists(const QString &table, const QString &field, const QVariant &value);
 bool SQLHasRows(const QString &sql, const QVariantMap &params = {});
 
-// The busy cursor of long operations.
+// The busy cursor of long operations: on shows the hourglass, off the normal cursor again (the
+// calls are not counted).
 void SetBusyCursor(bool busy);
 
 // The operation-log hook: the simple edition writes a log row, the full edition nothing.

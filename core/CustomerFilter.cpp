@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include <QSqlQuery>
+#include <algorithm>
 
 void BuildCustomerFilter()
 {
@@ -20,7 +21,10 @@ QString CustomerFilterCondition(const QString &column, QVariantMap &params)
 {
     if (!CustomerFilterOn || IsSuperUser)
         return {};
-    if (!IsPlainIdentifier(column.section(u'.', -1)) || !IsPlainIdentifier(column.section(u'.', 0, 0)))
+    // Every part of a qualified name ("c.fstrCustomerID") must be a plain identifier on its own:
+    // checking only the first and last part lets text between them through.
+    const QStringList parts = column.split(u'.');
+    if (parts.size() > 2 || !std::all_of(parts.cbegin(), parts.cend(), IsPlainIdentifier))
         throw db::DbError(QStringLiteral("无效的字段名: %1").arg(column));
     QStringList marks;
     const QStringList ids = CustomerFilterIds + QStringList{QStringLiteral("0")};

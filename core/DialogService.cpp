@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <memory>
 
@@ -119,16 +118,28 @@ int DefaultDialogService::askYesNoCancel(const QString &text)
     }
 }
 
-void DefaultDialogService::showError(const QString &text)
+namespace {
+QString captionOr(const QString &caption, const QString &fallback)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("version.dll"), text, QMessageBox::Ok);
+    return caption.isEmpty() ? fallback : caption;
+}
+} // namespace
+
+void DefaultDialogService::showError(const QString &text, const QString &caption)
+{
+    TSyst_BoxFrm box(TSyst_BoxFrm::Icon::Error, captionOr(caption, QStringLiteral("version.dll")), text);
+    box.exec();
+}
+
+void DefaultDialogService::showInformation(const QString &text, const QString &caption)
+{
+    TSyst_BoxFrm box(TSyst_BoxFrm::Icon::Information, captionOr(caption, QGuiApplication::applicationDisplayName()), text);
     box.exec();
 }
 
 void DefaultDialogService::showPlainMessage(const QString &text, const QString &caption)
 {
-    QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption, text,
-                    QMessageBox::Ok);
+    TSyst_BoxFrm box(TSyst_BoxFrm::Icon::None, captionOr(caption, QGuiApplication::applicationDisplayName()), text);
     box.exec();
 }
 

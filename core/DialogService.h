@@ -15,11 +15,12 @@ public:
     virtual bool askYesNo(const QString &text) = 0;
     // AnswerYes, AnswerNo or AnswerCancel.
     virtual int askYesNoCancel(const QString &text) = 0;
-    // The platform's error box (caption "version.dll").
-    virtual void showError(const QString &text) = 0;
-    // The platform's plain message box, without icon (used where the system shows no dialog of
-    // its own, e.g. a missing help file).
-    // caption: the box's title; empty means the program's name.
+    // The error box; an empty caption gives "version.dll".
+    virtual void showError(const QString &text, const QString &caption = {}) = 0;
+    // The information box (icon "i"); an empty caption gives the program's name.
+    virtual void showInformation(const QString &text, const QString &caption = {}) = 0;
+    // The plain box, without icon (e.g. a missing help file); an empty caption gives the
+    // program's name.
     virtual void showPlainMessage(const QString &text, const QString &caption = {}) = 0;
     // Shows window modally and returns when it has been closed or hidden: QDialog::exec's
     // result for a dialog, else the window's "modalResult" property (0 when unset). A window
@@ -40,7 +41,8 @@ public:
     void showMessage(const QString &text) override;
     bool askYesNo(const QString &text) override;
     int askYesNoCancel(const QString &text) override;
-    void showError(const QString &text) override;
+    void showError(const QString &text, const QString &caption = {}) override;
+    void showInformation(const QString &text, const QString &caption = {}) override;
     void showPlainMessage(const QString &text, const QString &caption = {}) override;
     int execModal(QWidget *window) override;
 

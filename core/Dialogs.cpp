@@ -60,6 +60,21 @@ QPixmap infoPicture()
     return pm;
 }
 
+QPixmap errorPicture()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x9E, 0x1E, 0x1E), 1));
+    p.setBrush(QColor(0xD0, 0x30, 0x30));
+    p.drawEllipse(QRectF(2.5, 2.5, 27, 27));
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11, 11), QPointF(21, 21));
+    p.drawLine(QPointF(21, 11), QPointF(11, 21));
+    return pm;
+}
+
 // Three dots in a row, the first one stronger: the still picture of a busy indicator.
 QPixmap loadingPicture()
 {
@@ -295,6 +310,53 @@ void TSyst_YesOrNoCancel1Frm::showEvent(QShowEvent *event)
 {
     setTag(0);
     SystDialog::showEvent(event);
+}
+
+// ---- TSyst_BoxFrm ----
+
+TSyst_BoxFrm::TSyst_BoxFrm(Icon icon, const QString &caption, const QString &text, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_icon(icon)
+{
+    setObjectName(QStringLiteral("Syst_BoxFrm"));
+    setWindowTitle(caption);
+    fillBackground(this, DialogSettings::shared().bottomPanelColor);
+    const int iconSpace = icon == Icon::None ? 0 : 32 + Margin;
+    const int width = 380;
+    IconImg = new QLabel(this);
+    IconImg->setObjectName(QStringLiteral("IconImg"));
+    IconImg->setGeometry(Margin, 13, 32, 32);
+    if (icon == Icon::None)
+        IconImg->hide();
+    else
+        IconImg->setPixmap(icon == Icon::Error ? errorPicture() : infoPicture());
+    MsgLbl = new QLabel(text, this);
+    MsgLbl->setObjectName(QStringLiteral("MsgLbl"));
+    MsgLbl->setWordWrap(true);
+    MsgLbl->setTextFormat(Qt::PlainText);
+    MsgLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette pal = MsgLbl->palette();
+    pal.setColor(QPalette::WindowText, MessageFontColor);
+    MsgLbl->setPalette(pal);
+    const int labelWidth = width - 2 * Margin - iconSpace;
+    const int labelHeight = std::max(BaseLabelHeight, MsgLbl->heightForWidth(labelWidth));
+    MsgLbl->setGeometry(Margin + iconSpace, 13, labelWidth, labelHeight);
+    ConfirmBtn = new PictureButton(PictureButton::Glyph::Confirm, QStringLiteral("确定"), this);
+    ConfirmBtn->setObjectName(QStringLiteral("ConfirmBtn"));
+    connect(ConfirmBtn, &QAbstractButton::clicked, this, &QDialog::accept);
+    const int height = BaseHeight + labelHeight - BaseLabelHeight;
+    setFixedSize(width, height);
+    ConfirmBtn->setGeometry(width - Margin - ButtonWidth, height - ButtonHeight - 8, ButtonWidth, ButtonHeight);
+    ConfirmBtn->setFocus();
+}
+
+void TSyst_BoxFrm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ConfirmBtn->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 // ---- TSyst_FlashEdtFrm ----

@@ -106,6 +106,28 @@ protected:
     void showEvent(QShowEvent *event) override;
 };
 
+// The program's box for errors, information and plain notes: a framed window with its caption,
+// an icon (none for a plain note), the text and the "确定" button. Enter, Escape and the close
+// box close it.
+class TSyst_BoxFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Icon { None, Information, Error };
+    TSyst_BoxFrm(Icon icon, const QString &caption, const QString &text, QWidget *parent = nullptr);
+
+    Icon icon() const { return m_icon; }
+    QLabel *IconImg = nullptr;
+    QLabel *MsgLbl = nullptr;
+    PictureButton *ConfirmBtn = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    Icon m_icon;
+};
+
 // The loading window shown while a window is being made. It does not stay on top, so the
 // window it announces covers it once shown.
 class TSyst_FlashEdtFrm : public QWidget

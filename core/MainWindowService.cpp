@@ -1,5 +1,10 @@
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
+#include "core/CommonSql.h"
+#include "core/Dialogs.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QAction>
 #include <QPointer>
 #include <QWidget>
@@ -46,9 +51,37 @@ void SetNavigationPanelHost(std::function<void(QWidget *, bool)> host)
     s_panelHost = std::move(host);
 }
 
+void CloseOtherChildWindows(QWidget *keep)
+{
+    if (!s_main)
+        return;
+    for (QMdiArea *area : s_main->findChildren<QMdiArea *>())
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (sub->widget() != keep || !keep)
+                sub->close();
+}
+
 void OpenNavigationPanel(const QString &panelClassName, bool showLogo)
 {
-    QWidget *panel = EnsureRegisteredWindow(panelClassName);
+    SetBusyCursor(true);
+    const auto normalCursor = qScopeGuard([] { SetBusyCursor(false); });
+    // The other windows go first, so that the new panel is made on a quiet main window.
+    QWidget *existing = RegisteredWindowInstance(panelClassName);
+    CloseOtherChildWindows(existing);
+    QPointer<TSyst_FlashEdtFrm> loading;
+    if (!existing) {
+        loading = TSyst_FlashEdtFrm::instance();
+        loading->showLoading();
+    }
+    QWidget *panel = nullptr;
+    {
+        // Also when making the panel fails, the loading window goes away.
+        const auto hideLoading = qScopeGuard([&loading] {
+            if (loading)
+                loading->hide();
+        });
+        panel = EnsureRegisteredWindow(panelClassName);
+    }
     if (panel && s_panelHost)
         s_panelHost(panel, showLogo);
 }

@@ -18,6 +18,9 @@ bool MainActionEnabled(const QString &name);
 bool ExecuteMainAction(const QString &name);
 
 // Replaces the main window's child windows by one maximised navigation panel (created once and
-// kept in the registry). The main window installs the host that does it.
+// kept in the registry): busy cursor, the other child windows closed, the loading window while a
+// new panel is made, then the main window's host shows it. The main window installs the host.
 void OpenNavigationPanel(const QString &panelClassName, bool showLogo);
+// Closes every child window of the main window's client areas except the one holding keep.
+void CloseOtherChildWindows(QWidget *keep);
 void SetNavigationPanelHost(std::function<void(QWidget *panel, bool showLogo)> host);

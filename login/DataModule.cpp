@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 TDM *DM = nullptr;
@@ -19,6 +20,8 @@ TDM::TDM(QObject *parent) : QObject(parent)
     setObjectName(QStringLiteral("DM"));
     CON.setObjectName(QStringLiteral("CON"));
     KjqjQry = makeQuery("KjqjQry", QStringLiteral("select * from AccountPeriod"));
+    // The period list is edited as a whole in the options window and saved in one batch.
+    KjqjQry->setCachedUpdates(true);
     CustomerQry = makeQuery("CustomerQry", QStringLiteral("select * from Customer"));
     ProductQry = makeQuery("ProductQry", QStringLiteral("select * from Product"));
     SupplyQry = makeQuery("SupplyQry", QStringLiteral("select * from Supply"));
@@ -150,19 +153,13 @@ QString TDM::simpleDatabasePath(const QString &programFolder)
 
 void TDM::connectWith(const db::ConnectionSettings &settings)
 {
-    bool fresh = false;
-    if (settings.dialect == db::Dialect::SQLite && !QFile::exists(settings.database)) {
-        // Plain SQLite has no password: the file is the owner's alone.
-        QFile f(settings.database);
-        if (!f.open(QIODevice::WriteOnly))
-            throw db::DbError(QStringLiteral("不能创建数据库文件%1").arg(settings.database));
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        fresh = true;
-    }
+    // A missing file is not made here: a new empty database would hide a file that was moved or
+    // lost. The run command and tavrel-db create it.
+    if (settings.dialect == db::Dialect::SQLite && !QFileInfo(settings.database).isFile())
+        throw db::DbError(QStringLiteral("数据库文件%1不存在").arg(settings.database));
     if (!CON.open(settings))
         throw db::DbError(CON.lastError());
-    prepareSchema(fresh);
+    prepareSchema(false);
 }
 
 void TDM::prepareSchema(bool freshFile)

@@ -14,7 +14,7 @@ public:
     ~TDM() override;
 
     // Opens the connection for the running edition: the simple edition's file "Morvane.mdb" in
-    // programFolder (created from the schema when missing), or the full edition's server named
+    // programFolder (which must exist: the program never creates it), or the full edition's server named
     // in the settings file. Creates or upgrades the schema. On failure shows the connection
     // message and returns false; the program goes on without a connection.
     bool connectDatabase(const QString &programFolder);

@@ -2,6 +2,7 @@
 #include "core/CommonSql.h"
 #include "core/CustomerFilter.h"
 #include "core/DisplayParameters.h"
+#include "core/HintTiming.h"
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
@@ -10,6 +11,7 @@
 #include "platform/data/Field.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 
 QString GetPeriodIdOfDate(const QDate &date)
 {
@@ -44,6 +46,7 @@ void LoginSucceeded(int idUser, const QString &email, bool privilUser)
     IsSuperUser = privilUser;
     OptionList.clear();
     LoadOptions();
+    ApplyHintTiming();
 }
 
 namespace {
@@ -53,18 +56,30 @@ bool isSet(const QString &key)
     return it != OptionList.cend() && !it->isNull() && !it->isEmpty();
 }
 
-// "0." followed by N zeros; a value that is not a number keeps the format as it is.
+// More decimals than this no amount, price or quantity carries; a larger count would only
+// make every formatted number huge and slow.
+constexpr int MaxDecimals = 10;
+
+// "0." followed by N zeros; a value that is not a whole number from 0 to MaxDecimals keeps the
+// format as it is.
 void decimalsFormat(const QString &key, QString &format)
 {
     if (!isSet(key))
         return;
     bool ok = false;
     const int n = OptionList.value(key).trimmed().toInt(&ok);
-    if (!ok) {
-        qWarning("option %s is not a number: kept %s", qPrintable(key), qPrintable(format));
+    if (!ok || n < 0 || n > MaxDecimals) {
+        qWarning("option %s is not a number from 0 to %d: kept %s", qPrintable(key), MaxDecimals, qPrintable(format));
         return;
     }
-    format = QStringLiteral("0.") + QString(std::max(0, n), u'0');
+    format = QStringLiteral("0.") + QString(n, u'0');
+}
+
+// A stored NULL counts as missing; an empty text is a value.
+bool isStored(const QString &key)
+{
+    auto it = OptionList.constFind(key);
+    return it != OptionList.cend() && !it->isNull();
 }
 } // namespace
 
@@ -72,8 +87,12 @@ void LoadOptions()
 {
     {
         QSqlQuery q = CON().exec(QStringLiteral("select ProjName, CodeRuls from CodeRuls"));
-        while (q.next())
-            OptionList.insert(q.value(0).toString(), q.value(1).isNull() ? QString() : q.value(1).toString());
+        while (q.next()) {
+            // A stored NULL stays a null text; an empty text stays empty but not null.
+            const QString v = q.value(1).toString();
+            OptionList.insert(q.value(0).toString(),
+                              q.value(1).isNull() ? QString() : (v.isNull() ? QStringLiteral("") : v));
+        }
     }
     {
         QSqlQuery q = CON().exec(QStringLiteral(
@@ -103,18 +122,18 @@ void LoadOptions()
     if (isSet(QStringLiteral("XsCbm12"))) {
         bool ok = false;
         const double pct = OptionList.value(QStringLiteral("XsCbm12")).trimmed().toDouble(&ok);
-        if (ok)
+        if (ok && std::isfinite(pct))
             OpenItemTolerance = 1.0 - pct / 100.0;
         else
-            qWarning("option XsCbm12 is not a number: tolerance kept at 1");
+            qWarning("option XsCbm12 is not a finite number: tolerance kept at 1");
     }
     ApplyThemeColors(OptionList.value(QStringLiteral("XsCbm11")));
     DialogSettings::shared().bottomPanelColor = BottomPanelColor;
     DialogSettings::shared().formColor = FormColor;
-    // An empty text counts here: only a missing option keeps the default.
-    if (OptionList.contains(QStringLiteral("YbszCbm7")))
+    // An empty text counts here: only a missing option or a stored NULL keeps the default.
+    if (isStored(QStringLiteral("YbszCbm7")))
         ReceiptSourceType = OptionList.value(QStringLiteral("YbszCbm7"));
-    if (OptionList.contains(QStringLiteral("YbszCbm10")))
+    if (isStored(QStringLiteral("YbszCbm10")))
         PaymentSourceType = OptionList.value(QStringLiteral("YbszCbm10"));
     const QString day = OptionList.value(QStringLiteral("Jzdate")).trimmed();
     ReconcileDay = day.isEmpty() ? QStringLiteral("26") : day;

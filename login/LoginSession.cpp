@@ -51,12 +51,17 @@ bool LoginSession::start(const QString &programFolder)
     return started;
 }
 
-bool LoginSession::runLogin()
+void LoginSession::createLoginWindow()
 {
     if (!m_form) {
         m_form = new TSyst_LoginFrm(*UserPowSetAUC);
         m_form->setAttribute(Qt::WA_DeleteOnClose, false);
     }
+}
+
+bool LoginSession::runLogin()
+{
+    createLoginWindow();
     m_form->ApplyUserRights = applyUserRights;
     const bool ok = DialogService::current().execModal(m_form) == QDialog::Accepted;
     delete m_form.data();

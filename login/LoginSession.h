@@ -31,7 +31,10 @@ public:
 
     // Runs the component's loading (and with it the start routine). False: the program stops.
     bool start(const QString &programFolder);
-    // Shows the login window modally. False: closed, or too many wrong attempts.
+    // Makes the login window (hidden) when there is none; runLogin shows it.
+    void createLoginWindow();
+    // Shows the login window modally (making it first when needed). False: closed, or too many
+    // wrong attempts.
     bool runLogin();
     TSyst_LoginFrm *loginWindow() const { return m_form; }
     const LoginAttempts &attempts() const { return m_attempts; }

@@ -140,7 +140,7 @@ void TQuvUserControl::createAdministrator()
     // The log item belongs to the administrator as well: its table exists already with the schema.
     if (LogActive)
         giveAdminDefaultRights(MenuLog);
-    DialogService::current().showPlainMessage(initialMessage(), systemCaption());
+    DialogService::current().showInformation(initialMessage(), systemCaption());
 }
 
 void TQuvUserControl::upgradeUserTable()
@@ -153,7 +153,7 @@ void TQuvUserControl::upgradeUserTable()
         if (!hasColumn(UserTableName, QStringLiteral("BelongTo")))
             ExecuteStatement(QStringLiteral("alter table %1 add BelongTo int").arg(UserTableName));
     } catch (const db::DbError &) {
-        DialogService::current().showError(QStringLiteral("设置用户角色失败！"));
+        DialogService::current().showError(QStringLiteral("设置用户角色失败！"), systemCaption());
         throw UserControlError(QStringLiteral("设置用户角色失败！"), true);
     }
 }

@@ -4,12 +4,17 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Migrator.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QVariant>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sqlite3.h>
 
 namespace simdb {
@@ -135,6 +140,94 @@ FileResult failed(const QString &detail, const QString &reason = {})
     r.detail = detail;
     r.reason = reason;
     return r;
+}
+
+// The tables and views of a database with their columns, all in lower case.
+using SchemaShape = QMap<QString, QSet<QString>>;
+
+SchemaShape shapeOf(sqlite3 *h)
+{
+    SchemaShape shape;
+    QStringList names;
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, "select name from sqlite_master where type in ('table', 'view') "
+                                  "and name not like 'sqlite\\_%' escape '\\'",
+                               -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    for (const QString &name : names) {
+        QSet<QString> &columns = shape[name.toLower()];
+        sqlite3_stmt *st = nullptr;
+        // The name is bound, never pasted: table_info as a table-valued function.
+        if (sqlite3_prepare_v2(h, "select name from pragma_table_info(?1)", -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray utf8 = name.toUtf8();
+            sqlite3_bind_text(st, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                columns.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower());
+        }
+        sqlite3_finalize(st);
+    }
+    return shape;
+}
+
+// What this program's migrations create, learned once by migrating a scratch database in memory.
+const SchemaShape &programShape()
+{
+    static const SchemaShape shape = [] {
+        SqliteFile scratch;
+        if (!scratch.open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+            throw db::DbError(scratch.error());
+        for (const db::Migration &m : db::Migrator::load(QStringLiteral(":/schema/sqlite")))
+            if (!scratch.exec(m.sql.toUtf8().constData()))
+                throw db::DbError(QStringLiteral("migration %1: %2").arg(m.version).arg(scratch.error()));
+        return shapeOf(scratch.handle());
+    }();
+    return shape;
+}
+
+// The tables and "table.column"s of the program's schema that h lacks.
+QStringList missingFromSchema(sqlite3 *h)
+{
+    const SchemaShape have = shapeOf(h);
+    QStringList missing;
+    const SchemaShape &want = programShape();
+    for (auto it = want.cbegin(); it != want.cend(); ++it) {
+        const auto found = have.constFind(it.key());
+        if (found == have.cend()) {
+            missing << it.key();
+            continue;
+        }
+        for (const QString &column : it.value())
+            if (!found->contains(column))
+                missing << it.key() + u'.' + column;
+    }
+    std::sort(missing.begin(), missing.end());
+    return missing;
+}
+
+FileResult schemaCheck(sqlite3 *h)
+{
+    QStringList missing;
+    try {
+        missing = missingFromSchema(h);
+    } catch (const db::DbError &e) {
+        return failed(e.message());
+    }
+    if (missing.isEmpty())
+        return FileResult{true, {}, {}};
+    const QString shown = QStringList(missing.mid(0, 5)).join(QStringLiteral(", ")) +
+                          (missing.size() > 5 ? QStringLiteral(" …") : QString());
+    return failed(QStringLiteral("missing from the schema: ") + missing.join(QStringLiteral(", ")),
+                  QStringLiteral("所选文件缺少本系统的数据表或字段: ") + shown);
+}
+
+std::function<void(db::Connection &)> &reopenHook()
+{
+    static std::function<void(db::Connection &)> hook;
+    return hook;
 }
 
 // Copies the main database of src into a new file at destPath with the online backup, and
@@ -285,6 +378,17 @@ FileResult RestoreDatabase(TDM &dm, const QString &source)
         upgrade.close();
     }
 
+    // The candidate, on this program's schema, must hold every table and column the program
+    // uses; a file with only a version row would otherwise replace the data.
+    {
+        SqliteFile candidate;
+        if (!candidate.open(work.path(), SQLITE_OPEN_READONLY))
+            return failed(candidate.error());
+        const FileResult r = schemaCheck(candidate.handle());
+        if (!r.ok)
+            return r;
+    }
+
     // The shared datasets hold rows of the old database; their users open them again.
     for (db::DataSet *ds : dm.findChildren<db::DataSet *>()) {
         if (ds->isActive()) {
@@ -310,11 +414,49 @@ FileResult RestoreDatabase(TDM &dm, const QString &source)
     if (QFileInfo::exists(current + QStringLiteral("-wal")))
         return reopen(failed(QStringLiteral("write-ahead log left by another connection"),
                              QStringLiteral("数据库正被其他程序使用")));
+    // The old file steps aside and stays until the new one has been opened and checked.
+    WorkFile old(siblingName(current, "previous"));
     QString reason;
-    if (!replaceFile(work.path(), current, &reason))
+    if (!replaceFile(current, old.path(), &reason))
         return reopen(failed(reason));
+    old.keep();
+    auto putBack = [&](FileResult r) {
+        dm.CON.close();
+        // Whatever SQLite left beside the new file must not be read as the old file's log.
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(current + QLatin1String(suffix));
+        QFile::remove(current);
+        QString why;
+        if (!replaceFile(old.path(), current, &why)) {
+            // The old data stays in the side file; say where, so nothing is lost.
+            r.detail += QStringLiteral("\nthe previous database is kept in ") + old.path() + QStringLiteral(": ") + why;
+            return r;
+        }
+        return reopen(r);
+    };
+    if (!replaceFile(work.path(), current, &reason))
+        return putBack(failed(reason));
     work.keep();
-    return reopen(FileResult{true, {}, {}});
+    try {
+        dm.connectWith(settings);
+        if (reopenHook())
+            reopenHook()(dm.CON);
+    } catch (const db::DbError &e) {
+        return putBack(failed(e.message()));
+    }
+    sqlite3 *reopened = handleOf(dm.CON);
+    if (!reopened)
+        return putBack(failed(QStringLiteral("the restored database did not open")));
+    const FileResult checked = schemaCheck(reopened);
+    if (!checked.ok)
+        return putBack(checked);
+    QFile::remove(old.path());
+    return FileResult{true, {}, {}};
+}
+
+void SetRestoreReopenHook(std::function<void(db::Connection &)> hook)
+{
+    reopenHook() = std::move(hook);
 }
 
 } // namespace simdb

@@ -4,6 +4,7 @@
 // file copy would miss what still sits in the write-ahead log), and the restore builds and checks
 // the new file beside the old one before it takes the old one's place in one rename.
 #include <QString>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -36,10 +37,16 @@ FileResult BackupDatabase(db::Connection &con, const QString &target);
 RestoreCheck CheckRestoreFile(const QString &file, int newestVersion, int *version = nullptr);
 
 // Replaces the database behind the data module's connection by the one in source: checks it,
-// copies and upgrades it beside the current file, closes the connection, renames the copy over
-// the current file and opens the connection again. Any failure before the rename leaves the
-// current database as it was, and the connection open.
+// copies and upgrades it beside the current file and checks that the copy holds every table and
+// column of this program's schema; then closes the connection, moves the current file aside,
+// renames the copy into its place, opens the connection again and checks the opened database
+// the same way. Only then is the previous file removed; any failure puts it back and opens it
+// again, so the current data is never lost.
 FileResult RestoreDatabase(TDM &dm, const QString &source);
+
+// Runs on the connection just after a restored file has been opened, before its check (tests
+// inject a fault here). Empty by default.
+void SetRestoreReopenHook(std::function<void(db::Connection &)> hook);
 
 // The reason texts of a refused restore file.
 QString RestoreCheckReason(RestoreCheck check, int version, int newestVersion);

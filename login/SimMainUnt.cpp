@@ -385,6 +385,8 @@ void TSimMainFrm::buildRightsMenu()
     M_czrz->setObjectName(QStringLiteral("M_czrz"));
     functionItem(system, "Base_BackupAct");
     functionItem(system, "Base_BackAct");
+    functionItem(system, "Base_CalculatorAct");
+    functionItem(system, "Xtdh_xsMAct");
     M_jsgl = system->addAction(QStringLiteral("角色管理"));
     M_jsgl->setObjectName(QStringLiteral("M_jsgl"));
     M_jsgl->setVisible(false);
@@ -413,7 +415,6 @@ void TSimMainFrm::buildRightsMenu()
         }
         carry(current->addAction(r.caption), r.name);
     }
-    // The panel and the calculator hang under no item: every user has them.
 }
 
 void TSimMainFrm::buildSystemMenu()
@@ -603,8 +604,12 @@ bool TSimMainFrm::start(const QString &programFolder)
     if (!m_session->start(programFolder))
         return false;
 #ifdef TAVREL_HAVE_CAPTION_SKIN
-    // The skin pictures are loaded by the start routine. The close box asks like the exit picture.
-    BuildMainCaptionBar(this, {}, {}, [this] { close(); });
+    // The skin pictures are loaded by the start routine. The bar's close button ends the program
+    // at once; the exit picture and the window's close box ask first.
+    BuildMainCaptionBar(this, {}, {}, [this] {
+        if (quitProgram)
+            quitProgram();
+    });
 #endif
     return true;
 }

@@ -233,10 +233,13 @@ void WriteSimpleOperationLog(const QString &text)
 {
     bool ok = false;
     const qlonglong userId = LoginUserId.trimmed().toLongLong(&ok);
+    // A row under a made-up user would tell a wrong story: without a user id nothing is written.
+    if (!ok)
+        throw db::DbError(QStringLiteral("操作日志的用户编号无效: '%1'").arg(LoginUserId));
     const QString sql = QStringLiteral("insert into UCLog (IdUser, MSG, Data, ComputerName) "
                                        "values (:user, :msg, :data, :computer)");
     ExecCommand(SimpleDialectStep(sql),
-                {{QStringLiteral("user"), ok ? userId : 0},
+                {{QStringLiteral("user"), userId},
                  {QStringLiteral("msg"), cutToWidth(text, kLogTextWidth)},
                  {QStringLiteral("data"), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))},
                  {QStringLiteral("computer"), cutToWidth(WorkstationName, kLogComputerNameWidth)}});

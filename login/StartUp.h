@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TSyst_SplashFrm;
 
@@ -40,3 +41,20 @@ private:
     int m_progress = 0;
     QPointer<TSyst_SplashFrm> m_splash;
 };
+
+// The entry sequence's steps for a main window class: the window is made at step 4, while the
+// splash is up, and runs its start routine; its login window is made at step 6; the modal login
+// is step 8. Main has session() with createLoginWindow() (include login/LoginSession.h).
+template<class Main>
+StartSequence::Steps MainWindowSteps(std::unique_ptr<Main> &main, std::function<bool(Main &)> start,
+                                     std::function<bool(Main &)> login)
+{
+    StartSequence::Steps steps;
+    steps.createMainWindow = [&main, start] {
+        main = std::make_unique<Main>();
+        return start(*main);
+    };
+    steps.createLoginWindow = [&main] { main->session()->createLoginWindow(); };
+    steps.runLogin = [&main, login] { return login(*main); };
+    return steps;
+}

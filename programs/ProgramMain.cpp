@@ -7,24 +7,26 @@
 #include "login/SimpleData.h"
 #include "shell/MainUnt.h"
 #include "shell/ShellRegistry.h"
+#include "login/LoginSession.h"
 #include "login/StartUp.h"
 #include "platform/system/ProgramFolder.h"
 #include <QApplication>
 #include <malloc.h>
+#include <memory>
 
 namespace {
 // The full edition: its main window owns the login and opens every module.
 int runFullEdition(QApplication &app)
 {
     RegisterShellWindows();
-    TMainFrm mainFrm;
+    std::unique_ptr<TMainFrm> mainFrm;
     StartSequence sequence(false);
-    StartSequence::Steps steps;
-    steps.createMainWindow = [&] { return mainFrm.startProgram(sys::programFolder()); };
-    steps.runLogin = [&] { return mainFrm.runLogin(); };
-    if (!sequence.run(steps))
+    const QString folder = sys::programFolder();
+    if (!sequence.run(MainWindowSteps<TMainFrm>(
+            mainFrm, [folder](TMainFrm &w) { return w.startProgram(folder); },
+            [](TMainFrm &w) { return w.runLogin(); })))
         return 0;
-    mainFrm.show();
+    mainFrm->show();
     return app.exec();
 }
 } // namespace
@@ -42,12 +44,14 @@ int RunProgram(int argc, char **argv, Edition edition)
     NewRowMarker = QStringLiteral("新增");
     DialogSettings::shared().yesNoConfirmsOnEnter = true;
     InstallSimpleOperationLog();
-    TSimMainFrm mainFrm;
+    // The splash comes first; the main window is made while it shows.
+    std::unique_ptr<TSimMainFrm> mainFrm;
     StartSequence sequence(true);
-    StartSequence::Steps steps;
-    steps.createMainWindow = [&] { return mainFrm.start(sys::programFolder()); };
-    steps.runLogin = [&] { return mainFrm.login(); };
-    if (!sequence.run(steps) || !mainFrm.showAfterLogin())
+    const QString folder = sys::programFolder();
+    if (!sequence.run(MainWindowSteps<TSimMainFrm>(
+            mainFrm, [folder](TSimMainFrm &w) { return w.start(folder); },
+            [](TSimMainFrm &w) { return w.login(); }))
+        || !mainFrm->showAfterLogin())
         return 0;
     return app.exec();
 }

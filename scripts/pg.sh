@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A private PostgreSQL cluster in a folder of its own, reachable only on 127.0.0.1.
+# A private PostgreSQL cluster in a folder of its own, reachable only on 127.0.0.1 (or only on
+# its own socket).
 #
-#   pg.sh start [--auth-host METHOD] [--throwaway] DIR [PORT]
+#   pg.sh start [--auth-host METHOD] [--socket-only] [--throwaway] DIR [PORT]
 #   pg.sh stop DIR
 #   pg.sh port DIR
 #   pg.sh status DIR
@@ -11,8 +12,11 @@
 # postgres.log (the server log).
 #
 # The superuser is "postgres". Connections over the Unix socket are trusted: the socket folder
-# is reachable by the cluster's owner only. TCP connections (127.0.0.1 alone) use METHOD:
-# "trust" by default, "scram-sha-256" for a cluster whose roles have passwords.
+# is reachable by the cluster's owner only (and root). TCP connections (127.0.0.1 alone) use
+# METHOD, "scram-sha-256" by default: a login over TCP always needs a role's password, so no
+# other local user can reach the cluster. "trust" is refused.
+# --socket-only: no TCP at all; clients connect with the socket folder DIR/socket as host (the
+# test clusters).
 # --throwaway turns off durability (fsync and friends) for a test cluster that is removed anyway.
 #
 # PostgreSQL refuses to run as root, so under root the cluster belongs to the "postgres" user and
@@ -22,7 +26,7 @@ set -euo pipefail
 die() { echo "pg.sh: $*" >&2; exit 1; }
 
 usage() {
-    sed -n '3,8p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '4,9p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -119,14 +123,20 @@ pick_port() {
 }
 
 cmd_start() {
-    local auth_host=trust throwaway=0
+    local auth_host=scram-sha-256 throwaway=0 socket_only=0
     while [[ $# -gt 0 && "$1" == --* ]]; do
         case "$1" in
             --auth-host) auth_host="${2:?--auth-host needs a method}"; shift 2 ;;
+            --socket-only) socket_only=1; shift ;;
             --throwaway) throwaway=1; shift ;;
             *) die "unknown option $1" ;;
         esac
     done
+    case "$auth_host" in
+        trust) die "--auth-host trust would let every local user in over TCP; use scram-sha-256 or --socket-only" ;;
+        scram-sha-256 | md5 | password | reject) ;;
+        *) die "unknown --auth-host method '$auth_host'" ;;
+    esac
     [[ $# -ge 1 && $# -le 2 ]] || usage
     local dir port="${2:-}" chosen=0
     dir=$(absdir "$1")
@@ -176,7 +186,9 @@ cmd_start() {
         rm -f "$log"
         # Settings the script owns go to a file of their own, included from postgresql.conf.
         local conf
-        conf="listen_addresses = '127.0.0.1'
+        local listen="127.0.0.1"
+        (( socket_only )) && listen=""
+        conf="listen_addresses = '$listen'
 unix_socket_directories = '$dir/socket'
 unix_socket_permissions = 0700
 password_encryption = 'scram-sha-256'
@@ -211,7 +223,11 @@ full_page_writes = off"
         if as_owner "$BINDIR/pg_ctl" start -D "$dir/data" -l "$dir/postgres.log" -w -t 60 \
                 -o "-p $port" >/dev/null 2>&1; then
             echo "$port" | write_as_owner "$dir/port"
-            echo "PostgreSQL $(basename "$(dirname "$BINDIR")") started in $dir on 127.0.0.1:$port" >&2
+            if (( socket_only )); then
+                echo "PostgreSQL $(basename "$(dirname "$BINDIR")") started in $dir on its socket only ($dir/socket, port $port)" >&2
+            else
+                echo "PostgreSQL $(basename "$(dirname "$BINDIR")") started in $dir on 127.0.0.1:$port" >&2
+            fi
             echo "$port"
             return
         fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds, starts a throwaway PostgreSQL cluster on
-# 127.0.0.1 and a free port, runs every test with ctest, and removes the cluster again.
+# The test command: installs what is missing, builds, starts a throwaway PostgreSQL cluster that
+# listens only on its own Unix socket (in a folder of mode 0700: no other local user can reach
+# it, and nothing listens on TCP), runs every test with ctest, and removes the cluster again.
 # Needs no display: the tests run on Qt's offscreen platform.
 #
 #   test.sh [extra ctest arguments, e.g. -R data.]
@@ -24,8 +25,10 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-port=$(bash scripts/pg.sh start --throwaway "$PGDIR")
-export TAVREL_TEST_PGHOST=127.0.0.1
+port=$(bash scripts/pg.sh start --socket-only --throwaway "$PGDIR")
+# libpq takes a host that begins with "/" as the folder of the server's socket.
+export TAVREL_TEST_PGHOST="$PGDIR/socket"
+
 export TAVREL_TEST_PGPORT="$port"
 export TAVREL_TEST_PGUSER=postgres
 export QT_QPA_PLATFORM=offscreen

@@ -850,7 +850,16 @@ void TMainFrm::buildMenus()
     settings->addAction(fa("Base_SysSetAct"));
     settings->addSeparator();
     settings->addAction(fa("Base_YhglAct"));
-    settings->addAction(fa("Base_SaleManQxAct"));
+    // The customer-rights entry shows only while the customer filter option is on; the action
+    // itself stays in the rights tree.
+    QAction *customerRights = fa("Base_SaleManQxAct");
+    YwyItm = settings->addAction(customerRights->text());
+    YwyItm->setObjectName(QStringLiteral("YwyItm"));
+    YwyItm->setVisible(false);
+    YwyItm->setEnabled(customerRights->isEnabled());
+    connect(YwyItm, &QAction::triggered, customerRights, &QAction::trigger);
+    connect(customerRights, &QAction::enabledChanged, YwyItm, &QAction::setEnabled);
+    connect(customerRights, &QAction::changed, YwyItm, [this, customerRights] { YwyItm->setToolTip(customerRights->toolTip()); });
     settings->addSeparator();
     settings->addAction(fa("Base_BackupAct"));
     settings->addAction(fa("Base_MmxgAct"));
@@ -1298,7 +1307,6 @@ bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
 void TMainFrm::installPanelHost()
 {
     SetNavigationPanelHost([this](QWidget *panel, bool showLogo) {
-        SetBusyCursor(true);
         QMdiSubWindow *keep = nullptr;
         for (QMdiSubWindow *sub : ClientArea->subWindowList()) {
             if (sub->widget() == panel)
@@ -1315,7 +1323,6 @@ void TMainFrm::installPanelHost()
         ClientArea->setActiveSubWindow(keep);
         if (NavigationStyle == QLatin1String("导航式"))
             Image2->setVisible(showLogo);
-        SetBusyCursor(false);
     });
 }
 
@@ -1366,6 +1373,7 @@ void TMainFrm::showLoginInfo(const QString &userName, bool superUser)
     }
     Label1->setText(QStringLiteral("当前用户:") + userName +
                     (superUser ? QStringLiteral(" 类型:超级用户") : QStringLiteral(" 类型:普通用户")));
+    YwyItm->setVisible(CustomerFilterOn);
 }
 
 int TMainFrm::unreadMessageCount(const QString &userName)

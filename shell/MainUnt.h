@@ -173,6 +173,7 @@ public:
     QMenu *Custom_Pop = nullptr;
     QMenu *WqPop = nullptr;
     QAction *CzrzMm = nullptr;
+    QAction *YwyItm = nullptr; // the system menu's customer-rights entry
     QAction *N150 = nullptr;
 
     int idleMinutes() const { return m_idleMinutes; }

@@ -1,4 +1,6 @@
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
+#include "core/LoginContext.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "tests/support/TestDb.h"
@@ -91,6 +93,38 @@ private slots:
     {
         SetCommonConnection(nullptr);
         QVERIFY_THROWS_EXCEPTION(db::DbError, QueryString(QStringLiteral("select 1"), QStringLiteral("x")));
+    }
+
+    void customerFilterColumnIsChecked_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "fstrCustomerID" << true;
+        QTest::newRow("qualified") << "c.fstrCustomerID" << true;
+        QTest::newRow("text between the ends") << "c.x) or (1=1 or c.fstrCustomerID" << false;
+        QTest::newRow("three parts") << "a.b.fstrCustomerID" << false;
+        QTest::newRow("empty part") << "c..fstrCustomerID" << false;
+        QTest::newRow("trailing dot") << "fstrCustomerID." << false;
+        QTest::newRow("quote") << "fstrCustomerID'" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void customerFilterColumnIsChecked()
+    {
+        QFETCH(QString, column);
+        QFETCH(bool, accepted);
+        ResetLoginContext();
+        CustomerFilterOn = true;
+        CustomerFilterIds = {QStringLiteral("A1")};
+        QVariantMap params;
+        if (accepted) {
+            const QString cond = CustomerFilterCondition(column, params);
+            QCOMPARE(cond, QStringLiteral(" and %1 in (:cf0,:cf1)").arg(column));
+            QCOMPARE(params.value(QStringLiteral("cf0")).toString(), QStringLiteral("A1"));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(db::DbError, CustomerFilterCondition(column, params));
+            QVERIFY(params.isEmpty());
+        }
+        ResetLoginContext();
     }
 };
 

@@ -4,7 +4,6 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestRegistry.h"
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -99,6 +98,56 @@ private slots:
         QCOMPARE(AskYesNo(QStringLiteral("确认审核？")), confirmsOnEnter);
         QCOMPARE(stillOpen, !confirmsOnEnter);
         QVERIFY2(driver.finished(), driver.report().constData());
+    }
+
+    // The error, information and plain boxes are the program's own, with its "确定" button.
+    void boxes_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 error, 1 information, 2 plain
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("expectedCaption");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("error, default caption") << 0 << "" << "version.dll" << int(TSyst_BoxFrm::Icon::Error);
+        QTest::newRow("error, own caption") << 0 << "系统提示" << "系统提示" << int(TSyst_BoxFrm::Icon::Error);
+        QTest::newRow("information") << 1 << "系统提示" << "系统提示" << int(TSyst_BoxFrm::Icon::Information);
+        QTest::newRow("plain") << 2 << "编码规则" << "编码规则" << int(TSyst_BoxFrm::Icon::None);
+    }
+    void boxes()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        QFETCH(QString, expectedCaption);
+        QFETCH(int, icon);
+        QString title, text;
+        int shownIcon = -1;
+        bool iconVisible = false;
+        QStringList pushButtons;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TSyst_BoxFrm"), [&](QWidget *w) {
+            auto *box = qobject_cast<TSyst_BoxFrm *>(w);
+            title = box->windowTitle();
+            text = box->MsgLbl->text();
+            shownIcon = int(box->icon());
+            iconVisible = box->IconImg->isVisible();
+            for (QPushButton *b : box->findChildren<QPushButton *>())
+                pushButtons << b->text();
+            QCOMPARE(box->ConfirmBtn->text(), QStringLiteral("确定"));
+            box->ConfirmBtn->click();
+        });
+        const QString message = QStringLiteral("设置用户角色失败！");
+        DialogService &service = DialogService::current();
+        if (kind == 0)
+            service.showError(message, caption);
+        else if (kind == 1)
+            service.showInformation(message, caption);
+        else
+            service.showPlainMessage(message, caption);
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(title, expectedCaption);
+        QCOMPARE(text, message);
+        QCOMPARE(shownIcon, icon);
+        QCOMPARE(iconVisible, icon != int(TSyst_BoxFrm::Icon::None));
+        QVERIFY2(pushButtons.isEmpty(), qPrintable(pushButtons.join(u',')));
     }
 
     void messageWindow()
@@ -197,23 +246,6 @@ private slots:
         QVERIFY2(driver.finished(), driver.report().constData());
         QVERIFY(second);
         QVERIFY(first && nested && first != nested);
-    }
-
-    void errorBox()
-    {
-        QString title;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        ModalDriver driver;
-        driver.whenShown(QStringLiteral("QMessageBox"), [&](QWidget *w) {
-            auto *box = static_cast<QMessageBox *>(w);
-            title = box->windowTitle();
-            icon = box->icon();
-            box->button(QMessageBox::Ok)->click();
-        });
-        ShowErrorBox(QStringLiteral("数据库连接失败"));
-        QVERIFY2(driver.finished(), driver.report().constData());
-        QCOMPARE(title, QStringLiteral("version.dll"));
-        QCOMPARE(icon, QMessageBox::Critical);
     }
 
     void watchdogClosesAnUnexpectedWindow()

@@ -12,6 +12,8 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
+#include <QApplication>
+#include <QStyle>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDialog>
@@ -142,8 +144,9 @@ private slots:
             uc.loaded();
             QCOMPARE(started, 1);
         }
-        QCOMPARE(dialogs.texts(Kind::Plain), QStringList{TQuvUserDefine::initialMessage()});
-        QVERIFY(!dialogs.texts(Kind::Plain).first().contains(QStringLiteral("密")));
+        QCOMPARE(dialogs.texts(Kind::Information), QStringList{TQuvUserDefine::initialMessage()});
+        QVERIFY(!dialogs.texts(Kind::Information).first().contains(QStringLiteral("密")));
+        QCOMPARE(dialogs.shown().first().caption, QStringLiteral("系统提示"));
         QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from UserTable")), 1);
         QCOMPARE(column(sdb.con(), QStringLiteral("select ObjName from UserPowerTable where IdUser = 1 order by ObjName")),
                  (QStringList{"M_czrz", "M_jsgl", "M_xgmm", "M_xtgl", "N12", "S1"}));
@@ -211,7 +214,33 @@ private slots:
         QCOMPARE(column(sdb.con(), QStringLiteral("select RoleOrUser from UserTable order by IdUser")), (QStringList{"U", "U"}));
         QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from UserTable where BelongTo is null")), 2);
         QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from UCLog")), 0); // created
-        QVERIFY(dialogs.texts(Kind::Plain).isEmpty());
+        QVERIFY(dialogs.texts(Kind::Information).isEmpty());
+    }
+
+    void failedRoleUpgradeEndsTheProgram()
+    {
+        // A user table the program cannot alter (here a view): the error box, then the end.
+        ScratchDb sdb(db::Dialect::SQLite);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        sdb.con().executeScript(QStringLiteral(
+            "create table Users0 (IdUser int not null primary key, UserName varchar(30), LoginName varchar(15), "
+            "UserPass varchar(255), Email varchar(100), UserType int);\n"
+            "create view UserTable as select * from Users0;\n"));
+        Menus menus;
+        TQuvUserControl uc;
+        menus.wire(uc);
+        uc.Connection = &sdb.con();
+        ScriptedDialogService dialogs;
+        try {
+            uc.loaded();
+            QFAIL("loading should have failed");
+        } catch (const UserControlError &e) {
+            QVERIFY(e.endsProgram());
+        }
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.shown().first().kind, Kind::Error);
+        QCOMPARE(dialogs.shown().first().text, QStringLiteral("设置用户角色失败！"));
+        QCOMPARE(dialogs.shown().first().caption, QStringLiteral("系统提示"));
     }
 
     void periodRules_data()
@@ -367,9 +396,17 @@ private slots:
         QTest::newRow("money 0") << "XsCbm2" << "0" << "money" << "0.";
         QTest::newRow("money 3") << "XsCbm2" << "3" << "money" << "0.000";
         QTest::newRow("money bad") << "XsCbm2" << "abc" << "money" << "0.00";
+        QTest::newRow("money 10") << "XsCbm2" << "10" << "money" << "0.0000000000";
+        QTest::newRow("money 11") << "XsCbm2" << "11" << "money" << "0.00";
+        QTest::newRow("money huge") << "XsCbm2" << "2000000000" << "money" << "0.00";
+        QTest::newRow("money negative") << "XsCbm2" << "-1" << "money" << "0.00";
+        QTest::newRow("price huge") << "XsCbm3" << "2000000000" << "price" << "0.000";
         QTest::newRow("price missing") << "XsCbm3" << "<null>" << "price" << "0.000";
         QTest::newRow("tolerance 5") << "XsCbm12" << "5" << "tolerance" << "0.95";
         QTest::newRow("tolerance bad") << "XsCbm12" << "x" << "tolerance" << "1";
+        QTest::newRow("tolerance nan") << "XsCbm12" << "nan" << "tolerance" << "1";
+        QTest::newRow("tolerance inf") << "XsCbm12" << "inf" << "tolerance" << "1";
+        QTest::newRow("tolerance -inf") << "XsCbm12" << "-inf" << "tolerance" << "1";
         QTest::newRow("tolerance missing") << "XsCbm12" << "<null>" << "tolerance" << "1";
         QTest::newRow("reconcile month end") << "Jzdate" << " 31 " << "reconcile" << "30";
         QTest::newRow("reconcile empty") << "Jzdate" << "" << "reconcile" << "26";
@@ -377,6 +414,9 @@ private slots:
         QTest::newRow("theme standard") << "XsCbm11" << "标准" << "colour" << "#dedfce";
         QTest::newRow("receipt source empty") << "YbszCbm7" << "" << "receipt" << "";
         QTest::newRow("receipt source missing") << "YbszCbm7" << "<null>" << "receipt" << "销售发票";
+        QTest::newRow("receipt source NULL") << "YbszCbm7" << "<sql null>" << "receipt" << "销售发票";
+        QTest::newRow("payment source NULL") << "YbszCbm10" << "<sql null>" << "payment" << "采购发票";
+        QTest::newRow("payment source empty") << "YbszCbm10" << "" << "payment" << "";
         QTest::newRow("business type") << "YbszCbm17" << "包装印刷" << "business" << "包装印刷";
         QTest::newRow("customer filter off") << "YbszCbm3" << "0" << "filter" << "off";
         QTest::newRow("customer filter on") << "YbszCbm3" << "-1" << "filter" << "A'1,B2";
@@ -393,7 +433,8 @@ private slots:
         sdb.con().execute(QStringLiteral("delete from CodeRuls"));
         if (value != QLatin1String("<null>"))
             sdb.con().execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values (:k, :v)"),
-                              {{QStringLiteral("k"), key}, {QStringLiteral("v"), value}});
+                              {{QStringLiteral("k"), key},
+                               {QStringLiteral("v"), value == QLatin1String("<sql null>") ? QVariant() : QVariant(value)}});
         sdb.con().execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID) values ('5', 'A''1'), ('5', 'B2'), ('6', 'C3')"));
         LoginSucceeded(5, QStringLiteral("a@b"), false);
         PeriodEndDate = QDate(2026, 11, 30);
@@ -411,12 +452,16 @@ private slots:
             actual = FormColor.name() == GridColor.name() ? FormColor.name() : QStringLiteral("mixed");
         else if (what == QLatin1String("receipt"))
             actual = ReceiptSourceType;
+        else if (what == QLatin1String("payment"))
+            actual = PaymentSourceType;
         else if (what == QLatin1String("business"))
             actual = BusinessType;
         else
             actual = CustomerFilterOn ? CustomerFilterIds.join(u',') : QStringLiteral("off");
         QCOMPARE(actual, expected);
         QCOMPARE(LoginUserId, QStringLiteral("5"));
+        // The login makes hints appear at once in every window.
+        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
     }
 
     void customerFilterCondition_data() { testsupport::addEngineRows(); }

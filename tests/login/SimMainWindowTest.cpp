@@ -1,3 +1,4 @@
+#include "core/CaptionBarSkin.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -9,22 +10,28 @@
 #include "login/SimArtwork.h"
 #include "login/SimDatabaseFile.h"
 #include "login/SimMainUnt.h"
+#include "login/StartUp.h"
 #include "login/Syst_LoginUnt.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Migrator.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/SkinImages.h"
+#include "platform/widgets/CaptionBar.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -42,14 +49,15 @@ namespace {
 const QString ExportFailed = QStringLiteral("数据导出失败,请检查指定文件的有效性");
 const QString ImportFailed = QStringLiteral("数据导入失败,请检查指定文件的有效性");
 
-// A program folder with the skin pictures and the program's date format, where the start
-// routine creates the simple edition's database file.
+// A program folder with the skin pictures, the program's date format and the simple edition's
+// database file, as the run command leaves it.
 struct ProgramFolder
 {
     QTemporaryDir dir;
     ProgramFolder()
     {
         sys::SkinImages::generateDefaults(dir.filePath(QStringLiteral("ConfigFile")));
+        testsupport::createSqliteDatabase(TDM::simpleDatabasePath(dir.path()));
         sys::IniFile ini(dir.filePath(QStringLiteral("Morvane.dll")));
         ini.writeString(QStringLiteral("Locale"), QStringLiteral("ShortDateFormat"), QStringLiteral("yyyy-MM-dd"));
         ini.save();
@@ -191,6 +199,44 @@ private slots:
         QVERIFY(!w.YwyItm->isVisible());
     }
 
+    void startOrder()
+    {
+        // The splash is up before the main window is made; the login window is made at the
+        // sixth step, with the bar at 2 and then 3; the splash is gone before the login shows.
+        ScriptedDialogService dialogs;
+        m_folder = std::make_unique<ProgramFolder>();
+        const QString folder = m_folder->path();
+        StartSequence seq(true);
+        std::unique_ptr<TSimMainFrm> main;
+        StartSequence::Steps steps = MainWindowSteps<TSimMainFrm>(
+            main, [folder](TSimMainFrm &w) { return w.start(folder); }, [](TSimMainFrm &w) { return w.login(); });
+        bool splashBeforeMain = false;
+        int progressAtLoginWindow = -1;
+        bool loginWindowMade = false, splashAtLogin = true;
+        const auto makeMain = steps.createMainWindow;
+        steps.createMainWindow = [&] {
+            splashBeforeMain = seq.splashAlive() && !main && seq.progress() == 1;
+            return makeMain();
+        };
+        const auto makeLogin = steps.createLoginWindow;
+        steps.createLoginWindow = [&] {
+            QVERIFY(main && !main->session()->loginWindow());
+            progressAtLoginWindow = seq.progress();
+            makeLogin();
+        };
+        steps.runLogin = [&] {
+            loginWindowMade = main->session()->loginWindow() != nullptr;
+            splashAtLogin = seq.splashAlive();
+            return false;
+        };
+        QVERIFY(!seq.run(steps));
+        QVERIFY(splashBeforeMain);
+        QCOMPARE(progressAtLoginWindow, 2);
+        QVERIFY(loginWindowMade);
+        QVERIFY(!splashAtLogin);
+        QCOMPARE(seq.progress(), 3);
+    }
+
     void noUserEndsTheShowing()
     {
         ScriptedDialogService dialogs;
@@ -231,12 +277,9 @@ private slots:
 #if __has_include("login/Rights.h")
         for (QAction *r : rights)
             QVERIFY2(carried.value(r) == 1, qPrintable(r->objectName()));
-        // Every function action is a right, except the page and the calculator that all users have.
-        for (QAction *f : w.ActionList1->findChildren<QAction *>()) {
-            const bool everyone = f->objectName() == QLatin1String("Base_CalculatorAct") ||
-                                  f->objectName() == QLatin1String("Xtdh_xsMAct");
-            QVERIFY2(carried.value(f) == (everyone ? 0 : 1), qPrintable(f->objectName()));
-        }
+        // Every function action is a right, the page and the calculator too.
+        for (QAction *f : w.ActionList1->findChildren<QAction *>())
+            QVERIFY2(carried.value(f) == 1, qPrintable(f->objectName()));
 #endif
     }
 
@@ -250,7 +293,9 @@ private slots:
         QTest::newRow("granted, no window yet") << "Sale_Reg_SaleOwAct" << true << false << false;
         QTest::newRow("window, no right") << "Sale_Reg_SaleOwAct" << false << true << false;
         QTest::newRow("idle action, granted") << "Sale_Rpt_CustomerPriceAct" << true << true << false;
-        QTest::newRow("calculator, no right needed") << "Base_CalculatorAct" << false << false << true;
+        QTest::newRow("calculator, granted") << "Base_CalculatorAct" << true << false << true;
+        QTest::newRow("calculator, no right") << "Base_CalculatorAct" << false << false << false;
+        QTest::newRow("page, no right") << "Xtdh_xsMAct" << false << false << false;
     }
     void actionsFollowRightsAndWindows()
     {
@@ -316,10 +361,18 @@ private slots:
         QCOMPARE(windows.at(0), windows.at(1));
     }
 
+    void pageHelpIsShipped()
+    {
+        // F1 on the page opens its help page, which the build puts beside the programs.
+        const QDir help(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs/help"));
+        QVERIFY(QFileInfo(help.filePath(TSIM_Xtdh_XsglFrm().objectName() + QStringLiteral(".htm"))).isFile());
+        QVERIFY(QFileInfo(help.filePath(QStringLiteral("WELCOME.htm"))).isFile());
+    }
+
     void closedPageIsMadeAnew()
     {
         ScriptedDialogService dialogs;
-        QVERIFY(startWindow(dialogs));
+        QVERIFY(startWindow(dialogs, {QStringLiteral("M_Xtdh_xsMAct")}));
         QPointer<QWidget> first = m_win->ClientArea->subWindowList().first()->widget();
         first->close();
         QTRY_VERIFY(first.isNull());
@@ -420,6 +473,9 @@ private slots:
         QTest::newRow("other SQLite database") << "foreign" << "所选文件不是本系统的数据库";
         QTest::newRow("newer schema") << "newer" << "新，请使用新版程序";
         QTest::newRow("missing file") << "missing" << "所选文件不是数据库文件";
+        QTest::newRow("only a version row") << "version only" << "所选文件缺少本系统的数据表或字段";
+        QTest::newRow("a table missing") << "no table" << "所选文件缺少本系统的数据表或字段: customer";
+        QTest::newRow("a column missing") << "no column" << "所选文件缺少本系统的数据表或字段: coderuls.";
     }
     void badRestoreFileIsRefused()
     {
@@ -433,6 +489,16 @@ private slots:
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray("这不是数据库\n").repeated(200));
+        } else if (kind == QLatin1String("version only")) {
+            // A file that says it is ours at the newest version, and holds nothing else.
+            db::Connection other;
+            db::ConnectionSettings s;
+            s.database = file;
+            QVERIFY(other.open(s));
+            other.execute(QStringLiteral("create table schema_version (version integer primary key, "
+                                         "name varchar(200) not null, applied_at varchar(19) not null)"));
+            other.execute(QStringLiteral("insert into schema_version values (:v, 'all', '2026-01-01 00:00:00')"),
+                          {{QStringLiteral("v"), schema::newestVersion(DM->CON)}});
         } else if (kind != QLatin1String("missing")) {
             QVERIFY(simdb::BackupDatabase(DM->CON, file).ok);
             db::Connection other;
@@ -441,6 +507,13 @@ private slots:
             QVERIFY(other.open(s));
             if (kind == QLatin1String("foreign"))
                 other.execute(QStringLiteral("drop table schema_version"));
+            else if (kind == QLatin1String("no table"))
+                other.execute(QStringLiteral("drop table Customer"));
+            else if (kind == QLatin1String("no column"))
+                other.executeScript(QStringLiteral(
+                    "create table CodeRuls2 as select ProjName from CodeRuls;\n"
+                    "drop table CodeRuls;\n"
+                    "alter table CodeRuls2 rename to CodeRuls;\n"));
             else
                 other.execute(QStringLiteral("insert into schema_version (version, name, applied_at) "
                                              "values (:v, 'future', '2030-01-01 00:00:00')"),
@@ -454,6 +527,29 @@ private slots:
         QVERIFY2(shown.contains(reason), qPrintable(shown));
         QVERIFY(DM->CON.isOpen());
         QCOMPARE(marker(), QStringLiteral("现有数据"));
+        QVERIFY(QDir(m_folder->path()).entryList({QStringLiteral(".Morvane*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void restoreFailingAfterTheSwapPutsTheOldFileBack()
+    {
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs, {QStringLiteral("M_Base_BackAct")}));
+        putMarker(QStringLiteral("备份"));
+        const QString backup = m_folder->file(QStringLiteral("backup.mdb"));
+        QVERIFY(simdb::BackupDatabase(DM->CON, backup).ok);
+        putMarker(QStringLiteral("现有数据"));
+        // The swapped-in file loses a table once opened: its check fails after the swap.
+        simdb::SetRestoreReopenHook([](db::Connection &con) { con.execute(QStringLiteral("drop table Supply")); });
+        const auto unhook = qScopeGuard([] { simdb::SetRestoreReopenHook({}); });
+        m_win->fileDialog = [&](const TSimMainFrm::FileRequest &) { return backup; };
+        dialogs.answerYesNo(true);
+        m_win->N36->trigger();
+        const QString shown = dialogs.texts(Kind::Message).last();
+        QVERIFY2(shown.startsWith(ImportFailed), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("supply")), qPrintable(shown));
+        QVERIFY(DM->CON.isOpen());
+        QCOMPARE(marker(), QStringLiteral("现有数据"));
+        QCOMPARE(count(QStringLiteral("select count(*) from Supply")), 0); // the table is there again
         QVERIFY(QDir(m_folder->path()).entryList({QStringLiteral(".Morvane*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
@@ -533,6 +629,19 @@ private slots:
         QCOMPARE(dialogs.texts(Kind::YesNo).last(), QStringLiteral("你确定退出系统吗？"));
         QCOMPARE(quits, answer ? 1 : 0);
         QCOMPARE(m_win->isVisible(), !answer);
+    }
+
+    void captionCloseEndsWithoutAsking()
+    {
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs));
+        int quits = 0;
+        m_win->quitProgram = [&quits] { ++quits; };
+        const int questions = dialogs.texts(Kind::YesNo).size();
+        QVERIFY(MainCaptionBarParts.closeButton && MainCaptionBarParts.bar->window() == m_win.get());
+        MainCaptionBarParts.closeButton->click();
+        QCOMPARE(quits, 1);
+        QCOMPARE(dialogs.texts(Kind::YesNo).size(), questions);
     }
 
     void fullEditionStarts_data()

@@ -264,9 +264,28 @@ private slots:
         addEngineCase("cut at a wide character", [&](QTestData &row) {
             row << QStringLiteral("3") << (QString(249, u'a') + clef + clef) << 3 << (QString(249, u'a') + clef);
         });
-        addEngineCase("no user id", [&](QTestData &row) {
-            row << QString() << QStringLiteral("打印") << 0 << QStringLiteral("打印");
-        });
+    }
+
+    void logRowNeedsAUserId_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("userId");
+        for (const QString &id : {QString(), QStringLiteral("abc"), QStringLiteral("12a"), QStringLiteral(" ")}) {
+            QTest::addRow("sqlite '%s'", qPrintable(id)) << int(db::Dialect::SQLite) << id;
+            QTest::addRow("postgres '%s'", qPrintable(id)) << int(db::Dialect::PostgreSQL) << id;
+        }
+    }
+    void logRowNeedsAUserId()
+    {
+        QFETCH(QString, userId);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        SetCommonConnection(&sdb.con());
+        LoginUserId = userId;
+        InstallSimpleOperationLog();
+        QVERIFY_THROWS_EXCEPTION(db::DbError, WriteOperationLog(QStringLiteral("打印")));
+        QSqlQuery q = sdb.con().exec(QStringLiteral("select count(*) from UCLog"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
     }
     void logRow()
     {

@@ -2,6 +2,7 @@
 #include "core/LoginContext.h"
 #include "login/DataModule.h"
 #include "login/StartUp.h"
+#include "platform/data/Connection.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/SkinImages.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -9,6 +10,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,8 +19,10 @@ namespace {
 struct ProgramFolder
 {
     QTemporaryDir dir;
-    explicit ProgramFolder(bool dateFormatSet = true, bool skins = true)
+    explicit ProgramFolder(bool dateFormatSet = true, bool skins = true, bool database = true)
     {
+        if (database)
+            testsupport::createSqliteDatabase(TDM::simpleDatabasePath(dir.path()));
         if (skins)
             sys::SkinImages::generateDefaults(dir.filePath(QStringLiteral("ConfigFile")));
         if (dateFormatSet)
@@ -64,8 +68,8 @@ private slots:
         QVERIFY(!sys::SkinImages::shared().HasLogo);
         QVERIFY(dialogs.shown().isEmpty());
         QVERIFY(DM && DM->CON.isOpen());
-        // The new file holds the schema and the periods of this year.
-        QVERIFY(QFile::exists(TDM::simpleDatabasePath(folder.path())));
+        // A file without periods gets those of this year; the options window saves them in one batch.
+        QVERIFY(DM->KjqjQry->cachedUpdates());
         DM->KjqjQry->open();
         QVERIFY(DM->KjqjQry->recordCount() >= 12);
     }
@@ -109,6 +113,17 @@ private slots:
         QVERIFY(errors.first().contains(QStringLiteral("close.qv")));
     }
 
+    void missingDatabaseFileIsNotCreated()
+    {
+        ProgramFolder folder(true, true, false);
+        ScriptedDialogService dialogs;
+        QVERIFY(RunStartRoutine(folder.path()));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message),
+                 QStringList{QStringLiteral("连接数据库失败！请重新选择登陆服务器")});
+        QVERIFY(DM && !DM->CON.isOpen());
+        QVERIFY(!QFile::exists(TDM::simpleDatabasePath(folder.path())));
+    }
+
     void connectionFailureIsReportedAndStartGoesOn()
     {
         SetEdition(Edition::Full);
@@ -144,6 +159,27 @@ private slots:
         DM->CustomerQry->open();
         QCOMPARE(DM->CustomerQry->recordCount(), 0);
         dropDataModule();
+    }
+
+    void testServerRefusesLoginsOverTcp()
+    {
+        // The throwaway server of the test run is reached through its private socket folder;
+        // over TCP nobody gets in without a password (another local user must not).
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        const db::ConnectionSettings socket = testsupport::postgresAdminSettings();
+        QVERIFY2(socket.host.startsWith(u'/'), qPrintable(socket.host));
+        QCOMPARE(QFileInfo(socket.host).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                                          QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                                          QFileDevice::WriteGroup | QFileDevice::ExeGroup),
+                 QFileDevice::Permissions());
+        db::Connection overSocket;
+        QVERIFY2(overSocket.open(socket), qPrintable(overSocket.lastError()));
+        db::ConnectionSettings tcp = socket;
+        tcp.host = QStringLiteral("127.0.0.1");
+        tcp.password.clear();
+        db::Connection overTcp;
+        QVERIFY(!overTcp.open(tcp));
     }
 
     void splashProgressStopsAtThree()

@@ -281,18 +281,24 @@ private slots:
     {
         QTest::addColumn<bool>("super");
         QTest::addColumn<QString>("userLine");
-        QTest::newRow("super user") << true << "当前用户:张三 类型:超级用户";
-        QTest::newRow("ordinary user") << false << "当前用户:张三 类型:普通用户";
+        QTest::addColumn<bool>("customerFilterOn");
+        QTest::newRow("super user, filter off") << true << "当前用户:张三 类型:超级用户" << false;
+        QTest::newRow("ordinary user, filter on") << false << "当前用户:张三 类型:普通用户" << true;
     }
     void loginInfo()
     {
         QFETCH(bool, super);
         QFETCH(QString, userLine);
+        QFETCH(bool, customerFilterOn);
         TMainFrm w;
+        QVERIFY(w.YwyItm && !w.YwyItm->isVisible());
         CompanyName = QStringLiteral("华彩印务");
         LoginDate = QDate(2024, 3, 5);
+        CustomerFilterOn = customerFilterOn;
         w.showLoginInfo(QStringLiteral("张三"), super);
         QCOMPARE(w.Label1->text(), userLine);
+        // The customer-rights entry follows the customer filter option.
+        QCOMPARE(w.YwyItm->isVisible(), customerFilterOn);
         QCOMPARE(w.StatusPanels[0]->text(), QStringLiteral("【华彩印务】"));
         QCOMPARE(w.StatusPanels[1]->text(), QStringLiteral("服务器时间:2024-03-05"));
         QCOMPARE(w.StatusPanels[0]->width(), 300);

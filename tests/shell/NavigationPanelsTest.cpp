@@ -1,5 +1,6 @@
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
+#include "platform/system/HelpService.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/Shell.h"
 #include "shell/Xtdh_PanelBase.h"
@@ -95,6 +96,10 @@ private slots:
         QCOMPARE(panel->objectName(), componentName);
         QCOMPARE(panel->windowTitle(), caption);
         QVERIFY(!panel->grab().isNull());
+        // The build ships the panel's help page beside the programs.
+        sys::setProgramFolder(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs")).absolutePath());
+        QVERIFY2(QFileInfo(sys::HelpService::pagePath(panel->helpTopic())).isFile(), qPrintable(panel->helpTopic()));
+        QVERIFY(QFileInfo(sys::HelpService::pagePath(QStringLiteral("WELCOME.htm"))).isFile());
 
         // Every entry is on the canvas and none covers another.
         const QList<TXtdh_NavEntry *> entries = panel->entries();

@@ -72,14 +72,19 @@ int ScriptedDialogService::askYesNoCancel(const QString &text)
     return answer.value;
 }
 
-void ScriptedDialogService::showError(const QString &text)
+void ScriptedDialogService::showError(const QString &text, const QString &caption)
 {
-    m_shown.append({Kind::Error, text});
+    m_shown.append({Kind::Error, text, caption});
 }
 
-void ScriptedDialogService::showPlainMessage(const QString &text, const QString &)
+void ScriptedDialogService::showInformation(const QString &text, const QString &caption)
 {
-    m_shown.append({Kind::Plain, text});
+    m_shown.append({Kind::Information, text, caption});
+}
+
+void ScriptedDialogService::showPlainMessage(const QString &text, const QString &caption)
+{
+    m_shown.append({Kind::Plain, text, caption});
 }
 
 int ScriptedDialogService::execModal(QWidget *window)

@@ -17,11 +17,12 @@ class QWidget;
 class ScriptedDialogService : public DialogService
 {
 public:
-    enum class Kind { Message, YesNo, YesNoCancel, Error, Plain, Modal };
+    enum class Kind { Message, YesNo, YesNoCancel, Error, Information, Plain, Modal };
     struct Entry
     {
         Kind kind;
-        QString text; // for Modal: the window's class name
+        QString text;    // for Modal: the window's class name
+        QString caption; // the caption asked for (error, information and plain boxes)
     };
 
     ScriptedDialogService();
@@ -42,7 +43,8 @@ public:
     void showMessage(const QString &text) override;
     bool askYesNo(const QString &text) override;
     int askYesNoCancel(const QString &text) override;
-    void showError(const QString &text) override;
+    void showError(const QString &text, const QString &caption = {}) override;
+    void showInformation(const QString &text, const QString &caption = {}) override;
     void showPlainMessage(const QString &text, const QString &caption = {}) override;
     int execModal(QWidget *window) override;
 

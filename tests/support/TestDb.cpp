@@ -131,6 +131,22 @@ ScratchDb::~ScratchDb()
     }
 }
 
+bool createSqliteDatabase(const QString &path)
+{
+#ifdef TAVREL_HAVE_SCHEMA
+    try {
+        if (!QFile::copy(sqliteTemplate(), path))
+            return false;
+    } catch (const db::DbError &) {
+        return false;
+    }
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
 void addEngineRows()
 {
     QTest::addColumn<int>("dialect");

@@ -34,6 +34,10 @@ private:
     QString m_error;
 };
 
+// Writes a migrated SQLite database file at path, as tavrel-db does before the simple edition
+// first starts (the program itself never creates its file). False when it cannot.
+bool createSqliteDatabase(const QString &path);
+
 // Adds the two engine rows "sqlite" and "postgres" (a column named "dialect") to a _data() table.
 void addEngineRows();
 // In a test function with engine rows: opens a scratch database or skips the row when the

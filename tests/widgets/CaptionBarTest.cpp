@@ -213,6 +213,41 @@ private slots:
         QTest::mouseClick(p.closeButton, Qt::LeftButton);
         QVERIFY(closed);
     }
+
+    void buttonsShowTheBarThrough_data()
+    {
+        QTest::addColumn<bool>("mainWindow");
+        QTest::newRow("main window") << true;
+        QTest::newRow("base window") << false;
+    }
+    void buttonsShowTheBarThrough()
+    {
+        // A colour nothing else draws: a button painting its own square would show it.
+        QFETCH(bool, mainWindow);
+        const QColor marker(255, 0, 255);
+        QWidget main;
+        main.setGeometry(0, 0, 600, 400);
+        QPalette pal = main.palette();
+        pal.setColor(QPalette::Dark, marker);
+        main.setPalette(pal);
+        CaptionBarParts formParts;
+        if (mainWindow)
+            BuildMainCaptionBar(&main, {}, {}, [] {});
+        else
+            BuildFormCaptionBar(&main, {}, {}, [] {}, formParts);
+        const CaptionBarParts &p = mainWindow ? MainCaptionBarParts : formParts;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QImage shot = main.grab().toImage();
+        for (CaptionButton *b : {p.closeButton.data(), p.maxButton.data(), p.minButton.data()}) {
+            const QRect r(b->mapTo(&main, QPoint(0, 0)), b->size());
+            int marked = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    marked += QColor(shot.pixel(x, y)) == marker;
+            QCOMPARE(marked, 0);
+        }
+    }
 };
 
 TAVREL_TEST(CaptionBarTest);
