@@ -3,6 +3,7 @@
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -11,6 +12,8 @@
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +30,32 @@ const QString fTo = QStringLiteral("fstr2");
 const QString fKind = QStringLiteral("fintKind"); // the comparison kind, finer than the type word
 
 const QColor ButtonFace(0xF0, 0xF0, 0xF0);
+constexpr int FromColumn = 3;
+constexpr int ToColumn = 4;
+
+// Titles whose value-from button is offered; a title counts when it occurs within this text.
+const QString PickerTitles = QStringLiteral("&#制单人员,员工姓名,客户名称,加工单位名称,物料编号,物料名称,审核人员,供应商名称,采购人员,销售人员");
+const QString StaffTitles = QStringLiteral("&#制单人员,审核人员,采购人员,销售人员,员工姓名");
+
+struct Picker
+{
+    QString windowClass;
+    QString field;
+};
+
+// The picker of a title, first match wins; none for other titles.
+Picker pickerOfTitle(const QString &title)
+{
+    if (title == QStringLiteral("客户名称"))
+        return {QStringLiteral("TChoice_CustomerFrm"), QStringLiteral("fstrCustomerName")};
+    if (title == QStringLiteral("供应商名称") || title == QStringLiteral("加工单位名称"))
+        return {QStringLiteral("TChoice_SupplyFrm"), QStringLiteral("fstrsupplyName")};
+    if (title == QStringLiteral("物料名称"))
+        return {QStringLiteral("TChoice_SelProductFrm"), QStringLiteral("fstrProductName")};
+    if (!title.isEmpty() && StaffTitles.contains(title))
+        return {QStringLiteral("TChoice_StaffFrm"), QStringLiteral("fstrclerkName")};
+    return {};
+}
 const QColor NoticeRed(0xE0, 0x30, 0x30);
 
 FilterCriterion criterionOfRow(const db::DataSet &ds)
@@ -72,8 +101,18 @@ TSyst_Filter_ListRepFrm::TSyst_Filter_ListRepFrm(QWidget *parent) : QDialog(pare
     widgets::GridColumn *op = SetDbGrid->addColumn(fOp, QStringLiteral("条件"), 100);
     op->setPickList(QStringList{QString()} + FilterOperators());
     op->setCanInput(false);
-    SetDbGrid->addColumn(fFrom, QStringLiteral("值从"), 110);
-    SetDbGrid->addColumn(fTo, QStringLiteral("值至"), 110);
+    widgets::EditButton plus;
+    plus.style = widgets::EditButtonStyle::Plus;
+    plus.shortcut = QKeySequence(Qt::Key_F2);
+    SetDbGrid->addColumn(fFrom, QStringLiteral("值从"), 110)->addEditButton(plus);
+    SetDbGrid->addColumn(fTo, QStringLiteral("值至"), 110)->addEditButton(plus);
+    connect(SetDbGrid, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
+        if (column == FromColumn)
+            ValueFromButtonClick();
+        else if (column == ToColumn)
+            ValueToButtonClick();
+    });
+    connect(FilterQry, &db::DataSet::currentChanged, this, &TSyst_Filter_ListRepFrm::updateValueButtons);
     SetDbGrid->setSelectedCellColor(QColor(0xEF, 0xEB, 0xDE)); // $DEEBEF
 
     BottomShp = new QFrame(this);
@@ -115,6 +154,7 @@ void TSyst_Filter_ListRepFrm::setCriteria(const QList<FilterCriterion> &criteria
         FilterQry->appendRecord({c.title, c.field, FilterTypeWord(c.type), c.op, c.from, c.to, int(c.type)});
     FilterQry->first();
     FilterQry->enableControls();
+    updateValueButtons();
 }
 
 QList<FilterCriterion> TSyst_Filter_ListRepFrm::criteria() const
@@ -133,6 +173,116 @@ QList<FilterCriterion> TSyst_Filter_ListRepFrm::criteria() const
         out << c;
     }
     return out;
+}
+
+bool TSyst_Filter_ListRepFrm::valueFromButtonVisible() const
+{
+    if (FilterQry->isEmpty())
+        return false;
+    const QString title = FilterQry->value(fTitle).toString();
+    return FilterType(FilterQry->value(fKind).toInt()) == FilterType::DateTime
+           || (!title.isEmpty() && PickerTitles.contains(title));
+}
+
+bool TSyst_Filter_ListRepFrm::valueToButtonVisible() const
+{
+    return !FilterQry->isEmpty() && FilterType(FilterQry->value(fKind).toInt()) == FilterType::DateTime;
+}
+
+void TSyst_Filter_ListRepFrm::updateValueButtons()
+{
+    const bool visible[] = {valueFromButtonVisible(), valueToButtonVisible()};
+    for (int i = 0; i < 2; ++i) {
+        widgets::GridColumn *c = SetDbGrid->column(FromColumn + i);
+        QList<widgets::EditButton> buttons = c->editButtons();
+        if (!buttons.isEmpty() && buttons[0].visible != visible[i]) {
+            buttons[0].visible = visible[i];
+            c->setEditButtons(buttons);
+        }
+    }
+}
+
+bool TSyst_Filter_ListRepFrm::chooseDate(QDate *date)
+{
+    TSyst_FilterDateFrm dialog(this);
+    if (DialogService::current().execModal(&dialog) != QDialog::Accepted)
+        return false;
+    *date = dialog.date();
+    return date->isValid();
+}
+
+void TSyst_Filter_ListRepFrm::ValueFromButtonClick()
+{
+    if (!valueFromButtonVisible())
+        return;
+    const QString title = FilterQry->value(fTitle).toString();
+    const Picker picker = pickerOfTitle(title);
+    if (!picker.windowClass.isEmpty()) {
+        if (!IsWindowRegistered(picker.windowClass))
+            return;
+        QWidget *w = EnsureRegisteredWindow(picker.windowClass);
+        if (!w || DialogService::current().execModal(w) != QDialog::Accepted)
+            return;
+        // The picker's current record carries the value in its dataset.
+        for (db::DataSet *ds : w->findChildren<db::DataSet *>()) {
+            if (!ds->isActive() || ds->isEmpty() || !ds->findField(picker.field))
+                continue;
+            FilterQry->edit();
+            FilterQry->setValue(fFrom, ds->value(picker.field).toString());
+            FilterQry->setValue(fOp, QStringLiteral("等于"));
+            try {
+                FilterQry->post();
+            } catch (const db::Abort &) {
+            }
+            return;
+        }
+        return;
+    }
+    if (FilterType(FilterQry->value(fKind).toInt()) != FilterType::DateTime)
+        return; // 物料编号 offers the button without a command
+    QDate d;
+    if (!chooseDate(&d))
+        return;
+    const QString text = d.toString(QStringLiteral("yyyy-MM-dd"));
+    FilterQry->edit();
+    FilterQry->setValue(fFrom, text);
+    FilterQry->setValue(fTo, text);
+    FilterQry->setValue(fOp, QStringLiteral("在范围内"));
+}
+
+void TSyst_Filter_ListRepFrm::ValueToButtonClick()
+{
+    if (!valueToButtonVisible())
+        return;
+    QDate d;
+    if (!chooseDate(&d))
+        return;
+    FilterQry->edit();
+    FilterQry->setValue(fTo, d.toString(QStringLiteral("yyyy-MM-dd")));
+    FilterQry->setValue(fOp, QStringLiteral("在范围内"));
+}
+
+TSyst_FilterDateFrm::TSyst_FilterDateFrm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TSyst_FilterDateFrm"));
+    setWindowTitle(QStringLiteral("选择日期"));
+    Calendar = new QCalendarWidget(this);
+    Calendar->setObjectName(QStringLiteral("Calendar"));
+    Calendar->setSelectedDate(QDate::currentDate());
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(Calendar, &QCalendarWidget::activated, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Calendar);
+    layout->addWidget(buttons);
+}
+
+QDate TSyst_FilterDateFrm::date() const
+{
+    return Calendar->selectedDate();
 }
 
 QString TSyst_Filter_ListRepFrm::notice() const

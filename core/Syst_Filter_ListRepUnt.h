@@ -5,6 +5,7 @@
 // them; the user's last criteria per field name are kept in Sys_FormatBillBackup.
 #include "core/FilterBuilder.h"
 #include <QDialog>
+#include <QDate>
 #include <QHash>
 
 class QLabel;
@@ -37,12 +38,33 @@ public:
     void BitBtn1Click();
     QString notice() const;
 
+    // The "+" buttons of the value columns on the current row: value from for date rows and the
+    // titles that have a picker, value to for date rows only.
+    bool valueFromButtonVisible() const;
+    bool valueToButtonVisible() const;
+    // The buttons' commands: a picker chosen by the row's title puts its value into value from
+    // with "等于"; the date dialog puts the chosen day into the value(s) with "在范围内".
+    void ValueFromButtonClick();
+    void ValueToButtonClick();
+
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void updateValueButtons();
+    bool chooseDate(QDate *date);
     void beforePost();
     void showNotice(const QString &text);
+};
+
+// The small date dialog of the value buttons: a calendar, OK and cancel.
+class TSyst_FilterDateFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TSyst_FilterDateFrm(QWidget *parent = nullptr);
+    class QCalendarWidget *Calendar = nullptr;
+    QDate date() const;
 };
 
 // The user's last criteria: field name (lower case) -> operator, value from, value to.

@@ -1,6 +1,7 @@
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
 #include "core/Syst_Filter_ListRepUnt.h"
+#include "core/WindowRegistry.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -9,6 +10,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QCalendarWidget>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -188,6 +190,58 @@ private slots:
         r = RunListFilter(list.grid, QStringLiteral("flt_list"), QStringLiteral("fintID > 2"), true);
         QVERIFY(r.opened);
         QCOMPARE(list.query.recordCount(), 2);
+    }
+
+    void valueButtonsFillTheRow()
+    {
+        RegisterWindow(QStringLiteral("TChoice_CustomerFrm"), WindowKind::Picker, [] {
+            auto *w = new QDialog;
+            auto *ds = new db::DataSet(w);
+            ds->addField(QStringLiteral("fstrCustomerName"), QMetaType::QString);
+            ds->open();
+            ds->appendRecord({QStringLiteral("某印刷厂")});
+            ds->appendRecord({QStringLiteral("O'Neil纸业")});
+            return static_cast<QWidget *>(w);
+        });
+        TSyst_Filter_ListRepFrm dlg;
+        dlg.setCriteria({{QStringLiteral("客户名称"), QStringLiteral("fstrCustomerName"), FilterType::String, {}, {}, {}},
+                         {QStringLiteral("备注"), QStringLiteral("fstrMemo"), FilterType::String, {}, {}, {}},
+                         {QStringLiteral("日期"), QStringLiteral("fdatDate"), FilterType::DateTime, {}, {}, {}}});
+        ScriptedDialogService dialogs;
+        // The picker's current record gives the value, with "等于".
+        dialogs.onModal([](QWidget *w) {
+            w->findChild<db::DataSet *>()->last();
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(dlg.valueFromButtonVisible());
+        QVERIFY(!dlg.valueToButtonVisible());
+        dlg.ValueFromButtonClick();
+        QCOMPARE(dlg.criteria()[0].op, QStringLiteral("等于"));
+        QCOMPARE(dlg.criteria()[0].from, QStringLiteral("O'Neil纸业"));
+
+        // A title without picker has no button.
+        dlg.FilterQry->moveTo(1);
+        QVERIFY(!dlg.valueFromButtonVisible());
+
+        // Date rows: the chosen day into both values, then a later end with the value-to button.
+        dlg.FilterQry->moveTo(2);
+        QVERIFY(dlg.valueFromButtonVisible() && dlg.valueToButtonVisible());
+        auto pick = [](QDate d) {
+            return [d](QWidget *w) {
+                qobject_cast<TSyst_FilterDateFrm *>(w)->Calendar->setSelectedDate(d);
+                return int(QDialog::Accepted);
+            };
+        };
+        dialogs.onModal(pick(QDate(2024, 3, 5)));
+        dlg.ValueFromButtonClick();
+        dialogs.onModal(pick(QDate(2024, 3, 9)));
+        dlg.ValueToButtonClick();
+        dlg.FilterQry->post();
+        const FilterCriterion c = dlg.criteria()[2];
+        QCOMPARE(c.op, QStringLiteral("在范围内"));
+        QCOMPARE(c.from, QStringLiteral("2024-03-05"));
+        QCOMPARE(c.to, QStringLiteral("2024-03-09"));
+        ClearWindowRegistry();
     }
 };
 
