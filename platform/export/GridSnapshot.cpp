@@ -41,6 +41,12 @@ bool isNumericColumn(const widgets::GridColumn &c, const db::Field *field)
            && c.formatMarker() != widgets::FormatMarker::MoneyWithCurrency;
 }
 
+bool isDateColumn(const widgets::GridColumn &c, const db::Field *field)
+{
+    return c.kind() == widgets::ColumnKind::Data && field && field->isDate() && c.pickList().isEmpty()
+           && !c.hasTextHook();
+}
+
 } // namespace
 
 GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice)
@@ -60,6 +66,7 @@ GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice)
         if (col.lower.isEmpty() && col.upper.isEmpty())
             col.lower = field ? field->label() : c->fieldName();
         col.numeric = isNumericColumn(*c, field);
+        col.date = isDateColumn(*c, field);
         if (c->kind() == widgets::ColumnKind::Data) {
             col.numberFormat = c->numberFormat();
             if (col.numberFormat.isEmpty() && field && field->isNumeric())
@@ -87,6 +94,10 @@ GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice)
                                                                                                 : model->valueAt(r, c);
                 if (v.isValid() && !v.isNull())
                     cell.value = v.toDouble();
+            } else if (s.columns[k].date) {
+                const QDateTime v = db::Field::parseDateTime(model->valueAt(r, c));
+                if (v.isValid())
+                    cell.value = v;
             } else {
                 cell.value = cell.text;
             }

@@ -17,6 +17,7 @@ struct Column
     QString upper;        // empty: the column's title fills both title rows
     QString lower;        // the title of a one-level column
     bool numeric = false; // values are numbers (written as numbers where the format allows)
+    bool date = false;    // values are dates or date-times (written as dates where the format allows)
     QString numberFormat; // "0.00", "#,##0.00", "0.00%" or empty
     Qt::Alignment alignment = Qt::AlignLeft;
     int width = 64;       // pixels, as the grid shows it
@@ -26,7 +27,7 @@ struct Column
 
 struct Cell
 {
-    QVariant value; // a double for numeric columns (null when empty), else the text
+    QVariant value; // a double for numeric columns, a QDateTime for date columns (null when empty), else the text
     QString text;   // the text the grid shows
 };
 

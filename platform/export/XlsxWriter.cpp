@@ -87,6 +87,13 @@ bool toXlsx(const GridSnapshot &s, QByteArray *out, QString *error)
         cache.insert(fmt, f);
         return f;
     };
+    // Dates show as the grid shows them: the day, or the day and the time.
+    lxw_format *day = workbook_add_format(wb);
+    format_set_border(day, LXW_BORDER_THIN);
+    format_set_num_format(day, "yyyy-mm-dd");
+    lxw_format *dayTime = workbook_add_format(wb);
+    format_set_border(dayTime, LXW_BORDER_THIN);
+    format_set_num_format(dayTime, "yyyy-mm-dd hh:mm:ss");
     lxw_format *text = workbook_add_format(wb);
     format_set_border(text, LXW_BORDER_THIN);
     format_set_text_wrap(text);
@@ -128,6 +135,12 @@ bool toXlsx(const GridSnapshot &s, QByteArray *out, QString *error)
             const auto col = lxw_col_t(c);
             if (cell.value.typeId() == QMetaType::Double) {
                 worksheet_write_number(ws, row, col, cell.value.toDouble(), numberFormat(s.columns[c].numberFormat, footer));
+            } else if (cell.value.typeId() == QMetaType::QDateTime && !footer) {
+                const QDateTime dt = cell.value.toDateTime();
+                lxw_datetime when{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(),
+                                  dt.time().minute(), double(dt.time().second())};
+                const bool withTime = cell.text.size() > 10;
+                worksheet_write_datetime(ws, row, col, &when, withTime ? dayTime : day);
             } else if (!cell.text.isEmpty()) {
                 worksheet_write_string(ws, row, col, utf8(cell.text).constData(), footer ? footerText : text);
             } else {

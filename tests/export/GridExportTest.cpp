@@ -173,7 +173,8 @@ private slots:
         QCOMPARE(text(QStringLiteral("B4")), QStringLiteral("A,002"));
         QCOMPARE(text(QStringLiteral("C4")), QStringLiteral("说\"引号\"的纸"));
         QCOMPARE(text(QStringLiteral("C5")), QStringLiteral("两行\n文字"));
-        QCOMPARE(text(QStringLiteral("F3")), QStringLiteral("2024-01-05"));
+        QCOMPARE(number(QStringLiteral("F3")), 45296.0); // 2024-01-05 as a spreadsheet date
+        QVERIFY(!cells.contains(QStringLiteral("F5")) || cells.value(QStringLiteral("F5")).value.isEmpty()); // no date
         // The footer row holds the sums as values.
         QCOMPARE(text(QStringLiteral("B8")), QStringLiteral("合计"));
         QCOMPARE(number(QStringLiteral("C8")), 5.0);
