@@ -9,9 +9,9 @@
 namespace schema {
 
 namespace {
-QString engineFolder(const db::Connection &con)
+QString engineFolder(db::Dialect dialect)
 {
-    return con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral(":/schema/postgres")
+    return dialect == db::Dialect::PostgreSQL ? QStringLiteral(":/schema/postgres")
                                                     : QStringLiteral(":/schema/sqlite");
 }
 
@@ -24,10 +24,15 @@ QString readResource(const QString &path)
 }
 } // namespace
 
+QList<db::Migration> migrations(db::Dialect dialect)
+{
+    return combineMigrations(db::Migrator::load(QStringLiteral(":/schema/tables")),
+                             db::Migrator::load(engineFolder(dialect)), dialect);
+}
+
 QList<db::Migration> migrations(const db::Connection &con)
 {
-    return combineMigrations(db::Migrator::load(QStringLiteral(":/schema/tables")), db::Migrator::load(engineFolder(con)),
-                             con.dialect());
+    return migrations(con.dialect());
 }
 
 int newestVersion(const db::Connection &con)

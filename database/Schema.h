@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QList>
+#include "platform/data/Dialect.h"
 
 namespace db {
 class Connection;
@@ -11,6 +12,8 @@ struct Migration;
 namespace schema {
 
 QList<db::Migration> migrations(const db::Connection &con);
+// The same for an engine, without a connection (a scratch database, a file check).
+QList<db::Migration> migrations(db::Dialect dialect);
 // Creates or upgrades the schema; refuses a database newer than this program. Returns the
 // number of migrations applied.
 int migrate(db::Connection &con);

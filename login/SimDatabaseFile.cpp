@@ -180,7 +180,7 @@ const SchemaShape &programShape()
         SqliteFile scratch;
         if (!scratch.open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
             throw db::DbError(scratch.error());
-        for (const db::Migration &m : db::Migrator::load(QStringLiteral(":/schema/sqlite")))
+        for (const db::Migration &m : schema::migrations(db::Dialect::SQLite))
             if (!scratch.exec(m.sql.toUtf8().constData()))
                 throw db::DbError(QStringLiteral("migration %1: %2").arg(m.version).arg(scratch.error()));
         return shapeOf(scratch.handle());

@@ -1,5 +1,6 @@
 #include "programs/ProgramMain.h"
 #include "core/AppErrorHandler.h"
+#include "core/CoreWindows.h"
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
@@ -41,6 +42,7 @@ int RunProgram(int argc, char **argv, Edition edition)
     SetEdition(edition);
     if (edition == Edition::Full)
         return runFullEdition(app);
+    RegisterCoreWindows();
     NewRowMarker = QStringLiteral("新增");
     DialogSettings::shared().yesNoConfirmsOnEnter = true;
     InstallSimpleOperationLog();

@@ -1,5 +1,6 @@
 #include "shell/ShellRegistry.h"
 #include "shell/MainUnt.h"
+#include "core/CoreWindows.h"
 
 #ifdef TAVREL_HAVE_NAV_PANELS
 #include "shell/Xtdh_Panels.h"
@@ -7,6 +8,7 @@
 
 void RegisterShellWindows()
 {
+    RegisterCoreWindows();
 #ifdef TAVREL_HAVE_NAV_PANELS
     RegisterNavigationPanels();
 #endif

@@ -1,0 +1,13 @@
+#include "core/CoreWindows.h"
+#include "core/ColumnControl.h"
+#include "core/Syst_BillSetEdtUnt.h"
+#include "core/Syst_Filter_ListRepUnt.h"
+#include "core/Syst_SettingUnt.h"
+#include "core/WindowRegistry.h"
+
+void RegisterCoreWindows()
+{
+    RegisterWindow(BillFormatDialogClass, WindowKind::Edit, [] { return new TSyst_BillSetEdtFrm; });
+    RegisterWindow(QStringLiteral("TSyst_SettingFrm"), WindowKind::Edit, [] { return new TSyst_SettingFrm; });
+    RegisterWindow(QStringLiteral("TSyst_Filter_ListRepFrm"), WindowKind::List, [] { return new TSyst_Filter_ListRepFrm; });
+}

@@ -1,0 +1,213 @@
+#include "platform/export/GridPrinter.h"
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <cmath>
+
+namespace gridexport {
+
+namespace {
+
+constexpr qreal ScreenDpi = 96;
+constexpr qreal RowHeight = 20;   // grid pixels
+constexpr qreal TitleLevel = 22;  // one title row
+constexpr qreal CellPad = 3;
+
+QFont bodyFont()
+{
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setPixelSize(12);
+    return f;
+}
+
+QFont titleFont(bool first)
+{
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setPixelSize(first ? 20 : 14);
+    f.setBold(first);
+    return f;
+}
+
+} // namespace
+
+GridPrinter::GridPrinter(GridSnapshot snapshot, PrintSetup setup) : m_s(std::move(snapshot)), m_setup(std::move(setup)) {}
+
+qreal GridPrinter::headerHeight() const
+{
+    qreal h = 0;
+    for (int i = 0; i < m_setup.headerLines.size(); ++i)
+        h += QFontMetricsF(titleFont(i == 0)).height() + 4;
+    return h > 0 ? h + 6 : 0;
+}
+
+qreal GridPrinter::footerHeight() const
+{
+    return m_setup.footerLeft.isEmpty() && m_setup.footerRight.isEmpty() ? 0 : QFontMetricsF(bodyFont()).height() + 8;
+}
+
+qreal GridPrinter::titleHeight() const
+{
+    return TitleLevel * (m_s.twoLevel() ? 2 : 1);
+}
+
+void GridPrinter::layout(const QSizeF &pageSize)
+{
+    qreal total = 0;
+    for (const Column &c : m_s.columns)
+        total += qMax(1, c.width);
+    m_scale = 1;
+    if (m_setup.fitToPageWidth && total > pageSize.width())
+        m_scale = pageSize.width() / total;
+    const qreal body = (pageSize.height() - headerHeight() - footerHeight()) / m_scale - titleHeight();
+    m_rowsPerPage = qMax(1, int(std::floor(body / RowHeight)));
+    const int rows = int(m_s.rows.size());
+    m_pages = qMax(1, (rows + m_rowsPerPage - 1) / m_rowsPerPage);
+    // The footer row follows the last row; when the last page is full it gets a page of its own.
+    m_footerOwnPage = m_s.hasFooter && rows > 0 && rows % m_rowsPerPage == 0;
+    if (m_footerOwnPage)
+        ++m_pages;
+}
+
+qreal GridPrinter::paintTitles(QPainter &p, qreal y)
+{
+    QFont f = bodyFont();
+    f.setBold(true);
+    p.setFont(f);
+    auto box = [&](const QRectF &r, const QString &text) {
+        p.fillRect(r, QColor(0xF0, 0xF0, 0xF0));
+        p.drawRect(r);
+        p.drawText(r.adjusted(CellPad, 0, -CellPad, 0), Qt::AlignCenter,
+                   p.fontMetrics().elidedText(text, Qt::ElideRight, int(r.width() - 2 * CellPad)));
+    };
+    QList<qreal> left;
+    qreal x = 0;
+    for (const Column &c : m_s.columns) {
+        left << x;
+        x += qMax(1, c.width);
+    }
+    left << x;
+    if (!m_s.twoLevel()) {
+        for (int i = 0; i < m_s.columns.size(); ++i)
+            box(QRectF(left[i], y, left[i + 1] - left[i], TitleLevel), m_s.columns[i].lower);
+        return y + TitleLevel;
+    }
+    for (const auto &run : m_s.upperRuns()) {
+        const Column &first = m_s.columns[run.first];
+        const qreal l = left[run.first], r = left[run.first + run.second];
+        if (first.upper.isEmpty()) {
+            box(QRectF(l, y, r - l, 2 * TitleLevel), first.lower);
+            continue;
+        }
+        box(QRectF(l, y, r - l, TitleLevel), first.upper);
+        for (int i = run.first; i < run.first + run.second; ++i)
+            box(QRectF(left[i], y + TitleLevel, left[i + 1] - left[i], TitleLevel), m_s.columns[i].lower);
+    }
+    return y + 2 * TitleLevel;
+}
+
+void GridPrinter::paintRow(QPainter &p, const QVector<Cell> &cells, qreal y, bool bold)
+{
+    QFont f = bodyFont();
+    f.setBold(bold);
+    p.setFont(f);
+    qreal x = 0;
+    for (int i = 0; i < m_s.columns.size(); ++i) {
+        const Column &c = m_s.columns[i];
+        const QRectF r(x, y, qMax(1, c.width), RowHeight);
+        p.drawRect(r);
+        QString text = cells.value(i).text;
+        text.replace(u'\n', u' ');
+        p.drawText(r.adjusted(CellPad, 0, -CellPad, 0), int(c.alignment | Qt::AlignVCenter),
+                   p.fontMetrics().elidedText(text, Qt::ElideRight, int(r.width() - 2 * CellPad)));
+        x += r.width();
+    }
+}
+
+void GridPrinter::paintPage(QPainter &p, int page, const QSizeF &size)
+{
+    p.save();
+    p.setPen(Qt::black);
+    qreal y = 0;
+    for (int i = 0; i < m_setup.headerLines.size(); ++i) {
+        p.setFont(titleFont(i == 0));
+        const qreal h = QFontMetricsF(p.font()).height() + 4;
+        p.drawText(QRectF(0, y, size.width(), h), Qt::AlignCenter, m_setup.headerLines[i]);
+        y += h;
+    }
+    if (y > 0)
+        y += 6;
+
+    p.save();
+    p.translate(0, y);
+    p.scale(m_scale, m_scale);
+    p.setPen(QPen(Qt::black, 0));
+    qreal ry = paintTitles(p, 0);
+    const int first = page * m_rowsPerPage;
+    const int last = qMin(int(m_s.rows.size()), first + m_rowsPerPage);
+    for (int r = first; r < last; ++r, ry += RowHeight)
+        paintRow(p, m_s.rows[r], ry, false);
+    if (m_s.hasFooter && page == m_pages - 1)
+        paintRow(p, m_s.footer, ry, true);
+    p.restore();
+
+    if (footerHeight() > 0) {
+        p.setFont(bodyFont());
+        const QRectF r(0, size.height() - footerHeight(), size.width(), footerHeight());
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawText(r.adjusted(0, 4, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_setup.footerLeft);
+        QString right = m_setup.footerRight;
+        if (right.contains(QLatin1String("%1")))
+            right = right.arg(page + 1);
+        if (right.contains(QLatin1String("%2")))
+            right = right.arg(m_pages);
+        p.drawText(r.adjusted(0, 4, 0, 0), Qt::AlignRight | Qt::AlignVCenter, right);
+    }
+    p.restore();
+}
+
+bool GridPrinter::print(QPrinter *printer)
+{
+    printer->setPageOrientation(m_setup.orientation);
+    printer->setPageMargins(QMarginsF(m_setup.marginMm, m_setup.marginMm, m_setup.marginMm, m_setup.marginMm),
+                            QPageLayout::Millimeter);
+    QPainter p;
+    if (!p.begin(printer))
+        return false;
+    // Everything is laid out in screen pixels and scaled to the printer's resolution.
+    const qreal device = printer->resolution() / ScreenDpi;
+    const QRectF paint = printer->pageLayout().paintRectPixels(printer->resolution());
+    const QSizeF size(paint.width() / device, paint.height() / device);
+    layout(size);
+    p.scale(device, device);
+    for (int page = 0; page < m_pages; ++page) {
+        if (page > 0)
+            printer->newPage();
+        paintPage(p, page, size);
+    }
+    return p.end();
+}
+
+bool GridPrinter::printToPdf(const QString &path, QString *error)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    if (!print(&printer) || printer.printerState() == QPrinter::Error) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+GridPreviewDialog::GridPreviewDialog(GridPrinter gridPrinter, QWidget *parent)
+    : QPrintPreviewDialog(parent), m_gp(std::move(gridPrinter))
+{
+    printer()->setPageSize(QPageSize(QPageSize::A4));
+    setWindowTitle(m_gp.setup().headerLines.value(0));
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *pr) { m_gp.print(pr); });
+}
+
+} // namespace gridexport

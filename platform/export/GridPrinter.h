@@ -1,0 +1,78 @@
+#pragma once
+// Prints a grid: the page header's centre lines, the column titles repeated on every page, the
+// rows, the footer row after the last row, and the page footer's left and right texts. The grid
+// is scaled down to the page width when it is wider than the page.
+#include "platform/export/GridSnapshot.h"
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace gridexport {
+
+struct PrintSetup
+{
+    QStringList headerLines;  // centred; the first line is the title
+    QString footerLeft;       // e.g. the company and the print date
+    QString footerRight;      // "%1" becomes the page number, "%2" the page count
+    bool fitToPageWidth = true;
+    qreal marginMm = 10;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+class GridPrinter
+{
+public:
+    GridPrinter(GridSnapshot snapshot, PrintSetup setup);
+
+    const GridSnapshot &snapshot() const { return m_s; }
+    const PrintSetup &setup() const { return m_setup; }
+
+    // Lays the rows out on pages of the given paint size (in 96-dpi pixels); called by print().
+    void layout(const QSizeF &pageSize);
+    qreal scale() const { return m_scale; }        // 1, or less when fitted to the page width
+    int rowsPerPage() const { return m_rowsPerPage; }
+    int pageCount() const { return m_pages; }
+
+    // Paints every page on the printer (its page layout taken from the setup); false when the
+    // printer cannot be painted on.
+    bool print(QPrinter *printer);
+    // Writes a PDF file; false with a reason.
+    bool printToPdf(const QString &path, QString *error = nullptr);
+
+private:
+    qreal headerHeight() const;
+    qreal footerHeight() const;
+    qreal titleHeight() const;
+    void paintPage(QPainter &p, int page, const QSizeF &pageSize);
+    qreal paintTitles(QPainter &p, qreal y);
+    void paintRow(QPainter &p, const QVector<Cell> &cells, qreal y, bool bold);
+
+    GridSnapshot m_s;
+    PrintSetup m_setup;
+    qreal m_scale = 1;
+    int m_rowsPerPage = 1;
+    int m_pages = 1;
+    bool m_footerOwnPage = false;
+};
+
+// The print preview of a grid, from which the user prints; it keeps its own printer and copy of
+// the rows. Show it modally.
+class GridPreviewDialog : public QPrintPreviewDialog
+{
+    Q_OBJECT
+public:
+    GridPreviewDialog(GridPrinter gridPrinter, QWidget *parent = nullptr);
+    GridPrinter &gridPrinter() { return m_gp; }
+
+private:
+    GridPrinter m_gp;
+};
+
+} // namespace gridexport

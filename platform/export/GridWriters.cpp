@@ -1,0 +1,311 @@
+#include "platform/export/GridWriters.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace gridexport {
+
+QString formatExtension(Format f)
+{
+    switch (f) {
+    case Format::Xlsx:
+        return QStringLiteral("xlsx");
+    case Format::Html:
+        return QStringLiteral("htm");
+    case Format::Rtf:
+        return QStringLiteral("rtf");
+    case Format::Txt:
+        return QStringLiteral("txt");
+    case Format::Csv:
+        return QStringLiteral("csv");
+    }
+    return {};
+}
+
+namespace {
+
+QStringList titleLine(const GridSnapshot &s)
+{
+    QStringList out;
+    for (const Column &c : s.columns)
+        out << c.title();
+    return out;
+}
+
+// ---------------------------------------------------------------- csv and text
+
+QString csvField(const QString &v)
+{
+    static const QString special = QStringLiteral(",\"\r\n");
+    bool quote = !v.isEmpty() && (v.front().isSpace() || v.back().isSpace());
+    for (QChar ch : v)
+        if (special.contains(ch)) {
+            quote = true;
+            break;
+        }
+    if (!quote)
+        return v;
+    QString q = v;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+QString csvLine(const QStringList &fields)
+{
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString &f : fields)
+        out << csvField(f);
+    return out.join(u',') + QStringLiteral("\r\n");
+}
+
+QStringList texts(const QVector<Cell> &cells)
+{
+    QStringList out;
+    out.reserve(cells.size());
+    for (const Cell &c : cells)
+        out << c.text;
+    return out;
+}
+
+// A text file has one line per row and a tab between cells: tabs and line breaks inside a value
+// become blanks.
+QString textLine(QStringList fields)
+{
+    for (QString &f : fields) {
+        f.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        for (QChar &ch : f)
+            if (ch == u'\t' || ch == u'\r' || ch == u'\n')
+                ch = u' ';
+    }
+    return fields.join(u'\t') + QStringLiteral("\r\n");
+}
+
+// ---------------------------------------------------------------- html
+
+QString html(const QString &s)
+{
+    QString e = s.toHtmlEscaped();
+    e.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    e.replace(u'\n', QStringLiteral("<br>"));
+    return e;
+}
+
+QString alignAttr(Qt::Alignment a)
+{
+    if (a & Qt::AlignRight)
+        return QStringLiteral(" align=\"right\"");
+    if (a & Qt::AlignHCenter)
+        return QStringLiteral(" align=\"center\"");
+    return {};
+}
+
+// ---------------------------------------------------------------- rtf
+
+QString rtf(const QString &s)
+{
+    QString out;
+    out.reserve(s.size() + 8);
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar ch = s.at(i);
+        const ushort u = ch.unicode();
+        if (ch == u'\\' || ch == u'{' || ch == u'}') {
+            out += u'\\';
+            out += ch;
+        } else if (ch == u'\r') {
+            continue;
+        } else if (ch == u'\n') {
+            out += QStringLiteral("\\line ");
+        } else if (ch == u'\t') {
+            out += QStringLiteral("\\tab ");
+        } else if (u < 0x80) {
+            out += ch;
+        } else {
+            // \uN takes a signed 16-bit number; '?' is what readers without Unicode show.
+            out += QStringLiteral("\\u%1?").arg(qint16(u));
+        }
+    }
+    return out;
+}
+
+constexpr int TwipsPerPixel = 15;
+
+QString rtfBorders()
+{
+    return QStringLiteral("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10");
+}
+
+QString rtfAlign(Qt::Alignment a)
+{
+    if (a & Qt::AlignRight)
+        return QStringLiteral("\\qr");
+    if (a & Qt::AlignHCenter)
+        return QStringLiteral("\\qc");
+    return QStringLiteral("\\ql");
+}
+
+// One table row; merge[i] is the cell's merge control words (may be empty).
+QString rtfRow(const GridSnapshot &s, const QStringList &cells, const QStringList &merge, bool bold, bool titles)
+{
+    QString row = QStringLiteral("\\trowd\\trgaph60\\trleft0");
+    if (titles)
+        row += QStringLiteral("\\trhdr");
+    int right = 0;
+    for (int i = 0; i < s.columns.size(); ++i) {
+        right += qMax(1, s.columns[i].width) * TwipsPerPixel;
+        row += merge.value(i) + rtfBorders() + QStringLiteral("\\cellx") + QString::number(right);
+    }
+    row += u'\n';
+    for (int i = 0; i < s.columns.size(); ++i) {
+        const Qt::Alignment a = titles ? Qt::AlignHCenter : s.columns[i].alignment;
+        row += QStringLiteral("\\pard\\intbl") + rtfAlign(a) + (bold ? QStringLiteral("\\b ") : QStringLiteral(" "))
+               + rtf(cells.value(i)) + (bold ? QStringLiteral("\\b0") : QString()) + QStringLiteral("\\cell\n");
+    }
+    row += QStringLiteral("\\row\n");
+    return row;
+}
+
+} // namespace
+
+QByteArray toCsv(const GridSnapshot &s)
+{
+    QString out;
+    out += csvLine(titleLine(s));
+    for (const QVector<Cell> &r : s.rows)
+        out += csvLine(texts(r));
+    if (s.hasFooter)
+        out += csvLine(texts(s.footer));
+    // The byte-order mark makes spreadsheet programs read the Chinese texts as UTF-8.
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+QByteArray toText(const GridSnapshot &s)
+{
+    QString out;
+    out += textLine(titleLine(s));
+    for (const QVector<Cell> &r : s.rows)
+        out += textLine(texts(r));
+    if (s.hasFooter)
+        out += textLine(texts(s.footer));
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+QByteArray toHtml(const GridSnapshot &s)
+{
+    QString out = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n"
+                                 "<style>table{border-collapse:collapse;font-size:9pt}th,td{border:1px solid #808080;"
+                                 "padding:1px 4px}th{background:#f0f0f0}tfoot td{font-weight:bold}</style>\n"
+                                 "</head>\n<body>\n<table>\n<thead>\n");
+    if (s.twoLevel()) {
+        QString upper = QStringLiteral("<tr>"), lower = QStringLiteral("<tr>");
+        for (const auto &run : s.upperRuns()) {
+            const Column &first = s.columns[run.first];
+            if (first.upper.isEmpty()) {
+                upper += QStringLiteral("<th rowspan=\"2\">") + html(first.lower) + QStringLiteral("</th>");
+                continue;
+            }
+            upper += QStringLiteral("<th colspan=\"%1\">").arg(run.second) + html(first.upper) + QStringLiteral("</th>");
+            for (int i = run.first; i < run.first + run.second; ++i)
+                lower += QStringLiteral("<th>") + html(s.columns[i].lower) + QStringLiteral("</th>");
+        }
+        out += upper + QStringLiteral("</tr>\n") + lower + QStringLiteral("</tr>\n");
+    } else {
+        out += QStringLiteral("<tr>");
+        for (const Column &c : s.columns)
+            out += QStringLiteral("<th>") + html(c.lower) + QStringLiteral("</th>");
+        out += QStringLiteral("</tr>\n");
+    }
+    out += QStringLiteral("</thead>\n<tbody>\n");
+    auto cells = [&](const QVector<Cell> &r) {
+        QString line = QStringLiteral("<tr>");
+        for (int i = 0; i < s.columns.size(); ++i)
+            line += QStringLiteral("<td") + alignAttr(s.columns[i].alignment) + u'>' + html(r.value(i).text)
+                    + QStringLiteral("</td>");
+        return line + QStringLiteral("</tr>\n");
+    };
+    for (const QVector<Cell> &r : s.rows)
+        out += cells(r);
+    out += QStringLiteral("</tbody>\n");
+    if (s.hasFooter)
+        out += QStringLiteral("<tfoot>\n") + cells(s.footer) + QStringLiteral("</tfoot>\n");
+    out += QStringLiteral("</table>\n</body>\n</html>\n");
+    return out.toUtf8();
+}
+
+QByteArray toRtf(const GridSnapshot &s)
+{
+    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1\n"
+                                 "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\n"
+                                 "\\paperw16838\\paperh11906\\landscape\\margl720\\margr720\\margt720\\margb720\n"
+                                 "\\f0\\fs18\n");
+    const int n = int(s.columns.size());
+    if (s.twoLevel()) {
+        QStringList upper, lower, upperMerge, lowerMerge;
+        for (int i = 0; i < n; ++i) {
+            upper << QString();
+            lower << QString();
+            upperMerge << QString();
+            lowerMerge << QString();
+        }
+        for (const auto &run : s.upperRuns()) {
+            const Column &first = s.columns[run.first];
+            if (first.upper.isEmpty()) {
+                upper[run.first] = first.lower;
+                upperMerge[run.first] = QStringLiteral("\\clvmgf");
+                lowerMerge[run.first] = QStringLiteral("\\clvmrg");
+                continue;
+            }
+            upper[run.first] = first.upper;
+            for (int i = run.first; i < run.first + run.second; ++i) {
+                lower[i] = s.columns[i].lower;
+                if (run.second > 1)
+                    upperMerge[i] = i == run.first ? QStringLiteral("\\clmgf") : QStringLiteral("\\clmrg");
+            }
+        }
+        out += rtfRow(s, upper, upperMerge, true, true);
+        out += rtfRow(s, lower, lowerMerge, true, true);
+    } else {
+        QStringList t;
+        for (const Column &c : s.columns)
+            t << c.lower;
+        out += rtfRow(s, t, {}, true, true);
+    }
+    for (const QVector<Cell> &r : s.rows)
+        out += rtfRow(s, texts(r), {}, false, false);
+    if (s.hasFooter)
+        out += rtfRow(s, texts(s.footer), {}, true, false);
+    out += QStringLiteral("\\pard\\par\n}\n");
+    return out.toLatin1(); // every character above U+007F is escaped
+}
+
+bool writeSnapshot(const GridSnapshot &s, Format f, const QString &path, QString *error)
+{
+    QByteArray bytes;
+    switch (f) {
+    case Format::Xlsx:
+        if (!toXlsx(s, &bytes, error))
+            return false;
+        break;
+    case Format::Html:
+        bytes = toHtml(s);
+        break;
+    case Format::Rtf:
+        bytes = toRtf(s);
+        break;
+    case Format::Txt:
+        bytes = toText(s);
+        break;
+    case Format::Csv:
+        bytes = toCsv(s);
+        break;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace gridexport

@@ -1,0 +1,173 @@
+// The .xlsx writer of the grid export, on libxlsxwriter.
+#include "platform/export/GridWriters.h"
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <xlsxwriter.h>
+
+namespace gridexport {
+
+namespace {
+
+// Excel's limit for one cell's text.
+constexpr int MaxCellText = 32767;
+
+QByteArray utf8(const QString &s)
+{
+    return s.left(MaxCellText).toUtf8();
+}
+
+// Column widths in Excel's character units from the grid's pixels.
+double excelWidth(int pixels)
+{
+    return qBound(4.0, pixels / 7.0, 100.0);
+}
+
+class Book
+{
+public:
+    explicit Book(const QByteArray &path) : m_wb(workbook_new(path.constData())) {}
+    ~Book()
+    {
+        if (m_wb)
+            workbook_close(m_wb); // only reached when close() was not called: discards the output
+    }
+    lxw_workbook *get() const { return m_wb; }
+    lxw_error close()
+    {
+        lxw_workbook *wb = m_wb;
+        m_wb = nullptr;
+        return workbook_close(wb);
+    }
+
+private:
+    lxw_workbook *m_wb;
+};
+
+} // namespace
+
+bool toXlsx(const GridSnapshot &s, QByteArray *out, QString *error)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        if (error)
+            *error = dir.errorString();
+        return false;
+    }
+    const QString path = dir.filePath(QStringLiteral("grid.xlsx"));
+    Book book(QFile::encodeName(path));
+    if (!book.get()) {
+        if (error)
+            *error = QStringLiteral("cannot create the workbook");
+        return false;
+    }
+    lxw_workbook *wb = book.get();
+    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+
+    lxw_format *title = workbook_add_format(wb);
+    format_set_bold(title);
+    format_set_align(title, LXW_ALIGN_CENTER);
+    format_set_align(title, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_border(title, LXW_BORDER_THIN);
+    format_set_bg_color(title, 0xF0F0F0);
+
+    // One cell format per number format, one more for the footer's bold figures.
+    QHash<QString, lxw_format *> bodyFormats, footerFormats;
+    auto numberFormat = [&](const QString &fmt, bool footer) {
+        auto &cache = footer ? footerFormats : bodyFormats;
+        auto it = cache.find(fmt);
+        if (it != cache.end())
+            return it.value();
+        lxw_format *f = workbook_add_format(wb);
+        format_set_border(f, LXW_BORDER_THIN);
+        if (!fmt.isEmpty())
+            format_set_num_format(f, fmt.toUtf8().constData());
+        if (footer)
+            format_set_bold(f);
+        cache.insert(fmt, f);
+        return f;
+    };
+    // Dates show as the grid shows them: the day, or the day and the time.
+    lxw_format *day = workbook_add_format(wb);
+    format_set_border(day, LXW_BORDER_THIN);
+    format_set_num_format(day, "yyyy-mm-dd");
+    lxw_format *dayTime = workbook_add_format(wb);
+    format_set_border(dayTime, LXW_BORDER_THIN);
+    format_set_num_format(dayTime, "yyyy-mm-dd hh:mm:ss");
+    lxw_format *text = workbook_add_format(wb);
+    format_set_border(text, LXW_BORDER_THIN);
+    format_set_text_wrap(text);
+    lxw_format *footerText = workbook_add_format(wb);
+    format_set_border(footerText, LXW_BORDER_THIN);
+    format_set_bold(footerText);
+
+    const int n = int(s.columns.size());
+    for (int c = 0; c < n; ++c)
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), excelWidth(s.columns[c].width), nullptr);
+
+    lxw_row_t row = 0;
+    if (s.twoLevel()) {
+        for (const auto &run : s.upperRuns()) {
+            const Column &first = s.columns[run.first];
+            const auto c0 = lxw_col_t(run.first), c1 = lxw_col_t(run.first + run.second - 1);
+            if (first.upper.isEmpty()) {
+                worksheet_merge_range(ws, 0, c0, 1, c0, utf8(first.lower).constData(), title);
+                continue;
+            }
+            if (run.second > 1)
+                worksheet_merge_range(ws, 0, c0, 0, c1, utf8(first.upper).constData(), title);
+            else
+                worksheet_write_string(ws, 0, c0, utf8(first.upper).constData(), title);
+            for (int i = run.first; i < run.first + run.second; ++i)
+                worksheet_write_string(ws, 1, lxw_col_t(i), utf8(s.columns[i].lower).constData(), title);
+        }
+        row = 2;
+    } else {
+        for (int c = 0; c < n; ++c)
+            worksheet_write_string(ws, 0, lxw_col_t(c), utf8(s.columns[c].lower).constData(), title);
+        row = 1;
+    }
+    worksheet_freeze_panes(ws, row, 0);
+
+    auto writeRow = [&](const QVector<Cell> &cells, bool footer) {
+        for (int c = 0; c < n && c < cells.size(); ++c) {
+            const Cell &cell = cells[c];
+            const auto col = lxw_col_t(c);
+            if (cell.value.typeId() == QMetaType::Double) {
+                worksheet_write_number(ws, row, col, cell.value.toDouble(), numberFormat(s.columns[c].numberFormat, footer));
+            } else if (cell.value.typeId() == QMetaType::QDateTime && !footer) {
+                const QDateTime dt = cell.value.toDateTime();
+                lxw_datetime when{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(),
+                                  dt.time().minute(), double(dt.time().second())};
+                const bool withTime = cell.text.size() > 10;
+                worksheet_write_datetime(ws, row, col, &when, withTime ? dayTime : day);
+            } else if (!cell.text.isEmpty()) {
+                worksheet_write_string(ws, row, col, utf8(cell.text).constData(), footer ? footerText : text);
+            } else {
+                worksheet_write_blank(ws, row, col, footer ? footerText : text);
+            }
+        }
+        ++row;
+    };
+    for (const QVector<Cell> &r : s.rows)
+        writeRow(r, false);
+    if (s.hasFooter)
+        writeRow(s.footer, true);
+
+    const lxw_error err = book.close();
+    if (err != LXW_NO_ERROR) {
+        if (error)
+            *error = QString::fromUtf8(lxw_strerror(err));
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    *out = f.readAll();
+    return true;
+}
+
+} // namespace gridexport

@@ -1,0 +1,307 @@
+#include "platform/export/GridExport.h"
+#include "platform/export/GridSnapshot.h"
+#include "platform/export/GridWriters.h"
+#include "tests/export/ExportFixture.h"
+#include "tests/support/TestRegistry.h"
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QXmlStreamReader>
+
+using namespace gridexport;
+
+namespace {
+
+const QStringList Titles{QStringLiteral("#"), QStringLiteral("编号"), QStringLiteral("名称"),
+                         QStringLiteral("本期/数量"), QStringLiteral("本期/金额"), QStringLiteral("日期")};
+// What the grid shows, row by row, and its footer.
+const QList<QStringList> Shown{
+    {QStringLiteral("1"), QStringLiteral("A001"), QStringLiteral("普通纸"), QStringLiteral("10.00"), QStringLiteral("1,234.50"), QStringLiteral("2024-01-05")},
+    {QStringLiteral("2"), QStringLiteral("A,002"), QStringLiteral("说\"引号\"的纸"), QStringLiteral("2.50"), QStringLiteral("100.25"), QStringLiteral("2024-01-31")},
+    {QStringLiteral("3"), QStringLiteral("A003"), QStringLiteral("两行\n文字"), QStringLiteral("0.00"), QStringLiteral("-50.00"), QString()},
+    {QStringLiteral("4"), QStringLiteral("A004"), QStringLiteral("  空格  "), QStringLiteral("3.00"), QStringLiteral("0.33"), QStringLiteral("2024-02-01")},
+    {QStringLiteral("5"), QStringLiteral("<b>&"), QStringLiteral("x{y}\\z"), QStringLiteral("1.00"), QStringLiteral("1.00"), QStringLiteral("2024-02-02")},
+};
+const QStringList Footer{QString(), QStringLiteral("合计"), QStringLiteral("5"), QStringLiteral("16.50"), QStringLiteral("1,286.08"), QString()};
+
+QByteArray unzip(const QString &zip, const QString &member)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+struct SheetCell
+{
+    QString type; // "s" shared string, "n" or empty number
+    QString value;
+};
+
+// Cells of a worksheet by reference ("D3") and its merged ranges.
+QHash<QString, SheetCell> readSheet(const QByteArray &xml, QStringList *merges)
+{
+    QHash<QString, SheetCell> cells;
+    QXmlStreamReader r(xml);
+    QString ref;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == QLatin1String("c")) {
+            ref = r.attributes().value(QLatin1String("r")).toString();
+            cells[ref].type = r.attributes().value(QLatin1String("t")).toString();
+        } else if (r.name() == QLatin1String("v")) {
+            cells[ref].value = r.readElementText();
+        } else if (r.name() == QLatin1String("mergeCell")) {
+            *merges << r.attributes().value(QLatin1String("ref")).toString();
+        }
+    }
+    return cells;
+}
+
+QStringList readSharedStrings(const QByteArray &xml)
+{
+    QStringList out;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("t"))
+            out << r.readElementText();
+    }
+    return out;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class GridExportTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void snapshotTakesVisibleColumnsRowsAndFooter()
+    {
+        ExportFixture f;
+        const GridSnapshot s = TakeSnapshot(f.grid);
+        QStringList titles;
+        for (const Column &c : s.columns)
+            titles << c.title();
+        QCOMPARE(titles, Titles);
+        QVERIFY(s.twoLevel());
+        QCOMPARE(s.upperRuns(), (QList<QPair<int, int>>{{0, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 1}}));
+        QCOMPARE(s.rows.size(), Shown.size());
+        for (int r = 0; r < Shown.size(); ++r)
+            for (int c = 0; c < Titles.size(); ++c)
+                QCOMPARE(s.rows[r][c].text, Shown[r][c]);
+        QVERIFY(s.hasFooter);
+        QCOMPARE(s.footer[3].value.toDouble(), 16.5);
+        QCOMPARE(s.footer[4].value.toDouble(), 1286.083);
+    }
+
+    void csvRoundTripsCommasQuotesAndLineBreaks()
+    {
+        ExportFixture f;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.csv"));
+        QString error;
+        QVERIFY2(exportGridTo(f.grid, Format::Csv, path, &error), qPrintable(error));
+        const QList<QStringList> rows = parseCsv(readAll(path));
+        QCOMPARE(rows.size(), 1 + Shown.size() + 1);
+        QCOMPARE(rows.first(), Titles);
+        for (int r = 0; r < Shown.size(); ++r)
+            QCOMPARE(rows[r + 1], Shown[r]);
+        QCOMPARE(rows.last(), Footer);
+        QVERIFY(!readAll(path).contains("h1")); // the hidden column stays out
+    }
+
+    void textFileHasOneLinePerRow()
+    {
+        ExportFixture f;
+        const QStringList lines = QString::fromUtf8(toText(TakeSnapshot(f.grid))).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 1 + Shown.size() + 1 + 1); // the last line break ends an empty last piece
+        QCOMPARE(lines[0].split(u'\t'), Titles);
+        QCOMPARE(lines[3].split(u'\t')[2], QStringLiteral("两行 文字"));
+        QCOMPARE(lines[6].split(u'\t'), Footer);
+    }
+
+    void xlsxSheetHoldsNumbersAndSums()
+    {
+        ExportFixture f;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.xlsx"));
+        QString error;
+        QVERIFY2(exportGridTo(f.grid, Format::Xlsx, path, &error), qPrintable(error));
+        QCOMPARE(readAll(path).left(2), QByteArray("PK"));
+        QProcess test;
+        test.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), path});
+        QVERIFY(test.waitForFinished(30000));
+        QCOMPARE(test.exitCode(), 0);
+
+        QStringList merges;
+        const QHash<QString, SheetCell> cells = readSheet(unzip(path, QStringLiteral("xl/worksheets/sheet1.xml")), &merges);
+        const QStringList strings = readSharedStrings(unzip(path, QStringLiteral("xl/sharedStrings.xml")));
+        QVERIFY(!strings.isEmpty());
+        auto text = [&](const QString &ref) {
+            const SheetCell c = cells.value(ref);
+            return c.type == QLatin1String("s") ? strings.value(c.value.toInt()) : QString();
+        };
+        auto number = [&](const QString &ref) {
+            const SheetCell c = cells.value(ref);
+            return c.type.isEmpty() || c.type == QLatin1String("n") ? c.value.toDouble() : qQNaN();
+        };
+        // Two title rows: the shared upper title spans its columns, the others span both rows.
+        QVERIFY(merges.contains(QStringLiteral("D1:E1")));
+        QVERIFY(merges.contains(QStringLiteral("B1:B2")));
+        QCOMPARE(text(QStringLiteral("D1")), QStringLiteral("本期"));
+        QCOMPARE(text(QStringLiteral("E2")), QStringLiteral("金额"));
+        // Data from row 3; numbers are numbers, texts keep quotes, commas and line breaks.
+        QCOMPARE(number(QStringLiteral("A3")), 1.0);
+        QCOMPARE(number(QStringLiteral("E3")), 1234.5);
+        QCOMPARE(number(QStringLiteral("D4")), 2.5);
+        QCOMPARE(number(QStringLiteral("E6")), 0.333);
+        QCOMPARE(text(QStringLiteral("B4")), QStringLiteral("A,002"));
+        QCOMPARE(text(QStringLiteral("C4")), QStringLiteral("说\"引号\"的纸"));
+        QCOMPARE(text(QStringLiteral("C5")), QStringLiteral("两行\n文字"));
+        QCOMPARE(number(QStringLiteral("F3")), 45296.0); // 2024-01-05 as a spreadsheet date
+        QVERIFY(!cells.contains(QStringLiteral("F5")) || cells.value(QStringLiteral("F5")).value.isEmpty()); // no date
+        // The footer row holds the sums as values.
+        QCOMPARE(text(QStringLiteral("B8")), QStringLiteral("合计"));
+        QCOMPARE(number(QStringLiteral("C8")), 5.0);
+        QCOMPARE(number(QStringLiteral("D8")), 16.5);
+        QCOMPARE(number(QStringLiteral("E8")), 1286.083);
+        QVERIFY(!cells.contains(QStringLiteral("G3"))); // nothing of the hidden column
+    }
+
+    void htmlRendersAsOneTable()
+    {
+        ExportFixture f;
+        const QByteArray bytes = toHtml(TakeSnapshot(f.grid));
+        const QString html = QString::fromUtf8(bytes);
+        QVERIFY(html.contains(QStringLiteral("<th colspan=\"2\">本期</th>")));
+        QVERIFY(html.contains(QStringLiteral("<th rowspan=\"2\">编号</th>")));
+        QVERIFY(html.contains(QStringLiteral("&lt;b&gt;&amp;")));
+        QVERIFY(!html.contains(QStringLiteral("<b>&")));
+        QTextDocument doc;
+        doc.setHtml(html);
+        QTextTable *table = nullptr;
+        for (QTextFrame *frame : doc.rootFrame()->childFrames())
+            if ((table = qobject_cast<QTextTable *>(frame)))
+                break;
+        QVERIFY(table);
+        QCOMPARE(table->rows(), 2 + Shown.size() + 1);
+        QCOMPARE(table->columns(), Titles.size());
+        auto cellText = [&](int r, int c) {
+            QTextTableCell cell = table->cellAt(r, c);
+            QTextCursor cur = cell.firstCursorPosition();
+            cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            return cur.selectedText().replace(QChar(0x2028), u'\n');
+        };
+        QCOMPARE(cellText(0, 3), QStringLiteral("本期"));
+        QCOMPARE(cellText(1, 4), QStringLiteral("金额"));
+        QCOMPARE(cellText(3, 2), QStringLiteral("说\"引号\"的纸"));
+        QCOMPARE(cellText(4, 2), QStringLiteral("两行\n文字"));
+        QCOMPARE(cellText(7, 4), QStringLiteral("1,286.08"));
+    }
+
+    void rtfIsWellFormed()
+    {
+        ExportFixture f;
+        const QByteArray rtf = toRtf(TakeSnapshot(f.grid));
+        QVERIFY(rtf.startsWith("{\\rtf1"));
+        int depth = 0;
+        for (int i = 0; i < rtf.size(); ++i) {
+            if (rtf[i] == '\\') {
+                ++i; // an escaped character or the first letter of a control word
+                continue;
+            }
+            depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+            QVERIFY(depth >= 0);
+        }
+        QCOMPARE(depth, 0);
+        for (char ch : rtf)
+            QVERIFY(uchar(ch) < 0x80);
+        QCOMPARE(rtf.count("\\row\n"), qsizetype(2 + Shown.size() + 1));
+        QCOMPARE(rtf.count("\\cell\n"), qsizetype((2 + Shown.size() + 1) * Titles.size()));
+        QVERIFY(rtf.contains("\\clmgf")); // the shared upper title
+        QVERIFY(rtf.contains("\\clvmgf"));
+        QVERIFY(rtf.contains("\\u26412?\\u26399?")); // 本期
+        QVERIFY(rtf.contains("x\\{y\\}\\\\z"));
+        QVERIFY(rtf.contains("\\line "));
+    }
+
+    void tickedRowsOnly()
+    {
+        ExportFixture f;
+        f.grid.setMultiSelect(true);
+        f.grid.setTicked(1, true);
+        f.grid.setTicked(3, true);
+        const QList<QStringList> rows = parseCsv(toCsv(TakeSnapshot(f.grid)));
+        QCOMPARE(rows.size(), 1 + 2 + 1);
+        QCOMPARE(rows[1][1], QStringLiteral("A,002"));
+        QCOMPARE(rows[2][1], QStringLiteral("A004"));
+        QCOMPARE(TakeSnapshot(f.grid, RowChoice::All).rows.size(), Shown.size());
+    }
+
+    void extensionRule_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no extension") << "/tmp/a" << int(Format::Xlsx) << "/tmp/a.xlsx";
+        QTest::newRow("extension in capitals") << "/tmp/a.XLSX" << int(Format::Xlsx) << "/tmp/a.XLSX";
+        QTest::newRow("other extension") << "/tmp/a.txt" << int(Format::Csv) << "/tmp/a.txt.csv";
+        QTest::newRow("ends in the letters") << "/tmp/reporttxt" << int(Format::Txt) << "/tmp/reporttxt";
+        QTest::newRow("web page") << "/tmp/a.Htm" << int(Format::Html) << "/tmp/a.Htm";
+        QTest::newRow("rich text") << "/tmp/未命名" << int(Format::Rtf) << "/tmp/未命名.rtf";
+    }
+    void extensionRule()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(int, format);
+        QFETCH(QString, expected);
+        QCOMPARE(exportFileName(chosen, Format(format)), expected);
+    }
+
+    void filterNamesSayXlsx()
+    {
+        const QStringList names = exportFilterNames();
+        QCOMPARE(names.size(), 5);
+        QCOMPARE(names[0], QStringLiteral("Excel表格(*.xlsx)"));
+        QCOMPARE(formatOfFilter(0), Format::Xlsx);
+        QCOMPARE(formatOfFilter(4), Format::Csv);
+    }
+
+    void failedWriteLeavesNothing_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("xlsx") << int(Format::Xlsx);
+        QTest::newRow("csv") << int(Format::Csv);
+    }
+    void failedWriteLeavesNothing()
+    {
+        QFETCH(int, format);
+        ExportFixture f;
+        QTemporaryDir dir;
+        QString error;
+        // A folder that does not exist, and a name that is a folder.
+        QVERIFY(!exportGridTo(f.grid, Format(format), dir.filePath(QStringLiteral("none/list.x")), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+        QVERIFY(!exportGridTo(f.grid, Format(format), dir.filePath(QStringLiteral("taken")), &error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    }
+};
+
+TAVREL_TEST(GridExportTest);
+#include "GridExportTest.moc"
