@@ -53,7 +53,7 @@ void ensureAccountPeriods(db::Connection &con, const QDate &date)
         con.exec(QStringLiteral("select ensure_account_periods(:d)"), {{QStringLiteral("d"), date}});
         return;
     }
-    const QString sql = readResource(engineFolder(con) + QStringLiteral("/ensure_account_periods.sql"));
+    const QString sql = readResource(engineFolder(con.dialect()) + QStringLiteral("/ensure_account_periods.sql"));
     db::Transaction tx(con);
     con.execute(sql, {{QStringLiteral("year"), date.year()}});
     if (date.month() == 12)
