@@ -1,5 +1,6 @@
 #include "programs/ProgramMain.h"
 #include "core/AppErrorHandler.h"
+#include "core/BillRules.h"
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
@@ -42,6 +43,9 @@ int RunProgram(int argc, char **argv, Edition edition)
     NewRowMarker = QStringLiteral("新增");
     DialogSettings::shared().yesNoConfirmsOnEnter = true;
     InstallSimpleOperationLog();
+    // Documents of the types the simple edition numbers by SQL keep that numbering; other
+    // types draw from the counter rows.
+    SetSimpleBillNumbering([](const QString &type) { return GetNextBillNo(type, QDate()); });
     TSimMainFrm mainFrm;
     StartSequence sequence(true);
     StartSequence::Steps steps;
