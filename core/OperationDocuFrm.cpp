@@ -11,6 +11,8 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbComboBox.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -105,9 +107,9 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
     DBGridEh1->setCancelOnExit(true);
     DBGridEh1->setFooterVisible(true);
     sheet1->addWidget(DBGridEh1);
+    // Outside the layout: it takes the focus without taking room.
     ctralEdt = named(new QLineEdit(TabSheet1), "ctralEdt");
-    ctralEdt->setFixedWidth(0);
-    sheet1->addWidget(ctralEdt);
+    ctralEdt->setGeometry(0, 0, 0, 20);
 
     ToolPnl = named(new QFrame(this), "ToolPnl");
     auto *tools = new QHBoxLayout(ToolPnl);
@@ -174,7 +176,8 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
     connect(AddItm, &QAction::triggered, this, [this] { AddItmClick(); });
     connect(DelItm, &QAction::triggered, this, [this] { DelItmClick(); });
     connect(FunBtn, &QToolButton::clicked, this, [this] { FunPop->popup(FunBtn->mapToGlobal(QPoint(0, 0))); });
-    connect(FirstTabImg, &QLabel::linkActivated, this, [this] { HidePageC->setCurrentIndex(0); });
+    FirstTabImg->installEventFilter(this);
+    SecondTabImg->installEventFilter(this);
     connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { DBGridEh1KeyUp(); });
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *) {
         EditedByUser = true;
@@ -295,14 +298,9 @@ void TVazozodarir_OperationDocuFrm::ApplyBillState(const QString &state)
 {
     const bool open = state.trimmed() == kOpenState;
     DBGridEh1->setReadOnly(!open);
-    // Data-aware controls follow the state unless their tag keeps them as they are.
-    for (QWidget *w : findChildren<QWidget *>()) {
-        const QVariant tag = w->property("tag");
-        if (!tag.isValid() || !w->property("dataAware").toBool())
-            continue;
-        const int t = tag.toInt();
-        w->setEnabled(open ? t != 1 : t == 3);
-    }
+    // Data-aware controls follow the state: tag 1 is never editable, tag 3 stays editable on a
+    // closed bill.
+    forEachDataControl([open](QWidget *w, int tag) { return open ? tag != 1 : tag == 3; });
     DBGridEh1->setContextMenuPolicy(open ? Qt::CustomContextMenu : Qt::NoContextMenu);
     ctralEdt->setEnabled(true);
     const bool editing = master() && master()->isEditing();
@@ -313,8 +311,28 @@ void TVazozodarir_OperationDocuFrm::ApplyBillState(const QString &state)
         const bool locked = (master()->findField(QStringLiteral("fbitwq3")) && master()->value(QStringLiteral("fbitwq3")).toInt() != 0)
                             || (master()->fieldByName(QStringLiteral("fbitPrint"))->asBoolean()
                                 && OptionOn(QStringLiteral("YbszCbm35")));
-        if (locked)
+        if (locked) {
             DBGridEh1->setEnabled(false);
+            forEachDataControl([](QWidget *, int) { return false; });
+        }
+    }
+}
+
+void TVazozodarir_OperationDocuFrm::forEachDataControl(const std::function<bool(QWidget *, int)> &enabled)
+{
+    for (QWidget *w : findChildren<QWidget *>()) {
+        int tag = 0;
+        if (auto *e = qobject_cast<widgets::DbEditBase *>(w))
+            tag = e->tag();
+        else if (auto *c = qobject_cast<widgets::DbComboBox *>(w))
+            tag = c->tag();
+        else
+            continue;
+        const bool on = enabled(w, tag);
+        w->setEnabled(on);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, on ? EditableColumnColor : DisabledEditColor);
+        w->setPalette(p);
     }
 }
 
@@ -651,6 +669,21 @@ void TVazozodarir_OperationDocuFrm::closeEvent(QCloseEvent *event)
     }
     m_showing = false;
     QWidget::closeEvent(event);
+}
+
+bool TVazozodarir_OperationDocuFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == FirstTabImg || watched == SecondTabImg)) {
+        HidePageC->setCurrentIndex(watched == FirstTabImg ? 0 : 1);
+        for (QLabel *l : {FirstTabImg, SecondTabImg}) {
+            QFont f = l->font();
+            f.setBold(l == watched);
+            f.setUnderline(l == watched);
+            l->setFont(f);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TVazozodarir_OperationDocuFrm::keyPressEvent(QKeyEvent *event)

@@ -125,6 +125,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     bool isOpenBill() const;
     QString stateText() const;
@@ -143,6 +144,7 @@ private:
     QString lineKeyField() const;
     bool lineHasKey(int row) const;
     void setCaptionText(const QString &text);
+    void forEachDataControl(const std::function<bool(QWidget *, int tag)> &enabled);
     bool postMaster();
     bool m_created = false;
     bool m_showing = false;

@@ -8,6 +8,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include <QDateTime>
 
@@ -83,6 +84,17 @@ TTest_Bill_DocuFrm::TTest_Bill_DocuFrm(QWidget *parent) : TVazozodarir_Operation
     DBGridEh1->addColumn(QStringLiteral("fdblQuantity"), QStringLiteral("数量"), 60)->setMinWidth(10);
     DBGridEh1->addColumn(QStringLiteral("fdatNeed"), QStringLiteral("交期"), 80)->setMinWidth(10);
     DBGridEh1->addColumn(QStringLiteral("fstrMemo"), QStringLiteral("备注"), 120);
+    for (int i = 1; i < DBGridEh1->columnCount(); ++i)
+        DBGridEh1->column(i)->setTag(1); // shown and editable
+    auto makeEdit = [this](const char *name, int tag) {
+        auto *e = new widgets::DbEdit(TabSheet2);
+        e->setObjectName(QLatin1String(name));
+        e->setTag(tag);
+        return e;
+    };
+    NeverEdt = makeEdit("NeverEdt", 1);
+    AlwaysEdt = makeEdit("AlwaysEdt", 3);
+    MemoEdt = makeEdit("MemoEdt", 0);
     FormCreate();
 }
 

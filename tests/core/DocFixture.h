@@ -29,6 +29,9 @@ class TTest_Bill_DocuFrm : public TVazozodarir_OperationDocuFrm
 public:
     explicit TTest_Bill_DocuFrm(QWidget *parent = nullptr);
     int auditChecks = 0;
+    QWidget *NeverEdt = nullptr;  // tag 1
+    QWidget *AlwaysEdt = nullptr; // tag 3
+    QWidget *MemoEdt = nullptr;   // tag 0
 
 protected:
     void onBeforeAudit(bool) override { ++auditChecks; }

@@ -100,6 +100,8 @@ private slots:
         QVERIFY(!m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean());
         QVERIFY(w.detail()->isActive() && w.detail()->isEmpty());
         QCOMPARE(w.DBGridEh1->isReadOnly(), false);
+        QVERIFY(!w.NeverEdt->isEnabled());
+        QVERIFY(w.AlwaysEdt->isEnabled() && w.MemoEdt->isEnabled());
     }
 
     void saveLinesNumberAndAudit_data() { testsupport::addEngineRows(); }
@@ -131,6 +133,8 @@ private slots:
         QCOMPARE(w.master()->value(QStringLiteral("fstrState")).toString().trimmed(), AuditedStateText);
         QCOMPARE(w.master()->value(QStringLiteral("fstrCheckPerson")).toString(), LoginUserName);
         QVERIFY(w.DBGridEh1->isReadOnly());
+        QVERIFY(!w.NeverEdt->isEnabled() && !w.MemoEdt->isEnabled());
+        QVERIFY(w.AlwaysEdt->isEnabled());
         QCOMPARE(dlg.pending(), 0);
     }
 
