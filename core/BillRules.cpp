@@ -279,7 +279,7 @@ QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate
         proc.addParam(QStringLiteral("@maxdjh"), db::StoredProc::Direction::InputOutput, QMetaType::QString, 20);
         proc.addParam(QStringLiteral("@p_day"), db::StoredProc::Direction::Input, QMetaType::QDate);
         proc.setParam(QStringLiteral("@djlx"), t);
-        proc.setParam(QStringLiteral("@p_day"), d);
+        proc.setParam(QStringLiteral("@p_day"), day.isValid() ? QVariant(day) : QVariant());
         proc.execProc();
         return proc.param(QStringLiteral("@maxdjh")).toString().trimmed();
     }
@@ -296,15 +296,15 @@ QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate
     }
     const BillNumberForm f = BillNumberFormFor(t, d, form);
     const QVariantMap params{{QStringLiteral("t"), t}, {QStringLiteral("p"), f.prefix}};
-    con.execute(QStringLiteral("insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values (:t, '', 0) "
-                               "on conflict (fstrBillType) do nothing"),
+    con.execute(QStringLiteral("insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values (:t, :p, 0) "
+                               "on conflict (fstrBillType, fstrPeriod) do nothing"),
                 params);
-    con.execute(QStringLiteral("update Base_BillCounter set fintSerial = case when fstrPeriod = :p then fintSerial + 1 "
-                               "else 1 end, fstrPeriod = :p where fstrBillType = :t"),
+    con.execute(QStringLiteral("update Base_BillCounter set fintSerial = fintSerial + 1 where fstrBillType = :t and fstrPeriod = :p"),
                 params);
     qlonglong serial = 0;
     {
-        auto r = con.exec(QStringLiteral("select fintSerial from Base_BillCounter where fstrBillType = :t"), params);
+        auto r = con.exec(QStringLiteral("select fintSerial from Base_BillCounter where fstrBillType = :t and fstrPeriod = :p"),
+                          params);
         if (r.next())
             serial = r.value(0).toLongLong();
     }
@@ -322,7 +322,8 @@ QString GetNextBillNo(const QString &billType)
         if (!no.isEmpty())
             return no;
     }
-    return DrawBillNumber(CON(), billType, QDate::currentDate());
+    // The full edition numbers by the server's date, so all workstations agree on the period.
+    return DrawBillNumber(CON(), billType, IsSimpleEdition() ? QDate::currentDate() : QDate());
 }
 
 void SetSimpleBillNumbering(std::function<QString(const QString &)> numbering)

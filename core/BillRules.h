@@ -34,9 +34,10 @@ BillPeriodForm BillPeriodFormOf(const QString &optionValue);
 // The option key that chooses the period form of a bill type; empty for the others.
 QString BillNumberOptionKey(const QString &billType);
 
-// Draws the next number of a bill type from its counter row (Base_BillCounter), which is
-// updated in place: on PostgreSQL through the server function Getmaxdjh, on SQLite by the same
-// rule here inside one transaction. day: the date the number is for (today when invalid).
+// Draws the next number of a bill type from its counter row of the number's prefix
+// (Base_BillCounter), which is updated in place: on PostgreSQL through the server function
+// Getmaxdjh, on SQLite by the same rule here inside one transaction. day: the date the number
+// is for (when invalid: the server's date on PostgreSQL, the computer's on SQLite).
 // Throws db::DbError when the type is not a code of 1 to 3 characters or the period's serials
 // are used up.
 QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate &day = {});

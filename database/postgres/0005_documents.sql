@@ -2,13 +2,15 @@
 -- numbering function Getmaxdjh and the frame shared by the audit functions.
 -- Statements end with a semicolon at the end of a line (see ../README.md).
 
--- One row per bill type, updated in place by Getmaxdjh. fstrPeriod holds the
--- leading characters and the period part of the last number given, so a new
--- period (or a changed number form) starts the serial again at 1.
+-- One counter row per bill type and number prefix (leading characters and
+-- period part), updated in place by Getmaxdjh: a new period or another
+-- number form starts a new row at 1, and going back to an earlier prefix
+-- goes on from its last serial, so no number is given twice.
 create table Base_BillCounter (
-    fstrBillType  varchar(3) not null primary key,
-    fstrPeriod    varchar(12) not null default '',
-    fintSerial    integer not null default 0
+    fstrBillType  varchar(3) not null,
+    fstrPeriod    varchar(12) not null,
+    fintSerial    integer not null default 0,
+    primary key (fstrBillType, fstrPeriod)
 );
 
 -- Approval hand-over list: one row per approval model of a bill.
@@ -74,12 +76,10 @@ begin
         raise exception '[BILL_TYPE] 单据类型不正确: %', coalesce(djlx, '');
     end if;
     f := bill_number_form(t, coalesce(p_day, current_date));
-    insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values (t, '', 0)
-        on conflict (fstrBillType) do nothing;
-    update Base_BillCounter
-       set fintSerial = case when fstrPeriod = f.prefix then fintSerial + 1 else 1 end,
-           fstrPeriod = f.prefix
-     where fstrBillType = t
+    insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values (t, f.prefix, 0)
+        on conflict (fstrBillType, fstrPeriod) do nothing;
+    update Base_BillCounter set fintSerial = fintSerial + 1
+     where fstrBillType = t and fstrPeriod = f.prefix
     returning fintSerial into s;
     if length(s::text) > f.serial_width then
         raise exception '[BILL_NUMBERS_USED] 本期%单据的编号已用完', t;

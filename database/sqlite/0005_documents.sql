@@ -1,11 +1,13 @@
 -- Documents: bill-number counters and the approval hand-over list.
 -- Statements end with a semicolon at the end of a line (see ../README.md).
 
--- One row per bill type, updated in place when a number is drawn.
+-- One counter row per bill type and number prefix, updated in place when a
+-- number is drawn.
 create table Base_BillCounter (
-    fstrBillType  varchar(3) not null primary key,
-    fstrPeriod    varchar(12) not null default '',
-    fintSerial    integer not null default 0
+    fstrBillType  varchar(3) not null,
+    fstrPeriod    varchar(12) not null,
+    fintSerial    integer not null default 0,
+    primary key (fstrBillType, fstrPeriod)
 );
 
 -- Approval hand-over list: one row per approval model of a bill.

@@ -75,10 +75,10 @@ private slots:
         QCOMPARE(DrawBillNumber(con, QStringLiteral("SKD"), dec), QStringLiteral("SKD202612000002"));
         QCOMPARE(DrawBillNumber(con, QStringLiteral("CKD"), dec), QStringLiteral("CKD202612000001")); // per type
         QCOMPARE(DrawBillNumber(con, QStringLiteral("SKD"), jan), QStringLiteral("SKD202701000001")); // new period
+        // Back to an earlier prefix (a late clock, another number form): its serial goes on.
+        QCOMPARE(DrawBillNumber(con, QStringLiteral("SKD"), dec), QStringLiteral("SKD202612000003"));
         QVERIFY_THROWS_EXCEPTION(db::DbError, DrawBillNumber(con, QStringLiteral("ABCD"), dec));
         // A used-up period refuses instead of repeating a number.
-        con.execute(QStringLiteral("update Base_BillCounter set fintSerial = 99999 where fstrBillType = 'SOD'"));
-        con.execute(QStringLiteral("update Base_BillCounter set fstrPeriod = '22701' where fstrBillType = 'SOD'"));
         QCOMPARE(DrawBillNumber(con, QStringLiteral("SOD"), jan), QStringLiteral("2270100001"));
         con.execute(QStringLiteral("update Base_BillCounter set fintSerial = 99999 where fstrBillType = 'SOD'"));
         try {
