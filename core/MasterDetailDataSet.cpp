@@ -179,7 +179,9 @@ void TMasterDetailDataSet::OpenMaster(const QString &sql, const QVariantMap &par
     m_linesNo.clear();
     m_linesStored = false;
     m_master->open();
-    openLines(false);
+    // Opening scrolls the master, which may have brought its lines already.
+    if (!m_detail->isActive() || !m_linesStored || m_linesNo != billNo())
+        openLines(false);
 }
 
 void TMasterDetailDataSet::OpenBill(const QString &billNo)

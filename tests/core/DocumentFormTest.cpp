@@ -385,6 +385,26 @@ private slots:
         QCOMPARE(count(con, QStringLiteral("select count(*) from TestBillMaster")), 2);
     }
 
+    // One save sends the same statements whatever the number of lines.
+    void saveStatementsDoNotGrowWithLines_data() { testsupport::addEngineRows(); }
+    void saveStatementsDoNotGrowWithLines()
+    {
+        DOC_ENV;
+        QList<int> statements;
+        for (int lines : {3, 120}) {
+            QStringList products;
+            for (int i = 0; i < lines; ++i)
+                products << QStringLiteral("P%1").arg(i);
+            newBill(w, products);
+            dlg.answerYesNo(true);
+            w.DataSetPost1Execute();
+            statements << w.MasterDetailDataSet1->lastSaveStatements();
+            QCOMPARE(storedLines(con, w.master()->value(QStringLiteral("TSD")).toString()).size(), lines);
+        }
+        QCOMPARE(statements[0], statements[1]);
+        QVERIFY(statements[0] <= 3);
+    }
+
     void loadChecks_data()
     {
         QTest::addColumn<int>("missing");
