@@ -348,6 +348,25 @@ private slots:
         QCOMPARE(count(con, QStringLiteral("select count(*) from TestBillDetail")), 0);
     }
 
+    // Open here, audited meanwhile on another workstation: the save changes nothing.
+    void editOfBillAuditedElsewhereRefused_data() { testsupport::addEngineRows(); }
+    void editOfBillAuditedElsewhereRefused()
+    {
+        DOC_ENV;
+        const QString no = savedBill(w, dlg);
+        w.CheckActExecute(); // un-audit: the bill is in edit
+        const QStringList before = storedLines(con, no);
+        w.detail()->first();
+        w.detail()->deleteRecord();
+        con.execute(QStringLiteral("update TestBillMaster set fbitIsCheck = 1"));
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QCOMPARE(dlg.texts(Kind::Plain), QStringList{QStringLiteral("单据:") + no + QStringLiteral("\n\r审核后不能修改")});
+        QCOMPARE(storedLines(con, no), before);
+        QCOMPARE(w.master()->state(), State::Edit);
+        QVERIFY(!con.inTransaction());
+    }
+
     void failureBetweenLinesAndMaster_data() { testsupport::addEngineRows(); }
     void failureBetweenLinesAndMaster()
     {
@@ -383,6 +402,31 @@ private slots:
         dlg.answerYesNo(true);
         w.DataSetPost1Execute();
         QCOMPARE(count(con, QStringLiteral("select count(*) from TestBillMaster")), 2);
+    }
+
+    // A failing write of the lines: the simple edition says "更新失败" and stops the save, the
+    // full edition raises the error; either way nothing is stored and the bill stays as typed.
+    void failedLinesStopTheSave_data() { testsupport::addEngineRows(); }
+    void failedLinesStopTheSave()
+    {
+        DOC_ENV;
+        newBill(w, {QStringLiteral("A"), QStringLiteral("B")});
+        w.detail()->last();
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fintOrder"), 1); // two lines 1: the line key refuses them
+        w.detail()->post();
+        dlg.answerYesNo(true);
+        if (IsSimpleEdition()) {
+            w.DataSetPost1Execute();
+            QCOMPARE(dlg.texts(Kind::Plain), QStringList{QStringLiteral("更新失败")});
+        } else {
+            QVERIFY_THROWS_EXCEPTION(db::DbError, w.DataSetPost1Execute());
+        }
+        QCOMPARE(w.master()->state(), State::Insert);
+        QCOMPARE(w.detail()->recordCount(), 2);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from TestBillMaster")), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from TestBillDetail")), 0);
+        QVERIFY(!con.inTransaction());
     }
 
     // One save sends the same statements whatever the number of lines.
