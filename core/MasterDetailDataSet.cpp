@@ -272,6 +272,13 @@ void TMasterDetailDataSet::HandleMasterBeforePost(DataSet &ds)
 
     const bool editing = ds.state() == DataSet::State::Edit;
     const QString no = billNo();
+    // The dataset refuses a missing required value after this step; refuse it before the save's
+    // transaction opens, so none is left open.
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const db::Field *f = ds.field(i);
+        if (f->kind() == db::Field::Kind::Data && f->required() && f->isNull())
+            throw db::DbError(QStringLiteral("'%1'不能为空").arg(f->label()));
+    }
     rollbackSave();
     m_saveStart = Connection->statementCount();
     Connection->begin();
