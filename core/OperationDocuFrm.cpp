@@ -13,6 +13,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbComboBox.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridLayoutStore.h"
 #include "platform/widgets/GridColumn.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,6 +33,7 @@ using db::DataSet;
 
 namespace {
 const QString kOpenState = QStringLiteral("未定");
+const QString LayoutFileName = QStringLiteral("MDBillSet.ini");
 
 template<class T>
 T *named(T *object, const char *name)
@@ -249,6 +251,7 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     bindHandlers();
     md->Loaded();
     DBGridEh1->setDataSet(detail());
+    widgets::GridLayoutStore(widgets::GridLayoutStore::configFile(LayoutFileName), objectName()).restoreGrid(DBGridEh1, false);
     ApplyUserColumnLayout(*DBGridEh1, KeyField());
     onFormCreate();
 }
@@ -639,6 +642,12 @@ void TVazozodarir_OperationDocuFrm::CheckActExecute()
 
 bool TVazozodarir_OperationDocuFrm::FormCloseQuery()
 {
+    // Column widths are kept only from a window of its designed size, not from a widened one.
+    if (m_created && width() <= 899) {
+        widgets::GridLayoutStore store(widgets::GridLayoutStore::configFile(LayoutFileName), objectName());
+        store.saveGrid(DBGridEh1, false);
+        store.save();
+    }
     DataSet *m = master();
     if (!m || !m->isActive())
         return true;
