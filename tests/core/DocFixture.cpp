@@ -24,7 +24,7 @@ void createTables(db::Connection &con)
         "fstrMemo varchar(50), fstrState varchar(10), fbitIsCheck smallint default 0, fbitPrint smallint default 0, "
         "fbitbillzf smallint default 0, fstrMakePerson varchar(30), fdatMakeDate %2, fstrCheckPerson varchar(30), "
         "fdatCheckDate %2);\n"
-        "create table TestBillDetail (TSD varchar(15) not null, fintOrder integer not null, fstrSpec varchar(30), "
+        "create table TestBillDetail (TSD varchar(15) not null, fintOrder integer not null, fstrStyle varchar(30), "
         "fstrProductID varchar(20), fdblQuantity %1, fdatNeed %2, fstrMemo varchar(50), primary key (TSD, fintOrder));\n")
                           .arg(num, ts));
     if (pg) {
@@ -72,14 +72,14 @@ TTest_Bill_DocuFrm::TTest_Bill_DocuFrm(QWidget *parent) : TVazozodarir_Operation
     md->KeyField = QStringLiteral("TSD");
     md->MasterTableName = QStringLiteral("TestBillMaster");
     md->TableStructor = {QStringLiteral("CREATE TABLE [#TestBillDetail] ("),
-                         QStringLiteral("TSD varchar(15), fintOrder int, fstrSpec varchar(30), fstrProductID varchar(20),"),
+                         QStringLiteral("TSD varchar(15), fintOrder int, fstrStyle varchar(30), fstrProductID varchar(20),"),
                          QStringLiteral("fdblQuantity float, fdatNeed datetime, fstrMemo varchar(50))")};
     if (IsSimpleEdition())
         md->DTTableName = QStringLiteral("TestBillDetail");
     StateField = QStringLiteral("fstrState");
     NameField = QStringLiteral("fstrCustomerName");
     DBGridEh1->addColumn(QStringLiteral("fintOrder"), QStringLiteral("*"), 30);
-    DBGridEh1->addColumn(QStringLiteral("fstrSpec"), QStringLiteral("规格"), 80);
+    DBGridEh1->addColumn(QStringLiteral("fstrStyle"), QStringLiteral("规格"), 80);
     DBGridEh1->addColumn(QStringLiteral("fstrProductID"), QStringLiteral("产品代码"), 80);
     DBGridEh1->addColumn(QStringLiteral("fdblQuantity"), QStringLiteral("数量"), 60)->setMinWidth(10);
     DBGridEh1->addColumn(QStringLiteral("fdatNeed"), QStringLiteral("交期"), 80)->setMinWidth(10);
