@@ -1,6 +1,7 @@
 #include "programs/ProgramMain.h"
 #include "core/AppErrorHandler.h"
 #include "core/CoreWindows.h"
+#include "core/BillRules.h"
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
@@ -46,6 +47,9 @@ int RunProgram(int argc, char **argv, Edition edition)
     NewRowMarker = QStringLiteral("新增");
     DialogSettings::shared().yesNoConfirmsOnEnter = true;
     InstallSimpleOperationLog();
+    // Documents of the types the simple edition numbers by SQL keep that numbering; other
+    // types draw from the counter rows.
+    SetSimpleBillNumbering([](const QString &type) { return GetNextBillNo(type, QDate()); });
     // The splash comes first; the main window is made while it shows.
     std::unique_ptr<TSimMainFrm> mainFrm;
     StartSequence sequence(true);

@@ -1,0 +1,138 @@
+#include "core/BillAudit.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/Edition.h"
+#include "core/TextUtils.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/StoredProc.h"
+#include <QDateTime>
+#include <QHash>
+
+namespace {
+BillAuditStep &auditStep()
+{
+    static BillAuditStep s;
+    return s;
+}
+ApprovalHandOffStep &handOffStep()
+{
+    static ApprovalHandOffStep s;
+    return s;
+}
+QHash<QString, std::function<void(db::Connection &, const BillAuditRequest &)>> &localEffects()
+{
+    static QHash<QString, std::function<void(db::Connection &, const BillAuditRequest &)>> h;
+    return h;
+}
+} // namespace
+
+BillAuditResult RunBillAudit(const BillAuditRequest &request)
+{
+    if (auditStep())
+        return auditStep()(request);
+    return IsSimpleEdition() ? LocalBillAudit(CON(), request) : ServerBillAudit(request);
+}
+
+void SetBillAuditStep(BillAuditStep step)
+{
+    auditStep() = std::move(step);
+}
+
+BillAuditResult ServerBillAudit(const BillAuditRequest &request)
+{
+    if (!IsPlainIdentifier(request.billType))
+        throw db::DbError(QStringLiteral("[BILL_TYPE] 单据类型不正确: %1").arg(request.billType));
+    using Dir = db::StoredProc::Direction;
+    db::StoredProc proc(&CON(), QStringLiteral("SP_CALC_") + request.billType);
+    proc.addParam(QStringLiteral("@FLAG"), Dir::Input, QMetaType::QString, 1);
+    proc.addParam(QStringLiteral("@KJQJ"), Dir::Input, QMetaType::QString, 6);
+    proc.addParam(QStringLiteral("@DJH"), Dir::Input, QMetaType::QString, 15);
+    proc.addParam(QStringLiteral("@CHECKPERSON"), Dir::Input, QMetaType::QString, 10);
+    proc.addParam(QStringLiteral("@CHECKDATE"), Dir::Input, QMetaType::QDateTime);
+    proc.addParam(QStringLiteral("@returnstr"), Dir::InputOutput, QMetaType::QString, 30);
+    proc.addParam(QStringLiteral("@RETURN_VALUE"), Dir::ReturnValue, QMetaType::Int);
+    proc.setParam(QStringLiteral("@FLAG"), request.flag);
+    proc.setParam(QStringLiteral("@KJQJ"), request.periodId);
+    proc.setParam(QStringLiteral("@DJH"), request.billNo);
+    proc.setParam(QStringLiteral("@CHECKPERSON"), request.checkPerson);
+    proc.setParam(QStringLiteral("@CHECKDATE"), QDateTime(request.checkDate, QTime(0, 0)));
+    proc.setParam(QStringLiteral("@returnstr"), QString());
+    proc.execProc();
+    BillAuditResult out;
+    out.returnValue = proc.returnValue();
+    out.answer = proc.param(QStringLiteral("@returnstr")).toString();
+    return out;
+}
+
+BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &request)
+{
+    for (const QString &n : {request.billType, request.masterTable, request.stateField})
+        if (!IsPlainIdentifier(n))
+            throw db::DbError(QStringLiteral("无效的表名或字段名: %1").arg(n));
+    const bool audit = request.flag == QLatin1String("1");
+    if (!audit && request.flag != QLatin1String("0"))
+        throw db::DbError(QStringLiteral("[AUDIT_FLAG] 审核标志不正确: %1").arg(request.flag));
+    db::Transaction tx(con);
+    int n = 0;
+    if (audit) {
+        n = con.execute(QStringLiteral("update %1 set fbitIsCheck = :t, fstrCheckPerson = :p, fdatCheckDate = :d, %2 = :s "
+                                       "where %3 = :no and coalesce(fbitIsCheck, 0) = 0")
+                            .arg(request.masterTable, request.stateField, request.billType),
+                        {{QStringLiteral("t"), db::dialect::trueFlag(con.dialect())},
+                         {QStringLiteral("p"), request.checkPerson},
+                         {QStringLiteral("d"), QDateTime(request.checkDate, QTime(0, 0))},
+                         {QStringLiteral("s"), AuditedStateText},
+                         {QStringLiteral("no"), request.billNo}});
+    } else {
+        n = con.execute(QStringLiteral("update %1 set fbitIsCheck = 0, %2 = :s where %3 = :no and coalesce(fbitIsCheck, 0) <> 0")
+                            .arg(request.masterTable, request.stateField, request.billType),
+                        {{QStringLiteral("s"), QStringLiteral("未定")}, {QStringLiteral("no"), request.billNo}});
+    }
+    BillAuditResult out;
+    if (n != 1) {
+        out.returnValue = 1;
+        return out;
+    }
+    const auto effects = localEffects().value(request.billType.toUpper());
+    if (effects)
+        effects(con, request);
+    tx.commit();
+    return out;
+}
+
+void SetLocalAuditEffects(const QString &billType, std::function<void(db::Connection &, const BillAuditRequest &)> effects)
+{
+    if (effects)
+        localEffects().insert(billType.toUpper(), std::move(effects));
+    else
+        localEffects().remove(billType.toUpper());
+}
+
+int RunApprovalHandOff(const QString &billNo)
+{
+    if (handOffStep())
+        return handOffStep()(billNo);
+    ShowMsg(QStringLiteral("审批功能尚未提供，单据未送审"));
+    return 0;
+}
+
+void SetApprovalHandOffStep(ApprovalHandOffStep step)
+{
+    handOffStep() = std::move(step);
+}
+
+void WriteApprovalModels(db::Connection &con, const QString &billNo, const QString &answer)
+{
+    db::Transaction tx(con);
+    // Only this bill's rows: another workstation may be handing over its own bill right now.
+    con.execute(QStringLiteral("delete from Base_CheckTemp where fstrBillNumber = :b"), {{QStringLiteral("b"), billNo}});
+    for (const QString &item : SplitToList(answer, u'|')) {
+        con.execute(QStringLiteral("insert into Base_CheckTemp (fstrBillNumber, fstrCheckMbid, fstrCheckMbName) "
+                                   "values (:b, :id, :name)"),
+                    {{QStringLiteral("b"), billNo},
+                     {QStringLiteral("id"), GetBracketText(item)},
+                     {QStringLiteral("name"), GetTextAfterBracket(item)}});
+    }
+    tx.commit();
+}

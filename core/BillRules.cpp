@@ -1,0 +1,509 @@
+#include "core/BillRules.h"
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
+#include "platform/data/StoredProc.h"
+#include <QDateTime>
+#include <vector>
+
+namespace {
+
+std::function<QString(const QString &)> &simpleNumbering()
+{
+    static std::function<QString(const QString &)> f;
+    return f;
+}
+
+QDateTime midnight(const QDate &d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
+
+void requireRelation(db::Connection &con, const QString &relation)
+{
+    if (!RelationExists(con, relation))
+        throw db::DbError(QStringLiteral("[MISSING_VIEW] 缺少视图或表%1，不能检查单据的关联").arg(relation));
+}
+
+// The first row's columns of a statement on one relation; empty when there is no row.
+QVariantList firstRow(const QString &relation, const QString &sql, const QVariantMap &params, int columns)
+{
+    db::Connection &con = CON();
+    requireRelation(con, relation);
+    auto r = con.exec(sql, params);
+    QVariantList out;
+    if (r.next())
+        for (int i = 0; i < columns; ++i)
+            out << r.value(i);
+    return out;
+}
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// ---- follow-up documents ----
+struct FollowUp
+{
+    const char *source;
+    const char *target; // "*": any target
+    const char *relation;
+    const char *numberColumn;
+    const char *sourceColumn;
+    const char *question;
+    const char *tail;
+};
+
+const FollowUp kFollowUps[] = {
+    {"YWD", "CKD", "Sale_Ckd_View", "CKD", "FstrSrcId", "此订单已有送货,送货单号：", " ,继续送货吗？"},
+    {"YWD", "*", "WorkBillProduct", "GZD", "FSTRYWD", "此订单已开工,工艺单号：", " ,继续做工艺单吗？"},
+    {"CKD", "ROW", "REOWarehouseMaster", "ROW", "fstrSrcId", "此送货单已有退货,单据号：", " ,继续做退货单吗？"},
+    {"CKD", "SSD", "CWGL_SSD_VIEW", "SSD", "fstrSrcId", "此送货单已有销售发票,单据号：", " ,继续做销售发票吗？"},
+    {"CKD", "SKD", "CWGL_SKD_VIEW", "SKD", "fstrSrcId", "此送货单已有收款单,单据号：", " ,继续做收款单吗？"},
+    {"RKD", "RIW", "ReiWarehouseMaster", "RIW", "fstrSrcId", "此入库单已有退货,单据号：", " ,继续做退货单吗？"},
+    {"RKD", "CFD", "CGGL_CFD_VIEW", "CFD", "fstrSrcId", "此送货单已有采购发票,单据号：", " ,继续做采购发票吗？"},
+    {"RKD", "FKD", "CWGL_FKD_VIEW", "FKD", "fstrSrcId", "此入库单已有付款单,单据号：", " ,继续做付款单吗？"},
+    {"SSD", "*", "CWGL_SKD_VIEW", "SKD", "fstrSrcId", "此销售发票已有收款单,单据号：", " ,继续做收款单吗？"},
+    {"CFD", "*", "CWGL_FKD_VIEW", "FKD", "fstrSrcId", "此采购发票已有付款单,单据号：", " ,继续做付款单吗？"},
+    {"SOD", "*", "CgGL_RKD_VIEW", "RKD", "fstrSrcId", "此采购订单已有入库单,单据号：", " ,继续做入库单吗？"},
+    {"WXD", "*", "CgGL_RKD_VIEW", "RKD", "fstrSrcId", "此发外加工单已有发外入库单,单据号：", " ,继续做入库单吗？"},
+    {"BGJ", "*", "SALE_YWD_VIEW", "YWD", "fdstr3", "此报价单已有销售订单,单据号：", " ,继续做销售订单吗？"},
+};
+
+// The simple edition's own rows, tried before the common ones.
+const FollowUp kSimpleFollowUps[] = {
+    {"GZD", "CKD", "Sale_Ckd_View", "CKD", "FstrSrcId", "此单已有送货,送货单号：", " ,继续送货吗？"},
+    {"GZD", "LLD", "Kcgl_LLD_View", "LLD", "fdstr1", "此订单已领料,领料单号：", " ,继续做领料吗？"},
+    {"BGJ", "*", "SALE_YWD_VIEW", "YWD", "fdstr3", "此报价单已有销售订单,单据号：", " ,请下查销售订单!"},
+};
+
+QString askFollowUp(const FollowUp &f, const QString &sourceNo)
+{
+    const QString sql = QStringLiteral("select %1 from %2 where %3 = :no limit 1")
+                            .arg(QLatin1String(f.numberColumn), QLatin1String(f.relation), QLatin1String(f.sourceColumn));
+    const QVariantList row = firstRow(QLatin1String(f.relation), sql, {{QStringLiteral("no"), sourceNo}}, 1);
+    if (row.isEmpty())
+        return {};
+    return QString::fromUtf8(f.question) + text(row[0]) + QString::fromUtf8(f.tail);
+}
+
+// ---- blockers of an un-audit ----
+struct Blocker
+{
+    QString type, relation, numberColumn, sourceColumn, message;
+};
+
+std::vector<Blocker> builtInBlockers()
+{
+    auto b = [](const char *t, const char *r, const char *n, const char *s, const char *m) {
+        return Blocker{QLatin1String(t), QLatin1String(r), QLatin1String(n), QLatin1String(s), QString::fromUtf8(m)};
+    };
+    return {
+        b("YWD", "VIEW_SCGL_GZD", "GZD", "FSTRYWD", "单据已被工艺单调用,不能消审,请先消审工艺单号："),
+        b("YWD", "OWarehouseMaster", "CKD", "FSTR2", "单据已被送货单调用,不能消审,请先消审送货单号："),
+        b("GZD", "Sale_CKD_VIEW", "CKD", "FSTRSRCID", "单据已被送货单调用,不能消审,请先消审送货单号："),
+        b("CKD", "Cwgl_SSD_VIEW", "SSD", "FSTRSRCID", "单据已被发票调用,不能消审,请先消审销售发票单号："),
+        b("CKD", "Cwgl_SKD_View", "SKD", "FSTRSRCID", "单据已被收款单调用,不能消审,请先消审收款单号："),
+        b("CKD", "Sale_ROW_View", "ROW", "FSTRSRCID", "单据已被退货单调用,不能消审,请先消审退货单号："),
+        b("SSD", "Cwgl_SKD_View", "SKD", "FSTRSRCID", "单据已被收款单调用,不能消审,请先消审收款单号："),
+        b("SOD", "Cggl_RKD_View", "RKD", "FSTRSRCID", "单据已被采购入库调用,不能消审,请先消审入库单号："),
+        b("RKD", "Cggl_CFD_View", "CFD", "FSTRSRCID", "单据已被发票调用,不能消审,请先消审采购发票单号："),
+        b("RKD", "Cwgl_FKD_View", "FKD", "FSTRSRCID", "单据已被付款单调用,不能消审,请先消审付款单号："),
+        b("RKD", "CGGL_RIW_View", "RIW", "FSTRSRCID", "单据已被退货单调用,不能消审,请先消审退货单号："),
+        b("BGJ", "SALE_YWD_VIEW", "YWD", "fdstr3", "单据已被销售订单调用,不能消审,请先消审订单号："),
+        b("CFD", "Cwgl_FKD_View", "FKD", "FSTRSRCID", "单据已被付款单调用,不能消审,请先消审付款单号："),
+    };
+}
+
+std::vector<Blocker> &addedBlockers()
+{
+    static std::vector<Blocker> list;
+    return list;
+}
+
+// ---- records in use ----
+enum class UseText { Fixed, PlusFirst, TypeAndNumber };
+struct UseCheck
+{
+    int kind;
+    const char *relation;
+    const char *sql; // :id is the record
+    const char *message;
+    UseText form;
+};
+
+const UseCheck kUseChecks[] = {
+    {1, "cwgl_calcysk", "select fstrBillType, fstrBillNo from cwgl_calcysk where fstrcustomerid = :id limit 1",
+     "客户已被系统调用,详情:", UseText::TypeAndNumber},
+    {1, "CustomerInit",
+     "select 1 from CustomerInit where fstrcustomerid = :id and (coalesce(fdblqmsl, 0) > 0 or coalesce(fdblqmykp, 0) > 0) limit 1",
+     "客户已被系统调用,详情:期初应收款中金额不为零", UseText::Fixed},
+    {1, "ProductIWDetail", "select PKD from ProductIWDetail where FSTR2 = :id limit 1", "客户已被系统调用,详情:成品入库单号",
+     UseText::PlusFirst},
+    {2, "cwgl_calcyfk", "select fstrBillType, fstrBillNo from cwgl_calcyfk where fstrSupplyid = :id limit 1",
+     "供应商已被系统调用,详情:", UseText::TypeAndNumber},
+    {2, "SupplyInit",
+     "select 1 from SupplyInit where fstrSupplyid = :id and (coalesce(fdblqmsl, 0) > 0 or coalesce(fdblqmykp, 0) > 0) limit 1",
+     "供应商已被系统调用,详情:期初应收款中金额不为零", UseText::Fixed},
+    {3, "Kcgl_CalcKc", "select fstrBillType, fstrBillNo from Kcgl_CalcKc where FstrProductID = :id limit 1",
+     "物料已被系统调用,详情:", UseText::TypeAndNumber},
+    {3, "StockInit", "select 1 from StockInit where fstrProductid = :id and coalesce(fdblqcsl, 0) > 0 limit 1",
+     "物料已被系统调用,详情:期初库存中数据不为零", UseText::Fixed},
+    {3, "stockorderDetail", "select SOD from stockorderDetail where fstrProductid = :id limit 1",
+     "物料已被采购订单调用,详情:单号", UseText::PlusFirst},
+    {13, "Kcgl_CalcCPKc", "select fstrBillType, fstrBillNo from Kcgl_CalcCPKc where fstrProductID = :id limit 1",
+     "产品已被系统调用,详情:", UseText::TypeAndNumber},
+    {13, "CpStockInit", "select 1 from CpStockInit where fstrProductid = :id and coalesce(fdblqcsl, 0) > 0 limit 1",
+     "产品已被系统调用,详情:期初库存中数据不为零", UseText::Fixed},
+    {13, "OperationDetail", "select YWD from OperationDetail where FstrproductId = :id limit 1",
+     "产品已被销售订单调用,详情:单号", UseText::PlusFirst},
+    {13, "WorkbillProduct", "select GZD from WorkbillProduct where FstrproductId = :id limit 1",
+     "产品已被印刷工单调用,详情:单号", UseText::PlusFirst},
+};
+
+struct UsePair
+{
+    int kind;
+    const char *table;
+    const char *field;
+};
+const UsePair kUsePairs[] = {
+    {4, "Sale_SaleMan", "fstrManCode"},  {4, "WorkerWage", "fstrWorkerID"},     {5, "customer", "fstrcustomerParentID"},
+    {6, "Product", "fstrParentProduct"}, {7, "Supply", "fstrSupplyParentID"},   {8, "StockInit", "fstrOhID"},
+    {9, "ClerkInfo", "fstrDepart"},      {10, "ClerkInfo", "FstrZw"},           {11, "Customer", "Fstrobligate1"},
+    {12, "WasteBook", "CwBankName"},
+};
+
+int daysOf(const QString &days)
+{
+    bool ok = false;
+    const int n = days.trimmed().toInt(&ok);
+    if (!ok)
+        throw db::DbError(QStringLiteral("天数'%1'不是整数").arg(days));
+    return n;
+}
+
+bool overdue(const QString &relation, const QString &sql, const QVariantMap &params)
+{
+    QVariantMap p = params;
+    p.insert(QStringLiteral("t"), OpenItemTolerance);
+    return !firstRow(relation, sql, p, 1).isEmpty();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- bill numbers
+
+QString BillNumberOptionKey(const QString &billType)
+{
+    const QString t = billType.trimmed().toUpper();
+    if (t == QLatin1String("BGJ"))
+        return QStringLiteral("YbszCbm46");
+    if (t == QLatin1String("YWD"))
+        return QStringLiteral("YbszCbm47");
+    if (t == QLatin1String("GZD"))
+        return QStringLiteral("YbszCbm48");
+    if (t == QLatin1String("CKD"))
+        return QStringLiteral("YbszCbm49");
+    if (t == QLatin1String("SOD"))
+        return QStringLiteral("YbszCbm50");
+    return {};
+}
+
+BillPeriodForm BillPeriodFormOf(const QString &optionValue)
+{
+    const QString v = optionValue.trimmed();
+    if (v == QStringLiteral("年+月+日+流水号"))
+        return BillPeriodForm::Day;
+    if (v == QStringLiteral("年+流水号"))
+        return BillPeriodForm::Year;
+    return BillPeriodForm::Month;
+}
+
+BillNumberForm BillNumberFormFor(const QString &billType, const QDate &day, BillPeriodForm form)
+{
+    const QString t = billType.trimmed().toUpper();
+    QString lead = t;
+    if (t == QLatin1String("YWD"))
+        lead = QStringLiteral("3");
+    else if (t == QLatin1String("ROW"))
+        lead = QStringLiteral("5");
+    else if (t == QLatin1String("SOD"))
+        lead = QStringLiteral("2");
+    else if (t == QLatin1String("RIW"))
+        lead = QStringLiteral("6");
+    else if (t == QLatin1String("GZD"))
+        lead = QStringLiteral("4");
+
+    auto fmt = [&](const char *monthForm, const char *dayForm) {
+        switch (form) {
+        case BillPeriodForm::Day:
+            return day.toString(QLatin1String(dayForm));
+        case BillPeriodForm::Year:
+            return day.toString(QStringLiteral("yyyy"));
+        case BillPeriodForm::Month:
+            break;
+        }
+        return day.toString(QLatin1String(monthForm));
+    };
+    BillNumberForm out;
+    if (t == QLatin1String("SOD")) {
+        // The purchase-order key is 10 characters wide in places.
+        out.prefix = lead + fmt("yyMM", "yyMMdd");
+        out.serialWidth = form == BillPeriodForm::Day ? 3 : 5;
+    } else if (lead.size() == 1) {
+        out.prefix = lead + fmt("yyyyMM", "yyyyMMdd");
+        out.serialWidth = 6;
+    } else {
+        // Code, period and serial fill the 15 characters of a bill number.
+        out.prefix = lead + fmt("yyyyMM", "yyMMdd");
+        out.serialWidth = form == BillPeriodForm::Year ? 8 : 6;
+    }
+    return out;
+}
+
+QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate &day)
+{
+    const QString t = billType.trimmed().toUpper();
+    if (t.isEmpty() || t.size() > 3)
+        throw db::DbError(QStringLiteral("[BILL_TYPE] 单据类型不正确: %1").arg(billType));
+    const QDate d = day.isValid() ? day : QDate::currentDate();
+
+    if (con.dialect() == db::Dialect::PostgreSQL) {
+        db::StoredProc proc(&con, QStringLiteral("Getmaxdjh"));
+        proc.addParam(QStringLiteral("@djlx"), db::StoredProc::Direction::Input, QMetaType::QString, 3);
+        proc.addParam(QStringLiteral("@maxdjh"), db::StoredProc::Direction::InputOutput, QMetaType::QString, 20);
+        proc.addParam(QStringLiteral("@p_day"), db::StoredProc::Direction::Input, QMetaType::QDate);
+        proc.setParam(QStringLiteral("@djlx"), t);
+        proc.setParam(QStringLiteral("@p_day"), day.isValid() ? QVariant(day) : QVariant());
+        proc.execProc();
+        return proc.param(QStringLiteral("@maxdjh")).toString().trimmed();
+    }
+
+    // The simple edition has no server functions: the same counter row, in one transaction
+    // (SQLite lets one writer at a time hold it).
+    db::Transaction tx(con);
+    BillPeriodForm form = BillPeriodForm::Month;
+    const QString key = BillNumberOptionKey(t);
+    if (!key.isEmpty()) {
+        auto r = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = :k"), {{QStringLiteral("k"), key}});
+        if (r.next())
+            form = BillPeriodFormOf(r.value(0).toString());
+    }
+    const BillNumberForm f = BillNumberFormFor(t, d, form);
+    const QVariantMap params{{QStringLiteral("t"), t}, {QStringLiteral("p"), f.prefix}};
+    con.execute(QStringLiteral("insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values (:t, :p, 0) "
+                               "on conflict (fstrBillType, fstrPeriod) do nothing"),
+                params);
+    con.execute(QStringLiteral("update Base_BillCounter set fintSerial = fintSerial + 1 where fstrBillType = :t and fstrPeriod = :p"),
+                params);
+    qlonglong serial = 0;
+    {
+        auto r = con.exec(QStringLiteral("select fintSerial from Base_BillCounter where fstrBillType = :t and fstrPeriod = :p"),
+                          params);
+        if (r.next())
+            serial = r.value(0).toLongLong();
+    }
+    const QString digits = QString::number(serial);
+    if (digits.size() > f.serialWidth)
+        throw db::DbError(QStringLiteral("[BILL_NUMBERS_USED] 本期%1单据的编号已用完").arg(t));
+    tx.commit();
+    return f.prefix + digits.rightJustified(f.serialWidth, QLatin1Char('0'));
+}
+
+QString GetNextBillNo(const QString &billType)
+{
+    if (IsSimpleEdition() && simpleNumbering()) {
+        const QString no = simpleNumbering()(billType);
+        if (!no.isEmpty())
+            return no;
+    }
+    // The full edition numbers by the server's date, so all workstations agree on the period.
+    return DrawBillNumber(CON(), billType, IsSimpleEdition() ? QDate::currentDate() : QDate());
+}
+
+void SetSimpleBillNumbering(std::function<QString(const QString &)> numbering)
+{
+    simpleNumbering() = std::move(numbering);
+}
+
+// ---------------------------------------------------------------- state and periods
+
+bool IsBillOpen(const db::DataSet &ds, const QString &stateField)
+{
+    return ds.fieldByName(stateField)->asString().trimmed() == QStringLiteral("未定");
+}
+
+bool IsPeriodClosed()
+{
+    auto r = CON().exec(QStringLiteral("select fstrIsUsed from AccountPeriod where fdatStart <= :d and fdatEnd >= :d"),
+                        {{QStringLiteral("d"), midnight(LoginDate)}});
+    return r.next() && !r.value(0).isNull() && r.value(0).toInt() != 0;
+}
+
+bool IsInCurrentPeriod(const QDate &date)
+{
+    if (!date.isValid())
+        return false;
+    auto r = CON().exec(QStringLiteral("select fstrPeriodID from AccountPeriod where fdatStart <= :d and fdatEnd >= :d "
+                                       "order by fstrPeriodID"),
+                        {{QStringLiteral("d"), midnight(date)}});
+    return r.next() && r.value(0).toString().trimmed() == CurrentPeriodId.trimmed();
+}
+
+// ---------------------------------------------------------------- follow-up and blockers
+
+QString GetFollowUpWarning(const QString &sourceType, const QString &sourceNo, const QString &targetType)
+{
+    const QString s = sourceType.trimmed().toUpper(), t = targetType.trimmed().toUpper();
+    auto matches = [&](const FollowUp &f) {
+        return s == QLatin1String(f.source) && (qstrcmp(f.target, "*") == 0 || t == QLatin1String(f.target));
+    };
+    if (IsSimpleEdition()) {
+        for (const FollowUp &f : kSimpleFollowUps)
+            if (matches(f))
+                return askFollowUp(f, sourceNo);
+        if (s == QLatin1String("GZD"))
+            return {};
+    }
+    for (const FollowUp &f : kFollowUps)
+        if (matches(f))
+            return askFollowUp(f, sourceNo);
+    return {};
+}
+
+bool GetUncheckBlocker(QString &message, const QString &billType, const QString &billNo)
+{
+    message = QStringLiteral("单据已被调用,不能消审");
+    if (IsSimpleEdition())
+        return false;
+    const QString t = billType.trimmed().toUpper();
+    std::vector<Blocker> rules = builtInBlockers();
+    rules.insert(rules.end(), addedBlockers().begin(), addedBlockers().end());
+    for (const Blocker &b : rules) {
+        if (b.type != t)
+            continue;
+        const QString sql = QStringLiteral("select %1 from %2 where %3 = :no and coalesce(fbitIsCheck, 0) <> 0 limit 1")
+                                .arg(b.numberColumn, b.relation, b.sourceColumn);
+        const QVariantList row = firstRow(b.relation, sql, {{QStringLiteral("no"), billNo}}, 1);
+        if (!row.isEmpty()) {
+            message = b.message + text(row[0]);
+            return true;
+        }
+    }
+    return false;
+}
+
+void AddUncheckBlocker(const QString &billType, const QString &relation, const QString &numberColumn,
+                       const QString &sourceColumn, const QString &messagePrefix)
+{
+    for (const QString &n : {relation, numberColumn, sourceColumn})
+        if (!IsPlainIdentifier(n))
+            throw db::DbError(QStringLiteral("无效的名称: %1").arg(n));
+    addedBlockers().push_back({billType.trimmed().toUpper(), relation, numberColumn, sourceColumn, messagePrefix});
+}
+
+void ClearAddedUncheckBlockers()
+{
+    addedBlockers().clear();
+}
+
+// ---------------------------------------------------------------- records in use
+
+bool IsRecordInUse(const QString &id, int kind)
+{
+    if (kind >= 4 && kind <= 12) {
+        for (const UsePair &p : kUsePairs) {
+            if (p.kind != kind)
+                continue;
+            requireRelation(CON(), QLatin1String(p.table));
+            if (RecordExists(QLatin1String(p.table), QLatin1String(p.field), id))
+                return true;
+        }
+        return false;
+    }
+    if (IsSimpleEdition())
+        return false;
+    for (const UseCheck &c : kUseChecks) {
+        if (c.kind != kind)
+            continue;
+        const QVariantList row = firstRow(QLatin1String(c.relation), QLatin1String(c.sql), {{QStringLiteral("id"), id}}, 
+                                          c.form == UseText::TypeAndNumber ? 2 : 1);
+        if (row.isEmpty())
+            continue;
+        const QString head = QString::fromUtf8(c.message);
+        switch (c.form) {
+        case UseText::Fixed:
+            UsageMessage = head;
+            break;
+        case UseText::PlusFirst:
+            UsageMessage = head + text(row[0]);
+            break;
+        case UseText::TypeAndNumber:
+            UsageMessage = head + text(row[0]) + QStringLiteral(" 单号") + text(row[1]);
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- overdue items
+
+bool HasOverdueOrders(const QString &customerId, const QString &days)
+{
+    const QVariantMap p{{QStringLiteral("limit"), midnight(LoginDate.addDays(-daysOf(days)))},
+                        {QStringLiteral("c"), customerId},
+                        {QStringLiteral("kind"), QStringLiteral("工单")}};
+    if (OptionOn(QStringLiteral("YbszCbm12")))
+        return overdue(QStringLiteral("View_Scgl_Gzd"),
+                       QStringLiteral("select 1 from View_Scgl_Gzd where fdatcheckdate < :limit and fstrbilltype = :kind "
+                                      "and coalesce(fbitischeck, 0) <> 0 and round(fdblProductQuantity, 2) * cast(:t as numeric) "
+                                      "> round(coalesce(fdbl3, 0), 2) and fstrCustomerid = :c limit 1"),
+                       p);
+    return overdue(QStringLiteral("Sale_YWD_View"),
+                   QStringLiteral("select 1 from Sale_YWD_View where fdatcheckdate < :limit and fstrcustomerid = :c "
+                                  "and coalesce(fdblxs2, 0) > 0 and coalesce(fbitischeck, 0) <> 0 and round(fstrPrintQuantity, 2) "
+                                  "* cast(:t as numeric) > round(coalesce(fdblsendsl, 0), 2) limit 1"),
+                   p);
+}
+
+bool HasOverdueDeliveries(const QString &customerId, const QString &days)
+{
+    return overdue(QStringLiteral("Sale_Ckd_VIEW"),
+                   QStringLiteral("select 1 from Sale_Ckd_VIEW where fdatmakedate < :limit and fstrcustomerid = :c "
+                                  "and coalesce(fbitischeck, 0) <> 0 and round(fdblProductQuantity, 2) * cast(:t as numeric) "
+                                  "> (round(coalesce(fstrobligate1, 0), 2) + round(coalesce(fdblwidth, 0), 2)) limit 1"),
+                   {{QStringLiteral("limit"), midnight(LoginDate.addDays(-daysOf(days)))}, {QStringLiteral("c"), customerId}});
+}
+
+bool HasOverdueOutsourcing()
+{
+    return overdue(QStringLiteral("Scgl_WXD_VIEW"),
+                   QStringLiteral("select 1 from Scgl_WXD_VIEW where fdblJiaoHuoTime < :d and coalesce(fbitischeck, 0) <> 0 "
+                                  "and round(fdblProductQuantity, 2) * cast(:t as numeric) > round(coalesce(fddbl3, 0), 2) limit 1"),
+                   {{QStringLiteral("d"), midnight(LoginDate)}});
+}
+
+bool HasOverduePurchases()
+{
+    return overdue(QStringLiteral("Cggl_SOD_View"),
+                   QStringLiteral("select 1 from Cggl_SOD_View where fdatJHDate < :d and coalesce(fbitischeck, 0) <> 0 "
+                                  "and round(fdblProductQuantity, 2) * cast(:t as numeric) > round(coalesce(fdblArriveQuantity, 0), 2) "
+                                  "limit 1"),
+                   {{QStringLiteral("d"), midnight(LoginDate.addDays(1))}});
+}
+
+bool RelationExists(db::Connection &con, const QString &name)
+{
+    const QString sql = con.dialect() == db::Dialect::PostgreSQL
+                            ? QStringLiteral("select 1 from information_schema.tables where lower(table_name) = lower(:n) "
+                                             "and table_schema = any (current_schemas(false))")
+                            : QStringLiteral("select 1 from sqlite_master where type in ('table', 'view') and lower(name) = lower(:n)");
+    auto r = con.exec(sql, {{QStringLiteral("n"), name}});
+    return r.next();
+}

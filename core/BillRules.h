@@ -1,0 +1,91 @@
+#pragma once
+// Rules that tie documents together and need no window: bill numbers, account periods, whether
+// a bill is open, follow-up documents, documents that block an un-audit, records in use and
+// overdue items. Every value is bound; table and column names come from the tables in
+// BillRules.cpp, never from a user.
+//
+// A rule reads the views and tables of the document it asks about. A document subsystem that
+// is not installed yet has no such view: the rule then raises db::DbError with the key
+// "MISSING_VIEW" naming the view, instead of answering as if nothing were there.
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace db {
+class Connection;
+class DataSet;
+} // namespace db
+
+// ---- bill numbers ----
+
+// The leading characters with the period part of a bill type's number on a day, and the width
+// of the serial that follows. The period form of five types follows the option rows YbszCbm46
+// (BGJ), YbszCbm47 (YWD), YbszCbm48 (GZD), YbszCbm49 (CKD) and YbszCbm50 (SOD) in CodeRuls:
+// "年+月+日+流水号" by day, "年+流水号" by year, anything else by month. The server function
+// bill_number_form gives the same answers.
+struct BillNumberForm
+{
+    QString prefix;
+    int serialWidth = 6;
+};
+enum class BillPeriodForm { Month, Day, Year };
+BillNumberForm BillNumberFormFor(const QString &billType, const QDate &day, BillPeriodForm form);
+BillPeriodForm BillPeriodFormOf(const QString &optionValue);
+// The option key that chooses the period form of a bill type; empty for the others.
+QString BillNumberOptionKey(const QString &billType);
+
+// Draws the next number of a bill type from its counter row of the number's prefix
+// (Base_BillCounter), which is updated in place: on PostgreSQL through the server function
+// Getmaxdjh, on SQLite by the same rule here inside one transaction. day: the date the number
+// is for (when invalid: the server's date on PostgreSQL, the computer's on SQLite).
+// Throws db::DbError when the type is not a code of 1 to 3 characters or the period's serials
+// are used up.
+QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate &day = {});
+
+// The next bill number of a type on the common connection. The full edition asks the server
+// (Getmaxdjh). The simple edition uses its installed numbering by SQL when there is one and it
+// knows the type, else the counter rows as DrawBillNumber does.
+QString GetNextBillNo(const QString &billType);
+void SetSimpleBillNumbering(std::function<QString(const QString &billType)> numbering);
+
+// ---- bill state and periods ----
+
+// The named field of the dataset's current row, trimmed, is "未定".
+bool IsBillOpen(const db::DataSet &ds, const QString &stateField);
+// The account period holding LoginDate is closed; false when no period holds it.
+bool IsPeriodClosed();
+// The period holding date is CurrentPeriodId.
+bool IsInCurrentPeriod(const QDate &date);
+
+// ---- follow-up and blockers ----
+
+// A question for AskYesNo when the source bill already has a document of the target kind,
+// else an empty text. Types are compared without regard to case.
+QString GetFollowUpWarning(const QString &sourceType, const QString &sourceNo, const QString &targetType);
+
+// Whether a later audited document blocks the un-audit of a bill; message then names it.
+// message starts as "单据已被调用,不能消审". The simple edition never finds a blocker.
+bool GetUncheckBlocker(QString &message, const QString &billType, const QString &billNo);
+
+// A blocker test of a bill type, run after the built-in ones of that type: the first row of
+// "select numberColumn from relation where sourceColumn = :no and fbitIsCheck <> 0" blocks with
+// messagePrefix + its number. Document types that come later add theirs here.
+void AddUncheckBlocker(const QString &billType, const QString &relation, const QString &numberColumn,
+                       const QString &sourceColumn, const QString &messagePrefix);
+void ClearAddedUncheckBlockers();
+
+// ---- records in use ----
+
+// Whether master record id of kind may not be changed or deleted (kinds 1 to 13); kinds 1, 2,
+// 3 and 13 leave the reason in UsageMessage. Any other kind: false. The simple edition knows
+// only kinds 4 to 12.
+bool IsRecordInUse(const QString &id, int kind);
+
+// ---- overdue items (OpenItemTolerance applies) ----
+bool HasOverdueOrders(const QString &customerId, const QString &days);
+bool HasOverdueDeliveries(const QString &customerId, const QString &days);
+bool HasOverdueOutsourcing();
+bool HasOverduePurchases();
+
+// Whether a table or view exists on the connection (any letter case).
+bool RelationExists(db::Connection &con, const QString &name);

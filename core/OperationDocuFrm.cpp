@@ -1,0 +1,710 @@
+#include "core/OperationDocuFrm.h"
+#include "core/BillAudit.h"
+#include "core/BillRules.h"
+#include "core/CaptionBarSkin.h"
+#include "core/ColumnControl.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbComboBox.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridLayoutStore.h"
+#include "platform/widgets/GridColumn.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using db::DataSet;
+
+namespace {
+const QString kOpenState = QStringLiteral("未定");
+const QString LayoutFileName = QStringLiteral("MDBillSet.ini");
+
+template<class T>
+T *named(T *object, const char *name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QString &hint = {})
+{
+    auto *b = named(new QToolButton(parent), name);
+    b->setText(text);
+    b->setToolTip(hint.isEmpty() ? text : hint);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QAction *action(QObject *list, const char *name, const QString &text)
+{
+    auto *a = named(new QAction(text, list), name);
+    return a;
+}
+} // namespace
+
+TVazozodarir_OperationDocuFrm::TVazozodarir_OperationDocuFrm(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Vazozodarir_OperationDocuFrm"));
+    buildComponents();
+}
+
+TVazozodarir_OperationDocuFrm::~TVazozodarir_OperationDocuFrm() = default;
+
+void TVazozodarir_OperationDocuFrm::buildComponents()
+{
+    resize(842, 546);
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 0);
+    outer->setSpacing(0);
+
+    titleLab = named(new QLabel(QStringLiteral("单据标题"), this), "titleLab");
+    titleLab->hide();
+    CanvasImg = named(new QLabel(this), "CanvasImg");
+    CanvasImg->hide();
+
+    auto *tabs = new QHBoxLayout;
+    tabs->setSpacing(0);
+    FirstTabImg = named(new QLabel(QStringLiteral("主体内容"), this), "FirstTabImg");
+    SecondTabImg = named(new QLabel(QStringLiteral("其它信息"), this), "SecondTabImg");
+    for (QLabel *l : {FirstTabImg, SecondTabImg}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFixedSize(80, 20);
+        l->setAlignment(Qt::AlignCenter);
+        tabs->addWidget(l);
+    }
+    tabs->addStretch();
+
+    HidePageC = named(new QTabWidget(this), "HidePageC");
+    HidePageC->tabBar()->hide();
+    TabSheet1 = named(new QWidget, "TabSheet1");
+    TabSheet2 = named(new QWidget, "TabSheet2");
+    TabSheet3 = named(new QWidget, "TabSheet3");
+    HidePageC->addTab(TabSheet1, QStringLiteral("TabSheet1"));
+    HidePageC->addTab(TabSheet2, QStringLiteral("TabSheet2"));
+    HidePageC->addTab(TabSheet3, QStringLiteral("TabSheet3"));
+
+    auto *sheet1 = new QVBoxLayout(TabSheet1);
+    sheet1->setContentsMargins(0, 0, 0, 0);
+    DBGridEh1 = named(new widgets::DataGrid(TabSheet1), "DBGridEh1");
+    DBGridEh1->setAlwaysShowEditor(true);
+    DBGridEh1->setEnterMovesToNextCell(true);
+    DBGridEh1->setConfirmDelete(true);
+    DBGridEh1->setCancelOnExit(true);
+    DBGridEh1->setFooterVisible(true);
+    sheet1->addWidget(DBGridEh1);
+    // Outside the layout: it takes the focus without taking room.
+    ctralEdt = named(new QLineEdit(TabSheet1), "ctralEdt");
+    ctralEdt->setGeometry(0, 0, 0, 20);
+
+    ToolPnl = named(new QFrame(this), "ToolPnl");
+    auto *tools = new QHBoxLayout(ToolPnl);
+    tools->setContentsMargins(4, 2, 4, 2);
+    addBtn = toolButton(ToolPnl, "addBtn", QStringLiteral("新增"));
+    SpeedButton3 = toolButton(ToolPnl, "SpeedButton3", QStringLiteral("保存"), QStringLiteral("保存"));
+    sbtn_close = toolButton(ToolPnl, "sbtn_close", QStringLiteral("关闭"));
+    CopyToBtn = toolButton(ToolPnl, "CopyToBtn", QStringLiteral("复制到"));
+    CopyFromBtn = toolButton(ToolPnl, "CopyFromBtn", QStringLiteral("复制从"));
+    FunBtn = toolButton(ToolPnl, "FunBtn", QStringLiteral("功能"));
+    for (QToolButton *b : {addBtn, SpeedButton3, sbtn_close, CopyToBtn, CopyFromBtn})
+        tools->addWidget(b);
+    tools->addStretch();
+    tools->addWidget(FunBtn);
+    BottomShp = named(new QFrame(this), "BottomShp");
+    BottomShp->setFixedHeight(5);
+
+    outer->addLayout(tabs);
+    outer->addWidget(HidePageC, 1);
+    outer->addWidget(ToolPnl);
+    outer->addWidget(BottomShp);
+
+    ActionList1 = named(new QObject(this), "ActionList1");
+    CheckAct = action(ActionList1, "CheckAct", QStringLiteral("审核"));
+    PrintAct = action(ActionList1, "PrintAct", QStringLiteral("打印"));
+    DataSetFirst1 = action(ActionList1, "DataSetFirst1", QStringLiteral("首条"));
+    DataSetPrior1 = action(ActionList1, "DataSetPrior1", QStringLiteral("上条"));
+    DataSetNext1 = action(ActionList1, "DataSetNext1", QStringLiteral("下条"));
+    DataSetLast1 = action(ActionList1, "DataSetLast1", QStringLiteral("末条"));
+    DataSetInsert1 = action(ActionList1, "DataSetInsert1", QStringLiteral("新增"));
+    DataSetDelete1 = action(ActionList1, "DataSetDelete1", QStringLiteral("删除"));
+    DataSetEdit1 = action(ActionList1, "DataSetEdit1", QStringLiteral("修改"));
+    DataSetPost1 = action(ActionList1, "DataSetPost1", QStringLiteral("保存"));
+    DataSetCancel1 = action(ActionList1, "DataSetCancel1", QStringLiteral("取消"));
+    ZfAct = action(ActionList1, "ZfAct", QStringLiteral("作废"));
+    SetAct = action(ActionList1, "SetAct", QStringLiteral("设置"));
+    IsOpenAct = action(ActionList1, "IsOpenAct", QStringLiteral("关闭单据"));
+    CancelAct = action(ActionList1, "CancelAct", QStringLiteral("关闭"));
+    DelBillAct = action(ActionList1, "DelBillAct", QStringLiteral("删除单据"));
+
+    MasterSrc = named(new TDataSource(this), "MasterSrc");
+    DetailSrc = named(new TDataSource(this), "DetailSrc");
+    MasterDetailDataSet1 = named(IsSimpleEdition() ? new TMasterDetailDataSetV1(this) : new TMasterDetailDataSet(this),
+                                 "MasterDetailDataSet1");
+    PopupMenu1 = named(new QMenu(this), "PopupMenu1");
+    AddItm = named(PopupMenu1->addAction(QStringLiteral("新 增")), "AddItm");
+    DelItm = named(PopupMenu1->addAction(QStringLiteral("删 除")), "DelItm");
+    CalcQry = named(new db::Query(this), "CalcQry");
+    CopyFrmPop = named(new QMenu(this), "CopyFrmPop");
+    CopyToPop = named(new QMenu(this), "CopyToPop");
+    FunPop = named(new QMenu(this), "FunPop");
+    FunPop->addAction(CheckAct);
+    FunPop->addAction(DelBillAct);
+
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { DataSetPost1Execute(); });
+    connect(DataSetPost1, &QAction::triggered, this, [this] { DataSetPost1Execute(); });
+    connect(addBtn, &QToolButton::clicked, this, [this] {
+        if (master() && master()->isActive())
+            master()->append();
+    });
+    connect(sbtn_close, &QToolButton::clicked, this, &QWidget::close);
+    connect(CancelAct, &QAction::triggered, this, &QWidget::close);
+    connect(CheckAct, &QAction::triggered, this, [this] { CheckActExecute(); });
+    connect(AddItm, &QAction::triggered, this, [this] { AddItmClick(); });
+    connect(DelItm, &QAction::triggered, this, [this] { DelItmClick(); });
+    connect(FunBtn, &QToolButton::clicked, this, [this] { FunPop->popup(FunBtn->mapToGlobal(QPoint(0, 0))); });
+    FirstTabImg->installEventFilter(this);
+    SecondTabImg->installEventFilter(this);
+    connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { DBGridEh1KeyUp(); });
+    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *) {
+        EditedByUser = true;
+        if (detail() && detail()->isActive() && !detail()->isEmpty())
+            CurrentLineOrder = detail()->fieldByName(QStringLiteral("fintOrder"))->asInteger();
+    });
+    connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int, int column, const QPoint &) {
+        // A read-only cell is never edited: the focus goes to the hidden edit.
+        if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->isReadOnly())
+            ctralEdt->setFocus();
+    });
+}
+
+QString TVazozodarir_OperationDocuFrm::KeyField() const
+{
+    return MasterDetailDataSet1->KeyField;
+}
+
+db::DataSet *TVazozodarir_OperationDocuFrm::master() const
+{
+    return MasterDetailDataSet1->masterQuery();
+}
+
+db::DataSet *TVazozodarir_OperationDocuFrm::detail() const
+{
+    return MasterDetailDataSet1->detailQuery();
+}
+
+void TVazozodarir_OperationDocuFrm::bindHandlers()
+{
+    auto *md = MasterDetailDataSet1;
+    md->MasterAfterInsert = [this](DataSet &ds) { MasterAfterInsert(ds); };
+    md->MasterBeforePost = [this](DataSet &ds) { MasterBeforePost(ds); };
+    md->MasterAfterPost = [this](DataSet &ds) { MasterAfterPost(ds); };
+    md->MasterAfterEdit = [this](DataSet &) { sortDetail(); };
+    md->MasterAfterCancel = [this](DataSet &) { sortDetail(); };
+    md->MasterAfterScroll = [this](DataSet &ds) { MasterAfterScroll(ds); };
+    md->DetailBeforeInsert = [this](DataSet &ds) { DetailBeforeInsert(ds); };
+    md->DetailAfterInsert = [this](DataSet &ds) { DetailAfterInsert(ds); };
+    md->DetailAfterDelete = [this](DataSet &) { DetailRowsDeleted = true; };
+    connect(MasterSrc, &TDataSource::stateChange, this, [this] { MasterSrcStateChange(); });
+}
+
+void TVazozodarir_OperationDocuFrm::FormCreate()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    ReportFileName = KeyField() + QStringLiteral(".rmf");
+    for (int i = 0; i < DBGridEh1->columnCount(); ++i)
+        DBGridEh1->column(i)->setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    DBGridEh1->setRowHeight(RowHeight);
+    DBGridEh1->setTitleHeight(TitleHeight);
+    DBGridEh1->setColor(DocumentGridColor);
+
+    auto *md = MasterDetailDataSet1;
+    md->MDataSource = MasterSrc;
+    md->DDataSource = DetailSrc;
+    md->DBGridEh = DBGridEh1;
+    if (!md->Connection)
+        md->Connection = CommonConnection();
+    md->CheckField.CheckField = QStringLiteral("fbitIsCheck");
+    md->CheckField.CheckFieldActive = true;
+    md->CheckField.isEdit = false;
+    if (!IsSimpleEdition()) {
+        // Blank lines (no line key) are not stored by a save.
+        md->setLineStoreFilter([this](int row) { return lineHasKey(row); });
+    }
+    bindHandlers();
+    md->Loaded();
+    DBGridEh1->setDataSet(detail());
+    widgets::GridLayoutStore(widgets::GridLayoutStore::configFile(LayoutFileName), objectName()).restoreGrid(DBGridEh1, false);
+    ApplyUserColumnLayout(*DBGridEh1, KeyField());
+    onFormCreate();
+}
+
+void TVazozodarir_OperationDocuFrm::FormShow()
+{
+    ApplyBillState(stateText());
+    HidePageC->setCurrentIndex(0);
+    EditedByUser = true;
+    if (DBGridEh1->columnCount() > 0) {
+        widgets::GridColumn *first = DBGridEh1->column(0);
+        first->setTitle(QStringLiteral("*"));
+        first->setReadOnly(true);
+        first->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        first->setColor(IndicatorColumnColor);
+    }
+    ctralEdt->setFocus();
+    const QString base = objectName();
+    PrintAct->setVisible(MainActionEnabled(base + QStringLiteral("_PrintAct")));
+    addBtn->setVisible(MainActionEnabled(base + QStringLiteral("_AddAct")));
+    onFormShow();
+}
+
+void TVazozodarir_OperationDocuFrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_showing) {
+        m_showing = true;
+        FormShow();
+    }
+}
+
+QString TVazozodarir_OperationDocuFrm::stateText() const
+{
+    const DataSet *m = master();
+    if (StateField.isEmpty() || !m || !m->isActive() || m->isEmpty())
+        return m && m->state() == DataSet::State::Insert ? kOpenState : QString();
+    return m->fieldByName(StateField)->asString().trimmed();
+}
+
+bool TVazozodarir_OperationDocuFrm::isOpenBill() const
+{
+    return !StateField.isEmpty() && master()->isActive() && !master()->isEmpty() && IsBillOpen(*master(), StateField);
+}
+
+void TVazozodarir_OperationDocuFrm::ApplyBillState(const QString &state)
+{
+    const bool open = state.trimmed() == kOpenState;
+    DBGridEh1->setReadOnly(!open);
+    // Data-aware controls follow the state: tag 1 is never editable, tag 3 stays editable on a
+    // closed bill.
+    forEachDataControl([open](QWidget *w, int tag) { return open ? tag != 1 : tag == 3; });
+    DBGridEh1->setContextMenuPolicy(open ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    ctralEdt->setEnabled(true);
+    const bool editing = master() && master()->isEditing();
+    addBtn->setVisible(!editing);
+    SpeedButton3->setVisible(editing);
+    DBGridEh1->setEnabled(true);
+    if (KeyField().compare(QLatin1String("CKD"), Qt::CaseInsensitive) == 0 && master()->isActive() && !master()->isEmpty()) {
+        const bool locked = (master()->findField(QStringLiteral("fbitwq3")) && master()->value(QStringLiteral("fbitwq3")).toInt() != 0)
+                            || (master()->fieldByName(QStringLiteral("fbitPrint"))->asBoolean()
+                                && OptionOn(QStringLiteral("YbszCbm35")));
+        if (locked) {
+            DBGridEh1->setEnabled(false);
+            forEachDataControl([](QWidget *, int) { return false; });
+        }
+    }
+}
+
+void TVazozodarir_OperationDocuFrm::forEachDataControl(const std::function<bool(QWidget *, int)> &enabled)
+{
+    for (QWidget *w : findChildren<QWidget *>()) {
+        int tag = 0;
+        if (auto *e = qobject_cast<widgets::DbEditBase *>(w))
+            tag = e->tag();
+        else if (auto *c = qobject_cast<widgets::DbComboBox *>(w))
+            tag = c->tag();
+        else
+            continue;
+        const bool on = enabled(w, tag);
+        w->setEnabled(on);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, on ? EditableColumnColor : DisabledEditColor);
+        w->setPalette(p);
+    }
+}
+
+void TVazozodarir_OperationDocuFrm::setCaptionText(const QString &text)
+{
+    setWindowTitle(text);
+}
+
+void TVazozodarir_OperationDocuFrm::sortDetail()
+{
+    if (detail()->isActive())
+        detail()->setSort(QStringLiteral("fintOrder ASC"));
+}
+
+// ---------------------------------------------------------------- new bill
+
+void TVazozodarir_OperationDocuFrm::MasterAfterInsert(DataSet &ds)
+{
+    sortDetail();
+    ds.setValue(KeyField(), GetNextBillNo(KeyField()));
+    const QVariant no = QVariant(0);
+    ds.setValue(QStringLiteral("fbitbillzf"), no);
+    ds.setValue(QStringLiteral("fbitPrint"), no);
+    ds.setValue(QStringLiteral("fbitIsCheck"), no);
+    ds.setValue(QStringLiteral("fstrMakePerson"), LoginUserName);
+    ds.setValue(QStringLiteral("fstrCheckPerson"), LoginUserName);
+    ds.setValue(QStringLiteral("fdatMakeDate"), QDateTime(LoginDate, QTime(0, 0)));
+    ds.setValue(QStringLiteral("fdatCheckDate"), QDateTime(LoginDate, QTime(0, 0)));
+    if (!StateField.isEmpty())
+        ds.setValue(StateField, kOpenState);
+    DetailRowsDeleted = false;
+    onNewBill(ds);
+}
+
+void TVazozodarir_OperationDocuFrm::MasterAfterScroll(DataSet &)
+{
+    const QString base = windowTitle().section(QStringLiteral(" - ["), 0, 0);
+    setCaptionText(base + QStringLiteral(" - [") + stateText() + u']');
+}
+
+void TVazozodarir_OperationDocuFrm::MasterSrcStateChange()
+{
+    if (!m_created || !master())
+        return;
+    if (master()->state() == DataSet::State::Insert)
+        ApplyBillState(kOpenState);
+    else if (master()->state() == DataSet::State::Edit && !StateField.isEmpty())
+        ApplyBillState(stateText());
+}
+
+// ---------------------------------------------------------------- lines
+
+QString TVazozodarir_OperationDocuFrm::lineKeyField() const
+{
+    widgets::GridColumn *c = DBGridEh1->columnCount() > 2 ? DBGridEh1->column(2) : nullptr;
+    return c ? c->fieldName() : QString();
+}
+
+bool TVazozodarir_OperationDocuFrm::lineHasKey(int row) const
+{
+    const int idx = detail()->fieldIndex(lineKeyField());
+    if (idx < 0)
+        return true;
+    const QVariant v = detail()->valueAt(row, idx);
+    return !v.isNull() && !v.toString().trimmed().isEmpty();
+}
+
+void TVazozodarir_OperationDocuFrm::DetailBeforeInsert(DataSet &ds)
+{
+    int last = 0;
+    for (int r = 0; r < ds.recordCount(); ++r)
+        last = std::max(last, ds.valueAt(r, ds.fieldIndex(QStringLiteral("fintOrder"))).toInt());
+    NextLineOrder = last + 1;
+}
+
+void TVazozodarir_OperationDocuFrm::DetailAfterInsert(DataSet &ds)
+{
+    ds.setValue(QStringLiteral("fintOrder"), NextLineOrder);
+    ds.setValue(KeyField(), master()->value(KeyField()));
+}
+
+void TVazozodarir_OperationDocuFrm::AddItmClick()
+{
+    if (!isOpenBill()) {
+        ShowMsg(QStringLiteral("不能修改，请先消审单据"));
+        return;
+    }
+    if (!master()->isEditing())
+        master()->edit();
+    detail()->append();
+    DBGridEh1->setCurrentColumn(2);
+}
+
+void TVazozodarir_OperationDocuFrm::DelItmClick()
+{
+    if (!isOpenBill() && master()->state() != DataSet::State::Insert) {
+        ShowMsg(QStringLiteral("不能修改，请先消审单据"));
+        return;
+    }
+    if (!master()->isEditing()) {
+        master()->edit();
+    } else if (!detail()->isEmpty() && AskYesNo(QStringLiteral("确定删除吗"))) {
+        detail()->deleteRecord();
+    }
+    DBGridEh1->setCurrentColumn(2);
+}
+
+void TVazozodarir_OperationDocuFrm::DBGridEh1KeyUp()
+{
+    if (DBGridEh1->isReadOnly())
+        return;
+    if (master()->state() == DataSet::State::Insert || isOpenBill()) {
+        if (master()->state() == DataSet::State::Browse) {
+            master()->edit();
+            detail()->locate(QStringLiteral("fintOrder"), CurrentLineOrder);
+            detail()->edit();
+        }
+        EditedByUser = true;
+    } else {
+        ShowMsg(QStringLiteral("不能修改，请先消审单据"));
+    }
+}
+
+// ---------------------------------------------------------------- save
+
+bool TVazozodarir_OperationDocuFrm::postMaster()
+{
+    try {
+        return master()->post();
+    } catch (const db::Abort &) {
+        return false;
+    }
+}
+
+void TVazozodarir_OperationDocuFrm::DataSetPost1Execute()
+{
+    if (!AskYesNo(QStringLiteral("确定保存单据吗？")))
+        return;
+    if (!postMaster() || master()->isEditing())
+        return;
+    if (!master()->isEmpty() && !master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+        CheckActExecute();
+}
+
+void TVazozodarir_OperationDocuFrm::MasterBeforePost(DataSet &ds)
+{
+    DataSet &d = *detail();
+    if (d.isEditing())
+        d.post();
+    if (DetailRowsDeleted && ds.state() == DataSet::State::Insert) {
+        const int idx = d.fieldIndex(QStringLiteral("fintOrder"));
+        for (int r = 0; r < d.recordCount(); ++r) {
+            d.moveTo(r);
+            if (d.valueAt(r, idx).toInt() != r + 1) {
+                d.edit();
+                d.setValue(QStringLiteral("fintOrder"), r + 1);
+                d.post();
+            }
+        }
+    }
+    DetailRowsDeleted = false;
+
+    bool anyLine = false;
+    for (int r = 0; r < d.recordCount() && !anyLine; ++r)
+        anyLine = lineHasKey(r);
+    if (!anyLine) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("主体内容")));
+        db::abort();
+    }
+    HidePageC->setCurrentIndex(0);
+    DBGridEh1->setFocus();
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (!lineHasKey(r))
+            continue;
+        for (int c = 0; c < DBGridEh1->columnCount(); ++c) {
+            widgets::GridColumn *col = DBGridEh1->column(c);
+            if (!col->isRequired())
+                continue;
+            const int idx = d.fieldIndex(col->fieldName());
+            if (idx < 0)
+                continue;
+            const db::Field *f = d.field(idx);
+            const QVariant v = d.valueAt(r, idx);
+            bool missing = false;
+            if (f->type() == QMetaType::Double)
+                missing = v.toDouble() == 0.0;
+            else if (f->isDate() || f->type() == QMetaType::QString)
+                missing = v.isNull() || v.toString().trimmed().isEmpty();
+            if (missing) {
+                ShowMsg(GetRequiredMsg(col->title()));
+                d.moveTo(r);
+                DBGridEh1->setCurrentColumn(c);
+                QApplication::beep();
+                db::abort();
+            }
+        }
+    }
+    onSaveChecks(ds);
+    if (ds.state() == DataSet::State::Insert)
+        ds.setValue(KeyField(), GetNextBillNo(KeyField()));
+}
+
+void TVazozodarir_OperationDocuFrm::MasterAfterPost(DataSet &ds)
+{
+    // Blank lines were not stored (full edition); the simple edition keeps them.
+    sortDetail();
+    ApplyBillState(ds.fieldByName(StateField)->asString().trimmed());
+    onSaved(ds);
+}
+
+// ---------------------------------------------------------------- audit
+
+void TVazozodarir_OperationDocuFrm::ReloadBill(const QString &billNo)
+{
+    MasterDetailDataSet1->OpenBill(billNo);
+}
+
+void TVazozodarir_OperationDocuFrm::OpenBill(const QString &billNo)
+{
+    MasterDetailDataSet1->OpenBill(billNo);
+    ApplyBillState(stateText());
+}
+
+void TVazozodarir_OperationDocuFrm::CheckActExecute()
+{
+    DataSet &m = *master();
+    if (!m.isActive() || m.isEmpty())
+        return;
+    const QString bill = m.fieldByName(KeyField())->asString().trimmed();
+    const bool audited = m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean();
+    if (IsPeriodClosed()) {
+        ShowMsg(QStringLiteral("本月已经结帐,请重新选择登录日期"));
+        return;
+    }
+    if (!OptionOn(QStringLiteral("YbszCbm29")) && audited
+        && !IsInCurrentPeriod(m.fieldByName(QStringLiteral("fdatCHECKDate"))->asDate())) {
+        ShowMsg(QStringLiteral("已经结帐,不能消审单据"));
+        m.cancel();
+        return;
+    }
+    if (audited && !IsSimpleEdition()) {
+        QString message;
+        if (GetUncheckBlocker(message, KeyField(), bill)) {
+            ShowMsg(message);
+            m.cancel();
+            return;
+        }
+    }
+    try {
+        onBeforeAudit(audited);
+    } catch (const db::Abort &) {
+        return;
+    }
+
+    BillAuditRequest req;
+    req.billType = KeyField();
+    req.billNo = bill;
+    req.flag = audited ? QStringLiteral("0") : QStringLiteral("1");
+    req.periodId = CurrentPeriodId;
+    req.checkPerson = LoginUserName;
+    req.checkDate = LoginDate;
+    req.masterTable = MasterDetailDataSet1->MasterTableName;
+    req.stateField = StateField;
+    const BillAuditResult result = RunBillAudit(req);
+
+    if (result.returnValue != 0) {
+        ShowMsg(QStringLiteral("=====操作失败,请检查数据输入是否正确====="));
+    } else {
+        const QString answer = result.answer.trimmed();
+        if (answer.isEmpty()) {
+            ReloadBill(bill);
+        } else if (!answer.contains(u'|')) {
+            static const std::pair<const char *, const char *> refusals[] = {
+                {"没有领料", "此工单没有领料，不能完工"},
+                {"边角料没退", "此工单边角料没退，不能完工"},
+                {"发外没有入库", "此工单发外没有入库，不能完工"},
+                {"没有事故报告", "此补单没有填写质量事故报告，不能完工"},
+            };
+            for (const auto &[key, text] : refusals) {
+                if (answer == QString::fromUtf8(key)) {
+                    ShowMsg(QString::fromUtf8(text));
+                    return;
+                }
+            }
+            ReloadBill(bill);
+        } else {
+            WriteApprovalModels(*MasterDetailDataSet1->Connection, bill, answer);
+            const int tag = RunApprovalHandOff(bill);
+            ReloadBill(bill);
+            if (tag != 1 && !master()->isEmpty())
+                master()->edit();
+        }
+    }
+    DataSet &now = *master();
+    if (!now.isEmpty() && !now.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
+        && !now.fieldByName(QStringLiteral("FbitPrint"))->asBoolean() && now.state() == DataSet::State::Browse) {
+        now.edit();
+        EditedByUser = false;
+    }
+    ApplyBillState(stateText());
+}
+
+// ---------------------------------------------------------------- closing and keys
+
+bool TVazozodarir_OperationDocuFrm::FormCloseQuery()
+{
+    // Column widths are kept only from a window of its designed size, not from a widened one.
+    if (m_created && width() <= 899) {
+        widgets::GridLayoutStore store(widgets::GridLayoutStore::configFile(LayoutFileName), objectName());
+        store.saveGrid(DBGridEh1, false);
+        store.save();
+    }
+    DataSet *m = master();
+    if (!m || !m->isActive())
+        return true;
+    if (!EditedByUser) {
+        m->cancel();
+        return true;
+    }
+    if (m->isEditing()) {
+        const int answer = AskYesNoCancel(QStringLiteral("当前数据正在编辑，保存吗？"));
+        if (answer == AnswerCancel)
+            return false;
+        if (answer == AnswerYes) {
+            if (postMaster() && !m->isEditing() && !m->isEmpty() && !m->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+                CheckActExecute();
+            m->cancel();
+        } else {
+            m->cancel();
+        }
+    }
+    return true;
+}
+
+void TVazozodarir_OperationDocuFrm::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_showing = false;
+    QWidget::closeEvent(event);
+}
+
+bool TVazozodarir_OperationDocuFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == FirstTabImg || watched == SecondTabImg)) {
+        HidePageC->setCurrentIndex(watched == FirstTabImg ? 0 : 1);
+        for (QLabel *l : {FirstTabImg, SecondTabImg}) {
+            QFont f = l->font();
+            f.setBold(l == watched);
+            f.setUnderline(l == watched);
+            l->setFont(f);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TVazozodarir_OperationDocuFrm::keyPressEvent(QKeyEvent *event)
+{
+    EditedByUser = true;
+    if (event->key() == Qt::Key_F1) {
+        ShowHelp(objectName() + QStringLiteral(".htm"));
+        return;
+    }
+    if (event->key() == Qt::Key_F4) {
+        ExecuteMainAction(QStringLiteral("Base_CalculatorAct"));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The base window of every master-detail document. Its operations run in a fixed order and
+// call the derived window's hooks at fixed points, so no derived window has to remember to call
+// the base first. A derived window sets KeyField, MasterTableName, TableStructor (or
+// DTTableName), StateField and its grid columns in its constructor, then calls FormCreate().
+#include "core/MasterDetailDataSet.h"
+#include <QAction>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QFrame;
+class QTabWidget;
+class QToolButton;
+class QScrollBar;
+
+namespace db {
+class Query;
+}
+namespace widgets {
+class DataGrid;
+}
+
+class TVazozodarir_OperationDocuFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TVazozodarir_OperationDocuFrm(QWidget *parent = nullptr);
+    ~TVazozodarir_OperationDocuFrm() override;
+
+    // ---- components (objectName = member name) ----
+    QLabel *titleLab = nullptr;
+    QLabel *CanvasImg = nullptr;
+    QLabel *FirstTabImg = nullptr;
+    QLabel *SecondTabImg = nullptr;
+    QTabWidget *HidePageC = nullptr;
+    QWidget *TabSheet1 = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QWidget *TabSheet3 = nullptr;
+    widgets::DataGrid *DBGridEh1 = nullptr;
+    QLineEdit *ctralEdt = nullptr;
+    QFrame *ToolPnl = nullptr;
+    QToolButton *addBtn = nullptr;
+    QToolButton *SpeedButton3 = nullptr;
+    QToolButton *sbtn_close = nullptr;
+    QToolButton *CopyToBtn = nullptr;
+    QToolButton *CopyFromBtn = nullptr;
+    QToolButton *FunBtn = nullptr;
+    QFrame *BottomShp = nullptr;
+    QObject *ActionList1 = nullptr;
+    QAction *CheckAct = nullptr;
+    QAction *PrintAct = nullptr;
+    QAction *DataSetFirst1 = nullptr;
+    QAction *DataSetPrior1 = nullptr;
+    QAction *DataSetNext1 = nullptr;
+    QAction *DataSetLast1 = nullptr;
+    QAction *DataSetInsert1 = nullptr;
+    QAction *DataSetDelete1 = nullptr;
+    QAction *DataSetEdit1 = nullptr;
+    QAction *DataSetPost1 = nullptr;
+    QAction *DataSetCancel1 = nullptr;
+    QAction *ZfAct = nullptr;
+    QAction *SetAct = nullptr;
+    QAction *IsOpenAct = nullptr;
+    QAction *CancelAct = nullptr;
+    QAction *DelBillAct = nullptr;
+    TDataSource *MasterSrc = nullptr;
+    TDataSource *DetailSrc = nullptr;
+    TMasterDetailDataSet *MasterDetailDataSet1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *AddItm = nullptr;
+    QAction *DelItm = nullptr;
+    db::Query *CalcQry = nullptr;
+    QMenu *CopyFrmPop = nullptr;
+    QMenu *CopyToPop = nullptr;
+    QMenu *FunPop = nullptr;
+
+    // ---- fields set by the derived window ----
+    QString StateField; // master column holding the bill's state; open while it reads "未定"
+    QString NameField;  // master column with the party's name
+    // ---- fields kept by the base ----
+    QString ReportFileName;
+    bool EditedByUser = false;
+    bool DetailRowsDeleted = false;
+    int NextLineOrder = 0;
+    int CurrentLineOrder = 0;
+
+    QString KeyField() const;
+    db::DataSet *master() const;
+    db::DataSet *detail() const;
+
+    // ---- operations ----
+    // Completes the window after the derived constructor has set tables, fields and columns.
+    void FormCreate();
+    void FormShow();
+    void ApplyBillState(const QString &state);
+    // Save command: asks, posts master and lines, audits a bill that is not audited.
+    void DataSetPost1Execute();
+    // Audit or un-audit, by the bill's audit flag.
+    void CheckActExecute();
+    void AddItmClick();
+    void DelItmClick();
+    // A key typed into the grid: an open bill goes into edit; a closed one is refused.
+    void DBGridEh1KeyUp();
+    // Closing: false keeps the window open.
+    bool FormCloseQuery();
+    // Opens one bill (the opener's "select * from master where key = number").
+    void OpenBill(const QString &billNo);
+    // Opens master on the trimmed number of the current bill again.
+    void ReloadBill(const QString &billNo);
+
+protected:
+    // Hooks, each called after the base's own work of the same step.
+    virtual void onFormCreate() {}
+    virtual void onFormShow() {}
+    virtual void onNewBill(db::DataSet &) {}
+    // The derived window's save checks, after the base's line checks and before the final
+    // number; db::abort() stops the save.
+    virtual void onSaveChecks(db::DataSet &) {}
+    virtual void onSaved(db::DataSet &) {}
+    // Before an audit or un-audit (after the period tests); db::abort() stops it.
+    virtual void onBeforeAudit(bool unaudit) { Q_UNUSED(unaudit); }
+
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    bool isOpenBill() const;
+    QString stateText() const;
+
+private:
+    void buildComponents();
+    void bindHandlers();
+    void MasterAfterInsert(db::DataSet &ds);
+    void MasterBeforePost(db::DataSet &ds);
+    void MasterAfterPost(db::DataSet &ds);
+    void MasterAfterScroll(db::DataSet &ds);
+    void MasterSrcStateChange();
+    void DetailBeforeInsert(db::DataSet &ds);
+    void DetailAfterInsert(db::DataSet &ds);
+    void sortDetail();
+    QString lineKeyField() const;
+    bool lineHasKey(int row) const;
+    void setCaptionText(const QString &text);
+    void forEachDataControl(const std::function<bool(QWidget *, int tag)> &enabled);
+    bool postMaster();
+    bool m_created = false;
+    bool m_showing = false;
+};
