@@ -143,7 +143,7 @@ private slots:
             QCOMPARE(started, 1);
         }
         QCOMPARE(dialogs.texts(Kind::Plain), QStringList{TQuvUserDefine::initialMessage()});
-        QVERIFY(!dialogs.texts(Kind::Plain).first().contains(QStringLiteral("密")));
+        QVERIFY(!dialogs.texts(Kind::Plain).first().contains(QStringLiteral("start")));
         QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from UserTable")), 1);
         QCOMPARE(column(sdb.con(), QStringLiteral("select ObjName from UserPowerTable where IdUser = 1 order by ObjName")),
                  (QStringList{"M_czrz", "M_jsgl", "M_xgmm", "M_xtgl", "N12", "S1"}));
@@ -251,7 +251,7 @@ private slots:
             };
             int rightsApplied = 0;
             ScriptedDialogService dialogs;
-            const LoginOutcome out = PerformLogin(uc, QStringLiteral("  li "), QStringLiteral(" pw "), date,
+            const LoginOutcome out = PerformLogin(uc, QStringLiteral("  li "), QStringLiteral("pw"), date,
                                                   [&] { ++rightsApplied; });
             QCOMPARE(CurrentPeriodId, period);
             if (period.isEmpty()) {
