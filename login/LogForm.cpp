@@ -1,4 +1,5 @@
 #include "login/LogForm.h"
+#include "core/CaptionBarSkin.h"
 #include "core/DialogService.h"
 #include "login/QuvUserControl.h"
 #include "platform/data/Connection.h"
@@ -95,6 +96,8 @@ TLogForm::TLogForm(TQuvUserControl &uc, QWidget *parent) : QDialog(parent), m_uc
     DBGrid1->setColumnWidth(3, 140);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
+    // The skinned caption bar of the edit dialogs (it keeps the content below itself).
+    BuildFormCaptionBar(this, m_caption, m_saved);
     auto *top = new QVBoxLayout(this);
     top->addWidget(lbDescricao);
     auto *g = new QGridLayout;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CaptionBarSkin.h"
 #include "login/UserAdmin.h"
 #include <QDateTime>
 #include <QDialog>
@@ -57,4 +58,6 @@ private:
     LogFilter m_applied; // user, workstation and message of the last filter
     QDateTime m_createdAt;
     bool m_shown = false;
+    CaptionBarParts m_caption;
+    SavedBounds m_saved;
 };
