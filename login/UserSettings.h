@@ -11,6 +11,7 @@ struct TChangePassError
     QString NovaIgualAtual = QStringLiteral("新密码和当前密码必须不同！");
     QString SenhaObrigatoria = QStringLiteral("请输入密码！");
     QString SenhaMinima = QStringLiteral("密码最低长度是%1"); // %1: the minimum length
+    QString SenhaInvalida = QStringLiteral("密码类型错误！");    // no rule of ours shows it
 };
 
 struct TUserCommonMSG
@@ -103,6 +104,8 @@ struct TLogControlFormMSG
     QString ColunaNivel = QStringLiteral("信息级别");
     QString ColunaMensagem = QStringLiteral("信息内容");
     QString ColunaUsuario = QStringLiteral("用户名称");
+    QString LabelNivel = QStringLiteral("选择信息级别: ");          // the viewer has no level choice
+    QString ConfirmaExcluir = QStringLiteral("确定要删除日志内容吗？"); // the delete asks its own question
     QString ColunaData = QStringLiteral("日期");
     QString BtFiltro = QStringLiteral(" 过滤条件(&A)");
     QString BtExcluir = QStringLiteral("删除日志(&D)");
