@@ -350,6 +350,8 @@ QString TQuvUserControl::passwordRuleMessage(const QString &password) const
 namespace {
 QString storedPassword(TQuvUserControl &uc, int idUser)
 {
+    if (!uc.Connection)
+        return {};
     auto r = uc.Connection->exec(QStringLiteral("select UserPass from %1 where IdUser = :id").arg(uc.UserTableName),
                                  {{QStringLiteral("id"), idUser}});
     return r.next() ? r.value(0).toString() : QString();

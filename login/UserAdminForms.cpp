@@ -183,6 +183,8 @@ int TFormCadUser::selectedId() const
 
 void TFormCadUser::btAdicClick()
 {
+    if (!m_uc.Connection)
+        return;
     TIncUserForm form(m_uc, 0, this);
     if (DialogService::current().execModal(&form) == QDialog::Accepted)
         reload(form.savedId());
@@ -426,6 +428,8 @@ int TCadPerfilForm::selectedId() const
 
 void TCadPerfilForm::btAdicClick()
 {
+    if (!m_uc.Connection)
+        return;
     TIncPerfilForm form(m_uc, 0, this);
     if (DialogService::current().execModal(&form) == QDialog::Accepted)
         reload(form.savedId());
