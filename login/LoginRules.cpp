@@ -152,7 +152,8 @@ LoginOutcome PerformLogin(TQuvUserControl &uc, const QString &typedUser, const Q
 {
     LoginDate = loginDate;
     const QString user = typedUser.trimmed();
-    if (!uc.CheckLogin(user, typedPassword.trimmed()))
+    // The password is checked as typed: blanks are part of it.
+    if (!uc.CheckLogin(user, typedPassword))
         return LoginOutcome::WrongUser;
     CurrentPeriodId = GetPeriodIdOfDate(loginDate).trimmed();
     if (CurrentPeriodId.isEmpty()) {

@@ -27,11 +27,12 @@ enum class LoginOutcome { WrongUser, NoPeriod, LoggedIn };
 LoginOutcome PerformLogin(TQuvUserControl &uc, const QString &typedUser, const QString &typedPassword,
                           const QDate &loginDate, const std::function<void()> &applyUserRights);
 
-// Counts failed login checks; the third failure in a row ends the program.
+// Counts failed login checks; the LoginCount-th failure in a row ends the program (0: never).
 class LoginAttempts
 {
 public:
     explicit LoginAttempts(int loginCount = 3) : m_limit(loginCount) {}
+    void setLimit(int loginCount) { m_limit = loginCount; }
     // Shows the message; returns true when the program must end now.
     bool failed();
     void succeeded() { m_count = 0; }

@@ -4,6 +4,7 @@
 #include "login/QuvUserControl.h"
 #include "login/StartUp.h"
 #include "login/Syst_LoginUnt.h"
+#include "login/UserAdminForms.h"
 #include "platform/system/AppSettings.h"
 
 LoginSession::LoginSession(const MenuItems &items, QObject *parent) : QObject(parent)
@@ -20,7 +21,10 @@ LoginSession::LoginSession(const MenuItems &items, QObject *parent) : QObject(pa
         if (afterLoginSuccess)
             afterLoginSuccess();
     };
+    RegisterUserControlWindows();
     UserPowSetAUC->OnLoginError = [this](const QString &) {
+        // The component's setting decides how many wrong attempts end the program.
+        m_attempts.setLimit(UserPowSetAUC->LoginCount);
         if (m_attempts.failed() && m_form)
             m_form->endProgram();
     };
@@ -65,5 +69,7 @@ bool LoginSession::runLogin()
     m_form->ApplyUserRights = applyUserRights;
     const bool ok = DialogService::current().execModal(m_form) == QDialog::Accepted;
     delete m_form.data();
+    if (ok)
+        UserPowSetAUC->offerPasswordChange();
     return ok;
 }

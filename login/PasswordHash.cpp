@@ -5,6 +5,8 @@
 namespace PasswordHash {
 
 namespace {
+int s_verifications = 0;
+
 void ensureSodium()
 {
     static const bool ready = sodium_init() >= 0;
@@ -35,9 +37,39 @@ bool verify(const QString &stored, const QString &password)
     if (!isHash(stored))
         return false;
     ensureSodium();
+    ++s_verifications;
     const QByteArray s = stored.toLatin1();
     const QByteArray pw = password.toUtf8();
     return crypto_pwhash_str_verify(s.constData(), pw.constData(), size_t(pw.size())) == 0;
+}
+
+namespace {
+const QString &dummyHash()
+{
+    // A random text that no one types: the hash of no account.
+    static const QString h = [] {
+        ensureSodium();
+        unsigned char random[16];
+        randombytes_buf(random, sizeof random);
+        return hash(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex()));
+    }();
+    return h;
+}
+} // namespace
+
+int verifications()
+{
+    return s_verifications;
+}
+
+void prepareDummy()
+{
+    (void)dummyHash();
+}
+
+void spendVerifyWork(const QString &password)
+{
+    (void)verify(dummyHash(), password);
 }
 
 } // namespace PasswordHash

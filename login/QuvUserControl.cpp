@@ -1,10 +1,18 @@
 #include "login/QuvUserControl.h"
 #include "core/DialogService.h"
+#include "core/LoginContext.h"
+#include "login/LogForm.h"
 #include "login/PasswordHash.h"
+#include "login/Rights.h"
+#include "login/UserAdminForms.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QMenu>
+#include <QTreeWidget>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,7 +25,60 @@ TQuvUserDefine::TQuvUserDefine(QObject *parent) : QObject(parent)
 QString TQuvUserDefine::initialMessage()
 {
     // The initial account is named, its password is not: it is a setting of the installation.
-    return QStringLiteral(" 初始登录:\n\n用户名称: Admin\n\n指定用户权限");
+    return TUserCommonMSG().MsgInicial;
+}
+
+bool TQuvUserDefine::clickOwnerItem(const QString &name)
+{
+    if (name.isEmpty() || !RightsMenu)
+        return false;
+    for (QAction *a : RightsMenuItems(RightsMenu)) {
+        if (a->objectName() == name) {
+            a->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+int TQuvUserDefine::treeNodeImage(const QTreeWidgetItem *node)
+{
+    if (node->childCount() > 0)
+        return node->isExpanded() ? 0 : 1;
+    if (!node->parent())
+        return 1;
+    return node->isSelected() ? 3 : 2;
+}
+
+void TQuvUserDefine::refreshTreeImages()
+{
+    QTreeWidget *tree = LeftTreeView.LeftTree;
+    if (!tree)
+        return;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const int image = treeNodeImage(*it);
+        (*it)->setData(0, Qt::UserRole + 1, image);
+        if (image < LeftTreeView.ImageList.size())
+            (*it)->setIcon(0, LeftTreeView.ImageList.at(image));
+    }
+}
+
+void TQuvUserDefine::wireNavigationHooks()
+{
+    if (LeftTreeView.Active) {
+        QTreeWidget *tree = LeftTreeView.LeftTree;
+        // The node's data names the item it stands for.
+        connect(tree, &QTreeWidget::itemClicked, this,
+                [this](QTreeWidgetItem *node) { clickOwnerItem(node->data(0, Qt::UserRole).toString()); });
+        connect(tree, &QTreeWidget::itemExpanded, this, [this] { refreshTreeImages(); });
+        connect(tree, &QTreeWidget::itemCollapsed, this, [this] { refreshTreeImages(); });
+        connect(tree, &QTreeWidget::itemSelectionChanged, this, [this] { refreshTreeImages(); });
+        refreshTreeImages();
+    }
+    if (LeftOutLookView.Active) {
+        for (QAbstractButton *b : LeftOutLookView.OutLookView->findChildren<QAbstractButton *>())
+            connect(b, &QAbstractButton::clicked, this, [this, b] { clickOwnerItem(b->property("data").toString()); });
+    }
 }
 
 QAction *TQuvUserDefine::parentItem(QAction *item)
@@ -43,6 +104,10 @@ void TQuvUserDefine::wireMenus()
         throw UserControlError(QStringLiteral("您必须指定MenuPerfilUsuario属性和哪个菜单项目关联，以打开角色管理窗体"));
     if (!MenuChangePassWord)
         throw UserControlError(QStringLiteral("您必须指定MenuTrocaSenha属性和哪个菜单项目关联，以打开密码管理窗体"));
+    if (LeftTreeView.Active && !LeftTreeView.LeftTree)
+        throw UserControlError(QStringLiteral("没有连接TreeView"));
+    if (LeftOutLookView.Active && !LeftOutLookView.OutLookView)
+        throw UserControlError(QStringLiteral("没有连接OutLookView"));
     if (LogActive && !MenuLog)
         throw UserControlError(QStringLiteral("没有连接日志菜单"));
     if (ApplicationID.isEmpty())
@@ -62,9 +127,33 @@ void TQuvUserDefine::wireMenus()
     hook(MenuChangePassWord, &TQuvUserDefine::OpenChangePassword);
     if (LogActive)
         hook(MenuLog, &TQuvUserDefine::OpenLogViewer);
+    wireNavigationHooks();
 }
 
-TQuvUserControl::TQuvUserControl(QObject *parent) : TQuvUserDefine(parent) {}
+namespace {
+TQuvUserControl *s_active = nullptr;
+}
+
+TQuvUserControl::TQuvUserControl(QObject *parent) : TQuvUserDefine(parent)
+{
+    s_active = this;
+    // The four administration windows; each is made when opened and freed when closed.
+    OpenUserList = [this] { OpenUserControlWindow(*this, TFormCadUser::className()); };
+    OpenRoleList = [this] { OpenUserControlWindow(*this, TCadPerfilForm::className()); };
+    OpenChangePassword = [this] { OpenUserControlWindow(*this, TTrocaSenhaForm::className()); };
+    OpenLogViewer = [this] { OpenUserControlWindow(*this, TLogForm::className()); };
+}
+
+TQuvUserControl::~TQuvUserControl()
+{
+    if (s_active == this)
+        s_active = nullptr;
+}
+
+TQuvUserControl *TQuvUserControl::active()
+{
+    return s_active;
+}
 
 void TQuvUserControl::loaded()
 {
@@ -75,7 +164,11 @@ void TQuvUserControl::loaded()
         Connection = ConnectionResolver();
     if (!Connection || !Connection->isOpen())
         throw UserControlError(QStringLiteral("您必须指定%1组件的数据库连接属性！").arg(objectName()));
+    // The first login check of an unknown name costs no more than the others.
+    PasswordHash::prepareDummy();
     checkTables();
+    if (ActiveLogin && !runOwnLogin())
+        throw UserControlError(QString(), true);
 }
 
 void TQuvUserControl::ExecuteStatement(const QString &sql, const QVariantMap &params)
@@ -85,7 +178,7 @@ void TQuvUserControl::ExecuteStatement(const QString &sql, const QVariantMap &pa
 
 bool TQuvUserControl::hasColumn(const QString &table, const QString &column)
 {
-    QSqlQuery q = Connection->exec(QStringLiteral("select * from %1 where 1 = 0").arg(table));
+    auto q = Connection->exec(QStringLiteral("select * from %1 where 1 = 0").arg(table));
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
         if (rec.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
@@ -114,9 +207,11 @@ void TQuvUserControl::checkTables()
     } else {
         upgradeUserTable();
         // The schema makes the table empty; a database without any user starts like a new one.
-        QSqlQuery q = Connection->exec(QStringLiteral("select count(*) from %1").arg(UserTableName));
+        auto q = Connection->exec(QStringLiteral("select count(*) from %1").arg(UserTableName));
         if (q.next() && q.value(0).toInt() == 0)
             createAdministrator();
+        else
+            completeSeededAdministrator();
     }
     if (LogActive && !hasLog) {
         ExecuteStatement(QStringLiteral("create table %1 ( IdUser int not null, ComputerName varchar(50), "
@@ -140,7 +235,26 @@ void TQuvUserControl::createAdministrator()
     // The log item belongs to the administrator as well: its table exists already with the schema.
     if (LogActive)
         giveAdminDefaultRights(MenuLog);
-    DialogService::current().showInformation(initialMessage(), systemCaption());
+    m_firstStart = true;
+    DialogService::current().showInformation(Settings.Mensagens.MsgInicial, systemCaption());
+}
+
+void TQuvUserControl::completeSeededAdministrator()
+{
+    // A prepared database (the demo company) may hold the administrator without a password:
+    // he gets the installation's first password, as a new database's administrator does.
+    auto r = Connection->exec(QStringLiteral("select IdUser from %1 where IdUser = 1 and UserPass is null").arg(UserTableName));
+    if (!r.next())
+        return;
+    ExecuteStatement(QStringLiteral("update %1 set UserPass = :pass where IdUser = 1").arg(UserTableName),
+                     {{QStringLiteral("pass"), PasswordHash::hash(InitialAdminPassword)}});
+    giveAdminDefaultRights(MenuUserManage);
+    giveAdminDefaultRights(MenuRoleManage);
+    giveAdminDefaultRights(MenuChangePassWord);
+    if (LogActive)
+        giveAdminDefaultRights(MenuLog);
+    m_firstStart = true;
+    DialogService::current().showInformation(Settings.Mensagens.MsgInicial, systemCaption());
 }
 
 void TQuvUserControl::upgradeUserTable()
@@ -162,7 +276,7 @@ void TQuvUserControl::giveAdminDefaultRights(QAction *item)
 {
     for (QAction *a = item; a && !a->objectName().isEmpty(); a = parentItem(a)) {
         const QVariantMap p{{QStringLiteral("app"), ApplicationID}, {QStringLiteral("obj"), a->objectName()}};
-        QSqlQuery q = Connection->exec(
+        auto q = Connection->exec(
             QStringLiteral("select IdUser from %1 where IdUser = 1 and Modulo = :app and ObjName = :obj").arg(UserPowerTableName),
             p);
         if (!q.next())
@@ -173,13 +287,15 @@ void TQuvUserControl::giveAdminDefaultRights(QAction *item)
 
 bool TQuvUserControl::CheckLogin(const QString &loginName, const QString &password)
 {
-    QSqlQuery q = Connection->exec(
+    auto q = Connection->exec(
         QStringLiteral("select IdUser, UserName, LoginName, UserPass, Email, UserType, BelongTo from %1 "
                        "where LoginName = :name order by IdUser")
             .arg(UserTableName),
         {{QStringLiteral("name"), loginName}});
     // Several users may share a login name: the first whose password matches logs in.
+    bool anyRow = false;
     while (q.next()) {
+        anyRow = true;
         if (!PasswordHash::verify(q.value(3).toString(), password))
             continue;
         TUserDef u;
@@ -196,7 +312,124 @@ bool TQuvUserControl::CheckLogin(const QString &loginName, const QString &passwo
             OnLoginSucess(u.IdUser, u.LoginName, u.UserName, u.Email, u.UserType);
         return true;
     }
+    // An unknown name costs the same hashing work as a wrong password, so the time a refusal
+    // takes does not tell which names exist.
+    if (!anyRow)
+        PasswordHash::spendVerifyWork(password);
     if (OnLoginError)
         OnLoginError(loginName);
     return false;
+}
+
+void TQuvUserControl::WriteLogEntry(const QString &msg, const QString &computerName, int level)
+{
+    if (!LogActive || !Connection)
+        return;
+    ExecuteStatement(QStringLiteral("insert into %1 (IdUser, MSG, Data, Level, ComputerName) "
+                                    "values (:idusuario, :Msg, :Data, :Level, :ComputerName)")
+                         .arg(LogTableName),
+                     {{QStringLiteral("idusuario"), CurrentUser.IdUser},
+                      {QStringLiteral("Msg"), msg.left(250)},
+                      {QStringLiteral("Data"), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))},
+                      {QStringLiteral("Level"), level},
+                      {QStringLiteral("ComputerName"), computerName.left(50)}});
+}
+
+// ---- passwords ----
+
+QString TQuvUserControl::passwordRuleMessage(const QString &password) const
+{
+    const TChangePassError &e = Settings.Mensagens.ErroTrocaSenha;
+    if (ForcePass && password.isEmpty())
+        return e.SenhaObrigatoria;
+    if (password.size() < PasswordLength)
+        return e.SenhaMinima.arg(PasswordLength);
+    return {};
+}
+
+namespace {
+QString storedPassword(TQuvUserControl &uc, int idUser)
+{
+    if (!uc.Connection)
+        return {};
+    auto r = uc.Connection->exec(QStringLiteral("select UserPass from %1 where IdUser = :id").arg(uc.UserTableName),
+                                 {{QStringLiteral("id"), idUser}});
+    return r.next() ? r.value(0).toString() : QString();
+}
+} // namespace
+
+bool TQuvUserControl::passwordIsEmpty(int idUser)
+{
+    if (!Connection || idUser <= 0)
+        return false;
+    return PasswordHash::verify(storedPassword(*this, idUser), QString());
+}
+
+void TQuvUserControl::storePassword(int idUser, const QString &password)
+{
+    ExecuteStatement(QStringLiteral("update %1 set UserPass = :pass where IdUser = :id").arg(UserTableName),
+                     {{QStringLiteral("pass"), PasswordHash::hash(password)}, {QStringLiteral("id"), idUser}});
+}
+
+TQuvUserControl::PasswordChange TQuvUserControl::SaveNewPassword(const QString &current, const QString &newPassword,
+                                                                 const QString &confirm)
+{
+    const TChangePassError &e = Settings.Mensagens.ErroTrocaSenha;
+    PasswordChange out;
+    const QString stored = storedPassword(*this, CurrentUser.IdUser);
+    // An empty current password needs no typing (its box is disabled).
+    const bool currentEmpty = PasswordHash::verify(stored, QString());
+    if (!currentEmpty && !PasswordHash::verify(stored, current)) {
+        out.message = e.SenhaAtualInvalida;
+        out.focus = PasswordChange::Current;
+        return out;
+    }
+    if (newPassword != confirm) {
+        out.message = e.ErroNovaSenha;
+        out.focus = PasswordChange::New;
+        return out;
+    }
+    // The current password is known now: the empty one, or the one typed.
+    if (currentEmpty ? newPassword.isEmpty() : newPassword == current) {
+        out.message = e.NovaIgualAtual;
+        out.focus = PasswordChange::New;
+        return out;
+    }
+    const QString rule = passwordRuleMessage(newPassword);
+    if (!rule.isEmpty()) {
+        out.message = rule;
+        out.focus = PasswordChange::New;
+        return out;
+    }
+    storePassword(CurrentUser.IdUser, newPassword);
+    out.saved = true;
+    out.message = newPassword.isEmpty() ? Settings.Mensagens.SenhaDesabitada.arg(CurrentUser.LoginName)
+                                        : Settings.Mensagens.SenhaAlterada;
+    return out;
+}
+
+bool TQuvUserControl::runOwnLogin()
+{
+    if (AutoLogoicatn.Active) {
+        if (CheckLogin(AutoLogoicatn.UserName.trimmed(), AutoLogoicatn.Password)) {
+            ApplyUserRights();
+            return true;
+        }
+        if (AutoLogoicatn.MessageOnError)
+            DialogService::current().showPlainMessage(Settings.Mensagens.AutoLogonError, systemCaption());
+    }
+    TLoginForm form(*this);
+    if (DialogService::current().execModal(&form) != QDialog::Accepted || CurrentUser.IdUser == 0)
+        return false;
+    ApplyUserRights();
+    return true;
+}
+
+void TQuvUserControl::offerPasswordChange()
+{
+    if (!m_firstStart || CurrentUser.IdUser == 0 || !passwordIsEmpty(CurrentUser.IdUser))
+        return;
+    m_firstStart = false;
+    if (AskYesNo(QStringLiteral("%1的密码是空的，请设置一个密码。现在设置吗？").arg(CurrentUser.LoginName)) && OpenChangePassword)
+        OpenChangePassword();
 }

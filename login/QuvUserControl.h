@@ -1,5 +1,7 @@
 #pragma once
 #include <QList>
+#include "login/UserSettings.h"
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,6 +11,8 @@
 
 class QAction;
 class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
 namespace db {
 class Connection;
 }
@@ -53,7 +57,37 @@ public:
     QString UserPowerTableName = QStringLiteral("UserPowerTable");
     bool LogActive = true;
     QString LogTableName = QStringLiteral("UCLog");
+    // Failed login attempts allowed before the program ends (0: no limit).
     int LoginCount = 3;
+    // A new password may not be empty.
+    bool ForcePass = false;
+    // Minimum length of a new password.
+    int PasswordLength = 0;
+    // The component runs its own login at loading: the automatic one when it is active, else
+    // its login dialog (neither program turns this on; their login window is their own).
+    bool ActiveLogin = false;
+    struct TUCAutoLogin
+    {
+        bool Active = false;
+        QString UserName;
+        QString Password;
+        bool MessageOnError = true;
+    } AutoLogoicatn;
+    // Navigation hooks: clicking a tree node or an outlook-bar button whose data names an item
+    // of the rights menu clicks that item.
+    struct TLeftTreeView
+    {
+        bool Active = false;
+        QPointer<QTreeWidget> LeftTree;
+        QList<QIcon> ImageList;
+    } LeftTreeView;
+    struct TOutLookView
+    {
+        bool Active = false;
+        // Its buttons (QAbstractButton children) carry the item's name in the property "data".
+        QPointer<QWidget> OutLookView;
+    } LeftOutLookView;
+    TUserSettings Settings;
     QPointer<QAction> MenuUserManage;
     QPointer<QAction> MenuRoleManage;
     QPointer<QAction> MenuChangePassWord;
@@ -77,6 +111,8 @@ public:
                        bool privilUser)>
         OnLoginSucess;
     std::function<void(const QString &loginName)> OnLoginError;
+    // May change what was typed in the component's own login dialog before the check.
+    std::function<void(QString &user, QString &password)> OnLogin;
     // The administration windows of the four menu items; empty until those windows exist.
     std::function<void()> OpenUserList, OpenRoleList, OpenChangePassword, OpenLogViewer;
 
@@ -87,9 +123,20 @@ public:
     // The menu item that holds item in the rights tree, or nullptr at the top.
     static QAction *parentItem(QAction *item);
 
+    // Clicks the rights-menu item of that name; false when there is none.
+    bool clickOwnerItem(const QString &name);
+    // The image index of a navigation-tree node: a node with children 0 expanded, 1 collapsed;
+    // a leaf below the top 3 selected, 2 otherwise; a top-level leaf 1.
+    static int treeNodeImage(const QTreeWidgetItem *node);
+    // Sets the images of every node of the navigation tree.
+    void refreshTreeImages();
+
 protected:
     // Checks the settings and wires the four menu items; throws UserControlError.
     void wireMenus();
+
+private:
+    void wireNavigationHooks();
 };
 
 // The part that works on the database: tables, login check, rights rows.
@@ -98,6 +145,10 @@ class TQuvUserControl : public TQuvUserDefine
     Q_OBJECT
 public:
     explicit TQuvUserControl(QObject *parent = nullptr);
+    ~TQuvUserControl() override;
+
+    // The component of the running main window (the last one made), or nullptr.
+    static TQuvUserControl *active();
 
     db::Connection *Connection = nullptr;
     // Resolves the connection after the start event (the data module exists only then).
@@ -120,9 +171,41 @@ public:
     void OpenUserRights(int idUser);
     void OpenRoleRights(int idRole);
 
+    // One row of the operation log for the current user, when the log is active.
+    void WriteLogEntry(const QString &msg, const QString &computerName, int level);
+
+    // ---- passwords ----
+    // The rule a new password breaks (ForcePass, PasswordLength), or an empty text.
+    QString passwordRuleMessage(const QString &password) const;
+    // True when the user's stored password is the empty one.
+    bool passwordIsEmpty(int idUser);
+    // Stores the hash of password for the user.
+    void storePassword(int idUser, const QString &password);
+    struct PasswordChange
+    {
+        enum Focus { None, Current, New };
+        bool saved = false;
+        QString message; // the warning, or the message after saving
+        Focus focus = None;
+    };
+    // The change-password dialog's save: the current password must match, new and confirm
+    // agree, the new one differ from the current one and follow the rules.
+    PasswordChange SaveNewPassword(const QString &current, const QString &newPassword, const QString &confirm);
+
+    // The component's own login (only with ActiveLogin): the automatic login, else the login
+    // dialog; then the rights. False when the program must end.
+    bool runOwnLogin();
+    // The user table was made at this start: the administrator has the first password.
+    bool firstStart() const { return m_firstStart; }
+    // After the first login of a new database: offers the change-password window while the
+    // logged-in user's password is empty.
+    void offerPasswordChange();
+
 private:
     void checkTables();
     void createAdministrator();
     void upgradeUserTable();
     bool hasColumn(const QString &table, const QString &column);
+    void completeSeededAdministrator();
+    bool m_firstStart = false;
 };

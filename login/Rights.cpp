@@ -215,7 +215,7 @@ void openRights(TQuvUserControl &uc, int id, bool role)
     s.role = role;
     s.name = (role ? q.value(1) : q.value(0)).toString().trimmed();
     s.belongTo = role || q.value(2).isNull() ? 0 : q.value(2).toInt();
-    TUserPermis dialog(uc, s);
+    TUserPermis dialog(uc, s, uc.Settings.Permissao);
     DialogService::current().execModal(&dialog);
 }
 } // namespace

@@ -1,7 +1,9 @@
 #include "login/Syst_LoginUnt.h"
+#include "core/CaptionBarSkin.h"
 #include "core/LoginContext.h"
 #include "login/LoginRules.h"
 #include "login/QuvUserControl.h"
+#include "login/UserAdminForms.h"
 #include "platform/data/Connection.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramFolder.h"
@@ -15,7 +17,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QSqlQuery>
+#include "platform/widgets/CaptionBar.h"
 
 namespace {
 const char *IniSection = "TSyst_LoginFrm";
@@ -29,11 +31,17 @@ TSyst_LoginFrm::TSyst_LoginFrm(TQuvUserControl &userControl, QWidget *parent)
 {
     setObjectName(QStringLiteral("Syst_LoginFrm"));
     setWindowTitle(QStringLiteral("登录界面"));
-    setFixedSize(587, 299);
+    // The skinned caption bar of the base windows, with minimise and close only; closing
+    // rejects the login, which ends the program.
+    BuildFormCaptionBar(
+        this, {}, [this] { CaptionMinimize(this); }, [this] { reject(); }, m_caption);
+    m_caption.maxButton->hide();
+    m_top = m_caption.bar->barHeight();
+    setFixedSize(587, 299 + m_top);
 
     auto label = [this](const QString &text, int x, int y) {
         auto *l = new QLabel(text, this);
-        l->setGeometry(x, y, 60, 21);
+        l->setGeometry(x, y + m_top, 60, 21);
         return l;
     };
     label(QStringLiteral("用户名:"), 300, 110);
@@ -43,25 +51,25 @@ TSyst_LoginFrm::TSyst_LoginFrm(TQuvUserControl &userControl, QWidget *parent)
     EDT_USER = new QComboBox(this);
     EDT_USER->setObjectName(QStringLiteral("EDT_USER"));
     EDT_USER->setEditable(true);
-    EDT_USER->setGeometry(360, 110, 147, 22);
+    EDT_USER->setGeometry(360, 110 + m_top, 147, 22);
 
     edt_PASS = new QLineEdit(this);
     edt_PASS->setObjectName(QStringLiteral("edt_PASS"));
-    edt_PASS->setEchoMode(QLineEdit::Password);
-    edt_PASS->setGeometry(360, 142, 147, 22);
+    ShowStarsForPassword(edt_PASS);
+    edt_PASS->setGeometry(360, 142 + m_top, 147, 22);
     // Pale yellow while the password has the focus.
-    edt_PASS->setStyleSheet(QStringLiteral("QLineEdit:focus { background: #FFF39C; }"));
+    edt_PASS->setStyleSheet(edt_PASS->styleSheet() + QStringLiteral(" QLineEdit:focus { background: #FFF39C; }"));
 
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DateTimePicker1->setGeometry(360, 174, 145, 22);
+    DateTimePicker1->setGeometry(360, 174 + m_top, 145, 22);
     DateTimePicker1->setEnabled(false); // the login date is always today
     DateTimePicker1->setDate(QDate::currentDate());
 
     auto *btn = new QPushButton(QStringLiteral("登 录"), this);
     btn->setObjectName(QStringLiteral("btn_login"));
-    btn->setGeometry(400, 214, 107, 30);
+    btn->setGeometry(400, 214 + m_top, 107, 30);
     btn->setDefault(false);
     btn->setAutoDefault(false);
     btn_login = btn;
@@ -70,7 +78,7 @@ TSyst_LoginFrm::TSyst_LoginFrm(TQuvUserControl &userControl, QWidget *parent)
     // Showed the initial account and password in clear; left empty on purpose.
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(300, 260, 260, 18);
+    Label2->setGeometry(300, 260 + m_top, 260, 18);
 
     EDT_USER->installEventFilter(this);
     if (EDT_USER->lineEdit())
@@ -92,7 +100,7 @@ void TSyst_LoginFrm::fillUserNames()
     const QString typed = EDT_USER->currentText();
     EDT_USER->clear();
     if (m_uc.Connection && m_uc.Connection->isOpen()) {
-        QSqlQuery q = m_uc.Connection->exec(QStringLiteral("select LoginName from %1 where LoginName is not null order by IdUser")
+        auto q = m_uc.Connection->exec(QStringLiteral("select LoginName from %1 where LoginName is not null order by IdUser")
                                                 .arg(m_uc.UserTableName));
         while (q.next())
             EDT_USER->addItem(q.value(0).toString());
@@ -126,11 +134,12 @@ bool TSyst_LoginFrm::eventFilter(QObject *o, QEvent *e)
 void TSyst_LoginFrm::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    QLinearGradient g(0, 0, 0, height());
+    p.translate(0, m_top);
+    p.fillRect(QRect(0, 0, width(), height() - m_top), Qt::white);
+    QLinearGradient g(0, 0, 0, height() - m_top);
     g.setColorAt(0, QColor(0x1F, 0x4E, 0x79));
     g.setColorAt(1, QColor(0x5B, 0x9B, 0xD5));
-    p.fillRect(QRect(0, 0, 270, height()), g);
+    p.fillRect(QRect(0, 0, 270, height() - m_top), g);
     QFont f(QStringLiteral("Noto Sans CJK SC"));
     f.setPixelSize(26);
     f.setBold(true);

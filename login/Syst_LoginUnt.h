@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CaptionBarSkin.h"
 #include <QDialog>
 #include <functional>
 
@@ -31,6 +32,7 @@ public:
     void endProgram();
 
     static QString settingsPath(); // ConfigFile/LoginSet.ini under the program folder
+    const CaptionBarParts &captionBar() const { return m_caption; }
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -41,4 +43,6 @@ private:
     void fillUserNames();
     TQuvUserControl &m_uc;
     bool m_ending = false;
+    CaptionBarParts m_caption;
+    int m_top = 0; // the caption bar's height: the content starts below it
 };

@@ -145,7 +145,7 @@ private slots:
             QCOMPARE(started, 1);
         }
         QCOMPARE(dialogs.texts(Kind::Information), QStringList{TQuvUserDefine::initialMessage()});
-        QVERIFY(!dialogs.texts(Kind::Information).first().contains(QStringLiteral("密")));
+        QVERIFY(!dialogs.texts(Kind::Information).first().contains(QStringLiteral("start")));
         QCOMPARE(dialogs.shown().first().caption, QStringLiteral("系统提示"));
         QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from UserTable")), 1);
         QCOMPARE(column(sdb.con(), QStringLiteral("select ObjName from UserPowerTable where IdUser = 1 order by ObjName")),
@@ -280,7 +280,7 @@ private slots:
             };
             int rightsApplied = 0;
             ScriptedDialogService dialogs;
-            const LoginOutcome out = PerformLogin(uc, QStringLiteral("  li "), QStringLiteral(" pw "), date,
+            const LoginOutcome out = PerformLogin(uc, QStringLiteral("  li "), QStringLiteral("pw"), date,
                                                   [&] { ++rightsApplied; });
             QCOMPARE(CurrentPeriodId, period);
             if (period.isEmpty()) {

@@ -78,6 +78,8 @@ void answerLogin(ScriptedDialogService &dialogs)
         f->btn_loginClick();
         return f->result();
     });
+    // A new database: Admin's empty password is offered a change after the login.
+    dialogs.answerYesNo(false);
 }
 
 int count(const QString &sql, const QVariantMap &params = {})

@@ -1,6 +1,7 @@
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "login/SIM_Xtdh_XsglUnt.h"
+#include "login/UserAdminForms.h"
 #include "shell/ShellRegistry.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestRegistry.h"
@@ -18,6 +19,7 @@ private slots:
     {
         RegisterShellWindows();
         RegisterSimNavigationWindows();
+        RegisterUserControlWindows();
         const QStringList names = RegisteredWindows();
         QVERIFY(!names.isEmpty());
         QWidget host;
