@@ -60,6 +60,14 @@ QList<QList<const RenderObject *>> textRows(const RenderPage &p)
 
 void paintPage(QPainter &p, const RenderPage &page, double k, const QString &highlight)
 {
+    // Templates name the Windows fonts; print them with the CJK fonts of this system.
+    static const bool substituted = [] {
+        const QStringList cjk{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")};
+        for (const QString &f : {QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("NSimSun"), QStringLiteral("新宋体")})
+            QFont::insertSubstitutions(f, cjk);
+        return true;
+    }();
+    Q_UNUSED(substituted);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
