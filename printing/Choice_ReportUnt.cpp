@@ -356,6 +356,8 @@ bool TChoice_ReportFrm::storeTemplate(int id, const QString &fileName, const rpt
     // The row first: a layout that is not in the database would print on this workstation only.
     CON().execute(QStringLiteral("update REPORT set fstrTemplate = :t where ID = :id"),
                   {{QStringLiteral("t"), QString::fromUtf8(t.toXml())}, {QStringLiteral("id"), id}});
+    // The local copy; another workstation may not have the window's folder yet.
+    QDir(rpt::reportFolder(sys::programFolder())).mkdir(TemplateFormName);
     return t.save(path, error);
 }
 

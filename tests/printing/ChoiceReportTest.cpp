@@ -313,12 +313,21 @@ private slots:
         ShowReportChoice(Form, QStringLiteral("测试单据"), QStringLiteral("FixBillMaster"), QStringLiteral("FixBillDetail"),
                          QStringLiteral("YWD"), QStringLiteral("B001"));
         dialogs.onModal([&](QWidget *w) {
-            if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w))
+            if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w)) {
                 dump = preview->prepared().dump();
+                preview->DesignBtn->click();
+            }
+            return 0;
+        });
+        // Designing there too writes its own local copy, in a folder made for the window.
+        dialogs.onModal([](QWidget *w) {
+            if (auto *d = qobject_cast<rpt::TReportDesignerFrm *>(w))
+                d->save();
             return 0;
         });
         ReportChoiceWindow()->printCurrent();
         QVERIFY2(dump.contains(QStringLiteral("\"一号机设计 华南彩印有限公司\"")), qPrintable(dump));
+        QVERIFY(QFile::exists(QDir(other.path()).filePath(QStringLiteral("ReportFile/%1/%2.rmf").arg(Form, stamp))));
         FreeReportChoice();
         SetCommonConnection(&sdb.con());
     }
