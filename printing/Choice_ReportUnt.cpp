@@ -336,6 +336,12 @@ bool TChoice_ReportFrm::designCurrent(rpt::Report &report)
     const int id = currentId();
     const QString stamp = rowFileName(currentRow());
     rpt::TReportDesignerFrm designer(report.templ(), this);
+    QStringList fields;
+    for (const QString &name : report.dataSetNames())
+        if (const db::DataSet *ds = report.dataSet(name))
+            for (const QString &f : ds->fieldNames())
+                fields << name + QLatin1Char('.') + f;
+    designer.setFieldList(fields);
     designer.setErrorHandler([](const QString &t) { ShowErrorBox(t); });
     designer.setSaveHandler([&](const rpt::ReportTemplate &t, QString *error) { return storeTemplate(id, stamp, t, error); });
     DialogService::current().execModal(&designer);

@@ -210,8 +210,19 @@ void TReportDesignerFrm::build()
     AlignCmb->addItem(QStringLiteral("左"), int(Qt::AlignLeft | Qt::AlignVCenter));
     AlignCmb->addItem(QStringLiteral("中"), int(Qt::AlignHCenter | Qt::AlignVCenter));
     AlignCmb->addItem(QStringLiteral("右"), int(Qt::AlignRight | Qt::AlignVCenter));
+    FieldCmb = new QComboBox(this);
+    FieldCmb->setObjectName(QStringLiteral("FieldCmb"));
+    FieldCmb->setToolTip(QStringLiteral("插入数据字段"));
+    connect(FieldCmb, &QComboBox::activated, this, [this](int i) {
+        if (i <= 0 || !selected())
+            return;
+        TextEdt->insertPlainText(QLatin1Char('[') + FieldCmb->itemText(i) + QLatin1Char(']'));
+        FieldCmb->setCurrentIndex(0);
+    });
+    setFieldList({});
     props->addRow(QStringLiteral("名称"), NameEdt);
     props->addRow(QStringLiteral("内容"), TextEdt);
+    props->addRow(QStringLiteral("字段"), FieldCmb);
     props->addRow(QStringLiteral("左"), XSpin);
     props->addRow(QStringLiteral("上"), YSpin);
     props->addRow(QStringLiteral("宽"), WSpin);
@@ -273,6 +284,15 @@ void TReportDesignerFrm::rebuildScene()
     m_scene->setSceneRect(0, 0, width + 20, y + 20);
     m_loading = false;
     showProperties();
+}
+
+void TReportDesignerFrm::setFieldList(const QStringList &fields)
+{
+    FieldCmb->clear();
+    FieldCmb->addItem(QStringLiteral("（插入字段）"));
+    FieldCmb->addItems(fields);
+    for (const char *v : {"Page", "Pages", "Line", "Date"})
+        FieldCmb->addItem(QString::fromLatin1(v));
 }
 
 int TReportDesignerFrm::ensureBand(BandType t)
@@ -386,7 +406,7 @@ void TReportDesignerFrm::showProperties()
     const bool was = m_loading;
     m_loading = true;
     const ReportObject *o = selected();
-    for (QWidget *w : std::initializer_list<QWidget *>{NameEdt, TextEdt, XSpin, YSpin, WSpin, HSpin, FontCmb, SizeSpin,
+    for (QWidget *w : std::initializer_list<QWidget *>{NameEdt, TextEdt, FieldCmb, XSpin, YSpin, WSpin, HSpin, FontCmb, SizeSpin,
                                                        AlignCmb, BoldChk, FrameChk, BandHeightSpin, DeleteBtn})
         w->setEnabled(o != nullptr);
     if (o) {

@@ -38,6 +38,10 @@ public:
     QDoubleSpinBox *SizeSpin = nullptr;
     QCheckBox *BoldChk = nullptr, *FrameChk = nullptr;
     QComboBox *AlignCmb = nullptr;
+    QComboBox *FieldCmb = nullptr; // inserts "[Dataset.field]" into the selected text
+
+    // The fields the templates may print, "Dataset.field"; offered by FieldCmb.
+    void setFieldList(const QStringList &fields);
 
     // Writes the template; the default saves to the file given by setFileName.
     void setSaveHandler(std::function<bool(const ReportTemplate &, QString *error)> h) { m_save = std::move(h); }

@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -291,7 +293,12 @@ private slots:
             auto *d = qobject_cast<rpt::TReportDesignerFrm *>(w);
             if (d) {
                 d->addObject(rpt::ObjectType::Text, rpt::BandType::MasterData);
-                d->TextEdt->setPlainText(QStringLiteral("一号机设计 [fstrCustomerName]"));
+                d->TextEdt->setPlainText(QStringLiteral("一号机设计 "));
+                d->TextEdt->moveCursor(QTextCursor::End);
+                // The bill's fields are offered for insertion.
+                const int i = d->FieldCmb->findText(QStringLiteral("Master.fstrCustomerName"), Qt::MatchFixedString);
+                if (i > 0)
+                    emit d->FieldCmb->activated(i);
                 d->save();
             }
             return 0;
