@@ -1,6 +1,9 @@
 #include "shell/ShellRegistry.h"
 #include "shell/MainUnt.h"
 #include "core/CoreWindows.h"
+#include "core/WindowRegistry.h"
+#include "printing/Choice_ReportUnt.h"
+#include "printing/ReportTools.h"
 
 #ifdef TAVREL_HAVE_NAV_PANELS
 #include "shell/Xtdh_Panels.h"
@@ -12,6 +15,11 @@ void RegisterShellWindows()
 #ifdef TAVREL_HAVE_NAV_PANELS
     RegisterNavigationPanels();
 #endif
+    // The print-template chooser; documents open it through ShowReportChoice with their bill.
+    RegisterWindow(QStringLiteral("TChoice_ReportFrm"), WindowKind::Edit, [] { return EnsureReportChoice(); });
+    // The report designer and the backup behind the main window's tools.
+    DesignReportTemplate = DesignTemplateFile;
+    BackupDatabase = RunDatabaseBackup;
     // Windows registered after the main window exists change which of its actions can run.
     RefreshMainWindowActions();
 }

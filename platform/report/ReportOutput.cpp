@@ -1,0 +1,285 @@
+#include "platform/report/ReportOutput.h"
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+
+namespace rpt {
+
+namespace {
+QRectF toPx(const QRectF &mmRect, double k)
+{
+    return QRectF(mmRect.x() * k, mmRect.y() * k, mmRect.width() * k, mmRect.height() * k);
+}
+
+QPageLayout layoutFor(const RenderPage &page)
+{
+    const bool landscape = page.size.width() > page.size.height();
+    QSizeF portrait = landscape ? page.size.transposed() : page.size;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+bool writeText(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Text objects grouped into lines by their top edge, each line ordered by x.
+QList<QList<const RenderObject *>> textRows(const RenderPage &p)
+{
+    QList<const RenderObject *> texts;
+    for (const RenderObject &o : p.objects)
+        if (o.type == ObjectType::Text)
+            texts << &o;
+    std::stable_sort(texts.begin(), texts.end(), [](auto *a, auto *b) {
+        if (std::abs(a->rect.top() - b->rect.top()) > 0.5)
+            return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    QList<QList<const RenderObject *>> rows;
+    for (const RenderObject *o : texts) {
+        if (rows.isEmpty() || std::abs(rows.last().first()->rect.top() - o->rect.top()) > 0.5)
+            rows.append(QList<const RenderObject *>());
+        rows.last() << o;
+    }
+    return rows;
+}
+} // namespace
+
+void paintPage(QPainter &p, const RenderPage &page, double k, const QString &highlight)
+{
+    // Templates name the Windows fonts; print them with the CJK fonts of this system.
+    static const bool substituted = [] {
+        const QStringList cjk{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")};
+        for (const QString &f : {QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("NSimSun"), QStringLiteral("新宋体")})
+            QFont::insertSubstitutions(f, cjk);
+        return true;
+    }();
+    Q_UNUSED(substituted);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const RenderObject &o : page.objects) {
+        const QRectF r = toPx(o.rect, k);
+        QPen pen(Qt::black, std::max(1.0, o.lineWidth * k));
+        switch (o.type) {
+        case ObjectType::Text: {
+            if (!highlight.isEmpty() && o.text.contains(highlight, Qt::CaseInsensitive))
+                p.fillRect(r, QColor(255, 240, 120));
+            if (o.frame) {
+                p.setPen(pen);
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r);
+            }
+            QFont f(o.fontFamily);
+            f.setPixelSize(std::max(1, int(std::lround(o.fontSize / 72.0 * 25.4 * k))));
+            f.setBold(o.bold);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            const double pad = 0.5 * k;
+            p.drawText(r.adjusted(pad, 0, -pad, 0), int(o.align) | Qt::TextWordWrap, o.text);
+            break;
+        }
+        case ObjectType::Line:
+            p.setPen(pen);
+            // A line runs along the longer side of its box.
+            if (r.width() >= r.height())
+                p.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.top()));
+            else
+                p.drawLine(QPointF(r.left(), r.top()), QPointF(r.left(), r.bottom()));
+            break;
+        case ObjectType::Rect:
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+            break;
+        case ObjectType::Picture:
+            if (!o.picture.isNull())
+                p.drawImage(r, o.picture);
+            break;
+        case ObjectType::Barcode: {
+            int total = 0;
+            for (int m : o.barModules)
+                total += m;
+            if (total == 0)
+                break;
+            const double textH = r.height() * 0.25;
+            const double unit = r.width() / total;
+            double x = r.left();
+            for (int i = 0; i < o.barModules.size(); ++i) {
+                const double w = o.barModules.at(i) * unit;
+                if (i % 2 == 0)
+                    p.fillRect(QRectF(x, r.top(), w, r.height() - textH), Qt::black);
+                x += w;
+            }
+            QFont f(QStringLiteral("Noto Sans Mono"));
+            f.setPixelSize(std::max(1, int(textH * 0.9)));
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.drawText(QRectF(r.left(), r.bottom() - textH, r.width(), textH), Qt::AlignCenter, o.text);
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+bool exportPdf(const PreparedReport &r, const QString &path, QString *error)
+{
+    if (r.pages.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no pages");
+        return false;
+    }
+    QPdfWriter w(path);
+    w.setResolution(300);
+    w.setCreator(QStringLiteral("Tavrel"));
+    w.setPageLayout(layoutFor(r.pages.first()));
+    QPainter p;
+    if (!p.begin(&w)) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    const double k = 300 / 25.4;
+    for (int i = 0; i < r.pages.size(); ++i) {
+        if (i > 0) {
+            w.setPageLayout(layoutFor(r.pages.at(i)));
+            w.newPage();
+        }
+        paintPage(p, r.pages.at(i), k);
+    }
+    return p.end();
+}
+
+bool exportImages(const PreparedReport &r, const QString &path, int dpi, QStringList *written, QString *error)
+{
+    const double k = dpi / 25.4;
+    QString base = path;
+    if (base.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        base.chop(4);
+    for (int i = 0; i < r.pages.size(); ++i) {
+        const RenderPage &page = r.pages.at(i);
+        QImage img(QSize(int(page.size.width() * k), int(page.size.height() * k)), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        img.setDotsPerMeterX(int(dpi / 0.0254));
+        img.setDotsPerMeterY(int(dpi / 0.0254));
+        QPainter p(&img);
+        paintPage(p, page, k);
+        p.end();
+        const QString file = r.pages.size() == 1 ? base + QStringLiteral(".png") : QStringLiteral("%1_%2.png").arg(base).arg(i + 1);
+        if (!img.save(file, "PNG")) {
+            if (error)
+                *error = QStringLiteral("cannot write %1").arg(file);
+            return false;
+        }
+        if (written)
+            *written << file;
+    }
+    return true;
+}
+
+bool exportRtf(const PreparedReport &r, const QString &path, QString *error)
+{
+    auto esc = [](const QString &s) {
+        QString o;
+        for (QChar c : s) {
+            const ushort u = c.unicode();
+            if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+                o += QLatin1Char('\\') + QString(c);
+            else if (c == QLatin1Char('\n'))
+                o += QStringLiteral("\\line ");
+            else if (u < 128)
+                o += c;
+            else
+                o += QStringLiteral("\\u%1?").arg(short(u));
+        }
+        return o;
+    };
+    QString doc = QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0 SimSun;}}\\fs20\n");
+    for (int i = 0; i < r.pages.size(); ++i) {
+        if (i > 0)
+            doc += QStringLiteral("\\page\n");
+        for (const auto &row : textRows(r.pages.at(i))) {
+            QStringList cells;
+            for (const RenderObject *o : row)
+                cells << esc(o->text);
+            doc += cells.join(QStringLiteral("\\tab ")) + QStringLiteral("\\par\n");
+        }
+    }
+    doc += QStringLiteral("}\n");
+    return writeText(path, doc.toLatin1(), error);
+}
+
+bool exportCsv(const PreparedReport &r, const QString &path, QChar delimiter, QString *error)
+{
+    QString out;
+    for (const RenderPage &page : r.pages)
+        for (const auto &row : textRows(page)) {
+            QStringList cells;
+            for (const RenderObject *o : row) {
+                QString t = o->text;
+                if (t.contains(delimiter) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')))
+                    t = QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+                cells << t;
+            }
+            out += cells.join(delimiter) + QStringLiteral("\r\n");
+        }
+    return writeText(path, out.toUtf8(), error);
+}
+
+bool exportByExtension(const PreparedReport &r, const QString &path, QString *error)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("pdf"))
+        return exportPdf(r, path, error);
+    if (ext == QLatin1String("png"))
+        return exportImages(r, path, 150, nullptr, error);
+    if (ext == QLatin1String("rtf"))
+        return exportRtf(r, path, error);
+    if (ext == QLatin1String("csv"))
+        return exportCsv(r, path, QLatin1Char(';'), error);
+    if (error)
+        *error = QStringLiteral("unknown export format: %1").arg(ext);
+    return false;
+}
+
+bool printPages(const PreparedReport &r, QPrinter &printer, QString *error)
+{
+    if (r.pages.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no pages");
+        return false;
+    }
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutFor(r.pages.first()));
+    QPainter p;
+    if (!p.begin(&printer)) {
+        if (error)
+            *error = QStringLiteral("the printer cannot be opened");
+        return false;
+    }
+    const double k = printer.resolution() / 25.4;
+    for (int i = 0; i < r.pages.size(); ++i) {
+        if (i > 0) {
+            printer.setPageLayout(layoutFor(r.pages.at(i)));
+            printer.newPage();
+        }
+        paintPage(p, r.pages.at(i), k);
+    }
+    return p.end();
+}
+
+} // namespace rpt

@@ -1,0 +1,30 @@
+#pragma once
+// Back-ends of a prepared report: painting (preview and printer), PDF, PNG per page, RTF, CSV.
+#include "platform/report/Report.h"
+#include <QStringList>
+
+class QPainter;
+class QPrinter;
+
+namespace rpt {
+
+// Paints one page with its top-left corner at the painter's origin, pxPerMm device pixels per mm.
+// Texts containing highlight are drawn on a yellow ground (the preview's find).
+void paintPage(QPainter &p, const RenderPage &page, double pxPerMm, const QString &highlight = {});
+
+bool exportPdf(const PreparedReport &r, const QString &path, QString *error = nullptr);
+// One PNG per page: "<path without .png>_<n>.png"; a one-page report writes path itself.
+bool exportImages(const PreparedReport &r, const QString &path, int dpi = 150, QStringList *written = nullptr,
+                  QString *error = nullptr);
+bool exportRtf(const PreparedReport &r, const QString &path, QString *error = nullptr);
+// Texts row by row (objects at the same height), cells separated by the delimiter.
+bool exportCsv(const PreparedReport &r, const QString &path, QChar delimiter = QLatin1Char(';'),
+               QString *error = nullptr);
+// Export by the file's extension: .pdf, .png, .rtf, .csv.
+bool exportByExtension(const PreparedReport &r, const QString &path, QString *error = nullptr);
+
+// Prints every page on the printer (its page size follows each page). The caller raises the
+// report's print event when this succeeds.
+bool printPages(const PreparedReport &r, QPrinter &printer, QString *error = nullptr);
+
+} // namespace rpt

@@ -1,0 +1,83 @@
+#pragma once
+// The on-screen preview of a report: zoom, page navigation, find, page setup, print, save,
+// export and a design button. Printing and designing are offered only when allowed.
+#include "platform/report/Report.h"
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QScrollArea;
+class QToolButton;
+
+namespace rpt {
+
+class PageView;
+
+class TReportPreviewFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TReportPreviewFrm(Report *report, QWidget *parent = nullptr);
+    ~TReportPreviewFrm() override;
+
+    QComboBox *ZoomCmb = nullptr;
+    QToolButton *FirstBtn = nullptr, *PriorBtn = nullptr, *NextBtn = nullptr, *LastBtn = nullptr;
+    QLabel *PageLbl = nullptr;
+    QToolButton *FindBtn = nullptr, *PageSetupBtn = nullptr, *PrintBtn = nullptr, *SaveBtn = nullptr,
+                *ExportBtn = nullptr, *DesignBtn = nullptr, *ExitBtn = nullptr;
+
+    void setAllowPrint(bool on);
+    void setAllowDesign(bool on);
+    bool allowPrint() const { return m_allowPrint; }
+    // The printer used by the print button; empty or "0" means the default printer.
+    void setPrinterName(const QString &name) { m_printerName = name; }
+    // Opens the designer on the report's template; returns true when the template changed.
+    void setDesignHandler(std::function<bool(Report &)> h);
+    // Where failures are reported (the program's error box).
+    void setErrorHandler(std::function<void(const QString &)> h) { m_error = std::move(h); }
+
+    // Lays the report out again (after a change of template or data).
+    void refresh();
+    const PreparedReport &prepared() const { return m_prepared; }
+    int pageCount() const { return int(m_prepared.pages.size()); }
+    int currentPage() const { return m_page + 1; } // 1-based
+    void setPage(int page);                          // 1-based, clamped
+    void setZoom(double zoom);
+    double zoom() const { return m_zoom; }
+    // Goes to the next page (after the current) holding text; false when none.
+    bool find(const QString &text);
+
+    // Prints every page and raises the report's print event; false when not allowed or failed.
+    bool printTo(QPrinter &printer);
+    // Prints into a PDF file as a printer would (the print event follows).
+    bool printToPdfFile(const QString &path);
+    // Saves the pages by the file's extension (.pdf, .png, .rtf, .csv).
+    bool exportTo(const QString &path);
+
+private:
+    void build();
+    void updateState();
+    void printClicked();
+    void pageSetupClicked();
+    void saveClicked(bool chooseFormat);
+    void findClicked();
+    void designClicked();
+    void fail(const QString &text);
+
+    Report *m_report;
+    PreparedReport m_prepared;
+    PageView *m_view = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    int m_page = 0;
+    double m_zoom = 1.0;
+    QString m_find;
+    bool m_allowPrint = true;
+    bool m_allowDesign = true;
+    QString m_printerName;
+    std::function<bool(Report &)> m_design;
+    std::function<void(const QString &)> m_error;
+};
+
+} // namespace rpt

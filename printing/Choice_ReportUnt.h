@@ -1,0 +1,111 @@
+#pragma once
+// The print-template chooser: the layouts registered for a window in table REPORT, printed,
+// added, renamed, deleted and marked default. Any window can use it through ShowReportChoice.
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+namespace db {
+class DataSet;
+class Query;
+} // namespace db
+namespace rpt {
+class Report;
+class ReportTemplate;
+} // namespace rpt
+
+// Extra datasets a window offers to its layouts, by the name the templates use.
+using ReportDataSources = QList<QPair<QString, db::DataSet *>>;
+
+class TChoice_ReportFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TChoice_ReportFrm(QWidget *parent = nullptr);
+    ~TChoice_ReportFrm() override;
+
+    QString TemplateFormName, TemplateCaption, TemplateMasterTable, TemplateDetailTable, TemplateKeyField,
+        TemplateBillNo, TemplateModule;
+    ReportDataSources TemplateDataSources;
+
+    QTableWidget *Report_GridEh = nullptr;
+    QFrame *bottomPnl = nullptr;
+    QPushButton *SpeedButton1 = nullptr, *ExitBtn = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *RepotrNameEdt = nullptr;
+    QPushButton *SpeedButton3 = nullptr, *CountCancelBtn = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *N1 = nullptr, *N2 = nullptr, *N3 = nullptr;
+    db::Query *Report_ADO = nullptr;
+    db::Query *MasterPrintQry = nullptr, *DetailPrintQry = nullptr;
+    rpt::Report *RMReport1 = nullptr;
+
+    // Module of a bill type; an unknown code keeps previous.
+    static QString moduleOf(const QString &keyField, const QString &previous);
+
+    // The showing: reloads the layouts (defaults first) and the module, hides the name panel.
+    void reload();
+    bool isEditing() const { return m_mode != Mode::None; }
+    int rowCount() const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+    QString rowName(int row) const;
+    QString rowFileName(int row) const;
+    bool rowIsDefault(int row) const;
+    // Whether the opening window's print right allows printing and designing.
+    bool printAllowed() const;
+
+    // The commands of the window's buttons and menu.
+    void printCurrent();           // double-click on the list
+    void addLayout();              // SpeedButton1
+    void renameCurrent(int mouseY); // N3
+    bool saveLayout();             // SpeedButton3; false when the check failed or writing failed
+    void cancelEdit();             // CountCancelBtn
+    void exitClicked();            // ExitBtn
+    void deleteCurrent();          // N2
+    void preparePopup();           // PopupMenu1's showing
+    void toggleDefault();          // N1
+    // The preview's design button: designs the current layout and stores it.
+    bool designCurrent(rpt::Report &report);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    enum class Mode { None, Insert, Edit };
+    void build();
+    void fillGrid();
+    int currentId() const;
+    QString layoutFile(int row) const;
+    bool storeTemplate(int id, const QString &fileName, const rpt::ReportTemplate &t, QString *error);
+    void openPrintData();
+    void fillHeading(rpt::Report &r);
+    void markPrinted();
+
+    Mode m_mode = Mode::None;
+    int m_editId = -1;
+};
+
+// Shows the chooser for a window (made once and kept). FormName is the window's component name,
+// Caption its caption, MasterTable and DetailTable the bill's tables, KeyField its key (the
+// bill-type code) and BillNo the bill to print. Nothing happens without the window's print right.
+void ShowReportChoice(const QString &FormName, const QString &Caption, const QString &MasterTable,
+                      const QString &DetailTable, const QString &KeyField, const QString &BillNo,
+                      const ReportDataSources &dataSources = {});
+// The kept chooser, made at its first use.
+TChoice_ReportFrm *EnsureReportChoice();
+// The kept chooser, or nullptr before the first use.
+TChoice_ReportFrm *ReportChoiceWindow();
+// Frees the kept chooser (tests, program end).
+void FreeReportChoice();

@@ -1,0 +1,402 @@
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "platform/data/Connection.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/TemplatePaths.h"
+#include "platform/system/ProgramFolder.h"
+#include "printing/Choice_ReportUnt.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+
+namespace {
+const QString Form = QStringLiteral("Fix_Bill_DocuFrm");
+
+// A migrated database with a two-bill fixture document, a program folder with ReportFile, and
+// the chooser's globals pointed at them.
+struct Plant
+{
+    ScratchDb &sdb;
+    QTemporaryDir folder;
+    explicit Plant(ScratchDb &db) : sdb(db)
+    {
+        SetCommonConnection(&sdb.con());
+        sys::setProgramFolder(folder.path());
+        QDir(folder.path()).mkdir(QStringLiteral("ReportFile"));
+        SetEdition(sdb.con().dialect() == db::Dialect::SQLite ? Edition::Simple : Edition::Full);
+        sdb.con().executeScript(QStringLiteral(
+            "create table FixBillMaster (YWD varchar(20) primary key, fstrCustomerName varchar(50), "
+            "fdatMakeDate varchar(10), fstrMakePerson varchar(20), fbitPrint smallint default 0);\n"
+            "create table FixBillDetail (YWD varchar(20) not null, fintorder integer not null, fstrName varchar(50), "
+            "fdblQty numeric(18,4), fdblPrice numeric(18,4), fdblMoney numeric(18,4), primary key (YWD, fintorder));\n"
+            "insert into FixBillMaster values ('B001', '华南彩印有限公司', '2026-03-09', '张三', 0);\n"
+            "insert into FixBillMaster values ('B002', '其他客户', '2026-03-10', '李四', 0);\n"
+            "insert into FixBillDetail values ('B001', 2, '彩盒', 1000, 0.5, 500);\n"
+            "insert into FixBillDetail values ('B001', 1, '说明书', 2000, 0.1, 200);\n"
+            "insert into FixBillDetail values ('B002', 1, '别的', 1, 1, 1);\n"));
+    }
+    ~Plant()
+    {
+        FreeReportChoice();
+        SetCommonConnection(nullptr);
+        sys::setProgramFolder({});
+        SetEdition(Edition::Full);
+        IsSuperUser = false;
+    }
+    QString reportDir() const { return QDir(folder.path()).filePath(QStringLiteral("ReportFile/") + Form); }
+};
+
+// Shows the chooser for bill B001 without a real modal loop.
+TChoice_ReportFrm *open(ScriptedDialogService &dialogs, const QString &bill = QStringLiteral("B001"))
+{
+    dialogs.onModal([](QWidget *) { return 0; });
+    ShowReportChoice(Form, QStringLiteral("测试单据"), QStringLiteral("FixBillMaster"), QStringLiteral("FixBillDetail"),
+                     QStringLiteral("YWD"), bill);
+    return ReportChoiceWindow();
+}
+
+bool addLayout(TChoice_ReportFrm *f, const QString &name)
+{
+    f->SpeedButton1->click();
+    f->RepotrNameEdt->setText(name);
+    return f->saveLayout();
+}
+
+QString templateOf(const QString &stamp)
+{
+    return QueryString(QStringLiteral("select fstrTemplate from REPORT where fstrFileName = :s"), QStringLiteral("fstrTemplate"),
+                       {{QStringLiteral("s"), stamp}});
+}
+
+QByteArray billTemplate()
+{
+    QFile f(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile/BILL.rmf")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class ChoiceReportTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addRenameDelete_data() { testsupport::addEngineRows(); }
+    void addRenameDelete()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        QCOMPARE(f->TemplateModule, QStringLiteral("销售管理"));
+        QCOMPARE(f->rowCount(), 0);
+
+        // An empty name keeps the panel open and writes nothing.
+        f->SpeedButton1->click();
+        QVERIFY(!f->Report_GridEh->isEnabled());
+        QVERIFY(f->Panel1->isVisibleTo(f));
+        f->SpeedButton3->click();
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Error), QStringList{QStringLiteral("打印名不能为空！")});
+        QVERIFY(f->isEditing());
+        f->cancelEdit();
+        QVERIFY(f->Report_GridEh->isEnabled());
+
+        // Two layouts within one second get two files.
+        QVERIFY(addLayout(f, QStringLiteral("格式一")));
+        QVERIFY(addLayout(f, QStringLiteral("格式二")));
+        QCOMPARE(f->rowCount(), 2);
+        const QString a = f->rowFileName(0), b = f->rowFileName(1);
+        QVERIFY(rpt::isValidStamp(a) && rpt::isValidStamp(b));
+        QVERIFY(a != b);
+        QVERIFY(QFile::exists(plant.reportDir() + QLatin1Char('/') + a + QStringLiteral(".rmf")));
+        QVERIFY(QFile::exists(plant.reportDir() + QLatin1Char('/') + b + QStringLiteral(".rmf")));
+        QCOMPARE(QueryString(QStringLiteral("select fstrMKname from REPORT where fstrFileName = :s"), QStringLiteral("fstrMKname"),
+                             {{QStringLiteral("s"), a}}),
+                 QStringLiteral("销售管理"));
+        rpt::ReportTemplate t;
+        QVERIFY(t.fromXml(templateOf(b).toUtf8()));
+        QCOMPARE(t.pages.value(0).name, QStringLiteral("格式二"));
+
+        // A rename changes the display name only.
+        f->setCurrentRow(0);
+        f->renameCurrent(30);
+        QVERIFY(f->Report_GridEh->isEnabled());
+        QCOMPARE(f->RepotrNameEdt->text(), QStringLiteral("格式一"));
+        f->RepotrNameEdt->setText(QStringLiteral("格式一改"));
+        QVERIFY(f->saveLayout());
+        QCOMPARE(f->rowName(0), QStringLiteral("格式一改"));
+        QCOMPARE(f->rowFileName(0), a);
+
+        // Deleting asks, then removes the row and its file.
+        f->setCurrentRow(1);
+        dialogs.answerYesNo(false);
+        f->deleteCurrent();
+        QCOMPARE(f->rowCount(), 2);
+        dialogs.answerYesNo(true);
+        f->deleteCurrent();
+        QCOMPARE(f->rowCount(), 1);
+        QVERIFY(!QFile::exists(plant.reportDir() + QLatin1Char('/') + b + QStringLiteral(".rmf")));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::YesNo).size(), 2);
+    }
+
+    void defaultsBySuperUser_data() { testsupport::addEngineRows(); }
+    void defaultsBySuperUser()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        QVERIFY(addLayout(f, QStringLiteral("A")));
+        QVERIFY(addLayout(f, QStringLiteral("B")));
+        f->setCurrentRow(1);
+        f->preparePopup();
+        QVERIFY(!f->N1->isVisible());
+        f->toggleDefault(); // not a super user: nothing
+        QVERIFY(!f->rowIsDefault(1));
+
+        IsSuperUser = true;
+        f->setCurrentRow(1);
+        f->preparePopup();
+        QVERIFY(f->N1->isVisible());
+        QCOMPARE(f->N1->text(), QStringLiteral("设为默认"));
+        f->toggleDefault();
+        QCOMPARE(f->rowName(0), QStringLiteral("B")); // defaults first
+        QVERIFY(f->rowIsDefault(0));
+        QCOMPARE(QueryFloat(QStringLiteral("select fbit1 from REPORT where fstrRepotrName = 'B'"), QStringLiteral("fbit1")),
+                 IsSimpleEdition() ? -1.0 : 1.0);
+        QVERIFY(f->Report_GridEh->item(0, 0)->font().bold());
+        QVERIFY(!f->Report_GridEh->item(1, 0)->font().bold());
+
+        // A default is protected until its mark is cleared.
+        f->setCurrentRow(0);
+        const QString file = plant.reportDir() + QLatin1Char('/') + f->rowFileName(0) + QStringLiteral(".rmf");
+        f->deleteCurrent();
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Error), QStringList{QStringLiteral("系统报表，不可删除")});
+        QCOMPARE(f->rowCount(), 2);
+        QVERIFY(QFile::exists(file));
+        f->preparePopup();
+        QCOMPARE(f->N1->text(), QStringLiteral("取消默认"));
+        f->toggleDefault();
+        QVERIFY(!f->rowIsDefault(0) && !f->rowIsDefault(1));
+        f->setCurrentRow(1);
+        dialogs.answerYesNo(true);
+        f->deleteCurrent();
+        QCOMPARE(f->rowCount(), 1);
+        QCOMPARE(f->rowName(0), QStringLiteral("A"));
+    }
+
+    void printsAndMarksTheBill_data() { testsupport::addEngineRows(); }
+    void printsAndMarksTheBill()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        PrintHeading = QStringLiteral("泰瑞印刷厂");
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        f->printCurrent();
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList{QStringLiteral("打印样式为空，请先添加！")});
+
+        QVERIFY(addLayout(f, QStringLiteral("标准格式")));
+        sdb.con().execute(QStringLiteral("update REPORT set fstrTemplate = :t"), {{QStringLiteral("t"), QString::fromUtf8(billTemplate())}});
+        const QString pdf = QDir(plant.folder.path()).filePath(QStringLiteral("bill.pdf"));
+        QString dump;
+        dialogs.onModal([&](QWidget *w) {
+            auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w);
+            if (!preview)
+                return 0;
+            dump = preview->prepared().dump();
+            preview->printToPdfFile(pdf);
+            return 0;
+        });
+        f->printCurrent();
+        PrintHeading.clear();
+        QVERIFY(dump.contains(QStringLiteral("\"泰瑞印刷厂\"")));
+        QVERIFY(dump.contains(QStringLiteral("\"单号：B001\"")));
+        QVERIFY(dump.contains(QStringLiteral("\"客户：华南彩印有限公司\"")));
+        // Lines in their order, the total of this bill only.
+        QVERIFY(dump.indexOf(QStringLiteral("说明书")) < dump.indexOf(QStringLiteral("彩盒")));
+        QVERIFY(!dump.contains(QStringLiteral("别的")));
+        QVERIFY(dump.contains(QStringLiteral("\"700.00\"")));
+        QVERIFY(QFile(pdf).size() > 0);
+        const double mark = IsSimpleEdition() ? -1 : 1;
+        QCOMPARE(QueryFloat(QStringLiteral("select fbitPrint from FixBillMaster where YWD = 'B001'"), QStringLiteral("fbitPrint")), mark);
+        QCOMPARE(QueryFloat(QStringLiteral("select fbitPrint from FixBillMaster where YWD = 'B002'"), QStringLiteral("fbitPrint")), 0.0);
+    }
+
+    void storedRowsCannotReachOutside_data() { testsupport::addEngineRows(); }
+    void storedRowsCannotReachOutside()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        // A file beside ReportFile that a crafted row would name.
+        const QString outside = QDir(plant.folder.path()).filePath(QStringLiteral("outside.rmf"));
+        QFile o(outside);
+        QVERIFY(o.open(QIODevice::WriteOnly));
+        o.write(billTemplate());
+        o.close();
+        sdb.con().execute(QStringLiteral("insert into REPORT (fsrtFormName, fstrRepotrName, fstrFileName, fbit1) values "
+                                         "(:f, 'crafted', '../../outside', 0)"),
+                          {{QStringLiteral("f"), Form}});
+        sdb.con().execute(QStringLiteral("insert into REPORT (fsrtFormName, fstrRepotrName, fstrFileName, fbit1) values "
+                                         "(:f, 'missing', '20260101000000', 0)"),
+                          {{QStringLiteral("f"), Form}});
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        QCOMPARE(f->rowCount(), 2);
+        for (int row : {0, 1}) {
+            f->setCurrentRow(row);
+            f->printCurrent(); // no preview: a missing template is reported
+        }
+        const QStringList errors = dialogs.texts(ScriptedDialogService::Kind::Error);
+        QCOMPARE(errors.size(), 2);
+        QVERIFY(errors.at(0).startsWith(QStringLiteral("报表模板文件不存在")));
+        QVERIFY(errors.at(1).contains(QStringLiteral("20260101000000.rmf")));
+        f->setCurrentRow(0);
+        dialogs.answerYesNo(true);
+        f->deleteCurrent();
+        QCOMPARE(f->rowCount(), 1);
+        QVERIFY(QFile::exists(outside));
+    }
+
+    void anotherWorkstationPrintsADesignedLayout_data() { testsupport::addEngineRows(); }
+    void anotherWorkstationPrintsADesignedLayout()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        QVERIFY(addLayout(f, QStringLiteral("新格式")));
+        // Preview, design button, designer: add a text and save.
+        dialogs.onModal([](QWidget *w) {
+            auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w);
+            if (preview)
+                preview->DesignBtn->click();
+            return 0;
+        });
+        dialogs.onModal([](QWidget *w) {
+            auto *d = qobject_cast<rpt::TReportDesignerFrm *>(w);
+            if (d) {
+                d->addObject(rpt::ObjectType::Text, rpt::BandType::MasterData);
+                d->TextEdt->setPlainText(QStringLiteral("一号机设计 "));
+                d->TextEdt->moveCursor(QTextCursor::End);
+                // The bill's fields are offered for insertion.
+                const int i = d->FieldCmb->findText(QStringLiteral("Master.fstrCustomerName"), Qt::MatchFixedString);
+                if (i > 0)
+                    emit d->FieldCmb->activated(i);
+                d->save();
+            }
+            return 0;
+        });
+        f->printCurrent();
+        const QString stamp = f->rowFileName(0);
+        QVERIFY(templateOf(stamp).contains(QStringLiteral("一号机设计")));
+
+        // The second workstation: its own connection and a program folder without the file.
+        db::Connection second;
+        QVERIFY2(second.open(sdb.settings()), qPrintable(second.lastError()));
+        QTemporaryDir other;
+        QDir(other.path()).mkdir(QStringLiteral("ReportFile"));
+        FreeReportChoice();
+        SetCommonConnection(&second);
+        sys::setProgramFolder(other.path());
+        QString dump;
+        dialogs.onModal([](QWidget *) { return 0; });
+        ShowReportChoice(Form, QStringLiteral("测试单据"), QStringLiteral("FixBillMaster"), QStringLiteral("FixBillDetail"),
+                         QStringLiteral("YWD"), QStringLiteral("B001"));
+        dialogs.onModal([&](QWidget *w) {
+            if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w)) {
+                dump = preview->prepared().dump();
+                preview->DesignBtn->click();
+            }
+            return 0;
+        });
+        // Designing there too writes its own local copy, in a folder made for the window.
+        dialogs.onModal([](QWidget *w) {
+            if (auto *d = qobject_cast<rpt::TReportDesignerFrm *>(w))
+                d->save();
+            return 0;
+        });
+        ReportChoiceWindow()->printCurrent();
+        QVERIFY2(dump.contains(QStringLiteral("\"一号机设计 华南彩印有限公司\"")), qPrintable(dump));
+        QVERIFY(QFile::exists(QDir(other.path()).filePath(QStringLiteral("ReportFile/%1/%2.rmf").arg(Form, stamp))));
+        FreeReportChoice();
+        SetCommonConnection(&sdb.con());
+    }
+
+    void closingWhileEditingAsks_data() { testsupport::addEngineRows(); }
+    void closingWhileEditingAsks()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        f->show();
+        f->SpeedButton1->click();
+        f->RepotrNameEdt->setText(QStringLiteral("X"));
+        dialogs.answerYesNoCancel(AnswerCancel);
+        f->close();
+        QVERIFY(f->isVisible() && f->isEditing());
+        dialogs.answerYesNoCancel(AnswerYes);
+        f->close();
+        QVERIFY(!f->isVisible() && !f->isEditing());
+        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from REPORT"), QStringLiteral("n")), 1.0);
+    }
+
+    void withoutPrintRightNothingOpens()
+    {
+        ScriptedDialogService dialogs; // an unexpected modal show fails the test
+        QWidget main;
+        auto *right = new QAction(&main);
+        right->setObjectName(Form + QStringLiteral("_PrintAct"));
+        right->setEnabled(false);
+        SetMainWindow(&main);
+        ShowReportChoice(Form, QStringLiteral("测试单据"), QStringLiteral("FixBillMaster"), QStringLiteral("FixBillDetail"),
+                         QStringLiteral("YWD"), QStringLiteral("B001"));
+        QVERIFY(!ReportChoiceWindow()->printAllowed());
+        QCOMPARE(dialogs.shown().size(), 0);
+        ReportChoiceWindow()->addLayout();
+        QVERIFY(!ReportChoiceWindow()->isEditing());
+        right->setEnabled(true);
+        QVERIFY(ReportChoiceWindow()->printAllowed());
+        SetMainWindow(nullptr);
+        FreeReportChoice();
+    }
+
+    void moduleTable_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("module");
+        QTest::newRow("sales") << "CKD" << "销售管理";
+        QTest::newRow("finance") << "TJD" << "财务管理";
+        QTest::newRow("purchase") << "SOD" << "采购管理";
+        QTest::newRow("stock") << "PKD" << "库存管理";
+        QTest::newRow("logistics") << "LDC" << "物流管理";
+        QTest::newRow("production") << "SWK" << "生产管理";
+        QTest::newRow("unknown keeps the previous") << "ZZZ" << "previous";
+    }
+    void moduleTable()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, module);
+        QCOMPARE(TChoice_ReportFrm::moduleOf(key, QStringLiteral("previous")), module);
+    }
+};
+
+TAVREL_TEST(ChoiceReportTest);
+#include "ChoiceReportTest.moc"

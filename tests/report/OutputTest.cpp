@@ -1,0 +1,203 @@
+#include "ReportFixtures.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPreview.h"
+#include "tests/support/TestRegistry.h"
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+int pdfPageCount(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pdf = f.readAll();
+    if (!pdf.startsWith("%PDF"))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return int(QString::fromLatin1(pdf).count(page));
+}
+} // namespace
+
+// The back-ends (PDF, images, CSV, RTF), the preview and the designer.
+class OutputTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pdfHasOnePagePerPage_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one page") << 3 << 1;
+        QTest::newRow("three pages") << 100 << 3;
+    }
+    void pdfHasOnePagePerPage()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, pages);
+        auto bill = fixture::makeBill(lines);
+        rpt::Report r;
+        fixture::setUp(r, bill);
+        QVERIFY(r.loadFromFile(fixture::sourceTemplate(QStringLiteral("BILL.rmf"))));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("bill.pdf"));
+        QString err;
+        QVERIFY2(rpt::exportPdf(r.prepare(), pdf, &err), qPrintable(err));
+        QCOMPARE(pdfPageCount(pdf), pages);
+
+        QStringList pngs;
+        QVERIFY(rpt::exportImages(r.prepare(), dir.filePath(QStringLiteral("bill.png")), 50, &pngs, &err));
+        QCOMPARE(pngs.size(), pages);
+        const QImage img(pngs.first());
+        QCOMPARE(img.size(), QSize(int(210 * 50 / 25.4), int(297 * 50 / 25.4)));
+        // Something was drawn: the frame lines of the lines' cells are black.
+        int dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                dark += qGray(img.pixel(x, y)) < 100;
+        QVERIFY(dark > 500);
+    }
+
+    void csvAndRtfCarryTheTexts()
+    {
+        auto bill = fixture::makeBill(2);
+        rpt::Report r;
+        fixture::setUp(r, bill);
+        QVERIFY(r.loadFromFile(fixture::sourceTemplate(QStringLiteral("BILL.rmf"))));
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("b.csv"));
+        const QString rtf = dir.filePath(QStringLiteral("b.rtf"));
+        QVERIFY(rpt::exportByExtension(r.prepare(), csv));
+        QVERIFY(rpt::exportByExtension(r.prepare(), rtf));
+        QFile c(csv);
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        const QStringList rows = QString::fromUtf8(c.readAll()).split(QStringLiteral("\r\n"));
+        QVERIFY(rows.contains(QStringLiteral("序号;品名;数量;单价;金额")));
+        QVERIFY(rows.contains(QStringLiteral("2;品名2;2;1.50;3.00")));
+        QFile f(rtf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(text.startsWith("{\\rtf1"));
+        QVERIFY(text.contains("\\u21697?\\u21517?2")); // 品名2
+        QVERIFY(!rpt::exportByExtension(r.prepare(), dir.filePath(QStringLiteral("b.doc"))));
+    }
+
+    void previewNavigatesFindsAndPrints()
+    {
+        auto bill = fixture::makeBill(100);
+        rpt::Report r;
+        fixture::setUp(r, bill);
+        int printed = 0;
+        r.onPrint = [&](rpt::Report &) { ++printed; };
+        QVERIFY(r.loadFromFile(fixture::sourceTemplate(QStringLiteral("BILL.rmf"))));
+        rpt::TReportPreviewFrm w(&r);
+        QCOMPARE(w.pageCount(), 3);
+        QCOMPARE(w.PageLbl->text(), QStringLiteral("1/3"));
+        QVERIFY(!w.PriorBtn->isEnabled());
+        w.NextBtn->click();
+        QCOMPARE(w.currentPage(), 2);
+        w.LastBtn->click();
+        QCOMPARE(w.currentPage(), 3);
+        QVERIFY(!w.NextBtn->isEnabled());
+        w.FirstBtn->click();
+        QVERIFY(w.find(QStringLiteral("品名75")));
+        QCOMPARE(w.currentPage(), 2);
+        QVERIFY(w.find(QStringLiteral("7,575.00")));
+        QCOMPARE(w.currentPage(), 3);
+        QVERIFY(!w.find(QStringLiteral("不存在的文字")));
+        w.setZoom(2);
+        QCOMPARE(w.zoom(), 2.0);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+        QVERIFY(w.printToPdfFile(pdf));
+        QCOMPARE(printed, 1);
+        QCOMPARE(pdfPageCount(pdf), 3);
+    }
+
+    void previewWithoutPrintRightPrintsNothing()
+    {
+        auto bill = fixture::makeBill(1);
+        rpt::Report r;
+        fixture::setUp(r, bill);
+        int printed = 0;
+        r.onPrint = [&](rpt::Report &) { ++printed; };
+        QVERIFY(r.loadFromFile(fixture::sourceTemplate(QStringLiteral("BILL.rmf"))));
+        rpt::TReportPreviewFrm w(&r);
+        w.setDesignHandler([](rpt::Report &) { return false; });
+        QVERIFY(w.PrintBtn->isEnabled() && w.DesignBtn->isEnabled());
+        w.setAllowPrint(false);
+        w.setAllowDesign(false);
+        QVERIFY(!w.PrintBtn->isEnabled() && !w.ExportBtn->isEnabled() && !w.SaveBtn->isEnabled() && !w.DesignBtn->isEnabled());
+        QTemporaryDir dir;
+        QVERIFY(!w.printToPdfFile(dir.filePath(QStringLiteral("x.pdf"))));
+        QVERIFY(!w.exportTo(dir.filePath(QStringLiteral("x.csv"))));
+        QCOMPARE(printed, 0);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
+    }
+
+    void designerEditsAndSaves()
+    {
+        rpt::ReportTemplate t;
+        QVERIFY(t.load(fixture::sourceTemplate(QStringLiteral("BILL.rmf"))));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("d.rmf"));
+        rpt::TReportDesignerFrm d(t);
+        d.setFileName(path);
+        const int before = int(d.templ().objectNames().size());
+
+        QVERIFY(d.addObject(rpt::ObjectType::Text, rpt::BandType::ReportSummary));
+        d.NameEdt->setText(QStringLiteral("Memo1"));
+        emit d.NameEdt->textEdited(d.NameEdt->text());
+        d.TextEdt->setPlainText(QStringLiteral("备注：[fstrMemo]"));
+        d.moveSelected(100, 2);
+        d.resizeSelected(80, 6);
+        QVERIFY(d.addObject(rpt::ObjectType::Barcode, rpt::BandType::PageHeader)); // a new band
+        d.deleteSelected();
+        QVERIFY(d.isModified());
+        QVERIFY(d.save());
+        QVERIFY(!d.isModified());
+
+        rpt::ReportTemplate u;
+        QVERIFY(u.load(path));
+        QCOMPARE(u.objectNames().size(), before + 1);
+        const rpt::ReportObject *o = u.findObject(QStringLiteral("Memo1"));
+        QVERIFY(o);
+        QCOMPARE(o->text, QStringLiteral("备注：[fstrMemo]"));
+        QCOMPARE(o->rect, QRectF(100, 2, 80, 6));
+        QVERIFY(u.pages[0].band(rpt::BandType::PageHeader));
+        QVERIFY(u.pages[0].band(rpt::BandType::PageHeader)->objects.isEmpty());
+
+        // Deleting an object of the template removes exactly that one.
+        rpt::TReportDesignerFrm d2(u);
+        const int bi = int(std::find_if(u.pages[0].bands.begin(), u.pages[0].bands.end(),
+                                        [](const rpt::Band &b) { return b.type == rpt::BandType::ReportTitle; })
+                           - u.pages[0].bands.begin());
+        QVERIFY(d2.selectObject(bi, 0)); // titleicon
+        d2.deleteSelected();
+        QVERIFY(!d2.templ().objectNames().contains(QStringLiteral("titleicon")));
+        QCOMPARE(d2.templ().objectNames().size(), before);
+    }
+
+    void designerReportsFailedSave()
+    {
+        rpt::TReportDesignerFrm d(rpt::ReportTemplate::blank(QStringLiteral("p")));
+        QStringList errors;
+        d.setErrorHandler([&](const QString &e) { errors << e; });
+        d.setFileName(QStringLiteral("/nonexistent/folder/x.rmf"));
+        QVERIFY(!d.save());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().startsWith(QStringLiteral("报表保存失败")));
+    }
+};
+
+TAVREL_TEST(OutputTest);
+#include "OutputTest.moc"

@@ -1,0 +1,145 @@
+#include "ReportFixtures.h"
+#include "platform/report/Report.h"
+#include "tests/support/TestRegistry.h"
+#include <QTest>
+
+// The layout pass: golden dumps of the generic bill, page breaks, links and sums.
+class RenderTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void billMatchesGolden_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("one page") << 3 << 1 << "bill_one_page.txt";
+        QTest::newRow("three pages") << 100 << 3 << "bill_multi_page.txt";
+    }
+    void billMatchesGolden()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, pages);
+        QFETCH(QString, golden);
+        auto bill = fixture::makeBill(lines);
+        rpt::Report r;
+        fixture::setUp(r, bill);
+        QString err;
+        QVERIFY2(r.loadFromFile(fixture::sourceTemplate(QStringLiteral("BILL.rmf")), &err), qPrintable(err));
+        const rpt::PreparedReport p = r.prepare();
+        QCOMPARE(p.pages.size(), pages);
+        QString diff;
+        QVERIFY2(fixture::matchesGolden(p.dump(), golden, &diff), qPrintable(diff));
+    }
+
+    void multiPageRepeatsHeadersAndNumbersPages()
+    {
+        auto bill = fixture::makeBill(100);
+        rpt::Report r;
+        fixture::setUp(r, bill);
+        QVERIFY(r.loadFromFile(fixture::sourceTemplate(QStringLiteral("BILL.rmf"))));
+        const rpt::PreparedReport p = r.prepare();
+        int lines = 0;
+        for (int i = 0; i < p.pages.size(); ++i) {
+            const auto &objs = p.pages.at(i).objects;
+            QVERIFY(std::any_of(objs.begin(), objs.end(), [](const rpt::RenderObject &o) { return o.text == QStringLiteral("品名"); }));
+            QVERIFY(std::any_of(objs.begin(), objs.end(),
+                                [&](const rpt::RenderObject &o) { return o.text == QStringLiteral("第%1页 共3页").arg(i + 1); }));
+            for (const rpt::RenderObject &o : objs) {
+                QVERIFY2(o.rect.bottom() <= 297 - 10 + 1e-6, qPrintable(o.text)); // inside the bottom margin
+                if (o.text.startsWith(QStringLiteral("品名")) && o.text != QStringLiteral("品名"))
+                    ++lines;
+            }
+        }
+        QCOMPARE(lines, 100);
+        // The total appears once, after the last line: 1.5 * (1 + ... + 100) = 7575.
+        QCOMPARE(p.find(QStringLiteral("7,575.00")), QList<int>{3});
+    }
+
+    void detailsFollowTheirMasterRow()
+    {
+        db::DataSet m, d, dd;
+        m.addField(QStringLiteral("No"), QMetaType::QString);
+        m.open();
+        m.appendRecord({QStringLiteral("A")});
+        m.appendRecord({QStringLiteral("B")});
+        d.addField(QStringLiteral("No"), QMetaType::QString);
+        d.addField(QStringLiteral("Item"), QMetaType::QString);
+        d.addField(QStringLiteral("Qty"), QMetaType::Double);
+        d.open();
+        d.appendRecord({QStringLiteral("A"), QStringLiteral("a1"), 2.0});
+        d.appendRecord({QStringLiteral("B"), QStringLiteral("b1"), 3.0});
+        d.appendRecord({QStringLiteral("A"), QStringLiteral("a2"), 4.0});
+        dd.addField(QStringLiteral("Item"), QMetaType::QString);
+        dd.addField(QStringLiteral("Step"), QMetaType::QString);
+        dd.open();
+        dd.appendRecord({QStringLiteral("a2"), QStringLiteral("印刷")});
+        dd.appendRecord({QStringLiteral("a2"), QStringLiteral("裁切")});
+        const QByteArray xml = R"(<report><page paper="A5">
+            <band type="MasterData" height="5" dataset="M"><text x="0" y="0" w="20" h="5">M:[No]</text></band>
+            <band type="DetailData" height="5" dataset="D" link="No=No"><text x="5" y="0" w="30" h="5">[Line] [Item]</text></band>
+            <band type="DetailDetailData" height="5" dataset="DD" link="Item=Item"><text x="10" y="0" w="30" h="5">[DD.Step]</text></band>
+            <band type="DetailFooter" height="5"><text x="5" y="0" w="30" h="5">[Sum(D.Qty)]</text></band>
+            <band type="ReportSummary" height="5"><text x="5" y="0" w="30" h="5">[Sum(D.Qty):0.00]</text></band>
+            </page></report>)";
+        rpt::Report r;
+        r.addDataSet(QStringLiteral("M"), &m);
+        r.addDataSet(QStringLiteral("D"), &d);
+        r.addDataSet(QStringLiteral("DD"), &dd);
+        QString err;
+        QVERIFY2(r.loadFromXml(xml, &err), qPrintable(err));
+        QStringList texts;
+        for (const auto &o : r.prepare().pages.value(0).objects)
+            texts << o.text;
+        QCOMPARE(texts, (QStringList{"M:A", "1 a1", "2 a2", "印刷", "裁切", "6", "M:B", "1 b1", "3", "9.00"}));
+    }
+
+    void expressionsAndFormats_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("field of the band") << "[fstrCustomerName]" << "华南彩印有限公司";
+        QTest::newRow("dataset and quoted field") << "[Master.\"fstrMakePerson\"]" << "张三";
+        QTest::newRow("date") << "[Master.fdatMakeDate]" << "2026-03-09";
+        QTest::newRow("date format") << "[fdatMakeDate:yyyy年MM月dd日]" << "2026年03月09日";
+        QTest::newRow("variable") << "单号[BillNo]" << "单号TST0001";
+        QTest::newRow("sum of all lines") << "[Sum(Detail.fdblMoney):#,0.00]" << "9.00";
+        QTest::newRow("number without format") << "[Detail.fdblQty]" << "1";
+        QTest::newRow("unknown field prints empty") << "<[Master.nope]>" << "<>";
+        QTest::newRow("unclosed bracket kept") << "a[b" << "a[b";
+    }
+    void expressionsAndFormats()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        auto bill = fixture::makeBill(3);
+        rpt::Report r;
+        fixture::setUp(r, bill);
+        rpt::ReportTemplate t = rpt::ReportTemplate::blank(QStringLiteral("p"));
+        rpt::Band b;
+        b.type = rpt::BandType::MasterData;
+        b.dataset = QStringLiteral("Master");
+        rpt::ReportObject o;
+        o.text = text;
+        o.rect = QRectF(0, 0, 50, 5);
+        b.objects << o;
+        t.pages[0].bands << b;
+        r.setTemplate(t);
+        QCOMPARE(r.prepare().pages.value(0).objects.value(0).text, expected);
+    }
+
+    void tallBandDoesNotLoop()
+    {
+        rpt::ReportTemplate t = rpt::ReportTemplate::blank(QStringLiteral("p"), QPageSize::A5);
+        rpt::Band b;
+        b.type = rpt::BandType::ReportTitle;
+        b.height = 500; // taller than the page
+        t.pages[0].bands << b;
+        rpt::Report r;
+        r.setTemplate(t);
+        QCOMPARE(r.prepare().pages.size(), 1);
+    }
+};
+
+TAVREL_TEST(RenderTest);
+#include "RenderTest.moc"
