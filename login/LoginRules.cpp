@@ -8,8 +8,6 @@
 #include "login/QuvUserControl.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Field.h"
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 QString GetPeriodIdOfDate(const QDate &date)
 {
@@ -27,7 +25,7 @@ QString GetFirstOpenPeriodId()
 
 void LoadPeriodDates()
 {
-    QSqlQuery q = CON().exec(QStringLiteral("select fdatStart, fdatEnd from AccountPeriod where fstrPeriodID = :p"),
+    auto q = CON().exec(QStringLiteral("select fdatStart, fdatEnd from AccountPeriod where fstrPeriodID = :p"),
                              {{QStringLiteral("p"), CurrentPeriodId}});
     if (q.next()) {
         // The data layer reads both engines' date forms (a timestamp, or SQLite's text).
@@ -71,12 +69,12 @@ void decimalsFormat(const QString &key, QString &format)
 void LoadOptions()
 {
     {
-        QSqlQuery q = CON().exec(QStringLiteral("select ProjName, CodeRuls from CodeRuls"));
+        auto q = CON().exec(QStringLiteral("select ProjName, CodeRuls from CodeRuls"));
         while (q.next())
             OptionList.insert(q.value(0).toString(), q.value(1).isNull() ? QString() : q.value(1).toString());
     }
     {
-        QSqlQuery q = CON().exec(QStringLiteral(
+        auto q = CON().exec(QStringLiteral(
             "select fstrGCompanyName, fstrGCompanyAddress, fstr1, fstrGPrintHand, fstrGTel1, fstrGTel2, fstrGFax, "
             "fstrGEmail from Base_CompanyInfo order by fstrBCD limit 1"));
         QString *targets[] = {&CompanyName,   &CompanyAddress, &CompanyInfo1, &PrintHeading,

@@ -5,9 +5,6 @@
 #include "platform/data/DbError.h"
 #include <QAction>
 #include <QMenu>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 TQuvUserDefine::TQuvUserDefine(QObject *parent) : QObject(parent)
 {
@@ -85,8 +82,8 @@ void TQuvUserControl::ExecuteStatement(const QString &sql, const QVariantMap &pa
 
 bool TQuvUserControl::hasColumn(const QString &table, const QString &column)
 {
-    QSqlQuery q = Connection->exec(QStringLiteral("select * from %1 where 1 = 0").arg(table));
-    const QSqlRecord rec = q.record();
+    auto q = Connection->exec(QStringLiteral("select * from %1 where 1 = 0").arg(table));
+    const auto rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
         if (rec.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
             return true;
@@ -96,7 +93,7 @@ bool TQuvUserControl::hasColumn(const QString &table, const QString &column)
 void TQuvUserControl::checkTables()
 {
     QStringList present;
-    for (const QString &t : Connection->database().tables(QSql::AllTables))
+    for (const QString &t : Connection->tables())
         present << t.toUpper();
     const bool hasRights = present.contains(UserPowerTableName.toUpper());
     const bool hasUsers = present.contains(UserTableName.toUpper());
@@ -114,7 +111,7 @@ void TQuvUserControl::checkTables()
     } else {
         upgradeUserTable();
         // The schema makes the table empty; a database without any user starts like a new one.
-        QSqlQuery q = Connection->exec(QStringLiteral("select count(*) from %1").arg(UserTableName));
+        auto q = Connection->exec(QStringLiteral("select count(*) from %1").arg(UserTableName));
         if (q.next() && q.value(0).toInt() == 0)
             createAdministrator();
     }
@@ -162,7 +159,7 @@ void TQuvUserControl::giveAdminDefaultRights(QAction *item)
 {
     for (QAction *a = item; a && !a->objectName().isEmpty(); a = parentItem(a)) {
         const QVariantMap p{{QStringLiteral("app"), ApplicationID}, {QStringLiteral("obj"), a->objectName()}};
-        QSqlQuery q = Connection->exec(
+        auto q = Connection->exec(
             QStringLiteral("select IdUser from %1 where IdUser = 1 and Modulo = :app and ObjName = :obj").arg(UserPowerTableName),
             p);
         if (!q.next())
@@ -173,7 +170,7 @@ void TQuvUserControl::giveAdminDefaultRights(QAction *item)
 
 bool TQuvUserControl::CheckLogin(const QString &loginName, const QString &password)
 {
-    QSqlQuery q = Connection->exec(
+    auto q = Connection->exec(
         QStringLiteral("select IdUser, UserName, LoginName, UserPass, Email, UserType, BelongTo from %1 "
                        "where LoginName = :name order by IdUser")
             .arg(UserTableName),

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSqlDriver>
 #include <QVariant>
 #include <filesystem>
 #include <sqlite3.h>
@@ -21,10 +20,7 @@ sqlite3 *handleOf(db::Connection &con)
 {
     if (!con.isOpen() || con.dialect() != db::Dialect::SQLite)
         return nullptr;
-    const QVariant v = con.database().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
+    return static_cast<sqlite3 *>(con.nativeHandle());
 }
 
 class SqliteFile

@@ -15,7 +15,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QSqlQuery>
 
 namespace {
 const char *IniSection = "TSyst_LoginFrm";
@@ -92,7 +91,7 @@ void TSyst_LoginFrm::fillUserNames()
     const QString typed = EDT_USER->currentText();
     EDT_USER->clear();
     if (m_uc.Connection && m_uc.Connection->isOpen()) {
-        QSqlQuery q = m_uc.Connection->exec(QStringLiteral("select LoginName from %1 where LoginName is not null order by IdUser")
+        auto q = m_uc.Connection->exec(QStringLiteral("select LoginName from %1 where LoginName is not null order by IdUser")
                                                 .arg(m_uc.UserTableName));
         while (q.next())
             EDT_USER->addItem(q.value(0).toString());

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-class QSqlQuery;
-
 namespace db {
 
 class Connection;
+class Result;
+struct BatchStatement;
 
 // A set of rows held in memory after open, with a current row and the classic edit states.
 // The base class works in memory only (fields added by addField, rows appended); Query fills it
@@ -196,15 +196,32 @@ protected:
     void writeUpdate(Row &row);
     void writeDelete(const Row &row);
     // Replaces the rows by a query's result; fields of the same name are kept with their settings.
-    void loadFrom(QSqlQuery &q);
+    void loadFrom(Result &q);
+    // Whether posts go through writeInsert/writeUpdate/writeDelete (saves can then be batched).
+    virtual bool writesSql() const { return false; }
 
 private:
     friend class Field;
+    struct Write
+    {
+        enum Kind { Insert, Update, Delete } kind;
+        size_t row;
+        QString sql;
+        QVariantMap params;
+        QList<int> returnIdx; // fields filled from RETURNING
+    };
+    bool buildInsert(const Row &row, Write &w);
+    bool buildUpdate(const Row &row, Write &w);
+    void buildDelete(const Row &row, Write &w);
+    void finishWrite(const Write &w, Result &r, Row &row);
+    void applyBatched(std::vector<std::pair<size_t, QVector<QVariant>>> &written);
+    void keepUntilSettled(const std::vector<size_t> &rowsTouched, std::vector<Row> before);
     QVariant readField(int index) const;
     void writeField(int index, const QVariant &v);
     bool fire(Event e);  // false when a handler threw Abort
     void fireAfter(Event e);
     void calcFields(Row &row);
+    void calcFields(QVector<QVariant> &values); // in place (the edit buffer)
     void rebuildView(bool keepPosition);
     void syncView();
     void setState(State s);
