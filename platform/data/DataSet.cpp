@@ -1,6 +1,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Driver.h"
 #include "platform/data/FilterExpr.h"
 #include <QPointer>
 #include <algorithm>
@@ -13,8 +14,14 @@ bool isNullVariant(const QVariant &v)
     return !v.isValid() || v.isNull();
 }
 
-// Orders two cell values: NULL first, numbers as numbers, dates as dates, else text.
 int compareValues(const QVariant &a, const QVariant &b)
+{
+    return detail::compareVariants(a, b);
+}
+} // namespace
+
+// Orders two cell values: NULL first, numbers as numbers, dates as dates, else text.
+int detail::compareVariants(const QVariant &a, const QVariant &b)
 {
     const bool an = isNullVariant(a), bn = isNullVariant(b);
     if (an || bn)
@@ -34,7 +41,6 @@ int compareValues(const QVariant &a, const QVariant &b)
     }
     return QString::compare(a.toString(), b.toString());
 }
-} // namespace
 
 DataSet::DataSet(QObject *parent)
     : QObject(parent), m_handlers(size_t(Event::Count_)), m_store(std::make_shared<Store>())
@@ -156,9 +162,9 @@ int DataSet::storeIndex() const
 QVariant DataSet::readField(int index) const
 {
     if (m_ctxRow)
-        return index < m_ctxRow->size() ? m_ctxRow->at(index) : QVariant();
+        return m_ctxRow->value(index);
     if (isEditing())
-        return index < m_buffer.size() ? m_buffer.at(index) : QVariant();
+        return m_buffer.value(index);
     const Row *r = currentRowPtr();
     if (!r || index >= r->values.size())
         return {};
@@ -200,7 +206,7 @@ void DataSet::writeField(int index, const QVariant &v)
     if (m_inCalc && m_ctxRow) {
         if (f->kind() != Field::Kind::Calculated)
             throw DbError(QStringLiteral("计算时不能修改字段'%1'").arg(f->name()));
-        (*m_ctxRow)[index] = v;
+        m_ctxRow->set(index, v);
         return;
     }
     checkActive();
@@ -209,9 +215,10 @@ void DataSet::writeField(int index, const QVariant &v)
     if (f->readOnly())
         throw DbError(QStringLiteral("字段'%1'不能修改").arg(f->label()));
     const QVariant nv = coerce(index, v);
-    if (m_buffer[index] == nv && isNullVariant(m_buffer[index]) == isNullVariant(nv))
+    const QVariant old = m_buffer.value(index);
+    if (old == nv && isNullVariant(old) == isNullVariant(nv))
         return;
-    m_buffer[index] = nv;
+    m_buffer.set(index, nv);
     m_modified = true;
     if (f->kind() == Field::Kind::Data)
         calcFields(m_buffer);
@@ -226,7 +233,7 @@ void DataSet::calcFields(Row &row)
     calcFields(row.values);
 }
 
-void DataSet::calcFields(QVector<QVariant> &values)
+void DataSet::calcFields(RowValues &values)
 {
     if (m_handlers[size_t(Event::CalcFields)].empty())
         return;
@@ -235,7 +242,7 @@ void DataSet::calcFields(QVector<QVariant> &values)
         any = any || f->kind() == Field::Kind::Calculated;
     if (!any)
         return;
-    QVector<QVariant> *saved = m_ctxRow;
+    RowValues *saved = m_ctxRow;
     const bool savedCalc = m_inCalc;
     m_ctxRow = &values;
     m_inCalc = true;
@@ -371,7 +378,7 @@ bool DataSet::passesFilter(Row &row)
 {
     if (!m_filtered || (!m_filterFn && !m_filterExpr))
         return true;
-    QVector<QVariant> *saved = m_ctxRow;
+    RowValues *saved = m_ctxRow;
     m_ctxRow = &row.values;
     bool ok = true;
     try {
@@ -408,7 +415,9 @@ void DataSet::rebuildView(bool keepPosition)
         std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
             const Row &ra = rows[size_t(a)], &rb = rows[size_t(b)];
             for (auto [idx, desc] : m_sortKeys) {
-                const int c = compareValues(ra.values.value(idx), rb.values.value(idx));
+                const int c = idx < ra.values.size() && idx < rb.values.size()
+                                  ? RowValues::compare(ra.values.cell(idx), rb.values.cell(idx))
+                                  : compareValues(ra.values.value(idx), rb.values.value(idx));
                 if (c != 0)
                     return desc ? c > 0 : c < 0;
             }
@@ -710,7 +719,7 @@ bool DataSet::insertAt(bool atEnd)
     m_posValid = false;
     m_cur = pos;
     m_bof = m_eof = false;
-    m_buffer = QVector<QVariant>(fieldCount());
+    m_buffer = RowValues(fieldCount());
     m_modified = false;
     setState(State::Insert);
     if (!quiet())
@@ -939,7 +948,7 @@ void DataSet::applyUpdates()
             }
         }
     }
-    std::vector<std::pair<size_t, QVector<QVariant>>> written;
+    std::vector<std::pair<size_t, RowValues>> written;
     if (writesSql()) {
         applyBatched(written);
     } else {
@@ -965,7 +974,7 @@ void DataSet::applyUpdates()
         tx.commit();
     }
     for (auto &[i, values] : written)
-        rows[i].values = values;
+        rows[i].values = std::move(values);
     for (Row &r : rows) {
         if (r.status == Row::Deleted)
             r.status = Row::Discarded;
@@ -1005,7 +1014,7 @@ void DataSet::keepUntilSettled(const std::vector<size_t> &rowsTouched, std::vect
     });
 }
 
-void DataSet::applyBatched(std::vector<std::pair<size_t, QVector<QVariant>>> &written)
+void DataSet::applyBatched(std::vector<std::pair<size_t, RowValues>> &written)
 {
     auto &rows = m_store->rows;
     std::vector<Write> writes;
@@ -1143,7 +1152,7 @@ bool DataSet::buildUpdate(const Row &row, Write &w)
     const QStringList keys = keyFields();
     if (keys.isEmpty())
         throw DbError(QStringLiteral("表%1没有主键，不能保存").arg(m_updateTable));
-    const QVector<QVariant> &orig = row.original.isEmpty() ? row.values : row.original;
+    const RowValues &orig = row.original.isEmpty() ? row.values : row.original;
     QStringList sets, where;
     for (auto &f : m_fields) {
         if (f->kind() != Field::Kind::Data)
@@ -1180,7 +1189,7 @@ void DataSet::buildDelete(const Row &row, Write &w)
     const QStringList keys = keyFields();
     if (keys.isEmpty())
         throw DbError(QStringLiteral("表%1没有主键，不能删除").arg(m_updateTable));
-    const QVector<QVariant> &orig = row.original.isEmpty() ? row.values : row.original;
+    const RowValues &orig = row.original.isEmpty() ? row.values : row.original;
     QStringList where;
     for (int i = 0; i < keys.size(); ++i) {
         const int idx = fieldIndex(keys[i]);
@@ -1199,7 +1208,7 @@ void DataSet::finishWrite(const Write &w, Result &r, Row &row)
         throw DbError(QStringLiteral("记录已被其他用户删除或修改，请刷新后再试"), w.sql);
     if (w.kind == Write::Insert && !w.returnIdx.isEmpty() && r.next()) {
         for (int i = 0; i < w.returnIdx.size(); ++i)
-            row.values[w.returnIdx[i]] = r.value(i);
+            row.values.set(w.returnIdx[i], r.value(i));
     }
 }
 
@@ -1366,7 +1375,7 @@ QString DataSet::displayTextAt(int row, int fieldIndex) const
         return {};
     if (row == m_cur && isEditing())
         return m_fields[size_t(fieldIndex)]->displayText();
-    QVector<QVariant> *saved = m_ctxRow;
+    RowValues *saved = m_ctxRow;
     m_ctxRow = &m_store->rows[size_t(m_view[size_t(row)])].values;
     QString text;
     try {
@@ -1510,18 +1519,18 @@ void DataSet::loadFrom(Result &q)
     while (q.next()) {
         Row r;
         r.values.resize(nf);
-        QVariant *out = r.values.data();
+        RowValues::Cell *out = r.values.cells();
         for (int c = 0; c < nc; ++c) {
             const int fi = colToField[size_t(c)];
-            if (fi >= 0)
-                out[fi] = src->typedValue(c);
+            if (fi >= 0 && !src->fillCell(c, out[fi], m_store->texts))
+                r.values.set(fi, src->typedValue(c));
         }
         if (first) {
             first = false;
             for (int c = 0; c < nc; ++c) {
                 const int fi = colToField[size_t(c)];
                 if (fi >= 0 && m_fields[size_t(fi)]->type() == QMetaType::UnknownType)
-                    m_fields[size_t(fi)]->m_type = typeOfValue(r.values[fi]);
+                    m_fields[size_t(fi)]->m_type = typeOfValue(r.values.value(fi));
             }
         }
         rows.push_back(std::move(r));

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/data/Field.h"
+#include "platform/data/RowValues.h"
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -167,14 +168,15 @@ signals:
 protected:
     struct Row
     {
-        QVector<QVariant> values;
-        QVector<QVariant> original; // values as last read from or written to the database
+        RowValues values;
+        RowValues original; // values as last read from the database, kept only once a cached edit changed them
         // Pending: being inserted, not yet posted. Discarded: gone for good (kept so indices stay stable).
         enum Status : quint8 { Unchanged, Modified, Inserted, Deleted, Pending, Discarded } status = Unchanged;
     };
     struct Store
     {
         std::vector<Row> rows;
+        TextArena texts; // the texts of the rows as read
         int version = 0;
     };
 
@@ -214,14 +216,14 @@ private:
     bool buildUpdate(const Row &row, Write &w);
     void buildDelete(const Row &row, Write &w);
     void finishWrite(const Write &w, Result &r, Row &row);
-    void applyBatched(std::vector<std::pair<size_t, QVector<QVariant>>> &written);
+    void applyBatched(std::vector<std::pair<size_t, RowValues>> &written);
     void keepUntilSettled(const std::vector<size_t> &rowsTouched, std::vector<Row> before);
     QVariant readField(int index) const;
     void writeField(int index, const QVariant &v);
     bool fire(Event e);  // false when a handler threw Abort
     void fireAfter(Event e);
     void calcFields(Row &row);
-    void calcFields(QVector<QVariant> &values); // in place (the edit buffer)
+    void calcFields(RowValues &values); // in place (the edit buffer)
     void rebuildView(bool keepPosition);
     void syncView();
     void setState(State s);
@@ -255,7 +257,7 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     State m_state = State::Inactive;
-    QVector<QVariant> m_buffer; // edit buffer of the current row
+    RowValues m_buffer; // edit buffer of the current row, written in place
     int m_pendingInsert = -1;   // store index of a row being inserted
     bool m_modified = false;
     bool m_readOnly = false;
@@ -273,7 +275,7 @@ private:
     std::vector<std::pair<int, bool>> m_sortKeys; // field index, descending
     int m_disableCount = 0;
     bool m_inCalc = false;
-    mutable QVector<QVariant> *m_ctxRow = nullptr; // row read by filters, calculated fields, display texts
+    mutable RowValues *m_ctxRow = nullptr; // row read by filters, calculated fields, display texts
     mutable bool m_posValid = false;               // m_pos matches m_view
     mutable std::vector<int> m_pos;                // store index -> view row
     int viewPosition(Bookmark b) const;

@@ -1,6 +1,7 @@
 #pragma once
 // The engines behind db::Connection: libpq and sqlite3. Private to platform/data.
 #include "platform/data/Connection.h"
+#include "platform/data/RowValues.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QVariant>
@@ -32,6 +33,9 @@ public:
     virtual QVariant value(int c) const = 0;
     // The value as a dataset keeps it (SQLite: dates of date columns parsed from their text).
     virtual QVariant typedValue(int c) const { return value(c); }
+    // Writes the value as typedValue would give it straight into a compact cell, texts into the
+    // arena; false when the value needs the QVariant way.
+    virtual bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const { return false; }
     virtual int size() const { return -1; }
     virtual int affected() const = 0;
 };
@@ -82,5 +86,7 @@ QDateTime localDateTime(const QDate &d, const QTime &t);
 // Parses "yyyy-MM-dd[ |T]hh:mm[:ss[.fff]]" from UTF-8; false when the text is not such a date.
 bool parseDateText(const char *p, int n, QDate *date, QTime *time, bool *hasTime);
 QMetaType::Type sqliteDeclType(const char *decl);
+// The dataset's order of two values: NULL first, numbers as numbers, dates as dates, else text.
+int compareVariants(const QVariant &a, const QVariant &b);
 
 } // namespace db::detail

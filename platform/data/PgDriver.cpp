@@ -93,6 +93,65 @@ public:
         return t && *t ? atoi(t) : 0;
     }
 
+    bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
+    {
+        if (PQgetisnull(m_res, m_row, c)) {
+            cell.type = RowValues::Null;
+            return true;
+        }
+        const char *p = PQgetvalue(m_res, m_row, c);
+        const int n = PQgetlength(m_res, m_row, c);
+        switch (m_oids[size_t(c)]) {
+        case Int2Oid:
+        case Int4Oid:
+        case OidOid: {
+            int v = 0;
+            std::from_chars(p, p + n, v);
+            cell.type = RowValues::Int32;
+            cell.i = v;
+            return true;
+        }
+        case Int8Oid: {
+            qint64 v = 0;
+            std::from_chars(p, p + n, v);
+            cell.type = RowValues::Int64;
+            cell.i = v;
+            return true;
+        }
+        case Float4Oid:
+        case Float8Oid:
+        case NumericOid: {
+            double v = 0;
+            if (std::from_chars(p, p + n, v).ec != std::errc())
+                return false;
+            cell.type = RowValues::Double;
+            cell.d = v;
+            return true;
+        }
+        case DateOid:
+        case TimestampOid: {
+            QDate d;
+            QTime t;
+            bool hasTime = false;
+            if (!parseDateText(p, n, &d, &t, &hasTime))
+                return false;
+            cell.type = m_oids[size_t(c)] == DateOid ? RowValues::Date : RowValues::DateTime;
+            cell.i = RowValues::wallMsecs(d, t);
+            return true;
+        }
+        case TextOid:
+        case VarcharOid:
+        case BpcharOid:
+        case NameOid:
+        case CharOid:
+            cell.type = RowValues::Text;
+            cell.text = arena.addUtf8(p, n, &cell.len);
+            return true;
+        default:
+            return false;
+        }
+    }
+
     QVariant value(int c) const override
     {
         if (c < 0 || c >= m_cols || m_row < 0 || m_row >= m_rows || PQgetisnull(m_res, m_row, c))

@@ -113,6 +113,43 @@ public:
         const QMetaType::Type t = m_types[size_t(c)];
         return t == QMetaType::QDateTime ? dateCell(m_s->st, c) : cell(m_s->st, c);
     }
+    bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
+    {
+        sqlite3_stmt *st = m_s->st;
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL:
+            cell.type = RowValues::Null;
+            return true;
+        case SQLITE_INTEGER:
+            cell.type = RowValues::Int64;
+            cell.i = sqlite3_column_int64(st, c);
+            return true;
+        case SQLITE_FLOAT:
+            cell.type = RowValues::Double;
+            cell.d = sqlite3_column_double(st, c);
+            return true;
+        case SQLITE_TEXT: {
+            const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+            const int n = sqlite3_column_bytes(st, c);
+            if (m_types[size_t(c)] == QMetaType::QDateTime) {
+                QDate d;
+                QTime t;
+                bool hasTime = false;
+                if (parseDateText(p, n, &d, &t, &hasTime)) {
+                    const bool midnight = !hasTime || t == QTime(0, 0);
+                    cell.type = midnight ? RowValues::Date : RowValues::DateTime;
+                    cell.i = RowValues::wallMsecs(d, t);
+                    return true;
+                }
+            }
+            cell.type = RowValues::Text;
+            cell.text = arena.addUtf8(p, n, &cell.len);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
     int affected() const override { return 0; }
 
     QStringList m_names;
