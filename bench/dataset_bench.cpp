@@ -47,6 +47,18 @@ size_t rawBytes(const std::vector<RawRow> &rows)
     return n;
 }
 
+// Best of runs for two contenders, run alternately so that a busy moment of the machine
+// (other builds, the disk's flushes) does not fall on one side only.
+std::pair<double, double> bestOfBoth(int runs, const std::function<qint64()> &a, const std::function<qint64()> &b)
+{
+    qint64 x = INT64_MAX, y = INT64_MAX;
+    for (int i = 0; i < runs; ++i) {
+        x = std::min(x, a());
+        y = std::min(y, b());
+    }
+    return {double(x) / 1e6, double(y) / 1e6};
+}
+
 double best(int runs, const std::function<qint64()> &f)
 {
     qint64 b = INT64_MAX;
@@ -124,7 +136,7 @@ std::vector<RawRow> pgRawOpen(PGconn *c)
 
 double layerOpenScroll(db::Connection &con, size_t *heldBytes)
 {
-    const size_t before = heapInUse();
+    const size_t before = heldBytes ? heapInUse() : 0;
     db::Query q(&con, Select);
     q.open();
     if (heldBytes)
@@ -194,19 +206,20 @@ void runSqlite(const QString &path, int rows)
     sqlite3_busy_timeout(h, 5000);
 
     size_t raw = 0, held = 0;
-    const double tRaw = best(5, [&] { return timed([&] { raw = rawBytes(liteRawOpen(h)); }); });
-    const double tLayer = best(5, [&] { return timed([&] { layerOpenScroll(con, &held); }); });
+    const auto [tRaw, tLayer] = bestOfBoth(7, [&] { return timed([&] { raw = rawBytes(liteRawOpen(h)); }); },
+                                           [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
+    layerOpenScroll(con, &held);
     report("sqlite", "open + scroll 100k rows", tLayer, tRaw, 1.5);
     std::printf("sqlite   memory held by the dataset %.1f MB for %.1f MB of data: %.2fx (target <= 3)\n", held / 1e6,
                 raw / 1e6, double(held) / double(raw));
 
     int next = 1;
-    const double pLayer = best(3, [&] {
+    auto pLayerRun = [&]() -> qint64 {
         con.execute(QStringLiteral("delete from bench_posts"));
         const qint64 t = timed([&] { layerPosts(con, next, 1000); });
         return t;
-    });
-    const double pRaw = best(3, [&] {
+    };
+    auto pRawRun = [&]() -> qint64 {
         con.execute(QStringLiteral("delete from bench_posts"));
         return timed([&] {
             sqlite3_stmt *st = nullptr;
@@ -221,11 +234,12 @@ void runSqlite(const QString &path, int rows)
             }
             sqlite3_finalize(st);
         });
-    });
+    };
+    const auto [pLayer, pRaw] = bestOfBoth(5, pLayerRun, pRawRun);
     report("sqlite", "1,000 single posts", pLayer, pRaw, 1.3);
 
     double add = 1;
-    const double aLayer = best(3, [&] {
+    auto aLayerRun = [&]() -> qint64 {
         QElapsedTimer t;
         db::Query q(&con, QStringLiteral("select id, code, qty from bench_posts order by id"));
         q.setCachedUpdates(true);
@@ -239,8 +253,8 @@ void runSqlite(const QString &path, int rows)
         t.start();
         q.applyUpdates();
         return t.nsecsElapsed();
-    });
-    const double aRaw = best(3, [&] {
+    };
+    auto aRawRun = [&]() -> qint64 {
         return timed([&] {
             sqlite3_exec(h, "begin", nullptr, nullptr, nullptr);
             sqlite3_stmt *st = nullptr;
@@ -254,7 +268,8 @@ void runSqlite(const QString &path, int rows)
             sqlite3_finalize(st);
             sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
         });
-    });
+    };
+    const auto [aLayer, aRaw] = bestOfBoth(5, aLayerRun, aRawRun);
     report("sqlite", "applyUpdates() of 1,000 rows", aLayer, aRaw, 2.0);
     sqlite3_close(h);
 }
@@ -272,8 +287,9 @@ void runSqliteGrowth(const QString &path)
         fill(con, n);
         size_t raw = 0, held = 0;
         const int runs = n >= 1000000 ? 2 : 3;
-        const double tRaw = best(runs, [&] { return timed([&] { raw = rawBytes(liteRawOpen(h)); }); });
-        const double tLayer = best(runs, [&] { return timed([&] { layerOpenScroll(con, &held); }); });
+        const auto [tRaw, tLayer] = bestOfBoth(runs, [&] { return timed([&] { raw = rawBytes(liteRawOpen(h)); }); },
+                                               [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
+        layerOpenScroll(con, &held);
         std::printf("sqlite   growth %7d rows: layer %8.1f ms, C loop %8.1f ms, ratio %.2f; held %.1f MB for %.1f MB of "
                     "data (%.2fx)\n",
                     n, tLayer, tRaw, tLayer / tRaw, held / 1e6, raw / 1e6, double(held) / double(raw));
@@ -304,18 +320,19 @@ void runPostgres()
         std::exit(1);
     }
     size_t raw = 0, held = 0;
-    const double tRaw = best(5, [&] { return timed([&] { raw = rawBytes(pgRawOpen(c)); }); });
-    const double tLayer = best(5, [&] { return timed([&] { layerOpenScroll(con, &held); }); });
+    const auto [tRaw, tLayer] = bestOfBoth(7, [&] { return timed([&] { raw = rawBytes(pgRawOpen(c)); }); },
+                                           [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
+    layerOpenScroll(con, &held);
     report("postgres", "open + scroll 100k rows", tLayer, tRaw, 1.5);
     std::printf("postgres memory held by the dataset %.1f MB for %.1f MB of data: %.2fx (target <= 3)\n", held / 1e6,
                 raw / 1e6, double(held) / double(raw));
 
     const int next = 1;
-    const double pLayer = best(3, [&] {
+    auto pLayerRun = [&]() -> qint64 {
         con.execute(QStringLiteral("delete from bench_posts"));
         return timed([&] { layerPosts(con, next, 1000); });
-    });
-    const double pRaw = best(3, [&] {
+    };
+    auto pRawRun = [&]() -> qint64 {
         con.execute(QStringLiteral("delete from bench_posts"));
         return timed([&] {
             PQclear(PQprepare(c, "ins", "insert into bench_posts (id, code, qty) values ($1, $2, $3)", 3, nullptr));
@@ -326,11 +343,12 @@ void runPostgres()
             }
             PQclear(PQexec(c, "deallocate ins"));
         });
-    });
+    };
+    const auto [pLayer, pRaw] = bestOfBoth(5, pLayerRun, pRawRun);
     report("postgres", "1,000 single posts", pLayer, pRaw, 1.3);
 
     double add = 1;
-    const double aLayer = best(3, [&] {
+    auto aLayerRun = [&]() -> qint64 {
         QElapsedTimer t;
         db::Query q(&con, QStringLiteral("select id, code, qty from bench_posts order by id"));
         q.setCachedUpdates(true);
@@ -344,8 +362,8 @@ void runPostgres()
         t.start();
         q.applyUpdates();
         return t.nsecsElapsed();
-    });
-    const double aRaw = best(3, [&] {
+    };
+    auto aRawRun = [&]() -> qint64 {
         return timed([&] {
             PQclear(PQexec(c, "begin"));
             PQclear(PQprepare(c, "upd", "update bench_posts set qty = $1 where id = $2", 2, nullptr));
@@ -357,7 +375,8 @@ void runPostgres()
             PQclear(PQexec(c, "deallocate upd"));
             PQclear(PQexec(c, "commit"));
         });
-    });
+    };
+    const auto [aLayer, aRaw] = bestOfBoth(5, aLayerRun, aRawRun);
     report("postgres", "applyUpdates() of 1,000 rows", aLayer, aRaw, 2.0);
     PQfinish(c);
     con.execute(QStringLiteral("drop table if exists bench_rows"));

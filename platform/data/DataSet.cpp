@@ -1017,25 +1017,26 @@ void DataSet::keepUntilSettled(const std::vector<size_t> &rowsTouched, std::vect
 void DataSet::applyBatched(std::vector<std::pair<size_t, RowValues>> &written)
 {
     auto &rows = m_store->rows;
+    const WriteShape shape = writeShape();
     std::vector<Write> writes;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].status == Row::Deleted) {
             Write w{Write::Delete, i, {}, {}, {}};
-            buildDelete(rows[i], w);
+            buildDelete(shape, rows[i], w);
             writes.push_back(std::move(w));
         }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].status == Row::Modified) {
             Write w{Write::Update, i, {}, {}, {}};
-            if (buildUpdate(rows[i], w))
+            if (buildUpdate(shape, rows[i], w))
                 writes.push_back(std::move(w));
         }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].status == Row::Inserted) {
             Write w{Write::Insert, i, {}, {}, {}};
-            buildInsert(rows[i], w);
+            buildInsert(shape, rows[i], w);
             writes.push_back(std::move(w));
         }
     }
@@ -1110,16 +1111,28 @@ const QString &paramName(QChar prefix, int i)
 }
 } // namespace
 
-bool DataSet::buildInsert(const Row &row, Write &w)
+DataSet::WriteShape DataSet::writeShape()
+{
+    WriteShape s;
+    if (!m_con || m_updateTable.isEmpty())
+        return s;
+    s.keys = keyFields();
+    s.cols.reserve(m_fields.size());
+    for (auto &f : m_fields)
+        s.cols.push_back(f->kind() == Field::Kind::Data ? columnFor(*m_con, m_updateTable, f->name()) : QString());
+    return s;
+}
+
+bool DataSet::buildInsert(const WriteShape &s, const Row &row, Write &w)
 {
     if (!m_con || m_updateTable.isEmpty())
         throw DbError(QStringLiteral("%1不能保存: 没有更新表").arg(objectName()));
-    const QStringList keys = keyFields();
+    const QStringList &keys = s.keys;
     QStringList cols, marks, returning;
     for (auto &f : m_fields) {
         if (f->kind() != Field::Kind::Data)
             continue;
-        const QString col = columnFor(*m_con, m_updateTable, f->name());
+        const QString &col = s.cols[size_t(f->index())];
         if (col.isEmpty())
             continue;
         const QVariant v = row.values.value(f->index());
@@ -1145,11 +1158,11 @@ bool DataSet::buildInsert(const Row &row, Write &w)
     return true;
 }
 
-bool DataSet::buildUpdate(const Row &row, Write &w)
+bool DataSet::buildUpdate(const WriteShape &s, const Row &row, Write &w)
 {
     if (!m_con || m_updateTable.isEmpty())
         throw DbError(QStringLiteral("%1不能保存: 没有更新表").arg(objectName()));
-    const QStringList keys = keyFields();
+    const QStringList &keys = s.keys;
     if (keys.isEmpty())
         throw DbError(QStringLiteral("表%1没有主键，不能保存").arg(m_updateTable));
     const RowValues &orig = row.original.isEmpty() ? row.values : row.original;
@@ -1157,7 +1170,7 @@ bool DataSet::buildUpdate(const Row &row, Write &w)
     for (auto &f : m_fields) {
         if (f->kind() != Field::Kind::Data)
             continue;
-        const QString col = columnFor(*m_con, m_updateTable, f->name());
+        const QString &col = s.cols[size_t(f->index())];
         if (col.isEmpty())
             continue;
         const QVariant nv = row.values.value(f->index()), ov = orig.value(f->index());
@@ -1182,11 +1195,11 @@ bool DataSet::buildUpdate(const Row &row, Write &w)
     return true;
 }
 
-void DataSet::buildDelete(const Row &row, Write &w)
+void DataSet::buildDelete(const WriteShape &s, const Row &row, Write &w)
 {
     if (!m_con || m_updateTable.isEmpty())
         throw DbError(QStringLiteral("%1不能删除: 没有更新表").arg(objectName()));
-    const QStringList keys = keyFields();
+    const QStringList &keys = s.keys;
     if (keys.isEmpty())
         throw DbError(QStringLiteral("表%1没有主键，不能删除").arg(m_updateTable));
     const RowValues &orig = row.original.isEmpty() ? row.values : row.original;
@@ -1215,7 +1228,7 @@ void DataSet::finishWrite(const Write &w, Result &r, Row &row)
 void DataSet::writeInsert(Row &row)
 {
     Write w{Write::Insert, 0, {}, {}, {}};
-    buildInsert(row, w);
+    buildInsert(writeShape(), row, w);
     auto r = m_con->exec(w.sql, w.params);
     finishWrite(w, r, row);
 }
@@ -1223,7 +1236,7 @@ void DataSet::writeInsert(Row &row)
 void DataSet::writeUpdate(Row &row)
 {
     Write w{Write::Update, 0, {}, {}, {}};
-    if (!buildUpdate(row, w))
+    if (!buildUpdate(writeShape(), row, w))
         return;
     auto r = m_con->exec(w.sql, w.params);
     finishWrite(w, r, row);
@@ -1232,7 +1245,7 @@ void DataSet::writeUpdate(Row &row)
 void DataSet::writeDelete(const Row &row)
 {
     Write w{Write::Delete, 0, {}, {}, {}};
-    buildDelete(row, w);
+    buildDelete(writeShape(), row, w);
     m_con->execute(w.sql, w.params);
 }
 
@@ -1518,7 +1531,7 @@ void DataSet::loadFrom(Result &q)
     bool first = true;
     while (q.next()) {
         Row r;
-        r.values.resize(nf);
+        r.values.adopt(m_store->cells.take(nf), nf);
         RowValues::Cell *out = r.values.cells();
         for (int c = 0; c < nc; ++c) {
             const int fi = colToField[size_t(c)];

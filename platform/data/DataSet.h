@@ -169,12 +169,13 @@ protected:
     struct Row
     {
         RowValues values;
-        RowValues original; // values as last read from the database, kept only once a cached edit changed them
+        KeptValues original; // values as last read from the database, kept only once a cached edit changed them
         // Pending: being inserted, not yet posted. Discarded: gone for good (kept so indices stay stable).
         enum Status : quint8 { Unchanged, Modified, Inserted, Deleted, Pending, Discarded } status = Unchanged;
     };
     struct Store
     {
+        CellArena cells; // the values of the rows as read (before rows: they go after them)
         std::vector<Row> rows;
         TextArena texts; // the texts of the rows as read
         int version = 0;
@@ -212,9 +213,16 @@ private:
         QVariantMap params;
         QList<int> returnIdx; // fields filled from RETURNING
     };
-    bool buildInsert(const Row &row, Write &w);
-    bool buildUpdate(const Row &row, Write &w);
-    void buildDelete(const Row &row, Write &w);
+    // The update table's key and the column of each field, looked up once per save.
+    struct WriteShape
+    {
+        QStringList keys;
+        std::vector<QString> cols; // by field index; empty when the table has no such column
+    };
+    WriteShape writeShape();
+    bool buildInsert(const WriteShape &s, const Row &row, Write &w);
+    bool buildUpdate(const WriteShape &s, const Row &row, Write &w);
+    void buildDelete(const WriteShape &s, const Row &row, Write &w);
     void finishWrite(const Write &w, Result &r, Row &row);
     void applyBatched(std::vector<std::pair<size_t, RowValues>> &written);
     void keepUntilSettled(const std::vector<size_t> &rowsTouched, std::vector<Row> before);

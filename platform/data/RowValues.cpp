@@ -53,6 +53,7 @@ void RowValues::resize(int n)
     clear();
     m_cells = cells;
     m_n = n;
+    m_borrowed = false;
 }
 
 void RowValues::release(Cell &c)
@@ -68,9 +69,11 @@ void RowValues::clear()
     for (int i = 0; i < m_n; ++i)
         if (m_cells[i].type == Other)
             delete m_cells[i].other;
-    delete[] m_cells;
+    if (!m_borrowed)
+        delete[] m_cells;
     m_cells = nullptr;
     m_n = 0;
+    m_borrowed = false;
 }
 
 void RowValues::copyFrom(const RowValues &o)
