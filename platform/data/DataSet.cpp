@@ -1017,7 +1017,7 @@ void DataSet::keepUntilSettled(const std::vector<size_t> &rowsTouched, std::vect
 void DataSet::applyBatched(std::vector<std::pair<size_t, RowValues>> &written)
 {
     auto &rows = m_store->rows;
-    const WriteShape shape = writeShape();
+    WriteShape shape = writeShape();
     std::vector<Write> writes;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].status == Row::Deleted) {
@@ -1050,6 +1050,10 @@ void DataSet::applyBatched(std::vector<std::pair<size_t, RowValues>> &written)
         const Write &w = writes[k];
         if (w.kind == Write::Delete)
             continue;
+        if (w.kind == Write::Update || w.returnIdx.isEmpty()) {
+            finishWrite(w, results[k], rows[w.row]); // nothing is read back into the row
+            continue;
+        }
         Row tmp;
         tmp.values = rows[w.row].values;
         finishWrite(w, results[k], tmp);
@@ -1158,7 +1162,7 @@ bool DataSet::buildInsert(const WriteShape &s, const Row &row, Write &w)
     return true;
 }
 
-bool DataSet::buildUpdate(const WriteShape &s, const Row &row, Write &w)
+bool DataSet::buildUpdate(WriteShape &s, const Row &row, Write &w)
 {
     if (!m_con || m_updateTable.isEmpty())
         throw DbError(QStringLiteral("%1不能保存: 没有更新表").arg(objectName()));
@@ -1166,32 +1170,47 @@ bool DataSet::buildUpdate(const WriteShape &s, const Row &row, Write &w)
     if (keys.isEmpty())
         throw DbError(QStringLiteral("表%1没有主键，不能保存").arg(m_updateTable));
     const RowValues &orig = row.original.isEmpty() ? row.values : row.original;
-    QStringList sets, where;
+    QByteArray changed; // the changed fields' indices: rows changed alike share one statement text
+    int n = 0;
     for (auto &f : m_fields) {
         if (f->kind() != Field::Kind::Data)
             continue;
         const QString &col = s.cols[size_t(f->index())];
         if (col.isEmpty())
             continue;
-        const QVariant nv = row.values.value(f->index()), ov = orig.value(f->index());
+        const int i = f->index();
+        if (i < row.values.size() && i < orig.size()
+            && RowValues::compare(row.values.cell(i), orig.cell(i)) == 0 && row.values.isNull(i) == orig.isNull(i))
+            continue;
+        const QVariant nv = row.values.value(i), ov = orig.value(i);
         if (compareValues(nv, ov) == 0 && isNullVariant(nv) == isNullVariant(ov))
             continue;
-        const QString &p = paramName(u'p', int(sets.size()));
-        sets << col + QStringLiteral("=:") + p;
-        w.params.insert(p, nv);
+        w.params.insert(paramName(u'p', n++), nv);
+        changed.append(reinterpret_cast<const char *>(&i), sizeof i);
     }
-    if (sets.isEmpty())
+    if (n == 0)
         return false;
+    QStringList where;
     for (int i = 0; i < keys.size(); ++i) {
         const int idx = fieldIndex(keys[i]);
         if (idx < 0)
             throw DbError(QStringLiteral("%1缺少主键字段%2，不能保存").arg(objectName(), keys[i]));
-        const QString &p = paramName(u'k', i);
-        where << keys[i] + QStringLiteral("=:") + p;
-        w.params.insert(p, orig.value(idx));
+        w.params.insert(paramName(u'k', i), orig.value(idx));
     }
+    auto it = s.updates.constFind(changed);
+    if (it != s.updates.cend()) {
+        w.sql = *it;
+        return true;
+    }
+    QStringList sets;
+    const int *idx = reinterpret_cast<const int *>(changed.constData());
+    for (int k = 0; k < n; ++k)
+        sets << s.cols[size_t(idx[k])] + QStringLiteral("=:") + paramName(u'p', k);
+    for (int i = 0; i < keys.size(); ++i)
+        where << keys[i] + QStringLiteral("=:") + paramName(u'k', i);
     w.sql = QStringLiteral("update %1 set %2 where %3")
                 .arg(m_updateTable, sets.join(u','), where.join(QStringLiteral(" and ")));
+    s.updates.insert(changed, w.sql);
     return true;
 }
 
@@ -1236,7 +1255,8 @@ void DataSet::writeInsert(Row &row)
 void DataSet::writeUpdate(Row &row)
 {
     Write w{Write::Update, 0, {}, {}, {}};
-    if (!buildUpdate(writeShape(), row, w))
+    WriteShape shape = writeShape();
+    if (!buildUpdate(shape, row, w))
         return;
     auto r = m_con->exec(w.sql, w.params);
     finishWrite(w, r, row);

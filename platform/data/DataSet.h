@@ -218,10 +218,11 @@ private:
     {
         QStringList keys;
         std::vector<QString> cols; // by field index; empty when the table has no such column
+        QHash<QByteArray, QString> updates; // statement text by the set of changed fields
     };
     WriteShape writeShape();
     bool buildInsert(const WriteShape &s, const Row &row, Write &w);
-    bool buildUpdate(const WriteShape &s, const Row &row, Write &w);
+    bool buildUpdate(WriteShape &s, const Row &row, Write &w);
     void buildDelete(const WriteShape &s, const Row &row, Write &w);
     void finishWrite(const Write &w, Result &r, Row &row);
     void applyBatched(std::vector<std::pair<size_t, RowValues>> &written);
