@@ -339,7 +339,8 @@ namespace {
 std::shared_ptr<detail::Statement> rewrite(const QString &sql, Dialect dialect)
 {
     auto st = std::make_shared<detail::Statement>();
-    st->cacheable = cacheableText(sql) && !severalStatements(sql);
+    st->several = severalStatements(sql);
+    st->cacheable = cacheableText(sql) && !st->several;
     const QChar mark = dialect == Dialect::PostgreSQL ? u'$' : u'?';
     QString out;
     out.reserve(sql.size() + 8);
@@ -575,7 +576,7 @@ Result Connection::exec(const QString &sql, const QVariantMap &params)
         }
         return true;
     };
-    if (!p.st->cacheable && severalStatements(sql) && dialect() == Dialect::PostgreSQL && p.params.empty()) {
+    if (p.st->several && dialect() == Dialect::PostgreSQL && p.params.empty()) {
         runGuarded(*m_driver, m_txDepth, sql, [&] { m_driver->execScript(p.st->text); return 0; }, reconnect,
                    [this] { connectionLost(); });
         return Result();

@@ -45,6 +45,7 @@ struct Statement
     QByteArray text;        // with the engine's positional markers
     QStringList names;      // placeholder names in marker order
     bool cacheable = false; // kept prepared by its text
+    bool several = false;   // more than one statement (PostgreSQL runs them as a script)
 };
 
 class Driver

@@ -8,7 +8,8 @@ namespace db {
 char16_t *TextArena::reserve(size_t n)
 {
     if (m_used + n > m_cap) {
-        const size_t size = std::max<size_t>(n, 64 * 1024);
+        // Blocks stay below malloc's mmap threshold, so that freed ones are reused, not unmapped.
+        const size_t size = std::max<size_t>(n, 30000);
         m_blocks.push_back(std::make_unique<char16_t[]>(size));
         m_used = 0;
         m_cap = size;

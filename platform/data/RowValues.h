@@ -150,7 +150,8 @@ public:
     RowValues::Cell *take(int n)
     {
         if (m_used + size_t(n) > m_cap) {
-            const size_t size = std::max<size_t>(size_t(n), 16 * 1024);
+            // Blocks stay below malloc's mmap threshold, so that freed ones are reused, not unmapped.
+            const size_t size = std::max<size_t>(size_t(n), 4000);
             m_blocks.push_back(std::make_unique<RowValues::Cell[]>(size));
             m_used = 0;
             m_cap = size;
