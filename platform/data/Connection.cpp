@@ -419,6 +419,9 @@ QByteArray textOf(const QString &s, const QString &name, const QString &sql)
     return s.toUtf8();
 }
 
+// Values other than bytes go to PostgreSQL untyped: the server gives each the type its place in
+// the statement asks for (a number compared with a text column, a text bound to a function's
+// integer parameter), as it would for a quoted literal.
 detail::Param toParam(Dialect dialect, const QVariant &v, const QString &name, const QString &sql)
 {
     detail::Param p;
@@ -429,7 +432,6 @@ detail::Param toParam(Dialect dialect, const QVariant &v, const QString &name, c
     case QMetaType::Bool:
         p.kind = detail::Param::Int;
         p.i = v.toBool() ? dialect::trueFlag(dialect) : 0;
-        p.pgType = 23;
         break;
     case QMetaType::Int:
     case QMetaType::Short:
@@ -444,14 +446,11 @@ detail::Param toParam(Dialect dialect, const QVariant &v, const QString &name, c
     case QMetaType::ULongLong:
         p.kind = detail::Param::Int;
         p.i = v.toLongLong();
-        // As a literal would be: integer when it fits, bigint otherwise.
-        p.pgType = (p.i >= INT32_MIN && p.i <= INT32_MAX) ? 23 : 20;
         break;
     case QMetaType::Double:
     case QMetaType::Float:
         p.kind = detail::Param::Double;
         p.d = v.toDouble();
-        p.pgType = 1700;
         break;
     case QMetaType::QDate:
         p.kind = detail::Param::Text;

@@ -143,6 +143,15 @@ private slots:
         QCOMPARE(r.value(0).toInt(), 3);
         QVERIFY(!r.next());
         QVERIFY_THROWS_EXCEPTION(db::DbError, r.value(QStringLiteral("nosuch")));
+
+        // A value takes the type its place asks for: a number against a text column, a text as a key.
+        sdb.con().execute(QStringLiteral("insert into ty (id, t) values (9, '5')"));
+        auto byText = sdb.con().exec(QStringLiteral("select id from ty where t = :v"), {{QStringLiteral("v"), 5}});
+        QVERIFY(byText.next());
+        QCOMPARE(byText.value(0).toInt(), 9);
+        auto byKey = sdb.con().exec(QStringLiteral("select t from ty where id = :v"), {{QStringLiteral("v"), QStringLiteral("9")}});
+        QVERIFY(byKey.next());
+        QCOMPARE(byKey.value(0).toString(), QStringLiteral("5"));
     }
 
     void textWithNulIsRefused_data() { testsupport::addEngineRows(); }
