@@ -1,21 +1,73 @@
-// Opening and scrolling 100,000 rows through a dataset, beside the raw driver loop over the same
-// rows, on SQLite and (when TAVREL_TEST_PGPORT names a server) PostgreSQL. Prints the best of
-// five runs of each and their ratio.
+// The data layer beside plain loops over the same C libraries (sqlite3, libpq), in one run:
+// open + scroll of 100,000 rows (rows kept in memory by both), 1,000 single posts against a
+// prepared loop, applyUpdates() of 1,000 rows against a prepared loop in one transaction, and
+// 1,000,000 rows opened on SQLite. Prints the best of several runs, the ratios and the memory
+// the layer holds against the raw size of the data. PostgreSQL runs when TAVREL_TEST_PGPORT
+// names a server (scripts/test.sh's variables, or `bash scripts/pg.sh start DIR`).
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <libpq-fe.h>
 #include <malloc.h>
+#include <sqlite3.h>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
-constexpr int Rows = 100000;
-qint64 s_openNs = INT64_MAX;
 const QString Select = QStringLiteral("select id, code, name, qty, made, flag from bench_rows order by id");
 
-void fill(db::Connection &con)
+// What the C loops keep of a row.
+struct RawRow
+{
+    qint64 id;
+    std::string code, name;
+    double qty;
+    std::string made;
+    int flag;
+};
+
+size_t heapInUse()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+}
+
+// Bytes of the data itself: text bytes plus 8 for each number or date.
+size_t rawBytes(const std::vector<RawRow> &rows)
+{
+    size_t n = 0;
+    for (const RawRow &r : rows)
+        n += r.code.size() + r.name.size() + 8 * 4;
+    return n;
+}
+
+// Best of runs for two contenders, run alternately so that a busy moment of the machine
+// (other builds, the disk's flushes) does not fall on one side only.
+std::pair<double, double> bestOfBoth(int runs, const std::function<qint64()> &a, const std::function<qint64()> &b)
+{
+    qint64 x = INT64_MAX, y = INT64_MAX;
+    for (int i = 0; i < runs; ++i) {
+        x = std::min(x, a());
+        y = std::min(y, b());
+    }
+    return {double(x) / 1e6, double(y) / 1e6};
+}
+
+double best(int runs, const std::function<qint64()> &f)
+{
+    qint64 b = INT64_MAX;
+    for (int i = 0; i < runs; ++i)
+        b = std::min(b, f());
+    return double(b) / 1e6;
+}
+
+void fill(db::Connection &con, int rows)
 {
     const bool pg = con.dialect() == db::Dialect::PostgreSQL;
     con.execute(QStringLiteral("drop table if exists bench_rows"));
@@ -25,41 +77,70 @@ void fill(db::Connection &con)
                                     "qty real, made timestamp, flag smallint)"));
     if (pg) {
         con.execute(QStringLiteral("insert into bench_rows select g, 'C' || g, '客户名称 ' || g, g * 1.25, "
-                                   "timestamp '2026-01-01' + (g % 365) * interval '1 day', g % 2 "
-                                   "from generate_series(1, %1) g").arg(Rows));
+                                   "timestamp '2026-01-01' + (g % 365) * interval '1 day' + (g % 7) * interval '1 hour', "
+                                   "g % 2 from generate_series(1, %1) g").arg(rows));
+        con.execute(QStringLiteral("analyze bench_rows"));
     } else {
         con.execute(QStringLiteral("with recursive s(g) as (select 1 union all select g + 1 from s where g < %1) "
                                    "insert into bench_rows select g, 'C' || g, '客户名称 ' || g, g * 1.25, "
-                                   "datetime('2026-01-01', '+' || (g % 365) || ' days'), g % 2 from s").arg(Rows));
+                                   "datetime('2026-01-01', '+' || (g % 365) || ' days', '+' || (g % 7) || ' hours'), "
+                                   "g % 2 from s").arg(rows));
     }
+    con.execute(QStringLiteral("drop table if exists bench_posts"));
+    con.execute(pg ? QStringLiteral("create table bench_posts (id integer primary key, code varchar(20), qty numeric(18,4))")
+                   : QStringLiteral("create table bench_posts (id integer primary key, code varchar(20), qty real)"));
 }
 
-qint64 rawLoop(db::Connection &con, double *checksum)
+// ---- the C loops
+
+std::vector<RawRow> liteRawOpen(sqlite3 *h)
 {
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q(con.database());
-    q.setForwardOnly(true);
-    q.exec(Select);
-    double sum = 0;
-    while (q.next()) {
-        for (int c = 0; c < 6; ++c) {
-            const QVariant v = q.value(c);
-            if (c == 3)
-                sum += v.toDouble();
-        }
+    std::vector<RawRow> rows;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, Select.toUtf8().constData(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        RawRow r;
+        r.id = sqlite3_column_int64(st, 0);
+        r.code.assign(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), size_t(sqlite3_column_bytes(st, 1)));
+        r.name.assign(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)), size_t(sqlite3_column_bytes(st, 2)));
+        r.qty = sqlite3_column_double(st, 3);
+        r.made.assign(reinterpret_cast<const char *>(sqlite3_column_text(st, 4)), size_t(sqlite3_column_bytes(st, 4)));
+        r.flag = sqlite3_column_int(st, 5);
+        rows.push_back(std::move(r));
     }
-    *checksum = sum;
-    return t.nsecsElapsed();
+    sqlite3_finalize(st);
+    return rows;
 }
 
-qint64 dataSetLoop(db::Connection &con, double *checksum)
+std::vector<RawRow> pgRawOpen(PGconn *c)
 {
-    QElapsedTimer t;
-    t.start();
+    std::vector<RawRow> rows;
+    PGresult *res = PQexec(c, Select.toUtf8().constData());
+    const int n = PQntuples(res);
+    rows.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        RawRow r;
+        r.id = atoll(PQgetvalue(res, i, 0));
+        r.code = PQgetvalue(res, i, 1);
+        r.name = PQgetvalue(res, i, 2);
+        r.qty = strtod(PQgetvalue(res, i, 3), nullptr);
+        r.made = PQgetvalue(res, i, 4);
+        r.flag = atoi(PQgetvalue(res, i, 5));
+        rows.push_back(std::move(r));
+    }
+    PQclear(res);
+    return rows;
+}
+
+// ---- the layer
+
+double layerOpenScroll(db::Connection &con, size_t *heldBytes)
+{
+    const size_t before = heldBytes ? heapInUse() : 0;
     db::Query q(&con, Select);
     q.open();
-    s_openNs = std::min(s_openNs, t.nsecsElapsed());
+    if (heldBytes)
+        *heldBytes = heapInUse() - before;
     double sum = 0;
     const int n = q.fieldCount();
     for (q.first(); !q.eof(); q.next()) {
@@ -69,22 +150,237 @@ qint64 dataSetLoop(db::Connection &con, double *checksum)
                 sum += v.toDouble();
         }
     }
-    *checksum = sum;
+    return sum;
+}
+
+void layerPosts(db::Connection &con, int from, int count)
+{
+    db::Query q(&con, QStringLiteral("select id, code, qty from bench_posts where id < 0"));
+    q.open();
+    for (int i = 0; i < count; ++i) {
+        q.append();
+        q.field(0)->setValue(from + i);
+        q.field(1)->setValue(QStringLiteral("P%1").arg(from + i));
+        q.field(2)->setValue(i * 0.5);
+        q.post();
+    }
+}
+
+struct Line
+{
+    const char *engine;
+    const char *work;
+    double layer, raw, target;
+};
+std::vector<Line> s_lines;
+
+void report(const char *engine, const char *work, double layer, double raw, double target)
+{
+    s_lines.push_back({engine, work, layer, raw, target});
+    std::printf("%-8s %-34s layer %9.1f ms   C loop %9.1f ms   ratio %5.2f (target <= %.1f)\n", engine, work, layer, raw,
+                layer / raw, target);
+    std::fflush(stdout);
+}
+
+qint64 timed(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
     return t.nsecsElapsed();
 }
 
-void run(const char *engine, db::Connection &con)
+void runSqlite(const QString &path, int rows)
 {
-    fill(con);
-    qint64 bestRaw = INT64_MAX, bestDs = INT64_MAX;
-    double a = 0, b = 0;
-    for (int i = 0; i < 5; ++i) {
-        bestRaw = std::min(bestRaw, rawLoop(con, &a));
-        bestDs = std::min(bestDs, dataSetLoop(con, &b));
+    db::Connection con;
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::SQLite;
+    s.database = path;
+    if (!con.open(s)) {
+        std::fprintf(stderr, "sqlite: %s\n", qPrintable(con.lastError()));
+        std::exit(1);
     }
-    std::printf("%-10s rows=%d raw=%.1f ms dataset=%.1f ms (open %.1f ms) ratio=%.2f checksum %s\n", engine, Rows,
-                bestRaw / 1e6, bestDs / 1e6, s_openNs / 1e6, double(bestDs) / double(bestRaw), a == b ? "ok" : "MISMATCH");
-    s_openNs = INT64_MAX;
+    fill(con, rows);
+    sqlite3 *h = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &h);
+    sqlite3_busy_timeout(h, 5000);
+
+    size_t raw = 0, held = 0;
+    const auto [tRaw, tLayer] = bestOfBoth(7, [&] { return timed([&] { raw = rawBytes(liteRawOpen(h)); }); },
+                                           [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
+    layerOpenScroll(con, &held);
+    report("sqlite", "open + scroll 100k rows", tLayer, tRaw, 1.5);
+    std::printf("sqlite   memory held by the dataset %.1f MB for %.1f MB of data: %.2fx (target <= 3)\n", held / 1e6,
+                raw / 1e6, double(held) / double(raw));
+
+    int next = 1;
+    auto pLayerRun = [&]() -> qint64 {
+        con.execute(QStringLiteral("delete from bench_posts"));
+        const qint64 t = timed([&] { layerPosts(con, next, 1000); });
+        return t;
+    };
+    auto pRawRun = [&]() -> qint64 {
+        con.execute(QStringLiteral("delete from bench_posts"));
+        return timed([&] {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(h, "insert into bench_posts (id, code, qty) values (?, ?, ?)", -1, &st, nullptr);
+            for (int i = 0; i < 1000; ++i) {
+                const QByteArray code = QStringLiteral("P%1").arg(next + i).toUtf8();
+                sqlite3_bind_int(st, 1, next + i);
+                sqlite3_bind_text(st, 2, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_double(st, 3, i * 0.5);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+        });
+    };
+    const auto [pLayer, pRaw] = bestOfBoth(5, pLayerRun, pRawRun);
+    report("sqlite", "1,000 single posts", pLayer, pRaw, 1.3);
+
+    double add = 1;
+    auto aLayerRun = [&]() -> qint64 {
+        QElapsedTimer t;
+        db::Query q(&con, QStringLiteral("select id, code, qty from bench_posts order by id"));
+        q.setCachedUpdates(true);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            q.edit();
+            q.field(2)->setValue(q.field(2)->asFloat() + add);
+            q.post();
+        }
+        add += 1;
+        t.start();
+        q.applyUpdates();
+        return t.nsecsElapsed();
+    };
+    auto aRawRun = [&]() -> qint64 {
+        return timed([&] {
+            sqlite3_exec(h, "begin", nullptr, nullptr, nullptr);
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(h, "update bench_posts set qty = ? where id = ?", -1, &st, nullptr);
+            for (int i = 0; i < 1000; ++i) {
+                sqlite3_bind_double(st, 1, i * 0.25 + add);
+                sqlite3_bind_int(st, 2, next + i);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+            sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
+        });
+    };
+    const auto [aLayer, aRaw] = bestOfBoth(5, aLayerRun, aRawRun);
+    report("sqlite", "applyUpdates() of 1,000 rows", aLayer, aRaw, 2.0);
+    sqlite3_close(h);
+}
+
+void runSqliteGrowth(const QString &path)
+{
+    db::Connection con;
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::SQLite;
+    s.database = path;
+    con.open(s);
+    sqlite3 *h = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &h);
+    for (int n : {10000, 100000, 1000000}) {
+        fill(con, n);
+        size_t raw = 0, held = 0;
+        const int runs = n >= 1000000 ? 2 : 3;
+        const auto [tRaw, tLayer] = bestOfBoth(runs, [&] { return timed([&] { raw = rawBytes(liteRawOpen(h)); }); },
+                                               [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
+        layerOpenScroll(con, &held);
+        std::printf("sqlite   growth %7d rows: layer %8.1f ms, C loop %8.1f ms, ratio %.2f; held %.1f MB for %.1f MB of "
+                    "data (%.2fx)\n",
+                    n, tLayer, tRaw, tLayer / tRaw, held / 1e6, raw / 1e6, double(held) / double(raw));
+        std::fflush(stdout);
+    }
+    sqlite3_close(h);
+}
+
+void runPostgres()
+{
+    db::Connection con;
+    db::ConnectionSettings ps;
+    ps.dialect = db::Dialect::PostgreSQL;
+    ps.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
+    ps.port = qEnvironmentVariable("TAVREL_TEST_PGPORT").toInt();
+    ps.user = qEnvironmentVariable("TAVREL_TEST_PGUSER", QStringLiteral("postgres"));
+    ps.database = qEnvironmentVariable("TAVREL_TEST_PGDATABASE", QStringLiteral("postgres"));
+    if (!con.open(ps)) {
+        std::fprintf(stderr, "postgres: %s\n", qPrintable(con.lastError()));
+        std::exit(1);
+    }
+    fill(con, 100000);
+    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                    .arg(ps.host).arg(ps.port).arg(ps.user, ps.database).toUtf8();
+    PGconn *c = PQconnectdb(conninfo.constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::fprintf(stderr, "postgres: %s\n", PQerrorMessage(c));
+        std::exit(1);
+    }
+    size_t raw = 0, held = 0;
+    const auto [tRaw, tLayer] = bestOfBoth(7, [&] { return timed([&] { raw = rawBytes(pgRawOpen(c)); }); },
+                                           [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
+    layerOpenScroll(con, &held);
+    report("postgres", "open + scroll 100k rows", tLayer, tRaw, 1.5);
+    std::printf("postgres memory held by the dataset %.1f MB for %.1f MB of data: %.2fx (target <= 3)\n", held / 1e6,
+                raw / 1e6, double(held) / double(raw));
+
+    const int next = 1;
+    auto pLayerRun = [&]() -> qint64 {
+        con.execute(QStringLiteral("delete from bench_posts"));
+        return timed([&] { layerPosts(con, next, 1000); });
+    };
+    auto pRawRun = [&]() -> qint64 {
+        con.execute(QStringLiteral("delete from bench_posts"));
+        return timed([&] {
+            PQclear(PQprepare(c, "ins", "insert into bench_posts (id, code, qty) values ($1, $2, $3)", 3, nullptr));
+            for (int i = 0; i < 1000; ++i) {
+                const QByteArray id = QByteArray::number(next + i), code = "P" + id, qty = QByteArray::number(i * 0.5);
+                const char *vals[3] = {id.constData(), code.constData(), qty.constData()};
+                PQclear(PQexecPrepared(c, "ins", 3, vals, nullptr, nullptr, 0));
+            }
+            PQclear(PQexec(c, "deallocate ins"));
+        });
+    };
+    const auto [pLayer, pRaw] = bestOfBoth(5, pLayerRun, pRawRun);
+    report("postgres", "1,000 single posts", pLayer, pRaw, 1.3);
+
+    double add = 1;
+    auto aLayerRun = [&]() -> qint64 {
+        QElapsedTimer t;
+        db::Query q(&con, QStringLiteral("select id, code, qty from bench_posts order by id"));
+        q.setCachedUpdates(true);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            q.edit();
+            q.field(2)->setValue(q.field(2)->asFloat() + add);
+            q.post();
+        }
+        add += 1;
+        t.start();
+        q.applyUpdates();
+        return t.nsecsElapsed();
+    };
+    auto aRawRun = [&]() -> qint64 {
+        return timed([&] {
+            PQclear(PQexec(c, "begin"));
+            PQclear(PQprepare(c, "upd", "update bench_posts set qty = $1 where id = $2", 2, nullptr));
+            for (int i = 0; i < 1000; ++i) {
+                const QByteArray qty = QByteArray::number(i * 0.25 + add), id = QByteArray::number(next + i);
+                const char *vals[2] = {qty.constData(), id.constData()};
+                PQclear(PQexecPrepared(c, "upd", 2, vals, nullptr, nullptr, 0));
+            }
+            PQclear(PQexec(c, "deallocate upd"));
+            PQclear(PQexec(c, "commit"));
+        });
+    };
+    const auto [aLayer, aRaw] = bestOfBoth(5, aLayerRun, aRawRun);
+    report("postgres", "applyUpdates() of 1,000 rows", aLayer, aRaw, 2.0);
+    PQfinish(c);
+    con.execute(QStringLiteral("drop table if exists bench_rows"));
+    con.execute(QStringLiteral("drop table if exists bench_posts"));
 }
 } // namespace
 
@@ -96,29 +392,14 @@ int main(int argc, char **argv)
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     QTemporaryDir dir;
-    db::Connection lite;
-    db::ConnectionSettings ls;
-    ls.dialect = db::Dialect::SQLite;
-    ls.database = dir.filePath(QStringLiteral("bench.db"));
-    if (!lite.open(ls)) {
-        std::fprintf(stderr, "sqlite: %s\n", qPrintable(lite.lastError()));
-        return 1;
-    }
-    run("sqlite", lite);
-    if (!qEnvironmentVariableIsEmpty("TAVREL_TEST_PGPORT")) {
-        db::Connection pg;
-        db::ConnectionSettings ps;
-        ps.dialect = db::Dialect::PostgreSQL;
-        ps.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
-        ps.port = qEnvironmentVariable("TAVREL_TEST_PGPORT").toInt();
-        ps.user = qEnvironmentVariable("TAVREL_TEST_PGUSER", QStringLiteral("postgres"));
-        ps.database = qEnvironmentVariable("TAVREL_TEST_PGDATABASE", QStringLiteral("postgres"));
-        if (!pg.open(ps)) {
-            std::fprintf(stderr, "postgres: %s\n", qPrintable(pg.lastError()));
-            return 1;
-        }
-        run("postgres", pg);
-        pg.execute(QStringLiteral("drop table if exists bench_rows"));
-    }
+    runSqlite(dir.filePath(QStringLiteral("bench.db")), 100000);
+    if (!qEnvironmentVariableIsEmpty("TAVREL_TEST_PGPORT"))
+        runPostgres();
+    else
+        std::printf("postgres: skipped (TAVREL_TEST_PGPORT is not set)\n");
+    runSqliteGrowth(dir.filePath(QStringLiteral("growth.db")));
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    std::printf("peak resident memory of the run: %.1f MB\n", ru.ru_maxrss / 1024.0);
     return 0;
 }

@@ -9,7 +9,6 @@
 #include "platform/widgets/DataGrid.h"
 #include <QDialog>
 #include <QPointer>
-#include <QSqlQuery>
 #include <algorithm>
 #include <vector>
 
@@ -102,7 +101,7 @@ void ApplyUserColumnLayout(widgets::DataGrid &grid, const QString &billType)
 {
     std::vector<StoredChoice> stored;
     {
-        QSqlQuery q = CON().exec(QStringLiteral("select fstrcolName, fbitreadonly, fbitvisible, fstrwidth "
+        auto q = CON().exec(QStringLiteral("select fstrcolName, fbitreadonly, fbitvisible, fstrwidth "
                                                 "from Base_BillFormatControl where UserID = :uid and fstrType = :type "
                                                 "order by fintID"),
                                  {{QStringLiteral("uid"), LoginUserId}, {QStringLiteral("type"), billType}});

@@ -4,17 +4,15 @@
 #include "platform/data/Query.h"
 #include <QApplication>
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 db::Connection *s_con = nullptr;
 std::function<void(const QString &)> s_logWriter;
 bool s_busy = false; // whether the busy cursor is ours on the override stack
 
-QSqlQuery firstRow(const QString &sql, const QVariantMap &params, bool *found)
+db::Result firstRow(const QString &sql, const QVariantMap &params, bool *found)
 {
-    QSqlQuery q = CON().exec(sql, params);
+    auto q = CON().exec(sql, params);
     *found = q.next();
     return q;
 }
@@ -22,10 +20,10 @@ QSqlQuery firstRow(const QString &sql, const QVariantMap &params, bool *found)
 QVariant fieldOfFirstRow(const QString &sql, const QString &fieldName, const QVariantMap &params)
 {
     bool found = false;
-    QSqlQuery q = firstRow(sql, params, &found);
+    auto q = firstRow(sql, params, &found);
     if (!found)
         return {};
-    const QSqlRecord rec = q.record();
+    const auto rec = q.record();
     int idx = rec.indexOf(fieldName);
     if (idx < 0) {
         for (int i = 0; i < rec.count() && idx < 0; ++i)

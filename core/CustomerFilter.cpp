@@ -3,7 +3,6 @@
 #include "core/LoginContext.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
-#include <QSqlQuery>
 #include <algorithm>
 
 void BuildCustomerFilter()
@@ -11,7 +10,7 @@ void BuildCustomerFilter()
     CustomerFilterIds.clear();
     if (IsSuperUser)
         return;
-    QSqlQuery q = CON().exec(QStringLiteral("select fstrCPID from CustomerPower where fstrUserid = :u order by fstrCPID"),
+    auto q = CON().exec(QStringLiteral("select fstrCPID from CustomerPower where fstrUserid = :u order by fstrCPID"),
                              {{QStringLiteral("u"), LoginUserId}});
     while (q.next())
         CustomerFilterIds << q.value(0).toString();

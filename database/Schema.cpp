@@ -4,7 +4,6 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Migrator.h"
 #include <QFile>
-#include <QSqlQuery>
 
 namespace schema {
 

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 
 TDM *DM = nullptr;
 
@@ -167,7 +166,7 @@ void TDM::prepareSchema(bool freshFile)
     Q_UNUSED(freshFile);
     schema::migrate(CON);
     // A new database gets its account periods, so that the first login finds one.
-    QSqlQuery q = CON.exec(QStringLiteral("select count(*) from AccountPeriod"));
+    auto q = CON.exec(QStringLiteral("select count(*) from AccountPeriod"));
     if (q.next() && q.value(0).toInt() == 0)
         schema::ensureAccountPeriods(CON, QDate::currentDate());
 }

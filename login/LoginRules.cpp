@@ -9,8 +9,6 @@
 #include "login/QuvUserControl.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Field.h"
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 
 QString GetPeriodIdOfDate(const QDate &date)
@@ -29,7 +27,7 @@ QString GetFirstOpenPeriodId()
 
 void LoadPeriodDates()
 {
-    QSqlQuery q = CON().exec(QStringLiteral("select fdatStart, fdatEnd from AccountPeriod where fstrPeriodID = :p"),
+    auto q = CON().exec(QStringLiteral("select fdatStart, fdatEnd from AccountPeriod where fstrPeriodID = :p"),
                              {{QStringLiteral("p"), CurrentPeriodId}});
     if (q.next()) {
         // The data layer reads both engines' date forms (a timestamp, or SQLite's text).
@@ -86,7 +84,7 @@ bool isStored(const QString &key)
 void LoadOptions()
 {
     {
-        QSqlQuery q = CON().exec(QStringLiteral("select ProjName, CodeRuls from CodeRuls"));
+        auto q = CON().exec(QStringLiteral("select ProjName, CodeRuls from CodeRuls"));
         while (q.next()) {
             // A stored NULL stays a null text; an empty text stays empty but not null.
             const QString v = q.value(1).toString();
@@ -95,7 +93,7 @@ void LoadOptions()
         }
     }
     {
-        QSqlQuery q = CON().exec(QStringLiteral(
+        auto q = CON().exec(QStringLiteral(
             "select fstrGCompanyName, fstrGCompanyAddress, fstr1, fstrGPrintHand, fstrGTel1, fstrGTel2, fstrGFax, "
             "fstrGEmail from Base_CompanyInfo order by fstrBCD limit 1"));
         QString *targets[] = {&CompanyName,   &CompanyAddress, &CompanyInfo1, &PrintHeading,

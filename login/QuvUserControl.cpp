@@ -13,9 +13,6 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QTreeWidget>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 TQuvUserDefine::TQuvUserDefine(QObject *parent) : QObject(parent)
 {
@@ -179,7 +176,7 @@ void TQuvUserControl::ExecuteStatement(const QString &sql, const QVariantMap &pa
 bool TQuvUserControl::hasColumn(const QString &table, const QString &column)
 {
     auto q = Connection->exec(QStringLiteral("select * from %1 where 1 = 0").arg(table));
-    const QSqlRecord rec = q.record();
+    const auto rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
         if (rec.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
             return true;
@@ -189,7 +186,7 @@ bool TQuvUserControl::hasColumn(const QString &table, const QString &column)
 void TQuvUserControl::checkTables()
 {
     QStringList present;
-    for (const QString &t : Connection->database().tables(QSql::AllTables))
+    for (const QString &t : Connection->tables())
         present << t.toUpper();
     const bool hasRights = present.contains(UserPowerTableName.toUpper());
     const bool hasUsers = present.contains(UserTableName.toUpper());

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -160,7 +159,7 @@ namespace {
 QSet<QString> readKeys(db::Connection &con, const QString &sql, const QVariantMap &params)
 {
     QSet<QString> keys;
-    QSqlQuery q = con.exec(sql, params);
+    auto q = con.exec(sql, params);
     while (q.next())
         keys.insert(q.value(0).toString().trimmed());
     return keys;
@@ -205,7 +204,7 @@ void openRights(TQuvUserControl &uc, int id, bool role)
 {
     if (id <= 0 || !uc.Connection)
         return;
-    QSqlQuery q = uc.Connection->exec(
+    auto q = uc.Connection->exec(
         QStringLiteral("select LoginName, UserName, BelongTo from %1 where IdUser = :id").arg(uc.UserTableName),
         {{QStringLiteral("id"), id}});
     if (!q.next())

@@ -10,7 +10,6 @@
 #include <QMap>
 #include <QSet>
 #include <QRandomGenerator>
-#include <QSqlDriver>
 #include <QVariant>
 #include <algorithm>
 #include <filesystem>
@@ -26,10 +25,7 @@ sqlite3 *handleOf(db::Connection &con)
 {
     if (!con.isOpen() || con.dialect() != db::Dialect::SQLite)
         return nullptr;
-    const QVariant v = con.database().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
+    return static_cast<sqlite3 *>(con.nativeHandle());
 }
 
 class SqliteFile

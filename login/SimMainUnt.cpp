@@ -27,7 +27,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -749,7 +748,7 @@ void TSimMainFrm::showMessageNotice()
         return;
     int count = 0;
     try {
-        QSqlQuery q = DM->CON.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where fstr3 = :u"),
+        auto q = DM->CON.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where fstr3 = :u"),
                                    {{QStringLiteral("u"), LoginUserName}});
         if (q.next())
             count = q.value(0).toInt();

@@ -6,7 +6,6 @@
 #include "platform/data/DbError.h"
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <cmath>
 
 namespace {
@@ -201,7 +200,7 @@ QString GetNextBillNo(const QString &code, const QDate &today)
         QStringLiteral("select %1 from %2 where substr(%1, 1, %3) = :prefix and length(%1) = :len order by %1 desc")
             .arg(column, table)
             .arg(kPeriodKeyLength);
-    QSqlQuery q = con.exec(SimpleDialectStep(highestSql), {{QStringLiteral("prefix"), prefix},
+    auto q = con.exec(SimpleDialectStep(highestSql), {{QStringLiteral("prefix"), prefix},
                                                            {QStringLiteral("len"), kPeriodKeyLength + width}});
     qlonglong serial = 0;
     while (q.next()) {

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
-#include <QSqlQuery>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -61,12 +60,12 @@ int main(int argc, char **argv)
     }
     try {
         const int applied = schema::migrate(con);
-        QSqlQuery periods = con.exec(QStringLiteral("select count(*) from AccountPeriod"));
+        auto periods = con.exec(QStringLiteral("select count(*) from AccountPeriod"));
         if (periods.next() && periods.value(0).toInt() == 0)
             schema::ensureAccountPeriods(con, QDate::currentDate());
         std::printf("schema at version %d (%d applied)\n", schema::newestVersion(con), applied);
         if (p.isSet(QStringLiteral("demo"))) {
-            QSqlQuery q = con.exec(QStringLiteral("select count(*) from Customer"));
+            auto q = con.exec(QStringLiteral("select count(*) from Customer"));
             if (q.next() && q.value(0).toInt() == 0) {
                 schema::loadDemo(con);
                 std::printf("demo company loaded\n");

@@ -6,8 +6,8 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build ccache
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-svg-dev qt6-charts-dev
-    libsodium-dev pkg-config libsqlite3-dev libxlsxwriter-dev
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev
+    libsodium-dev pkg-config libsqlite3-dev libpq-dev libxlsxwriter-dev
     fonts-noto-cjk
     postgresql postgresql-contrib sqlite3
     xvfb xauth libgl1-mesa-dev

@@ -1,20 +1,227 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Driver.h"
 #include <QAtomicInt>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlIndex>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTimeZone>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 namespace db {
 
 namespace {
 QAtomicInt s_counter;
+
+bool letterOrDigit(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
 }
+
+// Statements worth keeping prepared: those a program runs again and again.
+bool cacheableText(const QString &sql)
+{
+    int i = 0;
+    while (i < sql.size() && (sql.at(i).isSpace() || sql.at(i) == u'('))
+        ++i;
+    const QStringView head = QStringView(sql).mid(i, 7);
+    for (const char *kw : {"select", "insert", "update", "delete", "with"})
+        if (head.startsWith(QLatin1String(kw), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Whether a text holds more than one statement (';' outside quotes, not only at its end).
+bool severalStatements(const QString &sql)
+{
+    QChar quote;
+    bool seenSemicolon = false;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            seenSemicolon = true;
+        } else if (seenSemicolon && !c.isSpace()) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+// ---------------------------------------------------------------- dates
+
+namespace detail {
+
+QDateTime localDateTime(const QDate &d, const QTime &t)
+{
+    struct Day
+    {
+        int offset;
+        bool steady; // the same offset all day
+    };
+    static thread_local QHash<qint64, Day> cache;
+    const qint64 jd = d.toJulianDay();
+    auto it = cache.constFind(jd);
+    if (it == cache.cend()) {
+        if (cache.size() > 20000)
+            cache.clear();
+        const int a = QDateTime(d, QTime(0, 0)).offsetFromUtc();
+        const int b = QDateTime(d, QTime(23, 59, 59)).offsetFromUtc();
+        it = cache.insert(jd, Day{a, a == b});
+    }
+    if (!it->steady)
+        return QDateTime(d, t); // a day the clocks change: ask the zone for this moment
+    return QDateTime(d, t, Qt::OffsetFromUTC, it->offset);
+}
+
+bool parseDateText(const char *p, int n, QDate *date, QTime *time, bool *hasTime)
+{
+    auto num = [p](int at, int len, int *out) {
+        int v = 0;
+        for (int i = at; i < at + len; ++i) {
+            const char c = p[i];
+            if (c < '0' || c > '9')
+                return false;
+            v = v * 10 + (c - '0');
+        }
+        *out = v;
+        return true;
+    };
+    int y, m, d;
+    if (n < 10 || p[4] != '-' || p[7] != '-' || !num(0, 4, &y) || !num(5, 2, &m) || !num(8, 2, &d))
+        return false;
+    *date = QDate(y, m, d);
+    if (!date->isValid())
+        return false;
+    *hasTime = false;
+    *time = QTime(0, 0);
+    if (n >= 16 && (p[10] == ' ' || p[10] == 'T') && p[13] == ':') {
+        int hh, mm, ss = 0, ms = 0;
+        if (!num(11, 2, &hh) || !num(14, 2, &mm))
+            return false;
+        if (n >= 19 && p[16] == ':' && !num(17, 2, &ss))
+            return false;
+        if (n >= 20 && p[19] == '.') {
+            int digits = 0;
+            for (int i = 20; i < n && digits < 3 && p[i] >= '0' && p[i] <= '9'; ++i, ++digits)
+                ms = ms * 10 + (p[i] - '0');
+            for (; digits < 3 && digits > 0; ++digits)
+                ms *= 10;
+        }
+        *time = QTime(hh, mm, ss, ms);
+        if (!time->isValid())
+            return false;
+        *hasTime = true;
+    }
+    return true;
+}
+
+} // namespace detail
+
+// ---------------------------------------------------------------- Record, Result
+
+int Record::indexOf(const QString &name) const
+{
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Result::Result() = default;
+Result::Result(std::unique_ptr<detail::ResultImpl> impl) : d(std::move(impl)) {}
+Result::~Result() = default;
+Result::Result(Result &&) noexcept = default;
+Result &Result::operator=(Result &&) noexcept = default;
+
+bool Result::next()
+{
+    m_onRow = d && d->next();
+    return m_onRow;
+}
+
+QVariant Result::value(int i) const
+{
+    return d && m_onRow ? d->value(i) : QVariant();
+}
+
+int Result::indexOf(const QString &name) const
+{
+    if (!d)
+        return -1;
+    const int n = d->columnCount();
+    for (int i = 0; i < n; ++i)
+        if (d->name(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Result::columnOf(const QString &name) const
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("找不到字段'%1'").arg(name));
+    return i;
+}
+
+QVariant Result::value(const QString &name) const
+{
+    return value(columnOf(name));
+}
+
+bool Result::isNull(int i) const
+{
+    return !d || !m_onRow || d->isNull(i);
+}
+
+bool Result::isNull(const QString &name) const
+{
+    return isNull(columnOf(name));
+}
+
+int Result::columnCount() const
+{
+    return d ? d->columnCount() : 0;
+}
+
+QString Result::fieldName(int i) const
+{
+    return d && i >= 0 && i < d->columnCount() ? d->name(i) : QString();
+}
+
+QStringList Result::fieldNames() const
+{
+    QStringList out;
+    for (int i = 0; i < columnCount(); ++i)
+        out << d->name(i);
+    return out;
+}
+
+QMetaType::Type Result::columnType(int i) const
+{
+    return d && i >= 0 && i < d->columnCount() ? d->type(i) : QMetaType::UnknownType;
+}
+
+int Result::size() const
+{
+    return d ? d->size() : -1;
+}
+
+void Result::finish()
+{
+    d.reset();
+    m_onRow = false;
+}
+
+int Result::numRowsAffected() const
+{
+    return d ? d->affected() : 0;
+}
+
+// ---------------------------------------------------------------- Connection
 
 Connection::Connection(QObject *parent)
     : QObject(parent), m_name(QStringLiteral("tavrel_%1").arg(s_counter.fetchAndAddRelaxed(1)))
@@ -26,32 +233,20 @@ Connection::~Connection()
     close();
 }
 
+struct ConnectionAccess
+{
+    static QHash<QString, std::shared_ptr<detail::Statement>> &texts(Connection &c) { return c.m_texts; }
+};
+
 bool Connection::open(const ConnectionSettings &settings)
 {
     close();
     m_settings = settings;
     m_lastError.clear();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(dialect::driverName(settings.dialect), m_name);
-        db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        db.setDatabaseName(settings.database);
-        if (settings.dialect == Dialect::PostgreSQL) {
-            db.setHostName(settings.host);
-            db.setPort(settings.port);
-            db.setUserName(settings.user);
-            if (!settings.password.isEmpty())
-                db.setPassword(settings.password);
-            db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings.connectTimeout));
-        } else {
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.connectTimeout * 1000));
-        }
-        if (!db.open()) {
-            // The driver's text never contains the password; keep it for the caller's log.
-            m_lastError = db.lastError().text();
-        }
-    }
+    m_driver = settings.dialect == Dialect::PostgreSQL ? detail::makePostgresDriver() : detail::makeSqliteDriver();
+    m_lastError = m_driver->open(settings);
     if (!m_lastError.isEmpty()) {
-        QSqlDatabase::removeDatabase(m_name);
+        m_driver.reset();
         return false;
     }
     try {
@@ -62,6 +257,7 @@ bool Connection::open(const ConnectionSettings &settings)
             if (!zone.isEmpty())
                 execute(QStringLiteral("select set_config('TimeZone', :z, false)"), {{QStringLiteral("z"), QString::fromLatin1(zone)}});
             execute(QStringLiteral("set client_min_messages = warning"));
+            execute(QStringLiteral("set datestyle = 'ISO, YMD'"));
         } else {
             execute(QStringLiteral("pragma foreign_keys = on"));
             execute(QStringLiteral("pragma journal_mode = wal"));
@@ -76,26 +272,31 @@ bool Connection::open(const ConnectionSettings &settings)
 
 void Connection::close()
 {
-    if (!QSqlDatabase::contains(m_name))
+    m_texts.clear();
+    if (!m_driver)
         return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
-            db.close();
+    if (m_txDepth > 0) {
+        m_txDepth = 0;
+        settle(false, 0);
     }
-    QSqlDatabase::removeDatabase(m_name);
-    m_txDepth = 0;
+    m_driver->close();
+    m_driver.reset();
     clearSchemaCache();
 }
 
 bool Connection::isOpen() const
 {
-    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    return m_driver && m_driver->isOpen();
 }
 
-QSqlDatabase Connection::database() const
+void *Connection::nativeHandle() const
 {
-    return QSqlDatabase::database(m_name, false);
+    return m_driver ? m_driver->handle() : nullptr;
+}
+
+quint64 Connection::prepareCount() const
+{
+    return m_driver ? m_driver->prepares : 0;
 }
 
 QStringList Connection::placeholders(const QString &sql)
@@ -119,10 +320,9 @@ QStringList Connection::placeholders(const QString &sql)
                 ++i;
             continue;
         }
-        if (c == u':' && i + 1 < n && (sql.at(i + 1).isLetterOrNumber() || sql.at(i + 1) == u'_')
-            && (i == 0 || sql.at(i - 1) != u':')) {
+        if (c == u':' && i + 1 < n && letterOrDigit(sql.at(i + 1)) && (i == 0 || sql.at(i - 1) != u':')) {
             int j = i + 1;
-            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
+            while (j < n && letterOrDigit(sql.at(j)))
                 ++j;
             const QString name = sql.mid(i + 1, j - i - 1);
             if (!out.contains(name, Qt::CaseInsensitive))
@@ -133,41 +333,286 @@ QStringList Connection::placeholders(const QString &sql)
     return out;
 }
 
-void Connection::bindAll(QSqlQuery &q, const QString &sql, const QVariantMap &params)
+namespace {
+// Rewrites ":name" placeholders to "$n" (PostgreSQL) or "?n" (SQLite); a name used twice
+// (in any case) is one parameter.
+std::shared_ptr<detail::Statement> rewrite(const QString &sql, Dialect dialect)
 {
-    QHash<QString, QVariant> lower;
-    for (auto it = params.begin(); it != params.end(); ++it)
-        lower.insert(it.key().toLower(), it.value());
-    for (const QString &name : placeholders(sql)) {
-        const QVariant v = lower.value(name.toLower());
-        q.bindValue(u':' + name, dialect::toDb(dialect(), v));
+    auto st = std::make_shared<detail::Statement>();
+    st->several = severalStatements(sql);
+    st->cacheable = cacheableText(sql) && !st->several;
+    const QChar mark = dialect == Dialect::PostgreSQL ? u'$' : u'?';
+    QString out;
+    out.reserve(sql.size() + 8);
+    const int n = int(sql.size());
+    QChar quote;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out += c;
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            while (i < n && sql.at(i) != u'\n')
+                out += sql.at(i++);
+            if (i < n)
+                out += sql.at(i);
+            continue;
+        }
+        if (c == u':' && i + 1 < n && letterOrDigit(sql.at(i + 1)) && (i == 0 || sql.at(i - 1) != u':')) {
+            int j = i + 1;
+            while (j < n && letterOrDigit(sql.at(j)))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            int idx = -1;
+            for (int k = 0; k < st->names.size() && idx < 0; ++k)
+                if (st->names.at(k).compare(name, Qt::CaseInsensitive) == 0)
+                    idx = k;
+            if (idx < 0) {
+                idx = int(st->names.size());
+                st->names << name;
+            }
+            out += mark;
+            out += QString::number(idx + 1);
+            i = j - 1;
+            continue;
+        }
+        out += c;
+    }
+    st->text = out.toUtf8();
+    return st;
+}
+
+QVariant paramValue(const QVariantMap &params, const QString &name)
+{
+    auto it = params.constFind(name);
+    if (it != params.cend())
+        return *it;
+    for (it = params.cbegin(); it != params.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return *it;
+    return {};
+}
+
+QByteArray dateText(const QDate &d, const QTime &t, bool sqlite)
+{
+    if (sqlite || t.msec() == 0)
+        return QStringLiteral("%1 %2")
+            .arg(d.toString(Qt::ISODate), t.toString(QStringLiteral("hh:mm:ss")))
+            .toLatin1();
+    return QStringLiteral("%1 %2").arg(d.toString(Qt::ISODate), t.toString(QStringLiteral("hh:mm:ss.zzz"))).toLatin1();
+}
+
+QByteArray textOf(const QString &s, const QString &name, const QString &sql)
+{
+    // libpq ends a text at its first NUL and SQLite keeps the rest hidden from most functions:
+    // such a value would be stored cut short or break the statement.
+    if (s.contains(QChar(0)))
+        throw DbError(QStringLiteral("参数%1的文本含有空字符(NUL)，不能保存").arg(name), sql);
+    return s.toUtf8();
+}
+
+// Values other than bytes go to PostgreSQL untyped: the server gives each the type its place in
+// the statement asks for (a number compared with a text column, a text bound to a function's
+// integer parameter), as it would for a quoted literal.
+detail::Param toParam(Dialect dialect, const QVariant &v, const QString &name, const QString &sql)
+{
+    detail::Param p;
+    const bool sqlite = dialect == Dialect::SQLite;
+    if (!v.isValid() || v.isNull())
+        return p;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        p.kind = detail::Param::Int;
+        p.i = v.toBool() ? dialect::trueFlag(dialect) : 0;
+        break;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        p.kind = detail::Param::Int;
+        p.i = v.toLongLong();
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        p.kind = detail::Param::Double;
+        p.d = v.toDouble();
+        break;
+    case QMetaType::QDate:
+        p.kind = detail::Param::Text;
+        p.bytes = sqlite ? dateText(v.toDate(), QTime(0, 0), true) : v.toDate().toString(Qt::ISODate).toLatin1();
+        break;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid())
+            return p;
+        p.kind = detail::Param::Text;
+        p.bytes = dateText(dt.date(), dt.time(), sqlite);
+        break;
+    }
+    case QMetaType::QTime:
+        p.kind = detail::Param::Text;
+        p.bytes = v.toTime().toString(QStringLiteral("hh:mm:ss")).toLatin1();
+        break;
+    case QMetaType::QByteArray:
+        p.kind = detail::Param::Blob;
+        p.bytes = v.toByteArray();
+        p.pgType = 17;
+        break;
+    case QMetaType::QString:
+        p.kind = detail::Param::Text;
+        p.bytes = textOf(*static_cast<const QString *>(v.constData()), name, sql);
+        break;
+    default:
+        p.kind = detail::Param::Text;
+        p.bytes = textOf(v.toString(), name, sql);
+        break;
+    }
+    return p;
+}
+} // namespace
+
+namespace {
+struct Prepared
+{
+    std::shared_ptr<detail::Statement> st;
+    std::vector<detail::Param> params;
+};
+
+Prepared prepareCall(Connection &con, const QString &sql, const QVariantMap &params)
+{
+    auto &cache = ConnectionAccess::texts(con);
+    auto it = cache.constFind(sql);
+    std::shared_ptr<detail::Statement> st;
+    if (it != cache.cend()) {
+        st = *it;
+    } else {
+        st = rewrite(sql, con.dialect());
+        if (cache.size() > 2000)
+            cache.clear();
+        cache.insert(sql, st);
+    }
+    Prepared out{st, {}};
+    out.params.reserve(size_t(st->names.size()));
+    for (const QString &name : st->names)
+        out.params.push_back(toParam(con.dialect(), paramValue(params, name), name, sql));
+    return out;
+}
+} // namespace
+
+void Connection::connectionLost()
+{
+    // The transaction died with the server's session.
+    const bool hadTx = m_txDepth > 0;
+    m_txDepth = 0;
+    if (hadTx)
+        settle(false, 0);
+}
+
+template <typename F>
+static auto runGuarded(detail::Driver &driver, int txDepth, const QString &sql, F &&f,
+                       const std::function<bool()> &reconnect, const std::function<void()> &lost) -> decltype(f())
+{
+    if (driver.lost()) {
+        if (txDepth > 0) {
+            lost();
+            throw DbError(QStringLiteral("数据库连接已断开，当前事务已取消"), sql);
+        }
+        if (!reconnect())
+            throw DbError(QStringLiteral("数据库连接已断开，重新连接失败"), sql);
+    }
+    try {
+        return f();
+    } catch (const DbError &e) {
+        if (!driver.lost())
+            throw;
+        if (txDepth > 0) {
+            lost();
+            throw DbError(QStringLiteral("数据库连接已断开，当前事务已取消: %1").arg(e.message()), sql, e.nativeCode());
+        }
+        // No transaction was open: the statement either ran to its end before the loss or not
+        // at all; reconnect once and run it again.
+        if (!reconnect())
+            throw DbError(QStringLiteral("数据库连接已断开，重新连接失败: %1").arg(e.message()), sql, e.nativeCode());
+        return f();
     }
 }
 
-QSqlQuery Connection::exec(const QString &sql, const QVariantMap &params)
+Result Connection::exec(const QString &sql, const QVariantMap &params)
 {
     if (!isOpen())
         throw DbError(QStringLiteral("数据库未连接"), sql);
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
     ++m_statements;
-    const bool hasParams = !placeholders(sql).isEmpty();
-    if (hasParams) {
-        if (!q.prepare(sql))
-            throw DbError::fromSql(q.lastError(), sql);
-        bindAll(q, sql, params);
-        if (!q.exec())
-            throw DbError::fromSql(q.lastError(), sql);
-    } else if (!q.exec(sql)) {
-        throw DbError::fromSql(q.lastError(), sql);
+    Prepared p = prepareCall(*this, sql, params);
+    auto reconnect = [this] {
+        if (!m_driver->reconnect())
+            return false;
+        // The new session needs the settings of the old one.
+        const ConnectionSettings s = m_settings;
+        try {
+            execute(QStringLiteral("set statement_timeout = %1").arg(s.statementTimeout * 1000));
+            const QByteArray zone = QTimeZone::systemTimeZoneId();
+            if (!zone.isEmpty())
+                execute(QStringLiteral("select set_config('TimeZone', :z, false)"), {{QStringLiteral("z"), QString::fromLatin1(zone)}});
+            execute(QStringLiteral("set client_min_messages = warning"));
+            execute(QStringLiteral("set datestyle = 'ISO, YMD'"));
+        } catch (const DbError &) {
+            return false;
+        }
+        return true;
+    };
+    if (p.st->several && dialect() == Dialect::PostgreSQL && p.params.empty()) {
+        runGuarded(*m_driver, m_txDepth, sql, [&] { m_driver->execScript(p.st->text); return 0; }, reconnect,
+                   [this] { connectionLost(); });
+        return Result();
     }
-    return q;
+    return Result(runGuarded(*m_driver, m_txDepth, sql, [&] { return m_driver->exec(*p.st, p.params); },
+                             reconnect, [this] { connectionLost(); }));
 }
 
 int Connection::execute(const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = exec(sql, params);
-    return q.numRowsAffected();
+    return exec(sql, params).numRowsAffected();
+}
+
+std::vector<Result> Connection::executeBatch(const std::vector<BatchStatement> &statements)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库未连接"));
+    std::vector<const detail::Statement *> sts;
+    std::vector<std::shared_ptr<detail::Statement>> keep;
+    std::vector<std::vector<detail::Param>> params;
+    sts.reserve(statements.size());
+    params.reserve(statements.size());
+    for (const BatchStatement &b : statements) {
+        Prepared p = prepareCall(*this, b.sql, b.params);
+        keep.push_back(p.st);
+        sts.push_back(p.st.get());
+        params.push_back(std::move(p.params));
+    }
+    m_statements += statements.size();
+    auto results = runGuarded(*m_driver, m_txDepth, statements.empty() ? QString() : statements.front().sql,
+                              [&] { return m_driver->batch(sts, params); }, [] { return false; },
+                              [this] { connectionLost(); });
+    std::vector<Result> out;
+    out.reserve(results.size());
+    for (auto &r : results)
+        out.push_back(Result(std::move(r)));
+    return out;
 }
 
 namespace {
@@ -225,28 +670,29 @@ bool onlyComments(const QString &stmt)
 
 void Connection::executeScript(const QString &script)
 {
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库未连接"));
     for (QString stmt : splitScript(script)) {
         if (onlyComments(stmt))
             continue;
         stmt = stmt.trimmed();
         if (stmt.endsWith(u';') && dialect() == Dialect::SQLite)
             stmt.chop(1);
-        QSqlQuery q(database());
         ++m_statements;
-        if (!q.exec(stmt))
-            throw DbError::fromSql(q.lastError(), stmt);
+        // Scripts are sent as written: a ':' in a function body is not a placeholder.
+        m_driver->execScript(stmt.toUtf8());
     }
+    // Tables may have changed under kept statements and cached column lists.
+    m_driver->clearStatements();
     clearSchemaCache();
 }
 
 void Connection::begin()
 {
-    if (m_txDepth == 0) {
-        if (!database().transaction())
-            throw DbError::fromSql(database().lastError(), QStringLiteral("begin"));
-    } else {
+    if (m_txDepth == 0)
+        execute(QStringLiteral("begin"));
+    else
         execute(QStringLiteral("savepoint sp_%1").arg(m_txDepth));
-    }
     ++m_txDepth;
 }
 
@@ -256,13 +702,24 @@ void Connection::commit()
         return;
     --m_txDepth;
     if (m_txDepth == 0) {
-        if (!database().commit()) {
-            const QSqlError err = database().lastError();
-            database().rollback();
-            throw DbError::fromSql(err, QStringLiteral("commit"));
+        try {
+            // PostgreSQL answers a commit of a failed transaction with a rollback, not an error.
+            if (m_driver && m_driver->transactionFailed())
+                throw DbError(QStringLiteral("事务中有语句失败，所有修改均未保存"), QStringLiteral("commit"));
+            execute(QStringLiteral("commit"));
+        } catch (...) {
+            try {
+                if (isOpen() && !m_driver->lost())
+                    m_driver->execScript("rollback");
+            } catch (const DbError &) {
+            }
+            settle(false, 0);
+            throw;
         }
+        settle(true, 0);
     } else {
         execute(QStringLiteral("release savepoint sp_%1").arg(m_txDepth));
+        settle(true, m_txDepth);
     }
 }
 
@@ -271,10 +728,52 @@ void Connection::rollback()
     if (m_txDepth == 0)
         return;
     --m_txDepth;
-    if (m_txDepth == 0)
-        database().rollback();
+    const int depth = m_txDepth;
+    // Whatever the server says, the work of this level is gone for the callers.
+    struct Settle
+    {
+        Connection *c;
+        int depth;
+        ~Settle() { c->settle(false, depth); }
+    } settleOnExit{this, depth};
+    if (!isOpen() || m_driver->lost())
+        return;
+    if (depth == 0)
+        m_driver->execScript("rollback");
     else
-        execute(QStringLiteral("rollback to savepoint sp_%1").arg(m_txDepth));
+        execute(QStringLiteral("rollback to savepoint sp_%1").arg(depth));
+}
+
+void Connection::whenSettled(std::function<void(bool)> fn)
+{
+    if (m_txDepth == 0) {
+        fn(true);
+        return;
+    }
+    m_settle.emplace_back(m_txDepth, std::move(fn));
+}
+
+void Connection::settle(bool committed, int depth)
+{
+    // Callbacks of the levels above depth are settled: a released savepoint hands them to the
+    // level below, which settles them later; a rollback or the outermost commit runs them.
+    if (committed && depth > 0) {
+        for (auto &[d, fn] : m_settle)
+            if (d > depth)
+                d = depth;
+        return;
+    }
+    std::vector<std::function<void(bool)>> run;
+    for (auto it = m_settle.begin(); it != m_settle.end();) {
+        if (it->first > depth) {
+            run.push_back(std::move(it->second));
+            it = m_settle.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto &fn : run)
+        fn(committed);
 }
 
 QString Connection::engineName(const QString &table) const
@@ -283,30 +782,77 @@ QString Connection::engineName(const QString &table) const
     return dialect() == Dialect::PostgreSQL ? table.toLower() : table;
 }
 
+QStringList Connection::tables()
+{
+    // Catalogue reads are the layer's own business, not the caller's statements.
+    const quint64 counted = m_statements;
+    struct Restore
+    {
+        quint64 &n;
+        quint64 v;
+        ~Restore() { n = v; }
+    } restore{m_statements, counted};
+    QStringList out;
+    auto r = exec(dialect() == Dialect::PostgreSQL
+                      ? QStringLiteral("select table_name from information_schema.tables "
+                                       "where table_schema = any (current_schemas(false)) order by table_name")
+                      : QStringLiteral("select name from sqlite_master where type in ('table', 'view') "
+                                       "and name not like 'sqlite_%' order by name"));
+    while (r.next())
+        out << r.value(0).toString();
+    return out;
+}
+
 QStringList Connection::tableColumns(const QString &table)
 {
+    // Catalogue reads are the layer's own business, not the caller's statements.
+    const quint64 counted = m_statements;
+    struct Restore
+    {
+        quint64 &n;
+        quint64 v;
+        ~Restore() { n = v; }
+    } restore{m_statements, counted};
     const QString key = table.toLower();
     auto it = m_columns.constFind(key);
     if (it != m_columns.cend())
         return *it;
     QStringList cols;
-    const QSqlRecord rec = database().record(engineName(table));
-    for (int i = 0; i < rec.count(); ++i)
-        cols << rec.fieldName(i);
+    auto r = exec(dialect() == Dialect::PostgreSQL
+                      ? QStringLiteral("select attname::text from pg_attribute where attrelid = to_regclass(:t) "
+                                       "and attnum > 0 and not attisdropped order by attnum")
+                      : QStringLiteral("select name from pragma_table_info(:t) order by cid"),
+                  {{QStringLiteral("t"), engineName(table)}});
+    while (r.next())
+        cols << r.value(0).toString();
     m_columns.insert(key, cols);
     return cols;
 }
 
 QStringList Connection::primaryKey(const QString &table)
 {
+    // Catalogue reads are the layer's own business, not the caller's statements.
+    const quint64 counted = m_statements;
+    struct Restore
+    {
+        quint64 &n;
+        quint64 v;
+        ~Restore() { n = v; }
+    } restore{m_statements, counted};
     const QString key = table.toLower();
     auto it = m_keys.constFind(key);
     if (it != m_keys.cend())
         return *it;
     QStringList cols;
-    const QSqlIndex idx = database().primaryIndex(engineName(table));
-    for (int i = 0; i < idx.count(); ++i)
-        cols << idx.fieldName(i);
+    auto r = exec(dialect() == Dialect::PostgreSQL
+                      ? QStringLiteral("select a.attname::text from pg_index i join pg_attribute a "
+                                       "on a.attrelid = i.indrelid and a.attnum = any (i.indkey) "
+                                       "where i.indrelid = to_regclass(:t) and i.indisprimary "
+                                       "order by array_position(i.indkey::int2[], a.attnum)")
+                      : QStringLiteral("select name from pragma_table_info(:t) where pk > 0 order by pk"),
+                  {{QStringLiteral("t"), engineName(table)}});
+    while (r.next())
+        cols << r.value(0).toString();
     m_keys.insert(key, cols);
     return cols;
 }

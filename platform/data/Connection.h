@@ -2,13 +2,19 @@
 #include "platform/data/Dialect.h"
 #include <QHash>
 #include <QObject>
-#include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantMap>
-
-class QSqlQuery;
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace db {
+
+namespace detail {
+class ResultImpl;
+class Driver;
+struct Statement;
+} // namespace detail
 
 struct ConnectionSettings
 {
@@ -20,6 +26,71 @@ struct ConnectionSettings
     QString password;       // never logged; empty means libpq's password file / PGPASSWORD
     int connectTimeout = 60; // seconds
     int statementTimeout = 600; // seconds, PostgreSQL
+};
+
+// The column names of a result.
+class Record
+{
+public:
+    Record() = default;
+    explicit Record(QStringList names) : m_names(std::move(names)) {}
+    int count() const { return int(m_names.size()); }
+    QString fieldName(int i) const { return m_names.value(i); }
+    // Case-insensitive, as the engines treat unquoted names; -1 when absent.
+    int indexOf(const QString &name) const;
+    bool contains(const QString &name) const { return indexOf(name) >= 0; }
+    QStringList names() const { return m_names; }
+
+private:
+    QStringList m_names;
+};
+
+// The rows of one statement, read forward: while (r.next()) r.value(0) ...
+class Result
+{
+public:
+    Result();
+    ~Result();
+    Result(Result &&) noexcept;
+    Result &operator=(Result &&) noexcept;
+    Result(const Result &) = delete;
+    Result &operator=(const Result &) = delete;
+
+    bool next();
+    // Whether the cursor stands on a row.
+    bool isValid() const { return m_onRow; }
+    QVariant value(int i) const;
+    QVariant value(const QString &name) const; // case-insensitive; throws DbError when absent
+    bool isNull(int i) const;
+    bool isNull(const QString &name) const;
+
+    int columnCount() const;
+    QString fieldName(int i) const;
+    QStringList fieldNames() const;
+    int indexOf(const QString &name) const; // case-insensitive, -1 when absent
+    Record record() const { return Record(fieldNames()); }
+    // The column's value type as the engine declares it (SQLite: the declared type).
+    QMetaType::Type columnType(int i) const;
+    // Rows in the result, -1 when the engine does not know before reading them (SQLite).
+    int size() const;
+    int numRowsAffected() const;
+    // Lets go of the statement before the result goes out of scope.
+    void finish();
+
+private:
+    friend class Connection;
+    friend class DataSet;
+    explicit Result(std::unique_ptr<detail::ResultImpl> impl);
+    int columnOf(const QString &name) const;
+    std::unique_ptr<detail::ResultImpl> d;
+    bool m_onRow = false;
+};
+
+// One statement of a batch (Connection::executeBatch).
+struct BatchStatement
+{
+    QString sql;
+    QVariantMap params;
 };
 
 // The program's one database connection. Every dataset and every helper query runs on it.
@@ -38,14 +109,20 @@ public:
 
     Dialect dialect() const { return m_settings.dialect; }
     const ConnectionSettings &settings() const { return m_settings; }
-    QSqlDatabase database() const;
     QString connectionName() const { return m_name; }
+    // The engine's own handle (sqlite3* or PGconn*), for the few file operations of the simple edition.
+    void *nativeHandle() const;
 
-    // Prepares sql and binds every ":name" placeholder from params (case-insensitive; a
-    // missing parameter binds NULL). Throws DbError when the statement fails.
-    QSqlQuery exec(const QString &sql, const QVariantMap &params = {});
+    // Runs sql with every ":name" placeholder bound from params (case-insensitive; a missing
+    // parameter binds NULL). Values travel apart from the text. Throws DbError when the
+    // statement fails.
+    Result exec(const QString &sql, const QVariantMap &params = {});
     // As exec, for statements without a result; returns the number of affected rows.
     int execute(const QString &sql, const QVariantMap &params = {});
+    // Runs statements one after the other and returns their results in order; on PostgreSQL they
+    // travel together in one round trip. The first failure throws (the caller's transaction
+    // decides what stays).
+    std::vector<Result> executeBatch(const std::vector<BatchStatement> &statements);
     // Runs a script of statements separated by ';' at line ends (migrations, test fixtures).
     void executeScript(const QString &script);
 
@@ -54,8 +131,15 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_txDepth > 0; }
+    int transactionDepth() const { return m_txDepth; }
+    // Called once when the outermost transaction open now ends: with true when it commits,
+    // false when it rolls back (or the connection is lost). Called at once with true outside a
+    // transaction.
+    void whenSettled(std::function<void(bool committed)> fn);
 
-    // Column names of a table as the engine reports them, and its primary-key columns.
+    // Tables and views of the database, column names of a table as the engine reports them,
+    // and its primary-key columns.
+    QStringList tables();
     QStringList tableColumns(const QString &table);
     QStringList primaryKey(const QString &table);
     void clearSchemaCache();
@@ -64,19 +148,28 @@ public:
 
     // Counts statements sent; tests use it to prove that one post is one statement.
     quint64 statementCount() const { return m_statements; }
+    // Statements prepared by the engine so far (a prepared statement is reused by its text).
+    quint64 prepareCount() const;
 
     static QStringList placeholders(const QString &sql);
 
 private:
-    void bindAll(QSqlQuery &q, const QString &sql, const QVariantMap &params);
+    void settle(bool committed, int depth);
+    void connectionLost();
 
     QString m_name;
     ConnectionSettings m_settings;
     QString m_lastError;
+    std::unique_ptr<detail::Driver> m_driver;
+    // Statement texts rewritten to the engine's positional markers.
+    QHash<QString, std::shared_ptr<detail::Statement>> m_texts;
+    friend struct ConnectionAccess;
     int m_txDepth = 0;
     quint64 m_statements = 0;
     QHash<QString, QStringList> m_columns;
     QHash<QString, QStringList> m_keys;
+    // Settlement callbacks by the transaction depth at which they were registered.
+    std::vector<std::pair<int, std::function<void(bool)>>> m_settle;
 };
 
 // Commits on commit(); rolls back when it goes out of scope uncommitted (also on exceptions).

@@ -1,7 +1,9 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Driver.h"
 #include "platform/data/FilterExpr.h"
+#include <QPointer>
 #include <algorithm>
 
 namespace db {
@@ -12,8 +14,14 @@ bool isNullVariant(const QVariant &v)
     return !v.isValid() || v.isNull();
 }
 
-// Orders two cell values: NULL first, numbers as numbers, dates as dates, else text.
 int compareValues(const QVariant &a, const QVariant &b)
+{
+    return detail::compareVariants(a, b);
+}
+} // namespace
+
+// Orders two cell values: NULL first, numbers as numbers, dates as dates, else text.
+int detail::compareVariants(const QVariant &a, const QVariant &b)
 {
     const bool an = isNullVariant(a), bn = isNullVariant(b);
     if (an || bn)
@@ -33,7 +41,6 @@ int compareValues(const QVariant &a, const QVariant &b)
     }
     return QString::compare(a.toString(), b.toString());
 }
-} // namespace
 
 DataSet::DataSet(QObject *parent)
     : QObject(parent), m_handlers(size_t(Event::Count_)), m_store(std::make_shared<Store>())
@@ -155,9 +162,9 @@ int DataSet::storeIndex() const
 QVariant DataSet::readField(int index) const
 {
     if (m_ctxRow)
-        return index < m_ctxRow->size() ? m_ctxRow->at(index) : QVariant();
+        return m_ctxRow->value(index);
     if (isEditing())
-        return index < m_buffer.size() ? m_buffer.at(index) : QVariant();
+        return m_buffer.value(index);
     const Row *r = currentRowPtr();
     if (!r || index >= r->values.size())
         return {};
@@ -199,7 +206,7 @@ void DataSet::writeField(int index, const QVariant &v)
     if (m_inCalc && m_ctxRow) {
         if (f->kind() != Field::Kind::Calculated)
             throw DbError(QStringLiteral("计算时不能修改字段'%1'").arg(f->name()));
-        (*m_ctxRow)[index] = v;
+        m_ctxRow->set(index, v);
         return;
     }
     checkActive();
@@ -208,16 +215,13 @@ void DataSet::writeField(int index, const QVariant &v)
     if (f->readOnly())
         throw DbError(QStringLiteral("字段'%1'不能修改").arg(f->label()));
     const QVariant nv = coerce(index, v);
-    if (m_buffer[index] == nv && isNullVariant(m_buffer[index]) == isNullVariant(nv))
+    const QVariant old = m_buffer.value(index);
+    if (old == nv && isNullVariant(old) == isNullVariant(nv))
         return;
-    m_buffer[index] = nv;
+    m_buffer.set(index, nv);
     m_modified = true;
-    if (f->kind() == Field::Kind::Data) {
-        Row tmp;
-        tmp.values = m_buffer;
-        calcFields(tmp);
-        m_buffer = tmp.values;
-    }
+    if (f->kind() == Field::Kind::Data)
+        calcFields(m_buffer);
     if (!quiet()) {
         emit fieldChanged(f);
         emit rowChanged(m_cur);
@@ -226,6 +230,11 @@ void DataSet::writeField(int index, const QVariant &v)
 
 void DataSet::calcFields(Row &row)
 {
+    calcFields(row.values);
+}
+
+void DataSet::calcFields(RowValues &values)
+{
     if (m_handlers[size_t(Event::CalcFields)].empty())
         return;
     bool any = false;
@@ -233,9 +242,9 @@ void DataSet::calcFields(Row &row)
         any = any || f->kind() == Field::Kind::Calculated;
     if (!any)
         return;
-    QVector<QVariant> *saved = m_ctxRow;
+    RowValues *saved = m_ctxRow;
     const bool savedCalc = m_inCalc;
-    m_ctxRow = &row.values;
+    m_ctxRow = &values;
     m_inCalc = true;
     try {
         fireAfter(Event::CalcFields);
@@ -369,7 +378,7 @@ bool DataSet::passesFilter(Row &row)
 {
     if (!m_filtered || (!m_filterFn && !m_filterExpr))
         return true;
-    QVector<QVariant> *saved = m_ctxRow;
+    RowValues *saved = m_ctxRow;
     m_ctxRow = &row.values;
     bool ok = true;
     try {
@@ -406,7 +415,9 @@ void DataSet::rebuildView(bool keepPosition)
         std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
             const Row &ra = rows[size_t(a)], &rb = rows[size_t(b)];
             for (auto [idx, desc] : m_sortKeys) {
-                const int c = compareValues(ra.values.value(idx), rb.values.value(idx));
+                const int c = idx < ra.values.size() && idx < rb.values.size()
+                                  ? RowValues::compare(ra.values.cell(idx), rb.values.cell(idx))
+                                  : compareValues(ra.values.value(idx), rb.values.value(idx));
                 if (c != 0)
                     return desc ? c > 0 : c < 0;
             }
@@ -708,7 +719,7 @@ bool DataSet::insertAt(bool atEnd)
     m_posValid = false;
     m_cur = pos;
     m_bof = m_eof = false;
-    m_buffer = QVector<QVariant>(fieldCount());
+    m_buffer = RowValues(fieldCount());
     m_modified = false;
     setState(State::Insert);
     if (!quiet())
@@ -790,7 +801,7 @@ bool DataSet::post()
         if (m_cached) {
             r.status = Row::Inserted;
         } else {
-            r.original = r.values;
+            r.original.clear(); // the values are what the database holds
             r.status = Row::Unchanged;
         }
         m_pendingInsert = -1;
@@ -810,7 +821,7 @@ bool DataSet::post()
                 r.status = Row::Modified;
             }
         } else {
-            r.original = tmp.values;
+            r.original.clear();
         }
         r.values = tmp.values;
     }
@@ -925,8 +936,22 @@ void DataSet::applyUpdates()
     if (!m_con)
         throw DbError(QStringLiteral("%1没有数据库连接").arg(objectName()));
     auto &rows = m_store->rows;
-    std::vector<std::pair<size_t, QVector<QVariant>>> written;
-    {
+    // Inside a caller's transaction the rows are saved only when that transaction commits.
+    const bool nested = m_con->inTransaction();
+    std::vector<size_t> touched;
+    std::vector<Row> before;
+    if (nested) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].status == Row::Modified || rows[i].status == Row::Inserted || rows[i].status == Row::Deleted) {
+                touched.push_back(i);
+                before.push_back(rows[i]);
+            }
+        }
+    }
+    std::vector<std::pair<size_t, RowValues>> written;
+    if (writesSql()) {
+        applyBatched(written);
+    } else {
         Transaction tx(*m_con);
         // Deletes first, so that rows replaced under the same keys can be inserted again.
         for (const Row &r : rows)
@@ -949,17 +974,92 @@ void DataSet::applyUpdates()
         tx.commit();
     }
     for (auto &[i, values] : written)
-        rows[i].values = values;
+        rows[i].values = std::move(values);
     for (Row &r : rows) {
         if (r.status == Row::Deleted)
             r.status = Row::Discarded;
         else if (r.status == Row::Modified || r.status == Row::Inserted) {
             r.status = Row::Unchanged;
-            r.original = r.values;
+            r.original.clear(); // the values are what the database holds
         }
     }
+    if (nested)
+        keepUntilSettled(touched, std::move(before));
     if (!quiet())
         emit rowsReset();
+}
+
+void DataSet::keepUntilSettled(const std::vector<size_t> &rowsTouched, std::vector<Row> before)
+{
+    QPointer<DataSet> self(this);
+    std::weak_ptr<Store> store = m_store;
+    m_con->whenSettled([self, store, rowsTouched, before = std::move(before)](bool committed) mutable {
+        if (committed || !self)
+            return;
+        auto s = store.lock();
+        if (!s || s != self->m_store)
+            return; // re-opened since: the rows on show are read from the database
+        // The outer transaction was rolled back: nothing was saved, the cache holds the changes again.
+        for (size_t k = 0; k < rowsTouched.size(); ++k)
+            if (rowsTouched[k] < s->rows.size())
+                s->rows[rowsTouched[k]] = std::move(before[k]);
+        s->version++;
+        if (!self->isEditing()) {
+            self->rebuildView(true);
+            if (!self->quiet()) {
+                emit self->rowsReset();
+                emit self->currentChanged(self->currentRow());
+            }
+        }
+    });
+}
+
+void DataSet::applyBatched(std::vector<std::pair<size_t, RowValues>> &written)
+{
+    auto &rows = m_store->rows;
+    WriteShape shape = writeShape();
+    std::vector<Write> writes;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].status == Row::Deleted) {
+            Write w{Write::Delete, i, {}, {}, {}};
+            buildDelete(shape, rows[i], w);
+            writes.push_back(std::move(w));
+        }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].status == Row::Modified) {
+            Write w{Write::Update, i, {}, {}, {}};
+            if (buildUpdate(shape, rows[i], w))
+                writes.push_back(std::move(w));
+        }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].status == Row::Inserted) {
+            Write w{Write::Insert, i, {}, {}, {}};
+            buildInsert(shape, rows[i], w);
+            writes.push_back(std::move(w));
+        }
+    }
+    std::vector<BatchStatement> batch;
+    batch.reserve(writes.size());
+    for (const Write &w : writes)
+        batch.push_back({w.sql, w.params});
+    Transaction tx(*m_con);
+    std::vector<Result> results = m_con->executeBatch(batch);
+    for (size_t k = 0; k < writes.size(); ++k) {
+        const Write &w = writes[k];
+        if (w.kind == Write::Delete)
+            continue;
+        if (w.kind == Write::Update || w.returnIdx.isEmpty()) {
+            finishWrite(w, results[k], rows[w.row]); // nothing is read back into the row
+            continue;
+        }
+        Row tmp;
+        tmp.values = rows[w.row].values;
+        finishWrite(w, results[k], tmp);
+        written.emplace_back(w.row, std::move(tmp.values));
+    }
+    tx.commit();
 }
 
 void DataSet::cancelUpdates()
@@ -1002,20 +1102,41 @@ QString columnFor(Connection &con, const QString &table, const QString &field)
             return c;
     return {};
 }
+
+// Parameter names p0, p1, ... made once.
+const QString &paramName(QChar prefix, int i)
+{
+    static thread_local QHash<int, QString> names[2];
+    QHash<int, QString> &h = names[prefix == u'k' ? 1 : 0];
+    auto it = h.find(i);
+    if (it == h.end())
+        it = h.insert(i, prefix + QString::number(i));
+    return *it;
+}
 } // namespace
 
-void DataSet::writeInsert(Row &row)
+DataSet::WriteShape DataSet::writeShape()
+{
+    WriteShape s;
+    if (!m_con || m_updateTable.isEmpty())
+        return s;
+    s.keys = keyFields();
+    s.cols.reserve(m_fields.size());
+    for (auto &f : m_fields)
+        s.cols.push_back(f->kind() == Field::Kind::Data ? columnFor(*m_con, m_updateTable, f->name()) : QString());
+    return s;
+}
+
+bool DataSet::buildInsert(const WriteShape &s, const Row &row, Write &w)
 {
     if (!m_con || m_updateTable.isEmpty())
         throw DbError(QStringLiteral("%1不能保存: 没有更新表").arg(objectName()));
-    const QStringList keys = keyFields();
+    const QStringList &keys = s.keys;
     QStringList cols, marks, returning;
-    QVariantMap params;
-    QList<int> returnIdx;
     for (auto &f : m_fields) {
         if (f->kind() != Field::Kind::Data)
             continue;
-        const QString col = columnFor(*m_con, m_updateTable, f->name());
+        const QString &col = s.cols[size_t(f->index())];
         if (col.isEmpty())
             continue;
         const QVariant v = row.values.value(f->index());
@@ -1024,86 +1145,128 @@ void DataSet::writeInsert(Row &row)
             // A missing key is generated by the table; other missing values take the column default.
             if (isKey) {
                 returning << col;
-                returnIdx << f->index();
+                w.returnIdx << f->index();
             }
             continue;
         }
-        const QString p = QStringLiteral("p%1").arg(cols.size());
+        const QString &p = paramName(u'p', int(cols.size()));
         cols << col;
         marks << u':' + p;
-        params.insert(p, v);
+        w.params.insert(p, v);
     }
-    QString sql = cols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(m_updateTable)
-                                 : QStringLiteral("insert into %1 (%2) values (%3)")
-                                       .arg(m_updateTable, cols.join(u','), marks.join(u','));
+    w.sql = cols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(m_updateTable)
+                           : QStringLiteral("insert into %1 (%2) values (%3)")
+                                 .arg(m_updateTable, cols.join(u','), marks.join(u','));
     if (!returning.isEmpty())
-        sql += QStringLiteral(" returning ") + returning.join(u',');
-    QSqlQuery q = m_con->exec(sql, params);
-    if (!returning.isEmpty() && q.next()) {
-        for (int i = 0; i < returnIdx.size(); ++i)
-            row.values[returnIdx[i]] = q.value(i);
-    }
+        w.sql += QStringLiteral(" returning ") + returning.join(u',');
+    return true;
 }
 
-void DataSet::writeUpdate(Row &row)
+bool DataSet::buildUpdate(WriteShape &s, const Row &row, Write &w)
 {
     if (!m_con || m_updateTable.isEmpty())
         throw DbError(QStringLiteral("%1不能保存: 没有更新表").arg(objectName()));
-    const QStringList keys = keyFields();
+    const QStringList &keys = s.keys;
     if (keys.isEmpty())
         throw DbError(QStringLiteral("表%1没有主键，不能保存").arg(m_updateTable));
-    const QVector<QVariant> &orig = row.original.isEmpty() ? row.values : row.original;
-    QStringList sets, where;
-    QVariantMap params;
+    const RowValues &orig = row.original.isEmpty() ? row.values : row.original;
+    QByteArray changed; // the changed fields' indices: rows changed alike share one statement text
+    int n = 0;
     for (auto &f : m_fields) {
         if (f->kind() != Field::Kind::Data)
             continue;
-        const QString col = columnFor(*m_con, m_updateTable, f->name());
+        const QString &col = s.cols[size_t(f->index())];
         if (col.isEmpty())
             continue;
-        const QVariant nv = row.values.value(f->index()), ov = orig.value(f->index());
+        const int i = f->index();
+        if (i < row.values.size() && i < orig.size()
+            && RowValues::compare(row.values.cell(i), orig.cell(i)) == 0 && row.values.isNull(i) == orig.isNull(i))
+            continue;
+        const QVariant nv = row.values.value(i), ov = orig.value(i);
         if (compareValues(nv, ov) == 0 && isNullVariant(nv) == isNullVariant(ov))
             continue;
-        const QString p = QStringLiteral("p%1").arg(sets.size());
-        sets << col + QStringLiteral("=:") + p;
-        params.insert(p, nv);
+        w.params.insert(paramName(u'p', n++), nv);
+        changed.append(reinterpret_cast<const char *>(&i), sizeof i);
     }
-    if (sets.isEmpty())
-        return;
+    if (n == 0)
+        return false;
+    QStringList where;
     for (int i = 0; i < keys.size(); ++i) {
         const int idx = fieldIndex(keys[i]);
         if (idx < 0)
             throw DbError(QStringLiteral("%1缺少主键字段%2，不能保存").arg(objectName(), keys[i]));
-        const QString p = QStringLiteral("k%1").arg(i);
-        where << keys[i] + QStringLiteral("=:") + p;
-        params.insert(p, orig.value(idx));
+        w.params.insert(paramName(u'k', i), orig.value(idx));
     }
-    const QString sql = QStringLiteral("update %1 set %2 where %3")
-                            .arg(m_updateTable, sets.join(u','), where.join(QStringLiteral(" and ")));
-    if (m_con->execute(sql, params) == 0)
-        throw DbError(QStringLiteral("记录已被其他用户删除或修改，请刷新后再试"), sql);
+    auto it = s.updates.constFind(changed);
+    if (it != s.updates.cend()) {
+        w.sql = *it;
+        return true;
+    }
+    QStringList sets;
+    const int *idx = reinterpret_cast<const int *>(changed.constData());
+    for (int k = 0; k < n; ++k)
+        sets << s.cols[size_t(idx[k])] + QStringLiteral("=:") + paramName(u'p', k);
+    for (int i = 0; i < keys.size(); ++i)
+        where << keys[i] + QStringLiteral("=:") + paramName(u'k', i);
+    w.sql = QStringLiteral("update %1 set %2 where %3")
+                .arg(m_updateTable, sets.join(u','), where.join(QStringLiteral(" and ")));
+    s.updates.insert(changed, w.sql);
+    return true;
 }
 
-void DataSet::writeDelete(const Row &row)
+void DataSet::buildDelete(const WriteShape &s, const Row &row, Write &w)
 {
     if (!m_con || m_updateTable.isEmpty())
         throw DbError(QStringLiteral("%1不能删除: 没有更新表").arg(objectName()));
-    const QStringList keys = keyFields();
+    const QStringList &keys = s.keys;
     if (keys.isEmpty())
         throw DbError(QStringLiteral("表%1没有主键，不能删除").arg(m_updateTable));
-    const QVector<QVariant> &orig = row.original.isEmpty() ? row.values : row.original;
+    const RowValues &orig = row.original.isEmpty() ? row.values : row.original;
     QStringList where;
-    QVariantMap params;
     for (int i = 0; i < keys.size(); ++i) {
         const int idx = fieldIndex(keys[i]);
         if (idx < 0)
             throw DbError(QStringLiteral("%1缺少主键字段%2，不能删除").arg(objectName(), keys[i]));
-        const QString p = QStringLiteral("k%1").arg(i);
+        const QString &p = paramName(u'k', i);
         where << keys[i] + QStringLiteral("=:") + p;
-        params.insert(p, orig.value(idx));
+        w.params.insert(p, orig.value(idx));
     }
-    m_con->execute(QStringLiteral("delete from %1 where %2").arg(m_updateTable, where.join(QStringLiteral(" and "))),
-                   params);
+    w.sql = QStringLiteral("delete from %1 where %2").arg(m_updateTable, where.join(QStringLiteral(" and ")));
+}
+
+void DataSet::finishWrite(const Write &w, Result &r, Row &row)
+{
+    if (w.kind == Write::Update && r.numRowsAffected() == 0)
+        throw DbError(QStringLiteral("记录已被其他用户删除或修改，请刷新后再试"), w.sql);
+    if (w.kind == Write::Insert && !w.returnIdx.isEmpty() && r.next()) {
+        for (int i = 0; i < w.returnIdx.size(); ++i)
+            row.values.set(w.returnIdx[i], r.value(i));
+    }
+}
+
+void DataSet::writeInsert(Row &row)
+{
+    Write w{Write::Insert, 0, {}, {}, {}};
+    buildInsert(writeShape(), row, w);
+    auto r = m_con->exec(w.sql, w.params);
+    finishWrite(w, r, row);
+}
+
+void DataSet::writeUpdate(Row &row)
+{
+    Write w{Write::Update, 0, {}, {}, {}};
+    WriteShape shape = writeShape();
+    if (!buildUpdate(shape, row, w))
+        return;
+    auto r = m_con->exec(w.sql, w.params);
+    finishWrite(w, r, row);
+}
+
+void DataSet::writeDelete(const Row &row)
+{
+    Write w{Write::Delete, 0, {}, {}, {}};
+    buildDelete(writeShape(), row, w);
+    m_con->execute(w.sql, w.params);
 }
 
 // ---------------------------------------------------------------- master-detail
@@ -1245,7 +1408,7 @@ QString DataSet::displayTextAt(int row, int fieldIndex) const
         return {};
     if (row == m_cur && isEditing())
         return m_fields[size_t(fieldIndex)]->displayText();
-    QVector<QVariant> *saved = m_ctxRow;
+    RowValues *saved = m_ctxRow;
     m_ctxRow = &m_store->rows[size_t(m_view[size_t(row)])].values;
     QString text;
     try {
@@ -1312,55 +1475,11 @@ void DataSet::enableControls()
 
 // ---------------------------------------------------------------- loading
 
-#include <QSqlDriver>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QSqlResult>
-#include <sqlite3.h>
+#include "platform/data/Driver.h"
 
 namespace db {
 
 namespace {
-// SQLite reports every column as text to Qt unless its declared type is one of a few names;
-// read the declared type directly so flags, amounts and dates get their proper field types.
-QMetaType::Type sqliteDeclType(const char *decl)
-{
-    if (!decl)
-        return QMetaType::UnknownType;
-    const QByteArray t = QByteArray(decl).toLower();
-    if (t.contains("char") || t.contains("text") || t.contains("clob"))
-        return QMetaType::QString;
-    if (t.contains("date") || t.contains("time"))
-        return QMetaType::QDateTime;
-    if (t == "smallint" || t == "int" || t == "integer" || t == "tinyint" || t == "bool" || t == "boolean")
-        return t == "integer" ? QMetaType::LongLong : QMetaType::Int;
-    if (t.contains("int"))
-        return QMetaType::LongLong;
-    if (t.contains("real") || t.contains("floa") || t.contains("doub") || t.contains("numeric") || t.contains("decimal"))
-        return QMetaType::Double;
-    if (t.contains("blob"))
-        return QMetaType::QByteArray;
-    return QMetaType::QString;
-}
-
-// SQLite keeps dates as "yyyy-MM-dd hh:mm:ss" text. A plain date (midnight) becomes a QDate,
-// which is cheap to make; a date with a time of day a QDateTime. Fields read both alike.
-QVariant sqliteDateValue(const QVariant &v)
-{
-    const QString s = v.toString();
-    if (s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-') {
-        const QStringView sv(s);
-        const QDate d(sv.mid(0, 4).toInt(), sv.mid(5, 2).toInt(), sv.mid(8, 2).toInt());
-        if (d.isValid()) {
-            if (s.size() < 19 || sv.mid(11, 8) == u"00:00:00")
-                return d;
-            return QDateTime(d, QTime(sv.mid(11, 2).toInt(), sv.mid(14, 2).toInt(), sv.mid(17, 2).toInt()));
-        }
-    }
-    return Field::parseDateTime(v);
-}
-
 QMetaType::Type typeOfValue(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -1375,24 +1494,12 @@ QMetaType::Type typeOfValue(const QVariant &v)
 }
 } // namespace
 
-void DataSet::loadFrom(QSqlQuery &q)
+void DataSet::loadFrom(Result &q)
 {
-    const QSqlRecord rec = q.record();
-    const int nc = rec.count();
+    const int nc = q.columnCount();
     std::vector<QMetaType::Type> types(size_t(nc), QMetaType::UnknownType);
-    const bool sqlite = m_con && m_con->dialect() == Dialect::SQLite;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite && q.result()) {
-        const QVariant h = q.result()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
-            stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
-    }
-    for (int c = 0; c < nc; ++c) {
-        if (sqlite)
-            types[size_t(c)] = stmt ? sqliteDeclType(sqlite3_column_decltype(stmt, c)) : QMetaType::UnknownType;
-        else
-            types[size_t(c)] = QMetaType::Type(rec.field(c).metaType().id());
-    }
+    for (int c = 0; c < nc; ++c)
+        types[size_t(c)] = q.columnType(c);
 
     // Keep Field objects (and their labels, formats, hooks) across re-opens; windows hold them.
     std::vector<std::unique_ptr<Field>> old;
@@ -1406,7 +1513,7 @@ void DataSet::loadFrom(QSqlQuery &q)
     };
     std::vector<int> colToField(static_cast<size_t>(nc));
     for (int c = 0; c < nc; ++c) {
-        const QString name = rec.fieldName(c);
+        const QString name = q.fieldName(c);
         if (m_fieldIndex.contains(name.toLower())) {
             colToField[size_t(c)] = -1; // a repeated column name: the first one wins
             continue;
@@ -1440,32 +1547,29 @@ void DataSet::loadFrom(QSqlQuery &q)
     // A re-opened dataset usually comes back with about as many rows as before.
     rows.reserve(std::max<size_t>(64, q.size() > 0 ? size_t(q.size()) : previousCount));
     const int nf = fieldCount();
-    std::vector<char> isDate(size_t(nc), 0);
-    for (int c = 0; c < nc; ++c)
-        isDate[size_t(c)] = sqlite && types[size_t(c)] == QMetaType::QDateTime;
+    detail::ResultImpl *src = q.d.get();
     bool first = true;
     while (q.next()) {
         Row r;
-        r.values.resize(nf);
+        r.values.adopt(m_store->cells.take(nf), nf);
+        RowValues::Cell *out = r.values.cells();
         for (int c = 0; c < nc; ++c) {
             const int fi = colToField[size_t(c)];
-            if (fi < 0)
-                continue;
-            QVariant v = q.value(c);
-            if (isDate[size_t(c)] && !v.isNull())
-                v = sqliteDateValue(v);
-            r.values[fi] = std::move(v);
+            if (fi >= 0 && !src->fillCell(c, out[fi], m_store->texts))
+                r.values.set(fi, src->typedValue(c));
         }
         if (first) {
             first = false;
             for (int c = 0; c < nc; ++c) {
                 const int fi = colToField[size_t(c)];
                 if (fi >= 0 && m_fields[size_t(fi)]->type() == QMetaType::UnknownType)
-                    m_fields[size_t(fi)]->m_type = typeOfValue(r.values[fi]);
+                    m_fields[size_t(fi)]->m_type = typeOfValue(r.values.value(fi));
             }
         }
         rows.push_back(std::move(r));
     }
+    if (rows.capacity() > rows.size() + rows.size() / 4 + 64)
+        rows.shrink_to_fit();
     for (auto &f : m_fields)
         if (f->m_type == QMetaType::UnknownType)
             f->m_type = QMetaType::QString;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/data/Field.h"
+#include "platform/data/RowValues.h"
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -9,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-class QSqlQuery;
-
 namespace db {
 
 class Connection;
+class Result;
+struct BatchStatement;
 
 // A set of rows held in memory after open, with a current row and the classic edit states.
 // The base class works in memory only (fields added by addField, rows appended); Query fills it
@@ -167,14 +168,16 @@ signals:
 protected:
     struct Row
     {
-        QVector<QVariant> values;
-        QVector<QVariant> original; // values as last read from or written to the database
+        RowValues values;
+        KeptValues original; // values as last read from the database, kept only once a cached edit changed them
         // Pending: being inserted, not yet posted. Discarded: gone for good (kept so indices stay stable).
         enum Status : quint8 { Unchanged, Modified, Inserted, Deleted, Pending, Discarded } status = Unchanged;
     };
     struct Store
     {
+        CellArena cells; // the values of the rows as read (before rows: they go after them)
         std::vector<Row> rows;
+        TextArena texts; // the texts of the rows as read
         int version = 0;
     };
 
@@ -196,15 +199,40 @@ protected:
     void writeUpdate(Row &row);
     void writeDelete(const Row &row);
     // Replaces the rows by a query's result; fields of the same name are kept with their settings.
-    void loadFrom(QSqlQuery &q);
+    void loadFrom(Result &q);
+    // Whether posts go through writeInsert/writeUpdate/writeDelete (saves can then be batched).
+    virtual bool writesSql() const { return false; }
 
 private:
     friend class Field;
+    struct Write
+    {
+        enum Kind { Insert, Update, Delete } kind;
+        size_t row;
+        QString sql;
+        QVariantMap params;
+        QList<int> returnIdx; // fields filled from RETURNING
+    };
+    // The update table's key and the column of each field, looked up once per save.
+    struct WriteShape
+    {
+        QStringList keys;
+        std::vector<QString> cols; // by field index; empty when the table has no such column
+        QHash<QByteArray, QString> updates; // statement text by the set of changed fields
+    };
+    WriteShape writeShape();
+    bool buildInsert(const WriteShape &s, const Row &row, Write &w);
+    bool buildUpdate(WriteShape &s, const Row &row, Write &w);
+    void buildDelete(const WriteShape &s, const Row &row, Write &w);
+    void finishWrite(const Write &w, Result &r, Row &row);
+    void applyBatched(std::vector<std::pair<size_t, RowValues>> &written);
+    void keepUntilSettled(const std::vector<size_t> &rowsTouched, std::vector<Row> before);
     QVariant readField(int index) const;
     void writeField(int index, const QVariant &v);
     bool fire(Event e);  // false when a handler threw Abort
     void fireAfter(Event e);
     void calcFields(Row &row);
+    void calcFields(RowValues &values); // in place (the edit buffer)
     void rebuildView(bool keepPosition);
     void syncView();
     void setState(State s);
@@ -238,7 +266,7 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     State m_state = State::Inactive;
-    QVector<QVariant> m_buffer; // edit buffer of the current row
+    RowValues m_buffer; // edit buffer of the current row, written in place
     int m_pendingInsert = -1;   // store index of a row being inserted
     bool m_modified = false;
     bool m_readOnly = false;
@@ -256,7 +284,7 @@ private:
     std::vector<std::pair<int, bool>> m_sortKeys; // field index, descending
     int m_disableCount = 0;
     bool m_inCalc = false;
-    mutable QVector<QVariant> *m_ctxRow = nullptr; // row read by filters, calculated fields, display texts
+    mutable RowValues *m_ctxRow = nullptr; // row read by filters, calculated fields, display texts
     mutable bool m_posValid = false;               // m_pos matches m_view
     mutable std::vector<int> m_pos;                // store index -> view row
     int viewPosition(Bookmark b) const;

@@ -2,8 +2,6 @@
 #include <QString>
 #include <stdexcept>
 
-class QSqlError;
-
 namespace db {
 
 // Raised by the data layer for every database failure. A server function that refuses a rule
@@ -12,7 +10,6 @@ class DbError : public std::runtime_error
 {
 public:
     DbError(const QString &message, const QString &sql = {}, const QString &nativeCode = {});
-    static DbError fromSql(const QSqlError &error, const QString &sql);
 
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }

@@ -4,11 +4,6 @@
 
 namespace db::dialect {
 
-QString driverName(Dialect d)
-{
-    return d == Dialect::PostgreSQL ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
-}
-
 QVariant toDb(Dialect d, const QVariant &value)
 {
     if (!value.isValid() || value.isNull())

@@ -9,7 +9,6 @@ enum class Dialect { PostgreSQL, SQLite };
 // The few places where the two engines differ. Statements are otherwise written in the common
 // subset (coalesce, limit, ||, substr) with unquoted identifiers.
 namespace dialect {
-QString driverName(Dialect d);
 // Converts a value for binding: dates and times become ISO text on SQLite, flags become
 // smallint values (-1 for true on SQLite, 1 on PostgreSQL).
 QVariant toDb(Dialect d, const QVariant &value);

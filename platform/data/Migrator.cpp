@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace db {
@@ -38,7 +37,7 @@ void Migrator::ensureVersionTable()
 int Migrator::currentVersion()
 {
     ensureVersionTable();
-    QSqlQuery q = m_con.exec(QStringLiteral("select coalesce(max(version), 0) from schema_version"));
+    auto q = m_con.exec(QStringLiteral("select coalesce(max(version), 0) from schema_version"));
     return q.next() ? q.value(0).toInt() : 0;
 }
 
@@ -57,7 +56,7 @@ int Migrator::migrate(const QList<Migration> &migrations)
         if (pg) {
             // Two workstations starting at once: the second waits and then skips what the first applied.
             m_con.execute(QStringLiteral("select pg_advisory_xact_lock(73700001)"));
-            QSqlQuery q = m_con.exec(QStringLiteral("select 1 from schema_version where version = :v"),
+            auto q = m_con.exec(QStringLiteral("select 1 from schema_version where version = :v"),
                                      {{QStringLiteral("v"), m.version}});
             if (q.next())
                 continue;

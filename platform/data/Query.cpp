@@ -2,7 +2,6 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 namespace db {
 
@@ -52,7 +51,7 @@ void Query::doOpen()
 {
     if (!connection())
         throw DbError(QStringLiteral("%1没有数据库连接").arg(objectName()));
-    QSqlQuery q = connection()->exec(m_sql, boundParams());
+    auto q = connection()->exec(m_sql, boundParams());
     loadFrom(q);
 }
 

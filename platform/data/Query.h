@@ -30,6 +30,7 @@ protected:
     void doUpdateRow(Row &row) override { writeUpdate(row); }
     void doDeleteRow(const Row &row) override { writeDelete(row); }
     void masterChanged() override;
+    bool writesSql() const override { return true; }
 
 private:
     QVariantMap boundParams() const;

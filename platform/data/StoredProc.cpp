@@ -1,8 +1,6 @@
 #include "platform/data/StoredProc.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace db {
 
@@ -99,9 +97,9 @@ QString StoredProc::statementText() const
     return QStringLiteral("select * from %1(%2)").arg(m_proc, args.join(QStringLiteral(", ")));
 }
 
-void StoredProc::readOutputs(QSqlQuery &q)
+void StoredProc::readOutputs(Result &q)
 {
-    const QSqlRecord rec = q.record();
+    const Record rec = q.record();
     for (Param &p : m_paramsList) {
         if (p.direction == Direction::Input)
             continue;
@@ -123,7 +121,7 @@ void StoredProc::execProc()
     QVariantMap values;
     for (const Param &p : m_paramsList)
         values.insert(serverName(p.name), p.value);
-    QSqlQuery q = connection()->exec(statementText(), values);
+    auto q = connection()->exec(statementText(), values);
     if (q.next())
         readOutputs(q);
     else
@@ -141,7 +139,7 @@ void StoredProc::doOpen()
     QVariantMap values;
     for (const Param &p : m_paramsList)
         values.insert(serverName(p.name), p.value);
-    QSqlQuery q = connection()->exec(statementText(), values);
+    auto q = connection()->exec(statementText(), values);
     loadFrom(q);
 }
 

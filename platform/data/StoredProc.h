@@ -2,8 +2,6 @@
 #include "platform/data/DataSet.h"
 #include <QList>
 
-class QSqlQuery;
-
 namespace db {
 
 // A server function called by name with named parameters. On PostgreSQL it runs
@@ -51,7 +49,7 @@ protected:
 private:
     Param *find(const QString &name);
     const Param *find(const QString &name) const;
-    void readOutputs(QSqlQuery &q);
+    void readOutputs(Result &q);
     QString m_proc;
     QList<Param> m_paramsList;
 };

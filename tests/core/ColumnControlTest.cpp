@@ -9,7 +9,6 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDialog>
-#include <QSqlQuery>
 #include <QTest>
 #include <memory>
 
@@ -90,7 +89,7 @@ void storeRow(db::Connection &con, const QString &user, const QString &type, con
 QStringList storedRows(db::Connection &con, const QString &type)
 {
     QStringList out;
-    QSqlQuery q = con.exec(QStringLiteral("select fstrcolName, fbitreadonly, fbitvisible from Base_BillFormatControl "
+    auto q = con.exec(QStringLiteral("select fstrcolName, fbitreadonly, fbitvisible from Base_BillFormatControl "
                                           "where UserID = :u and fstrType = :t order by fintID"),
                            {{QStringLiteral("u"), LoginUserId}, {QStringLiteral("t"), type}});
     while (q.next())

@@ -4,7 +4,6 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QTest>
 
 using db::DataSet;
@@ -62,7 +61,7 @@ void createItems(db::Connection &con)
 
 int countRows(db::Connection &con, const QString &sql)
 {
-    QSqlQuery q = con.exec(sql);
+    auto q = con.exec(sql);
     return q.next() ? q.value(0).toInt() : -1;
 }
 

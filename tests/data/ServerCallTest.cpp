@@ -3,7 +3,6 @@
 #include "platform/data/StoredProc.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
-#include <QSqlQuery>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -73,7 +72,7 @@ private slots:
                             QStringLiteral("create table m3 (id integer primary key);\ninsert into nosuch values (1);\n")};
         QVERIFY_THROWS_EXCEPTION(db::DbError, mig.migrate(ms));
         QCOMPARE(mig.currentVersion(), 2);
-        QSqlQuery q = sdb.con().exec(
+        auto q = sdb.con().exec(
             sdb.con().dialect() == db::Dialect::PostgreSQL
                 ? QStringLiteral("select count(*) from information_schema.tables where table_name = 'm3'")
                 : QStringLiteral("select count(*) from sqlite_master where name = 'm3'"));
@@ -97,7 +96,7 @@ private slots:
         else
             script += QStringLiteral("create trigger t after insert on s\nbegin\n  update s set a = a;\nend;\n");
         sdb.con().executeScript(script);
-        QSqlQuery q = sdb.con().exec(QStringLiteral("select a from s"));
+        auto q = sdb.con().exec(QStringLiteral("select a from s"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("x;"));
     }

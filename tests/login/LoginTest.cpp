@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QDialog>
 #include <QMenu>
-#include <QSqlQuery>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -58,14 +57,14 @@ struct Menus
 
 int count(db::Connection &con, const QString &sql, const QVariantMap &p = {})
 {
-    QSqlQuery q = con.exec(sql, p);
+    auto q = con.exec(sql, p);
     return q.next() ? q.value(0).toInt() : -1;
 }
 
 QStringList column(db::Connection &con, const QString &sql)
 {
     QStringList out;
-    QSqlQuery q = con.exec(sql);
+    auto q = con.exec(sql);
     while (q.next())
         out << q.value(0).toString().trimmed();
     return out;
@@ -297,7 +296,7 @@ private slots:
             QCOMPARE(PeriodEndDate, QDate(2026, 3, 31));
             QCOMPARE(LastMonthStartDate, QDate(date.year(), date.month(), 1).addMonths(-1));
             QStringList closed;
-            QSqlQuery q = sdb.con().exec(QStringLiteral("select fstrPeriodID, fstrCheckName from AccountPeriod "
+            auto q = sdb.con().exec(QStringLiteral("select fstrPeriodID, fstrCheckName from AccountPeriod "
                                                         "where fstrCheckName is not null order by fstrPeriodID"));
             while (q.next()) {
                 closed << q.value(0).toString();
@@ -481,7 +480,7 @@ private slots:
         const QString cond = CustomerFilterCondition(QStringLiteral("fstrCustomerID"), p);
         QVERIFY(!cond.contains(u'\''));
         QCOMPARE(column(sdb.con(), QStringLiteral("select fstrCustomerID from Customer where 1 = 1") + cond), QStringList{});
-        QSqlQuery q = sdb.con().exec(QStringLiteral("select fstrCustomerID from Customer where 1 = 1") + cond, p);
+        auto q = sdb.con().exec(QStringLiteral("select fstrCustomerID from Customer where 1 = 1") + cond, p);
         QStringList seen;
         while (q.next())
             seen << q.value(0).toString();

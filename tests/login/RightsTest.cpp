@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -87,7 +86,7 @@ void grant(db::Connection &con, int id, const QString &key, const QString &app =
 QStringList rows(db::Connection &con, int id)
 {
     QStringList out;
-    QSqlQuery q = con.exec(QStringLiteral("select Modulo, ObjName from UserPowerTable where IdUser = :i order by Modulo, ObjName"),
+    auto q = con.exec(QStringLiteral("select Modulo, ObjName from UserPowerTable where IdUser = :i order by Modulo, ObjName"),
                            {{QStringLiteral("i"), id}});
     while (q.next())
         out << q.value(0).toString().trimmed() + QLatin1Char('/') + q.value(1).toString().trimmed();

@@ -33,7 +33,6 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -84,7 +83,7 @@ void answerLogin(ScriptedDialogService &dialogs)
 
 int count(const QString &sql, const QVariantMap &params = {})
 {
-    QSqlQuery q = DM->CON.exec(sql, params);
+    auto q = DM->CON.exec(sql, params);
     return q.next() ? q.value(0).toInt() : -1;
 }
 
@@ -110,7 +109,7 @@ void putMarker(const QString &value)
 
 QString marker()
 {
-    QSqlQuery q = DM->CON.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'SimTestMarker'"));
+    auto q = DM->CON.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'SimTestMarker'"));
     return q.next() ? q.value(0).toString() : QString();
 }
 
@@ -121,7 +120,7 @@ QString markerIn(const QString &file)
     s.database = file;
     if (!con.open(s))
         return QStringLiteral("<not opened>");
-    QSqlQuery q = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'SimTestMarker'"));
+    auto q = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'SimTestMarker'"));
     return q.next() ? q.value(0).toString() : QString();
 }
 

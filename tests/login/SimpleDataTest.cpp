@@ -8,7 +8,6 @@
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
 #include <QPoint>
-#include <QSqlQuery>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -283,7 +282,7 @@ private slots:
         LoginUserId = userId;
         InstallSimpleOperationLog();
         QVERIFY_THROWS_EXCEPTION(db::DbError, WriteOperationLog(QStringLiteral("打印")));
-        QSqlQuery q = sdb.con().exec(QStringLiteral("select count(*) from UCLog"));
+        auto q = sdb.con().exec(QStringLiteral("select count(*) from UCLog"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
     }
@@ -302,7 +301,7 @@ private slots:
         WriteOperationLog(text);
         const QString after = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
 
-        QSqlQuery q = db.con().exec(QStringLiteral("select IdUser, MSG, Data, ComputerName, Level from UCLog"));
+        auto q = db.con().exec(QStringLiteral("select IdUser, MSG, Data, ComputerName, Level from UCLog"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), expectedUser);
         QCOMPARE(q.value(1).toString(), expectedText);

@@ -7,7 +7,6 @@
 #include "tests/support/TestRegistry.h"
 #include <QAction>
 #include <QMenu>
-#include <QSqlQuery>
 #include <QTest>
 
 using testsupport::ScratchDb;

@@ -4,7 +4,6 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTest>
 
 #ifdef TAVREL_HAVE_SCHEMA
@@ -44,7 +43,7 @@ void ensurePgTemplate(db::Connection &admin)
         db::Connection &c;
         ~Unlock() { c.exec(QStringLiteral("select pg_advisory_unlock(73700002)")); }
     } unlock{admin};
-    QSqlQuery q = admin.exec(QStringLiteral("select 1 from pg_database where datname = 'tavrel_template'"));
+    auto q = admin.exec(QStringLiteral("select 1 from pg_database where datname = 'tavrel_template'"));
     if (q.next())
         return;
     admin.execute(QStringLiteral("drop database if exists tavrel_template_build"));

@@ -1,0 +1,93 @@
+#pragma once
+// The engines behind db::Connection: libpq and sqlite3. Private to platform/data.
+#include "platform/data/Connection.h"
+#include "platform/data/RowValues.h"
+#include <QByteArray>
+#include <QDateTime>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace db::detail {
+
+// A value ready for the engine: numbers as numbers, everything else as UTF-8 or raw bytes.
+struct Param
+{
+    enum Kind : quint8 { Null, Int, Double, Text, Blob } kind = Null;
+    qint64 i = 0;
+    double d = 0;
+    QByteArray bytes;
+    unsigned pgType = 0; // 0: the server infers it from the statement
+};
+
+class ResultImpl
+{
+public:
+    virtual ~ResultImpl() = default;
+    virtual bool next() = 0;
+    virtual int columnCount() const = 0;
+    virtual QString name(int c) const = 0;
+    virtual QMetaType::Type type(int c) const = 0;
+    virtual bool isNull(int c) const = 0;
+    // The value as exec() hands it out.
+    virtual QVariant value(int c) const = 0;
+    // The value as a dataset keeps it (SQLite: dates of date columns parsed from their text).
+    virtual QVariant typedValue(int c) const { return value(c); }
+    // Writes the value as typedValue would give it straight into a compact cell, texts into the
+    // arena; false when the value needs the QVariant way.
+    virtual bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const { return false; }
+    virtual int size() const { return -1; }
+    virtual int affected() const = 0;
+};
+
+struct Statement
+{
+    QByteArray text;        // with the engine's positional markers
+    QStringList names;      // placeholder names in marker order
+    bool cacheable = false; // kept prepared by its text
+    bool several = false;   // more than one statement (PostgreSQL runs them as a script)
+};
+
+class Driver
+{
+public:
+    virtual ~Driver() = default;
+    // Returns the reason when the connection cannot be made.
+    virtual QString open(const ConnectionSettings &s) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual void *handle() const = 0;
+    virtual std::unique_ptr<ResultImpl> exec(const Statement &st, const std::vector<Param> &params) = 0;
+    virtual std::vector<std::unique_ptr<ResultImpl>> batch(const std::vector<const Statement *> &sts,
+                                                           const std::vector<std::vector<Param>> &params)
+    {
+        std::vector<std::unique_ptr<ResultImpl>> out;
+        out.reserve(sts.size());
+        for (size_t i = 0; i < sts.size(); ++i)
+            out.push_back(exec(*sts[i], params[i]));
+        return out;
+    }
+    // A statement without parameters; PostgreSQL accepts several separated by ';'.
+    virtual void execScript(const QByteArray &sql) = 0;
+    // The server went away under the connection.
+    virtual bool lost() const { return false; }
+    virtual bool reconnect() { return false; }
+    // An earlier statement failed inside the open transaction (PostgreSQL then refuses the rest).
+    virtual bool transactionFailed() const { return false; }
+    virtual void clearStatements() = 0;
+    quint64 prepares = 0;
+};
+
+std::unique_ptr<Driver> makePostgresDriver();
+std::unique_ptr<Driver> makeSqliteDriver();
+
+// Local date-times without asking the time-zone database for every value: the offset from UTC
+// is looked up once per calendar day (and exactly on days the offset changes).
+QDateTime localDateTime(const QDate &d, const QTime &t);
+// Parses "yyyy-MM-dd[ |T]hh:mm[:ss[.fff]]" from UTF-8; false when the text is not such a date.
+bool parseDateText(const char *p, int n, QDate *date, QTime *time, bool *hasTime);
+QMetaType::Type sqliteDeclType(const char *decl);
+// The dataset's order of two values: NULL first, numbers as numbers, dates as dates, else text.
+int compareVariants(const QVariant &a, const QVariant &b);
+
+} // namespace db::detail

@@ -1,0 +1,583 @@
+// PostgreSQL through libpq: values travel apart from the text, statements stay prepared by their
+// text for the life of the connection, results are read in text form and parsed without copies.
+#include "platform/data/DbError.h"
+#include "platform/data/Driver.h"
+#include <QHash>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <libpq-fe.h>
+
+namespace db::detail {
+
+namespace {
+
+enum Oid_ : unsigned {
+    BoolOid = 16, ByteaOid = 17, CharOid = 18, NameOid = 19, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23,
+    TextOid = 25, OidOid = 26, Float4Oid = 700, Float8Oid = 701, MoneyOid = 790, BpcharOid = 1042,
+    VarcharOid = 1043, DateOid = 1082, TimeOid = 1083, TimestampOid = 1114, TimestamptzOid = 1184,
+    NumericOid = 1700
+};
+
+QMetaType::Type typeOfOid(unsigned oid)
+{
+    switch (oid) {
+    case BoolOid:
+        return QMetaType::Bool;
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid:
+        return QMetaType::Int;
+    case Int8Oid:
+        return QMetaType::LongLong;
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+    case MoneyOid:
+        return QMetaType::Double;
+    case DateOid:
+        return QMetaType::QDate;
+    case TimeOid:
+        return QMetaType::QTime;
+    case TimestampOid:
+    case TimestamptzOid:
+        return QMetaType::QDateTime;
+    case ByteaOid:
+        return QMetaType::QByteArray;
+    default:
+        return QMetaType::QString;
+    }
+}
+
+DbError errorOf(PGconn *conn, const PGresult *res, const QByteArray &sql)
+{
+    QString text;
+    QString code;
+    if (res) {
+        text = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+        code = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+    }
+    if (text.isEmpty()) {
+        text = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
+        if (text.isEmpty())
+            text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        for (const char *prefix : {"ERROR:", "FATAL:"})
+            if (text.startsWith(QLatin1String(prefix)))
+                text = text.mid(int(qstrlen(prefix))).trimmed();
+    }
+    if (text.isEmpty())
+        text = QStringLiteral("数据库连接已断开");
+    return DbError(text, QString::fromUtf8(sql), code);
+}
+
+class PgResult : public ResultImpl
+{
+public:
+    explicit PgResult(PGresult *r) : m_res(r), m_rows(PQntuples(r)), m_cols(PQnfields(r))
+    {
+        m_oids.reserve(size_t(m_cols));
+        for (int c = 0; c < m_cols; ++c)
+            m_oids.push_back(PQftype(r, c));
+    }
+    ~PgResult() override { PQclear(m_res); }
+
+    bool next() override { return ++m_row < m_rows; }
+    int columnCount() const override { return m_cols; }
+    QString name(int c) const override { return QString::fromUtf8(PQfname(m_res, c)); }
+    QMetaType::Type type(int c) const override { return typeOfOid(m_oids[size_t(c)]); }
+    bool isNull(int c) const override { return c < 0 || c >= m_cols || PQgetisnull(m_res, m_row, c); }
+    int size() const override { return m_rows; }
+    int affected() const override
+    {
+        const char *t = PQcmdTuples(m_res);
+        return t && *t ? atoi(t) : 0;
+    }
+
+    bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
+    {
+        if (PQgetisnull(m_res, m_row, c)) {
+            cell.type = RowValues::Null;
+            return true;
+        }
+        const char *p = PQgetvalue(m_res, m_row, c);
+        const int n = PQgetlength(m_res, m_row, c);
+        switch (m_oids[size_t(c)]) {
+        case Int2Oid:
+        case Int4Oid:
+        case OidOid: {
+            int v = 0;
+            std::from_chars(p, p + n, v);
+            cell.type = RowValues::Int32;
+            cell.i = v;
+            return true;
+        }
+        case Int8Oid: {
+            qint64 v = 0;
+            std::from_chars(p, p + n, v);
+            cell.type = RowValues::Int64;
+            cell.i = v;
+            return true;
+        }
+        case Float4Oid:
+        case Float8Oid:
+        case NumericOid: {
+            double v = 0;
+            if (std::from_chars(p, p + n, v).ec != std::errc())
+                return false;
+            cell.type = RowValues::Double;
+            cell.d = v;
+            return true;
+        }
+        case DateOid:
+        case TimestampOid: {
+            QDate d;
+            QTime t;
+            bool hasTime = false;
+            if (!parseDateText(p, n, &d, &t, &hasTime))
+                return false;
+            cell.type = m_oids[size_t(c)] == DateOid ? RowValues::Date : RowValues::DateTime;
+            cell.i = RowValues::wallMsecs(d, t);
+            return true;
+        }
+        case TextOid:
+        case VarcharOid:
+        case BpcharOid:
+        case NameOid:
+        case CharOid:
+            cell.type = RowValues::Text;
+            cell.text = arena.addUtf8(p, n, &cell.len);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QVariant value(int c) const override
+    {
+        if (c < 0 || c >= m_cols || m_row < 0 || m_row >= m_rows || PQgetisnull(m_res, m_row, c))
+            return {};
+        const char *p = PQgetvalue(m_res, m_row, c);
+        const int n = PQgetlength(m_res, m_row, c);
+        switch (m_oids[size_t(c)]) {
+        case BoolOid:
+            return QVariant(*p == 't');
+        case Int2Oid:
+        case Int4Oid:
+        case OidOid: {
+            int v = 0;
+            std::from_chars(p, p + n, v);
+            return QVariant(v);
+        }
+        case Int8Oid: {
+            qlonglong v = 0;
+            std::from_chars(p, p + n, v);
+            return QVariant(v);
+        }
+        case Float4Oid:
+        case Float8Oid:
+        case NumericOid: {
+            double v = 0;
+            if (std::from_chars(p, p + n, v).ec != std::errc())
+                v = QByteArray(p, n).toDouble(); // NaN, Infinity
+            return QVariant(v);
+        }
+        case MoneyOid: {
+            // "$1,234.50" or "-$1,234.50": keep the sign, the digits and the point.
+            QByteArray digits;
+            digits.reserve(n);
+            for (int i = 0; i < n; ++i)
+                if ((p[i] >= '0' && p[i] <= '9') || p[i] == '.' || p[i] == '-')
+                    digits.append(p[i]);
+            return QVariant(digits.toDouble());
+        }
+        case DateOid: {
+            QDate d;
+            QTime t;
+            bool hasTime = false;
+            if (parseDateText(p, n, &d, &t, &hasTime))
+                return QVariant(d);
+            return QVariant(QString::fromUtf8(p, n)); // infinity and the like
+        }
+        case TimestampOid: {
+            QDate d;
+            QTime t;
+            bool hasTime = false;
+            if (parseDateText(p, n, &d, &t, &hasTime))
+                return QVariant(localDateTime(d, hasTime ? t : QTime(0, 0)));
+            return QVariant(QString::fromUtf8(p, n));
+        }
+        case TimestamptzOid: {
+            QDateTime dt = QDateTime::fromString(QString::fromLatin1(p, n).replace(u' ', u'T'), Qt::ISODateWithMs);
+            return QVariant(dt.isValid() ? dt.toLocalTime() : dt);
+        }
+        case TimeOid:
+            return QVariant(QTime::fromString(QString::fromLatin1(p, n).left(12), Qt::ISODateWithMs));
+        case ByteaOid: {
+            size_t len = 0;
+            unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(p), &len);
+            QByteArray out(reinterpret_cast<const char *>(raw), qsizetype(len));
+            PQfreemem(raw);
+            return QVariant(out);
+        }
+        default:
+            return QVariant(QString::fromUtf8(p, n));
+        }
+    }
+
+private:
+    PGresult *m_res;
+    int m_row = -1;
+    int m_rows;
+    int m_cols;
+    std::vector<unsigned> m_oids;
+};
+
+// Parameter arrays in the form libpq takes them.
+struct Wire
+{
+    std::vector<unsigned> types; // Oid
+    std::vector<QByteArray> text;
+    std::vector<const char *> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+
+    explicit Wire(const std::vector<Param> &params)
+    {
+        const size_t n = params.size();
+        types.resize(n);
+        text.resize(n);
+        values.resize(n);
+        lengths.resize(n);
+        formats.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Param &p = params[i];
+            types[i] = p.pgType;
+            switch (p.kind) {
+            case Param::Null:
+                values[i] = nullptr;
+                continue;
+            case Param::Int:
+                text[i] = QByteArray::number(p.i);
+                break;
+            case Param::Double:
+                text[i] = QByteArray::number(p.d, 'g', QLocale::FloatingPointShortest);
+                break;
+            case Param::Text:
+                text[i] = p.bytes;
+                break;
+            case Param::Blob:
+                text[i] = p.bytes;
+                formats[i] = 1; // bytea travels as raw bytes
+                break;
+            }
+            values[i] = text[i].constData();
+            lengths[i] = int(text[i].size());
+        }
+    }
+    // Parameters whose type the server could not infer are sent as text on a second try.
+    void untypedAsText()
+    {
+        for (unsigned &t : types)
+            if (t == 0)
+                t = TextOid;
+    }
+};
+
+bool isStale(const PGresult *r)
+{
+    // A kept statement whose result columns changed under it (a table altered since it was prepared).
+    const char *code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const char *msg = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    return code && qstrcmp(code, "0A000") == 0 && msg && strstr(msg, "cached plan");
+}
+
+bool isIndeterminate(const PGresult *r)
+{
+    const char *code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    return code && qstrcmp(code, "42P18") == 0;
+}
+
+bool ok(const PGresult *r)
+{
+    if (!r)
+        return false;
+    const ExecStatusType s = PQresultStatus(r);
+    return s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK || s == PGRES_EMPTY_QUERY;
+}
+
+class PgDriver : public Driver
+{
+public:
+    ~PgDriver() override { close(); }
+
+    QString open(const ConnectionSettings &s) override
+    {
+        close();
+        const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), db = s.database.toUtf8(),
+                         user = s.user.toUtf8(), pass = s.password.toUtf8(),
+                         timeout = QByteArray::number(s.connectTimeout);
+        std::vector<const char *> keys, vals;
+        auto add = [&](const char *k, const QByteArray &v) {
+            if (!v.isEmpty()) {
+                keys.push_back(k);
+                vals.push_back(v.constData());
+            }
+        };
+        add("host", host);
+        add("port", port);
+        add("dbname", db);
+        add("user", user);
+        add("password", pass);
+        add("connect_timeout", timeout);
+        const QByteArray enc("UTF8"), app("tavrel");
+        add("client_encoding", enc);
+        add("application_name", app);
+        keys.push_back(nullptr);
+        vals.push_back(nullptr);
+        m_conn = PQconnectdbParams(keys.data(), vals.data(), 0);
+        if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+            // libpq's message names the server and the reason, never the password.
+            const QString err = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()
+                                       : QStringLiteral("out of memory");
+            close();
+            return err.isEmpty() ? QStringLiteral("不能连接数据库") : err;
+        }
+        return {};
+    }
+
+    void close() override
+    {
+        m_stmts.clear();
+        if (m_conn)
+            PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+
+    bool isOpen() const override { return m_conn != nullptr; }
+    void *handle() const override { return m_conn; }
+    bool lost() const override { return m_conn && PQstatus(m_conn) == CONNECTION_BAD; }
+
+    bool transactionFailed() const override { return m_conn && PQtransactionStatus(m_conn) == PQTRANS_INERROR; }
+
+    bool reconnect() override
+    {
+        if (!m_conn)
+            return false;
+        m_stmts.clear();
+        PQreset(m_conn);
+        return PQstatus(m_conn) == CONNECTION_OK;
+    }
+
+    void clearStatements() override
+    {
+        if (!m_stmts.isEmpty() && m_conn && PQstatus(m_conn) == CONNECTION_OK
+            && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+            PQclear(PQexec(m_conn, "deallocate all"));
+        m_stmts.clear();
+    }
+
+    std::unique_ptr<ResultImpl> exec(const Statement &st, const std::vector<Param> &params) override
+    {
+        Wire w(params);
+        if (!st.cacheable)
+            return run(st, w);
+        const QByteArray key = cacheKey(st, w);
+        auto it = m_stmts.constFind(key);
+        if (it == m_stmts.cend())
+            it = prepare(st, w, key);
+        PGresult *r = PQexecPrepared(m_conn, it->constData(), int(w.values.size()), w.values.data(),
+                                     w.lengths.data(), w.formats.data(), 0);
+        if (!ok(r) && r && isStale(r) && PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+            // Inside a transaction the failed statement has aborted it; only the caller can retry.
+            m_stmts.erase(it);
+        } else if (!ok(r) && r && isStale(r)) {
+            PQclear(r);
+            PQclear(PQexec(m_conn, ("deallocate " + *it).constData()));
+            m_stmts.erase(it);
+            it = prepare(st, w, key);
+            r = PQexecPrepared(m_conn, it->constData(), int(w.values.size()), w.values.data(), w.lengths.data(),
+                               w.formats.data(), 0);
+        }
+        return take(r, st.text);
+    }
+
+    std::vector<std::unique_ptr<ResultImpl>> batch(const std::vector<const Statement *> &sts,
+                                                   const std::vector<std::vector<Param>> &params) override
+    {
+        std::vector<std::unique_ptr<ResultImpl>> out;
+        out.reserve(sts.size());
+        // A pipeline of at most this many statements is sent before its results are read, so
+        // that neither side's socket buffer fills while the other waits.
+        constexpr size_t Chunk = 2000;
+        for (size_t from = 0; from < sts.size(); from += Chunk) {
+            const size_t to = std::min(sts.size(), from + Chunk);
+            if (to - from == 1) {
+                out.push_back(exec(*sts[from], params[from]));
+                continue;
+            }
+            pipeline(sts, params, from, to, out);
+        }
+        return out;
+    }
+
+    void execScript(const QByteArray &sql) override
+    {
+        PGresult *r = PQexec(m_conn, sql.constData());
+        take(r, sql);
+    }
+
+private:
+    struct Sent
+    {
+        enum { Prepare, Query } kind;
+        QByteArray name; // prepared name, for Prepare
+        QByteArray key;
+        size_t index = 0; // statement index, for Query
+    };
+
+    void pipeline(const std::vector<const Statement *> &sts, const std::vector<std::vector<Param>> &params,
+                  size_t from, size_t to, std::vector<std::unique_ptr<ResultImpl>> &out)
+    {
+        if (!PQenterPipelineMode(m_conn))
+            throw errorOf(m_conn, nullptr, "pipeline");
+        std::vector<Sent> sent;
+        std::vector<Wire> wires;
+        wires.reserve(to - from);
+        QHash<QByteArray, QByteArray> fresh; // prepared within this pipeline
+        bool sendFailed = false;
+        for (size_t i = from; i < to && !sendFailed; ++i) {
+            const Statement &st = *sts[i];
+            wires.emplace_back(params[i]);
+            Wire &w = wires.back();
+            if (st.cacheable) {
+                const QByteArray key = cacheKey(st, w);
+                QByteArray name = m_stmts.value(key);
+                if (name.isEmpty())
+                    name = fresh.value(key);
+                if (name.isEmpty()) {
+                    name = "tv" + QByteArray::number(++m_seq);
+                    sendFailed = !PQsendPrepare(m_conn, name.constData(), st.text.constData(), int(w.types.size()),
+                                                w.types.data());
+                    sent.push_back({Sent::Prepare, name, key, 0});
+                    fresh.insert(key, name);
+                    ++prepares;
+                }
+                sendFailed = sendFailed
+                             || !PQsendQueryPrepared(m_conn, name.constData(), int(w.values.size()), w.values.data(),
+                                                     w.lengths.data(), w.formats.data(), 0);
+            } else {
+                sendFailed = !PQsendQueryParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(),
+                                                w.values.data(), w.lengths.data(), w.formats.data(), 0);
+            }
+            sent.push_back({Sent::Query, {}, {}, i});
+        }
+        if (sendFailed || !PQpipelineSync(m_conn)) {
+            const DbError e = errorOf(m_conn, nullptr, "pipeline");
+            PQexitPipelineMode(m_conn);
+            throw e;
+        }
+        std::optional<DbError> failure;
+        for (const Sent &s : sent) {
+            PGresult *r = PQgetResult(m_conn);
+            if (!r) {
+                if (!failure)
+                    failure = errorOf(m_conn, nullptr, sts[s.index]->text);
+                break;
+            }
+            // Each command's results end with a null result.
+            while (PGresult *extra = PQgetResult(m_conn))
+                PQclear(extra);
+            if (PQresultStatus(r) == PGRES_PIPELINE_ABORTED) {
+                PQclear(r);
+                continue;
+            }
+            if (!ok(r)) {
+                if (!failure)
+                    failure = errorOf(m_conn, r, s.kind == Sent::Query ? sts[s.index]->text : QByteArray("prepare"));
+                PQclear(r);
+                continue;
+            }
+            if (s.kind == Sent::Prepare) {
+                m_stmts.insert(s.key, s.name);
+                PQclear(r);
+            } else {
+                out.push_back(std::make_unique<PgResult>(r));
+            }
+        }
+        // Read up to the synchronisation point.
+        while (PGresult *r = PQgetResult(m_conn)) {
+            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (sync)
+                break;
+        }
+        PQexitPipelineMode(m_conn);
+        if (failure)
+            throw *failure;
+    }
+
+    static QByteArray cacheKey(const Statement &st, const Wire &w)
+    {
+        QByteArray key = st.text;
+        key.append('\0');
+        key.append(reinterpret_cast<const char *>(w.types.data()), qsizetype(w.types.size() * sizeof(unsigned)));
+        return key;
+    }
+
+    QHash<QByteArray, QByteArray>::const_iterator prepare(const Statement &st, Wire &w, const QByteArray &key)
+    {
+        if (m_stmts.size() >= 500) // a program that builds texts endlessly does not fill the server
+            clearStatements();
+        const QByteArray name = "tv" + QByteArray::number(++m_seq);
+        PGresult *r = PQprepare(m_conn, name.constData(), st.text.constData(), int(w.types.size()), w.types.data());
+        if (!ok(r) && r && isIndeterminate(r) && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            PQclear(r);
+            w.untypedAsText();
+            r = PQprepare(m_conn, name.constData(), st.text.constData(), int(w.types.size()), w.types.data());
+        }
+        ++prepares;
+        if (!ok(r)) {
+            const DbError e = errorOf(m_conn, r, st.text);
+            PQclear(r);
+            throw e;
+        }
+        PQclear(r);
+        return m_stmts.insert(key, name);
+    }
+
+    std::unique_ptr<ResultImpl> run(const Statement &st, Wire &w)
+    {
+        PGresult *r = PQexecParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(),
+                                   w.values.data(), w.lengths.data(), w.formats.data(), 0);
+        if (!ok(r) && r && isIndeterminate(r) && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            PQclear(r);
+            w.untypedAsText();
+            r = PQexecParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(), w.values.data(),
+                             w.lengths.data(), w.formats.data(), 0);
+        }
+        return take(r, st.text);
+    }
+
+    std::unique_ptr<ResultImpl> take(PGresult *r, const QByteArray &sql)
+    {
+        if (!ok(r)) {
+            const DbError e = errorOf(m_conn, r, sql);
+            PQclear(r);
+            throw e;
+        }
+        return std::make_unique<PgResult>(r);
+    }
+
+    PGconn *m_conn = nullptr;
+    QHash<QByteArray, QByteArray> m_stmts; // text + parameter types -> prepared name
+    quint64 m_seq = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Driver> makePostgresDriver()
+{
+    return std::make_unique<PgDriver>();
+}
+
+} // namespace db::detail

@@ -1,0 +1,170 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// The texts of the rows a dataset read, kept in large blocks of UTF-16 that go with the rows.
+class TextArena
+{
+public:
+    // Decodes UTF-8 into the arena; *len receives the length in UTF-16 units.
+    const char16_t *addUtf8(const char *p, int n, quint32 *len);
+
+private:
+    char16_t *reserve(size_t n);
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    size_t m_used = 0;
+    size_t m_cap = 0;
+};
+
+class CellArena;
+
+// One row's values, 16 bytes a value: numbers and dates in place, texts read from the database
+// pointing into the store's arena, anything else (and texts written later) in a QVariant of its own.
+class RowValues
+{
+public:
+    enum Type : quint8 { Null, Int32, Int64, Double, Bool, Text, Date, DateTime, Other };
+    struct Cell
+    {
+        Type type = Null;
+        quint32 len = 0; // Text: UTF-16 units
+        union {
+            qint64 i = 0;   // Int32, Int64, Bool; Date and DateTime: wall-clock milliseconds since day 0
+            double d;
+            const char16_t *text;
+            QVariant *other;
+        };
+    };
+
+    RowValues() = default;
+    explicit RowValues(int n) { resize(n); }
+    RowValues(const RowValues &o) { copyFrom(o); }
+    RowValues &operator=(const RowValues &o)
+    {
+        if (this != &o) {
+            clear();
+            copyFrom(o);
+        }
+        return *this;
+    }
+    RowValues(RowValues &&o) noexcept : m_cells(o.m_cells), m_n(o.m_n), m_borrowed(o.m_borrowed)
+    {
+        o.m_cells = nullptr;
+        o.m_n = 0;
+        o.m_borrowed = false;
+    }
+    RowValues &operator=(RowValues &&o) noexcept
+    {
+        if (this != &o) {
+            clear();
+            m_cells = o.m_cells;
+            m_n = o.m_n;
+            m_borrowed = o.m_borrowed;
+            o.m_cells = nullptr;
+            o.m_n = 0;
+            o.m_borrowed = false;
+        }
+        return *this;
+    }
+    ~RowValues() { clear(); }
+
+    int size() const { return m_n; }
+    bool isEmpty() const { return m_n == 0; }
+    void resize(int n);
+    void clear();
+
+    QVariant value(int i) const { return i >= 0 && i < m_n ? toVariant(m_cells[i]) : QVariant(); }
+    QVariant at(int i) const { return value(i); }
+    bool isNull(int i) const;
+    void set(int i, const QVariant &v);
+    const Cell &cell(int i) const { return m_cells[i]; }
+    Cell *cells() { return m_cells; }
+    // Uses n cells of a store's arena, which outlives the row (rows as read).
+    void adopt(Cell *cells, int n)
+    {
+        clear();
+        m_cells = cells;
+        m_n = n;
+        m_borrowed = true;
+    }
+
+    static QVariant toVariant(const Cell &c);
+    // Orders two values as compareValues does for their QVariants: NULL first, numbers as
+    // numbers, dates as dates, texts by their UTF-16 units.
+    static int compare(const Cell &a, const Cell &b);
+    static qint64 wallMsecs(const QDate &d, const QTime &t)
+    {
+        return d.toJulianDay() * 86400000LL + t.msecsSinceStartOfDay();
+    }
+
+private:
+    void copyFrom(const RowValues &o);
+    static void release(Cell &c);
+    Cell *m_cells = nullptr;
+    int m_n = 0;
+    bool m_borrowed = false; // the cells belong to an arena
+};
+
+// A row's values as they were read, kept only for rows a cached edit changed (most rows
+// never need them, so an unchanged row pays one pointer).
+class KeptValues
+{
+public:
+    KeptValues() = default;
+    KeptValues(const KeptValues &o) : m_p(o.m_p ? std::make_unique<RowValues>(*o.m_p) : nullptr) {}
+    KeptValues &operator=(const KeptValues &o)
+    {
+        if (this != &o)
+            m_p = o.m_p ? std::make_unique<RowValues>(*o.m_p) : nullptr;
+        return *this;
+    }
+    KeptValues(KeptValues &&) noexcept = default;
+    KeptValues &operator=(KeptValues &&) noexcept = default;
+    KeptValues &operator=(const RowValues &v)
+    {
+        m_p = std::make_unique<RowValues>(v);
+        return *this;
+    }
+    bool isEmpty() const { return !m_p || m_p->isEmpty(); }
+    void clear() { m_p.reset(); }
+    operator const RowValues &() const
+    {
+        static const RowValues none;
+        return m_p ? *m_p : none;
+    }
+
+private:
+    std::unique_ptr<RowValues> m_p;
+};
+
+// The cells of the rows a dataset read, in large blocks that go with the rows.
+class CellArena
+{
+public:
+    RowValues::Cell *take(int n)
+    {
+        if (m_used + size_t(n) > m_cap) {
+            // Blocks stay below malloc's mmap threshold, so that freed ones are reused, not unmapped.
+            const size_t size = std::max<size_t>(size_t(n), 4000);
+            m_blocks.push_back(std::make_unique<RowValues::Cell[]>(size));
+            m_used = 0;
+            m_cap = size;
+        }
+        RowValues::Cell *c = m_blocks.back().get() + m_used;
+        m_used += size_t(n);
+        return c;
+    }
+
+private:
+    std::vector<std::unique_ptr<RowValues::Cell[]>> m_blocks;
+    size_t m_used = 0;
+    size_t m_cap = 0;
+};
+
+} // namespace db

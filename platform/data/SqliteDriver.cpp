@@ -1,0 +1,397 @@
+// SQLite through its C library: statements stay prepared by their text, values are bound by
+// position and read in their stored form (UTF-8 text goes straight into QString).
+#include "platform/data/DbError.h"
+#include "platform/data/Driver.h"
+#include <QFile>
+#include <QHash>
+#include <sqlite3.h>
+
+namespace db::detail {
+
+namespace {
+
+DbError errorOf(sqlite3 *h, int rc, const QByteArray &sql)
+{
+    const char *msg = h ? sqlite3_errmsg(h) : sqlite3_errstr(rc);
+    return DbError(QString::fromUtf8(msg), QString::fromUtf8(sql), QString::number(h ? sqlite3_extended_errcode(h) : rc));
+}
+
+struct Stmt
+{
+    sqlite3_stmt *st = nullptr;
+    bool inUse = false;
+    std::vector<QMetaType::Type> types;
+    ~Stmt() { sqlite3_finalize(st); }
+};
+
+QVariant cell(sqlite3_stmt *st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
+    case SQLITE_BLOB: {
+        const void *p = sqlite3_column_blob(st, c);
+        return QVariant(QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(st, c)));
+    }
+    default:
+        return {};
+    }
+}
+
+// Dates are kept as "yyyy-MM-dd hh:mm:ss" text. A plain date (midnight) becomes a QDate, a
+// date with a time of day a local QDateTime.
+QVariant dateCell(sqlite3_stmt *st, int c)
+{
+    if (sqlite3_column_type(st, c) != SQLITE_TEXT)
+        return cell(st, c);
+    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+    const int n = sqlite3_column_bytes(st, c);
+    QDate d;
+    QTime t;
+    bool hasTime = false;
+    if (!parseDateText(p, n, &d, &t, &hasTime))
+        return QVariant(QString::fromUtf8(p, n));
+    if (!hasTime || t == QTime(0, 0))
+        return QVariant(d);
+    return QVariant(localDateTime(d, t));
+}
+
+// A statement read forward while it runs.
+class LiveResult : public ResultImpl
+{
+public:
+    LiveResult(std::shared_ptr<Stmt> s, sqlite3 *h, bool hasRow)
+        : m_s(std::move(s)), m_types(m_s->types), m_h(h), m_pending(hasRow)
+    {
+        m_done = !hasRow;
+        if (m_done)
+            release();
+    }
+    ~LiveResult() override { release(); }
+
+    bool next() override
+    {
+        if (m_done)
+            return false;
+        if (m_pending) {
+            m_pending = false;
+            return true;
+        }
+        const int rc = sqlite3_step(m_s->st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE) {
+            const DbError e = errorOf(m_h, rc, sqlite3_sql(m_s->st));
+            release();
+            throw e;
+        }
+        release();
+        return false;
+    }
+    int columnCount() const override { return int(m_types.size()); }
+    QString name(int c) const override { return m_names.value(c); }
+    QMetaType::Type type(int c) const override { return m_types[size_t(c)]; }
+    bool isNull(int c) const override
+    {
+        return m_done || c < 0 || c >= columnCount() || sqlite3_column_type(m_s->st, c) == SQLITE_NULL;
+    }
+    QVariant value(int c) const override
+    {
+        if (m_done || c < 0 || c >= columnCount())
+            return {};
+        return cell(m_s->st, c);
+    }
+    QVariant typedValue(int c) const override
+    {
+        if (m_done || c < 0 || c >= columnCount())
+            return {};
+        const QMetaType::Type t = m_types[size_t(c)];
+        return t == QMetaType::QDateTime ? dateCell(m_s->st, c) : cell(m_s->st, c);
+    }
+    bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
+    {
+        sqlite3_stmt *st = m_s->st;
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL:
+            cell.type = RowValues::Null;
+            return true;
+        case SQLITE_INTEGER:
+            cell.type = RowValues::Int64;
+            cell.i = sqlite3_column_int64(st, c);
+            return true;
+        case SQLITE_FLOAT:
+            cell.type = RowValues::Double;
+            cell.d = sqlite3_column_double(st, c);
+            return true;
+        case SQLITE_TEXT: {
+            const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+            const int n = sqlite3_column_bytes(st, c);
+            if (m_types[size_t(c)] == QMetaType::QDateTime) {
+                QDate d;
+                QTime t;
+                bool hasTime = false;
+                if (parseDateText(p, n, &d, &t, &hasTime)) {
+                    const bool midnight = !hasTime || t == QTime(0, 0);
+                    cell.type = midnight ? RowValues::Date : RowValues::DateTime;
+                    cell.i = RowValues::wallMsecs(d, t);
+                    return true;
+                }
+            }
+            cell.type = RowValues::Text;
+            cell.text = arena.addUtf8(p, n, &cell.len);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    int affected() const override { return 0; }
+
+    QStringList m_names;
+
+private:
+    void release()
+    {
+        m_done = true;
+        if (m_s) {
+            sqlite3_reset(m_s->st);
+            m_s->inUse = false;
+            m_s.reset();
+        }
+    }
+    std::shared_ptr<Stmt> m_s;
+    std::vector<QMetaType::Type> m_types;
+    sqlite3 *m_h;
+    bool m_pending;
+    bool m_done = false;
+};
+
+// A statement that changed data: run to its end at once, its rows (RETURNING) kept.
+class DoneResult : public ResultImpl
+{
+public:
+    bool next() override { return ++m_row < int(m_rows.size()); }
+    int columnCount() const override { return int(m_names.size()); }
+    QString name(int c) const override { return m_names.value(c); }
+    QMetaType::Type type(int c) const override { return m_types[size_t(c)]; }
+    bool isNull(int c) const override
+    {
+        const QVariant v = value(c);
+        return !v.isValid() || v.isNull();
+    }
+    QVariant value(int c) const override
+    {
+        if (m_row < 0 || m_row >= int(m_rows.size()) || c < 0 || c >= columnCount())
+            return {};
+        return m_rows[size_t(m_row)][size_t(c)];
+    }
+    int size() const override { return int(m_rows.size()); }
+    int affected() const override { return m_affected; }
+
+    QStringList m_names;
+    std::vector<QMetaType::Type> m_types;
+    std::vector<std::vector<QVariant>> m_rows;
+    int m_row = -1;
+    int m_affected = 0;
+};
+
+class SqliteDriver : public Driver
+{
+public:
+    ~SqliteDriver() override { close(); }
+
+    QString open(const ConnectionSettings &s) override
+    {
+        close();
+        const int rc = sqlite3_open_v2(QFile::encodeName(s.database).constData(), &m_h,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString err = m_h ? QString::fromUtf8(sqlite3_errmsg(m_h)) : QString::fromUtf8(sqlite3_errstr(rc));
+            close();
+            return err;
+        }
+        sqlite3_extended_result_codes(m_h, 1);
+        sqlite3_busy_timeout(m_h, s.connectTimeout * 1000);
+        return {};
+    }
+
+    void close() override
+    {
+        m_stmts.clear();
+        if (m_h)
+            sqlite3_close_v2(m_h); // waits for statements still held by results
+        m_h = nullptr;
+    }
+
+    bool isOpen() const override { return m_h != nullptr; }
+    void *handle() const override { return m_h; }
+    void clearStatements() override { m_stmts.clear(); }
+
+    std::unique_ptr<ResultImpl> exec(const Statement &st, const std::vector<Param> &params) override
+    {
+        std::shared_ptr<Stmt> s;
+        if (st.cacheable) {
+            auto it = m_stmts.find(st.text);
+            if (it != m_stmts.end() && !(*it)->inUse)
+                s = *it;
+        }
+        if (!s) {
+            s = prepare(st.text);
+            if (st.cacheable) {
+                if (m_stmts.size() >= 500)
+                    clearStatements();
+                if (!m_stmts.contains(st.text))
+                    m_stmts.insert(st.text, s);
+            }
+        }
+        bind(s->st, params, st.text);
+        s->inUse = true;
+        int rc = sqlite3_step(s->st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            const DbError e = errorOf(m_h, rc, st.text);
+            sqlite3_reset(s->st);
+            s->inUse = false;
+            throw e;
+        }
+        const int nc = sqlite3_column_count(s->st);
+        if (int(s->types.size()) != nc) // new, or re-prepared by SQLite after a schema change
+            readTypes(*s);
+        if (sqlite3_stmt_readonly(s->st)) {
+            auto r = std::make_unique<LiveResult>(s, m_h, rc == SQLITE_ROW);
+            r->m_names = names(s->st);
+            return r;
+        }
+        auto r = std::make_unique<DoneResult>();
+        r->m_names = names(s->st);
+        r->m_types = s->types;
+        while (rc == SQLITE_ROW) {
+            std::vector<QVariant> row(static_cast<size_t>(nc));
+            for (int c = 0; c < nc; ++c)
+                row[size_t(c)] = cell(s->st, c);
+            r->m_rows.push_back(std::move(row));
+            rc = sqlite3_step(s->st);
+        }
+        if (rc != SQLITE_DONE) {
+            const DbError e = errorOf(m_h, rc, st.text);
+            sqlite3_reset(s->st);
+            s->inUse = false;
+            throw e;
+        }
+        r->m_affected = sqlite3_changes(m_h);
+        sqlite3_reset(s->st);
+        s->inUse = false;
+        return r;
+    }
+
+    void execScript(const QByteArray &sql) override
+    {
+        Statement st;
+        st.text = sql;
+        exec(st, {});
+    }
+
+private:
+    std::shared_ptr<Stmt> prepare(const QByteArray &text)
+    {
+        auto s = std::make_shared<Stmt>();
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v3(m_h, text.constData(), int(text.size()) + 1,
+                                          SQLITE_PREPARE_PERSISTENT, &s->st, &tail);
+        ++prepares;
+        if (rc != SQLITE_OK)
+            throw errorOf(m_h, rc, text);
+        if (!s->st)
+            throw DbError(QStringLiteral("空语句"), QString::fromUtf8(text));
+        for (; tail && *tail; ++tail) {
+            if (*tail == ';' || isspace(uchar(*tail)))
+                continue;
+            throw DbError(QStringLiteral("一次只能执行一个语句"), QString::fromUtf8(text));
+        }
+        readTypes(*s);
+        return s;
+    }
+
+    static void readTypes(Stmt &s)
+    {
+        const int nc = sqlite3_column_count(s.st);
+        s.types.resize(size_t(nc));
+        for (int c = 0; c < nc; ++c)
+            s.types[size_t(c)] = sqliteDeclType(sqlite3_column_decltype(s.st, c));
+    }
+
+    static QStringList names(sqlite3_stmt *st)
+    {
+        QStringList out;
+        const int nc = sqlite3_column_count(st);
+        out.reserve(nc);
+        for (int c = 0; c < nc; ++c)
+            out << QString::fromUtf8(sqlite3_column_name(st, c));
+        return out;
+    }
+
+    void bind(sqlite3_stmt *st, const std::vector<Param> &params, const QByteArray &sql)
+    {
+        const int n = sqlite3_bind_parameter_count(st);
+        for (int i = 0; i < n && i < int(params.size()); ++i) {
+            const Param &p = params[size_t(i)];
+            int rc = SQLITE_OK;
+            switch (p.kind) {
+            case Param::Null:
+                rc = sqlite3_bind_null(st, i + 1);
+                break;
+            case Param::Int:
+                rc = sqlite3_bind_int64(st, i + 1, p.i);
+                break;
+            case Param::Double:
+                rc = sqlite3_bind_double(st, i + 1, p.d);
+                break;
+            case Param::Text:
+                rc = sqlite3_bind_text(st, i + 1, p.bytes.constData(), int(p.bytes.size()), SQLITE_TRANSIENT);
+                break;
+            case Param::Blob:
+                rc = sqlite3_bind_blob(st, i + 1, p.bytes.constData(), int(p.bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            if (rc != SQLITE_OK)
+                throw errorOf(m_h, rc, sql);
+        }
+    }
+
+    sqlite3 *m_h = nullptr;
+    QHash<QByteArray, std::shared_ptr<Stmt>> m_stmts;
+};
+
+} // namespace
+
+std::unique_ptr<Driver> makeSqliteDriver()
+{
+    return std::make_unique<SqliteDriver>();
+}
+
+QMetaType::Type sqliteDeclType(const char *decl)
+{
+    if (!decl)
+        return QMetaType::UnknownType;
+    const QByteArray t = QByteArray(decl).toLower();
+    if (t.contains("char") || t.contains("text") || t.contains("clob"))
+        return QMetaType::QString;
+    if (t.contains("date") || t.contains("time"))
+        return QMetaType::QDateTime;
+    if (t == "smallint" || t == "int" || t == "integer" || t == "tinyint" || t == "bool" || t == "boolean")
+        return t == "integer" ? QMetaType::LongLong : QMetaType::Int;
+    if (t.contains("int"))
+        return QMetaType::LongLong;
+    if (t.contains("real") || t.contains("floa") || t.contains("doub") || t.contains("numeric") || t.contains("decimal")
+        || t.contains("money"))
+        return QMetaType::Double;
+    if (t.contains("blob"))
+        return QMetaType::QByteArray;
+    return QMetaType::QString;
+}
+
+} // namespace db::detail

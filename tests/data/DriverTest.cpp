@@ -1,0 +1,393 @@
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QTest>
+
+using testsupport::ScratchDb;
+
+namespace {
+
+void createTypes(db::Connection &con)
+{
+    if (con.dialect() == db::Dialect::PostgreSQL)
+        con.execute(QStringLiteral("create table ty (id integer primary key, n numeric(18,4), m money, d date, "
+                                   "ts timestamp(0), t varchar(100), b bytea)"));
+    else
+        con.execute(QStringLiteral("create table ty (id integer primary key, n numeric, m money, d date, "
+                                   "ts timestamp, t varchar(100), b blob)"));
+}
+
+int count(db::Connection &con, const QString &sql)
+{
+    auto r = con.exec(sql);
+    return r.next() ? r.value(0).toInt() : -1;
+}
+
+db::ConnectionSettings pgSettings(const ScratchDb &sdb)
+{
+    return sdb.settings();
+}
+
+} // namespace
+
+class DriverTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("in");
+        QTest::addColumn<QVariant>("expected");
+        const QByteArray blob("\x00\x01\xff'\\x", 6);
+        const struct
+        {
+            const char *name;
+            const char *column;
+            QVariant in, expected;
+        } cases[] = {
+            {"numeric", "n", 1234.5678, 1234.5678},
+            {"numeric from text", "n", QStringLiteral("-0.25"), -0.25},
+            {"money", "m", 1234.56, 1234.56},
+            {"negative money", "m", -7.5, -7.5},
+            {"date", "d", QDate(2026, 2, 28), QDate(2026, 2, 28)},
+            {"date-time", "ts", QDateTime(QDate(2026, 3, 9), QTime(8, 30, 5)), QDateTime(QDate(2026, 3, 9), QTime(8, 30, 5))},
+            {"date-time at midnight", "ts", QDateTime(QDate(2026, 3, 9), QTime(0, 0)), QDate(2026, 3, 9)},
+            {"quotes", "t", QStringLiteral("O'Neil \"x\" ''"), QStringLiteral("O'Neil \"x\" ''")},
+            {"percent and underscore", "t", QStringLiteral("100%_a"), QStringLiteral("100%_a")},
+            {"backslash", "t", QStringLiteral("a\\b\\\\c\\"), QStringLiteral("a\\b\\\\c\\")},
+            {"CJK", "t", QStringLiteral("铜版纸 白卡纸"), QStringLiteral("铜版纸 白卡纸")},
+            {"empty text", "t", QString(""), QString("")},
+            {"null", "t", QVariant(), QVariant()},
+            {"null number", "n", QVariant(), QVariant()},
+            {"blob", "b", blob, blob},
+        };
+        for (const auto dialect : {db::Dialect::SQLite, db::Dialect::PostgreSQL})
+            for (const auto &c : cases)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(dialect == db::Dialect::SQLite ? "sqlite" : "postgres",
+                                                                         QString::fromLatin1(c.name))))
+                    << int(dialect) << QString::fromLatin1(c.column) << c.in << c.expected;
+    }
+    void valuesRoundTrip()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, in);
+        QFETCH(QVariant, expected);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createTypes(sdb.con());
+        QCOMPARE(sdb.con().execute(QStringLiteral("insert into ty (id, %1) values (:id, :v)").arg(column),
+                                   {{QStringLiteral("ID"), 1}, {QStringLiteral("v"), in}}),
+                 1);
+        db::Query q(&sdb.con(), QStringLiteral("select * from ty"));
+        QVERIFY(q.open());
+        QCOMPARE(q.recordCount(), 1);
+        db::Field *f = q.fieldByName(column);
+        if (!expected.isValid()) {
+            QVERIFY(f->isNull());
+            auto r = sdb.con().exec(QStringLiteral("select %1 from ty").arg(column));
+            QVERIFY(r.next());
+            QVERIFY(r.isNull(0));
+            return;
+        }
+        switch (expected.typeId()) {
+        case QMetaType::Double:
+            QVERIFY(f->isNumeric());
+            QCOMPARE(f->asFloat(), expected.toDouble());
+            break;
+        case QMetaType::QDate:
+            QVERIFY(f->isDate());
+            QCOMPARE(f->asDateTime(), QDateTime(expected.toDate(), QTime(0, 0)));
+            QCOMPARE(f->asString(), expected.toDate().toString(Qt::ISODate));
+            break;
+        case QMetaType::QDateTime:
+            QVERIFY(f->isDate());
+            QCOMPARE(f->asDateTime(), expected.toDateTime());
+            QCOMPARE(f->asString(), expected.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            break;
+        case QMetaType::QByteArray:
+            QCOMPARE(f->value().toByteArray(), expected.toByteArray());
+            break;
+        default: {
+            QCOMPARE(f->asString(), expected.toString());
+            // The value also finds its row when bound in a condition.
+            auto r = sdb.con().exec(QStringLiteral("select count(*) from ty where %1 = :v").arg(column),
+                                    {{QStringLiteral("v"), in}});
+            QVERIFY(r.next());
+            QCOMPARE(r.value(0).toInt(), 1);
+            break;
+        }
+        }
+    }
+
+    void resultCursor_data() { testsupport::addEngineRows(); }
+    void resultCursor()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createTypes(sdb.con());
+        QCOMPARE(sdb.con().execute(QStringLiteral("insert into ty (id, t) values (1, 'a'), (2, null), (3, 'c')")), 3);
+        QCOMPARE(sdb.con().execute(QStringLiteral("update ty set t = :t where id >= :from"),
+                                   {{QStringLiteral("t"), QStringLiteral("z")}, {QStringLiteral("FROM"), 2}}),
+                 2);
+        auto r = sdb.con().exec(QStringLiteral("select id, t as Label from ty where id > :a and id < :A + 10 order by id"),
+                                {{QStringLiteral("a"), 1}});
+        QCOMPARE(r.columnCount(), 2);
+        QCOMPARE(r.record().indexOf(QStringLiteral("LABEL")), 1);
+        QVERIFY(r.next());
+        QCOMPARE(r.value(QStringLiteral("ID")).toInt(), 2);
+        QCOMPARE(r.value(QStringLiteral("label")).toString(), QStringLiteral("z"));
+        QVERIFY(!r.isNull(1));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt(), 3);
+        QVERIFY(!r.next());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, r.value(QStringLiteral("nosuch")));
+
+        // A value takes the type its place asks for: a number against a text column, a text as a key.
+        sdb.con().execute(QStringLiteral("insert into ty (id, t) values (9, '5')"));
+        auto byText = sdb.con().exec(QStringLiteral("select id from ty where t = :v"), {{QStringLiteral("v"), 5}});
+        QVERIFY(byText.next());
+        QCOMPARE(byText.value(0).toInt(), 9);
+        auto byKey = sdb.con().exec(QStringLiteral("select t from ty where id = :v"), {{QStringLiteral("v"), QStringLiteral("9")}});
+        QVERIFY(byKey.next());
+        QCOMPARE(byKey.value(0).toString(), QStringLiteral("5"));
+    }
+
+    void textWithNulIsRefused_data() { testsupport::addEngineRows(); }
+    void textWithNulIsRefused()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createTypes(sdb.con());
+        const QString bad = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+        try {
+            sdb.con().execute(QStringLiteral("insert into ty (id, t) values (1, :t)"), {{QStringLiteral("t"), bad}});
+            QFAIL("a text with NUL was sent");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("NUL")), qPrintable(e.message()));
+        }
+        db::Query q(&sdb.con(), QStringLiteral("select * from ty"));
+        q.open();
+        q.append();
+        q.setValue(QStringLiteral("id"), 2);
+        q.setValue(QStringLiteral("t"), bad);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, q.post());
+        QCOMPARE(q.state(), db::DataSet::State::Insert); // the typing stays for a correction
+        QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from ty")), 0);
+    }
+
+    void errorsCarryTheirKeys_data() { testsupport::addEngineRows(); }
+    void errorsCarryTheirKeys()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        const bool pg = con.dialect() == db::Dialect::PostgreSQL;
+        createTypes(con);
+        if (pg)
+            con.executeScript(QStringLiteral(
+                "create function ty_check() returns trigger as $$\n"
+                "begin\n"
+                "  if new.t = 'x' then raise exception '[NO_STOCK] 库存不足'; end if;\n"
+                "  return new;\n"
+                "end $$ language plpgsql;\n"
+                "create trigger ty_check before insert on ty for each row execute function ty_check();\n"));
+        else
+            con.executeScript(QStringLiteral("create trigger ty_check before insert on ty when new.t = 'x'\n"
+                                             "begin\n"
+                                             "  select raise(abort, '[NO_STOCK] 库存不足');\n"
+                                             "end;\n"));
+        try {
+            con.execute(QStringLiteral("insert into ty (id, t) values (1, :t)"), {{QStringLiteral("t"), QStringLiteral("x")}});
+            QFAIL("expected the trigger's refusal");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.key(), QStringLiteral("NO_STOCK"));
+            QCOMPARE(e.message(), QStringLiteral("[NO_STOCK] 库存不足"));
+        }
+        con.execute(QStringLiteral("insert into ty (id, t) values (1, 'a')"));
+        try {
+            con.execute(QStringLiteral("insert into ty (id, t) values (:id, 'b')"), {{QStringLiteral("id"), 1}});
+            QFAIL("expected a key violation");
+        } catch (const db::DbError &e) {
+            // The engine's own code: SQLSTATE on PostgreSQL, the extended result code on SQLite.
+            QCOMPARE(e.nativeCode(), pg ? QStringLiteral("23505") : QStringLiteral("1555"));
+            QVERIFY(e.key().isEmpty());
+        }
+        // The connection goes on working after the errors.
+        QCOMPARE(count(con, QStringLiteral("select count(*) from ty")), 1);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, con.execute(QStringLiteral("select from nosuch where")));
+    }
+
+    void preparedStatementsAreReusedAndSurviveSchemaChanges_data() { testsupport::addEngineRows(); }
+    void preparedStatementsAreReusedAndSurviveSchemaChanges()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        createTypes(con);
+        con.execute(QStringLiteral("insert into ty (id, t) values (1, 'a'), (2, 'b')"));
+        const QString sql = QStringLiteral("select * from ty where id = :id");
+        auto read = [&](int id) {
+            auto r = con.exec(sql, {{QStringLiteral("id"), id}});
+            return r.next() ? r.columnCount() : -1;
+        };
+        QCOMPARE(read(1), 7);
+        const quint64 prepared = con.prepareCount();
+        QCOMPARE(read(2), 7);
+        QCOMPARE(read(1), 7);
+        QCOMPARE(con.prepareCount(), prepared); // the same text runs on its kept statement
+
+        // Another workstation changes the table under the kept statement.
+        db::Connection other;
+        QVERIFY2(other.open(sdb.settings()), qPrintable(other.lastError()));
+        other.execute(QStringLiteral("alter table ty add column extra integer"));
+        other.execute(QStringLiteral("update ty set extra = 5"));
+        QCOMPARE(read(1), 8);
+        auto r = con.exec(sql, {{QStringLiteral("id"), 2}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(QStringLiteral("extra")).toInt(), 5);
+    }
+
+    void statementTimeout()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::ConnectionSettings s = pgSettings(sdb);
+        s.statementTimeout = 1;
+        db::Connection con;
+        QVERIFY2(con.open(s), qPrintable(con.lastError()));
+        try {
+            con.exec(QStringLiteral("select pg_sleep(5)"));
+            QFAIL("the statement outlived its timeout");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.nativeCode(), QStringLiteral("57014"));
+        }
+        QCOMPARE(count(con, QStringLiteral("select 1")), 1);
+    }
+
+    void lostConnection()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        con.execute(QStringLiteral("create table lc (id integer primary key)"));
+        db::Connection admin;
+        QVERIFY2(admin.open(testsupport::postgresAdminSettings()), qPrintable(admin.lastError()));
+        // Ends the connection's session from the server's side; -1 when that failed.
+        auto kill = [&] {
+            const int pid = count(con, QStringLiteral("select pg_backend_pid()"));
+            if (count(admin, QStringLiteral("select count(*) from pg_terminate_backend(%1) t where t").arg(pid)) != 1)
+                return -1;
+            // The server needs a moment to end the session.
+            for (int i = 0; i < 100 && count(admin, QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)) > 0; ++i)
+                QTest::qWait(20);
+            return pid;
+        };
+
+        // Outside a transaction the statement runs again on a new session.
+        const int before = kill();
+        QVERIFY(before > 0);
+        QCOMPARE(con.execute(QStringLiteral("insert into lc values (:id)"), {{QStringLiteral("id"), 1}}), 1);
+        QVERIFY(count(con, QStringLiteral("select pg_backend_pid()")) != before);
+
+        // Inside a transaction the work so far is gone: the statement fails and says so.
+        con.begin();
+        con.execute(QStringLiteral("insert into lc values (2)"));
+        QVERIFY(kill() > 0);
+        try {
+            con.execute(QStringLiteral("insert into lc values (3)"));
+            QFAIL("a statement ran on in a transaction the server had lost");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("连接已断开")), qPrintable(e.message()));
+        }
+        QVERIFY(!con.inTransaction());
+        con.rollback(); // the caller's rollback finds nothing left to undo
+        QCOMPARE(count(con, QStringLiteral("select count(*) from lc")), 1);
+        QCOMPARE(count(con, QStringLiteral("select max(id) from lc")), 1);
+    }
+
+    void cachedUpdatesSettleWithTheOuterTransaction_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("commitOuter");
+        QTest::newRow("sqlite rolled back") << int(db::Dialect::SQLite) << false;
+        QTest::newRow("sqlite committed") << int(db::Dialect::SQLite) << true;
+        QTest::newRow("postgres rolled back") << int(db::Dialect::PostgreSQL) << false;
+        QTest::newRow("postgres committed") << int(db::Dialect::PostgreSQL) << true;
+    }
+    void cachedUpdatesSettleWithTheOuterTransaction()
+    {
+        QFETCH(bool, commitOuter);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        if (con.dialect() == db::Dialect::PostgreSQL)
+            con.execute(QStringLiteral("create table cu (id integer generated by default as identity primary key, t varchar(10))"));
+        else
+            con.execute(QStringLiteral("create table cu (id integer primary key autoincrement, t varchar(10))"));
+        con.execute(QStringLiteral("insert into cu (t) values ('old')"));
+        db::Query q(&con, QStringLiteral("select * from cu order by id"));
+        q.setCachedUpdates(true);
+        q.open();
+        q.edit();
+        q.setValue(QStringLiteral("t"), QStringLiteral("changed"));
+        q.post();
+        q.append();
+        q.setValue(QStringLiteral("t"), QStringLiteral("new"));
+        q.post();
+        {
+            db::Transaction outer(con);
+            q.applyUpdates();
+            QCOMPARE(count(con, QStringLiteral("select count(*) from cu")), 2); // visible inside the transaction
+            if (commitOuter)
+                outer.commit();
+        }
+        if (commitOuter) {
+            QVERIFY(!q.updatesPending());
+            QCOMPARE(count(con, QStringLiteral("select count(*) from cu where t in ('changed', 'new')")), 2);
+            QVERIFY(!q.fieldByName(QStringLiteral("id"))->isNull());
+            return;
+        }
+        // Nothing was stored: the cache still holds both changes, the new row has no key yet.
+        QCOMPARE(count(con, QStringLiteral("select count(*) from cu")), 1);
+        QVERIFY(q.updatesPending());
+        QVERIFY(q.locate(QStringLiteral("t"), QStringLiteral("new")));
+        QVERIFY(q.fieldByName(QStringLiteral("id"))->isNull());
+        q.applyUpdates();
+        QVERIFY(!q.updatesPending());
+        QCOMPARE(count(con, QStringLiteral("select count(*) from cu where t in ('changed', 'new')")), 2);
+    }
+
+    void manyCachedRowsInOneSave_data() { testsupport::addEngineRows(); }
+    void manyCachedRowsInOneSave()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        con.execute(QStringLiteral("create table mr (id integer primary key, q numeric(18,4))"));
+        db::Query q(&con, QStringLiteral("select * from mr"));
+        q.setCachedUpdates(true);
+        q.open();
+        for (int i = 1; i <= 300; ++i)
+            q.appendRecord({i, i * 0.5});
+        q.applyUpdates();
+        QCOMPARE(count(con, QStringLiteral("select count(*) from mr")), 300);
+        for (q.first(); !q.eof(); q.next()) {
+            q.edit();
+            q.setValue(QStringLiteral("q"), q.fieldByName(QStringLiteral("q"))->asFloat() + 1);
+            q.post();
+        }
+        // A row removed behind the dataset's back fails the whole save, and nothing is written.
+        con.execute(QStringLiteral("delete from mr where id = 150"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, q.applyUpdates());
+        QVERIFY(q.updatesPending());
+        QCOMPARE(count(con, QStringLiteral("select count(*) from mr where q = id * 0.5")), 299);
+        QVERIFY(q.locate(QStringLiteral("id"), 150));
+        q.deleteRecord();
+        q.applyUpdates();
+        QCOMPARE(count(con, QStringLiteral("select count(*) from mr where q = id * 0.5 + 1")), 299);
+    }
+};
+
+TAVREL_TEST(DriverTest);
+#include "DriverTest.moc"
