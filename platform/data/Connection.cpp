@@ -687,12 +687,24 @@ void Connection::executeScript(const QString &script)
     clearSchemaCache();
 }
 
+void Connection::executeControl(const QString &sql)
+{
+    const quint64 counted = m_statements;
+    struct Restore
+    {
+        quint64 &n;
+        quint64 v;
+        ~Restore() { n = v; }
+    } restore{m_statements, counted};
+    execute(sql);
+}
+
 void Connection::begin()
 {
     if (m_txDepth == 0)
-        execute(QStringLiteral("begin"));
+        executeControl(QStringLiteral("begin"));
     else
-        execute(QStringLiteral("savepoint sp_%1").arg(m_txDepth));
+        executeControl(QStringLiteral("savepoint sp_%1").arg(m_txDepth));
     ++m_txDepth;
 }
 
@@ -706,7 +718,7 @@ void Connection::commit()
             // PostgreSQL answers a commit of a failed transaction with a rollback, not an error.
             if (m_driver && m_driver->transactionFailed())
                 throw DbError(QStringLiteral("事务中有语句失败，所有修改均未保存"), QStringLiteral("commit"));
-            execute(QStringLiteral("commit"));
+            executeControl(QStringLiteral("commit"));
         } catch (...) {
             try {
                 if (isOpen() && !m_driver->lost())
@@ -718,7 +730,7 @@ void Connection::commit()
         }
         settle(true, 0);
     } else {
-        execute(QStringLiteral("release savepoint sp_%1").arg(m_txDepth));
+        executeControl(QStringLiteral("release savepoint sp_%1").arg(m_txDepth));
         settle(true, m_txDepth);
     }
 }
@@ -741,7 +753,7 @@ void Connection::rollback()
     if (depth == 0)
         m_driver->execScript("rollback");
     else
-        execute(QStringLiteral("rollback to savepoint sp_%1").arg(depth));
+        executeControl(QStringLiteral("rollback to savepoint sp_%1").arg(depth));
 }
 
 void Connection::whenSettled(std::function<void(bool)> fn)

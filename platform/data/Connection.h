@@ -146,7 +146,8 @@ public:
     // The name under which the engine's catalogue keeps an unquoted table name.
     QString engineName(const QString &table) const;
 
-    // Counts statements sent; tests use it to prove that one post is one statement.
+    // Counts statements sent, leaving out transaction control (begin, commit, savepoints);
+    // tests use it to prove that one post is one statement.
     quint64 statementCount() const { return m_statements; }
     // Statements prepared by the engine so far (a prepared statement is reused by its text).
     quint64 prepareCount() const;
@@ -154,6 +155,8 @@ public:
     static QStringList placeholders(const QString &sql);
 
 private:
+    // Transaction control, sent like any statement but not counted.
+    void executeControl(const QString &sql);
     void settle(bool committed, int depth);
     void connectionLost();
 
