@@ -163,8 +163,7 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
     CopyFrmPop = named(new QMenu(this), "CopyFrmPop");
     CopyToPop = named(new QMenu(this), "CopyToPop");
     FunPop = named(new QMenu(this), "FunPop");
-    FunPop->addAction(CheckAct);
-    FunPop->addAction(DelBillAct);
+    buildCommands();
 
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { DataSetPost1Execute(); });
     connect(DataSetPost1, &QAction::triggered, this, [this] { DataSetPost1Execute(); });
@@ -177,7 +176,6 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
     connect(CheckAct, &QAction::triggered, this, [this] { CheckActExecute(); });
     connect(AddItm, &QAction::triggered, this, [this] { AddItmClick(); });
     connect(DelItm, &QAction::triggered, this, [this] { DelItmClick(); });
-    connect(FunBtn, &QToolButton::clicked, this, [this] { FunPop->popup(FunBtn->mapToGlobal(QPoint(0, 0))); });
     FirstTabImg->installEventFilter(this);
     SecondTabImg->installEventFilter(this);
     connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { DBGridEh1KeyUp(); });
@@ -220,7 +218,11 @@ void TVazozodarir_OperationDocuFrm::bindHandlers()
     md->DetailBeforeInsert = [this](DataSet &ds) { DetailBeforeInsert(ds); };
     md->DetailAfterInsert = [this](DataSet &ds) { DetailAfterInsert(ds); };
     md->DetailAfterDelete = [this](DataSet &) { DetailRowsDeleted = true; };
-    connect(MasterSrc, &TDataSource::stateChange, this, [this] { MasterSrcStateChange(); });
+    md->MasterBeforeDelete = [this](DataSet &ds) { MasterBeforeDelete(ds); };
+    connect(MasterSrc, &TDataSource::stateChange, this, [this] {
+        MasterSrcStateChange();
+        scheduleActionUpdate();
+    });
 }
 
 void TVazozodarir_OperationDocuFrm::FormCreate()
@@ -253,7 +255,12 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     DBGridEh1->setDataSet(detail());
     widgets::GridLayoutStore(widgets::GridLayoutStore::configFile(LayoutFileName), objectName()).restoreGrid(DBGridEh1, false);
     ApplyUserColumnLayout(*DBGridEh1, KeyField());
+    // The commands follow the bill: every move, reload and change of the master updates them.
+    connect(master(), &DataSet::currentChanged, this, [this] { scheduleActionUpdate(); });
+    connect(master(), &DataSet::rowsReset, this, [this] { scheduleActionUpdate(); });
+    connect(master(), &DataSet::rowChanged, this, [this] { scheduleActionUpdate(); });
     onFormCreate();
+    ActionList1Update();
 }
 
 void TVazozodarir_OperationDocuFrm::FormShow()
@@ -270,9 +277,10 @@ void TVazozodarir_OperationDocuFrm::FormShow()
     }
     ctralEdt->setFocus();
     const QString base = objectName();
-    PrintAct->setVisible(MainActionEnabled(base + QStringLiteral("_PrintAct")));
+    PrintItm->setVisible(MainActionEnabled(base + QStringLiteral("_PrintAct")));
     addBtn->setVisible(MainActionEnabled(base + QStringLiteral("_AddAct")));
     onFormShow();
+    ActionList1Update();
 }
 
 void TVazozodarir_OperationDocuFrm::showEvent(QShowEvent *event)

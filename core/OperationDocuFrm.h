@@ -75,6 +75,17 @@ public:
     QMenu *CopyFrmPop = nullptr;
     QMenu *CopyToPop = nullptr;
     QMenu *FunPop = nullptr;
+    // Items of the function menu, each running its action.
+    QAction *PrintItm = nullptr;
+    QAction *SetItm = nullptr;
+    QAction *CloseItm = nullptr;
+    QAction *CheckItm = nullptr;
+    QAction *SendItm = nullptr;
+    // The simple edition's captioned tool buttons in place of the function menu.
+    QToolButton *DelBillBtn = nullptr;
+    QToolButton *SetBtn = nullptr;
+    QToolButton *PrintBtn = nullptr;
+    QToolButton *CheckBtn = nullptr;
 
     // ---- fields set by the derived window ----
     QString StateField; // master column holding the bill's state; open while it reads "未定"
@@ -110,6 +121,34 @@ public:
     // Opens master on the trimmed number of the current bill again.
     void ReloadBill(const QString &billNo);
 
+    // ---- document commands ----
+    // Prepares the audit and delete items by bill state and rights and pops the function menu up.
+    void FunBtnClick();
+    void CopyToBtnClick();
+    void CopyFromBtnClick();
+    // Each copy-to item "N_<window>" follows the main window's "<window>_AddAct" when it exists.
+    void CopyToPopPopup();
+    // The enabled states of the buttons and actions that follow the bill (run when idle).
+    void ActionList1Update();
+    void PrintActUpdate();
+    // Opens the print-template chooser on the current bill.
+    void PrintActExecute();
+    // Marks the current bill printed after a derived window printed it through its own report.
+    void RMReport1PrintReport();
+    void IsOpenActUpdate();
+    // Closes the bill for copying into later documents, or opens it again.
+    void IsOpenActExecute();
+    // Deletes the whole bill (its maker or a super user, unaudited only) and closes the window.
+    void DelBillActExecute();
+    // The window's caption without the bill state that the caption bar adds.
+    QString caption() const;
+
+    // The print-template chooser: formName, caption, master table, detail table, key field, bill.
+    using ReportChoiceFunction = std::function<void(const QString &, const QString &, const QString &, const QString &,
+                                                    const QString &, const QString &)>;
+    // Installed by the printing layer at program start; without it the print command does nothing.
+    static void SetReportChoice(ReportChoiceFunction chooser);
+
 protected:
     // Hooks, each called after the base's own work of the same step.
     virtual void onFormCreate() {}
@@ -138,6 +177,14 @@ private:
     void MasterAfterPost(db::DataSet &ds);
     void MasterAfterScroll(db::DataSet &ds);
     void MasterSrcStateChange();
+    void MasterBeforeDelete(db::DataSet &ds);
+    void buildCommands();
+    void scheduleActionUpdate();
+    bool hasRight(const char *suffix) const;
+    bool isBrowsingBill() const;
+    bool isAuditedBill() const;
+    int trueFlag() const;
+    bool m_updateQueued = false;
     void DetailBeforeInsert(db::DataSet &ds);
     void DetailAfterInsert(db::DataSet &ds);
     void sortDetail();

@@ -1,6 +1,7 @@
 #include "shell/ShellRegistry.h"
 #include "shell/MainUnt.h"
 #include "core/CoreWindows.h"
+#include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
 #include "printing/Choice_ReportUnt.h"
 #include "printing/ReportTools.h"
@@ -17,6 +18,10 @@ void RegisterShellWindows()
 #endif
     // The print-template chooser; documents open it through ShowReportChoice with their bill.
     RegisterWindow(QStringLiteral("TChoice_ReportFrm"), WindowKind::Edit, [] { return EnsureReportChoice(); });
+    TVazozodarir_OperationDocuFrm::SetReportChoice([](const QString &form, const QString &caption, const QString &master,
+                                                      const QString &detail, const QString &key, const QString &bill) {
+        ShowReportChoice(form, caption, master, detail, key, bill);
+    });
     // The report designer and the backup behind the main window's tools.
     DesignReportTemplate = DesignTemplateFile;
     BackupDatabase = RunDatabaseBackup;

@@ -1,0 +1,310 @@
+// The commands every document inherits besides save and audit: print, the copy flag, the copy-to
+// and copy-from menus, the function menu that gathers them, and the deletion of a whole bill.
+// Which of them a user may use follows the bill's state and the main window's rights actions.
+#include "core/OperationDocuFrm.h"
+#include "core/ColumnControl.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+using db::DataSet;
+
+namespace {
+TVazozodarir_OperationDocuFrm::ReportChoiceFunction s_reportChoice;
+
+const QString kAllowCopy = QStringLiteral("允许拷贝");
+const QString kForbidCopy = QStringLiteral("禁止拷贝");
+const QString kAudit = QStringLiteral("审核单据");
+const QString kUnaudit = QStringLiteral("消审单据");
+
+// A menu item that runs its action and takes its enabled state (and, when asked, its caption and
+// visibility) from it, as a linked menu item does.
+QAction *menuItem(QMenu *menu, const char *name, const QString &text, QAction *action, bool followAll)
+{
+    QAction *item = menu->addAction(text);
+    item->setObjectName(QLatin1String(name));
+    QObject::connect(item, &QAction::triggered, action, [action] {
+        if (action->isEnabled())
+            action->trigger();
+    });
+    auto follow = [item, action, followAll] {
+        item->setEnabled(action->isEnabled());
+        if (followAll) {
+            item->setText(action->text());
+            item->setVisible(action->isVisible());
+        }
+    };
+    QObject::connect(action, &QAction::changed, item, follow);
+    item->setEnabled(action->isEnabled());
+    return item;
+}
+
+// A captioned tool button that runs its action and is enabled with it.
+QToolButton *actionButton(QWidget *parent, const char *name, const QString &text, QAction *action)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(text);
+    b->setAutoRaise(true);
+    QObject::connect(b, &QToolButton::clicked, action, [action] {
+        if (action->isEnabled())
+            action->trigger();
+    });
+    QObject::connect(action, &QAction::changed, b, [b, action] { b->setEnabled(action->isEnabled()); });
+    return b;
+}
+
+// Table and key names are pasted into the statement text; they come from the window's code but
+// must still be plain names.
+void checkPlainNames(const QString &table, const QString &key)
+{
+    for (const QString &name : {table, key})
+        if (!IsPlainIdentifier(name))
+            throw db::DbError(QStringLiteral("单据表名或主键名无效：%1").arg(name));
+}
+} // namespace
+
+void TVazozodarir_OperationDocuFrm::SetReportChoice(ReportChoiceFunction chooser)
+{
+    s_reportChoice = std::move(chooser);
+}
+
+void TVazozodarir_OperationDocuFrm::buildCommands()
+{
+    connect(PrintAct, &QAction::triggered, this, [this] { PrintActExecute(); });
+    connect(SetAct, &QAction::triggered, this, [this] { SetActExecute(*DBGridEh1, KeyField()); });
+    connect(IsOpenAct, &QAction::triggered, this, [this] { IsOpenActExecute(); });
+    connect(DelBillAct, &QAction::triggered, this, [this] { DelBillActExecute(); });
+    connect(CopyToBtn, &QToolButton::clicked, this, [this] { CopyToBtnClick(); });
+    connect(CopyFromBtn, &QToolButton::clicked, this, [this] { CopyFromBtnClick(); });
+    connect(FunBtn, &QToolButton::clicked, this, [this] { FunBtnClick(); });
+    connect(CopyToPop, &QMenu::aboutToShow, this, [this] { CopyToPopPopup(); });
+
+    PrintItm = menuItem(FunPop, "PrintItm", PrintAct->text(), PrintAct, false);
+    SetItm = menuItem(FunPop, "SetItm", SetAct->text(), SetAct, false);
+    CloseItm = menuItem(FunPop, "CloseItm", kForbidCopy, IsOpenAct, true);
+    CheckItm = menuItem(FunPop, "CheckItm", CheckAct->text(), CheckAct, false);
+    SendItm = menuItem(FunPop, "SendItm", DelBillAct->text(), DelBillAct, false);
+
+    if (IsSimpleEdition()) {
+        // The simple edition shows the commands as captioned buttons instead of the function menu.
+        FunBtn->hide();
+        auto *tools = static_cast<QHBoxLayout *>(ToolPnl->layout());
+        DelBillBtn = actionButton(ToolPnl, "DelBillBtn", QStringLiteral("删除单据"), DelBillAct);
+        SetBtn = actionButton(ToolPnl, "SetBtn", QStringLiteral("显示设置"), SetAct);
+        PrintBtn = actionButton(ToolPnl, "PrintBtn", QStringLiteral("打印"), PrintAct);
+        CheckBtn = new QToolButton(ToolPnl);
+        CheckBtn->setObjectName(QStringLiteral("CheckBtn"));
+        CheckBtn->setText(kAudit);
+        CheckBtn->setAutoRaise(true);
+        connect(CheckBtn, &QToolButton::clicked, this, [this] { CheckActExecute(); });
+        for (QToolButton *b : {DelBillBtn, SetBtn, PrintBtn, CheckBtn})
+            tools->addWidget(b);
+    }
+}
+
+bool TVazozodarir_OperationDocuFrm::hasRight(const char *suffix) const
+{
+    return MainActionEnabled(objectName() + QLatin1String(suffix));
+}
+
+bool TVazozodarir_OperationDocuFrm::isBrowsingBill() const
+{
+    const DataSet *m = master();
+    return m && m->state() == DataSet::State::Browse && !m->isEmpty();
+}
+
+bool TVazozodarir_OperationDocuFrm::isAuditedBill() const
+{
+    const DataSet *m = master();
+    return m && m->isActive() && !m->isEmpty() && m->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean();
+}
+
+int TVazozodarir_OperationDocuFrm::trueFlag() const
+{
+    return IsSimpleEdition() ? -1 : 1;
+}
+
+QString TVazozodarir_OperationDocuFrm::caption() const
+{
+    return windowTitle().section(QStringLiteral(" - ["), 0, 0);
+}
+
+// ---------------------------------------------------------------- menus
+
+void TVazozodarir_OperationDocuFrm::FunBtnClick()
+{
+    ActionList1Update();
+    if (isAuditedBill()) {
+        CheckItm->setText(kUnaudit);
+        CheckItm->setVisible(hasRight("_CheckAct"));
+    } else {
+        CheckItm->setText(kAudit);
+        CheckItm->setVisible(master()->state() == DataSet::State::Browse);
+    }
+    SendItm->setVisible(hasRight("_DelAct"));
+    FunPop->popup(FunBtn->mapToGlobal(QPoint(0, 20)));
+}
+
+void TVazozodarir_OperationDocuFrm::CopyToBtnClick()
+{
+    CopyToPop->popup(CopyToBtn->mapToGlobal(QPoint(0, 20)));
+}
+
+void TVazozodarir_OperationDocuFrm::CopyFromBtnClick()
+{
+    CopyFrmPop->popup(CopyFromBtn->mapToGlobal(QPoint(0, 20)));
+}
+
+void TVazozodarir_OperationDocuFrm::CopyToPopPopup()
+{
+    for (QAction *item : CopyToPop->actions()) {
+        const QString name = item->objectName();
+        if (name.size() <= 2)
+            continue;
+        // A target without an add action in the main window leaves its item as it is.
+        if (QAction *add = MainAction(name.mid(2) + QStringLiteral("_AddAct")))
+            item->setEnabled(add->isEnabled());
+    }
+}
+
+// ---------------------------------------------------------------- enabled states
+
+void TVazozodarir_OperationDocuFrm::scheduleActionUpdate()
+{
+    if (m_updateQueued)
+        return;
+    m_updateQueued = true;
+    // Runs once the events of this change are handled, as an idle update would.
+    QMetaObject::invokeMethod(this, [this] { ActionList1Update(); }, Qt::QueuedConnection);
+}
+
+void TVazozodarir_OperationDocuFrm::ActionList1Update()
+{
+    m_updateQueued = false;
+    if (!master())
+        return;
+    const bool browsing = isBrowsingBill();
+    const bool audited = isAuditedBill();
+    CopyToBtn->setEnabled(browsing && audited);
+    CopyFromBtn->setEnabled(master()->isEditing());
+    DelBillAct->setEnabled(browsing && !audited && (!IsSimpleEdition() || hasRight("_DelAct")));
+    PrintActUpdate();
+    IsOpenActUpdate();
+    if (IsSimpleEdition()) {
+        CheckBtn->setText(audited ? kUnaudit : kAudit);
+        CheckBtn->setEnabled(!audited || hasRight("_CheckAct"));
+        addBtn->setEnabled(hasRight("_AddAct"));
+    }
+}
+
+void TVazozodarir_OperationDocuFrm::PrintActUpdate()
+{
+    PrintAct->setEnabled(isAuditedBill() && (!IsSimpleEdition() || hasRight("_PrintAct")));
+}
+
+void TVazozodarir_OperationDocuFrm::IsOpenActUpdate()
+{
+    const bool browsing = isBrowsingBill();
+    IsOpenAct->setVisible(browsing);
+    if (browsing)
+        IsOpenAct->setText(master()->fieldByName(QStringLiteral("fbitbillzf"))->asBoolean() ? kAllowCopy : kForbidCopy);
+}
+
+// ---------------------------------------------------------------- print and copy flag
+
+void TVazozodarir_OperationDocuFrm::PrintActExecute()
+{
+    PrintActUpdate();
+    if (!PrintAct->isEnabled() || !s_reportChoice)
+        return;
+    const auto *md = MasterDetailDataSet1;
+    s_reportChoice(objectName(), caption(), md->MasterTableName, md->DTTableName, KeyField(),
+                   master()->fieldByName(KeyField())->asString());
+    // The chooser marks the bill printed when it prints; show the stored mark.
+    if (master()->state() == DataSet::State::Browse)
+        master()->refresh();
+    ActionList1Update();
+}
+
+void TVazozodarir_OperationDocuFrm::RMReport1PrintReport()
+{
+    DataSet &m = *master();
+    if (!m.isActive() || m.isEmpty())
+        return;
+    const QString table = MasterDetailDataSet1->MasterTableName;
+    checkPlainNames(table, KeyField());
+    ExecCommand(QStringLiteral("update %1 set fbitPrint = :v where %2 = :bill").arg(table, KeyField()),
+                {{QStringLiteral("v"), trueFlag()}, {QStringLiteral("bill"), m.value(KeyField())}});
+    // A bill being edited keeps what the user typed; it reads the mark when it is saved or reloaded.
+    if (m.state() == DataSet::State::Browse)
+        m.refresh();
+}
+
+void TVazozodarir_OperationDocuFrm::IsOpenActExecute()
+{
+    IsOpenActUpdate();
+    if (!isBrowsingBill())
+        return;
+    const QString table = MasterDetailDataSet1->MasterTableName;
+    checkPlainNames(table, KeyField());
+    const bool close = IsOpenAct->text() == kForbidCopy;
+    const QString bill = master()->fieldByName(KeyField())->asString();
+    ExecCommand(QStringLiteral("update %1 set fbitbillzf = :v where %2 = :bill").arg(table, KeyField()),
+                {{QStringLiteral("v"), close ? trueFlag() : 0}, {QStringLiteral("bill"), bill}});
+    ReloadBill(bill.trimmed());
+    ActionList1Update();
+}
+
+// ---------------------------------------------------------------- delete
+
+void TVazozodarir_OperationDocuFrm::MasterBeforeDelete(DataSet &ds)
+{
+    if (ds.fieldByName(QStringLiteral("fstrmakeperson"))->asString().trimmed() != LoginUserName && !IsSuperUser) {
+        ShowMsg(QStringLiteral("你不是此单据的制单人，无权删除"));
+        db::abort();
+    }
+    const db::Field *party = NameField.isEmpty() ? nullptr : ds.findField(NameField);
+    WriteOperationLog(QStringLiteral("删除单据") + ds.fieldByName(KeyField())->asString().trimmed() + QStringLiteral("内容:")
+                      + (party ? party->asString().trimmed() : QString()));
+}
+
+void TVazozodarir_OperationDocuFrm::DelBillActExecute()
+{
+    DataSet &m = *master();
+    if (!isBrowsingBill())
+        return;
+    const QString bill = m.fieldByName(KeyField())->asString();
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    if (IsSimpleEdition()) {
+        // Another window or workstation may have deleted it since the list was read.
+        const QString table = MasterDetailDataSet1->MasterTableName;
+        checkPlainNames(table, KeyField());
+        auto r = con.exec(QStringLiteral("select %1 from %2 where %1 = :bill").arg(KeyField(), table),
+                          {{QStringLiteral("bill"), bill.trimmed()}});
+        if (!r.next()) {
+            ShowMsg(QStringLiteral("此单据已删除，请刷新列表!"));
+            return;
+        }
+    }
+    if (!AskYesNo(QStringLiteral("确定删除单据吗")))
+        return;
+    {
+        // The log row and the deletion of master and lines stand or fall together.
+        db::Transaction tx(con);
+        if (!m.deleteRecord())
+            return;
+        tx.commit();
+    }
+    m.cancel();
+    close();
+}
