@@ -126,7 +126,9 @@ QString mapPortableDdl(const QString &sql, db::Dialect dialect)
         } else if (match.capturedLength(QStringLiteral("real")) > 0) {
             type = QStringLiteral("real");
         } else if (match.capturedLength(QStringLiteral("text")) > 0) {
-            type = QStringLiteral("text");
+            // Text affinity keeps the moment as written ("yyyy-MM-dd hh:mm:ss"); the word
+            // "timestamp" in the declared type tells the driver to read it back as a date.
+            type = QStringLiteral("timestamp text");
         } else {
             type = QStringLiteral("blob");
         }

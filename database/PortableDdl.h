@@ -13,7 +13,7 @@ struct Migration;
 namespace schema {
 
 // Rewrites a portable statement text for the dialect. PostgreSQL gets the text unchanged;
-// SQLite gets numeric/decimal/double precision as real, timestamp as text, bytea as blob and
+// SQLite gets numeric/decimal/double precision as real, timestamp as "timestamp text" (text affinity, read back as a date), bytea as blob and
 // an identity (or serial) primary key as "integer primary key autoincrement". Only a type that
 // follows a name is mapped; string literals, quoted names, comments and dollar-quoted bodies are
 // left alone. Throws db::DbError for an identity column that is not its table's primary key,

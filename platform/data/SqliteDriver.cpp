@@ -378,10 +378,11 @@ QMetaType::Type sqliteDeclType(const char *decl)
     if (!decl)
         return QMetaType::UnknownType;
     const QByteArray t = QByteArray(decl).toLower();
-    if (t.contains("char") || t.contains("text") || t.contains("clob"))
-        return QMetaType::QString;
+    // Dates are declared "timestamp text" (text affinity), so the date test comes first.
     if (t.contains("date") || t.contains("time"))
         return QMetaType::QDateTime;
+    if (t.contains("char") || t.contains("text") || t.contains("clob"))
+        return QMetaType::QString;
     if (t == "smallint" || t == "int" || t == "integer" || t == "tinyint" || t == "bool" || t == "boolean")
         return t == "integer" ? QMetaType::LongLong : QMetaType::Int;
     if (t.contains("int"))

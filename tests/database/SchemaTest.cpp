@@ -42,6 +42,8 @@ QString liteClass(const QString &declared)
         return QStringLiteral("number");
     if (t == QLatin1String("blob"))
         return QStringLiteral("binary");
+    if (t == QLatin1String("timestamp text"))
+        return QStringLiteral("datetime");
     return t; // smallint, integer, bigint, text, varchar(n)
 }
 
@@ -124,8 +126,7 @@ private slots:
             QVERIFY2(ln == pn, qPrintable(QStringLiteral("%1: %2 | %3").arg(it.key(), ln.join(u','), pn.join(u','))));
             for (int i = 0; i < lc.size(); ++i) {
                 const QString where = it.key() + u'.' + lc[i].name;
-                const bool sameType = lc[i].type == pc[i].type
-                                      || (pc[i].type == QLatin1String("datetime") && lc[i].type == QLatin1String("text"));
+                const bool sameType = lc[i].type == pc[i].type;
                 QVERIFY2(sameType, qPrintable(QStringLiteral("%1: %2 | %3").arg(where, lc[i].type, pc[i].type)));
                 QVERIFY2(lc[i].key == pc[i].key, qPrintable(where + QStringLiteral(" key")));
             }
