@@ -139,6 +139,14 @@ void TVazozodarir_OperationRptListFrm::FormCreate()
     for (QToolButton *b : {RefreshBtn, FilterBtn, SetBtn, OutBtn, PrintBtn})
         b->setVisible(simple);
     SeachBtn->setVisible(!simple);
+    if (simple) {
+        // Its exit button closes the row on the right; refresh has its own button there.
+        sbtn_print->hide();
+        if (auto *row = qobject_cast<QHBoxLayout *>(BottomPnl->layout())) {
+            row->removeWidget(CanCBtn);
+            row->addWidget(CanCBtn);
+        }
+    }
     if (simple)
         actSet->setText(QStringLiteral("显示设置"));
     QPalette pal = palette();
