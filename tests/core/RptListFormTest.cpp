@@ -1,3 +1,4 @@
+#include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/Syst_Filter_ListRepUnt.h"
@@ -5,6 +6,7 @@
 #include "platform/data/Query.h"
 #include "platform/export/GridPrinter.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
 #include "tests/core/DocFixture.h"
 #include "tests/core/FilterFixture.h"
@@ -258,11 +260,34 @@ private slots:
         w->close();
     }
 
+    // An amount marked as money with currency shows the amount, a blank and the row's currency.
+    void currencyColumnShowsTheRowsCurrency()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        docfixture::Session session(sdb.con());
+        CreateFilterTable(sdb.con());
+        sdb.con().execute(QStringLiteral("update flt_list set fdblQty = null where fintID = 4"));
+        ProgramFolder folder;
+        QPointer<TVazozodarir_OperationRptListFrm> w = new TVazozodarir_OperationRptListFrm;
+        w->ListSQL = QStringLiteral("select fintID, fdblQty, 'USD' as fstrCurrency from flt_list order by fintID");
+        w->OpenOnShow = true;
+        w->CurrencyField = QStringLiteral("fstrCurrency");
+        w->DBGridEh1->addColumn(QStringLiteral("fintID"), QStringLiteral("编号"), 40);
+        w->DBGridEh1->addColumn(QStringLiteral("fdblQty"), QStringLiteral("金额"), 90)->setMaxWidth(1004);
+        w->FormCreate();
+        w->show();
+        QCOMPARE(w->DBGridEh1->model()->displayText(1, 1), QStringLiteral("2.50 USD"));
+        QCOMPARE(w->DBGridEh1->model()->displayText(3, 1), QString());
+        w->close();
+    }
+
     void hiddenRefreshButtonMovesTheExitButton()
     {
         ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         docfixture::Session session(sdb.con());
+        SetEdition(Edition::Full); // the simple edition has its own row of buttons
         CreateFilterTable(sdb.con());
         ProgramFolder folder;
         QPointer<TTest_Material_RptListFrm> w = showList();
