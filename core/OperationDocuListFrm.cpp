@@ -189,6 +189,28 @@ void TVazozodarir_OperationDocuListFrm::showDocument(TVazozodarir_OperationDocuF
     onDocumentClosed();
 }
 
+void TVazozodarir_OperationDocuListFrm::openBillInDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo)
+{
+    TMasterDetailDataSet *md = doc->MasterDetailDataSet1;
+    if (!IsSimpleEdition() || !IsPlainIdentifier(md->MasterTableName) || !IsPlainIdentifier(md->KeyField)) {
+        doc->OpenBill(billNo);
+        return;
+    }
+    // The simple edition's document steps through the bills made since the start of last month,
+    // positioned on the clicked one; a bill outside that span is opened alone.
+    md->OpenMaster(QStringLiteral("select * from %1 where fdatMakeDate >= :fromDay and fdatMakeDate < :dayAfter "
+                                  "order by %2")
+                       .arg(md->MasterTableName, md->KeyField),
+                   {{QStringLiteral("fromDay"), LastMonthStartDate}, {QStringLiteral("dayAfter"), PeriodEndDate.addDays(1)}});
+    db::DataSet *master = doc->master();
+    if (!master->locate(md->KeyField, billNo)) {
+        doc->OpenBill(billNo);
+        return;
+    }
+    doc->ApplyBillState(doc->StateField.isEmpty() ? QString()
+                                                  : master->value(doc->StateField).toString().trimmed());
+}
+
 bool TVazozodarir_OperationDocuListFrm::OpenCurrentBill()
 {
     if (!AllDbs->isActive() || AllDbs->isEmpty())
@@ -199,7 +221,7 @@ bool TVazozodarir_OperationDocuListFrm::OpenCurrentBill()
         doc = DocumentForm();
         if (!doc)
             return false;
-        doc->OpenBill(AllDbs->value(DocKeyField).toString().trimmed());
+        openBillInDocument(doc, AllDbs->value(DocKeyField).toString().trimmed());
     }
     showDocument(doc);
     return true;

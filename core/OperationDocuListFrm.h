@@ -89,6 +89,7 @@ protected:
 private:
     void buildComponents();
     void showDocument(TVazozodarir_OperationDocuFrm *doc);
+    void openBillInDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo);
     struct Private;
     Private *d;
 };

@@ -99,6 +99,34 @@ private slots:
         w->close();
     }
 
+    // The simple edition's document holds the bills made since the start of last month, on the
+    // clicked one, so that it can step through them; a bill outside that span comes alone.
+    void simpleEditionOpensTheSpanOfBills()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        Fixture fx(sdb.con());
+        LastMonthStartDate = QDate(2024, 1, 1);
+        PeriodEndDate = QDate(2024, 1, 31);
+        ScriptedDialogService dialogs;
+        QPointer<TTest_Bill_DocuListFrm> w = showList();
+        QStringList seen;
+        auto record = [&](QWidget *dw) {
+            auto *doc = qobject_cast<TTest_Bill_DocuFrm *>(dw);
+            seen << QStringLiteral("%1/%2").arg(doc->master()->value(QStringLiteral("TSD")).toString().trimmed())
+                        .arg(doc->master()->recordCount());
+            return 0;
+        };
+        dialogs.onModal(record);
+        w->AllDbs->moveTo(1);
+        QVERIFY(w->OpenCurrentBill());
+        dialogs.onModal(record);
+        w->AllDbs->moveTo(2);
+        QVERIFY(w->OpenCurrentBill());
+        QCOMPARE(seen, (QStringList{QStringLiteral("T002/2"), QStringLiteral("T003/1")}));
+        w->close();
+    }
+
     void emptyListOpensNothing()
     {
         ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
