@@ -117,6 +117,7 @@ void TVazozodarir_OperationDocuListFrm::buildComponents()
 
     connect(actNew, &QAction::triggered, this, [this] { actNewExecute(); });
     connect(AddBtn, &QToolButton::clicked, actNew, &QAction::trigger);
+    connect(actNew, &QAction::enabledChanged, AddBtn, &QWidget::setEnabled);
     connect(actSearch, &QAction::triggered, this, [this] { actSearchExecute(); });
     connect(actRefresh, &QAction::triggered, this, [this] { actRefreshExecute(); });
     connect(ExitBtn, &QToolButton::clicked, actRefresh, &QAction::trigger);

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 using namespace listfixture;
 using testsupport::ScratchDb;
@@ -151,6 +152,7 @@ private slots:
         {
             QPointer<TTest_Bill_DocuListFrm> w = showList();
             QVERIFY(!w->actNew->isEnabled());
+            QVERIFY(!w->AddBtn->isEnabled());
             w->actNewExecute(); // no modal show
             QVERIFY(dialogs.shown().isEmpty());
             w->close();
