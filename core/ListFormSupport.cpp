@@ -1,0 +1,184 @@
+#include "core/ListFormSupport.h"
+#include "core/DialogService.h"
+#include "core/GridHelpers.h"
+#include "core/GridOutput.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridLayoutStore.h"
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QKeyEvent>
+#include <QPalette>
+
+namespace listform {
+
+using widgets::DataGrid;
+using widgets::GridColumn;
+
+QToolButton *ListButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(hint.isEmpty() ? text : hint);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumSize(60, 24);
+    return b;
+}
+
+QAction *ListAction(QWidget *window, QObject *list, const char *name, const QString &text, const QKeySequence &shortcut)
+{
+    auto *a = new QAction(text, list);
+    a->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(a);
+    }
+    return a;
+}
+
+QFrame *ListPanel(QWidget *parent, const char *name, const QColor &color, int height, QFrame **line, const char *lineName)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, color);
+    panel->setPalette(pal);
+    panel->setFixedHeight(height);
+    if (line) {
+        auto *l = new QFrame(panel);
+        l->setObjectName(QLatin1String(lineName));
+        l->setFrameShape(QFrame::HLine);
+        l->setFrameShadow(QFrame::Plain);
+        l->setFixedHeight(1);
+        auto *box = new QVBoxLayout(panel);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addStretch();
+        box->addWidget(l);
+        *line = l;
+    }
+    return panel;
+}
+
+void StyleListGrid(DataGrid &grid, bool alternateRows, const QString &currencyField)
+{
+    grid.setReadOnly(true);
+    grid.setTitleSort(false); // the window sorts through ToggleGridSort, alternating per run
+    grid.setFooterVisible(true);
+    grid.setIndicatorVisible(false);
+    grid.setColor(GridColor);
+    if (RowHeight > 0)
+        grid.setRowHeight(RowHeight);
+    if (TitleHeight > 0)
+        grid.setTitleHeight(TitleHeight);
+    grid.setSelectedCellColor(SelectedCellColor);
+    if (alternateRows)
+        grid.setAlternateRowColor(QApplication::palette().color(QPalette::Button));
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        GridColumn *c = grid.column(i);
+        c->setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        c->setColor(c->isReadOnly() ? ReadOnlyColumnColor : EditableColumnColor);
+        if (c->formatMarker() != widgets::FormatMarker::None)
+            c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c->footerKind() == widgets::FooterKind::Sum && c->footerFormat().isEmpty())
+            c->setFooterFormat(QStringLiteral("0.00"));
+        if (c->formatMarker() == widgets::FormatMarker::MoneyWithCurrency && c->currencyField().isEmpty())
+            c->setCurrencyField(currencyField);
+    }
+    if (grid.columnCount() > 0) {
+        GridColumn *first = grid.column(0);
+        if (IndicatorColumnWidth > 0)
+            first->setWidth(IndicatorColumnWidth);
+        first->setColor(IndicatorColumnColor);
+        first->setReadOnly(true);
+    }
+}
+
+void ApplyDateFormats(DataGrid &grid)
+{
+    const db::DataSet *ds = grid.dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        GridColumn *c = grid.column(i);
+        const db::Field *f = c->fieldName().isEmpty() ? nullptr : ds->findField(c->fieldName());
+        if (f && f->type() == QMetaType::QDateTime && c->displayFormat().isEmpty())
+            c->setDisplayFormat(QStringLiteral("yyyy-mm-dd"));
+    }
+}
+
+void SelectFirstDataColumn(DataGrid &grid)
+{
+    for (int i = 2; i < grid.columnCount(); ++i) {
+        if (grid.column(i)->isVisible()) {
+            grid.setCurrentColumn(i);
+            return;
+        }
+    }
+}
+
+void TitleClickSort(DataGrid &grid, int column)
+{
+    GridColumn *c = grid.column(column);
+    db::DataSet *ds = grid.dataSet();
+    if (!c || c->fieldName().isEmpty() || !ds || !ds->isActive())
+        return;
+    const db::Field *f = ds->findField(c->fieldName());
+    if (!f || f->kind() == db::Field::Kind::Calculated)
+        return;
+    ToggleGridSort(c, ds);
+}
+
+bool HandleListKey(const QWidget &window, const QKeyEvent &event)
+{
+    if (event.key() == Qt::Key_F1) {
+        ShowHelp(window.objectName() + QStringLiteral(".htm"));
+        return true;
+    }
+    if (event.key() == Qt::Key_F4) {
+        ExecuteMainAction(QStringLiteral("Base_CalculatorAct"));
+        return true;
+    }
+    return false;
+}
+
+bool HasListPrintRight(const QString &printRightAction)
+{
+    return printRightAction.isEmpty() || MainActionEnabled(printRightAction);
+}
+
+gridexport::PrintSetup ListPrintSetup(const QString &caption, const QString &secondLine)
+{
+    gridexport::PrintSetup setup;
+    setup.headerLines = {caption};
+    if (!secondLine.isEmpty())
+        setup.headerLines << secondLine;
+    setup.footerLeft = CompanyPrintFooter(CompanyName, QDate::currentDate(), LoginUserName);
+    setup.fitToPageWidth = true;
+    setup.marginMm = 2;
+    return setup;
+}
+
+void RestoreListLayout(DataGrid &grid, const QString &file, const QString &section, bool fonts)
+{
+    widgets::GridLayoutStore(widgets::GridLayoutStore::configFile(file), section).restoreGrid(&grid, fonts);
+}
+
+void SaveListLayout(const DataGrid &grid, const QString &file, const QString &section, bool fonts)
+{
+    widgets::GridLayoutStore store(widgets::GridLayoutStore::configFile(file), section);
+    store.saveGrid(&grid, fonts);
+    store.save();
+}
+
+} // namespace listform

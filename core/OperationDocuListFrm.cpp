@@ -1,0 +1,302 @@
+#include "core/OperationDocuListFrm.h"
+#include "core/CaptionBarSkin.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/Edition.h"
+#include "core/GridHelpers.h"
+#include "core/GridOutput.h"
+#include "core/ListFormSupport.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "core/OperationDocuFrm.h"
+#include "core/Syst_Filter_ListRepUnt.h"
+#include "core/Syst_SettingUnt.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+const QString LayoutFile = QStringLiteral("MDRegSet.ini");
+
+struct BusyCursor
+{
+    BusyCursor() { SetBusyCursor(true); }
+    ~BusyCursor() { SetBusyCursor(false); }
+};
+
+// "TMarket_Order_DocuFrm" -> "Market_Order_DocuFrm": the rights carry the window's name.
+QString windowName(const QString &className)
+{
+    return className.startsWith(QLatin1Char('T')) ? className.mid(1) : className;
+}
+} // namespace
+
+struct TVazozodarir_OperationDocuListFrm::Private
+{
+    CaptionBarParts caption;
+    SavedBounds saved;
+    bool created = false;
+    bool shown = false;
+};
+
+TVazozodarir_OperationDocuListFrm::TVazozodarir_OperationDocuListFrm(QWidget *parent)
+    : QWidget(parent), d(new Private)
+{
+    setObjectName(QStringLiteral("Vazozodarir_OperationDocuListFrm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildComponents();
+}
+
+TVazozodarir_OperationDocuListFrm::~TVazozodarir_OperationDocuListFrm()
+{
+    delete d;
+}
+
+void TVazozodarir_OperationDocuListFrm::buildComponents()
+{
+    using namespace listform;
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    ActionList1 = new QObject(this);
+    ActionList1->setObjectName(QStringLiteral("ActionList1"));
+    actNew = ListAction(this, ActionList1, "actNew", QStringLiteral("新增"), QKeySequence(Qt::ALT | Qt::Key_A));
+    actSearch = ListAction(this, ActionList1, "actSearch", QStringLiteral("筛选"), QKeySequence(Qt::ALT | Qt::Key_S));
+    actRefresh = ListAction(this, ActionList1, "actRefresh", QStringLiteral("刷新"));
+    actPrint = ListAction(this, ActionList1, "actPrint", QStringLiteral("打印"), QKeySequence(Qt::ALT | Qt::Key_P));
+    actOut = ListAction(this, ActionList1, "actOut", QStringLiteral("导出Excel"), QKeySequence(Qt::ALT | Qt::Key_O));
+    actExit = ListAction(this, ActionList1, "actExit", QStringLiteral("退出"), QKeySequence(Qt::ALT | Qt::Key_X));
+    actSet = ListAction(this, ActionList1, "actSet", QStringLiteral("设置"));
+
+    Panel2 = ListPanel(this, "Panel2", FormColor, TopPanelHeight, &topShp, "topShp");
+    DBGridEh4 = new widgets::DataGrid(this);
+    DBGridEh4->setObjectName(QStringLiteral("DBGridEh4"));
+    AllDbs = new db::Query(this);
+    AllDbs->setObjectName(QStringLiteral("AllDbs"));
+    DBGridEh4->setDataSet(AllDbs);
+
+    BottomPnl = ListPanel(this, "BottomPnl", BottomPanelColor, BottomPanelHeight);
+    AddBtn = ListButton(BottomPnl, "AddBtn", QStringLiteral("新增"));
+    ExitBtn = ListButton(BottomPnl, "ExitBtn", QStringLiteral("刷新"));
+    SeachBtn = ListButton(BottomPnl, "SeachBtn", QStringLiteral("功能"), QStringLiteral("功能菜单"));
+    auto *buttons = new QHBoxLayout(BottomPnl);
+    buttons->setContentsMargins(15, 8, 15, 8);
+    buttons->setSpacing(10);
+    buttons->addWidget(AddBtn);
+    buttons->addWidget(ExitBtn);
+    buttons->addStretch();
+    buttons->addWidget(SeachBtn);
+
+    FunPop = new QMenu(this);
+    FunPop->setObjectName(QStringLiteral("FunPop"));
+    auto item = [this](QAction *act, const char *name, const QString &text) {
+        QAction *i = FunPop->addAction(text.isEmpty() ? act->text() : text);
+        i->setObjectName(QLatin1String(name));
+        connect(i, &QAction::triggered, act, &QAction::trigger);
+        connect(act, &QAction::enabledChanged, i, &QAction::setEnabled);
+    };
+    item(actSearch, "filterItm", {});
+    item(actOut, "OutItm", QStringLiteral("导出"));
+    item(actPrint, "PrintItm", {});
+    item(actSet, "SetItm", {});
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(Panel2);
+    outer->addWidget(DBGridEh4, 1);
+    outer->addWidget(BottomPnl);
+
+    connect(actNew, &QAction::triggered, this, [this] { actNewExecute(); });
+    connect(AddBtn, &QToolButton::clicked, actNew, &QAction::trigger);
+    connect(actNew, &QAction::enabledChanged, AddBtn, &QWidget::setEnabled);
+    connect(actSearch, &QAction::triggered, this, [this] { actSearchExecute(); });
+    connect(actRefresh, &QAction::triggered, this, [this] { actRefreshExecute(); });
+    connect(ExitBtn, &QToolButton::clicked, actRefresh, &QAction::trigger);
+    connect(actPrint, &QAction::triggered, this, [this] { actPrintExecute(); });
+    connect(actOut, &QAction::triggered, this, [this] { actOutExecute(); });
+    connect(actSet, &QAction::triggered, this, [this] { actSetExecute(); });
+    connect(actExit, &QAction::triggered, this, &QWidget::close);
+    connect(SeachBtn, &QToolButton::clicked, this, [this] { FunPop->popup(SeachBtn->mapToGlobal(QPoint(0, 20))); });
+    connect(DBGridEh4, &widgets::DataGrid::titleClicked, this, [this](int column) { TitleClick(column); });
+    // A press inside column 1 opens the bill, a double click anywhere.
+    connect(DBGridEh4, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &pos) {
+        if (IsXInColumn(*DBGridEh4, 1, pos.x()))
+            OpenCurrentBill();
+    });
+    connect(DBGridEh4, &widgets::DataGrid::cellDoubleClicked, this, [this](int, int) { OpenCurrentBill(); });
+    connect(DBGridEh4, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) { listform::HandleListKey(*this, *e); });
+}
+
+void TVazozodarir_OperationDocuListFrm::FormCreate()
+{
+    if (d->created)
+        return;
+    d->created = true;
+    listform::StyleListGrid(*DBGridEh4, true, CurrencyField);
+    BuildFormCaptionBar(this, d->caption, d->saved);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, FormColor);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    resize(900, 580);
+    onFormCreate();
+}
+
+void TVazozodarir_OperationDocuListFrm::FormShow()
+{
+    FormCreate();
+    if (IsSimpleEdition()) {
+        if (const QScreen *s = screen())
+            setGeometry(QRect(QPoint(0, 0), s->size()));
+    }
+    listform::RestoreListLayout(*DBGridEh4, LayoutFile, objectName(), false);
+    if (!ListSQL.isEmpty()) {
+        SetDataSetSQL(*AllDbs, ListSQL, ListParams);
+        AllDbs->open();
+    }
+    listform::ApplyDateFormats(*DBGridEh4);
+    listform::SelectFirstDataColumn(*DBGridEh4);
+    actNew->setEnabled(MainActionEnabled(addRightName()));
+    onFormShow();
+}
+
+QString TVazozodarir_OperationDocuListFrm::addRightName() const
+{
+    return windowName(DocumentFormClass) + QStringLiteral("_AddAct");
+}
+
+QString TVazozodarir_OperationDocuListFrm::printRightName() const
+{
+    return PrintRight.isEmpty() ? windowName(DocumentFormClass) + QStringLiteral("_PrintAct") : PrintRight;
+}
+
+TVazozodarir_OperationDocuFrm *TVazozodarir_OperationDocuListFrm::DocumentForm()
+{
+    return qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(DocumentFormClass));
+}
+
+void TVazozodarir_OperationDocuListFrm::showDocument(TVazozodarir_OperationDocuFrm *doc)
+{
+    DialogService::current().execModal(doc);
+    onDocumentClosed();
+}
+
+void TVazozodarir_OperationDocuListFrm::openBillInDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo)
+{
+    TMasterDetailDataSet *md = doc->MasterDetailDataSet1;
+    if (!IsSimpleEdition() || !IsPlainIdentifier(md->MasterTableName) || !IsPlainIdentifier(md->KeyField)) {
+        doc->OpenBill(billNo);
+        return;
+    }
+    // The simple edition's document steps through the bills made since the start of last month,
+    // positioned on the clicked one; a bill outside that span is opened alone.
+    md->OpenMaster(QStringLiteral("select * from %1 where fdatMakeDate >= :fromDay and fdatMakeDate < :dayAfter "
+                                  "order by %2")
+                       .arg(md->MasterTableName, md->KeyField),
+                   {{QStringLiteral("fromDay"), LastMonthStartDate}, {QStringLiteral("dayAfter"), PeriodEndDate.addDays(1)}});
+    db::DataSet *master = doc->master();
+    if (!master->locate(md->KeyField, billNo)) {
+        doc->OpenBill(billNo);
+        return;
+    }
+    doc->ApplyBillState(doc->StateField.isEmpty() ? QString()
+                                                  : master->value(doc->StateField).toString().trimmed());
+}
+
+bool TVazozodarir_OperationDocuListFrm::OpenCurrentBill()
+{
+    if (!AllDbs->isActive() || AllDbs->isEmpty())
+        return false;
+    TVazozodarir_OperationDocuFrm *doc = nullptr;
+    {
+        BusyCursor busy;
+        doc = DocumentForm();
+        if (!doc)
+            return false;
+        openBillInDocument(doc, AllDbs->value(DocKeyField).toString().trimmed());
+    }
+    showDocument(doc);
+    return true;
+}
+
+void TVazozodarir_OperationDocuListFrm::actNewExecute()
+{
+    if (!actNew->isEnabled())
+        return;
+    TVazozodarir_OperationDocuFrm *doc = DocumentForm();
+    if (!doc)
+        return;
+    if (!doc->master()->isActive())
+        doc->OpenBill(QString());
+    if (!doc->master()->append())
+        return;
+    showDocument(doc);
+    // The new bill belongs in the list the user returns to.
+    if (AllDbs->isActive())
+        Reopen(*AllDbs);
+}
+
+void TVazozodarir_OperationDocuListFrm::actRefreshExecute()
+{
+    AllDbs->setFiltered(false);
+    Reopen(*AllDbs);
+}
+
+void TVazozodarir_OperationDocuListFrm::actSearchExecute()
+{
+    RunListFilter(*DBGridEh4, FilterSource, FilterCondition, true);
+    listform::ApplyDateFormats(*DBGridEh4);
+}
+
+bool TVazozodarir_OperationDocuListFrm::actPrintExecute()
+{
+    return ListPrintGrid(*DBGridEh4, listform::ListPrintSetup(windowTitle(), QString()),
+                         QStringLiteral("打印") + windowTitle(), listform::HasListPrintRight(printRightName()));
+}
+
+bool TVazozodarir_OperationDocuListFrm::actOutExecute()
+{
+    return ListExportGrid(*DBGridEh4, QStringLiteral("导出") + windowTitle(),
+                          listform::HasListPrintRight(printRightName()));
+}
+
+void TVazozodarir_OperationDocuListFrm::actSetExecute()
+{
+    RunColumnSettings(*DBGridEh4, false);
+}
+
+void TVazozodarir_OperationDocuListFrm::TitleClick(int column)
+{
+    listform::TitleClickSort(*DBGridEh4, column);
+}
+
+void TVazozodarir_OperationDocuListFrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!d->shown) {
+        d->shown = true;
+        FormShow();
+    }
+}
+
+void TVazozodarir_OperationDocuListFrm::closeEvent(QCloseEvent *event)
+{
+    if (d->shown)
+        listform::SaveListLayout(*DBGridEh4, LayoutFile, objectName(), false);
+    QWidget::closeEvent(event);
+}
+
+void TVazozodarir_OperationDocuListFrm::keyPressEvent(QKeyEvent *event)
+{
+    if (!listform::HandleListKey(*this, *event))
+        QWidget::keyPressEvent(event);
+}

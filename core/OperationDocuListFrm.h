@@ -1,0 +1,95 @@
+#pragma once
+// The base window of the document lists: a read-only grid of the bills of one document type
+// that opens its document window on a click, adds new bills, filters, prints, exports and lets
+// the user choose columns. A derived list sets its caption, DocumentFormClass, DocKeyField,
+// ListSQL, FilterSource (and FilterCondition, CurrencyField) and its columns in its
+// constructor, then calls FormCreate(); the rest is here. Its operations run in a fixed order
+// and call the derived window's hooks after their own work.
+#include <QVariantMap>
+#include <QWidget>
+
+class QAction;
+class QFrame;
+class QMenu;
+class QToolButton;
+class TVazozodarir_OperationDocuFrm;
+namespace db {
+class Query;
+}
+namespace widgets {
+class DataGrid;
+}
+
+class TVazozodarir_OperationDocuListFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TVazozodarir_OperationDocuListFrm(QWidget *parent = nullptr);
+    ~TVazozodarir_OperationDocuListFrm() override;
+
+    // ---- components (objectName = member name) ----
+    QFrame *Panel2 = nullptr;
+    QFrame *topShp = nullptr;
+    widgets::DataGrid *DBGridEh4 = nullptr;
+    db::Query *AllDbs = nullptr; // the list dataset the grid shows
+    QFrame *BottomPnl = nullptr;
+    QToolButton *AddBtn = nullptr;
+    QToolButton *ExitBtn = nullptr; // runs actRefresh
+    QToolButton *SeachBtn = nullptr;
+    QObject *ActionList1 = nullptr;
+    QAction *actNew = nullptr;
+    QAction *actSearch = nullptr;
+    QAction *actRefresh = nullptr;
+    QAction *actPrint = nullptr;
+    QAction *actOut = nullptr;
+    QAction *actExit = nullptr;
+    QAction *actSet = nullptr;
+    QMenu *FunPop = nullptr;
+
+    // ---- fields set by the derived list ----
+    QString DocumentFormClass; // registered class name of the document window
+    QString DocKeyField;       // key column of the listed bills
+    QString ListSQL;           // the list statement, opened at show
+    QVariantMap ListParams;    // its bound values
+    QString FilterSource;      // table or view the filter selects from
+    QString FilterCondition;   // appended to every filter; empty: none
+    QString CurrencyField;     // text shown after amounts of currency columns
+    // The main window's right that allows printing and exporting; empty: the document
+    // window's print right ("<document>_PrintAct").
+    QString PrintRight;
+
+    // ---- operations ----
+    void FormCreate();
+    void FormShow();
+    void actNewExecute();
+    // Opens the bill of the current row in the document window; false when the list is empty.
+    bool OpenCurrentBill();
+    void actRefreshExecute();
+    void actSearchExecute();
+    bool actPrintExecute();
+    bool actOutExecute();
+    void actSetExecute();
+    void TitleClick(int column);
+
+    // The document window (made through the window registry at the first use).
+    TVazozodarir_OperationDocuFrm *DocumentForm();
+    QString addRightName() const;
+    QString printRightName() const;
+
+protected:
+    virtual void onFormCreate() {}
+    virtual void onFormShow() {}
+    // After a bill window closed (opened or new).
+    virtual void onDocumentClosed() {}
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildComponents();
+    void showDocument(TVazozodarir_OperationDocuFrm *doc);
+    void openBillInDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo);
+    struct Private;
+    Private *d;
+};
