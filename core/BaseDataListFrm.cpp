@@ -12,6 +12,7 @@
 #include "core/Syst_SettingUnt.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridLayoutStore.h"
 #include <QAction>
@@ -200,7 +201,10 @@ void TVazozodarir_BaseDataListFrm::FormCreate()
     paint(Panel1, FormColor);
     paint(Panel2, BottomPanelColor);
     paint(this, FormColor);
-    Panel1->setFixedHeight(std::max(TopPanelHeight, 4));
+    // The caption bar sits above the window's content here, so the top strip keeps only what
+    // the bar does not already cover.
+    const int barHeight = CaptionBarParts.bar ? CaptionBarParts.bar->height() : 0;
+    Panel1->setFixedHeight(std::max(TopPanelHeight - barHeight, 2));
     Panel2->setFixedHeight(std::max(BottomPanelHeight, 30));
     onFormCreate();
 }
