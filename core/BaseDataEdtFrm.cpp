@@ -7,7 +7,9 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include <QAction>
+#include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -94,6 +96,10 @@ void TVazozodarir_BaseDataEdtFrm::FormCreate()
     // The bottom strip ends the window; a derived card puts its edits above it.
     if (auto *box = qobject_cast<QBoxLayout *>(layout())) {
         box->addWidget(bottomPnl);
+    } else if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+        grid->addWidget(bottomPnl, grid->rowCount(), 0, 1, -1);
+    } else if (auto *form = qobject_cast<QFormLayout *>(layout())) {
+        form->addRow(bottomPnl);
     } else if (!layout()) {
         auto *outer = new QVBoxLayout(this);
         outer->addStretch();

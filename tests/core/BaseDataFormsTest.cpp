@@ -1,5 +1,6 @@
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/Edition.h"
 #include "core/GridOutput.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -332,6 +333,27 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
         QVERIFY2(text.contains(QStringLiteral("O'Brien 胶版")) && text.contains(QStringLiteral("100% 再生纸")), qPrintable(text));
+    }
+
+    void simpleEditionHasAButtonForEachCommand_data()
+    {
+        QTest::addColumn<bool>("simple");
+        QTest::newRow("full") << false;
+        QTest::newRow("simple") << true;
+    }
+    void simpleEditionHasAButtonForEachCommand()
+    {
+        QFETCH(bool, simple);
+        SetEdition(simple ? Edition::Simple : Edition::Full);
+        db::Query items;
+        TTestItemListFrm list(&items, nullptr);
+        SetEdition(Edition::Full);
+        for (QToolButton *b : {list.sbtn_search, list.sbtn_set, list.sbtn_out, list.sbtn_print})
+            QCOMPARE(b->isVisibleTo(&list), simple);
+        QCOMPARE(list.FunBtn->isVisibleTo(&list), !simple);
+        QCOMPARE(list.sbtn_new->text(), simple ? QStringLiteral("增加") : QStringLiteral("新增"));
+        QCOMPARE(list.sbtn_out->text(), simple ? QStringLiteral("导出Excel") : QStringLiteral("导出"));
+        QCOMPARE(list.sbtn_set->text(), simple ? QStringLiteral("显示设置") : QStringLiteral("设置"));
     }
 
     void functionMenuAndSettings()
