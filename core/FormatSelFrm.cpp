@@ -1,0 +1,272 @@
+#include "core/FormatSelFrm.h"
+#include "core/BaseFormParts.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/Edition.h"
+#include "core/GridHelpers.h"
+#include "core/LoginContext.h"
+#include "core/MasterDetailDataSet.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridLayoutStore.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+const QString LayoutFileName = QStringLiteral("SelSet.ini");
+
+template<class T>
+T *named(T *object, const char *name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+widgets::GridLayoutStore layoutStore(const QWidget *w)
+{
+    return widgets::GridLayoutStore(widgets::GridLayoutStore::configFile(LayoutFileName), w->objectName());
+}
+
+// Whether the row's search field matches the typed text: a number field by equal value, any
+// other field by the text appearing in it (letter case ignored).
+bool findMatches(const db::Field &f, const QString &text, bool numberText, double number)
+{
+    if (f.type() == QMetaType::Double) {
+        if (!numberText || f.isNull())
+            return false;
+        return std::abs(f.asFloat() - number) < 1e-9;
+    }
+    return f.asString().contains(text, Qt::CaseInsensitive);
+}
+} // namespace
+
+TVazozodarir_FormatSelFrm::TVazozodarir_FormatSelFrm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Vazozodarir_FormatSelFrm"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildComponents();
+}
+
+TVazozodarir_FormatSelFrm::~TVazozodarir_FormatSelFrm() = default;
+
+void TVazozodarir_FormatSelFrm::buildComponents()
+{
+    resize(520, 400);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    Panel1 = named(new QFrame(this), "Panel1");
+    Panel1->setAutoFillBackground(true);
+    auto *top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(8, 2, 8, 2);
+    Label1 = named(new QLabel(QStringLiteral("查找"), Panel1), "Label1");
+    Edit1 = named(new QLineEdit(Panel1), "Edit1");
+    Edit1->setAttribute(Qt::WA_InputMethodEnabled, true);
+    top->addWidget(Label1);
+    top->addWidget(Edit1, 1);
+
+    SelGrd = named(new widgets::DataGrid(this), "SelGrd");
+    SelGrd->setReadOnly(true);
+    SelGrd->setRowSelect(true);
+    SelGrd->setMultiSelect(true);
+    SelGrd->setAllowAppend(false);
+    SelGrd->setAllowInsert(false);
+    SelGrd->setAllowDelete(false);
+    SelGrd->setFooterVisible(false);
+
+    Panel2 = named(new QFrame(this), "Panel2");
+    Panel2->setAutoFillBackground(true);
+    auto *bottom = new QHBoxLayout(Panel2);
+    bottom->setContentsMargins(8, 4, 8, 4);
+    BtnOk = named(new QPushButton(QStringLiteral("确定"), Panel2), "BtnOk");
+    CancelBtn = named(new QPushButton(QStringLiteral("取消"), Panel2), "CancelBtn");
+    NewBtn = named(new QPushButton(QStringLiteral("新记录"), Panel2), "NewBtn");
+    for (QPushButton *b : {BtnOk, CancelBtn, NewBtn})
+        b->setAutoDefault(false);
+    bottom->addWidget(NewBtn);
+    bottom->addStretch();
+    bottom->addWidget(BtnOk);
+    bottom->addWidget(CancelBtn);
+
+    outer->addWidget(Panel1);
+    outer->addWidget(SelGrd, 1);
+    outer->addWidget(Panel2);
+
+    SelSrc = named(new TDataSource(this), "SelSrc");
+    connect(SelSrc, &TDataSource::dataSetChanged, this, [this] { SelGrd->setDataSet(SelSrc->dataSet()); });
+
+    connect(BtnOk, &QPushButton::clicked, this, [this] { done(Accepted); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(Edit1, &QLineEdit::returnPressed, this, [this] { SelGrd->setFocus(); });
+    Edit1->installEventFilter(this);
+    connect(SelGrd, &widgets::DataGrid::cellDoubleClicked, this, [this](int, int) { BtnOk->click(); });
+    connect(SelGrd, &widgets::DataGrid::titleClicked, this, [this](int column) { SelGrdTitleClick(column); });
+    connect(SelGrd, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            e->accept();
+            BtnOk->click();
+        }
+    });
+}
+
+db::DataSet *TVazozodarir_FormatSelFrm::dataSet() const
+{
+    return SelSrc->dataSet();
+}
+
+void TVazozodarir_FormatSelFrm::FormCreate()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    if (SelGrd->dataSet() != dataSet())
+        SelGrd->setDataSet(dataSet());
+    layoutStore(this).restoreBounds(this);
+    StyleListGrid(SelGrd, true);
+    if (PickerSQL.trimmed().isEmpty()) {
+        // A picker without its query says so once and stays unstyled.
+        ShowMsg(QStringLiteral("没有指定SQL语句"));
+        onFormCreate();
+        return;
+    }
+    m_setUp = true;
+    BuildBaseCaptionBar(this, CaptionBarParts, SavedBounds);
+    SelGrd->setColor(ReadOnlyColumnColor);
+    QPalette p1 = Panel1->palette();
+    p1.setColor(QPalette::Window, FormColor);
+    Panel1->setPalette(p1);
+    Panel1->setFixedHeight(std::max(TopPanelHeight, 28));
+    QPalette p2 = Panel2->palette();
+    p2.setColor(QPalette::Window, BottomPanelColor);
+    Panel2->setPalette(p2);
+    Panel2->setFixedHeight(std::max(BottomPanelHeight, 34));
+    QPalette pw = palette();
+    pw.setColor(QPalette::Window, FormColor);
+    setPalette(pw);
+    onFormCreate();
+}
+
+void TVazozodarir_FormatSelFrm::FormShow()
+{
+    Edit1->clear();
+    SelGrd->clearTicks();
+    if (db::DataSet *ds = dataSet(); ds && !PickerSQL.trimmed().isEmpty()) {
+        SetDataSetSQL(*ds, PickerSQL, PickerParams);
+        ds->setFiltered(false);
+        Reopen(*ds);
+        ApplyListDateFormats(SelGrd);
+    }
+    layoutStore(this).restoreBounds(this);
+    if (Edit1->isVisible())
+        Edit1->setFocus();
+    onFormShow();
+}
+
+void TVazozodarir_FormatSelFrm::Edit1Change()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    const QString text = Edit1->text().trimmed();
+    if (text.isEmpty()) {
+        ds->setFiltered(false);
+        return;
+    }
+    const db::Field *f = ds->findField(FindField);
+    if (!f) {
+        // The derived picker named no field of its query: nothing to search in.
+        ds->setFiltered(false);
+        return;
+    }
+    const QString name = f->name();
+    bool numberText = false;
+    const double number = text.toDouble(&numberText);
+    ds->setFilterFunction([name, text, numberText, number](const db::DataSet &row) {
+        return findMatches(*row.fieldByName(name), text, numberText, number);
+    });
+    ds->setFiltered(true);
+}
+
+void TVazozodarir_FormatSelFrm::SelGrdTitleClick(int column)
+{
+    db::DataSet *ds = dataSet();
+    widgets::GridColumn *c = SelGrd->column(column);
+    if (!ds || !ds->isActive() || !c || c->fieldName().isEmpty())
+        return;
+    const db::Field *f = ds->findField(c->fieldName());
+    if (f && f->kind() == db::Field::Kind::Data)
+        ToggleGridSort(c, ds);
+}
+
+QVariantList TVazozodarir_FormatSelFrm::tickedValues(const QString &field) const
+{
+    QVariantList out;
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return out;
+    const int idx = ds->fieldIndex(field);
+    if (idx < 0)
+        return out;
+    const QList<qint64> ticked = SelGrd->tickedBookmarks();
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        if (ticked.contains(ds->bookmarkAt(r)))
+            out << ds->valueAt(r, idx);
+    }
+    return out;
+}
+
+void TVazozodarir_FormatSelFrm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        FormCreate();
+        if (IsSimpleEdition())
+            Edit1->setAttribute(Qt::WA_InputMethodEnabled, true);
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TVazozodarir_FormatSelFrm::done(int result)
+{
+    // The window's place and size are kept for the next showing.
+    widgets::GridLayoutStore store = layoutStore(this);
+    store.saveBounds(this);
+    store.save();
+    QDialog::done(result);
+}
+
+void TVazozodarir_FormatSelFrm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        // Esc is the new-entry button's key; where a picker gives it no action, nothing happens.
+        NewBtn->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (focusWidget() == Edit1) {
+            SelGrd->setFocus();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TVazozodarir_FormatSelFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit1 && event->type() == QEvent::FocusIn) {
+        QPalette p = Edit1->palette();
+        p.setColor(QPalette::Base, ColorFromBgr(0x9CF3FF));
+        Edit1->setPalette(p);
+    }
+    return QDialog::eventFilter(watched, event);
+}

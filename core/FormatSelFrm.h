@@ -1,0 +1,77 @@
+#pragma once
+// The picker: a searchable, sortable grid over one query from which the caller takes the current
+// record, or the ticked rows, after the user confirmed with OK. A derived picker creates its
+// query, binds SelSrc to it, adds the grid's columns, sets PickerSQL (with PickerParams for its
+// values) and FindField in its constructor, and then calls FormCreate().
+//
+// The find edit filters in the program: the typed text is matched as a substring of the search
+// field's text, or as a number on a number field, so no typed character reaches an SQL text.
+#include "core/CaptionBarSkin.h"
+#include <QDialog>
+#include <QVariantMap>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDataSource;
+namespace db {
+class DataSet;
+}
+namespace widgets {
+class DataGrid;
+}
+
+class TVazozodarir_FormatSelFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TVazozodarir_FormatSelFrm(QWidget *parent = nullptr);
+    ~TVazozodarir_FormatSelFrm() override;
+
+    // ---- components (objectName = member name) ----
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    widgets::DataGrid *SelGrd = nullptr;
+    TDataSource *SelSrc = nullptr;
+    QFrame *Panel2 = nullptr;
+    QPushButton *BtnOk = nullptr;
+    QPushButton *CancelBtn = nullptr;
+    QPushButton *NewBtn = nullptr; // no action here; Esc presses it
+
+    // ---- fields set by the derived picker ----
+    QString PickerSQL;
+    QVariantMap PickerParams;
+    QString FindField;
+    ::SavedBounds SavedBounds;
+    ::CaptionBarParts CaptionBarParts;
+
+    // The picker's query (SelSrc's dataset).
+    db::DataSet *dataSet() const;
+
+    // ---- operations ----
+    void FormCreate();
+    // Clears the search and the ticks and reloads the query.
+    void FormShow();
+    // Filters the rows by the find text (an empty or blank text shows all).
+    void Edit1Change();
+    void SelGrdTitleClick(int column);
+
+    // The ticked rows' values of a field, in the order shown; empty when nothing is ticked.
+    QVariantList tickedValues(const QString &field) const;
+
+protected:
+    virtual void onFormCreate() {}
+    virtual void onFormShow() {}
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildComponents();
+    bool m_created = false;
+    bool m_setUp = false;
+};
