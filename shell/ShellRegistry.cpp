@@ -4,6 +4,7 @@
 #include "core/WindowRegistry.h"
 #include "printing/Choice_ReportUnt.h"
 #include "printing/ReportTools.h"
+#include "shell/UserDefine_SendMsgUnt.h"
 
 #ifdef TAVREL_HAVE_NAV_PANELS
 #include "shell/Xtdh_Panels.h"
@@ -15,6 +16,8 @@ void RegisterShellWindows()
 #ifdef TAVREL_HAVE_NAV_PANELS
     RegisterNavigationPanels();
 #endif
+    // Internal messages and their attachment viewer.
+    RegisterMessageWindows();
     // The print-template chooser; documents open it through ShowReportChoice with their bill.
     RegisterWindow(QStringLiteral("TChoice_ReportFrm"), WindowKind::Edit, [] { return EnsureReportChoice(); });
     // The report designer and the backup behind the main window's tools.
