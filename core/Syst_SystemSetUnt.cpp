@@ -8,6 +8,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
@@ -117,6 +118,18 @@ const RawOption Raw[] = {
 };
 
 QString str(const char *s) { return QString::fromUtf8(s); }
+
+// Dates read as text on SQLite: shown in the given form on both engines.
+void showDate(widgets::GridColumn *c, const QString &format)
+{
+    c->setTextHook([format](int, const QVariant &v) {
+        if (v.isNull())
+            return QString();
+        const QDateTime dt = db::Field::parseDateTime(v);
+        return dt.isValid() ? dt.toString(format) : v.toString();
+    });
+}
+
 } // namespace
 
 QList<SystemOptionDef> SystemOptions(Edition edition)
@@ -190,13 +203,15 @@ TSyst_SystemSetFrm::TSyst_SystemSetFrm(QWidget *parent) : QDialog(parent), m_edi
     KjqjGrd->setFooterVisible(false);
     KjqjGrd->setDataSet(KjqjQry);
     KjqjGrd->addColumn(QStringLiteral("fstrPeriodID"), QStringLiteral("会计期间"), 80)->setReadOnly(true);
-    KjqjGrd->addColumn(QStringLiteral("fdatStart"), QStringLiteral("从"), 100)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    KjqjGrd->addColumn(QStringLiteral("fdatEnd"), QStringLiteral("到"), 100)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    showDate(KjqjGrd->addColumn(QStringLiteral("fdatStart"), QStringLiteral("从"), 100), QStringLiteral("yyyy-MM-dd"));
+    showDate(KjqjGrd->addColumn(QStringLiteral("fdatEnd"), QStringLiteral("到"), 100), QStringLiteral("yyyy-MM-dd"));
     auto *used = KjqjGrd->addColumn(QStringLiteral("fstrIsUsed"), QStringLiteral("启用"), 50);
     used->setCheckBoxes(true);
     used->setReadOnly(true);
     KjqjGrd->addColumn(QStringLiteral("fstrCheckName"), QStringLiteral("结帐人员"), 80)->setReadOnly(true);
-    KjqjGrd->addColumn(QStringLiteral("fdatJz"), QStringLiteral("结帐日期"), 100)->setReadOnly(true);
+    auto *closedOn = KjqjGrd->addColumn(QStringLiteral("fdatJz"), QStringLiteral("结帐日期"), 100);
+    closedOn->setReadOnly(true);
+    showDate(closedOn, QStringLiteral("yyyy-MM-dd"));
     DeleteItm = new QAction(QStringLiteral("删除"), this);
     DeleteItm->setObjectName(QStringLiteral("DeleteItm"));
     KjqjGrd->setContextMenuPolicy(Qt::ActionsContextMenu);

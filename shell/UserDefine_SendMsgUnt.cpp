@@ -71,16 +71,27 @@ void openQuery(db::Query &q, const QString &sql, const QVariantMap &params)
     q.open();
 }
 
+// Dates read as text on SQLite: shown in the given form on both engines.
+void showDate(widgets::GridColumn *c, const QString &format)
+{
+    c->setTextHook([format](int, const QVariant &v) {
+        if (v.isNull())
+            return QString();
+        const QDateTime dt = db::Field::parseDateTime(v);
+        return dt.isValid() ? dt.toString(format) : v.toString();
+    });
+}
+
 void addDataColumns(widgets::DataGrid *g)
 {
     g->addColumn(QStringLiteral("fintOrder"), QStringLiteral("#"), 30);
     g->addColumn(QStringLiteral("fstrSendUserID"), QStringLiteral("编号"), 70);
     g->addColumn(QStringLiteral("fstrSendUser"), QStringLiteral("名称"), 90);
     g->addColumn(QStringLiteral("fstrBillNumber"), QStringLiteral("单据号"), 110);
-    g->addColumn(QStringLiteral("FDatBillDate"), QStringLiteral("日期"), 80)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    showDate(g->addColumn(QStringLiteral("FDatBillDate"), QStringLiteral("日期"), 80), QStringLiteral("yyyy-MM-dd"));
     g->addColumn(QStringLiteral("fstrToName"), QStringLiteral("客户"), 100);
     g->addColumn(QStringLiteral("fstrMingXi"), QStringLiteral("备注"), 160);
-    g->addColumn(QStringLiteral("fdatQixi"), QStringLiteral("起息日"), 80)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    showDate(g->addColumn(QStringLiteral("fdatQixi"), QStringLiteral("起息日"), 80), QStringLiteral("yyyy-MM-dd"));
 }
 
 QPushButton *button(const QString &name, const QString &text)
@@ -550,7 +561,7 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : QDialog(parent
     resize(760, 540);
     auto listColumns = [](widgets::DataGrid *g) {
         g->addColumn(QStringLiteral("fstrCal1"), QStringLiteral("主题"), 260);
-        g->addColumn(QStringLiteral("fdatSend"), QStringLiteral("日期"), 130)->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
+        showDate(g->addColumn(QStringLiteral("fdatSend"), QStringLiteral("日期"), 130), QStringLiteral("yyyy-MM-dd hh:mm"));
     };
     MasterQry = query(this, QStringLiteral("MasterQry"));
     TopGrd = readOnlyGrid(QStringLiteral("TopGrd"), MasterQry);
@@ -582,7 +593,7 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : QDialog(parent
     RecipQry = query(this, QStringLiteral("RecipQry"));
     bottomGrd2 = readOnlyGrid(QStringLiteral("bottomGrd2"), RecipQry);
     bottomGrd2->addColumn(QStringLiteral("fstr3"), QStringLiteral("到"), 120);
-    bottomGrd2->addColumn(QStringLiteral("fdatSend"), QStringLiteral("日期"), 130)->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
+    showDate(bottomGrd2->addColumn(QStringLiteral("fdatSend"), QStringLiteral("日期"), 130), QStringLiteral("yyyy-MM-dd hh:mm"));
     auto *sent = new QSplitter(Qt::Vertical);
     sent->addWidget(top2Grd);
     sent->addWidget(bottomGrd2);
