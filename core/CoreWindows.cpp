@@ -3,6 +3,8 @@
 #include "core/Syst_BillSetEdtUnt.h"
 #include "core/Syst_Filter_ListRepUnt.h"
 #include "core/Syst_SettingUnt.h"
+#include "core/Syst_SystemSetUnt.h"
+#include "core/Syst_UserSetUnt.h"
 #include "core/WindowRegistry.h"
 
 void RegisterCoreWindows()
@@ -10,4 +12,7 @@ void RegisterCoreWindows()
     RegisterWindow(BillFormatDialogClass, WindowKind::Edit, [] { return new TSyst_BillSetEdtFrm; });
     RegisterWindow(QStringLiteral("TSyst_SettingFrm"), WindowKind::Edit, [] { return new TSyst_SettingFrm; });
     RegisterWindow(QStringLiteral("TSyst_Filter_ListRepFrm"), WindowKind::List, [] { return new TSyst_Filter_ListRepFrm; });
+    // System options with account periods, and this workstation's settings (both editions).
+    RegisterWindow(QStringLiteral("TSyst_SystemSetFrm"), WindowKind::Edit, [] { return new TSyst_SystemSetFrm; });
+    RegisterWindow(QStringLiteral("TSyst_UserSetFrm"), WindowKind::Edit, [] { return new TSyst_UserSetFrm; });
 }

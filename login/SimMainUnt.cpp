@@ -748,7 +748,7 @@ void TSimMainFrm::showMessageNotice()
         return;
     int count = 0;
     try {
-        auto q = DM->CON.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where fstr3 = :u"),
+        auto q = DM->CON.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where fstr3 = :u and fbitSentCopy = 0"),
                                    {{QStringLiteral("u"), LoginUserName}});
         if (q.next())
             count = q.value(0).toInt();

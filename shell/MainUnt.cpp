@@ -1383,7 +1383,7 @@ int TMainFrm::unreadMessageCount(const QString &userName)
         return -1;
     if (con->tableColumns(QStringLiteral("Base_SendMsgMaster")).isEmpty())
         return -1;
-    return int(QueryFloat(QStringLiteral("select count(*) as n from Base_SendMsgMaster where fstr3 = :u"),
+    return int(QueryFloat(QStringLiteral("select count(*) as n from Base_SendMsgMaster where fstr3 = :u and fbitSentCopy = 0"),
                           QStringLiteral("n"), {{QStringLiteral("u"), userName}}));
 }
 

@@ -116,6 +116,8 @@ public:
     // Shows count in the message notice, plays the message tone and starts the blink; an empty
     // notice for count <= 0.
     void showMessageNotice(int count);
+    // The message list calls it after a deletion: the notice starts over.
+    Q_INVOKABLE void resetMessageNotice() { showMessageNotice(0); }
     // Sets the strip entry n (1 … 7) as selected and executes its action, as a click does.
     void selectStripEntry(int n);
     // The selected strip entry, 0 for none.

@@ -5,6 +5,7 @@
 #include "core/WindowRegistry.h"
 #include "printing/Choice_ReportUnt.h"
 #include "printing/ReportTools.h"
+#include "shell/UserDefine_SendMsgUnt.h"
 
 #ifdef TAVREL_HAVE_NAV_PANELS
 #include "shell/Xtdh_Panels.h"
@@ -16,6 +17,8 @@ void RegisterShellWindows()
 #ifdef TAVREL_HAVE_NAV_PANELS
     RegisterNavigationPanels();
 #endif
+    // Internal messages and their attachment viewer.
+    RegisterMessageWindows();
     // The print-template chooser; documents open it through ShowReportChoice with their bill.
     RegisterWindow(QStringLiteral("TChoice_ReportFrm"), WindowKind::Edit, [] { return EnsureReportChoice(); });
     TVazozodarir_OperationDocuFrm::SetReportChoice([](const QString &form, const QString &caption, const QString &master,

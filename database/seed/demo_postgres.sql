@@ -192,3 +192,19 @@ insert into UserPowerTable (IdUser, Modulo, ObjName) values
     (2, 'NewProject', 'M_Wq_ywd_wshAct'), (2, 'NewProject', 'M_wq_ckd_wkpAct'), (2, 'NewProject', 'M_WqysAct'), (2, 'NewProject', 'M_Wq_ywd_wscAct'), (2, 'NewProject', 'M_WqWxdAct'), (2, 'NewProject', 'M_WqsodAct'), (2, 'NewProject', 'M_Wq_rkd_wkpAct'), (2, 'NewProject', 'M_WqyfAct'),
     (2, 'NewProject', 'M_G'), (2, 'NewProject', 'M_WarningFrm_0Act'), (2, 'NewProject', 'M_WarningFrm_1Act'), (2, 'NewProject', 'M_WarningFrm_2Act'), (2, 'NewProject', 'M_WarningFrm_3Act'), (2, 'NewProject', 'M_G1'), (2, 'NewProject', 'M_Logistics_DispatchCarDocuFrm_AddAct'), (2, 'NewProject', 'M_Logistics_DispatchCarDocuFrm_CheckAct'),
     (2, 'NewProject', 'M_Logistics_DispatchCarDocuFrm_DelAct'), (2, 'NewProject', 'M_Logistics_DispatchCarDocuFrm_PrintAct');
+
+-- Internal messages: Admin's notes to himself (his sent copy and his inbox copy of each), one
+-- with a bill row and one with a text attachment. Their numbers lie outside any drawn period.
+insert into Base_SendMsgMaster (SMD, fstrTitle, fstrFirstGrade, fstrContent, fstr3, fstr5, fdbl1, fdbl2, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy) values
+    ('SMD000000000001', '月底对帐提醒', '高级', '请在26日前完成客户对帐。', 'Admin', '1', 0, 1, 'DEMO-PC', 'Admin', '2026-01-05 09:30:00', 1),
+    ('SMD000000000001', '月底对帐提醒', '高级', '请在26日前完成客户对帐。', 'Admin', '1', 0, 1, 'DEMO-PC', 'Admin', '2026-01-05 09:30:00', 0),
+    ('SMD000000000002', '新版报价单格式', '普通级', '附件是新的报价单说明，请查看。', 'Admin', '1', 1, 0, 'DEMO-PC', 'Admin', '2026-01-06 14:10:00', 1),
+    ('SMD000000000002', '新版报价单格式', '普通级', '附件是新的报价单说明，请查看。', 'Admin', '1', 1, 0, 'DEMO-PC', 'Admin', '2026-01-06 14:10:00', 0),
+    ('SMD000000000003', '机台保养', '低级', '二号机本周六停机保养。', 'Admin', '1', 0, 0, 'DEMO-PC', 'Admin', '2026-01-08 08:00:00', 0);
+insert into Base_SendUserDetail (SMD, fintOrder, fstrSendUserID, fstrSendUser, fbitInside, fbitEmail, fbitFax, fbitSms) values
+    ('SMD000000000001', 1, '1', 'Admin', 0, 0, 0, 0),
+    ('SMD000000000002', 1, '1', 'Admin', 0, 0, 0, 0);
+insert into Base_SendDataDetail (SMD, fintOrder, fstrBillNumber, FDatBillDate, fstrToName, fstrMingXi) values
+    ('SMD000000000001', 1, '3202601000017', '2026-01-04 00:00:00', '示范客户', '对帐单待确认');
+insert into Base_SendFJDetail (SMD, fstrExePath, fbinData, fdbl1) values
+    ('SMD000000000002', '报价单说明.txt', '\xe696b0e78988e68aa5e4bbb7e58d95e8afb4e6988e0a'::bytea, 1);

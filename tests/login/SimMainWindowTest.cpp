@@ -598,10 +598,12 @@ private slots:
         ScriptedDialogService dialogs;
         QList<int> played;
         QVERIFY(startWindow(dialogs, {}, [&] {
-            DM->CON.execute(QStringLiteral("create table if not exists Base_SendMsgMaster (fstr3 varchar(30))"));
+            // The migrated file has the message table; the user's own sent copy is not counted.
+            const QString add = QStringLiteral("insert into Base_SendMsgMaster (SMD, fstr3, fbitSentCopy) values ('SMD000000000009', :o, :s)");
             for (int i = 0; i < messages; ++i)
-                DM->CON.execute(QStringLiteral("insert into Base_SendMsgMaster (fstr3) values ('Admin')"));
-            DM->CON.execute(QStringLiteral("insert into Base_SendMsgMaster (fstr3) values ('Other')"));
+                DM->CON.execute(add, {{QStringLiteral("o"), QStringLiteral("Admin")}, {QStringLiteral("s"), 0}});
+            DM->CON.execute(add, {{QStringLiteral("o"), QStringLiteral("Other")}, {QStringLiteral("s"), 0}});
+            DM->CON.execute(add, {{QStringLiteral("o"), QStringLiteral("Admin")}, {QStringLiteral("s"), 1}});
             if (!option.isEmpty())
                 putOption(QStringLiteral("XsCbm1"), option);
             m_win->playTone = [&played](sys::MessageTone t) { played << int(t); };

@@ -312,11 +312,15 @@ private slots:
         SetCommonConnection(&db.con());
         // No message table yet: no notice at all.
         QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("张三")), -1);
-        db.con().execute(QStringLiteral("create table Base_SendMsgMaster (id integer primary key, fstr3 varchar(50))"));
+        db.con().execute(QStringLiteral("create table Base_SendMsgMaster (id integer primary key, fstr3 varchar(50), "
+                                        "fbitSentCopy smallint default 0)"));
         db.con().clearSchemaCache();
         for (const char *owner : {"张三", "张三", "李四", "张三"})
             db.con().execute(QStringLiteral("insert into Base_SendMsgMaster (fstr3) values (:o)"),
                              {{QStringLiteral("o"), QString::fromUtf8(owner)}});
+        // The user's own sent copy is no message to him.
+        db.con().execute(QStringLiteral("insert into Base_SendMsgMaster (fstr3, fbitSentCopy) values (:o, 1)"),
+                         {{QStringLiteral("o"), QStringLiteral("张三")}});
         QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("张三")), 3);
         QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("王五")), 0);
         SetCommonConnection(nullptr);

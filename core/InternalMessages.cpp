@@ -1,0 +1,309 @@
+#include "core/InternalMessages.h"
+#include "core/BillRules.h"
+#include "core/ColumnControl.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Field.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace msg {
+
+namespace {
+const QString SmdType = QStringLiteral("SMD");
+
+// Programs and scripts the desktop would run instead of showing.
+const QSet<QString> &executableSuffixes()
+{
+    static const QSet<QString> s{
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"),
+        QStringLiteral("msi"), QStringLiteral("msp"), QStringLiteral("scr"), QStringLiteral("pif"),
+        QStringLiteral("cpl"), QStringLiteral("dll"), QStringLiteral("sys"), QStringLiteral("vbs"),
+        QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"), QStringLiteral("wsf"),
+        QStringLiteral("wsh"), QStringLiteral("hta"), QStringLiteral("ps1"), QStringLiteral("psm1"),
+        QStringLiteral("reg"), QStringLiteral("lnk"), QStringLiteral("jar"), QStringLiteral("sh"),
+        QStringLiteral("bash"), QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("appimage"),
+        QStringLiteral("desktop"), QStringLiteral("deb"), QStringLiteral("rpm"), QStringLiteral("app"),
+        QStringLiteral("py"), QStringLiteral("pl"), QStringLiteral("so"), QStringLiteral("elf")};
+    return s;
+}
+
+QString cleanFileName(const QString &name)
+{
+    QString base = QFileInfo(QString(name).replace(u'\\', u'/')).fileName();
+    base.replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f/:*?\"<>|]")), QStringLiteral("_"));
+    base = base.trimmed();
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
+        base = QStringLiteral("附件");
+    return base;
+}
+} // namespace
+
+QStringList Priorities()
+{
+    return {QStringLiteral("低级"), QStringLiteral("普通级"), QStringLiteral("高级")};
+}
+
+bool IsExecutableAttachment(const QString &fileName, const QByteArray &head)
+{
+    const QString name = QFileInfo(QString(fileName).replace(u'\\', u'/')).fileName().trimmed();
+    // Windows ignores trailing dots and blanks: "setup.exe." runs as setup.exe.
+    QString stripped = name;
+    while (stripped.endsWith(u'.') || stripped.endsWith(u' '))
+        stripped.chop(1);
+    const int dot = stripped.lastIndexOf(u'.');
+    if (dot >= 0 && executableSuffixes().contains(stripped.mid(dot + 1).toLower()))
+        return true;
+    return head.startsWith("MZ") || head.startsWith("\x7f" "ELF") || head.startsWith("#!");
+}
+
+bool MessageDraft::addReceiver(const Receiver &r)
+{
+    for (const Receiver &have : receivers)
+        if (have.userId == r.userId)
+            return false;
+    receivers << r;
+    return true;
+}
+
+QString MessageDraft::attach(const Attachment &a)
+{
+    const QString name = cleanFileName(a.fileName);
+    if (IsExecutableAttachment(name, a.data.left(4)))
+        return QStringLiteral("不能发送可执行文件：") + name;
+    for (const Attachment &have : attachments)
+        if (have.fileName == name && have.data == a.data)
+            return QStringLiteral("附件已存在：") + name;
+    attachments << Attachment{name, a.data};
+    return {};
+}
+
+QString MessageDraft::attachFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("附件不能读取：") + path;
+    // Refuse a program before reading all of it.
+    if (IsExecutableAttachment(path, f.peek(4)))
+        return QStringLiteral("不能发送可执行文件：") + QFileInfo(path).fileName();
+    return attach(Attachment{QFileInfo(path).fileName(), f.readAll()});
+}
+
+QString ValidateDraft(const MessageDraft &draft)
+{
+    if (draft.title.trimmed().isEmpty())
+        return GetRequiredMsg(QStringLiteral("主题"));
+    if (draft.content.trimmed().isEmpty())
+        return GetRequiredMsg(QStringLiteral("内容"));
+    if (draft.receivers.isEmpty())
+        return GetRequiredMsg(QStringLiteral("收件人"));
+    return {};
+}
+
+QString SendMessage(db::Connection &con, const MessageDraft &draft, const QString &senderName, const QString &machine,
+                    const QDateTime &when)
+{
+    const QString problem = ValidateDraft(draft);
+    if (!problem.isEmpty())
+        throw db::DbError(problem);
+    db::Transaction tx(con);
+    const QString smd = DrawBillNumber(con, SmdType, when.date());
+    const QDateTime sent = when.isValid() ? QDateTime(when.date(), QTime(when.time().hour(), when.time().minute(),
+                                                                         when.time().second()))
+                                          : when;
+    con.execute(QStringLiteral("insert into Base_SendMsgMaster (SMD, fstrTitle, fstrFirstGrade, fstrContent, fstr3, fstr5, "
+                               "fdbl1, fdbl2, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy) "
+                               "values (:smd, :title, :grade, :content, :owner, '1', :fj, :data, :machine, :owner, :sent, 1)"),
+                {{QStringLiteral("smd"), smd},
+                 {QStringLiteral("title"), draft.title.trimmed()},
+                 {QStringLiteral("grade"), draft.priority},
+                 {QStringLiteral("content"), draft.content},
+                 {QStringLiteral("owner"), senderName},
+                 {QStringLiteral("fj"), draft.attachments.isEmpty() ? 0 : 1},
+                 {QStringLiteral("data"), draft.dataRows.isEmpty() ? 0 : 1},
+                 {QStringLiteral("machine"), machine},
+                 {QStringLiteral("sent"), sent}});
+    int order = 0;
+    for (const Receiver &r : draft.receivers)
+        con.execute(QStringLiteral("insert into Base_SendUserDetail (SMD, fintOrder, fstrSendUserID, fstrSendUser, fbitInside, "
+                                   "fbitEmail, fbitFax, fbitSms) values (:smd, :o, :id, :name, 0, 0, 0, 0)"),
+                    {{QStringLiteral("smd"), smd},
+                     {QStringLiteral("o"), ++order},
+                     {QStringLiteral("id"), QString::number(r.userId)},
+                     {QStringLiteral("name"), r.userName}});
+    order = 0;
+    for (const Attachment &a : draft.attachments)
+        con.execute(QStringLiteral("insert into Base_SendFJDetail (SMD, fstrExePath, fbinData, fdbl1) values (:smd, :name, :data, :o)"),
+                    {{QStringLiteral("smd"), smd},
+                     {QStringLiteral("name"), a.fileName},
+                     {QStringLiteral("data"), a.data},
+                     {QStringLiteral("o"), ++order}});
+    order = 0;
+    for (const DataRow &d : draft.dataRows)
+        con.execute(QStringLiteral("insert into Base_SendDataDetail (SMD, fintOrder, fstrBillNumber, FDatBillDate, fstrToName, "
+                                   "fstrMingXi, fdatQixi) values (:smd, :o, :no, :d, :to, :detail, :qixi)"),
+                    {{QStringLiteral("smd"), smd},
+                     {QStringLiteral("o"), ++order},
+                     {QStringLiteral("no"), d.billNumber},
+                     {QStringLiteral("d"), d.billDate.isValid() ? QVariant(d.billDate) : QVariant()},
+                     {QStringLiteral("to"), d.toName},
+                     {QStringLiteral("detail"), d.detail},
+                     {QStringLiteral("qixi"), d.valueDate.isValid() ? QVariant(d.valueDate) : QVariant()}});
+    DeliverMessage(con, smd);
+    tx.commit();
+    return smd;
+}
+
+void DeliverMessage(db::Connection &con, const QString &smd)
+{
+    if (con.dialect() == db::Dialect::PostgreSQL) {
+        con.exec(QStringLiteral("select * from SP_SYSTEM_AutoIncomMsg(djh => :djh)"), {{QStringLiteral("djh"), smd}});
+        return;
+    }
+    // The simple edition has no server functions: the statement of SP_SYSTEM_AutoIncomMsg.
+    auto r = con.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where SMD = :smd and fbitSentCopy = 1"),
+                      {{QStringLiteral("smd"), smd}});
+    if (!r.next() || r.value(0).toInt() == 0)
+        throw db::DbError(QStringLiteral("[MSG_MISSING] 消息不存在: %1").arg(smd));
+    con.execute(QStringLiteral(
+                    "insert into Base_SendMsgMaster (SMD, fstrTitle, fstrFirstGrade, fstrContent, fstr1, fstr2, fstr3, fstr4, "
+                    "fstr5, fdbl1, fdbl2, fdat1, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy) "
+                    "select m.SMD, m.fstrTitle, m.fstrFirstGrade, m.fstrContent, m.fstr1, m.fstr2, u.UserName, m.fstr4, "
+                    "m.fstr5, m.fdbl1, m.fdbl2, m.fdat1, m.fstrSendMachine, m.fstrSendName, m.fdatSend, 0 "
+                    "from Base_SendMsgMaster m "
+                    "join UserTable u on u.IdUser in (select cast(r.fstrSendUserID as integer) from Base_SendUserDetail r "
+                    "where r.SMD = m.SMD) "
+                    "where m.SMD = :smd and m.fbitSentCopy = 1 "
+                    "and not exists (select 1 from Base_SendMsgMaster c where c.SMD = m.SMD and c.fbitSentCopy = 0 "
+                    "and c.fstr3 = u.UserName)"),
+                {{QStringLiteral("smd"), smd}});
+}
+
+MessageDraft ForwardDraft(db::Connection &con, int copyId)
+{
+    MessageDraft d;
+    QString smd;
+    {
+        auto r = con.exec(QStringLiteral("select SMD, fstrTitle, fstrContent from Base_SendMsgMaster where fintID = :id"),
+                          {{QStringLiteral("id"), copyId}});
+        if (!r.next())
+            throw db::DbError(QStringLiteral("[MSG_MISSING] 消息不存在"));
+        smd = r.value(0).toString();
+        d.title = r.value(1).toString();
+        d.content = r.value(2).toString();
+    }
+    d.priority = QStringLiteral("普通级");
+    auto r = con.exec(QStringLiteral("select fstrExePath, fbinData from Base_SendFJDetail where SMD = :smd order by fdbl1, fintOrderID"),
+                      {{QStringLiteral("smd"), smd}});
+    while (r.next())
+        d.attachments << Attachment{r.value(0).toString(), r.value(1).toByteArray()};
+    return d;
+}
+
+bool DeleteOwnCopy(db::Connection &con, int copyId, const QString &owner)
+{
+    db::Transaction tx(con);
+    QString smd;
+    {
+        auto r = con.exec(QStringLiteral("select SMD from Base_SendMsgMaster where fintID = :id and fstr3 = :owner"),
+                          {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), owner}});
+        if (!r.next())
+            return false;
+        smd = r.value(0).toString();
+    }
+    con.execute(QStringLiteral("delete from Base_SendMsgMaster where fintID = :id and fstr3 = :owner"),
+                {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), owner}});
+    auto left = con.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where SMD = :smd"), {{QStringLiteral("smd"), smd}});
+    if (left.next() && left.value(0).toInt() == 0) {
+        const QVariantMap p{{QStringLiteral("smd"), smd}};
+        con.execute(QStringLiteral("delete from Base_SendUserDetail where SMD = :smd"), p);
+        con.execute(QStringLiteral("delete from Base_SendFJDetail where SMD = :smd"), p);
+        con.execute(QStringLiteral("delete from Base_SendDataDetail where SMD = :smd"), p);
+    }
+    tx.commit();
+    return true;
+}
+
+int CountInbox(db::Connection &con, const QString &owner)
+{
+    auto r = con.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where fstr3 = :owner and fbitSentCopy = 0"),
+                      {{QStringLiteral("owner"), owner}});
+    return r.next() ? r.value(0).toInt() : 0;
+}
+
+// The subject shown in the lists (a customer notice shows its text too) and the marks of the
+// attachment and bill-data columns.
+#define SUBJECT                                                                                          \
+    "case when fstr5 = '0' then fstrTitle || ':' || coalesce(fstrContent, '') else fstrTitle end as fstrCal1, " \
+    "case when fdbl1 = 1 then '附件' else '' end as fstrFJ, case when fdbl2 = 1 then '单据' else '' end as fstrBill"
+
+QString InboxSql()
+{
+    return QStringLiteral("select fintID, SMD, " SUBJECT ", fstrTitle, fstrFirstGrade, fstrContent, fstr5, fdbl1, fdbl2, "
+                          "fstrSendMachine, fstrSendName, fdatSend from Base_SendMsgMaster where fstr3 = :owner and fbitSentCopy = 0 "
+                          "order by fdatSend desc, fintID desc");
+}
+
+QString SentSql()
+{
+    return QStringLiteral("select fintID, SMD, " SUBJECT ", fstrTitle, fstrFirstGrade, fstrContent, fstr5, fdbl1, fdbl2, "
+                          "fstrSendMachine, fstrSendName, fdatSend from Base_SendMsgMaster where fstr3 = :owner and fbitSentCopy = 1 "
+                          "order by fdatSend desc, fintID desc");
+}
+
+QString RecipientsSql()
+{
+    return QStringLiteral("select fintID, fstr3, fdatSend from Base_SendMsgMaster where SMD = :smd and fbitSentCopy = 0 "
+                          "order by fstr3");
+}
+
+QString AttachmentListSql()
+{
+    return QStringLiteral("select fintOrderID, SMD, fstrExePath from Base_SendFJDetail where SMD = :smd order by fdbl1, fintOrderID");
+}
+
+QString DataRowsSql()
+{
+    return QStringLiteral("select SMD, fintOrder, fstrSendUserID, fstrSendUser, fstr1, fstrFaxNumber, fstrBillNumber, FDatBillDate, "
+                          "fstrToName, fstrMingXi, fdatQixi, fstr2, fstr4, fdatNextLx from Base_SendDataDetail "
+                          "where SMD = :smd order by fintOrder");
+}
+
+QString WriteAttachmentToTemp(db::Connection &con, int attachmentId)
+{
+    auto r = con.exec(QStringLiteral("select fstrExePath, fbinData from Base_SendFJDetail where fintOrderID = :id"),
+                      {{QStringLiteral("id"), attachmentId}});
+    if (!r.next())
+        throw db::DbError(QStringLiteral("附件不存在"));
+    return WriteAttachmentToTemp(Attachment{r.value(0).toString(), r.value(1).toByteArray()});
+}
+
+QString WriteAttachmentToTemp(const Attachment &a)
+{
+    const QString name = cleanFileName(a.fileName);
+    const QByteArray &data = a.data;
+    if (IsExecutableAttachment(name, data.left(4)))
+        throw db::DbError(QStringLiteral("不能打开可执行文件：") + name);
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tavrel-fj-XXXXXX"));
+    if (!dir.isValid())
+        throw db::DbError(QStringLiteral("附件不能写入临时文件夹"));
+    dir.setAutoRemove(false); // the program that shows the file reads it after we return
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        throw db::DbError(QStringLiteral("附件不能写入临时文件：") + path);
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+QString OpenAttachmentQuestion(const QString &fileName)
+{
+    return QStringLiteral("确定打开附件“%1”吗？").arg(cleanFileName(fileName));
+}
+
+} // namespace msg

@@ -1,0 +1,110 @@
+#pragma once
+// Internal messages without a window: composing, sending, delivering, deleting one's own copy
+// and reading attachments back. A message being composed lives only in memory (MessageDraft);
+// nothing is written before it is sent, so a cancelled draft leaves no rows, and its number is
+// drawn once, when it is sent.
+//
+// Every owner has a copy of the message in Base_SendMsgMaster (fstr3 = the owner's user name):
+// the sender's copy (fbitSentCopy = 1) is listed in the sent tab, each receiver's copy in the
+// inbox. Attachments and bill rows are stored once under the message number and stay as long as
+// any copy of the message is left.
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace msg {
+
+struct Receiver
+{
+    int userId = 0;
+    QString userName;
+};
+
+struct Attachment
+{
+    QString fileName; // the file's name without folders
+    QByteArray data;
+};
+
+struct DataRow
+{
+    QString billNumber;
+    QDate billDate;
+    QString toName;
+    QString detail;
+    QDate valueDate;
+};
+
+struct MessageDraft
+{
+    QString title;
+    QString priority = QStringLiteral("普通级");
+    QString content;
+    QList<Receiver> receivers;
+    QList<Attachment> attachments;
+    QList<DataRow> dataRows;
+
+    // Adds a receiver unless one with the same user id is listed; returns whether it was added.
+    bool addReceiver(const Receiver &r);
+    // Adds an attachment read from a file. Returns an empty text when added, else the reason
+    // (executable, unreadable, already attached); the draft is unchanged then.
+    QString attachFile(const QString &path);
+    // Adds an attachment already in memory, with the same checks as attachFile.
+    QString attach(const Attachment &a);
+};
+
+// Priorities offered by the compose window.
+QStringList Priorities();
+
+// Whether a file may not be attached: a program or script by its name's extension, or by its
+// first bytes (a Windows program, an ELF binary or a "#!" script).
+bool IsExecutableAttachment(const QString &fileName, const QByteArray &head);
+
+// The first check a draft fails, as the required-field message, or an empty text.
+QString ValidateDraft(const MessageDraft &draft);
+
+// Sends a draft from sender: checks it (throws db::DbError with the required-field message when
+// it fails), draws the message number, stores the sender's copy with receivers, attachments and
+// bill rows, and delivers a copy to every receiver, all in one transaction. Returns the number.
+QString SendMessage(db::Connection &con, const MessageDraft &draft, const QString &senderName,
+                    const QString &machine, const QDateTime &when = QDateTime::currentDateTime());
+
+// Gives every receiver of message smd its copy (the server function SP_SYSTEM_AutoIncomMsg on
+// PostgreSQL, the same statement here on SQLite).
+void DeliverMessage(db::Connection &con, const QString &smd);
+
+// A new draft that forwards the copy fintID: its title and text, priority "普通级", and its
+// attachments.
+MessageDraft ForwardDraft(db::Connection &con, int copyId);
+
+// Deletes the copy fintID when owner owns it; when it was the message's last copy, its
+// receivers, attachments and bill rows go too. Returns whether a copy was deleted.
+bool DeleteOwnCopy(db::Connection &con, int copyId, const QString &owner);
+
+// Messages in owner's inbox (copies delivered to the owner).
+int CountInbox(db::Connection &con, const QString &owner);
+
+// Statements of the message windows; every value is a parameter (:owner, :smd).
+QString InboxSql();
+QString SentSql();
+QString RecipientsSql();
+QString AttachmentListSql();
+QString DataRowsSql();
+
+// Writes attachment fintOrderID into a fresh temporary folder under its own (cleaned) file name
+// and returns the path; throws db::DbError when there is no such attachment or it cannot be
+// written. The caller opens it only after the user has confirmed.
+QString WriteAttachmentToTemp(db::Connection &con, int attachmentId);
+// The same for an attachment held in memory (a draft's).
+QString WriteAttachmentToTemp(const Attachment &attachment);
+
+// The question asked before an attachment is opened.
+QString OpenAttachmentQuestion(const QString &fileName);
+
+} // namespace msg

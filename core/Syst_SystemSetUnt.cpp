@@ -1,0 +1,520 @@
+#include "core/Syst_SystemSetUnt.h"
+#include "core/AccountPeriods.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/Dialogs.h"
+#include "platform/widgets/UiErrors.h"
+#include "core/LoginContext.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString FlowPage = QStringLiteral("流程控制");
+const QString OtherPage = QStringLiteral("其他设置");
+const QString PeriodPage = QStringLiteral("会计期间");
+const QString PeriodQuestion = QStringLiteral("此操作影响系统运行，请咨询软件开发商，你是否继续？");
+
+struct RawOption
+{
+    const char *key;
+    char page; // 'F' flow, 'O' other
+    const char *group;
+    const char *label;
+    char kind;
+    const char *values;
+    const char *initial;
+    bool simple;
+};
+
+const char *BillNoForms = "年+月+流水号,年+月+日+流水号,年+流水号";
+const char *CustomSource = "工单号码,手工单号,手工填写";
+
+// In the order they are saved.
+const RawOption Raw[] = {
+    {"YbszCbm1", 'F', "客户订单限制", "到期应收未清", 'c', "", "0", false},
+    {"YbszCbm2", 'F', "客户订单限制", "应收款超出使用额度", 'c', "", "0", false},
+    {"YbszCbm3", 'F', "流程控制", "启用客户查看权限", 'c', "", "0", true},
+    {"YbszCbm4", 'F', "生产过程控制", "库存不足限制领料", 'c', "", "0", false},
+    {"YbszCbm5", 'O', "报价功能设定", "报价时材料费上调(%)", 't', "", "", false},
+    {"YbszCbm6", 'F', "生产过程控制", "取消工单自动算料功能", 'c', "", "0", false},
+    {"YbszCbm7", 'F', "源单控制", "收款源单类型", 'l', "销售发票,送货单", "", false},
+    {"YbszCbm8", 'F', "流程控制", "启用严格销售流程(报价-订单-生产)", 'c', "", "0", false},
+    {"YbszCbm9", 'F', "流程控制", "启用严格采购流程(采购订单-采购入库)", 'c', "", "0", false},
+    {"YbszCbm11", 'F', "送货单控制(按..单送货)", "销售订单", 'c', "", "-1", false},
+    {"YbszCbm12", 'F', "送货单控制(按..单送货)", "印刷工单", 'c', "", "0", false},
+    {"YbszCbm10", 'F', "源单控制", "付款源单类型", 'l', "采购入库,采购发票", "", false},
+    {"YbszCbm13", 'F', "生产过程控制", "工单没有领料和发外入库,不能完工", 'c', "", "0", false},
+    {"YbszCbm14", 'O', "个性设置", "启用树型结构查看", 'c', "", "0", true},
+    {"YbszCbm15", 'F', "生产过程控制", "工单工序不同于销售订单,限制打印", 'c', "", "0", false},
+    {"YbszCbm16", 'F', "流程控制", "启用临时审核功能", 'c', "", "0", false},
+    {"YbszCbm17", 'F', "源单控制", "主要业务类型", 'l', "商务印刷,包装印刷,轮转印刷", "", true},
+    {"YbszCbm18", 'O', "利润分析", "利润分析时考虑金额调整", 'c', "", "0", false},
+    {"YbszCbm19", 'F', "操作控制", "启用完工      天未送货，限制开单功能", 'c', "", "0", true},
+    {"YbszCbm20", 'F', "操作控制", "完工未送货天数", 't', "", "", true},
+    {"YbszCbm21", 'F', "生产过程控制", "启用工单审核功能", 'c', "", "0", true},
+    {"YbszCbm22", 'F', "操作控制", "启用送货      天未开票，限制开单功能", 'c', "", "0", false},
+    {"YbszCbm23", 'F', "操作控制", "送货未开票天数", 't', "", "", false},
+    {"YbszCbm24", 'F', "操作控制", "启用采购超期未入库，限制开订单功能", 'c', "", "0", false},
+    {"YbszCbm25", 'F', "操作控制", "启用发外超期未入库，限制开加工单功能", 'c', "", "0", false},
+    {"YbszCbm26", 'F', "流程控制", "客户信息审核后,才能启用", 'c', "", "0", true},
+    {"YbszCbm27", 'O', "利润分析", "公用费用分摊方式:", 'l', "按工单金额,按印张面积", "", false},
+    {"YbszCbm28", 'F', "生产过程控制", "刀版严格按客户分类", 'c', "", "0", true},
+    {"YbszCbm29", 'F', "操作控制", "启用隔月修改单据", 'c', "", "0", true},
+    {"YbszCbm30", 'F', "生产过程控制", "边角料退料提示", 'c', "", "0", true},
+    {"YbszCbm31", 'F', "生产过程控制", "领料规格可输入", 'c', "", "0", false},
+    {"YbszCbm32", 'F', "发外加工", "严格按工艺单发外加工", 'c', "", "0", false},
+    {"YbszCbm34", 'F', "操作控制", "临时修改订单付款条件", 'c', "", "0", true},
+    {"YbszCbm35", 'F', "流程控制", "送货单打印后不能修改", 'c', "", "0", true},
+    {"YbszCbm36", 'F', "物料控制", "不考虑库存,直接删除物料", 'c', "", "0", false},
+    {"YbszCbm37", 'F', "生产过程控制", "计算工单成本时考虑放张", 'c', "", "0", false},
+    {"YbszCbm38", 'F', "流程控制", "启用送货单回执流程", 'c', "", "0", false},
+    {"YbszCbm39", 'O', "报价功能设定", "计算印工时，按1000递增来计算", 'c', "", "0", false},
+    {"YbszCbm40", 'F', "送货单控制(按..单送货)", "成品入库", 'c', "", "0", false},
+    {"YbszCbm41", 'F', "生产过程控制", "工单和订单编号统一", 'c', "", "0", false},
+    {"YbszCbm42", 'O', "", "材料自定义项取值", 'l', CustomSource, "", true},
+    {"YbszCbm43", 'O', "", "成品自定义项取值", 'l', CustomSource, "", true},
+    {"YbszCbm44", 'O', "利润分析", "材料成本计价方式:", 'l', "最近采购价,计划采购价,先进先出价", "", false},
+    {"YbszCbm45", 'O', "报价功能设定", "报价时材料费上调的基础", 'l', "计划采购价,最近采购价,材料成本价", "", false},
+    {"YbszCbm46", 'O', "单据号设定", "报价单号", 'l', BillNoForms, "", false},
+    {"YbszCbm47", 'O', "单据号设定", "销售订单号", 'l', BillNoForms, "", false},
+    {"YbszCbm48", 'O', "单据号设定", "工单号", 'l', BillNoForms, "", false},
+    {"YbszCbm49", 'O', "单据号设定", "送货单号", 'l', BillNoForms, "", false},
+    {"YbszCbm50", 'O', "单据号设定", "采购订单号", 'l', BillNoForms, "", false},
+    {"XsCbm1", 'O', "个性设置", "信息提示音", 'l', "高音,低音,静音", "", true},
+    {"XsCbm2", 'O', "小数位(6)", "金额", 't', "", "", true},
+    {"XsCbm3", 'O', "小数位(6)", "价格", 't', "", "", true},
+    {"XsCbm4", 'O', "小数位(6)", "数量", 't', "", "", true},
+    {"XsCbm5", 'O', "小数位(6)", "百分比", 't', "", "", true},
+    {"XsCbm6", 'O', "报价功能设定", "计算印工时，小于2色按2色，小于4色按4色", 'c', "", "0", false},
+    {"XsCbm7", 'O', "报价功能设定", "启用重新报价功能", 'c', "", "0", false},
+    {"XsCbm8", 'O', "报价功能设定", "间隔天数", 't', "", "", false},
+    {"XsCbm10", 'F', "流程控制", "启用自定义审核功能", 'c', "", "0", false},
+    {"XsCbm11", 'O', "个性设置", "颜色方案", 'l', "标准,天蓝色,粉红色", "", true},
+    {"XsCbm12", 'O', "", "未清事项允许误差(%)", 't', "", "", false},
+    {"XsCbm13", 'O', "个性设置", "系统版本号", 't', "", "", true},
+    {"Jzdate", 'O', "", "公司对帐日期", 't', "", "26", true},
+    {"XsCbm14", 'O', "", "不干胶材料单位", 'l', "cm,mm", "", true},
+    {"XsCbm15", 'O', "", "上机规格计量单位", 'l', "cm,mm", "", true},
+};
+
+QString str(const char *s) { return QString::fromUtf8(s); }
+
+// Dates read as text on SQLite: shown in the given form on both engines.
+void showDate(widgets::GridColumn *c, const QString &format)
+{
+    c->setTextHook([format](int, const QVariant &v) {
+        if (v.isNull())
+            return QString();
+        const QDateTime dt = db::Field::parseDateTime(v);
+        return dt.isValid() ? dt.toString(format) : v.toString();
+    });
+}
+
+} // namespace
+
+QList<SystemOptionDef> SystemOptions(Edition edition)
+{
+    QList<SystemOptionDef> out;
+    for (const RawOption &r : Raw) {
+        if (edition == Edition::Simple && !r.simple)
+            continue;
+        SystemOptionDef d{str(r.key), r.page == 'F' ? FlowPage : OtherPage, str(r.group), str(r.label), r.kind,
+                          str(r.values).split(u',', Qt::SkipEmptyParts), str(r.initial)};
+        if (edition == Edition::Simple && d.key == QLatin1String("YbszCbm17"))
+            d.values = QStringList{QStringLiteral("商务印刷"), QStringLiteral("包装印刷")};
+        out << d;
+    }
+    return out;
+}
+
+void SaveOption(db::Connection &con, const QString &key, const QString &value)
+{
+    const QVariantMap p{{QStringLiteral("k"), key}, {QStringLiteral("v"), value.isEmpty() ? QStringLiteral("0") : value}};
+    if (con.execute(QStringLiteral("update CodeRuls set CodeRuls = :v where ProjName = :k"), p) == 0)
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values (:k, :v)"), p);
+}
+
+bool OptionFlag(const QString &value, bool *ok)
+{
+    const QString v = value.trimmed().toLower();
+    *ok = true;
+    if (v == QLatin1String("-1") || v == QLatin1String("1") || v == QLatin1String("true") || v == QLatin1String("yes")
+        || v == QLatin1String("on"))
+        return true;
+    if (v.isEmpty() || v == QLatin1String("0") || v == QLatin1String("false") || v == QLatin1String("no")
+        || v == QLatin1String("off"))
+        return false;
+    *ok = false;
+    return false;
+}
+
+TSyst_SystemSetFrm::TSyst_SystemSetFrm(QWidget *parent) : QDialog(parent), m_edition(CurrentEdition())
+{
+    setObjectName(QStringLiteral("TSyst_SystemSetFrm"));
+    setWindowTitle(QStringLiteral("系统设定"));
+    resize(760, 560);
+    m_defs = SystemOptions(m_edition);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    // ---- account periods ----
+    auto *periodPage = new QWidget;
+    KjqjQry = new db::Query(this);
+    KjqjQry->setObjectName(QStringLiteral("KjqjQry"));
+    KjqjQry->setKeyFields({QStringLiteral("fstrPeriodID")});
+    KjqjQry->on(db::DataSet::Event::NewRecord, [](db::DataSet &ds) { ds.setValue(QStringLiteral("fstrIsUsed"), 0); });
+    YearEdt = new QSpinBox;
+    YearEdt->setObjectName(QStringLiteral("YearEdt"));
+    YearEdt->setRange(2000, 3000);
+    StartDateEdt = new QDateEdit;
+    StartDateEdt->setObjectName(QStringLiteral("StartDateEdt"));
+    StartDateEdt->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    StartDateEdt->setCalendarPopup(true);
+    CreateBtn = new QPushButton(QStringLiteral("生成"));
+    CreateBtn->setObjectName(QStringLiteral("CreateBtn"));
+    PeriodSaveBtn = new QPushButton(QStringLiteral("保存"));
+    PeriodSaveBtn->setObjectName(QStringLiteral("PeriodSaveBtn"));
+    KjqjGrd = new widgets::DataGrid;
+    KjqjGrd->setObjectName(QStringLiteral("KjqjGrd"));
+    KjqjGrd->setAllowAppend(false);
+    KjqjGrd->setAllowInsert(false);
+    KjqjGrd->setAllowDelete(false);
+    KjqjGrd->setFooterVisible(false);
+    KjqjGrd->setDataSet(KjqjQry);
+    KjqjGrd->addColumn(QStringLiteral("fstrPeriodID"), QStringLiteral("会计期间"), 80)->setReadOnly(true);
+    showDate(KjqjGrd->addColumn(QStringLiteral("fdatStart"), QStringLiteral("从"), 100), QStringLiteral("yyyy-MM-dd"));
+    showDate(KjqjGrd->addColumn(QStringLiteral("fdatEnd"), QStringLiteral("到"), 100), QStringLiteral("yyyy-MM-dd"));
+    auto *used = KjqjGrd->addColumn(QStringLiteral("fstrIsUsed"), QStringLiteral("启用"), 50);
+    used->setCheckBoxes(true);
+    used->setReadOnly(true);
+    KjqjGrd->addColumn(QStringLiteral("fstrCheckName"), QStringLiteral("结帐人员"), 80)->setReadOnly(true);
+    auto *closedOn = KjqjGrd->addColumn(QStringLiteral("fdatJz"), QStringLiteral("结帐日期"), 100);
+    closedOn->setReadOnly(true);
+    showDate(closedOn, QStringLiteral("yyyy-MM-dd"));
+    DeleteItm = new QAction(QStringLiteral("删除"), this);
+    DeleteItm->setObjectName(QStringLiteral("DeleteItm"));
+    KjqjGrd->setContextMenuPolicy(Qt::ActionsContextMenu);
+    KjqjGrd->addAction(DeleteItm);
+    auto *periodBar = new QHBoxLayout;
+    periodBar->addWidget(new QLabel(QStringLiteral("年度")));
+    periodBar->addWidget(YearEdt);
+    periodBar->addWidget(new QLabel(QStringLiteral("开始日期")));
+    periodBar->addWidget(StartDateEdt);
+    periodBar->addWidget(CreateBtn);
+    periodBar->addWidget(PeriodSaveBtn);
+    periodBar->addStretch();
+    auto *periodLayout = new QVBoxLayout(periodPage);
+    periodLayout->addLayout(periodBar);
+    periodLayout->addWidget(KjqjGrd, 1);
+    PageControl1->addTab(periodPage, PeriodPage);
+    PageControl1->addTab(buildOptionPage(FlowPage), FlowPage);
+    PageControl1->addTab(buildOptionPage(OtherPage), OtherPage);
+
+    connect(YearEdt, &QSpinBox::valueChanged, this, [this](int y) {
+        if (!m_loading)
+            widgets::guarded([&] { showYear(y); });
+    });
+    connect(CreateBtn, &QPushButton::clicked, this, [this] { widgets::guarded([&] { generatePeriods(); }); });
+    connect(PeriodSaveBtn, &QPushButton::clicked, this, [this] { widgets::guarded([&] { savePeriods(); }); });
+    connect(DeleteItm, &QAction::triggered, this, [this] { widgets::guarded([&] { deletePeriod(); }); });
+
+    SaveBtn = new QPushButton(QStringLiteral("保存"));
+    SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
+    CloseBtn = new QPushButton(QStringLiteral("关闭"));
+    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+    ExitBtn = new QPushButton(QStringLiteral("退出"));
+    ExitBtn->setObjectName(QStringLiteral("ExitBtn"));
+    connect(SaveBtn, &QPushButton::clicked, this, [this] {
+        if (AskYesNo(QStringLiteral("系统设定操作一般在软件启用时已经设定,请不要做任何更改,") + QChar(13) + QChar(10)
+                     + QStringLiteral("除非软件供应商同意,确定修改吗？")))
+            widgets::guarded([&] { saveOptions(); });
+        setSaveVisible(false);
+    });
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::close);
+    connect(ExitBtn, &QPushButton::clicked, this, &QDialog::close);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SaveBtn);
+    buttons->addWidget(CloseBtn);
+    buttons->addWidget(ExitBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(buttons);
+    setSaveVisible(false);
+}
+
+QWidget *TSyst_SystemSetFrm::buildOptionPage(const QString &page)
+{
+    auto *inner = new QWidget;
+    auto *grid = new QGridLayout(inner);
+    QHash<QString, QGridLayout *> groups;
+    QStringList order;
+    for (const SystemOptionDef &d : m_defs) {
+        if (d.page != page)
+            continue;
+        const QString group = d.group.isEmpty() ? QStringLiteral("其他") : d.group;
+        QGridLayout *g = groups.value(group);
+        if (!g) {
+            auto *box = new QGroupBox(group);
+            g = new QGridLayout(box);
+            groups.insert(group, g);
+            const int n = int(order.size());
+            order << group;
+            grid->addWidget(box, n / 2, n % 2, Qt::AlignTop);
+        }
+        const int row = g->rowCount();
+        QWidget *control = nullptr;
+        if (d.kind == 'c') {
+            auto *cb = new QCheckBox(d.label.simplified());
+            connect(cb, &QCheckBox::clicked, this, [this, cb] {
+                linkDeliveryBoxes(cb);
+                markChanged();
+            });
+            g->addWidget(cb, row, 0, 1, 2);
+            control = cb;
+        } else if (d.kind == 't') {
+            auto *e = new QLineEdit;
+            connect(e, &QLineEdit::textChanged, this, &TSyst_SystemSetFrm::markChanged);
+            g->addWidget(new QLabel(d.label), row, 0);
+            g->addWidget(e, row, 1);
+            control = e;
+        } else {
+            auto *c = new QComboBox; // a list: no typing
+            c->addItem(QString());
+            c->addItems(d.values);
+            const QString key = d.key;
+            connect(c, &QComboBox::currentTextChanged, this, [this, c, key](const QString &text) {
+                if (m_loading)
+                    return;
+                if (key == QLatin1String("XsCbm11") && text != QLatin1String("标准") && !text.isEmpty()) {
+                    ApplyThemeColors(text);
+                    applyFormColor();
+                }
+                // A source-document type, once chosen, is not changed here again.
+                if ((key == QLatin1String("YbszCbm7") || key == QLatin1String("YbszCbm10")) && !text.isEmpty())
+                    c->setEnabled(false);
+                markChanged();
+            });
+            g->addWidget(new QLabel(d.label), row, 0);
+            g->addWidget(c, row, 1);
+            control = c;
+        }
+        control->setObjectName(d.key);
+        m_controls.insert(d.key, control);
+    }
+    grid->setRowStretch(grid->rowCount(), 1);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(inner);
+    return scroll;
+}
+
+void TSyst_SystemSetFrm::markChanged()
+{
+    if (!m_loading)
+        setSaveVisible(true);
+}
+
+void TSyst_SystemSetFrm::setSaveVisible(bool on)
+{
+    SaveBtn->setVisible(on);
+    CloseBtn->setVisible(!on);
+}
+
+void TSyst_SystemSetFrm::linkDeliveryBoxes(QCheckBox *clicked)
+{
+    static const QStringList linked{QStringLiteral("YbszCbm11"), QStringLiteral("YbszCbm12"), QStringLiteral("YbszCbm40")};
+    if (!linked.contains(clicked->objectName()))
+        return;
+    for (const QString &k : linked)
+        if (k != clicked->objectName())
+            if (auto *other = qobject_cast<QCheckBox *>(m_controls.value(k)))
+                other->setChecked(!clicked->isChecked());
+}
+
+void TSyst_SystemSetFrm::applyFormColor()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, FormColor);
+    setPalette(p);
+    setAutoFillBackground(true);
+    update();
+}
+
+QString TSyst_SystemSetFrm::optionValue(const QString &key) const
+{
+    QWidget *w = m_controls.value(key);
+    if (auto *cb = qobject_cast<QCheckBox *>(w))
+        return cb->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    return {};
+}
+
+void TSyst_SystemSetFrm::loadOptions()
+{
+    m_loading = true;
+    auto setValue = [this](const SystemOptionDef &d, const QString &value) {
+        QWidget *w = m_controls.value(d.key);
+        if (auto *cb = qobject_cast<QCheckBox *>(w)) {
+            bool ok = false;
+            const bool on = OptionFlag(value, &ok);
+            if (!ok) {
+                // One unreadable row must not keep the others from showing.
+                qWarning("option %s: \"%s\" is not a flag; shown as stored before", qPrintable(d.key), qPrintable(value));
+                return;
+            }
+            cb->setChecked(on);
+        } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            e->setText(value);
+        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+            if (c->findText(value) < 0)
+                c->addItem(value);
+            c->setCurrentText(value);
+            if (d.key == QLatin1String("YbszCbm7") || d.key == QLatin1String("YbszCbm10"))
+                c->setEnabled(value.isEmpty());
+        }
+    };
+    QHash<QString, QString> stored;
+    try {
+        auto r = CON().exec(QStringLiteral("select ProjName, CodeRuls from CodeRuls"));
+        while (r.next())
+            stored.insert(r.value(0).toString().trimmed().toLower(), r.value(1).toString());
+    } catch (...) {
+        m_loading = false;
+        throw;
+    }
+    for (const SystemOptionDef &d : m_defs) {
+        setValue(d, d.initial);
+        const auto it = stored.constFind(d.key.toLower());
+        if (it != stored.cend())
+            setValue(d, *it);
+    }
+    m_loading = false;
+    setSaveVisible(false);
+}
+
+void TSyst_SystemSetFrm::saveOptions()
+{
+    db::Connection &con = CON();
+    db::Transaction tx(con);
+    for (const SystemOptionDef &d : m_defs)
+        SaveOption(con, d.key, optionValue(d.key));
+    tx.commit();
+}
+
+void TSyst_SystemSetFrm::showYear(int year)
+{
+    if (KjqjQry->isActive() && KjqjQry->updatesPending())
+        KjqjQry->cancelUpdates();
+    KjqjQry->close();
+    KjqjQry->setConnection(&CON());
+    KjqjQry->setSql(QStringLiteral("select * from AccountPeriod where substr(fstrPeriodID, 1, 4) = :y order by fstrPeriodID"));
+    KjqjQry->setParam(QStringLiteral("y"), QString::number(year));
+    KjqjQry->setCachedUpdates(true);
+    KjqjQry->open();
+    if (YearEdt->value() != year) {
+        m_loading = true;
+        YearEdt->setValue(year);
+        m_loading = false;
+    }
+    StartDateEdt->setDate(QDate(year, 1, 1));
+}
+
+void TSyst_SystemSetFrm::generatePeriods()
+{
+    db::Query &q = *KjqjQry;
+    q.checkBrowseMode();
+    QSet<QString> have;
+    for (int i = 0; i < q.recordCount(); ++i)
+        have.insert(q.valueAt(i, q.fieldIndex(QStringLiteral("fstrPeriodID"))).toString().trimmed());
+    const QList<AccountPeriodRow> missing = MissingPeriods(YearEdt->value(), StartDateEdt->date(), have);
+    if (missing.isEmpty()) {
+        ShowMsg(QStringLiteral("会计期间已存在！"));
+        return;
+    }
+    for (const AccountPeriodRow &p : missing) {
+        q.append();
+        q.setValue(QStringLiteral("fstrPeriodID"), p.id);
+        q.setValue(QStringLiteral("fdatStart"), p.start);
+        q.setValue(QStringLiteral("fdatEnd"), p.end);
+        q.setValue(QStringLiteral("fstrIsUsed"), 0);
+        q.post();
+    }
+    q.setSort(QStringLiteral("fstrPeriodID ASC"));
+    q.first();
+}
+
+void TSyst_SystemSetFrm::deletePeriod()
+{
+    db::Query &q = *KjqjQry;
+    if (!q.isActive() || q.isEmpty())
+        return;
+    if (!AskYesNo(PeriodQuestion))
+        return;
+    q.checkBrowseMode();
+    const QString id = q.value(QStringLiteral("fstrPeriodID")).toString().trimmed();
+    const bool closed = q.value(QStringLiteral("fstrIsUsed")).toInt() != 0;
+    const bool marked = q.value(QStringLiteral("fbitIsYSK")).toInt() != 0 || q.value(QStringLiteral("fbitIsYFK")).toInt() != 0;
+    if (closed || marked || (!CurrentPeriodId.isEmpty() && id == CurrentPeriodId.trimmed())) {
+        ShowMsg(QStringLiteral("会计期间") + id + QStringLiteral("已结帐或已使用,不能删除！"));
+        return;
+    }
+    q.deleteRecord();
+}
+
+void TSyst_SystemSetFrm::savePeriods()
+{
+    if (!KjqjQry->isActive() || !AskYesNo(PeriodQuestion))
+        return;
+    try {
+        KjqjQry->checkBrowseMode();
+        KjqjQry->applyUpdates();
+    } catch (const db::DbError &e) {
+        qWarning("account periods not saved: %s", qPrintable(e.message()));
+        ShowMsg(QStringLiteral("会计期间保存出错！"));
+        return;
+    }
+    KjqjQry->first();
+}
+
+void TSyst_SystemSetFrm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!CommonConnection() || !CommonConnection()->isOpen())
+        return;
+    widgets::guarded([&] {
+        loadOptions();
+        PageControl1->setCurrentIndex(0);
+        const int year = LoginDate.isValid() ? LoginDate.year() : QDate::currentDate().year();
+        m_loading = true;
+        YearEdt->setValue(year);
+        m_loading = false;
+        // Unsaved period changes stay in the cache between showings.
+        if (!KjqjQry->isActive() || !KjqjQry->updatesPending() || KjqjQry->param(QStringLiteral("y")).toString() != QString::number(year))
+            showYear(year);
+    });
+}

@@ -1,0 +1,132 @@
+#include "core/Syst_UserSetUnt.h"
+#include "core/DialogService.h"
+#include "platform/system/AppSettings.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+
+QStringList InstalledInputMethods()
+{
+    QStringList out;
+    auto add = [&out](const QString &name) {
+        if (!name.isEmpty() && !out.contains(name))
+            out << name;
+    };
+    for (const char *var : {"QT_IM_MODULE", "GTK_IM_MODULE"})
+        add(qEnvironmentVariable(var).trimmed());
+    const QString xmod = qEnvironmentVariable("XMODIFIERS");
+    if (xmod.startsWith(QLatin1String("@im=")))
+        add(xmod.mid(4).trimmed());
+    for (const char *program : {"fcitx5", "fcitx", "ibus"})
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            add(QString::fromLatin1(program));
+    return out;
+}
+
+TSyst_UserSetFrm::TSyst_UserSetFrm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TSyst_UserSetFrm"));
+    setWindowTitle(QStringLiteral("输入法设置"));
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setFixedSize(360, 200);
+
+    YbszCbm8 = new QLineEdit(this);
+    YbszCbm8->setObjectName(QStringLiteral("YbszCbm8"));
+    YbszCbm8->installEventFilter(this);
+    ListBtn = new QToolButton(this);
+    ListBtn->setObjectName(QStringLiteral("ListBtn"));
+    ListBtn->setText(QStringLiteral("▼"));
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->hide();
+    UpdateBtn = new QPushButton(QStringLiteral("保存"), this);
+    UpdateBtn->setObjectName(QStringLiteral("UpdateBtn"));
+    QdBtn = new QPushButton(QStringLiteral("关闭"), this);
+    QdBtn->setObjectName(QStringLiteral("QdBtn"));
+    cancelBtn = new QPushButton(QStringLiteral("退出"), this);
+    cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
+
+    connect(ListBtn, &QToolButton::clicked, this, &TSyst_UserSetFrm::showList);
+    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        YbszCbm8->setText(item->text());
+        ListBox1->hide();
+    });
+    connect(YbszCbm8, &QLineEdit::textChanged, this, [this] { setSaveVisible(true); });
+    connect(UpdateBtn, &QPushButton::clicked, this, [this] {
+        if (!save())
+            ShowMsg(QStringLiteral("设置文件不能写入"));
+    });
+    connect(QdBtn, &QPushButton::clicked, this, &QDialog::close);
+    connect(cancelBtn, &QPushButton::clicked, this, &QDialog::close);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("默认输入法")));
+    row->addWidget(YbszCbm8, 1);
+    row->addWidget(ListBtn);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(UpdateBtn);
+    buttons->addWidget(QdBtn);
+    buttons->addWidget(cancelBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    setSaveVisible(false);
+}
+
+void TSyst_UserSetFrm::setSaveVisible(bool on)
+{
+    UpdateBtn->setVisible(on);
+    QdBtn->setVisible(!on);
+}
+
+void TSyst_UserSetFrm::load()
+{
+    sys::AppSettings settings(SettingsFolder);
+    // Shown empty when the file or the key is missing.
+    YbszCbm8->setText(settings.ini().readString(QStringLiteral("Input"), QStringLiteral("Inputname"), QString()));
+    ListBox1->hide();
+    setSaveVisible(false);
+}
+
+bool TSyst_UserSetFrm::save()
+{
+    sys::AppSettings settings(SettingsFolder);
+    const bool ok = settings.setInputMethodName(YbszCbm8->text());
+    if (ok)
+        setSaveVisible(false);
+    return ok;
+}
+
+void TSyst_UserSetFrm::showList()
+{
+    ListBox1->clear();
+    ListBox1->addItems(InstalledInputMethods());
+    const QRect g = YbszCbm8->geometry();
+    ListBox1->setGeometry(g.left(), g.top() + 16, g.width(), 100);
+    ListBox1->raise();
+    ListBox1->show();
+}
+
+void TSyst_UserSetFrm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    load();
+}
+
+bool TSyst_UserSetFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == YbszCbm8 && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        showList();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,748 @@
+#include "shell/UserDefine_SendMsgUnt.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/system/Shell.h"
+#include "platform/system/Workstation.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/UiErrors.h"
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString ViewerClass = QStringLiteral("TBaseData_ShowConnectFile_DocuFrm");
+const QString ComposeClass = QStringLiteral("TUserDefine_SendMsgEdtFrm");
+const QString ReceiverClass = QStringLiteral("TUserDefine_AddReceiverFrm");
+const QString DetailClass = QStringLiteral("TUserDefine_MsgDetailFrm");
+
+bool connected()
+{
+    return CommonConnection() && CommonConnection()->isOpen();
+}
+
+widgets::DataGrid *readOnlyGrid(const QString &name, db::DataSet *ds)
+{
+    auto *g = new widgets::DataGrid;
+    g->setObjectName(name);
+    g->setDataSet(ds);
+    g->setReadOnly(true);
+    g->setRowSelect(true);
+    g->setAllowAppend(false);
+    g->setAllowInsert(false);
+    g->setAllowDelete(false);
+    g->setFooterVisible(false);
+    return g;
+}
+
+db::Query *query(QObject *owner, const QString &name)
+{
+    auto *q = new db::Query(owner);
+    q->setObjectName(name);
+    return q;
+}
+
+void openQuery(db::Query &q, const QString &sql, const QVariantMap &params)
+{
+    q.close();
+    q.setConnection(&CON());
+    q.setSql(sql);
+    q.clearParams();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+}
+
+// Dates read as text on SQLite: shown in the given form on both engines.
+void showDate(widgets::GridColumn *c, const QString &format)
+{
+    c->setTextHook([format](int, const QVariant &v) {
+        if (v.isNull())
+            return QString();
+        const QDateTime dt = db::Field::parseDateTime(v);
+        return dt.isValid() ? dt.toString(format) : v.toString();
+    });
+}
+
+void addDataColumns(widgets::DataGrid *g)
+{
+    g->addColumn(QStringLiteral("fintOrder"), QStringLiteral("#"), 30);
+    g->addColumn(QStringLiteral("fstrSendUserID"), QStringLiteral("编号"), 70);
+    g->addColumn(QStringLiteral("fstrSendUser"), QStringLiteral("名称"), 90);
+    g->addColumn(QStringLiteral("fstrBillNumber"), QStringLiteral("单据号"), 110);
+    showDate(g->addColumn(QStringLiteral("FDatBillDate"), QStringLiteral("日期"), 80), QStringLiteral("yyyy-MM-dd"));
+    g->addColumn(QStringLiteral("fstrToName"), QStringLiteral("客户"), 100);
+    g->addColumn(QStringLiteral("fstrMingXi"), QStringLiteral("备注"), 160);
+    showDate(g->addColumn(QStringLiteral("fdatQixi"), QStringLiteral("起息日"), 80), QStringLiteral("yyyy-MM-dd"));
+}
+
+QPushButton *button(const QString &name, const QString &text)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    return b;
+}
+} // namespace
+
+// ---- attachment viewer ----
+
+TBaseData_ShowConnectFile_DocuFrm::TBaseData_ShowConnectFile_DocuFrm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(ViewerClass);
+    setWindowTitle(QStringLiteral("显示连接文件"));
+    resize(460, 280);
+    FJQry = query(this, QStringLiteral("FJQry"));
+    FJGrd = readOnlyGrid(QStringLiteral("FJGrd"), FJQry);
+    FJGrd->addColumn(QStringLiteral("fstrExePath"), QStringLiteral("附件"), 400);
+    OpenBtn = button(QStringLiteral("OpenBtn"), QStringLiteral("打开"));
+    CloseBtn = button(QStringLiteral("CloseBtn"), QStringLiteral("关闭"));
+    connect(OpenBtn, &QPushButton::clicked, this, [this] { widgets::guarded([&] { openCurrent(); }); });
+    connect(FJGrd, &widgets::DataGrid::cellDoubleClicked, this, [this] { widgets::guarded([&] { openCurrent(); }); });
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::close);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OpenBtn);
+    buttons->addWidget(CloseBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(FJGrd, 1);
+    layout->addLayout(buttons);
+}
+
+void TBaseData_ShowConnectFile_DocuFrm::showMessageFiles(const QString &smd)
+{
+    openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}});
+}
+
+QString TBaseData_ShowConnectFile_DocuFrm::openCurrent()
+{
+    if (!FJQry->isActive() || FJQry->isEmpty())
+        return {};
+    if (!AskYesNo(msg::OpenAttachmentQuestion(FJQry->value(QStringLiteral("fstrExePath")).toString())))
+        return {};
+    const QString path = msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt());
+    sys::shellOpen(path); // a file the desktop cannot show is its own message; the row stays
+    return path;
+}
+
+// ---- receivers ----
+
+TUserDefine_AddReceiverFrm::TUserDefine_AddReceiverFrm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(ReceiverClass);
+    setWindowTitle(QStringLiteral("收信人列表"));
+    resize(360, 400);
+    UserGrd = new QTableWidget(0, 3, this);
+    UserGrd->setObjectName(QStringLiteral("UserGrd"));
+    UserGrd->setHorizontalHeaderLabels({QStringLiteral("选择"), QStringLiteral("用户 名称"), QStringLiteral("登录名")});
+    UserGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    UserGrd->setSelectionBehavior(QAbstractItemView::SelectRows);
+    UserGrd->verticalHeader()->hide();
+    UserGrd->horizontalHeader()->setStretchLastSection(true);
+    OkBtn = button(QStringLiteral("OkBtn"), QStringLiteral("确定"));
+    CancelBtn = button(QStringLiteral("CancelBtn"), QStringLiteral("取消"));
+    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(UserGrd, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() != 0)
+            return;
+        const int id = item->data(Qt::UserRole).toInt();
+        const bool on = item->checkState() == Qt::Checked;
+        m_tickOrder.removeAll(id);
+        if (on)
+            m_tickOrder << id;
+        for (int c = 0; c < UserGrd->columnCount(); ++c)
+            if (QTableWidgetItem *cell = UserGrd->item(item->row(), c))
+                cell->setBackground(on ? QColor(0xFF, 0xFF, 0x80) : QColor());
+    });
+    connect(UserGrd, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        if (col != 0)
+            if (QTableWidgetItem *tick = UserGrd->item(row, 0))
+                tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkBtn);
+    buttons->addWidget(CancelBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(UserGrd, 1);
+    layout->addLayout(buttons);
+}
+
+void TUserDefine_AddReceiverFrm::loadUsers()
+{
+    m_tickOrder.clear();
+    QSignalBlocker block(UserGrd);
+    UserGrd->setRowCount(0);
+    // Never the password column: the picker needs only who the users are.
+    auto r = CON().exec(QStringLiteral("select IdUser, UserName, LoginName from UserTable where RoleOrUser = 'U' "
+                                       "order by UserName, IdUser"));
+    while (r.next()) {
+        const int row = UserGrd->rowCount();
+        UserGrd->insertRow(row);
+        auto *tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        tick->setCheckState(Qt::Unchecked);
+        tick->setData(Qt::UserRole, r.value(0).toInt());
+        UserGrd->setItem(row, 0, tick);
+        UserGrd->setItem(row, 1, new QTableWidgetItem(r.value(1).toString()));
+        UserGrd->setItem(row, 2, new QTableWidgetItem(r.value(2).toString()));
+    }
+}
+
+void TUserDefine_AddReceiverFrm::tickUser(int userId, bool on)
+{
+    for (int row = 0; row < UserGrd->rowCount(); ++row)
+        if (UserGrd->item(row, 0)->data(Qt::UserRole).toInt() == userId)
+            UserGrd->item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+QList<msg::Receiver> TUserDefine_AddReceiverFrm::selectedReceivers() const
+{
+    QList<msg::Receiver> out;
+    for (int id : m_tickOrder)
+        for (int row = 0; row < UserGrd->rowCount(); ++row)
+            if (UserGrd->item(row, 0)->data(Qt::UserRole).toInt() == id)
+                out << msg::Receiver{id, UserGrd->item(row, 1)->text()};
+    return out;
+}
+
+void TUserDefine_AddReceiverFrm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (connected() && UserGrd->rowCount() == 0)
+        widgets::guarded([&] { loadUsers(); });
+}
+
+// ---- compose ----
+
+TUserDefine_SendMsgEdtFrm::TUserDefine_SendMsgEdtFrm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(ComposeClass);
+    setWindowTitle(QStringLiteral("发送消息窗口"));
+    resize(620, 520);
+    fstrTitle = new QLineEdit;
+    fstrTitle->setObjectName(QStringLiteral("fstrTitle"));
+    fstrTitle->setMaxLength(100);
+    fstrFirstGrade = new QComboBox;
+    fstrFirstGrade->setObjectName(QStringLiteral("fstrFirstGrade"));
+    fstrFirstGrade->addItems(msg::Priorities());
+    DBGridEh1 = new QTableWidget(0, 1);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setHorizontalHeaderLabels({QStringLiteral("到")});
+    DBGridEh1->horizontalHeader()->setStretchLastSection(true);
+    DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridEh1->setMaximumHeight(110);
+    SpeedButton2 = button(QStringLiteral("SpeedButton2"), QStringLiteral("添加收件人"));
+
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    fstrContent = new QPlainTextEdit;
+    fstrContent->setObjectName(QStringLiteral("fstrContent"));
+    PageControl1->addTab(fstrContent, QStringLiteral("文本"));
+    auto *dataPage = new QWidget;
+    DataGrd = new QTableWidget(0, 5);
+    DataGrd->setObjectName(QStringLiteral("DataGrd"));
+    DataGrd->setHorizontalHeaderLabels({QStringLiteral("单据号"), QStringLiteral("日期"), QStringLiteral("客户"),
+                                        QStringLiteral("明细"), QStringLiteral("起息日")});
+    DataGrd->horizontalHeader()->setStretchLastSection(true);
+    AddRowBtn = button(QStringLiteral("AddRowBtn"), QStringLiteral("增加行"));
+    auto *dataLayout = new QVBoxLayout(dataPage);
+    dataLayout->addWidget(DataGrd, 1);
+    dataLayout->addWidget(AddRowBtn, 0, Qt::AlignLeft);
+    PageControl1->addTab(dataPage, QStringLiteral("数据"));
+    auto *fjPage = new QWidget;
+    FJList = new QListWidget;
+    FJList->setObjectName(QStringLiteral("FJList"));
+    BrowseBtn = button(QStringLiteral("BrowseBtn"), QStringLiteral("浏览"));
+    ShowFJBtn = button(QStringLiteral("ShowFJBtn"), QStringLiteral("显示"));
+    DelFJBtn = button(QStringLiteral("DelFJBtn"), QStringLiteral("删除"));
+    auto *fjButtons = new QHBoxLayout;
+    fjButtons->addWidget(BrowseBtn);
+    fjButtons->addWidget(ShowFJBtn);
+    fjButtons->addWidget(DelFJBtn);
+    fjButtons->addStretch();
+    auto *fjLayout = new QVBoxLayout(fjPage);
+    fjLayout->addWidget(FJList, 1);
+    fjLayout->addLayout(fjButtons);
+    PageControl1->addTab(fjPage, QStringLiteral("附件"));
+
+    AddBtn = button(QStringLiteral("AddBtn"), QStringLiteral("发送"));
+    SpeedButton3 = button(QStringLiteral("SpeedButton3"), QStringLiteral("取消"));
+    SpeedButton7 = button(QStringLiteral("SpeedButton7"), QStringLiteral("确定"));
+    SpeedButton7->hide();
+
+    chooseFile = [this] { return QFileDialog::getOpenFileName(this, QStringLiteral("选择附件")); };
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] {
+        auto *picker = qobject_cast<TUserDefine_AddReceiverFrm *>(EnsureRegisteredWindow(ReceiverClass));
+        if (!picker)
+            return;
+        if (connected())
+            widgets::guarded([&] { picker->loadUsers(); });
+        if (DialogService::current().execModal(picker) == QDialog::Accepted)
+            addReceivers(picker->selectedReceivers());
+    });
+    connect(AddRowBtn, &QPushButton::clicked, this, [this] { DataGrd->insertRow(DataGrd->rowCount()); });
+    connect(BrowseBtn, &QPushButton::clicked, this, [this] {
+        const QString path = chooseFile ? chooseFile() : QString();
+        if (!path.isEmpty())
+            attachFile(path);
+    });
+    connect(ShowFJBtn, &QPushButton::clicked, this, [this] {
+        const int row = FJList->currentRow();
+        if (row < 0 || row >= m_draft.attachments.size())
+            return;
+        if (!AskYesNo(msg::OpenAttachmentQuestion(m_draft.attachments.at(row).fileName)))
+            return;
+        widgets::guarded([&] { sys::shellOpen(msg::WriteAttachmentToTemp(m_draft.attachments.at(row))); });
+    });
+    connect(DelFJBtn, &QPushButton::clicked, this, [this] {
+        const int row = FJList->currentRow();
+        if (row >= 0 && row < m_draft.attachments.size()) {
+            m_draft.attachments.removeAt(row);
+            refreshLists();
+        }
+    });
+    connect(AddBtn, &QPushButton::clicked, this, [this] { widgets::guarded([&] { send(); }); });
+    connect(SpeedButton3, &QPushButton::clicked, this, &QDialog::close);
+    connect(SpeedButton7, &QPushButton::clicked, this, &QDialog::close);
+
+    auto *head = new QFormLayout;
+    head->addRow(QStringLiteral("主题"), fstrTitle);
+    head->addRow(QStringLiteral("优先级"), fstrFirstGrade);
+    auto *receiverBar = new QHBoxLayout;
+    receiverBar->addWidget(DBGridEh1, 1);
+    receiverBar->addWidget(SpeedButton2, 0, Qt::AlignTop);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(AddBtn);
+    buttons->addWidget(SpeedButton7);
+    buttons->addWidget(SpeedButton3);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addLayout(receiverBar);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(buttons);
+    startNewMessage();
+}
+
+void TUserDefine_SendMsgEdtFrm::startFrom(const msg::MessageDraft &draft)
+{
+    m_draft = draft;
+    fstrTitle->setReadOnly(false);
+    fstrContent->setReadOnly(false);
+    fstrTitle->setText(draft.title);
+    fstrFirstGrade->setCurrentText(draft.priority);
+    fstrContent->setPlainText(draft.content);
+    DataGrd->setRowCount(0);
+    for (const msg::DataRow &d : draft.dataRows) {
+        const int row = DataGrd->rowCount();
+        DataGrd->insertRow(row);
+        const QStringList cells{d.billNumber, d.billDate.toString(QStringLiteral("yyyy-MM-dd")), d.toName, d.detail,
+                                d.valueDate.toString(QStringLiteral("yyyy-MM-dd"))};
+        for (int c = 0; c < cells.size(); ++c)
+            DataGrd->setItem(row, c, new QTableWidgetItem(cells.at(c)));
+    }
+    SpeedButton2->setEnabled(true);
+    AddBtn->show();
+    AddBtn->setEnabled(true);
+    SpeedButton7->hide();
+    PageControl1->setCurrentIndex(0);
+    refreshLists();
+}
+
+void TUserDefine_SendMsgEdtFrm::startNewMessage()
+{
+    startFrom(msg::MessageDraft{});
+}
+
+void TUserDefine_SendMsgEdtFrm::showSentCopy(int copyId)
+{
+    auto r = CON().exec(QStringLiteral("select SMD, fstrTitle, fstrFirstGrade, fstrContent from Base_SendMsgMaster where fintID = :id"),
+                        {{QStringLiteral("id"), copyId}});
+    if (!r.next())
+        return;
+    msg::MessageDraft d;
+    const QString smd = r.value(0).toString();
+    d.title = r.value(1).toString();
+    d.priority = r.value(2).toString();
+    d.content = r.value(3).toString();
+    auto rec = CON().exec(QStringLiteral("select fstrSendUserID, fstrSendUser from Base_SendUserDetail where SMD = :smd order by fintOrder"),
+                          {{QStringLiteral("smd"), smd}});
+    while (rec.next())
+        d.receivers << msg::Receiver{rec.value(0).toInt(), rec.value(1).toString()};
+    auto fj = CON().exec(QStringLiteral("select fstrExePath, fbinData from Base_SendFJDetail where SMD = :smd order by fdbl1, fintOrderID"),
+                         {{QStringLiteral("smd"), smd}});
+    while (fj.next())
+        d.attachments << msg::Attachment{fj.value(0).toString(), fj.value(1).toByteArray()};
+    auto data = CON().exec(QStringLiteral("select fstrBillNumber, FDatBillDate, fstrToName, fstrMingXi, fdatQixi from Base_SendDataDetail "
+                                          "where SMD = :smd order by fintOrder"),
+                           {{QStringLiteral("smd"), smd}});
+    while (data.next())
+        d.dataRows << msg::DataRow{data.value(0).toString(), db::Field::parseDateTime(data.value(1)).date(),
+                                   data.value(2).toString(), data.value(3).toString(),
+                                   db::Field::parseDateTime(data.value(4)).date()};
+    startFrom(d);
+    fstrTitle->setReadOnly(true);
+    fstrContent->setReadOnly(true);
+    SpeedButton2->setEnabled(false);
+    AddBtn->hide();
+    SpeedButton7->show();
+    SpeedButton7->setEnabled(false);
+}
+
+void TUserDefine_SendMsgEdtFrm::addReceivers(const QList<msg::Receiver> &receivers)
+{
+    for (const msg::Receiver &r : receivers)
+        m_draft.addReceiver(r);
+    refreshLists();
+}
+
+QString TUserDefine_SendMsgEdtFrm::attachFile(const QString &path)
+{
+    const QString refusal = m_draft.attachFile(path);
+    if (!refusal.isEmpty())
+        ShowMsg(refusal);
+    refreshLists();
+    return refusal;
+}
+
+void TUserDefine_SendMsgEdtFrm::refreshLists()
+{
+    DBGridEh1->setRowCount(0);
+    for (const msg::Receiver &r : m_draft.receivers) {
+        const int row = DBGridEh1->rowCount();
+        DBGridEh1->insertRow(row);
+        DBGridEh1->setItem(row, 0, new QTableWidgetItem(r.userName));
+    }
+    FJList->clear();
+    for (const msg::Attachment &a : m_draft.attachments)
+        FJList->addItem(a.fileName);
+}
+
+msg::MessageDraft TUserDefine_SendMsgEdtFrm::draft() const
+{
+    msg::MessageDraft d = m_draft;
+    d.title = fstrTitle->text();
+    d.priority = fstrFirstGrade->currentText();
+    d.content = fstrContent->toPlainText();
+    d.dataRows.clear();
+    auto cell = [this](int row, int col) {
+        const QTableWidgetItem *i = DataGrd->item(row, col);
+        return i ? i->text().trimmed() : QString();
+    };
+    for (int row = 0; row < DataGrd->rowCount(); ++row) {
+        msg::DataRow r{cell(row, 0), QDate::fromString(cell(row, 1), QStringLiteral("yyyy-MM-dd")), cell(row, 2),
+                       cell(row, 3), QDate::fromString(cell(row, 4), QStringLiteral("yyyy-MM-dd"))};
+        if (!r.billNumber.isEmpty() || !r.toName.isEmpty() || !r.detail.isEmpty())
+            d.dataRows << r;
+    }
+    return d;
+}
+
+QString TUserDefine_SendMsgEdtFrm::send()
+{
+    const msg::MessageDraft d = draft();
+    const QString problem = msg::ValidateDraft(d);
+    if (!problem.isEmpty()) {
+        ShowMsg(problem);
+        return {};
+    }
+    const QString smd = msg::SendMessage(CON(), d, LoginUserName, sys::workstationName());
+    startNewMessage(); // ready for the next message
+    return smd;
+}
+
+// ---- detail ----
+
+TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(DetailClass);
+    setWindowTitle(QStringLiteral("消息详细"));
+    resize(600, 460);
+    auto ro = [](const QString &name) {
+        auto *e = new QLineEdit;
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        return e;
+    };
+    fstrTitle = ro(QStringLiteral("fstrTitle"));
+    fstrFirstGrade = ro(QStringLiteral("fstrFirstGrade"));
+    fstrSendName = ro(QStringLiteral("fstrSendName"));
+    fdatSend = ro(QStringLiteral("fdatSend"));
+    fstrContent = new QPlainTextEdit;
+    fstrContent->setObjectName(QStringLiteral("fstrContent"));
+    fstrContent->setReadOnly(true);
+    DataQry = query(this, QStringLiteral("DataQry"));
+    DataGrd = readOnlyGrid(QStringLiteral("DataGrd"), DataQry);
+    addDataColumns(DataGrd);
+    FJQry = query(this, QStringLiteral("FJQry"));
+    FJGrd = readOnlyGrid(QStringLiteral("FJGrd"), FJQry);
+    FJGrd->addColumn(QStringLiteral("fstrExePath"), QStringLiteral("附件"), 400);
+    ShowFJBtn = button(QStringLiteral("ShowFJBtn"), QStringLiteral("显示"));
+    connect(ShowFJBtn, &QPushButton::clicked, this, [this] {
+        if (!FJQry->isActive() || FJQry->isEmpty())
+            return;
+        if (!AskYesNo(msg::OpenAttachmentQuestion(FJQry->value(QStringLiteral("fstrExePath")).toString())))
+            return;
+        widgets::guarded([&] {
+            sys::shellOpen(msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt()));
+        });
+    });
+    auto *tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("PageControl1"));
+    tabs->addTab(fstrContent, QStringLiteral("文本"));
+    tabs->addTab(DataGrd, QStringLiteral("数据"));
+    auto *fjPage = new QWidget;
+    auto *fjLayout = new QVBoxLayout(fjPage);
+    fjLayout->addWidget(FJGrd, 1);
+    fjLayout->addWidget(ShowFJBtn, 0, Qt::AlignLeft);
+    tabs->addTab(fjPage, QStringLiteral("附件"));
+    AddBtn = button(QStringLiteral("AddBtn"), QStringLiteral("确定"));
+    CancelBtn = button(QStringLiteral("CancelBtn"), QStringLiteral("取消"));
+    connect(AddBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    auto *head = new QFormLayout;
+    head->addRow(QStringLiteral("主题"), fstrTitle);
+    head->addRow(QStringLiteral("优先级"), fstrFirstGrade);
+    head->addRow(QStringLiteral("从"), fstrSendName);
+    head->addRow(QStringLiteral("日期"), fdatSend);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(AddBtn);
+    buttons->addWidget(CancelBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(buttons);
+}
+
+void TUserDefine_MsgDetailFrm::showCopy(int copyId)
+{
+    auto r = CON().exec(QStringLiteral("select SMD, fstrTitle, fstrFirstGrade, fstrContent, fstrSendName, fstrSendMachine, fdatSend "
+                                       "from Base_SendMsgMaster where fintID = :id"),
+                        {{QStringLiteral("id"), copyId}});
+    if (!r.next())
+        return;
+    const QString smd = r.value(0).toString();
+    fstrTitle->setText(r.value(1).toString());
+    fstrFirstGrade->setText(r.value(2).toString());
+    fstrContent->setPlainText(r.value(3).toString());
+    const QString machine = r.value(5).toString();
+    fstrSendName->setText(r.value(4).toString() + (machine.isEmpty() ? QString() : QStringLiteral(" (") + machine + u')'));
+    fdatSend->setText(db::Field::parseDateTime(r.value(6)).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    openQuery(*DataQry, msg::DataRowsSql(), {{QStringLiteral("smd"), smd}});
+    openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}});
+}
+
+// ---- message list ----
+
+TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TUserDefine_SendMsgFrm"));
+    setWindowTitle(QStringLiteral("消息/警报列表"));
+    resize(760, 540);
+    auto listColumns = [](widgets::DataGrid *g) {
+        g->addColumn(QStringLiteral("fstrCal1"), QStringLiteral("主题"), 260);
+        showDate(g->addColumn(QStringLiteral("fdatSend"), QStringLiteral("日期"), 130), QStringLiteral("yyyy-MM-dd hh:mm"));
+    };
+    MasterQry = query(this, QStringLiteral("MasterQry"));
+    TopGrd = readOnlyGrid(QStringLiteral("TopGrd"), MasterQry);
+    listColumns(TopGrd);
+    TopGrd->addColumn(QStringLiteral("fstrSendName"), QStringLiteral("从"), 90);
+    TopGrd->addColumn(QStringLiteral("fstrFJ"), QStringLiteral("附件"), 50);
+    TopGrd->addColumn(QStringLiteral("fstrBill"), QStringLiteral("单据"), 50);
+    DetailPnl = new QWidget;
+    DetailPnl->setObjectName(QStringLiteral("DetailPnl"));
+    P2Pnl = new QLabel;
+    P2Pnl->setObjectName(QStringLiteral("P2Pnl"));
+    P2Pnl->setWordWrap(true);
+    DataQry = query(this, QStringLiteral("DataQry"));
+    BottomGrd = readOnlyGrid(QStringLiteral("BottomGrd"), DataQry);
+    addDataColumns(BottomGrd);
+    auto *detailLayout = new QVBoxLayout(DetailPnl);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    detailLayout->addWidget(P2Pnl);
+    detailLayout->addWidget(BottomGrd, 1);
+    auto *inbox = new QSplitter(Qt::Vertical);
+    inbox->addWidget(TopGrd);
+    inbox->addWidget(DetailPnl);
+
+    SentQry = query(this, QStringLiteral("SentQry"));
+    top2Grd = readOnlyGrid(QStringLiteral("top2Grd"), SentQry);
+    listColumns(top2Grd);
+    top2Grd->addColumn(QStringLiteral("fstrFJ"), QStringLiteral("附件"), 50);
+    top2Grd->addColumn(QStringLiteral("fstrBill"), QStringLiteral("单据"), 50);
+    RecipQry = query(this, QStringLiteral("RecipQry"));
+    bottomGrd2 = readOnlyGrid(QStringLiteral("bottomGrd2"), RecipQry);
+    bottomGrd2->addColumn(QStringLiteral("fstr3"), QStringLiteral("到"), 120);
+    showDate(bottomGrd2->addColumn(QStringLiteral("fdatSend"), QStringLiteral("日期"), 130), QStringLiteral("yyyy-MM-dd hh:mm"));
+    auto *sent = new QSplitter(Qt::Vertical);
+    sent->addWidget(top2Grd);
+    sent->addWidget(bottomGrd2);
+
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(inbox, QStringLiteral("收件箱"));
+    PageControl1->addTab(sent, QStringLiteral("发送的信息"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (connected())
+            widgets::guarded([&] { page == 0 ? showInbox() : showSent(); });
+    });
+
+    SpeedButton3 = button(QStringLiteral("SpeedButton3"), QStringLiteral("转发"));
+    SpeedButton2 = button(QStringLiteral("SpeedButton2"), QStringLiteral("删除"));
+    ReplyBtn = button(QStringLiteral("ReplyBtn"), QStringLiteral("回复"));
+    ReplyBtn->setEnabled(false);
+    OutOfficeBtn = button(QStringLiteral("OutOfficeBtn"), QStringLiteral("不在办公室"));
+    connect(SpeedButton3, &QPushButton::clicked, this, [this] { widgets::guarded([&] { forwardCurrent(); }); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { widgets::guarded([&] { deleteCurrent(); }); });
+
+    connect(TopGrd, &widgets::DataGrid::cellPressed, this, [this](int, int column) {
+        widgets::guarded([&] {
+            showInboxDetail();
+            if (TopGrd->column(column) && TopGrd->column(column)->fieldName().compare(QLatin1String("fstrFJ"), Qt::CaseInsensitive) == 0
+                && MasterQry->value(QStringLiteral("fdbl1")).toDouble() == 1)
+                openAttachments(MasterQry->value(QStringLiteral("SMD")).toString());
+        });
+    });
+    connect(TopGrd, &widgets::DataGrid::cellDoubleClicked, this, [this] {
+        widgets::guarded([&] {
+            if (MasterQry->isEmpty())
+                return;
+            auto *detail = qobject_cast<TUserDefine_MsgDetailFrm *>(EnsureRegisteredWindow(DetailClass));
+            detail->showCopy(MasterQry->value(QStringLiteral("fintID")).toInt());
+            DialogService::current().execModal(detail);
+        });
+    });
+    connect(top2Grd, &widgets::DataGrid::cellPressed, this, [this](int, int column) {
+        widgets::guarded([&] {
+            showRecipients();
+            if (top2Grd->column(column) && top2Grd->column(column)->fieldName().compare(QLatin1String("fstrFJ"), Qt::CaseInsensitive) == 0
+                && SentQry->value(QStringLiteral("fdbl1")).toDouble() == 1)
+                openAttachments(SentQry->value(QStringLiteral("SMD")).toString());
+        });
+    });
+    connect(top2Grd, &widgets::DataGrid::cellDoubleClicked, this, [this] {
+        widgets::guarded([&] {
+            if (SentQry->isEmpty())
+                return;
+            auto *edit = qobject_cast<TUserDefine_SendMsgEdtFrm *>(EnsureRegisteredWindow(ComposeClass));
+            edit->showSentCopy(SentQry->value(QStringLiteral("fintID")).toInt());
+            DialogService::current().execModal(edit);
+            edit->startNewMessage();
+        });
+    });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ReplyBtn);
+    buttons->addWidget(SpeedButton3);
+    buttons->addWidget(SpeedButton2);
+    buttons->addWidget(OutOfficeBtn);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(PageControl1, 1);
+}
+
+db::Query *TUserDefine_SendMsgFrm::currentQuery() const
+{
+    return PageControl1->currentIndex() == 0 ? MasterQry : SentQry;
+}
+
+void TUserDefine_SendMsgFrm::showInbox()
+{
+    DetailPnl->hide();
+    openQuery(*MasterQry, msg::InboxSql(), {{QStringLiteral("owner"), LoginUserName}});
+}
+
+void TUserDefine_SendMsgFrm::showSent()
+{
+    bottomGrd2->hide();
+    openQuery(*SentQry, msg::SentSql(), {{QStringLiteral("owner"), LoginUserName}});
+}
+
+void TUserDefine_SendMsgFrm::showInboxDetail()
+{
+    if (!MasterQry->isActive() || MasterQry->isEmpty())
+        return;
+    const QString kind = MasterQry->value(QStringLiteral("fstr5")).toString().trimmed();
+    // Approval messages show their text above the data rows; the others only the rows.
+    const bool text = kind == QLatin1String("2") || kind == QLatin1String("3");
+    P2Pnl->setVisible(text);
+    P2Pnl->setText(MasterQry->value(QStringLiteral("fstrContent")).toString());
+    BottomGrd->setVisible(kind != QLatin1String("3"));
+    openQuery(*DataQry, msg::DataRowsSql(), {{QStringLiteral("smd"), MasterQry->value(QStringLiteral("SMD"))}});
+    DetailPnl->show();
+}
+
+void TUserDefine_SendMsgFrm::showRecipients()
+{
+    if (!SentQry->isActive() || SentQry->isEmpty())
+        return;
+    openQuery(*RecipQry, msg::RecipientsSql(), {{QStringLiteral("smd"), SentQry->value(QStringLiteral("SMD"))}});
+    bottomGrd2->show();
+}
+
+void TUserDefine_SendMsgFrm::openAttachments(const QString &smd)
+{
+    auto *viewer = qobject_cast<TBaseData_ShowConnectFile_DocuFrm *>(EnsureRegisteredWindow(ViewerClass));
+    viewer->showMessageFiles(smd);
+    DialogService::current().execModal(viewer);
+}
+
+void TUserDefine_SendMsgFrm::forwardCurrent()
+{
+    db::Query *q = currentQuery();
+    if (!q->isActive() || q->isEmpty())
+        return;
+    auto *edit = qobject_cast<TUserDefine_SendMsgEdtFrm *>(EnsureRegisteredWindow(ComposeClass));
+    edit->startFrom(msg::ForwardDraft(CON(), q->value(QStringLiteral("fintID")).toInt()));
+    DialogService::current().execModal(edit);
+}
+
+void TUserDefine_SendMsgFrm::deleteCurrent()
+{
+    db::Query *q = currentQuery();
+    if (!q->isActive() || q->isEmpty())
+        return;
+    msg::DeleteOwnCopy(CON(), q->value(QStringLiteral("fintID")).toInt(), LoginUserName);
+    q == MasterQry ? showInbox() : showSent();
+    // The main window's notice starts over.
+    if (QWidget *main = MainWindow(); main && main->metaObject()->indexOfMethod("resetMessageNotice()") >= 0)
+        QMetaObject::invokeMethod(main, "resetMessageNotice", Qt::DirectConnection);
+}
+
+void TUserDefine_SendMsgFrm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    PageControl1->setCurrentIndex(0);
+    if (connected())
+        widgets::guarded([&] { showInbox(); });
+}
+
+void RegisterMessageWindows()
+{
+    RegisterWindow(QStringLiteral("TUserDefine_SendMsgFrm"), WindowKind::Edit, [] { return new TUserDefine_SendMsgFrm; });
+    RegisterWindow(ComposeClass, WindowKind::Edit, [] { return new TUserDefine_SendMsgEdtFrm; });
+    RegisterWindow(ReceiverClass, WindowKind::Edit, [] { return new TUserDefine_AddReceiverFrm; });
+    RegisterWindow(DetailClass, WindowKind::Edit, [] { return new TUserDefine_MsgDetailFrm; });
+    RegisterWindow(ViewerClass, WindowKind::Edit, [] { return new TBaseData_ShowConnectFile_DocuFrm; });
+}

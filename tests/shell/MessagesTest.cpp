@@ -1,0 +1,305 @@
+#include "core/CommonSql.h"
+#include "core/InternalMessages.h"
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "platform/system/Shell.h"
+#include "shell/UserDefine_SendMsgUnt.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using testsupport::ScratchDb;
+
+namespace {
+struct Env
+{
+    explicit Env(db::Connection &c)
+    {
+        SetCommonConnection(&c);
+        c.execute(QStringLiteral("delete from UserTable"));
+        const char *rows[][3] = {{"101", "Alice", "U"}, {"102", "Bob", "U"}, {"103", "Carol", "U"}, {"104", "经理", "P"}};
+        for (auto &r : rows)
+            c.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, UserPass, RoleOrUser) "
+                                     "values (:id, :n, :n, 'secret-hash', :k)"),
+                      {{QStringLiteral("id"), QString::fromLatin1(r[0]).toInt()},
+                       {QStringLiteral("n"), QString::fromUtf8(r[1])},
+                       {QStringLiteral("k"), QString::fromLatin1(r[2])}});
+    }
+    ~Env()
+    {
+        SetCommonConnection(nullptr);
+        ResetLoginContext();
+        ClearWindowRegistry();
+        sys::setDesktopOpener({});
+    }
+};
+
+int rows(db::Connection &con, const QString &table, const QString &smd = {})
+{
+    auto r = smd.isEmpty() ? con.exec(QStringLiteral("select count(*) from ") + table)
+                           : con.exec(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where SMD = :s"),
+                                      {{QStringLiteral("s"), smd}});
+    return r.next() ? r.value(0).toInt() : -1;
+}
+
+int copyOf(db::Connection &con, const QString &smd, const QString &owner, int sent = 0)
+{
+    auto r = con.exec(QStringLiteral("select fintID from Base_SendMsgMaster where SMD = :s and fstr3 = :o and fbitSentCopy = :c"),
+                      {{QStringLiteral("s"), smd}, {QStringLiteral("o"), owner}, {QStringLiteral("c"), sent}});
+    return r.next() ? r.value(0).toInt() : 0;
+}
+
+msg::MessageDraft sampleDraft(const QString &file)
+{
+    msg::MessageDraft d;
+    d.title = QStringLiteral("交货提醒");
+    d.content = QStringLiteral("请确认订单交期");
+    d.priority = QStringLiteral("高级");
+    d.addReceiver({102, QStringLiteral("Bob")});
+    d.addReceiver({103, QStringLiteral("Carol")});
+    d.addReceiver({102, QStringLiteral("Bob")}); // listed once
+    if (!file.isEmpty())
+        d.attachFile(file);
+    d.dataRows << msg::DataRow{QStringLiteral("3202601000017"), QDate(2026, 1, 4), QStringLiteral("示范客户"),
+                               QStringLiteral("交期"), QDate()};
+    return d;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &data)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+    return path;
+}
+} // namespace
+
+class MessagesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void executables_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("text") << "报价.txt" << QByteArray("abcd") << false;
+        QTest::newRow("pdf") << "a.pdf" << QByteArray("%PDF") << false;
+        QTest::newRow("exe") << "setup.EXE" << QByteArray("abcd") << true;
+        QTest::newRow("exe with trailing dot") << "setup.exe." << QByteArray() << true;
+        QTest::newRow("script") << "run.sh" << QByteArray() << true;
+        QTest::newRow("batch") << "x.bat" << QByteArray() << true;
+        QTest::newRow("program renamed") << "photo.jpg" << QByteArray("MZ\x90\x00", 4) << true;
+        QTest::newRow("elf renamed") << "notes.doc" << QByteArray("\x7f" "ELF") << true;
+        QTest::newRow("shebang") << "readme" << QByteArray("#!/b") << true;
+    }
+    void executables()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, head);
+        QFETCH(bool, refused);
+        QCOMPARE(msg::IsExecutableAttachment(name, head), refused);
+        msg::MessageDraft d;
+        QCOMPARE(d.attach({name, head}).isEmpty(), !refused);
+        QCOMPARE(d.attachments.size(), refused ? 0 : 1);
+    }
+
+    void checks_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("receiver");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no title") << " " << "x" << true << "'主题'不能为空";
+        QTest::newRow("no text") << "t" << "" << true << "'内容'不能为空";
+        QTest::newRow("no receiver") << "t" << "x" << false << "'收件人'不能为空";
+    }
+    // A refused send writes nothing and draws no number.
+    void checks()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, content);
+        QFETCH(bool, receiver);
+        QFETCH(QString, message);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        Env env(sdb.con());
+        msg::MessageDraft d;
+        d.title = title;
+        d.content = content;
+        if (receiver)
+            d.addReceiver({102, QStringLiteral("Bob")});
+        QCOMPARE(msg::ValidateDraft(d), message);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, msg::SendMessage(sdb.con(), d, QStringLiteral("Alice"), QStringLiteral("PC")));
+        QCOMPARE(rows(sdb.con(), "Base_SendMsgMaster"), 0);
+        QCOMPARE(rows(sdb.con(), "Base_BillCounter where fstrBillType = 'SMD'"), 0);
+    }
+
+    void sendReceiveDelete_data() { testsupport::addEngineRows(); }
+    // Each receiver gets its copy with access to the attachment and bill row; deleting one copy
+    // leaves the others; the last copy takes the attachments with it.
+    void sendReceiveDelete()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        QTemporaryDir dir;
+        const QByteArray bytes("交期: 1月20日\n\x01\x02", 20);
+        const QString smd = msg::SendMessage(con, sampleDraft(writeFile(dir, "交期.txt", bytes)), QStringLiteral("Alice"),
+                                             QStringLiteral("PC-1"), QDateTime(QDate(2026, 1, 10), QTime(9, 5)));
+        QVERIFY(smd.startsWith(QLatin1String("SMD")));
+        QCOMPARE(msg::CountInbox(con, "Bob"), 1);
+        QCOMPARE(msg::CountInbox(con, "Carol"), 1);
+        QCOMPARE(msg::CountInbox(con, "Alice"), 0);
+        QCOMPARE(msg::CountInbox(con, "经理"), 0);
+        QVERIFY(copyOf(con, smd, "Alice", 1) > 0);
+        QCOMPARE(rows(con, "Base_SendUserDetail", smd), 2);
+        QCOMPARE(rows(con, "Base_SendDataDetail", smd), 1);
+        // Delivering again gives nobody a second copy.
+        msg::DeliverMessage(con, smd);
+        QCOMPARE(rows(con, "Base_SendMsgMaster", smd), 3);
+
+        auto fj = con.exec(msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}});
+        QVERIFY(fj.next());
+        const int fjId = fj.value(0).toInt();
+        QCOMPARE(fj.value(2).toString(), QStringLiteral("交期.txt"));
+        QFile out(msg::WriteAttachmentToTemp(con, fjId));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), bytes);
+        QCOMPARE(QFileInfo(out.fileName()).fileName(), QStringLiteral("交期.txt"));
+
+        QVERIFY(!msg::DeleteOwnCopy(con, copyOf(con, smd, "Carol"), QStringLiteral("Bob"))); // not his
+        QVERIFY(msg::DeleteOwnCopy(con, copyOf(con, smd, "Bob"), QStringLiteral("Bob")));
+        QCOMPARE(msg::CountInbox(con, "Bob"), 0);
+        QCOMPARE(msg::CountInbox(con, "Carol"), 1);
+        QCOMPARE(rows(con, "Base_SendFJDetail", smd), 1);
+        QCOMPARE(rows(con, "Base_SendDataDetail", smd), 1);
+        QVERIFY(msg::DeleteOwnCopy(con, copyOf(con, smd, "Carol"), QStringLiteral("Carol")));
+        QVERIFY(msg::DeleteOwnCopy(con, copyOf(con, smd, "Alice", 1), QStringLiteral("Alice")));
+        for (const char *t : {"Base_SendMsgMaster", "Base_SendUserDetail", "Base_SendFJDetail", "Base_SendDataDetail"})
+            QCOMPARE(rows(con, QString::fromLatin1(t), smd), 0);
+    }
+
+    void forward_data() { testsupport::addEngineRows(); }
+    void forward()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        QTemporaryDir dir;
+        const QString first = msg::SendMessage(con, sampleDraft(writeFile(dir, "a.txt", "abc")), "Alice", "PC");
+        msg::MessageDraft fwd = msg::ForwardDraft(con, copyOf(con, first, "Bob"));
+        QCOMPARE(fwd.title, QStringLiteral("交货提醒"));
+        QCOMPARE(fwd.content, QStringLiteral("请确认订单交期"));
+        QCOMPARE(fwd.priority, QStringLiteral("普通级"));
+        QCOMPARE(fwd.attachments.size(), 1);
+        QCOMPARE(fwd.attachments.first().data, QByteArray("abc"));
+        QVERIFY(fwd.receivers.isEmpty());
+        fwd.addReceiver({103, QStringLiteral("Carol")});
+        const QString second = msg::SendMessage(con, fwd, "Bob", "PC");
+        QVERIFY(second != first);
+        QCOMPARE(msg::CountInbox(con, "Carol"), 2);
+        QCOMPARE(rows(con, "Base_SendFJDetail", second), 1);
+        QCOMPARE(rows(con, "Base_SendFJDetail", first), 1);
+    }
+
+    void windows_data() { testsupport::addEngineRows(); }
+    // Compose with the picker, cancel (nothing stored), send (one number), read the inbox, open
+    // an attachment only after the question, delete one's own copy.
+    void windows()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        RegisterMessageWindows();
+        ScriptedDialogService dialogs;
+        QList<QUrl> opened;
+        sys::setDesktopOpener([&](const QUrl &u) {
+            opened << u;
+            return true;
+        });
+        QTemporaryDir dir;
+        LoginUserName = QStringLiteral("Alice");
+
+        TUserDefine_AddReceiverFrm picker;
+        picker.loadUsers();
+        QCOMPARE(picker.UserGrd->rowCount(), 3); // users only, no role, no password read
+        picker.tickUser(103, true);
+        picker.tickUser(102, true);
+        const auto chosen = picker.selectedReceivers();
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.at(0).userId, 103);
+        QCOMPARE(chosen.at(1).userName, QStringLiteral("Bob"));
+
+        auto *edit = qobject_cast<TUserDefine_SendMsgEdtFrm *>(EnsureRegisteredWindow("TUserDefine_SendMsgEdtFrm"));
+        edit->startNewMessage();
+        edit->fstrTitle->setText(QStringLiteral("草稿"));
+        edit->fstrContent->setPlainText(QStringLiteral("不发送"));
+        edit->addReceivers(chosen);
+        QVERIFY(edit->attachFile(writeFile(dir, "b.txt", "hello")).isEmpty());
+        QVERIFY(!edit->attachFile(writeFile(dir, "tool.exe", "MZ..")).isEmpty());
+        QCOMPARE(edit->currentDraft().attachments.size(), 1);
+        edit->SpeedButton3->click(); // cancel
+        edit->startNewMessage();
+        for (const char *t : {"Base_SendMsgMaster", "Base_SendUserDetail", "Base_SendFJDetail", "Base_SendDataDetail",
+                              "Base_BillCounter"})
+            QCOMPARE(rows(con, QString::fromLatin1(t)), 0);
+
+        edit->AddBtn->click(); // nothing typed
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(), QStringLiteral("'主题'不能为空"));
+        edit->fstrTitle->setText(QStringLiteral("样品"));
+        edit->fstrContent->setPlainText(QStringLiteral("样品已寄出"));
+        edit->addReceivers({{102, QStringLiteral("Bob")}});
+        QVERIFY(edit->attachFile(writeFile(dir, "样品.txt", "sample")).isEmpty());
+        const QString smd = edit->send();
+        QVERIFY(!smd.isEmpty());
+        QVERIFY(edit->fstrTitle->text().isEmpty()); // ready for the next one
+        auto counter = con.exec(QStringLiteral("select fintSerial from Base_BillCounter where fstrBillType = 'SMD'"));
+        QVERIFY(counter.next());
+        QCOMPARE(counter.value(0).toInt(), 1); // drawn once
+        QCOMPARE(msg::CountInbox(con, "Bob"), 1);
+
+        LoginUserName = QStringLiteral("Bob");
+        TUserDefine_SendMsgFrm list;
+        list.showInbox();
+        QCOMPARE(list.MasterQry->recordCount(), 1);
+        QCOMPARE(list.MasterQry->value("fstrCal1").toString(), QStringLiteral("样品"));
+        QCOMPARE(list.MasterQry->value("fstrFJ").toString(), QStringLiteral("附件"));
+
+        TBaseData_ShowConnectFile_DocuFrm viewer;
+        viewer.showMessageFiles(smd);
+        QCOMPARE(viewer.FJQry->recordCount(), 1);
+        dialogs.answerYesNo(false);
+        QVERIFY(viewer.openCurrent().isEmpty());
+        QVERIFY(opened.isEmpty());
+        dialogs.answerYesNo(true);
+        const QString path = viewer.openCurrent();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().toLocalFile(), path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("sample"));
+
+        list.deleteCurrent();
+        QCOMPARE(list.MasterQry->recordCount(), 0);
+        QCOMPARE(msg::CountInbox(con, "Bob"), 0);
+        LoginUserName = QStringLiteral("Alice");
+        list.showSent();
+        QCOMPARE(list.SentQry->recordCount(), 1); // the sender's copy stays
+        QCOMPARE(rows(con, "Base_SendFJDetail", smd), 1);
+    }
+};
+
+TAVREL_TEST(MessagesTest);
+#include "MessagesTest.moc"

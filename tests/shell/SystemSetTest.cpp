@@ -1,0 +1,283 @@
+#include "core/AccountPeriods.h"
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/Syst_SystemSetUnt.h"
+#include "core/Syst_UserSetUnt.h"
+#include "login/LoginRules.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/system/IniFile.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testsupport::ScratchDb;
+
+namespace {
+struct UseConnection
+{
+    explicit UseConnection(db::Connection &c) { SetCommonConnection(&c); }
+    ~UseConnection()
+    {
+        SetCommonConnection(nullptr);
+        ResetLoginContext();
+    }
+};
+
+QString stored(db::Connection &con, const QString &key)
+{
+    auto r = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = :k"), {{QStringLiteral("k"), key}});
+    return r.next() ? r.value(0).toString() : QStringLiteral("<none>");
+}
+
+QList<AccountPeriodRow> storedPeriods(db::Connection &con, int year)
+{
+    QList<AccountPeriodRow> out;
+    auto r = con.exec(QStringLiteral("select fstrPeriodID, fdatStart, fdatEnd from AccountPeriod where substr(fstrPeriodID, 1, 4) = :y "
+                                     "order by fstrPeriodID"),
+                      {{QStringLiteral("y"), QString::number(year)}});
+    while (r.next())
+        out << AccountPeriodRow{r.value(0).toString().trimmed(), db::Field::parseDateTime(r.value(1)).date(),
+                                db::Field::parseDateTime(r.value(2)).date()};
+    return out;
+}
+} // namespace
+
+class SystemSetTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void periods_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("calendar months") << 2026 << QDate(2026, 1, 1) << QStringList() << 12 << "202602" << QDate(2026, 2, 1)
+                                         << QDate(2026, 2, 28);
+        QTest::newRow("December") << 2026 << QDate(2026, 1, 1) << QStringList() << 12 << "202612" << QDate(2026, 12, 1)
+                                  << QDate(2026, 12, 31);
+        QTest::newRow("26th, first") << 2009 << QDate(2008, 12, 26) << QStringList() << 12 << "200901" << QDate(2008, 12, 26)
+                                     << QDate(2009, 1, 25);
+        QTest::newRow("26th, last") << 2009 << QDate(2008, 12, 26) << QStringList() << 12 << "200912" << QDate(2009, 11, 26)
+                                    << QDate(2009, 12, 25);
+        QTest::newRow("29th, leap February") << 2024 << QDate(2024, 1, 29) << QStringList() << 12 << "202402"
+                                             << QDate(2024, 2, 29) << QDate(2024, 3, 28);
+        QTest::newRow("29th, common February") << 2025 << QDate(2025, 1, 29) << QStringList() << 12 << "202502"
+                                               << QDate(2025, 2, 28) << QDate(2025, 3, 28);
+        QTest::newRow("30th, February") << 2026 << QDate(2026, 1, 30) << QStringList() << 12 << "202601" << QDate(2026, 1, 30)
+                                        << QDate(2026, 2, 27);
+        QTest::newRow("31st, into April") << 2026 << QDate(2026, 1, 31) << QStringList() << 12 << "202603"
+                                          << QDate(2026, 3, 31) << QDate(2026, 4, 29);
+        QTest::newRow("31st, April") << 2026 << QDate(2026, 1, 31) << QStringList() << 12 << "202604" << QDate(2026, 4, 30)
+                                     << QDate(2026, 5, 30);
+        QTest::newRow("only missing") << 2026 << QDate(2026, 1, 1) << QStringList{"202601", "202605"} << 10 << "202602"
+                                      << QDate(2026, 2, 1) << QDate(2026, 2, 28);
+        QTest::newRow("all there") << 2026 << QDate(2026, 1, 1)
+                                   << QStringList{"202601", "202602", "202603", "202604", "202605", "202606", "202607",
+                                                  "202608", "202609", "202610", "202611", "202612"}
+                                   << 0 << QString() << QDate() << QDate();
+    }
+    // Periods join without gap or overlap for every start day, and only missing ids come back.
+    void periods()
+    {
+        QFETCH(int, year);
+        QFETCH(QDate, start);
+        QFETCH(QStringList, existing);
+        QFETCH(int, count);
+        QFETCH(QString, id);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        const QList<AccountPeriodRow> all = TwelvePeriods(year, start);
+        QCOMPARE(all.size(), 12);
+        QCOMPARE(all.first().start, start);
+        for (int i = 1; i < all.size(); ++i) {
+            QCOMPARE(all.at(i).start, all.at(i - 1).end.addDays(1));
+            QVERIFY(all.at(i).start <= all.at(i).end);
+        }
+        const QSet<QString> have(existing.cbegin(), existing.cend());
+        const QList<AccountPeriodRow> missing = MissingPeriods(year, start, have);
+        QCOMPARE(missing.size(), count);
+        for (const AccountPeriodRow &p : missing)
+            QVERIFY(!have.contains(p.id));
+        if (id.isEmpty())
+            return;
+        const auto it = std::find_if(missing.cbegin(), missing.cend(), [&](const AccountPeriodRow &p) { return p.id == id; });
+        QVERIFY(it != missing.cend());
+        QCOMPARE(it->start, from);
+        QCOMPARE(it->end, to);
+    }
+
+    void optionSets()
+    {
+        const auto full = SystemOptions(Edition::Full);
+        const auto simple = SystemOptions(Edition::Simple);
+        QCOMPARE(full.size(), 64);
+        QCOMPARE(simple.size(), 24);
+        QSet<QString> keys;
+        for (const auto &d : full)
+            keys.insert(d.key);
+        QCOMPARE(keys.size(), 64);
+        QVERIFY(!keys.contains(QStringLiteral("YbszCbm33")) && !keys.contains(QStringLiteral("XsCbm9")));
+        const auto biz = std::find_if(simple.cbegin(), simple.cend(), [](const auto &d) { return d.key == "YbszCbm17"; });
+        QCOMPARE(biz->values, (QStringList{"商务印刷", "包装印刷"}));
+    }
+
+    void optionsRoundTrip_data() { testsupport::addEngineRows(); }
+    // Shown from the table (a bad flag skips only its own row), changed, saved after the
+    // question, and read back by the login.
+    void optionsRoundTrip()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        SaveOption(sdb.con(), QStringLiteral("YbszCbm3"), QStringLiteral("-1"));
+        SaveOption(sdb.con(), QStringLiteral("YbszCbm1"), QStringLiteral("maybe"));
+        SaveOption(sdb.con(), QStringLiteral("XsCbm2"), QStringLiteral("3"));
+        ScriptedDialogService dialogs;
+        TSyst_SystemSetFrm w;
+        w.loadOptions();
+        for (const auto &d : SystemOptions(Edition::Full))
+            QVERIFY2(w.optionControl(d.key), qPrintable(d.key));
+        QVERIFY(qobject_cast<QCheckBox *>(w.optionControl("YbszCbm3"))->isChecked());
+        QVERIFY(!qobject_cast<QCheckBox *>(w.optionControl("YbszCbm1"))->isChecked());
+        QCOMPARE(qobject_cast<QLineEdit *>(w.optionControl("XsCbm2"))->text(), QStringLiteral("3"));
+        QCOMPARE(qobject_cast<QLineEdit *>(w.optionControl("Jzdate"))->text(), QStringLiteral("26"));
+        QVERIFY(w.SaveBtn->isHidden());
+
+        qobject_cast<QCheckBox *>(w.optionControl("YbszCbm4"))->click();
+        QVERIFY(!w.SaveBtn->isHidden());
+        qobject_cast<QLineEdit *>(w.optionControl("XsCbm12"))->clear();
+        qobject_cast<QLineEdit *>(w.optionControl("XsCbm3"))->setText(QStringLiteral("4"));
+        qobject_cast<QComboBox *>(w.optionControl("XsCbm11"))->setCurrentText(QStringLiteral("粉红色"));
+        QCOMPARE(FormColor, ColorFromBgr(0xCBC0FF));
+        qobject_cast<QComboBox *>(w.optionControl("YbszCbm7"))->setCurrentText(QStringLiteral("送货单"));
+        QVERIFY(!w.optionControl("YbszCbm7")->isEnabled());
+
+        dialogs.answerYesNo(false);
+        w.SaveBtn->click();
+        QCOMPARE(stored(sdb.con(), "YbszCbm4"), QStringLiteral("<none>"));
+        QVERIFY(dialogs.texts(ScriptedDialogService::Kind::YesNo).last().startsWith("系统设定操作一般在软件启用时已经设定"));
+        QCOMPARE(qobject_cast<QLineEdit *>(w.optionControl("XsCbm3"))->text(), QStringLiteral("4")); // kept on screen
+
+        qobject_cast<QCheckBox *>(w.optionControl("YbszCbm6"))->click();
+        qobject_cast<QCheckBox *>(w.optionControl("YbszCbm6"))->click();
+        dialogs.answerYesNo(true);
+        w.SaveBtn->click();
+        QVERIFY(w.SaveBtn->isHidden() && !w.CloseBtn->isHidden());
+        QCOMPARE(stored(sdb.con(), "YbszCbm4"), QStringLiteral("-1"));
+        QCOMPARE(stored(sdb.con(), "YbszCbm1"), QStringLiteral("0"));
+        QCOMPARE(stored(sdb.con(), "XsCbm12"), QStringLiteral("0")); // empty edit
+        QCOMPARE(stored(sdb.con(), "XsCbm11"), QStringLiteral("粉红色"));
+        auto n = sdb.con().exec(QStringLiteral("select count(*) from CodeRuls"));
+        QVERIFY(n.next());
+        QVERIFY(n.value(0).toInt() >= 64);
+
+        ResetLoginContext();
+        LoadOptions();
+        QCOMPARE(OptionList.value("YbszCbm4"), QStringLiteral("-1"));
+        QVERIFY(LimitIssueByStock);
+        QVERIFY(CustomerFilterOn);
+        QCOMPARE(PriceFormat, QStringLiteral("0.0000"));
+        QCOMPARE(MoneyFormat, QStringLiteral("0.000"));
+        QCOMPARE(ReceiptSourceType, QStringLiteral("送货单"));
+        QCOMPARE(FormColor, ColorFromBgr(0xCBC0FF));
+    }
+
+    // A click on one of the three delivery boxes sets the two others to its opposite.
+    void deliveryBoxesLinked()
+    {
+        TSyst_SystemSetFrm w;
+        auto box = [&](const char *k) { return qobject_cast<QCheckBox *>(w.optionControl(QString::fromLatin1(k))); };
+        box("YbszCbm11")->setChecked(false);
+        box("YbszCbm11")->click();
+        QVERIFY(box("YbszCbm11")->isChecked() && !box("YbszCbm12")->isChecked() && !box("YbszCbm40")->isChecked());
+        box("YbszCbm11")->click();
+        QVERIFY(!box("YbszCbm11")->isChecked() && box("YbszCbm12")->isChecked() && box("YbszCbm40")->isChecked());
+    }
+
+    void periodPage_data() { testsupport::addEngineRows(); }
+    // Generate from the 31st, save, keep closed periods, delete and regenerate only what is missing.
+    void periodPage()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        ScriptedDialogService dialogs;
+        TSyst_SystemSetFrm w;
+        w.showYear(2031);
+        QCOMPARE(w.YearEdt->value(), 2031);
+        QCOMPARE(w.StartDateEdt->date(), QDate(2031, 1, 1));
+        w.StartDateEdt->setDate(QDate(2031, 1, 31));
+        w.generatePeriods();
+        QCOMPARE(w.KjqjQry->recordCount(), 12);
+        dialogs.answerYesNo(true);
+        w.savePeriods();
+        auto saved = storedPeriods(sdb.con(), 2031);
+        QCOMPARE(saved.size(), 12);
+        QCOMPARE(saved.at(1).start, QDate(2031, 2, 28));
+        QCOMPARE(saved.at(1).end, QDate(2031, 3, 30));
+        QCOMPARE(saved.at(11).end, QDate(2032, 1, 30));
+
+        w.generatePeriods();
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(), QStringLiteral("会计期间已存在！"));
+        QCOMPARE(w.KjqjQry->recordCount(), 12);
+
+        sdb.con().execute(QStringLiteral("update AccountPeriod set fstrIsUsed = 1 where fstrPeriodID = '203101'"));
+        w.showYear(2031);
+        QVERIFY(w.KjqjQry->locate(QStringLiteral("fstrPeriodID"), QStringLiteral("203101")));
+        dialogs.answerYesNo(true);
+        w.deletePeriod();
+        QVERIFY(dialogs.texts(ScriptedDialogService::Kind::Message).last().contains(QStringLiteral("不能删除")));
+        QVERIFY(w.KjqjQry->locate(QStringLiteral("fstrPeriodID"), QStringLiteral("203112")));
+        dialogs.answerYesNo(true);
+        w.deletePeriod();
+        QCOMPARE(w.KjqjQry->recordCount(), 11);
+        dialogs.answerYesNo(true);
+        w.savePeriods();
+        QCOMPARE(storedPeriods(sdb.con(), 2031).size(), 11);
+
+        w.StartDateEdt->setDate(QDate(2031, 1, 31));
+        w.generatePeriods();
+        QCOMPARE(w.KjqjQry->recordCount(), 12);
+        dialogs.answerYesNo(true);
+        w.savePeriods();
+        saved = storedPeriods(sdb.con(), 2031);
+        QCOMPARE(saved.size(), 12);
+        QCOMPARE(saved.at(11).start, QDate(2031, 12, 31));
+        QCOMPARE(saved.at(0).id, QStringLiteral("203101"));
+    }
+
+    // The input method lives in the settings file: empty without one, written by the save button.
+    void workstationSettings()
+    {
+        QTemporaryDir dir;
+        TSyst_UserSetFrm w;
+        w.SettingsFolder = dir.path();
+        w.load();
+        QVERIFY(w.YbszCbm8->text().isEmpty());
+        QVERIFY(w.UpdateBtn->isHidden());
+        w.YbszCbm8->setText(QStringLiteral("fcitx"));
+        QVERIFY(!w.UpdateBtn->isHidden());
+        w.UpdateBtn->click();
+        QVERIFY(w.UpdateBtn->isHidden());
+        sys::IniFile ini(dir.filePath(QStringLiteral("Morvane.dll")));
+        QCOMPARE(ini.readString(QStringLiteral("Input"), QStringLiteral("Inputname")), QStringLiteral("fcitx"));
+        w.YbszCbm8->setText(QStringLiteral("ibus"));
+        w.load(); // leaving without saving keeps the file
+        QCOMPARE(w.YbszCbm8->text(), QStringLiteral("fcitx"));
+    }
+};
+
+TAVREL_TEST(SystemSetTest);
+#include "SystemSetTest.moc"
