@@ -66,6 +66,8 @@ void loadDemo(db::Connection &con)
                                                                   : QStringLiteral(":/schema/seed/demo_sqlite.sql");
     db::Transaction tx(con);
     con.executeScript(readResource(file));
+    // Users and the demo role are the same rows on both engines.
+    con.executeScript(readResource(QStringLiteral(":/schema/seed/demo_users.sql")));
     tx.commit();
 }
 

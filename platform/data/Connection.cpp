@@ -8,6 +8,17 @@
 namespace db {
 
 namespace {
+
+// Catalogue reads and transaction control are the layer's own business: they do not count as
+// the caller's statements.
+struct KeepStatementCount
+{
+    quint64 &n;
+    const quint64 v;
+    explicit KeepStatementCount(quint64 &count) : n(count), v(count) {}
+    ~KeepStatementCount() { n = v; }
+};
+
 QAtomicInt s_counter;
 
 bool letterOrDigit(QChar c)
@@ -689,13 +700,7 @@ void Connection::executeScript(const QString &script)
 
 void Connection::executeControl(const QString &sql)
 {
-    const quint64 counted = m_statements;
-    struct Restore
-    {
-        quint64 &n;
-        quint64 v;
-        ~Restore() { n = v; }
-    } restore{m_statements, counted};
+    const KeepStatementCount keep(m_statements);
     execute(sql);
 }
 
@@ -797,13 +802,7 @@ QString Connection::engineName(const QString &table) const
 QStringList Connection::tables()
 {
     // Catalogue reads are the layer's own business, not the caller's statements.
-    const quint64 counted = m_statements;
-    struct Restore
-    {
-        quint64 &n;
-        quint64 v;
-        ~Restore() { n = v; }
-    } restore{m_statements, counted};
+    const KeepStatementCount keep(m_statements);
     QStringList out;
     auto r = exec(dialect() == Dialect::PostgreSQL
                       ? QStringLiteral("select table_name from information_schema.tables "
@@ -818,13 +817,7 @@ QStringList Connection::tables()
 QStringList Connection::tableColumns(const QString &table)
 {
     // Catalogue reads are the layer's own business, not the caller's statements.
-    const quint64 counted = m_statements;
-    struct Restore
-    {
-        quint64 &n;
-        quint64 v;
-        ~Restore() { n = v; }
-    } restore{m_statements, counted};
+    const KeepStatementCount keep(m_statements);
     const QString key = table.toLower();
     auto it = m_columns.constFind(key);
     if (it != m_columns.cend())
@@ -844,13 +837,7 @@ QStringList Connection::tableColumns(const QString &table)
 QStringList Connection::primaryKey(const QString &table)
 {
     // Catalogue reads are the layer's own business, not the caller's statements.
-    const quint64 counted = m_statements;
-    struct Restore
-    {
-        quint64 &n;
-        quint64 v;
-        ~Restore() { n = v; }
-    } restore{m_statements, counted};
+    const KeepStatementCount keep(m_statements);
     const QString key = table.toLower();
     auto it = m_keys.constFind(key);
     if (it != m_keys.cend())
