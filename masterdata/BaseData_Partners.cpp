@@ -231,6 +231,15 @@ TBaseData_SupplierCard_DocuFrm::TBaseData_SupplierCard_DocuFrm(QWidget *parent)
 
 // ---- list ----
 
+namespace {
+QPointer<TPartnerListFrm> g_openLists[2];
+int slot(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? 0 : 1;
+}
+} // namespace
+
+
 TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidget *parent)
     : TVazozodarir_BaseDataListFrm(parent), m_kind(kind)
 {
@@ -279,6 +288,7 @@ TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidge
     BaseTable = c.table;
     EditForm = card;
     FormCreate();
+    g_openLists[slot(kind)] = this;
     // Refreshing keeps the visibility rule of the customers.
     disconnect(actRefresh, &QAction::triggered, this, nullptr);
     connect(actRefresh, &QAction::triggered, this, [this] {
@@ -291,6 +301,11 @@ TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidge
 }
 
 TPartnerListFrm::~TPartnerListFrm() = default;
+
+TPartnerListFrm *TPartnerListFrm::openList(PartnerKind kind)
+{
+    return g_openLists[slot(kind)];
+}
 
 std::pair<QString, QString> TPartnerListFrm::selectedCategory() const
 {

@@ -70,6 +70,8 @@ public:
     db::Query *TreeQry = nullptr;
     QLineEdit *SearchEdt = nullptr;
 
+    // The open list of a kind (the latest one opened), or nullptr.
+    static TPartnerListFrm *openList(partners::PartnerKind kind);
     // The selected category: id and name, empty when none.
     std::pair<QString, QString> selectedCategory() const;
     void filterByCategory(const QString &code);

@@ -18,9 +18,7 @@ std::map<PartnerKind, QPointer<db::Query>> g_withRules;
 // The category selected in the open list of this kind gives a new row its category.
 std::pair<QString, QString> selectedCategoryOf(PartnerKind kind)
 {
-    const QString name = kind == PartnerKind::Customer ? QStringLiteral("TBaseData_CustomerCard_ListRepFrm")
-                                                       : QStringLiteral("TBaseData_SupplierInformation_ListFrm");
-    if (auto *list = qobject_cast<TPartnerListFrm *>(RegisteredWindowInstance(name)))
+    if (TPartnerListFrm *list = TPartnerListFrm::openList(kind))
         return list->selectedCategory();
     return {};
 }
