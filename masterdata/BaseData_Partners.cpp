@@ -129,6 +129,7 @@ TPartnerCardFrm::TPartnerCardFrm(PartnerKind kind, QWidget *parent)
     disconnect(DataSetDelete1, &QAction::triggered, this, nullptr);
     connect(DataSetPost1, &QAction::triggered, this, [this] { save(); });
     connect(DataSetDelete1, &QAction::triggered, this, [this] { remove(); });
+    connect(CheckAct, &QAction::triggered, this, [this] { audit(); });
 }
 
 widgets::DbEdit *TPartnerCardFrm::edit(const QString &field) const
@@ -159,6 +160,24 @@ void TPartnerCardFrm::onFormShow()
     const bool mayChange = mayAddAndDelete(c.addRight);
     AddBtn->setEnabled(mayChange);
     DelBtn->setEnabled(mayChange);
+    // Customers are audited only while new customers wait for review.
+    Checkbtn->setVisible(m_kind == PartnerKind::Customer && OptionOn(QStringLiteral("YbszCbm26")));
+}
+
+void TPartnerCardFrm::audit()
+{
+    db::DataSet *ds = dataSet();
+    if (m_kind != PartnerKind::Customer || !ds || !ds->isActive() || ds->isEmpty())
+        return;
+    try {
+        if (!ds->isEditing())
+            ds->edit();
+        ds->setValue(QStringLiteral("fstr7"), QStringLiteral("客户"));
+        if (partners::PostPartner(*ds))
+            ShowMsg(QStringLiteral("客户审核成功"));
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
 }
 
 void TPartnerCardFrm::chooseCategory(const QString &categoryId)

@@ -33,6 +33,8 @@ public:
     // Chooses a category: the row takes it, and a row without a code its next code.
     void chooseCategory(const QString &categoryId);
     void reloadCategories();
+    // Moves a customer waiting for review to "客户".
+    void audit();
 
 protected:
     void onFormShow() override;

@@ -101,6 +101,16 @@ private slots:
         QCOMPARE(QueryString(QStringLiteral("select fstrCustomerName from Customer where fstrCustomerID = 'KH0002'"),
                              QStringLiteral("fstrCustomerName")),
                  QStringLiteral("新 'O' 客户"));
+        // The audit moves a customer waiting for review to a customer.
+        auto *card = qobject_cast<TBaseData_CustomerCard_DocuFrm *>(list->EditForm.data());
+        sdb.con().execute(QStringLiteral("update Customer set fstr7 = '潜在客户' where fstrCustomerID = 'KH0002'"));
+        list->actRefresh->trigger();
+        QVERIFY(ds->locate(QStringLiteral("fstrCustomerID"), QStringLiteral("KH0002")));
+        card->CheckAct->trigger();
+        QCOMPARE(QueryString(QStringLiteral("select fstr7 from Customer where fstrCustomerID = 'KH0002'"),
+                             QStringLiteral("fstr7")),
+                 QStringLiteral("客户"));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(), QStringLiteral("客户审核成功"));
         delete list.data();
     }
 
