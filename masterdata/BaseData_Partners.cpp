@@ -308,6 +308,12 @@ TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidge
     EditForm = card;
     FormCreate();
     g_openLists[slot(kind)] = this;
+    // A built filter never widens the customers the user may see.
+    disconnect(actSearch, &QAction::triggered, this, nullptr);
+    connect(actSearch, &QAction::triggered, this, [this] {
+        actSearchExecute();
+        restrictToVisibleCustomers();
+    });
     // Refreshing keeps the visibility rule of the customers.
     disconnect(actRefresh, &QAction::triggered, this, nullptr);
     connect(actRefresh, &QAction::triggered, this, [this] {
@@ -356,6 +362,18 @@ void TPartnerListFrm::filterByName(const QString &text)
         return;
     ds->setFilterFunction(
         [field, part](const db::DataSet &d) { return d.value(field).toString().contains(part, Qt::CaseInsensitive); });
+    ds->setFiltered(true);
+}
+
+void TPartnerListFrm::restrictToVisibleCustomers()
+{
+    db::DataSet *ds = dataSet();
+    if (m_kind != PartnerKind::Customer || !ds || !ds->isActive() || !CustomerFilterOn || IsSuperUser)
+        return;
+    const QStringList visible = CustomerFilterIds + QStringList{QStringLiteral("0")};
+    const QString field = Config(m_kind).codeField;
+    ds->setFiltered(false);
+    ds->setFilterFunction([visible, field](const db::DataSet &d) { return visible.contains(d.value(field).toString()); });
     ds->setFiltered(true);
 }
 

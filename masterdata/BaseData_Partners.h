@@ -79,6 +79,8 @@ public:
     void filterByCategory(const QString &code);
     void filterByName(const QString &text);
     void reloadRows();
+    // After the filter command: only the customers the user may see stay in the list.
+    void restrictToVisibleCustomers();
 
 protected:
     void onFormShow() override;

@@ -131,6 +131,11 @@ private slots:
         list->actRefresh->trigger();
         QCOMPARE(list->dataSet()->recordCount(), 1);
         QCOMPARE(list->dataSet()->value(QStringLiteral("fstrCustomerID")).toString(), QStringLiteral("DL0001"));
+        // Rows read by a wider statement (as a built filter reads them) are narrowed again.
+        OpenSQL(*list->dataSet(), QStringLiteral("select * from Customer"));
+        QCOMPARE(list->dataSet()->recordCount(), 2);
+        list->restrictToVisibleCustomers();
+        QCOMPARE(list->dataSet()->recordCount(), 1);
         delete list;
     }
 
