@@ -5,7 +5,9 @@
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
+#include "login/DataModule.h"
 #include "login/SimMainUnt.h"
+#include "masterdata/MasterDataWindows.h"
 #include "login/SimpleData.h"
 #include "shell/MainUnt.h"
 #include "shell/ShellRegistry.h"
@@ -18,9 +20,21 @@
 
 namespace {
 // The full edition: its main window owns the login and opens every module.
+// The customer and supplier windows edit the data module's shared datasets once it exists.
+void registerMasterData()
+{
+    partners::SetPartnerDataSetProvider([](partners::PartnerKind kind) -> db::Query * {
+        if (!DM)
+            return nullptr;
+        return kind == partners::PartnerKind::Customer ? DM->CustomerQry : DM->SupplyQry;
+    });
+    RegisterMasterDataWindows();
+}
+
 int runFullEdition(QApplication &app)
 {
     RegisterShellWindows();
+    registerMasterData();
     std::unique_ptr<TMainFrm> mainFrm;
     StartSequence sequence(false);
     const QString folder = sys::programFolder();
@@ -44,6 +58,7 @@ int RunProgram(int argc, char **argv, Edition edition)
     if (edition == Edition::Full)
         return runFullEdition(app);
     RegisterCoreWindows();
+    registerMasterData();
     NewRowMarker = QStringLiteral("新增");
     DialogSettings::shared().yesNoConfirmsOnEnter = true;
     InstallSimpleOperationLog();

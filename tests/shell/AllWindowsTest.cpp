@@ -2,6 +2,7 @@
 #include "core/WindowRegistry.h"
 #include "login/SIM_Xtdh_XsglUnt.h"
 #include "login/UserAdminForms.h"
+#include "masterdata/MasterDataWindows.h"
 #include "shell/ShellRegistry.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestRegistry.h"
@@ -18,6 +19,7 @@ private slots:
     void everyRegisteredWindowOpens()
     {
         RegisterShellWindows();
+        RegisterMasterDataWindows();
         RegisterSimNavigationWindows();
         RegisterUserControlWindows();
         const QStringList names = RegisteredWindows();

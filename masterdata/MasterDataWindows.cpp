@@ -1,0 +1,70 @@
+#include "masterdata/MasterDataWindows.h"
+#include "masterdata/BaseData_Partners.h"
+
+#include "core/CommonSql.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/Query.h"
+
+#include <QPointer>
+#include <map>
+
+namespace partners {
+
+namespace {
+std::function<db::Query *(PartnerKind)> g_provider;
+std::map<PartnerKind, QPointer<db::Query>> g_own;
+std::map<PartnerKind, QPointer<db::Query>> g_withRules;
+
+// The category selected in the open list of this kind gives a new row its category.
+std::pair<QString, QString> selectedCategoryOf(PartnerKind kind)
+{
+    if (TPartnerListFrm *list = TPartnerListFrm::openList(kind))
+        return list->selectedCategory();
+    return {};
+}
+} // namespace
+
+void SetPartnerDataSetProvider(std::function<db::Query *(PartnerKind)> provider)
+{
+    g_provider = std::move(provider);
+}
+
+db::Query *PartnerDataSet(PartnerKind kind)
+{
+    db::Query *q = g_provider ? g_provider(kind) : nullptr;
+    if (!q) {
+        auto &own = g_own[kind];
+        if (!own || own->connection() != CommonConnection()) {
+            delete own.data();
+            own = new db::Query(CommonConnection(),
+                                kind == PartnerKind::Customer ? QStringLiteral("select * from Customer")
+                                                              : QStringLiteral("select * from Supply"));
+            own->setObjectName(kind == PartnerKind::Customer ? QStringLiteral("CustomerQry") : QStringLiteral("SupplyQry"));
+        }
+        q = own;
+    }
+    if (g_withRules[kind] != q) {
+        q->setUpdateTable(kind == PartnerKind::Customer ? QStringLiteral("Customer") : QStringLiteral("Supply"));
+        q->setKeyFields({kind == PartnerKind::Customer ? QStringLiteral("fstrCustomerID") : QStringLiteral("fstrSupplyID")});
+        if (kind == PartnerKind::Customer)
+            InstallCustomerRules(*q, [] { return selectedCategoryOf(PartnerKind::Customer); });
+        else
+            InstallSupplierRules(*q, [] { return selectedCategoryOf(PartnerKind::Supplier); });
+        g_withRules[kind] = q;
+    }
+    return q;
+}
+
+} // namespace partners
+
+void RegisterMasterDataWindows()
+{
+    RegisterWindow(QStringLiteral("TBaseData_CustomerCard_ListRepFrm"), WindowKind::List,
+                   [] { return new TBaseData_CustomerCard_ListRepFrm; });
+    RegisterWindow(QStringLiteral("TBaseData_SupplierInformation_ListFrm"), WindowKind::List,
+                   [] { return new TBaseData_SupplierInformation_ListFrm; });
+    RegisterWindow(QStringLiteral("TBaseData_CustomerCard_DocuFrm"), WindowKind::Edit,
+                   [] { return new TBaseData_CustomerCard_DocuFrm; });
+    RegisterWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm"), WindowKind::Edit,
+                   [] { return new TBaseData_SupplierCard_DocuFrm; });
+}

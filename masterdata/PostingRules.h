@@ -1,0 +1,61 @@
+#pragma once
+// The rules of the shared customer and supplier datasets: defaults of a new row, the checks
+// before a post, the generated codes, the follow-up calls and the cascade delete with its log
+// row. Every window bound to these datasets gets the same behaviour by installing the rules.
+#include <QString>
+#include <functional>
+
+namespace db {
+class Connection;
+class DataSet;
+class DbError;
+} // namespace db
+
+namespace partners {
+
+enum class PartnerKind { Customer, Supplier };
+
+// A code is a two-letter category prefix and a four-digit serial. NextPartnerCode gives the
+// prefix and the serial above the highest one in use (at least minSerial); "0001" when none.
+// Past "9999" it throws CodeRangeFull: codes never wrap.
+struct CodeRangeFull
+{
+    QString message;
+};
+QString NextPartnerCode(db::Connection &con, PartnerKind kind, const QString &prefix, int minSerial = 1);
+QString CodeRangeFullMessage(const QString &prefix);
+
+// The category's own prefix, trimmed; empty when the category or its prefix is missing.
+QString CategoryPrefix(db::Connection &con, PartnerKind kind, const QString &categoryId);
+QString CategoryName(db::Connection &con, PartnerKind kind, const QString &categoryId);
+
+// Defaults of a freshly inserted row. The category comes from the open list window's tree.
+void ApplyCustomerDefaults(db::DataSet &ds, const QString &categoryId);
+void ApplySupplierDefaults(db::DataSet &ds, const QString &categoryId, const QString &categoryName);
+
+// The first failed check's message, empty when the row may be posted. Fills the defaults the
+// checks complete (the customer's English name).
+QString CustomerCheckMessage(db::DataSet &ds);
+QString SupplierCheckMessage(db::DataSet &ds);
+
+// Installs the rules as the dataset's event handlers. The category of a new row is asked of
+// categoryOfNewRow (code and name of the list window's selected node; empty when none).
+using CategorySource = std::function<std::pair<QString, QString>()>;
+void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow = {});
+void InstallSupplierRules(db::DataSet &ds, CategorySource categoryOfNewRow = {});
+
+// Posts the current row in one transaction with its follow-up calls. A new row whose drawn
+// code was taken meanwhile by another workstation is renumbered once and posted again.
+// False when a rule refused the post (its message was shown).
+bool PostPartner(db::DataSet &ds);
+// Deletes the current row with its contacts, addresses and other child rows in one
+// transaction, after the in-use test and the user's confirmation. False when refused.
+bool DeletePartner(db::DataSet &ds);
+
+// Whether a database error is a duplicate key.
+bool IsDuplicateKey(const db::DbError &e);
+
+// Tests: called after a new row's code is drawn, before it is written.
+void SetCodeDrawnHook(std::function<void(const QString &code)> hook);
+
+} // namespace partners

@@ -1,0 +1,173 @@
+#include "masterdata/BaseData_Partners.h"
+#include "masterdata/MasterDataWindows.h"
+
+#include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
+#include "core/LoginContext.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/CategoryTree.h"
+#include "platform/widgets/DbEdit.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+using testsupport::ScratchDb;
+
+namespace {
+struct UseConnection
+{
+    explicit UseConnection(db::Connection &c) { SetCommonConnection(&c); }
+    ~UseConnection() { SetCommonConnection(nullptr); }
+};
+
+void addRows(db::Connection &con)
+{
+    con.execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values "
+                               "('0001', '直接客户', 'KH'), ('0002', '广告代理', 'DL')"));
+    con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerParentID, fstrCustomerName) values "
+                               "('KH0001', '0001', '华印包装'), ('DL0001', '0002', '广告公司')"));
+    con.execute(QStringLiteral("insert into supplysort (SupplySortID, SupplySortName, SupplySortDh) values ('0001', '纸张', 'ZZ')"));
+    con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyParentID, fstrSupplyName) values "
+                               "('ZZ0001', '0001', '纸业')"));
+}
+
+void type(widgets::DbEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    edit->insert(text);
+}
+} // namespace
+
+class PartnerWindowsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        LoginUserId = QStringLiteral("7");
+        IsSuperUser = true;
+        OptionList.insert(QStringLiteral("YbszCbm14"), QStringLiteral("-1"));
+    }
+    void cleanup() { ResetLoginContext(); }
+
+    // The tree and the name search filter the list one at a time; a new customer from the
+    // list takes the selected category and that category's next code.
+    void customerListAndCard_data() { testsupport::addEngineRows(); }
+    void customerListAndCard()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        QPointer<TBaseData_CustomerCard_ListRepFrm> list = new TBaseData_CustomerCard_ListRepFrm;
+        list->FormShow();
+        db::DataSet *ds = list->dataSet();
+        QCOMPARE(ds->recordCount(), 2);
+        QVERIFY(list->TreePnl->isVisibleTo(list));
+        QVERIFY(list->SortTree->findNode(QStringLiteral("0002")));
+        list->SortTree->setCurrentItem(list->SortTree->findNode(QStringLiteral("0002")));
+        emit list->SortTree->itemClicked(list->SortTree->currentItem(), 0);
+        QCOMPARE(ds->recordCount(), 1);
+        QCOMPARE(ds->value(QStringLiteral("fstrCustomerID")).toString(), QStringLiteral("DL0001"));
+        list->filterByName(QStringLiteral(" 华印 "));
+        QCOMPARE(ds->recordCount(), 1);
+        QCOMPARE(ds->value(QStringLiteral("fstrCustomerID")).toString(), QStringLiteral("KH0001"));
+        list->filterByName(QString());
+        QCOMPARE(ds->recordCount(), 2);
+
+        list->SortTree->setCurrentItem(list->SortTree->findNode(QStringLiteral("0001")));
+        ScriptedDialogService dialogs;
+        dialogs.onModal([&](QWidget *w) {
+            auto *card = qobject_cast<TBaseData_CustomerCard_DocuFrm *>(w);
+            if (!card || ds->state() != db::DataSet::State::Insert)
+                return 0;
+            if (ds->value(QStringLiteral("fstrCustomerParentID")).toString() != QLatin1String("0001"))
+                return 0;
+            card->chooseCategory(QStringLiteral("0001"));
+            type(card->edit(QStringLiteral("fstrCustomerName")), QStringLiteral("新 'O' 客户"));
+            type(card->edit(QStringLiteral("Fstrobligate2")), QStringLiteral("张三"));
+            card->SaveBtn->click();
+            card->BtnOk->click();
+            return 1;
+        });
+        list->actNew->trigger();
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList());
+        QCOMPARE(ds->state(), db::DataSet::State::Browse);
+        QCOMPARE(QueryString(QStringLiteral("select fstrCustomerName from Customer where fstrCustomerID = 'KH0002'"),
+                             QStringLiteral("fstrCustomerName")),
+                 QStringLiteral("新 'O' 客户"));
+        // The audit moves a customer waiting for review to a customer.
+        auto *card = qobject_cast<TBaseData_CustomerCard_DocuFrm *>(list->EditForm.data());
+        sdb.con().execute(QStringLiteral("update Customer set fstr7 = '潜在客户' where fstrCustomerID = 'KH0002'"));
+        list->actRefresh->trigger();
+        QVERIFY(ds->locate(QStringLiteral("fstrCustomerID"), QStringLiteral("KH0002")));
+        card->CheckAct->trigger();
+        QCOMPARE(QueryString(QStringLiteral("select fstr7 from Customer where fstrCustomerID = 'KH0002'"),
+                             QStringLiteral("fstr7")),
+                 QStringLiteral("客户"));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(), QStringLiteral("客户审核成功"));
+        delete list.data();
+    }
+
+    // A user who sees some customers only gets those in the list, also after a refresh.
+    void visibility_data() { testsupport::addEngineRows(); }
+    void visibility()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        sdb.con().execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID) values ('7', 'DL0001')"));
+        IsSuperUser = false;
+        CustomerFilterOn = true;
+        BuildCustomerFilter();
+        auto *list = new TBaseData_CustomerCard_ListRepFrm;
+        list->FormShow();
+        QCOMPARE(list->dataSet()->recordCount(), 1);
+        list->actRefresh->trigger();
+        QCOMPARE(list->dataSet()->recordCount(), 1);
+        QCOMPARE(list->dataSet()->value(QStringLiteral("fstrCustomerID")).toString(), QStringLiteral("DL0001"));
+        // Rows read by a wider statement (as a built filter reads them) are narrowed again.
+        OpenSQL(*list->dataSet(), QStringLiteral("select * from Customer"));
+        QCOMPARE(list->dataSet()->recordCount(), 2);
+        list->restrictToVisibleCustomers();
+        QCOMPARE(list->dataSet()->recordCount(), 1);
+        delete list;
+    }
+
+    // The supplier card deletes the supplier with its contacts after the question.
+    void supplierDelete_data() { testsupport::addEngineRows(); }
+    void supplierDelete()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        auto &con = sdb.con();
+        for (const char *sql : {"create table cwgl_calcyfk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrSupplyid varchar(30))",
+                                "create table SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
+            con.execute(QLatin1String(sql));
+        con.execute(QStringLiteral("insert into SupplyLMInfo (fstrSupplyID, fintOrder, FstrLMName) values ('ZZ0001', 1, '李')"));
+        auto *list = new TBaseData_SupplierInformation_ListFrm;
+        list->FormShow();
+        QCOMPARE(list->dataSet()->recordCount(), 1);
+        ScriptedDialogService dialogs;
+        dialogs.onModal([&](QWidget *w) {
+            if (auto *card = qobject_cast<TBaseData_SupplierCard_DocuFrm *>(w))
+                card->DelBtn->click();
+            return 0;
+        });
+        dialogs.answerYesNo(true);
+        list->ShowEditForm();
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(QueryString(QStringLiteral("select count(*) as n from Supply"), QStringLiteral("n")), QStringLiteral("0"));
+        QCOMPARE(QueryString(QStringLiteral("select count(*) as n from SupplyLMInfo"), QStringLiteral("n")), QStringLiteral("0"));
+        delete list;
+    }
+};
+
+TAVREL_TEST(PartnerWindowsTest);
+#include "PartnerWindowsTest.moc"
