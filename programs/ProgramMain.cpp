@@ -7,6 +7,7 @@
 #include "core/LoginContext.h"
 #include "login/SimMainUnt.h"
 #include "login/SimpleData.h"
+#include "masterdata/MasterDataWindows.h"
 #include "shell/MainUnt.h"
 #include "shell/ShellRegistry.h"
 #include "login/LoginSession.h"
@@ -44,6 +45,7 @@ int RunProgram(int argc, char **argv, Edition edition)
     if (edition == Edition::Full)
         return runFullEdition(app);
     RegisterCoreWindows();
+    RegisterMasterDataWindows();
     NewRowMarker = QStringLiteral("新增");
     DialogSettings::shared().yesNoConfirmsOnEnter = true;
     InstallSimpleOperationLog();

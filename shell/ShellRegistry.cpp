@@ -3,6 +3,7 @@
 #include "core/CoreWindows.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/MasterDataWindows.h"
 #include "printing/Choice_ReportUnt.h"
 #include "printing/ReportTools.h"
 #include "shell/UserDefine_SendMsgUnt.h"
@@ -19,6 +20,8 @@ void RegisterShellWindows()
 #endif
     // Internal messages and their attachment viewer.
     RegisterMessageWindows();
+    // Pickers, cards and lists of the master data.
+    RegisterMasterDataWindows();
     // The print-template chooser; documents open it through ShowReportChoice with their bill.
     RegisterWindow(QStringLiteral("TChoice_ReportFrm"), WindowKind::Edit, [] { return EnsureReportChoice(); });
     TVazozodarir_OperationDocuFrm::SetReportChoice([](const QString &form, const QString &caption, const QString &master,

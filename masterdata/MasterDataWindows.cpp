@@ -1,0 +1,7 @@
+#include "masterdata/MasterDataWindows.h"
+#include "masterdata/MasterDataPickers.h"
+
+void RegisterMasterDataWindows()
+{
+    RegisterMasterDataPickers();
+}
