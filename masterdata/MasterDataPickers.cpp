@@ -5,10 +5,12 @@
 #include "core/MainWindowService.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/Choice_Pickers.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include <QBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -30,33 +32,33 @@ const QList<PickerSpec> &PickerSpecs()
         {"TChoice_CustomerFrm", "选择客户", "SELECT * FROM CUSTOMER", "fstrCustomerName",
          {{"ROWNO", "#", 30}, {"fstrCustomerID", "代码", 80}, {"fstrCustomerName", "客户名称", 220},
           {"Customersortname", "组", 100}},
-         PickerNewKind::OpenCard, "TBaseData_CustomerCard_DocuFrm", "Customer_3Act", true, true, {}},
+         PickerNewKind::OpenCard, "TBaseData_CustomerCard_DocuFrm", "Customer_3Act", "customersort", true, true, {}},
         {"TChoice_SupplyFrm", "选择供应商", "select * from supply order by fstrSupplyID", "fstrSupplyname",
          {{"ROWNO", "*", 30}, {"fstrSupplyID", "代号", 80}, {"fstrSupplyName", "名称", 220},
           {"fstrSupplyParentName", "组", 100}},
-         PickerNewKind::OpenCard, "TBaseData_SupplierCard_DocuFrm", "Base_GysAct", false, true, {}},
+         PickerNewKind::OpenCard, "TBaseData_SupplierCard_DocuFrm", "Base_GysAct", "supplysort", false, true, {}},
         {"TChoice_StaffFrm", "选择职员", "select * from clerkinfo order by fstrClerkID", "fstrclerkname",
          {{"ROWNO", "*", 30}, {"fstrClerkID", "", 60}, {"fstrClerkName", "姓名", 120}, {"fstrDepart", "", 100},
           {"fstrAddressName", "", 120, false}, {"fstrHomePhotoNumber", "电话号码", 100, false}},
-         PickerNewKind::MainAction, "Base_clerkAct", "", false, true, {}},
+         PickerNewKind::MainAction, "Base_clerkAct", "", "", false, true, {}},
         {"TChoice_DepartmentFrm", "选择部门", "select * from department order by DeptCode", "DeptName",
          {{"DeptCode", "部门代码", 80}, {"DeptName", "部门名称", 160}, {"DeptDirector", "", 80, false},
           {"DeptMemo", "", 120, false}},
-         PickerNewKind::Hidden, "", "", false, false, {}},
+         PickerNewKind::Hidden, "", "", "", false, false, {}},
         {"TChoice_SelWarehousFrm", "选择仓库", "select * from Warehouse order by WhCode", "WhName",
          {{"ROWNO", "*", 30}, {"WhCode", "仓库编号", 80}, {"WhName", "仓库名称", 160}, {"WhDirector", "", 80, false},
           {"WhMemo", "", 120, false}},
-         PickerNewKind::Hidden, "", "", false, true, {}},
+         PickerNewKind::Hidden, "", "", "", false, true, {}},
         {"TChoice_SelMarketerFrm", "选择销售人员", "select * from Sale_SaleMan order by fstrManCode", "fstrManName",
          {{"ROWNO", "#", 30}, {"fstrManCode", "代码", 80}, {"fstrManName", "销售人员名称", 160}},
-         PickerNewKind::MainAction, "Base_SalemanAct", "", false, false, {}},
+         PickerNewKind::MainAction, "Base_SalemanAct", "", "", false, false, {}},
         {"TChoice_SelMachineFrm", "选择机器", MachineSql, "fstrMachinName",
          {{"ROWNO", "#", 30}, {"fstrMachinName", "名称", 180}, {"MACHINEDATE", "完工时间", 100, false},
           {"MACHINENextDATE", "下次任务", 100, false}, {"MACHINEkxsj", "空闲时间(分钟)", 100, false}},
-         PickerNewKind::Hidden, "", "", false, false, {{QStringLiteral("sort"), QStringLiteral("印刷设备")}}},
+         PickerNewKind::Hidden, "", "", "", false, false, {{QStringLiteral("sort"), QStringLiteral("印刷设备")}}},
         {"TChoice_DriverFrm", "选择驾驶员", "select * from Driver order by Drivers", "DriverName",
          {{"ROWNO", "*", 30}, {"DriverName", "驾驶员", 100}, {"DriverCount", "车牌号", 100}, {"fstr1", "电话号码", 120}},
-         PickerNewKind::Hidden, "", "", false, false, {}},
+         PickerNewKind::Hidden, "", "", "", false, false, {}},
     };
     return specs;
 }
@@ -97,6 +99,14 @@ TChoice_PickerFrm::TChoice_PickerFrm(const QString &className, QWidget *parent)
     FindField = QString::fromUtf8(m_spec->findField);
     NewBtn->setVisible(m_spec->newKind != PickerNewKind::Hidden);
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
+    if (IsSimpleEdition() && *m_spec->sortTable) {
+        SortBtn = new QPushButton(QStringLiteral("设置分类信息"), Panel2);
+        SortBtn->setObjectName(QStringLiteral("SortBtn"));
+        SortBtn->setAutoDefault(false);
+        if (auto *row = qobject_cast<QBoxLayout *>(Panel2->layout()))
+            row->insertWidget(1, SortBtn);
+        connect(SortBtn, &QPushButton::clicked, this, [this] { SortBtnClick(); });
+    }
     FormCreate();
 }
 
@@ -131,6 +141,11 @@ void TChoice_PickerFrm::NewBtnClick()
         OpenRegisteredWindow(target);
     else
         ExecuteMainAction(target);
+    reopenList();
+}
+
+void TChoice_PickerFrm::reopenList()
+{
     rebuildList();
     if (db::DataSet *ds = dataSet()) {
         SetDataSetSQL(*ds, PickerSQL, PickerParams);
@@ -138,6 +153,18 @@ void TChoice_PickerFrm::NewBtnClick()
         Reopen(*ds);
     }
     Edit1->clear();
+}
+
+void TChoice_PickerFrm::SortBtnClick()
+{
+    if (m_spec->customerList)
+        ShowInfoSetForm(QStringLiteral("customersort"), QStringLiteral("客户分类"), QStringLiteral("名称"),
+                        QStringLiteral("CustomerSortName"), {}, {}, QStringLiteral("customersortid"), 5);
+    else
+        ShowInfoSetForm(QStringLiteral("Supplysort"), QStringLiteral("供应商分类"), QStringLiteral("名称"),
+                        QStringLiteral("SupplySortName"), {}, {}, QStringLiteral("Supplysortid"), 7);
+    // Category names show in the list: re-read it.
+    reopenList();
 }
 
 void RegisterMasterDataPickers()

@@ -35,6 +35,7 @@ struct PickerSpec
     PickerNewKind newKind = PickerNewKind::Hidden;
     const char *newTarget = ""; // card class name or main-window action name
     const char *newRight = "";  // main-window action whose enabled state is the right to add
+    const char *sortTable = ""; // simple edition: the category table edited by "设置分类信息"
     bool customerList = false;  // the list is rebuilt at every showing with the visibility filter
     bool simpleEdition = true;  // the picker exists in the simple edition too
     QVariantMap params;         // values bound into sql
@@ -56,7 +57,11 @@ public:
     explicit TChoice_PickerFrm(const QString &className, QWidget *parent = nullptr);
 
     db::Query *SelQry = nullptr;
+    QPushButton *SortBtn = nullptr; // "设置分类信息", simple edition's customer and supplier pickers
     const PickerSpec &spec() const { return *m_spec; }
+
+    // Edits the picker's category table, then re-reads the list.
+    void SortBtnClick();
 
     // The new-entry button's action: open the card or run the main window's action, then re-read
     // the list so that a new record can be picked at once.
@@ -68,6 +73,7 @@ protected:
 
 private:
     void rebuildList();
+    void reopenList();
     const PickerSpec *m_spec;
 };
 

@@ -3,6 +3,7 @@
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/Choice_Pickers.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -341,6 +342,36 @@ private slots:
         }
         QCOMPARE(p->SelQry->recordCount(), before);
         p->close();
+    }
+
+    // The simple edition's customer and supplier pickers edit their category table, then re-read
+    // the list (category names show in it).
+    void simpleEditionCategoryButton_data() { testsupport::addEngineRows(); }
+    void simpleEditionCategoryButton()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        Pickers pickers;
+        SetEdition(Edition::Simple);
+        auto p = makePicker(QStringLiteral("TChoice_CustomerFrm"));
+        QVERIFY(p->SortBtn);
+        QCOMPARE(p->SortBtn->text(), QStringLiteral("设置分类信息"));
+        p->show();
+        ScriptedDialogService dialogs;
+        QString opened;
+        dialogs.onModal([&](QWidget *w) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            sdb.con().execute(QStringLiteral("update customersort set CustomerSortName = :n where CustomerSortID = '0002'"),
+                              {{QStringLiteral("n"), QStringLiteral("代理商")}});
+            return 0;
+        });
+        p->SortBtn->click();
+        QCOMPARE(opened, QStringLiteral("TBaseData_InfoSetFrm"));
+        QCOMPARE(listed(*p->SelQry, QStringLiteral("Customersortname")), (QStringList{"直接客户", "直接客户", "代理商"}));
+        p->close();
+        QVERIFY(!makePicker(QStringLiteral("TChoice_SelWarehousFrm"))->SortBtn);
+        delete EnsureInfoSetForm();
     }
 
     void registeredPerEdition_data()
