@@ -12,7 +12,12 @@
 #include "platform/widgets/GridColumn.h"
 #include <QBoxLayout>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QShowEvent>
+#include <QTreeWidget>
+#include "core/LoginContext.h"
+#include "platform/data/Field.h"
+#include "platform/data/Connection.h"
 
 namespace {
 const QString CustomerStatus = QStringLiteral("客户");
@@ -99,6 +104,25 @@ TChoice_PickerFrm::TChoice_PickerFrm(const QString &className, QWidget *parent)
     FindField = QString::fromUtf8(m_spec->findField);
     NewBtn->setVisible(m_spec->newKind != PickerNewKind::Hidden);
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
+    if (*m_spec->sortTable) {
+        SortTree = new QTreeWidget(this);
+        SortTree->setObjectName(QStringLiteral("SortTree"));
+        SortTree->setHeaderHidden(true);
+        SortTree->setRootIsDecorated(false);
+        SortTree->setFixedWidth(150);
+        SortTree->setVisible(false);
+        if (auto *outer = qobject_cast<QBoxLayout *>(layout())) {
+            auto *middle = new QHBoxLayout;
+            middle->setContentsMargins(0, 0, 0, 0);
+            middle->setSpacing(0);
+            const int at = outer->indexOf(SelGrd);
+            outer->removeWidget(SelGrd);
+            middle->addWidget(SortTree);
+            middle->addWidget(SelGrd, 1);
+            outer->insertLayout(at, middle, 1);
+        }
+        connect(SortTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { SortTreeClick(item); });
+    }
     if (IsSimpleEdition() && *m_spec->sortTable) {
         SortBtn = new QPushButton(QStringLiteral("设置分类信息"), Panel2);
         SortBtn->setObjectName(QStringLiteral("SortBtn"));
@@ -128,6 +152,7 @@ void TChoice_PickerFrm::showEvent(QShowEvent *event)
 
 void TChoice_PickerFrm::onFormShow()
 {
+    loadSortTree();
     if (*m_spec->newRight)
         NewBtn->setEnabled(MainActionEnabled(QString::fromUtf8(m_spec->newRight)));
 }
@@ -155,6 +180,43 @@ void TChoice_PickerFrm::reopenList()
     Edit1->clear();
 }
 
+void TChoice_PickerFrm::loadSortTree()
+{
+    if (!SortTree)
+        return;
+    SortTree->clear();
+    SortTree->setVisible(OptionOn(QStringLiteral("YbszCbm14")));
+    if (!SortTree->isVisibleTo(this))
+        return;
+    const QString sql = m_spec->customerList
+        ? QStringLiteral("SELECT CustomerSortID, CustomerSortName FROM customersort order by CustomerSortID")
+        : QStringLiteral("SELECT SupplySortID, SupplySortName FROM supplysort order by SupplySortID");
+    auto r = CON().exec(sql);
+    while (r.next()) {
+        const QString code = r.value(0).toString();
+        auto *item = new QTreeWidgetItem(SortTree, {code + u'|' + r.value(1).toString()});
+        item->setData(0, Qt::UserRole, code);
+    }
+}
+
+void TChoice_PickerFrm::SortTreeClick(QTreeWidgetItem *item)
+{
+    db::DataSet *ds = dataSet();
+    if (!item || !ds || !ds->isActive())
+        return;
+    // The tree's filter and the find box's replace each other.
+    {
+        const QSignalBlocker block(Edit1);
+        Edit1->clear();
+    }
+    const QString code = item->data(0, Qt::UserRole).toString();
+    const QString field = m_spec->customerList ? QStringLiteral("fstrCustomerParentID") : QStringLiteral("fstrSupplyParentID");
+    if (!ds->findField(field))
+        return;
+    ds->setFilterFunction([field, code](const db::DataSet &row) { return row.fieldByName(field)->asString().startsWith(code); });
+    ds->setFiltered(true);
+}
+
 void TChoice_PickerFrm::SortBtnClick()
 {
     if (m_spec->customerList)
@@ -163,8 +225,9 @@ void TChoice_PickerFrm::SortBtnClick()
     else
         ShowInfoSetForm(QStringLiteral("Supplysort"), QStringLiteral("供应商分类"), QStringLiteral("名称"),
                         QStringLiteral("SupplySortName"), {}, {}, QStringLiteral("Supplysortid"), 7);
-    // Category names show in the list: re-read it.
+    // Category names show in the list and the tree: re-read both.
     reopenList();
+    loadSortTree();
 }
 
 void RegisterMasterDataPickers()

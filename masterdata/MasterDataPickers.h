@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+class QTreeWidget;
+class QTreeWidgetItem;
 namespace db {
 class Query;
 }
@@ -58,6 +60,11 @@ public:
 
     db::Query *SelQry = nullptr;
     QPushButton *SortBtn = nullptr; // "设置分类信息", simple edition's customer and supplier pickers
+    // Category tree of the customer and supplier pickers, shown when option YbszCbm14 is on.
+    QTreeWidget *SortTree = nullptr;
+
+    // Shows the rows of the category with that code (and of its sub-categories).
+    void SortTreeClick(QTreeWidgetItem *item);
     const PickerSpec &spec() const { return *m_spec; }
 
     // Edits the picker's category table, then re-reads the list.
@@ -74,6 +81,7 @@ protected:
 private:
     void rebuildList();
     void reopenList();
+    void loadSortTree();
     const PickerSpec *m_spec;
 };
 

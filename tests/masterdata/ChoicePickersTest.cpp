@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -372,6 +373,56 @@ private slots:
         p->close();
         QVERIFY(!makePicker(QStringLiteral("TChoice_SelWarehousFrm"))->SortBtn);
         delete EnsureInfoSetForm();
+    }
+
+    // With option YbszCbm14 on, the customer and supplier pickers show their category tree; a
+    // node shows its category's rows, and the find box and the tree replace each other's filter.
+    void categoryTree_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("idField");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QStringList>("found");
+        for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)}) {
+            const char *e = d == int(db::Dialect::SQLite) ? "sqlite" : "postgres";
+            QTest::addRow("%s customers", e) << d << "TChoice_CustomerFrm" << "fstrCustomerID" << QStringList{"C005"}
+                                             << "华南" << QStringList{"C001"};
+            QTest::addRow("%s suppliers", e) << d << "TChoice_SupplyFrm" << "fstrSupplyID" << QStringList{"S003"}
+                                             << "晨鸣" << QStringList{"S001"};
+        }
+    }
+    void categoryTree()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QString, idField);
+        QFETCH(QStringList, second);
+        QFETCH(QString, find);
+        QFETCH(QStringList, found);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        sdb.con().execute(QStringLiteral("insert into supplysort (SupplySortID, SupplySortName) values ('0001', '纸张')"));
+        sdb.con().execute(QStringLiteral("insert into supplysort (SupplySortID, SupplySortName) values ('0002', '油墨')"));
+        Pickers pickers;
+        auto p = makePicker(picker);
+        QVERIFY(p->SortTree);
+        p->show();
+        QVERIFY(!p->SortTree->isVisible());
+        p->hide();
+        OptionList.insert(QStringLiteral("YbszCbm14"), QStringLiteral("-1"));
+        p->show();
+        QVERIFY(p->SortTree->isVisible());
+        QCOMPARE(p->SortTree->topLevelItemCount(), 2);
+        p->SortTreeClick(p->SortTree->topLevelItem(1));
+        QCOMPARE(listed(*p->SelQry, idField), second);
+        p->Edit1->setText(find);
+        QCOMPARE(listed(*p->SelQry, idField), found);
+        p->SortTreeClick(p->SortTree->topLevelItem(1));
+        QVERIFY(p->Edit1->text().isEmpty());
+        QCOMPARE(listed(*p->SelQry, idField), second);
+        p->close();
     }
 
     void registeredPerEdition_data()
