@@ -31,9 +31,9 @@ const char *MachineSql = "select fstrMachinNo, fstrMachinName, fstrMachineSortDH
                          " from SaleType where fstrMachineSortDH = :sort order by fstrMachinNo";
 } // namespace
 
-const QList<PickerSpec> &PickerSpecs()
+const QList<PickerConfig> &PickerConfigs()
 {
-    static const QList<PickerSpec> specs{
+    static const QList<PickerConfig> configs{
         {"TChoice_CustomerFrm", "选择客户", "SELECT * FROM CUSTOMER", "fstrCustomerName",
          {{"ROWNO", "#", 30}, {"fstrCustomerID", "代码", 80}, {"fstrCustomerName", "客户名称", 220},
           {"Customersortname", "组", 100}},
@@ -65,12 +65,12 @@ const QList<PickerSpec> &PickerSpecs()
          {{"ROWNO", "*", 30}, {"DriverName", "驾驶员", 100}, {"DriverCount", "车牌号", 100}, {"fstr1", "电话号码", 120}},
          PickerNewKind::Hidden, "", "", "", false, false, {}},
     };
-    return specs;
+    return configs;
 }
 
-const PickerSpec *FindPickerSpec(const QString &className)
+const PickerConfig *FindPickerConfig(const QString &className)
 {
-    for (const PickerSpec &s : PickerSpecs()) {
+    for (const PickerConfig &s : PickerConfigs()) {
         if (className == QLatin1String(s.className))
             return &s;
     }
@@ -87,24 +87,24 @@ QString CustomerPickerSql(QVariantMap &params)
 }
 
 TChoice_PickerFrm::TChoice_PickerFrm(const QString &className, QWidget *parent)
-    : TVazozodarir_FormatSelFrm(parent), m_spec(FindPickerSpec(className))
+    : TVazozodarir_FormatSelFrm(parent), m_config(FindPickerConfig(className))
 {
-    Q_ASSERT(m_spec);
+    Q_ASSERT(m_config);
     setObjectName(className.mid(1));
-    setWindowTitle(QString::fromUtf8(m_spec->caption));
+    setWindowTitle(QString::fromUtf8(m_config->caption));
     SelQry = new db::Query(this);
     SelQry->setObjectName(QStringLiteral("SelQry"));
     SelSrc->setDataSet(SelQry);
-    for (const PickerColumn &c : m_spec->columns) {
+    for (const PickerColumn &c : m_config->columns) {
         widgets::GridColumn *col = SelGrd->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
         col->setVisible(c.visible);
     }
-    PickerSQL = QString::fromUtf8(m_spec->sql);
-    PickerParams = m_spec->params;
-    FindField = QString::fromUtf8(m_spec->findField);
-    NewBtn->setVisible(m_spec->newKind != PickerNewKind::Hidden);
+    PickerSQL = QString::fromUtf8(m_config->sql);
+    PickerParams = m_config->params;
+    FindField = QString::fromUtf8(m_config->findField);
+    NewBtn->setVisible(m_config->newKind != PickerNewKind::Hidden);
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
-    if (*m_spec->sortTable) {
+    if (*m_config->sortTable) {
         SortTree = new QTreeWidget(this);
         SortTree->setObjectName(QStringLiteral("SortTree"));
         SortTree->setHeaderHidden(true);
@@ -123,7 +123,7 @@ TChoice_PickerFrm::TChoice_PickerFrm(const QString &className, QWidget *parent)
         }
         connect(SortTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { SortTreeClick(item); });
     }
-    if (IsSimpleEdition() && *m_spec->sortTable) {
+    if (IsSimpleEdition() && *m_config->sortTable) {
         SortBtn = new QPushButton(QStringLiteral("设置分类信息"), Panel2);
         SortBtn->setObjectName(QStringLiteral("SortBtn"));
         SortBtn->setAutoDefault(false);
@@ -136,7 +136,7 @@ TChoice_PickerFrm::TChoice_PickerFrm(const QString &className, QWidget *parent)
 
 void TChoice_PickerFrm::rebuildList()
 {
-    if (!m_spec->customerList)
+    if (!m_config->customerList)
         return;
     PickerParams.clear();
     PickerSQL = CustomerPickerSql(PickerParams);
@@ -153,16 +153,16 @@ void TChoice_PickerFrm::showEvent(QShowEvent *event)
 void TChoice_PickerFrm::onFormShow()
 {
     loadSortTree();
-    if (*m_spec->newRight)
-        NewBtn->setEnabled(MainActionEnabled(QString::fromUtf8(m_spec->newRight)));
+    if (*m_config->newRight)
+        NewBtn->setEnabled(MainActionEnabled(QString::fromUtf8(m_config->newRight)));
 }
 
 void TChoice_PickerFrm::NewBtnClick()
 {
-    if (m_spec->newKind == PickerNewKind::Hidden || !NewBtn->isEnabled())
+    if (m_config->newKind == PickerNewKind::Hidden || !NewBtn->isEnabled())
         return;
-    const QString target = QString::fromUtf8(m_spec->newTarget);
-    if (m_spec->newKind == PickerNewKind::OpenCard)
+    const QString target = QString::fromUtf8(m_config->newTarget);
+    if (m_config->newKind == PickerNewKind::OpenCard)
         OpenRegisteredWindow(target);
     else
         ExecuteMainAction(target);
@@ -188,7 +188,7 @@ void TChoice_PickerFrm::loadSortTree()
     SortTree->setVisible(OptionOn(QStringLiteral("YbszCbm14")));
     if (!SortTree->isVisibleTo(this))
         return;
-    const QString sql = m_spec->customerList
+    const QString sql = m_config->customerList
         ? QStringLiteral("SELECT CustomerSortID, CustomerSortName FROM customersort order by CustomerSortID")
         : QStringLiteral("SELECT SupplySortID, SupplySortName FROM supplysort order by SupplySortID");
     auto r = CON().exec(sql);
@@ -210,7 +210,7 @@ void TChoice_PickerFrm::SortTreeClick(QTreeWidgetItem *item)
         Edit1->clear();
     }
     const QString code = item->data(0, Qt::UserRole).toString();
-    const QString field = m_spec->customerList ? QStringLiteral("fstrCustomerParentID") : QStringLiteral("fstrSupplyParentID");
+    const QString field = m_config->customerList ? QStringLiteral("fstrCustomerParentID") : QStringLiteral("fstrSupplyParentID");
     if (!ds->findField(field))
         return;
     ds->setFilterFunction([field, code](const db::DataSet &row) { return row.fieldByName(field)->asString().startsWith(code); });
@@ -219,7 +219,7 @@ void TChoice_PickerFrm::SortTreeClick(QTreeWidgetItem *item)
 
 void TChoice_PickerFrm::SortBtnClick()
 {
-    if (m_spec->customerList)
+    if (m_config->customerList)
         ShowInfoSetForm(QStringLiteral("customersort"), QStringLiteral("客户分类"), QStringLiteral("名称"),
                         QStringLiteral("CustomerSortName"), {}, {}, QStringLiteral("customersortid"), 5);
     else
@@ -234,8 +234,8 @@ void RegisterMasterDataPickers()
 {
     const bool simple = IsSimpleEdition();
     auto add = [simple](const char *name, WindowFactory factory) {
-        const PickerSpec *s = FindPickerSpec(QLatin1String(name));
-        if (s && (!simple || s->simpleEdition))
+        const PickerConfig *c = FindPickerConfig(QLatin1String(name));
+        if (c && (!simple || c->simpleEdition))
             RegisterWindow(QLatin1String(name), WindowKind::Picker, std::move(factory));
     };
     add("TChoice_CustomerFrm", [] { return new TChoice_CustomerFrm; });

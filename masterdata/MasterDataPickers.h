@@ -27,7 +27,7 @@ enum class PickerNewKind {
     MainAction, // runs the main window's action newTarget
 };
 
-struct PickerSpec
+struct PickerConfig
 {
     const char *className;
     const char *caption;
@@ -44,9 +44,9 @@ struct PickerSpec
 };
 
 // Every picker's configuration, in a fixed order.
-const QList<PickerSpec> &PickerSpecs();
+const QList<PickerConfig> &PickerConfigs();
 // The configuration of one picker, or nullptr for an unknown class name.
-const PickerSpec *FindPickerSpec(const QString &className);
+const PickerConfig *FindPickerConfig(const QString &className);
 
 // The customer picker's list: customers with the status "客户" and an existing category, limited
 // to the customers the user may see when the visibility filter is on.
@@ -65,7 +65,7 @@ public:
 
     // Shows the rows of the category with that code (and of its sub-categories).
     void SortTreeClick(QTreeWidgetItem *item);
-    const PickerSpec &spec() const { return *m_spec; }
+    const PickerConfig &config() const { return *m_config; }
 
     // Edits the picker's category table, then re-reads the list.
     void SortBtnClick();
@@ -82,7 +82,7 @@ private:
     void rebuildList();
     void reopenList();
     void loadSortTree();
-    const PickerSpec *m_spec;
+    const PickerConfig *m_config;
 };
 
 // Registers every picker of the edition running under its class name.
