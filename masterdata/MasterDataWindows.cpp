@@ -1,5 +1,7 @@
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/BaseData_Partners.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
+#include "masterdata/MasterDataPickers.h"
 
 #include "core/CommonSql.h"
 #include "core/WindowRegistry.h"
@@ -67,4 +69,6 @@ void RegisterMasterDataWindows()
                    [] { return new TBaseData_CustomerCard_DocuFrm; });
     RegisterWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm"), WindowKind::Edit,
                    [] { return new TBaseData_SupplierCard_DocuFrm; });
+    RegisterMasterDataPickers();
+    RegisterWindow(QStringLiteral("TBaseData_InfoSetFrm"), WindowKind::Edit, [] { return EnsureInfoSetForm(); });
 }

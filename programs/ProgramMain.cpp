@@ -9,6 +9,7 @@
 #include "login/SimMainUnt.h"
 #include "masterdata/MasterDataWindows.h"
 #include "login/SimpleData.h"
+#include "masterdata/MasterDataWindows.h"
 #include "shell/MainUnt.h"
 #include "shell/ShellRegistry.h"
 #include "login/LoginSession.h"

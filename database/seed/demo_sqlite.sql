@@ -29,6 +29,8 @@ insert into Zwb (ZwCode, ZwName) values ('0005', '仓管员');
 insert into Zwb (ZwCode, ZwName) values ('0006', '会计');
 insert into Warehouse (WhCode, WhName, WhDirector, WhMemo) values ('01', '原料仓', '刘洋', '纸张、油墨、辅料');
 insert into Warehouse (WhCode, WhName, WhDirector, WhMemo) values ('02', '成品仓', '刘洋', '成品待发');
+insert into Driver (Drivers, DriverName, DriverCount, fstr1) values ('01', '周建国', '粤S·A1234', '13800138011');
+insert into Driver (Drivers, DriverName, DriverCount, fstr1) values ('02', '吴海涛', '粤S·B5678', '13800138012');
 insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH, fdblWageRation) values ('0001', '海德堡四色机', '印刷设备', 1.2);
 insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH, fdblWageRation) values ('0002', '小森双色机', '印刷设备', 1);
 insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH, fdblWageRation) values ('0003', '自动模切机', '', 1);

@@ -1,0 +1,271 @@
+#include "masterdata/BaseData_InfoSetFrm.h"
+#include "core/BillRules.h"
+#include "core/ColumnControl.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/FormOpener.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The tables the editor maintains: their key, the width of a generated code, and whether other
+// tables refer to a row by its name rather than by its key (staff rows store the department and
+// job post by name).
+struct InfoTable
+{
+    const char *table;
+    const char *key;
+    int width;
+    bool usedByName;
+};
+const InfoTable kTables[] = {
+    {"customersort", "CustomerSortID", 4, false}, {"supplysort", "SupplySortID", 4, false},
+    {"productsort", "ProductSortID", 4, false},   {"Bbtype", "fstrBbCode", 2, false},
+    {"Sale_SaleMan", "fstrManCode", 3, false},    {"Base_CusSx", "FstrKhSxid", 2, false},
+    {"DeliverGood", "fstrDeliverId", 2, false},   {"ClerkInfo", "fstrClerkID", 3, false},
+    {"Department", "DeptCode", 2, true},          {"Zwb", "ZwCode", 4, true},
+    {"SaleType", "fstrMachinNo", 4, false},
+};
+
+const InfoTable *findTable(const QString &name)
+{
+    for (const InfoTable &t : kTables)
+        if (name.compare(QLatin1String(t.table), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QPushButton *button(const QString &text, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPointer<TBaseData_InfoSetFrm> s_infoSet;
+} // namespace
+
+TBaseData_InfoSetFrm::TBaseData_InfoSetFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
+{
+    setObjectName(QStringLiteral("BaseData_InfoSetFrm"));
+    setWindowTitle(QStringLiteral("信息设置"));
+    resize(420, 420);
+    auto *outer = new QVBoxLayout(this);
+    TitleLbl = new QLabel(this);
+    TitleLbl->setObjectName(QStringLiteral("TitleLbl"));
+    outer->addWidget(TitleLbl);
+    InfoQry = new db::Query(this);
+    InfoQry->setObjectName(QStringLiteral("InfoQry"));
+    InfoGrd = new widgets::DataGrid(this);
+    InfoGrd->setObjectName(QStringLiteral("InfoGrd"));
+    InfoGrd->setReadOnly(true);
+    InfoGrd->setRowSelect(true);
+    InfoGrd->setFooterVisible(false);
+    InfoGrd->setAllowAppend(false);
+    InfoGrd->setAllowInsert(false);
+    InfoGrd->setAllowDelete(false);
+    outer->addWidget(InfoGrd, 1);
+    auto *edits = new QGridLayout;
+    edits->addWidget(new QLabel(QStringLiteral("名称"), this), 0, 0);
+    NameEdt = new QLineEdit(this);
+    NameEdt->setObjectName(QStringLiteral("NameEdt"));
+    edits->addWidget(NameEdt, 0, 1);
+    SecondLbl = new QLabel(this);
+    edits->addWidget(SecondLbl, 1, 0);
+    SecondEdt = new QLineEdit(this);
+    SecondEdt->setObjectName(QStringLiteral("SecondEdt"));
+    edits->addWidget(SecondEdt, 1, 1);
+    outer->addLayout(edits);
+    auto *buttons = new QHBoxLayout;
+    AddBtn = button(QStringLiteral("增加"), "AddBtn", this);
+    EditBtn = button(QStringLiteral("修改"), "EditBtn", this);
+    DelBtn = button(QStringLiteral("删除"), "DelBtn", this);
+    CloseBtn = button(QStringLiteral("关闭"), "CloseBtn", this);
+    buttons->addWidget(AddBtn);
+    buttons->addWidget(EditBtn);
+    buttons->addWidget(DelBtn);
+    buttons->addStretch();
+    buttons->addWidget(CloseBtn);
+    outer->addLayout(buttons);
+    connect(AddBtn, &QPushButton::clicked, this, [this] { AddBtnClick(); });
+    connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
+    connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
+    connect(CloseBtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(InfoGrd, &widgets::DataGrid::cellPressed, this, [this] { showCurrent(); });
+    FormCreate();
+}
+
+bool TBaseData_InfoSetFrm::LoadTable()
+{
+    TitleLbl->setText(Title);
+    InfoGrd->clearColumns();
+    if (TableName.isEmpty()) {
+        // Opened without a table (from the window list): nothing to edit.
+        InfoQry->close();
+        showCurrent();
+        return false;
+    }
+    const InfoTable *t = findTable(TableName);
+    // Only known tables, and plain column names: these texts become part of the statements.
+    if (!t || !IsPlainIdentifier(NameField) || (!SecondField.isEmpty() && !IsPlainIdentifier(SecondField))
+        || (!IdField.isEmpty() && !IsPlainIdentifier(IdField))) {
+        InfoQry->close();
+        ShowMsg(QStringLiteral("无效的信息表: %1").arg(TableName));
+        return false;
+    }
+    m_keyField = IdField.isEmpty() ? QLatin1String(t->key) : IdField;
+    m_codeWidth = t->width;
+    m_inUseByName = t->usedByName;
+    InfoGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
+    InfoGrd->addColumn(NameField, NameCaption, 180);
+    SecondLbl->setText(SecondCaption);
+    SecondLbl->setVisible(!SecondField.isEmpty());
+    SecondEdt->setVisible(!SecondField.isEmpty());
+    if (!SecondField.isEmpty())
+        InfoGrd->addColumn(SecondField, SecondCaption, 100);
+    SetDataSetSQL(*InfoQry, QStringLiteral("select * from %1 order by %2").arg(QLatin1String(t->table), m_keyField));
+    Reopen(*InfoQry);
+    InfoGrd->setDataSet(InfoQry);
+    showCurrent();
+    return true;
+}
+
+void TBaseData_InfoSetFrm::onFormShow()
+{
+    LoadTable();
+    NameEdt->setFocus();
+}
+
+void TBaseData_InfoSetFrm::showCurrent()
+{
+    const bool has = InfoQry->isActive() && !InfoQry->isEmpty();
+    NameEdt->setText(has ? InfoQry->value(NameField).toString() : QString());
+    SecondEdt->setText(has && !SecondField.isEmpty() ? InfoQry->value(SecondField).toString() : QString());
+}
+
+bool TBaseData_InfoSetFrm::currentRowInUse()
+{
+    if (InUseKind <= 0)
+        return false;
+    const QString name = InfoQry->value(NameField).toString();
+    const QString ref = m_inUseByName ? name : InfoQry->value(m_keyField).toString();
+    if (!IsRecordInUse(ref, InUseKind))
+        return false;
+    ShowMsg(GetInUseMsg(name));
+    return true;
+}
+
+bool TBaseData_InfoSetFrm::AddBtnClick()
+{
+    if (!InfoQry->isActive())
+        return false;
+    const QString name = NameEdt->text().trimmed();
+    if (name.isEmpty()) {
+        ShowMsg(GetRequiredMsg(NameCaption));
+        NameEdt->setFocus();
+        return false;
+    }
+    const QString table = QLatin1String(findTable(TableName)->table);
+    // The next code: one above the highest numeric code, zero-padded; the range is not wrapped.
+    qlonglong top = 0;
+    auto r = CON().exec(QStringLiteral("select %1 from %2").arg(m_keyField, table));
+    while (r.next()) {
+        bool ok = false;
+        const qlonglong n = r.value(0).toString().trimmed().toLongLong(&ok);
+        if (ok)
+            top = std::max(top, n);
+    }
+    const QString code = QString::number(top + 1).rightJustified(m_codeWidth, u'0');
+    if (code.size() > m_codeWidth) {
+        ShowMsg(QStringLiteral("编码已用完，不能再增加"));
+        return false;
+    }
+    QVariantMap params{{QStringLiteral("id"), code}, {QStringLiteral("name"), name}};
+    QString cols = m_keyField + u',' + NameField;
+    QString vals = QStringLiteral(":id, :name");
+    if (!SecondField.isEmpty() && !SecondEdt->text().trimmed().isEmpty()) {
+        cols += u',' + SecondField;
+        vals += QStringLiteral(", :second");
+        params.insert(QStringLiteral("second"), SecondEdt->text().trimmed());
+    }
+    CON().execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols, vals), params);
+    Reopen(*InfoQry);
+    InfoQry->locate(m_keyField, code);
+    return true;
+}
+
+bool TBaseData_InfoSetFrm::EditBtnClick()
+{
+    if (!InfoQry->isActive() || InfoQry->isEmpty())
+        return false;
+    const QString name = NameEdt->text().trimmed();
+    if (name.isEmpty()) {
+        ShowMsg(GetRequiredMsg(NameCaption));
+        return false;
+    }
+    if (currentRowInUse())
+        return false;
+    const QString id = InfoQry->value(m_keyField).toString();
+    QVariantMap params{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
+    QString sets = NameField + QStringLiteral(" = :name");
+    if (!SecondField.isEmpty()) {
+        sets += u',' + SecondField + QStringLiteral(" = :second");
+        const QString second = SecondEdt->text().trimmed();
+        params.insert(QStringLiteral("second"), second.isEmpty() ? QVariant() : QVariant(second));
+    }
+    CON().execute(QStringLiteral("update %1 set %2 where %3 = :id")
+                      .arg(QLatin1String(findTable(TableName)->table), sets, m_keyField),
+                  params);
+    Reopen(*InfoQry);
+    InfoQry->locate(m_keyField, id);
+    return true;
+}
+
+bool TBaseData_InfoSetFrm::DelBtnClick()
+{
+    if (!InfoQry->isActive() || InfoQry->isEmpty())
+        return false;
+    if (currentRowInUse())
+        return false;
+    if (!AskYesNo(QStringLiteral("确定删除吗？")))
+        return false;
+    CON().execute(QStringLiteral("delete from %1 where %2 = :id").arg(QLatin1String(findTable(TableName)->table), m_keyField),
+                  {{QStringLiteral("id"), InfoQry->value(m_keyField)}});
+    Reopen(*InfoQry);
+    showCurrent();
+    return true;
+}
+
+TBaseData_InfoSetFrm *EnsureInfoSetForm()
+{
+    if (!s_infoSet)
+        s_infoSet = new TBaseData_InfoSetFrm;
+    return s_infoSet.data();
+}
+
+void ShowInfoSetForm(const QString &table, const QString &title, const QString &nameCaption, const QString &nameField,
+                     const QString &secondCaption, const QString &secondField, const QString &idField, int inUseKind)
+{
+    TBaseData_InfoSetFrm *f = EnsureInfoSetForm();
+    f->TableName = table;
+    f->Title = title;
+    f->NameCaption = nameCaption;
+    f->NameField = nameField;
+    f->SecondCaption = secondCaption;
+    f->SecondField = secondField;
+    f->IdField = idField;
+    f->InUseKind = inUseKind;
+    QPointer<QWidget> form(f);
+    ShowFormModal([] { return static_cast<QWidget *>(new TBaseData_InfoSetFrm); }, form);
+}

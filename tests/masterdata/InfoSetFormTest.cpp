@@ -1,0 +1,166 @@
+#include "core/ColumnControl.h"
+#include "core/CommonSql.h"
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using testsupport::ScratchDb;
+
+namespace {
+struct UseConnection
+{
+    explicit UseConnection(db::Connection &c) { SetCommonConnection(&c); }
+    ~UseConnection()
+    {
+        delete EnsureInfoSetForm(); // the editor's query goes before the connection
+        SetCommonConnection(nullptr);
+    }
+};
+
+void seed(db::Connection &con)
+{
+    for (const char *s : {"insert into customersort (CustomerSortID, CustomerSortName) values ('0001', '直接客户')",
+                          "insert into customersort (CustomerSortID, CustomerSortName) values ('0002', '广告代理')",
+                          "insert into Customer (fstrCustomerID, fstrCustomerParentID, fstr7, fstrCustomerName) values ('C001', '0001', '客户', '华南纸品')",
+                          "insert into Department (DeptCode, DeptName) values ('01', '业务部')",
+                          "insert into Department (DeptCode, DeptName) values ('02', '财务部')",
+                          "insert into clerkinfo (fstrClerkID, fstrClerkName, fstrDepart) values ('001', '张伟', '业务部')"})
+        con.execute(QString::fromUtf8(s));
+}
+
+QStringList rows(db::Connection &con, const QString &sql)
+{
+    QStringList out;
+    auto r = con.exec(sql);
+    while (r.next())
+        out << r.value(0).toString() + u'|' + r.value(1).toString();
+    return out;
+}
+
+// Stands for the modal show: the editor is shown (and so loads its table) and stays open.
+int showIt(QWidget *w)
+{
+    w->show();
+    return 0;
+}
+
+void showCustomerSorts()
+{
+    ShowInfoSetForm(QStringLiteral("customersort"), QStringLiteral("客户分类"), QStringLiteral("名称"),
+                    QStringLiteral("CustomerSortName"), {}, {}, QStringLiteral("customersortid"), 5);
+}
+} // namespace
+
+class InfoSetFormTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { ResetLoginContext(); }
+
+    // A new row gets the next code and keeps a quote in its name; a blank name is refused.
+    void addsWithTheNextCode_data() { testsupport::addEngineRows(); }
+    void addsWithTheNextCode()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        ScriptedDialogService dialogs;
+        dialogs.onModal(showIt);
+        showCustomerSorts();
+        TBaseData_InfoSetFrm *f = EnsureInfoSetForm();
+        QCOMPARE(f->InfoQry->recordCount(), 2);
+        f->NameEdt->setText(QStringLiteral("  "));
+        f->AddBtn->click();
+        f->NameEdt->setText(QStringLiteral("O'Neil 分类"));
+        f->AddBtn->click();
+        QCOMPARE(f->InfoQry->value(QStringLiteral("CustomerSortID")).toString(), QStringLiteral("0003"));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList{GetRequiredMsg(QStringLiteral("名称"))});
+        QCOMPARE(rows(sdb.con(), QStringLiteral("select CustomerSortID, CustomerSortName from customersort order by CustomerSortID")),
+                 (QStringList{"0001|直接客户", "0002|广告代理", "0003|O'Neil 分类"}));
+    }
+
+    // Rows in use are neither renamed nor deleted; departments are referred to by name.
+    void inUseRowsStay_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("nameField");
+        QTest::addColumn<QString>("idField");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("usedId");
+        QTest::addColumn<QString>("usedName");
+        QTest::addColumn<QString>("freeId");
+        for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)}) {
+            const char *e = d == int(db::Dialect::SQLite) ? "sqlite" : "postgres";
+            QTest::addRow("%s customer categories", e) << d << "customersort" << "CustomerSortName" << "CustomerSortID" << 5
+                                                       << "0001" << "直接客户" << "0002";
+            QTest::addRow("%s departments", e) << d << "Department" << "DeptName" << "DeptCode" << 9 << "01" << "业务部" << "02";
+        }
+    }
+    void inUseRowsStay()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, nameField);
+        QFETCH(QString, idField);
+        QFETCH(int, kind);
+        QFETCH(QString, usedId);
+        QFETCH(QString, usedName);
+        QFETCH(QString, freeId);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        ScriptedDialogService dialogs;
+        dialogs.onModal(showIt);
+        dialogs.answerYesNo(true);
+        ShowInfoSetForm(table, QStringLiteral("设置"), QStringLiteral("名称"), nameField, {}, {}, idField, kind);
+        TBaseData_InfoSetFrm *f = EnsureInfoSetForm();
+        QVERIFY(f->InfoQry->locate(idField, usedId));
+        f->NameEdt->setText(QStringLiteral("改名"));
+        QVERIFY(!f->EditBtnClick());
+        QVERIFY(!f->DelBtnClick());
+        QVERIFY(f->InfoQry->locate(idField, freeId));
+        QVERIFY(f->DelBtnClick());
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), (QStringList{GetInUseMsg(usedName), GetInUseMsg(usedName)}));
+        QCOMPARE(rows(sdb.con(), QStringLiteral("select %1, %2 from %3").arg(idField, nameField, table)),
+                 QStringList{usedId + u'|' + usedName});
+    }
+
+    // Table and column names become part of the statements: anything unknown is refused.
+    void unknownNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("nameField");
+        QTest::newRow("table") << "users" << "UserName";
+        QTest::newRow("injected table") << "customersort; delete from customer" << "CustomerSortName";
+        QTest::newRow("injected column") << "customersort" << "CustomerSortName from customer --";
+    }
+    void unknownNamesAreRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, nameField);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        ScriptedDialogService dialogs;
+        dialogs.onModal(showIt);
+        ShowInfoSetForm(table, QStringLiteral("设置"), QStringLiteral("名称"), nameField, {}, {}, {}, 0);
+        TBaseData_InfoSetFrm *f = EnsureInfoSetForm();
+        QVERIFY(!f->InfoQry->isActive());
+        f->NameEdt->setText(QStringLiteral("新分类"));
+        QVERIFY(!f->AddBtnClick());
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).size(), 1);
+        QCOMPARE(rows(sdb.con(), QStringLiteral("select count(*), 0 from customer")), QStringList{"1|0"});
+    }
+};
+
+TAVREL_TEST(InfoSetFormTest);
+#include "InfoSetFormTest.moc"
