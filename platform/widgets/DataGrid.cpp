@@ -619,7 +619,7 @@ void DataGrid::onDataSetRowsReset()
     const db::DataSet *ds = dataSet();
     // The same rows in a new order keep their sums and counts.
     if (ds && ds->resetIsReorder() && m_model->rowCount() == ds->recordCount())
-        m_footer->update();
+        m_footer->rowsReordered();
     else
         m_footer->invalidate();
     requestSync();

@@ -243,8 +243,11 @@ private slots:
         QCOMPARE(removed.count(), 1);
         QCOMPARE(model->displayText(3, 0), fifth);
         QCOMPARE(resets.count(), 0);
-        m_ds->setSort(QStringLiteral("code DESC")); // the dataset reorders all rows: one reset
-        QCOMPARE(resets.count(), 1);
+        QSignalSpy layouts(model, &QAbstractItemModel::layoutChanged);
+        m_ds->setSort(QStringLiteral("code DESC")); // the dataset reorders all rows: one change of layout
+        QCOMPARE(layouts.count(), 1);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(model->rowCount(), 1000);
         QCOMPARE(model->displayText(0, 0), QStringLiteral("NEW"));
     }
 
