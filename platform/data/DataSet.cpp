@@ -411,19 +411,8 @@ void DataSet::rebuildView(bool keepPosition)
             continue;
         m_view.push_back(int(i));
     }
-    if (!m_sortKeys.empty()) {
-        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-            const Row &ra = rows[size_t(a)], &rb = rows[size_t(b)];
-            for (auto [idx, desc] : m_sortKeys) {
-                const int c = idx < ra.values.size() && idx < rb.values.size()
-                                  ? RowValues::compare(ra.values.cell(idx), rb.values.cell(idx))
-                                  : compareValues(ra.values.value(idx), rb.values.value(idx));
-                if (c != 0)
-                    return desc ? c > 0 : c < 0;
-            }
-            return false;
-        });
-    }
+    if (!m_sortKeys.empty())
+        sortView();
     m_cur = 0;
     if (bm >= 0) {
         auto it = std::find(m_view.begin(), m_view.end(), int(bm));
@@ -431,6 +420,139 @@ void DataSet::rebuildView(bool keepPosition)
             m_cur = int(it - m_view.begin());
     }
     m_seenVersion = m_store->version;
+}
+
+int DataSet::compareRows(int a, int b, size_t firstKey) const
+{
+    const auto &rows = m_store->rows;
+    const Row &ra = rows[size_t(a)], &rb = rows[size_t(b)];
+    for (size_t k = firstKey; k < m_sortKeys.size(); ++k) {
+        const auto [idx, desc] = m_sortKeys[k];
+        const int c = idx < ra.values.size() && idx < rb.values.size()
+                          ? RowValues::compare(ra.values.cell(idx), rb.values.cell(idx))
+                          : compareValues(ra.values.value(idx), rb.values.value(idx));
+        if (c != 0)
+            return desc ? -c : c;
+    }
+    return 0;
+}
+
+void DataSet::sortView()
+{
+    // Lists are sorted by one column nearly always: when that column holds one kind of value
+    // (numbers, dates or texts as read, besides NULLs), its keys are gathered once beside the
+    // row numbers, so the sort compares them in place instead of reaching into every row;
+    // further sort columns only break ties.
+    const auto &rows = m_store->rows;
+    const auto [idx, desc] = m_sortKeys.front();
+    const bool more = m_sortKeys.size() > 1;
+    auto generic = [&] {
+        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) { return compareRows(a, b, 0) < 0; });
+    };
+    enum Kind : quint8 { None, Number, Stamp, Text };
+    auto kindOf = [](RowValues::Type t) {
+        switch (t) {
+        case RowValues::Int32:
+        case RowValues::Int64:
+        case RowValues::Double:
+            return Number;
+        case RowValues::Date:
+        case RowValues::DateTime:
+            return Stamp;
+        case RowValues::Text:
+            return Text;
+        default:
+            return None;
+        }
+    };
+    Kind kind = None;
+    for (int r : m_view) {
+        const RowValues &v = rows[size_t(r)].values;
+        if (idx >= v.size())
+            return generic();
+        if (v.cell(idx).type != RowValues::Null) {
+            kind = kindOf(v.cell(idx).type);
+            break;
+        }
+    }
+    if (kind == None)
+        return generic();
+    auto tie = [&](int c, int a, int b) {
+        if (c != 0)
+            return desc ? c > 0 : c < 0;
+        return more && compareRows(a, b, 1) < 0;
+    };
+    if (kind == Text) {
+        struct Key
+        {
+            const char16_t *text; // null for NULL
+            quint32 len;
+            int row;
+        };
+        std::vector<Key> keys;
+        keys.reserve(m_view.size());
+        for (int r : m_view) {
+            const RowValues &v = rows[size_t(r)].values;
+            if (idx >= v.size())
+                return generic();
+            const RowValues::Cell &c = v.cell(idx);
+            if (c.type == RowValues::Null)
+                keys.push_back({nullptr, 0, r});
+            else if (c.type == RowValues::Text)
+                keys.push_back({c.text, c.len, r});
+            else
+                return generic();
+        }
+        std::stable_sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
+            int c;
+            if (!a.text || !b.text)
+                c = !a.text == !b.text ? 0 : (!a.text ? -1 : 1);
+            else
+                c = QStringView(a.text, qsizetype(a.len)).compare(QStringView(b.text, qsizetype(b.len)));
+            return tie(c, a.row, b.row);
+        });
+        for (size_t i = 0; i < keys.size(); ++i)
+            m_view[i] = keys[i].row;
+        return;
+    }
+    struct Key
+    {
+        double d; // numbers; dates as wall-clock milliseconds, which a double holds exactly
+        int row;
+        bool null;
+    };
+    std::vector<Key> keys;
+    keys.reserve(m_view.size());
+    const size_t n = m_view.size();
+    for (size_t i = 0; i < n; ++i) {
+        // The cells lie apart from the rows: ask for them ahead, the walk waits on memory, not on work.
+        if (i + 16 < n) {
+            const RowValues &ahead = rows[size_t(m_view[i + 16])].values;
+            if (idx < ahead.size())
+                __builtin_prefetch(&ahead.cell(idx));
+        }
+        const int r = m_view[i];
+        const RowValues &v = rows[size_t(r)].values;
+        if (idx >= v.size())
+            return generic();
+        const RowValues::Cell &c = v.cell(idx);
+        if (c.type == RowValues::Null)
+            keys.push_back({0, r, true});
+        else if (kindOf(c.type) == kind)
+            keys.push_back({c.type == RowValues::Double ? c.d : double(c.i), r, false});
+        else
+            return generic();
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
+        int c;
+        if (a.null || b.null)
+            c = a.null == b.null ? 0 : (a.null ? -1 : 1);
+        else
+            c = a.d < b.d ? -1 : (a.d > b.d ? 1 : 0);
+        return tie(c, a.row, b.row);
+    });
+    for (size_t i = 0; i < keys.size(); ++i)
+        m_view[i] = keys[i].row;
 }
 
 void DataSet::syncView()
@@ -470,6 +592,29 @@ void DataSet::reshapeView(bool notifyDetails)
     }
     if (notifyDetails)
         notifyMaster();
+}
+
+void DataSet::reorderView()
+{
+    checkBrowseMode();
+    // The same rows as shown (nothing changed in the store since the view was built) in
+    // another order: views may keep what they know of the rows (their footers) and only move them.
+    const bool sameRows = m_seenVersion == m_store->version;
+    rebuildView(true);
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (!quiet()) {
+        const bool was = m_reorderOnly;
+        m_reorderOnly = sameRows;
+        try {
+            emit rowsReset();
+        } catch (...) {
+            m_reorderOnly = was;
+            throw;
+        }
+        m_reorderOnly = was;
+        emit currentChanged(currentRow());
+    }
 }
 
 void DataSet::setFilter(const QString &expression)
@@ -516,7 +661,7 @@ void DataSet::setSort(const QString &sort)
     m_sortKeys = parseSort(sort);
     m_sortText = sort;
     if (isActive())
-        reshapeView(false);
+        reorderView();
 }
 
 std::vector<std::pair<int, bool>> DataSet::parseSort(const QString &sort) const

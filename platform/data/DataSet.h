@@ -129,6 +129,8 @@ public:
     bool isFiltered() const { return m_filtered; }
     // "field [ASC|DESC], ..." over known fields only.
     void setSort(const QString &sort);
+    // True while rowsReset is sent for a new order of the very rows shown before (a sort).
+    bool resetIsReorder() const { return m_reorderOnly; }
     QString sort() const { return m_sortText; }
     bool locate(const QString &field, const QVariant &value, LocateOptions opts = NoOptions);
     bool locate(const QStringList &fields, const QVariantList &values, LocateOptions opts = NoOptions);
@@ -168,10 +170,11 @@ signals:
 protected:
     struct Row
     {
-        RowValues values;
-        KeptValues original; // values as last read from the database, kept only once a cached edit changed them
+        // The status sits in the tail padding of the values: 24 bytes a row, not 32.
+        [[no_unique_address]] RowValues values;
         // Pending: being inserted, not yet posted. Discarded: gone for good (kept so indices stay stable).
         enum Status : quint8 { Unchanged, Modified, Inserted, Deleted, Pending, Discarded } status = Unchanged;
+        KeptValues original; // values as last read from the database, kept only once a cached edit changed them
     };
     struct Store
     {
@@ -241,7 +244,13 @@ private:
     void applyFilterAndSortTexts();
     // Rebuilds the visible rows after a filter or sort change and tells the views.
     void reshapeView(bool notifyDetails);
+    // Rebuilds the view after a sort change (the same rows, ordered anew) and tells the views.
+    void reorderView();
     std::vector<std::pair<int, bool>> parseSort(const QString &sort) const;
+    // Orders m_view by m_sortKeys (stable).
+    void sortView();
+    // Compares two rows by the sort keys from firstKey on, descending keys reversed.
+    int compareRows(int a, int b, size_t firstKey) const;
     void dropPendingInsert(int pos);
     void notifyMaster();
     bool quiet() const { return m_disableCount > 0; }
@@ -261,6 +270,7 @@ private:
     std::vector<std::vector<Handler>> m_handlers;
     std::shared_ptr<Store> m_store;
     int m_seenVersion = 0;
+    bool m_reorderOnly = false;
     std::vector<int> m_view; // store indices of the visible rows, in order
     int m_cur = 0;
     bool m_bof = true;

@@ -616,7 +616,12 @@ void DataGrid::onDataSetCurrentChanged()
 
 void DataGrid::onDataSetRowsReset()
 {
-    m_footer->invalidate();
+    const db::DataSet *ds = dataSet();
+    // The same rows in a new order keep their sums and counts.
+    if (ds && ds->resetIsReorder() && m_model->rowCount() == ds->recordCount())
+        m_footer->rowsReordered();
+    else
+        m_footer->invalidate();
     requestSync();
 }
 

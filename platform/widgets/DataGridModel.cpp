@@ -311,6 +311,13 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
 
 void DataGridModel::onRowsReset()
 {
+    // A sort brings the same rows in another order: the views move their rows (the current row
+    // is set again by the grid) instead of resetting, which would lay out every row anew.
+    if (m_ds && m_ds->resetIsReorder() && m_wasActive && m_ds->isActive() && m_ds->recordCount() == m_rows) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        return;
+    }
     reset();
 }
 

@@ -37,6 +37,7 @@ void GridFooter::recalc() const
 {
     const db::DataSet *ds = m_grid->dataSet();
     const int cols = m_grid->columnCount();
+    m_reordered = false;
     m_values.assign(size_t(cols), QVariant());
     m_summands.assign(size_t(cols), {});
     const int rows = ds && ds->isActive() ? ds->recordCount() : 0;
@@ -75,8 +76,14 @@ void GridFooter::recalc() const
 bool GridFooter::canFollow(int rowsBefore) const
 {
     const db::DataSet *ds = m_grid->dataSet();
-    return !m_dirty && ds && !ds->controlsDisabled() && m_rows == rowsBefore
+    return !m_dirty && !m_reordered && ds && !ds->controlsDisabled() && m_rows == rowsBefore
            && int(m_values.size()) == m_grid->columnCount();
+}
+
+void GridFooter::rowsReordered()
+{
+    m_reordered = true;
+    update();
 }
 
 void GridFooter::rowChanged(int row)

@@ -26,6 +26,9 @@ public:
     void rowChanged(int row);
     void rowInserted(int row);
     void rowRemoved(int row);
+    // The same rows came in another order: the values stay, but the per-row parts no longer
+    // match the row numbers, so the next single-row change computes the values anew.
+    void rowsReordered();
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -46,6 +49,7 @@ private:
     mutable std::vector<std::vector<double>> m_summands;
     mutable int m_rows = 0;
     mutable bool m_dirty = true;
+    mutable bool m_reordered = false; // values right, per-row parts out of row order
 };
 
 } // namespace widgets

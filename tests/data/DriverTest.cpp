@@ -154,6 +154,47 @@ private slots:
         QCOMPARE(byKey.value(0).toString(), QStringLiteral("5"));
     }
 
+    void sortOrdersRowsAsReadByTheirValues_data() { testsupport::addEngineRows(); }
+    void sortOrdersRowsAsReadByTheirValues()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createTypes(sdb.con());
+        sdb.con().execute(QStringLiteral(
+            "insert into ty (id, n, ts, t) values (1, 2.5, '2026-03-01 08:00:00', 'b'), (2, 10, '2026-01-15 00:00:00', null), "
+            "(3, null, null, 'B'), (4, 2.5, '2026-01-15 09:30:00', '纸'), (5, -1, '2026-02-01 00:00:00', 'a'), "
+            "(6, 10, '2026-01-15 00:00:00', 'b')"));
+        db::Query q(&sdb.con(), QStringLiteral("select id, n, ts, t from ty order by id"));
+        q.open();
+        auto ids = [&] {
+            QList<int> out;
+            for (int r = 0; r < q.recordCount(); ++r)
+                out << q.valueAt(r, 0).toInt();
+            return out;
+        };
+        // NULL first, equal keys keep their order (or the next key's), descending reverses all but ties.
+        const QList<std::pair<const char *, QList<int>>> cases = {
+            {"n", {3, 5, 1, 4, 2, 6}},
+            {"n DESC", {2, 6, 1, 4, 5, 3}},
+            {"n DESC, id DESC", {6, 2, 4, 1, 5, 3}},
+            {"ts", {3, 2, 6, 4, 5, 1}},
+            {"ts DESC, t", {1, 5, 4, 2, 6, 3}},
+            {"t", {2, 3, 5, 1, 6, 4}},
+            {"t DESC, n", {4, 1, 6, 5, 3, 2}},
+        };
+        for (const auto &[sort, expected] : cases) {
+            q.setSort(QString::fromUtf8(sort));
+            QCOMPARE(ids(), expected);
+        }
+        // The current row stays on its record through a new order.
+        q.setSort(QStringLiteral("id"));
+        q.first();
+        q.moveBy(3);
+        QCOMPARE(q.field(0)->asInteger(), 4);
+        q.setSort(QStringLiteral("n DESC"));
+        QCOMPARE(q.field(0)->asInteger(), 4);
+        QCOMPARE(q.recNo(), 4);
+    }
+
     void textWithNulIsRefused_data() { testsupport::addEngineRows(); }
     void textWithNulIsRefused()
     {

@@ -243,8 +243,11 @@ private slots:
         QCOMPARE(removed.count(), 1);
         QCOMPARE(model->displayText(3, 0), fifth);
         QCOMPARE(resets.count(), 0);
-        m_ds->setSort(QStringLiteral("code DESC")); // the dataset reorders all rows: one reset
-        QCOMPARE(resets.count(), 1);
+        QSignalSpy layouts(model, &QAbstractItemModel::layoutChanged);
+        m_ds->setSort(QStringLiteral("code DESC")); // the dataset reorders all rows: one change of layout
+        QCOMPARE(layouts.count(), 1);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(model->rowCount(), 1000);
         QCOMPARE(model->displayText(0, 0), QStringLiteral("NEW"));
     }
 
@@ -468,6 +471,29 @@ private slots:
         QVERIFY(m_grid->column(2)->sortMarker() == SortMarker::None);
         QCOMPARE(clicks.count(), 3);
         QCOMPARE(clicks.at(2).at(0).toInt(), 0);
+    }
+
+    void sortKeepsTheCurrentRecordAndTheFooter()
+    {
+        makeGrid(60);
+        show();
+        selectCell(7, 2);
+        const QString code = m_ds->value(QStringLiteral("code")).toString();
+        const double sum = m_grid->footerValue(4).toDouble();
+        QVERIFY(sum > 0);
+        m_grid->sortByColumn(2, SortMarker::Descending);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_ds->value(QStringLiteral("code")).toString(), code);
+        QVERIFY(m_ds->currentRow() != 7);
+        QCOMPARE(m_grid->view()->currentIndex().row(), m_ds->currentRow());
+        QCOMPARE(m_grid->model()->index(m_ds->currentRow(), 0).data().toString(), code);
+        QCOMPARE(m_grid->footerValue(4).toDouble(), sum);
+        // A row changed after the new order still reaches the sum.
+        const double amount = m_ds->value(QStringLiteral("amount")).toDouble();
+        m_ds->edit();
+        m_ds->setValue(QStringLiteral("amount"), amount + 100);
+        m_ds->post();
+        QCOMPARE(m_grid->footerValue(4).toDouble(), sum + 100);
     }
 
     void deleteAsksFirst_data()
