@@ -505,10 +505,14 @@ void TUserPermis::saveRights()
     con.execute(QStringLiteral("delete from %1 where IdUser = :id and Modulo = :app").arg(m_uc.UserPowerTableName), subject);
     const QString insert =
         QStringLiteral("insert into %1 (IdUser, Modulo, ObjName) values (:id, :app, :obj)").arg(m_uc.UserPowerTableName);
+    // Hundreds of rights: one batch (a single pipeline on PostgreSQL), not a round trip each.
+    std::vector<db::BatchStatement> rows;
     for (const QString &key : tickedKeys()) {
         QVariantMap p = subject;
         p.insert(QStringLiteral("obj"), key);
-        con.execute(insert, p);
+        rows.push_back({insert, std::move(p)});
     }
+    if (!rows.empty())
+        con.executeBatch(rows);
     tx.commit();
 }
