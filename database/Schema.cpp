@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Migrator.h"
+#include <QDir>
 #include <QFile>
 
 namespace schema {
@@ -68,6 +69,18 @@ void loadDemo(db::Connection &con)
     con.executeScript(readResource(file));
     // Users and the demo role are the same rows on both engines.
     con.executeScript(readResource(QStringLiteral(":/schema/seed/demo_users.sql")));
+    // Each business area keeps its demo rows in its own file, loaded in name order after the
+    // shared rows: "NN_area.sql" serves both engines, "NN_area.pg.sql" / "NN_area.sqlite.sql" one.
+    const QString own = con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral(".pg.sql")
+                                                                 : QStringLiteral(".sqlite.sql");
+    const QString other = con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral(".sqlite.sql")
+                                                                   : QStringLiteral(".pg.sql");
+    const QDir areas(QStringLiteral(":/schema/seed/area"));
+    for (const QString &name : areas.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        if (name.endsWith(other))
+            continue;
+        con.executeScript(readResource(areas.filePath(name)));
+    }
     tx.commit();
 }
 
