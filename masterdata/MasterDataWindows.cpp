@@ -1,4 +1,5 @@
 #include "masterdata/MasterDataWindows.h"
+#include "masterdata/Choice_SelProductFrm.h"
 #include "masterdata/BaseData_Partners.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/MasterDataPickers.h"
@@ -70,5 +71,6 @@ void RegisterMasterDataWindows()
     RegisterWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm"), WindowKind::Edit,
                    [] { return new TBaseData_SupplierCard_DocuFrm; });
     RegisterMasterDataPickers();
+    RegisterMaterialPickers();
     RegisterWindow(QStringLiteral("TBaseData_InfoSetFrm"), WindowKind::Edit, [] { return EnsureInfoSetForm(); });
 }

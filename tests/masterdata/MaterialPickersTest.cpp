@@ -1,0 +1,323 @@
+#include "StockFixture.h"
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "masterdata/Choice_MaterialsFrm.h"
+#include "masterdata/Choice_SelProductFrm.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using testsupport::ScratchDb;
+
+namespace {
+struct UseConnection
+{
+    explicit UseConnection(db::Connection &c) { SetCommonConnection(&c); }
+    ~UseConnection() { SetCommonConnection(nullptr); }
+};
+
+QStringList listed(db::DataSet &ds, const QString &field)
+{
+    QStringList out;
+    for (ds.first(); !ds.eof(); ds.next())
+        out << ds.value(field).toString();
+    return out;
+}
+
+template<class F>
+F *makePicker(const char *name)
+{
+    if (!IsWindowRegistered(QLatin1String(name)))
+        RegisterMaterialPickers();
+    return qobject_cast<F *>(EnsureRegisteredWindow(QLatin1String(name)));
+}
+
+void showPicker(QWidget *w)
+{
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+// Sizes of the size grid as "size|warehouse|count|unit|custom item".
+QStringList sizeRows(db::DataSet &ds)
+{
+    QStringList out;
+    for (ds.first(); !ds.eof(); ds.next())
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(ds.value("fstrproductstyle").toString(), ds.value("fstrohname").toString())
+                   .arg(ds.value("Fdbljs").toDouble())
+                   .arg(ds.value("fstrShowUnit").toString(), ds.value("fstrdefine").toString());
+    return out;
+}
+
+QString stockRowBatch(db::Connection &con, const QString &material, const QString &size)
+{
+    auto r = con.exec("select fstrBatch from StockInit where FSTRPRODUCTID = :p and fstrproductstyle = :s",
+                      {{"p", material}, {"s", size}});
+    return r.next() ? r.value(0).toString() : QStringLiteral("<none>");
+}
+} // namespace
+
+class MaterialPickersTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        SetEdition(Edition::Full);
+        LoginDate = stockfixture::monthEnd();
+    }
+    void cleanup()
+    {
+        ClearWindowRegistry();
+        ResetLoginContext();
+        SetEdition(Edition::Full);
+    }
+
+    void newSizeBatch_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<QString>("adhesiveUnit");
+        QTest::addColumn<QString>("batch");
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("cm sheet") << "50*300" << "M2" << 0.0 << "cm" << "张" << false;
+        QTest::newRow("cm roll at the threshold") << "50*400" << "m2" << 0.0 << "cm" << "卷" << false;
+        QTest::newRow("mm sheet") << "500*3999" << "M2" << 0.0 << "mm" << "张" << false;
+        QTest::newRow("mm roll at the threshold") << "500*4000" << "M2" << 0.0 << "mm" << "卷" << false;
+        QTest::newRow("adhesive without length") << "50*" << "M2" << 0.0 << "cm" << "" << true;
+        QTest::newRow("adhesive length not a number") << "50*长" << "M2" << 0.0 << "cm" << "" << true;
+        QTest::newRow("paper sheet size") << "787*1092" << "令" << 157.0 << "cm" << "张" << false;
+        QTest::newRow("paper roll size") << "157g*88cm" << "令" << 157.0 << "cm" << "卷" << false;
+        QTest::newRow("other material keeps its unit") << "200ml" << "kg" << 0.0 << "cm" << "kg" << false;
+    }
+    void newSizeBatch()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, unit);
+        QFETCH(double, factor);
+        QFETCH(QString, adhesiveUnit);
+        QFETCH(QString, batch);
+        QFETCH(bool, drop);
+        bool dropped = !drop;
+        QCOMPARE(NewSizeBatch(size, unit, factor, adhesiveUnit, &dropped), batch);
+        QCOMPARE(dropped, drop);
+    }
+
+    void materialsBySupplier_data() { testsupport::addEngineRows(); }
+    void materialsBySupplier()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        stockfixture::seed(sdb.con());
+        auto *p = makePicker<TChoice_SelProductFrm>("TChoice_SelProductFrm");
+        QVERIFY(p);
+        // No supplier: every material, no "显示全部物料".
+        showPicker(p);
+        QVERIFY(!p->CheckBox1->isVisible());
+        QCOMPARE(listed(*p->SelProductQry, "fstrProductID").size(), 4);
+        p->CancelBtn->click();
+
+        p->PurchaseSupplierId = QStringLiteral("S001");
+        showPicker(p);
+        QVERIFY(p->CheckBox1->isVisible());
+        QVERIFY(!p->CheckBox1->isChecked());
+        QCOMPARE(listed(*p->SelProductQry, "fstrProductID"), QStringList{"M001"});
+        p->CheckBox1->click();
+        QCOMPARE(listed(*p->SelProductQry, "fstrProductID").size(), 4);
+        p->CancelBtn->click();
+        QVERIFY(p->PurchaseSupplierId.isEmpty());
+    }
+
+    void stockBySizeAndChosenRows_data() { testsupport::addEngineRows(); }
+    void stockBySizeAndChosenRows()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        stockfixture::seed(sdb.con());
+        auto *p = makePicker<TChoice_SelProductFrm>("TChoice_SelProductFrm");
+        showPicker(p);
+        QVERIFY(!p->GgBtn->isEnabled());
+        QVERIFY(p->SelProductQry->locate("fstrProductID", "M001"));
+        p->MaterialClick();
+        QVERIFY(p->GgBtn->isEnabled());
+        QCOMPARE(sizeRows(*p->GgQry), (QStringList{"787*1092|原料仓|4500|张|", "787*1092|辅料仓|1000|张|A",
+                                                   "889*1194|原料仓|4|令|"}));
+        QCOMPARE(p->DBGridEh4->footerSum("Fdbljs"), 5504.0);
+        p->Edit2->setText("889");
+        QCOMPARE(p->GgQry->recordCount(), 1);
+        p->Edit2->clear();
+
+        // A material chosen without a size row: Tag 0.
+        p->BtnOk->click();
+        QCOMPARE(p->result(), int(QDialog::Accepted));
+        QCOMPARE(p->OkTag, 0);
+        QCOMPARE(p->SelProductQry->value("fstrProductID").toString(), QStringLiteral("M001"));
+
+        // Shown again: the size grid starts closed; a double click on a size row chooses it.
+        showPicker(p);
+        QVERIFY(!p->GgQry->isActive());
+        QVERIFY(p->SelProductQry->locate("fstrProductID", "M001"));
+        p->MaterialClick();
+        p->GgQry->moveTo(1);
+        emit p->DBGridEh4->cellDoubleClicked(1, 0);
+        QVERIFY(!p->isVisible());
+        QCOMPARE(p->result(), int(QDialog::Accepted));
+        QCOMPARE(p->OkTag, 10);
+        QCOMPARE(p->GgQry->value("fstrdefine").toString(), QStringLiteral("A"));
+        QCOMPARE(p->GgQry->value("fstrOhid").toString(), QStringLiteral("02"));
+
+        // Ticked materials come back in list order.
+        showPicker(p);
+        p->SelGrd->setTicked(3, true);
+        p->SelGrd->setTicked(0, true);
+        p->BtnOk->click();
+        const QStringList all = listed(*p->SelProductQry, "fstrProductID");
+        QCOMPARE(p->tickedValues("fstrProductID"), (QVariantList{all[0], all[3]}));
+    }
+
+    void stockColours_data() { testsupport::addEngineRows(); }
+    void stockColours()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        stockfixture::seed(sdb.con());
+        auto *p = makePicker<TChoice_SelProductFrm>("TChoice_SelProductFrm");
+        showPicker(p);
+        QVERIFY(!p->markedWithoutStock("M003"));
+        p->CheckBox2->click();
+        QVERIFY(!p->markedWithoutStock("M001"));
+        QVERIFY(!p->markedWithoutStock("M002"));
+        QVERIFY(p->markedWithoutStock("M003"));
+        QVERIFY(p->markedWithoutStock("M004")); // received and issued: nothing left
+        p->CheckBox2->click();
+        QVERIFY(!p->markedWithoutStock("M003"));
+    }
+
+    void newSize_data() { testsupport::addEngineRows(); }
+    void newSize()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        stockfixture::seed(sdb.con());
+        ScriptedDialogService dialogs;
+        AdhesiveMaterialUnit = QStringLiteral("cm");
+        auto *p = makePicker<TChoice_SelProductFrm>("TChoice_SelProductFrm");
+        showPicker(p);
+        // Esc before a material was clicked: nothing opens, the window stays.
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(p, &esc);
+        QVERIFY(p->isVisible());
+        QVERIFY(!p->CountPnl->isVisibleTo(p));
+
+        QVERIFY(p->SelProductQry->locate("fstrProductID", "M002"));
+        p->MaterialClick();
+        QApplication::sendEvent(p, &esc);
+        QVERIFY(p->isVisible());
+        QVERIFY(p->CountPnl->isVisibleTo(p));
+        // The newest stock row's warehouse is proposed; the hint reads the adhesive size unit.
+        QCOMPARE(p->CountPnl->ckIdLbl->text(), QStringLiteral("01"));
+        QCOMPARE(p->CountPnl->StyleNamelbl->text(), QStringLiteral("宽幅cm * 长度cm"));
+
+        auto count = [&] {
+            auto r = sdb.con().exec("select count(*) from StockInit where FSTRPRODUCTID = 'M002'");
+            return r.next() ? r.value(0).toInt() : -1;
+        };
+        // Required size and warehouse.
+        QVERIFY(!p->CountPnl->confirm());
+        p->CountPnl->StyleEdt->setText("50*400");
+        p->CountPnl->setWarehouse({}, {});
+        QVERIFY(!p->CountPnl->confirm());
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).size(), 2);
+        QCOMPARE(count(), 1);
+
+        // An adhesive size without a length stays open and stores nothing.
+        p->CountPnl->setWarehouse("02", "辅料仓");
+        p->CountPnl->StyleEdt->setText("50*");
+        QVERIFY(!p->CountPnl->confirm());
+        QVERIFY(p->CountPnl->isVisibleTo(p));
+        QCOMPARE(count(), 1);
+
+        // A roll: stored with the day before the login date and shown at once without stock.
+        p->CountPnl->StyleEdt->setText("50*400");
+        QVERIFY(p->CountPnl->confirm());
+        QVERIFY(!p->CountPnl->isVisibleTo(p));
+        QCOMPARE(count(), 2);
+        QCOMPARE(stockRowBatch(sdb.con(), "M002", "50*400"), QStringLiteral("卷"));
+        QVERIFY(sizeRows(*p->GgQry).contains("50*400|辅料仓|0|卷|"));
+        auto r = sdb.con().exec("select fdatPdDate, fstrOhID from StockInit where fstrproductstyle = '50*400'");
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toDate(), LoginDate.addDays(-1));
+        QCOMPARE(r.value(1).toString(), QStringLiteral("02"));
+
+        // An existing size stores nothing and hides the panel.
+        p->GgBtn->click();
+        p->CountPnl->StyleEdt->setText("50*300");
+        QVERIFY(p->CountPnl->confirm());
+        QVERIFY(!p->CountPnl->isVisibleTo(p));
+        QCOMPARE(count(), 2);
+        QCOMPARE(stockRowBatch(sdb.con(), "M002", "50*300"), QStringLiteral("张"));
+        p->CancelBtn->click();
+    }
+
+    void requisitionStock_data() { testsupport::addEngineRows(); }
+    void requisitionStock()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        stockfixture::seed(sdb.con());
+        auto *p = makePicker<TChoice_MaterialsFrm>("TChoice_MaterialsFrm");
+        QVERIFY(p);
+        showPicker(p);
+        QVERIFY(!p->jobTicketMode());
+        // Rows with stock today only: not M003 (none) nor M004 (issued to nothing).
+        QCOMPARE(listed(*p->Kcgl_KcfindQry, "fstrproductid"), (QStringList{"M001", "M001", "M001", "M002"}));
+        p->Edit1->setText("铜版");
+        p->Edit3->setText("A");
+        QCOMPARE(p->Kcgl_KcfindQry->recordCount(), 1);
+        p->Edit3->clear();
+        p->Edit2->setText("889");
+        QCOMPARE(p->Kcgl_KcfindQry->recordCount(), 1);
+        p->BtnOk->click();
+        QCOMPARE(p->result(), int(QDialog::Accepted));
+        db::DataSet &row = *p->Kcgl_KcfindQry;
+        QCOMPARE(row.value("fstrProductName").toString(), QStringLiteral("157g铜版纸"));
+        QCOMPARE(row.value("fstrproductstyle").toString(), QStringLiteral("889*1194"));
+        QCOMPARE(row.value("fstrOHID").toString(), QStringLiteral("01"));
+        QCOMPARE(row.value("fstrOHNAME").toString(), QStringLiteral("原料仓"));
+        QCOMPARE(row.value("fstrunit").toString(), QStringLiteral("令"));
+        QCOMPARE(row.value("qmjs").toDouble(), 4.0);
+        QCOMPARE(row.value("fstrProductUnit").toString(), QStringLiteral("令"));
+        QVERIFY(row.findField("fstrbj"));
+        QVERIFY(row.findField("fstrdefine"));
+    }
+
+    // The simple edition has no stock by size and no requisition picker.
+    void simpleEdition()
+    {
+        SetEdition(Edition::Simple);
+        RegisterMaterialPickers();
+        QVERIFY(IsWindowRegistered("TChoice_SelProductFrm"));
+        QVERIFY(!IsWindowRegistered("TChoice_MaterialsFrm"));
+        auto *p = qobject_cast<TChoice_SelProductFrm *>(EnsureRegisteredWindow("TChoice_SelProductFrm"));
+        QVERIFY(p);
+        QVERIFY(!p->DBGridEh4->isVisibleTo(p));
+        QVERIFY(!p->GgBtn->isVisibleTo(p));
+        QVERIFY(!p->CheckBox2->isVisibleTo(p));
+    }
+};
+
+TAVREL_TEST(MaterialPickersTest);
+#include "MaterialPickersTest.moc"
