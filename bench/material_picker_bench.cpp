@@ -85,6 +85,14 @@ void run(const char *engine, db::Connection &con)
     std::printf("%s: open %.0f ms (%d materials), search %.0f ms (%d found), open+search %.0f ms (target 300), "
                 "stock by size %.0f ms (%d rows), stock colours %.0f ms\n",
                 engine, open, Materials, search, found, open + search, click, p->GgQry->recordCount(), colours);
+    // Shown again: the list is read anew, the window exists.
+    p->CheckBox2->click();
+    p->close();
+    t.restart();
+    p->show();
+    QApplication::processEvents();
+    const double again = ms(t);
+    std::printf("%s: shown again %.0f ms\n", engine, again);
     delete p;
     SetCommonConnection(nullptr);
 }

@@ -32,11 +32,11 @@ TChoice_MaterialsFrm::TChoice_MaterialsFrm(QWidget *parent) : TVazozodarir_Forma
 {
     setObjectName(QStringLiteral("Choice_MaterialsFrm"));
     setWindowTitle(QStringLiteral("选择物料"));
-    resize(760, 520);
+    resize(840, 520);
     Kcgl_KcfindQry = named(new db::Query(this), "Kcgl_KcfindQry");
     SelSrc->setDataSet(Kcgl_KcfindQry);
     SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 36);
-    SelGrd->addColumn(QStringLiteral("PICARR"), QString(), 20);
+    SelGrd->addColumn(QStringLiteral("PICARR"), QStringLiteral(" "), 20);
     SelGrd->addColumn(QStringLiteral("fstrproductNAME"), QStringLiteral("物料名称"), 200);
     SelGrd->addColumn(QStringLiteral("fstrproductstyle"), QStringLiteral("规格"), 120);
     SelGrd->addColumn(QStringLiteral("fstrdefine"), QStringLiteral("自定义项"), 100);

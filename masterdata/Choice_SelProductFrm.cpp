@@ -30,6 +30,14 @@ namespace {
 const QString CardClass = QStringLiteral("TBaseData_Goods_DocuFrm");
 const QString WarehousePicker = QStringLiteral("TChoice_SelWarehousFrm");
 
+// The columns documents take from the chosen material (identity, units with their factors, prices,
+// main supplier, grammage). Reading these rather than every column keeps a list of tens of
+// thousands of materials quick to open; a caller wanting more reads the material by its code.
+const QString ListColumns = QStringLiteral(
+    "select fstrProductID, fstrProductName, fstrProductName2, fstrParentProduct, fstrparentproductname,"
+    " fstrProductUnit, fstrProductUnit2, fstr8, fstrWarehouseName, fdblXs, fstrProductInPrice, FstrCgSupplyName,"
+    " FstrCgSupplyId, fdblmcgsl, fstrCgBzUnit, fdblCgBz, fdbl7 from Product");
+
 template<class T>
 T *named(T *object, const char *name)
 {
@@ -194,7 +202,7 @@ TChoice_SelProductFrm::TChoice_SelProductFrm(QWidget *parent) : TVazozodarir_For
     SelProductQry = named(new db::Query(this), "SelProductQry");
     SelSrc->setDataSet(SelProductQry);
     SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 36);
-    SelGrd->addColumn(QStringLiteral("PICARR"), QString(), 20);
+    SelGrd->addColumn(QStringLiteral("PICARR"), QStringLiteral(" "), 20);
     SelGrd->addColumn(QStringLiteral("fstrProductID"), QStringLiteral("物料代码"), 90);
     SelGrd->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 220);
     SelGrd->addColumn(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 50);
@@ -320,10 +328,10 @@ void TChoice_SelProductFrm::applyListSql()
 {
     PickerParams.clear();
     if (!PurchaseSupplierId.isEmpty() && !CheckBox1->isChecked()) {
-        PickerSQL = QStringLiteral("select * from Product where FstrCgSupplyId = :sid order by fstrProductInPrice, fstrProductID");
+        PickerSQL = ListColumns + QStringLiteral(" where FstrCgSupplyId = :sid order by fstrProductInPrice, fstrProductID");
         PickerParams.insert(QStringLiteral("sid"), PurchaseSupplierId);
     } else {
-        PickerSQL = QStringLiteral("select * from Product order by fstrProductInPrice, fstrProductID");
+        PickerSQL = ListColumns + QStringLiteral(" order by fstrProductInPrice, fstrProductID");
     }
 }
 
