@@ -8,6 +8,7 @@
 #include "core/MasterDetailDataSet.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/Choice_MaterialsFrm.h"
 #include "masterdata/PriceStockLookups.h"
 #include "platform/data/Connection.h"
@@ -309,8 +310,63 @@ TChoice_SelProductFrm::TChoice_SelProductFrm(QWidget *parent) : TVazozodarir_For
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
     connect(CountPnl, &TStockSizePanel::stored, this, [this] { reopenSizes(); });
 
+    if (IsSimpleEdition()) {
+        CheckBox3 = named(new QCheckBox(QStringLiteral("多选"), Panel1), "CheckBox3");
+        FilterLbl = named(new QLabel(Panel1), "FilterLbl");
+        if (auto *row = qobject_cast<QBoxLayout *>(Panel1->layout())) {
+            row->addWidget(CheckBox3);
+            row->addWidget(FilterLbl);
+        }
+        SortBtn = named(new QPushButton(QStringLiteral("设置分类信息"), Panel2), "SortBtn");
+        SortBtn->setAutoDefault(false);
+        if (auto *row = qobject_cast<QBoxLayout *>(Panel2->layout()))
+            row->insertWidget(1, SortBtn);
+        connect(SortBtn, &QPushButton::clicked, this, [this] { SortBtnClick(); });
+        // The name filter here matches the start of the name and may combine with the category.
+        disconnect(Edit1, &QLineEdit::textChanged, nullptr, nullptr);
+        connect(Edit1, &QLineEdit::textChanged, this, [this] { NameFilterChange(); });
+    }
+
     applyListSql();
     FormCreate();
+}
+
+void TChoice_SelProductFrm::NameFilterChange()
+{
+    m_nameText = Edit1->text().trimmed();
+    if (!CheckBox3 || !CheckBox3->isChecked())
+        m_categoryCode.clear();
+    applySimpleFilter();
+}
+
+void TChoice_SelProductFrm::applySimpleFilter()
+{
+    QStringList shown;
+    if (!m_categoryCode.isEmpty())
+        shown << QStringLiteral("物料组: ") + m_categoryCode;
+    if (!m_nameText.isEmpty())
+        shown << QStringLiteral("物料名称: ") + m_nameText;
+    FilterLbl->setText(shown.join(QStringLiteral(" , ")));
+    if (!SelProductQry->isActive())
+        return;
+    if (m_categoryCode.isEmpty() && m_nameText.isEmpty()) {
+        SelProductQry->setFiltered(false);
+        return;
+    }
+    SelProductQry->setFilterFunction([code = m_categoryCode, name = m_nameText](const db::DataSet &row) {
+        return (code.isEmpty() || row.fieldByName(QStringLiteral("fstrParentProduct"))->asString().startsWith(code))
+            && (name.isEmpty()
+                || row.fieldByName(QStringLiteral("fstrProductName"))->asString().startsWith(name, Qt::CaseInsensitive));
+    });
+    SelProductQry->setFiltered(true);
+}
+
+void TChoice_SelProductFrm::SortBtnClick()
+{
+    ShowInfoSetForm(QStringLiteral("ProductSort"), QStringLiteral("物料分类"), QStringLiteral("名称"),
+                    QStringLiteral("ProductSortName"), {}, {}, QStringLiteral("Productsortid"), 6);
+    ZolmDBTree1->clear();
+    loadTree();
 }
 
 void TChoice_SelProductFrm::onFormCreate()
@@ -350,6 +406,11 @@ void TChoice_SelProductFrm::showEvent(QShowEvent *event)
 void TChoice_SelProductFrm::onFormShow()
 {
     loadTree();
+    if (FilterLbl) {
+        m_categoryCode.clear();
+        m_nameText.clear();
+        FilterLbl->clear();
+    }
     GgQry->close();
     GgBtn->setEnabled(false);
     CountPnl->hide();
@@ -457,11 +518,22 @@ void TChoice_SelProductFrm::TreeClick(QTreeWidgetItem *item)
 {
     if (!item || !SelProductQry->isActive())
         return;
-    {
+    if (!IsSimpleEdition()) {
         const QSignalBlocker block(Edit1);
         Edit1->clear();
     }
     const QString code = item->data(0, Qt::UserRole).toString();
+    if (IsSimpleEdition() && CheckBox3) {
+        m_categoryCode = code;
+        if (!CheckBox3->isChecked()) {
+            // Without "多选" the category replaces the name filter.
+            m_nameText.clear();
+            const QSignalBlocker block(Edit1);
+            Edit1->clear();
+        }
+        applySimpleFilter();
+        return;
+    }
     SelProductQry->setFilterFunction([code](const db::DataSet &row) {
         return row.fieldByName(QStringLiteral("fstrParentProduct"))->asString().startsWith(code);
     });

@@ -89,6 +89,11 @@ public:
     QCheckBox *CheckBox2 = nullptr; // "颜色区别库存数"
     QPushButton *GgBtn = nullptr;
     TStockSizePanel *CountPnl = nullptr;
+    // Simple edition: "多选" lets the category and the name filter combine, the label shows them;
+    // "设置分类信息" edits the categories.
+    QCheckBox *CheckBox3 = nullptr;
+    QLabel *FilterLbl = nullptr;
+    QPushButton *SortBtn = nullptr;
 
     // The current material was clicked: its stock by size is shown.
     void MaterialClick();
@@ -103,6 +108,9 @@ public:
     void GgBtnClick();
     // Whether a material is drawn as having stock (only while "颜色区别库存数" is ticked).
     bool markedWithoutStock(const QString &materialId) const;
+    // Simple edition: the name filter (materials whose name starts with the text).
+    void NameFilterChange();
+    void SortBtnClick();
 
 protected:
     void onFormCreate() override;
@@ -115,6 +123,9 @@ private:
     void applyListSql();
     void loadTree();
     void reopenSizes();
+    void applySimpleFilter();
+    QString m_categoryCode;
+    QString m_nameText;
     QSet<QString> m_inStock;
 };
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 using testsupport::ScratchDb;
 
@@ -302,6 +303,46 @@ private slots:
         QCOMPARE(row.value("fstrProductUnit").toString(), QStringLiteral("令"));
         QVERIFY(row.findField("fstrbj"));
         QVERIFY(row.findField("fstrdefine"));
+    }
+
+    // Simple edition: "多选" combines the category and the name filter (name from its start);
+    // without it each replaces the other.
+    void simpleEditionFilters()
+    {
+        SetEdition(Edition::Simple);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        UseConnection use(sdb.con());
+        stockfixture::seed(sdb.con());
+        auto *p = makePicker<TChoice_SelProductFrm>("TChoice_SelProductFrm");
+        QVERIFY(p && p->CheckBox3 && p->SortBtn);
+        showPicker(p);
+        QTreeWidgetItem auxiliaries;
+        auxiliaries.setData(0, Qt::UserRole, QStringLiteral("02"));
+        p->TreeClick(&auxiliaries);
+        QStringList inCategory = listed(*p->SelProductQry, "fstrProductID");
+        inCategory.sort();
+        QCOMPARE(inCategory, (QStringList{"M002", "M003", "M004"}));
+        QCOMPARE(p->FilterLbl->text(), QStringLiteral("物料组: 02"));
+        // The name replaces the category.
+        p->Edit1->setText("157g");
+        QCOMPARE(listed(*p->SelProductQry, "fstrProductID"), QStringList{"M001"});
+        p->Edit1->setText("铜版");
+        QCOMPARE(p->SelProductQry->recordCount(), 0); // the name must start with the text
+        // Combined.
+        p->CheckBox3->setChecked(true);
+        p->TreeClick(&auxiliaries);
+        p->Edit1->setText("黑");
+        QCOMPARE(listed(*p->SelProductQry, "fstrProductID"), QStringList{"M003"});
+        QCOMPARE(p->FilterLbl->text(), QStringLiteral("物料组: 02 , 物料名称: 黑"));
+        p->Edit1->setText("157g");
+        QCOMPARE(p->SelProductQry->recordCount(), 0);
+        // Without "多选" a category click drops the name.
+        p->CheckBox3->setChecked(false);
+        p->TreeClick(&auxiliaries);
+        QVERIFY(p->Edit1->text().isEmpty());
+        QCOMPARE(p->SelProductQry->recordCount(), 3);
+        p->CancelBtn->click();
     }
 
     // The simple edition has no stock by size and no requisition picker.
