@@ -12,6 +12,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,17 @@ QStringList sizeRows(db::DataSet &ds)
                    .arg(ds.value("fstrShowUnit").toString(), ds.value("fstrdefine").toString());
     return out;
 }
+
+// Stands in for the material card: records what the pickers ask of it.
+class FakeGoodsCard : public QDialog
+{
+    Q_OBJECT
+public:
+    QString located;
+    int appended = 0;
+    Q_INVOKABLE void locateMaterial(const QString &id) { located = id; }
+    Q_INVOKABLE void appendMaterial() { ++appended; }
+};
 
 QString stockRowBatch(db::Connection &con, const QString &material, const QString &size)
 {
@@ -303,6 +315,43 @@ private slots:
         QCOMPARE(row.value("fstrProductUnit").toString(), QStringLiteral("令"));
         QVERIFY(row.findField("fstrbj"));
         QVERIFY(row.findField("fstrdefine"));
+    }
+
+    void materialCard_data() { testsupport::addEngineRows(); }
+    void materialCard()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        stockfixture::seed(sdb.con());
+        ScriptedDialogService dialogs;
+        auto *p = makePicker<TChoice_SelProductFrm>("TChoice_SelProductFrm");
+        // Without the card "新记录" cannot be used.
+        showPicker(p);
+        QVERIFY(!p->NewBtn->isEnabled());
+        p->CancelBtn->click();
+
+        FakeGoodsCard *card = nullptr;
+        RegisterWindow("TBaseData_Goods_DocuFrm", WindowKind::Edit, [&card] { return card = new FakeGoodsCard; });
+        showPicker(p);
+        QVERIFY(p->NewBtn->isEnabled());
+        QVERIFY(p->SelProductQry->locate("fstrProductID", "M002"));
+        // The card is saved with a new material: the list shows it, the picker stays on M002.
+        dialogs.onModal([&](QWidget *w) {
+            sdb.con().execute("insert into Product (fstrProductID, fstrProductName, fstrProductUnit) values ('M005', '新材料', 'kg')");
+            return w == card ? 1 : 0;
+        });
+        p->NewBtn->click();
+        QVERIFY(card);
+        QCOMPARE(card->appended, 1);
+        QCOMPARE(p->SelProductQry->value("fstrProductID").toString(), QStringLiteral("M002"));
+        QVERIFY(listed(*p->SelProductQry, "fstrProductID").contains("M005"));
+        // The arrow opens the card on the material.
+        QVERIFY(p->SelProductQry->locate("fstrProductID", "M001"));
+        dialogs.onModal([](QWidget *) { return 0; });
+        p->ArrowClick();
+        QCOMPARE(card->located, QStringLiteral("M001"));
+        QCOMPARE(dialogs.pending(), 0);
+        p->CancelBtn->click();
     }
 
     // Simple edition: "多选" combines the category and the name filter (name from its start);
