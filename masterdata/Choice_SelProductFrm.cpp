@@ -395,8 +395,8 @@ void TChoice_SelProductFrm::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         const bool supplier = !PurchaseSupplierId.isEmpty();
-        CheckBox1->setVisible(supplier);
-        // The simple edition starts with all materials when a supplier is set.
+        // The simple edition always offers it and starts with all materials when a supplier is set.
+        CheckBox1->setVisible(supplier || IsSimpleEdition());
         CheckBox1->setChecked(supplier && IsSimpleEdition());
         applyListSql();
     }
