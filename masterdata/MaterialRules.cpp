@@ -390,7 +390,8 @@ double StockQuantity(const QString &materialId, const QString &style, const QStr
 
 QString StockRowText(const db::DataSet &stock)
 {
-    if (!stock.isActive() || stock.isEmpty() || trimmed(stock, QStringLiteral("fstrOhID")).isEmpty())
+    // Also called while rows are computed on open, before the dataset counts as active.
+    if (!stock.findField(QStringLiteral("fstrOhID")) || trimmed(stock, QStringLiteral("fstrOhID")).isEmpty())
         return {};
     const double q = StockQuantity(text(stock, QStringLiteral("FSTRPRODUCTID")), text(stock, QStringLiteral("fstrproductstyle")),
                                    text(stock, QStringLiteral("fstr1")), trimmed(stock, QStringLiteral("fstrOhID")), LoginDate);
