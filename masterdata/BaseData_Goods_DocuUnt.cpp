@@ -509,7 +509,7 @@ void TBaseData_Goods_DocuFrm::onFormShow()
         w->setEnabled(m_unitsChangeable);
     const bool adding = mayAdd(QStringLiteral("Product_AddAct"));
     AddBtn->setEnabled(adding);
-    CopyBtn->setEnabled(adding && !IsSimpleEdition());
+    CopyBtn->setEnabled(adding);
     DelBtn->setEnabled(mayAdd(QStringLiteral("Product_DelAct")));
     AnalysisBtn->setEnabled(IsWindowRegistered(QStringLiteral("TMarket_PurchaseAnalysis_ListDetailFrm")));
     if (StockQry->isActive())
@@ -855,7 +855,7 @@ void TBaseData_Goods_DocuFrm::remove()
 void TBaseData_Goods_DocuFrm::copyMaterial()
 {
     db::DataSet *ds = dataSet();
-    if (IsSimpleEdition() || !ds || !ds->isActive() || ds->isEmpty())
+    if (!ds || !ds->isActive() || ds->isEmpty())
         return;
     try {
         if (ds->isEditing() && !materials::PostMaterial(*ds))

@@ -72,7 +72,11 @@ private slots:
         OptionList.insert(QStringLiteral("YbszCbm14"), QStringLiteral("-1"));
         AdhesiveMaterialUnit = QStringLiteral("mm");
     }
-    void cleanup() { ResetLoginContext(); }
+    void cleanup()
+    {
+        ResetLoginContext();
+        SetEdition(Edition::Full);
+    }
 
     // The tree and the name search filter the list; a new material from the list takes the
     // selected category, its next code, the base unit for all three units and the supplier.
@@ -287,14 +291,15 @@ private slots:
         delete w;
     }
 
-    // Copying on the server: the card then edits the copy; a failure says so and stays.
+    // Copying (on the server in the full edition, in the program in the simple one): the card
+    // then edits the copy; a failure says so and stays.
+    void copyFromCard_data() { testsupport::addEngineRows(); }
     void copyFromCard()
     {
-        if (!testsupport::postgresAvailable())
-            QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
+        if (sdb.con().dialect() == db::Dialect::SQLite)
+            SetEdition(Edition::Simple);
         addRows(sdb.con());
         auto *card = new TBaseData_Goods_DocuFrm;
         db::DataSet *ds = card->dataSet();
