@@ -883,9 +883,8 @@ void TBaseData_Goods_DocuFrm::done(int result)
         return;
     // Closing keeps a stock row whose size was typed and drops one without a size.
     if (StockQry->isActive() && StockQry->isEditing()) {
-        if (StockQry->value(QStringLiteral("fstrproductstyle")).toString().trimmed().isEmpty())
+        // A row the rules refuse (no warehouse) is dropped after its message: the card is gone.
+        if (StockQry->value(QStringLiteral("fstrproductstyle")).toString().trimmed().isEmpty() || !postPendingStockRow())
             StockQry->cancel();
-        else
-            postPendingStockRow();
     }
 }

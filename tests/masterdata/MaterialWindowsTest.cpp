@@ -12,6 +12,7 @@
 #include "platform/widgets/CategoryTree.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbComboBox.h"
+#include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/GridColumn.h"
@@ -289,6 +290,37 @@ private slots:
         w->DelAllBtn->click();
         QCOMPARE(w->PowerQry->recordCount(), 0);
         delete w;
+    }
+
+    // The simple edition: "PR" codes, a "新增" row that edits the categories, no tax codes, no
+    // stock flag and no purchase analysis; its list edits the categories from the bottom strip.
+    void simpleEdition()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        UseConnection use(sdb.con());
+        SetEdition(Edition::Simple);
+        NewRowMarker = QStringLiteral("新增");
+        addRows(sdb.con());
+        auto *list = new TBaseData_GoodsInfo_ListRepFrm;
+        QVERIFY(list->SortBtn);
+        list->FormShow();
+        auto *card = list->card();
+        card->show();
+        QCOMPARE(card->SortCmb->itemText(card->SortCmb->count() - 1), QStringLiteral("新增"));
+        QVERIFY(!card->ScChk->isVisibleTo(card));
+        QVERIFY(!card->CgTaxCmb->isVisibleTo(card));
+        QVERIFY(!card->AnalysisBtn->isVisibleTo(card));
+        card->AddBtn->click();
+        QCOMPARE(card->dataSet()->state(), db::DataSet::State::Insert);
+        QCOMPARE(card->dataSet()->value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("PR0001"));
+        QCOMPARE(card->dataSet()->value(QStringLiteral("fbitCg")).toInt(), -1);
+        card->chooseCategory(QStringLiteral("0002"));
+        QCOMPARE(card->dataSet()->value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("PR0001"));
+        QCOMPARE(card->dataSet()->value(QStringLiteral("fstrparentproductname")).toString(), QStringLiteral("辅料"));
+        card->dataSet()->cancel();
+        card->hide();
+        delete list;
     }
 
     // Copying (on the server in the full edition, in the program in the simple one): the card
