@@ -3,6 +3,11 @@
 #include "masterdata/BaseData_Partners.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/BaseData_Goods_DocuUnt.h"
+#include "masterdata/BaseData_GoodsInfo_ListRepUnt.h"
+#include "masterdata/BaseData_OptionalProviderUnt.h"
+#include "masterdata/BaseData_GoodsAssortPowerControl_ListRepUnt.h"
+#include "core/Edition.h"
 
 #include "core/CommonSql.h"
 #include "core/WindowRegistry.h"
@@ -70,6 +75,17 @@ void RegisterMasterDataWindows()
                    [] { return new TBaseData_CustomerCard_DocuFrm; });
     RegisterWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm"), WindowKind::Edit,
                    [] { return new TBaseData_SupplierCard_DocuFrm; });
+    RegisterWindow(QStringLiteral("TBaseData_GoodsInfo_ListRepFrm"), WindowKind::List,
+                   [] { return new TBaseData_GoodsInfo_ListRepFrm; });
+    RegisterWindow(QStringLiteral("TBaseData_Goods_DocuFrm"), WindowKind::Edit, [] { return new TBaseData_Goods_DocuFrm; });
+    RegisterWindow(QStringLiteral("TBaseData_OptionalProviderFrm"), WindowKind::Edit,
+                   [] { return new TBaseData_OptionalProviderFrm; });
+    if (!IsSimpleEdition())
+        RegisterWindow(QStringLiteral("TBaseData_GoodsAssortPowerControl_ListRepFrm"), WindowKind::List, [] {
+            auto *w = new TBaseData_GoodsAssortPowerControl_ListRepFrm;
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        });
     RegisterMasterDataPickers();
     RegisterMaterialPickers();
     RegisterWindow(QStringLiteral("TBaseData_InfoSetFrm"), WindowKind::Edit, [] { return EnsureInfoSetForm(); });

@@ -8,6 +8,7 @@
 #include "login/DataModule.h"
 #include "login/SimMainUnt.h"
 #include "masterdata/MasterDataWindows.h"
+#include "masterdata/BaseData_Goods_DocuUnt.h"
 #include "login/SimpleData.h"
 #include "masterdata/MasterDataWindows.h"
 #include "shell/MainUnt.h"
@@ -29,6 +30,7 @@ void registerMasterData()
             return nullptr;
         return kind == partners::PartnerKind::Customer ? DM->CustomerQry : DM->SupplyQry;
     });
+    materials::SetMaterialDataSetProvider([]() -> db::Query * { return DM ? DM->ProductQry : nullptr; });
     RegisterMasterDataWindows();
 }
 

@@ -1,0 +1,183 @@
+#include "masterdata/BaseData_GoodsInfo_ListRepUnt.h"
+#include "masterdata/BaseData_Goods_DocuUnt.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
+
+#include "core/AppErrorHandler.h"
+#include "core/MasterDetailDataSet.h"
+#include "platform/data/Connection.h"
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/CategoryTree.h"
+#include "platform/widgets/DataGrid.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+QPointer<TBaseData_GoodsInfo_ListRepFrm> g_openList;
+}
+
+TBaseData_GoodsInfo_ListRepFrm::TBaseData_GoodsInfo_ListRepFrm(QWidget *parent) : TVazozodarir_BaseDataListFrm(parent)
+{
+    setObjectName(QStringLiteral("TBaseData_GoodsInfo_ListRepFrm"));
+    setWindowTitle(QStringLiteral("物料信息"));
+    auto *cardForm = new TBaseData_Goods_DocuFrm;
+    cardForm->setParent(this, cardForm->windowFlags());
+    db::Query *ds = materials::MaterialDataSet();
+    DataSource1->setDataSet(ds);
+    DBGridEh1->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 36);
+    DBGridEh1->addColumn(QStringLiteral("PICARR"), QString(), 18);
+    DBGridEh1->addColumn(QStringLiteral("fstrProductID"), QStringLiteral("物料代码"), 80);
+    DBGridEh1->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 180);
+    DBGridEh1->addColumn(QStringLiteral("fstrProductName2"), QStringLiteral("简称"), 100);
+    DBGridEh1->addColumn(QStringLiteral("fstrProductUnit"), QStringLiteral("基本单位"), 60);
+    DBGridEh1->addColumn(QStringLiteral("fstrparentproductname"), QStringLiteral("组"), 80);
+    DBGridEh1->addColumn(QStringLiteral("fstrWarehouseName"), QStringLiteral("备注"), 120);
+
+    TreePnl = new QFrame(this);
+    TreePnl->setObjectName(QStringLiteral("TreePnl"));
+    auto *treeLay = new QVBoxLayout(TreePnl);
+    treeLay->setContentsMargins(0, 0, 0, 0);
+    SearchEdt = new QLineEdit(this);
+    SearchEdt->setObjectName(QStringLiteral("SearchEdt"));
+    SearchEdt->setPlaceholderText(QStringLiteral("名称"));
+    TreeQry = new db::Query(CommonConnection(), QStringLiteral("select * from productsort order by ProductSortID"), this);
+    TreeQry->setObjectName(QStringLiteral("TreeQry"));
+    SortTree = new widgets::CategoryTree(TreePnl);
+    SortTree->setObjectName(QStringLiteral("SortTree"));
+    SortTree->setDataField(QStringLiteral("ProductSortID"));
+    SortTree->setFieldCodeName(QStringLiteral("ProductSortName"));
+    SortTree->setFieldCodeRuls(QStringLiteral("4444"));
+    SortTree->setMaxLevel(4);
+    SortTree->setDataSet(TreeQry);
+    treeLay->addWidget(SearchEdt);
+    treeLay->addWidget(SortTree);
+    TreePnl->setFixedWidth(200);
+    if (auto *mid = qobject_cast<QBoxLayout *>(Panel222->layout())) {
+        const int at = mid->indexOf(DBGridEh1);
+        mid->removeWidget(DBGridEh1);
+        auto *row = new QHBoxLayout;
+        row->addWidget(TreePnl);
+        row->addWidget(DBGridEh1, 1);
+        mid->insertLayout(at < 0 ? 0 : at, row, 1);
+    }
+    connect(SortTree, &QTreeWidget::itemClicked, this, [this] { filterByCategory(SortTree->NodeCode()); });
+    connect(SearchEdt, &QLineEdit::textEdited, this, [this](const QString &t) { filterByName(t); });
+
+    BaseTable = QStringLiteral("Product");
+    EditForm = cardForm;
+    FormCreate();
+    if (IsSimpleEdition()) {
+        SortBtn = new QToolButton(Panel2);
+        SortBtn->setObjectName(QStringLiteral("SortBtn"));
+        SortBtn->setText(QStringLiteral("设置分类信息"));
+        SortBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (auto *bl = qobject_cast<QBoxLayout *>(Panel2->layout()))
+            bl->insertWidget(0, SortBtn);
+        connect(SortBtn, &QToolButton::clicked, this, [this] { editCategories(); });
+    }
+    g_openList = this;
+    disconnect(actRefresh, &QAction::triggered, this, nullptr);
+    connect(actRefresh, &QAction::triggered, this, [this] {
+        try {
+            reloadRows();
+        } catch (...) {
+            ReportApplicationException(std::current_exception());
+        }
+    });
+}
+
+TBaseData_GoodsInfo_ListRepFrm::~TBaseData_GoodsInfo_ListRepFrm() = default;
+
+TBaseData_Goods_DocuFrm *TBaseData_GoodsInfo_ListRepFrm::card() const
+{
+    return qobject_cast<TBaseData_Goods_DocuFrm *>(EditForm.data());
+}
+
+TBaseData_GoodsInfo_ListRepFrm *TBaseData_GoodsInfo_ListRepFrm::openList()
+{
+    return g_openList;
+}
+
+std::pair<QString, QString> TBaseData_GoodsInfo_ListRepFrm::selectedCategory() const
+{
+    if (!SortTree || !SortTree->currentItem())
+        return {};
+    return {SortTree->NodeCode(), SortTree->NodeName()};
+}
+
+void TBaseData_GoodsInfo_ListRepFrm::filterByCategory(const QString &code)
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || code.isEmpty())
+        return;
+    ds->setFiltered(false);
+    ds->setFilterFunction(
+        [code](const db::DataSet &d) { return d.value(QStringLiteral("fstrParentProduct")).toString().startsWith(code); });
+    ds->setFiltered(true);
+}
+
+void TBaseData_GoodsInfo_ListRepFrm::filterByName(const QString &text)
+{
+    db::DataSet *ds = dataSet();
+    if (!ds)
+        return;
+    const QString part = text.trimmed();
+    ds->setFiltered(false);
+    if (part.isEmpty())
+        return;
+    ds->setFilterFunction([part](const db::DataSet &d) {
+        return d.value(QStringLiteral("fstrProductName")).toString().contains(part, Qt::CaseInsensitive);
+    });
+    ds->setFiltered(true);
+}
+
+void TBaseData_GoodsInfo_ListRepFrm::reloadRows()
+{
+    auto *ds = qobject_cast<db::Query *>(dataSet());
+    if (!ds || !CommonConnection())
+        return;
+    ds->setFiltered(false);
+    OpenSQL(*ds, QStringLiteral("select * from Product order by fstrProductID"));
+}
+
+void TBaseData_GoodsInfo_ListRepFrm::editCategories()
+{
+    ShowInfoSetForm(QStringLiteral("ProductSort"), QStringLiteral("物料分类"), QStringLiteral("名称"),
+                    QStringLiteral("ProductSortName"), QString(), QString(), QStringLiteral("Productsortid"), 0);
+    try {
+        if (TreeQry->connection()) {
+            TreeQry->close();
+            SortTree->Reload();
+        }
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+void TBaseData_GoodsInfo_ListRepFrm::onFormShow()
+{
+    TreePnl->setVisible(OptionOn(QStringLiteral("YbszCbm14")));
+    try {
+        reloadRows();
+        if (TreeQry->connection())
+            SortTree->Reload();
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+    actNew->setEnabled(!MainWindow() || MainActionEnabled(QStringLiteral("Product_AddAct")));
+}
+
+void TBaseData_GoodsInfo_ListRepFrm::closeEvent(QCloseEvent *event)
+{
+    // Later users of the shared dataset get every material, not this list's filters.
+    if (db::DataSet *ds = dataSet())
+        ds->setFiltered(false);
+    TVazozodarir_BaseDataListFrm::closeEvent(event);
+}

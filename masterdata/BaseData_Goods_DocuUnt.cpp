@@ -1,0 +1,908 @@
+#include "masterdata/BaseData_Goods_DocuUnt.h"
+#include "masterdata/PriceStockLookups.h"
+#include "masterdata/BaseData_GoodsInfo_ListRepUnt.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
+#include "masterdata/BaseData_OptionalProviderUnt.h"
+#include "masterdata/MasterDataPickers.h"
+#include "masterdata/MasterDataWindows.h"
+
+#include "core/AppErrorHandler.h"
+#include "core/MasterDetailDataSet.h"
+#include "platform/data/Connection.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "core/TextUtils.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbCheckBox.h"
+#include "platform/widgets/DbComboBox.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbMemo.h"
+#include "platform/widgets/DbNumberEdit.h"
+#include "platform/widgets/GridColumn.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+// ---- the shared dataset ----
+
+namespace materials {
+
+namespace {
+std::function<db::Query *()> g_provider;
+QPointer<db::Query> g_own;
+QPointer<db::Query> g_withRules;
+PriceSource g_quotationPrice, g_costPrice;
+
+} // namespace
+
+void SetMaterialDataSetProvider(std::function<db::Query *()> provider)
+{
+    g_provider = std::move(provider);
+}
+
+db::Query *MaterialDataSet()
+{
+    db::Query *q = g_provider ? g_provider() : nullptr;
+    if (!q) {
+        if (!g_own || g_own->connection() != CommonConnection()) {
+            delete g_own.data();
+            g_own = new db::Query(CommonConnection(), QStringLiteral("select * from Product"));
+            g_own->setObjectName(QStringLiteral("ProductQry"));
+        }
+        q = g_own;
+    }
+    if (g_withRules != q) {
+        q->setUpdateTable(QStringLiteral("Product"));
+        q->setKeyFields({QStringLiteral("fstrProductID")});
+        InstallMaterialRules(*q, [] {
+            if (TBaseData_GoodsInfo_ListRepFrm *list = TBaseData_GoodsInfo_ListRepFrm::openList())
+                return list->selectedCategory();
+            return std::pair<QString, QString>{};
+        });
+        g_withRules = q;
+    }
+    return q;
+}
+
+void SetMaterialPriceSources(PriceSource quotationPrice, PriceSource costPrice)
+{
+    g_quotationPrice = std::move(quotationPrice);
+    g_costPrice = std::move(costPrice);
+}
+
+double QuotationPriceOf(const QString &id)
+{
+    return g_quotationPrice ? g_quotationPrice(id) : GetMaterialPrice(id);
+}
+
+double CostPriceOf(const QString &id)
+{
+    return g_costPrice ? g_costPrice(id) : GetMaterialCostPrice(id);
+}
+
+} // namespace materials
+
+namespace {
+
+const QStringList kBaseUnits = QStringLiteral("m2,kg,吨,只,套,块,张,个,盒,箱,罐,桶,卷,g,m,cm").split(u',');
+const QStringList kPurchaseUnits = QStringLiteral("m2,kg,吨,只,套,块,张,个,盒,箱,罐,桶,g,m,cm").split(u',');
+
+bool mayAdd(const QString &action)
+{
+    return !MainWindow() || MainActionEnabled(action);
+}
+
+widgets::DbEdit *dbEdit(QWidget *parent, const char *name, const char *field, db::DataSet *ds)
+{
+    auto *e = new widgets::DbEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setDataField(QLatin1String(field));
+    e->setDataSet(ds);
+    return e;
+}
+
+widgets::DbNumberEdit *numberEdit(QWidget *parent, const char *name, const char *field, db::DataSet *ds)
+{
+    auto *e = new widgets::DbNumberEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setDataField(QLatin1String(field));
+    e->setDataSet(ds);
+    return e;
+}
+
+widgets::DbComboBox *unitBox(QWidget *parent, const char *name, const char *field, db::DataSet *ds,
+                             const QStringList &units)
+{
+    auto *c = new widgets::DbComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setItems(units);
+    c->setCanInput(false);
+    c->setDataField(QLatin1String(field));
+    c->setDataSet(ds);
+    return c;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void ensureEditing(db::DataSet *ds)
+{
+    if (ds && ds->isActive() && !ds->isEditing())
+        ds->edit();
+}
+
+// "换算系数(a/b)" when both units are filled and differ.
+QString factorCaption(const QString &a, const QString &b)
+{
+    if (a.trimmed().isEmpty() || b.trimmed().isEmpty() || a.trimmed() == b.trimmed())
+        return QStringLiteral("换算系数");
+    return QStringLiteral("换算系数(%1/%2)").arg(a.trimmed(), b.trimmed());
+}
+
+} // namespace
+
+TBaseData_Goods_DocuFrm::TBaseData_Goods_DocuFrm(QWidget *parent) : TVazozodarir_BaseDataEdtFrm(parent)
+{
+    setObjectName(QStringLiteral("TBaseData_Goods_DocuFrm"));
+    setWindowTitle(QStringLiteral("物料"));
+    db::Query *ds = materials::MaterialDataSet();
+    const bool simple = IsSimpleEdition();
+
+    // ---- identity ----
+    auto *head = new QGridLayout;
+    SortCmb = new QComboBox(this);
+    SortCmb->setObjectName(QStringLiteral("SortCmb"));
+    ProductIDEdt = dbEdit(this, "ProductIDEdt", "fstrProductID", ds);
+    ProductNameEdt = dbEdit(this, "ProductNameEdt", "fstrProductName", ds);
+    ProductName2Edt = dbEdit(this, "ProductName2Edt", "fstrProductName2", ds);
+    RemarkEdt = dbEdit(this, "RemarkEdt", "fstrWarehouseName", ds);
+    UnitCmb = unitBox(this, "UnitCmb", "fstrProductUnit", ds, kBaseUnits);
+    XsEdt = numberEdit(this, "XsEdt", "fdblXs", ds);
+    CgChk = new widgets::DbCheckBox(QStringLiteral("采购物料"), this);
+    ScChk = new widgets::DbCheckBox(QStringLiteral("仓库物料"), this);
+    XsChk = new widgets::DbCheckBox(QStringLiteral("销售物料"), this);
+    const QVariant on = simple ? QVariant(-1) : QVariant(1);
+    for (auto [box, name, field] : {std::tuple{CgChk, "CgChk", "fbitCg"}, std::tuple{ScChk, "ScChk", "fbitSc"},
+                                    std::tuple{XsChk, "XsChk", "fbitXs"}}) {
+        box->setObjectName(QLatin1String(name));
+        box->setDataField(QLatin1String(field));
+        box->setValues(on, 0);
+        box->setDataSet(ds);
+    }
+    ScChk->setVisible(!simple);
+    head->addWidget(new QLabel(QStringLiteral("物料组"), this), 0, 0);
+    head->addWidget(SortCmb, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("物料代码"), this), 0, 2);
+    head->addWidget(ProductIDEdt, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("物料名称"), this), 1, 0);
+    head->addWidget(ProductNameEdt, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("物料简称"), this), 1, 2);
+    head->addWidget(ProductName2Edt, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("基本单位"), this), 2, 0);
+    head->addWidget(UnitCmb, 2, 1);
+    head->addWidget(new QLabel(QStringLiteral("克重"), this), 2, 2);
+    head->addWidget(XsEdt, 2, 3);
+    head->addWidget(new QLabel(QStringLiteral("备注"), this), 3, 0);
+    head->addWidget(RemarkEdt, 3, 1, 1, 3);
+    auto *checks = new QHBoxLayout;
+    checks->addWidget(CgChk);
+    checks->addWidget(ScChk);
+    checks->addWidget(XsChk);
+    checks->addStretch(1);
+    head->addLayout(checks, 4, 0, 1, 4);
+
+    // ---- price and supplier ----
+    PriceListCmb = new QComboBox(this);
+    PriceListCmb->setObjectName(QStringLiteral("PriceListCmb"));
+    PriceStack = new QStackedWidget(this);
+    PriceStack->setObjectName(QStringLiteral("PriceStack"));
+    InPriceEdt = numberEdit(PriceStack, "InPriceEdt", "fstrProductInPrice", ds);
+    QuotePriceEdt = new QLineEdit(PriceStack);
+    QuotePriceEdt->setObjectName(QStringLiteral("QuotePriceEdt"));
+    QuotePriceEdt->setReadOnly(true);
+    ZjcgjgEdt = numberEdit(PriceStack, "ZjcgjgEdt", "fdblzjcgjg", ds);
+    BatchOutPriceEdt = numberEdit(PriceStack, "BatchOutPriceEdt", "fstrProductBatchOutPrice", ds);
+    CostPriceEdt = new QLineEdit(PriceStack);
+    CostPriceEdt->setObjectName(QStringLiteral("CostPriceEdt"));
+    CostPriceEdt->setReadOnly(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{InPriceEdt, QuotePriceEdt, ZjcgjgEdt, BatchOutPriceEdt, CostPriceEdt})
+        PriceStack->addWidget(w);
+    SupplyNameEdt = dbEdit(this, "SupplyNameEdt", "FstrCgSupplyName", ds);
+    SupplyNameEdt->setReadOnly(true);
+    SupplyBtn = button(this, "SupplyBtn", QStringLiteral("..."));
+    SupplyBtn->setFixedWidth(28);
+    SupplyCardBtn = button(this, "SupplyCardBtn", QStringLiteral("→"));
+    SupplyCardBtn->setFixedWidth(28);
+    OptionalSupplyBtn = button(this, "OptionalSupplyBtn", QStringLiteral("可选供应商"));
+    head->addWidget(PriceListCmb, 5, 0);
+    head->addWidget(PriceStack, 5, 1);
+    head->addWidget(new QLabel(QStringLiteral("主要供应商"), this), 5, 2);
+    auto *supplyRow = new QHBoxLayout;
+    supplyRow->addWidget(SupplyNameEdt, 1);
+    supplyRow->addWidget(SupplyBtn);
+    supplyRow->addWidget(SupplyCardBtn);
+    supplyRow->addWidget(OptionalSupplyBtn);
+    head->addLayout(supplyRow, 5, 3);
+
+    // ---- pages ----
+    PageCtl = new QTabWidget(this);
+    PageCtl->setObjectName(QStringLiteral("PageCtl"));
+    auto *purchase = new QWidget(PageCtl);
+    auto *pg = new QGridLayout(purchase);
+    Unit2Cmb = unitBox(purchase, "Unit2Cmb", "fstrProductUnit2", ds, kPurchaseUnits);
+    McgslLab = new QLabel(QStringLiteral("换算系数"), purchase);
+    McgslEdt = numberEdit(purchase, "McgslEdt", "fdblmcgsl", ds);
+    CgBzUnitCmb = unitBox(purchase, "CgBzUnitCmb", "fstrCgBzUnit", ds, kPurchaseUnits);
+    CgBzLab = new QLabel(QStringLiteral("换算系数"), purchase);
+    CgBzEdt = numberEdit(purchase, "CgBzEdt", "fdblCgBz", ds);
+    CgShmcEdt = dbEdit(purchase, "CgShmcEdt", "fstrCgShmc", ds);
+    CgShmcEdt->setReadOnly(true);
+    CgTaxCmb = new QComboBox(purchase);
+    CgTaxCmb->setObjectName(QStringLiteral("CgTaxCmb"));
+    pg->addWidget(new QLabel(QStringLiteral("采购单位"), purchase), 0, 0);
+    pg->addWidget(Unit2Cmb, 0, 1);
+    pg->addWidget(McgslLab, 0, 2);
+    pg->addWidget(McgslEdt, 0, 3);
+    pg->addWidget(new QLabel(QStringLiteral("辅助单位"), purchase), 1, 0);
+    pg->addWidget(CgBzUnitCmb, 1, 1);
+    pg->addWidget(CgBzLab, 1, 2);
+    pg->addWidget(CgBzEdt, 1, 3);
+    pg->addWidget(new QLabel(QStringLiteral("税收代码"), purchase), 2, 0);
+    pg->addWidget(CgShmcEdt, 2, 1);
+    pg->addWidget(CgTaxCmb, 2, 2, 1, 2);
+    pg->setRowStretch(3, 1);
+
+    auto *sales = new QWidget(PageCtl);
+    auto *sg = new QGridLayout(sales);
+    XsUnitCmb = unitBox(sales, "XsUnitCmb", "fstr8", ds, kBaseUnits);
+    Fdbl7Lab = new QLabel(QStringLiteral("换算系数"), sales);
+    Fdbl7Edt = numberEdit(sales, "Fdbl7Edt", "fdbl7", ds);
+    XsBzUnitCmb = unitBox(sales, "XsBzUnitCmb", "fstrXsBzUnit", ds, kBaseUnits);
+    XsBzLab = new QLabel(QStringLiteral("换算系数"), sales);
+    XsBzEdt = numberEdit(sales, "XsBzEdt", "fdblXsBz", ds);
+    XsShmcEdt = dbEdit(sales, "XsShmcEdt", "fstrXSShmc", ds);
+    XsShmcEdt->setReadOnly(true);
+    XsTaxCmb = new QComboBox(sales);
+    XsTaxCmb->setObjectName(QStringLiteral("XsTaxCmb"));
+    sg->addWidget(new QLabel(QStringLiteral("销售单位"), sales), 0, 0);
+    sg->addWidget(XsUnitCmb, 0, 1);
+    sg->addWidget(Fdbl7Lab, 0, 2);
+    sg->addWidget(Fdbl7Edt, 0, 3);
+    sg->addWidget(new QLabel(QStringLiteral("辅助单位"), sales), 1, 0);
+    sg->addWidget(XsBzUnitCmb, 1, 1);
+    sg->addWidget(XsBzLab, 1, 2);
+    sg->addWidget(XsBzEdt, 1, 3);
+    sg->addWidget(new QLabel(QStringLiteral("税收代码"), sales), 2, 0);
+    sg->addWidget(XsShmcEdt, 2, 1);
+    sg->addWidget(XsTaxCmb, 2, 2, 1, 2);
+    sg->setRowStretch(3, 1);
+    CgShmcEdt->setVisible(!simple);
+    CgTaxCmb->setVisible(!simple);
+    XsShmcEdt->setVisible(!simple);
+    XsTaxCmb->setVisible(!simple);
+
+    auto *stockPage = new QWidget(PageCtl);
+    auto *stl = new QVBoxLayout(stockPage);
+    StockQry = new db::Query(CommonConnection(),
+                             QStringLiteral("select * from StockInit where FSTRPRODUCTID = :id order by fintID"), this);
+    StockQry->setObjectName(QStringLiteral("StockQry"));
+    StockQry->setUpdateTable(QStringLiteral("StockInit"));
+    StockQry->setKeyFields({QStringLiteral("fintID")});
+    StockQry->addField(QStringLiteral("KCSL"), QMetaType::QString, db::Field::Kind::Calculated);
+    StockQry->on(db::DataSet::Event::CalcFields,
+                 [](db::DataSet &d) { d.setValue(QStringLiteral("KCSL"), materials::StockRowText(d)); });
+    materials::InstallStockRowRules(*StockQry, [this] { return material(); });
+    StockGrd = new widgets::DataGrid(stockPage);
+    StockGrd->setObjectName(QStringLiteral("StockGrd"));
+    StockGrd->setDataSet(StockQry);
+    StockGrd->addColumn(QStringLiteral("fstrproductstyle"), QStringLiteral("规格"), 110);
+    StockGrd->addColumn(QStringLiteral("fstr1"), QStringLiteral("自定义项"), 80);
+    StockGrd->addColumn(QStringLiteral("fstrBatch"), QStringLiteral("单位"), 50)->setReadOnly(true);
+    StockGrd->addColumn(QStringLiteral("fdblmin"), QStringLiteral("最小库存"), 70);
+    StockGrd->addColumn(QStringLiteral("fdblmax"), QStringLiteral("最大库存"), 70);
+    StockGrd->addColumn(QStringLiteral("fstrohname"), QStringLiteral("仓库"), 90);
+    StockGrd->addColumn(QStringLiteral("fdatPdDate"), QStringLiteral("开始日期"), 90)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    StockGrd->addColumn(QStringLiteral("KCSL"), QStringLiteral("库存数量"), 70)->setReadOnly(true);
+    StockGrd->setContextMenuPolicy(Qt::CustomContextMenu);
+    StockPop = new QMenu(this);
+    StockPop->setObjectName(QStringLiteral("StockPop"));
+    StockAddAct = StockPop->addAction(QStringLiteral("增加"));
+    StockAddAct->setObjectName(QStringLiteral("StockAddAct"));
+    StockDelAct = StockPop->addAction(QStringLiteral("删除"));
+    StockDelAct->setObjectName(QStringLiteral("StockDelAct"));
+    stl->addWidget(StockGrd);
+
+    auto *details = new QWidget(PageCtl);
+    auto *dl = new QGridLayout(details);
+    BzqtsEdt = numberEdit(details, "BzqtsEdt", "fdblbzqts", ds);
+    MemoEdt = new widgets::DbMemo(details);
+    MemoEdt->setObjectName(QStringLiteral("MemoEdt"));
+    MemoEdt->setDataField(QStringLiteral("fstryxqmemo"));
+    MemoEdt->setDataSet(ds);
+    dl->addWidget(new QLabel(QStringLiteral("保质期(天)"), details), 0, 0);
+    dl->addWidget(BzqtsEdt, 0, 1);
+    dl->addWidget(MemoEdt, 1, 0, 1, 3);
+
+    PageCtl->addTab(purchase, QStringLiteral("采购"));
+    PageCtl->addTab(sales, QStringLiteral("销售"));
+    PageCtl->addTab(stockPage, QStringLiteral("仓库"));
+    PageCtl->addTab(details, QStringLiteral("明细"));
+
+    auto *body = new QVBoxLayout;
+    body->addLayout(head);
+    body->addWidget(PageCtl, 1);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertLayout(0, body, 1);
+    else
+        setLayout(body);
+
+    // ---- bottom buttons ----
+    CopyBtn = button(bottomPnl, "CopyBtn", QStringLiteral("复制"));
+    AnalysisBtn = button(bottomPnl, "AnalysisBtn", QStringLiteral("采购分析"));
+    if (auto *bl = qobject_cast<QBoxLayout *>(bottomPnl->layout())) {
+        bl->insertWidget(0, CopyBtn);
+        bl->insertWidget(1, AnalysisBtn);
+    }
+    AnalysisBtn->setVisible(!simple);
+    Checkbtn->setVisible(false);
+
+    EdtDbs->setDataSet(ds);
+    KeyEdit = ProductIDEdt;
+    resize(720, 560);
+    FormCreate();
+
+    disconnect(DataSetPost1, &QAction::triggered, this, nullptr);
+    disconnect(DataSetDelete1, &QAction::triggered, this, nullptr);
+    disconnect(DataSetInsert1, &QAction::triggered, this, nullptr);
+    connect(DataSetPost1, &QAction::triggered, this, [this] { save(); });
+    connect(DataSetDelete1, &QAction::triggered, this, [this] { remove(); });
+    connect(DataSetInsert1, &QAction::triggered, this, [this] {
+        db::DataSet *d = dataSet();
+        if (!d || !d->isActive() || d->isEditing())
+            return;
+        try {
+            d->append();
+        } catch (...) {
+            ReportApplicationException(std::current_exception());
+            return;
+        }
+        choosePriceList(QStringLiteral("01"));
+        PriceListCmb->setCurrentIndex(std::max(0, PriceListCmb->findData(QStringLiteral("01"))));
+        m_unitsChangeable = true;
+        for (QWidget *w : std::initializer_list<QWidget *>{UnitCmb, XsUnitCmb, SortCmb, ProductIDEdt, Unit2Cmb})
+            w->setEnabled(true);
+        SortCmb->setCurrentIndex(-1);
+    });
+    connect(SortCmb, &QComboBox::activated, this, [this](int i) {
+        const QString id = SortCmb->itemData(i).toString();
+        if (id.isEmpty() && IsSimpleEdition()) {
+            ShowInfoSetForm(QStringLiteral("ProductSort"), QStringLiteral("物料分类"), QStringLiteral("名称"),
+                            QStringLiteral("ProductSortName"), QString(), QString(), QStringLiteral("Productsortid"), 0);
+            reloadCategories();
+            return;
+        }
+        chooseCategory(id);
+    });
+    connect(UnitCmb, &QComboBox::activated, this, [this](int i) { chooseBaseUnit(UnitCmb->itemText(i)); });
+    connect(PriceListCmb, &QComboBox::activated, this,
+            [this](int i) { choosePriceList(PriceListCmb->itemData(i).toString()); });
+    connect(CgTaxCmb, &QComboBox::activated, this, [this](int i) { chooseTax(true, i); });
+    connect(XsTaxCmb, &QComboBox::activated, this, [this](int i) { chooseTax(false, i); });
+    connect(SupplyBtn, &QPushButton::clicked, this, [this] { pickSupplier(); });
+    connect(SupplyCardBtn, &QPushButton::clicked, this, [this] { openSupplierCard(); });
+    connect(OptionalSupplyBtn, &QPushButton::clicked, this, [this] { openOptionalSuppliers(); });
+    connect(CopyBtn, &QPushButton::clicked, this, [this] { copyMaterial(); });
+    connect(AnalysisBtn, &QPushButton::clicked, this, [this] { openPurchaseAnalysis(); });
+    connect(PageCtl, &QTabWidget::currentChanged, this, [this](int i) { pageChanged(i); });
+    connect(StockAddAct, &QAction::triggered, this, [this] { addStockRow(); });
+    connect(StockDelAct, &QAction::triggered, this, [this] { deleteStockRow(); });
+    connect(StockGrd, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { StockPop->popup(StockGrd->mapToGlobal(p)); });
+    connect(StockGrd, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &t) {
+        if (auto *c = StockGrd->column(column); c && c->fieldName().compare(QStringLiteral("fstrproductstyle"),
+                                                                            Qt::CaseInsensitive) == 0)
+            typeSpecification(t);
+    });
+    connect(StockGrd, &widgets::DataGrid::editButtonClicked, this, [this](int, int) { pickWarehouse(); });
+    connect(StockQry, &db::DataSet::stateChanged, this, [this] { updateStockColumns(); });
+    connect(ds, &db::DataSet::fieldChanged, this, [this] { updateFactorCaptions(); });
+    connect(ds, &db::DataSet::currentChanged, this, [this] { updateFactorCaptions(); });
+    updateStockColumns();
+}
+
+materials::MaterialOfRows TBaseData_Goods_DocuFrm::material() const
+{
+    materials::MaterialOfRows m;
+    if (db::DataSet *ds = dataSet(); ds && ds->isActive() && (!ds->isEmpty() || ds->isEditing())) {
+        m.id = ds->value(QStringLiteral("fstrProductID")).toString().trimmed();
+        m.baseUnit = ds->value(QStringLiteral("fstrProductUnit")).toString().trimmed();
+        m.name = ds->value(QStringLiteral("fstrProductName")).toString();
+        m.grammage = ds->value(QStringLiteral("fdblXs")).toDouble();
+    }
+    return m;
+}
+
+void TBaseData_Goods_DocuFrm::reloadCategories()
+{
+    SortCmb->clear();
+    if (!CommonConnection())
+        return;
+    auto r = CON().exec(QStringLiteral("select SortDefault, ProductSortName, ProductSortID from productsort order by ProductSortID"));
+    while (r.next())
+        SortCmb->addItem(IsSimpleEdition() ? r.value(1).toString()
+                                           : r.value(0).toString() + u'|' + r.value(1).toString(),
+                         r.value(2).toString());
+    if (IsSimpleEdition())
+        SortCmb->addItem(NewRowMarker, QString());
+}
+
+void TBaseData_Goods_DocuFrm::onFormShow()
+{
+    reloadCategories();
+    PriceListCmb->clear();
+    CgTaxCmb->clear();
+    XsTaxCmb->clear();
+    db::DataSet *ds = dataSet();
+    if (CommonConnection()) {
+        try {
+            auto r = CON().exec(QStringLiteral("select fstrpricelistname, fstrpriceno from ProductList order by fstrpriceno"));
+            while (r.next())
+                PriceListCmb->addItem(r.value(0).toString(), r.value(1).toString().trimmed());
+            for (auto [box, kind] : {std::pair{CgTaxCmb, "进项税"}, std::pair{XsTaxCmb, "销项税"}}) {
+                auto t = CON().exec(QStringLiteral("select fstr1, fdblRevenueRate, fstrRevenueID from RevenueCode "
+                                                   "where trim(fstrRevenueType) = :k order by fstrRevenueID"),
+                                    {{QStringLiteral("k"), QString::fromUtf8(kind)}});
+                while (t.next())
+                    box->addItem(t.value(0).toString() + QStringLiteral("  ") + QString::number(t.value(1).toDouble()),
+                                 QVariantList{t.value(0), t.value(1), t.value(2)});
+            }
+            if (ds && !ds->isActive())
+                ds->open();
+        } catch (...) {
+            ReportApplicationException(std::current_exception());
+        }
+    }
+    if (PriceListCmb->findData(QStringLiteral("01")) < 0)
+        PriceListCmb->insertItem(0, QStringLiteral("采购价格"), QStringLiteral("01"));
+    PriceListCmb->setCurrentIndex(PriceListCmb->findData(QStringLiteral("01")));
+    choosePriceList(QStringLiteral("01"));
+    CgTaxCmb->setCurrentIndex(-1);
+    XsTaxCmb->setCurrentIndex(-1);
+    PageCtl->setCurrentIndex(PurchasePage);
+    if (ds && ds->isActive())
+        SortCmb->setCurrentIndex(SortCmb->findData(ds->value(QStringLiteral("fstrParentProduct")).toString().trimmed()));
+    // A material that is used keeps its code and units.
+    const QString id = material().id;
+    m_unitsChangeable = true;
+    if (!id.isEmpty() && ds && ds->state() != db::DataSet::State::Insert && CommonConnection()) {
+        try {
+            m_unitsChangeable = !materials::MaterialInUse(id);
+        } catch (...) {
+            ReportApplicationException(std::current_exception());
+        }
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{ProductIDEdt, UnitCmb, XsUnitCmb, Unit2Cmb})
+        w->setEnabled(m_unitsChangeable);
+    const bool adding = mayAdd(QStringLiteral("Product_AddAct"));
+    AddBtn->setEnabled(adding);
+    CopyBtn->setEnabled(adding);
+    DelBtn->setEnabled(mayAdd(QStringLiteral("Product_DelAct")));
+    AnalysisBtn->setEnabled(IsWindowRegistered(QStringLiteral("TMarket_PurchaseAnalysis_ListDetailFrm")));
+    if (StockQry->isActive())
+        StockQry->close();
+    updateFactorCaptions();
+}
+
+void TBaseData_Goods_DocuFrm::chooseCategory(const QString &categoryId)
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || categoryId.isEmpty())
+        return;
+    try {
+        ensureEditing(ds);
+        ds->setValue(QStringLiteral("fstrParentProduct"), categoryId);
+        ds->setValue(QStringLiteral("fstrparentproductname"), materials::CategoryName(CON(), categoryId));
+        if (!ds->value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+            return;
+        const QString prefix = IsSimpleEdition() ? QStringLiteral("PR") : materials::CategoryPrefix(CON(), categoryId);
+        if (prefix.isEmpty())
+            return;
+        ds->setValue(QStringLiteral("fstrProductID"), materials::NextMaterialCode(CON(), prefix));
+    } catch (const partners::CodeRangeFull &full) {
+        ShowMsg(full.message);
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+void TBaseData_Goods_DocuFrm::chooseBaseUnit(const QString &unit)
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    ensureEditing(ds);
+    ds->setValue(QStringLiteral("fstrProductUnit"), unit);
+    ds->setValue(QStringLiteral("fstrProductUnit2"), unit);
+    ds->setValue(QStringLiteral("fstr8"), unit);
+    updateFactorCaptions();
+}
+
+void TBaseData_Goods_DocuFrm::choosePriceList(const QString &number)
+{
+    m_priceList = number.trimmed();
+    QWidget *front = CostPriceEdt;
+    if (m_priceList == QLatin1String("01"))
+        front = InPriceEdt;
+    else if (m_priceList == QLatin1String("02"))
+        front = QuotePriceEdt;
+    else if (m_priceList == QLatin1String("03"))
+        front = ZjcgjgEdt;
+    else if (m_priceList == QLatin1String("05"))
+        front = BatchOutPriceEdt;
+    PriceStack->setCurrentWidget(front);
+    fillComputedPrices();
+}
+
+void TBaseData_Goods_DocuFrm::fillComputedPrices()
+{
+    QuotePriceEdt->clear();
+    CostPriceEdt->clear();
+    const QString id = material().id;
+    if (id.isEmpty() || !CommonConnection())
+        return;
+    try {
+        if (PriceStack->currentWidget() == QuotePriceEdt) {
+            const double markup = OptionList.value(QStringLiteral("YbszCbm5")).toDouble();
+            QuotePriceEdt->setText(
+                FormatRounded(materials::QuotationPriceOf(id) * (1 + markup / 100), FormatDecimals(PriceFormat)));
+        } else if (PriceStack->currentWidget() == CostPriceEdt) {
+            CostPriceEdt->setText(FormatRounded(materials::CostPriceOf(id), FormatDecimals(PriceFormat)));
+        }
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+void TBaseData_Goods_DocuFrm::chooseSupplier(const QString &id, const QString &name)
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    ensureEditing(ds);
+    ds->setValue(QStringLiteral("FstrCgSupplyName"), name);
+    ds->setValue(QStringLiteral("FstrCgSupplyId"), id);
+}
+
+void TBaseData_Goods_DocuFrm::chooseTax(bool purchase, int index)
+{
+    db::DataSet *ds = dataSet();
+    QComboBox *box = purchase ? CgTaxCmb : XsTaxCmb;
+    if (!ds || !ds->isActive() || index < 0 || index >= box->count())
+        return;
+    const QVariantList row = box->itemData(index).toList();
+    if (row.size() < 3)
+        return;
+    ensureEditing(ds);
+    ds->setValue(purchase ? QStringLiteral("fstrCgShmc") : QStringLiteral("fstrXSShmc"), row[0]);
+    ds->setValue(purchase ? QStringLiteral("fstrCgShDm") : QStringLiteral("fstrXSShDm"), row[2]);
+    ds->setValue(purchase ? QStringLiteral("fdblCgShl") : QStringLiteral("fdblXsShl"), RoundPrice(row[1].toDouble()));
+}
+
+void TBaseData_Goods_DocuFrm::updateFactorCaptions()
+{
+    db::DataSet *ds = dataSet();
+    const bool active = ds && ds->isActive() && (!ds->isEmpty() || ds->isEditing());
+    auto v = [&](const char *f) { return active ? ds->value(QLatin1String(f)).toString().trimmed() : QString(); };
+    auto flagOn = [&](const char *f) { return active && ds->value(QLatin1String(f)).toDouble() != 0; };
+    const QString base = v("fstrProductUnit"), unit2 = v("fstrProductUnit2"), cgBz = v("fstrCgBzUnit");
+    const QString sales = v("fstr8"), xsBz = v("fstrXsBzUnit");
+    if (flagOn("fbitCg")) {
+        McgslLab->setText(factorCaption(base, unit2));
+        CgBzLab->setText(factorCaption(unit2, cgBz));
+    }
+    if (flagOn("fbitXs")) {
+        Fdbl7Lab->setText(factorCaption(base, sales));
+        XsBzLab->setText(factorCaption(base, xsBz));
+    }
+    McgslEdt->setEnabled(!unit2.isEmpty());
+    CgBzEdt->setEnabled(!cgBz.isEmpty());
+    Fdbl7Edt->setEnabled(!sales.isEmpty());
+    XsBzEdt->setEnabled(!xsBz.isEmpty());
+}
+
+// ---- stock rows ----
+
+void TBaseData_Goods_DocuFrm::locateMaterial(const QString &id)
+{
+    db::Query *ds = materials::MaterialDataSet();
+    ds->setFiltered(false);
+    if (!ds->isActive())
+        ds->open();
+    if (!ds->locate(QStringLiteral("fstrProductID"), id)) {
+        Reopen(*ds);
+        ds->locate(QStringLiteral("fstrProductID"), id);
+    }
+}
+
+void TBaseData_Goods_DocuFrm::appendMaterial()
+{
+    db::Query *ds = materials::MaterialDataSet();
+    ds->setFiltered(false);
+    if (!ds->isActive())
+        ds->open();
+    if (DataSetInsert1->isEnabled())
+        DataSetInsert1->trigger();
+}
+
+void TBaseData_Goods_DocuFrm::openStockRows()
+{
+    if (!CommonConnection())
+        return;
+    if (StockQry->connection() != CommonConnection())
+        StockQry->setConnection(CommonConnection());
+    try {
+        StockQry->close();
+        StockQry->setParam(QStringLiteral("id"), material().id);
+        StockQry->open();
+        StockQry->first();
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+    updateStockColumns();
+}
+
+void TBaseData_Goods_DocuFrm::addStockRow()
+{
+    if (!StockQry->isActive())
+        openStockRows();
+    if (!StockQry->isActive() || StockQry->isEditing())
+        return;
+    try {
+        StockQry->append();
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+void TBaseData_Goods_DocuFrm::deleteStockRow()
+{
+    try {
+        materials::DeleteStockRow(*StockQry);
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+void TBaseData_Goods_DocuFrm::updateStockColumns()
+{
+    const bool inserting = StockQry->state() == db::DataSet::State::Insert;
+    const QColor readOnly(0xDE, 0xDF, 0xCE);
+    for (const char *f : {"fstrproductstyle", "fstr1", "fstrohname"}) {
+        if (auto *c = StockGrd->columnByField(QLatin1String(f))) {
+            c->setReadOnly(!inserting);
+            c->setColor(inserting ? QColor(Qt::white) : readOnly);
+        }
+    }
+    if (auto *c = StockGrd->columnByField(QStringLiteral("fstrohname"))) {
+        c->setCanInput(false);
+        c->setEditButtons(inserting ? QList<widgets::EditButton>{widgets::EditButton{}} : QList<widgets::EditButton>{});
+    }
+}
+
+void TBaseData_Goods_DocuFrm::typeSpecification(const QString &text)
+{
+    if (!StockQry->isActive() || !StockQry->isEditing() || text.isEmpty())
+        return;
+    const materials::MaterialOfRows m = material();
+    if (m.id.isEmpty())
+        return;
+    const materials::SpecReading r = materials::ReadSpecification(text, m.baseUnit, m.grammage);
+    if (r.kind == materials::SpecReading::Wait)
+        return;
+    if (r.kind == materials::SpecReading::Invalid) {
+        ShowMsg(materials::InvalidSpecMessage());
+        return;
+    }
+    if (r.editorText != text && StockGrd->isEditorOpen())
+        StockGrd->setEditorText(r.editorText);
+    StockQry->setValue(QStringLiteral("fstrproductstyle"), r.spec);
+    if (!r.unit.isEmpty())
+        StockQry->setValue(QStringLiteral("fstrBatch"), r.unit);
+}
+
+void TBaseData_Goods_DocuFrm::chooseWarehouse(const QString &id, const QString &name)
+{
+    if (!StockQry->isActive() || !StockQry->isEditing())
+        return;
+    StockQry->setValue(QStringLiteral("fstrOhID"), id);
+    StockQry->setValue(QStringLiteral("fstrohname"), name);
+}
+
+void TBaseData_Goods_DocuFrm::pickWarehouse()
+{
+    auto *picker = qobject_cast<TChoice_PickerFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_SelWarehousFrm")));
+    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry
+        || !picker->SelQry->isActive() || picker->SelQry->isEmpty())
+        return;
+    chooseWarehouse(picker->SelQry->value(QStringLiteral("WhCode")).toString(),
+                    picker->SelQry->value(QStringLiteral("WhName")).toString());
+}
+
+bool TBaseData_Goods_DocuFrm::postPendingStockRow()
+{
+    if (!StockQry->isActive() || !StockQry->isEditing())
+        return true;
+    try {
+        StockGrd->closeEditor();
+        return StockQry->post();
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+        return false;
+    }
+}
+
+void TBaseData_Goods_DocuFrm::pageChanged(int index)
+{
+    if (index == WarehousePage)
+        openStockRows();
+    else
+        postPendingStockRow();
+}
+
+// ---- suppliers ----
+
+void TBaseData_Goods_DocuFrm::pickSupplier()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    ensureEditing(ds);
+    auto *picker = qobject_cast<TChoice_PickerFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_SupplyFrm")));
+    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry
+        || !picker->SelQry->isActive() || picker->SelQry->isEmpty())
+        return;
+    chooseSupplier(picker->SelQry->value(QStringLiteral("fstrSupplyID")).toString(),
+                   picker->SelQry->value(QStringLiteral("fstrSupplyName")).toString());
+}
+
+void TBaseData_Goods_DocuFrm::openSupplierCard()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || !CommonConnection())
+        return;
+    const QString id = ds->value(QStringLiteral("FstrCgSupplyId")).toString().trimmed();
+    if (id.isEmpty())
+        return;
+    try {
+        db::Query *suppliers = partners::PartnerDataSet(partners::PartnerKind::Supplier);
+        if (!suppliers->isActive())
+            suppliers->open();
+        if (!suppliers->locate(QStringLiteral("fstrSupplyID"), id))
+            return;
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+        return;
+    }
+    OpenRegisteredWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm"));
+}
+
+void TBaseData_Goods_DocuFrm::openOptionalSuppliers()
+{
+    const materials::MaterialOfRows m = material();
+    db::DataSet *ds = dataSet();
+    if (m.id.isEmpty() || !ds)
+        return;
+    auto *dlg = qobject_cast<TBaseData_OptionalProviderFrm *>(
+        EnsureRegisteredWindow(QStringLiteral("TBaseData_OptionalProviderFrm")));
+    if (!dlg)
+        return;
+    dlg->setMaterial(m.id, QStringLiteral("元/") + ds->value(QStringLiteral("fstrProductUnit2")).toString().trimmed(),
+                     ds->value(QStringLiteral("fstrProductInPrice")));
+    DialogService::current().execModal(dlg);
+}
+
+void TBaseData_Goods_DocuFrm::openPurchaseAnalysis()
+{
+    const QString id = material().id;
+    QWidget *w = EnsureRegisteredWindow(QStringLiteral("TMarket_PurchaseAnalysis_ListDetailFrm"));
+    if (!w)
+        return;
+    w->setProperty("ProductID", id);
+    DialogService::current().execModal(w);
+}
+
+// ---- save, delete, copy, close ----
+
+void TBaseData_Goods_DocuFrm::save()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    try {
+        ensureEditing(ds);
+        if (materials::PostMaterial(*ds))
+            SortCmb->setCurrentIndex(SortCmb->findData(ds->value(QStringLiteral("fstrParentProduct")).toString().trimmed()));
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+void TBaseData_Goods_DocuFrm::remove()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || (ds->isEmpty() && !ds->isEditing()))
+        return;
+    // The material card stays open after a delete, on the next material.
+    try {
+        if (ds->state() == db::DataSet::State::Insert) {
+            ds->cancel();
+            return;
+        }
+        if (ds->isEditing())
+            ds->cancel();
+        if (StockQry->isActive())
+            StockQry->close();
+        materials::DeleteMaterial(*ds);
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+    if (PageCtl->currentIndex() == WarehousePage)
+        openStockRows();
+}
+
+void TBaseData_Goods_DocuFrm::copyMaterial()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || ds->isEmpty())
+        return;
+    try {
+        if (ds->isEditing() && !materials::PostMaterial(*ds))
+            return;
+        const QString newId = materials::CopyMaterial(ds->value(QStringLiteral("fstrProductID")).toString(),
+                                                      ds->value(QStringLiteral("fstrParentProduct")).toString());
+        if (newId.isEmpty()) {
+            ShowMsg(materials::CopyFailedMessage());
+            return;
+        }
+        ds->close();
+        ds->open();
+        if (ds->locate(QStringLiteral("fstrProductID"), newId))
+            ds->edit();
+        onFormShow();
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+void TBaseData_Goods_DocuFrm::done(int result)
+{
+    TVazozodarir_BaseDataEdtFrm::done(result);
+    if (isVisible())
+        return;
+    // Closing keeps a stock row whose size was typed and drops one without a size.
+    if (StockQry->isActive() && StockQry->isEditing()) {
+        // A row the rules refuse (no warehouse) is dropped after its message: the card is gone.
+        if (StockQry->value(QStringLiteral("fstrproductstyle")).toString().trimmed().isEmpty() || !postPendingStockRow())
+            StockQry->cancel();
+    }
+}
