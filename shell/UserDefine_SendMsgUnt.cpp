@@ -623,6 +623,19 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : QDialog(parent
                 openAttachments(MasterQry->value(QStringLiteral("SMD")).toString());
         });
     });
+    // An approval message's bill row leads to the answer window.
+    connect(BottomGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
+        widgets::guarded([&] {
+            const QString kind = MasterQry->isEmpty() ? QString() : MasterQry->value(QStringLiteral("fstr5")).toString().trimmed();
+            if (kind != QLatin1String("2") && kind != QLatin1String("3"))
+                return;
+            QWidget *answer = EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm"));
+            if (!answer)
+                return;
+            answer->setProperty("MessageNo", MasterQry->value(QStringLiteral("SMD")).toString());
+            DialogService::current().execModal(answer);
+        });
+    });
     connect(TopGrd, &widgets::DataGrid::cellDoubleClicked, this, [this] {
         widgets::guarded([&] {
             if (MasterQry->isEmpty())
