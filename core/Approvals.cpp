@@ -332,8 +332,14 @@ int runAudit(db::Connection &con, const Request &q)
     req.checkDate = QDate::currentDate();
     req.masterTable = q.masterTable;
     req.stateField = q.stateField;
-    const BillAuditResult r = LocalBillAudit(con, req);
-    return r.returnValue != 0 || !r.answer.isEmpty() ? 1 : 0;
+    // A refused audit must not lose the answer that led to it: the request stays approved and
+    // the requester audits the bill again.
+    try {
+        const BillAuditResult r = LocalBillAudit(con, req);
+        return r.returnValue != 0 || !r.answer.isEmpty() ? 1 : 0;
+    } catch (const db::DbError &) {
+        return 1;
+    }
 }
 
 QList<int> userIdsOf(db::Connection &con, const QString &name)
