@@ -405,6 +405,9 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
         CON().execute(QStringLiteral("delete from CheckMBUserDetail where MBD = :m"), p);
         CON().execute(QStringLiteral("delete from CheckMBLevelDetail where MBD = :m"), p);
     });
+    // A model or phase has no audit and no confirmation of its own.
+    Checkbtn->hide();
+    BtnOk->hide();
     FormCreate();
 }
 
@@ -633,6 +636,8 @@ TUserDefine_CheckPhaseListFrm::TUserDefine_CheckPhaseListFrm(QWidget *parent) : 
         }
         CON().execute(QStringLiteral("delete from CheckProcessDetail where CPD = :c"), p);
     });
+    Checkbtn->hide();
+    BtnOk->hide();
     FormCreate();
 }
 

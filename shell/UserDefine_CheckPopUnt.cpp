@@ -399,9 +399,14 @@ void TUserDefine_CheckInfoFrm::Image2Click()
     }
 }
 
-void RegisterApprovalWindows()
+void RegisterApprovalHandOffWindow()
 {
     RegisterWindow(PopClass, WindowKind::Edit, [] { return new TUserDefine_CheckPopFrm; });
+}
+
+void RegisterApprovalWindows()
+{
+    RegisterApprovalHandOffWindow();
     RegisterWindow(InfoClass, WindowKind::Edit, [] { return new TUserDefine_CheckInfoFrm; });
     RegisterApprovalModelWindows();
 }

@@ -89,3 +89,5 @@ protected:
 // Registers the approval windows and installs nothing else: the audit finds the hand-off window
 // by its class name.
 void RegisterApprovalWindows();
+// Only the hand-off window (the simple edition, which has no messages and no model windows).
+void RegisterApprovalHandOffWindow();
