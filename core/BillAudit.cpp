@@ -1,8 +1,10 @@
 #include "core/BillAudit.h"
+#include "core/Approvals.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/TextUtils.h"
+#include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/StoredProc.h"
@@ -74,6 +76,18 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
     if (!audit && request.flag != QLatin1String("0"))
         throw db::DbError(QStringLiteral("[AUDIT_FLAG] 审核标志不正确: %1").arg(request.flag));
     db::Transaction tx(con);
+    if (audit) {
+        // The approval models that apply stop the audit: the caller hands the bill to approval.
+        const approval::Bill bill{request.billType, request.billNo, request.checkPerson, request.periodId,
+                                  request.masterTable, request.stateField};
+        const QString models = approval::ApplicableModels(con, bill, approval::ApprovalFigures(con, request.billType, request.billNo));
+        if (!models.isEmpty()) {
+            tx.commit();
+            BillAuditResult out;
+            out.answer = models;
+            return out;
+        }
+    }
     int n = 0;
     if (audit) {
         n = con.execute(QStringLiteral("update %1 set fbitIsCheck = :t, fstrCheckPerson = :p, fdatCheckDate = :d, %2 = :s "
@@ -113,8 +127,15 @@ int RunApprovalHandOff(const QString &billNo)
 {
     if (handOffStep())
         return handOffStep()(billNo);
-    ShowMsg(QStringLiteral("审批功能尚未提供，单据未送审"));
-    return 0;
+    // The hand-off window shows the models, takes the remarks and sends the requests.
+    QWidget *window = EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckPopFrm"));
+    int tag = 0;
+    if (!window || !QMetaObject::invokeMethod(window, "handOff", Qt::DirectConnection, Q_RETURN_ARG(int, tag),
+                                              Q_ARG(QString, billNo))) {
+        ShowMsg(QStringLiteral("审批窗口不可用，单据未送审"));
+        return 0;
+    }
+    return tag;
 }
 
 void SetApprovalHandOffStep(ApprovalHandOffStep step)

@@ -13,6 +13,7 @@
 #include "masterdata/MasterDataWindows.h"
 #include "shell/MainUnt.h"
 #include "shell/ShellRegistry.h"
+#include "shell/UserDefine_CheckPopUnt.h"
 #include "login/LoginSession.h"
 #include "login/StartUp.h"
 #include "platform/system/ProgramFolder.h"
@@ -62,6 +63,8 @@ int RunProgram(int argc, char **argv, Edition edition)
         return runFullEdition(app);
     RegisterCoreWindows();
     registerMasterData();
+    // The simple edition's audit hands a bill to approval like the full edition's.
+    RegisterApprovalHandOffWindow();
     NewRowMarker = QStringLiteral("新增");
     DialogSettings::shared().yesNoConfirmsOnEnter = true;
     InstallSimpleOperationLog();

@@ -5,6 +5,7 @@
 #include "core/WindowRegistry.h"
 #include "printing/Choice_ReportUnt.h"
 #include "printing/ReportTools.h"
+#include "shell/UserDefine_CheckPopUnt.h"
 #include "shell/UserDefine_SendMsgUnt.h"
 
 #ifdef TAVREL_HAVE_NAV_PANELS
@@ -19,6 +20,8 @@ void RegisterShellWindows()
 #endif
     // Internal messages and their attachment viewer.
     RegisterMessageWindows();
+    // Approval models and phases, the hand-off the audit opens and the approvers' answer window.
+    RegisterApprovalWindows();
     // The print-template chooser; documents open it through ShowReportChoice with their bill.
     RegisterWindow(QStringLiteral("TChoice_ReportFrm"), WindowKind::Edit, [] { return EnsureReportChoice(); });
     TVazozodarir_OperationDocuFrm::SetReportChoice([](const QString &form, const QString &caption, const QString &master,

@@ -1,4 +1,5 @@
 #include "shell/UserDefine_SendMsgUnt.h"
+#include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
@@ -489,7 +490,6 @@ TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : QDialog(pa
     fdatSend = ro(QStringLiteral("fdatSend"));
     fstrContent = new QPlainTextEdit;
     fstrContent->setObjectName(QStringLiteral("fstrContent"));
-    fstrContent->setReadOnly(true);
     DataQry = query(this, QStringLiteral("DataQry"));
     DataGrd = readOnlyGrid(QStringLiteral("DataGrd"), DataQry);
     addDataColumns(DataGrd);
@@ -517,7 +517,12 @@ TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : QDialog(pa
     tabs->addTab(fjPage, QStringLiteral("附件"));
     AddBtn = button(QStringLiteral("AddBtn"), QStringLiteral("确定"));
     CancelBtn = button(QStringLiteral("CancelBtn"), QStringLiteral("取消"));
-    connect(AddBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(AddBtn, &QPushButton::clicked, this, [this] {
+        bool saved = false;
+        widgets::guarded([&] { saved = saveText(); });
+        if (saved)
+            accept();
+    });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     auto *head = new QFormLayout;
     head->addRow(QStringLiteral("主题"), fstrTitle);
@@ -542,14 +547,32 @@ void TUserDefine_MsgDetailFrm::showCopy(int copyId)
     if (!r.next())
         return;
     const QString smd = r.value(0).toString();
+    CopyId = copyId;
+    m_shownText = r.value(3).toString();
     fstrTitle->setText(r.value(1).toString());
     fstrFirstGrade->setText(r.value(2).toString());
-    fstrContent->setPlainText(r.value(3).toString());
+    fstrContent->setPlainText(m_shownText);
     const QString machine = r.value(5).toString();
     fstrSendName->setText(r.value(4).toString() + (machine.isEmpty() ? QString() : QStringLiteral(" (") + machine + u')'));
     fdatSend->setText(db::Field::parseDateTime(r.value(6)).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     openQuery(*DataQry, msg::DataRowsSql(), {{QStringLiteral("smd"), smd}});
     openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}});
+}
+
+bool TUserDefine_MsgDetailFrm::saveText()
+{
+    const QString text = fstrContent->toPlainText();
+    if (CopyId == 0 || text == m_shownText)
+        return true;
+    if (text.trimmed().isEmpty()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("内容")));
+        return false;
+    }
+    // Only the user's own copy: the sender's and the other receivers' copies keep their text.
+    CON().execute(QStringLiteral("update Base_SendMsgMaster set fstrContent = :t where fintID = :id and fstr3 = :owner"),
+                  {{QStringLiteral("t"), text}, {QStringLiteral("id"), CopyId}, {QStringLiteral("owner"), LoginUserName}});
+    m_shownText = text;
+    return true;
 }
 
 // ---- message list ----
@@ -621,6 +644,19 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : QDialog(parent
             if (TopGrd->column(column) && TopGrd->column(column)->fieldName().compare(QLatin1String("fstrFJ"), Qt::CaseInsensitive) == 0
                 && MasterQry->value(QStringLiteral("fdbl1")).toDouble() == 1)
                 openAttachments(MasterQry->value(QStringLiteral("SMD")).toString());
+        });
+    });
+    // An approval message's bill row leads to the answer window.
+    connect(BottomGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
+        widgets::guarded([&] {
+            const QString kind = MasterQry->isEmpty() ? QString() : MasterQry->value(QStringLiteral("fstr5")).toString().trimmed();
+            if (kind != QLatin1String("2") && kind != QLatin1String("3"))
+                return;
+            QWidget *answer = EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm"));
+            if (!answer)
+                return;
+            answer->setProperty("MessageNo", MasterQry->value(QStringLiteral("SMD")).toString());
+            DialogService::current().execModal(answer);
         });
     });
     connect(TopGrd, &widgets::DataGrid::cellDoubleClicked, this, [this] {

@@ -122,6 +122,13 @@ public:
     QPushButton *CancelBtn = nullptr;
 
     void showCopy(int copyId);
+    // Stores a changed text in the shown copy (the user's own); false, with the required-field
+    // message, when the text was emptied.
+    bool saveText();
+    int CopyId = 0;
+
+private:
+    QString m_shownText;
 };
 
 // The message list ("消息/警报列表"): the inbox and the sent messages of the user.

@@ -38,6 +38,12 @@ void createTables(db::Connection &con)
             "  if flag = '1' and memo = 'approval' then returnstr := '[12]主管审批|[15]财务审批'; return_value := 0; return; end if;\n"
             "  if flag = '1' and memo = 'nomaterial' then returnstr := '没有领料'; return_value := 0; return; end if;\n"
             "  if memo = 'fail' then return_value := 1; return; end if;\n"
+            "  if flag = '1' then\n"
+            "    returnstr := approval_models('TSD', djh, checkperson, kjqj,\n"
+            "      jsonb_build_object('单据总额(元)', (select coalesce(sum(fdblQuantity), 0) from TestBillDetail d where d.TSD = djh)),\n"
+            "      'TestBillMaster', 'fstrState');\n"
+            "    if returnstr <> '' then return_value := 0; return; end if;\n"
+            "  end if;\n"
             "  return_value := audit_bill('TestBillMaster', 'TSD', 'fstrState', flag, djh, checkperson, checkdate);\n"
             "end $$ language plpgsql;\n"));
     }

@@ -1,3 +1,4 @@
+#include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/InternalMessages.h"
 #include "core/LoginContext.h"
@@ -189,6 +190,33 @@ private slots:
         QVERIFY(msg::DeleteOwnCopy(con, copyOf(con, smd, "Alice", 1), QStringLiteral("Alice")));
         for (const char *t : {"Base_SendMsgMaster", "Base_SendUserDetail", "Base_SendFJDetail", "Base_SendDataDetail"})
             QCOMPARE(rows(con, QString::fromLatin1(t), smd), 0);
+    }
+
+    // The detail window stores a changed text in the user's own copy only; an emptied text is refused.
+    void detailTextSaved_data() { testsupport::addEngineRows(); }
+    void detailTextSaved()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        ScriptedDialogService dlg;
+        const QString smd = msg::SendMessage(con, sampleDraft({}), QStringLiteral("Alice"), QStringLiteral("PC-1"));
+        LoginUserName = QStringLiteral("Bob");
+        TUserDefine_MsgDetailFrm detail;
+        detail.showCopy(copyOf(con, smd, "Bob"));
+        detail.fstrContent->setPlainText(QStringLiteral("   "));
+        detail.AddBtn->click();
+        QCOMPARE(dlg.texts(ScriptedDialogService::Kind::Message), QStringList{GetRequiredMsg(QStringLiteral("内容"))});
+        detail.fstrContent->setPlainText(QStringLiteral("已确认交期"));
+        detail.AddBtn->click();
+        auto text = [&](const char *owner, int sent) {
+            auto r = con.exec(QStringLiteral("select fstrContent from Base_SendMsgMaster where fintID = :id"),
+                              {{QStringLiteral("id"), copyOf(con, smd, QString::fromUtf8(owner), sent)}});
+            return r.next() ? r.value(0).toString() : QString();
+        };
+        QCOMPARE(text("Bob", 0), QStringLiteral("已确认交期"));
+        QCOMPARE(text("Carol", 0), QStringLiteral("请确认订单交期"));
+        QCOMPARE(text("Alice", 1), QStringLiteral("请确认订单交期"));
     }
 
     void forward_data() { testsupport::addEngineRows(); }

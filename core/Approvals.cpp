@@ -1,0 +1,615 @@
+#include "core/Approvals.h"
+#include "core/BillAudit.h"
+#include "core/BillRules.h"
+#include "core/CommonSql.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include <QDateTime>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace approval {
+
+namespace {
+
+// The thirteen bill-type flags of a model; a kind row naming anything else is ignored.
+const QStringList &KindFlags()
+{
+    static const QStringList f{"FbitSellBaoJia", "FbitSellOrder", "FbitSellJiaoHuo", "FbitSellTuiHuo", "FbitSellFaPiao",
+                               "FbitCgOrder",    "FbitSHCgOrder", "FbitCgTuiHuo",    "FbitCgYFFaPiao", "FbitSellDaiPing",
+                               "FbitCgDaiPing",  "fbitGzd",       "fbitLl"};
+    return f;
+}
+
+QHash<QString, FigureFunction> &figureFunctions()
+{
+    static QHash<QString, FigureFunction> h;
+    return h;
+}
+
+bool isPg(db::Connection &con)
+{
+    return con.dialect() == db::Dialect::PostgreSQL;
+}
+
+std::optional<double> number(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
+    const QString t = text.trimmed();
+    if (!re.match(t).hasMatch())
+        return std::nullopt;
+    return t.toDouble();
+}
+
+bool flagOn(const QVariant &v)
+{
+    return !v.isNull() && v.toInt() != 0;
+}
+
+QDateTime nowSeconds()
+{
+    const QDateTime n = QDateTime::currentDateTime();
+    return QDateTime(n.date(), QTime(n.time().hour(), n.time().minute(), n.time().second()));
+}
+
+QString text(const QVariant &v)
+{
+    return v.toString().trimmed();
+}
+
+// ---- the simple edition's engine (the same rules as database/postgres/0011_approvals.sql) ----
+
+bool initiatorMayStart(db::Connection &con, const QString &mbd, const QString &person)
+{
+    bool any = false;
+    QStringList departments;
+    auto r = con.exec(QStringLiteral("select FstrUserName, FstrDepartMent from CheckMBUserDetail where MBD = :m"),
+                      {{QStringLiteral("m"), mbd}});
+    while (r.next()) {
+        const QString name = text(r.value(0));
+        const QString dept = text(r.value(1));
+        if (name.isEmpty() && dept.isEmpty())
+            continue;
+        any = true;
+        if (!name.isEmpty() && name == person.trimmed())
+            return true;
+        if (name.isEmpty())
+            departments << dept;
+    }
+    if (!any)
+        return true;
+    auto c = con.exec(QStringLiteral("select fstrDepart from clerkinfo where trim(fstrClerkName) = :n limit 1"),
+                      {{QStringLiteral("n"), person.trimmed()}});
+    const QString dept = c.next() ? text(c.value(0)) : QString();
+    return !dept.isEmpty() && departments.contains(dept);
+}
+
+QString localModels(db::Connection &con, const Bill &bill, const QVariantMap &figures)
+{
+    auto k = con.exec(QStringLiteral("select fstrKindFlag, fstrKindName from CheckBillKind where upper(fstrBillCode) = :c"),
+                      {{QStringLiteral("c"), bill.code.trimmed().toUpper()}});
+    if (!k.next())
+        return {};
+    const QString flag = text(k.value(0));
+    const QString kindName = text(k.value(1));
+    if (!KindFlags().contains(flag, Qt::CaseInsensitive))
+        return {};
+    struct Model
+    {
+        QString mbd, name;
+        QList<std::array<QString, 3>> conditions; // figure, comparison, value
+    };
+    QList<Model> models;
+    auto r = con.exec(QStringLiteral("select * from CheckMBMaster where coalesce(FbitJiHuo, 0) <> 0 order by MBD"));
+    while (r.next()) {
+        if (!flagOn(r.value(flag)))
+            continue;
+        Model m{text(r.value(QStringLiteral("MBD"))), r.value(QStringLiteral("fstrMBName")).toString(), {}};
+        for (int i = 1; i <= 6; ++i) {
+            if (flagOn(r.value(QStringLiteral("FbitChoose%1").arg(i))))
+                m.conditions.append({text(r.value(QStringLiteral("FstrItem%1").arg(i))),
+                                     r.value(QStringLiteral("FstrCode%1").arg(i)).toString(),
+                                     r.value(QStringLiteral("FstrValue%1").arg(i)).toString()});
+        }
+        models << m;
+    }
+    QString answer;
+    for (const Model &m : models) {
+        auto done = con.exec(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and MBD = :m "
+                                            "and (fstrState = '已批准' or (fstrState = '审批中' and coalesce(fbitTempPass, 0) <> 0))"),
+                             {{QStringLiteral("b"), bill.billNo}, {QStringLiteral("m"), m.mbd}});
+        if (done.next() && done.value(0).toInt() > 0)
+            continue;
+        if (!initiatorMayStart(con, m.mbd, bill.person))
+            continue;
+        const bool holds = std::all_of(m.conditions.begin(), m.conditions.end(), [&](const auto &c) {
+            return ConditionHolds(figures.value(c[0]), c[1], c[2]);
+        });
+        if (!holds)
+            continue;
+        const QVariantMap p{{QStringLiteral("b"), bill.billNo},
+                            {QStringLiteral("m"), m.mbd},
+                            {QStringLiteral("n"), m.name},
+                            {QStringLiteral("c"), bill.code.trimmed().toUpper()},
+                            {QStringLiteral("k"), kindName},
+                            {QStringLiteral("t"), bill.masterTable},
+                            {QStringLiteral("s"), bill.stateField},
+                            {QStringLiteral("q"), bill.periodId},
+                            {QStringLiteral("p"), bill.person}};
+        if (con.execute(QStringLiteral("update CheckBillRequest set fstrMBName = :n, fstrBillCode = :c, fstrKindName = :k, "
+                                       "fstrMasterTable = :t, fstrStateField = :s, fstrPeriodID = :q, fstrRequester = :p, "
+                                       "fstrState = case when fstrState = '审批中' then '审批中' else '待送审' end "
+                                       "where fstrBillNumber = :b and MBD = :m"),
+                        p)
+            == 0)
+            con.execute(QStringLiteral("insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrBillCode, fstrKindName, "
+                                       "fstrMasterTable, fstrStateField, fstrPeriodID, fstrRequester, fstrState) "
+                                       "values (:b, :m, :n, :c, :k, :t, :s, :q, :p, '待送审')"),
+                        p);
+        answer += u'[' + m.mbd + u']' + m.name + u'|';
+    }
+    return answer;
+}
+
+struct Request
+{
+    int id = 0;
+    QString billNo, mbd, modelName, code, kindName, masterTable, stateField, periodId, requester, memo, state;
+    bool tempPass = false;
+};
+
+std::optional<Request> readRequest(db::Connection &con, const QString &where, const QVariantMap &params)
+{
+    auto r = con.exec(QStringLiteral("select fintID, fstrBillNumber, MBD, fstrMBName, fstrBillCode, fstrKindName, fstrMasterTable, "
+                                     "fstrStateField, fstrPeriodID, fstrRequester, fstrMemo, fstrState, fbitTempPass "
+                                     "from CheckBillRequest where ")
+                          + where + QStringLiteral(" order by fintID"),
+                      params);
+    if (!r.next())
+        return std::nullopt;
+    Request q;
+    q.id = r.value(0).toInt();
+    q.billNo = text(r.value(1));
+    q.mbd = text(r.value(2));
+    q.modelName = r.value(3).toString();
+    q.code = text(r.value(4));
+    q.kindName = r.value(5).toString();
+    q.masterTable = text(r.value(6));
+    q.stateField = text(r.value(7));
+    q.periodId = text(r.value(8));
+    q.requester = r.value(9).toString();
+    q.memo = r.value(10).toString();
+    q.state = text(r.value(11));
+    q.tempPass = flagOn(r.value(12));
+    return q;
+}
+
+// An approval workflow message (kind "2" request, "3" result) from one user to users by id.
+QString sendMessage(db::Connection &con, const QString &kind, const QString &from, const QList<int> &to,
+                    const QString &title, const QString &body, const Request &q, const QString &state)
+{
+    const QDateTime when = nowSeconds();
+    const QString smd = DrawBillNumber(con, QStringLiteral("SMD"), when.date());
+    const QString insert = QStringLiteral(
+        "insert into Base_SendMsgMaster (SMD, fstrTitle, fstrFirstGrade, fstrContent, fstr1, fstr2, fstr3, fstr4, fstr5, "
+        "fdbl1, fdbl2, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy) "
+        "values (:smd, :title, '普通级', :body, :kindName, :bill, :owner, :state, :kind, 0, 1, '', :from, :when, :sent)");
+    QVariantMap p{{QStringLiteral("smd"), smd},   {QStringLiteral("title"), title},        {QStringLiteral("body"), body},
+                  {QStringLiteral("kindName"), q.kindName}, {QStringLiteral("bill"), q.billNo}, {QStringLiteral("owner"), from},
+                  {QStringLiteral("state"), state}, {QStringLiteral("kind"), kind},       {QStringLiteral("from"), from},
+                  {QStringLiteral("when"), when},  {QStringLiteral("sent"), 1}};
+    con.execute(insert, p);
+    p[QStringLiteral("sent")] = 0;
+    for (int id : to) {
+        auto u = con.exec(QStringLiteral("select UserName from UserTable where IdUser = :id"), {{QStringLiteral("id"), id}});
+        if (!u.next())
+            continue;
+        p[QStringLiteral("owner")] = u.value(0).toString();
+        con.execute(insert, p);
+    }
+    con.execute(QStringLiteral("insert into Base_SendDataDetail (SMD, fintOrder, fstrBillNumber, fstrMingXi, fstr2, fstr4) "
+                               "values (:smd, 1, :bill, :memo, :kindName, :model)"),
+                {{QStringLiteral("smd"), smd},
+                 {QStringLiteral("bill"), q.billNo},
+                 {QStringLiteral("memo"), body.left(200)},
+                 {QStringLiteral("kindName"), q.kindName},
+                 {QStringLiteral("model"), q.modelName}});
+    return smd;
+}
+
+std::optional<int> nextLevel(db::Connection &con, const QString &mbd, std::optional<int> after)
+{
+    auto r = con.exec(QStringLiteral("select min(l.FintLevelOrder) from CheckMBLevelDetail l where l.MBD = :m "
+                                     "and l.FintLevelOrder > :a and exists (select 1 from CheckProcessMaster p where p.CPD = l.fstr1)"),
+                      {{QStringLiteral("m"), mbd}, {QStringLiteral("a"), after.value_or(-2147483647)}});
+    if (!r.next() || r.isNull(0))
+        return std::nullopt;
+    return r.value(0).toInt();
+}
+
+QString sendPhase(db::Connection &con, const Request &q, int level)
+{
+    QString cpd, phaseName;
+    double need = 1;
+    {
+        auto r = con.exec(QStringLiteral("select l.fstr1, coalesce(p.fstrProcessName, l.FstrLevel), p.FdblNeedPeople "
+                                         "from CheckMBLevelDetail l join CheckProcessMaster p on p.CPD = l.fstr1 "
+                                         "where l.MBD = :m and l.FintLevelOrder = :l"),
+                          {{QStringLiteral("m"), q.mbd}, {QStringLiteral("l"), level}});
+        if (r.next()) {
+            cpd = text(r.value(0));
+            phaseName = r.value(1).toString();
+            need = r.isNull(2) ? 1 : r.value(2).toDouble();
+        }
+    }
+    QList<int> ids;
+    QString warnings;
+    struct Row
+    {
+        QString userId, userName, department;
+    };
+    QList<Row> rows;
+    {
+        auto r = con.exec(QStringLiteral("select fstr1, fstrUserName, FstrDepartment from CheckProcessDetail where CPD = :c "
+                                         "order by fintOrder"),
+                          {{QStringLiteral("c"), cpd}});
+        while (r.next())
+            rows << Row{text(r.value(0)), text(r.value(1)), text(r.value(2))};
+    }
+    for (const Row &row : rows) {
+        if (!row.userId.isEmpty()) {
+            bool isNumber = false;
+            const int id = row.userId.toInt(&isNumber);
+            auto u = con.exec(QStringLiteral("select count(*) from UserTable where IdUser = :id"), {{QStringLiteral("id"), id}});
+            if (!isNumber || !u.next() || u.value(0).toInt() == 0)
+                warnings += QStringLiteral("审批人\"%1\"已不存在,阶段\"%2\"未发给此人\n")
+                                .arg(row.userName.isEmpty() ? row.userId : row.userName, phaseName);
+            else if (!ids.contains(id))
+                ids << id;
+        } else if (!row.department.isEmpty()) {
+            int found = 0;
+            auto u = con.exec(QStringLiteral("select u.IdUser from UserTable u where coalesce(u.RoleOrUser, 'U') <> 'P' "
+                                             "and exists (select 1 from clerkinfo c where trim(c.fstrClerkName) = trim(u.UserName) "
+                                             "and trim(c.fstrDepart) = :d) order by u.IdUser"),
+                              {{QStringLiteral("d"), row.department}});
+            while (u.next()) {
+                ++found;
+                if (!ids.contains(u.value(0).toInt()))
+                    ids << u.value(0).toInt();
+            }
+            if (found == 0)
+                warnings += QStringLiteral("部门\"%1\"没有用户,阶段\"%2\"未发给此部门\n").arg(row.department, phaseName);
+        }
+    }
+    if (ids.isEmpty())
+        throw db::DbError(QStringLiteral("[APPROVAL_NO_APPROVER] 审核阶段\"%1\"没有审批人,未送审").arg(phaseName));
+    const int needed = std::clamp(int(std::lround(need)), 1, int(ids.size()));
+    const QString smd = sendMessage(con, QStringLiteral("2"), q.requester, ids,
+                                    QStringLiteral("请求审批:") + q.kindName + u' ' + q.billNo, q.memo, q, QStringLiteral("审批中"));
+    int order = 0;
+    for (int id : ids) {
+        auto u = con.exec(QStringLiteral("select UserName from UserTable where IdUser = :id"), {{QStringLiteral("id"), id}});
+        if (!u.next())
+            continue;
+        con.execute(QStringLiteral("insert into Base_SendReplyDetail (SMD, fintOrder, fstrBillNumber, fstrbillType, fstrToName, "
+                                   "fstrToUserID, fstr2, fstrmbid, fstrJdid, fstrJdName, fintRequestID, fintLevel, fintNeed, fbitClosed) "
+                                   "values (:smd, :o, :bill, :kind, :name, :uid, :model, :mbd, :cpd, :phase, :req, :level, :need, 0)"),
+                    {{QStringLiteral("smd"), smd},
+                     {QStringLiteral("o"), ++order},
+                     {QStringLiteral("bill"), q.billNo},
+                     {QStringLiteral("kind"), q.kindName},
+                     {QStringLiteral("name"), u.value(0).toString()},
+                     {QStringLiteral("uid"), QString::number(id)},
+                     {QStringLiteral("model"), q.modelName},
+                     {QStringLiteral("mbd"), q.mbd},
+                     {QStringLiteral("cpd"), cpd},
+                     {QStringLiteral("phase"), phaseName},
+                     {QStringLiteral("req"), q.id},
+                     {QStringLiteral("level"), level},
+                     {QStringLiteral("need"), needed}});
+    }
+    con.execute(QStringLiteral("update CheckBillRequest set fintLevel = :l where fintID = :id"),
+                {{QStringLiteral("l"), level}, {QStringLiteral("id"), q.id}});
+    return warnings;
+}
+
+int runAudit(db::Connection &con, const Request &q)
+{
+    if (q.code.isEmpty() || q.masterTable.isEmpty() || q.stateField.isEmpty())
+        return 1;
+    BillAuditRequest req;
+    req.billType = q.code;
+    req.billNo = q.billNo;
+    req.flag = QStringLiteral("1");
+    req.periodId = q.periodId;
+    req.checkPerson = q.requester;
+    req.checkDate = QDate::currentDate();
+    req.masterTable = q.masterTable;
+    req.stateField = q.stateField;
+    // A refused audit must not lose the answer that led to it: the request stays approved and
+    // the requester audits the bill again.
+    try {
+        const BillAuditResult r = LocalBillAudit(con, req);
+        return r.returnValue != 0 || !r.answer.isEmpty() ? 1 : 0;
+    } catch (const db::DbError &) {
+        return 1;
+    }
+}
+
+QList<int> userIdsOf(db::Connection &con, const QString &name)
+{
+    QList<int> out;
+    auto r = con.exec(QStringLiteral("select IdUser from UserTable where UserName = :n order by IdUser"), {{QStringLiteral("n"), name}});
+    while (r.next())
+        out << r.value(0).toInt();
+    return out;
+}
+
+} // namespace
+
+QStringList Comparisons()
+{
+    return {QStringLiteral("大于"),     QStringLiteral("大于等于"), QStringLiteral("小于"),     QStringLiteral("小于等于"),
+            QStringLiteral("等于"),     QStringLiteral("不等于"),   QStringLiteral("在范围内"), QStringLiteral("不在范围内")};
+}
+
+bool ConditionHolds(const QVariant &figure, const QString &comparison, const QString &value)
+{
+    if (!figure.isValid() || figure.isNull())
+        return false;
+    const std::optional<double> fx = number(figure.toString());
+    if (!fx)
+        return false;
+    const double x = *fx;
+    const QString c = comparison.trimmed();
+    const QString v = value.trimmed();
+    if (c == QStringLiteral("在范围内") || c == QStringLiteral("不在范围内")) {
+        static const QRegularExpression range(QStringLiteral(
+            "^([-+]?[0-9]+(?:\\.[0-9]+)?)\\s*(?:~|～|,|，|至|-)\\s*([-+]?[0-9]+(?:\\.[0-9]+)?)$"));
+        const auto m = range.match(v);
+        if (!m.hasMatch())
+            return false;
+        const double a = m.captured(1).toDouble(), b = m.captured(2).toDouble();
+        const double lo = std::min(a, b), hi = std::max(a, b);
+        const bool in = x >= lo && x <= hi;
+        return c == QStringLiteral("在范围内") ? in : !in;
+    }
+    const std::optional<double> n = number(v);
+    if (!n)
+        return false;
+    if (c == QStringLiteral("大于"))
+        return x > *n;
+    if (c == QStringLiteral("大于等于"))
+        return x >= *n;
+    if (c == QStringLiteral("小于"))
+        return x < *n;
+    if (c == QStringLiteral("小于等于"))
+        return x <= *n;
+    if (c == QStringLiteral("等于"))
+        return x == *n;
+    if (c == QStringLiteral("不等于"))
+        return x != *n;
+    return false;
+}
+
+QString ApplicableModels(db::Connection &con, const Bill &bill, const QVariantMap &figures)
+{
+    if (isPg(con)) {
+        QJsonObject o;
+        for (auto it = figures.begin(); it != figures.end(); ++it)
+            o.insert(it.key(), it.value().toString());
+        auto r = con.exec(QStringLiteral("select approval_models(:c, :b, :p, :k, cast(:f as jsonb), :t, :s)"),
+                          {{QStringLiteral("c"), bill.code},
+                           {QStringLiteral("b"), bill.billNo},
+                           {QStringLiteral("p"), bill.person},
+                           {QStringLiteral("k"), bill.periodId},
+                           {QStringLiteral("f"), QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact))},
+                           {QStringLiteral("t"), bill.masterTable},
+                           {QStringLiteral("s"), bill.stateField}});
+        return r.next() ? r.value(0).toString() : QString();
+    }
+    db::Transaction tx(con);
+    const QString answer = localModels(con, bill, figures);
+    tx.commit();
+    return answer;
+}
+
+void SetApprovalFigures(const QString &code, FigureFunction figures)
+{
+    if (figures)
+        figureFunctions().insert(code.toUpper(), std::move(figures));
+    else
+        figureFunctions().remove(code.toUpper());
+}
+
+QVariantMap ApprovalFigures(db::Connection &con, const QString &code, const QString &billNo)
+{
+    const auto f = figureFunctions().value(code.toUpper());
+    return f ? f(con, billNo) : QVariantMap();
+}
+
+QString SendRequests(db::Connection &con, const QString &loginName, const QString &billNo)
+{
+    if (isPg(con)) {
+        auto r = con.exec(QStringLiteral("select * from SP_SYSTEM_AutoSendCheckMsg(:l, :d)"),
+                          {{QStringLiteral("l"), loginName}, {QStringLiteral("d"), billNo}});
+        return r.next() ? r.value(QStringLiteral("returnstr")).toString().trimmed() : QString();
+    }
+    db::Transaction tx(con);
+    QString warnings;
+    struct Temp
+    {
+        QString mbd, name, memo;
+    };
+    QList<Temp> temps;
+    {
+        auto r = con.exec(QStringLiteral("select fstrCheckMbid, fstrCheckMbName, fstrmemo from Base_CheckTemp "
+                                         "where fstrBillNumber = :b and trim(coalesce(fstrCheckMbid, '')) <> '' order by fintID"),
+                          {{QStringLiteral("b"), billNo}});
+        while (r.next())
+            temps << Temp{text(r.value(0)), r.value(1).toString(), r.value(2).toString()};
+    }
+    for (const Temp &t : temps) {
+        auto m = con.exec(QStringLiteral("select * from CheckMBMaster where MBD = :m"), {{QStringLiteral("m"), t.mbd}});
+        if (!m.next()) {
+            warnings += QStringLiteral("审核模板\"%1\"不存在\n").arg(t.name);
+            continue;
+        }
+        const QString modelName = m.value(QStringLiteral("fstrMBName")).toString();
+        QString kindName;
+        auto k = con.exec(QStringLiteral("select fstrKindFlag, fstrKindName from CheckBillKind order by fstrBillCode"));
+        while (k.next() && kindName.isEmpty()) {
+            const QString flag = text(k.value(0));
+            if (KindFlags().contains(flag, Qt::CaseInsensitive) && flagOn(m.value(flag)))
+                kindName = k.value(1).toString();
+        }
+        const std::optional<int> first = nextLevel(con, t.mbd, std::nullopt);
+        if (!first)
+            throw db::DbError(QStringLiteral("[APPROVAL_NO_PHASE] 审核模板\"%1\"没有审核阶段,未送审").arg(modelName));
+        const QVariantMap key{{QStringLiteral("b"), billNo}, {QStringLiteral("m"), t.mbd}};
+        if (!readRequest(con, QStringLiteral("fstrBillNumber = :b and MBD = :m"), key))
+            con.execute(QStringLiteral("insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrKindName, fstrRequester, "
+                                       "fstrState) values (:b, :m, :n, :k, :l, '待送审')"),
+                        {{QStringLiteral("b"), billNo},
+                         {QStringLiteral("m"), t.mbd},
+                         {QStringLiteral("n"), modelName},
+                         {QStringLiteral("k"), kindName},
+                         {QStringLiteral("l"), loginName}});
+        con.execute(QStringLiteral("update CheckBillRequest set fstrState = '审批中', fstrRequester = :l, fstrMemo = :memo, "
+                                   "fbitTempPass = 0, fstrTempPerson = null, fdatTempPass = null, fdatRequest = :now, fdatDone = null "
+                                   "where fstrBillNumber = :b and MBD = :m"),
+                    {{QStringLiteral("l"), loginName},
+                     {QStringLiteral("memo"), t.memo},
+                     {QStringLiteral("now"), nowSeconds()},
+                     {QStringLiteral("b"), billNo},
+                     {QStringLiteral("m"), t.mbd}});
+        const Request q = *readRequest(con, QStringLiteral("fstrBillNumber = :b and MBD = :m"), key);
+        con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID = :id "
+                                   "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
+                    {{QStringLiteral("id"), q.id}});
+        warnings += sendPhase(con, q, *first);
+    }
+    tx.commit();
+    return warnings.trimmed();
+}
+
+int TemporaryPass(db::Connection &con, const QString &loginName, const QString &billNo)
+{
+    if (isPg(con)) {
+        auto r = con.exec(QStringLiteral("select * from SP_SYSTEM_AutoTempCheckMsg(:l, :d)"),
+                          {{QStringLiteral("l"), loginName}, {QStringLiteral("d"), billNo}});
+        return r.next() ? r.value(QStringLiteral("return_value")).toInt() : 1;
+    }
+    auto o = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'YbszCbm16'"));
+    if (!o.next() || text(o.value(0)) != QLatin1String("-1"))
+        throw db::DbError(QStringLiteral("[APPROVAL_TEMP_OFF] 未启用临时审核功能"));
+    db::Transaction tx(con);
+    const int n = con.execute(QStringLiteral("update CheckBillRequest set fbitTempPass = -1, fstrTempPerson = :l, fdatTempPass = :now "
+                                             "where fstrBillNumber = :b and fstrState = '审批中'"),
+                              {{QStringLiteral("l"), loginName}, {QStringLiteral("now"), nowSeconds()}, {QStringLiteral("b"), billNo}});
+    if (n == 0)
+        return 1;
+    const auto q = readRequest(con, QStringLiteral("fstrBillNumber = :b and fstrState = '审批中'"), {{QStringLiteral("b"), billNo}});
+    const int result = runAudit(con, *q);
+    tx.commit();
+    return result;
+}
+
+void SendAnswer(db::Connection &con, const Answer &a)
+{
+    if (isPg(con)) {
+        con.exec(QStringLiteral("select * from SP_SYSTEM_RePlayCheckMsg(:l, :d, :s, :j, :m, :c, :memo)"),
+                 {{QStringLiteral("l"), a.loginName},
+                  {QStringLiteral("d"), a.billNo},
+                  {QStringLiteral("s"), a.smd},
+                  {QStringLiteral("j"), a.phaseId},
+                  {QStringLiteral("m"), a.modelId},
+                  {QStringLiteral("c"), a.check},
+                  {QStringLiteral("memo"), a.memo}})
+            .next();
+        return;
+    }
+    if (a.check != QLatin1String("0") && a.check != QLatin1String("1"))
+        throw db::DbError(QStringLiteral("[APPROVAL_ANSWER] 请选择回答"));
+    db::Transaction tx(con);
+    const QList<int> ids = userIdsOf(con, a.loginName);
+    int replyId = 0, level = 0, need = 1, requestId = 0;
+    QString phaseName;
+    {
+        auto r = con.exec(QStringLiteral("select fintID, fstrToUserID, fintLevel, fintNeed, fintRequestID, fstrJdName "
+                                         "from Base_SendReplyDetail where SMD = :s and fstrAnswer is null "
+                                         "and coalesce(fbitClosed, 0) = 0 order by fintOrder"),
+                          {{QStringLiteral("s"), a.smd}});
+        while (r.next() && replyId == 0) {
+            if (!ids.contains(text(r.value(1)).toInt()))
+                continue;
+            replyId = r.value(0).toInt();
+            level = r.value(2).toInt();
+            need = r.isNull(3) ? 1 : r.value(3).toInt();
+            requestId = r.value(4).toInt();
+            phaseName = r.value(5).toString();
+        }
+    }
+    if (replyId == 0)
+        throw db::DbError(QStringLiteral("[APPROVAL_NOT_HOLDER] 您没有此消息待回复的审批"));
+    con.execute(QStringLiteral("update Base_SendReplyDetail set fstrAnswer = :c, fstrReplyUser = :l, fdatReply = :now, fstrMemo = :memo "
+                               "where fintID = :id"),
+                {{QStringLiteral("c"), a.check},
+                 {QStringLiteral("l"), a.loginName},
+                 {QStringLiteral("now"), nowSeconds()},
+                 {QStringLiteral("memo"), a.memo.left(200)},
+                 {QStringLiteral("id"), replyId}});
+    const auto q = readRequest(con, QStringLiteral("fintID = :id"), {{QStringLiteral("id"), requestId}});
+    if (!q || q->state != QStringLiteral("审批中")) {
+        tx.commit();
+        return;
+    }
+    const QList<int> requester = userIdsOf(con, q->requester).mid(0, 1);
+    const QVariantMap byRequest{{QStringLiteral("id"), q->id}};
+    if (a.check == QLatin1String("0")) {
+        con.execute(QStringLiteral("update CheckBillRequest set fstrState = '未批准', fdatDone = :now where fintID = :id"),
+                    {{QStringLiteral("now"), nowSeconds()}, {QStringLiteral("id"), q->id}});
+        con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID = :id "
+                                   "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
+                    byRequest);
+        sendMessage(con, QStringLiteral("3"), a.loginName, requester,
+                    QStringLiteral("审批未通过:") + q->kindName + u' ' + q->billNo,
+                    phaseName + u' ' + a.loginName + QStringLiteral(": ") + a.memo, *q, QStringLiteral("未批准"));
+        tx.commit();
+        return;
+    }
+    auto c = con.exec(QStringLiteral("select count(distinct fstrToUserID) from Base_SendReplyDetail "
+                                     "where fintRequestID = :id and SMD = :s and fstrAnswer = '1'"),
+                      {{QStringLiteral("id"), q->id}, {QStringLiteral("s"), a.smd}});
+    const int yes = c.next() ? c.value(0).toInt() : 0;
+    if (yes < need) {
+        tx.commit();
+        return;
+    }
+    con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID = :id and fintLevel = :l "
+                               "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
+                {{QStringLiteral("id"), q->id}, {QStringLiteral("l"), level}});
+    if (const auto next = nextLevel(con, q->mbd, level)) {
+        sendPhase(con, *q, *next);
+        tx.commit();
+        return;
+    }
+    con.execute(QStringLiteral("update CheckBillRequest set fstrState = '已批准', fdatDone = :now where fintID = :id"),
+                {{QStringLiteral("now"), nowSeconds()}, {QStringLiteral("id"), q->id}});
+    sendMessage(con, QStringLiteral("3"), a.loginName, requester, QStringLiteral("审批通过:") + q->kindName + u' ' + q->billNo,
+                q->modelName + u' ' + a.loginName + QStringLiteral(": ") + a.memo, *q, QStringLiteral("已批准"));
+    auto open = con.exec(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b "
+                                        "and fstrState in ('审批中', '未批准')"),
+                         {{QStringLiteral("b"), q->billNo}});
+    if (open.next() && open.value(0).toInt() == 0)
+        runAudit(con, *q);
+    tx.commit();
+}
+
+} // namespace approval

@@ -1,0 +1,70 @@
+#pragma once
+// The approval workflow without a window: which approval models apply to a bill, the hand-off
+// that sends the requests, the temporary pass and the approvers' answers. The full edition runs
+// the server functions (approval_models, SP_SYSTEM_AutoSendCheckMsg, SP_SYSTEM_AutoTempCheckMsg,
+// SP_SYSTEM_RePlayCheckMsg); the simple edition runs the same rules here, on its own file.
+// The rules are written down in database/postgres/README.md (Approvals).
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+namespace approval {
+
+// The bill an audit is about to audit.
+struct Bill
+{
+    QString code;        // audit code, the key column (e.g. "YWD")
+    QString billNo;
+    QString person;      // who audits: the requester of an approval
+    QString periodId;
+    QString masterTable; // simple edition: where the audit completes
+    QString stateField;
+};
+
+// Comparisons of a condition, in the order the model window offers them.
+QStringList Comparisons();
+
+// Whether a condition holds: the bill's figure (invalid: the bill does not supply it) against
+// the model's value by the comparison. Ranges are written "low~high" (also "low,high",
+// "low-high", "low至high"), bounds included, in either order.
+bool ConditionHolds(const QVariant &figure, const QString &comparison, const QString &value);
+
+// The models that apply to the bill with its figures (condition text -> number): "" when none,
+// else "[MBD]name|" for each. Records a waiting request (待送审) for each model it answers.
+QString ApplicableModels(db::Connection &con, const Bill &bill, const QVariantMap &figures = {});
+
+// The figures an audit passes to the evaluation, per audit code (simple edition; the server's
+// audit functions compute their own). nullptr removes them.
+using FigureFunction = std::function<QVariantMap(db::Connection &, const QString &billNo)>;
+void SetApprovalFigures(const QString &code, FigureFunction figures);
+QVariantMap ApprovalFigures(db::Connection &con, const QString &code, const QString &billNo);
+
+// Sends the requests of the models in this bill's Base_CheckTemp rows. Answers warnings (one
+// a line; empty when none); throws db::DbError when a model has no phase or a phase no approver.
+QString SendRequests(db::Connection &con, const QString &loginName, const QString &billNo);
+
+// Marks the bill's running requests passed for now and runs its audit. Answers 0 when the audit
+// ran, else 1.
+int TemporaryPass(db::Connection &con, const QString &loginName, const QString &billNo);
+
+struct Answer
+{
+    QString loginName;
+    QString billNo; // the message's fstr2
+    QString smd;
+    QString phaseId;
+    QString modelId;
+    QString check; // "1" approved, "0" not approved
+    QString memo;
+};
+
+// Records an answer; throws db::DbError when the user holds no open reply row of the message or
+// the answer is neither "0" nor "1".
+void SendAnswer(db::Connection &con, const Answer &answer);
+
+} // namespace approval

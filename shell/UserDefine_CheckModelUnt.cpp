@@ -1,0 +1,771 @@
+#include "shell/UserDefine_CheckModelUnt.h"
+#include "core/Approvals.h"
+#include "core/BillRules.h"
+#include "core/ColumnControl.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/LoginContext.h"
+#include "core/MasterDetailDataSet.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbCheckBox.h"
+#include "platform/widgets/DbComboBox.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbNumberEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/UiErrors.h"
+#include <QFormLayout>
+#include <QScopeGuard>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Kind
+{
+    const char *flag;
+    const char *text;
+    int group; // 0 销售, 1 生产, 2 采购
+};
+// In the order the condition texts follow them (the first ticked one applies).
+const Kind Kinds[] = {
+    {"FbitCgOrder", "采购订单", 2},     {"FbitSHCgOrder", "采购入库", 2},  {"FbitCgTuiHuo", "采购退货", 2},
+    {"FbitCgYFFaPiao", "采购发票", 2},  {"FbitSellBaoJia", "报价单", 0},   {"FbitSellOrder", "销售订单", 0},
+    {"FbitSellJiaoHuo", "送货单", 0},   {"FbitSellFaPiao", "销售发票", 0}, {"FbitSellTuiHuo", "退货单", 0},
+    {"FbitSellDaiPing", "发外加工", 1}, {"FbitCgDaiPing", "发外入库", 1},  {"fbitGzd", "印刷工单", 1},
+    {"fbitLl", "生产领料", 1},
+};
+const char *const PresetTexts[] = {"偏离信用限额(%)", "偏离采购价(%)", "单价折扣(%)", "单据折扣(%)", "偏离报价(%)", "单据总额(元)"};
+
+db::Query *detailQuery(QObject *owner, const char *name, const QString &table, const QStringList &keys)
+{
+    auto *q = new db::Query(owner);
+    q->setObjectName(QLatin1String(name));
+    q->setUpdateTable(table);
+    q->setKeyFields(keys);
+    q->setCachedUpdates(true);
+    return q;
+}
+
+void openQuery(db::Query &q, const QString &sql, const QVariantMap &params = {})
+{
+    q.close();
+    q.setConnection(&CON());
+    q.setSql(sql);
+    q.clearParams();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+}
+
+widgets::DataGrid *editGrid(QWidget *parent, const char *name, db::DataSet *ds)
+{
+    auto *g = new widgets::DataGrid(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setDataSet(ds);
+    g->setFooterVisible(false);
+    g->setAllowAppend(true);
+    g->setAllowDelete(true);
+    return g;
+}
+
+void addPickButton(widgets::GridColumn *c)
+{
+    widgets::EditButton b;
+    b.style = widgets::EditButtonStyle::Ellipsis;
+    c->addEditButton(b);
+}
+
+// The last six characters of a number read as a number ("*" column of the lists).
+void showSerial(widgets::GridColumn *c)
+{
+    c->setTextHook([](int, const QVariant &v) {
+        const QString s = v.toString().trimmed().right(6);
+        bool ok = false;
+        const qlonglong n = s.toLongLong(&ok);
+        return ok ? QString::number(n) : s;
+    });
+}
+
+// Runs a picker modally; its current record when the user confirmed, else nullptr.
+db::DataSet *pick(const QString &className)
+{
+    auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(className));
+    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted)
+        return nullptr;
+    db::DataSet *ds = picker->dataSet();
+    return ds && ds->isActive() && !ds->isEmpty() ? ds : nullptr;
+}
+
+void editRow(db::DataSet &ds)
+{
+    if (!ds.isEditing()) {
+        if (ds.isEmpty())
+            ds.append();
+        else
+            ds.edit();
+    }
+}
+
+// Set while the details are written after the master's post.
+bool g_writingDetails = false;
+
+// A detail change puts the master into edit, so that saving writes the details with it.
+void followMaster(db::DataSet &detail, db::DataSet &master)
+{
+    auto touch = [&master](db::DataSet &) {
+        if (!g_writingDetails && master.isActive() && master.state() == db::DataSet::State::Browse && !master.isEmpty())
+            master.edit();
+    };
+    detail.on(db::DataSet::Event::BeforeEdit, touch);
+    detail.on(db::DataSet::Event::BeforeInsert, touch);
+    detail.on(db::DataSet::Event::BeforeDelete, touch);
+}
+
+bool blank(const db::DataSet &ds, const QString &field)
+{
+    return ds.value(field).toString().trimmed().isEmpty();
+}
+
+// Stamps every cached detail row with the master's number and its order, drops rows that name
+// nothing, and writes the cache.
+void writeDetails(db::DataSet &ds, const QString &keyField, const QString &key, const QString &orderField,
+                  const QStringList &contentFields)
+{
+    if (!ds.isActive())
+        return;
+    g_writingDetails = true;
+    const auto done = qScopeGuard([] { g_writingDetails = false; });
+    if (ds.isEditing())
+        ds.post();
+    for (int r = ds.recordCount() - 1; r >= 0; --r) {
+        ds.moveTo(r);
+        const bool empty = std::all_of(contentFields.begin(), contentFields.end(), [&](const QString &f) { return blank(ds, f); });
+        if (empty)
+            ds.deleteRecord();
+    }
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        ds.moveTo(r);
+        if (ds.value(keyField).toString() != key || ds.value(orderField).toInt() != r + 1) {
+            ds.edit();
+            ds.setValue(keyField, key);
+            ds.setValue(orderField, r + 1);
+            ds.post();
+        }
+    }
+    ds.applyUpdates();
+}
+
+bool connected()
+{
+    return CommonConnection() && CommonConnection()->isOpen();
+}
+
+void setFlagValues(widgets::DbCheckBox *b)
+{
+    b->setValues(db::dialect::trueFlag(CON().dialect()), 0);
+}
+
+} // namespace
+
+QStringList ConditionTexts(const QString &kindFlag, bool followOrders, bool followJobTickets)
+{
+    const QString k = kindFlag.toLower();
+    const QStringList purchase{"偏离最近采购价(%)", "偏离设定采购价(%)", "单据折扣(%)", "单据总额(元)"};
+    if (k == QLatin1String("fbitcgorder"))
+        return purchase + QStringList{"偏离工单数量", ""};
+    if (k == QLatin1String("fbitshcgorder"))
+        return purchase + QStringList{"偏离采购订单价格(%)", ""};
+    if (k == QLatin1String("fbitcgtuihuo") || k == QLatin1String("fbitcgyffapiao"))
+        return purchase + QStringList{"偏离采购入库价格(%)", ""};
+    if (k == QLatin1String("fbitsellbaojia"))
+        return {"偏离信用限额(元)", "单价折扣(%)", "单据总额(元)", "", "", ""};
+    if (k == QLatin1String("fbitsellorder"))
+        return {"偏离信用限额(元)", "偏离报价(%)", "单据折扣(%)", "单据总额(元)", "偏离最近销售价(%)", "特种客户,需要审核"};
+    if (k == QLatin1String("fbitselljiaohuo")) {
+        // The second follows what delivery notes are made from; job tickets win when both are on;
+        // with neither the text stays as it was (an empty entry here means "unchanged").
+        const QString second = followJobTickets ? QStringLiteral("偏离工艺单价格(%)")
+                               : followOrders   ? QStringLiteral("偏离销售订单价格(%)")
+                                                : QStringLiteral("*");
+        return {"偏离信用限额(元)", second, "单据折扣(%)", "单据总额(元)", "偏离最近销售价(%)", "特种客户,需要审核"};
+    }
+    if (k == QLatin1String("fbitsellfapiao"))
+        return {"偏离信用限额(元)", "偏离送货单价格(%)", "单据折扣(%)", "单据总额(元)", "偏离最近销售价(%)", "特种客户,需要审核"};
+    if (k == QLatin1String("fbitselltuihuo"))
+        return {"偏离信用限额(元)", "偏离送货单价格(%)", "单据折扣(%)", "单据总额(元)", "偏离最近销售价(%)", ""};
+    if (k == QLatin1String("fbitselldaiping"))
+        return {"偏离报价时价格(%)", "单据折扣(%)", "单据总额(元)", "", "", ""};
+    if (k == QLatin1String("fbitcgdaiping"))
+        return {"偏离发外加工单价", "偏离报价金额(%)", "单据折扣(%)", "单据总额(元)", "", ""};
+    if (k == QLatin1String("fbitgzd"))
+        return {"偏离成本金额(%)", "", "", "", "", ""};
+    if (k == QLatin1String("fbitll"))
+        return {"补料数大于(张)", "", "", "", "", ""};
+    return {};
+}
+
+// ---------------------------------------------------------------- model window
+
+TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozodarir_BaseDataEdtFrm(parent)
+{
+    setObjectName(QStringLiteral("TUserDefine_CheckModelFrm"));
+    setWindowTitle(QStringLiteral("审核模板"));
+    resize(560, 440);
+    MasterQry = new db::Query(this);
+    MasterQry->setObjectName(QStringLiteral("MasterQry"));
+    MasterQry->setUpdateTable(QStringLiteral("CheckMBMaster"));
+    MasterQry->setKeyFields({QStringLiteral("MBD")});
+    MasterQry->setSql(QStringLiteral("select * from CheckMBMaster order by MBD"));
+    EdtDbs->setDataSet(MasterQry);
+    UserQry = detailQuery(this, "UserQry", QStringLiteral("CheckMBUserDetail"), {QStringLiteral("MBD"), QStringLiteral("FintUserOrder")});
+    LevelQry = detailQuery(this, "LevelQry", QStringLiteral("CheckMBLevelDetail"), {QStringLiteral("MBD"), QStringLiteral("FintLevelOrder")});
+    followMaster(*UserQry, *MasterQry);
+    followMaster(*LevelQry, *MasterQry);
+
+    auto dbEdit = [this](const char *name, QWidget *parent) {
+        auto *e = new widgets::DbEdit(parent);
+        e->setObjectName(QLatin1String(name));
+        e->setDataSet(MasterQry);
+        e->setDataField(QLatin1String(name));
+        return e;
+    };
+    auto dbCheck = [this](const char *name, const QString &text, QWidget *parent) {
+        auto *b = new widgets::DbCheckBox(text, parent);
+        b->setObjectName(QLatin1String(name));
+        b->setDataSet(MasterQry);
+        b->setDataField(QLatin1String(name));
+        return b;
+    };
+    fstrMBName = dbEdit("fstrMBName", this);
+    FstrMBNote = dbEdit("FstrMBNote", this);
+    FbitJiHuo = dbCheck("FbitJiHuo", QStringLiteral("激活"), this);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // 创建者
+    auto *userPage = new QWidget;
+    auto *userLayout = new QVBoxLayout(userPage);
+    userLayout->addWidget(new QLabel(QStringLiteral("发起人:")));
+    UserGrd = editGrid(userPage, "UserGrd", UserQry);
+    UserGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
+    addPickButton(UserGrd->addColumn(QStringLiteral("FstrUserName"), QStringLiteral("用户"), 160));
+    addPickButton(UserGrd->addColumn(QStringLiteral("FstrDepartMent"), QStringLiteral("部门"), 160));
+    connect(UserGrd, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
+        widgets::guarded([&] {
+            if (UserGrd->column(column)->fieldName() == QLatin1String("FstrUserName"))
+                pickStaff();
+            else
+                pickDepartment(UserQry, QStringLiteral("FstrDepartMent"));
+        });
+    });
+    userLayout->addWidget(UserGrd, 1);
+    PageControl1->addTab(userPage, QStringLiteral("创建者"));
+    // 凭证
+    auto *kindPage = new QWidget;
+    auto *kindLayout = new QHBoxLayout(kindPage);
+    QGroupBox *groups[3] = {new QGroupBox(QStringLiteral("销售")), new QGroupBox(QStringLiteral("生产")),
+                            new QGroupBox(QStringLiteral("采购"))};
+    QVBoxLayout *groupLayouts[3];
+    for (int g = 0; g < 3; ++g) {
+        groupLayouts[g] = new QVBoxLayout(groups[g]);
+        kindLayout->addWidget(groups[g]);
+    }
+    // Shown in the order of the three columns; KindBoxes keeps the order of Kinds.
+    for (int i = 0; i < int(std::size(Kinds)); ++i) {
+        auto *b = dbCheck(Kinds[i].flag, QString::fromUtf8(Kinds[i].text), groups[Kinds[i].group]);
+        KindBoxes << b;
+        connect(b, &QCheckBox::clicked, this, [this, i](bool on) {
+            if (on)
+                widgets::guarded([&] { chooseKind(i); });
+        });
+    }
+    for (const char *flag : {"FbitSellBaoJia", "FbitSellOrder", "FbitSellJiaoHuo", "FbitSellTuiHuo", "FbitSellFaPiao",
+                             "FbitSellDaiPing", "FbitCgDaiPing", "fbitGzd", "fbitLl", "FbitCgOrder", "FbitSHCgOrder",
+                             "FbitCgTuiHuo", "FbitCgYFFaPiao"})
+        for (int i = 0; i < int(std::size(Kinds)); ++i)
+            if (qstrcmp(Kinds[i].flag, flag) == 0)
+                groupLayouts[Kinds[i].group]->addWidget(KindBoxes[i]);
+    for (auto *l : groupLayouts)
+        l->addStretch();
+    PageControl1->addTab(kindPage, QStringLiteral("凭证"));
+    // 阶段
+    auto *levelPage = new QWidget;
+    auto *levelLayout = new QVBoxLayout(levelPage);
+    LevelGrd = editGrid(levelPage, "LevelGrd", LevelQry);
+    LevelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
+    auto *phaseCol = LevelGrd->addColumn(QStringLiteral("FstrLevel"), QStringLiteral("阶段"), 160);
+    phaseCol->setReadOnly(true);
+    addPickButton(phaseCol);
+    LevelGrd->addColumn(QStringLiteral("FstrMemo"), QStringLiteral("备注"), 220);
+    connect(LevelGrd, &widgets::DataGrid::editButtonClicked, this, [this](int, int) { widgets::guarded([&] { pickPhase(); }); });
+    LevelGrd->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(LevelGrd, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu menu;
+        QAction *del = menu.addAction(QStringLiteral("删除"));
+        if (menu.exec(LevelGrd->mapToGlobal(pos)) == del && LevelQry->isActive() && !LevelQry->isEmpty())
+            widgets::guarded([&] { LevelQry->deleteRecord(); });
+    });
+    levelLayout->addWidget(LevelGrd, 1);
+    PageControl1->addTab(levelPage, QStringLiteral("阶段"));
+    // 条件
+    auto *condPage = new QWidget;
+    auto *condLayout = new QVBoxLayout(condPage);
+    auto *need = new QHBoxLayout;
+    need->addWidget(new QLabel(QStringLiteral("批准需求")));
+    NoConditionRbt = new QRadioButton(QStringLiteral("无"));
+    NoConditionRbt->setObjectName(QStringLiteral("NoConditionRbt"));
+    ConditionRbt = new QRadioButton(QStringLiteral("当下列条件满足时"));
+    ConditionRbt->setObjectName(QStringLiteral("ConditionRbt"));
+    need->addWidget(NoConditionRbt);
+    need->addWidget(ConditionRbt);
+    need->addStretch();
+    condLayout->addLayout(need);
+    ConditionPnl = new QWidget;
+    ConditionPnl->setObjectName(QStringLiteral("ConditionPnl"));
+    auto *grid = new QGridLayout(ConditionPnl);
+    const char *heads[] = {"选择", "条款", "编号", "值"};
+    for (int c = 0; c < 4; ++c)
+        grid->addWidget(new QLabel(QString::fromUtf8(heads[c])), 0, c);
+    for (int i = 1; i <= 6; ++i) {
+        auto *choose = dbCheck(qPrintable(QStringLiteral("FbitChoose%1").arg(i)), QString(), ConditionPnl);
+        auto *item = dbEdit(qPrintable(QStringLiteral("FstrItem%1").arg(i)), ConditionPnl);
+        item->setReadOnly(true);
+        auto *code = new widgets::DbComboBox(ConditionPnl);
+        code->setObjectName(QStringLiteral("FstrCode%1").arg(i));
+        code->setDataSet(MasterQry);
+        code->setDataField(QStringLiteral("FstrCode%1").arg(i));
+        code->setItems(approval::Comparisons());
+        auto *value = dbEdit(qPrintable(QStringLiteral("FstrValue%1").arg(i)), ConditionPnl);
+        ChooseBoxes << choose;
+        ItemEdits << item;
+        CodeBoxes << code;
+        ValueEdits << value;
+        grid->addWidget(choose, i, 0);
+        grid->addWidget(item, i, 1);
+        grid->addWidget(code, i, 2);
+        grid->addWidget(value, i, 3);
+    }
+    condLayout->addWidget(ConditionPnl);
+    condLayout->addStretch();
+    connect(NoConditionRbt, &QRadioButton::toggled, ConditionPnl, [this](bool on) { ConditionPnl->setVisible(!on); });
+    PageControl1->addTab(condPage, QStringLiteral("条件"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 3 && !showConditions())
+            PageControl1->setCurrentIndex(1);
+    });
+
+    auto *head = new QFormLayout;
+    head->addRow(QStringLiteral("名称"), fstrMBName);
+    head->addRow(QStringLiteral("注释"), FstrMBNote);
+    head->addRow(QString(), FbitJiHuo);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(PageControl1, 1);
+
+    // A new model: inactive, no bill type, no condition, the preset condition texts.
+    MasterQry->on(db::DataSet::Event::NewRecord, [](db::DataSet &ds) {
+        for (const Kind &k : Kinds)
+            ds.setValue(QLatin1String(k.flag), 0);
+        ds.setValue(QStringLiteral("FbitJiHuo"), 0);
+        ds.setValue(QStringLiteral("fbit1"), 0);
+        for (int i = 1; i <= 6; ++i) {
+            ds.setValue(QStringLiteral("FbitChoose%1").arg(i), 0);
+            ds.setValue(QStringLiteral("FstrItem%1").arg(i), QString::fromUtf8(PresetTexts[i - 1]));
+        }
+    });
+    MasterQry->on(db::DataSet::Event::AfterInsert, [this](db::DataSet &) { loadDetails(); });
+    MasterQry->on(db::DataSet::Event::BeforePost, [](db::DataSet &ds) {
+        if (ds.value(QStringLiteral("fstrMBName")).toString().trimmed().isEmpty()) {
+            ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+            throw db::Abort();
+        }
+        if (ds.state() == db::DataSet::State::Insert)
+            ds.setValue(QStringLiteral("MBD"), GetNextBillNo(QStringLiteral("MBD")));
+    });
+    MasterQry->on(db::DataSet::Event::AfterPost, [this](db::DataSet &) { saveDetails(); });
+    MasterQry->on(db::DataSet::Event::AfterCancel, [this](db::DataSet &) {
+        UserQry->cancelUpdates();
+        LevelQry->cancelUpdates();
+    });
+    // A model goes with its initiators and phases.
+    MasterQry->on(db::DataSet::Event::BeforeDelete, [](db::DataSet &ds) {
+        const QVariantMap p{{QStringLiteral("m"), ds.value(QStringLiteral("MBD"))}};
+        CON().execute(QStringLiteral("delete from CheckMBUserDetail where MBD = :m"), p);
+        CON().execute(QStringLiteral("delete from CheckMBLevelDetail where MBD = :m"), p);
+    });
+    // A model or phase has no audit and no confirmation of its own.
+    Checkbtn->hide();
+    BtnOk->hide();
+    FormCreate();
+}
+
+void TUserDefine_CheckModelFrm::onFormShow()
+{
+    if (connected())
+        prepare();
+}
+
+void TUserDefine_CheckModelFrm::prepare()
+{
+    for (auto *b : KindBoxes)
+        setFlagValues(b);
+    for (auto *b : ChooseBoxes)
+        setFlagValues(b);
+    setFlagValues(FbitJiHuo);
+    if (!MasterQry->isActive())
+        openQuery(*MasterQry, QStringLiteral("select * from CheckMBMaster order by MBD"));
+    PageControl1->setCurrentIndex(0);
+    loadDetails();
+}
+
+bool TUserDefine_CheckModelFrm::locateModel(const QString &mbd)
+{
+    openQuery(*MasterQry, QStringLiteral("select * from CheckMBMaster order by MBD"));
+    if (!MasterQry->locate(QStringLiteral("MBD"), mbd.trimmed()))
+        return false;
+    loadDetails();
+    return true;
+}
+
+void TUserDefine_CheckModelFrm::showModel(const QString &mbd)
+{
+    if (locateModel(mbd))
+        DialogService::current().execModal(this);
+}
+
+void TUserDefine_CheckModelFrm::loadDetails()
+{
+    const QString mbd = MasterQry->isActive() && !MasterQry->isEmpty() ? MasterQry->value(QStringLiteral("MBD")).toString() : QString();
+    openQuery(*UserQry, QStringLiteral("select * from CheckMBUserDetail where MBD = :m order by FintUserOrder"), {{QStringLiteral("m"), mbd}});
+    openQuery(*LevelQry, QStringLiteral("select * from CheckMBLevelDetail where MBD = :m order by FintLevelOrder"), {{QStringLiteral("m"), mbd}});
+}
+
+void TUserDefine_CheckModelFrm::saveDetails()
+{
+    const QString mbd = MasterQry->value(QStringLiteral("MBD")).toString();
+    writeDetails(*UserQry, QStringLiteral("MBD"), mbd, QStringLiteral("FintUserOrder"),
+                 {QStringLiteral("FstrUserName"), QStringLiteral("FstrDepartMent")});
+    writeDetails(*LevelQry, QStringLiteral("MBD"), mbd, QStringLiteral("FintLevelOrder"), {QStringLiteral("fstr1")});
+}
+
+void TUserDefine_CheckModelFrm::chooseKind(int index)
+{
+    editRow(*MasterQry);
+    for (int i = 0; i < int(std::size(Kinds)); ++i)
+        MasterQry->setValue(QLatin1String(Kinds[i].flag), i == index ? db::dialect::trueFlag(CON().dialect()) : 0);
+}
+
+bool TUserDefine_CheckModelFrm::showConditions()
+{
+    if (!MasterQry->isActive() || MasterQry->isEmpty())
+        return false;
+    QString flag;
+    for (const Kind &k : Kinds) {
+        if (MasterQry->value(QLatin1String(k.flag)).toInt() != 0) {
+            flag = QLatin1String(k.flag);
+            break;
+        }
+    }
+    if (flag.isEmpty()) {
+        ShowMsg(QStringLiteral("请凭证中选择单据"));
+        return false;
+    }
+    bool any = false;
+    for (int i = 1; i <= 6; ++i)
+        any = any || MasterQry->value(QStringLiteral("FbitChoose%1").arg(i)).toInt() != 0;
+    (any ? ConditionRbt : NoConditionRbt)->setChecked(true);
+    ConditionPnl->setVisible(any);
+    const QStringList texts = ConditionTexts(flag, OptionOn(QStringLiteral("YbszCbm11")), OptionOn(QStringLiteral("YbszCbm12")));
+    for (int i = 0; i < 6; ++i) {
+        const QString t = texts.value(i);
+        const bool shown = !t.isEmpty();
+        for (QWidget *w : {static_cast<QWidget *>(ChooseBoxes[i]), static_cast<QWidget *>(ItemEdits[i]),
+                           static_cast<QWidget *>(CodeBoxes[i]), static_cast<QWidget *>(ValueEdits[i])})
+            w->setVisible(shown);
+        if (shown && t != QLatin1String("*") && MasterQry->isEditing())
+            MasterQry->setValue(QStringLiteral("FstrItem%1").arg(i + 1), t);
+    }
+    return true;
+}
+
+void TUserDefine_CheckModelFrm::pickStaff()
+{
+    if (db::DataSet *staff = pick(QStringLiteral("TChoice_StaffFrm"))) {
+        editRow(*UserQry);
+        UserQry->setValue(QStringLiteral("FstrUserName"), staff->value(QStringLiteral("fstrClerkName")));
+        UserQry->setValue(QStringLiteral("FstrDepartMent"), staff->value(QStringLiteral("fstrDepart")));
+        UserQry->post();
+    }
+}
+
+void TUserDefine_CheckModelFrm::pickDepartment(db::Query *q, const QString &field)
+{
+    if (db::DataSet *dept = pick(QStringLiteral("TChoice_DepartmentFrm"))) {
+        editRow(*q);
+        q->setValue(field, dept->value(QStringLiteral("DeptName")));
+        q->post();
+    }
+}
+
+void TUserDefine_CheckModelFrm::pickPhase()
+{
+    if (db::DataSet *phase = pick(QStringLiteral("TChoice_CheckPhaseFrm"))) {
+        editRow(*LevelQry);
+        LevelQry->setValue(QStringLiteral("FstrLevel"), phase->value(QStringLiteral("fstrProcessName")));
+        LevelQry->setValue(QStringLiteral("fstr1"), phase->value(QStringLiteral("CPD")));
+        LevelQry->post();
+    }
+}
+
+// ---------------------------------------------------------------- model list
+
+TUserDefine_CheckModelListFrm::TUserDefine_CheckModelListFrm(QWidget *parent) : TVazozodarir_BaseDataListFrm(parent)
+{
+    setObjectName(QStringLiteral("TUserDefine_CheckModelListFrm"));
+    setWindowTitle(QStringLiteral("自定义审核模板"));
+    resize(560, 400);
+    auto *card = qobject_cast<TUserDefine_CheckModelFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckModelFrm")));
+    if (card) {
+        card->MasterQry->setConnection(CommonConnection());
+        card->MasterQry->setSql(QStringLiteral("select * from CheckMBMaster order by MBD"));
+        DataSource1->setDataSet(card->MasterQry);
+        EditForm = card;
+    }
+    BaseTable = QStringLiteral("CheckMBMaster");
+    showSerial(DBGridEh1->addColumn(QStringLiteral("MBD"), QStringLiteral("*"), 40));
+    DBGridEh1->addColumn(QStringLiteral("PicArr"), QString(), 16);
+    DBGridEh1->addColumn(QStringLiteral("fstrMBName"), QStringLiteral("名称"), 180);
+    DBGridEh1->addColumn(QStringLiteral("FstrMBNote"), QStringLiteral("注释"), 220);
+    DBGridEh1->addColumn(QStringLiteral("FbitJiHuo"), QStringLiteral("激活"), 50)->setCheckBoxes(true);
+    FormCreate();
+}
+
+// ---------------------------------------------------------------- phase window
+
+TUserDefine_CheckPhaseListFrm::TUserDefine_CheckPhaseListFrm(QWidget *parent) : TVazozodarir_BaseDataEdtFrm(parent)
+{
+    setObjectName(QStringLiteral("TUserDefine_CheckPhaseListFrm"));
+    setWindowTitle(QStringLiteral("审核阶段"));
+    resize(480, 400);
+    MasterQry = new db::Query(this);
+    MasterQry->setObjectName(QStringLiteral("MasterQry"));
+    MasterQry->setUpdateTable(QStringLiteral("CheckProcessMaster"));
+    MasterQry->setKeyFields({QStringLiteral("CPD")});
+    MasterQry->setSql(QStringLiteral("select * from CheckProcessMaster order by CPD"));
+    EdtDbs->setDataSet(MasterQry);
+    DetailQry = detailQuery(this, "DetailQry", QStringLiteral("CheckProcessDetail"), {QStringLiteral("CPD"), QStringLiteral("fintOrder")});
+    followMaster(*DetailQry, *MasterQry);
+    auto dbEdit = [this](auto *e, const char *name) {
+        e->setObjectName(QLatin1String(name));
+        e->setDataSet(MasterQry);
+        e->setDataField(QLatin1String(name));
+        return e;
+    };
+    fstrProcessName = dbEdit(new widgets::DbEdit(this), "fstrProcessName");
+    FstrProcessDescribe = dbEdit(new widgets::DbEdit(this), "FstrProcessDescribe");
+    FdblNeedPeople = dbEdit(new widgets::DbNumberEdit(this), "FdblNeedPeople");
+    EdtGrd = editGrid(this, "EdtGrd", DetailQry);
+    EdtGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
+    auto *userCol = EdtGrd->addColumn(QStringLiteral("fstrUserName"), QStringLiteral("用户"), 140);
+    userCol->setReadOnly(true);
+    addPickButton(userCol);
+    addPickButton(EdtGrd->addColumn(QStringLiteral("FstrDepartment"), QStringLiteral("部门"), 140));
+    connect(EdtGrd, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
+        widgets::guarded([&] {
+            if (EdtGrd->column(column)->fieldName() == QLatin1String("fstrUserName"))
+                pickUser();
+            else
+                pickDepartment();
+        });
+    });
+    EdtGrd->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(EdtGrd, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu menu;
+        QAction *add = menu.addAction(QStringLiteral("增加"));
+        QAction *del = menu.addAction(QStringLiteral("删除"));
+        QAction *chosen = menu.exec(EdtGrd->mapToGlobal(pos));
+        widgets::guarded([&] {
+            if (chosen == add)
+                DetailQry->append();
+            else if (chosen == del && !DetailQry->isEmpty())
+                DetailQry->deleteRecord();
+        });
+    });
+    auto *head = new QFormLayout;
+    head->addRow(QStringLiteral("阶段名称"), fstrProcessName);
+    head->addRow(QStringLiteral("阶段描述"), FstrProcessDescribe);
+    head->addRow(QStringLiteral("需要批准人数"), FdblNeedPeople);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(EdtGrd, 1);
+
+    MasterQry->on(db::DataSet::Event::AfterInsert, [this](db::DataSet &) { loadDetails(); });
+    MasterQry->on(db::DataSet::Event::BeforePost, [](db::DataSet &ds) {
+        if (ds.value(QStringLiteral("fstrProcessName")).toString().trimmed().isEmpty()) {
+            ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+            throw db::Abort();
+        }
+        if (ds.fieldByName(QStringLiteral("FdblNeedPeople"))->isNull()) {
+            ShowMsg(GetRequiredMsg(QStringLiteral("批准人数")));
+            throw db::Abort();
+        }
+        if (ds.state() == db::DataSet::State::Insert)
+            ds.setValue(QStringLiteral("CPD"), GetNextBillNo(QStringLiteral("CPD")));
+    });
+    MasterQry->on(db::DataSet::Event::AfterPost, [this](db::DataSet &) { saveDetails(); });
+    MasterQry->on(db::DataSet::Event::AfterCancel, [this](db::DataSet &) { DetailQry->cancelUpdates(); });
+    // A phase that a model uses stays; otherwise it goes with its approvers.
+    MasterQry->on(db::DataSet::Event::BeforeDelete, [](db::DataSet &ds) {
+        const QVariantMap p{{QStringLiteral("c"), ds.value(QStringLiteral("CPD"))}};
+        auto r = CON().exec(QStringLiteral("select count(*) from CheckMBLevelDetail where fstr1 = :c"), p);
+        if (r.next() && r.value(0).toInt() > 0) {
+            ShowMsg(QStringLiteral("已被审核模板调用,不能删除"));
+            throw db::Abort();
+        }
+        CON().execute(QStringLiteral("delete from CheckProcessDetail where CPD = :c"), p);
+    });
+    Checkbtn->hide();
+    BtnOk->hide();
+    FormCreate();
+}
+
+void TUserDefine_CheckPhaseListFrm::onFormShow()
+{
+    if (connected())
+        prepare();
+}
+
+void TUserDefine_CheckPhaseListFrm::prepare()
+{
+    if (!MasterQry->isActive())
+        openQuery(*MasterQry, QStringLiteral("select * from CheckProcessMaster order by CPD"));
+    loadDetails();
+}
+
+bool TUserDefine_CheckPhaseListFrm::locatePhase(const QString &cpd)
+{
+    openQuery(*MasterQry, QStringLiteral("select * from CheckProcessMaster order by CPD"));
+    if (!MasterQry->locate(QStringLiteral("CPD"), cpd.trimmed()))
+        return false;
+    loadDetails();
+    return true;
+}
+
+void TUserDefine_CheckPhaseListFrm::showPhase(const QString &cpd)
+{
+    if (locatePhase(cpd))
+        DialogService::current().execModal(this);
+}
+
+void TUserDefine_CheckPhaseListFrm::loadDetails()
+{
+    const QString cpd = MasterQry->isActive() && !MasterQry->isEmpty() ? MasterQry->value(QStringLiteral("CPD")).toString() : QString();
+    openQuery(*DetailQry, QStringLiteral("select * from CheckProcessDetail where CPD = :c order by fintOrder"), {{QStringLiteral("c"), cpd}});
+}
+
+void TUserDefine_CheckPhaseListFrm::saveDetails()
+{
+    writeDetails(*DetailQry, QStringLiteral("CPD"), MasterQry->value(QStringLiteral("CPD")).toString(), QStringLiteral("fintOrder"),
+                 {QStringLiteral("fstr1"), QStringLiteral("FstrDepartment")});
+}
+
+void TUserDefine_CheckPhaseListFrm::pickUser()
+{
+    if (db::DataSet *user = pick(QStringLiteral("TChoice_SelSysUserFrm"))) {
+        const QString name = user->value(QStringLiteral("UserName")).toString();
+        editRow(*DetailQry);
+        DetailQry->setValue(QStringLiteral("fstr1"), user->value(QStringLiteral("IdUser")).toString());
+        DetailQry->setValue(QStringLiteral("fstrUserName"), name);
+        DetailQry->setValue(QStringLiteral("FstrDepartment"),
+                            QueryString(QStringLiteral("select fstrDepart from clerkinfo where fstrClerkName = :n"),
+                                        QStringLiteral("fstrDepart"), {{QStringLiteral("n"), name}}));
+        DetailQry->post();
+    }
+}
+
+void TUserDefine_CheckPhaseListFrm::pickDepartment()
+{
+    if (db::DataSet *dept = pick(QStringLiteral("TChoice_DepartmentFrm"))) {
+        editRow(*DetailQry);
+        DetailQry->setValue(QStringLiteral("FstrDepartment"), dept->value(QStringLiteral("DeptName")));
+        DetailQry->post();
+    }
+}
+
+// ---------------------------------------------------------------- phase list
+
+TUserDefine_CheckPhaseFrm::TUserDefine_CheckPhaseFrm(QWidget *parent) : TVazozodarir_BaseDataListFrm(parent)
+{
+    setObjectName(QStringLiteral("TUserDefine_CheckPhaseFrm"));
+    setWindowTitle(QStringLiteral("审核阶段"));
+    resize(520, 400);
+    auto *card = qobject_cast<TUserDefine_CheckPhaseListFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckPhaseListFrm")));
+    if (card) {
+        card->MasterQry->setConnection(CommonConnection());
+        card->MasterQry->setSql(QStringLiteral("select * from CheckProcessMaster order by CPD"));
+        DataSource1->setDataSet(card->MasterQry);
+        EditForm = card;
+    }
+    BaseTable = QStringLiteral("CheckProcessMaster");
+    showSerial(DBGridEh1->addColumn(QStringLiteral("CPD"), QStringLiteral("*"), 40));
+    DBGridEh1->addColumn(QStringLiteral("PicArr"), QString(), 16);
+    DBGridEh1->addColumn(QStringLiteral("fstrProcessName"), QStringLiteral("阶段名称"), 140);
+    DBGridEh1->addColumn(QStringLiteral("FstrProcessDescribe"), QStringLiteral("阶段描述"), 200);
+    DBGridEh1->addColumn(QStringLiteral("FdblNeedPeople"), QStringLiteral("批准人数"), 70);
+    FormCreate();
+}
+
+// ---------------------------------------------------------------- pickers
+
+TChoice_CheckPhaseFrm::TChoice_CheckPhaseFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
+{
+    setObjectName(QStringLiteral("Choice_CheckPhaseFrm"));
+    setWindowTitle(QStringLiteral("选择阶段"));
+    SelQry = new db::Query(this);
+    SelQry->setObjectName(QStringLiteral("SelQry"));
+    SelSrc->setDataSet(SelQry);
+    SelGrd->addColumn(QStringLiteral("CPD"), QStringLiteral("编号"), 80)->setVisible(false);
+    SelGrd->addColumn(QStringLiteral("fstrProcessName"), QStringLiteral("阶段"), 200);
+    PickerSQL = QStringLiteral("select * from CheckProcessMaster order by CPD");
+    FindField = QStringLiteral("fstrProcessName");
+    NewBtn->setVisible(false);
+    FormCreate();
+}
+
+TChoice_SelSysUserFrm::TChoice_SelSysUserFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
+{
+    setObjectName(QStringLiteral("Choice_SelSysUserFrm"));
+    setWindowTitle(QStringLiteral("系统人员"));
+    SelQry = new db::Query(this);
+    SelQry->setObjectName(QStringLiteral("SelQry"));
+    SelSrc->setDataSet(SelQry);
+    SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
+    SelGrd->addColumn(QStringLiteral("IdUser"), QStringLiteral("代码"), 60);
+    SelGrd->addColumn(QStringLiteral("UserName"), QStringLiteral("名称"), 140);
+    PickerSQL = QStringLiteral("select IdUser, UserName, LoginName from UserTable order by IdUser");
+    FindField = QStringLiteral("LoginName");
+    NewBtn->setVisible(false);
+    FormCreate();
+}
+
+void RegisterApprovalModelWindows()
+{
+    RegisterWindow(QStringLiteral("TUserDefine_CheckModelListFrm"), WindowKind::List, [] { return new TUserDefine_CheckModelListFrm; });
+    RegisterWindow(QStringLiteral("TUserDefine_CheckModelFrm"), WindowKind::Edit, [] { return new TUserDefine_CheckModelFrm; });
+    RegisterWindow(QStringLiteral("TUserDefine_CheckPhaseFrm"), WindowKind::List, [] { return new TUserDefine_CheckPhaseFrm; });
+    RegisterWindow(QStringLiteral("TUserDefine_CheckPhaseListFrm"), WindowKind::Edit, [] { return new TUserDefine_CheckPhaseListFrm; });
+    RegisterWindow(QStringLiteral("TChoice_CheckPhaseFrm"), WindowKind::Picker, [] { return new TChoice_CheckPhaseFrm; });
+    RegisterWindow(QStringLiteral("TChoice_SelSysUserFrm"), WindowKind::Picker, [] { return new TChoice_SelSysUserFrm; });
+}

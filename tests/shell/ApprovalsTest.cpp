@@ -1,0 +1,439 @@
+#include "core/Approvals.h"
+#include "core/BillAudit.h"
+#include "core/ColumnControl.h"
+#include "core/CommonSql.h"
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "shell/UserDefine_CheckModelUnt.h"
+#include "shell/UserDefine_CheckPopUnt.h"
+#include "tests/core/DocFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include "platform/widgets/DbCheckBox.h"
+#include <QLineEdit>
+#include <QTest>
+
+using testsupport::ScratchDb;
+using namespace docfixture;
+using Kind = ScriptedDialogService::Kind;
+
+namespace {
+const QString Requester = QStringLiteral("测试员"); // the fixture's login user
+
+// Users, staff, one phase of two approvers needing `need` approvals, and model M1 on the
+// fixture's bill type with the condition 单据总额(元) > 3 (a bill of two lines of 2 qualifies).
+struct World
+{
+    explicit World(db::Connection &c, int need = 2) : con(c)
+    {
+        con.execute(QStringLiteral("delete from UserTable"));
+        const char *users[][2] = {{"200", "测试员"}, {"201", "审批甲"}, {"202", "审批乙"}, {"203", "外人"}, {"204", "财务丙"}};
+        for (auto &u : users)
+            con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, UserPass, RoleOrUser) "
+                                       "values (:id, :n, :n, 'hash', 'U')"),
+                        {{QStringLiteral("id"), QString::fromLatin1(u[0]).toInt()}, {QStringLiteral("n"), QString::fromUtf8(u[1])}});
+        con.execute(QStringLiteral("insert into clerkinfo (fstrClerkID, fstrClerkName, fstrDepart) values "
+                                   "('C1', '测试员', '销售部'), ('C4', '财务丙', '财务部')"));
+        con.execute(QStringLiteral("insert into CheckBillKind (fstrBillCode, fstrKindFlag, fstrKindName) values ('TSD', 'FbitSellOrder', '测试单')"));
+        con.execute(QStringLiteral("insert into CheckProcessMaster (CPD, fstrProcessName, FdblNeedPeople) values ('CPD1', '主管', :n)"),
+                    {{QStringLiteral("n"), need}});
+        con.execute(QStringLiteral("insert into CheckProcessDetail (CPD, fintOrder, fstrUserName, FstrDepartment, fstr1) values "
+                                   "('CPD1', 1, '审批甲', '', '201'), ('CPD1', 2, '审批乙', '', '202'), ('CPD1', 3, '', '仓储部', '')"));
+        con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, FbitSellOrder, FbitChoose1, FstrItem1, "
+                                   "FstrCode1, FstrValue1) values ('M1', '大单审批', 1, 1, 1, '单据总额(元)', '大于', '3')"));
+        con.execute(QStringLiteral("insert into CheckMBLevelDetail (MBD, FintLevelOrder, FstrLevel, fstr1) values ('M1', 1, '主管', 'CPD1')"));
+        approval::SetApprovalFigures(QStringLiteral("TSD"), [](db::Connection &c, const QString &no) {
+            auto r = c.exec(QStringLiteral("select coalesce(sum(fdblQuantity), 0) from TestBillDetail where TSD = :n"),
+                            {{QStringLiteral("n"), no}});
+            return QVariantMap{{QStringLiteral("单据总额(元)"), r.next() ? r.value(0) : QVariant()}};
+        });
+        ClearWindowRegistry();
+        RegisterApprovalWindows();
+    }
+    ~World()
+    {
+        approval::SetApprovalFigures(QStringLiteral("TSD"), nullptr);
+        ClearWindowRegistry();
+    }
+    int n(const QString &sql, const QVariantMap &p = {}) { return count(con, sql, p); }
+    db::Connection &con;
+};
+
+// A saved bill with lines of quantity 2; the save asks whether to audit, and the audit runs.
+QString saveBill(TTest_Bill_DocuFrm &w, ScriptedDialogService &dlg, int lines, const std::function<void()> &handOff = {})
+{
+    w.master()->append();
+    for (int i = 0; i < lines; ++i) {
+        w.AddItmClick();
+        setLine(*w.detail(), QStringLiteral("P%1").arg(i), 2, QDate(2030, 1, 15));
+    }
+    dlg.answerYesNo(true);
+    if (handOff)
+        handOff();
+    w.DataSetPost1Execute();
+    return w.master()->value(QStringLiteral("TSD")).toString().trimmed();
+}
+
+bool audited(db::Connection &con, const QString &no)
+{
+    return count(con, QStringLiteral("select coalesce(fbitIsCheck, 0) from TestBillMaster where TSD = :n"), {{QStringLiteral("n"), no}}) != 0;
+}
+
+// Answers the hand-off window: a remark on every row, the temporary pass as asked, then 确定.
+void confirmHandOff(ScriptedDialogService &dlg, QStringList *models, bool temporary = false)
+{
+    dlg.onModal([models, temporary](QWidget *w) {
+        auto *pop = qobject_cast<TUserDefine_CheckPopFrm *>(w);
+        if (!pop)
+            return 0;
+        for (int r = 0; r < pop->TempQry->recordCount(); ++r) {
+            pop->TempQry->moveTo(r);
+            if (models)
+                *models << pop->TempQry->value(QStringLiteral("fstrCheckMbName")).toString();
+            pop->TempQry->edit();
+            pop->TempQry->setValue(QStringLiteral("fstrmemo"), QStringLiteral("请批准"));
+            pop->TempQry->post();
+        }
+        pop->CheckBox1->setChecked(temporary);
+        pop->ConfirmBtnClick();
+        return pop->result();
+    });
+}
+
+// The approval message user received for the bill, and whether the user's reply row is open.
+QString requestOf(db::Connection &con, const QString &user, const QString &bill)
+{
+    auto r = con.exec(QStringLiteral("select SMD from Base_SendMsgMaster where fstr3 = :u and fstr2 = :b and fstr5 = '2' "
+                                     "and fbitSentCopy = 0 order by fintID desc"),
+                      {{QStringLiteral("u"), user}, {QStringLiteral("b"), bill}});
+    return r.next() ? r.value(0).toString() : QString();
+}
+
+// Answers as user through the answer window; false when nothing was recorded.
+bool answerAs(const QString &user, const QString &smd, int choice, const QString &memo)
+{
+    const QString saved = LoginUserName;
+    LoginUserName = user;
+    auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
+    info->MessageNo = smd;
+    info->loadMessage();
+    info->AnswerCbx->setCurrentIndex(choice);
+    info->AnswerMemoEdt->setText(memo);
+    const bool ok = info->AddBtnClick();
+    LoginUserName = saved;
+    return ok;
+}
+} // namespace
+
+#define APPROVAL_ENV(need)                                                                                             \
+    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    db::Connection &con = sdb.con();                                                                                   \
+    createTables(con);                                                                                                 \
+    Session session(con);                                                                                              \
+    World world(con, need);                                                                                            \
+    ScriptedDialogService dlg;                                                                                         \
+    TTest_Bill_DocuFrm w
+
+class ApprovalsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void conditions_data()
+    {
+        QTest::addColumn<QVariant>("figure");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("大于 yes") << QVariant(10.5) << "大于" << "10" << true;
+        QTest::newRow("大于 equal") << QVariant(10) << "大于" << "10" << false;
+        QTest::newRow("大于等于 equal") << QVariant(10) << "大于等于" << "10" << true;
+        QTest::newRow("小于 yes") << QVariant(-1) << "小于" << "0" << true;
+        QTest::newRow("小于 no") << QVariant(3) << "小于" << "3" << false;
+        QTest::newRow("小于等于 equal") << QVariant(3) << "小于等于" << "3.0" << true;
+        QTest::newRow("等于") << QVariant(2.5) << "等于" << "2.5" << true;
+        QTest::newRow("等于 no") << QVariant(2.5) << "等于" << "2" << false;
+        QTest::newRow("不等于") << QVariant(1) << "不等于" << "2" << true;
+        QTest::newRow("不等于 no") << QVariant(2) << "不等于" << "2" << false;
+        QTest::newRow("range inside") << QVariant(15) << "在范围内" << "10~20" << true;
+        QTest::newRow("range bound") << QVariant(20) << "在范围内" << "10-20" << true;
+        QTest::newRow("range reversed") << QVariant(15) << "在范围内" << "20,10" << true;
+        QTest::newRow("range negative") << QVariant(-5) << "在范围内" << "-10至0" << true;
+        QTest::newRow("range outside") << QVariant(21) << "在范围内" << "10~20" << false;
+        QTest::newRow("not in range") << QVariant(21) << "不在范围内" << "10～20" << true;
+        QTest::newRow("not in range inside") << QVariant(10) << "不在范围内" << "10~20" << false;
+        QTest::newRow("range malformed") << QVariant(15) << "在范围内" << "10" << false;
+        QTest::newRow("value not a number") << QVariant(15) << "大于" << "十" << false;
+        QTest::newRow("no figure") << QVariant() << "小于" << "10" << false;
+        QTest::newRow("unknown comparison") << QVariant(15) << "约等于" << "15" << false;
+    }
+    void conditions()
+    {
+        QFETCH(QVariant, figure);
+        QFETCH(QString, code);
+        QFETCH(QString, value);
+        QFETCH(bool, holds);
+        QCOMPARE(approval::ConditionHolds(figure, code, value), holds);
+        // The server evaluates the same way.
+        if (!testsupport::postgresAvailable())
+            return;
+        static ScratchDb *pg = nullptr;
+        if (!pg)
+            pg = new ScratchDb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(pg->ok(), qPrintable(pg->error()));
+        auto r = pg->con().exec(QStringLiteral("select approval_condition(cast(:x as numeric), :c, :v)"),
+                                {{QStringLiteral("x"), figure.isValid() ? figure.toString() : QVariant()},
+                                 {QStringLiteral("c"), code},
+                                 {QStringLiteral("v"), value}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toBool(), holds);
+    }
+
+    // Which models apply: bill type, active flag, conditions, initiators, approved requests.
+    void whichModelsApply_data() { testsupport::addEngineRows(); }
+    void whichModelsApply()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        World world(con);
+        const approval::Bill bill{QStringLiteral("TSD"), QStringLiteral("B1"), Requester, session.periodOf(QDate::currentDate()),
+                                  QStringLiteral("TestBillMaster"), QStringLiteral("fstrState")};
+        const QVariantMap big{{QStringLiteral("单据总额(元)"), 4}}, small{{QStringLiteral("单据总额(元)"), 3}};
+        QCOMPARE(approval::ApplicableModels(con, bill, big), QStringLiteral("[M1]大单审批|"));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = 'B1' and fstrState = '待送审'")), 1);
+        QCOMPARE(approval::ApplicableModels(con, bill, small), QString());
+        QCOMPARE(approval::ApplicableModels(con, bill, {}), QString()); // the bill supplies no figure
+        approval::Bill other = bill;
+        other.code = QStringLiteral("XYZ");
+        QCOMPARE(approval::ApplicableModels(con, other, big), QString());
+        // Another model of the same type without conditions applies to any bill of it.
+        con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, FbitSellOrder) values ('M2', '全部', 1, 1)"));
+        QCOMPARE(approval::ApplicableModels(con, bill, small), QStringLiteral("[M2]全部|"));
+        // Initiators: a named person, or a department of the requester's staff record.
+        con.execute(QStringLiteral("insert into CheckMBUserDetail (MBD, FintUserOrder, FstrUserName, FstrDepartMent) "
+                                   "values ('M2', 1, '别人', '')"));
+        QCOMPARE(approval::ApplicableModels(con, bill, small), QString());
+        con.execute(QStringLiteral("insert into CheckMBUserDetail (MBD, FintUserOrder, FstrUserName, FstrDepartMent) "
+                                   "values ('M2', 2, '', '销售部')"));
+        QCOMPARE(approval::ApplicableModels(con, bill, small), QStringLiteral("[M2]全部|"));
+        // Inactive models and models of other bill types never apply.
+        con.execute(QStringLiteral("update CheckMBMaster set FbitJiHuo = 0 where MBD = 'M2'"));
+        con.execute(QStringLiteral("update CheckMBMaster set FbitSellOrder = 0, FbitCgOrder = 1 where MBD = 'M1'"));
+        QCOMPARE(approval::ApplicableModels(con, bill, big), QString());
+        // An approved request no longer stops the audit.
+        con.execute(QStringLiteral("update CheckMBMaster set FbitSellOrder = 1, FbitCgOrder = 0 where MBD = 'M1'"));
+        con.execute(QStringLiteral("update CheckBillRequest set fstrState = '已批准' where fstrBillNumber = 'B1' and MBD = 'M1'"));
+        QCOMPARE(approval::ApplicableModels(con, bill, big), QString());
+    }
+
+    // The audit stops, the hand-off sends the requests, the answers complete the audit.
+    void approvedEndToEnd_data() { testsupport::addEngineRows(); }
+    void approvedEndToEnd()
+    {
+        APPROVAL_ENV(2);
+        QStringList offered;
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, &offered); });
+        QCOMPARE(offered, QStringList{QStringLiteral("大单审批")});
+        QVERIFY(!audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_CheckTemp where fstrBillNumber = :b and fstrmemo = '请批准'"),
+                         {{QStringLiteral("b"), no}}),
+                 1);
+        // A department without users is reported, not dropped silently.
+        QVERIFY(dlg.texts(Kind::Message).join(u'\n').contains(QStringLiteral("部门\"仓储部\"没有用户")));
+        const QString smd = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(!smd.isEmpty());
+        QCOMPARE(requestOf(con, QStringLiteral("审批乙"), no), smd);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendReplyDetail where SMD = :s and fstrAnswer is null"),
+                         {{QStringLiteral("s"), smd}}),
+                 2);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendMsgMaster where SMD = :s and fstrContent = '请批准'"),
+                         {{QStringLiteral("s"), smd}}),
+                 3); // the requester's sent copy and the two approvers' copies
+
+        // The answer window shows the request to the approver.
+        LoginUserName = QStringLiteral("审批甲");
+        auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
+        info->MessageNo = smd;
+        info->loadMessage();
+        QCOMPARE(info->BillNoEdt->text(), no);
+        QCOMPARE(info->ModelEdt->text(), QStringLiteral("大单审批"));
+        QCOMPARE(info->PhaseEdt->text(), QStringLiteral("主管"));
+        QCOMPARE(info->UserEdt->text(), Requester);
+        LoginUserName = Requester;
+
+        // Only holders of an open reply row may answer.
+        QVERIFY(!answerAs(QStringLiteral("外人"), smd, 1, QStringLiteral("我也同意")));
+        QVERIFY(answerAs(QStringLiteral("审批甲"), smd, 1, QStringLiteral("同意")));
+        QVERIFY(!answerAs(QStringLiteral("审批甲"), smd, 1, QStringLiteral("再次同意"))); // answered already
+        QVERIFY(!audited(con, no)); // one of two approvals
+        QVERIFY(answerAs(QStringLiteral("审批乙"), smd, 1, QStringLiteral("同意")));
+        QVERIFY(audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and fstrState = '已批准'"),
+                         {{QStringLiteral("b"), no}}),
+                 1);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendMsgMaster where fstr3 = :u and fstr2 = :b and fstr5 = '3' "
+                                        "and fbitSentCopy = 0"),
+                         {{QStringLiteral("u"), Requester}, {QStringLiteral("b"), no}}),
+                 1);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendReplyDetail where SMD = :s and fstrMemo = '同意'"),
+                         {{QStringLiteral("s"), smd}}),
+                 2);
+    }
+
+    // A refusal ends the request; the bill stays unaudited until it is handed off again.
+    void refusal_data() { testsupport::addEngineRows(); }
+    void refusal()
+    {
+        APPROVAL_ENV(1);
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
+        const QString smd = requestOf(con, QStringLiteral("审批乙"), no);
+        QVERIFY(answerAs(QStringLiteral("审批乙"), smd, 0, QStringLiteral("价格太低")));
+        QVERIFY(!audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and fstrState = '未批准'"),
+                         {{QStringLiteral("b"), no}}),
+                 1);
+        // The other approver's row is closed: a late approval is refused.
+        QVERIFY(!answerAs(QStringLiteral("审批甲"), smd, 1, QString()));
+        QVERIFY(!audited(con, no));
+        // A new audit hands the bill off again; one approval (of one needed) completes it.
+        confirmHandOff(dlg, nullptr);
+        w.ReloadBill(no);
+        w.CheckActExecute();
+        const QString again = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(again != smd);
+        QVERIFY(answerAs(QStringLiteral("审批甲"), again, 1, QStringLiteral("可以")));
+        QVERIFY(audited(con, no));
+    }
+
+    void temporaryPass_data() { testsupport::addEngineRows(); }
+    void temporaryPass()
+    {
+        APPROVAL_ENV(2);
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm16', '-1')"));
+        OptionList.insert(QStringLiteral("YbszCbm16"), QStringLiteral("-1"));
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr, true); });
+        QVERIFY(audited(con, no));
+        // The requests stay open for the approvers.
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and fstrState = '审批中' "
+                                        "and fbitTempPass <> 0 and fstrTempPerson = :p"),
+                         {{QStringLiteral("b"), no}, {QStringLiteral("p"), Requester}}),
+                 1);
+        QVERIFY(answerAs(QStringLiteral("审批甲"), requestOf(con, QStringLiteral("审批甲"), no), 1, QString()));
+    }
+
+    void modelNotApplying_data() { testsupport::addEngineRows(); }
+    void modelNotApplying()
+    {
+        APPROVAL_ENV(2);
+        const QString no = saveBill(w, dlg, 1); // a total of 2: the condition (> 3) does not hold
+        QVERIFY(audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_CheckTemp where fstrBillNumber = :b"), {{QStringLiteral("b"), no}}), 0);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendReplyDetail")), 0);
+    }
+
+    // Remarks are required; a cancelled hand-off sends nothing and leaves the bill in edit.
+    void handOffWindow_data() { testsupport::addEngineRows(); }
+    void handOffWindow()
+    {
+        APPROVAL_ENV(2);
+        const QString no = saveBill(w, dlg, 2, [&] {
+            dlg.onModal([](QWidget *win) {
+                auto *pop = qobject_cast<TUserDefine_CheckPopFrm *>(win);
+                pop->ConfirmBtnClick(); // no remark yet
+                pop->SpeedButton1->click();
+                return pop->result();
+            });
+        });
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("备注不为空")});
+        QVERIFY(!audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendReplyDetail")), 0);
+        QCOMPARE(w.master()->state(), db::DataSet::State::Edit);
+    }
+
+    // A phase without approvers stops the hand-off with a message; nothing is sent.
+    void phaseWithoutApprovers_data() { testsupport::addEngineRows(); }
+    void phaseWithoutApprovers()
+    {
+        APPROVAL_ENV(1);
+        con.execute(QStringLiteral("delete from CheckProcessDetail where fstr1 <> ''"));
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
+        QVERIFY(!audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendMsgMaster")), 0);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrState = '审批中'")), 0);
+    }
+
+    // The model and phase windows store what they show.
+    void modelAndPhaseWindows_data() { testsupport::addEngineRows(); }
+    void modelAndPhaseWindows()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        World world(con);
+        ScriptedDialogService dlg;
+        auto *phase = qobject_cast<TUserDefine_CheckPhaseListFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckPhaseListFrm")));
+        phase->prepare();
+        phase->MasterQry->append();
+        phase->MasterQry->setValue(QStringLiteral("fstrProcessName"), QStringLiteral("财务"));
+        QVERIFY(!phase->DataSetPost1Execute());
+        QCOMPARE(dlg.texts(Kind::Message).last(), GetRequiredMsg(QStringLiteral("批准人数")));
+        phase->MasterQry->setValue(QStringLiteral("FdblNeedPeople"), 1);
+        phase->DetailQry->append();
+        phase->DetailQry->setValue(QStringLiteral("fstr1"), QStringLiteral("204"));
+        phase->DetailQry->setValue(QStringLiteral("fstrUserName"), QStringLiteral("财务丙"));
+        phase->DetailQry->post();
+        phase->DetailQry->append(); // an empty row is not stored
+        const bool posted = phase->DataSetPost1Execute();
+        QVERIFY2(posted, qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        const QString cpd = phase->MasterQry->value(QStringLiteral("CPD")).toString();
+        QVERIFY(cpd.startsWith(QStringLiteral("CPD")));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckProcessDetail where CPD = :c and fstr1 = '204' and fintOrder = 1"),
+                         {{QStringLiteral("c"), cpd}}),
+                 1);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckProcessDetail where CPD = :c"), {{QStringLiteral("c"), cpd}}), 1);
+
+        auto *model = qobject_cast<TUserDefine_CheckModelFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckModelFrm")));
+        model->prepare();
+        model->MasterQry->append();
+        QCOMPARE(model->MasterQry->value(QStringLiteral("FstrItem6")).toString(), QStringLiteral("单据总额(元)"));
+        QVERIFY(!model->showConditions()); // no bill type yet
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请凭证中选择单据"));
+        model->chooseKind(6); // 送货单
+        model->chooseKind(0); // 采购订单: the only one ticked
+        QVERIFY(model->showConditions());
+        QCOMPARE(model->MasterQry->value(QStringLiteral("FstrItem5")).toString(), QStringLiteral("偏离工单数量"));
+        QVERIFY(!model->ChooseBoxes[5]->isVisibleTo(model));
+        model->MasterQry->setValue(QStringLiteral("fstrMBName"), QStringLiteral("采购审批"));
+        model->LevelQry->append();
+        model->LevelQry->setValue(QStringLiteral("FstrLevel"), QStringLiteral("财务"));
+        model->LevelQry->setValue(QStringLiteral("fstr1"), cpd);
+        model->LevelQry->post();
+        QVERIFY(model->DataSetPost1Execute());
+        const QString mbd = model->MasterQry->value(QStringLiteral("MBD")).toString();
+        QVERIFY(mbd.startsWith(QStringLiteral("MBD")));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBMaster where MBD = :m and FbitCgOrder <> 0 and FbitSellJiaoHuo = 0"),
+                         {{QStringLiteral("m"), mbd}}),
+                 1);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBLevelDetail where MBD = :m and fstr1 = :c"),
+                         {{QStringLiteral("m"), mbd}, {QStringLiteral("c"), cpd}}),
+                 1);
+        // A phase a model uses cannot be deleted.
+        QVERIFY(phase->locatePhase(cpd));
+        phase->DataSetDelete1Execute();
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("已被审核模板调用,不能删除"));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckProcessMaster where CPD = :c"), {{QStringLiteral("c"), cpd}}), 1);
+        // A model goes with its phases rows.
+        QVERIFY(model->locateModel(mbd));
+        model->DataSetDelete1Execute();
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBLevelDetail where MBD = :m"), {{QStringLiteral("m"), mbd}}), 0);
+    }
+};
+
+TAVREL_TEST(ApprovalsTest);
+#include "ApprovalsTest.moc"
