@@ -2,6 +2,7 @@
 #include "masterdata/BaseData_Partners.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/Choice_Product.h"
 
 #include "core/CommonSql.h"
 #include "core/WindowRegistry.h"
@@ -70,5 +71,6 @@ void RegisterMasterDataWindows()
     RegisterWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm"), WindowKind::Edit,
                    [] { return new TBaseData_SupplierCard_DocuFrm; });
     RegisterMasterDataPickers();
+    RegisterPrintedItemWindows();
     RegisterWindow(QStringLiteral("TBaseData_InfoSetFrm"), WindowKind::Edit, [] { return EnsureInfoSetForm(); });
 }
