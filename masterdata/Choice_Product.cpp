@@ -147,7 +147,7 @@ TChoice_PrintedItemFrm::~TChoice_PrintedItemFrm() = default;
 void TChoice_PrintedItemFrm::buildComponents()
 {
     const bool customer = m_catalogue == printed::Catalogue::Customer;
-    resize(customer ? 900 : 720, 520);
+    resize(customer ? 1010 : 760, 540);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
 
@@ -198,11 +198,11 @@ void TChoice_PrintedItemFrm::buildComponents()
     ItemGrd->setAllowDelete(false);
     ItemGrd->setFooterVisible(false);
     ItemGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
-    ItemGrd->addColumn(QStringLiteral("fstrCpid"), QStringLiteral("印件编号"), customer ? 150 : 100);
-    ItemGrd->addColumn(QStringLiteral("fstrCpName"), QStringLiteral("名称"), 160);
-    ItemGrd->addColumn(QStringLiteral("ShowStyle"), QStringLiteral("规格"), 140);
-    ItemGrd->addColumn(QStringLiteral("fstrCpUnit"), QStringLiteral("单位"), 50);
-    ItemGrd->addColumn(QStringLiteral("fstr2"), QStringLiteral("备注"), 120);
+    ItemGrd->addColumn(QStringLiteral("fstrCpid"), QStringLiteral("印件编号"), customer ? 130 : 100);
+    ItemGrd->addColumn(QStringLiteral("fstrCpName"), QStringLiteral("名称"), 130);
+    ItemGrd->addColumn(QStringLiteral("ShowStyle"), QStringLiteral("规格"), 150);
+    ItemGrd->addColumn(QStringLiteral("fstrCpUnit"), QStringLiteral("单位"), 44);
+    ItemGrd->addColumn(QStringLiteral("fstr2"), QStringLiteral("备注"), 90);
     ItemGrd->setDataSet(SelQry);
     ItemGrd->setContextMenuPolicy(Qt::CustomContextMenu);
     middle->addWidget(ItemGrd, 1);

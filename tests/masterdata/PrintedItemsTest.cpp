@@ -793,6 +793,7 @@ private slots:
         QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from Psort where PsortId = '03'")), 0);
         p->close();
     }
+
 };
 
 TAVREL_TEST(PrintedItemsTest);
