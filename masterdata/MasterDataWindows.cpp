@@ -3,6 +3,7 @@
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/Choice_Product.h"
+#include "masterdata/BaseData_CommonUseStandards_ListFrm.h"
 
 #include "core/CommonSql.h"
 #include "core/WindowRegistry.h"
@@ -72,5 +73,7 @@ void RegisterMasterDataWindows()
                    [] { return new TBaseData_SupplierCard_DocuFrm; });
     RegisterMasterDataPickers();
     RegisterPrintedItemWindows();
+    RegisterWindow(QStringLiteral("TBaseData_CommonUseStandards_ListFrm"), WindowKind::List,
+                   [] { return new TBaseData_CommonUseStandards_ListFrm; });
     RegisterWindow(QStringLiteral("TBaseData_InfoSetFrm"), WindowKind::Edit, [] { return EnsureInfoSetForm(); });
 }

@@ -4,6 +4,7 @@
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/BaseData_CommonUseStandards_ListFrm.h"
 #include "masterdata/Choice_Product.h"
 #include "masterdata/Choice_ProductRules.h"
 #include "masterdata/Choice_SelStyle.h"
@@ -794,6 +795,75 @@ private slots:
         p->close();
     }
 
+
+    // The common sizes list, opened as the main window's action opens it, shows every size.
+    void commonSizesList_data() { testsupport::addEngineRows(); }
+    void commonSizesList()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        Windows windows;
+        ScriptedDialogService dialogs;
+        QStringList names;
+        dialogs.onModal([&](QWidget *w) {
+            auto *list = qobject_cast<TBaseData_CommonUseStandards_ListFrm *>(w);
+            if (!list)
+                return 0;
+            list->show();
+            names = listed(*list->StyleQry, QStringLiteral("fstrStyleName"));
+            list->close();
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TBaseData_CommonUseStandards_ListFrm"));
+        QCOMPARE(names.size(), 5);
+        QVERIFY(names.contains(QStringLiteral("大16K")));
+        QVERIFY(names.contains(QStringLiteral("A4彩页")));
+    }
+
+    // The simple edition's categories follow the rule 422 and need a name of their own.
+    void simpleEditionCategories_data() { testsupport::addEngineRows(); }
+    void simpleEditionCategories()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        SetEdition(Edition::Simple);
+        sdb.con().execute(QStringLiteral("insert into Psort (PsortId, PsortName) values ('0001', '包装')"));
+        sdb.con().execute(QStringLiteral("insert into Psort (PsortId, PsortName) values ('0002', '标签')"));
+        Windows windows;
+        ScriptedDialogService dialogs;
+        auto *p = customerPicker(QStringLiteral("C1"), QStringLiteral("华南食品"));
+        auto add = [&](const QString &code, const QString &name) {
+            dialogs.onModal([code, name](QWidget *w) {
+                auto *d = qobject_cast<TChoice_PrintingSortFrm *>(w);
+                d->Edit1->setText(code);
+                d->Edit2->setText(name);
+                return int(QDialog::Accepted);
+            });
+            p->AddSortAct->trigger();
+        };
+        add(QStringLiteral("0003"), QStringLiteral("  "));
+        add(QStringLiteral("0003"), QStringLiteral(" 包装 "));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message),
+                 (QStringList{"'印件名称'不能为空", "'分类名称'重复，不能保存"}));
+        add(QStringLiteral("000101"), QStringLiteral("纸盒"));
+        QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from Psort where PsortId = '000101'")), 1);
+        // Renaming to another category's name is refused; keeping its own name is not.
+        QVERIFY(node(p->SortTree, QStringLiteral("0002")));
+        auto rename = [&](const QString &name) {
+            dialogs.onModal([name](QWidget *w) {
+                qobject_cast<TBaseData_AlterAssort_DocuFrm *>(w)->Edit2->setText(name);
+                return int(QDialog::Accepted);
+            });
+            p->RenameSortAct->trigger();
+        };
+        rename(QStringLiteral("包装"));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).size(), 3);
+        rename(QStringLiteral("标签"));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).size(), 3);
+        QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from Psort where PsortName = '包装'")), 1);
+        p->close();
+    }
 };
 
 TAVREL_TEST(PrintedItemsTest);
