@@ -676,6 +676,16 @@ private slots:
         QCOMPARE(p->result(), int(QDialog::Accepted));
         QCOMPARE(p->SelQry->value(QStringLiteral("fstrStyleName")).toString(), QStringLiteral("茶叶礼盒"));
         QCOMPARE(p->SelQry->value(QStringLiteral("fdblKs")).toDouble(), 2.0);
+
+        // Shown again for production sizes: the ticked rows come back in list order.
+        p->SizeUse = QStringLiteral("生产");
+        p->show();
+        p->SelGrd->setTicked(2, true);
+        p->SelGrd->setTicked(0, true);
+        p->BtnOk->click();
+        QCOMPARE(p->result(), int(QDialog::Accepted));
+        QCOMPARE(p->tickedValues(QStringLiteral("fstrStyleName")), (QVariantList{"大16K", "高210盒"}));
+        QCOMPARE(p->tickedValues(QStringLiteral("style")), (QVariantList{"210*285", "100*100*210"}));
     }
 
     // The size picker's new button follows the common sizes action and opens the size editor.
