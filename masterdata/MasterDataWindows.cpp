@@ -8,6 +8,8 @@
 #include "masterdata/BaseData_OptionalProviderUnt.h"
 #include "masterdata/BaseData_GoodsAssortPowerControl_ListRepUnt.h"
 #include "core/Edition.h"
+#include "masterdata/Choice_Product.h"
+#include "masterdata/BaseData_CommonUseStandards_ListFrm.h"
 
 #include "core/CommonSql.h"
 #include "core/WindowRegistry.h"
@@ -88,5 +90,8 @@ void RegisterMasterDataWindows()
         });
     RegisterMasterDataPickers();
     RegisterMaterialPickers();
+    RegisterPrintedItemWindows();
+    RegisterWindow(QStringLiteral("TBaseData_CommonUseStandards_ListFrm"), WindowKind::List,
+                   [] { return new TBaseData_CommonUseStandards_ListFrm; });
     RegisterWindow(QStringLiteral("TBaseData_InfoSetFrm"), WindowKind::Edit, [] { return EnsureInfoSetForm(); });
 }

@@ -208,9 +208,13 @@ double GetProductStockQty(const QString &productId, const QString &style, const 
         return callForNumber(sp, QStringLiteral("@sl"));
     }
     return number(firstValue(
-        QStringLiteral("select sum(coalesce(fdblSl, 0)) from Kcgl_CalcCPKc where fstrProductID = :pid"
+        QStringLiteral("select sum(q) from ("
+                       "select coalesce(Fdblqcsl, 0) as q from CpStockInit where fstrProductID = :pid"
+                       " and coalesce(fstrproductstyle, '') = :style and coalesce(fstrdefine, '') = :define"
+                       " union all "
+                       "select coalesce(fdblSl, 0) from Kcgl_CalcCPKc where fstrProductID = :pid"
                        " and coalesce(fstrProductStyle, '') = :style and coalesce(fstrDefine, '') = :define"
-                       " and fdatDate < :upto"),
+                       " and fdatDate < :upto) m"),
         {{QStringLiteral("pid"), productId},
          {QStringLiteral("style"), style},
          {QStringLiteral("define"), define},
