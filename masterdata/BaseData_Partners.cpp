@@ -8,6 +8,8 @@
 #include "core/ColumnControl.h"
 #include "core/Edition.h"
 #include "core/GridHelpers.h"
+#include "core/BaseFormParts.h"
+#include "core/Syst_Filter_ListRepUnt.h"
 #include "core/WindowRegistry.h"
 #include "core/CommonSql.h"
 #include "core/CustomerFilter.h"
@@ -1046,12 +1048,10 @@ TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidge
     EditForm = card;
     FormCreate();
     g_openLists[slot(kind)] = this;
-    // A built filter never widens the customers the user may see.
+    // A built filter never widens the customers the user may see: the rule is part of the
+    // statement the filter runs, so the database does the narrowing.
     disconnect(actSearch, &QAction::triggered, this, nullptr);
-    connect(actSearch, &QAction::triggered, this, [this] {
-        actSearchExecute();
-        restrictToVisibleCustomers();
-    });
+    connect(actSearch, &QAction::triggered, this, [this] { runFilter(); });
     // Refreshing keeps the visibility rule of the customers.
     disconnect(actRefresh, &QAction::triggered, this, nullptr);
     connect(actRefresh, &QAction::triggered, this, [this] {
@@ -1103,16 +1103,20 @@ void TPartnerListFrm::filterByName(const QString &text)
     ds->setFiltered(true);
 }
 
-void TPartnerListFrm::restrictToVisibleCustomers()
+ListFilterResult TPartnerListFrm::runFilter()
 {
-    db::DataSet *ds = dataSet();
-    if (m_kind != PartnerKind::Customer || !ds || !ds->isActive() || !CustomerFilterOn || IsSuperUser)
-        return;
-    const QStringList visible = CustomerFilterIds + QStringList{QStringLiteral("0")};
-    const QString field = Config(m_kind).codeField;
-    ds->setFiltered(false);
-    ds->setFilterFunction([visible, field](const db::DataSet &d) { return visible.contains(d.value(field).toString()); });
-    ds->setFiltered(true);
+    if (!dataSet())
+        return {};
+    QVariantMap params;
+    QString condition = FilterCondition.trimmed();
+    if (m_kind == PartnerKind::Customer) {
+        const QString visible = CustomerVisibleCondition(Config(m_kind).codeField, params);
+        if (!visible.isEmpty())
+            condition = condition.isEmpty() ? visible : u'(' + condition + QStringLiteral(") and ") + visible;
+    }
+    const ListFilterResult result = RunListFilter(*DBGridEh1, BaseTable, condition, true, params);
+    ApplyListDateFormats(DBGridEh1);
+    return result;
 }
 
 void TPartnerListFrm::reloadRows()

@@ -4,6 +4,7 @@
 #include "core/BaseDataEdtFrm.h"
 #include "core/BaseDataListFrm.h"
 #include "masterdata/PostingRules.h"
+#include "core/Syst_Filter_ListRepUnt.h"
 #include <QMap>
 #include <QPointer>
 
@@ -129,8 +130,9 @@ public:
     void filterByCategory(const QString &code);
     void filterByName(const QString &text);
     void reloadRows();
-    // After the filter command: only the customers the user may see stay in the list.
-    void restrictToVisibleCustomers();
+    // The filter command: the filter dialog's criteria, and for customers the visibility rule,
+    // run as one statement.
+    ListFilterResult runFilter();
 
 protected:
     void onFormShow() override;
