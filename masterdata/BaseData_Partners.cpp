@@ -263,6 +263,9 @@ const QList<DropDown> &dropDowns(PartnerKind kind)
     return kind == PartnerKind::Customer ? customer : supplier;
 }
 
+// The tag of the supplier name's type-ahead list (not one of the boxes' drop-downs).
+constexpr int kSupplierNameDrop = 100;
+
 int dropIndex(PartnerKind kind, const QString &box)
 {
     const auto &list = dropDowns(kind);
@@ -394,7 +397,9 @@ void TPartnerCardFrm::buildPages()
             grid->addWidget(new QLabel(caption, page), slot / 2, (slot % 2) * 2);
             grid->addWidget(e, slot / 2, (slot % 2) * 2 + 1);
             ++slot;
-            const int drop = dropIndex(m_kind, field);
+            // The simple edition types the legal person; the full edition also offers the contacts.
+            const bool plainText = IsSimpleEdition() && field == QLatin1String("fstrFaMan");
+            const int drop = plainText ? -1 : dropIndex(m_kind, field);
             if (drop >= 0) {
                 e->addEditButton(widgets::EditButton{});
                 connect(e, &widgets::DbEditBase::editButtonClicked, this, [this, field] { showDropDown(field); });
@@ -407,6 +412,21 @@ void TPartnerCardFrm::buildPages()
     }
     for (QGridLayout *g : {grids[OverviewPage], grids[FinancePage]})
         g->setRowStretch(g->rowCount(), 1);
+
+    // The full edition offers the supplier names already in use while a name is typed, and
+    // saves a new supplier whose name is given and whose code is still missing on leaving the box.
+    if (m_kind == PartnerKind::Supplier && !IsSimpleEdition()) {
+        if (auto *name = edit(QStringLiteral("fstrSupplyName"))) {
+            connect(name, &QLineEdit::textEdited, this, [this] { supplierNameTyped(); });
+            connect(name, &QLineEdit::editingFinished, this, [this] {
+                db::DataSet *d = dataSet();
+                if (d && d->state() == db::DataSet::State::Insert && !sListGrd->isVisible()
+                    && !d->value(QStringLiteral("fstrSupplyName")).toString().trimmed().isEmpty()
+                    && d->value(QStringLiteral("fstrSupplyID")).toString().trimmed().isEmpty())
+                    save();
+            });
+        }
+    }
 
     // Contacts and addresses: cached in memory, written by the card's save.
     auto childPage = [this, ds](QWidget *page, db::Query *&qry, widgets::DataGrid *&grid, QPushButton *&mainBtn,
@@ -801,6 +821,38 @@ void TPartnerCardFrm::showDropDown(const QString &field)
     }
 }
 
+void TPartnerCardFrm::supplierNameTyped()
+{
+    db::DataSet *ds = dataSet();
+    widgets::DbEdit *name = edit(QStringLiteral("fstrSupplyName"));
+    if (!ds || !ds->isActive() || !name || !CommonConnection())
+        return;
+    if (ds->value(QStringLiteral("fstrSupplyParentID")).toString().trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("请选择选择供应商分组"));
+        return;
+    }
+    const QString typed = name->text().trimmed();
+    hideDropDowns();
+    if (typed.isEmpty())
+        return;
+    QString pattern = typed;
+    pattern.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    try {
+        sListGrd->clearColumns();
+        sListGrd->setDataSet(nullptr);
+        ShowDropDownGrid(kSupplierNameDrop, sListGrd,
+                         QStringLiteral("select distinct fstrSupplyName from Supply where fstrSupplyName like :p escape '\\' "
+                                        "order by fstrSupplyName"),
+                         QString(), name->mapTo(this, QPoint(0, 0)), std::max(name->width(), 200), false,
+                         {{QStringLiteral("p"), u'%' + pattern + u'%'}});
+        if (!sListGrd->dataSet() || sListGrd->dataSet()->isEmpty())
+            sListGrd->hide();
+        name->setFocus(); // typing goes on in the box
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
 void TPartnerCardFrm::acceptDropDown()
 {
     db::DataSet *ds = dataSet();
@@ -808,6 +860,16 @@ void TPartnerCardFrm::acceptDropDown()
         return;
     const bool fromList = sListBox->isVisible();
     const int drop = DropDownTag(fromList ? static_cast<QWidget *>(sListBox) : sListGrd);
+    if (!fromList && drop == kSupplierNameDrop && sListGrd->isVisible()) {
+        db::DataSet *rows = sListGrd->dataSet();
+        if (rows && rows->isActive() && !rows->isEmpty()) {
+            if (!ds->isEditing())
+                ds->edit();
+            ds->setValue(QStringLiteral("fstrSupplyName"), rows->field(0)->value());
+        }
+        hideDropDowns();
+        return;
+    }
     if (drop < 0 || drop >= dropDowns(m_kind).size() || (!fromList && !sListGrd->isVisible()))
         return;
     const DropDown &d = dropDowns(m_kind)[drop];

@@ -66,6 +66,8 @@ public:
     void setMainAddress();
     // Shows the drop-down of a box (its field name); choosing a row writes the partner.
     void showDropDown(const QString &field);
+    // The supplier name's type-ahead: the names in use that contain the typed text.
+    void supplierNameTyped();
     // Writes the drop-down's current row into the partner and hides the drop-down.
     void acceptDropDown();
     void hideDropDowns();

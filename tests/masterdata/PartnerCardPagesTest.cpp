@@ -492,6 +492,60 @@ private slots:
         QVERIFY(!card->sListBox->isVisible());
     }
 
+    // The supplier name offers the names in use; without a category it asks for one first.
+    void supplierNameTypeAhead_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("offered");
+        for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)}) {
+            const char *e = d == int(db::Dialect::SQLite) ? "sqlite" : "postgres";
+            QTest::addRow("%s/part", e) << d << "纸" << QStringList{"5000纸", "百分之50%纸"};
+            QTest::addRow("%s/percent is a character", e) << d << "50%" << QStringList{"百分之50%纸"};
+            QTest::addRow("%s/quote", e) << d << "O'" << QStringList{"O'Neil"};
+            QTest::addRow("%s/none", e) << d << "钢" << QStringList{};
+        }
+    }
+    void supplierNameTypeAhead()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, offered);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        sdb.con().execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyParentID, fstrSupplyName) values "
+                                         "('ZZ0002', '0001', '百分之50%纸'), ('ZZ0003', '0001', 'O''Neil'), "
+                                         "('ZZ0004', '0001', '5000纸')"));
+        ScriptedDialogService dialogs;
+        std::unique_ptr<TPartnerCardFrm> card(openCard(PartnerKind::Supplier));
+        card->AddBtn->click();
+        auto *name = card->edit(QStringLiteral("fstrSupplyName"));
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("x"));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList{QStringLiteral("请选择选择供应商分组")});
+        card->dataSet()->cancel();
+        card->dataSet()->first();
+        card->dataSet()->edit();
+        card->dataSet()->setValue(QStringLiteral("fstrSupplyName"), QString());
+        name->reload();
+        name->setFocus();
+        name->insert(typed);
+        emit name->textEdited(name->text());
+        QCOMPARE(card->sListGrd->isVisible(), !offered.isEmpty());
+        if (offered.isEmpty())
+            return;
+        QStringList names;
+        db::DataSet *list = card->sListGrd->dataSet();
+        for (list->first(); !list->eof(); list->next())
+            names << list->field(0)->value().toString();
+        QCOMPARE(names.join(u'|'), offered.join(u'|'));
+        list->first();
+        card->acceptDropDown();
+        QCOMPARE(card->dataSet()->value(QStringLiteral("fstrSupplyName")).toString(), offered.first());
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).size(), 1);
+        card->dataSet()->cancel();
+    }
+
     // Boxes filled by their drop-downs refuse typing but let Backspace clear them.
     void pickOnlyBoxes()
     {
