@@ -450,10 +450,10 @@ void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
                 grantNewCustomer(text(d, QStringLiteral("fstrCustomerID")), text(d, QStringLiteral("fstrCustomerName")),
                                  text(d, QStringLiteral("Fstrobligate2")));
         } else {
-            if (name != *rememberedName) {
+            // The remembered name stays until the next edit: a save that fails later in its
+            // transaction renames again when it is retried.
+            if (name != *rememberedName)
                 renameCustomer(text(d, QStringLiteral("fstrCustomerID")), name);
-                *rememberedName = name;
-            }
             moveVisibility(*rememberedCode, text(d, QStringLiteral("fstrCustomerID")));
         }
         writeChildren(d, PartnerKind::Customer,

@@ -1,5 +1,6 @@
 #include "masterdata/BaseData_Partners.h"
 #include "masterdata/MasterDataWindows.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
 
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -287,6 +288,51 @@ private slots:
                  QStringLiteral("0"));
     }
 
+    // A partner not in use may take another code: its contacts and addresses go with it, whether
+    // their pages were opened or not.
+    void codeChangeMovesChildren_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("pagesOpened");
+        for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)})
+            for (int k : {int(PartnerKind::Customer), int(PartnerKind::Supplier)})
+                for (bool opened : {false, true})
+                    QTest::addRow("%s/%s/%s", d == int(db::Dialect::SQLite) ? "sqlite" : "postgres",
+                                  k == int(PartnerKind::Customer) ? "customer" : "supplier",
+                                  opened ? "pages opened" : "pages not opened")
+                        << d << k << opened;
+    }
+    void codeChangeMovesChildren()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(int, kind);
+        QFETCH(bool, pagesOpened);
+        const auto k = PartnerKind(kind);
+        auto &con = sdb.con();
+        UseConnection use(con);
+        addRows(con);
+        const QString owner = partners::ChildOwnerField(k);
+        con.execute(QStringLiteral("insert into %1 (%2, fintOrder, FstrLMName) values (:c, 1, '甲'), (:c, 2, '乙')")
+                        .arg(partners::ContactTable(k), owner),
+                    {{QStringLiteral("c"), codeOf(k)}});
+        con.execute(QStringLiteral("insert into %1 (%2, fintOrder, fstrStreet) values (:c, 1, '一路')")
+                        .arg(partners::AddressTable(k), owner),
+                    {{QStringLiteral("c"), codeOf(k)}});
+        ScriptedDialogService dialogs;
+        std::unique_ptr<TPartnerCardFrm> card(openCard(k));
+        if (pagesOpened)
+            QVERIFY(card->openPage(TPartnerCardFrm::ContactsPage));
+        card->dataSet()->edit();
+        card->dataSet()->setValue(codeField(k), QStringLiteral("XX0009"));
+        QVERIFY(card->save());
+        for (const QString &table : {partners::ContactTable(k), partners::AddressTable(k)})
+            QCOMPARE(one(con, QStringLiteral("select count(*) from %1 where %2 = 'XX0009'").arg(table, owner)),
+                     table == partners::ContactTable(k) ? QStringLiteral("2") : QStringLiteral("1"));
+        QCOMPARE(one(con, QStringLiteral("select count(*) from %1 where %2 <> 'XX0009'").arg(partners::ContactTable(k), owner)),
+                 QStringLiteral("0"));
+    }
+
     // The contacts and addresses pages need a code; the finance page needs its right.
     void pagesNeedCode()
     {
@@ -544,6 +590,63 @@ private slots:
         QCOMPARE(card->dataSet()->value(QStringLiteral("fstrSupplyName")).toString(), offered.first());
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).size(), 1);
         card->dataSet()->cancel();
+    }
+
+    // In the simple edition the new-entry row opens the code-table editor of the box's table; the
+    // drop-down then lists the new entry, current, before the new-entry row again.
+    void codeTableEditor_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("insert");
+        const int C = int(PartnerKind::Customer), S = int(PartnerKind::Supplier);
+        const QList<std::tuple<const char *, int, const char *, const char *, const char *>> cases{
+            {"currency", C, "fstrBbtype", "Bbtype", "insert into Bbtype (fstrBbCode, fstrBbName) values ('09', '新币')"},
+            {"salesman", C, "Fstrobligate2", "Sale_SaleMan",
+             "insert into Sale_SaleMan (fstrManCode, fstrManName) values ('09', '新币')"},
+            {"property", C, "fstrProperty1", "Base_CusSx", "insert into Base_CusSx (FstrKhSxid, fstrKhSxName) values ('09', '新币')"},
+            {"delivery", C, "fstr10", "DeliverGood",
+             "insert into DeliverGood (fstrDeliverId, fstrDeliverName) values ('09', '新币')"},
+            {"buyer", S, "fstrCgName", "ClerkInfo", "insert into clerkinfo (fstrClerkID, fstrClerkName) values ('09', '新币')"},
+        };
+        for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)})
+            for (const auto &[name, kind, box, table, insert] : cases)
+                QTest::addRow("%s/%s", d == int(db::Dialect::SQLite) ? "sqlite" : "postgres", name)
+                    << d << kind << QString::fromUtf8(box) << QString::fromUtf8(table) << QString::fromUtf8(insert);
+    }
+    void codeTableEditor()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(int, kind);
+        QFETCH(QString, box);
+        QFETCH(QString, table);
+        QFETCH(QString, insert);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        SetEdition(Edition::Simple);
+        ScriptedDialogService dialogs;
+        std::unique_ptr<TPartnerCardFrm> card(openCard(PartnerKind(kind)));
+        card->showDropDown(box);
+        db::DataSet *list = card->sListGrd->dataSet();
+        QVERIFY(list && list->last());
+        QCOMPARE(list->field(0)->value().toString(), NewRowMarker);
+        QString shownFor;
+        dialogs.onModal([&](QWidget *w) {
+            if (auto *editor = qobject_cast<TBaseData_InfoSetFrm *>(w))
+                shownFor = editor->TableName;
+            sdb.con().execute(insert);
+            return 1;
+        });
+        card->acceptDropDown();
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(shownFor, table);
+        QVERIFY(card->sListGrd->isVisible());
+        list = card->sListGrd->dataSet();
+        QCOMPARE(list->field(0)->value().toString(), QStringLiteral("新币"));
+        list->last();
+        QCOMPARE(list->field(0)->value().toString(), NewRowMarker);
     }
 
     // Boxes filled by their drop-downs refuse typing but let Backspace clear them.
