@@ -18,6 +18,12 @@ void BuildCustomerFilter()
 
 QString CustomerFilterCondition(const QString &column, QVariantMap &params)
 {
+    const QString condition = CustomerVisibleCondition(column, params);
+    return condition.isEmpty() ? condition : QStringLiteral(" and ") + condition;
+}
+
+QString CustomerVisibleCondition(const QString &column, QVariantMap &params)
+{
     if (!CustomerFilterOn || IsSuperUser)
         return {};
     // Every part of a qualified name ("c.fstrCustomerID") must be a plain identifier on its own:
@@ -32,5 +38,5 @@ QString CustomerFilterCondition(const QString &column, QVariantMap &params)
         marks << u':' + p;
         params.insert(p, ids[i]);
     }
-    return QStringLiteral(" and %1 in (%2)").arg(column, marks.join(u','));
+    return QStringLiteral("%1 in (%2)").arg(column, marks.join(u','));
 }

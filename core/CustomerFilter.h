@@ -13,3 +13,5 @@ void BuildCustomerFilter();
 // user may see every customer (filter off, or a super user). The list always holds the
 // customer "0", so a user without any customer sees none.
 QString CustomerFilterCondition(const QString &column, QVariantMap &params);
+// The same condition without the leading " and " ("<column> in (...)"), or an empty text.
+QString CustomerVisibleCondition(const QString &column, QVariantMap &params);

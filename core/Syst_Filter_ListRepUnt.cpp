@@ -399,7 +399,7 @@ QList<FilterCriterion> PrepareFilterCriteria(const widgets::DataGrid &grid, cons
 }
 
 ListFilterResult RunListFilter(widgets::DataGrid &grid, const QString &source, const QString &extraCondition,
-                               bool openWhenEmpty)
+                               bool openWhenEmpty, const QVariantMap &extraParams)
 {
     ListFilterResult result;
     std::unique_ptr<TSyst_Filter_ListRepFrm> dialog(new TSyst_Filter_ListRepFrm(grid.window()));
@@ -419,6 +419,13 @@ ListFilterResult RunListFilter(widgets::DataGrid &grid, const QString &source, c
         return result;
     }
     result.params = where.params;
+    for (auto it = extraParams.cbegin(); it != extraParams.cend(); ++it) {
+        if (result.params.contains(it.key())) {
+            ShowMsg(QStringLiteral("筛选条件的参数%1重复").arg(it.key()));
+            return {};
+        }
+        result.params.insert(it.key(), it.value());
+    }
     result.accepted = true;
     auto *query = qobject_cast<db::Query *>(grid.dataSet());
     if (query && (!where.isEmpty() || openWhenEmpty)) {

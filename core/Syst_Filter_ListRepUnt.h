@@ -92,6 +92,8 @@ struct ListFilterResult
 // OK the criteria saved for the user and the statement "select * from source where criteria
 // and extra" opened on the grid's dataset (a db::Query). Without criteria the list is reopened
 // only when openWhenEmpty. A cancelled dialog or unusable criteria leave the list as it was;
-// the latter show their message.
+// the latter show their message. extraParams are the values bound by the extra condition (their
+// names must not start with "flt", the criteria's own prefix), so a condition such as the
+// customers a user may see runs inside the statement with bound values.
 ListFilterResult RunListFilter(widgets::DataGrid &grid, const QString &source, const QString &extraCondition = {},
-                               bool openWhenEmpty = true);
+                               bool openWhenEmpty = true, const QVariantMap &extraParams = {});

@@ -1,7 +1,16 @@
 #include "masterdata/BaseData_Partners.h"
 #include "masterdata/MasterDataWindows.h"
 
+#include "masterdata/BaseData_InfoSetFrm.h"
+
 #include "core/AppErrorHandler.h"
+#include "core/BillRules.h"
+#include "core/ColumnControl.h"
+#include "core/Edition.h"
+#include "core/GridHelpers.h"
+#include "core/BaseFormParts.h"
+#include "core/Syst_Filter_ListRepUnt.h"
+#include "core/WindowRegistry.h"
 #include "core/CommonSql.h"
 #include "core/CustomerFilter.h"
 #include "core/DialogService.h"
@@ -12,7 +21,11 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/CategoryTree.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbMemo.h"
+#include "platform/widgets/GridView.h"
+#include "platform/data/DbError.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,7 +33,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,7 +48,7 @@ struct PartnerConfig
 {
     QString cardName, cardCaption, listName, listCaption, table, codeField, nameField, parentField, parentNameField;
     QString sortTable, sortId, sortName, sortDh;
-    QList<std::pair<QString, QString>> cardFields; // field, caption
+    QString addressField; // the company address
     QList<std::pair<QString, QString>> columns;
     QString addRight; // main-window action whose right governs add and delete
 };
@@ -41,14 +59,7 @@ const PartnerConfig &Config(PartnerKind kind)
         "TBaseData_CustomerCard_DocuFrm", "客户卡片", "TBaseData_CustomerCard_ListRepFrm", "客户卡片", "Customer",
         "fstrCustomerID", "fstrCustomerName", "fstrCustomerParentID", {}, "customersort", "customersortid",
         "customersortname", "customersortdh",
-        {{"fstrCustomerID", "客户代码"}, {"fstr7", "客户状态"}, {"fstrCustomerName", "客户名称"},
-         {"fstrenglish", "客户简称"}, {"fstrBbtype", "货币种类"}, {"fstrCustomerContactName", "联系人"},
-         {"fstOfficePhotoNumber", "电话1"}, {"fstOfficePhoneNumber2", "电话2"}, {"fstShoujiNumber", "手机"},
-         {"fstrCustomerEmail", "Email"}, {"fstrFxNumber", "传真号码"}, {"fstrFaMan", "公司法人"},
-         {"fstrCustomerAddressName", "公司地址"}, {"fstrwww", "网址"}, {"Fstrobligate2", "销售员"},
-         {"fstrProperty1", "客户属性"}, {"fstr10", "交货方式"}, {"fstrPaymentCondition", "付款条件"},
-         {"fstrCWTaxGroup", "税收组"}, {"fstrkaipiao", "开票到"}, {"Fstr1", "客户类型"},
-         {"fstrCustomerPostalCode", "备注"}},
+        "fstrCustomerAddressName",
         {{"fstrCustomerID", "客户代码"}, {"fstrCustomerName", "客户名称"}, {"fstrCustomerContactName", "联系人"},
          {"fstOfficePhotoNumber", "电话"}, {"fstShoujiNumber", "手机号码"}, {"fstrCustomerAddressName", "地址"},
          {"Fstr1", "客户类型"}, {"fstrProperty1", "客户属性"}, {"fstrobligate2", "销售人员"},
@@ -59,12 +70,7 @@ const PartnerConfig &Config(PartnerKind kind)
         "TBaseData_SupplierCard_DocuFrm", "供应商卡片", "TBaseData_SupplierInformation_ListFrm", "供应商信息", "Supply",
         "fstrSupplyID", "fstrSupplyName", "fstrSupplyParentID", "fstrSupplyParentName", "supplysort", "supplysortid",
         "supplysortname", "supplysortdh",
-        {{"fstrSupplyID", "供应商代码"}, {"fstrSupplyName", "供应商名称"}, {"fstr6", "简称"}, {"fstrhb", "货币"},
-         {"fstrSupplyContactName", "联系人"}, {"fstrlxrtel1", "电话"}, {"fstrRepresentative", "手机"},
-         {"fstrFaxNumber", "传真"}, {"fstrSupplyEmail", "Email"}, {"fstrlegalPerson", "法人"},
-         {"fstrSupplyAddressName", "地址"}, {"fstrwww", "网址"}, {"fstrCgName", "采购员"},
-         {"fstrPaymentCondition", "付款条款"}, {"fstrPayDate", "付款方式"}, {"fstrCWTaxGroup", "税收代码"},
-         {"fstrSupplyMemo", "备注"}},
+        "fstrSupplyAddressName",
         {{"fstrSupplyID", "供应商代码"}, {"fstrSupplyName", "供应商名称"}, {"fstrSupplyContactName", "联系人"},
          {"fstrlxrtel1", "电话"}, {"fstrRepresentative", "手机"}, {"fstrCgName", "采购人员"},
          {"fstrSupplyParentName", "供应商组"}, {"fstrPaymentCondition", "付款条件"}},
@@ -88,6 +94,202 @@ using partners::PartnerKind;
 
 // ---- card ----
 
+namespace {
+
+enum FieldKind { Line, Memo, Check };
+enum Editions { Both = 3, FullOnly = 1 };
+
+struct CardField
+{
+    const char *field;
+    const char *caption;
+    int page;
+    FieldKind kind;
+    int editions;
+    bool pickOnly; // filled by its drop-down only: typing is refused except Backspace
+};
+
+// The boxes of the two cards, page by page.
+const QList<CardField> &cardFields(PartnerKind kind)
+{
+    using P = TPartnerCardFrm;
+    static const QList<CardField> customer{
+        {"fstrCustomerID", "客户代码", P::OverviewPage, Line, Both, false},
+        {"fstr7", "客户状态", P::OverviewPage, Line, Both, true},
+        {"fstrCustomerName", "客户名称", P::OverviewPage, Line, Both, false},
+        {"fstrenglish", "客户简称", P::OverviewPage, Line, Both, false},
+        {"fstrBbtype", "货币种类", P::OverviewPage, Line, Both, true},
+        {"Fstrobligate2", "销售员", P::OverviewPage, Line, Both, true},
+        {"fstrCustomerContactName", "联系人", P::OverviewPage, Line, Both, false},
+        {"fstOfficePhotoNumber", "电话1", P::OverviewPage, Line, Both, false},
+        {"fstOfficePhoneNumber2", "电话2", P::OverviewPage, Line, Both, false},
+        {"fstShoujiNumber", "手机", P::OverviewPage, Line, Both, false},
+        {"fstrCustomerEmail", "Email", P::OverviewPage, Line, Both, false},
+        {"fstrFxNumber", "传真号码", P::OverviewPage, Line, Both, false},
+        {"fstrFaMan", "公司法人", P::OverviewPage, Line, Both, false},
+        {"fstrZcMoney", "注册资金", P::OverviewPage, Line, Both, false},
+        {"fstrCustomerAddressName", "公司地址", P::OverviewPage, Line, Both, false},
+        {"fstrwww", "网址", P::OverviewPage, Line, Both, false},
+        {"fstrProperty1", "客户属性", P::OverviewPage, Line, Both, false},
+        {"fstr10", "交货方式", P::OverviewPage, Line, Both, false},
+        {"Fstr1", "客户类型", P::OverviewPage, Line, FullOnly, true},
+        {"fstrCustomerPostalCode", "备注", P::OverviewPage, Memo, Both, false},
+        {"fbitProperty1", "特种客户,需要审核", P::OverviewPage, Check, FullOnly, false},
+        {"FbitDongJie", "限制用户随意增加此客户的产品", P::OverviewPage, Check, Both, false},
+        {"fstrPaymentCondition", "付款条件", P::FinancePage, Line, Both, true},
+        {"fstrCWTaxGroup", "税收组", P::FinancePage, Line, FullOnly, true},
+        {"fdbl5", "税率", P::FinancePage, Line, FullOnly, true},
+        {"fdblwarningMoney", "信用额度", P::FinancePage, Line, Both, false},
+        {"fstrkaipiao", "开票到", P::FinancePage, Memo, FullOnly, false},
+    };
+    static const QList<CardField> supplier{
+        {"fstrSupplyID", "供应商代码", P::OverviewPage, Line, Both, false},
+        {"fstrSupplyName", "供应商名称", P::OverviewPage, Line, Both, false},
+        {"fstr6", "简称", P::OverviewPage, Line, Both, false},
+        {"fstrhb", "货币种类", P::OverviewPage, Line, Both, true},
+        {"fstrCgName", "采购员", P::OverviewPage, Line, Both, true},
+        {"fstrSupplyContactName", "联系人", P::OverviewPage, Line, Both, false},
+        {"fstrlxrtel1", "电话1", P::OverviewPage, Line, Both, false},
+        {"fstrLxrTel", "电话2", P::OverviewPage, Line, Both, false},
+        {"fstrRepresentative", "手机", P::OverviewPage, Line, Both, false},
+        {"fstrFaxNumber", "传真", P::OverviewPage, Line, Both, false},
+        {"fstrSupplyEmail", "Email", P::OverviewPage, Line, Both, false},
+        {"fstrlegalPerson", "公司法人", P::OverviewPage, Line, Both, false},
+        {"fstrzcmoney", "注册资金", P::OverviewPage, Line, Both, false},
+        {"fstrSupplyAddressName", "公司地址", P::OverviewPage, Line, Both, false},
+        {"fstrwww", "网址", P::OverviewPage, Line, Both, false},
+        {"fstrSupplyMemo", "主供产品", P::OverviewPage, Memo, Both, false},
+        {"fstrPaymentCondition", "付款条件", P::FinancePage, Line, Both, true},
+        {"fstrCWTaxGroup", "税收组", P::FinancePage, Line, Both, true},
+        {"fstrCWsl", "税率", P::FinancePage, Line, Both, true},
+    };
+    return kind == PartnerKind::Customer ? customer : supplier;
+}
+
+// The code-table editor a drop-down's new-entry row opens in the simple edition.
+struct InfoTable
+{
+    QString table, title, nameCaption, nameField, secondCaption, secondField, idField;
+    int inUseKind = 0;
+};
+
+// A box's drop-down: a grid over sql (":code" is the partner's code) whose columns go to writes
+// (an empty name skips a column), or with list a fixed list box.
+struct DropDown
+{
+    QString box;
+    QString sql, simpleSql;  // simpleSql empty: the same statement
+    QStringList writes = {};
+    QStringList simpleWrites = {}; // empty: the same as writes
+    bool newRowFull = false;
+    InfoTable simpleEditor = {};  // table empty: no new-entry row in the simple edition
+    bool payCondition = false; // the new-entry row opens the payment-condition dialog
+    bool list = false;
+    bool roundRate = false;   // the customer's tax rate: two decimals
+    int width = 200;
+};
+
+const InfoTable kCurrencyTable{"Bbtype", "币别设置", "名称", "fstrBbName", "汇率", "fdblHl", "fstrBbCode"};
+const QString kPaySql = QStringLiteral("select PCName, PCDate, Pcfashion, fdbl1 from PaymentCondition "
+                                       "where fstr1 = '付款' order by PCDate");
+
+const QList<DropDown> &dropDowns(PartnerKind kind)
+{
+    static const QList<DropDown> customer{
+        {"fstrBbtype", "select fstrBbName, fstrBbDh from Bbtype order by fstrBbCode", {}, {"fstrBbtype"}, {}, false,
+         kCurrencyTable},
+        {"fstrCustomerContactName",
+         "select FstrLMName, fstrTelOne, fstrTelTwo, fstrMobile, fstrEmail, fstrFax from LinkManInfo "
+         "where FstrLMName <> '' and trim(fstrCustomerID) = :code order by fintOrder",
+         {},
+         {"fstrCustomerContactName", "fstOfficePhotoNumber", "fstOfficePhoneNumber2", "fstShoujiNumber",
+          "fstrCustomerEmail", "fstrFxNumber"}},
+        {"fstrFaMan",
+         "select FstrLMName, fintOrder from LinkManInfo where FstrLMName <> '' and trim(fstrCustomerID) = :code "
+         "order by fintOrder",
+         {},
+         {"fstrFaMan"}},
+        {"Fstrobligate2", "select fstrManName, fstrManCode from Sale_SaleMan order by fstrManCode", {},
+         {"Fstrobligate2", "Fstrobligate1"}, {}, false,
+         {"Sale_SaleMan", "销售人员", "名称", "fstrManName", "", "", "fstrManCode", 4}},
+        {"fstrProperty1", "select fstrKhSxName from Base_CusSx order by FstrKhSxid", {}, {"fstrProperty1"}, {}, false,
+         {"Base_CusSx", "客户属性", "名称", "fstrKhSxName", "", "", "FstrKhSxid"}},
+        {"fstr10", "select distinct fstr10 from Customer where coalesce(fstr10, '') <> '' order by fstr10",
+         "select fstrDeliverName from DeliverGood order by fstrDeliverId", {"fstr10"}, {}, false,
+         {"DeliverGood", "交货方式", "名称", "fstrDeliverName", "", "", "fstrDeliverId"}},
+        {"fstrPaymentCondition", kPaySql, {}, {"fstrPaymentCondition", "fintDate", "Fstrfymc", "fdbl4"},
+         {"fstrPaymentCondition", "fintDate", "", "fdbl4"}, true, {}, true},
+        {"fstrCWTaxGroup",
+         "select fstr1, fstrRevenueName, fdblRevenueRate, fstrRevenueID from RevenueCode "
+         "where trim(fstrRevenueType) = '销项税' order by fstrRevenueID",
+         {},
+         {"fstrCWTaxGroup", "", "fdbl5"},
+         {},
+         false,
+         {},
+         false,
+         false,
+         true},
+        {"fstr7", "客户,潜在客户", {}, {"fstr7"}, {}, false, {}, false, true},
+        {"Fstr1", {}, {}, {"Fstr1"}, {}, false, {}, false, true},
+    };
+    static const QList<DropDown> supplier{
+        {"fstrhb", "select fstrBbName, fstrBbDh from Bbtype order by fstrBbCode", {}, {"fstrhb"}, {}, false,
+         kCurrencyTable},
+        {"fstrCgName", "select fstrClerkName, fstrClerkID from clerkinfo order by fstrClerkID", {},
+         {"fstrCgName", "fstrCgid"}, {}, false,
+         {"ClerkInfo", "采购人员", "名称", "fstrClerkName", "部门", "fstrDepart", "fstrClerkID"}},
+        {"fstrSupplyContactName",
+         "select FstrLMName, fstrTelOne, fstrFax, fstrMobile, fstrTelTwo, fstrEmail from SupplyLMInfo "
+         "where FstrLMName <> '' and trim(fstrSupplyID) = :code order by fintOrder",
+         {},
+         {"fstrSupplyContactName", "fstrlxrtel1", "fstrFaxNumber", "fstrRepresentative", "fstrLxrTel",
+          "fstrSupplyEmail"}},
+        {"fstrPaymentCondition", kPaySql, {}, {"fstrPaymentCondition", "fdbl4", "fstrPayDate", "fdbl5"}, {}, true, {},
+         true},
+        {"fstrCWTaxGroup",
+         "select fstr1, fstrRevenueName, fdblRevenueRate, fstrRevenueID from RevenueCode "
+         "where fstrRevenueType = '进项税' order by fstrRevenueID",
+         {},
+         {"fstrCWTaxGroup", "", "fstrCWsl"},
+         {},
+         false,
+         {},
+         false,
+         false,
+         false,
+         120},
+    };
+    return kind == PartnerKind::Customer ? customer : supplier;
+}
+
+// The tag of the supplier name's type-ahead list (not one of the boxes' drop-downs).
+constexpr int kSupplierNameDrop = 100;
+
+int dropIndex(PartnerKind kind, const QString &box)
+{
+    const auto &list = dropDowns(kind);
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].box.compare(box, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// The child grids' columns: field and caption.
+const QList<std::pair<const char *, const char *>> kContactColumns{
+    {"FstrLMName", "名称"},  {"fstr1", "部门"},    {"fstr2", "职位"},      {"fstrTelOne", "电话1"},
+    {"fstrTelTwo", "电话2"}, {"fstrMobile", "手机"}, {"fstrFax", "传真"},     {"fstrEmail", "Email"},
+    {"fstrMSN", "MSN/QQ"},   {"fstrAddress", "地址"}};
+const QList<std::pair<const char *, const char *>> kAddressColumns{{"FstrAddressName", "名称"},
+                                                                   {"fstrStreet", "详细地址"}};
+
+bool editionHas(int editions)
+{
+    return IsSimpleEdition() ? (editions & 2) != 0 : (editions & 1) != 0;
+}
+
+} // namespace
+
 TPartnerCardFrm::TPartnerCardFrm(PartnerKind kind, QWidget *parent)
     : TVazozodarir_BaseDataEdtFrm(parent), m_kind(kind)
 {
@@ -95,41 +297,226 @@ TPartnerCardFrm::TPartnerCardFrm(PartnerKind kind, QWidget *parent)
     setObjectName(c.cardName);
     setWindowTitle(c.cardCaption);
     db::Query *ds = partners::PartnerDataSet(kind);
-    auto *outer = qobject_cast<QVBoxLayout *>(layout());
-    auto *grid = new QGridLayout;
-    CategoryCmb = new QComboBox(this);
-    CategoryCmb->setObjectName(QStringLiteral("CategoryCmb"));
-    grid->addWidget(new QLabel(kind == PartnerKind::Customer ? QStringLiteral("客户分类") : QStringLiteral("供应商分类"), this),
-                    0, 0);
-    grid->addWidget(CategoryCmb, 0, 1);
-    int i = 1;
-    for (const auto &[field, caption] : c.cardFields) {
-        auto *e = new widgets::DbEdit(this);
-        e->setObjectName(field + QStringLiteral("Edt"));
-        e->setDataField(field);
-        e->setDataSet(ds);
-        m_edits << e;
-        const int row = i / 2, col = (i % 2) * 2;
-        grid->addWidget(new QLabel(caption, this), row, col);
-        grid->addWidget(e, row, col + 1);
-        ++i;
-    }
-    if (outer)
-        outer->insertLayout(0, grid);
-    else
-        setLayout(grid);
-    connect(CategoryCmb, &QComboBox::activated, this,
-            [this](int index) { chooseCategory(CategoryCmb->itemData(index).toString()); });
     EdtDbs->setDataSet(ds);
+    buildPages();
     KeyEdit = edit(c.codeField);
-    resize(640, 460);
+    resize(720, 500);
     FormCreate();
     // Saving and deleting run in one transaction with the rows that go with the partner.
     disconnect(DataSetPost1, &QAction::triggered, this, nullptr);
     disconnect(DataSetDelete1, &QAction::triggered, this, nullptr);
+    disconnect(DataSetInsert1, &QAction::triggered, this, nullptr);
     connect(DataSetPost1, &QAction::triggered, this, [this] { save(); });
     connect(DataSetDelete1, &QAction::triggered, this, [this] { remove(); });
     connect(CheckAct, &QAction::triggered, this, [this] { audit(); });
+    connect(DataSetInsert1, &QAction::triggered, this, [this] {
+        db::DataSet *d = dataSet();
+        if (!d || !d->isActive())
+            return;
+        if (!d->isEditing())
+            d->append();
+        if (auto *e = edit(Config(m_kind).codeField))
+            e->setEnabled(true);
+        if (QWidget *cur = fieldWidget(m_kind == PartnerKind::Customer ? QStringLiteral("fstrBbtype")
+                                                                        : QStringLiteral("fstrhb")))
+            cur->setEnabled(true);
+        CategoryCmb->setEnabled(true);
+        CategoryCmb->setCurrentIndex(CategoryCmb->findData(d->value(Config(m_kind).parentField).toString().trimmed()));
+        m_childrenRead = false;
+        PageCtl->setCurrentIndex(OverviewPage);
+    });
+}
+
+void TPartnerCardFrm::buildPages()
+{
+    db::DataSet *ds = dataSet();
+    const bool customer = m_kind == PartnerKind::Customer;
+    PageCtl = new QTabWidget(this);
+    PageCtl->setObjectName(QStringLiteral("PageCtl"));
+    QWidget *pages[4];
+    QGridLayout *grids[4] = {};
+    const char *titles[4] = {"概览", "联系人", "地址", "财务"};
+    for (int i = 0; i < 4; ++i) {
+        pages[i] = new QWidget(PageCtl);
+        pages[i]->setObjectName(QStringLiteral("Page%1").arg(i));
+        PageCtl->addTab(pages[i], QString::fromUtf8(titles[i]));
+        if (i == OverviewPage || i == FinancePage) {
+            grids[i] = new QGridLayout(pages[i]);
+            grids[i]->setColumnStretch(1, 1);
+            grids[i]->setColumnStretch(3, 1);
+        }
+    }
+
+    CategoryCmb = new QComboBox(pages[OverviewPage]);
+    CategoryCmb->setObjectName(QStringLiteral("CategoryCmb"));
+    grids[OverviewPage]->addWidget(new QLabel(customer ? QStringLiteral("客户分类") : QStringLiteral("供应商分组")), 0, 0);
+    grids[OverviewPage]->addWidget(CategoryCmb, 0, 1);
+    connect(CategoryCmb, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = CategoryCmb->itemData(index);
+        if (id.toString() == QLatin1String("\x01new")) {
+            openNewEntryEditor(-1);
+            return;
+        }
+        chooseCategory(id.toString());
+    });
+
+    int cells[4] = {1, 0, 0, 0};
+    for (const CardField &f : cardFields(m_kind)) {
+        if (!editionHas(f.editions))
+            continue;
+        const QString field = QLatin1String(f.field);
+        const QString caption = QString::fromUtf8(f.caption);
+        QWidget *page = pages[f.page];
+        QGridLayout *grid = grids[f.page];
+        QWidget *w = nullptr;
+        int &slot = cells[f.page];
+        if (f.kind == Check) {
+            auto *box = new widgets::DbCheckBox(caption, page);
+            box->setDataSet(ds);
+            box->setDataField(field);
+            w = box;
+            slot += slot % 2; // a whole row
+            grid->addWidget(box, slot / 2, 1, 1, 3);
+            slot += 2;
+        } else if (f.kind == Memo) {
+            auto *memo = new widgets::DbMemo(page);
+            memo->setDataSet(ds);
+            memo->setDataField(field);
+            memo->setFixedHeight(48);
+            w = memo;
+            slot += slot % 2;
+            grid->addWidget(new QLabel(caption, page), slot / 2, 0);
+            grid->addWidget(memo, slot / 2, 1, 1, 3);
+            slot += 2;
+        } else {
+            auto *e = new widgets::DbEdit(page);
+            e->setDataSet(ds);
+            e->setDataField(field);
+            m_edits << e;
+            w = e;
+            grid->addWidget(new QLabel(caption, page), slot / 2, (slot % 2) * 2);
+            grid->addWidget(e, slot / 2, (slot % 2) * 2 + 1);
+            ++slot;
+            // The simple edition types the legal person; the full edition also offers the contacts.
+            const bool plainText = IsSimpleEdition() && field == QLatin1String("fstrFaMan");
+            const int drop = plainText ? -1 : dropIndex(m_kind, field);
+            if (drop >= 0) {
+                e->addEditButton(widgets::EditButton{});
+                connect(e, &widgets::DbEditBase::editButtonClicked, this, [this, field] { showDropDown(field); });
+            }
+            if (f.pickOnly)
+                e->installEventFilter(this);
+        }
+        w->setObjectName(field + QStringLiteral("Edt"));
+        m_fields.insert(field.toLower(), w);
+    }
+    for (QGridLayout *g : {grids[OverviewPage], grids[FinancePage]})
+        g->setRowStretch(g->rowCount(), 1);
+
+    // The full edition offers the supplier names already in use while a name is typed, and
+    // saves a new supplier whose name is given and whose code is still missing on leaving the box.
+    if (m_kind == PartnerKind::Supplier && !IsSimpleEdition()) {
+        if (auto *name = edit(QStringLiteral("fstrSupplyName"))) {
+            connect(name, &QLineEdit::textEdited, this, [this] { supplierNameTyped(); });
+            connect(name, &QLineEdit::editingFinished, this, [this] {
+                db::DataSet *d = dataSet();
+                if (d && d->state() == db::DataSet::State::Insert && !sListGrd->isVisible()
+                    && !d->value(QStringLiteral("fstrSupplyName")).toString().trimmed().isEmpty()
+                    && d->value(QStringLiteral("fstrSupplyID")).toString().trimmed().isEmpty())
+                    save();
+            });
+        }
+    }
+
+    // Contacts and addresses: cached in memory, written by the card's save.
+    auto childPage = [this, ds](QWidget *page, db::Query *&qry, widgets::DataGrid *&grid, QPushButton *&mainBtn,
+                                QAction *&addAct, QAction *&delAct, bool contacts) {
+        const QString table = contacts ? partners::ContactTable(m_kind) : partners::AddressTable(m_kind);
+        qry = new db::Query(CommonConnection(), QString(), this);
+        qry->setObjectName(contacts ? QStringLiteral("ContactQry") : QStringLiteral("AddressQry"));
+        qry->setUpdateTable(table);
+        qry->setKeyFields({QStringLiteral("fintID")});
+        qry->setCachedUpdates(true);
+        auto *lay = new QVBoxLayout(page);
+        grid = new widgets::DataGrid(page);
+        grid->setObjectName(contacts ? QStringLiteral("ContactGrd") : QStringLiteral("AddressGrd"));
+        for (const auto &[field, caption] : contacts ? kContactColumns : kAddressColumns)
+            grid->addColumn(QLatin1String(field), QString::fromUtf8(caption),
+                            QLatin1String(field) == QLatin1String("fstrStreet") ? 360 : 90);
+        grid->setAllowAppend(false);
+        grid->setDataSet(qry);
+        const QString mainField = contacts ? (m_kind == PartnerKind::Customer ? QStringLiteral("fstrCustomerContactName")
+                                                                               : QStringLiteral("fstrSupplyContactName"))
+                                           : Config(m_kind).addressField;
+        const QString rowField = contacts ? QStringLiteral("FstrLMName") : QStringLiteral("fstrStreet");
+        // The partner's main contact (company address) is drawn bold.
+        grid->setCellDrawHook([this, ds, mainField, rowField, qry](widgets::DataGrid::CellPaint &cell) {
+            const int fi = qry->fieldIndex(rowField);
+            const QString main = ds && ds->isActive() ? ds->value(mainField).toString().trimmed() : QString();
+            if (fi >= 0 && !main.isEmpty() && qry->valueAt(cell.row, fi).toString().trimmed() == main)
+                cell.font.setBold(true);
+            cell.drawDefault();
+        });
+        grid->setSelectedCellColor(QColor(0xBE, 0xCD, 0xCD));
+        lay->addWidget(grid, 1);
+        auto *row = new QHBoxLayout;
+        mainBtn = new QPushButton(contacts ? QStringLiteral("设为主联系人") : QStringLiteral("设为公司地址"), page);
+        mainBtn->setObjectName(contacts ? QStringLiteral("MainContactBtn") : QStringLiteral("MainAddressBtn"));
+        mainBtn->setAutoDefault(false);
+        row->addWidget(mainBtn);
+        row->addStretch();
+        lay->addLayout(row);
+        addAct = new QAction(QStringLiteral("增加"), grid);
+        delAct = new QAction(QStringLiteral("删除"), grid);
+        grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+        grid->addActions({addAct, delAct});
+        connect(addAct, &QAction::triggered, this, [this, qry] { addChildRow(qry); });
+        connect(delAct, &QAction::triggered, this, [this, qry] { deleteChildRow(qry); });
+        // Typing into a contact or an address edits the card: closing asks to save it.
+        connect(qry, &db::DataSet::stateChanged, this, [this, qry] {
+            db::DataSet *d = dataSet();
+            if (!m_filling && qry->isEditing() && d && d->isActive() && !d->isEditing() && !d->isEmpty())
+                d->edit();
+        });
+    };
+    childPage(pages[ContactsPage], ContactQry, ContactGrd, MainContactBtn, ContactAddAct, ContactDelAct, true);
+    childPage(pages[AddressesPage], AddressQry, AddressGrd, MainAddressBtn, AddressAddAct, AddressDelAct, false);
+    connect(MainContactBtn, &QPushButton::clicked, this, [this] { setMainContact(); });
+    connect(MainAddressBtn, &QPushButton::clicked, this, [this] { setMainAddress(); });
+    connect(PageCtl, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == m_page)
+            return;
+        if (!openPage(page)) {
+            const QSignalBlocker block(PageCtl);
+            PageCtl->setCurrentIndex(m_page);
+            return;
+        }
+        m_page = page;
+    });
+
+    // The shared drop-downs float over the pages.
+    sListGrd = new widgets::DataGrid(this);
+    sListGrd->setObjectName(QStringLiteral("sListGrd"));
+    PrepareDropDownGrid(sListGrd);
+    sListGrd->hide();
+    sListBox = new QListWidget(this);
+    sListBox->setObjectName(QStringLiteral("sListBox"));
+    sListBox->hide();
+    connect(sListGrd, &widgets::DataGrid::cellPressed, this, [this] {
+        QTimer::singleShot(0, this, [this] { acceptDropDown(); });
+    });
+    connect(sListGrd, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            acceptDropDown();
+        else if (e->key() == Qt::Key_Escape)
+            hideDropDowns();
+    });
+    connect(sListBox, &QListWidget::itemClicked, this, [this] { acceptDropDown(); });
+
+    auto *outer = qobject_cast<QVBoxLayout *>(layout());
+    if (!outer)
+        outer = new QVBoxLayout(this);
+    outer->insertWidget(0, PageCtl, 1);
 }
 
 widgets::DbEdit *TPartnerCardFrm::edit(const QString &field) const
@@ -140,6 +527,19 @@ widgets::DbEdit *TPartnerCardFrm::edit(const QString &field) const
     return nullptr;
 }
 
+QWidget *TPartnerCardFrm::fieldWidget(const QString &field) const
+{
+    return m_fields.value(field.toLower());
+}
+
+QString TPartnerCardFrm::code() const
+{
+    const db::DataSet *ds = dataSet();
+    return ds && ds->isActive() && (!ds->isEmpty() || ds->isEditing())
+               ? ds->value(Config(m_kind).codeField).toString().trimmed()
+               : QString();
+}
+
 void TPartnerCardFrm::reloadCategories()
 {
     const auto &c = Config(m_kind);
@@ -148,20 +548,71 @@ void TPartnerCardFrm::reloadCategories()
         return;
     auto r = CON().exec(QStringLiteral("select %1, %2, %3 from %4 order by %1").arg(c.sortId, c.sortName, c.sortDh, c.sortTable));
     while (r.next())
-        CategoryCmb->addItem(r.value(2).toString() + u'|' + r.value(1).toString(), r.value(0).toString());
+        CategoryCmb->addItem(IsSimpleEdition() ? r.value(1).toString() : r.value(2).toString() + u'|' + r.value(1).toString(),
+                             r.value(0).toString());
+    // The simple edition keeps its categories from the card.
+    if (IsSimpleEdition())
+        CategoryCmb->addItem(NewRowMarker, QStringLiteral("\x01new"));
+    if (auto *ds = dataSet(); ds && ds->isActive())
+        CategoryCmb->setCurrentIndex(CategoryCmb->findData(ds->value(c.parentField).toString().trimmed()));
 }
 
 void TPartnerCardFrm::onFormShow()
 {
-    reloadCategories();
     const auto &c = Config(m_kind);
-    if (auto *ds = dataSet(); ds && ds->isActive())
-        CategoryCmb->setCurrentIndex(CategoryCmb->findData(ds->value(c.parentField).toString().trimmed()));
-    const bool mayChange = mayAddAndDelete(c.addRight);
+    hideDropDowns();
+    {
+        const QSignalBlocker block(PageCtl);
+        PageCtl->setCurrentIndex(OverviewPage);
+    }
+    m_page = OverviewPage;
+    m_childrenRead = false;
+    ContactQry->close();
+    AddressQry->close();
+    reloadCategories();
+    const bool mayChange = m_kind == PartnerKind::Supplier || mayAddAndDelete(c.addRight);
     AddBtn->setEnabled(mayChange);
     DelBtn->setEnabled(mayChange);
-    // Customers are audited only while new customers wait for review.
-    Checkbtn->setVisible(m_kind == PartnerKind::Customer && OptionOn(QStringLiteral("YbszCbm26")));
+    if (m_kind == PartnerKind::Customer) {
+        // Customers are audited only while new customers wait for review; then only the
+        // auditor changes their status.
+        const bool review = OptionOn(QStringLiteral("YbszCbm26"));
+        Checkbtn->setVisible(review);
+        if (QWidget *status = fieldWidget(QStringLiteral("fstr7")))
+            status->setEnabled(!review || mayAddAndDelete(QStringLiteral("Customer_1Act")));
+    } else {
+        Checkbtn->setVisible(false);
+    }
+    applyInUseLock();
+}
+
+void TPartnerCardFrm::applyInUseLock()
+{
+    const QString id = code();
+    bool used = false;
+    QString why;
+    if (!id.isEmpty() && CommonConnection()) {
+        try {
+            UsageMessage.clear();
+            used = IsRecordInUse(id, m_kind == PartnerKind::Customer ? 1 : 2);
+            why = UsageMessage;
+        } catch (const db::DbError &e) {
+            // Ledgers that this database does not have yet hold no use of the partner.
+            if (!e.message().startsWith(QLatin1String("[MISSING_VIEW]")))
+                ReportApplicationException(std::current_exception());
+        }
+    }
+    const QString lockTip = used ? why : QString();
+    QList<QWidget *> locked{edit(Config(m_kind).codeField),
+                            fieldWidget(m_kind == PartnerKind::Customer ? QStringLiteral("fstrBbtype") : QStringLiteral("fstrhb"))};
+    if (m_kind == PartnerKind::Supplier)
+        locked << CategoryCmb;
+    for (QWidget *w : locked) {
+        if (!w)
+            continue;
+        w->setEnabled(!used);
+        w->setToolTip(lockTip);
+    }
 }
 
 void TPartnerCardFrm::audit()
@@ -173,7 +624,7 @@ void TPartnerCardFrm::audit()
         if (!ds->isEditing())
             ds->edit();
         ds->setValue(QStringLiteral("fstr7"), QStringLiteral("客户"));
-        if (partners::PostPartner(*ds))
+        if (save())
             ShowMsg(QStringLiteral("客户审核成功"));
     } catch (...) {
         ReportApplicationException(std::current_exception());
@@ -201,20 +652,368 @@ void TPartnerCardFrm::chooseCategory(const QString &categoryId)
     } catch (const partners::CodeRangeFull &full) {
         ShowMsg(full.message);
     }
+    if (QWidget *name = edit(c.nameField))
+        name->setFocus();
 }
 
-void TPartnerCardFrm::save()
+bool TPartnerCardFrm::openPage(int page)
+{
+    hideDropDowns();
+    // Leaving a page keeps what was typed into its rows.
+    try {
+        for (db::Query *q : {ContactQry, AddressQry})
+            if (q->isActive())
+                q->checkBrowseMode();
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+        return false;
+    }
+    if (page == FinancePage)
+        return m_kind == PartnerKind::Supplier || mayAddAndDelete(QStringLiteral("Customer_4Act"));
+    if (page != ContactsPage && page != AddressesPage)
+        return true;
+    if (code().isEmpty()) {
+        ShowMsg(m_kind == PartnerKind::Customer ? QStringLiteral("请先输入客户") : GetRequiredMsg(QStringLiteral("供应商")));
+        return false;
+    }
+    try {
+        loadChildren();
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+        return false;
+    }
+    return true;
+}
+
+void TPartnerCardFrm::loadChildren()
+{
+    const QString id = code();
+    // Rows typed and not saved yet stay while the card shows the same partner.
+    if (m_childrenRead && ContactQry->isActive() && AddressQry->isActive()
+        && (id == m_childrenOf || ContactQry->updatesPending() || AddressQry->updatesPending()))
+        return;
+    const QString owner = partners::ChildOwnerField(m_kind);
+    const QVariantMap p{{QStringLiteral("id"), id}};
+    m_filling = true;
+    struct Done
+    {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_filling};
+    for (db::Query *q : {ContactQry, AddressQry}) {
+        if (q->isActive())
+            q->cancelUpdates();
+        q->setConnection(CommonConnection());
+        OpenSQL(*q,
+                QStringLiteral("select * from %1 where %2 = :id order by fintOrder")
+                    .arg(q->updateTable(), owner),
+                p);
+        fillToSix(q);
+        q->first();
+    }
+    m_childrenOf = id;
+    m_childrenRead = true;
+}
+
+void TPartnerCardFrm::fillToSix(db::Query *q)
+{
+    while (q->recordCount() < 6)
+        addChildRow(q);
+}
+
+void TPartnerCardFrm::addChildRow(db::Query *q)
+{
+    if (!q->isActive())
+        return;
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    q->checkBrowseMode();
+    const int before = q->recordCount();
+    q->append();
+    q->setValue(QStringLiteral("fintOrder"), before + 1);
+    q->setValue(partners::ChildOwnerField(m_kind), code());
+    q->post();
+    m_filling = wasFilling;
+}
+
+void TPartnerCardFrm::deleteChildRow(db::Query *q)
+{
+    if (!q->isActive() || q->isEmpty())
+        return;
+    q->deleteRecord();
+    db::DataSet *d = dataSet();
+    if (d && d->isActive() && !d->isEditing() && !d->isEmpty())
+        d->edit();
+}
+
+void TPartnerCardFrm::setMainContact()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || !ContactQry->isActive() || ContactQry->isEmpty())
+        return;
+    ContactQry->checkBrowseMode();
+    if (!ds->isEditing())
+        ds->edit();
+    const QStringList from{"FstrLMName", "fstrTelOne", "fstrTelTwo", "fstrMobile", "fstrEmail", "fstrFax"};
+    const QStringList to = m_kind == PartnerKind::Customer
+                               ? QStringList{"fstrCustomerContactName", "fstOfficePhotoNumber", "fstOfficePhoneNumber2",
+                                             "fstShoujiNumber", "fstrCustomerEmail", "fstrFxNumber"}
+                               : QStringList{"fstrSupplyContactName", "fstrlxrtel1", "fstrLxrTel", "fstrRepresentative",
+                                             "fstrSupplyEmail", "fstrFaxNumber"};
+    for (int i = 0; i < from.size(); ++i)
+        ds->setValue(to[i], ContactQry->value(from[i]));
+    ContactGrd->view()->viewport()->update();
+}
+
+void TPartnerCardFrm::setMainAddress()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || !AddressQry->isActive() || AddressQry->isEmpty())
+        return;
+    AddressQry->checkBrowseMode();
+    if (!ds->isEditing())
+        ds->edit();
+    ds->setValue(Config(m_kind).addressField, AddressQry->value(QStringLiteral("fstrStreet")));
+    AddressGrd->view()->viewport()->update();
+}
+
+void TPartnerCardFrm::showDropDown(const QString &field)
+{
+    const int drop = dropIndex(m_kind, field);
+    QWidget *box = fieldWidget(field);
+    db::DataSet *ds = dataSet();
+    if (drop < 0 || !box || !ds || !ds->isActive() || !CommonConnection())
+        return;
+    hideDropDowns();
+    const DropDown &d = dropDowns(m_kind)[drop];
+    const QPoint at = box->mapTo(this, QPoint(0, 0));
+    const int width = std::max(box->width(), d.width);
+    const QString current = ds->value(field).toString();
+    try {
+        if (d.list) {
+            QString items = d.sql;
+            if (items.isEmpty()) { // the customer class: three fixed classes and the VIP sorts
+                items = QStringLiteral("普通直接客户,普通间接客户,VIP间接客户,");
+                auto r = CON().exec(QStringLiteral("select fstrVip from vipsort order by fintID"));
+                while (r.next())
+                    items += r.value(0).toString() + u',';
+            }
+            ShowDropDownList(drop, sListBox, items, current, at, width);
+            return;
+        }
+        const bool simple = IsSimpleEdition();
+        bool newRow = simple ? !d.simpleEditor.table.isEmpty() : d.newRowFull;
+        if (d.payCondition)
+            newRow = IsWindowRegistered(QStringLiteral("TBaseData_PayConditionFrm"));
+        const QString sql = simple && !d.simpleSql.isEmpty() ? d.simpleSql : d.sql;
+        QVariantMap params;
+        if (sql.contains(QLatin1String(":code")))
+            params.insert(QStringLiteral("code"), code());
+        sListGrd->clearColumns();
+        sListGrd->setDataSet(nullptr);
+        ShowDropDownGrid(drop, sListGrd, sql, current, at, width, newRow, params);
+        if (d.payCondition && sListGrd->columnCount() > 0)
+            sListGrd->column(0)->setWidth(width);
+        if (!simple || sListGrd->isVisible())
+            sListGrd->setFocus();
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+void TPartnerCardFrm::supplierNameTyped()
+{
+    db::DataSet *ds = dataSet();
+    widgets::DbEdit *name = edit(QStringLiteral("fstrSupplyName"));
+    if (!ds || !ds->isActive() || !name || !CommonConnection())
+        return;
+    if (ds->value(QStringLiteral("fstrSupplyParentID")).toString().trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("请选择选择供应商分组"));
+        return;
+    }
+    const QString typed = name->text().trimmed();
+    hideDropDowns();
+    if (typed.isEmpty())
+        return;
+    QString pattern = typed;
+    pattern.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    try {
+        sListGrd->clearColumns();
+        sListGrd->setDataSet(nullptr);
+        ShowDropDownGrid(kSupplierNameDrop, sListGrd,
+                         QStringLiteral("select distinct fstrSupplyName from Supply where fstrSupplyName like :p escape '\\' "
+                                        "order by fstrSupplyName"),
+                         QString(), name->mapTo(this, QPoint(0, 0)), std::max(name->width(), 200), false,
+                         {{QStringLiteral("p"), u'%' + pattern + u'%'}});
+        if (!sListGrd->dataSet() || sListGrd->dataSet()->isEmpty())
+            sListGrd->hide();
+        name->setFocus(); // typing goes on in the box
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+void TPartnerCardFrm::acceptDropDown()
 {
     db::DataSet *ds = dataSet();
     if (!ds || !ds->isActive())
         return;
-    try {
+    const bool fromList = sListBox->isVisible();
+    const int drop = DropDownTag(fromList ? static_cast<QWidget *>(sListBox) : sListGrd);
+    if (!fromList && drop == kSupplierNameDrop && sListGrd->isVisible()) {
+        db::DataSet *rows = sListGrd->dataSet();
+        if (rows && rows->isActive() && !rows->isEmpty()) {
+            if (!ds->isEditing())
+                ds->edit();
+            ds->setValue(QStringLiteral("fstrSupplyName"), rows->field(0)->value());
+        }
+        hideDropDowns();
+        return;
+    }
+    if (drop < 0 || drop >= dropDowns(m_kind).size() || (!fromList && !sListGrd->isVisible()))
+        return;
+    const DropDown &d = dropDowns(m_kind)[drop];
+    if (fromList) {
+        QListWidgetItem *item = sListBox->currentItem();
+        hideDropDowns();
+        if (!item)
+            return;
         if (!ds->isEditing())
             ds->edit();
-        partners::PostPartner(*ds);
-    } catch (...) {
-        ReportApplicationException(std::current_exception());
+        ds->setValue(d.writes.value(0), item->text());
+        return;
     }
+    db::DataSet *rows = sListGrd->dataSet();
+    if (!rows || !rows->isActive() || rows->isEmpty()) {
+        hideDropDowns();
+        return;
+    }
+    if (rows->fieldCount() > 0 && rows->field(0)->value().toString() == NewRowMarker) {
+        openNewEntryEditor(drop);
+        return;
+    }
+    const QStringList &writes = IsSimpleEdition() && !d.simpleWrites.isEmpty() ? d.simpleWrites : d.writes;
+    if (!ds->isEditing())
+        ds->edit();
+    for (int i = 0; i < writes.size() && i < rows->fieldCount(); ++i) {
+        if (writes[i].isEmpty())
+            continue;
+        QVariant v = rows->field(i)->value();
+        if (d.roundRate && i == 2)
+            v = QString::number(v.toDouble(), 'f', 2).toDouble();
+        ds->setValue(writes[i], v);
+    }
+    hideDropDowns();
+}
+
+void TPartnerCardFrm::openNewEntryEditor(int drop)
+{
+    if (drop < 0) { // the simple edition's categories
+        if (m_kind == PartnerKind::Customer)
+            ShowInfoSetForm(QStringLiteral("customersort"), QStringLiteral("客户分类"), QStringLiteral("名称"),
+                            QStringLiteral("CustomerSortName"), {}, {}, QStringLiteral("customersortid"), 5);
+        else
+            ShowInfoSetForm(QStringLiteral("Supplysort"), QStringLiteral("供应商分类"), QStringLiteral("名称"),
+                            QStringLiteral("SupplySortName"), {}, {}, QStringLiteral("Supplysortid"), 7);
+        reloadCategories();
+        return;
+    }
+    const DropDown &d = dropDowns(m_kind)[drop];
+    if (d.payCondition) {
+        RefreshDropDownGrid(sListGrd, [] { OpenRegisteredWindow(QStringLiteral("TBaseData_PayConditionFrm")); });
+        return;
+    }
+    const InfoTable &t = d.simpleEditor;
+    if (t.table.isEmpty())
+        return;
+    RefreshDropDownGrid(sListGrd, [&t] {
+        ShowInfoSetForm(t.table, t.title, t.nameCaption, t.nameField, t.secondCaption, t.secondField, t.idField,
+                        t.inUseKind);
+    });
+}
+
+void TPartnerCardFrm::hideDropDowns()
+{
+    if (sListGrd)
+        sListGrd->hide();
+    if (sListBox)
+        sListBox->hide();
+}
+
+bool TPartnerCardFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Boxes filled by their drop-downs take no typing; Backspace still clears them.
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() != Qt::Key_Backspace && !k->text().isEmpty() && k->text().at(0).isPrint()
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return true;
+    } else if (event->type() == QEvent::InputMethod) {
+        return true;
+    }
+    return TVazozodarir_BaseDataEdtFrm::eventFilter(watched, event);
+}
+
+void TPartnerCardFrm::mousePressEvent(QMouseEvent *event)
+{
+    hideDropDowns();
+    TVazozodarir_BaseDataEdtFrm::mousePressEvent(event);
+}
+
+bool TPartnerCardFrm::save()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return false;
+    try {
+        if (!ds->isEditing()) {
+            if (ds->isEmpty())
+                return false;
+            ds->edit();
+        }
+        partners::PartnerChildren children;
+        if (m_childrenRead) {
+            children.contacts = ContactQry;
+            children.addresses = AddressQry;
+        }
+        if (!partners::PostPartner(*ds, children))
+            return false;
+        m_childrenOf = code();
+        if (m_childrenRead) {
+            // The page shows six rows again, blank ones at the end.
+            m_filling = true;
+            fillToSix(ContactQry);
+            fillToSix(AddressQry);
+            m_filling = false;
+        }
+        applyInUseLock();
+        return true;
+    } catch (...) {
+        m_filling = false;
+        ReportApplicationException(std::current_exception());
+        return false;
+    }
+}
+
+void TPartnerCardFrm::done(int result)
+{
+    // The card's own save question: the answer yes saves the children with the partner.
+    db::DataSet *ds = dataSet();
+    if (ds && ds->isEditing()) {
+        switch (AskYesNoCancel(QStringLiteral("当前数据正在编辑，保存吗？"))) {
+        case AnswerYes:
+            if (!save())
+                return;
+            break;
+        case AnswerNo:
+            ds->cancel();
+            break;
+        default:
+            return;
+        }
+    }
+    hideDropDowns();
+    TVazozodarir_BaseDataEdtFrm::done(result);
 }
 
 void TPartnerCardFrm::remove()
@@ -235,6 +1034,9 @@ void TPartnerCardFrm::remove()
         ReportApplicationException(std::current_exception());
         return;
     }
+    ContactQry->close();
+    AddressQry->close();
+    m_childrenRead = false;
     CloseAct->trigger();
 }
 
@@ -308,12 +1110,10 @@ TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidge
     EditForm = card;
     FormCreate();
     g_openLists[slot(kind)] = this;
-    // A built filter never widens the customers the user may see.
+    // A built filter never widens the customers the user may see: the rule is part of the
+    // statement the filter runs, so the database does the narrowing.
     disconnect(actSearch, &QAction::triggered, this, nullptr);
-    connect(actSearch, &QAction::triggered, this, [this] {
-        actSearchExecute();
-        restrictToVisibleCustomers();
-    });
+    connect(actSearch, &QAction::triggered, this, [this] { runFilter(); });
     // Refreshing keeps the visibility rule of the customers.
     disconnect(actRefresh, &QAction::triggered, this, nullptr);
     connect(actRefresh, &QAction::triggered, this, [this] {
@@ -365,16 +1165,20 @@ void TPartnerListFrm::filterByName(const QString &text)
     ds->setFiltered(true);
 }
 
-void TPartnerListFrm::restrictToVisibleCustomers()
+ListFilterResult TPartnerListFrm::runFilter()
 {
-    db::DataSet *ds = dataSet();
-    if (m_kind != PartnerKind::Customer || !ds || !ds->isActive() || !CustomerFilterOn || IsSuperUser)
-        return;
-    const QStringList visible = CustomerFilterIds + QStringList{QStringLiteral("0")};
-    const QString field = Config(m_kind).codeField;
-    ds->setFiltered(false);
-    ds->setFilterFunction([visible, field](const db::DataSet &d) { return visible.contains(d.value(field).toString()); });
-    ds->setFiltered(true);
+    if (!dataSet())
+        return {};
+    QVariantMap params;
+    QString condition = FilterCondition.trimmed();
+    if (m_kind == PartnerKind::Customer) {
+        const QString visible = CustomerVisibleCondition(Config(m_kind).codeField, params);
+        if (!visible.isEmpty())
+            condition = condition.isEmpty() ? visible : u'(' + condition + QStringLiteral(") and ") + visible;
+    }
+    const ListFilterResult result = RunListFilter(*DBGridEh1, BaseTable, condition, true, params);
+    ApplyListDateFormats(DBGridEh1);
+    return result;
 }
 
 void TPartnerListFrm::reloadRows()

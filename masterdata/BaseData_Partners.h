@@ -4,15 +4,21 @@
 #include "core/BaseDataEdtFrm.h"
 #include "core/BaseDataListFrm.h"
 #include "masterdata/PostingRules.h"
+#include "core/Syst_Filter_ListRepUnt.h"
+#include <QMap>
 #include <QPointer>
 
 class QComboBox;
 class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
 namespace db {
 class Query;
 }
 namespace widgets {
 class CategoryTree;
+class DataGrid;
 class DbEdit;
 } // namespace widgets
 
@@ -27,23 +33,70 @@ class TPartnerCardFrm : public TVazozodarir_BaseDataEdtFrm
 public:
     TPartnerCardFrm(partners::PartnerKind kind, QWidget *parent = nullptr);
 
+    // The pages "概览", "联系人", "地址", "财务".
+    enum Page { OverviewPage, ContactsPage, AddressesPage, FinancePage };
+    QTabWidget *PageCtl = nullptr;
     QComboBox *CategoryCmb = nullptr;
-    // The edits by field name.
+    // The shared drop-down grid and list box of the boxes filled by choosing.
+    widgets::DataGrid *sListGrd = nullptr;
+    QListWidget *sListBox = nullptr;
+    // The contacts and addresses of the partner on show, edited in memory and saved with it.
+    db::Query *ContactQry = nullptr;
+    db::Query *AddressQry = nullptr;
+    widgets::DataGrid *ContactGrd = nullptr;
+    widgets::DataGrid *AddressGrd = nullptr;
+    QPushButton *MainContactBtn = nullptr;
+    QPushButton *MainAddressBtn = nullptr;
+    QAction *ContactAddAct = nullptr, *ContactDelAct = nullptr, *AddressAddAct = nullptr, *AddressDelAct = nullptr;
+
+    // The edits by field name (line edits; memos and check boxes by widget name).
     widgets::DbEdit *edit(const QString &field) const;
+    QWidget *fieldWidget(const QString &field) const;
     // Chooses a category: the row takes it, and a row without a code its next code.
     void chooseCategory(const QString &categoryId);
     void reloadCategories();
     // Moves a customer waiting for review to "客户".
     void audit();
+    // Opens a page; false (and the page stays) when it may not open now.
+    bool openPage(int page);
+    // Reads the children of the code in the code box and fills each list up to six rows.
+    void loadChildren();
+    // Copies the current contact (address) into the partner's main contact (company address).
+    void setMainContact();
+    void setMainAddress();
+    // Shows the drop-down of a box (its field name); choosing a row writes the partner.
+    void showDropDown(const QString &field);
+    // The supplier name's type-ahead: the names in use that contain the typed text.
+    void supplierNameTyped();
+    // Writes the drop-down's current row into the partner and hides the drop-down.
+    void acceptDropDown();
+    void hideDropDowns();
+    // Whether a code and a currency may still be changed (not while the partner is in use).
+    void applyInUseLock();
+    // Saves the partner with its contacts and addresses; false when refused or failed.
+    bool save();
 
 protected:
     void onFormShow() override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void save();
+    void buildPages();
     void remove();
+    void addChildRow(db::Query *q);
+    void deleteChildRow(db::Query *q);
+    void fillToSix(db::Query *q);
+    void openNewEntryEditor(int drop);
+    QString code() const;
     partners::PartnerKind m_kind;
     QList<widgets::DbEdit *> m_edits;
+    QMap<QString, QWidget *> m_fields;
+    QString m_childrenOf; // the code the children were read for
+    bool m_childrenRead = false;
+    bool m_filling = false;
+    int m_page = 0;
 };
 
 class TBaseData_CustomerCard_DocuFrm : public TPartnerCardFrm
@@ -79,8 +132,9 @@ public:
     void filterByCategory(const QString &code);
     void filterByName(const QString &text);
     void reloadRows();
-    // After the filter command: only the customers the user may see stay in the list.
-    void restrictToVisibleCustomers();
+    // The filter command: the filter dialog's criteria, and for customers the visibility rule,
+    // run as one statement.
+    ListFilterResult runFilter();
 
 protected:
     void onFormShow() override;

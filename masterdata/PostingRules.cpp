@@ -37,6 +37,8 @@ const KindInfo &info(PartnerKind kind)
 }
 
 std::function<void(const QString &)> g_codeDrawnHook;
+// The children of the post running in PostPartner; written by the rules once the code is final.
+const PartnerChildren *g_children = nullptr;
 // Raised by PostPartner for its one retry after a collision: the serial must pass the taken one.
 int g_minSerial = 1;
 
@@ -226,6 +228,85 @@ QString SupplierCheckMessage(db::DataSet &ds)
     return {};
 }
 
+QString ContactTable(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? QStringLiteral("LinkManInfo") : QStringLiteral("SupplyLMInfo");
+}
+
+QString AddressTable(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? QStringLiteral("CustomerAddressInfo") : QStringLiteral("SupplyAddressInfo");
+}
+
+QString ChildOwnerField(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? QStringLiteral("fstrCustomerID") : QStringLiteral("fstrSupplyID");
+}
+
+bool IsBlankChildRow(const db::DataSet &ds)
+{
+    // The owner, the position and the generated key are filled by the card, not typed.
+    static const QStringList ignored{QStringLiteral("fintid"), QStringLiteral("fintorder"),
+                                     QStringLiteral("fstrcustomerid"), QStringLiteral("fstrsupplyid")};
+    for (const QString &name : ds.fieldNames()) {
+        if (ignored.contains(name.toLower()))
+            continue;
+        const QVariant v = ds.value(name);
+        if (v.isNull() || !v.isValid())
+            continue;
+        if (v.typeId() == QMetaType::QString ? !v.toString().trimmed().isEmpty() : v.toDouble() != 0)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+void writeChildRows(db::DataSet &rows, const QString &ownerField, const QString &code)
+{
+    if (!rows.isActive())
+        return;
+    rows.checkBrowseMode();
+    rows.disableControls();
+    struct Enable
+    {
+        db::DataSet &d;
+        ~Enable() { d.enableControls(); }
+    } enable{rows};
+    int order = 0;
+    for (int i = 0; i < rows.recordCount();) {
+        rows.moveTo(i);
+        if (IsBlankChildRow(rows)) {
+            rows.deleteRecord(); // the rows after it move up
+            continue;
+        }
+        ++order;
+        if (rows.value(ownerField).toString() != code || rows.value(QStringLiteral("fintOrder")).toInt() != order) {
+            rows.edit();
+            rows.setValue(ownerField, code);
+            rows.setValue(QStringLiteral("fintOrder"), order);
+            rows.post();
+        }
+        ++i;
+    }
+    rows.applyUpdates();
+}
+} // namespace
+
+void WritePartnerChildren(PartnerKind kind, const QString &code, const QString &oldCode, const PartnerChildren &children)
+{
+    const QString owner = ChildOwnerField(kind);
+    if (!oldCode.isEmpty() && oldCode != code) {
+        auto &con = CON();
+        const QVariantMap p{{QStringLiteral("o"), oldCode}, {QStringLiteral("n"), code}};
+        for (const QString &table : {ContactTable(kind), AddressTable(kind)})
+            con.execute(QStringLiteral("update %1 set %2 = :n where %2 = :o").arg(table, owner), p);
+    }
+    if (children.contacts)
+        writeChildRows(*children.contacts, owner, code);
+    if (children.addresses)
+        writeChildRows(*children.addresses, owner, code);
+}
+
 namespace {
 
 QString nowStamp()
@@ -291,6 +372,25 @@ void renameCustomer(const QString &id, const QString &name)
         con.execute(QStringLiteral("update CustomerPower set fstrCPName = :n where fstrCPID = :c"), p);
 }
 
+// The children of the running PostPartner, written for the row's final code.
+void writeChildren(db::DataSet &d, PartnerKind kind, const QString &oldCode)
+{
+    const QString code = text(d, info(kind).codeField);
+    if (g_children)
+        WritePartnerChildren(kind, code, oldCode, *g_children);
+    else if (!oldCode.isEmpty() && oldCode != code)
+        WritePartnerChildren(kind, code, oldCode, {});
+}
+
+// A customer whose code changed stays visible to the users who saw it.
+void moveVisibility(const QString &oldCode, const QString &code)
+{
+    if (oldCode.isEmpty() || oldCode == code)
+        return;
+    CON().execute(QStringLiteral("update CustomerPower set fstrCPID = :n where fstrCPID = :o"),
+                  {{QStringLiteral("o"), oldCode}, {QStringLiteral("n"), code}});
+}
+
 void deleteChildren(PartnerKind kind, const QString &id)
 {
     auto &con = CON();
@@ -324,13 +424,16 @@ void beforeDelete(db::DataSet &ds, PartnerKind kind)
 void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
 {
     auto rememberedName = std::make_shared<QString>();
-    ds.on(db::DataSet::Event::AfterInsert, [categoryOfNewRow](db::DataSet &d) {
+    auto rememberedCode = std::make_shared<QString>();
+    ds.on(db::DataSet::Event::AfterInsert, [categoryOfNewRow, rememberedCode](db::DataSet &d) {
+        rememberedCode->clear();
         ApplyCustomerDefaults(d, categoryOfNewRow ? categoryOfNewRow().first : QString());
     });
-    ds.on(db::DataSet::Event::BeforeEdit, [rememberedName](db::DataSet &d) {
+    ds.on(db::DataSet::Event::BeforeEdit, [rememberedName, rememberedCode](db::DataSet &d) {
         *rememberedName = trimmed(d, QStringLiteral("fstrCustomerName"));
+        *rememberedCode = text(d, QStringLiteral("fstrCustomerID"));
     });
-    ds.on(db::DataSet::Event::BeforePost, [rememberedName](db::DataSet &d) {
+    ds.on(db::DataSet::Event::BeforePost, [rememberedName, rememberedCode](db::DataSet &d) {
         const QString msg = CustomerCheckMessage(d);
         if (!msg.isEmpty())
             refuse(msg);
@@ -346,21 +449,31 @@ void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
             if (CustomerFilterOn)
                 grantNewCustomer(text(d, QStringLiteral("fstrCustomerID")), text(d, QStringLiteral("fstrCustomerName")),
                                  text(d, QStringLiteral("Fstrobligate2")));
-        } else if (name != *rememberedName) {
-            renameCustomer(text(d, QStringLiteral("fstrCustomerID")), name);
-            *rememberedName = name;
+        } else {
+            // The remembered name stays until the next edit: a save that fails later in its
+            // transaction renames again when it is retried.
+            if (name != *rememberedName)
+                renameCustomer(text(d, QStringLiteral("fstrCustomerID")), name);
+            moveVisibility(*rememberedCode, text(d, QStringLiteral("fstrCustomerID")));
         }
+        writeChildren(d, PartnerKind::Customer,
+                      d.state() == db::DataSet::State::Insert ? QString() : *rememberedCode);
     });
     ds.on(db::DataSet::Event::BeforeDelete, [](db::DataSet &d) { beforeDelete(d, PartnerKind::Customer); });
 }
 
 void InstallSupplierRules(db::DataSet &ds, CategorySource categoryOfNewRow)
 {
-    ds.on(db::DataSet::Event::AfterInsert, [categoryOfNewRow](db::DataSet &d) {
+    auto rememberedCode = std::make_shared<QString>();
+    ds.on(db::DataSet::Event::AfterInsert, [categoryOfNewRow, rememberedCode](db::DataSet &d) {
+        rememberedCode->clear();
         const auto cat = categoryOfNewRow ? categoryOfNewRow() : std::pair<QString, QString>{};
         ApplySupplierDefaults(d, cat.first, cat.second);
     });
-    ds.on(db::DataSet::Event::BeforePost, [](db::DataSet &d) {
+    ds.on(db::DataSet::Event::BeforeEdit, [rememberedCode](db::DataSet &d) {
+        *rememberedCode = text(d, QStringLiteral("fstrSupplyID"));
+    });
+    ds.on(db::DataSet::Event::BeforePost, [rememberedCode](db::DataSet &d) {
         const QString msg = SupplierCheckMessage(d);
         if (!msg.isEmpty())
             refuse(msg);
@@ -371,6 +484,8 @@ void InstallSupplierRules(db::DataSet &ds, CategorySource categoryOfNewRow)
                 refuse(full.message);
             }
         }
+        writeChildren(d, PartnerKind::Supplier,
+                      d.state() == db::DataSet::State::Insert ? QString() : *rememberedCode);
     });
     ds.on(db::DataSet::Event::BeforeDelete, [](db::DataSet &d) { beforeDelete(d, PartnerKind::Supplier); });
 }
@@ -381,7 +496,7 @@ bool IsDuplicateKey(const db::DbError &e)
     return c == QLatin1String("23505") || c == QLatin1String("1555") || c == QLatin1String("2067");
 }
 
-bool PostPartner(db::DataSet &ds)
+bool PostPartner(db::DataSet &ds, const PartnerChildren &children)
 {
     auto &con = CON();
     const bool inserting = ds.state() == db::DataSet::State::Insert;
@@ -389,8 +504,17 @@ bool PostPartner(db::DataSet &ds)
     const QString codeField = customer ? QStringLiteral("fstrCustomerID") : QStringLiteral("fstrSupplyID");
     struct ResetMin
     {
-        ~ResetMin() { g_minSerial = 1; }
+        ~ResetMin()
+        {
+            g_minSerial = 1;
+            g_children = nullptr;
+        }
     } resetMin;
+    if (children.contacts && children.contacts->isEditing())
+        children.contacts->post();
+    if (children.addresses && children.addresses->isEditing())
+        children.addresses->post();
+    g_children = &children;
     db::Transaction tx(con);
     for (int attempt = 0;; ++attempt) {
         try {

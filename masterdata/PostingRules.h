@@ -44,10 +44,32 @@ using CategorySource = std::function<std::pair<QString, QString>()>;
 void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow = {});
 void InstallSupplierRules(db::DataSet &ds, CategorySource categoryOfNewRow = {});
 
-// Posts the current row in one transaction with its follow-up calls. A new row whose drawn
-// code was taken meanwhile by another workstation is renumbered once and posted again.
+// The contact and address rows a card edits with its partner (datasets with cached updates over
+// LinkManInfo/CustomerAddressInfo or SupplyLMInfo/SupplyAddressInfo). Either may be null.
+struct PartnerChildren
+{
+    db::DataSet *contacts = nullptr;
+    db::DataSet *addresses = nullptr;
+};
+
+// Posts the current row in one transaction with its follow-up calls and its children. A new row
+// whose drawn code was taken meanwhile by another workstation is renumbered once and posted
+// again. The children are written once the final code is known and before the partner row: a
+// child that fails leaves the partner unsaved (still being edited) and nothing written.
 // False when a rule refused the post (its message was shown).
-bool PostPartner(db::DataSet &ds);
+bool PostPartner(db::DataSet &ds, const PartnerChildren &children = {});
+
+// A contact or address row with nothing typed into it: such rows are never stored.
+bool IsBlankChildRow(const db::DataSet &ds);
+// The child tables of a kind and their owner column.
+QString ContactTable(PartnerKind kind);
+QString AddressTable(PartnerKind kind);
+QString ChildOwnerField(PartnerKind kind);
+// Writes the children for the partner's code: blank rows are deleted (or never written), every
+// kept row takes the code and its position (1, 2, ...). When the partner's code changed from
+// oldCode, the stored children of oldCode move with it. Runs inside the caller's transaction.
+void WritePartnerChildren(PartnerKind kind, const QString &code, const QString &oldCode,
+                          const PartnerChildren &children);
 // Deletes the current row with its contacts, addresses and other child rows in one
 // transaction, after the in-use test and the user's confirmation. False when refused.
 bool DeletePartner(db::DataSet &ds);

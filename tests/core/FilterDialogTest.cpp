@@ -190,6 +190,25 @@ private slots:
         r = RunListFilter(list.grid, QStringLiteral("flt_list"), QStringLiteral("fintID > 2"), true);
         QVERIFY(r.opened);
         QCOMPARE(list.query.recordCount(), 2);
+        // An extra condition with values of its own runs with them bound; a name the criteria
+        // use themselves is refused.
+        dialogs.onModal(accept);
+        r = RunListFilter(list.grid, QStringLiteral("flt_list"), QStringLiteral("fintID in (:x0, :x1)"), true,
+                          {{QStringLiteral("x0"), 1}, {QStringLiteral("x1"), 3}});
+        QVERIFY(r.opened);
+        QCOMPARE(list.query.recordCount(), 2);
+        QVERIFY(!r.sql.contains(u'3'));
+        dialogs.onModal([](QWidget *w) {
+            auto *dlg = qobject_cast<TSyst_Filter_ListRepFrm *>(w);
+            setRow(dlg, QStringLiteral("fstrName"), QStringLiteral("不包含"), QStringLiteral("x"));
+            dlg->BitBtn1Click();
+            return dlg->result();
+        });
+        r = RunListFilter(list.grid, QStringLiteral("flt_list"), QStringLiteral("fintID = :flt0"), true,
+                          {{QStringLiteral("flt0"), 1}});
+        QVERIFY(!r.accepted && !r.opened);
+        QCOMPARE(list.query.recordCount(), 2);
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(), QStringLiteral("筛选条件的参数flt0重复"));
     }
 
     void valueButtonsFillTheRow()

@@ -4,6 +4,7 @@
 #include "core/CommonSql.h"
 #include "core/CustomerFilter.h"
 #include "core/LoginContext.h"
+#include "core/Syst_Filter_ListRepUnt.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/CategoryTree.h"
 #include "platform/widgets/DbEdit.h"
@@ -131,11 +132,21 @@ private slots:
         list->actRefresh->trigger();
         QCOMPARE(list->dataSet()->recordCount(), 1);
         QCOMPARE(list->dataSet()->value(QStringLiteral("fstrCustomerID")).toString(), QStringLiteral("DL0001"));
-        // Rows read by a wider statement (as a built filter reads them) are narrowed again.
-        OpenSQL(*list->dataSet(), QStringLiteral("select * from Customer"));
-        QCOMPARE(list->dataSet()->recordCount(), 2);
-        list->restrictToVisibleCustomers();
+        // The filter command runs the visibility rule inside its statement, with bound values.
+        ScriptedDialogService dialogs;
+        dialogs.onModal([](QWidget *w) {
+            auto *dlg = qobject_cast<TSyst_Filter_ListRepFrm *>(w);
+            dlg->BitBtn1Click();
+            return dlg->result();
+        });
+        const ListFilterResult r = list->runFilter();
+        QVERIFY(r.opened);
+        QVERIFY2(r.sql.contains(QLatin1String("fstrCustomerID in (:cf0")), qPrintable(r.sql));
+        QVERIFY(!r.sql.contains(QLatin1String("DL0001")));
+        QCOMPARE(r.params.value(QStringLiteral("cf0")).toString(), QStringLiteral("DL0001"));
         QCOMPARE(list->dataSet()->recordCount(), 1);
+        QVERIFY(!list->dataSet()->isFiltered());
+        QCOMPARE(list->dataSet()->value(QStringLiteral("fstrCustomerID")).toString(), QStringLiteral("DL0001"));
         delete list;
     }
 
