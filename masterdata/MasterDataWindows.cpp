@@ -2,6 +2,7 @@
 #include "masterdata/BaseData_Partners.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/BaseData_TechnicsManage.h"
 
 #include "core/CommonSql.h"
 #include "core/WindowRegistry.h"
@@ -71,4 +72,5 @@ void RegisterMasterDataWindows()
                    [] { return new TBaseData_SupplierCard_DocuFrm; });
     RegisterMasterDataPickers();
     RegisterWindow(QStringLiteral("TBaseData_InfoSetFrm"), WindowKind::Edit, [] { return EnsureInfoSetForm(); });
+    RegisterTechnicsWindows();
 }
