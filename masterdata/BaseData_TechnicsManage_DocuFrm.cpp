@@ -197,7 +197,7 @@ TBaseData_TechnicsManage_DocuFrm::TBaseData_TechnicsManage_DocuFrm(QWidget *pare
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     sb2Btn = new QPushButton(QStringLiteral("关闭"), this);
     sb2Btn->setObjectName(QStringLiteral("sb2Btn"));
-    SpeedButton7 = new QPushButton(QStringLiteral("关闭"), this);
+    SpeedButton7 = new QPushButton(QStringLiteral("退出"), this);
     SpeedButton7->setObjectName(QStringLiteral("SpeedButton7"));
     DelBtn = new QPushButton(QStringLiteral("删除"), this);
     DelBtn->setObjectName(QStringLiteral("DelBtn"));

@@ -38,6 +38,8 @@ TChoice_Technics1Frm::TChoice_Technics1Frm(bool simpleForm, QWidget *parent)
     PickerSQL = QStringLiteral("select * from SelGx where 1 = 0");
     FindField = QStringLiteral("fstrGxName");
     NewBtn->setVisible(false);
+    // The choice is the V column of the user's rows, not the grid's own ticks.
+    SelGrd->setMultiSelect(false);
     connect(SelGrd, &widgets::DataGrid::cellPressed, this, [this](int row, int column, const QPoint &) {
         if (column == m_tickColumn)
             TickRow(row);

@@ -1,4 +1,5 @@
 #include "core/Edition.h"
+#include "core/MainWindowService.h"
 #include "masterdata/BaseData_TechnicsManage.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/CategoryTree.h"
@@ -6,7 +7,9 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAction>
 #include <QCheckBox>
+#include <QToolButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,10 +97,28 @@ private slots:
         QVERIFY(selectNode(w, QStringLiteral("05")));
         QCOMPARE(w.CurrentProcessName, QStringLiteral("覆膜"));
         QCOMPARE(w.bomQry->recordCount(), 4);
+        // The price card opens on a new item of the selected process, or on the grid's item.
+        ScriptedDialogService dialogs;
+        QStringList seen;
+        auto look = [&seen](QWidget *win) {
+            auto *card = qobject_cast<TBaseData_TechnicsManage_DocuFrm *>(win);
+            if (card)
+                seen << card->ProcessId + u'|' + card->ProcessName + u'|' + card->ProcessStage + u'|' + card->ItemName + u'|'
+                            + QString::number(int(card->ItemQry->state()));
+            return int(QDialog::Rejected);
+        };
+        dialogs.onModal(look);
+        w.NewItemExecute();
+        w.bomQry->moveTo(1);
+        dialogs.onModal(look);
+        w.OpenItemExecute();
+        QCOMPARE(seen, (QStringList{QStringLiteral("05|覆膜|印后||%1").arg(int(db::DataSet::State::Insert)),
+                                    QStringLiteral("05|覆膜|印后|哑膜|%1").arg(int(db::DataSet::State::Browse))}));
         // Refresh lists every item; the grid keeps them until a node is clicked.
         w.RefreshExecute();
         QCOMPARE(w.bomQry->recordCount(), 5);
         w.close();
+        delete TBaseData_TechnicsManage_DocuFrm::instance();
     }
 
     // Adding: the row and its fields, or nothing at all.
@@ -306,6 +327,38 @@ private slots:
         // Field items of a process are the job ticket's: they stay.
         QCOMPARE(count(con, QStringLiteral("select count(*) from gxb where fstrGxId = '0401'")), 1);
         w.close();
+    }
+
+    // Maintaining the catalogue follows the right of the base settings.
+    void maintainingNeedsTheBaseSettingsRight_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("granted") << true;
+        QTest::newRow("withheld") << false;
+    }
+    void maintainingNeedsTheBaseSettingsRight()
+    {
+        QFETCH(bool, right);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        QWidget main;
+        auto *a = new QAction(&main);
+        a->setObjectName(TechnicsMaintainRight);
+        a->setEnabled(right);
+        SetMainWindow(&main);
+        ScriptedDialogService dialogs;
+        TBaseData_TechnicsManage_ListRepFrm w;
+        w.show();
+        for (QAction *command : {w.MenuItem1, w.N2, w.N3})
+            QCOMPARE(command->isEnabled(), right);
+        QCOMPARE(w.sbtn_new->isEnabled(), right);
+        QVERIFY(selectNode(w, QStringLiteral("08")));
+        w.DeleteProcessExecute();
+        QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from gxb where fstrGxId = '08'")), right ? 0 : 1);
+        w.close();
+        SetMainWindow(nullptr);
     }
 
     void commandsNeedASelectedProcess()

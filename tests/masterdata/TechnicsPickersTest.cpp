@@ -3,6 +3,7 @@
 #include "masterdata/BaseData_TechnicsRules.h"
 #include "masterdata/Choice_Technics.h"
 #include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
 #include "tests/masterdata/TechnicsFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -117,7 +118,7 @@ private slots:
         const QVariantMap mine{{QStringLiteral("p"), process}, {QStringLiteral("s"), technics::SelGxSessionKey()}};
         const QString stored = QStringLiteral("select Fbit1, coalesce(Fstr1, ''), coalesce(Fstr2, '') from SelGx"
                                               " where fstrGxName = :p and fstrSession = :s");
-        p.TickRow(row);
+        emit p.SelGrd->cellPressed(row, 0, QPoint()); // a click in the V column
         {
             auto r = con.exec(stored, mine);
             QVERIFY(r.next());
