@@ -507,10 +507,15 @@ bool TBaseData_TechnicsManage_DocuFrm::Save()
         if (!IsSimpleEdition() && m_graded && PriceQry->isActive()) {
             PriceQry->checkBrowseMode();
             int position = 0;
+            // Steps are numbered 1, 2, 3 ... in the order shown; steps already right stay untouched.
             for (PriceQry->first(); !PriceQry->eof(); PriceQry->next()) {
+                ++position;
+                if (PriceQry->value(QStringLiteral("fstrGxName2")).toString() == name
+                    && PriceQry->value(QStringLiteral("fdbl3")).toDouble() == position)
+                    continue;
                 PriceQry->edit();
                 PriceQry->setValue(QStringLiteral("fstrGxName2"), name);
-                PriceQry->setValue(QStringLiteral("fdbl3"), ++position);
+                PriceQry->setValue(QStringLiteral("fdbl3"), position);
                 PriceQry->post();
             }
             PriceQry->applyUpdates();

@@ -1,3 +1,4 @@
+#include "core/ColumnControl.h"
 #include "core/Edition.h"
 #include "core/MainWindowService.h"
 #include "masterdata/BaseData_TechnicsManage.h"
@@ -359,6 +360,33 @@ private slots:
         QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from gxb where fstrGxId = '08'")), right ? 0 : 1);
         w.close();
         SetMainWindow(nullptr);
+    }
+
+    // The simple edition: one layout, no sort key, no two processes of one name.
+    void simpleEditionAdd()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        UseConnection use(con);
+        seed(con, -1);
+        SetEdition(Edition::Simple);
+        ScriptedDialogService dialogs;
+        TBaseData_TechnicsManage_ListRepFrm w;
+        w.show();
+        QVERIFY(w.AddProcess(QStringLiteral("12"), QStringLiteral(" 压痕 "), fieldsOf(QStringLiteral("印后"))));
+        auto r = con.exec(QStringLiteral("select fstrGxName, gxOrder, Edtleft, Edttop, Lblleft, fbitSc from gxb where fstrGxId = '12'"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), QStringLiteral("压痕"));
+        QVERIFY(r.isNull(1));
+        QCOMPARE((QList<int>{r.value(2).toInt(), r.value(3).toInt(), r.value(4).toInt(), r.value(5).toInt()}),
+                 (QList<int>{30, 8, 5, -1}));
+        QVERIFY(!w.AddProcess(QStringLiteral("13"), QStringLiteral("覆膜"), fieldsOf(QStringLiteral("印后"))));
+        QVERIFY(!w.AddProcess(QStringLiteral("13"), QStringLiteral("  "), fieldsOf(QStringLiteral("印后"))));
+        QCOMPARE(dialogs.texts(Kind::Message),
+                 (QStringList{GetDuplicateMsg(QStringLiteral("覆膜")), GetRequiredMsg(QStringLiteral("工序名称"))}));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from gxb where fstrGxId = '13'")), 0);
+        w.close();
     }
 
     void commandsNeedASelectedProcess()
