@@ -1,5 +1,6 @@
 #include "masterdata/BaseData_TechnicsRules.h"
 #include "platform/data/Connection.h"
+#include <QDateTime>
 #include <QUuid>
 
 namespace technics {
@@ -201,9 +202,12 @@ QString SelGxSessionKey()
 void InitSelGxRows(db::Connection &con, const QString &userId, const QString &session, const QString &phase)
 {
     const double uid = userId.trimmed().toDouble();
-    const QVariantMap owner{{QStringLiteral("uid"), uid}, {QStringLiteral("s"), session}};
+    const QDateTime now = QDateTime::currentDateTime();
+    const QVariantMap owner{{QStringLiteral("uid"), uid}, {QStringLiteral("s"), session}, {QStringLiteral("now"), now}};
     db::Transaction tx(con);
-    con.execute(QStringLiteral("delete from SelGx where Fdbl1 = :uid and fstrSession = :s"), owner);
+    // A selection is read right after its showing: rows older than a day are of ended sessions.
+    con.execute(QStringLiteral("delete from SelGx where Fdbl1 = :uid and (fstrSession = :s or fdatCreated is null or fdatCreated < :old)"),
+                {{QStringLiteral("uid"), uid}, {QStringLiteral("s"), session}, {QStringLiteral("old"), now.addDays(-1)}});
     auto insertStage = [&](const QString &stage) {
         auto r = con.exec(QStringLiteral("select fstrGxName, coalesce(gxOrder, fstrGxId) from gxb"
                                          " where length(fstrGxId) = 2 and fstrGxId <> '99' and fstr1 = :stage"
@@ -220,16 +224,16 @@ void InitSelGxRows(db::Connection &con, const QString &userId, const QString &se
             p.insert(QStringLiteral("name"), name);
             p.insert(QStringLiteral("stage"), stage);
             p.insert(QStringLiteral("ord"), order);
-            con.execute(QStringLiteral("insert into SelGx (fstrSession, fstrGxName, Fstrtype, Fbit1, Fdbl1, Fdbl4)"
-                                       " values (:s, :name, :stage, 0, :uid, :ord)"),
+            con.execute(QStringLiteral("insert into SelGx (fstrSession, fstrGxName, Fstrtype, Fbit1, Fdbl1, Fdbl4, fdatCreated)"
+                                       " values (:s, :name, :stage, 0, :uid, :ord, :now)"),
                         p);
         }
     };
     auto insertPrinting = [&] {
         QVariantMap p = owner;
         p.insert(QStringLiteral("name"), text("印刷"));
-        con.execute(QStringLiteral("insert into SelGx (fstrSession, fstrGxName, Fstrtype, Fbit1, Fdbl1, Fdbl4)"
-                                   " values (:s, :name, :name, 0, :uid, 5)"),
+        con.execute(QStringLiteral("insert into SelGx (fstrSession, fstrGxName, Fstrtype, Fbit1, Fdbl1, Fdbl4, fdatCreated)"
+                                   " values (:s, :name, :name, 0, :uid, 5, :now)"),
                     p);
     };
     if (phase == text("印前")) {

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QDateTime>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -158,10 +159,17 @@ private slots:
         const QString ticked = QStringLiteral("select count(*) from SelGx where Fbit1 <> 0 and Fdbl1 = :u and fstrSession = :s");
         QCOMPARE(count(con, ticked, {{QStringLiteral("u"), 7}, {QStringLiteral("s"), QStringLiteral("A")}}), 1);
         QCOMPARE(count(con, QStringLiteral("select count(*) from SelGx")), 15);
+        // Rows of a session that ended days ago go at the user's next preparing; the other
+        // user's stay whatever their age.
+        const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+        for (int user : {7, 8})
+            con.execute(QStringLiteral("insert into SelGx (fstrSession, fstrGxName, Fbit1, Fdbl1, fdatCreated) values ('Z', '旧', 0, :u, :d)"),
+                        {{QStringLiteral("u"), user}, {QStringLiteral("d"), old}});
         // The same session prepared again starts afresh, and only its own rows.
         QCOMPARE(prepare(con, QStringLiteral("7"), QStringLiteral("A")), AllProcesses);
         QCOMPARE(count(con, ticked, {{QStringLiteral("u"), 7}, {QStringLiteral("s"), QStringLiteral("A")}}), 0);
-        QCOMPARE(count(con, QStringLiteral("select count(*) from SelGx")), 15);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from SelGx where fstrSession = 'Z'")), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from SelGx where fstrSession <> 'Z'")), 15);
     }
 
     // The simple edition's picker offers the processes of one phase.
