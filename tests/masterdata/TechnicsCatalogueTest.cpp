@@ -1,5 +1,6 @@
 #include "core/ColumnControl.h"
 #include "core/Edition.h"
+#include "database/Schema.h"
 #include "core/MainWindowService.h"
 #include "masterdata/BaseData_TechnicsManage.h"
 #include "platform/data/Query.h"
@@ -387,6 +388,40 @@ private slots:
                  (QStringList{GetDuplicateMsg(QStringLiteral("覆膜")), GetRequiredMsg(QStringLiteral("工序名称"))}));
         QCOMPARE(count(con, QStringLiteral("select count(*) from gxb where fstrGxId = '13'")), 0);
         w.close();
+    }
+
+    // The demo catalogue speaks the costing's language: every method is one of its process's
+    // stage, graded items have steps, parents are items of the same process.
+    void demoCatalogue_data() { testsupport::addEngineRows(); }
+    void demoCatalogue()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        schema::loadDemo(con);
+        QVERIFY(count(con, QStringLiteral("select count(*) from gxb where length(fstrGxId) = 2")) >= 8);
+        for (const char *name : {"版材", "菲林"})
+            QCOMPARE(count(con, QStringLiteral("select count(*) from gxb where fstrGxName = :n"), {{QStringLiteral("n"), QString::fromUtf8(name)}}), 1);
+        auto r = con.exec(QStringLiteral("select p.fstrGxName2, p.fstr1, g.fstr1, coalesce(p.fstr2, ''), p.fstrGxName, g.fstrGxName"
+                                         " from gxprice p join gxb g on g.fstrGxId = p.fstrGxId"));
+        int items = 0, graded = 0;
+        while (r.next()) {
+            ++items;
+            const QString item = r.value(0).toString();
+            QVERIFY2(technics::PricingMethods(r.value(2).toString()).contains(r.value(1).toString()), qPrintable(item));
+            QCOMPARE(r.value(4).toString(), r.value(5).toString());
+            if (technics::IsGradedMethod(r.value(1).toString())) {
+                ++graded;
+                QVERIFY2(count(con, QStringLiteral("select count(*) from gxprice1 where fstrGxName2 = :n"), {{QStringLiteral("n"), item}}) > 1,
+                         qPrintable(item));
+            }
+            if (!r.value(3).toString().isEmpty())
+                QCOMPARE(count(con, QStringLiteral("select count(*) from gxprice where fstrGxName2 = :n and fstrGxName = :p and coalesce(fstr2, '') = ''"),
+                               {{QStringLiteral("n"), r.value(3)}, {QStringLiteral("p"), r.value(4)}}),
+                         1);
+        }
+        QVERIFY(items >= 10);
+        QVERIFY(graded >= 3);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from gxprice1 where fstrGxName2 not in (select fstrGxName2 from gxprice)")), 0);
     }
 
     void commandsNeedASelectedProcess()
