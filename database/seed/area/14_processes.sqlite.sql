@@ -42,3 +42,11 @@ insert into gxprice1 (fstrGxName2, fdbl3, fdblstart, fdblend, fstr1, fdbl1, fdbl
 insert into gxprice1 (fstrGxName2, fdbl3, fdblstart, fdblend, fstr1, fdbl1, fdbl2, fstr2) values ('烫金', 3, 10001, 999999, '按递增变化', 1000, 60, '1万张以上每千张');
 insert into gxprice1 (fstrGxName2, fdbl3, fdblstart, fdblend, fstr1, fdbl1, fdbl2, fstr2) values ('糊盒', 1, 0, 2000, '固定值', 0, 200, '起步价');
 insert into gxprice1 (fstrGxName2, fdbl3, fdblstart, fdblend, fstr1, fdbl1, fdbl2, fstr2) values ('糊盒', 2, 2001, 999999, '按递增变化', 1000, 70, '每千个');
+
+update gxprice set fstrmemo = '单面;双面;亮光' where fstrGxName2 = '光膜';
+update gxprice set fstrmemo = '单面;双面;哑光' where fstrGxName2 = '哑膜';
+update gxprice set fstrmemo = '按菲林;对位准确' where fstrGxName2 = '局部UV';
+update gxprice set fstrmemo = '压痕清晰;不爆线' where fstrGxName2 = '模切';
+update gxprice set fstrmemo = '粘口牢固;不溢胶' where fstrGxName2 = '糊盒';
+update gxprice set fstrmemo = '两钉;三钉' where fstrGxName2 = '骑马钉';
+update gxprice set fstrmemo = 'PUR胶;热熔胶' where fstrGxName2 = '胶装';
