@@ -328,11 +328,9 @@ void TBaseData_TechnicsManage_DocuFrm::OpenItem()
             ItemQry->append();
         m_loadedName = ItemQry->state() == db::DataSet::State::Insert ? QString()
                                                                       : ItemQry->value(QStringLiteral("fstrGxName2")).toString();
-        if (auto *method = combo(QStringLiteral("fstr1"))) {
-            const QVariant current = ItemQry->value(QStringLiteral("fstr1"));
+        // The stage decides the methods offered; another stage offers none (a typed one is kept).
+        if (auto *method = combo(QStringLiteral("fstr1")))
             method->setItems(technics::PricingMethods(ProcessStage));
-            Q_UNUSED(current);
-        }
         if (auto *parent = combo(QStringLiteral("fstr2"))) {
             QStringList parents{QString()};
             auto r = CON().exec(QStringLiteral("select fstrGxName2 from gxprice where fstrGxId = :id and coalesce(fstr2, '') = ''"

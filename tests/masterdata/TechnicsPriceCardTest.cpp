@@ -145,6 +145,7 @@ private slots:
             QTest::addRow("%s sub-item free above", e)
                 << d << "印后" << "按固定价格"
                 << with({{"fstrGxName2", "覆膜版2"}, {"fstr2", "光膜"}, {"fbit6", true}, {"fdbl4", 5000.0}}) << Steps{};
+            QTest::addRow("%s stage without methods", e) << d << "外协" << "按面积计价" << with({{"fstrGxName2", "外协加工"}}) << Steps{};
             QTest::addRow("%s not a quotation item", e)
                 << d << "印后" << "" << QVariantMap{{"fstrGxName2", "内部工序"}, {"fbitBj", false}, {"fstr4", "发外加工"}} << Steps{};
         }
@@ -166,12 +167,16 @@ private slots:
         // New items are for booklets and other products, nothing else ticked.
         QVERIFY(card.ItemQry->value(QStringLiteral("fbitYb")).toInt() != 0);
         QCOMPARE(card.ItemQry->value(QStringLiteral("fbitBj")).toInt(), 0);
-        if (!method.isEmpty()) {
+        const bool listed = !technics::PricingMethods(stage).isEmpty();
+        QCOMPARE(card.combo(QStringLiteral("fstr1"))->items().isEmpty(), !listed);
+        if (!method.isEmpty() && listed) {
             QVERIFY(card.combo(QStringLiteral("fstr1"))->items().contains(method));
             card.chooseMethod(method);
+        } else if (!method.isEmpty()) {
+            values.insert(QStringLiteral("fstr1"), method); // typed: no list for this stage
         }
         // The steps grid follows a chosen method; without one it stays as it was (on at first).
-        QCOMPARE(card.gradedOn(), method.isEmpty() || technics::IsGradedMethod(method));
+        QCOMPARE(card.gradedOn(), method.isEmpty() || !listed || technics::IsGradedMethod(method));
         addSteps(card, steps);
         setValues(*card.ItemQry, values);
         QVERIFY2(card.Save(), qPrintable(dialogs.texts(Kind::Message).join(u'|') + dialogs.texts(Kind::Error).join(u'|')));
@@ -288,6 +293,11 @@ private slots:
         setValues(*card.ItemQry, {{QStringLiteral("fstrGxName2"), QStringLiteral("亮膜")}});
         QVERIFY(card.Save());
         QCOMPARE(storedSteps(con, QStringLiteral("亮膜")), QStringList{});
+        // The item just added is known by its key: deleting it removes that row only.
+        dialogs.answerYesNo(true);
+        QVERIFY(card.DeleteItem());
+        QCOMPARE(count(con, QStringLiteral("select count(*) from gxprice where fstrGxName2 = '亮膜'")), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from gxprice")), 4);
     }
 
     // Picking a reporting mode sets its unit and the production captions follow the unit.
