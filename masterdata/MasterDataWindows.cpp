@@ -10,6 +10,7 @@
 #include "core/Edition.h"
 #include "masterdata/Choice_Product.h"
 #include "masterdata/BaseData_CommonUseStandards_ListFrm.h"
+#include "masterdata/BaseData_TechnicsManage.h"
 
 #include "core/CommonSql.h"
 #include "core/WindowRegistry.h"
@@ -94,4 +95,5 @@ void RegisterMasterDataWindows()
     RegisterWindow(QStringLiteral("TBaseData_CommonUseStandards_ListFrm"), WindowKind::List,
                    [] { return new TBaseData_CommonUseStandards_ListFrm; });
     RegisterWindow(QStringLiteral("TBaseData_InfoSetFrm"), WindowKind::Edit, [] { return EnsureInfoSetForm(); });
+    RegisterTechnicsWindows();
 }
