@@ -1,4 +1,5 @@
 #include "core/MainWindowService.h"
+#include <QVariant>
 #include "core/WindowRegistry.h"
 #include "core/CommonSql.h"
 #include "core/Dialogs.h"
@@ -35,6 +36,16 @@ bool MainActionEnabled(const QString &name)
 {
     QAction *a = MainAction(name);
     return a && a->isEnabled();
+}
+
+bool MainActionGranted(const QString &name)
+{
+    QAction *a = MainAction(name);
+    if (!a)
+        return false;
+    // The rights layer records the grant apart from the window's availability.
+    const QVariant granted = a->property("granted");
+    return granted.isValid() ? granted.toBool() : a->isEnabled();
 }
 
 bool ExecuteMainAction(const QString &name)

@@ -14,6 +14,9 @@ QWidget *MainWindow();
 QAction *MainAction(const QString &name);
 // The user's right: the action exists and is enabled.
 bool MainActionEnabled(const QString &name);
+// The user holds the action's right, whether or not the window it opens is there yet: a window
+// that is governed by another window's right asks this, not MainActionEnabled.
+bool MainActionGranted(const QString &name);
 // Executes the action when it exists and is enabled; returns whether it ran.
 bool ExecuteMainAction(const QString &name);
 

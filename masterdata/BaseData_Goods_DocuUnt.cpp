@@ -267,7 +267,8 @@ TBaseData_Goods_DocuFrm::TBaseData_Goods_DocuFrm(QWidget *parent) : TVazozodarir
     pg->addWidget(CgBzUnitCmb, 1, 1);
     pg->addWidget(CgBzLab, 1, 2);
     pg->addWidget(CgBzEdt, 1, 3);
-    pg->addWidget(new QLabel(QStringLiteral("税收代码"), purchase), 2, 0);
+    auto *cgTaxLab = new QLabel(QStringLiteral("税收代码"), purchase);
+    pg->addWidget(cgTaxLab, 2, 0);
     pg->addWidget(CgShmcEdt, 2, 1);
     pg->addWidget(CgTaxCmb, 2, 2, 1, 2);
     pg->setRowStretch(3, 1);
@@ -292,7 +293,8 @@ TBaseData_Goods_DocuFrm::TBaseData_Goods_DocuFrm(QWidget *parent) : TVazozodarir
     sg->addWidget(XsBzUnitCmb, 1, 1);
     sg->addWidget(XsBzLab, 1, 2);
     sg->addWidget(XsBzEdt, 1, 3);
-    sg->addWidget(new QLabel(QStringLiteral("税收代码"), sales), 2, 0);
+    auto *xsTaxLab = new QLabel(QStringLiteral("税收代码"), sales);
+    sg->addWidget(xsTaxLab, 2, 0);
     sg->addWidget(XsShmcEdt, 2, 1);
     sg->addWidget(XsTaxCmb, 2, 2, 1, 2);
     sg->setRowStretch(3, 1);
@@ -300,6 +302,9 @@ TBaseData_Goods_DocuFrm::TBaseData_Goods_DocuFrm(QWidget *parent) : TVazozodarir
     CgTaxCmb->setVisible(!simple);
     XsShmcEdt->setVisible(!simple);
     XsTaxCmb->setVisible(!simple);
+    // The simple edition keeps no tax codes: their captions go with the boxes.
+    cgTaxLab->setVisible(!simple);
+    xsTaxLab->setVisible(!simple);
 
     auto *stockPage = new QWidget(PageCtl);
     auto *stl = new QVBoxLayout(stockPage);

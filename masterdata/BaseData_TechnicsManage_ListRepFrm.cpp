@@ -118,7 +118,7 @@ void placeOnScreen(QWidget *w, int heightDivisor)
 bool MayMaintainTechnics()
 {
     // Without a main window (tools, tests) nothing is governed.
-    return !MainWindow() || MainActionEnabled(TechnicsMaintainRight);
+    return !MainWindow() || MainActionGranted(TechnicsMaintainRight);
 }
 
 // ---- catalogue ----

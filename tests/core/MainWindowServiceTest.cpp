@@ -3,6 +3,7 @@
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "tests/support/TestRegistry.h"
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,6 +38,35 @@ private slots:
         SetMainWindow(nullptr);
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
+    }
+
+    void grantedApartFromAvailability_data()
+    {
+        QTest::addColumn<QVariant>("granted");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("expectGranted");
+        QTest::newRow("granted, window missing") << QVariant(true) << false << true;
+        QTest::newRow("not granted") << QVariant(false) << false << false;
+        QTest::newRow("no rights layer, enabled") << QVariant() << true << true;
+        QTest::newRow("no rights layer, disabled") << QVariant() << false << false;
+    }
+    // A window governed by another window's right is open to the user who holds that right, even
+    // while the other window is not there (its action disabled).
+    void grantedApartFromAvailability()
+    {
+        QFETCH(QVariant, granted);
+        QFETCH(bool, enabled);
+        QFETCH(bool, expectGranted);
+        QWidget main;
+        auto *a = new QAction(&main);
+        a->setObjectName(QStringLiteral("Base_AllBaseSetAct"));
+        a->setEnabled(enabled);
+        if (granted.isValid())
+            a->setProperty("granted", granted);
+        SetMainWindow(&main);
+        QCOMPARE(MainActionGranted(QStringLiteral("Base_AllBaseSetAct")), expectGranted);
+        QCOMPARE(MainActionEnabled(QStringLiteral("Base_AllBaseSetAct")), enabled);
+        QVERIFY(!MainActionGranted(QStringLiteral("NoSuchAct")));
     }
 
     void busyCursorIsASwitch()
