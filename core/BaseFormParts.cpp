@@ -1,4 +1,5 @@
 #include "core/BaseFormParts.h"
+#include <algorithm>
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/GridHelpers.h"
@@ -94,7 +95,11 @@ void StyleListGrid(widgets::DataGrid *grid, bool tagFormats)
     }
     if (grid->columnCount() > 0) {
         widgets::GridColumn *first = grid->column(0);
-        first->setWidth(IndicatorColumnWidth);
+        // A record-number column keeps the width its numbers need; the indicator width is for marks.
+        if (first->kind() == widgets::ColumnKind::RecordNumber)
+            first->setWidth(std::max(first->width(), IndicatorColumnWidth));
+        else
+            first->setWidth(IndicatorColumnWidth);
         first->setColor(IndicatorColumnColor);
         first->setReadOnly(true);
     }

@@ -1,4 +1,5 @@
 #include "core/ListFormSupport.h"
+#include <algorithm>
 #include "core/DialogService.h"
 #include "core/GridHelpers.h"
 #include "core/GridOutput.h"
@@ -97,7 +98,10 @@ void StyleListGrid(DataGrid &grid, bool alternateRows, const QString &currencyFi
     }
     if (grid.columnCount() > 0) {
         GridColumn *first = grid.column(0);
-        if (IndicatorColumnWidth > 0)
+        // A record-number column keeps the width its numbers need; the indicator width is for marks.
+        if (first->kind() == widgets::ColumnKind::RecordNumber)
+            first->setWidth(std::max(first->width(), IndicatorColumnWidth));
+        else if (IndicatorColumnWidth > 0)
             first->setWidth(IndicatorColumnWidth);
         first->setColor(IndicatorColumnColor);
         first->setReadOnly(true);

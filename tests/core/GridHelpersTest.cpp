@@ -1,4 +1,6 @@
 #include "core/AppErrorHandler.h"
+#include "core/BaseFormParts.h"
+#include "core/ListFormSupport.h"
 #include "core/CommonSql.h"
 #include "core/DisplayParameters.h"
 #include "core/Edition.h"
@@ -360,6 +362,35 @@ private slots:
         QVERIFY(drawn);
         QCOMPARE(cell.background, selected ? selectedColor : normalColor);
         QCOMPARE(cell.foreground, selected ? widgets::GridStyle::shared().textColor : QColor(Qt::red));
+    }
+
+    void firstColumnWidth_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("listStyle");
+        QTest::addColumn<int>("width");
+        QTest::newRow("record numbers, list") << "ROWNO" << true << 36;
+        QTest::newRow("record numbers, base form") << "ROWNO" << false << 36;
+        QTest::newRow("data column, list") << "fstrName" << true << 15;
+        QTest::newRow("data column, base form") << "fstrName" << false << 15;
+    }
+    // The first column takes the indicator width, except record numbers, which must stay readable
+    // past row 9.
+    void firstColumnWidth()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, listStyle);
+        QFETCH(int, width);
+        IndicatorColumnWidth = 15;
+        widgets::DataGrid grid;
+        grid.addColumn(field, QStringLiteral("#"), 36);
+        grid.addColumn(QStringLiteral("fstrOther"), QStringLiteral("名称"), 80);
+        if (listStyle)
+            listform::StyleListGrid(grid, false, QString());
+        else
+            StyleListGrid(&grid, false);
+        QCOMPARE(grid.column(0)->width(), width);
+        QCOMPARE(grid.column(1)->width(), 80);
     }
 
     void displayParametersReachTheWidgets()

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 using testsupport::ScratchDb;
 
@@ -184,7 +185,8 @@ private slots:
         QCOMPARE(price->displayFormat(), QStringLiteral("0.000"));
         QVERIFY(price->alignment() & Qt::AlignRight);
         QCOMPARE(picker.SelGrd->column(4)->displayFormat(), QStringLiteral("yyyy-MM-dd"));
-        QCOMPARE(picker.SelGrd->column(0)->width(), IndicatorColumnWidth);
+        // The record numbers keep their width (the indicator width is narrower than two digits).
+        QCOMPARE(picker.SelGrd->column(0)->width(), std::max(36, IndicatorColumnWidth));
     }
 };
 
