@@ -2,6 +2,7 @@
 #include "masterdata/BaseData_Goods_DocuUnt.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
 
+#include "masterdata/CategoryTreePanel.h"
 #include "core/AppErrorHandler.h"
 #include "core/MasterDetailDataSet.h"
 #include "platform/data/Connection.h"
@@ -40,33 +41,12 @@ TBaseData_GoodsInfo_ListRepFrm::TBaseData_GoodsInfo_ListRepFrm(QWidget *parent) 
     DBGridEh1->addColumn(QStringLiteral("fstrparentproductname"), QStringLiteral("组"), 80);
     DBGridEh1->addColumn(QStringLiteral("fstrWarehouseName"), QStringLiteral("备注"), 120);
 
-    TreePnl = new QFrame(this);
-    TreePnl->setObjectName(QStringLiteral("TreePnl"));
-    auto *treeLay = new QVBoxLayout(TreePnl);
-    treeLay->setContentsMargins(0, 0, 0, 0);
-    SearchEdt = new QLineEdit(this);
-    SearchEdt->setObjectName(QStringLiteral("SearchEdt"));
-    SearchEdt->setPlaceholderText(QStringLiteral("名称"));
-    TreeQry = new db::Query(CommonConnection(), QStringLiteral("select * from productsort order by ProductSortID"), this);
-    TreeQry->setObjectName(QStringLiteral("TreeQry"));
-    SortTree = new widgets::CategoryTree(TreePnl);
-    SortTree->setObjectName(QStringLiteral("SortTree"));
-    SortTree->setDataField(QStringLiteral("ProductSortID"));
-    SortTree->setFieldCodeName(QStringLiteral("ProductSortName"));
-    SortTree->setFieldCodeRuls(QStringLiteral("4444"));
-    SortTree->setMaxLevel(4);
-    SortTree->setDataSet(TreeQry);
-    treeLay->addWidget(SearchEdt);
-    treeLay->addWidget(SortTree);
-    TreePnl->setFixedWidth(200);
-    if (auto *mid = qobject_cast<QBoxLayout *>(Panel222->layout())) {
-        const int at = mid->indexOf(DBGridEh1);
-        mid->removeWidget(DBGridEh1);
-        auto *row = new QHBoxLayout;
-        row->addWidget(TreePnl);
-        row->addWidget(DBGridEh1, 1);
-        mid->insertLayout(at < 0 ? 0 : at, row, 1);
-    }
+    const CategoryTreePanel tree =
+        AddCategoryTreePanel(this, QStringLiteral("productsort"), QStringLiteral("ProductSortID"), QStringLiteral("ProductSortName"));
+    TreePnl = tree.panel;
+    SearchEdt = tree.search;
+    SortTree = tree.tree;
+    TreeQry = tree.query;
     connect(SortTree, &QTreeWidget::itemClicked, this, [this] { filterByCategory(SortTree->NodeCode()); });
     connect(SearchEdt, &QLineEdit::textEdited, this, [this](const QString &t) { filterByName(t); });
 

@@ -3,6 +3,7 @@
 
 #include "masterdata/BaseData_InfoSetFrm.h"
 
+#include "masterdata/CategoryTreePanel.h"
 #include "core/AppErrorHandler.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
@@ -1075,34 +1076,12 @@ TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidge
     for (const auto &[field, caption] : c.columns)
         DBGridEh1->addColumn(field, caption, field == c.nameField ? 180 : 90);
 
-    TreePnl = new QFrame(this);
-    TreePnl->setObjectName(QStringLiteral("TreePnl"));
-    auto *treeLay = new QVBoxLayout(TreePnl);
-    treeLay->setContentsMargins(0, 0, 0, 0);
-    SearchEdt = new QLineEdit(this);
-    SearchEdt->setObjectName(QStringLiteral("SearchEdt"));
-    SearchEdt->setPlaceholderText(QStringLiteral("名称"));
-    TreeQry = new db::Query(CommonConnection(), QStringLiteral("select * from %1 order by %2").arg(c.sortTable, c.sortId), this);
-    TreeQry->setObjectName(QStringLiteral("TreeQry"));
-    SortTree = new widgets::CategoryTree(TreePnl);
-    SortTree->setObjectName(QStringLiteral("SortTree"));
-    SortTree->setDataField(c.sortId);
-    SortTree->setFieldCodeName(c.sortName);
-    SortTree->setFieldCodeRuls(QStringLiteral("4444"));
-    SortTree->setMaxLevel(4);
-    SortTree->setDataSet(TreeQry);
-    treeLay->addWidget(SearchEdt);
-    treeLay->addWidget(SortTree);
-    TreePnl->setFixedWidth(200);
     // The tree and the search box sit left of the grid.
-    if (auto *mid = qobject_cast<QBoxLayout *>(Panel222->layout())) {
-        const int at = mid->indexOf(DBGridEh1);
-        mid->removeWidget(DBGridEh1);
-        auto *row = new QHBoxLayout;
-        row->addWidget(TreePnl);
-        row->addWidget(DBGridEh1, 1);
-        mid->insertLayout(at < 0 ? 0 : at, row, 1);
-    }
+    const CategoryTreePanel tree = AddCategoryTreePanel(this, c.sortTable, c.sortId, c.sortName);
+    TreePnl = tree.panel;
+    SearchEdt = tree.search;
+    SortTree = tree.tree;
+    TreeQry = tree.query;
     connect(SortTree, &QTreeWidget::itemClicked, this, [this] { filterByCategory(SortTree->NodeCode()); });
     connect(SearchEdt, &QLineEdit::textEdited, this, [this](const QString &t) { filterByName(t); });
 

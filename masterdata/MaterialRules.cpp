@@ -64,13 +64,6 @@ QVariant trueFlag()
     throw db::Abort{};
 }
 
-int serialOf(const QString &code)
-{
-    bool ok = false;
-    const int n = code.right(4).toInt(&ok);
-    return ok ? n : 0;
-}
-
 // The preset of a new row in the simple edition: "PR" and the next serial; empty when the
 // highest such code does not end in a number.
 QString presetCode(db::Connection &con)
@@ -273,28 +266,7 @@ void InstallMaterialRules(db::DataSet &ds, partners::CategorySource categoryOfNe
 
 bool PostMaterial(db::DataSet &ds)
 {
-    auto &con = CON();
-    const bool inserting = ds.state() == db::DataSet::State::Insert;
-    struct ResetMin
-    {
-        ~ResetMin() { g_minSerial = 1; }
-    } resetMin;
-    db::Transaction tx(con);
-    for (int attempt = 0;; ++attempt) {
-        try {
-            db::Transaction attemptTx(con);
-            if (!ds.post())
-                return false;
-            attemptTx.commit();
-            break;
-        } catch (const db::DbError &e) {
-            if (!inserting || attempt > 0 || !partners::IsDuplicateKey(e))
-                throw;
-            g_minSerial = serialOf(text(ds, QStringLiteral("fstrProductID"))) + 1;
-        }
-    }
-    tx.commit();
-    return true;
+    return partners::PostWithCodeRetry(ds, QStringLiteral("fstrProductID"), g_minSerial);
 }
 
 bool DeleteMaterial(db::DataSet &ds)

@@ -498,23 +498,29 @@ bool IsDuplicateKey(const db::DbError &e)
 
 bool PostPartner(db::DataSet &ds, const PartnerChildren &children)
 {
-    auto &con = CON();
-    const bool inserting = ds.state() == db::DataSet::State::Insert;
     const bool customer = ds.findField(QStringLiteral("fstrCustomerID")) != nullptr;
     const QString codeField = customer ? QStringLiteral("fstrCustomerID") : QStringLiteral("fstrSupplyID");
     struct ResetMin
     {
-        ~ResetMin()
-        {
-            g_minSerial = 1;
-            g_children = nullptr;
-        }
-    } resetMin;
+        ~ResetMin() { g_children = nullptr; }
+    } resetChildren;
     if (children.contacts && children.contacts->isEditing())
         children.contacts->post();
     if (children.addresses && children.addresses->isEditing())
         children.addresses->post();
     g_children = &children;
+    return PostWithCodeRetry(ds, codeField, g_minSerial);
+}
+
+bool PostWithCodeRetry(db::DataSet &ds, const QString &codeField, int &minSerial)
+{
+    auto &con = CON();
+    const bool inserting = ds.state() == db::DataSet::State::Insert;
+    struct ResetMin
+    {
+        int &serial;
+        ~ResetMin() { serial = 1; }
+    } resetMin{minSerial};
     db::Transaction tx(con);
     for (int attempt = 0;; ++attempt) {
         try {
@@ -526,7 +532,7 @@ bool PostPartner(db::DataSet &ds, const PartnerChildren &children)
         } catch (const db::DbError &e) {
             if (!inserting || attempt > 0 || !IsDuplicateKey(e))
                 throw;
-            g_minSerial = serialOf(text(ds, codeField)) + 1;
+            minSerial = serialOf(text(ds, codeField)) + 1;
         }
     }
     tx.commit();

@@ -76,6 +76,10 @@ bool DeletePartner(db::DataSet &ds);
 
 // Whether a database error is a duplicate key.
 bool IsDuplicateKey(const db::DbError &e);
+// Posts the current row in one transaction. A new row whose drawn code (last four characters a
+// serial) collides with one saved meanwhile is posted once more, its code drawn again from the
+// next serial: minSerial is the lowest serial the code drawing may give, back to 1 afterwards.
+bool PostWithCodeRetry(db::DataSet &ds, const QString &codeField, int &minSerial);
 
 // Tests: called after a new row's code is drawn, before it is written.
 void SetCodeDrawnHook(std::function<void(const QString &code)> hook);

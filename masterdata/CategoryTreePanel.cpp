@@ -1,0 +1,43 @@
+#include "masterdata/CategoryTreePanel.h"
+#include "core/BaseDataListFrm.h"
+#include "core/CommonSql.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/CategoryTree.h"
+#include "platform/widgets/DataGrid.h"
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLineEdit>
+
+CategoryTreePanel AddCategoryTreePanel(TVazozodarir_BaseDataListFrm *list, const QString &sortTable,
+                                       const QString &idField, const QString &nameField)
+{
+    CategoryTreePanel p;
+    p.panel = new QFrame(list);
+    p.panel->setObjectName(QStringLiteral("TreePnl"));
+    auto *treeLay = new QVBoxLayout(p.panel);
+    treeLay->setContentsMargins(0, 0, 0, 0);
+    p.search = new QLineEdit(list);
+    p.search->setObjectName(QStringLiteral("SearchEdt"));
+    p.search->setPlaceholderText(QStringLiteral("名称"));
+    p.query = new db::Query(CommonConnection(), QStringLiteral("select * from %1 order by %2").arg(sortTable, idField), list);
+    p.query->setObjectName(QStringLiteral("TreeQry"));
+    p.tree = new widgets::CategoryTree(p.panel);
+    p.tree->setObjectName(QStringLiteral("SortTree"));
+    p.tree->setDataField(idField);
+    p.tree->setFieldCodeName(nameField);
+    p.tree->setFieldCodeRuls(QStringLiteral("4444"));
+    p.tree->setMaxLevel(4);
+    p.tree->setDataSet(p.query);
+    treeLay->addWidget(p.search);
+    treeLay->addWidget(p.tree);
+    p.panel->setFixedWidth(200);
+    if (auto *mid = qobject_cast<QBoxLayout *>(list->Panel222->layout())) {
+        const int at = mid->indexOf(list->DBGridEh1);
+        mid->removeWidget(list->DBGridEh1);
+        auto *row = new QHBoxLayout;
+        row->addWidget(p.panel);
+        row->addWidget(list->DBGridEh1, 1);
+        mid->insertLayout(at < 0 ? 0 : at, row, 1);
+    }
+    return p;
+}
