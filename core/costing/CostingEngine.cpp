@@ -11,9 +11,9 @@ const QString SheetsGradedMode = QStringLiteral("按印张数量(分级)");
 const QString CopiesGradedMode = QStringLiteral("按产品数量(分级)");
 const QString FixedBand = QStringLiteral("固定值");
 
-QString T(const char *s)
+const QString &T(const char *s)
 {
-    return QString::fromUtf8(s);
+    return LiteralText(s);
 }
 } // namespace
 

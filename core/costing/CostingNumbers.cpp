@@ -1,6 +1,7 @@
 #include "core/costing/CostingNumbers.h"
 #include "core/TextUtils.h"
 #include "core/costing/CostingTypes.h"
+#include <QHash>
 #include <cmath>
 
 namespace costing {
@@ -10,22 +11,45 @@ CostingError::CostingError(const QString &message)
 {
 }
 
+const QString &LiteralText(const char *utf8)
+{
+    thread_local QHash<const void *, QString> cache;
+    auto it = cache.find(utf8);
+    if (it == cache.end())
+        it = cache.insert(utf8, QString::fromUtf8(utf8));
+    return *it;
+}
+
 double Sig15(double x)
 {
     if (!std::isfinite(x) || x == 0.0)
         return x == 0.0 ? 0.0 : x;
-    const double r = QString::number(x, 'g', 15).toDouble();
+    // Scaling by an exact power of ten and dividing back gives the double nearest the
+    // 15-digit decimal, as reading its text would, without formatting a text on every figure.
+    static const double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int k = 14 - int(std::floor(std::log10(std::fabs(x))));
+    double r;
+    if (k >= 0 && k <= 22)
+        r = std::nearbyint(x * Pow10[k]) / Pow10[k];
+    else if (k < 0 && -k <= 22)
+        r = std::nearbyint(x / Pow10[-k]) * Pow10[-k];
+    else
+        r = QString::number(x, 'g', 15).toDouble();
     return r == 0.0 ? 0.0 : r;
 }
 
 double Round6(double x)
 {
-    return RoundToDecimals(Sig15(x), 6);
+    // Half away from zero on the 15-digit value; the scaled value is taken to 15 digits again so
+    // that the multiplication's own noise cannot move a half.
+    const double r = std::round(Sig15(Sig15(x) * 1e6)) / 1e6;
+    return r == 0.0 ? 0.0 : r;
 }
 
 double Ceil6(double x)
 {
-    const double r = std::ceil(RoundToDecimals(Sig15(x), 6));
+    const double r = std::ceil(Round6(x));
     return r == 0.0 ? 0.0 : r;
 }
 
@@ -36,7 +60,7 @@ double RoundWhole(double x)
 
 double RoundEven(double x)
 {
-    const double r = std::nearbyint(RoundToDecimals(Sig15(x), 6)); // default mode: halves to even
+    const double r = std::nearbyint(Round6(x)); // default mode: halves to even
     return r == 0.0 ? 0.0 : r;
 }
 
@@ -71,7 +95,7 @@ double ReadFigure(const QString &text, const QString &figure)
 
 void RequireNonZero(double x, const QString &figure)
 {
-    if (RoundToDecimals(Sig15(x), 6) == 0.0)
+    if (Round6(x) == 0.0)
         throw CostingError(QStringLiteral("%1为0,无法计算").arg(figure));
 }
 

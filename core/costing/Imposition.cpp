@@ -5,9 +5,9 @@
 namespace costing {
 
 namespace {
-QString T(const char *s)
+const QString &T(const char *s)
 {
-    return QString::fromUtf8(s);
+    return LiteralText(s);
 }
 
 bool zeroText(const QString &t)
@@ -195,6 +195,11 @@ double TicketPressSheets(bool booklet, double Q, double P, double U, double page
     if (pagesPerCopy > 1)
         return RoundWhole(Divide(Q * pagesPerCopy, U, T("拼版数")));
     return RoundWhole(Divide(Q, U, T("拼版数")));
+}
+
+double TicketPlates(double sheetwiseSets, double spotColours, double workAndTurnSets)
+{
+    return Sig15(2 * sheetwiseSets + spotColours + workAndTurnSets);
 }
 
 double PaperSheets(double pressSheets, double spoilage, double cuts)

@@ -85,6 +85,9 @@ bool SuggestSignatures(TicketPanel &p, const SpoilageSettings &s);
 // rounded. roundEvenPerSheet: the sets key-ups round (P div 2) / U to the even whole first.
 double TicketPressSheets(bool booklet, double Q, double P, double U, double pagesPerCopy,
                          bool roundEvenPerSheet = false);
+// Plates of a job ticket part (stored with the part): 2 x sheetwise sets + spot colours +
+// work-and-turn sets.
+double TicketPlates(double sheetwiseSets, double spotColours, double workAndTurnSets);
 // Paper sheets: (press sheets + spoilage) / cuts, rounded.
 double PaperSheets(double pressSheets, double spoilage, double cuts);
 

@@ -6,9 +6,9 @@
 namespace costing {
 
 namespace {
-QString T(const char *s)
+const QString &T(const char *s)
 {
-    return QString::fromUtf8(s);
+    return LiteralText(s);
 }
 
 struct Scaled

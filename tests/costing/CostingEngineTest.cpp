@@ -1,3 +1,4 @@
+#include "core/TextUtils.h"
 #include "core/costing/CostingEngine.h"
 #include "core/costing/CostingNumbers.h"
 #include "tests/costing/CostingFixture.h"
@@ -460,6 +461,29 @@ private slots:
         QCOMPARE(int(r.status), int(PricingResult::Status::Error));
         QCOMPARE(r.error, error);
         QCOMPARE(row.text, QStringLiteral("kept"));
+    }
+
+    // The arithmetic 15-digit rounding agrees with reading the 15-digit text back.
+    void fifteenDigits_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2;
+        QTest::newRow("2.675") << 2.675;
+        QTest::newRow("money noise") << 945.3444000000001;
+        QTest::newRow("negative") << -1234.56789012345678;
+        QTest::newRow("large") << 98765432109876543.0;
+        QTest::newRow("tiny") << 1.23456789012345678e-9;
+        QTest::newRow("thirds") << 1.0 / 3.0;
+    }
+    void fifteenDigits()
+    {
+        QFETCH(double, x);
+        QCOMPARE(Sig15(x), QString::number(x, 'g', 15).toDouble());
+        QCOMPARE(Round6(x), RoundToDecimals(QString::number(x, 'g', 15).toDouble(), 6));
+        QCOMPARE(Ceil6(2 * 1500.0000001 / 1000), 3.0);
+        QCOMPARE(RoundWhole(262.5), 263.0);
+        QCOMPARE(RoundEven(2.5), 2.0);
+        QCOMPARE(RoundEven(3.5), 4.0);
     }
 
     void numberTexts_data()

@@ -238,6 +238,7 @@ private slots:
         QFETCH(double, sheets);
         QCOMPARE(TicketPressSheets(booklet, Q, P, U, perCopy, even), sheets);
         QCOMPARE(PaperSheets(1000, 50, 4), 263.0); // 262.5 rounded
+        QCOMPARE(TicketPlates(2, 1, 1), 6.0);
         QVERIFY_THROWS_EXCEPTION(CostingError, PaperSheets(1000, 50, 0));
         QVERIFY_THROWS_EXCEPTION(CostingError, TicketPressSheets(booklet, Q, P, 0, perCopy));
     }

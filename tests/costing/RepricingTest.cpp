@@ -255,6 +255,7 @@ private slots:
         QTest::newRow("no customer") << false << 1000.0 << 5000.0 << QString();
         QTest::newRow("zero quantity") << true << 0.0 << 5000.0 << QString();
         QTest::newRow("line costed for 0") << true << 1000.0 << 0.0 << QStringLiteral("报价数量为0,无法计算");
+        QTest::newRow("no stored material sheets") << true << 1000.0 << -1.0 << QStringLiteral("材料张数为0,无法计算");
     }
     void notRepriced()
     {
@@ -264,7 +265,13 @@ private slots:
         QFETCH(QString, error);
         PriceList list;
         list.setItems({item(Proc, Item, QStringLiteral("按固定价格"))});
-        RepricingInput in = input({cover()}, {rowOf(QStringLiteral("按固定价格"))}, Q0);
+        StoredPart p = cover();
+        if (Q0 < 0) { // cut sheets stored without material sheets
+            Q0 = 5000;
+            p.cuts = 2;
+            p.materialCost = 100;
+        }
+        RepricingInput in = input({p}, {rowOf(QStringLiteral("按固定价格"))}, Q0);
         in.hasCustomer = customer;
         const RepricingResult r = RecalcQuotation(in, X, list, CostingOptions());
         QVERIFY(!r.repriced);
