@@ -242,7 +242,8 @@ void ApplySizeTemplate(TicketPanel &p, TicketSizes &sizes, const SizeTemplate &t
         setPaperSheets(p);
 }
 
-QString ApplyTicketTrigger(TicketPanel &p, TicketTrigger trigger, bool autoCalc, const SpoilageSettings &s)
+namespace {
+QString runTicketTrigger(TicketPanel &p, TicketTrigger trigger, bool autoCalc, const SpoilageSettings &s)
 {
     auto nz = [](const QString &t) { return !zeroText(t); };
     const QString needPart = T("请选择部件");
@@ -327,6 +328,15 @@ QString ApplyTicketTrigger(TicketPanel &p, TicketTrigger trigger, bool autoCalc,
         break;
     }
     return QString();
+}
+} // namespace
+
+QString ApplyTicketTrigger(TicketPanel &p, TicketTrigger trigger, bool autoCalc, const SpoilageSettings &s)
+{
+    TicketPanel w = p; // a box text that is no number leaves every box as it was
+    const QString message = runTicketTrigger(w, trigger, autoCalc, s);
+    p = w;
+    return message;
 }
 
 bool MaterialBoxes::filled() const

@@ -148,6 +148,16 @@ double WebMaterialLength(double spoilage, double feed, double quantity, double a
     return Sig15(spoilage + Divide(100.0 * feed * quantity, along * across, T("联数")));
 }
 
+std::optional<double> ProductArea(const QString &sizeText, const QString &pressSizeUnit)
+{
+    const QStringList parts = sizeText.split(u'*');
+    if (parts.size() != 2)
+        return std::nullopt;
+    const double length = ReadFigure(parts.at(0), T("产品长"));
+    const double width = ReadFigure(parts.at(1), T("产品宽"));
+    return Sig15(length * width / (pressSizeUnit == QStringLiteral("cm") ? 10000.0 : 1000000.0));
+}
+
 QString ApplyPanelKey(PartPanel &p, PanelKey key, const SpoilageSettings &s, const MaterialCostContext &ctx)
 {
     PartPanel w = p; // a refused text leaves the panel as it was

@@ -57,6 +57,10 @@ void ResetPartPanel(PartPanel &p, const QString &businessType);
 // length whichever box was typed in last.
 double WebMaterialLength(double spoilage, double feed, double quantity, double along, double across);
 
+// The product area in m2 from a size text "length*width" in the press-size unit ("cm" divides by
+// 10,000, any other unit by 1,000,000); none when the text does not hold exactly one "*".
+std::optional<double> ProductArea(const QString &sizeText, const QString &pressSizeUnit);
+
 enum class PanelKey { Cuts, PCount, Ups, MaterialSheets, CorrugatedSheets, MaterialLength, MaterialWidth,
                       CorrugatedWidth, CorrugatedLength, Spoilage };
 // Runs the key-up rule of a box. Returns the message to show ("请选择部件") or an empty text.

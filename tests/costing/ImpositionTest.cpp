@@ -310,6 +310,19 @@ private slots:
             QCOMPARE(p.workAndTurnColours, QStringLiteral("4"));
     }
 
+    void triggerRefusesBadText()
+    {
+        TicketPanel p;
+        p.quantity = QStringLiteral("4000");
+        p.ups = QStringLiteral("2");
+        p.cuts = QStringLiteral("2");
+        p.sheetwiseTicked = true;
+        p.sheetwiseSets = QStringLiteral("一");
+        p.pressSheets = QStringLiteral("7");
+        QVERIFY_THROWS_EXCEPTION(CostingError, ApplyTicketTrigger(p, TicketTrigger::Ups, true, perForm(50, 30, false)));
+        QCOMPARE(p.pressSheets, QStringLiteral("7")); // the press sheets computed first are not kept
+    }
+
     void paperCost_data()
     {
         QTest::addColumn<QString>("unit");

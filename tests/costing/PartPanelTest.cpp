@@ -38,6 +38,8 @@ private slots:
         QTest::addColumn<QString>("sheets");
         QTest::newRow("P count: 10 pages") << int(PanelKey::PCount) << true << "10" << "1" << "4" << "1250";
         QTest::newRow("P count: 11 pages") << int(PanelKey::PCount) << true << "11" << "1" << "4" << "1250";
+        QTest::newRow("4 pages, 2 up") << int(PanelKey::PCount) << true << "4" << "1" << "2" << "1000";
+        QTest::newRow("4 pages, 4 up") << int(PanelKey::PCount) << true << "4" << "1" << "4" << "500";
         QTest::newRow("ups: booklet") << int(PanelKey::Ups) << true << "10" << "1" << "4" << "1250";
         QTest::newRow("ups: booklet without pages") << int(PanelKey::Ups) << true << "" << "1" << "4" << "9";
         QTest::newRow("ups: pages per copy") << int(PanelKey::Ups) << false << "" << "3" << "8" << "375";
@@ -217,6 +219,28 @@ private slots:
         QCOMPARE(p.productArea, QStringLiteral("0"));
         QCOMPARE(p.sheetwise, QStringLiteral("0"));
         QCOMPARE(p.pagesPerCopy, QStringLiteral("1"));
+    }
+
+    void productArea_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("area"); // -1: no new area
+        QTest::newRow("cm") << "30*20" << "cm" << 0.06;
+        QTest::newRow("mm") << " 30 * 20 " << "mm" << 0.0006;
+        QTest::newRow("three figures") << "30*20*5" << "cm" << -1.0;
+        QTest::newRow("no star") << "30" << "cm" << -1.0;
+    }
+    void productArea()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, unit);
+        QFETCH(double, area);
+        const std::optional<double> a = ProductArea(size, unit);
+        QCOMPARE(a.has_value(), area >= 0);
+        if (a)
+            QCOMPARE(*a, area);
+        QVERIFY_THROWS_EXCEPTION(CostingError, ProductArea(QStringLiteral("3O*20"), unit));
     }
 
     void figuresOfPanel()
