@@ -416,6 +416,12 @@ void TManu_Printing_DocuFrm::onFormShow()
     OpenDetailSets();
     PageControl1->setCurrentIndex(0);
     showBillKind();
+    // The main window's add action ("增加") opens the ticket for a new bill.
+    if (property("openInInsertState").toBool()) {
+        setProperty("openInInsertState", false);
+        if (master()->isActive() && !master()->isEditing())
+            guarded([this] { master()->append(); });
+    }
     ApplyEditRight();
 }
 

@@ -1,4 +1,6 @@
 #include "core/BillAudit.h"
+#include "core/BillRules.h"
+#include "database/Schema.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
@@ -564,6 +566,46 @@ private slots:
         QCOMPARE(w.PartChk->count(), 0);
         w.master()->cancel();
         Q_UNUSED(r)
+    }
+
+    void openedByTheAddAction()
+    {
+        TICKET_ENV;
+        Rights rights;
+        TManu_Printing_DocuFrm w;
+        w.setProperty("openInInsertState", true);
+        w.show();
+        QCOMPARE(w.master()->state(), State::Insert);
+        QVERIFY(w.UnsavedMark);
+        QVERIFY(!w.DBGridEh1->isReadOnly());
+        dlg.answerYesNoCancel(AnswerNo);
+        w.close();
+        // Shown again without the mark: the last bill, not a new one.
+        w.show();
+        QCOMPARE(w.master()->state(), State::Browse);
+    }
+
+    void demoTickets()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        schema::loadDemo(con);
+        auto r = con.exec(QStringLiteral("select GZD, fstrFlow, fdbl2 from WorkBillMaster order by GZD"));
+        int n = 0;
+        while (r.next()) {
+            ++n;
+            // The demo rows read as a save leaves them.
+            const jobticket::RouteText route = jobticket::StoredRouteText(con, r.value(0).toString());
+            QCOMPARE(route.flow, r.value(1).toString());
+            QCOMPARE(route.namedRows, r.value(2).toInt());
+            QVERIFY(!jobticket::TicketPartNames(con, r.value(0).toString()).isEmpty());
+        }
+        QVERIFY(n >= 2);
+        // A new ticket numbers after the demo ones.
+        QVERIFY(!jobticket::TicketExists(con, DrawBillNumber(con, QStringLiteral("GZD"), QDate(2025, 1, 31))));
     }
 
     void samplePicture()
