@@ -1,20 +1,7 @@
--- Job tickets on the server (tables in ../tables/0018_job_tickets.sql): the list view, the audit
+-- Job tickets on the server (tables and the list view in ../tables/0018_job_tickets.sql): the audit
 -- function, the delete, the copy to a new ticket and the copy of another ticket's parts and
 -- process rows (see README.md, Job tickets).
 -- Statements end with a semicolon at the end of a line (see ../README.md).
-
--- One row per product line with its ticket header.
-create view View_Scgl_Gzd as
-select m.GZD, m.fstrStatus, m.fstrbilltype, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fstrMakePerson,
-       m.fdatMakeDate, m.fstrCheckPerson, m.fdatCheckDate, m.fbit4, m.FBIT5, m.YWD, m.fdblBillMoney,
-       m.fstrPrintName, m.fstrFlow, m.fdbl1 as fdblCostMoney, m.fdbl2 as fdblGxCount, m.fstrManualID,
-       m.fstr1 as fstrBillMemo, m.fstr3, m.fstr4,
-       p.fintOrder, p.fbitFw, p.fstrCustomerID, p.fstrCustomerName, p.fstrProductID, p.fstrProductName,
-       p.fstrProductStyle, p.fstr5, p.fdblYwdQty, p.Fstrstatus as fstrProductStatus, p.fstr6,
-       p.fdblProductQuantity, p.fstrproductUnit, p.fdblProductPrice, p.FdblProductMoney, p.fdatJhdate,
-       p.FstrMemo, p.fdbl4, p.Fdbl1, p.Fdbl3, p.fstrYWD, p.fstrYwdXh, p.Fdbl5, p.Fdbl7
-  from WorkBillMaster m
-  join WorkbillProduct p on p.GZD = m.GZD;
 
 -- Copies the rows of one ticket in one of its sets under another ticket, after the rows that
 -- ticket already has: every column but the key, the generated id and the row order (which
