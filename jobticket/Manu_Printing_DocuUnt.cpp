@@ -186,6 +186,12 @@ TManu_Printing_DocuFrm::TManu_Printing_DocuFrm(QWidget *parent) : TVazozodarir_O
     g->addColumn(QStringLiteral("fdbl4"), QStringLiteral("数字1"), 50);
     g->addColumn(QStringLiteral("Fdbl1"), QStringLiteral("入库数"), 50)->setReadOnly(true);
     g->addColumn(QStringLiteral("Fdbl3"), QStringLiteral("送货数"), 50)->setReadOnly(true);
+    // The user's column layout starts from the design: 1 shown and typed in, 2 shown read-only,
+    // 3 hidden.
+    for (int i = 0; i < g->columnCount(); ++i) {
+        widgets::GridColumn *c = g->column(i);
+        c->setTag(!c->isVisible() ? 3 : c->isReadOnly() ? 2 : 1);
+    }
     buildTicketComponents();
     FormCreate();
 }
@@ -408,6 +414,7 @@ void TManu_Printing_DocuFrm::onFormShow()
 {
     // The inherited add button is not used: new tickets come from the list and the pushes.
     addBtn->setVisible(false);
+    DelItm->setVisible(MainActionEnabled(QStringLiteral("Manu_Printing_DocuFrm_DelAct")));
     OrderItm->setVisible(IsWindowRegistered(QStringLiteral("TChoice_OrderFrm")));
     DeliveryItm->setVisible(IsWindowRegistered(QStringLiteral("TMarket_DeliverGoods_DocuFrm")));
     RequisitionItm->setVisible(IsWindowRegistered(QStringLiteral("TStora_RecMater_DocuFrm")));
@@ -435,6 +442,7 @@ void TManu_Printing_DocuFrm::ApplyEditRight()
         // Without the right every ticket looks and acts closed, whatever its state.
         ApplyBillState(QStringLiteral("已审核"));
     }
+    addBtn->setVisible(false);
     const bool open = may && (master()->state() == DataSet::State::Insert || isOpenBill());
     for (QWidget *w : {static_cast<QWidget *>(GdRb), static_cast<QWidget *>(DyRb), static_cast<QWidget *>(BdRb)})
         w->setEnabled(may);

@@ -481,6 +481,10 @@ private slots:
         QCOMPARE(w.ManualIdEdt->isEnabled(), granted);
         QCOMPARE(w.MemoEdt->isEnabled(), granted);
         QCOMPARE(w.GdRb->isEnabled(), granted);
+        // The lines show their designed columns either way.
+        QVERIFY(w.DBGridEh1->column(2)->isVisible() && w.DBGridEh1->column(4)->isVisible());
+        QVERIFY(!w.DBGridEh1->column(3)->isVisible());
+        QVERIFY(w.DelItm->isVisible());
         // Whatever the right, the ticket opens with its sets.
         QCOMPARE(w.PreQry->recordCount(), 1);
         QCOMPARE(w.PartChk->count(), 1);
