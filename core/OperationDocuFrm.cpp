@@ -510,7 +510,7 @@ void TVazozodarir_OperationDocuFrm::MasterBeforePost(DataSet &ds)
     for (int r = 0; r < d.recordCount() && !anyLine; ++r)
         anyLine = lineHasKey(r);
     if (!anyLine) {
-        ShowMsg(GetRequiredMsg(QStringLiteral("主体内容")));
+        ShowMsg(GetRequiredMsg(LinesCaption));
         db::abort();
     }
     HidePageC->setCurrentIndex(0);
@@ -542,7 +542,7 @@ void TVazozodarir_OperationDocuFrm::MasterBeforePost(DataSet &ds)
         }
     }
     onSaveChecks(ds);
-    if (ds.state() == DataSet::State::Insert)
+    if (ds.state() == DataSet::State::Insert && !KeepInsertNumber)
         ds.setValue(KeyField(), GetNextBillNo(KeyField()));
 }
 

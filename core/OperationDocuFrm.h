@@ -90,6 +90,10 @@ public:
     // ---- fields set by the derived window ----
     QString StateField; // master column holding the bill's state; open while it reads "未定"
     QString NameField;  // master column with the party's name
+    QString LinesCaption = QStringLiteral("主体内容"); // named by the message when no line is filled
+    // The number drawn at insert is kept by the first save (a bill whose rows the server writes
+    // under its number before that save).
+    bool KeepInsertNumber = false;
     // ---- fields kept by the base ----
     QString ReportFileName;
     bool EditedByUser = false;

@@ -5,6 +5,7 @@
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
+#include "jobticket/JobTicketWindows.h"
 #include "login/DataModule.h"
 #include "login/SimMainUnt.h"
 #include "masterdata/MasterDataWindows.h"
@@ -39,6 +40,7 @@ int runFullEdition(QApplication &app)
 {
     RegisterShellWindows();
     registerMasterData();
+    RegisterJobTicketWindows();
     std::unique_ptr<TMainFrm> mainFrm;
     StartSequence sequence(false);
     const QString folder = sys::programFolder();

@@ -169,15 +169,13 @@ private slots:
         QFETCH(bool, overdue);
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         RulesEnv env(sdb.con());
-        const bool pg = sdb.con().dialect() == db::Dialect::PostgreSQL;
-        sdb.con().executeScript(
-            QStringLiteral("create table View_Scgl_Gzd (GZD varchar(15), fdatcheckdate %1, fstrbilltype varchar(10), "
-                           "fbitischeck smallint, fdblProductQuantity %2, fdbl3 %2, fstrCustomerid varchar(20));\n")
-                .arg(pg ? QStringLiteral("timestamp(0)") : QStringLiteral("text"), pg ? QStringLiteral("numeric(18,4)") : QStringLiteral("real")));
-        sdb.con().execute(QStringLiteral("insert into View_Scgl_Gzd values ('G1', :d, '工单', :t, 1000, :done, 'C01')"),
+        sdb.con().execute(QStringLiteral("insert into WorkBillMaster (GZD, fdatCheckDate, fstrbilltype, fbitIsCheck) "
+                                         "values ('G1', :d, '工单', :t)"),
                           {{QStringLiteral("d"), QDateTime(LoginDate.addDays(-daysAgo), QTime(9, 30))},
-                           {QStringLiteral("t"), db::dialect::trueFlag(sdb.con().dialect())},
-                           {QStringLiteral("done"), done}});
+                           {QStringLiteral("t"), db::dialect::trueFlag(sdb.con().dialect())}});
+        sdb.con().execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fdblProductQuantity, "
+                                         "Fdbl3) values ('G1', 1, 'C01', 1000, :done)"),
+                          {{QStringLiteral("done"), done}});
         OptionList.insert(QStringLiteral("YbszCbm12"), QStringLiteral("-1"));
         OpenItemTolerance = 0.95;
         QCOMPARE(HasOverdueOrders(QStringLiteral("C01"), QStringLiteral("20")), overdue);

@@ -1,10 +1,13 @@
+#include "core/CommonSql.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
+#include "jobticket/JobTicketWindows.h"
 #include "login/SIM_Xtdh_XsglUnt.h"
 #include "login/UserAdminForms.h"
 #include "masterdata/MasterDataWindows.h"
 #include "shell/ShellRegistry.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
 
@@ -20,8 +23,13 @@ private slots:
     {
         RegisterShellWindows();
         RegisterMasterDataWindows();
+        RegisterJobTicketWindows();
         RegisterSimNavigationWindows();
         RegisterUserControlWindows();
+        // Document windows open their (empty) bill on the common connection.
+        testsupport::ScratchDb sdb(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        SetCommonConnection(&sdb.con());
         const QStringList names = RegisteredWindows();
         QVERIFY(!names.isEmpty());
         QWidget host;
@@ -49,6 +57,7 @@ private slots:
             QVERIFY2(seen, qPrintable(name));
         }
         SetNavigationPanelHost({});
+        SetCommonConnection(nullptr);
     }
 };
 

@@ -1,0 +1,127 @@
+#pragma once
+// The job ticket ("印刷工单", bill type GZD): header, product lines and the five sets that say how
+// the work is made (parts, materials, prepress, printing and post-press rows), on the document
+// base. The rules without a window are in Manu_Printing_Rules.h.
+#include "core/OperationDocuFrm.h"
+#include <QByteArray>
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QRadioButton;
+class QTreeWidget;
+namespace widgets {
+class DbEdit;
+}
+
+// The sample picture viewer: one picture, nothing else.
+class TManu_SamplePicture2Frm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TManu_SamplePicture2Frm(QWidget *parent = nullptr);
+    QLabel *Image1 = nullptr;
+    // Shows the picture of these bytes; false when they are not a picture.
+    bool loadPicture(const QByteArray &bytes);
+    bool hasPicture() const;
+};
+
+class TManu_Printing_DocuFrm : public TVazozodarir_OperationDocuFrm
+{
+    Q_OBJECT
+public:
+    explicit TManu_Printing_DocuFrm(QWidget *parent = nullptr);
+
+    // ---- header ----
+    QFrame *HeadPnl = nullptr;
+    widgets::DbEdit *GzdEdt = nullptr;        // "工单号"
+    widgets::DbEdit *MakeDateEdt = nullptr;   // "制单日期"
+    widgets::DbEdit *MakePersonEdt = nullptr; // "制单人"
+    widgets::DbEdit *ManualIdEdt = nullptr;   // "手工单号"
+    widgets::DbEdit *MemoEdt = nullptr;       // "备注"
+    QRadioButton *GdRb = nullptr;             // "工单"
+    QRadioButton *DyRb = nullptr;             // "打样"
+    QRadioButton *BdRb = nullptr;             // "补单"
+    widgets::DbEdit *FlowEdt = nullptr;       // "工作流程"
+    widgets::DbEdit *CostEdt = nullptr;       // "成本金额"
+    // ---- lower pages ----
+    QTabWidget *PageControl1 = nullptr;
+    widgets::DataGrid *PartGrd = nullptr;  // "部件清单"
+    widgets::DataGrid *MatGrd = nullptr;   // "材料清单"
+    widgets::DataGrid *PreGrd = nullptr;   // "印前工序"
+    widgets::DataGrid *PrintGrd = nullptr; // "印刷工序"
+    widgets::DataGrid *PostGrd = nullptr;  // "印后工序"
+    db::Query *PartQry = nullptr;
+    db::Query *MatQry = nullptr;
+    db::Query *PreQry = nullptr;
+    db::Query *PrintQry = nullptr;
+    db::Query *PostQry = nullptr;
+    QTreeWidget *GxTree = nullptr;      // the process tree
+    QListWidget *PartChk = nullptr;     // "部件列表"
+    QCheckBox *BjlCbx = nullptr;        // "有边角料要退"
+    QToolButton *SamplePicBtn = nullptr; // "样图"
+    // ---- menu items ----
+    QAction *OrderItm = nullptr;       // copy-from "销售订单"
+    QAction *TicketItm = nullptr;      // copy-from "工艺单"
+    QAction *NewTicketItm = nullptr;   // copy-to "新工艺单"
+    QAction *DeliveryItm = nullptr;    // copy-to "送货单"
+    QAction *RequisitionItm = nullptr; // copy-to "领料单"
+    QAction *ReceiptItm = nullptr;     // copy-to "成品入库单"
+    QAction *ManagerCheckItm = nullptr; // "单据审核"
+
+    // Set from the new-ticket defaults until the save command posts or the window closes.
+    bool UnsavedMark = false;
+    // The next post of the header counts as coming from the save command.
+    bool SaveFromCommand = false;
+
+    // Save command: asks, then posts (the save rules run in the header's before-post).
+    void SaveCommand();
+    // "单据完工" / "消审单据": asks "确定 <caption> 操作吗?" and runs the base audit or un-audit.
+    void FinishCommand();
+    QString finishCaption() const;
+    // "删除单据".
+    void DeleteTicket();
+    // Copy-to "新工艺单".
+    void CopyToNewTicket();
+    // Copy-from "工艺单": the parts and process rows of a picked ticket.
+    void CopyFromTicket();
+    // Copy-from "工艺单" with the ticket already chosen.
+    void CopyFromTicket(const QString &source);
+    // The sample picture of the first line's printed item.
+    void ShowSamplePicture();
+    // Reloads the five sets and the part list for the current number.
+    void OpenDetailSets();
+    // A click on a bill-kind radio.
+    void BillKindClicked();
+    // Whether the user may edit tickets at all (Manu_Printing_DocuFrm_EditAct).
+    bool canEdit() const;
+    // Applies the edit right over the bill's state: without it everything is read-only.
+    void ApplyEditRight();
+    QString ticketNo() const;
+
+    // Reads the sample picture file the user chose; tests install their own.
+    using PictureFileChooser = std::function<QString()>;
+    static void SetPictureFileChooser(PictureFileChooser chooser);
+
+protected:
+    void onFormCreate() override;
+    void onFormShow() override;
+    void onNewBill(db::DataSet &ds) override;
+    void onSaveChecks(db::DataSet &ds) override;
+    void onSaved(db::DataSet &ds) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildTicketComponents();
+    void buildMenus();
+    void showBillKind();
+    void refreshPartList();
+    void funMenu();
+    QString checkedBillKind() const;
+    bool m_posting = false;
+};
+
+// Picture bytes a ticket accepts as a sample picture: JPEG of at most 1 MB.
+bool IsAcceptableSamplePicture(const QByteArray &bytes);

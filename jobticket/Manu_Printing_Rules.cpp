@@ -1,0 +1,116 @@
+#include "jobticket/Manu_Printing_Rules.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+
+namespace jobticket {
+
+namespace {
+void appendNames(QString &flow, const QStringList &names, int &named)
+{
+    for (const QString &raw : names) {
+        const QString name = raw.trimmed();
+        if (name.isEmpty())
+            continue;
+        ++named;
+        if (!flow.contains(name))
+            flow += name + QStringLiteral("  ");
+    }
+}
+
+QStringList processNames(db::Connection &con, const QString &sql, const QString &ticket)
+{
+    QStringList out;
+    auto r = con.exec(sql, {{QStringLiteral("gzd"), ticket}});
+    while (r.next())
+        out << r.value(0).toString();
+    return out;
+}
+} // namespace
+
+RouteText BuildRouteText(const QStringList &prepress, int printingRows, const QStringList &postpress)
+{
+    RouteText out;
+    appendNames(out.flow, prepress, out.namedRows);
+    if (printingRows > 0)
+        out.flow += QStringLiteral("印刷  ");
+    appendNames(out.flow, postpress, out.namedRows);
+    return out;
+}
+
+RouteText StoredRouteText(db::Connection &con, const QString &ticket)
+{
+    const QString no = ticket.trimmed();
+    const QStringList pre = processNames(
+        con, QStringLiteral("select FstrGx from WorkBillDMGx where GZD = :gzd order by fstrBj, fintOrder, fintID"), no);
+    const QStringList post = processNames(
+        con, QStringLiteral("select fstrGx from WorkbillGx where GZD = :gzd order by fstrBj, fintOrder, fintID"), no);
+    int printing = 0;
+    auto r = con.exec(QStringLiteral("select count(*) from WorkBillPGx where GZD = :gzd"), {{QStringLiteral("gzd"), no}});
+    if (r.next())
+        printing = r.value(0).toInt();
+    return BuildRouteText(pre, printing, post);
+}
+
+QString BillKindShown(const QString &stored)
+{
+    const QString kind = stored.trimmed();
+    if (kind == BillKindProduction || kind == BillKindProof)
+        return kind;
+    return BillKindMakeUp;
+}
+
+bool TicketExists(db::Connection &con, const QString &ticket)
+{
+    auto r = con.exec(QStringLiteral("select GZD from WorkBillMaster where GZD = :gzd"),
+                      {{QStringLiteral("gzd"), ticket.trimmed()}});
+    return r.next();
+}
+
+void DeleteTicketRows(db::Connection &con, const QString &ticket)
+{
+    const QString no = ticket.trimmed();
+    if (con.dialect() == db::Dialect::PostgreSQL) {
+        con.exec(QStringLiteral("select SP_Scgl_Opr_DelGZD(:gzd)"), {{QStringLiteral("gzd"), no}});
+        return;
+    }
+    // The simple edition has no job ticket window of this kind; its tables are the same, so the
+    // same rows go, with the same refusal of an audited ticket.
+    db::Transaction tx(con);
+    auto r = con.exec(QStringLiteral("select fbitIsCheck from WorkBillMaster where GZD = :gzd"), {{QStringLiteral("gzd"), no}});
+    if (r.next() && r.value(0).toInt() != 0)
+        throw db::DbError(QStringLiteral("[GZD_AUDITED] 单据已审核,不能删除"));
+    for (const char *table : {"WorkBillControlGx", "WorkBillDetail", "WorkBillDMGx", "WorkBillPGx", "WorkbillGx",
+                              "WorkbillProduct", "WorkBillMaster"})
+        con.execute(QStringLiteral("delete from %1 where GZD = :gzd").arg(QLatin1String(table)), {{QStringLiteral("gzd"), no}});
+    tx.commit();
+}
+
+void CopyTicketContent(db::Connection &con, const QString &source, const QString &target)
+{
+    if (con.dialect() != db::Dialect::PostgreSQL)
+        throw db::DbError(QStringLiteral("简易版没有工艺单复制"));
+    con.exec(QStringLiteral("select SP_Scgl_Opr_CopyGZD(:old, :djh)"),
+             {{QStringLiteral("old"), source.trimmed()}, {QStringLiteral("djh"), target.trimmed()}});
+}
+
+QString CustomerSalesman(db::Connection &con, const QString &customerId)
+{
+    auto r = con.exec(QStringLiteral("select Fstrobligate2 from customer where fstrcustomerid = :id"),
+                      {{QStringLiteral("id"), customerId.trimmed()}});
+    return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+QStringList TicketPartNames(db::Connection &con, const QString &ticket)
+{
+    QStringList out;
+    auto r = con.exec(QStringLiteral("select fstrBj from WorkBillControlGx where GZD = :gzd order by fintOrder, fintID"),
+                      {{QStringLiteral("gzd"), ticket.trimmed()}});
+    while (r.next()) {
+        const QString n = r.value(0).toString().trimmed();
+        if (!n.isEmpty())
+            out << n;
+    }
+    return out;
+}
+
+} // namespace jobticket

@@ -1,0 +1,52 @@
+#pragma once
+// The job ticket's rules that need no window: the route text and the count of named process
+// rows rebuilt at every save, the bill kind of the radios, and the server commands the ticket
+// window runs (delete every ticket row, copy another ticket's parts and process rows).
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace jobticket {
+
+inline const QString BillKindProduction = QStringLiteral("工单");
+inline const QString BillKindProof = QStringLiteral("打样");
+inline const QString BillKindMakeUp = QStringLiteral("补单");
+
+struct RouteText
+{
+    QString flow;      // "工作流程"
+    int namedRows = 0; // prepress and post-press rows with a process name
+};
+
+// The route: each prepress process name not yet found anywhere in the text (a name contained
+// in a longer one already there is not added again), each followed by two blanks; "印刷  " once
+// when the ticket has printing rows; then the post-press names the same way. Names are taken
+// trimmed; rows count whether or not their name was added.
+RouteText BuildRouteText(const QStringList &prepress, int printingRows, const QStringList &postpress);
+
+// The route of a stored ticket: its prepress and post-press rows in part order, its printing rows.
+RouteText StoredRouteText(db::Connection &con, const QString &ticket);
+
+// The kind a stored value shows: "工单" and "打样" themselves, anything else "补单".
+QString BillKindShown(const QString &stored);
+
+// Whether a header row holds the number.
+bool TicketExists(db::Connection &con, const QString &ticket);
+
+// Deletes every row of the number in every ticket table (none is fine). The server refuses an
+// audited ticket and one a delivery names. Runs in the caller's transaction when there is one.
+void DeleteTicketRows(db::Connection &con, const QString &ticket);
+
+// Appends the parts and process rows of ticket source to ticket target (copy-from "工艺单").
+void CopyTicketContent(db::Connection &con, const QString &source, const QString &target);
+
+// The customer's salesman (Fstrobligate2), or an empty text.
+QString CustomerSalesman(db::Connection &con, const QString &customerId);
+
+// Part names of a ticket in stored order, blanks skipped.
+QStringList TicketPartNames(db::Connection &con, const QString &ticket);
+
+} // namespace jobticket
