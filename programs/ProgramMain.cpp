@@ -12,6 +12,7 @@
 #include "login/SimpleData.h"
 #include "masterdata/MasterDataWindows.h"
 #include "shell/MainUnt.h"
+#include "sales/SalesWindows.h"
 #include "shell/ShellRegistry.h"
 #include "shell/UserDefine_CheckPopUnt.h"
 #include "login/LoginSession.h"
@@ -39,6 +40,7 @@ int runFullEdition(QApplication &app)
 {
     RegisterShellWindows();
     registerMasterData();
+    RegisterSalesWindows();
     std::unique_ptr<TMainFrm> mainFrm;
     StartSequence sequence(false);
     const QString folder = sys::programFolder();

@@ -3,6 +3,7 @@
 #include "login/SIM_Xtdh_XsglUnt.h"
 #include "login/UserAdminForms.h"
 #include "masterdata/MasterDataWindows.h"
+#include "sales/SalesWindows.h"
 #include "shell/ShellRegistry.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestRegistry.h"
@@ -20,6 +21,7 @@ private slots:
     {
         RegisterShellWindows();
         RegisterMasterDataWindows();
+        RegisterSalesWindows();
         RegisterSimNavigationWindows();
         RegisterUserControlWindows();
         const QStringList names = RegisteredWindows();
