@@ -266,3 +266,8 @@ create table Sale_YWDGx (
 
 create index Sale_YWDGx_Line on Sale_YWDGx (YWD, fstrYWDXh);
 create index Sale_YWDGx_Staged on Sale_YWDGx (fstrUserId, fstrSession);
+
+-- The variants of a customer's printed item that the order's item pick turns into lines: the
+-- style number and the size (the quantity is fdbl1).
+alter table Base_CpNameDetail add column fstrCpKh varchar(50);
+alter table Base_CpNameDetail add column fstrCpcm varchar(50);

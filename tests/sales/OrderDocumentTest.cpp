@@ -1,6 +1,7 @@
 // The sales order window on PostgreSQL: new order, customer credit, typing, save refusals,
 // audit, un-audit, delete, concurrent saves and the binding of staged content.
 #include "core/LoginContext.h"
+#include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
@@ -155,6 +156,60 @@ private slots:
         type("fdblPrintPrice", QStringLiteral("2"));
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("币别不为空"));
         QCOMPARE(w.detail()->value(QStringLiteral("fdblMoney")).toDouble(), 3.75);
+    }
+
+    void printedItemPick_data()
+    {
+        QTest::addColumn<bool>("variants");
+        QTest::addColumn<QStringList>("lines"); // fstr1 of each line
+        QTest::newRow("plain item") << false << QStringList{"K9", "", "", "", "", ""};
+        QTest::newRow("three variants") << true << QStringList{"A1 / 大", "B2", "C3 / 小", "", ""};
+    }
+    void printedItemPick()
+    {
+        ORDER_ENV;
+        QFETCH(bool, variants);
+        if (variants)
+            con.executeScript(QStringLiteral(
+                "insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values "
+                "('CP1', 'A1', '大', 100), ('CP1', 'B2', '', 200), ('CP1', 'C3', '小', 300);\n"));
+        TMarket_Order_DocuFrm w;
+        w.master()->append();
+        w.TakeCustomer(QStringLiteral("C1"));
+        w.detail()->first();
+        w.TakePrintedItem(QStringLiteral("CP1"));
+        if (w.detail()->isEditing())
+            w.detail()->post();
+        QStringList lines;
+        db::DataSet &d = *w.detail();
+        for (d.first(); !d.eof(); d.next())
+            lines << d.value(QStringLiteral("fstr1")).toString();
+        QTEST(lines, "lines");
+        d.first();
+        QCOMPARE(d.value(QStringLiteral("fstrPrintName")).toString(), QStringLiteral("彩盒"));
+        QCOMPARE(d.value(QStringLiteral("fstrgrrz")).toString(), QStringLiteral("VAT17"));
+        QCOMPARE(d.value(QStringLiteral("fdblsl")).toDouble(), 17.0);
+        QCOMPARE(d.value(QStringLiteral("fstrmlbh")).toString(), QStringLiteral("M1"));
+        if (variants)
+            QCOMPARE(d.value(QStringLiteral("fstrPrintQuantity")).toDouble(), 100.0);
+    }
+
+    void printAndDemoOrder()
+    {
+        ORDER_ENV;
+        schema::loadDemo(con);
+        QStringList asked;
+        TVazozodarir_OperationDocuFrm::SetReportChoice([&](const QString &form, const QString &, const QString &master,
+                                                            const QString &lines, const QString &key, const QString &bill) {
+            asked = {form, master, lines, key, bill.trimmed()};
+        });
+        TMarket_Order_DocuFrm w;
+        w.OpenBill(QStringLiteral("3202511000001"));
+        QCOMPARE(w.detail()->recordCount(), 2);
+        w.PrintActExecute();
+        TVazozodarir_OperationDocuFrm::SetReportChoice({});
+        QCOMPARE(asked, (QStringList{"Market_Order_DocuFrm", "OperationMaster", "OperationDetail", "YWD", "3202511000001"}));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = '3202511000001'")), 2);
     }
 
     void saveRefusals_data()
