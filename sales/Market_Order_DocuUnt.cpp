@@ -18,6 +18,7 @@
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include <QApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QEvent>
@@ -305,7 +306,12 @@ void TMarket_Order_DocuFrm::buildColumns()
             PrintedItemPick();
     });
     connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineTyped(); });
-    g->installEventFilter(this);
+    // The focus entering the line grid (the grid or any of its parts) from elsewhere.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
+        if (inGrid(now) && !inGrid(old))
+            lineAreaEntered();
+    });
 }
 
 void TMarket_Order_DocuFrm::buildCopyTo()
@@ -376,7 +382,9 @@ void TMarket_Order_DocuFrm::onFormShow()
     ListGrd->hide();
     YskEdt->clear();
     DqysEdt->clear();
+    // The payment terms are typed only when the option allows changing them on the order.
     PayTermsEdt->setTag(OptionOn(QStringLiteral("YbszCbm34")) ? 0 : 1);
+    ApplyBillState(stateText());
     if (property("openInInsertState").toBool()) {
         setProperty("openInInsertState", false);
         if (master() && master()->isActive())
@@ -541,13 +549,6 @@ void TMarket_Order_DocuFrm::LineTyped()
         d.setValue(QStringLiteral("fdblbhsPrice"), sales::PriceWithoutTax(price, num(d, "fdblsl")));
         RecalcLine(false);
     }
-}
-
-bool TMarket_Order_DocuFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == DBGridEh1 && event->type() == QEvent::FocusIn)
-        lineAreaEntered();
-    return TVazozodarir_OperationDocuFrm::eventFilter(watched, event);
 }
 
 void TMarket_Order_DocuFrm::lineAreaEntered()

@@ -83,7 +83,6 @@ protected:
     void onSaveChecks(db::DataSet &ds) override;
     void onSaved(db::DataSet &ds) override;
     void onBeforeAudit(bool unaudit) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildHeader();
