@@ -13,6 +13,7 @@
 #include "login/SimpleData.h"
 #include "masterdata/MasterDataWindows.h"
 #include "shell/MainUnt.h"
+#include "sales/SalesWindows.h"
 #include "shell/ShellRegistry.h"
 #include "shell/UserDefine_CheckPopUnt.h"
 #include "login/LoginSession.h"
@@ -40,6 +41,7 @@ int runFullEdition(QApplication &app)
 {
     RegisterShellWindows();
     registerMasterData();
+    RegisterSalesWindows();
     RegisterJobTicketWindows();
     std::unique_ptr<TMainFrm> mainFrm;
     StartSequence sequence(false);

@@ -249,9 +249,9 @@ private slots:
     {
         TICKET_ENV;
         Rights rights;
-        // The sales order lines the ticket names (the order's table comes with its own document).
-        con.execute(QStringLiteral("create table OperationDetail (YWD varchar(15), fintorder integer, fdblxs2 numeric(18,4))"));
-        con.execute(QStringLiteral("insert into OperationDetail values ('3202601000009', 1, null), ('3202601000009', 2, 7)"));
+        // The sales order lines the ticket names.
+        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fdblxs2) "
+                                   "values ('3202601000009', 1, null), ('3202601000009', 2, 7)"));
         TManu_Printing_DocuFrm w;
         w.show();
         QVERIFY(w.master()->append());

@@ -69,8 +69,6 @@ void seed(db::Connection &con)
         " values ('正度对开', '生产', '', 546, 787, 0, 787, 1092, 0, 2, 0, 0)",
         "insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl3, fdblKlwidth, fdblKllength, fdblPs, fdblKs, fdbl2, fdbl1)"
         " values ('高210盒', '生产', '', 100, 100, 210, 787, 1092, 0, 8, 0, 0)",
-        // The sales orders' lines, as far as the in-use test reads them.
-        "create table OperationDetail (YWD varchar(20), FstrproductId varchar(50))",
     };
     for (const char *s : rows)
         con.execute(QString::fromUtf8(s));
@@ -418,7 +416,7 @@ private slots:
             QTest::addRow("%s opening stock", e)
                 << d << "insert into CpStockInit (fstrProductID, Fdblqcsl) values ('C1-250105-00002', 3)"
                 << "产品已被系统调用,详情:期初库存中数据不为零";
-            QTest::addRow("%s order line", e) << d << "insert into OperationDetail values ('3202612000001', 'C1-250105-00002')"
+            QTest::addRow("%s order line", e) << d << "insert into OperationDetail (YWD, fintOrder, FstrproductId) values ('3202612000001', 1, 'C1-250105-00002')"
                                               << "产品已被销售订单调用,详情:单号3202612000001";
             QTest::addRow("%s job ticket", e) << d << "insert into WorkbillProduct (GZD, fintOrder, FstrproductId) values ('4202612000002', 1, 'C1-250105-00002')"
                                               << "产品已被印刷工单调用,详情:单号4202612000002";

@@ -5,6 +5,7 @@
 #include "login/SIM_Xtdh_XsglUnt.h"
 #include "login/UserAdminForms.h"
 #include "masterdata/MasterDataWindows.h"
+#include "sales/SalesWindows.h"
 #include "shell/ShellRegistry.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -23,6 +24,7 @@ private slots:
     {
         RegisterShellWindows();
         RegisterMasterDataWindows();
+        RegisterSalesWindows();
         RegisterJobTicketWindows();
         RegisterSimNavigationWindows();
         RegisterUserControlWindows();

@@ -1,0 +1,366 @@
+// The sales order window on PostgreSQL: new order, customer credit, typing, save refusals,
+// audit, un-audit, delete, concurrent saves and the binding of staged content.
+#include "core/LoginContext.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "sales/Market_Order_DocuUnt.h"
+#include "sales/Market_Order_Rules.h"
+#include "tests/core/DocFixture.h"
+#include "tests/sales/OrderFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QTest>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+using State = db::DataSet::State;
+using namespace orderfixture;
+
+#define ORDER_ENV                                                                                                      \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    seed(con);                                                                                                         \
+    docfixture::Session session(con);                                                                                  \
+    ScriptedDialogService dlg
+
+namespace {
+QString save(TMarket_Order_DocuFrm &w, ScriptedDialogService &dlg)
+{
+    dlg.answerYesNo(true);
+    w.DataSetPost1Execute();
+    return w.master()->value(QStringLiteral("YWD")).toString().trimmed();
+}
+
+// Stages content of quotation line (Q1, 1) for the user in this connection's session.
+void stage(db::Connection &con, const QString &memo)
+{
+    con.execute(QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj, fstrMemo, fstrUserId, fstrSession, "
+                               "fstrBJD, fstrBJDXh) values ('', '1', '封面', :m, '1', order_content_session(), 'Q1', '1')"),
+                {{QStringLiteral("m"), memo}});
+    con.execute(QStringLiteral("insert into Sale_YWDGx (YWD, fstrYWDXh, fintOrder, fstrBj, fstrGx, FstrMemo, fstrUserId, "
+                               "fstrSession, fstrBJD, fstrBJDXh) values ('', '1', 1, '封面', '覆膜', :m, '1', "
+                               "order_content_session(), 'Q1', '1')"),
+                {{QStringLiteral("m"), memo}});
+}
+} // namespace
+
+class OrderDocumentTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { OptionList.clear(); }
+
+    void creditCheck_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("options"); // "due,limit" as 0/1
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("queried");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("limit 0 at 0.01") << "C1" << "01" << false << true
+                                         << QStringLiteral("客户应收款超过预警金额,应收款为0.01 ,限制开单");
+        QTest::newRow("limit 0.01 at 0.01") << "C2" << "01" << true << true << QString();
+        QTest::newRow("due receivable") << "C2" << "10" << false << true << QStringLiteral("客户有未清收款,金额为0.01 ,限制开单");
+        QTest::newRow("both off: not asked") << "C1" << "00" << true << false << QString();
+    }
+    void creditCheck()
+    {
+        ORDER_ENV;
+        QFETCH(QString, customer);
+        QFETCH(QString, options);
+        OptionList.insert(QStringLiteral("YbszCbm1"), options[0] == u'1' ? QStringLiteral("-1") : QStringLiteral("0"));
+        OptionList.insert(QStringLiteral("YbszCbm2"), options[1] == u'1' ? QStringLiteral("-1") : QStringLiteral("0"));
+        const sales::CreditResult r = sales::CheckCustomerCredit(con, customer, LoginDate);
+        QTEST(r.accepted, "accepted");
+        QTEST(r.queried, "queried");
+        QTEST(r.message, "message");
+    }
+
+    void receivableBasis()
+    {
+        ORDER_ENV;
+        const QDate d = QDate::currentDate();
+        ReceiptSourceType = QStringLiteral("送货单");
+        QCOMPARE(sales::CustomerReceivables(con, QStringLiteral("C1"), d).closing, 5.01);
+        ReceiptSourceType = QStringLiteral("销售发票");
+        QCOMPARE(sales::CustomerReceivables(con, QStringLiteral("C1"), d).closing, 0.01);
+        QCOMPARE(sales::CustomerReceivables(con, QStringLiteral("C1"), d).due, 0.01);
+        QCOMPARE(sales::CustomerReceivables(con, QStringLiteral("NONE"), d).closing, 0.0);
+    }
+
+    void customerPickRefusedKeepsHeader()
+    {
+        ORDER_ENV;
+        OptionList.insert(QStringLiteral("YbszCbm2"), QStringLiteral("-1"));
+        TMarket_Order_DocuFrm w;
+        w.master()->append();
+        QVERIFY(!w.TakeCustomer(QStringLiteral("C1")));
+        QVERIFY(w.master()->value(QStringLiteral("fstrCustomerID")).toString().isEmpty());
+        QVERIFY(w.TakeCustomer(QStringLiteral("C2")));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrOfficePhotoNumber")).toString(), QStringLiteral("456"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstr3")).toString(), QStringLiteral("张三"));
+        QCOMPARE(w.master()->value(QStringLiteral("fdblRMBHL")).toDouble(), 1.0);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("客户应收款超过预警金额,应收款为0.01 ,限制开单")});
+    }
+
+    void newOrderAndLineFigures()
+    {
+        ORDER_ENV;
+        TMarket_Order_DocuFrm w;
+        w.show();
+        w.master()->append();
+        QCOMPARE(w.detail()->recordCount(), 6);
+        QCOMPARE(w.master()->value(QStringLiteral("fstr5")).toString(), QStringLiteral("未定"));
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 0.0);
+        w.TakeCustomer(QStringLiteral("C1"));
+        w.detail()->first();
+        setLine(w, QStringLiteral("CP1"), 1000, 0.35);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblMoney")).toDouble(), 350.0);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblslMoney")).toDouble(), 50.85);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 350.0);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl5")).toDouble(), 50.85);
+
+        // Typing into the grid: the amount, then the quantity with a full-width stop.
+        widgets::DataGrid *g = w.DBGridEh1;
+        auto type = [&](const char *field, const QString &text) {
+            widgets::GridColumn *c = g->columnByField(QLatin1String(field));
+            c->setReadOnly(false);
+            g->setCurrentColumn(g->columnIndex(c));
+            g->openEditor();
+            QVERIFY(g->isEditorOpen());
+            g->setEditorText(text);
+            w.LineTyped();
+        };
+        type("fdblMoney", QStringLiteral("300"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblPrintPrice")).toDouble(), 0.3);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 300.0);
+        type("fstrPrintQuantity", QStringLiteral("12。"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrPrintQuantity")).toDouble(), 1000.0); // still typing
+        type("fstrPrintQuantity", QStringLiteral("12。5"));
+        QCOMPARE(g->editorText(), QStringLiteral("12.5"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrPrintQuantity")).toDouble(), 12.5);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblMoney")).toDouble(), 3.75);
+        type("fstrPrintQuantity", QStringLiteral("1x"));
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请输入数字"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrPrintQuantity")).toDouble(), 12.5);
+        // A zero rate stops the recalculation from the price.
+        w.master()->setValue(QStringLiteral("fdblRMBHL"), 0.0);
+        type("fdblPrintPrice", QStringLiteral("2"));
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("币别不为空"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblMoney")).toDouble(), 3.75);
+    }
+
+    void printedItemPick_data()
+    {
+        QTest::addColumn<bool>("variants");
+        QTest::addColumn<QStringList>("lines"); // fstr1 of each line
+        QTest::newRow("plain item") << false << QStringList{"K9", "", "", "", "", ""};
+        QTest::newRow("three variants") << true << QStringList{"A1 / 大", "B2", "C3 / 小", "", ""};
+    }
+    void printedItemPick()
+    {
+        ORDER_ENV;
+        QFETCH(bool, variants);
+        if (variants)
+            con.executeScript(QStringLiteral(
+                "insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values "
+                "('CP1', 'A1', '大', 100), ('CP1', 'B2', '', 200), ('CP1', 'C3', '小', 300);\n"));
+        TMarket_Order_DocuFrm w;
+        w.master()->append();
+        w.TakeCustomer(QStringLiteral("C1"));
+        w.detail()->first();
+        w.TakePrintedItem(QStringLiteral("CP1"));
+        if (w.detail()->isEditing())
+            w.detail()->post();
+        QStringList lines;
+        db::DataSet &d = *w.detail();
+        for (d.first(); !d.eof(); d.next())
+            lines << d.value(QStringLiteral("fstr1")).toString();
+        QTEST(lines, "lines");
+        d.first();
+        QCOMPARE(d.value(QStringLiteral("fstrPrintName")).toString(), QStringLiteral("彩盒"));
+        QCOMPARE(d.value(QStringLiteral("fstrgrrz")).toString(), QStringLiteral("VAT17"));
+        QCOMPARE(d.value(QStringLiteral("fdblsl")).toDouble(), 17.0);
+        QCOMPARE(d.value(QStringLiteral("fstrmlbh")).toString(), QStringLiteral("M1"));
+        if (variants)
+            QCOMPARE(d.value(QStringLiteral("fstrPrintQuantity")).toDouble(), 100.0);
+    }
+
+    void printAndDemoOrder()
+    {
+        ORDER_ENV;
+        schema::loadDemo(con);
+        QStringList asked;
+        TVazozodarir_OperationDocuFrm::SetReportChoice([&](const QString &form, const QString &, const QString &master,
+                                                            const QString &lines, const QString &key, const QString &bill) {
+            asked = {form, master, lines, key, bill.trimmed()};
+        });
+        TMarket_Order_DocuFrm w;
+        w.OpenBill(QStringLiteral("3202511000001"));
+        QCOMPARE(w.detail()->recordCount(), 2);
+        w.PrintActExecute();
+        TVazozodarir_OperationDocuFrm::SetReportChoice({});
+        QCOMPARE(asked, (QStringList{"Market_Order_DocuFrm", "OperationMaster", "OperationDetail", "YWD", "3202511000001"}));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = '3202511000001'")), 2);
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no item") << "item" << QStringLiteral("'主体内容'不能为空");
+        QTest::newRow("no customer") << "fstrCustomerID" << QStringLiteral("'客户'不能为空");
+        QTest::newRow("no salesman") << "fstr3" << QStringLiteral("'销售员'不能为空");
+        QTest::newRow("no salesman nor terms") << "fstr3,fstrFkModeid" << QStringLiteral("'销售员'不能为空");
+        QTest::newRow("no terms") << "fstrFkModeid" << QStringLiteral("'付款条件'不能为空");
+        QTest::newRow("no delivery time") << "fdatJhDate" << QStringLiteral("交货日期不能为空");
+    }
+    void saveRefusals()
+    {
+        ORDER_ENV;
+        QFETCH(QString, missing);
+        TMarket_Order_DocuFrm w;
+        if (missing == QLatin1String("item")) {
+            w.master()->append();
+            w.TakeCustomer(QStringLiteral("C2"));
+        } else {
+            fillOrder(w);
+            for (const QString &f : missing.split(u','))
+                w.master()->setValue(f, QVariant());
+        }
+        save(w, dlg);
+        QTEST(dlg.texts(Kind::Message).value(0), "message");
+        QCOMPARE(w.master()->state(), State::Insert);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from OperationMaster")), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from OperationDetail")), 0);
+    }
+
+    void saveAuditUnauditDelete()
+    {
+        ORDER_ENV;
+        TMarket_Order_DocuFrm w;
+        fillOrder(w, 2);
+        stage(con, QStringLiteral("mine"));
+        w.detail()->first();
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fstr3"), QStringLiteral("Q1"));
+        w.detail()->setValue(QStringLiteral("fdbl4"), 1.0);
+        w.detail()->post();
+        const QString no = save(w, dlg);
+        QVERIFY(no.startsWith(u'3'));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        // Saved with its two lines and totals, then audited by the save.
+        QCOMPARE(count(con, QStringLiteral("select count(*) from OperationDetail where YWD = :n"), {{"n", no}}), 2);
+        QCOMPARE(scalar(con, QStringLiteral("select fdblWbMoney from OperationMaster where YWD = :n"), {{"n", no}}).toDouble(),
+                 700.0);
+        QCOMPARE(scalar(con, QStringLiteral("select fdbl5 from OperationMaster where YWD = :n"), {{"n", no}}).toDouble(), 101.7);
+        QCOMPARE(scalar(con, QStringLiteral("select fstr5 from OperationMaster where YWD = :n"), {{"n", no}}).toString(),
+                 QStringLiteral("已审核"));
+        // The staged content is bound to line 1 and the staging is empty.
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDControlGx where YWD = :n and fstrYWDXh = '1'"),
+                       {{"n", no}}),
+                 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = :n"), {{"n", no}}), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDControlGx where YWD = ''")), 0);
+
+        // Un-audit (the function menu's item runs the action): open again, in edit state, three more lines.
+        w.CheckAct->trigger();
+        QCOMPARE(w.master()->value(QStringLiteral("fstr5")).toString().trimmed(), QStringLiteral("未定"));
+        QCOMPARE(w.master()->state(), State::Edit);
+        QCOMPARE(w.detail()->recordCount(), 5);
+        w.master()->cancel();
+
+        // A job ticket made from the order keeps it.
+        con.execute(QStringLiteral("insert into WorkBillProduct (GZD, fintOrder, FSTRYWD) values ('4T', 1, :n)"), {{"n", no}});
+        w.DeleteOrder();
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("已被工单调用,不好删除"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from OperationMaster where YWD = :n"), {{"n", no}}), 1);
+        con.execute(QStringLiteral("delete from WorkBillProduct"));
+
+        // Answering no keeps everything; yes removes order, lines and content.
+        dlg.answerYesNo(false);
+        w.DeleteOrder();
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = :n"), {{"n", no}}), 1);
+        dlg.answerYesNo(true);
+        w.DeleteOrder();
+        for (const char *t : {"OperationMaster", "OperationDetail", "Sale_YWDControlGx", "Sale_YWDGx"})
+            QCOMPARE(count(con, QStringLiteral("select count(*) from %1 where YWD = :n").arg(QLatin1String(t)), {{"n", no}}), 0);
+    }
+
+    void saveRefusedWhenChangedMeanwhile()
+    {
+        ORDER_ENV;
+        TMarket_Order_DocuFrm w;
+        fillOrder(w);
+        const QString no = save(w, dlg);
+        w.CheckActExecute(); // open again
+        w.master()->cancel();
+        w.OpenBill(no);
+        w.master()->edit();
+        w.master()->setValue(QStringLiteral("fstrMemo"), QStringLiteral("mine"));
+        // Another workstation saves the order in between.
+        con.execute(QStringLiteral("update OperationMaster set fstrMemo = 'theirs', fintVersion = fintVersion + 1 where YWD = :n"),
+                    {{"n", no}});
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("单据已被其他用户修改，请重新打开后再保存"));
+        QCOMPARE(scalar(con, QStringLiteral("select fstrMemo from OperationMaster where YWD = :n"), {{"n", no}}).toString(),
+                 QStringLiteral("theirs"));
+        QCOMPARE(w.master()->state(), State::Edit);
+    }
+
+    void twoSessionsStageApart()
+    {
+        ORDER_ENV;
+        db::Connection other;
+        QVERIFY(other.open(sdb.settings()));
+        stage(con, QStringLiteral("mine"));
+        stage(other, QStringLiteral("theirs"));
+        TMarket_Order_DocuFrm w;
+        fillOrder(w);
+        w.detail()->first();
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fstr3"), QStringLiteral("Q1"));
+        w.detail()->setValue(QStringLiteral("fdbl4"), 1.0);
+        w.detail()->post();
+        const QString no = save(w, dlg);
+        QCOMPARE(scalar(con, QStringLiteral("select fstrMemo from Sale_YWDControlGx where YWD = :n"), {{"n", no}}).toString(),
+                 QStringLiteral("mine"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDControlGx where YWD = ''")), 1);
+        QCOMPARE(scalar(con, QStringLiteral("select fstrMemo from Sale_YWDGx where YWD = ''")).toString(), QStringLiteral("theirs"));
+    }
+
+    void quotationTakenFollowsAudit()
+    {
+        ORDER_ENV;
+        con.executeScript(QStringLiteral("create table BGJDetail (BGJ varchar(15), fintOrder integer, Fdbl1 numeric(18,4), "
+                                         "fdblWqClose numeric(18,4));\n"
+                                         "insert into BGJDetail values ('Q1', 1, 0, 50), ('Q1', 2, 7, 0);\n"));
+        TMarket_Order_DocuFrm w;
+        fillOrder(w);
+        w.detail()->first();
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fstr3"), QStringLiteral("Q1"));
+        w.detail()->setValue(QStringLiteral("fdbl4"), 1.0);
+        w.detail()->post();
+        save(w, dlg);
+        auto taken = [&](int line) {
+            return scalar(con, QStringLiteral("select Fdbl1 from BGJDetail where fintOrder = :l"), {{"l", line}}).toDouble();
+        };
+        QCOMPARE(taken(1), 1050.0);
+        QCOMPARE(taken(2), 7.0); // a line no order names is left alone
+        w.CheckActExecute();
+        QCOMPARE(taken(1), 50.0);
+    }
+};
+
+TAVREL_TEST(OrderDocumentTest);
+#include "OrderDocumentTest.moc"
