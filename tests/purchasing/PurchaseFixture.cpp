@@ -39,7 +39,7 @@ void insertOrder(db::Connection &con, const QString &no, const QList<double> &co
 {
     const int t = db::dialect::trueFlag(con.dialect());
     con.execute(QStringLiteral("insert into StockOrderMaster (SOD, fstr4, fbitIsCheck, fstrSupplyID, fstrSupplyName, "
-                               "fdatMakeDate, fdatJHDate, fdblRMBHL, fstrMakePerson) values (:no, :s, :c, 'S001', '供应商一', :d, :d, 1, '测试员')"),
+                               "fdatMakeDate, fdatCheckDate, fdatJHDate, fdblRMBHL, fstrMakePerson) values (:no, :s, :c, 'S001', '供应商一', :d, :d, :d, 1, '测试员')"),
                 {{QStringLiteral("no"), no},
                  {QStringLiteral("s"), audited ? QStringLiteral("已审核") : QStringLiteral("未定")},
                  {QStringLiteral("c"), audited ? t : 0},

@@ -3,8 +3,11 @@
 #include "login/SIM_Xtdh_XsglUnt.h"
 #include "login/UserAdminForms.h"
 #include "masterdata/MasterDataWindows.h"
+#include "purchasing/PurchasingWindows.h"
 #include "shell/ShellRegistry.h"
+#include "core/CommonSql.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
 
@@ -18,8 +21,13 @@ private slots:
 
     void everyRegisteredWindowOpens()
     {
+        // The document windows keep their bill on the common connection.
+        testsupport::ScratchDb sdb(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        SetCommonConnection(&sdb.con());
         RegisterShellWindows();
         RegisterMasterDataWindows();
+        RegisterPurchasingWindows();
         RegisterSimNavigationWindows();
         RegisterUserControlWindows();
         const QStringList names = RegisteredWindows();
@@ -49,6 +57,8 @@ private slots:
             QVERIFY2(seen, qPrintable(name));
         }
         SetNavigationPanelHost({});
+        ClearWindowRegistry();
+        SetCommonConnection(nullptr);
     }
 };
 
