@@ -17,6 +17,10 @@ const QString ReceiptCountOfOrderLine = QStringLiteral(
     "select sum(coalesce(d.fddbl5, 0)) from IWarehouseDetail d where d.RKD = :no "
     "and trim(coalesce(d.fstrProductID, '')) <> '' and d.FstrSrcId = StockOrderDetail.SOD "
     "and trim(d.FstrSrcOrder) = cast(StockOrderDetail.fintOrder as text)");
+// The order lines that a receipt line names (an aggregate would give a row for every line).
+const QString NamedByReceipt = QStringLiteral(
+    "exists (select 1 from IWarehouseDetail d where d.RKD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
+    "and d.FstrSrcId = StockOrderDetail.SOD and trim(d.FstrSrcOrder) = cast(StockOrderDetail.fintOrder as text))");
 } // namespace
 
 void ApplyOrderAuditEffects(db::Connection &con, const BillAuditRequest &request)
@@ -76,12 +80,12 @@ void ApplyReceiptAuditEffects(db::Connection &con, const BillAuditRequest &reque
     }
     // A relative update: another receipt of the same order line audited meanwhile keeps its count.
     con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = coalesce(fdblArriveQuantity, 0) + "
-                               ":sign * (%1) where exists (%1)")
-                    .arg(ReceiptCountOfOrderLine),
+                               ":sign * (%1) where %2")
+                    .arg(ReceiptCountOfOrderLine, NamedByReceipt),
                 {{QStringLiteral("no"), request.billNo}, {QStringLiteral("sign"), audit ? 1 : -1}});
     con.execute(QStringLiteral("update StockOrderDetail set fdblNotArriveQuantity = coalesce(fddbl5, 0) - "
-                               "coalesce(fdblArriveQuantity, 0) where exists (%1)")
-                    .arg(ReceiptCountOfOrderLine),
+                               "coalesce(fdblArriveQuantity, 0) where %1")
+                    .arg(NamedByReceipt),
                 no);
 }
 

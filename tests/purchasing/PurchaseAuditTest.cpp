@@ -2,6 +2,7 @@
 #include "core/BillRules.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
+#include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/TestDb.h"
@@ -170,6 +171,29 @@ private slots:
                                                 QStringLiteral("StockOrderDetail"));
         QCOMPARE(missing.returnValue, 1);
         QCOMPARE(missing.message, QStringLiteral("单据NONE不存在"));
+    }
+
+    void demo_data() { testsupport::addEngineRows(); }
+    // The demo company's orders and receipts agree with what their audits book.
+    void demo()
+    {
+        PURCHASE_ENV;
+        schema::loadDemo(con);
+        QCOMPARE(arrivals(con, QStringLiteral("2251100002")), (QStringList{QStringLiteral("1:4000"), QStringLiteral("2:0")}));
+        QCOMPARE(movements(con, QStringLiteral("RKD202511000002")).size(), 1);
+        const QStringList booked = movements(con, QStringLiteral("RKD202511000001"));
+        const QString open = openAmounts(con, QStringLiteral("RKD202511000001"));
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD202511000001"), false), 0);
+        QCOMPARE(arrivals(con, QStringLiteral("2251100001")), (QStringList{QStringLiteral("1:0"), QStringLiteral("2:0")}));
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD202511000001"), true), 0);
+        QCOMPARE(movements(con, QStringLiteral("RKD202511000001")), booked);
+        QCOMPARE(openAmounts(con, QStringLiteral("RKD202511000001")), open);
+        QCOMPARE(arrivals(con, QStringLiteral("2251100001")), (QStringList{QStringLiteral("1:5000"), QStringLiteral("2:20")}));
+        QCOMPARE(arrivals(con, QStringLiteral("2251100002")), (QStringList{QStringLiteral("1:4000"), QStringLiteral("2:0")}));
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD202511000003"), true), 0);
+        QCOMPARE(arrivals(con, QStringLiteral("2251100002")), (QStringList{QStringLiteral("1:7000"), QStringLiteral("2:0")}));
+        OpenItemTolerance = 1;
+        QVERIFY(HasOverduePurchases());
     }
 };
 
