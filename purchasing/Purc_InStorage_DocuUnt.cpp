@@ -17,6 +17,7 @@
 #include "purchasing/Choice_SelStockOrderFrm.h"
 #include <QDateTime>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -72,6 +73,10 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
     const bool discounts = PaymentSourceType == QLatin1String("采购入库");
     auto *rate = addEdit(footerGrid, 0, 1, QStringLiteral("折扣 %"), QStringLiteral("fdbl3"), 0);
     auto *amount = addEdit(footerGrid, 0, 2, QString(), QStringLiteral("fdbl4"), 0);
+    // The discount fields and their captions show only while payments are made from receipts.
+    for (QLabel *l : FooterPnl->findChildren<QLabel *>())
+        if (l->buddy() == rate || l->buddy() == amount)
+            l->setVisible(discounts);
     rate->setVisible(discounts);
     amount->setVisible(discounts);
     addEdit(footerGrid, 0, 3, QStringLiteral("其它费用"), QStringLiteral("fdbl2"), 0);

@@ -19,7 +19,7 @@ const QString ReceiptCountOfOrderLine = QStringLiteral(
     "and trim(d.FstrSrcOrder) = cast(StockOrderDetail.fintOrder as text)");
 // The order lines that a receipt line names (an aggregate would give a row for every line).
 const QString NamedByReceipt = QStringLiteral(
-    "exists (select 1 from IWarehouseDetail d where d.RKD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
+    "SOD in (select d.FstrSrcId from IWarehouseDetail d where d.RKD = :no) and exists (select 1 from IWarehouseDetail d where d.RKD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
     "and d.FstrSrcId = StockOrderDetail.SOD and trim(d.FstrSrcOrder) = cast(StockOrderDetail.fintOrder as text))");
 } // namespace
 

@@ -61,6 +61,7 @@ widgets::DbEdit *TPurc_DocuFrm::addEdit(QGridLayout *grid, int row, int column, 
     e->setTag(tag);
     e->setDataSet(master());
     e->setDataField(field);
+    label->setBuddy(e);
     grid->addWidget(label, row, column * 2);
     grid->addWidget(e, row, column * 2 + 1, 1, span);
     return e;
@@ -259,8 +260,8 @@ void TPurc_DocuFrm::setCurrencyTitles(const QString &currency)
     for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
         widgets::GridColumn *c = DBGridEh1->column(i);
         if (c->fieldName().compare(names.amount, Qt::CaseInsensitive) == 0)
-            c->setTitle(QStringLiteral("含税总计(%1)").arg(currency));
+            c->setTitle(currency.isEmpty() ? QStringLiteral("含税总计") : QStringLiteral("含税总计(%1)").arg(currency));
         else if (c->fieldName().compare(QStringLiteral("fdblslMoney"), Qt::CaseInsensitive) == 0)
-            c->setTitle(QStringLiteral("税额(%1)").arg(currency));
+            c->setTitle(currency.isEmpty() ? QStringLiteral("税收金额") : QStringLiteral("税额(%1)").arg(currency));
     }
 }
