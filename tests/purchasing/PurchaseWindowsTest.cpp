@@ -131,6 +131,12 @@ private slots:
         receipt->DataSetPost1Execute();
         QVERIFY2(!receipt->master()->isEditing(), qPrintable(lastMessage(dlg)));
         QCOMPARE(arrivals(con, QStringLiteral("SOD1")), (QStringList{QStringLiteral("1:100"), QStringLiteral("2:10")}));
+        // Un-auditing the receipt through the window takes its arrivals back (no invoice,
+        // payment or return documents exist yet to block it), and auditing again restores them.
+        receipt->CheckActExecute();
+        QCOMPARE(arrivals(con, QStringLiteral("SOD1")), (QStringList{QStringLiteral("1:40"), QStringLiteral("2:0")}));
+        receipt->CheckActExecute();
+        QCOMPARE(arrivals(con, QStringLiteral("SOD1")), (QStringList{QStringLiteral("1:100"), QStringLiteral("2:10")}));
         // The order now cannot be un-audited on the full edition.
         if (con.dialect() == db::Dialect::PostgreSQL) {
             order->OpenBill(QStringLiteral("SOD1"));
