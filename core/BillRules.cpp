@@ -387,6 +387,10 @@ bool GetUncheckBlocker(QString &message, const QString &billType, const QString 
     for (const Blocker &b : rules) {
         if (b.type != t)
             continue;
+        // The documents of a view not installed yet cannot exist, so they block nothing (the
+        // audit functions check again on the server).
+        if (!RelationExists(CON(), b.relation))
+            continue;
         const QString sql = QStringLiteral("select %1 from %2 where %3 = :no and coalesce(fbitIsCheck, 0) <> 0 limit 1")
                                 .arg(b.numberColumn, b.relation, b.sourceColumn);
         const QVariantList row = firstRow(b.relation, sql, {{QStringLiteral("no"), billNo}}, 1);
@@ -493,7 +497,7 @@ bool HasOverduePurchases()
 {
     return overdue(QStringLiteral("Cggl_SOD_View"),
                    QStringLiteral("select 1 from Cggl_SOD_View where fdatJHDate < :d and coalesce(fbitischeck, 0) <> 0 "
-                                  "and round(fdblProductQuantity, 2) * cast(:t as numeric) > round(coalesce(fdblArriveQuantity, 0), 2) "
+                                  "and round(coalesce(FDdbl5, 0), 2) * cast(:t as numeric) > round(coalesce(fdblArriveQuantity, 0), 2) "
                                   "limit 1"),
                    {{QStringLiteral("d"), midnight(LoginDate.addDays(1))}});
 }

@@ -10,6 +10,7 @@
 #include "login/SimMainUnt.h"
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/BaseData_Goods_DocuUnt.h"
+#include "purchasing/PurchasingWindows.h"
 #include "login/SimpleData.h"
 #include "masterdata/MasterDataWindows.h"
 #include "shell/MainUnt.h"
@@ -35,6 +36,7 @@ void registerMasterData()
     });
     materials::SetMaterialDataSetProvider([]() -> db::Query * { return DM ? DM->ProductQry : nullptr; });
     RegisterMasterDataWindows();
+    RegisterPurchasingWindows();
 }
 
 int runFullEdition(QApplication &app)

@@ -85,10 +85,12 @@ std::unique_ptr<db::Query> openStockRows(db::Connection &con, const QString &id,
     return q;
 }
 
-// The purchase-order table the in-use test reads, as purchasing will bring it.
-void addUsageTables(db::Connection &con)
+// The purchase-order lines the in-use test reads come with the schema; a database without them
+// is one whose purchasing tables are gone.
+void dropUsageTables(db::Connection &con)
 {
-    con.execute(QStringLiteral("create table stockorderDetail (SOD varchar(20), fstrProductid varchar(30))"));
+    con.execute(con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral("drop table stockorderDetail cascade")
+                                                         : QStringLiteral("drop table stockorderDetail"));
 }
 
 QString one(db::Connection &con, const QString &sql, const QVariantMap &p = {})
@@ -357,13 +359,13 @@ private slots:
         addStockRow(con, QStringLiteral("ZZ0001"), QStringLiteral("787*1092"), QStringLiteral("01"),
                     usage == QLatin1String("opening") ? 300 : 0);
         addStockRow(con, QStringLiteral("ZZ0002"), QStringLiteral("787*1092"), QStringLiteral("01"), 50);
-        if (tables)
-            addUsageTables(con);
+        if (!tables)
+            dropUsageTables(con);
         if (usage == QLatin1String("ledger"))
             con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fstrProductID) "
                                         "values ('RKD', 'RKD202612000001', 'ZZ0001')"));
         if (usage == QLatin1String("order"))
-            con.execute(QStringLiteral("insert into stockorderDetail values ('2612001', 'ZZ0001')"));
+            con.execute(QStringLiteral("insert into stockorderDetail (SOD, fintOrder, fstrProductid) values ('2612001', 1, 'ZZ0001')"));
         if (option)
             OptionList.insert(QStringLiteral("YbszCbm36"), QStringLiteral("-1"));
         ScriptedDialogService dialogs;

@@ -6,7 +6,9 @@
 #include "login/UserAdminForms.h"
 #include "masterdata/MasterDataWindows.h"
 #include "sales/SalesWindows.h"
+#include "purchasing/PurchasingWindows.h"
 #include "shell/ShellRegistry.h"
+#include "core/CommonSql.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -22,16 +24,17 @@ private slots:
 
     void everyRegisteredWindowOpens()
     {
+        // The document windows keep their bill on the common connection.
+        testsupport::ScratchDb sdb(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        SetCommonConnection(&sdb.con());
         RegisterShellWindows();
         RegisterMasterDataWindows();
         RegisterSalesWindows();
         RegisterJobTicketWindows();
+        RegisterPurchasingWindows();
         RegisterSimNavigationWindows();
         RegisterUserControlWindows();
-        // Document windows open their (empty) bill on the common connection.
-        testsupport::ScratchDb sdb(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
-        SetCommonConnection(&sdb.con());
         const QStringList names = RegisteredWindows();
         QVERIFY(!names.isEmpty());
         QWidget host;
@@ -59,6 +62,7 @@ private slots:
             QVERIFY2(seen, qPrintable(name));
         }
         SetNavigationPanelHost({});
+        ClearWindowRegistry();
         SetCommonConnection(nullptr);
     }
 };

@@ -1,0 +1,56 @@
+#include "core/SettlementDates.h"
+#include "core/LoginContext.h"
+#include <cmath>
+
+QDate DayOfMonthOr28(int year, int month, int day)
+{
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return {};
+    if (day < 1 || day > first.daysInMonth())
+        day = 28;
+    return QDate(year, month, day);
+}
+
+namespace {
+int wholeNumber(double v)
+{
+    return static_cast<int>(std::lround(v));
+}
+} // namespace
+
+QDate SettlementDate(const QString &payMode, double months, double day, const QDate &loginDate, bool withReconcileDay,
+                     int reconcileDay)
+{
+    if (!loginDate.isValid())
+        return {};
+    if (payMode.trimmed() == PayByBillMode)
+        return loginDate.addDays(wholeNumber(day));
+    int shift = wholeNumber(months);
+    if (withReconcileDay && reconcileDay > 0 && loginDate.day() > reconcileDay)
+        ++shift;
+    const QDate month = QDate(loginDate.year(), loginDate.month(), 1).addMonths(shift);
+    return DayOfMonthOr28(month.year(), month.month(), wholeNumber(day));
+}
+
+QDate SettlementDate(const QString &payMode, double months, double day, bool withReconcileDay)
+{
+    return SettlementDate(payMode, months, day, LoginDate, withReconcileDay, ReconcileDayNumber(ReconcileDay));
+}
+
+int ReconcileDayNumber(const QString &reconcileDay)
+{
+    bool ok = false;
+    const int d = reconcileDay.trimmed().toInt(&ok);
+    return ok ? d : 0;
+}
+
+QDate ClosingDateFromReconcileDay(const QDate &loginDate, int reconcileDay)
+{
+    if (!loginDate.isValid())
+        return {};
+    QDate month(loginDate.year(), loginDate.month(), 1);
+    if (loginDate.day() > reconcileDay)
+        month = month.addMonths(1);
+    return DayOfMonthOr28(month.year(), month.month(), reconcileDay);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The pull's order picker ("选择采购订单"): the audited, open orders of one supplier and, below,
+// the lines of the current order, of which the user ticks those to receive.
+#include "core/FormatSelFrm.h"
+
+namespace db {
+class Query;
+}
+
+class TChoice_SelStockOrderFrm : public TVazozodarir_FormatSelFrm
+{
+    Q_OBJECT
+public:
+    explicit TChoice_SelStockOrderFrm(QWidget *parent = nullptr);
+    db::Query *SelQry = nullptr;
+    db::Query *LineQry = nullptr;
+    widgets::DataGrid *LineGrd = nullptr;
+    // The supplier whose orders are offered (before the picker is shown).
+    void setSupplier(const QString &supplierId);
+    // Reads the current order's lines.
+    void OrderScroll();
+    // The line numbers (fintOrder) of the ticked lines of the current order.
+    QList<int> TickedLines() const;
+};
+
+// The job-ticket material needs ("选择工单材料"): rows of job-ticket materials not yet on an
+// audited order line of that ticket and material. The list is empty until job tickets are kept.
+class TChoice_MatOfManuDocuFrm : public TVazozodarir_FormatSelFrm
+{
+    Q_OBJECT
+public:
+    explicit TChoice_MatOfManuDocuFrm(QWidget *parent = nullptr);
+    db::Query *SelQry = nullptr;
+};

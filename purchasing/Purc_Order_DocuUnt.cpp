@@ -1,0 +1,330 @@
+#include "purchasing/Purc_Order_DocuUnt.h"
+#include "core/BillCopy.h"
+#include "core/BillRules.h"
+#include "core/CommonSql.h"
+#include "core/ColumnControl.h"
+#include "core/DialogService.h"
+#include "core/Dialogs.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "core/TextUtils.h"
+#include "core/WindowRegistry.h"
+#include "masterdata/PriceStockLookups.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include "purchasing/Purc_InStorage_DocuUnt.h"
+#include <QDateTime>
+#include <QGridLayout>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace purchase;
+
+TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKind::Order, parent)
+{
+    setObjectName(QStringLiteral("Purc_Order_DocuFrm"));
+    setWindowTitle(QStringLiteral("采购订单"));
+    auto *md = MasterDetailDataSet1;
+    md->KeyField = QStringLiteral("SOD");
+    md->MasterTableName = QStringLiteral("StockOrderMaster");
+    if (IsSimpleEdition())
+        md->DTTableName = QStringLiteral("StockOrderDetail");
+    else
+        md->TableStructor = {QStringLiteral("CREATE TABLE [#StockOrderDetail] (SOD char(10), fintOrder int)")};
+    StateField = QStringLiteral("fstr4");
+    NameField = QStringLiteral("fstrsupplyname");
+    addLineColumns(true);
+    DBGridEh1->addColumn(QStringLiteral("fstr2"), QStringLiteral("备注"), 100)->setTag(1);
+    DBGridEh1->addColumn(QStringLiteral("fstrjcck"), QStringLiteral("备注1"), 80)->setTag(1);
+    widgets::GridColumn *ticket = DBGridEh1->addColumn(QStringLiteral("FstrsrcID"), QStringLiteral("工单号"), 80);
+    ticket->setReadOnly(true);
+    ticket->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    finishCreate();
+
+    // Header: supplier, terms and dates; second page: delivery.
+    auto *g = headerGrid;
+    addEdit(g, 0, 0, QStringLiteral("供应商"), QStringLiteral("fstrSupplyID"), 0);
+    addEdit(g, 0, 1, QStringLiteral("名称"), QStringLiteral("fstrSupplyName"), 0);
+    addEdit(g, 0, 2, QStringLiteral("编号"), QStringLiteral("SOD"), 1);
+    addEdit(g, 1, 0, QStringLiteral("联系人"), QStringLiteral("fstrlegalPerson"), 0)->setCanInput(false);
+    addEdit(g, 1, 1, QStringLiteral("电话"), QStringLiteral("fstrOfficePhotoNumber"), 1);
+    addEdit(g, 1, 2, QStringLiteral("制单日期"), QStringLiteral("fdatMakeDate"), 1);
+    addEdit(g, 2, 0, QStringLiteral("供应商参考编号 "), QStringLiteral("fstr5"), 3);
+    addEdit(g, 2, 1, QStringLiteral("交货日期"), QStringLiteral("fdatJHDate"), 0);
+    addEdit(g, 2, 2, QStringLiteral("制单人"), QStringLiteral("fstrMakePerson"), 1);
+    addEdit(g, 3, 0, QStringLiteral("货币"), QStringLiteral("fstrRMBType"), 1);
+    addEdit(g, 3, 1, QStringLiteral("汇率"), QStringLiteral("fdblRMBHL"), 1);
+    addEdit(g, 3, 2, QStringLiteral("采购人员"), QStringLiteral("fstrStockPerson"), 1);
+    addEdit(g, 4, 0, QStringLiteral("付款条款"), QStringLiteral("fstrFkModeid"), 0)->setCanInput(false);
+    addEdit(g, 4, 1, QStringLiteral("备注"), QStringLiteral("fstrMemo"), 3);
+    addEdit(g, 4, 2, QStringLiteral("质量标准"), QStringLiteral("fstrjsyid"), 3);
+    auto *supplierBtn = new QToolButton(HeaderPnl);
+    supplierBtn->setObjectName(QStringLiteral("SupplierBtn"));
+    supplierBtn->setText(QStringLiteral("..."));
+    g->addWidget(supplierBtn, 0, 6);
+    connect(supplierBtn, &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
+    addEdit(otherGrid, 0, 0, QStringLiteral("交货方式"), QStringLiteral("fstr2"), 0)->setCanInput(false);
+    addEdit(otherGrid, 1, 0, QStringLiteral("提货至"), QStringLiteral("fstr8"), 3);
+    addEdit(otherGrid, 2, 0, QStringLiteral("发货人"), QStringLiteral("fstr9"), 0)->setCanInput(false);
+    otherGrid->setRowStretch(3, 1);
+    // Footer: totals, the discount rate and amount and the further amount are typed.
+    addEdit(footerGrid, 0, 0, QStringLiteral("折扣前合计"), QStringLiteral("fdbl1"), 1);
+    addEdit(footerGrid, 0, 1, QStringLiteral("折扣 %"), QStringLiteral("fdbl3"), 0);
+    addEdit(footerGrid, 0, 2, QString(), QStringLiteral("fdbl4"), 0);
+    addEdit(footerGrid, 0, 3, QStringLiteral("税额"), QStringLiteral("fdbl5"), 1);
+    addEdit(footerGrid, 0, 4, QStringLiteral("合计"), QStringLiteral("fdblWbMoney"), 1);
+    addEdit(footerGrid, 0, 5, QString(), QStringLiteral("fdbl2"), 0);
+
+    N_Purc_InStorage_DocuFrm = CopyToPop->addAction(QStringLiteral("采购入库"));
+    N_Purc_InStorage_DocuFrm->setObjectName(QStringLiteral("N_Purc_InStorage_DocuFrm"));
+    connect(N_Purc_InStorage_DocuFrm, &QAction::triggered, this, [this] { PushToReceipt(); });
+    if (!IsSimpleEdition()) {
+        N_Purc_Order_DocuFrm = CopyToPop->addAction(QStringLiteral("新采购订单"));
+        N_Purc_Order_DocuFrm->setObjectName(QStringLiteral("N_Purc_Order_DocuFrm"));
+        connect(N_Purc_Order_DocuFrm, &QAction::triggered, this, [this] { CopyOrderClick(); });
+        DownItm = FunPop->addAction(QStringLiteral("下查"));
+        DownItm->setObjectName(QStringLiteral("DownItm"));
+        connect(DownItm, &QAction::triggered, this, [this] { DrillDownClick(); });
+    } else {
+        DownBtn = new QToolButton(ToolPnl);
+        DownBtn->setObjectName(QStringLiteral("DownBtn"));
+        DownBtn->setText(QStringLiteral("下查"));
+        ToolPnl->layout()->addWidget(DownBtn);
+        connect(DownBtn, &QToolButton::clicked, this, [this] { DrillDownClick(); });
+    }
+    GydItm = CopyFrmPop->addAction(QStringLiteral("工艺单"));
+    GydItm->setObjectName(QStringLiteral("GydItm"));
+    connect(GydItm, &QAction::triggered, this, [this] { JobTicketLinesClick(); });
+    connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
+        if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->fieldName() == QLatin1String("fstrProductID"))
+            MaterialBtnClick();
+    });
+    if (IsSimpleEdition()) {
+        // An order that a receipt names stays.
+        auto baseBeforeDelete = MasterDetailDataSet1->MasterBeforeDelete;
+        MasterDetailDataSet1->MasterBeforeDelete = [this, baseBeforeDelete](db::DataSet &ds) {
+            const QString no = ds.value(QStringLiteral("SOD")).toString().trimmed();
+            if (!QueryString(QStringLiteral("select RKD from IWarehouseMaster where fstr3 = :no"), QStringLiteral("RKD"),
+                             {{QStringLiteral("no"), no}})
+                     .trimmed()
+                     .isEmpty()) {
+                ShowMsg(QStringLiteral("已生成相对应的入库单,无法删除!"));
+                db::abort();
+            }
+            if (baseBeforeDelete)
+                baseBeforeDelete(ds);
+        };
+    }
+    const bool push = MainActionEnabled(QStringLiteral("Purc_InStorage_DocuFrm_AddAct"));
+    N_Purc_InStorage_DocuFrm->setVisible(push);
+}
+
+void TPurc_Order_DocuFrm::onFormShow()
+{
+    setCurrencyTitles(masterText(QStringLiteral("fstrRMBType")));
+}
+
+void TPurc_Order_DocuFrm::onNewBill(db::DataSet &ds)
+{
+    if (!IsSimpleEdition())
+        ds.setValue(QStringLiteral("fbitRedOrBlue"), 0);
+    for (const char *f : {"fdbl1", "fdbl5", "fdbl2", "fdbl3", "fdbl4", "fdblFyS"})
+        ds.setValue(QLatin1String(f), 0.0);
+    ds.setValue(QStringLiteral("fdblRMBHL"), 1.0);
+    ds.setValue(QStringLiteral("fstr8"), CompanyAddress);
+    ds.setValue(QStringLiteral("fstrKpto"), CompanyInfo1);
+    for (int i = 0; i < 6; ++i) {
+        detail()->append();
+        detail()->post();
+    }
+    detail()->moveTo(0);
+}
+
+void TPurc_Order_DocuFrm::checksBeforeSave(db::DataSet &ds)
+{
+    if (ds.value(QStringLiteral("fstrSupplyID")).toString().trimmed().isEmpty()
+        || ds.value(QStringLiteral("fstrSupplyName")).toString().trimmed().isEmpty()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("供应商")));
+        db::abort();
+    }
+    const QDate due = ds.value(QStringLiteral("fdatJHDate")).toDate();
+    if (!due.isValid()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("交货日期")));
+        db::abort();
+    }
+    const QDate made = ds.value(QStringLiteral("fdatMakeDate")).toDate();
+    if (made.isValid() && due < made.addDays(-1)) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("无效日期")));
+        db::abort();
+    }
+}
+
+void TPurc_Order_DocuFrm::onSaveChecks(db::DataSet &ds)
+{
+    TPurc_DocuFrm::onSaveChecks(ds);
+    ds.setValue(QStringLiteral("fstrIsSel"), ds.value(QStringLiteral("fstrjsyid")));
+    if (IsSimpleEdition())
+        ds.setValue(QStringLiteral("fstr1"), QueryString(QStringLiteral("select fstrSupplyParentName as A from Supply where "
+                                                                        "fstrSupplyId = :id"),
+                                                         QStringLiteral("A"),
+                                                         {{QStringLiteral("id"), ds.value(QStringLiteral("fstrSupplyID"))}}));
+}
+
+void TPurc_Order_DocuFrm::SupplierBtnClick()
+{
+    if (!openForChange())
+        return;
+    QVariantMap s;
+    if (!PickSupplier(s))
+        return;
+    if (OptionOn(QStringLiteral("YbszCbm24")) && HasOverduePurchases()) {
+        ShowMsg(QStringLiteral("存在超期未到货的采购订单,\r请在未清任务\"未到货订采购订单\"中,及时开采购入库"));
+        return;
+    }
+    db::DataSet &m = *master();
+    auto v = [&s](const char *k) { return s.value(QLatin1String(k).toString().toLower()); };
+    m.setValue(QStringLiteral("fstrSupplyID"), v("fstrSupplyID"));
+    m.setValue(QStringLiteral("fstrSupplyName"), v("fstrSupplyName"));
+    m.setValue(QStringLiteral("fstrManualID"), v("fstrFaxNumber"));
+    m.setValue(QStringLiteral("fstrOfficePhotoNumber"), v("fstrLxrTel1"));
+    m.setValue(QStringLiteral("fstrlegalPerson"), v("fstrSupplyContactName"));
+    m.setValue(QStringLiteral("fstr9"), v("fstrSupplyContactName"));
+    m.setValue(QStringLiteral("fstrSupplyAddressName"), v("fstrSupplyAddressName"));
+    m.setValue(QStringLiteral("FstrStockDepartID"), v("fstrCgid"));
+    m.setValue(QStringLiteral("fstrStockPerson"), v("fstrCgName"));
+    m.setValue(QStringLiteral("fstr2"), v("fstrCgfp"));
+    m.setValue(QStringLiteral("fstrFkMode"), v("fstrPayDate"));
+    m.setValue(QStringLiteral("fstrFkModeid"), v("fstrPaymentCondition"));
+    m.setValue(QStringLiteral("fdblFkMonth"), RoundQty(v("fdbl5").toDouble()));
+    const QString currency = GetCurrencyCode(v("fstrhb").toString());
+    const double rate = GetExchangeRate(currency);
+    m.setValue(QStringLiteral("fstrRMBType"), currency);
+    m.setValue(QStringLiteral("fdblRMBHL"), rate);
+    if (!IsSimpleEdition()) {
+        m.setValue(QStringLiteral("fdblFkTs"), RoundQty(v("fdbl4").toDouble()));
+        m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
+        m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
+        setCurrencyTitles(currency);
+    }
+    // Every line re-priced with the supplier's tax rate.
+    db::DataSet &d = *detail();
+    const double taxRate = RoundQty(v("fstrCWsl").toDouble());
+    for (int r = 0; r < d.recordCount(); ++r) {
+        d.moveTo(r);
+        if (d.value(QStringLiteral("fstrProductName")).toString().trimmed().isEmpty())
+            continue;
+        d.edit();
+        d.setValue(QStringLiteral("fstrgrrz"), v("fstrCWTaxGroup"));
+        PurchaseLine line = ReadLine(d, r, names);
+        PurchaseLineModel::applyTaxRate(line, taxRate, true);
+        WriteLine(d, line, names);
+        CountMoney();
+        d.post();
+    }
+}
+
+void TPurc_Order_DocuFrm::MaterialBtnClick()
+{
+    if (!openForChange())
+        return;
+    QVariantMap mat, size;
+    if (!PickMaterial(mat, size))
+        return;
+    db::DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    const QString supplier = masterText(QStringLiteral("fstrSupplyID"));
+    const QString id = mat.value(QStringLiteral("fstrproductid")).toString().trimmed();
+    const QString baseUnit = mat.value(QStringLiteral("fstrproductunit")).toString();
+    const double weight = mat.value(QStringLiteral("fdblxs")).toDouble();
+    d.setValue(QStringLiteral("fstrProductID"), id);
+    d.setValue(QStringLiteral("fstrProductName"), mat.value(QStringLiteral("fstrproductname")));
+    d.setValue(QStringLiteral("fstrProductUnit"), mat.value(QStringLiteral("fstrproductunit2")));
+    d.setValue(QStringLiteral("fstrjcdw"), baseUnit);
+    d.setValue(QStringLiteral("fdblkcz"), weight);
+    const bool plain = baseUnit.trimmed() != QLatin1String("m2") && weight == 0;
+    d.setValue(names.countUnit, plain || size.isEmpty() ? QVariant(baseUnit) : size.value(QStringLiteral("fstrshowunit")));
+    if (!size.isEmpty()) {
+        d.setValue(QStringLiteral("fstrProductStyle"), size.value(QStringLiteral("fstrproductstyle")));
+        d.setValue(QStringLiteral("fstrmlbh"), size.value(QStringLiteral("fstrdefine")));
+    }
+    QString taxCode;
+    double taxRate = 0;
+    supplierTax(supplier, taxCode, taxRate);
+    d.setValue(QStringLiteral("fdblsl"), taxRate);
+    d.setValue(QStringLiteral("fstrgrrz"), taxCode);
+    const double price = GetSupplierPrice(supplier, id);
+    d.setValue(QStringLiteral("fdblhsPrice"), price);
+    d.setValue(QStringLiteral("fdblProductPrice"), price);
+    d.setValue(QStringLiteral("fdblbhsPrice"), price / (taxRate / 100 + 1));
+    d.setValue(QStringLiteral("fdblZkl"), 0.0);
+}
+
+void TPurc_Order_DocuFrm::JobTicketLinesClick()
+{
+    if (!openForChange())
+        return;
+    if (masterText(QStringLiteral("fstrSupplyID")).isEmpty() || masterText(QStringLiteral("fstrSupplyName")).isEmpty()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("供应商")));
+        return;
+    }
+    // The job tickets' material needs: the picker lists them once job tickets are kept.
+    OpenRegisteredWindow(QStringLiteral("TChoice_MatOfManuDocuFrm"));
+}
+
+void TPurc_Order_DocuFrm::PushToReceipt()
+{
+    const QString no = masterText(QStringLiteral("SOD"));
+    if (no.isEmpty() || master()->state() != db::DataSet::State::Browse
+        || !master()->value(QStringLiteral("fbitIsCheck")).toBool())
+        return;
+    const QString warning = GetFollowUpWarning(QStringLiteral("SOD"), no, QStringLiteral("RKD"));
+    if (!warning.isEmpty() && !AskYesNo(warning))
+        return;
+    auto *receipt = qobject_cast<TPurc_InStorage_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TPurc_InStorage_DocuFrm")));
+    if (!receipt)
+        return;
+    receipt->FillFromOrder(*master(), /*push=*/true);
+    receipt->move(pos() + QPoint(20, 20));
+    DialogService::current().execModal(receipt);
+}
+
+void TPurc_Order_DocuFrm::CopyOrderClick()
+{
+    const QString no = masterText(QStringLiteral("SOD"));
+    if (no.isEmpty())
+        return;
+    const BillCopyResult r = CopyBill(CON(), no, LoginUserName, QStringLiteral("StockOrderMaster"), QStringLiteral("SOD"),
+                                      QStringLiteral("StockOrderDetail"));
+    if (r.returnValue != 0) {
+        ShowMsg(QStringLiteral("====操作失败，请检查输入是否正确========"));
+        return;
+    }
+    ShowMsg(r.message);
+    OpenBill(r.newNumber);
+    master()->edit();
+}
+
+void TPurc_Order_DocuFrm::DrillDownClick()
+{
+    const QString no = masterText(QStringLiteral("SOD"));
+    const QString receiptNo = QueryString(QStringLiteral("select RKD from IWarehouseMaster where fstr3 = :no"),
+                                          QStringLiteral("RKD"), {{QStringLiteral("no"), no}});
+    if (receiptNo.trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("没有相对应的入库单"));
+        return;
+    }
+    auto *receipt = qobject_cast<TPurc_InStorage_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TPurc_InStorage_DocuFrm")));
+    if (!receipt)
+        return;
+    if (receipt->isVisible()) {
+        ShowMsg(QStringLiteral("采购订单已打开,请检查！"));
+        return;
+    }
+    receipt->OpenBill(receiptNo.trimmed());
+    DialogService::current().execModal(receipt);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The purchase order ("采购订单", bill type SOD): what is ordered from one supplier.
+#include "purchasing/PurchaseDocuFrm.h"
+
+class TPurc_Order_DocuFrm : public TPurc_DocuFrm
+{
+    Q_OBJECT
+public:
+    explicit TPurc_Order_DocuFrm(QWidget *parent = nullptr);
+
+    QAction *N_Purc_InStorage_DocuFrm = nullptr; // copy-to "采购入库"
+    QAction *N_Purc_Order_DocuFrm = nullptr;     // copy-to "新采购订单"
+    QAction *GydItm = nullptr;                   // copy-from "工艺单"
+    QAction *DownItm = nullptr;                  // "下查"
+    QToolButton *DownBtn = nullptr;              // simple edition "下查"
+
+    void SupplierBtnClick();
+    void MaterialBtnClick();
+    void JobTicketLinesClick();
+    // Push: a new purchase receipt of this order's lines (what is still to arrive).
+    void PushToReceipt();
+    void CopyOrderClick();
+    void DrillDownClick();
+
+protected:
+    void onNewBill(db::DataSet &ds) override;
+    void checksBeforeSave(db::DataSet &ds) override;
+    void onSaveChecks(db::DataSet &ds) override;
+    void onFormShow() override;
+};

@@ -1,0 +1,267 @@
+#include "purchasing/PurchaseDocuFrm.h"
+#include "core/ColumnControl.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/Dialogs.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/TextUtils.h"
+#include "core/WindowRegistry.h"
+#include "masterdata/Choice_SelProductFrm.h"
+#include "masterdata/MasterDataPickers.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace purchase;
+
+TPurc_DocuFrm::TPurc_DocuFrm(DocKind kind, QWidget *parent)
+    : TVazozodarir_OperationDocuFrm(parent), names(LineFieldNames::forEdition(IsSimpleEdition())),
+      m_model(kind, AdhesiveMaterialUnit, IsSimpleEdition())
+{
+    HeaderPnl = new QFrame(this);
+    HeaderPnl->setObjectName(QStringLiteral("HeaderPnl"));
+    headerGrid = new QGridLayout(HeaderPnl);
+    headerGrid->setContentsMargins(4, 4, 4, 4);
+    headerGrid->setHorizontalSpacing(6);
+    headerGrid->setVerticalSpacing(3);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertWidget(0, HeaderPnl);
+    otherGrid = new QGridLayout(TabSheet2);
+    FooterPnl = new QFrame(TabSheet1);
+    FooterPnl->setObjectName(QStringLiteral("FooterPnl"));
+    footerGrid = new QGridLayout(FooterPnl);
+    footerGrid->setContentsMargins(4, 2, 4, 2);
+    if (auto *sheet = qobject_cast<QVBoxLayout *>(TabSheet1->layout()))
+        sheet->addWidget(FooterPnl);
+    connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineKeyUp(); });
+    DBGridEh1->setKeyFilter([this](int column, QKeyEvent *e) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (!c || e->text().isEmpty())
+            return false;
+        const LineColumn lc = ColumnOfField(c->fieldName(), names);
+        return !PurchaseLineModel::acceptKey(lc, e->text().at(0), DBGridEh1->editorText());
+    });
+}
+
+widgets::DbEdit *TPurc_DocuFrm::addEdit(QGridLayout *grid, int row, int column, const QString &caption, const QString &field,
+                                        int tag, int span)
+{
+    auto *label = new QLabel(caption, grid->parentWidget());
+    auto *e = new widgets::DbEdit(grid->parentWidget());
+    e->setObjectName(field + QStringLiteral("Edt"));
+    e->setTag(tag);
+    e->setDataSet(master());
+    e->setDataField(field);
+    label->setBuddy(e);
+    grid->addWidget(label, row, column * 2);
+    grid->addWidget(e, row, column * 2 + 1, 1, span);
+    return e;
+}
+
+void TPurc_DocuFrm::addLineColumns(bool withCustomItem)
+{
+    auto add = [this](const QString &field, const QString &title, int width, int tag) {
+        widgets::GridColumn *c = DBGridEh1->addColumn(field, title, width);
+        c->setTag(tag);
+        c->setReadOnly(tag == 2);
+        return c;
+    };
+    add(QStringLiteral("fintOrder"), QStringLiteral("#"), 30, 2);
+    add(QStringLiteral("PICARR"), QString(), 17, 2);
+    widgets::GridColumn *code = add(QStringLiteral("fstrProductID"), QStringLiteral("物料代码"), 80, 1);
+    code->setCanInput(false);
+    widgets::EditButton plus;
+    plus.style = widgets::EditButtonStyle::Plus;
+    plus.shortcut = QKeySequence(Qt::Key_F2);
+    code->addEditButton(plus);
+    add(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 120, 2);
+    add(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 80, 1);
+    if (withCustomItem)
+        add(QStringLiteral("fstrmlbh"), QStringLiteral("自定义项"), 70, 1);
+    add(names.count, QStringLiteral("辅助数量"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+    add(names.countUnit, QStringLiteral("辅助单位"), 50, 1)->setCanInput(false);
+    add(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 60, 1)
+        ->setFormatMarker(widgets::FormatMarker::Quantity);
+    add(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2);
+    add(QStringLiteral("fdblbhsPrice"), QStringLiteral("不含税价"), 60, 1)->setFormatMarker(widgets::FormatMarker::Price);
+    add(QStringLiteral("fdblProductPrice"), QStringLiteral("价格"), 60, 1)->setFormatMarker(widgets::FormatMarker::Price);
+    add(QStringLiteral("fstrgrrz"), QStringLiteral("税收代码"), 60, 1)->setCanInput(false);
+    widgets::GridColumn *amount = add(names.amount, QStringLiteral("含税总计"), 80, 2);
+    amount->setFormatMarker(widgets::FormatMarker::Money);
+    amount->setFooterKind(widgets::FooterKind::Sum);
+    widgets::GridColumn *tax = add(QStringLiteral("fdblslMoney"), QStringLiteral("税收金额"), 70, 2);
+    tax->setFormatMarker(widgets::FormatMarker::Money);
+    tax->setFooterKind(widgets::FooterKind::Sum);
+}
+
+void TPurc_DocuFrm::finishCreate()
+{
+    FormCreate();
+    MasterDetailDataSet1->DetailBeforePost = [this](db::DataSet &ds) { lineBeforePost(ds); };
+    // The window's own checks come before the base's line checks.
+    auto baseBeforePost = MasterDetailDataSet1->MasterBeforePost;
+    MasterDetailDataSet1->MasterBeforePost = [this, baseBeforePost](db::DataSet &ds) {
+        checksBeforeSave(ds);
+        if (baseBeforePost)
+            baseBeforePost(ds);
+    };
+}
+
+void TPurc_DocuFrm::onSaveChecks(db::DataSet &)
+{
+    SumTotals();
+}
+
+bool TPurc_DocuFrm::openForChange()
+{
+    if (master()->state() != db::DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(QStringLiteral("不能修改，请先消审单据"));
+        return false;
+    }
+    if (!master()->isEditing())
+        master()->edit();
+    return true;
+}
+
+QString TPurc_DocuFrm::masterText(const QString &field) const
+{
+    return master()->isActive() && !master()->isEmpty() ? master()->value(field).toString().trimmed() : QString();
+}
+
+bool TPurc_DocuFrm::hasMaterialLines() const
+{
+    const db::DataSet *d = detail();
+    const int idx = d->fieldIndex(QStringLiteral("fstrProductID"));
+    for (int r = 0; r < d->recordCount(); ++r)
+        if (!d->valueAt(r, idx).toString().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+void TPurc_DocuFrm::LineKeyUp()
+{
+    db::DataSet *d = detail();
+    if (!d || !d->isActive() || d->state() == db::DataSet::State::Browse || !DBGridEh1->isEditorOpen())
+        return;
+    widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
+    if (!c)
+        return;
+    const LineColumn column = ColumnOfField(c->fieldName(), names);
+    if (column == LineColumn::Other || column == LineColumn::AuxUnit || column == LineColumn::TaxCode)
+        return;
+    const QString text = DBGridEh1->editorText();
+    PurchaseLine line = ReadLine(*d, d->currentRow(), names);
+    QList<PurchaseLine> others = ReadLines(*d, names);
+    DocumentTotals totals = ReadTotals(*master());
+    const KeyOutcome o = m_model.keyUp(line, column, text, others, totals);
+    if (o.editorText != text)
+        DBGridEh1->setEditorText(o.editorText);
+    if (!o.changed)
+        return;
+    // The typed column keeps the editor's text; the others take the computed values.
+    WriteLine(*d, line, names);
+    if (o.moneyRan)
+        WriteTotals(*master(), totals);
+    DBGridEh1->setEditorText(o.editorText);
+}
+
+void TPurc_DocuFrm::CountMoney()
+{
+    db::DataSet *d = detail();
+    if (!d->isActive() || d->isEmpty())
+        return;
+    PurchaseLine line = ReadLine(*d, d->currentRow(), names);
+    DocumentTotals totals = ReadTotals(*master());
+    m_model.countMoney(line, ReadLines(*d, names), totals);
+    WriteLine(*d, line, names);
+    WriteTotals(*master(), totals);
+}
+
+void TPurc_DocuFrm::SumTotals()
+{
+    DocumentTotals totals = ReadTotals(*master());
+    PurchaseLineModel::sumTotals(ReadLines(*detail(), names), totals);
+    WriteTotals(*master(), totals);
+    master()->setValue(QStringLiteral("fdblBillMoney"), RoundMoney(totals.rate == 0 ? totals.total : totals.rate * totals.total));
+}
+
+void TPurc_DocuFrm::lineBeforePost(db::DataSet &ds)
+{
+    const QString id = ds.value(QStringLiteral("fstrProductID")).toString().trimmed();
+    if (id.isEmpty())
+        return;
+    if (IsSimpleEdition() && m_model.kind() == DocKind::Order) {
+        ds.setValue(QStringLiteral("fdstr1"), QueryString(QStringLiteral("select fstrparentproductname from product where "
+                                                                         "fstrproductid = :id"),
+                                                          QStringLiteral("fstrparentproductname"), {{QStringLiteral("id"), id}}));
+        return;
+    }
+    PurchaseLine line = ReadLine(ds, ds.currentRow(), names);
+    const double factor = QueryFloat(QStringLiteral("select fdblmcgsl from product where fstrproductid = :id"),
+                                     QStringLiteral("fdblmcgsl"), {{QStringLiteral("id"), id}});
+    m_model.completeLine(line, factor);
+    ds.setValue(QStringLiteral("fdbl4"), line.stockQuantity);
+    ds.setValue(QStringLiteral("fdblZkl"), line.discount);
+}
+
+bool TPurc_DocuFrm::PickSupplier(QVariantMap &row)
+{
+    auto *picker = qobject_cast<TChoice_PickerFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_SupplyFrm")));
+    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry
+        || !picker->SelQry->isActive() || picker->SelQry->isEmpty())
+        return false;
+    const db::DataSet &q = *picker->SelQry;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        row.insert(q.field(i)->name().toLower(), q.valueAt(q.currentRow(), i));
+    return true;
+}
+
+bool TPurc_DocuFrm::PickMaterial(QVariantMap &material, QVariantMap &sizeRow)
+{
+    auto *picker = qobject_cast<TChoice_SelProductFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_SelProductFrm")));
+    if (!picker)
+        return false;
+    picker->PurchaseSupplierId = masterText(QStringLiteral("fstrSupplyID"));
+    if (DialogService::current().execModal(picker) != QDialog::Accepted)
+        return false;
+    const db::DataSet *q = picker->dataSet();
+    if (!q || !q->isActive() || q->isEmpty())
+        return false;
+    for (int i = 0; i < q->fieldCount(); ++i)
+        material.insert(q->field(i)->name().toLower(), q->valueAt(q->currentRow(), i));
+    if (picker->OkTag == 10 && picker->GgQry && picker->GgQry->isActive() && !picker->GgQry->isEmpty())
+        for (int i = 0; i < picker->GgQry->fieldCount(); ++i)
+            sizeRow.insert(picker->GgQry->field(i)->name().toLower(),
+                           picker->GgQry->valueAt(picker->GgQry->currentRow(), i));
+    return true;
+}
+
+void TPurc_DocuFrm::supplierTax(const QString &supplierId, QString &code, double &rate) const
+{
+    auto r = CON().exec(QStringLiteral("select fstrCWTaxGroup, fstrCWsl from supply where fstrsupplyid = :id"),
+                        {{QStringLiteral("id"), supplierId}});
+    if (r.next()) {
+        code = r.value(0).toString();
+        rate = RoundQty(r.value(1).toDouble());
+    }
+}
+
+void TPurc_DocuFrm::setCurrencyTitles(const QString &currency)
+{
+    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
+        widgets::GridColumn *c = DBGridEh1->column(i);
+        if (c->fieldName().compare(names.amount, Qt::CaseInsensitive) == 0)
+            c->setTitle(currency.isEmpty() ? QStringLiteral("含税总计") : QStringLiteral("含税总计(%1)").arg(currency));
+        else if (c->fieldName().compare(QStringLiteral("fdblslMoney"), Qt::CaseInsensitive) == 0)
+            c->setTitle(currency.isEmpty() ? QStringLiteral("税收金额") : QStringLiteral("税额(%1)").arg(currency));
+    }
+}

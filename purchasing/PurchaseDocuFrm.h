@@ -1,0 +1,60 @@
+#pragma once
+// What the purchase order and receipt windows share on the document base: the header panel, the
+// line grid driven by the purchase line model, the supplier and material pickers and the save
+// checks that run before the base's.
+#include "core/OperationDocuFrm.h"
+#include "purchasing/PurchaseLineRows.h"
+
+class QGridLayout;
+class QLabel;
+namespace widgets {
+class DbEdit;
+}
+
+class TPurc_DocuFrm : public TVazozodarir_OperationDocuFrm
+{
+    Q_OBJECT
+public:
+    TPurc_DocuFrm(purchase::DocKind kind, QWidget *parent = nullptr);
+
+    QFrame *HeaderPnl = nullptr;
+    QFrame *FooterPnl = nullptr;
+    QGridLayout *headerGrid = nullptr;
+    QGridLayout *otherGrid = nullptr;
+    QGridLayout *footerGrid = nullptr;
+
+    purchase::LineFieldNames names;
+    const purchase::PurchaseLineModel &model() const { return m_model; }
+
+    // The grid's key release after the base's handler: the line recomputation.
+    void LineKeyUp();
+    // Recomputes the current line's money and the totals (CountMoney / RecalcLineMoney).
+    void CountMoney();
+    // The totals of all lines into the master (save).
+    void SumTotals();
+    // The supplier picker; false when cancelled. The picked row's values by column name.
+    bool PickSupplier(QVariantMap &row);
+    // The material picker for the current line; false when cancelled.
+    bool PickMaterial(QVariantMap &material, QVariantMap &sizeRow);
+    bool hasMaterialLines() const;
+    QString masterText(const QString &field) const;
+    // The supplier's tax code and rate.
+    void supplierTax(const QString &supplierId, QString &code, double &rate) const;
+    // Sets the amount and tax column titles for the currency.
+    void setCurrencyTitles(const QString &currency);
+    // Puts an open bill into edit state; false (with the message) when the bill is closed.
+    bool openForChange();
+
+protected:
+    widgets::DbEdit *addEdit(QGridLayout *grid, int row, int column, const QString &caption, const QString &field, int tag,
+                             int span = 1);
+    void addLineColumns(bool withCustomItem);
+    void finishCreate();
+    // Checks before the base's save checks; db::abort() stops the save.
+    virtual void checksBeforeSave(db::DataSet &) {}
+    void onSaveChecks(db::DataSet &ds) override;
+    void lineBeforePost(db::DataSet &ds);
+
+private:
+    purchase::PurchaseLineModel m_model;
+};

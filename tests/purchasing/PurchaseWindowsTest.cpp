@@ -1,0 +1,150 @@
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "purchasing/Purc_InStorage_DocuUnt.h"
+#include "purchasing/Purc_Order_DocuUnt.h"
+#include "purchasing/PurchasingWindows.h"
+#include "core/WindowRegistry.h"
+#include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QTest>
+
+using testsupport::ScratchDb;
+using namespace purchasefixture;
+using Kind = ScriptedDialogService::Kind;
+
+#define WINDOW_ENV                                                                                                     \
+    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    db::Connection &con = sdb.con();                                                                                   \
+    Session session(con);                                                                                              \
+    ScriptedDialogService dlg;                                                                                         \
+    RegisterPurchasingWindows()
+
+namespace {
+QString lastMessage(const ScriptedDialogService &dlg)
+{
+    const QStringList t = dlg.texts(Kind::Message);
+    return t.isEmpty() ? QString() : t.last();
+}
+} // namespace
+
+class PurchaseWindowsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { ClearWindowRegistry(); }
+
+    void newOrder_data() { testsupport::addEngineRows(); }
+    // A new order: six empty lines, open, the company's address and invoice-to text, zero totals;
+    // the save refuses without supplier, delivery date or with a delivery date too early.
+    void newOrder()
+    {
+        WINDOW_ENV;
+        CompanyAddress = QStringLiteral("印刷厂路1号");
+        CompanyInfo1 = QStringLiteral("开票到本厂");
+        TPurc_Order_DocuFrm w;
+        QVERIFY(w.master()->append());
+        QCOMPARE(w.detail()->recordCount(), 6);
+        QCOMPARE(w.master()->value(QStringLiteral("fstr4")).toString(), QStringLiteral("未定"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstr8")).toString(), CompanyAddress);
+        QCOMPARE(w.master()->value(QStringLiteral("fstrKpto")).toString(), CompanyInfo1);
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 0.0);
+
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("'供应商'不能为空"));
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("'交货日期'不能为空"));
+        w.master()->setValue(QStringLiteral("fdatJHDate"), QDateTime(LoginDate.addDays(-2), QTime(0, 0)));
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("'无效日期'不能为空"));
+        // The day before the make date is accepted; a line with a material is saved and audited.
+        w.master()->setValue(QStringLiteral("fdatJHDate"), QDateTime(LoginDate.addDays(-1), QTime(0, 0)));
+        w.detail()->moveTo(0);
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fstrProductID"), QStringLiteral("M1"));
+        w.detail()->setValue(QStringLiteral("fstrProductName"), QStringLiteral("铜版纸"));
+        w.detail()->setValue(w.names.count, 100.0);
+        w.detail()->setValue(QStringLiteral("fdblProductQuantity"), 100.0);
+        w.detail()->setValue(QStringLiteral("fdblProductPrice"), 2.0);
+        w.CountMoney();
+        w.detail()->post();
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QVERIFY2(!w.master()->isEditing(), qPrintable(lastMessage(dlg)));
+        const QString no = w.master()->value(QStringLiteral("SOD")).toString().trimmed();
+        QCOMPARE(state(con, QStringLiteral("StockOrderMaster"), QStringLiteral("SOD"), QStringLiteral("fstr4"), no),
+                 QStringLiteral("已审核:1"));
+        auto r = con.exec(QStringLiteral("select fdblWbMoney, fdblBillMoney from StockOrderMaster where SOD = :no"),
+                          {{QStringLiteral("no"), no}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toDouble(), 200.0);
+        QCOMPARE(r.value(1).toDouble(), 200.0);
+        // No receipt yet.
+        w.DrillDownClick();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("没有相对应的入库单"));
+    }
+
+    void push_data() { testsupport::addEngineRows(); }
+    // Pushing an order of 100 with 40 arrived gives a receipt line of 60 that names the order
+    // line; after its audit the order line has 100 arrived. The receipt refuses another supplier
+    // once a line has a material.
+    void push()
+    {
+        WINDOW_ENV;
+        insertOrder(con, QStringLiteral("SOD1"), {100, 10}, true);
+        insertReceipt(con, QStringLiteral("RKD0"), QStringLiteral("SOD1"), {{1, 40}});
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD0"), true), 0);
+        auto *order = qobject_cast<TPurc_Order_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TPurc_Order_DocuFrm")));
+        QVERIFY(order);
+        order->OpenBill(QStringLiteral("SOD1"));
+        dlg.answerYesNo(true); // the follow-up question
+        TPurc_InStorage_DocuFrm *receipt = nullptr;
+        dlg.onModal([&](QWidget *w) {
+            receipt = qobject_cast<TPurc_InStorage_DocuFrm *>(w);
+            return 0;
+        });
+        order->PushToReceipt();
+        QVERIFY(dlg.texts(Kind::YesNo).value(0).startsWith(QStringLiteral("此采购订单已有入库单,单据号：RKD0")));
+        QVERIFY(receipt);
+        db::DataSet &lines = *receipt->detail();
+        QCOMPARE(lines.recordCount(), 2);
+        lines.moveTo(0);
+        QCOMPARE(lines.value(receipt->names.count).toDouble(), 60.0);
+        QCOMPARE(lines.value(QStringLiteral("FstrSrcId")).toString(), QStringLiteral("SOD1"));
+        QCOMPARE(lines.value(QStringLiteral("FstrSrcOrder")).toString(), QStringLiteral("1"));
+        QCOMPARE(receipt->master()->value(QStringLiteral("fstr3")).toString(), QStringLiteral("SOD1"));
+        receipt->SupplierBtnClick();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("已经输入物料,不能更换供应商"));
+        OptionList.insert(QStringLiteral("YbszCbm9"), QStringLiteral("-1"));
+        receipt->MaterialBtnClick();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("已经启用严格采购流程(采购订单-采购入库-发票),不能增加材料"));
+        dlg.answerYesNo(true);
+        receipt->DataSetPost1Execute();
+        QVERIFY2(!receipt->master()->isEditing(), qPrintable(lastMessage(dlg)));
+        QCOMPARE(arrivals(con, QStringLiteral("SOD1")), (QStringList{QStringLiteral("1:100"), QStringLiteral("2:10")}));
+        // Un-auditing the receipt through the window takes its arrivals back (no invoice,
+        // payment or return documents exist yet to block it), and auditing again restores them.
+        receipt->CheckActExecute();
+        QCOMPARE(arrivals(con, QStringLiteral("SOD1")), (QStringList{QStringLiteral("1:40"), QStringLiteral("2:0")}));
+        receipt->CheckActExecute();
+        QCOMPARE(arrivals(con, QStringLiteral("SOD1")), (QStringList{QStringLiteral("1:100"), QStringLiteral("2:10")}));
+        // The order now cannot be un-audited on the full edition.
+        if (con.dialect() == db::Dialect::PostgreSQL) {
+            order->OpenBill(QStringLiteral("SOD1"));
+            order->CheckActExecute();
+            QVERIFY(lastMessage(dlg).startsWith(QStringLiteral("单据已被采购入库调用,不能消审,请先消审入库单号：")));
+        }
+    }
+};
+
+TAVREL_TEST(PurchaseWindowsTest);
+#include "PurchaseWindowsTest.moc"
