@@ -234,34 +234,7 @@ void TPurc_Order_DocuFrm::MaterialBtnClick()
     QVariantMap mat, size;
     if (!PickMaterial(mat, size))
         return;
-    db::DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    const QString supplier = masterText(QStringLiteral("fstrSupplyID"));
-    const QString id = mat.value(QStringLiteral("fstrproductid")).toString().trimmed();
-    const QString baseUnit = mat.value(QStringLiteral("fstrproductunit")).toString();
-    const double weight = mat.value(QStringLiteral("fdblxs")).toDouble();
-    d.setValue(QStringLiteral("fstrProductID"), id);
-    d.setValue(QStringLiteral("fstrProductName"), mat.value(QStringLiteral("fstrproductname")));
-    d.setValue(QStringLiteral("fstrProductUnit"), mat.value(QStringLiteral("fstrproductunit2")));
-    d.setValue(QStringLiteral("fstrjcdw"), baseUnit);
-    d.setValue(QStringLiteral("fdblkcz"), weight);
-    const bool plain = baseUnit.trimmed() != QLatin1String("m2") && weight == 0;
-    d.setValue(names.countUnit, plain || size.isEmpty() ? QVariant(baseUnit) : size.value(QStringLiteral("fstrshowunit")));
-    if (!size.isEmpty()) {
-        d.setValue(QStringLiteral("fstrProductStyle"), size.value(QStringLiteral("fstrproductstyle")));
-        d.setValue(QStringLiteral("fstrmlbh"), size.value(QStringLiteral("fstrdefine")));
-    }
-    QString taxCode;
-    double taxRate = 0;
-    supplierTax(supplier, taxCode, taxRate);
-    d.setValue(QStringLiteral("fdblsl"), taxRate);
-    d.setValue(QStringLiteral("fstrgrrz"), taxCode);
-    const double price = GetSupplierPrice(supplier, id);
-    d.setValue(QStringLiteral("fdblhsPrice"), price);
-    d.setValue(QStringLiteral("fdblProductPrice"), price);
-    d.setValue(QStringLiteral("fdblbhsPrice"), price / (taxRate / 100 + 1));
-    d.setValue(QStringLiteral("fdblZkl"), 0.0);
+    FillMaterialLine(mat, size, false);
 }
 
 void TPurc_Order_DocuFrm::JobTicketLinesClick()

@@ -9,6 +9,7 @@
 #include "core/WindowRegistry.h"
 #include "masterdata/Choice_SelProductFrm.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/PriceStockLookups.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -243,6 +244,43 @@ bool TPurc_DocuFrm::PickMaterial(QVariantMap &material, QVariantMap &sizeRow)
             sizeRow.insert(picker->GgQry->field(i)->name().toLower(),
                            picker->GgQry->valueAt(picker->GgQry->currentRow(), i));
     return true;
+}
+
+void TPurc_DocuFrm::FillMaterialLine(const QVariantMap &mat, const QVariantMap &size, bool withWarehouse)
+{
+    db::DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    const QString supplier = masterText(QStringLiteral("fstrSupplyID"));
+    const QString id = mat.value(QStringLiteral("fstrproductid")).toString().trimmed();
+    const QString baseUnit = mat.value(QStringLiteral("fstrproductunit")).toString();
+    const double weight = mat.value(QStringLiteral("fdblxs")).toDouble();
+    d.setValue(QStringLiteral("fstrProductID"), id);
+    d.setValue(QStringLiteral("fstrProductName"), mat.value(QStringLiteral("fstrproductname")));
+    d.setValue(QStringLiteral("fstrProductUnit"), mat.value(QStringLiteral("fstrproductunit2")));
+    d.setValue(QStringLiteral("fstrjcdw"), baseUnit);
+    d.setValue(QStringLiteral("fdblkcz"), weight);
+    const bool plain = baseUnit.trimmed() != QLatin1String("m2") && weight == 0;
+    d.setValue(names.countUnit, plain || size.isEmpty() ? QVariant(baseUnit) : size.value(QStringLiteral("fstrshowunit")));
+    if (!size.isEmpty()) {
+        d.setValue(QStringLiteral("fstrProductStyle"), size.value(QStringLiteral("fstrproductstyle")));
+        if (!withWarehouse || !IsSimpleEdition())
+            d.setValue(QStringLiteral("fstrmlbh"), size.value(QStringLiteral("fstrdefine")));
+        if (withWarehouse) {
+            d.setValue(QStringLiteral("fstrckName"), size.value(QStringLiteral("fstrohname")));
+            d.setValue(QStringLiteral("fstrckid"), size.value(QStringLiteral("fstrohid")));
+        }
+    }
+    QString taxCode;
+    double taxRate = 0;
+    supplierTax(supplier, taxCode, taxRate);
+    d.setValue(QStringLiteral("fdblsl"), taxRate);
+    d.setValue(QStringLiteral("fstrgrrz"), taxCode);
+    const double price = GetSupplierPrice(supplier, id);
+    d.setValue(QStringLiteral("fdblhsPrice"), price);
+    d.setValue(QStringLiteral("fdblProductPrice"), price);
+    d.setValue(QStringLiteral("fdblbhsPrice"), price / (taxRate / 100 + 1));
+    d.setValue(QStringLiteral("fdblZkl"), 0.0);
 }
 
 void TPurc_DocuFrm::supplierTax(const QString &supplierId, QString &code, double &rate) const

@@ -36,6 +36,9 @@ public:
     bool PickSupplier(QVariantMap &row);
     // The material picker for the current line; false when cancelled.
     bool PickMaterial(QVariantMap &material, QVariantMap &sizeRow);
+    // The current line takes a picked material and size: names, units, size (with its warehouse
+    // on a receipt), the supplier's tax and price.
+    void FillMaterialLine(const QVariantMap &material, const QVariantMap &sizeRow, bool withWarehouse);
     bool hasMaterialLines() const;
     QString masterText(const QString &field) const;
     // The supplier's tax code and rate.
