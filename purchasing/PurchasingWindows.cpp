@@ -1,4 +1,6 @@
 #include "purchasing/PurchasingWindows.h"
+#include "core/BillListFrm.h"
+#include "core/Edition.h"
 #include "core/WindowRegistry.h"
 #include "purchasing/Choice_SelStockOrderFrm.h"
 #include "purchasing/PurchaseAudit.h"
@@ -7,6 +9,25 @@
 
 void RegisterPurchasingWindows()
 {
+    // The registers of orders and receipts; the simple edition's menu names them by other classes.
+    const bool simple = IsSimpleEdition();
+    RegisterBillList({simple ? QStringLiteral("TPurc_Order_ListDetailFrm") : QStringLiteral("TPurc_Order_ListRepFrm"),
+                      QStringLiteral("采购订单"), QStringLiteral("TPurc_Order_DocuFrm"), QStringLiteral("SOD"),
+                      QStringLiteral("StockOrderMaster"),
+                      {{QStringLiteral("fstrSupplyName"), QStringLiteral("供应商")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fdatJHDate"), QStringLiteral("交货日期")},
+                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstr4"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    RegisterBillList({simple ? QStringLiteral("TPurc_InStorage_ListDetailFrm") : QStringLiteral("TPurc_InStorage_ListRepFrm"),
+                      QStringLiteral("采购入库"), QStringLiteral("TPurc_InStorage_DocuFrm"), QStringLiteral("RKD"),
+                      QStringLiteral("IWarehouseMaster"),
+                      {{QStringLiteral("fstrSupplyName"), QStringLiteral("供应商")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstr4"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
     purchase::InstallPurchaseRules();
     RegisterWindow(QStringLiteral("TPurc_Order_DocuFrm"), WindowKind::Document, [] { return new TPurc_Order_DocuFrm; });
     RegisterWindow(QStringLiteral("TPurc_InStorage_DocuFrm"), WindowKind::Document, [] { return new TPurc_InStorage_DocuFrm; });

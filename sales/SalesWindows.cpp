@@ -1,8 +1,17 @@
 #include "sales/SalesWindows.h"
+#include "core/BillListFrm.h"
 #include "core/WindowRegistry.h"
 #include "sales/Market_Order_DocuUnt.h"
 
 void RegisterSalesWindows()
 {
     RegisterWindow(QStringLiteral("TMarket_Order_DocuFrm"), WindowKind::Document, [] { return new TMarket_Order_DocuFrm; });
+    RegisterBillList({QStringLiteral("TMarket_Order_ListFrm"), QStringLiteral("销售订单"), QStringLiteral("TMarket_Order_DocuFrm"),
+                      QStringLiteral("YWD"), QStringLiteral("OperationMaster"),
+                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fdatJhDate"), QStringLiteral("交货日期")},
+                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstr5"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
 }

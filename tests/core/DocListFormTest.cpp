@@ -1,4 +1,6 @@
+#include "core/BillListFrm.h"
 #include "core/LoginContext.h"
+#include "platform/data/DbError.h"
 #include "core/MainWindowService.h"
 #include "core/OperationDocuFrm.h"
 #include "core/Syst_Filter_ListRepUnt.h"
@@ -98,6 +100,40 @@ private slots:
         QCOMPARE(opened, (QStringList{QStringLiteral("T002"), QStringLiteral("T003")}));
         QCOMPARE(dialogs.pending(), 0);
         w->close();
+    }
+
+    // The configured register of a bill kind: newest first, number column, opens its document.
+    void billRegisterListsNewestFirst_data() { testsupport::addEngineRows(); }
+    void billRegisterListsNewestFirst()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Fixture fx(sdb.con());
+        ScriptedDialogService dialogs;
+        const BillListSpec spec{QStringLiteral("TTest_Bill_ListFrm"), QStringLiteral("测试单"),
+                                QStringLiteral("TTest_Bill_DocuFrm"), QStringLiteral("TSD"), QStringLiteral("TestBillMaster"),
+                                {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")}}};
+        RegisterBillList(spec);
+        auto *w = qobject_cast<TBillListFrm *>(EnsureRegisteredWindow(QStringLiteral("TTest_Bill_ListFrm")));
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("测试单"));
+        QCOMPARE(w->AllDbs->recordCount(), 3);
+        QCOMPARE(w->AllDbs->value(QStringLiteral("TSD")).toString(), QStringLiteral("T003"));
+        QCOMPARE(w->DBGridEh4->column(1)->fieldName(), QStringLiteral("TSD"));
+        QString shown;
+        dialogs.onModal([&](QWidget *dw) {
+            auto *doc = qobject_cast<TTest_Bill_DocuFrm *>(dw);
+            shown = doc ? doc->master()->value(QStringLiteral("TSD")).toString() : QStringLiteral("?");
+            return 0;
+        });
+        w->AllDbs->moveTo(2);
+        QVERIFY(w->OpenCurrentBill());
+        QCOMPARE(shown, QStringLiteral("T001"));
+        w->close();
+        // A table name is the program's own: anything else is refused before any statement.
+        BillListSpec bad = spec;
+        bad.table = QStringLiteral("TestBillMaster; drop table TestBillMaster");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, TBillListFrm{bad});
     }
 
     // The simple edition's document holds the bills made since the start of last month, on the
