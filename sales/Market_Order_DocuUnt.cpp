@@ -6,6 +6,7 @@
 #include "core/GridHelpers.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/Choice_Pickers.h"
@@ -1060,6 +1061,9 @@ void TMarket_Order_DocuFrm::PushToDelivery()
                           "fstrBaseRMBType", "fdblRMBHL", "fstrJhstyle"})
         copy(f, f);
     copy("fdblwbMoney", "fdblWbMoney");
+    // The order's payment term from today; a payment day the month lacks gives the 28th.
+    nm.setValue(QStringLiteral("fdatJsdate"),
+                QDateTime(SettlementDate(str(m, "fstrFkMode"), num(m, "fdblFkMonth"), num(m, "fdblFkTs"), true), QTime(0, 0)));
     copy("fstrRevPerson", "fstr7");
     copy("fstrRevPersonTel", "fstrOfficePhotoNumber");
     copy("FstrCustometel", "fstrOfficePhotoNumber");

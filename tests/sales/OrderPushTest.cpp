@@ -246,6 +246,52 @@ private slots:
         // Not saved by the push.
         QCOMPARE(count(con, QStringLiteral("select count(*) from OWarehouseMaster")), 0);
     }
+
+    void pushSettlementDate_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("months");
+        QTest::addColumn<double>("day");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("reconcile");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("by bill, 30 days") << "按单据付款" << 0.0 << 30.0 << QDate(2024, 1, 15) << "" << QDate(2024, 2, 14);
+        QTest::newRow("monthly, before the reconciliation day")
+            << "按月结" << 1.0 << 10.0 << QDate(2024, 1, 20) << "26" << QDate(2024, 2, 10);
+        QTest::newRow("monthly, after the reconciliation day")
+            << "按月结" << 1.0 << 10.0 << QDate(2024, 1, 27) << "26" << QDate(2024, 3, 10);
+        QTest::newRow("31 in April") << "按月结" << 1.0 << 31.0 << QDate(2024, 3, 5) << "" << QDate(2024, 4, 28);
+        QTest::newRow("day 0") << "按月结" << 0.0 << 0.0 << QDate(2024, 3, 5) << "" << QDate(2024, 3, 28);
+    }
+    // The delivery note takes the settlement date of the order's payment term on the login date.
+    void pushSettlementDate()
+    {
+        QFETCH(QString, mode);
+        QFETCH(double, months);
+        QFETCH(double, day);
+        QFETCH(QDate, today);
+        QFETCH(QString, reconcile);
+        QFETCH(QDate, expected);
+        PUSH_ENV;
+        const QString no = savedOrder(w, dlg, 2);
+        con.execute(QStringLiteral("update OperationMaster set fstrFkMode = :m, fdblFkMonth = :n, fdblFkTs = :d where YWD = :y"),
+                    {{"m", mode}, {"n", months}, {"d", day}, {"y", no}});
+        const QDate savedLogin = LoginDate;
+        const QString savedReconcile = ReconcileDay;
+        LoginDate = today;
+        ReconcileDay = reconcile;
+        w.OpenBill(no);
+        TVazozodarir_OperationDocuFrm *note = nullptr;
+        dlg.onModal([&note](QWidget *win) {
+            note = qobject_cast<TVazozodarir_OperationDocuFrm *>(win);
+            return 0;
+        });
+        w.N_Market_DeliverGoods_DocuFrm->trigger();
+        LoginDate = savedLogin;
+        ReconcileDay = savedReconcile;
+        QVERIFY(note);
+        QCOMPARE(note->master()->value(QStringLiteral("fdatJsdate")).toDate(), expected);
+    }
 };
 
 TAVREL_TEST(OrderPushTest);
