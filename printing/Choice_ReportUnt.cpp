@@ -1,4 +1,6 @@
 #include "printing/Choice_ReportUnt.h"
+#include "core/OperationDocuFrm.h"
+#include "core/WindowRegistry.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
@@ -564,4 +566,13 @@ TChoice_ReportFrm *ReportChoiceWindow()
 void FreeReportChoice()
 {
     delete g_choice.data();
+}
+
+void RegisterReportChoice()
+{
+    RegisterWindow(QStringLiteral("TChoice_ReportFrm"), WindowKind::Edit, [] { return EnsureReportChoice(); });
+    TVazozodarir_OperationDocuFrm::SetReportChoice([](const QString &form, const QString &caption, const QString &master,
+                                                      const QString &detail, const QString &key, const QString &bill) {
+        ShowReportChoice(form, caption, master, detail, key, bill);
+    });
 }

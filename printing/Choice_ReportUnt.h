@@ -105,6 +105,8 @@ void ShowReportChoice(const QString &FormName, const QString &Caption, const QSt
                       const ReportDataSources &dataSources = {});
 // The kept chooser, made at its first use.
 TChoice_ReportFrm *EnsureReportChoice();
+// Registers the chooser and makes it the print command of every document window (both editions).
+void RegisterReportChoice();
 // The kept chooser, or nullptr before the first use.
 TChoice_ReportFrm *ReportChoiceWindow();
 // Frees the kept chooser (tests, program end).

@@ -12,6 +12,7 @@
 #include "masterdata/BaseData_Goods_DocuUnt.h"
 #include "purchasing/PurchasingWindows.h"
 #include "login/SimpleData.h"
+#include "printing/Choice_ReportUnt.h"
 #include "masterdata/MasterDataWindows.h"
 #include "shell/MainUnt.h"
 #include "sales/SalesWindows.h"
@@ -71,6 +72,8 @@ int RunProgram(int argc, char **argv, Edition edition)
     registerMasterData();
     // The simple edition's audit hands a bill to approval like the full edition's.
     RegisterApprovalHandOffWindow();
+    // Its documents print through the same template chooser.
+    RegisterReportChoice();
     NewRowMarker = QStringLiteral("新增");
     DialogSettings::shared().yesNoConfirmsOnEnter = true;
     InstallSimpleOperationLog();

@@ -23,11 +23,7 @@ void RegisterShellWindows()
     // Approval models and phases, the hand-off the audit opens and the approvers' answer window.
     RegisterApprovalWindows();
     // The print-template chooser; documents open it through ShowReportChoice with their bill.
-    RegisterWindow(QStringLiteral("TChoice_ReportFrm"), WindowKind::Edit, [] { return EnsureReportChoice(); });
-    TVazozodarir_OperationDocuFrm::SetReportChoice([](const QString &form, const QString &caption, const QString &master,
-                                                      const QString &detail, const QString &key, const QString &bill) {
-        ShowReportChoice(form, caption, master, detail, key, bill);
-    });
+    RegisterReportChoice();
     // The report designer and the backup behind the main window's tools.
     DesignReportTemplate = DesignTemplateFile;
     BackupDatabase = RunDatabaseBackup;
