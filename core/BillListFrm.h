@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-struct BillListSpec
+struct BillListConfig
 {
     QString className;     // the registered window name (also the object name)
     QString caption;
@@ -20,8 +20,8 @@ class TBillListFrm : public TVazozodarir_OperationDocuListFrm
 {
     Q_OBJECT
 public:
-    explicit TBillListFrm(const BillListSpec &spec, QWidget *parent = nullptr);
+    explicit TBillListFrm(const BillListConfig &config, QWidget *parent = nullptr);
 };
 
 // Registers the list under its class name.
-void RegisterBillList(const BillListSpec &spec);
+void RegisterBillList(const BillListConfig &config);

@@ -426,7 +426,7 @@ TBaseData_Goods_DocuFrm::TBaseData_Goods_DocuFrm(QWidget *parent) : TVazozodarir
     connect(StockGrd, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &t) {
         if (auto *c = StockGrd->column(column); c && c->fieldName().compare(QStringLiteral("fstrproductstyle"),
                                                                             Qt::CaseInsensitive) == 0)
-            typeSpecification(t);
+            typeSize(t);
     });
     connect(StockGrd, &widgets::DataGrid::editButtonClicked, this, [this](int, int) { pickWarehouse(); });
     connect(StockQry, &db::DataSet::stateChanged, this, [this] { updateStockColumns(); });
@@ -714,23 +714,23 @@ void TBaseData_Goods_DocuFrm::updateStockColumns()
     }
 }
 
-void TBaseData_Goods_DocuFrm::typeSpecification(const QString &text)
+void TBaseData_Goods_DocuFrm::typeSize(const QString &text)
 {
     if (!StockQry->isActive() || !StockQry->isEditing() || text.isEmpty())
         return;
     const materials::MaterialOfRows m = material();
     if (m.id.isEmpty())
         return;
-    const materials::SpecReading r = materials::ReadSpecification(text, m.baseUnit, m.grammage);
-    if (r.kind == materials::SpecReading::Wait)
+    const materials::SizeReading r = materials::ReadSize(text, m.baseUnit, m.grammage);
+    if (r.kind == materials::SizeReading::Wait)
         return;
-    if (r.kind == materials::SpecReading::Invalid) {
-        ShowMsg(materials::InvalidSpecMessage());
+    if (r.kind == materials::SizeReading::Invalid) {
+        ShowMsg(materials::InvalidSizeMessage());
         return;
     }
     if (r.editorText != text && StockGrd->isEditorOpen())
         StockGrd->setEditorText(r.editorText);
-    StockQry->setValue(QStringLiteral("fstrproductstyle"), r.spec);
+    StockQry->setValue(QStringLiteral("fstrproductstyle"), r.size);
     if (!r.unit.isEmpty())
         StockQry->setValue(QStringLiteral("fstrBatch"), r.unit);
 }

@@ -109,7 +109,7 @@ public:
     void addStockRow();
     void deleteStockRow();
     // The size typed so far into a stock row's size cell.
-    void typeSpecification(const QString &text);
+    void typeSize(const QString &text);
     void chooseWarehouse(const QString &id, const QString &name);
     // Copies the material; the card then edits the copy.
     void copyMaterial();

@@ -285,14 +285,14 @@ double RollLengthThreshold()
     return AdhesiveMaterialUnit.trimmed().compare(QStringLiteral("mm"), Qt::CaseInsensitive) == 0 ? 4000.0 : 400.0;
 }
 
-QString InvalidSpecMessage()
+QString InvalidSizeMessage()
 {
     return QStringLiteral("无效规格");
 }
 
-SpecReading ReadSpecification(const QString &typed, const QString &baseUnit, double grammage, bool final)
+SizeReading ReadSize(const QString &typed, const QString &baseUnit, double grammage, bool final)
 {
-    SpecReading out;
+    SizeReading out;
     QString t = typed;
     t.replace(QStringLiteral("。"), QStringLiteral("."));
     out.editorText = t;
@@ -303,42 +303,42 @@ SpecReading ReadSpecification(const QString &typed, const QString &baseUnit, dou
         if (t.endsWith(u'.') || (last.contains(u'.') && last.endsWith(u'0')))
             return out;
     }
-    const QString spec = t.trimmed();
-    const bool hasStar = spec.contains(u'*');
-    out.kind = SpecReading::Apply;
-    out.spec = spec;
+    const QString typedSize = t.trimmed();
+    const bool hasStar = typedSize.contains(u'*');
+    out.kind = SizeReading::Apply;
+    out.size = typedSize;
     if (!hasStar || baseUnit.trimmed().compare(QStringLiteral("M2"), Qt::CaseInsensitive) != 0) {
         if (hasStar && grammage != 0)
-            out.unit = IsNumberText(spec, false) ? QStringLiteral("张") : QStringLiteral("卷");
+            out.unit = IsNumberText(typedSize, false) ? QStringLiteral("张") : QStringLiteral("卷");
         else
             out.unit = baseUnit.trimmed();
         return out;
     }
-    const int star = spec.indexOf(u'*');
-    const QString width = spec.left(star);
-    QString length = spec.mid(star + 1);
+    const int star = typedSize.indexOf(u'*');
+    const QString width = typedSize.left(star);
+    QString length = typedSize.mid(star + 1);
     if (length.startsWith(u'.')) {
         length.prepend(u'0');
         out.editorText = width + u'*' + length;
     }
     if (!IsNumberText(width + u'*' + length, false)) {
-        out.kind = SpecReading::Invalid;
+        out.kind = SizeReading::Invalid;
         return out;
     }
     if (length.isEmpty()) {
         // The length is still to come: nothing is decided yet.
         out.unit.clear();
-        out.spec = width + u'*';
+        out.size = width + u'*';
         return out;
     }
     bool okW = false, okL = false;
     const double w = width.toDouble(&okW);
     const double l = length.toDouble(&okL);
     if (!okW || !okL) {
-        out.kind = SpecReading::Invalid;
+        out.kind = SizeReading::Invalid;
         return out;
     }
-    out.spec = plainNumber(w) + u'*' + plainNumber(l);
+    out.size = plainNumber(w) + u'*' + plainNumber(l);
     out.unit = l >= RollLengthThreshold() ? QStringLiteral("卷") : QStringLiteral("张");
     return out;
 }
@@ -394,10 +394,10 @@ void InstallStockRowRules(db::DataSet &stock, std::function<MaterialOfRows()> ma
         const MaterialOfRows m = material();
         if (d.state() == db::DataSet::State::Insert && !trimmed(d, QStringLiteral("fstrproductstyle")).isEmpty()) {
             // A size pasted or typed without the key-by-key reading is read once more as it stands.
-            const SpecReading r = ReadSpecification(text(d, QStringLiteral("fstrproductstyle")), m.baseUnit, m.grammage, true);
-            if (r.kind == SpecReading::Invalid)
-                refuse(InvalidSpecMessage());
-            d.setValue(QStringLiteral("fstrproductstyle"), r.spec);
+            const SizeReading r = ReadSize(text(d, QStringLiteral("fstrproductstyle")), m.baseUnit, m.grammage, true);
+            if (r.kind == SizeReading::Invalid)
+                refuse(InvalidSizeMessage());
+            d.setValue(QStringLiteral("fstrproductstyle"), r.size);
             if (!r.unit.isEmpty())
                 d.setValue(QStringLiteral("fstrBatch"), r.unit);
         }

@@ -49,18 +49,18 @@ bool MaterialInUse(const QString &id);
 // The length from which a typed paper size is a roll: 4000 when AdhesiveMaterialUnit is "mm",
 // 400 for any other unit.
 double RollLengthThreshold();
-struct SpecReading
+struct SizeReading
 {
     enum Kind { Wait, Apply, Invalid } kind = Wait;
-    QString spec;       // the size to store (Apply)
+    QString size;       // the size to store (Apply)
     QString unit;       // the row unit it gives (Apply)
     QString editorText; // the text the editor should show (a length ".5" becomes "0.5")
 };
 // Reads a size typed into a stock row of a material with that base unit and grammage. While
 // typing (final false) a text that ends in a point, or in a zero after a decimal point of the
 // number being typed, waits for more input; final reads it as it stands.
-SpecReading ReadSpecification(const QString &typed, const QString &baseUnit, double grammage, bool final = false);
-QString InvalidSpecMessage();
+SizeReading ReadSize(const QString &typed, const QString &baseUnit, double grammage, bool final = false);
+QString InvalidSizeMessage();
 
 // ---- stock of a stock row ----
 

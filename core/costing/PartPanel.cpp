@@ -120,7 +120,7 @@ void ResetPartPanel(PartPanel &p, const QString &businessType)
     p.outsourced = false;
     p.processingCost.clear();
     p.sizeText.clear();
-    p.specName.clear();
+    p.sizeName.clear();
     p.sheetwise = T("0");
     p.workAndTurnSets = T("0");
     p.plateSets = T("1");

@@ -29,7 +29,7 @@ struct PartPanel
     bool outsourced = false;     // CheckBox4
     bool web = false;            // RadioButton5 "轮转" (else RadioButton4 "胶印")
     QString sides;               // BmEdt
-    QString processingCost, sizeText, specName;
+    QString processingCost, sizeText, sizeName;
     QString paperId, paperName;
     bool corrugatedShown = false; // WlQtyEdt visible
     QString corrugatedId, corrugatedName, corrugatedWidth, corrugatedLength, corrugatedSheets;

@@ -109,10 +109,10 @@ private slots:
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         Fixture fx(sdb.con());
         ScriptedDialogService dialogs;
-        const BillListSpec spec{QStringLiteral("TTest_Bill_ListFrm"), QStringLiteral("测试单"),
+        const BillListConfig config{QStringLiteral("TTest_Bill_ListFrm"), QStringLiteral("测试单"),
                                 QStringLiteral("TTest_Bill_DocuFrm"), QStringLiteral("TSD"), QStringLiteral("TestBillMaster"),
                                 {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")}}};
-        RegisterBillList(spec);
+        RegisterBillList(config);
         auto *w = qobject_cast<TBillListFrm *>(EnsureRegisteredWindow(QStringLiteral("TTest_Bill_ListFrm")));
         QVERIFY(w);
         w->show();
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(shown, QStringLiteral("T001"));
         w->close();
         // A table name is the program's own: anything else is refused before any statement.
-        BillListSpec bad = spec;
+        BillListConfig bad = config;
         bad.table = QStringLiteral("TestBillMaster; drop table TestBillMaster");
         QVERIFY_THROWS_EXCEPTION(db::DbError, TBillListFrm{bad});
     }

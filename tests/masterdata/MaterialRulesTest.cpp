@@ -399,7 +399,7 @@ private slots:
         QCOMPARE(q->recordCount(), 1);
     }
 
-    void specification_data()
+    void sizeReading_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("baseUnit");
@@ -407,10 +407,10 @@ private slots:
         QTest::addColumn<QString>("sizeUnit"); // AdhesiveMaterialUnit
         QTest::addColumn<bool>("final");
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("editor");
-        const int W = materials::SpecReading::Wait, A = materials::SpecReading::Apply, I = materials::SpecReading::Invalid;
+        const int W = materials::SizeReading::Wait, A = materials::SizeReading::Apply, I = materials::SizeReading::Invalid;
         QTest::newRow("m2 sheet, mm") << "787*1092" << "m2" << 0.0 << "mm" << false << A << "787*1092" << "张" << "787*1092";
         QTest::newRow("m2 roll, mm") << "787*5000" << "M2" << 0.0 << "mm" << false << A << "787*5000" << "卷" << "787*5000";
         QTest::newRow("m2 at threshold, mm") << "787*4000" << "m2" << 0.0 << "mm" << false << A << "787*4000" << "卷" << "787*4000";
@@ -432,7 +432,7 @@ private slots:
         QTest::newRow("length 400.0 waits") << "78.7*400.0" << "m2" << 0.0 << "cm" << false << W << "" << "" << "78.7*400.0";
         QTest::newRow("final reads 400.0") << "78.7*400.0" << "m2" << 0.0 << "cm" << true << A << "78.7*400" << "卷" << "78.7*400.0";
     }
-    void specification()
+    void sizeReading()
     {
         QFETCH(QString, typed);
         QFETCH(QString, baseUnit);
@@ -440,15 +440,15 @@ private slots:
         QFETCH(QString, sizeUnit);
         QFETCH(bool, final);
         QFETCH(int, kind);
-        QFETCH(QString, spec);
+        QFETCH(QString, stored);
         QFETCH(QString, unit);
         QFETCH(QString, editor);
         AdhesiveMaterialUnit = sizeUnit;
-        const materials::SpecReading r = materials::ReadSpecification(typed, baseUnit, grammage, final);
+        const materials::SizeReading r = materials::ReadSize(typed, baseUnit, grammage, final);
         QCOMPARE(int(r.kind), kind);
         QCOMPARE(r.editorText, editor);
-        if (kind == materials::SpecReading::Apply) {
-            QCOMPARE(r.spec, spec);
+        if (kind == materials::SizeReading::Apply) {
+            QCOMPARE(r.size, stored);
             QCOMPARE(r.unit, unit);
         }
     }
@@ -483,7 +483,7 @@ private slots:
         q->setValue(QStringLiteral("fstrproductstyle"), QStringLiteral("10x*20"));
         q->setValue(QStringLiteral("fstrOhID"), QStringLiteral("01"));
         QVERIFY(!q->post());
-        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(), materials::InvalidSpecMessage());
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(), materials::InvalidSizeMessage());
         // Deleting a pending insert only drops it.
         QVERIFY(!materials::DeleteStockRow(*q));
         QCOMPARE(q->state(), db::DataSet::State::Browse);

@@ -158,12 +158,12 @@ private slots:
         card->StockAddAct->trigger();
         QCOMPARE(card->StockQry->state(), db::DataSet::State::Insert);
         QVERIFY(!card->StockGrd->columnByField(QStringLiteral("fstrproductstyle"))->isReadOnly());
-        card->typeSpecification(QStringLiteral("787*4"));
+        card->typeSize(QStringLiteral("787*4"));
         QCOMPARE(card->StockQry->value(QStringLiteral("fstrBatch")).toString(), QStringLiteral("张"));
-        card->typeSpecification(QStringLiteral("787*5000"));
+        card->typeSize(QStringLiteral("787*5000"));
         QCOMPARE(card->StockQry->value(QStringLiteral("fstrproductstyle")).toString(), QStringLiteral("787*5000"));
         QCOMPARE(card->StockQry->value(QStringLiteral("fstrBatch")).toString(), QStringLiteral("卷"));
-        card->typeSpecification(QStringLiteral("78x*5000"));
+        card->typeSize(QStringLiteral("78x*5000"));
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList{QStringLiteral("无效规格")});
         QCOMPARE(card->StockQry->value(QStringLiteral("fstrproductstyle")).toString(), QStringLiteral("787*5000"));
         // Leaving the page without a warehouse is refused and keeps the row.
