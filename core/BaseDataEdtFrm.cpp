@@ -1,6 +1,7 @@
 #include "core/BaseDataEdtFrm.h"
 #include "core/AppErrorHandler.h"
 #include "core/BaseFormParts.h"
+#include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
 #include "core/MasterDetailDataSet.h"
@@ -164,7 +165,7 @@ void TVazozodarir_BaseDataEdtFrm::DataSetDelete1Execute()
         } else {
             if (ds->isEditing())
                 ds->cancel();
-            if (!ds->deleteRecord())
+            if (!DeleteRecordInTransaction(*ds))
                 return;
         }
     } catch (...) {

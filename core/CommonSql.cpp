@@ -53,6 +53,17 @@ db::Connection &CON()
     return *s_con;
 }
 
+bool DeleteRecordInTransaction(db::DataSet &ds)
+{
+    if (!s_con)
+        return ds.deleteRecord();
+    db::Transaction tx(*s_con);
+    if (!ds.deleteRecord())
+        return false;
+    tx.commit();
+    return true;
+}
+
 void SetDataSetSQL(db::DataSet &ds, const QString &sql, const QVariantMap &params)
 {
     auto *q = qobject_cast<db::Query *>(&ds);

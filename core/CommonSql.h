@@ -15,6 +15,10 @@ class Query;
 void SetCommonConnection(db::Connection *con);
 db::Connection *CommonConnection();
 db::Connection &CON();
+// Deletes the dataset's current row in one transaction on the common connection, so the rows its
+// before-delete rules remove (children, stock rows, log rows) go with it or not at all.
+// False when a rule refused the delete.
+bool DeleteRecordInTransaction(db::DataSet &ds);
 
 // Closes the dataset, gives a query the statement and opens it; other datasets are left alone.
 void OpenSQL(db::DataSet &ds, const QString &sql, const QVariantMap &params = {});

@@ -1,4 +1,5 @@
 #include "core/FormatSelFrm.h"
+#include "core/WindowRegistry.h"
 #include "core/BaseFormParts.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -269,4 +270,13 @@ bool TVazozodarir_FormatSelFrm::eventFilter(QObject *watched, QEvent *event)
         Edit1->setPalette(p);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+db::DataSet *PickRegistered(const QString &className)
+{
+    auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(className));
+    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted)
+        return nullptr;
+    db::DataSet *ds = picker->dataSet();
+    return ds && ds->isActive() && !ds->isEmpty() ? ds : nullptr;
 }

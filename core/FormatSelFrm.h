@@ -75,3 +75,7 @@ private:
     bool m_created = false;
     bool m_setUp = false;
 };
+
+// Runs a registered picker modally: its dataset on the chosen record when the user confirmed one,
+// else nullptr.
+db::DataSet *PickRegistered(const QString &className);

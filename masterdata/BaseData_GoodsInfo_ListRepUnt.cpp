@@ -87,35 +87,17 @@ TBaseData_GoodsInfo_ListRepFrm *TBaseData_GoodsInfo_ListRepFrm::openList()
 
 std::pair<QString, QString> TBaseData_GoodsInfo_ListRepFrm::selectedCategory() const
 {
-    if (!SortTree || !SortTree->currentItem())
-        return {};
-    return {SortTree->NodeCode(), SortTree->NodeName()};
+    return SelectedCategory(SortTree);
 }
 
 void TBaseData_GoodsInfo_ListRepFrm::filterByCategory(const QString &code)
 {
-    db::DataSet *ds = dataSet();
-    if (!ds || code.isEmpty())
-        return;
-    ds->setFiltered(false);
-    ds->setFilterFunction(
-        [code](const db::DataSet &d) { return d.value(QStringLiteral("fstrParentProduct")).toString().startsWith(code); });
-    ds->setFiltered(true);
+    FilterListByCategory(dataSet(), QStringLiteral("fstrParentProduct"), code);
 }
 
 void TBaseData_GoodsInfo_ListRepFrm::filterByName(const QString &text)
 {
-    db::DataSet *ds = dataSet();
-    if (!ds)
-        return;
-    const QString part = text.trimmed();
-    ds->setFiltered(false);
-    if (part.isEmpty())
-        return;
-    ds->setFilterFunction([part](const db::DataSet &d) {
-        return d.value(QStringLiteral("fstrProductName")).toString().contains(part, Qt::CaseInsensitive);
-    });
-    ds->setFiltered(true);
+    FilterListByName(dataSet(), QStringLiteral("fstrProductName"), text);
 }
 
 void TBaseData_GoodsInfo_ListRepFrm::reloadRows()

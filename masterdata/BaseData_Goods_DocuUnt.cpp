@@ -6,6 +6,7 @@
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/MasterDataWindows.h"
 
+#include "core/FormatSelFrm.h"
 #include "core/AppErrorHandler.h"
 #include "core/MasterDetailDataSet.h"
 #include "platform/data/Connection.h"
@@ -745,12 +746,8 @@ void TBaseData_Goods_DocuFrm::chooseWarehouse(const QString &id, const QString &
 
 void TBaseData_Goods_DocuFrm::pickWarehouse()
 {
-    auto *picker = qobject_cast<TChoice_PickerFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_SelWarehousFrm")));
-    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry
-        || !picker->SelQry->isActive() || picker->SelQry->isEmpty())
-        return;
-    chooseWarehouse(picker->SelQry->value(QStringLiteral("WhCode")).toString(),
-                    picker->SelQry->value(QStringLiteral("WhName")).toString());
+    if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_SelWarehousFrm")))
+        chooseWarehouse(row->value(QStringLiteral("WhCode")).toString(), row->value(QStringLiteral("WhName")).toString());
 }
 
 bool TBaseData_Goods_DocuFrm::postPendingStockRow()
@@ -782,12 +779,9 @@ void TBaseData_Goods_DocuFrm::pickSupplier()
     if (!ds || !ds->isActive())
         return;
     ensureEditing(ds);
-    auto *picker = qobject_cast<TChoice_PickerFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_SupplyFrm")));
-    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry
-        || !picker->SelQry->isActive() || picker->SelQry->isEmpty())
-        return;
-    chooseSupplier(picker->SelQry->value(QStringLiteral("fstrSupplyID")).toString(),
-                   picker->SelQry->value(QStringLiteral("fstrSupplyName")).toString());
+    if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_SupplyFrm")))
+        chooseSupplier(row->value(QStringLiteral("fstrSupplyID")).toString(),
+                       row->value(QStringLiteral("fstrSupplyName")).toString());
 }
 
 void TBaseData_Goods_DocuFrm::openSupplierCard()

@@ -2,6 +2,7 @@
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/MaterialRules.h"
 
+#include "core/FormatSelFrm.h"
 #include "core/AppErrorHandler.h"
 #include "core/MasterDetailDataSet.h"
 #include "platform/data/Connection.h"
@@ -147,12 +148,9 @@ void TBaseData_OptionalProviderFrm::chooseSupplier(const QString &id, const QStr
 
 void TBaseData_OptionalProviderFrm::pickSupplier()
 {
-    auto *picker = qobject_cast<TChoice_PickerFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_SupplyFrm")));
-    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry
-        || !picker->SelQry->isActive() || picker->SelQry->isEmpty())
-        return;
-    chooseSupplier(picker->SelQry->value(QStringLiteral("fstrSupplyID")).toString(),
-                   picker->SelQry->value(QStringLiteral("fstrSupplyName")).toString());
+    if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_SupplyFrm")))
+        chooseSupplier(row->value(QStringLiteral("fstrSupplyID")).toString(),
+                       row->value(QStringLiteral("fstrSupplyName")).toString());
 }
 
 bool TBaseData_OptionalProviderFrm::addSupplier()

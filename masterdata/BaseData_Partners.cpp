@@ -1113,35 +1113,17 @@ TPartnerListFrm *TPartnerListFrm::openList(PartnerKind kind)
 
 std::pair<QString, QString> TPartnerListFrm::selectedCategory() const
 {
-    if (!SortTree || !SortTree->currentItem())
-        return {};
-    return {SortTree->NodeCode(), SortTree->NodeName()};
+    return SelectedCategory(SortTree);
 }
 
 void TPartnerListFrm::filterByCategory(const QString &code)
 {
-    db::DataSet *ds = dataSet();
-    if (!ds || code.isEmpty())
-        return;
-    const QString field = Config(m_kind).parentField;
-    ds->setFiltered(false);
-    ds->setFilterFunction([field, code](const db::DataSet &d) { return d.value(field).toString().startsWith(code); });
-    ds->setFiltered(true);
+    FilterListByCategory(dataSet(), Config(m_kind).parentField, code);
 }
 
 void TPartnerListFrm::filterByName(const QString &text)
 {
-    db::DataSet *ds = dataSet();
-    if (!ds)
-        return;
-    const QString field = Config(m_kind).nameField;
-    const QString part = text.trimmed();
-    ds->setFiltered(false);
-    if (part.isEmpty())
-        return;
-    ds->setFilterFunction(
-        [field, part](const db::DataSet &d) { return d.value(field).toString().contains(part, Qt::CaseInsensitive); });
-    ds->setFiltered(true);
+    FilterListByName(dataSet(), Config(m_kind).nameField, text);
 }
 
 ListFilterResult TPartnerListFrm::runFilter()

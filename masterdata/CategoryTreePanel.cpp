@@ -41,3 +41,33 @@ CategoryTreePanel AddCategoryTreePanel(TVazozodarir_BaseDataListFrm *list, const
     }
     return p;
 }
+
+std::pair<QString, QString> SelectedCategory(const widgets::CategoryTree *tree)
+{
+    if (!tree || !tree->currentItem())
+        return {};
+    return {tree->NodeCode(), tree->NodeName()};
+}
+
+void FilterListByCategory(db::DataSet *ds, const QString &parentField, const QString &code)
+{
+    if (!ds || code.isEmpty())
+        return;
+    ds->setFiltered(false);
+    ds->setFilterFunction(
+        [parentField, code](const db::DataSet &d) { return d.value(parentField).toString().startsWith(code); });
+    ds->setFiltered(true);
+}
+
+void FilterListByName(db::DataSet *ds, const QString &nameField, const QString &text)
+{
+    if (!ds)
+        return;
+    const QString part = text.trimmed();
+    ds->setFiltered(false);
+    if (part.isEmpty())
+        return;
+    ds->setFilterFunction(
+        [nameField, part](const db::DataSet &d) { return d.value(nameField).toString().contains(part, Qt::CaseInsensitive); });
+    ds->setFiltered(true);
+}

@@ -271,11 +271,7 @@ bool PostMaterial(db::DataSet &ds)
 
 bool DeleteMaterial(db::DataSet &ds)
 {
-    db::Transaction tx(CON());
-    if (!ds.deleteRecord())
-        return false;
-    tx.commit();
-    return true;
+    return DeleteRecordInTransaction(ds);
 }
 
 // ---------------------------------------------------------------- sizes

@@ -541,11 +541,7 @@ bool PostWithCodeRetry(db::DataSet &ds, const QString &codeField, int &minSerial
 
 bool DeletePartner(db::DataSet &ds)
 {
-    db::Transaction tx(CON());
-    if (!ds.deleteRecord())
-        return false;
-    tx.commit();
-    return true;
+    return DeleteRecordInTransaction(ds);
 }
 
 void SetCodeDrawnHook(std::function<void(const QString &code)> hook)

@@ -1,4 +1,5 @@
 #include "purchasing/PurchaseDocuFrm.h"
+#include "core/FormatSelFrm.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -216,11 +217,10 @@ void TPurc_DocuFrm::lineBeforePost(db::DataSet &ds)
 
 bool TPurc_DocuFrm::PickSupplier(QVariantMap &row)
 {
-    auto *picker = qobject_cast<TChoice_PickerFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_SupplyFrm")));
-    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry
-        || !picker->SelQry->isActive() || picker->SelQry->isEmpty())
+    const db::DataSet *picked = PickRegistered(QStringLiteral("TChoice_SupplyFrm"));
+    if (!picked)
         return false;
-    const db::DataSet &q = *picker->SelQry;
+    const db::DataSet &q = *picked;
     for (int i = 0; i < q.fieldCount(); ++i)
         row.insert(q.field(i)->name().toLower(), q.valueAt(q.currentRow(), i));
     return true;

@@ -1,4 +1,5 @@
 #include "sales/Market_Order_DocuUnt.h"
+#include "core/FormatSelFrm.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -581,11 +582,10 @@ bool TMarket_Order_DocuFrm::CustomerPick()
 {
     if (!requireOpen())
         return false;
-    auto *picker = qobject_cast<TChoice_PickerFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_CustomerFrm")));
-    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry
-        || !picker->SelQry->isActive() || picker->SelQry->isEmpty())
+    const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_CustomerFrm"));
+    if (!row)
         return false;
-    return TakeCustomer(picker->SelQry->value(QStringLiteral("fstrCustomerID")).toString().trimmed());
+    return TakeCustomer(row->value(QStringLiteral("fstrCustomerID")).toString().trimmed());
 }
 
 bool TMarket_Order_DocuFrm::TakeCustomer(const QString &customerId)

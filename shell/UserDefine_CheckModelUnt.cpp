@@ -98,16 +98,6 @@ void showSerial(widgets::GridColumn *c)
     });
 }
 
-// Runs a picker modally; its current record when the user confirmed, else nullptr.
-db::DataSet *pick(const QString &className)
-{
-    auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(className));
-    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted)
-        return nullptr;
-    db::DataSet *ds = picker->dataSet();
-    return ds && ds->isActive() && !ds->isEmpty() ? ds : nullptr;
-}
-
 void editRow(db::DataSet &ds)
 {
     if (!ds.isEditing()) {
@@ -502,7 +492,7 @@ bool TUserDefine_CheckModelFrm::showConditions()
 
 void TUserDefine_CheckModelFrm::pickStaff()
 {
-    if (db::DataSet *staff = pick(QStringLiteral("TChoice_StaffFrm"))) {
+    if (db::DataSet *staff = PickRegistered(QStringLiteral("TChoice_StaffFrm"))) {
         editRow(*UserQry);
         UserQry->setValue(QStringLiteral("FstrUserName"), staff->value(QStringLiteral("fstrClerkName")));
         UserQry->setValue(QStringLiteral("FstrDepartMent"), staff->value(QStringLiteral("fstrDepart")));
@@ -512,7 +502,7 @@ void TUserDefine_CheckModelFrm::pickStaff()
 
 void TUserDefine_CheckModelFrm::pickDepartment(db::Query *q, const QString &field)
 {
-    if (db::DataSet *dept = pick(QStringLiteral("TChoice_DepartmentFrm"))) {
+    if (db::DataSet *dept = PickRegistered(QStringLiteral("TChoice_DepartmentFrm"))) {
         editRow(*q);
         q->setValue(field, dept->value(QStringLiteral("DeptName")));
         q->post();
@@ -521,7 +511,7 @@ void TUserDefine_CheckModelFrm::pickDepartment(db::Query *q, const QString &fiel
 
 void TUserDefine_CheckModelFrm::pickPhase()
 {
-    if (db::DataSet *phase = pick(QStringLiteral("TChoice_CheckPhaseFrm"))) {
+    if (db::DataSet *phase = PickRegistered(QStringLiteral("TChoice_CheckPhaseFrm"))) {
         editRow(*LevelQry);
         LevelQry->setValue(QStringLiteral("FstrLevel"), phase->value(QStringLiteral("fstrProcessName")));
         LevelQry->setValue(QStringLiteral("fstr1"), phase->value(QStringLiteral("CPD")));
@@ -683,7 +673,7 @@ void TUserDefine_CheckPhaseListFrm::saveDetails()
 
 void TUserDefine_CheckPhaseListFrm::pickUser()
 {
-    if (db::DataSet *user = pick(QStringLiteral("TChoice_SelSysUserFrm"))) {
+    if (db::DataSet *user = PickRegistered(QStringLiteral("TChoice_SelSysUserFrm"))) {
         const QString name = user->value(QStringLiteral("UserName")).toString();
         editRow(*DetailQry);
         DetailQry->setValue(QStringLiteral("fstr1"), user->value(QStringLiteral("IdUser")).toString());
@@ -697,7 +687,7 @@ void TUserDefine_CheckPhaseListFrm::pickUser()
 
 void TUserDefine_CheckPhaseListFrm::pickDepartment()
 {
-    if (db::DataSet *dept = pick(QStringLiteral("TChoice_DepartmentFrm"))) {
+    if (db::DataSet *dept = PickRegistered(QStringLiteral("TChoice_DepartmentFrm"))) {
         editRow(*DetailQry);
         DetailQry->setValue(QStringLiteral("FstrDepartment"), dept->value(QStringLiteral("DeptName")));
         DetailQry->post();
