@@ -158,7 +158,9 @@ if [[ -n "$server" ]]; then
     fi
 fi
 
-if [[ $(id -u) -eq 0 ]]; then
+if [[ -n "${TAVREL_PGDATA:-}" ]]; then
+    PGDATA_DIR="$TAVREL_PGDATA"
+elif [[ $(id -u) -eq 0 ]]; then
     PGDATA_DIR=/var/lib/tavrel/pgdata
 else
     PGDATA_DIR="${XDG_DATA_HOME:-$HOME/.local/share}/tavrel/pgdata"
