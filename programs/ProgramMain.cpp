@@ -11,6 +11,8 @@
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/BaseData_Goods_DocuUnt.h"
 #include "purchasing/PurchasingWindows.h"
+#include "production/ProductionWindows.h"
+#include "stores/StoresWindows.h"
 #include "login/SimpleData.h"
 #include "printing/Choice_ReportUnt.h"
 #include "masterdata/MasterDataWindows.h"
@@ -38,6 +40,8 @@ void registerMasterData()
     materials::SetMaterialDataSetProvider([]() -> db::Query * { return DM ? DM->ProductQry : nullptr; });
     RegisterMasterDataWindows();
     RegisterPurchasingWindows();
+    RegisterProductionWindows();
+    RegisterStoresWindows();
 }
 
 int runFullEdition(QApplication &app)

@@ -7,6 +7,8 @@
 #include "masterdata/MasterDataWindows.h"
 #include "sales/SalesWindows.h"
 #include "purchasing/PurchasingWindows.h"
+#include "production/ProductionWindows.h"
+#include "stores/StoresWindows.h"
 #include "shell/ShellRegistry.h"
 #include "core/CommonSql.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -33,6 +35,8 @@ private slots:
         RegisterSalesWindows();
         RegisterJobTicketWindows();
         RegisterPurchasingWindows();
+        RegisterProductionWindows();
+        RegisterStoresWindows();
         RegisterSimNavigationWindows();
         RegisterUserControlWindows();
         const QStringList names = RegisteredWindows();

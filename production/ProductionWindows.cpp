@@ -1,0 +1,6 @@
+#include "production/ProductionWindows.h"
+#include "core/WindowRegistry.h"
+
+void RegisterProductionWindows()
+{
+}

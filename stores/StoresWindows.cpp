@@ -1,0 +1,6 @@
+#include "stores/StoresWindows.h"
+#include "core/WindowRegistry.h"
+
+void RegisterStoresWindows()
+{
+}
