@@ -1,6 +1,24 @@
 #include "production/ProductionWindows.h"
+#include "core/BillListFrm.h"
+#include "core/Edition.h"
 #include "core/WindowRegistry.h"
+#include "production/Manu_OutProcess_DocuUnt.h"
+#include "production/Manu_OutProcess_Rules.h"
 
 void RegisterProductionWindows()
 {
+    // Outsourcing order: the register (the simple edition's menu names it by its line register's
+    // class), the document, its bookkeeping and the simple edition's job-ticket process picker.
+    RegisterBillList({IsSimpleEdition() ? QStringLiteral("TManu_OutProcess_ListDetailFrm") : QStringLiteral("TManu_OutProcess_ListFrm"),
+                      QStringLiteral("发外加工"), QStringLiteral("TManu_OutProcess_DocuFrm"), QStringLiteral("WXD"),
+                      QStringLiteral("Scgl_WaixieMaster"),
+                      {{QStringLiteral("fstrSupplyName"), QStringLiteral("加工单位")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstr4"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    RegisterWindow(QStringLiteral("TManu_OutProcess_DocuFrm"), WindowKind::Document, [] { return new TManu_OutProcess_DocuFrm; });
+    if (IsSimpleEdition())
+        RegisterWindow(QStringLiteral("TChoice_Printing1Frm"), WindowKind::Picker, [] { return new TChoice_Printing1Frm; });
+    outprocess::InstallOutProcessRules();
 }

@@ -1,0 +1,105 @@
+#pragma once
+// The outsourcing order ("发外加工", bill type WXD): job-ticket processes sent to an outside
+// processing unit. One window serves both editions; the simple edition has its own columns, six
+// empty lines, the job-ticket process pick "工艺单" and drop-down lists for pick-up and payment.
+#include "core/OperationDocuFrm.h"
+#include "core/FormatSelFrm.h"
+#include "production/Manu_OutProcess_Rules.h"
+
+class QCheckBox;
+class QListWidget;
+class QGridLayout;
+namespace widgets {
+class DbEdit;
+}
+namespace db {
+class Query;
+}
+
+class TManu_OutProcess_DocuFrm : public TVazozodarir_OperationDocuFrm
+{
+    Q_OBJECT
+public:
+    explicit TManu_OutProcess_DocuFrm(QWidget *parent = nullptr);
+
+    QFrame *HeaderPnl = nullptr;
+    QFrame *FooterPnl = nullptr;
+    widgets::DbEdit *SupplyIdEdt = nullptr;
+    widgets::DbEdit *TelEdt = nullptr;
+    widgets::DbEdit *MemoEdt = nullptr;
+    widgets::DbEdit *PickUpEdt = nullptr;
+    widgets::DbEdit *PayTermsEdt = nullptr;
+    widgets::DbEdit *ZjeEdt = nullptr; // "总计"
+    QToolButton *SpeedButton4 = nullptr; // supplier
+    QToolButton *FollowBtn = nullptr;    // "跟单人员"
+    QToolButton *PickUpBtn = nullptr;    // "提货方式"
+    QToolButton *PayTermsBtn = nullptr;  // simple edition "付款条款"
+    QListWidget *ListBox = nullptr;      // full edition drop-down list
+    widgets::DataGrid *ListGrd = nullptr; // simple edition drop-down grid
+    QAction *N1 = nullptr;               // copy-from "未发外列表" / simple "工艺单"
+
+    // Supplier picker (with the overdue-outsourcing block).
+    void SupplierBtnClick();
+    void FollowBtnClick();
+    void PickUpBtnClick();
+    void PayTermsBtnClick();
+    // A choice in the pick-up list or the drop-down grid.
+    void ApplyListItem(const QString &text);
+    void ApplyGridRow();
+    // The copy-from: full edition the list of outsourced processes not yet ordered (filtered by
+    // the remark's process), simple edition the job-ticket process picker.
+    void PullPendingProcesses();
+    void PullTicketProcesses();
+    // Appends one posted line per row (rows as the pending list gives them).
+    void AppendProcessLines(const QList<QVariantMap> &rows);
+    // Requirements button of the line: the priced variants of its process.
+    void RequirementBtnClick();
+    // Simple edition: the printed item from an audited job ticket.
+    void PrintedItemBtnClick();
+    // Key released in the grid: the typed-cell rules.
+    void LineKeyUp();
+    // Key released in the total box: discount from the shown total.
+    void TotalKeyUp();
+
+protected:
+    void onFormShow() override;
+    void onNewBill(db::DataSet &ds) override;
+    void onSaveChecks(db::DataSet &ds) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    widgets::DbEdit *addEdit(QGridLayout *grid, int row, int column, const QString &caption, const QString &field, int tag);
+    bool openForChange();
+    QString masterText(const QString &field) const;
+    void recalcCurrentLine(outprocess::Line &line);
+    void columnLeft();
+    void applyStrictColumns();
+    bool m_simple = false;
+    int m_lastColumn = -1;
+};
+
+// The list of outsourced job-ticket processes not yet ordered ("未发外列表"), ticked rows taken
+// into the order. The list is the server function over the process rows, of one process when the
+// order's remark names one.
+class TChoice_OutProcessPendingFrm : public TVazozodarir_FormatSelFrm
+{
+    Q_OBJECT
+public:
+    explicit TChoice_OutProcessPendingFrm(QWidget *parent = nullptr);
+    db::Query *PgdQry = nullptr;
+    QCheckBox *CheckBox1 = nullptr; // "全选"
+    void setProcessName(const QString &name);
+    // The ticked rows (lower-case column names), in list order.
+    QList<QVariantMap> tickedRows() const;
+};
+
+// The simple edition's job-ticket process picker ("工单发外"): outsourced post-press rows of job
+// tickets not yet on an audited order.
+class TChoice_Printing1Frm : public TVazozodarir_FormatSelFrm
+{
+    Q_OBJECT
+public:
+    explicit TChoice_Printing1Frm(QWidget *parent = nullptr);
+    db::Query *SelQry = nullptr;
+    QList<QVariantMap> tickedRows() const;
+};

@@ -1,0 +1,94 @@
+#pragma once
+// The outsourcing order's rules that need no window: what a typed cell does to its line (price,
+// sheets, specification, quantity, amount), the line and total recalculation, the lines taken from
+// job-ticket process rows, and the simple edition's audit bookkeeping of the ordered marks.
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+namespace db {
+class Connection;
+}
+struct BillAuditRequest;
+
+namespace outprocess {
+
+// The line columns the typed-cell rules know.
+enum class Column { Price, Sheets, Style, Quantity, Money, Other };
+Column ColumnOfField(const QString &field);
+
+struct Line
+{
+    double price = 0;     // fdblProductPrice
+    double quantity = 0;  // fdblProductQuantity
+    double amount = 0;    // fdblProductMoney
+    double sheets = 0;    // fdblFaliaoQuantity
+    double delivery = 0;  // fdblJiaoHuoQuantity (the ticket's quantity)
+    double baseMoney = 0; // Fdbl1: price x quantity before the exchange rate
+    QString style;        // fstrProductStyle
+    QString unit;         // fstrProductUnit
+};
+
+struct Totals
+{
+    double beforeDiscount = 0; // fdbl1
+    double other = 0;          // fdbl2
+    double discountRate = 0;   // fdbl3
+    double discount = 0;       // fdbl4
+    double total = 0;          // fdblWbMoney
+};
+
+// Width and length of a specification "W*L" ("。" read as "."). False when there is no "*", when
+// the length is empty or when either part is not a number: the area rules then stop.
+bool SplitSpec(const QString &spec, double &width, double &length);
+
+struct KeyOutcome
+{
+    QString editorText; // the cell text after "。" became "."
+    bool changed = false;      // the line took new values
+    bool recalculate = false;  // the line recalculation (and totals) follows
+};
+
+struct Edition
+{
+    bool simple = false;
+    QString adhesiveUnit; // simple edition: "mm" divides the sheets area by 1000000, else 10000
+};
+
+// The rules after a key in a cell of the given column with the cell's text. The line keeps the
+// typed value of its column; the other columns take what the rule computes.
+KeyOutcome KeyUp(Line &line, Column column, const QString &text, const Edition &edition);
+
+// Line money: base money = RoundMoney(price x quantity); amount = RoundMoney(base / rate). A zero
+// rate leaves the amount as it was.
+void RecalcLine(Line &line, double rate);
+// Totals after a line recalculation: before-discount = RoundMoney(sum of the other lines that name
+// a job ticket + this amount), discount and total from it.
+void RecalcTotals(Totals &totals, double otherLinesSum, double lineAmount);
+// Totals at save: before-discount = the sum of all amounts rounded to cents; total = other +
+// before-discount - discount (not rounded).
+void SaveTotals(Totals &totals, const QList<double> &amounts);
+
+// The order line columns taken from one row of the list of outsourced processes not yet ordered
+// (SP_SCGL_Rpt_GetPgInfo); price, sheets and specification are not taken.
+QVariantMap LineFromProcessRow(const QVariantMap &row);
+// The simple edition: the line columns from one row of the job-ticket process picker.
+QVariantMap LineFromTicketProcessRow(const QVariantMap &row);
+// A part name up to its first "-" (the whole name without one).
+QString PartBase(const QString &part);
+
+// The list of outsourced processes of audited tickets not yet ordered, of one process unless
+// processName is empty (full edition; the server function with bound values).
+QString PendingProcessSql();
+// The simple edition's job-ticket process picker: outsourced process rows not yet ordered.
+QString TicketProcessSql();
+
+// The simple edition's bookkeeping of an order, inside its audit transaction: auditing marks each
+// job-ticket process row a line names (ticket, process and process row number) as ordered;
+// un-auditing clears the mark unless another audited order still names the row.
+void ApplyOrderAuditEffects(db::Connection &con, const BillAuditRequest &request);
+
+// Installs the bookkeeping and the approval figures of the order.
+void InstallOutProcessRules();
+
+} // namespace outprocess

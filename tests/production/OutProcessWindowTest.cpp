@@ -1,0 +1,209 @@
+#include "core/LoginContext.h"
+#include "core/MasterDetailDataSet.h"
+#include "platform/data/Query.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
+#include "production/Manu_OutProcess_DocuUnt.h"
+#include "production/ProductionWindows.h"
+#include "tests/production/OutProcessFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QTest>
+
+using testsupport::ScratchDb;
+using namespace outprocessfixture;
+using Kind = ScriptedDialogService::Kind;
+
+#define WINDOW_ENV                                                                                                     \
+    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    db::Connection &con = sdb.con();                                                                                   \
+    Session session(con);                                                                                              \
+    ScriptedDialogService dlg;                                                                                         \
+    RegisterProductionWindows()
+
+namespace {
+const QString G = QStringLiteral("4202612000901");
+
+QString lastMessage(const ScriptedDialogService &dlg)
+{
+    const QStringList t = dlg.texts(Kind::Message);
+    return t.isEmpty() ? QString() : t.last();
+}
+
+// Ticks the rows of a picker whose given column holds one of the values, then confirms.
+template <typename Picker>
+int tickAndConfirm(QWidget *w, const QString &column, const QStringList &values)
+{
+    auto *p = qobject_cast<Picker *>(w);
+    if (!p)
+        return 0;
+    p->FormShow();
+    db::DataSet *q = p->dataSet();
+    const int idx = q->fieldIndex(column);
+    for (int r = 0; r < q->recordCount(); ++r)
+        if (values.contains(q->valueAt(r, idx).toString()))
+            p->SelGrd->setTicked(r, true);
+    return QDialog::Accepted;
+}
+
+void fillSupplier(db::DataSet &m)
+{
+    m.setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("WX0001"));
+    m.setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("精工刀模"));
+}
+} // namespace
+
+class OutProcessWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { ClearWindowRegistry(); }
+
+    void fullOrder_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::newRow("postgres") << int(db::Dialect::PostgreSQL);
+    }
+    // Full edition: a new line starts with "."; the save refuses without a processing unit; the
+    // pull takes the ticked outsourced processes of the remark's process; saved and audited, the
+    // process row leaves the list and comes back on un-audit.
+    void fullOrder()
+    {
+        WINDOW_ENV;
+        insertTicket(con, G);
+        TManu_OutProcess_DocuFrm w;
+        QVERIFY(w.master()->append());
+        QCOMPARE(w.detail()->recordCount(), 0);
+        w.detail()->append();
+        QCOMPARE(w.detail()->value(QStringLiteral("fstr2")).toString(), QStringLiteral("."));
+        w.detail()->cancel();
+        w.master()->setValue(QStringLiteral("fstrMemo"), QStringLiteral("烫金"));
+        QStringList listed;
+        dlg.onModal([&listed](QWidget *p) {
+            const int r = tickAndConfirm<TChoice_OutProcessPendingFrm>(p, QStringLiteral("fstrGxName"), {QStringLiteral("烫金")});
+            auto *picker = qobject_cast<TChoice_OutProcessPendingFrm *>(p);
+            for (int i = 0; i < picker->dataSet()->recordCount(); ++i)
+                listed << picker->dataSet()->valueAt(i, picker->dataSet()->fieldIndex(QStringLiteral("fstrGxName"))).toString();
+            return r;
+        });
+        w.PullPendingProcesses();
+        QCOMPARE(listed, QStringList{QStringLiteral("烫金")});
+        QCOMPARE(w.detail()->recordCount(), 1);
+        w.detail()->moveTo(0);
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrProductName")).toString(), QStringLiteral("手提袋"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductQuantity")).toDouble(), 1500.0);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductMoney")).toDouble(), 450.0);
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("供应商不能为空"));
+        QVERIFY(w.master()->isEditing());
+        fillSupplier(*w.master());
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QVERIFY2(!w.master()->isEditing(), qPrintable(lastMessage(dlg)));
+        const QString no = w.master()->value(QStringLiteral("WXD")).toString().trimmed();
+        auto r = con.exec(QStringLiteral("select m.fstr4, m.fdbl1, m.fdblWbMoney, d.fstrSrcKey from Scgl_WaixieMaster m "
+                                         "join Scgl_WaixieDetail d on d.WXD = m.WXD where m.WXD = :no"),
+                          {{QStringLiteral("no"), no}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), QStringLiteral("已审核"));
+        QCOMPARE(r.value(1).toDouble(), 450.0);
+        QCOMPARE(r.value(2).toDouble(), 450.0);
+        QVERIFY(r.value(3).toString().startsWith(QStringLiteral("WorkbillGx:")));
+        QCOMPARE(outprocessfixture::marks(con, G), (QStringList{"1:0", "2:1", "3:0"}));
+        w.CheckActExecute();
+        QCOMPARE(outprocessfixture::marks(con, G), (QStringList{"1:0", "2:0", "3:0"}));
+    }
+
+    void simpleOrder_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::newRow("sqlite") << int(db::Dialect::SQLite);
+    }
+    // Simple edition: six empty lines; "工艺单" replaces the empty lines by the ticked process
+    // rows; saved and audited the rows are marked, un-audited they are free again.
+    void simpleOrder()
+    {
+        WINDOW_ENV;
+        insertTicket(con, G);
+        TManu_OutProcess_DocuFrm w;
+        QVERIFY(w.master()->append());
+        QCOMPARE(w.detail()->recordCount(), 6);
+        QCOMPARE(w.master()->value(QStringLiteral("fstr4")).toString(), QStringLiteral("未定"));
+        fillSupplier(*w.master());
+        dlg.onModal([](QWidget *p) { return tickAndConfirm<TChoice_Printing1Frm>(p, QStringLiteral("fstrgxname"), {QStringLiteral("烫金")}); });
+        w.PullTicketProcesses();
+        QCOMPARE(w.detail()->recordCount(), 1);
+        w.detail()->moveTo(0);
+        QCOMPARE(w.detail()->value(QStringLiteral("fstr2")).toString(), QStringLiteral("烫金"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrSrcId")).toString(), G);
+        QCOMPARE(w.detail()->value(QStringLiteral("fintOrder1")).toInt(), 2);
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrIsSel")).toString(), QStringLiteral("袋身"));
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QVERIFY2(!w.master()->isEditing(), qPrintable(lastMessage(dlg)));
+        const QString no = w.master()->value(QStringLiteral("WXD")).toString().trimmed();
+        QCOMPARE(outprocessfixture::marks(con, G), (QStringList{"1:0", "2:1", "3:0"}));
+        // The picker no longer offers the ordered row.
+        QStringList offered;
+        dlg.onModal([&offered](QWidget *p) {
+            auto *picker = qobject_cast<TChoice_Printing1Frm *>(p);
+            picker->FormShow();
+            for (int r = 0; r < picker->dataSet()->recordCount(); ++r)
+                offered << picker->dataSet()->valueAt(r, picker->dataSet()->fieldIndex(QStringLiteral("fstrgxname"))).toString();
+            return 0;
+        });
+        w.CheckActExecute();
+        QCOMPARE(outprocessfixture::marks(con, G), (QStringList{"1:0", "2:0", "3:0"}));
+        auto r = con.exec(QStringLiteral("select fstr4 from Scgl_WaixieMaster where WXD = :no"), {{QStringLiteral("no"), no}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), QStringLiteral("未定"));
+        w.master()->edit();
+        w.PullTicketProcesses();
+        QCOMPARE(offered, (QStringList{QStringLiteral("烫金"), QStringLiteral("覆膜")}));
+    }
+
+    void overdueBlocksSupplier_data() { testsupport::addEngineRows(); }
+    // With the overdue option on and an overdue audited order, the supplier pick takes nothing.
+    void overdueBlocksSupplier()
+    {
+        WINDOW_ENV;
+        insertTicket(con, G);
+        insertOrder(con, QStringLiteral("WXD0"), G, {1});
+        QCOMPARE(audit(QStringLiteral("WXD0"), true), QStringLiteral("0|"));
+        OpenItemTolerance = 1;
+        OptionList.insert(QStringLiteral("YbszCbm25"), QStringLiteral("-1"));
+        RegisterWindow(QStringLiteral("TChoice_SupplyFrm"), WindowKind::Picker, [] {
+            auto *p = new TVazozodarir_FormatSelFrm;
+            p->SelSrc->setDataSet(new db::Query(p));
+            p->PickerSQL = QStringLiteral("select * from Supply order by fstrSupplyID");
+            p->FindField = QStringLiteral("fstrSupplyName");
+            p->FormCreate();
+            return p;
+        });
+        con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName) values ('WX9', '外协九')"));
+        TManu_OutProcess_DocuFrm w;
+        QVERIFY(w.master()->append());
+        auto pickWx9 = [](QWidget *p) {
+            auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(p);
+            picker->FormShow();
+            picker->dataSet()->locate(QStringLiteral("fstrSupplyID"), QStringLiteral("WX9"));
+            return int(QDialog::Accepted);
+        };
+        dlg.onModal(pickWx9);
+        w.SupplierBtnClick();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("存在超期未到货的发外加工单,\r请在未清任务\"未到货发外加工单\"中,及时开发外入库单"));
+        QVERIFY(w.master()->value(QStringLiteral("fstrSupplyID")).toString().isEmpty());
+        OptionList.remove(QStringLiteral("YbszCbm25"));
+        dlg.onModal(pickWx9);
+        w.SupplierBtnClick();
+        QCOMPARE(w.master()->value(QStringLiteral("fstrSupplyName")).toString(), QStringLiteral("外协九"));
+    }
+};
+
+TAVREL_TEST(OutProcessWindowTest);
+#include "OutProcessWindowTest.moc"
