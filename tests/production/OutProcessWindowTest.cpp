@@ -11,7 +11,9 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -81,6 +83,10 @@ private slots:
         w.detail()->append();
         QCOMPARE(w.detail()->value(QStringLiteral("fstr2")).toString(), QStringLiteral("."));
         w.detail()->cancel();
+        // Entering the lines without a processing unit.
+        QFocusEvent focus(QEvent::FocusIn);
+        QCoreApplication::sendEvent(w.DBGridEh1, &focus);
+        QCOMPARE(lastMessage(dlg), QStringLiteral("供应商不为空"));
         w.master()->setValue(QStringLiteral("fstrMemo"), QStringLiteral("烫金"));
         QStringList listed;
         dlg.onModal([&listed](QWidget *p) {

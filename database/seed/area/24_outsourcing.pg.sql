@@ -6,7 +6,7 @@ insert into Supply (fstrSupplyID, fstrSupplyParentID, fstrSupplyParentName, fstr
 values ('WX0002', '0003', '外协加工商', '深圳佳彩覆膜厂', '佳彩覆膜', '人民币', '黄先生', '0755-27651234', '13700137004', '0755-27651235', 'huang@jiacai-film.example', '覆膜、UV、过油', '深圳市宝安区石岩街道塘头工业区', '陈静', '005', '月结1个月,付款日期25号/月', 25, '按日期付款', 1, 'J0', 0, 0, 0, 0, 0, 0, 0, 0);
 
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fbit1, fbit2, fbit3, fbit4, FBIT5, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1)
-values ('4202503000024', '已审核', '工单', 1, 1, 0, 'admin', '2025-03-03 09:00', 'admin', '2025-03-04 10:30', 0, 0, 0, 0, 1, 'KH0001', '深圳市美味食品有限公司', '', 9000, '李明', '菲林  版材  印刷  覆膜  烫金  UV  模切  粘袋  ', 0, 8, 'MW-2503', '手提袋 烫金LOGO');
+values ('4202503000024', '已审核', '工单', 1, 1, 0, 'admin', '2025-03-03 09:00', 'admin', '2025-03-04 10:30', 0, 0, 0, 0, 1, 'KH0001', '深圳市美味食品有限公司', '', 9000, '李明', '菲林  版材  印刷  覆膜  烫金  UV  模切  粘袋  ', 0, 7, 'MW-2503', '手提袋 烫金LOGO');
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, fstrProductStyle, Fstrstatus, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl5)
 values ('4202503000024', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250301-00001', '礼品手提袋', '320*250*100', '自制', 3000, '个', 3, 9000, '2025-03-20', '', 0, 0, 3000);
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdblYsQty3, fstrMatId, fstrMatNAME, Fstr2, fstr5, fdbl2, fdbl3, fstrMemo, Fbit1)
