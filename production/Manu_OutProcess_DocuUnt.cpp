@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace outprocess;
@@ -203,11 +204,11 @@ TManu_OutProcess_DocuFrm::TManu_OutProcess_DocuFrm(QWidget *parent)
     PickUpEdt = addEdit(g, 3, 1, QStringLiteral("提货方式"), QStringLiteral("fstr10"), 0);
     PickUpEdt->setCanInput(false);
     PickUpBtn = button(QStringLiteral("PickUpBtn"), QStringLiteral("..."));
-    g->addWidget(PickUpBtn, 3, 4);
+    g->addWidget(PickUpBtn, 3, 5);
     PayTermsEdt = addEdit(g, 3, 2, QStringLiteral("付款条款"), QStringLiteral("fstrFkModeid"), 1);
     if (m_simple) {
         PayTermsBtn = button(QStringLiteral("PayTermsBtn"), QStringLiteral("..."));
-        g->addWidget(PayTermsBtn, 3, 6);
+        g->addWidget(PayTermsBtn, 3, 8);
         connect(PayTermsBtn, &QToolButton::clicked, this, [this] { PayTermsBtnClick(); });
     }
     addEdit(g, 4, 0, QStringLiteral("送货到"), QStringLiteral("fstrCustomerAddressName"), 0);
@@ -257,7 +258,11 @@ TManu_OutProcess_DocuFrm::TManu_OutProcess_DocuFrm(QWidget *parent)
 
     // Grid: the typed-cell rules, the column-leave totals, the edit buttons and the supplier check.
     connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineKeyUp(); });
-    connect(DBGridEh1, &widgets::DataGrid::currentColumnChanged, this, [this](int) { columnLeft(); });
+    connect(DBGridEh1, &widgets::DataGrid::currentColumnChanged, this, [this](int) {
+        columnLeft();
+        takeSnapshot();
+    });
+    connect(detail(), &db::DataSet::currentChanged, this, [this] { takeSnapshot(); });
     connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (!c)
@@ -603,7 +608,9 @@ void TManu_OutProcess_DocuFrm::PrintedItemBtnClick()
         own->setWindowTitle(QStringLiteral("选择工单"));
         auto *q = new db::Query(own.get());
         own->SelSrc->setDataSet(q);
+        own->SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
         own->SelGrd->addColumn(QStringLiteral("GZD"), QStringLiteral("工单号"), 110);
+        own->NewBtn->setVisible(false);
         own->SelGrd->addColumn(QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称"), 150);
         own->SelGrd->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("印件名称"), 150);
         own->SelGrd->addColumn(QStringLiteral("fstrManualID"), QStringLiteral("手工单号"), 80);
@@ -647,6 +654,16 @@ void TManu_OutProcess_DocuFrm::LineKeyUp()
     if (text.trimmed().isEmpty())
         return;
     Line line = readLine(*d);
+    if (m_snapRow == d->currentRow() && m_snapColumn == DBGridEh1->currentColumn()) {
+        switch (column) {
+        case Column::Price: line.price = m_snap.price; break;
+        case Column::Sheets: line.sheets = m_snap.sheets; break;
+        case Column::Quantity: line.quantity = m_snap.quantity; break;
+        case Column::Money: line.amount = m_snap.amount; break;
+        case Column::Style: line.style = m_snap.style; break;
+        case Column::Other: break;
+        }
+    }
     const KeyOutcome o = KeyUp(line, column, text, {m_simple, AdhesiveMaterialUnit});
     if (o.editorText != text)
         DBGridEh1->setEditorText(o.editorText);
@@ -655,6 +672,21 @@ void TManu_OutProcess_DocuFrm::LineKeyUp()
     if (o.recalculate)
         recalcCurrentLine(line);
     writeLine(*d, line, column);
+    m_snap = line;
+    m_snapRow = d->currentRow();
+    m_snapColumn = DBGridEh1->currentColumn();
+}
+
+void TManu_OutProcess_DocuFrm::takeSnapshot()
+{
+    db::DataSet *d = detail();
+    if (!d || !d->isActive() || d->isEmpty()) {
+        m_snapRow = m_snapColumn = -1;
+        return;
+    }
+    m_snap = readLine(*d);
+    m_snapRow = d->currentRow();
+    m_snapColumn = DBGridEh1->currentColumn();
 }
 
 void TManu_OutProcess_DocuFrm::recalcCurrentLine(Line &line)
@@ -725,7 +757,7 @@ TChoice_OutProcessPendingFrm::TChoice_OutProcessPendingFrm(QWidget *parent) : TV
     SelSrc->setDataSet(PgdQry);
     SelGrd->setMultiSelect(true);
     const QList<QPair<const char *, const char *>> columns{
-        {"GZD", "工单"},          {"fstr3", "手工单号"},       {"fdatFinishDate", "交货时间"},
+        {"ROWNO", "#"}, {"GZD", "工单"},          {"fstr3", "手工单号"},       {"fdatFinishDate", "交货时间"},
         {"fstrCustomerName", "客户"}, {"fstrProductNames", "印件信息"}, {"fstrBjName", "部件"},
         {"fstrGxName", "工序"},       {"fdblQty", "数量"},             {"fstrUnit", "单位"},
         {"Fstr1", "工单参考数据"},   {"Fstr2", "工序参考数据"},       {"fdatMakeDate", "下单日期"},
@@ -734,6 +766,7 @@ TChoice_OutProcessPendingFrm::TChoice_OutProcessPendingFrm(QWidget *parent) : TV
         SelGrd->addColumn(QLatin1String(c.first), QString::fromUtf8(c.second), 90);
     PickerSQL = PendingProcessSql();
     setProcessName(QString());
+    NewBtn->setVisible(false);
     FindField = QStringLiteral("fstrGxName");
     CheckBox1 = new QCheckBox(QStringLiteral("全选"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -766,6 +799,7 @@ TChoice_Printing1Frm::TChoice_Printing1Frm(QWidget *parent) : TVazozodarir_Forma
     SelQry->setObjectName(QStringLiteral("SelQry"));
     SelSrc->setDataSet(SelQry);
     SelGrd->setMultiSelect(true);
+    SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
     SelGrd->addColumn(QStringLiteral("fstr1"), QStringLiteral("工单号"), 110);
     SelGrd->addColumn(QStringLiteral("fstr2"), QStringLiteral("印件名称"), 140);
     SelGrd->addColumn(QStringLiteral("fstr9"), QStringLiteral("规格"), 80);
@@ -775,6 +809,7 @@ TChoice_Printing1Frm::TChoice_Printing1Frm(QWidget *parent) : TVazozodarir_Forma
     SelGrd->addColumn(QStringLiteral("fstrgxmemo"), QStringLiteral("具体要求"), 120);
     PickerSQL = TicketProcessSql();
     FindField = QStringLiteral("fstrgxname");
+    NewBtn->setVisible(false);
     FormCreate();
 }
 

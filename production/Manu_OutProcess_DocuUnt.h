@@ -74,8 +74,13 @@ private:
     void recalcCurrentLine(outprocess::Line &line);
     void columnLeft();
     void applyStrictColumns();
+    void takeSnapshot();
     bool m_simple = false;
-    int m_lastColumn = -1;
+    // The line as it was before the current cell was typed in: the grid writes every keystroke
+    // into the field, so the rules compare the typed value with this one.
+    outprocess::Line m_snap;
+    int m_snapRow = -1;
+    int m_snapColumn = -1;
 };
 
 // The list of outsourced job-ticket processes not yet ordered ("未发外列表"), ticked rows taken

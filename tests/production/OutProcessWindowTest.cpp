@@ -5,6 +5,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include <QLineEdit>
 #include "production/Manu_OutProcess_DocuUnt.h"
 #include "production/ProductionWindows.h"
 #include "tests/production/OutProcessFixture.h"
@@ -103,6 +105,24 @@ private slots:
         QCOMPARE(w.detail()->value(QStringLiteral("fstrProductName")).toString(), QStringLiteral("手提袋"));
         QCOMPARE(w.detail()->value(QStringLiteral("fdblProductQuantity")).toDouble(), 1500.0);
         QCOMPARE(w.detail()->value(QStringLiteral("fdblProductMoney")).toDouble(), 450.0);
+        // Sheets typed in the grid with the specification 60*90: 540 m2, the amount kept.
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fstrProductStyle"), QStringLiteral("60*90"));
+        w.detail()->post();
+        int sheetsColumn = -1;
+        for (int i = 0; i < w.DBGridEh1->columnCount(); ++i)
+            if (w.DBGridEh1->column(i)->fieldName() == QLatin1String("fdblFaliaoQuantity"))
+                sheetsColumn = i;
+        w.DBGridEh1->setCurrentColumn(sheetsColumn);
+        w.DBGridEh1->openEditor();
+        QVERIFY(w.DBGridEh1->editor());
+        QTest::keyClicks(w.DBGridEh1->editor(), QStringLiteral("1000"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblFaliaoQuantity")).toDouble(), 1000.0);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductQuantity")).toDouble(), 540.0);
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrProductUnit")).toString(), QStringLiteral("m2"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductMoney")).toDouble(), 450.0);
+        w.DBGridEh1->closeEditor();
+        w.detail()->post();
         dlg.answerYesNo(true);
         w.DataSetPost1Execute();
         QCOMPARE(lastMessage(dlg), QStringLiteral("供应商不能为空"));
