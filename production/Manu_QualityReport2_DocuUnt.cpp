@@ -58,6 +58,7 @@ TManu_QualityReport2_DocuFrm::TManu_QualityReport2_DocuFrm(QWidget *parent) : TV
     setWindowTitle(u8("产量上报"));
 
     GhEdt = edit(this, "GhEdt");
+    GhEdt->setMinimumWidth(110);
     GhBtn = button(this, QStringLiteral("GhBtn"));
     Image1 = button(this, QStringLiteral("Image1"), u8("预览"));
     DBEditEh14 = edit(this, "DBEditEh14", true);
@@ -179,7 +180,7 @@ TManu_QualityReport2_DocuFrm::TManu_QualityReport2_DocuFrm(QWidget *parent) : TV
     DBGridEh1->setReadOnly(true);
     DBGridEh1->setRowSelect(true);
     DBGridEh1->addColumn(QStringLiteral("ROWNO"), QStringLiteral("*"), 30);
-    DBGridEh1->addColumn(QStringLiteral("FstrTeamID"), u8("工单号"), 100);
+    DBGridEh1->addColumn(QStringLiteral("FstrTeamID"), u8("工单号"), 110);
     DBGridEh1->addColumn(QStringLiteral("Fstr5"), u8("手工单号"), 70);
     DBGridEh1->addColumn(QStringLiteral("Fstr1"), u8("部件"), 60);
     DBGridEh1->addColumn(QStringLiteral("Fstrgx"), u8("工序"), 60);
@@ -187,9 +188,9 @@ TManu_QualityReport2_DocuFrm::TManu_QualityReport2_DocuFrm(QWidget *parent) : TV
     DBGridEh1->addColumn(QStringLiteral("Fstr4"), u8("机台"), 80);
     DBGridEh1->addColumn(QStringLiteral("fdatWorkdate"), u8("上报时间"), 80)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DBGridEh1->addColumn(QStringLiteral("fstrWorkerName"), u8("姓名"), 60);
-    DBGridEh1->addColumn(QStringLiteral("Fdblqty"), u8("数量"), 70)->setFooterKind(widgets::FooterKind::Sum);
+    DBGridEh1->addColumn(QStringLiteral("Fdblqty"), u8("数量"), 90)->setFooterKind(widgets::FooterKind::Sum);
     DBGridEh1->addColumn(QStringLiteral("Fdblwageprice"), u8("工价"), 60);
-    DBGridEh1->addColumn(QStringLiteral("Fdblwage"), u8("工资"), 70)->setFooterKind(widgets::FooterKind::Sum);
+    DBGridEh1->addColumn(QStringLiteral("Fdblwage"), u8("工资"), 80)->setFooterKind(widgets::FooterKind::Sum);
     for (const char *f : {"Fdblqty", "Fdblwageprice", "Fdblwage"})
         DBGridEh1->columnByField(QLatin1String(f))->setDisplayFormat(QStringLiteral("0.0000"));
     DBGridEh1->setFrozenColumns(1);
@@ -371,6 +372,11 @@ void TManu_QualityReport2_DocuFrm::chooseTicket(const QString &ticket, const QSt
 
 void TManu_QualityReport2_DocuFrm::openProcessList()
 {
+    // The same ticket again: reread and keep the row the user was on.
+    if (GxQry->isActive() && GxQry->param(QStringLiteral("g")).toString() == GhEdt->text()) {
+        GxQry->refresh();
+        return;
+    }
     GxQry->close();
     GxQry->setConnection(CommonConnection());
     GxQry->setSql(QStringLiteral("select * from SP_SCGL_Rpt_GetGzdSBInfo(GZD => :g)"));
@@ -562,6 +568,14 @@ void TManu_QualityReport2_DocuFrm::updateLineStates()
 void TManu_QualityReport2_DocuFrm::showWage(int line)
 {
     const size_t k = size_t(line);
+    // A full-width stop typed with a Chinese input method is the decimal point.
+    for (QLineEdit *e : {QtyEdts[k], RateEdts[k]}) {
+        if (e->text().contains(QChar(0x3002))) {
+            const int cursor = e->cursorPosition();
+            e->setText(e->text().replace(QChar(0x3002), u'.'));
+            e->setCursorPosition(cursor);
+        }
+    }
     Dec4 qty, rate;
     if (!QtyEdts[k]->text().isEmpty() && !RateEdts[k]->text().isEmpty() && ParseDec4(QtyEdts[k]->text(), &qty)
         && ParseDec4(RateEdts[k]->text(), &rate))
