@@ -626,6 +626,7 @@ bool TManu_QualityReport2_DocuFrm::confirm()
     if (const auto refusal = CheckOutputReport(r)) {
         ShowMsg(refusal->message);
         switch (refusal->box) {
+        case Refusal::Ticket: GhEdt->setFocus(); break;
         case Refusal::Process: GxEdt->setFocus(); break;
         case Refusal::Total: DBEditEh13->setFocus(); break;
         case Refusal::Quantity: QtyEdts[size_t(refusal->line)]->setFocus(); break;

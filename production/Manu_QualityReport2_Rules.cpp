@@ -109,6 +109,9 @@ QString BasePart(const QString &part)
 
 std::optional<Refusal> CheckOutputReport(const OutputReport &report)
 {
+    // Output rows without a ticket would belong to nothing and update nothing.
+    if (report.ticket.trimmed().isEmpty())
+        return Refusal{GetRequiredMsg(str("工艺单号")), Refusal::Ticket, -1};
     if (report.process.isEmpty())
         return Refusal{GetRequiredMsg(str("工序")), Refusal::Process, -1};
     Dec4 total;

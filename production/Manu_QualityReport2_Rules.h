@@ -68,12 +68,12 @@ struct OutputReport
 // The first check a report fails: the message to show, which box, and for a line check the line.
 struct Refusal
 {
-    enum Box { Process, Total, Quantity, Rate };
+    enum Box { Ticket, Process, Total, Quantity, Rate };
     QString message;
     Box box = Process;
     int line = -1; // 0..3 for Quantity and Rate
 };
-// "'工序'不能为空", "'总量'不能为空" (empty, zero or no number), then per active line in turn
+// "'工艺单号'不能为空", "'工序'不能为空", "'总量'不能为空" (empty, zero or no number), then per active line in turn
 // "'数量'不能为空", then "'工价'不能为空". A quantity or rate that is typed but no number is
 // refused like an empty one. A rate of 0 passes.
 std::optional<Refusal> CheckOutputReport(const OutputReport &report);

@@ -125,6 +125,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("line");
         QTest::newRow("complete") << "" << "" << -1;
+        QTest::newRow("no ticket") << "ticket" << "'工艺单号'不能为空" << -1;
         QTest::newRow("no process") << "process" << "'工序'不能为空" << -1;
         QTest::newRow("no total") << "total" << "'总量'不能为空" << -1;
         QTest::newRow("total zero") << "total0" << "'总量'不能为空" << -1;
@@ -139,6 +140,8 @@ private slots:
     {
         QFETCH(QString, change);
         OutputReport r = filled();
+        if (change == QLatin1String("ticket"))
+            r.ticket = QStringLiteral(" ");
         if (change == QLatin1String("process"))
             r.process.clear();
         if (change == QLatin1String("total"))
