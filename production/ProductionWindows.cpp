@@ -4,6 +4,7 @@
 #include "core/WindowRegistry.h"
 #include "production/Manu_OutProcess_DocuUnt.h"
 #include "production/Manu_OutProcess_Rules.h"
+#include "production/Manu_QualityReport2_DocuUnt.h"
 
 void RegisterProductionWindows()
 {
@@ -21,4 +22,7 @@ void RegisterProductionWindows()
     if (IsSimpleEdition())
         RegisterWindow(QStringLiteral("TChoice_Printing1Frm"), WindowKind::Picker, [] { return new TChoice_Printing1Frm; });
     outprocess::InstallOutProcessRules();
+    // Output report with piece wages (full edition menu).
+    RegisterWindow(QStringLiteral("TManu_QualityReport2_DocuFrm"), WindowKind::Edit,
+                   [] { return new TManu_QualityReport2_DocuFrm; });
 }
