@@ -11,11 +11,13 @@
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/PriceStockLookups.h"
+#include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "purchasing/Choice_SelStockOrderFrm.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include <QDateTime>
 #include <QGridLayout>
@@ -245,8 +247,112 @@ void TPurc_Order_DocuFrm::JobTicketLinesClick()
         ShowMsg(GetRequiredMsg(QStringLiteral("供应商")));
         return;
     }
-    // The job tickets' material needs: the picker lists them once job tickets are kept.
-    OpenRegisteredWindow(QStringLiteral("TChoice_MatOfManuDocuFrm"));
+    auto *picker = qobject_cast<TChoice_MatOfManuDocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_MatOfManuDocuFrm")));
+    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted)
+        return;
+    QList<QVariantMap> rows;
+    for (const char *f : {"fstr2", "fstrorder", "fstrProductid", "fstrProductName", "fstrProductStyle", "fstrDefine", "fdblQty",
+                          "fstrProductunit"}) {
+        const QVariantList values = picker->tickedValues(QLatin1String(f));
+        for (int i = 0; i < values.size(); ++i) {
+            if (rows.size() <= i)
+                rows.append(QVariantMap());
+            rows[i].insert(QLatin1String(f).toString().toLower(), values.at(i));
+        }
+    }
+    AddJobTicketLines(rows);
+}
+
+void TPurc_Order_DocuFrm::AddJobTicketLines(const QList<QVariantMap> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    db::DataSet &d = *detail();
+    while (d.recordCount() > 0) {
+        d.moveTo(0);
+        d.deleteRecord();
+    }
+    const QString supplier = masterText(QStringLiteral("fstrSupplyID"));
+    QString taxCode;
+    double taxRate = 0;
+    supplierTax(supplier, taxCode, taxRate);
+    const QString source = Option(QStringLiteral("YbszCbm42"));
+    QString memo = QStringLiteral("基于工艺单 ");
+    int order = 0;
+    for (const QVariantMap &row : rows) {
+        const QString ticket = row.value(QStringLiteral("fstr2")).toString().trimmed();
+        const QString id = row.value(QStringLiteral("fstrproductid")).toString().trimmed();
+        const QString size = row.value(QStringLiteral("fstrproductstyle")).toString().trimmed();
+        const double count = row.value(QStringLiteral("fdblqty")).toDouble();
+        d.append();
+        d.setValue(QStringLiteral("fintOrder"), ++order);
+        d.setValue(QStringLiteral("fstrProductID"), id);
+        d.setValue(QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrproductname")));
+        d.setValue(QStringLiteral("fstrProductStyle"), size);
+        d.setValue(QStringLiteral("fstrjclx"), size);
+        d.setValue(QStringLiteral("FstrsrcID"), ticket);
+        d.setValue(QStringLiteral("fdbl1"), count);
+        d.setValue(names.count, count);
+        d.setValue(QStringLiteral("fstrmlbh"), source == QStringLiteral("工单号码")   ? ticket
+                                               : source == QStringLiteral("手工单号") ? row.value(QStringLiteral("fstrorder")).toString()
+                                                                                     : row.value(QStringLiteral("fstrdefine")).toString());
+        QString baseUnit;
+        double weight = 0;
+        auto mat = CON().exec(QStringLiteral("select fstrProductUnit, fstrProductUnit2, fdblXs from Product where fstrProductID = :id"),
+                              {{QStringLiteral("id"), id}});
+        if (mat.next()) {
+            baseUnit = mat.value(0).toString().trimmed();
+            weight = mat.value(2).toDouble();
+            d.setValue(QStringLiteral("fstrjcdw"), baseUnit);
+            d.setValue(QStringLiteral("fstrProductUnit"), mat.value(1));
+            d.setValue(QStringLiteral("fdblkcz"), weight);
+        }
+        // The quantity by the material's unit; a size that does not read takes the count.
+        QString s = size;
+        s.replace(QStringLiteral("。"), QStringLiteral("."));
+        const SizeParts p = ParseSize(s);
+        const bool star = size.contains(u'*');
+        if (baseUnit != QLatin1String("m2")) {
+            if (star && weight != 0) {
+                d.setValue(names.countUnit, QStringLiteral("张"));
+                d.setValue(QStringLiteral("fdblProductQuantity"),
+                           p.readable ? WeightQuantity(weight, count, p.a, p.b, baseUnit == QStringLiteral("吨")) : count);
+            } else {
+                d.setValue(names.countUnit, baseUnit);
+                d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(count));
+            }
+        } else if (star) {
+            d.setValue(names.countUnit, row.value(QStringLiteral("fstrproductunit")));
+            d.setValue(QStringLiteral("fdblProductQuantity"),
+                       p.readable ? RoundQty(AreaQuantity(p.a, p.b, count, AdhesiveMaterialUnit)) : count);
+        }
+        d.setValue(QStringLiteral("fdblsl"), taxRate);
+        d.setValue(QStringLiteral("fstrgrrz"), taxCode);
+        const double price = GetSupplierPrice(supplier, id);
+        d.setValue(QStringLiteral("fdblhsPrice"), price);
+        d.setValue(QStringLiteral("fdblProductPrice"), price);
+        d.setValue(QStringLiteral("fdblbhsPrice"), price / (taxRate / 100 + 1));
+        d.setValue(QStringLiteral("fdblZkl"), 0.0);
+        CountMoney();
+        auto product = CON().exec(QStringLiteral("select fstrCustomerName, fstrProductName, fstrProductStyle, fstrproductUnit, "
+                                                 "fdblProductQuantity from WorkbillProduct where GZD = :t order by fintOrder limit 1"),
+                                  {{QStringLiteral("t"), ticket}});
+        if (product.next()) {
+            d.setValue(QStringLiteral("fstrxsdd"), product.value(0));
+            d.setValue(QStringLiteral("fstrcogm"), product.value(1));
+            d.setValue(QStringLiteral("fstrslx"), product.value(2));
+            d.setValue(QStringLiteral("fstrmbb"), QString::number(product.value(4).toDouble(), 'g', 15) + product.value(3).toString());
+        }
+        auto need = CON().exec(QStringLiteral("select fdblProductQuantity from WorkBillDetail where GZD = :t and fstrProductID = :p "
+                                              "and coalesce(fstrProductStyle, '') = :s order by fintOrder limit 1"),
+                               {{QStringLiteral("t"), ticket}, {QStringLiteral("p"), id}, {QStringLiteral("s"), size}});
+        if (need.next())
+            d.setValue(QStringLiteral("fstrmbgjz"), QString::number(need.value(0).toDouble(), 'g', 15));
+        d.post();
+        memo += QStringLiteral(",") + ticket.right(6);
+    }
+    SumTotals();
+    master()->setValue(QStringLiteral("fstrMemo"), memo);
 }
 
 void TPurc_Order_DocuFrm::PushToReceipt()

@@ -17,6 +17,9 @@ public:
     void SupplierBtnClick();
     void MaterialBtnClick();
     void JobTicketLinesClick();
+    // Replaces the lines by job-ticket material needs (rows by lower-case column name of the
+    // needs picker); the remark names the tickets ("基于工艺单 ,…").
+    void AddJobTicketLines(const QList<QVariantMap> &rows);
     // Push: a new purchase receipt of this order's lines (what is still to arrive).
     void PushToReceipt();
     void CopyOrderClick();
