@@ -114,6 +114,9 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TVazozodarir
     widgets::GridColumn *reason = add(QStringLiteral("fstrMemo"), QStringLiteral("原因"), 110, 1);
     reason->setPickList(Reasons.split(u','));
     FormCreate();
+    // The requisition has no copy-from or copy-to.
+    CopyToBtn->setVisible(false);
+    CopyFromBtn->setVisible(false);
 
     MasterDetailDataSet1->DetailBeforePost = [this](db::DataSet &ds) { priceLine(ds); };
     // The reason follows the type before the base's required-column checks.

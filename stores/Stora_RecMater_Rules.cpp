@@ -134,6 +134,7 @@ void ApplyRequisitionAuditEffects(db::Connection &con, const BillAuditRequest &r
         auto opt = con.exec(QStringLiteral("select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm4'"));
         if (opt.next() && opt.value(0).toString() == QLatin1String("-1")) {
             // The file is held by this write transaction: no other audit runs between check and booking.
+            // The ledger's two tables are read directly, so the movements' index on material and size serves.
             auto shortRow = con.exec(
                 QStringLiteral(
                     "select b.pid, b.pname from (select trim(d.fstrProductID) as pid, max(d.fstrProductName) as pname, "
@@ -141,9 +142,12 @@ void ApplyRequisitionAuditEffects(db::Connection &con, const BillAuditRequest &r
                     "coalesce(trim(d.fstrWarehouseID), '') as ohid, sum(coalesce(d.fdblProductQuantity, 0)) as q "
                     "from DrawMatDetail d where d.LLD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
                     "group by trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''), coalesce(trim(d.fstrmlbh), ''), "
-                    "coalesce(trim(d.fstrWarehouseID), '')) b where b.q > 0 and coalesce((select sum(v.fdblSl) "
-                    "from Kcgl_StockLedger_View v where v.fstrProductID = b.pid and v.fstrProductStyle = b.style "
-                    "and v.fstrDefine = b.def and v.fstrOhID = b.ohid), 0) - b.q < -0.000001 limit 1"),
+                    "coalesce(trim(d.fstrWarehouseID), '')) b where b.q > 0 and coalesce((select sum(s.fdblQcsl) "
+                    "from StockInit s where s.FSTRPRODUCTID = b.pid and coalesce(s.fstrproductstyle, '') = b.style "
+                    "and coalesce(s.fstr1, '') = b.def and coalesce(s.fstrOhID, '') = b.ohid), 0) + coalesce(("
+                    "select sum(k.fdblSl) from Kcgl_CalcKc k where k.fstrProductID = b.pid and k.fstrProductStyle = b.style "
+                    "and coalesce(k.fstrDefine, '') = b.def and coalesce(k.fstrOhID, '') = b.ohid), 0) - b.q < -0.000001 "
+                    "limit 1"),
                 no);
             if (shortRow.next()) {
                 const QString name = shortRow.value(1).toString().trimmed();

@@ -43,7 +43,9 @@ $$ language plpgsql;
 -- line's unit, value at the price fixed at save, dated the check date. With option YbszCbm4
 -- ("库存不足限制领料") on, an issue that would take the stock of a material, size, custom item
 -- and warehouse below 0 is refused, checked under a lock per material, so two requisitions of
--- the last sheets audited at once cannot both pass. Un-auditing deletes the bill's movements.
+-- the last sheets audited at once cannot both pass. The stock is the ledger's (opening stock plus
+-- movements), read from its two tables so the movements' index on material and size serves it.
+-- Un-auditing deletes the bill's movements.
 create function SP_CALC_LLD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                             inout returnstr varchar default null, out return_value integer) as $$
 declare
@@ -83,9 +85,13 @@ begin
                      where d.LLD = djh and trim(coalesce(d.fstrProductID, '')) <> ''
                      group by 1, 3, 4, 5) b
              where b.q > 0
-               and coalesce((select sum(v.fdblSl) from Kcgl_StockLedger_View v
-                              where v.fstrProductID = b.fstrProductID and v.fstrProductStyle = b.style
-                                and v.fstrDefine = b.define and v.fstrOhID = b.ohid), 0) - b.q < -0.000001
+               and coalesce((select sum(s.fdblQcsl) from StockInit s
+                              where s.FSTRPRODUCTID = b.fstrProductID and coalesce(s.fstrproductstyle, '') = b.style
+                                and coalesce(s.fstr1, '') = b.define and coalesce(s.fstrOhID, '') = b.ohid), 0)
+                 + coalesce((select sum(k.fdblSl) from Kcgl_CalcKc k
+                              where k.fstrProductID = b.fstrProductID and k.fstrProductStyle = b.style
+                                and coalesce(k.fstrDefine, '') = b.define and coalesce(k.fstrOhID, '') = b.ohid), 0)
+                 - b.q < -0.000001
              limit 1;
             if found then
                 returnstr := '库存不足,不能审核:' || coalesce(short.fstrProductName, short.fstrProductID);

@@ -132,3 +132,7 @@ create table DrawMatSerial (
     fstrManualID           varchar(20) not null primary key,
     fintNext               integer not null default 0
 );
+
+-- The audit's stock limit sums the movements of one material, size, custom item and warehouse:
+-- an index holding all of them answers without reading the movement rows.
+create index Kcgl_CalcKc_Key on Kcgl_CalcKc (fstrProductID, fstrProductStyle, fstrDefine, fstrOhID, fdblSl);
