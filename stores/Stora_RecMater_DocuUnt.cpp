@@ -170,6 +170,17 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TVazozodarir
             OperatorBtnClick();
     });
     connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineKeyUp(); });
+    // The full edition's ticket cell: a press on its left edge opens the line's job ticket. The
+    // cell is found by its field, wherever the user's column layout puts it.
+    connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int row, int column, const QPoint &pos) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (IsSimpleEdition() || row < 0 || !c || c->fieldName() != ticketColumn()
+            || pos.x() - DBGridEh1->columnLeft(column) > 17)
+            return;
+        const QString ticket = detail()->valueAt(row, detail()->fieldIndex(ticketColumn())).toString().trimmed();
+        if (!ticket.isEmpty())
+            OpenTicket(ticket);
+    });
     // The count takes digits, one "." and backspace only.
     DBGridEh1->setKeyFilter([this](int column, QKeyEvent *e) {
         widgets::GridColumn *c = DBGridEh1->column(column);
@@ -606,4 +617,13 @@ void TStora_RecMater_DocuFrm::onSaved(db::DataSet &ds)
 {
     Q_UNUSED(ds);
     ApplyTypeColumns();
+}
+
+void TStora_RecMater_DocuFrm::OpenTicket(const QString &ticket)
+{
+    auto *w = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TManu_Printing_DocuFrm")));
+    if (!w || w->isVisible())
+        return;
+    w->OpenBill(ticket);
+    DialogService::current().execModal(w);
 }

@@ -45,6 +45,8 @@ public:
     Q_INVOKABLE bool FillFromTicket(const QString &ticket);
     // The columns that follow the type ("材料报废" hides ticket and machine).
     void ApplyTypeColumns();
+    // Shows a job ticket (the preview of a line's ticket).
+    void OpenTicket(const QString &ticket);
     // Recomputes the current line after its count or size was typed.
     void LineKeyUp();
 
