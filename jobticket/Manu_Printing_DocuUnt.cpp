@@ -338,6 +338,21 @@ void TManu_Printing_DocuFrm::buildMenus()
     DeliveryItm->setObjectName(QStringLiteral("N_Market_DeliverGoods_DocuFrm"));
     RequisitionItm = CopyToPop->addAction(QStringLiteral("领料单"));
     RequisitionItm->setObjectName(QStringLiteral("N_Stora_RecMater_DocuFrm"));
+    // The requisition is the stores' window: it is reached through the registry and fills itself.
+    connect(RequisitionItm, &QAction::triggered, this, [this] {
+        guarded([this] {
+            const QString no = master()->isActive() && !master()->isEmpty()
+                                   ? master()->value(QStringLiteral("GZD")).toString().trimmed()
+                                   : QString();
+            QWidget *w = no.isEmpty() ? nullptr : EnsureRegisteredWindow(QStringLiteral("TStora_RecMater_DocuFrm"));
+            bool filled = false;
+            if (!w || !QMetaObject::invokeMethod(w, "FillFromTicket", Q_RETURN_ARG(bool, filled), Q_ARG(QString, no))
+                || !filled)
+                return;
+            w->move(pos() + QPoint(20, 20));
+            DialogService::current().execModal(w);
+        });
+    });
     ReceiptItm = CopyToPop->addAction(QStringLiteral("成品入库单"));
     ReceiptItm->setObjectName(QStringLiteral("N_Stora_ProductInStorage_DocuFrm"));
 

@@ -1,5 +1,7 @@
 #include "masterdata/Choice_MaterialsFrm.h"
 #include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/WindowRegistry.h"
@@ -28,6 +30,21 @@ T *named(T *object, const char *name)
 }
 } // namespace
 
+QString TicketMaterialNeedsSql(const QString &ticket, QVariantMap &params)
+{
+    params.insert(QStringLiteral("gzd"), ticket);
+    if (!IsSimpleEdition())
+        return QStringLiteral("select * from SP_Scgl_GetGzdLlMat(:gzd)");
+    return QStringLiteral(
+        "select d.GZD as gzd, trim(d.fstrProductID) as fstrProductID, d.fstrProductName, "
+        "coalesce(d.fstrProductStyle, '') as fstrProductStyle, d.fstrproductUnit, "
+        "coalesce(d.fdblProductQuantity, 0) as fdblQty, coalesce((select p.Fstrjt from WorkBillPGx p "
+        "where p.GZD = d.GZD and p.fstrBj = d.Fstr2 order by p.fintOrder limit 1), '') as fstrJt, "
+        "case when coalesce(d.fbitFw, 0) <> 0 or coalesce(d.Fstr1, '') = '客户来料' then 1 else 0 end as fbitll, "
+        "'' as fstrdefine, coalesce(d.Fstr2, '') as fstrbj from WorkBillDetail d where d.GZD = :gzd "
+        "and trim(coalesce(d.fstrProductID, '')) <> '' order by d.fintOrder, d.fintID");
+}
+
 TChoice_MaterialsFrm::TChoice_MaterialsFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
 {
     setObjectName(QStringLiteral("Choice_MaterialsFrm"));
@@ -52,10 +69,7 @@ TChoice_MaterialsFrm::TChoice_MaterialsFrm(QWidget *parent) : TVazozodarir_Forma
 
     GzdRadio = named(new QRadioButton(QStringLiteral("工艺单"), Panel1), "GzdRadio");
     StockRadio = named(new QRadioButton(QStringLiteral("物料库"), Panel1), "StockRadio");
-    // Job tickets are not kept yet: their mode waits for them.
-    GzdRadio->setEnabled(false);
-    GzdRadio->setToolTip(QStringLiteral("工艺单尚未启用"));
-    StockRadio->setChecked(true);
+    GzdRadio->setChecked(true);
     Edit3 = named(new QLineEdit(Panel1), "Edit3");
     Edit2 = named(new QLineEdit(Panel1), "Edit2");
     for (QLineEdit *e : {Edit2, Edit3})
@@ -76,6 +90,40 @@ TChoice_MaterialsFrm::TChoice_MaterialsFrm(QWidget *parent) : TVazozodarir_Forma
         outer->insertWidget(outer->indexOf(Panel2), CountPnl);
     NewBtn->setVisible(false);
 
+    // The job-ticket page: the open tickets above, the current ticket's needs below.
+    TicketPnl = named(new QWidget(this), "TicketPnl");
+    auto *ticketBox = new QVBoxLayout(TicketPnl);
+    ticketBox->setContentsMargins(0, 0, 0, 0);
+    TicketQry = named(new db::Query(this), "TicketQry");
+    TicketGrd = named(new widgets::DataGrid(TicketPnl), "TicketGrd");
+    TicketGrd->setReadOnly(true);
+    TicketGrd->addColumn(QStringLiteral("GZD"), QStringLiteral("工单号"), 120);
+    TicketGrd->addColumn(QStringLiteral("fstrManualID"), QStringLiteral("手工单号"), 100);
+    TicketGrd->addColumn(QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称"), 200);
+    TicketGrd->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 90);
+    TicketGrd->setDataSet(TicketQry);
+    NeedsQry = named(new db::Query(this), "NeedsQry");
+    NeedsGrd = named(new widgets::DataGrid(TicketPnl), "NeedsGrd");
+    NeedsGrd->setReadOnly(true);
+    NeedsGrd->setMultiSelect(true);
+    NeedsGrd->addColumn(QStringLiteral("fstrbj"), QStringLiteral("部件"), 70);
+    NeedsGrd->addColumn(QStringLiteral("fstrProductID"), QStringLiteral("物料编号"), 90);
+    NeedsGrd->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 160);
+    NeedsGrd->addColumn(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 90);
+    NeedsGrd->addColumn(QStringLiteral("fdblQty"), QStringLiteral("数量"), 70);
+    NeedsGrd->addColumn(QStringLiteral("fstrproductUnit"), QStringLiteral("单位"), 50);
+    NeedsGrd->addColumn(QStringLiteral("fdblKcQty"), QStringLiteral("库存"), 70);
+    NeedsGrd->addColumn(QStringLiteral("fstrLl"), QStringLiteral("领料"), 60);
+    NeedsGrd->addColumn(QStringLiteral("fstrJt"), QStringLiteral("机台"), 90);
+    NeedsGrd->setDataSet(NeedsQry);
+    ticketBox->addWidget(TicketGrd, 1);
+    ticketBox->addWidget(NeedsGrd, 1);
+    if (auto *outer = qobject_cast<QBoxLayout *>(layout()))
+        outer->insertWidget(outer->indexOf(SelGrd), TicketPnl, 1);
+    connect(TicketQry, &db::DataSet::currentChanged, this, [this] { TicketScroll(); });
+    connect(TicketQry, &db::DataSet::rowsReset, this, [this] { TicketScroll(); });
+    connect(GzdRadio, &QRadioButton::toggled, this, [this](bool on) { setJobTicketMode(on); });
+
     disconnect(Edit1, &QLineEdit::textChanged, nullptr, nullptr);
     for (QLineEdit *e : {Edit1, Edit2, Edit3})
         connect(e, &QLineEdit::textChanged, this, [this] { SearchChange(); });
@@ -95,9 +143,98 @@ bool TChoice_MaterialsFrm::jobTicketMode() const
     return GzdRadio->isChecked();
 }
 
+void TChoice_MaterialsFrm::setJobTicketMode(bool on)
+{
+    if (GzdRadio->isChecked() != on)
+        GzdRadio->setChecked(on);
+    TicketPnl->setVisible(on);
+    SelGrd->setVisible(!on);
+    for (QWidget *w : {static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Edit3), static_cast<QWidget *>(GgBtn)})
+        w->setVisible(!on);
+    Label1->setText(on ? QStringLiteral("工单号") : QStringLiteral("物料名称"));
+    if (on) {
+        CountPnl->hide();
+        NeedsGrd->clearTicks();
+        SetDataSetSQL(*TicketQry, QStringLiteral("select * from WorkBillMaster where coalesce(fbitIsCheck, 0) = 0 "
+                                                 "order by GZD desc"),
+                      {});
+        Reopen(*TicketQry);
+    }
+}
+
+void TChoice_MaterialsFrm::TicketScroll()
+{
+    NeedsGrd->clearTicks();
+    const QString no = ticketNo();
+    if (no.isEmpty()) {
+        NeedsQry->close();
+        return;
+    }
+    QVariantMap params;
+    SetDataSetSQL(*NeedsQry,
+                  QStringLiteral("select n.*, cast(0 as numeric(18,6)) as fdblKcQty, '' as fstrLl from (")
+                      + TicketMaterialNeedsSql(no, params) + QStringLiteral(") n"),
+                  params);
+    NeedsQry->setCachedUpdates(true);
+    Reopen(*NeedsQry);
+    // The stock of each need and whether a requisition already took it.
+    for (int r = 0; r < NeedsQry->recordCount(); ++r) {
+        NeedsQry->moveTo(r);
+        const QString pid = NeedsQry->value(QStringLiteral("fstrProductID")).toString();
+        const double stock = GetMaterialStockByDefine(pid, NeedsQry->value(QStringLiteral("fstrProductStyle")).toString(),
+                                                      NeedsQry->value(QStringLiteral("fstrdefine")).toString(), LoginDate);
+        const bool drawn = !QueryString(QStringLiteral("select LLD from Kcgl_LLD_View where fdstr1 = :t and "
+                                                       "fstrProductID = :p limit 1"),
+                                        QStringLiteral("LLD"), {{QStringLiteral("t"), no}, {QStringLiteral("p"), pid}})
+                                .isEmpty();
+        NeedsQry->edit();
+        NeedsQry->setValue(QStringLiteral("fdblKcQty"), stock);
+        NeedsQry->setValue(QStringLiteral("fstrLl"), drawn ? QStringLiteral("已打印") : QStringLiteral("未打印"));
+        NeedsQry->post();
+        NeedsGrd->setTicked(r, true);
+    }
+    if (NeedsQry->recordCount() > 0)
+        NeedsQry->moveTo(0);
+}
+
+QString TChoice_MaterialsFrm::ticketNo() const
+{
+    return TicketQry->isActive() && !TicketQry->isEmpty() ? TicketQry->value(QStringLiteral("GZD")).toString().trimmed()
+                                                         : QString();
+}
+
+QString TChoice_MaterialsFrm::ticketManualNo() const
+{
+    return TicketQry->isActive() && !TicketQry->isEmpty() ? TicketQry->value(QStringLiteral("fstrManualID")).toString().trimmed()
+                                                         : QString();
+}
+
+QString TChoice_MaterialsFrm::ticketCustomer() const
+{
+    return TicketQry->isActive() && !TicketQry->isEmpty()
+               ? TicketQry->value(QStringLiteral("fstrCustomerName")).toString().trimmed()
+               : QString();
+}
+
+QList<QVariantMap> TChoice_MaterialsFrm::tickedNeeds() const
+{
+    QList<QVariantMap> out;
+    if (!NeedsQry->isActive())
+        return out;
+    for (int r = 0; r < NeedsQry->recordCount(); ++r) {
+        if (!NeedsGrd->isTicked(r))
+            continue;
+        QVariantMap row;
+        for (int i = 0; i < NeedsQry->fieldCount(); ++i)
+            row.insert(NeedsQry->field(i)->name().toLower(), NeedsQry->valueAt(r, i));
+        out << row;
+    }
+    return out;
+}
+
 void TChoice_MaterialsFrm::onFormShow()
 {
-    StockRadio->setChecked(true);
+    setJobTicketMode(true);
     CountPnl->hide();
     for (QLineEdit *e : {Edit2, Edit3}) {
         const QSignalBlocker block(e);
@@ -116,6 +253,19 @@ void TChoice_MaterialsFrm::showEvent(QShowEvent *event)
 
 void TChoice_MaterialsFrm::SearchChange()
 {
+    if (jobTicketMode()) {
+        const QString no = Edit1->text().trimmed();
+        if (no.isEmpty()) {
+            TicketQry->setFiltered(false);
+            return;
+        }
+        TicketQry->setFilterFunction([no](const db::DataSet &row) {
+            return row.fieldByName(QStringLiteral("GZD"))->asString().contains(no, Qt::CaseInsensitive)
+                || row.fieldByName(QStringLiteral("fstrManualID"))->asString().contains(no, Qt::CaseInsensitive);
+        });
+        TicketQry->setFiltered(true);
+        return;
+    }
     if (!Kcgl_KcfindQry->isActive())
         return;
     const QString name = Edit1->text().trimmed();

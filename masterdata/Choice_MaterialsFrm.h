@@ -1,7 +1,7 @@
 #pragma once
 // The requisition material picker ("选择物料"): a material from the stock that requisitions may
-// issue, with its size, custom item and warehouse. Its job-ticket mode (the material needs of an
-// open job ticket) comes with the job tickets; until they exist the picker opens on the stock.
+// issue, with its size, custom item and warehouse ("物料库"), or the ticked material needs of an
+// open job ticket ("工艺单", where it opens).
 #include "core/FormatSelFrm.h"
 
 class QLabel;
@@ -11,6 +11,9 @@ class TStockSizePanel;
 namespace db {
 class Query;
 }
+
+// The material needs of one job ticket (columns of SP_Scgl_GetGzdLlMat), values into params.
+QString TicketMaterialNeedsSql(const QString &ticket, QVariantMap &params);
 
 class TChoice_MaterialsFrm : public TVazozodarir_FormatSelFrm
 {
@@ -26,8 +29,24 @@ public:
     QPushButton *GgBtn = nullptr;
     TStockSizePanel *CountPnl = nullptr;
 
+    // The job-ticket page: open tickets and the needs of the current one (all ticked on a click).
+    QWidget *TicketPnl = nullptr;
+    db::Query *TicketQry = nullptr;
+    widgets::DataGrid *TicketGrd = nullptr;
+    db::Query *NeedsQry = nullptr;
+    widgets::DataGrid *NeedsGrd = nullptr;
+
     // Whether the job-ticket mode is selected (the caller asks after OK).
     bool jobTicketMode() const;
+    void setJobTicketMode(bool on);
+    // Loads the needs of the current ticket and ticks them all.
+    void TicketScroll();
+    // The chosen ticket's number, manual number and customer.
+    QString ticketNo() const;
+    QString ticketManualNo() const;
+    QString ticketCustomer() const;
+    // The ticked needs, in the order shown, each by lower-case column name.
+    QList<QVariantMap> tickedNeeds() const;
     void SearchChange();
     void ArrowClick();
     void GgBtnClick();

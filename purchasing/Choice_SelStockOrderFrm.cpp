@@ -77,22 +77,49 @@ QList<int> TChoice_SelStockOrderFrm::TickedLines() const
     return out;
 }
 
+namespace purchase {
+
+QString JobTicketNeedsSql(bool simpleEdition)
+{
+    if (!simpleEdition)
+        return QStringLiteral("select * from SP_Scgl_GetGzdOrderMat()");
+    return QStringLiteral(
+        "select n.pid as fstrProductid, n.pname as fstrProductName, n.style as fstrProductStyle, "
+        "n.unit as fstrProductunit, n.qty as fdblQty, coalesce((select sum(v.fdblJs) from Kcgl_StockLedger_View v "
+        "where v.fstrProductID = n.pid and v.fstrProductStyle = n.style), 0) as fdblKc, n.part as fstr1, "
+        "coalesce(p.FstrCgSupplyName, '') as fstrSupplyName, n.gzd as fstr2, n.jhdate as fdatjhdate, 0 as i, "
+        "'' as fstrDefine, n.manual as fstrorder from (select trim(d.fstrProductID) as pid, "
+        "max(d.fstrProductName) as pname, coalesce(d.fstrProductStyle, '') as style, max(d.fstrproductUnit) as unit, "
+        "sum(coalesce(d.fdblProductQuantity, 0)) as qty, max(coalesce(d.Fstr2, '')) as part, w.GZD as gzd, "
+        "max(w.fdatFinishDate) as jhdate, max(coalesce(w.fstrManualID, '')) as manual from WorkBillDetail d "
+        "join WorkBillMaster w on w.GZD = d.GZD where trim(coalesce(d.fstrProductID, '')) <> '' "
+        "and coalesce(d.fbitShow, 0) = 0 and not exists (select 1 from StockOrderDetail o join StockOrderMaster om "
+        "on om.SOD = o.SOD where coalesce(om.fbitIsCheck, 0) <> 0 and o.FstrsrcID = d.GZD "
+        "and trim(o.fstrProductID) = trim(d.fstrProductID)) group by w.GZD, trim(d.fstrProductID), "
+        "coalesce(d.fstrProductStyle, '')) n left join Product p on p.fstrProductID = n.pid "
+        "order by n.gzd, n.pid, n.style");
+}
+
+} // namespace purchase
+
 TChoice_MatOfManuDocuFrm::TChoice_MatOfManuDocuFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
 {
     setObjectName(QStringLiteral("Choice_MatOfManuDocuFrm"));
-    setWindowTitle(QStringLiteral("选择工单材料"));
+    setWindowTitle(QStringLiteral("工单材料"));
+    resize(820, 480);
     SelQry = new db::Query(this);
     SelQry->setObjectName(QStringLiteral("SelQry"));
     SelSrc->setDataSet(SelQry);
     SelGrd->setMultiSelect(true);
-    SelGrd->addColumn(QStringLiteral("fstr2"), QStringLiteral("工单号"), 90);
-    SelGrd->addColumn(QStringLiteral("fstrProductID"), QStringLiteral("物料代码"), 80);
-    SelGrd->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 120);
+    SelGrd->addColumn(QStringLiteral("fstr2"), QStringLiteral("工单号"), 110);
+    SelGrd->addColumn(QStringLiteral("fstrorder"), QStringLiteral("手工单号"), 80);
+    SelGrd->addColumn(QStringLiteral("fstrProductid"), QStringLiteral("物料代码"), 80);
+    SelGrd->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 140);
     SelGrd->addColumn(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 80);
-    SelGrd->addColumn(QStringLiteral("fdblQty"), QStringLiteral("数量"), 60);
-    // No job tickets yet: an empty list of the same columns.
-    PickerSQL = QStringLiteral("select '' as fstr2, '' as fstrProductID, '' as fstrProductName, '' as fstrProductStyle, "
-                               "0 as fdblQty, '' as fstrorder, '' as fstrDefine where 1 = 0");
-    FindField = QStringLiteral("fstr2");
+    SelGrd->addColumn(QStringLiteral("fstrDefine"), QStringLiteral("自定义项"), 70);
+    SelGrd->addColumn(QStringLiteral("fdblQty"), QStringLiteral("数量"), 60)->setFormatMarker(widgets::FormatMarker::Quantity);
+    SelGrd->addColumn(QStringLiteral("fstrProductunit"), QStringLiteral("单位"), 40);
+    PickerSQL = purchase::JobTicketNeedsSql(IsSimpleEdition());
+    FindField = QStringLiteral("fstrProductName");
     FormCreate();
 }

@@ -23,8 +23,14 @@ public:
     QList<int> TickedLines() const;
 };
 
-// The job-ticket material needs ("选择工单材料"): rows of job-ticket materials not yet on an
-// audited order line of that ticket and material. The list is empty until job tickets are kept.
+namespace purchase {
+// The job-ticket material needs a purchase order can take (the columns of SP_Scgl_GetGzdOrderMat):
+// per ticket and material, the material lines not marked dealt with and not yet on an audited
+// order line of that ticket and material. The full edition calls the server function.
+QString JobTicketNeedsSql(bool simpleEdition);
+} // namespace purchase
+
+// The job-ticket material needs ("工单材料"), several of which can be ticked.
 class TChoice_MatOfManuDocuFrm : public TVazozodarir_FormatSelFrm
 {
     Q_OBJECT

@@ -25,7 +25,19 @@ const QString NamedByReceipt = QStringLiteral(
 
 void ApplyOrderAuditEffects(db::Connection &con, const BillAuditRequest &request)
 {
-    if (request.flag != QLatin1String("1"))
+    // The job-ticket materials an audited order takes are marked dealt with, so the needs picker
+    // no longer offers them; un-auditing offers them again unless another audited order has them.
+    const bool audit = request.flag == QLatin1String("1");
+    con.execute(QStringLiteral("update WorkBillDetail set fbitShow = :mark where exists (select 1 from StockOrderDetail o "
+                               "where o.SOD = :no and o.FstrsrcID = WorkBillDetail.GZD and trim(o.fstrProductID) = "
+                               "trim(WorkBillDetail.fstrProductID))%1")
+                    .arg(audit ? QString()
+                               : QStringLiteral(" and not exists (select 1 from StockOrderDetail o2 join StockOrderMaster m2 "
+                                                "on m2.SOD = o2.SOD where o2.SOD <> :no and coalesce(m2.fbitIsCheck, 0) <> 0 "
+                                                "and o2.FstrsrcID = WorkBillDetail.GZD and trim(o2.fstrProductID) = "
+                                                "trim(WorkBillDetail.fstrProductID))")),
+                {{QStringLiteral("no"), request.billNo}, {QStringLiteral("mark"), audit ? db::dialect::trueFlag(con.dialect()) : 0}});
+    if (!audit)
         return;
     con.execute(QStringLiteral(
                     "update StockOrderDetail set fdblArriveQuantity = coalesce((select sum(coalesce(d.fddbl5, 0)) "

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidgetItem>
 
@@ -294,7 +295,12 @@ private slots:
         auto *p = makePicker<TChoice_MaterialsFrm>("TChoice_MaterialsFrm");
         QVERIFY(p);
         showPicker(p);
+        // It opens on the job tickets; the stock page is the other choice.
+        QVERIFY(p->jobTicketMode());
+        QVERIFY(p->TicketPnl->isVisibleTo(p));
+        p->StockRadio->setChecked(true);
         QVERIFY(!p->jobTicketMode());
+        QVERIFY(!p->TicketPnl->isVisibleTo(p));
         // Rows with stock today only: not M003 (none) nor M004 (issued to nothing).
         QCOMPARE(listed(*p->Kcgl_KcfindQry, "fstrproductid"), (QStringList{"M001", "M001", "M001", "M002"}));
         p->Edit1->setText("铜版");

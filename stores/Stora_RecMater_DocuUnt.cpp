@@ -1,0 +1,629 @@
+#include "stores/Stora_RecMater_DocuUnt.h"
+#include "core/ColumnControl.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/Edition.h"
+#include "core/FormatSelFrm.h"
+#include "core/LoginContext.h"
+#include "core/TextUtils.h"
+#include "core/WindowRegistry.h"
+#include "masterdata/Choice_MaterialsFrm.h"
+#include "masterdata/Choice_SelProductFrm.h"
+#include "masterdata/PriceStockLookups.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include <QDateTime>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace requisition;
+
+namespace {
+const QString Reasons = QStringLiteral("拼版错误,冲版错误,客户改版,印刷机台错误,电脑或机器错误,版材问题");
+
+QString ticketColumn()
+{
+    return IsSimpleEdition() ? QStringLiteral("fdstr1") : QStringLiteral("fstr1");
+}
+
+QVariantMap rowOf(const db::DataSet &q)
+{
+    QVariantMap row;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        row.insert(q.field(i)->name().toLower(), q.valueAt(q.currentRow(), i));
+    return row;
+}
+} // namespace
+
+TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
+{
+    setObjectName(QStringLiteral("Stora_RecMater_DocuFrm"));
+    setWindowTitle(QStringLiteral("生产领料"));
+    auto *md = MasterDetailDataSet1;
+    md->KeyField = QStringLiteral("LLD");
+    md->MasterTableName = QStringLiteral("DrawMatMaster");
+    if (IsSimpleEdition())
+        md->DTTableName = QStringLiteral("DrawMatDetail");
+    else
+        md->TableStructor = {QStringLiteral("CREATE TABLE [#DrawMatDetail] (LLD char(15), fintOrder int)")};
+    StateField = QStringLiteral("fstrWorkPeriod");
+    NameField = QStringLiteral("fstrDrawMatName");
+
+    // Header: number, type and serial; drawer, department, issuer; date, maker, remark.
+    HeaderPnl = new QFrame(this);
+    HeaderPnl->setObjectName(QStringLiteral("HeaderPnl"));
+    headerGrid = new QGridLayout(HeaderPnl);
+    headerGrid->setContentsMargins(4, 4, 4, 4);
+    headerGrid->setHorizontalSpacing(6);
+    headerGrid->setVerticalSpacing(3);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertWidget(0, HeaderPnl);
+
+    auto add = [this](const QString &field, const QString &title, int width, int tag) {
+        widgets::GridColumn *c = DBGridEh1->addColumn(field, title, width);
+        c->setTag(tag);
+        c->setReadOnly(tag == 2 || tag == 3);
+        if (tag == 3)
+            c->setVisible(false);
+        return c;
+    };
+    add(QStringLiteral("fintOrder"), QStringLiteral("#"), 30, 2);
+    add(QStringLiteral("PICARR"), QString(), 17, 2);
+    widgets::GridColumn *code = add(QStringLiteral("fstrProductID"), QStringLiteral("物料编号"), 80, 2);
+    widgets::EditButton plus;
+    plus.style = widgets::EditButtonStyle::Plus;
+    plus.shortcut = QKeySequence(Qt::Key_F2);
+    code->addEditButton(plus);
+    add(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 140, 2);
+    const bool sizeEditable = OptionOn(QStringLiteral("YbszCbm31"));
+    widgets::GridColumn *size = add(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 80, sizeEditable ? 1 : 2);
+    if (IsSimpleEdition())
+        size->setMinWidth(10);
+    add(QStringLiteral("fstrmlbh"), QStringLiteral("自定义项"), 70, 1);
+    widgets::GridColumn *count = add(QStringLiteral("fdbl5"), QStringLiteral("辅助数量"), 60, 1);
+    count->setFormatMarker(widgets::FormatMarker::Quantity);
+    count->setMinWidth(10);
+    add(QStringLiteral("fdblxs1"), QStringLiteral("库存数量"), 60, 3)->setFormatMarker(widgets::FormatMarker::Quantity);
+    add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 2);
+    add(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+    add(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2);
+    add(QStringLiteral("fstrjch"), QStringLiteral("部件"), 60, 2);
+    widgets::GridColumn *warehouse = add(QStringLiteral("fstrWarehouseName"), QStringLiteral("仓库"), 70, 1);
+    warehouse->setMinWidth(10);
+    warehouse->setCanInput(false);
+    warehouse->addEditButton(widgets::EditButton{});
+    widgets::GridColumn *machine = add(QStringLiteral("fstrXh"), QStringLiteral("机台"), 80, 1);
+    machine->setCanInput(false);
+    machine->addEditButton(widgets::EditButton{});
+    widgets::GridColumn *op = add(QStringLiteral("fstrWorkBillID"), QStringLiteral("操作人员"), 60, 1);
+    op->setCanInput(false);
+    op->addEditButton(widgets::EditButton{});
+    add(ticketColumn(), QStringLiteral("工单号"), 100, 2);
+    add(QStringLiteral("fstrxsdd"), QStringLiteral("手工单号"), 80, 3);
+    add(QStringLiteral("fstrcogm"), QStringLiteral("客户名称"), 120, 3);
+    add(QStringLiteral("fstrslx"), QStringLiteral("印件名称"), 120, 3);
+    widgets::GridColumn *reason = add(QStringLiteral("fstrMemo"), QStringLiteral("原因"), 110, 1);
+    reason->setPickList(Reasons.split(u','));
+    FormCreate();
+    // The requisition has no copy-from or copy-to.
+    CopyToBtn->setVisible(false);
+    CopyFromBtn->setVisible(false);
+
+    MasterDetailDataSet1->DetailBeforePost = [this](db::DataSet &ds) { priceLine(ds); };
+    // The reason follows the type before the base's required-column checks.
+    auto baseBeforePost = MasterDetailDataSet1->MasterBeforePost;
+    MasterDetailDataSet1->MasterBeforePost = [this, baseBeforePost](db::DataSet &ds) {
+        if (widgets::GridColumn *c = lineColumn(QStringLiteral("fstrMemo")))
+            c->setRequired(ReasonRequired(ds.value(QStringLiteral("fstrManualID")).toString()));
+        if (baseBeforePost)
+            baseBeforePost(ds);
+    };
+
+    addEdit(0, 0, QStringLiteral("编号"), QStringLiteral("LLD"), 2);
+    addEdit(0, 1, QStringLiteral("领料类型"), QStringLiteral("fstrManualID"), 2);
+    addEdit(0, 2, QStringLiteral("流水单号"), QStringLiteral("fstr1"), 2);
+    addEdit(1, 0, QStringLiteral("领料人"), QStringLiteral("fstrDrawMatName"), 2);
+    addEdit(1, 1, QStringLiteral("部门"), QStringLiteral("FstrStockDepartName"), 2);
+    addEdit(1, 2, QStringLiteral("发料人"), QStringLiteral("fstrFLName"), 2);
+    addEdit(2, 0, QStringLiteral("制单日期"), QStringLiteral("fdatCheckDate"), 2);
+    addEdit(2, 1, QStringLiteral("制单人"), QStringLiteral("fstrMakePerson"), 2);
+    addEdit(2, 2, QStringLiteral("备注"), QStringLiteral("fstrMemo"), 1);
+    auto button = [this](const char *name, int row, int col) {
+        auto *b = new QToolButton(HeaderPnl);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QStringLiteral("..."));
+        headerGrid->addWidget(b, row, col * 3 + 2);
+        return b;
+    };
+    TypeBtn = button("TypeBtn", 0, 1);
+    DrawerBtn = button("DrawerBtn", 1, 0);
+    IssuerBtn = button("IssuerBtn", 1, 2);
+    TypeMenu = new QMenu(this);
+    TypeMenu->setObjectName(QStringLiteral("TypeMenu"));
+    for (const QString &t : Types.split(u','))
+        connect(TypeMenu->addAction(t), &QAction::triggered, this, [this, t] { ChooseType(t); });
+    connect(TypeBtn, &QToolButton::clicked, this, [this] { TypeMenu->popup(TypeBtn->mapToGlobal(QPoint(0, TypeBtn->height()))); });
+    connect(DrawerBtn, &QToolButton::clicked, this, [this] { DrawerBtnClick(); });
+    connect(IssuerBtn, &QToolButton::clicked, this, [this] { IssuerBtnClick(); });
+
+    connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (!c)
+            return;
+        const QString f = c->fieldName();
+        if (f == QLatin1String("fstrProductID"))
+            MaterialBtnClick();
+        else if (f == QLatin1String("fstrWarehouseName"))
+            WarehouseBtnClick();
+        else if (f == QLatin1String("fstrXh"))
+            MachineBtnClick();
+        else if (f == QLatin1String("fstrWorkBillID"))
+            OperatorBtnClick();
+    });
+    connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineKeyUp(); });
+    // The full edition's ticket cell: a press on its left edge opens the line's job ticket. The
+    // cell is found by its field, wherever the user's column layout puts it.
+    connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int row, int column, const QPoint &pos) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (IsSimpleEdition() || row < 0 || !c || c->fieldName() != ticketColumn()
+            || pos.x() - DBGridEh1->columnLeft(column) > 17)
+            return;
+        const QString ticket = detail()->valueAt(row, detail()->fieldIndex(ticketColumn())).toString().trimmed();
+        if (!ticket.isEmpty())
+            OpenTicket(ticket);
+    });
+    // The count takes digits, one "." and backspace only.
+    DBGridEh1->setKeyFilter([this](int column, QKeyEvent *e) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (!c || e->text().isEmpty() || c->fieldName() != QLatin1String("fdbl5"))
+            return false;
+        const QChar k = e->text().at(0);
+        if (k == u'\b' || k.isDigit())
+            return false;
+        if (k == u'.')
+            return DBGridEh1->editorText().contains(u'.');
+        return true;
+    });
+    connect(master(), &db::DataSet::currentChanged, this, [this] { ApplyTypeColumns(); });
+}
+
+widgets::DbEdit *TStora_RecMater_DocuFrm::addEdit(int row, int column, const QString &caption, const QString &field, int tag)
+{
+    auto *label = new QLabel(caption, HeaderPnl);
+    auto *e = new widgets::DbEdit(HeaderPnl);
+    e->setObjectName(field + QStringLiteral("Edt"));
+    e->setTag(tag);
+    e->setDataSet(master());
+    e->setDataField(field);
+    label->setBuddy(e);
+    headerGrid->addWidget(label, row, column * 3);
+    headerGrid->addWidget(e, row, column * 3 + 1);
+    return e;
+}
+
+widgets::GridColumn *TStora_RecMater_DocuFrm::lineColumn(const QString &field) const
+{
+    for (int i = 0; i < DBGridEh1->columnCount(); ++i)
+        if (DBGridEh1->column(i)->fieldName().compare(field, Qt::CaseInsensitive) == 0)
+            return DBGridEh1->column(i);
+    return nullptr;
+}
+
+QString TStora_RecMater_DocuFrm::masterText(const QString &field) const
+{
+    return master()->isActive() && !master()->isEmpty() ? master()->value(field).toString().trimmed() : QString();
+}
+
+bool TStora_RecMater_DocuFrm::openForChange()
+{
+    if (master()->state() != db::DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(QStringLiteral("不能修改，请先消审单据"));
+        return false;
+    }
+    if (!master()->isEditing())
+        master()->edit();
+    return true;
+}
+
+void TStora_RecMater_DocuFrm::onFormShow()
+{
+    ApplyTypeColumns();
+}
+
+void TStora_RecMater_DocuFrm::onNewBill(db::DataSet &ds)
+{
+    ds.setValue(QStringLiteral("fbitRedOrBlue"), 0);
+    ds.setValue(QStringLiteral("fdatMakedate"), IsSimpleEdition() ? QDateTime(LoginDate, QTime::currentTime())
+                                                                   : QDateTime(LoginDate, QTime(0, 0)));
+    ds.setValue(QStringLiteral("fstrMakePerson"), LoginUserName);
+    ds.setValue(QStringLiteral("fstrManualID"), TypeIssue);
+    for (int i = 0; i < 6; ++i) {
+        detail()->append();
+        detail()->post();
+    }
+    detail()->moveTo(0);
+    ApplyTypeColumns();
+}
+
+void TStora_RecMater_DocuFrm::ApplyTypeColumns()
+{
+    const bool hide = HidesTicketColumns(masterText(QStringLiteral("fstrManualID")));
+    for (const QString &f : {ticketColumn(), QStringLiteral("fstrXh")})
+        if (widgets::GridColumn *c = lineColumn(f))
+            c->setVisible(!hide);
+}
+
+void TStora_RecMater_DocuFrm::ChooseType(const QString &type)
+{
+    if (!openForChange())
+        return;
+    master()->setValue(QStringLiteral("fstrManualID"), type);
+    ApplyTypeColumns();
+}
+
+void TStora_RecMater_DocuFrm::DrawerBtnClick()
+{
+    if (!openForChange())
+        return;
+    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_StaffFrm"));
+    if (!s)
+        return;
+    const QVariantMap row = rowOf(*s);
+    master()->setValue(QStringLiteral("fstrDrawMatId"), row.value(QStringLiteral("fstrclerkid")));
+    master()->setValue(QStringLiteral("fstrDrawMatName"), row.value(QStringLiteral("fstrclerkname")));
+    master()->setValue(QStringLiteral("FstrStockDepartName"), row.value(QStringLiteral("fstrdepart")));
+}
+
+void TStora_RecMater_DocuFrm::IssuerBtnClick()
+{
+    if (!openForChange())
+        return;
+    if (const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_StaffFrm")))
+        master()->setValue(QStringLiteral("fstrFLName"), rowOf(*s).value(QStringLiteral("fstrclerkname")));
+}
+
+void TStora_RecMater_DocuFrm::WarehouseBtnClick()
+{
+    if (!openForChange())
+        return;
+    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_SelWarehousFrm"));
+    if (!s)
+        return;
+    const QVariantMap row = rowOf(*s);
+    db::DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrWarehouseID"), row.value(QStringLiteral("whcode")));
+    d.setValue(QStringLiteral("fstrWarehouseName"), row.value(QStringLiteral("whname")));
+}
+
+void TStora_RecMater_DocuFrm::MachineBtnClick()
+{
+    if (!openForChange())
+        return;
+    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_SelMachineFrm"));
+    if (!s)
+        return;
+    db::DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrXh"), rowOf(*s).value(QStringLiteral("fstrmachinname")));
+}
+
+void TStora_RecMater_DocuFrm::OperatorBtnClick()
+{
+    if (!openForChange())
+        return;
+    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_StaffFrm"));
+    if (!s)
+        return;
+    db::DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrWorkBillID"), rowOf(*s).value(QStringLiteral("fstrclerkname")));
+}
+
+void TStora_RecMater_DocuFrm::MaterialBtnClick()
+{
+    if (!openForChange())
+        return;
+    if (IsSimpleEdition()) {
+        // The simple edition's material list: each chosen material fills the current line.
+        const db::DataSet *q = PickRegistered(QStringLiteral("TChoice_SelProductFrm"));
+        if (!q)
+            return;
+        const QVariantMap mat = rowOf(*q);
+        db::DataSet &d = *detail();
+        if (!d.isEditing())
+            d.edit();
+        const QString unit = mat.value(QStringLiteral("fstrproductunit")).toString();
+        const double weight = mat.value(QStringLiteral("fdblxs")).toDouble();
+        d.setValue(QStringLiteral("fstrProductID"), mat.value(QStringLiteral("fstrproductid")).toString().trimmed());
+        d.setValue(QStringLiteral("fstrProductName"), mat.value(QStringLiteral("fstrproductname")));
+        d.setValue(QStringLiteral("fstrProductUnit"), mat.value(QStringLiteral("fstrproductunit2")));
+        d.setValue(QStringLiteral("fstrjcdw"), unit);
+        d.setValue(QStringLiteral("fdblkcz"), weight);
+        if (unit.trimmed().compare(QLatin1String("m2"), Qt::CaseInsensitive) != 0 && weight == 0)
+            d.setValue(QStringLiteral("fstr5"), unit);
+        d.post();
+        moveToNextLine();
+        return;
+    }
+    auto *picker = qobject_cast<TChoice_MaterialsFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_MaterialsFrm")));
+    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted)
+        return;
+    if (picker->jobTicketMode()) {
+        FillFromTicketNeeds(picker->ticketNo(), picker->tickedNeeds());
+        return;
+    }
+    const db::DataSet *q = picker->Kcgl_KcfindQry;
+    if (q && q->isActive() && !q->isEmpty())
+        FillFromStockRow(rowOf(*q));
+}
+
+requisition::LineMaterial TStora_RecMater_DocuFrm::lineMaterial(const db::DataSet &d) const
+{
+    LineMaterial m;
+    m.baseUnit = d.value(QStringLiteral("fstrjcdw")).toString().trimmed();
+    m.size = d.value(QStringLiteral("fstrProductStyle")).toString().trimmed();
+    m.gramWeight = d.value(QStringLiteral("fdblkcz")).toDouble();
+    return m;
+}
+
+void TStora_RecMater_DocuFrm::moveToNextLine()
+{
+    db::DataSet &d = *detail();
+    if (d.currentRow() + 1 >= d.recordCount()) {
+        d.append();
+        d.post();
+    } else {
+        d.moveTo(d.currentRow() + 1);
+    }
+}
+
+int TStora_RecMater_DocuFrm::FillFromTicketNeeds(const QString &ticket, const QList<QVariantMap> &needs)
+{
+    return fillNeeds(ticket, needs, true);
+}
+
+int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVariantMap> &needs, bool fromPicker)
+{
+    db::DataSet &d = *detail();
+    const QString manualNo = QueryString(QStringLiteral("select fstrManualID from WorkBillMaster where GZD = :t"),
+                                         QStringLiteral("fstrManualID"), {{QStringLiteral("t"), ticket}});
+    const QString customer = QueryString(QStringLiteral("select fstrCustomerName from WorkBillMaster where GZD = :t"),
+                                         QStringLiteral("fstrCustomerName"), {{QStringLiteral("t"), ticket}});
+    const QString product = QueryString(QStringLiteral("select fstrProductName from WorkbillProduct where GZD = :t "
+                                                       "order by fintOrder limit 1"),
+                                        QStringLiteral("fstrProductName"), {{QStringLiteral("t"), ticket}});
+    int filled = 0;
+    for (const QVariantMap &need : needs) {
+        const QString pid = need.value(QStringLiteral("fstrproductid")).toString().trimmed();
+        const QString size = need.value(QStringLiteral("fstrproductstyle")).toString().trimmed();
+        const QString define = need.value(QStringLiteral("fstrdefine")).toString().trimmed();
+        const double qty = need.value(QStringLiteral("fdblqty")).toDouble();
+        if (!d.isEditing())
+            d.edit();
+        const double stock = need.contains(QStringLiteral("fdblkcqty"))
+                                 ? need.value(QStringLiteral("fdblkcqty")).toDouble()
+                                 : GetMaterialStockByDefine(pid, size, define, LoginDate);
+        if (fromPicker) {
+            if (stock < qty) {
+                ShowMsg(QStringLiteral("提示:库存不足"));
+                if (LimitIssueByStock)
+                    return filled;
+            }
+            const QString earlier = EarlierRequisition(CON(), ticket, pid);
+            if (!earlier.isEmpty()
+                && !AskYesNo(QStringLiteral("此物料已经领用，单号为:") + earlier + QStringLiteral(",是否继续领料？")))
+                continue;
+        }
+        d.setValue(QStringLiteral("fstrProductID"), pid);
+        d.setValue(QStringLiteral("fstrjch"), need.value(QStringLiteral("fstrbj")));
+        d.setValue(QStringLiteral("fstrProductName"), need.value(QStringLiteral("fstrproductname")));
+        d.setValue(QStringLiteral("fstrProductStyle"), size);
+        d.setValue(ticketColumn(), ticket);
+        d.setValue(QStringLiteral("fstrXh"), need.value(QStringLiteral("fstrjt")));
+        d.setValue(QStringLiteral("fstrmlbh"), CustomItem(Option(QStringLiteral("YbszCbm42")), ticket, manualNo, define));
+        if (need.value(QStringLiteral("fbitll")).toBool())
+            d.setValue(QStringLiteral("fstrMemo"), QStringLiteral("客户来料"));
+        d.setValue(QStringLiteral("fstrxsdd"), manualNo);
+        d.setValue(QStringLiteral("fstrcogm"), customer);
+        d.setValue(QStringLiteral("fstrslx"), product);
+        auto wh = CON().exec(QStringLiteral("select fstrOHID, fstrOHNAME from StockInit where fstrProductID = :p "
+                                            "order by fstrOHID limit 1"),
+                             {{QStringLiteral("p"), pid}});
+        if (wh.next()) {
+            d.setValue(QStringLiteral("fstrWarehouseID"), wh.value(0));
+            d.setValue(QStringLiteral("fstrWarehouseName"), wh.value(1));
+        }
+        auto mat = CON().exec(QStringLiteral("select fstrProductUnit, fdblXs from Product where fstrProductID = :p"),
+                              {{QStringLiteral("p"), pid}});
+        if (mat.next()) {
+            d.setValue(QStringLiteral("fstrjcdw"), mat.value(0));
+            d.setValue(QStringLiteral("fstrProductUnit"), mat.value(0));
+            d.setValue(QStringLiteral("fdblkcz"), mat.value(1).toDouble());
+        }
+        d.setValue(QStringLiteral("fdbl5"), qty);
+        d.setValue(QStringLiteral("fstr5"), need.value(QStringLiteral("fstrproductunit")));
+        d.setValue(QStringLiteral("fdblxs1"), stock);
+        const LineQuantity q = TicketQuantity(lineMaterial(d), qty, AdhesiveMaterialUnit);
+        if (q.stop)
+            return filled;
+        if (q.changed) {
+            d.setValue(QStringLiteral("fdblProductQuantity"), q.quantity);
+            if (!q.countUnit.isEmpty())
+                d.setValue(QStringLiteral("fstr5"), q.countUnit);
+        }
+        d.post();
+        ++filled;
+        moveToNextLine();
+    }
+    return filled;
+}
+
+bool TStora_RecMater_DocuFrm::FillFromStockRow(const QVariantMap &row)
+{
+    const double count = row.value(QStringLiteral("qmjs")).toDouble();
+    if (count <= 0) {
+        ShowMsg(QStringLiteral("提示:库存不足"));
+        if (LimitIssueByStock)
+            return false;
+    }
+    db::DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    const QString pid = row.value(QStringLiteral("fstrproductid")).toString().trimmed();
+    const QString unit = row.value(QStringLiteral("fstrproductunit")).toString();
+    const double weight = QueryFloat(QStringLiteral("select fdblXs from Product where fstrProductID = :p"),
+                                     QStringLiteral("fdblXs"), {{QStringLiteral("p"), pid}});
+    d.setValue(QStringLiteral("fstrProductID"), pid);
+    d.setValue(QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrproductname")));
+    d.setValue(QStringLiteral("fstrProductUnit"), unit);
+    d.setValue(QStringLiteral("fstrjcdw"), unit);
+    d.setValue(QStringLiteral("fstrjch"), row.value(QStringLiteral("fstrbj")));
+    d.setValue(QStringLiteral("fdblxs1"), count);
+    d.setValue(QStringLiteral("fdblkcz"), weight);
+    const bool plain = unit.trimmed().compare(QLatin1String("m2"), Qt::CaseInsensitive) != 0 && weight == 0;
+    d.setValue(QStringLiteral("fstr5"), plain ? QVariant(unit) : row.value(QStringLiteral("fstrunit")));
+    d.setValue(QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrproductstyle")));
+    const QString item = row.value(QStringLiteral("fstrdefine")).toString().trimmed();
+    d.setValue(QStringLiteral("fstrmlbh"), item);
+    const QString source = Option(QStringLiteral("YbszCbm42"));
+    if (source == QStringLiteral("工单号码")) {
+        d.setValue(ticketColumn(), item);
+        d.setValue(QStringLiteral("fstrxsdd"), QueryString(QStringLiteral("select fstrManualID from WorkBillMaster where GZD = :t"),
+                                                           QStringLiteral("fstrManualID"), {{QStringLiteral("t"), item}}));
+    } else if (source == QStringLiteral("手工单号")) {
+        d.setValue(QStringLiteral("fstrxsdd"), item);
+        d.setValue(ticketColumn(),
+                   item.isEmpty() ? QString()
+                                  : QueryString(QStringLiteral("select GZD from WorkBillMaster where fstrManualID = :m"),
+                                                QStringLiteral("GZD"), {{QStringLiteral("m"), item}}));
+    }
+    d.setValue(QStringLiteral("fstrWarehouseName"), row.value(QStringLiteral("fstrohname")));
+    d.setValue(QStringLiteral("fstrWarehouseID"), row.value(QStringLiteral("fstrohid")));
+    return true;
+}
+
+bool TStora_RecMater_DocuFrm::FillFromTicket(const QString &ticket)
+{
+    QVariantMap params;
+    auto r = CON().exec(TicketMaterialNeedsSql(ticket, params), params);
+    QList<QVariantMap> needs;
+    while (r.next()) {
+        QVariantMap row;
+        for (const char *f : {"fstrProductID", "fstrProductName", "fstrProductStyle", "fstrproductUnit", "fdblQty",
+                              "fstrJt", "fbitll", "fstrdefine", "fstrbj"})
+            row.insert(QLatin1String(f).toString().toLower(), r.value(QLatin1String(f)));
+        needs << row;
+    }
+    if (!needs.isEmpty()) {
+        const QString earlier = EarlierRequisition(CON(), ticket, needs.first().value(QStringLiteral("fstrproductid")).toString());
+        if (!earlier.isEmpty()
+            && !AskYesNo(QStringLiteral("此物料已经领用，单号为:") + earlier + QStringLiteral(",是否继续领料？")))
+            return false;
+    }
+    if (master()->isEditing() && !FormCloseQuery())
+        return false;
+    if (!master()->append() || master()->state() != db::DataSet::State::Insert)
+        return false;
+    // The push fills the bill's lines itself: the blank lines go, every material is added.
+    db::DataSet &d = *detail();
+    while (d.recordCount() > 0) {
+        d.moveTo(0);
+        d.deleteRecord();
+    }
+    master()->setValue(QStringLiteral("fstrDrawMatName"), LoginUserName);
+    d.append();
+    // The push adds every material, without the picker's stock message or question.
+    return fillNeeds(ticket, needs, false) > 0;
+}
+
+void TStora_RecMater_DocuFrm::priceLine(db::DataSet &ds)
+{
+    const QString id = ds.value(QStringLiteral("fstrProductID")).toString().trimmed();
+    if (id.isEmpty())
+        return;
+    const double price = IsSimpleEdition() ? GetMaterialCostPrice(id)
+                                           : GetMaterialCostPrice(id, ds.value(QStringLiteral("fdblxs1")).toDouble());
+    ds.setValue(QStringLiteral("fdblProductPrice"), price);
+    ds.setValue(QStringLiteral("fdblProductMoney"), ds.value(QStringLiteral("fdblProductQuantity")).toDouble() * price);
+}
+
+void TStora_RecMater_DocuFrm::LineKeyUp()
+{
+    db::DataSet *d = detail();
+    if (!d || !d->isActive() || d->state() == db::DataSet::State::Browse || !DBGridEh1->isEditorOpen())
+        return;
+    widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
+    if (!c)
+        return;
+    const QString f = c->fieldName();
+    const bool countTyped = f == QLatin1String("fdbl5");
+    if (!countTyped && f != QLatin1String("fstrProductStyle"))
+        return;
+    if (d->value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+        return;
+    const QString text = DBGridEh1->editorText().trimmed();
+    LineMaterial m = lineMaterial(*d);
+    double count = d->value(QStringLiteral("fdbl5")).toDouble();
+    if (countTyped) {
+        bool ok = false;
+        count = text.toDouble(&ok);
+        if (!ok)
+            return;
+    } else {
+        m.size = text;
+    }
+    const LineQuantity q = TypedQuantity(m, count, AdhesiveMaterialUnit);
+    if (!q.changed)
+        return;
+    d->setValue(QStringLiteral("fdblProductQuantity"), q.quantity);
+    if (!q.countUnit.isEmpty())
+        d->setValue(QStringLiteral("fstr5"), q.countUnit);
+    DBGridEh1->setEditorText(DBGridEh1->editorText());
+}
+
+void TStora_RecMater_DocuFrm::onSaveChecks(db::DataSet &)
+{
+    db::DataSet &d = *detail();
+    if (!LimitIssueByStock)
+        return;
+    const int pid = d.fieldIndex(QStringLiteral("fstrProductID"));
+    const int stock = d.fieldIndex(QStringLiteral("fdblxs1"));
+    const int count = d.fieldIndex(QStringLiteral("fdbl5"));
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (d.valueAt(r, pid).toString().trimmed().isEmpty())
+            continue;
+        if (CompareFloat6(d.valueAt(r, stock).toDouble(), d.valueAt(r, count).toDouble()) < 0) {
+            ShowMsg(IsSimpleEdition() ? QStringLiteral("库存不足限制领料") : QStringLiteral("辅助数量不能大于库存数量"));
+            d.moveTo(r);
+            db::abort();
+        }
+    }
+}
+
+void TStora_RecMater_DocuFrm::onSaved(db::DataSet &ds)
+{
+    Q_UNUSED(ds);
+    ApplyTypeColumns();
+}
+
+void TStora_RecMater_DocuFrm::OpenTicket(const QString &ticket)
+{
+    auto *w = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TManu_Printing_DocuFrm")));
+    if (!w || w->isVisible())
+        return;
+    w->OpenBill(ticket);
+    DialogService::current().execModal(w);
+}

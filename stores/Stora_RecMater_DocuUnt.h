@@ -1,0 +1,68 @@
+#pragma once
+// The material requisition ("生产领料", bill type LLD): materials the warehouse issues to
+// production, of one of three types with their own serials, from a job ticket's materials or
+// from stock, priced at cost; the audit takes them out of stock.
+#include "core/OperationDocuFrm.h"
+#include "stores/Stora_RecMater_Rules.h"
+
+class QGridLayout;
+class QMenu;
+namespace widgets {
+class DbEdit;
+class GridColumn;
+}
+
+class TStora_RecMater_DocuFrm : public TVazozodarir_OperationDocuFrm
+{
+    Q_OBJECT
+public:
+    explicit TStora_RecMater_DocuFrm(QWidget *parent = nullptr);
+
+    QFrame *HeaderPnl = nullptr;
+    QGridLayout *headerGrid = nullptr;
+    QToolButton *DrawerBtn = nullptr; // 领料人
+    QToolButton *IssuerBtn = nullptr; // 发料人
+    QToolButton *TypeBtn = nullptr;   // 领料类型
+    QMenu *TypeMenu = nullptr;
+
+    // The header pickers.
+    void DrawerBtnClick();
+    void IssuerBtnClick();
+    void ChooseType(const QString &type);
+    // The line buttons.
+    void MaterialBtnClick();
+    void WarehouseBtnClick();
+    void MachineBtnClick();
+    void OperatorBtnClick();
+
+    // Fills lines from ticked needs of a job ticket, from the current line on (the picker's
+    // "工艺单" page). Answers how many lines were filled; stops at a shortage with the limit on
+    // or at an unreadable size.
+    int FillFromTicketNeeds(const QString &ticket, const QList<QVariantMap> &needs);
+    // Fills the current line from one stock row (the picker's "物料库" page); false when refused.
+    bool FillFromStockRow(const QVariantMap &row);
+    // The job ticket's push "领料单": a new bill with one posted line per material of the ticket.
+    Q_INVOKABLE bool FillFromTicket(const QString &ticket);
+    // The columns that follow the type ("材料报废" hides ticket and machine).
+    void ApplyTypeColumns();
+    // Shows a job ticket (the preview of a line's ticket).
+    void OpenTicket(const QString &ticket);
+    // Recomputes the current line after its count or size was typed.
+    void LineKeyUp();
+
+protected:
+    void onNewBill(db::DataSet &ds) override;
+    void onSaveChecks(db::DataSet &ds) override;
+    void onSaved(db::DataSet &ds) override;
+    void onFormShow() override;
+
+private:
+    widgets::DbEdit *addEdit(int row, int column, const QString &caption, const QString &field, int tag);
+    widgets::GridColumn *lineColumn(const QString &field) const;
+    bool openForChange();
+    QString masterText(const QString &field) const;
+    void priceLine(db::DataSet &ds);
+    int fillNeeds(const QString &ticket, const QList<QVariantMap> &needs, bool fromPicker);
+    void moveToNextLine();
+    requisition::LineMaterial lineMaterial(const db::DataSet &d) const;
+};

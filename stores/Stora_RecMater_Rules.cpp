@@ -1,0 +1,185 @@
+#include "stores/Stora_RecMater_Rules.h"
+#include "core/Approvals.h"
+#include "core/BillAudit.h"
+#include "core/TextUtils.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "purchasing/PurchaseLineModel.h"
+#include <QDateTime>
+
+namespace requisition {
+
+namespace {
+const QString Tonne = QStringLiteral("吨");
+
+bool isArea(const QString &unit)
+{
+    return unit.trimmed().compare(QLatin1String("m2"), Qt::CaseInsensitive) == 0;
+}
+
+purchase::SizeParts sizeOf(const QString &size)
+{
+    QString s = size;
+    s.replace(QStringLiteral("。"), QStringLiteral("."));
+    return purchase::ParseSize(s);
+}
+} // namespace
+
+bool ReasonRequired(const QString &type)
+{
+    return type.trimmed() != TypeIssue;
+}
+
+bool HidesTicketColumns(const QString &type)
+{
+    return type.trimmed() == TypeScrap;
+}
+
+LineQuantity TicketQuantity(const LineMaterial &m, double count, const QString &adhesiveUnit)
+{
+    LineQuantity out;
+    const bool star = m.size.contains(u'*');
+    if (!isArea(m.baseUnit)) {
+        if (star && m.gramWeight != 0) {
+            const purchase::SizeParts p = sizeOf(m.size);
+            if (p.stop || !p.readable) {
+                out.stop = true;
+                return out;
+            }
+            out.changed = true;
+            out.quantity = purchase::WeightQuantity(m.gramWeight, count, p.a, p.b, m.baseUnit.trimmed() == Tonne);
+            return out;
+        }
+        out.changed = true;
+        out.countUnit = m.baseUnit;
+        out.quantity = RoundQty(count);
+        return out;
+    }
+    if (!star)
+        return out; // an "m2" material without a size keeps its quantity
+    const purchase::SizeParts p = sizeOf(m.size);
+    if (p.stop || !p.readable) {
+        out.stop = true;
+        return out;
+    }
+    out.changed = true;
+    out.quantity = RoundQty(purchase::AreaQuantity(p.a, p.b, count, adhesiveUnit));
+    return out;
+}
+
+LineQuantity TypedQuantity(const LineMaterial &m, double count, const QString &adhesiveUnit)
+{
+    LineQuantity out;
+    const bool star = m.size.contains(u'*');
+    if (!isArea(m.baseUnit) && star && m.gramWeight != 0) {
+        QString s = m.size;
+        s.replace(QStringLiteral("。"), QStringLiteral("."));
+        const int at = s.indexOf(u'*');
+        bool okA = false, okB = false;
+        const double a = s.left(at).trimmed().toDouble(&okA);
+        const QString bText = s.mid(at + 1).trimmed();
+        const double b = bText.toDouble(&okB);
+        if (bText.isEmpty() || !okA || !okB)
+            return out; // nothing changes
+        out.changed = true;
+        out.quantity = purchase::WeightQuantity(m.gramWeight, count, a, b, m.baseUnit.trimmed() == Tonne);
+        return out;
+    }
+    if (isArea(m.baseUnit) && star) {
+        const purchase::SizeParts p = sizeOf(m.size);
+        if (p.stop || !p.readable)
+            return out;
+        out.changed = true;
+        out.countUnit = purchase::SheetOrRoll(p.b, adhesiveUnit);
+        out.quantity = RoundQty(purchase::AreaQuantity(p.a, p.b, count, adhesiveUnit));
+        return out;
+    }
+    if (isArea(m.baseUnit))
+        return out;
+    out.changed = true;
+    out.countUnit = m.baseUnit;
+    out.quantity = count;
+    return out;
+}
+
+QString CustomItem(const QString &option, const QString &ticket, const QString &manualNo, const QString &define)
+{
+    if (option == QStringLiteral("工单号码"))
+        return ticket;
+    if (option == QStringLiteral("手工单号"))
+        return manualNo;
+    return define;
+}
+
+QString EarlierRequisition(db::Connection &con, const QString &ticket, const QString &material)
+{
+    auto r = con.exec(QStringLiteral("select LLD from Kcgl_LLD_View where fdstr1 = :t and fstrProductID = :m "
+                                     "and coalesce(fbitRedOrBlue, 0) = 0 order by LLD limit 1"),
+                      {{QStringLiteral("t"), ticket}, {QStringLiteral("m"), material}});
+    return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+void ApplyRequisitionAuditEffects(db::Connection &con, const BillAuditRequest &request)
+{
+    const QVariantMap no{{QStringLiteral("no"), request.billNo}};
+    if (request.flag != QLatin1String("1")) {
+        con.execute(QStringLiteral("delete from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = :no"), no);
+        return;
+    }
+    auto m = con.exec(QStringLiteral("select coalesce(fbitRedOrBlue, 0) from DrawMatMaster where LLD = :no"), no);
+    if (!m.next())
+        return;
+    const int sign = m.value(0).toInt() != 0 ? 1 : -1;
+    if (sign < 0) {
+        auto opt = con.exec(QStringLiteral("select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm4'"));
+        if (opt.next() && opt.value(0).toString() == QLatin1String("-1")) {
+            // The file is held by this write transaction: no other audit runs between check and booking.
+            // The ledger's two tables are read directly, so the movements' index on material and size serves.
+            auto shortRow = con.exec(
+                QStringLiteral(
+                    "select b.pid, b.pname from (select trim(d.fstrProductID) as pid, max(d.fstrProductName) as pname, "
+                    "coalesce(trim(d.fstrProductStyle), '') as style, coalesce(trim(d.fstrmlbh), '') as def, "
+                    "coalesce(trim(d.fstrWarehouseID), '') as ohid, sum(coalesce(d.fdblProductQuantity, 0)) as q "
+                    "from DrawMatDetail d where d.LLD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
+                    "group by trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''), coalesce(trim(d.fstrmlbh), ''), "
+                    "coalesce(trim(d.fstrWarehouseID), '')) b where b.q > 0 and coalesce((select sum(s.fdblQcsl) "
+                    "from StockInit s where s.FSTRPRODUCTID = b.pid and coalesce(s.fstrproductstyle, '') = b.style "
+                    "and coalesce(s.fstr1, '') = b.def and coalesce(s.fstrOhID, '') = b.ohid), 0) + coalesce(("
+                    "select sum(k.fdblSl) from Kcgl_CalcKc k where k.fstrProductID = b.pid and k.fstrProductStyle = b.style "
+                    "and coalesce(k.fstrDefine, '') = b.def and coalesce(k.fstrOhID, '') = b.ohid), 0) - b.q < -0.000001 "
+                    "limit 1"),
+                no);
+            if (shortRow.next()) {
+                const QString name = shortRow.value(1).toString().trimmed();
+                throw db::DbError(QStringLiteral("库存不足,不能审核:")
+                                  + (name.isEmpty() ? shortRow.value(0).toString() : name));
+            }
+        }
+    }
+    con.execute(QStringLiteral(
+                    "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                    "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
+                    "select 'LLD', :no, fintOrder, :d, trim(fstrProductID), coalesce(trim(fstrProductStyle), ''), "
+                    "coalesce(trim(fstrmlbh), ''), coalesce(trim(fstrWarehouseID), ''), fstrWarehouseName, "
+                    ":s * coalesce(fdblProductQuantity, 0), :s * coalesce(fdbl5, 0), fdblProductPrice, "
+                    ":s * abs(coalesce(fdblProductMoney, 0)) from DrawMatDetail "
+                    "where LLD = :no and trim(coalesce(fstrProductID, '')) <> '' order by fintOrder"),
+                {{QStringLiteral("no"), request.billNo},
+                 {QStringLiteral("d"), QDateTime(request.checkDate, QTime(0, 0))},
+                 {QStringLiteral("s"), sign}});
+}
+
+void InstallRequisitionRules()
+{
+    SetLocalAuditEffects(QStringLiteral("LLD"), ApplyRequisitionAuditEffects);
+    approval::SetApprovalFigures(QStringLiteral("LLD"), [](db::Connection &con, const QString &billNo) {
+        QVariantMap out;
+        auto r = con.exec(QStringLiteral("select sum(abs(coalesce(fdblProductMoney, 0))) from DrawMatDetail where LLD = :no"),
+                          {{QStringLiteral("no"), billNo}});
+        if (r.next())
+            out.insert(QStringLiteral("单据总额(元)"), r.value(0).toDouble());
+        return out;
+    });
+}
+
+} // namespace requisition

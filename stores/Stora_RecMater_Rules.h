@@ -1,0 +1,69 @@
+#pragma once
+// The rules of the material requisition that need no window: the quantity of a line in the
+// material's base unit, the types and their required columns, the simple edition's audit
+// bookkeeping (the full edition's SP_CALC_LLD does the same) and the statements of the job-ticket
+// material needs.
+#include <QString>
+#include <QVariantMap>
+
+namespace db {
+class Connection;
+}
+struct BillAuditRequest;
+
+namespace requisition {
+
+inline const QString TypeIssue = QStringLiteral("生产领料");
+inline const QString TypeExtra = QStringLiteral("生产补料");
+inline const QString TypeScrap = QStringLiteral("材料报废");
+inline const QString Types = QStringLiteral("生产领料,生产补料,材料报废");
+
+// "原因" is required on every type but "生产领料".
+bool ReasonRequired(const QString &type);
+// "材料报废" lines name no job ticket and no machine.
+bool HidesTicketColumns(const QString &type);
+
+// What a line's material tells the conversion.
+struct LineMaterial
+{
+    QString baseUnit;       // fstrjcdw
+    QString size;           // fstrProductStyle, "A*B"
+    double gramWeight = 0;  // fdblkcz
+};
+
+// The outcome of a conversion: stop ends a filling (the size has no usable B or is no number
+// text); changed says whether quantity (and, when set, the count unit) are to be written.
+struct LineQuantity
+{
+    bool stop = false;
+    bool changed = false;
+    double quantity = 0;
+    QString countUnit; // empty: the count unit stays
+};
+
+// The base quantity of a line filled from a job ticket or pushed by it, count in the line's
+// count unit: weight for weighed sizes (÷10^9, ÷10^12 in "吨", unrounded), area for "m2" sizes
+// (rounded), else the count itself (rounded) with the base unit as count unit.
+LineQuantity TicketQuantity(const LineMaterial &m, double count, const QString &adhesiveUnit);
+// The base quantity after the count was typed: as from a ticket, but a weighed size needs no
+// number-text test, the plain count is not rounded and an "m2" size takes "张" or "卷" by its
+// length.
+LineQuantity TypedQuantity(const LineMaterial &m, double count, const QString &adhesiveUnit);
+
+// The custom item of a line by option YbszCbm42: the ticket number, its manual number, or the
+// material's own custom item.
+QString CustomItem(const QString &option, const QString &ticket, const QString &manualNo, const QString &define);
+
+// The requisition and line that already issued this material to this ticket, "" when none.
+QString EarlierRequisition(db::Connection &con, const QString &ticket, const QString &material);
+
+// The simple edition's audit bookkeeping: one movement per line with a material (out for a
+// requisition, in for a return), refused with the stock limit on when a key's stock would go
+// below 0; un-auditing deletes the bill's movements.
+void ApplyRequisitionAuditEffects(db::Connection &con, const BillAuditRequest &request);
+
+
+// Installs the bookkeeping and the approval figures of the requisition.
+void InstallRequisitionRules();
+
+} // namespace requisition

@@ -1,0 +1,226 @@
+#include "core/BillAudit.h"
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "stores/Stora_RecMater_Rules.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QTest>
+
+using testsupport::ScratchDb;
+
+namespace {
+
+struct Session
+{
+    explicit Session(db::Connection &con)
+    {
+        SetCommonConnection(&con);
+        SetEdition(con.dialect() == db::Dialect::SQLite ? Edition::Simple : Edition::Full);
+        LoginUserName = QStringLiteral("测试员");
+        LoginUserId = QStringLiteral("1");
+        LoginDate = QDate::currentDate();
+        CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+        schema::ensureAccountPeriods(con, LoginDate);
+        requisition::InstallRequisitionRules();
+    }
+    ~Session()
+    {
+        ResetLoginContext();
+        SetEdition(Edition::Full);
+        SetCommonConnection(nullptr);
+    }
+};
+
+void setLimit(db::Connection &con, bool on)
+{
+    con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm4'"));
+    con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm4', :v)"),
+                {{QStringLiteral("v"), on ? QStringLiteral("-1") : QStringLiteral("0")}});
+}
+
+// Opening stock of material M1, size 787*1092, warehouse 01: 100 (count and quantity).
+void seedStock(db::Connection &con)
+{
+    con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, "
+                               "fstrOhID, fstrohname, fdatPdDate, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) values "
+                               "('M1', '铜版纸', '787*1092', '', '张', '01', '原料仓', '2020-01-01 00:00:00', '张', 100, 100, 200)"));
+}
+
+// A bill of type kind (return when red) with one line per quantity of material M1.
+void insertBill(db::Connection &con, const QString &no, const QString &kind, const QList<double> &qty, bool red = false)
+{
+    con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fstrWorkPeriod, fbitIsCheck, "
+                               "fdatCheckDate, fstrMakePerson) values (:no, :k, :r, '未定', 0, :d, '测试员')"),
+                {{QStringLiteral("no"), no}, {QStringLiteral("k"), kind}, {QStringLiteral("r"), red ? 1 : 0},
+                 {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+    for (int i = 0; i < qty.size(); ++i)
+        con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                                   "fdbl5, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrWarehouseID, "
+                                   "fstrWarehouseName) values (:no, :o, 'M1', '铜版纸', '787*1092', :q, :q, 2, :m, '01', '原料仓')"),
+                    {{QStringLiteral("no"), no}, {QStringLiteral("o"), i + 1}, {QStringLiteral("q"), qty[i]},
+                     {QStringLiteral("m"), qty[i] * 2 * (red ? -1 : 1)}});
+    // A blank line is not booked.
+    con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder) values (:no, :o)"),
+                {{QStringLiteral("no"), no}, {QStringLiteral("o"), qty.size() + 1}});
+}
+
+// 0 done; 1 refused by the audit's answer; -1 refused with an error.
+int audit(const QString &no, bool on)
+{
+    BillAuditRequest r;
+    r.billType = QStringLiteral("LLD");
+    r.billNo = no;
+    r.flag = on ? QStringLiteral("1") : QStringLiteral("0");
+    r.periodId = CurrentPeriodId;
+    r.checkPerson = LoginUserName;
+    r.checkDate = LoginDate;
+    r.masterTable = QStringLiteral("DrawMatMaster");
+    r.stateField = QStringLiteral("fstrWorkPeriod");
+    try {
+        return RunBillAudit(r).returnValue;
+    } catch (const db::DbError &) {
+        return -1;
+    }
+}
+
+// "order:quantity:count:money:warehouse" of a bill's movements.
+QStringList movements(db::Connection &con, const QString &no)
+{
+    QStringList out;
+    auto r = con.exec(QStringLiteral("select fintOrder, fdblSl, fdblJs, fdblMoney, fstrOhID from Kcgl_CalcKc "
+                                     "where fstrBillType = 'LLD' and fstrBillNo = :no order by fintOrder"),
+                      {{QStringLiteral("no"), no}});
+    while (r.next())
+        out << QStringLiteral("%1:%2:%3:%4:%5")
+                   .arg(r.value(0).toInt())
+                   .arg(r.value(1).toDouble())
+                   .arg(r.value(2).toDouble())
+                   .arg(r.value(3).toDouble())
+                   .arg(r.value(4).toString());
+    return out;
+}
+
+QString state(db::Connection &con, const QString &no)
+{
+    auto r = con.exec(QStringLiteral("select fstrWorkPeriod, fbitIsCheck from DrawMatMaster where LLD = :no"),
+                      {{QStringLiteral("no"), no}});
+    return r.next() ? QStringLiteral("%1:%2").arg(r.value(0).toString().trimmed()).arg(r.value(1).toInt() != 0) : QString();
+}
+
+QString serial(db::Connection &con, const QString &no)
+{
+    auto r = con.exec(QStringLiteral("select fstr1 from DrawMatMaster where LLD = :no"), {{QStringLiteral("no"), no}});
+    return r.next() ? r.value(0).toString() : QString();
+}
+
+} // namespace
+
+class RequisitionAuditTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void auditCycle_data() { testsupport::addEngineRows(); }
+    // Audit books one outbound movement per line; un-audit deletes them; auditing again gives
+    // what one audit gave.
+    void auditCycle()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seedStock(con);
+        insertBill(con, QStringLiteral("L1"), requisition::TypeIssue, {30, 5.5});
+        const QStringList moves{QStringLiteral("1:-30:-30:-60:01"), QStringLiteral("2:-5.5:-5.5:-11:01")};
+        QCOMPARE(audit(QStringLiteral("L1"), true), 0);
+        QCOMPARE(movements(con, QStringLiteral("L1")), moves);
+        QCOMPARE(state(con, QStringLiteral("L1")), QStringLiteral("已审核:1"));
+        QCOMPARE(audit(QStringLiteral("L1"), true), 1); // audited already: nothing more
+        QCOMPARE(movements(con, QStringLiteral("L1")), moves);
+        QCOMPARE(audit(QStringLiteral("L1"), false), 0);
+        QVERIFY(movements(con, QStringLiteral("L1")).isEmpty());
+        QCOMPARE(state(con, QStringLiteral("L1")), QStringLiteral("未定:0"));
+        QCOMPARE(audit(QStringLiteral("L1"), true), 0);
+        QCOMPARE(movements(con, QStringLiteral("L1")), moves);
+        // The stock of the key went down by the issue.
+        QCOMPARE(QueryFloat(QStringLiteral("select sum(fdblSl) as s from Kcgl_StockLedger_View where fstrProductID = 'M1'"),
+                            QStringLiteral("s")),
+                 64.5);
+    }
+
+    void returnBooksInbound_data() { testsupport::addEngineRows(); }
+    // A return (red bill) brings the material back in, at a positive value.
+    void returnBooksInbound()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        setLimit(con, true);
+        insertBill(con, QStringLiteral("T1"), QStringLiteral("生产退料"), {7}, true);
+        QCOMPARE(audit(QStringLiteral("T1"), true), 0);
+        QCOMPARE(movements(con, QStringLiteral("T1")), QStringList{QStringLiteral("1:7:7:14:01")});
+    }
+
+    void stockLimit_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("limit");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<bool>("audited");
+        for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
+            QTest::addRow("%s/limit off, above stock", name) << engine << false << 130.0 << true;
+            QTest::addRow("%s/limit on, above stock", name) << engine << true << 130.0 << false;
+            QTest::addRow("%s/limit on, all the stock", name) << engine << true << 95.0 << true;
+        }
+    }
+    // With the limit on, an audit that takes a key's stock below 0 is refused and books
+    // nothing; with the limit off it books.
+    void stockLimit()
+    {
+        QFETCH(bool, limit);
+        QFETCH(double, first);
+        QFETCH(bool, audited);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seedStock(con);
+        setLimit(con, limit);
+        insertBill(con, QStringLiteral("L1"), requisition::TypeIssue, {first, 5});
+        const int rv = audit(QStringLiteral("L1"), true);
+        QCOMPARE(rv == 0, audited);
+        QCOMPARE(movements(con, QStringLiteral("L1")).size(), audited ? 2 : 0);
+        QCOMPARE(state(con, QStringLiteral("L1")), audited ? QStringLiteral("已审核:1") : QStringLiteral("未定:0"));
+    }
+
+    void serialsPerType_data() { testsupport::addEngineRows(); }
+    // Each type has its own serial, from "000000"; a bill keeps its serial when its type changes.
+    void serialsPerType()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        insertBill(con, QStringLiteral("L1"), requisition::TypeIssue, {1});
+        insertBill(con, QStringLiteral("L2"), requisition::TypeIssue, {1});
+        insertBill(con, QStringLiteral("L3"), requisition::TypeScrap, {1});
+        insertBill(con, QStringLiteral("L4"), requisition::TypeExtra, {1});
+        insertBill(con, QStringLiteral("L5"), requisition::TypeIssue, {1});
+        QCOMPARE(serial(con, QStringLiteral("L1")), QStringLiteral("000000"));
+        QCOMPARE(serial(con, QStringLiteral("L2")), QStringLiteral("000001"));
+        QCOMPARE(serial(con, QStringLiteral("L3")), QStringLiteral("000000"));
+        QCOMPARE(serial(con, QStringLiteral("L4")), QStringLiteral("000000"));
+        QCOMPARE(serial(con, QStringLiteral("L5")), QStringLiteral("000002"));
+        con.execute(QStringLiteral("update DrawMatMaster set fstrManualID = :k where LLD = 'L5'"),
+                    {{QStringLiteral("k"), requisition::TypeScrap}});
+        QCOMPARE(serial(con, QStringLiteral("L5")), QStringLiteral("000002"));
+        // A deleted bill's serial is not given again.
+        con.execute(QStringLiteral("delete from DrawMatMaster where LLD = 'L2'"));
+        insertBill(con, QStringLiteral("L6"), requisition::TypeIssue, {1});
+        QCOMPARE(serial(con, QStringLiteral("L6")), QStringLiteral("000003"));
+    }
+};
+
+TAVREL_TEST(RequisitionAuditTest);
+#include "RequisitionAuditTest.moc"

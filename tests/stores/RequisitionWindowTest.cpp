@@ -1,0 +1,255 @@
+#include "core/BillAudit.h"
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "stores/Stora_RecMater_DocuUnt.h"
+#include "stores/StoresWindows.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QTest>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+
+namespace {
+
+struct Session
+{
+    explicit Session(db::Connection &con)
+    {
+        SetCommonConnection(&con);
+        SetEdition(con.dialect() == db::Dialect::SQLite ? Edition::Simple : Edition::Full);
+        LoginUserName = QStringLiteral("测试员");
+        LoginUserId = QStringLiteral("1");
+        LoginDate = QDate::currentDate();
+        CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+        schema::ensureAccountPeriods(con, LoginDate);
+        RegisterStoresWindows();
+    }
+    ~Session()
+    {
+        ClearWindowRegistry();
+        SetBillAuditStep(nullptr);
+        ResetLoginContext();
+        SetEdition(Edition::Full);
+        SetCommonConnection(nullptr);
+    }
+};
+
+#define WINDOW_ENV                                                                                                     \
+    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    db::Connection &con = sdb.con();                                                                                   \
+    Session session(con);                                                                                              \
+    ScriptedDialogService dlg
+
+QString lastMessage(const ScriptedDialogService &dlg)
+{
+    const QStringList t = dlg.texts(Kind::Message);
+    return t.isEmpty() ? QString() : t.last();
+}
+
+QString ticketColumn(db::Connection &con)
+{
+    return con.dialect() == db::Dialect::SQLite ? QStringLiteral("fdstr1") : QStringLiteral("fstr1");
+}
+
+// Materials M1 (sheets weighed at 157 g, base unit kg) and M2 (plain, 个) with stock rows in
+// warehouse 01 (M1: 50, M2: 500), and an open job ticket G1 needing 100 of M1 and 20 of M2.
+void seed(db::Connection &con)
+{
+    con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs, "
+                               "fstrProductInPrice) values ('M1', '铜版纸', 'kg', 'kg', 157, 8), "
+                               "('M2', '胶水', '个', '个', 0, 3)"));
+    con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, "
+                               "fstrOhID, fstrohname, fdatPdDate, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) values "
+                               "('M1', '铜版纸', '787*1092', '', '张', '01', '原料仓', '2020-01-01 00:00:00', 'kg', 50, 50, 400), "
+                               "('M2', '胶水', '', '', '个', '01', '原料仓', '2020-01-01 00:00:00', '个', 500, 500, 1500)"));
+    con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fbitIsCheck, fstrCustomerName, fstrManualID, fdatMakeDate) "
+                               "values ('G1', 0, '美味食品', 'MW-1', :d)"),
+                {{QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+    con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName) values ('G1', 1, '月饼礼盒')"));
+    con.execute(QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, Fstr2, fstrProductID, fstrProductName, "
+                               "fstrProductStyle, fdblProductQuantity, fstrproductUnit) values "
+                               "('G1', 1, '盒身', 'M1', '铜版纸', '787*1092', 100, '张'), "
+                               "('G1', 2, '盒身', 'M2', '胶水', '500ml', 20, '个')"));
+}
+
+void fillLine(db::DataSet &d, int row, const QString &material, double count, double stock, bool warehouse)
+{
+    d.moveTo(row);
+    d.edit();
+    d.setValue(QStringLiteral("fstrProductID"), material);
+    d.setValue(QStringLiteral("fstrProductName"), material);
+    d.setValue(QStringLiteral("fstrProductStyle"), QStringLiteral("标准"));
+    d.setValue(QStringLiteral("fstrjcdw"), QStringLiteral("个"));
+    d.setValue(QStringLiteral("fstrProductUnit"), QStringLiteral("个"));
+    d.setValue(QStringLiteral("fdbl5"), count);
+    d.setValue(QStringLiteral("fdblProductQuantity"), count);
+    d.setValue(QStringLiteral("fdblxs1"), stock);
+    if (warehouse) {
+        d.setValue(QStringLiteral("fstrWarehouseID"), QStringLiteral("01"));
+        d.setValue(QStringLiteral("fstrWarehouseName"), QStringLiteral("原料仓"));
+    }
+    d.post();
+}
+
+bool columnVisible(TStora_RecMater_DocuFrm &w, const QString &field)
+{
+    for (int i = 0; i < w.DBGridEh1->columnCount(); ++i)
+        if (w.DBGridEh1->column(i)->fieldName() == field)
+            return w.DBGridEh1->column(i)->isVisible();
+    return false;
+}
+
+} // namespace
+
+class RequisitionWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newBill_data() { testsupport::addEngineRows(); }
+    // A new bill: six blank lines, "生产领料", maker; "材料报废" hides ticket and machine.
+    void newBill()
+    {
+        WINDOW_ENV;
+        TStora_RecMater_DocuFrm w;
+        QVERIFY(w.master()->append());
+        QCOMPARE(w.detail()->recordCount(), 6);
+        QCOMPARE(w.master()->value(QStringLiteral("fstrManualID")).toString(), QStringLiteral("生产领料"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrMakePerson")).toString(), LoginUserName);
+        QCOMPARE(w.master()->value(QStringLiteral("fstrWorkPeriod")).toString(), QStringLiteral("未定"));
+        QVERIFY(columnVisible(w, ticketColumn(con)));
+        QVERIFY(columnVisible(w, QStringLiteral("fstrXh")));
+        w.ChooseType(QStringLiteral("材料报废"));
+        QVERIFY(!columnVisible(w, ticketColumn(con)));
+        QVERIFY(!columnVisible(w, QStringLiteral("fstrXh")));
+        w.ChooseType(QStringLiteral("生产补料"));
+        QVERIFY(columnVisible(w, ticketColumn(con)));
+    }
+
+    void saveRules_data() { testsupport::addEngineRows(); }
+    // The save's refusals in order, then a save that audits: serial "000000", movements booked.
+    void saveRules()
+    {
+        WINDOW_ENV;
+        seed(con);
+        TStora_RecMater_DocuFrm w;
+        QVERIFY(w.master()->append());
+        fillLine(*w.detail(), 0, QStringLiteral("M2"), 30, 10, false);
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("'仓库'不能为空"));
+        fillLine(*w.detail(), 0, QStringLiteral("M2"), 30, 10, true);
+        w.ChooseType(QStringLiteral("材料报废"));
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("'原因'不能为空"));
+        w.detail()->moveTo(0);
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fstrMemo"), QStringLiteral("版材问题"));
+        w.detail()->post();
+        LimitIssueByStock = true;
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QCOMPARE(lastMessage(dlg), con.dialect() == db::Dialect::SQLite ? QStringLiteral("库存不足限制领料")
+                                                                          : QStringLiteral("辅助数量不能大于库存数量"));
+        QVERIFY(w.master()->isEditing());
+        LimitIssueByStock = false;
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QVERIFY2(!w.master()->isEditing(), qPrintable(lastMessage(dlg)));
+        const QString no = w.master()->value(QStringLiteral("LLD")).toString().trimmed();
+        auto r = con.exec(QStringLiteral("select fstr1, fbitIsCheck, fstrManualID from DrawMatMaster where LLD = :no"),
+                          {{QStringLiteral("no"), no}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), QStringLiteral("000000"));
+        QVERIFY(r.value(1).toInt() != 0);
+        QCOMPARE(r.value(2).toString(), QStringLiteral("材料报废"));
+        auto m = con.exec(QStringLiteral("select fdblSl, fdblPrice, fdblMoney from Kcgl_CalcKc where fstrBillNo = :no"),
+                          {{QStringLiteral("no"), no}});
+        QVERIFY(m.next());
+        QCOMPARE(m.value(0).toDouble(), -30.0);
+        // Priced at the material's cost at save: 3 a piece.
+        QCOMPARE(m.value(1).toDouble(), 3.0);
+        QCOMPARE(m.value(2).toDouble(), -90.0);
+    }
+
+    void ticketPush_data() { testsupport::addEngineRows(); }
+    // The job ticket's push: one posted line per material, weight converted, the ticket's data.
+    void ticketPush()
+    {
+        WINDOW_ENV;
+        seed(con);
+        TStora_RecMater_DocuFrm w;
+        QVERIFY(w.FillFromTicket(QStringLiteral("G1")));
+        db::DataSet &d = *w.detail();
+        QCOMPARE(w.master()->value(QStringLiteral("fstrDrawMatName")).toString(), LoginUserName);
+        d.moveTo(0);
+        QCOMPARE(d.value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("M1"));
+        QCOMPARE(d.value(ticketColumn(con)).toString(), QStringLiteral("G1"));
+        QCOMPARE(d.value(QStringLiteral("fstrjch")).toString(), QStringLiteral("盒身"));
+        QCOMPARE(d.value(QStringLiteral("fstrxsdd")).toString(), QStringLiteral("MW-1"));
+        QCOMPARE(d.value(QStringLiteral("fstrcogm")).toString(), QStringLiteral("美味食品"));
+        QCOMPARE(d.value(QStringLiteral("fstrslx")).toString(), QStringLiteral("月饼礼盒"));
+        QCOMPARE(d.value(QStringLiteral("fstrWarehouseName")).toString(), QStringLiteral("原料仓"));
+        QCOMPARE(d.value(QStringLiteral("fdbl5")).toDouble(), 100.0);
+        QVERIFY(qAbs(d.value(QStringLiteral("fdblProductQuantity")).toDouble() - 13.4926428) < 1e-6);
+        // Priced when posted: the purchase price without receipts.
+        QCOMPARE(d.value(QStringLiteral("fdblProductPrice")).toDouble(), 8.0);
+        d.moveTo(1);
+        QCOMPARE(d.value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("M2"));
+        QCOMPARE(d.value(QStringLiteral("fstr5")).toString(), QStringLiteral("个"));
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), 20.0);
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QVERIFY2(!w.master()->isEditing(), qPrintable(lastMessage(dlg)));
+        // A second push asks whether to issue again; No stops it.
+        TStora_RecMater_DocuFrm second;
+        dlg.answerYesNo(false);
+        QVERIFY(!second.FillFromTicket(QStringLiteral("G1")));
+        QVERIFY(dlg.texts(Kind::YesNo).last().startsWith(QStringLiteral("此物料已经领用，单号为:")));
+    }
+
+    void ticketNeeds_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("limit");
+        QTest::addColumn<int>("filled");
+        for (const auto &[name, engine] :
+             {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
+            QTest::addRow("%s/limit on", name) << engine << true << 0;
+            QTest::addRow("%s/limit off", name) << engine << false << 2;
+        }
+    }
+    // Ticked needs whose first has too little stock: "提示:库存不足"; with the limit on nothing
+    // is added, with it off every need.
+    void ticketNeeds()
+    {
+        QFETCH(bool, limit);
+        WINDOW_ENV;
+        seed(con);
+        TStora_RecMater_DocuFrm w;
+        QVERIFY(w.master()->append());
+        LimitIssueByStock = limit;
+        const QList<QVariantMap> needs{
+            {{QStringLiteral("fstrproductid"), QStringLiteral("M1")}, {QStringLiteral("fstrproductname"), QStringLiteral("铜版纸")},
+             {QStringLiteral("fstrproductstyle"), QStringLiteral("787*1092")}, {QStringLiteral("fdblqty"), 100.0},
+             {QStringLiteral("fstrproductunit"), QStringLiteral("张")}},
+            {{QStringLiteral("fstrproductid"), QStringLiteral("M2")}, {QStringLiteral("fstrproductname"), QStringLiteral("胶水")},
+             {QStringLiteral("fstrproductstyle"), QString()}, {QStringLiteral("fdblqty"), 20.0},
+             {QStringLiteral("fstrproductunit"), QStringLiteral("个")}}};
+        QTEST(w.FillFromTicketNeeds(QStringLiteral("G1"), needs), "filled");
+        QCOMPARE(dlg.texts(Kind::Message).first(), QStringLiteral("提示:库存不足"));
+    }
+};
+
+TAVREL_TEST(RequisitionWindowTest);
+#include "RequisitionWindowTest.moc"
