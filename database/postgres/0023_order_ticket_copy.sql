@@ -49,13 +49,13 @@ begin
     end loop;
 
     -- Parts: every column the two tables share by name, but the keys and row numbers.
-    select string_agg(quote_ident(t.column_name), ', ' order by t.ordinal_position)
+    select string_agg(quote_ident(t.attname), ', ' order by t.attnum)
       into cols
-      from information_schema.columns t
-      join information_schema.columns s
-        on s.table_schema = t.table_schema and s.table_name = 'sale_ywdcontrolgx' and s.column_name = t.column_name
-     where t.table_schema = current_schema() and t.table_name = 'workbillcontrolgx'
-       and t.column_name not in ('fintid', 'gzd', 'fintorder', 'fstrbj');
+      from pg_attribute t
+     where t.attrelid = 'workbillcontrolgx'::regclass and t.attnum > 0 and not t.attisdropped
+       and t.attname not in ('fintid', 'gzd', 'fintorder', 'fstrbj')
+       and exists (select 1 from pg_attribute s where s.attrelid = 'sale_ywdcontrolgx'::regclass
+                      and s.attname = t.attname and s.attnum > 0 and not s.attisdropped);
     select coalesce(max(w.fintOrder), 0) into base from WorkBillControlGx w where w.GZD = dst;
     execute format('insert into WorkBillControlGx (GZD, fintOrder, fstrBj, %s) '
                    || 'select $2, $4 + row_number() over (order by fintID), coalesce($3 ->> trim(fstrBj), fstrBj), %s '
