@@ -36,7 +36,7 @@ TChoice_OrderFrm::TChoice_OrderFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(
     YwdQry = new db::Query(this);
     YwdQry->setObjectName(QStringLiteral("YwdQry"));
     SelSrc->setDataSet(YwdQry);
-    SelGrd->addColumn(QStringLiteral("ROWNO"), QString(), 30);
+    SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("序"), 30);
     SelGrd->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 80);
     SelGrd->addColumn(QStringLiteral("YWD"), QStringLiteral("订单号"), 80)->setTextHook([](int, const QVariant &v) {
         return SerialText(v.toString());

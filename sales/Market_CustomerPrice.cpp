@@ -126,7 +126,7 @@ TMarket_CustomerPrice_ListRepFrm::TMarket_CustomerPrice_ListRepFrm(QWidget *pare
     DBGridEh1->setAllowInsert(false);
     DBGridEh1->setAllowDelete(false);
     // The list look takes the first column for the row marks: a record number stands there.
-    DBGridEh1->addColumn(QStringLiteral("ROWNO"), QString(), 30);
+    DBGridEh1->addColumn(QStringLiteral("ROWNO"), QStringLiteral("序"), 30);
     DBGridEh1->addColumn(QStringLiteral("djh"), QStringLiteral("单号"), 100)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBGridEh1->addColumn(QStringLiteral("fstrMakePerson"), QStringLiteral("制单人"), 70);
     DBGridEh1->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 80);
