@@ -56,7 +56,7 @@ void standInTables(db::Connection &con)
                                         "fstrCheckPerson varchar(30), fdatCheckDate timestamp(0)");
     con.executeScript(QStringLiteral(
         // The pushes go into stand-in windows on tables of their own shape.
-        "drop table WorkbillProduct cascade;\n drop table WorkBillMaster cascade;\n drop table OWarehouseMaster;\n"
+        "drop table WorkbillProduct cascade;\n drop table WorkBillMaster cascade;\n drop table OWarehouseDetail cascade;\n drop table OWarehouseMaster cascade;\n"
         "create table WorkBillMaster (GZD varchar(15) primary key, fstrCustomerid varchar(30), fstrPrintStyle varchar(200), "
         "  fstr4 varchar(50), fstrPrintUnit varchar(50), fstrManualID varchar(30), fstrCustomername varchar(50), %1);\n"
         "create table WorkbillProduct (GZD varchar(15), fintOrder integer, fstrCustomerid varchar(30), "
@@ -68,6 +68,7 @@ void standInTables(db::Connection &con)
         "  primary key (GZD, fintOrder));\n"
         "create view VIEW_SCGL_GZD as select GZD, fstrYWD as FSTRYWD, fbitIsCheck from WorkbillProduct;\n"
         "create table CopyCalls (ywd varchar(15), xh varchar(10), djh varchar(15));\n"
+        "drop function SP_Scgl_Opr_CopyGZDFromOrder(varchar, varchar, varchar);\n"
         "create function SP_Scgl_Opr_CopyGZDFromOrder(YWD varchar, YWDXH varchar, DJH varchar, out return_value integer) as $$\n"
         "begin insert into CopyCalls values (YWD, YWDXH, DJH); return_value := 0; end $$ language plpgsql;\n"
         "create table OWarehouseMaster (CKD varchar(15) primary key, fstrCustomerId varchar(30), fstrCustomername varchar(50), "
