@@ -2,6 +2,8 @@
 #include "core/BillListFrm.h"
 #include "core/WindowRegistry.h"
 #include "sales/Market_Order_DocuUnt.h"
+#include "jobticket/Choice_DocuOfManuFrm.h"
+#include "sales/Market_DeliverGoods_DocuUnt.h"
 
 void RegisterSalesWindows()
 {
@@ -14,4 +16,16 @@ void RegisterSalesWindows()
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstr5"), QStringLiteral("状态")},
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    RegisterBillList({QStringLiteral("TMarket_DeliverGoods_ListFrm"), QStringLiteral("送货单"),
+                      QStringLiteral("TMarket_DeliverGoods_DocuFrm"), QStringLiteral("CKD"), QStringLiteral("OWarehouseMaster"),
+                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fstr8"), QStringLiteral("客户参考编号")},
+                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstr5"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    delivery::InstallDeliveryRules();
+    RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document,
+                   [] { return new TMarket_DeliverGoods_DocuFrm; });
+    RegisterWindow(QStringLiteral("TChoice_DocuOfManuFrm"), WindowKind::Picker, [] { return new TChoice_DocuOfManuFrm; });
 }
