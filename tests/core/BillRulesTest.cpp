@@ -89,11 +89,13 @@ private slots:
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         RulesEnv env(sdb.con());
-        // The delivery view belongs to a later subsystem: until it exists the rule says so.
-        QCOMPARE(missingKey([] { GetFollowUpWarning(QStringLiteral("YWD"), QStringLiteral("3202612000001"), QStringLiteral("CKD")); }),
+        // A view of a later subsystem: until it exists the rule says so.
+        QCOMPARE(missingKey([] { GetFollowUpWarning(QStringLiteral("CFD"), QStringLiteral("CFD202612000001"), QStringLiteral("FKD")); }),
                  QStringLiteral("MISSING_VIEW"));
-        sdb.con().executeScript(QStringLiteral("create table Sale_Ckd_View (CKD varchar(15), FstrSrcId varchar(15));\n"
-                                               "insert into Sale_Ckd_View values ('CKD202612000007', '3202612000001');\n"));
+        QCOMPARE(GetFollowUpWarning(QStringLiteral("YWD"), QStringLiteral("3202612000001"), QStringLiteral("CKD")), QString());
+        sdb.con().executeScript(QStringLiteral("insert into OWarehouseMaster (CKD, fstr5) values ('CKD202612000007', '未定');\n"
+                                               "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId) "
+                                               "values ('CKD202612000007', 1, '3202612000001');\n"));
         QCOMPARE(GetFollowUpWarning(QStringLiteral("ywd"), QStringLiteral("3202612000001"), QStringLiteral("ckd")),
                  QStringLiteral("此订单已有送货,送货单号：CKD202612000007 ,继续送货吗？"));
         QCOMPARE(GetFollowUpWarning(QStringLiteral("YWD"), QStringLiteral("x' or '1'='1"), QStringLiteral("CKD")), QString());

@@ -117,13 +117,6 @@ QString stored(db::Connection &con, const QString &gzd, const QString &column)
     return r.next() ? r.value(0).toString().trimmed() : QStringLiteral("<none>");
 }
 
-// The delivery lines' view comes with the delivery note; un-auditing a ticket reads it.
-void deliveryStandIn(db::Connection &con)
-{
-    con.execute(QStringLiteral("create view Sale_CKD_VIEW as select cast(null as varchar(15)) as CKD, "
-                               "cast(null as varchar(15)) as FstrSrcId, 0 as fbitIsCheck where false"));
-}
-
 void seedCustomer(db::Connection &con)
 {
     con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, Fstrobligate2) values "
@@ -154,7 +147,6 @@ QString savedTicket(TManu_Printing_DocuFrm &w, db::Connection &con, ScriptedDial
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
     seedCustomer(con);                                                                                                 \
-    deliveryStandIn(con);                                                                                              \
     ScriptedDialogService dlg
 
 // The ticket window on the full edition's database.
