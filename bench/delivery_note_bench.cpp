@@ -12,6 +12,7 @@
 #include "platform/data/DataSet.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 #include <QApplication>
+#include <QTabWidget>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -102,6 +103,20 @@ Figures run(db::Connection &con)
             d.setValue(QStringLiteral("fdblProductPrice"), 2.26);
             note.RecalcLine(false);
             d.post();
+        }
+        // DELIVERY_BENCH_GRAB names a folder for pictures of both pages (looking at the layout).
+        if (const QString grab = qEnvironmentVariable("DELIVERY_BENCH_GRAB"); r == 0 && !grab.isEmpty()) {
+            note.resize(900, 600);
+            note.show();
+            for (int page = 0; page < 2; ++page) {
+                note.HidePageC->setCurrentIndex(page);
+                QApplication::processEvents();
+                note.grab().save(QStringLiteral("%1/%2-%3-%4.png")
+                                     .arg(grab, note.objectName(), QLatin1String(IsSimpleEdition() ? "sim" : "std"))
+                                     .arg(page + 1));
+            }
+            note.HidePageC->setCurrentIndex(0);
+            note.hide();
         }
         QElapsedTimer t;
         t.start();

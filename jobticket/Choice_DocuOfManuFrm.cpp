@@ -132,6 +132,14 @@ QList<QVariantMap> TChoice_DocuOfManuFrm::TickedRows() const
     return out;
 }
 
+QVariantList TChoice_DocuOfManuFrm::TickedRowList() const
+{
+    QVariantList out;
+    for (const QVariantMap &row : TickedRows())
+        out << row;
+    return out;
+}
+
 QVariantMap TChoice_DocuOfManuFrm::CurrentRow() const
 {
     if (!SelQry->isActive() || SelQry->isEmpty())

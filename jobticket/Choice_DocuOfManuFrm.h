@@ -16,6 +16,7 @@ class Query;
 class TChoice_DocuOfManuFrm : public TVazozodarir_FormatSelFrm
 {
     Q_OBJECT
+    Q_PROPERTY(QString CustomerId MEMBER CustomerId)
 public:
     explicit TChoice_DocuOfManuFrm(QWidget *parent = nullptr);
 
@@ -29,6 +30,8 @@ public:
 
     // Every column of each ticked row, in the order shown; empty when nothing is ticked.
     QList<QVariantMap> TickedRows() const;
+    // The same as a list of QVariantMap values, for callers that know the picker by its class name.
+    Q_INVOKABLE QVariantList TickedRowList() const;
     // Every column of the current row; empty when there is none.
     QVariantMap CurrentRow() const;
 

@@ -2,6 +2,7 @@
 #include "masterdata/Choice_SelProductFrm.h"
 #include "masterdata/BaseData_Partners.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
+#include "masterdata/BaseData_PayConditionFrm.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/BaseData_Goods_DocuUnt.h"
 #include "masterdata/BaseData_GoodsInfo_ListRepUnt.h"
@@ -81,6 +82,7 @@ void RegisterMasterDataWindows()
     RegisterWindow(QStringLiteral("TBaseData_GoodsInfo_ListRepFrm"), WindowKind::List,
                    [] { return new TBaseData_GoodsInfo_ListRepFrm; });
     RegisterWindow(QStringLiteral("TBaseData_Goods_DocuFrm"), WindowKind::Edit, [] { return new TBaseData_Goods_DocuFrm; });
+    RegisterWindow(QStringLiteral("TBaseData_PayConditionFrm"), WindowKind::Edit, [] { return new TBaseData_PayConditionFrm; });
     RegisterWindow(QStringLiteral("TBaseData_OptionalProviderFrm"), WindowKind::Edit,
                    [] { return new TBaseData_OptionalProviderFrm; });
     if (!IsSimpleEdition())

@@ -11,7 +11,6 @@
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
-#include "jobticket/Choice_DocuOfManuFrm.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/Choice_Product.h"
 #include "masterdata/PriceStockLookups.h"
@@ -22,6 +21,8 @@
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "sales/Choice_OrderFrm.h"
+#include "sales/Market_CustomerPrice.h"
 #include "sales/Market_Order_Rules.h"
 #include <QApplication>
 #include <QDateTime>
@@ -412,6 +413,17 @@ void TMarket_DeliverGoods_DocuFrm::buildColumns()
             ShowList(7);
     });
     connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineTyped(); });
+    // F3 in the price column: the customer's earlier delivery prices of the line's item.
+    connect(g, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
+        if (IsSimpleEdition() || e->key() != Qt::Key_F3 || !c
+            || c->fieldName().compare(QLatin1String("fdblProductPrice"), Qt::CaseInsensitive) != 0 || !master()->isActive()
+            || master()->isEmpty() || detail()->isEmpty())
+            return;
+        e->accept();
+        ShowCustomerPriceHistory(this, str(*master(), "fstrCustomerID"), str(*detail(), "fstrProductID"),
+                                 TMarket_CustomerPrice_ListRepFrm::Source::Deliveries, str(*detail(), "fstrProductName"));
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
         if (inGrid(now) && !inGrid(old))
@@ -1120,17 +1132,23 @@ void TMarket_DeliverGoods_DocuFrm::CopyFromTickets()
 {
     if (!requireOpen() || !requireCustomer())
         return;
-    auto *picker = qobject_cast<TChoice_DocuOfManuFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_DocuOfManuFrm")));
+    // The job-ticket picker belongs to the job-ticket folder; it is reached by its class name.
+    auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_DocuOfManuFrm")));
     if (!picker)
         return;
-    picker->CustomerId = str(*master(), "fstrCustomerID");
+    const QString customer = str(*master(), "fstrCustomerID");
+    picker->setProperty("CustomerId", customer);
     picker->PickerSQL = QStringLiteral("select * from View_Scgl_Gzd where coalesce(fbitIsCheck, 0) <> 0 and fstrBilltype = '工单' "
                                        "and fdblProductQuantity > coalesce(Fdbl3, 0) and fstrCustomerID = :customer "
                                        "order by GZD desc, fintOrder");
-    picker->PickerParams = {{QStringLiteral("customer"), picker->CustomerId}};
+    picker->PickerParams = {{QStringLiteral("customer"), customer}};
     if (DialogService::current().execModal(picker) != QDialog::Accepted)
         return;
-    const QList<QVariantMap> rows = picker->TickedRows();
+    QVariantList ticked;
+    QMetaObject::invokeMethod(picker, "TickedRowList", Q_RETURN_ARG(QVariantList, ticked));
+    QList<QVariantMap> rows;
+    for (const QVariant &v : ticked)
+        rows << v.toMap();
     if (rows.isEmpty())
         return;
     TakeTicketRows(rows);
@@ -1265,7 +1283,100 @@ void TMarket_DeliverGoods_DocuFrm::CopyFromOrders()
 {
     if (!requireOpen() || !requireCustomer())
         return;
-    ShowMsg(QStringLiteral("销售订单选择窗口尚未提供"));
+    const OrderPick pick = PickSalesOrder(TChoice_OrderFrm::Mode::DeliveryNote, str(*master(), "fstrCustomerID"));
+    if (!pick.ok || pick.lines.isEmpty())
+        return;
+    QList<QVariantMap> lines;
+    for (const OrderPickRow &l : pick.lines)
+        lines << l.fields;
+    TakeOrderLines(pick.order.fields, lines);
+}
+
+void TMarket_DeliverGoods_DocuFrm::TakeOrderLines(const QVariantMap &order, const QList<QVariantMap> &lines)
+{
+    if (lines.isEmpty() || !requireOpen())
+        return;
+    DataSet &m = *master();
+    DataSet &d = *detail();
+    if (d.isEditing())
+        d.post();
+    // Lines without an item go first.
+    for (int r = d.recordCount(); r >= 1; --r) {
+        d.setRecNo(r);
+        if (str(d, "fstrProductID").isEmpty())
+            d.deleteRecord();
+    }
+    const double rmb = rate();
+    const QString orderNo = strOf(order, "ywd");
+    for (const QVariantMap &row : lines) {
+        d.append();
+        d.setValue(QStringLiteral("fstrProductID"), strOf(row, "fstrproductid"));
+        d.setValue(QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrprintname")));
+        d.setValue(QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrprintstyle")));
+        d.setValue(QStringLiteral("fstrProductBatch"), row.value(QStringLiteral("fstr1")));
+        const QString ywd = strOf(row, "ywd").isEmpty() ? orderNo : strOf(row, "ywd");
+        const QString line = QString::number(row.value(QStringLiteral("fintorder")).toInt());
+        d.setValue(QStringLiteral("FstrDdId"), ywd);
+        d.setValue(QStringLiteral("FstrSrcId"), ywd);
+        d.setValue(QStringLiteral("FstrDdOrder"), line);
+        d.setValue(QStringLiteral("FstrSrcOrder"), line);
+        d.setValue(QStringLiteral("fstrSrcType"), QStringLiteral("YWD"));
+        const double taxRate = RoundQty(numOf(row, "fdblsl"));
+        d.setValue(QStringLiteral("fdblsl"), taxRate);
+        d.setValue(QStringLiteral("fstrgrrz"), row.value(QStringLiteral("fstrgrrz")));
+        d.setValue(QStringLiteral("fstrproductUnit"), row.value(QStringLiteral("fstrprintunit")));
+        const double price = numOf(row, "fdblprintprice");
+        d.setValue(QStringLiteral("fdblProductPrice"), price);
+        d.setValue(QStringLiteral("fdblProductPrice2"), price);
+        d.setValue(QStringLiteral("Fdbllength"), numOf(row, "fdblbhsprice"));
+        d.setValue(QStringLiteral("fstrMemo"), row.value(QStringLiteral("fstrdz")));
+        const double sent = numOf(row, "fdblsendsl");
+        if (sent > 0) {
+            // What is left of the line, at the order's price; the tax from the note's amount.
+            const double qty = RoundQty(numOf(row, "fstrprintquantity") - sent);
+            const double base = RoundMoney(qty * price);
+            const double money = rmb == 0 ? 0.0 : RoundMoney(base / rmb);
+            const double tax = delivery::TaxOf(money, taxRate);
+            d.setValue(QStringLiteral("fdblProductQuantity"), qty);
+            d.setValue(baseMoneyField(), base);
+            d.setValue(QStringLiteral("fdblProductMoney"), money);
+            d.setValue(QStringLiteral("Fdbljs"), tax);
+            d.setValue(QStringLiteral("fdbl3"), RoundMoney(rmb * tax));
+        } else {
+            d.setValue(QStringLiteral("fdblProductQuantity"), numOf(row, "fstrprintquantity"));
+            d.setValue(QStringLiteral("fdblProductMoney"), numOf(row, "fdblmoney"));
+            d.setValue(QStringLiteral("Fdbljs"), numOf(row, "fdblslmoney"));
+            d.setValue(QStringLiteral("fdbl3"), numOf(row, "fdblslrmbmoney"));
+            d.setValue(baseMoneyField(), numOf(row, "fdblsf"));
+        }
+        d.post();
+    }
+    if (m.state() == DataSet::State::Browse)
+        m.edit();
+    auto take = [&](const char *to, const char *from) { m.setValue(QLatin1String(to), order.value(QString::fromLatin1(from).toLower())); };
+    for (const char *f : {"fstrCustomerID", "fstrCustomerName", "fstrFkMode", "fstrFkModeid", "fdblFkMonth", "fdblFkTs"})
+        take(f, f);
+    ApplySettlementDate(true);
+    take("fstrRevPerson", "fstr7");
+    take("fstrCustomerAddressName", "fstrCustomerAddressName");
+    take("fstrCustomerContactName", "fstrCustomerContactName");
+    take("fstrRevPersonTel", "fstrOfficePhotoNumber");
+    take("FstrCustometel", "fstrOfficePhotoNumber");
+    take("fstrManualID", "fstr2");
+    take("fstrSalePerson", "fstr3");
+    take("fstr6", "fstr4");
+    m.setValue(QStringLiteral("fstr2"), orderNo);
+    m.setValue(QStringLiteral("fstr3"), QStringLiteral("YWD"));
+    m.setValue(QStringLiteral("fstr4"), QStringLiteral("基于销售订单") + shortBillNumber(orderNo));
+    for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblFyS", "fdblBaseRMBHL", "fstrBaseRMBType", "fdblWbMoney",
+                          "fdblRMBHL", "fstrJhstyle"})
+        take(f, f);
+    take("fstrKpAdd", "fstr10");
+    // A saved note keeps its per-customer number.
+    if (m.state() == DataSet::State::Insert)
+        take("fstr8", "fstrCustomerSh");
+    setMoneyTitles();
+    updateWindowState();
 }
 
 // ---------------------------------------------------------------- save

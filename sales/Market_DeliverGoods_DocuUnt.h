@@ -88,8 +88,10 @@ public:
     // Copy-from: the job-ticket picker, and the rows it hands over.
     void CopyFromTickets();
     void TakeTicketRows(const QList<QVariantMap> &rows);
-    // Copy-from sales orders (full edition).
+    // Copy-from sales orders (full edition): the order picker, and the order header and ticked
+    // lines it hands over (columns by lower-case name).
     void CopyFromOrders();
+    void TakeOrderLines(const QVariantMap &order, const QList<QVariantMap> &lines);
     // "作废": un-audits when audited, then marks the note voided and closes the window.
     void VoidNote();
     // Which copy-from items the options offer.

@@ -1,13 +1,17 @@
 #include "sales/SalesWindows.h"
 #include "core/BillListFrm.h"
 #include "core/WindowRegistry.h"
+#include "sales/Choice_OrderFrm.h"
+#include "sales/Market_CustomerPrice.h"
 #include "sales/Market_Order_DocuUnt.h"
-#include "jobticket/Choice_DocuOfManuFrm.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 
 void RegisterSalesWindows()
 {
     RegisterWindow(QStringLiteral("TMarket_Order_DocuFrm"), WindowKind::Document, [] { return new TMarket_Order_DocuFrm; });
+    RegisterWindow(QStringLiteral("TChoice_OrderFrm"), WindowKind::Picker, [] { return new TChoice_OrderFrm; });
+    RegisterWindow(QStringLiteral("TMarket_CustomerPrice_ListRepFrm"), WindowKind::Edit,
+                   [] { return new TMarket_CustomerPrice_ListRepFrm; });
     RegisterBillList({QStringLiteral("TMarket_Order_ListFrm"), QStringLiteral("销售订单"), QStringLiteral("TMarket_Order_DocuFrm"),
                       QStringLiteral("YWD"), QStringLiteral("OperationMaster"),
                       {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
@@ -27,5 +31,4 @@ void RegisterSalesWindows()
     delivery::InstallDeliveryRules();
     RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document,
                    [] { return new TMarket_DeliverGoods_DocuFrm; });
-    RegisterWindow(QStringLiteral("TChoice_DocuOfManuFrm"), WindowKind::Picker, [] { return new TChoice_DocuOfManuFrm; });
 }

@@ -25,6 +25,15 @@ using namespace deliveryfixture;
     seed(con);                                                                                                         \
     ScriptedDialogService dlg
 
+// The copy-from items read the edition only: a SQLite scratch database for the simple edition,
+// PostgreSQL (skipped without a server) for the full one.
+#define TAVREL_SCRATCH_DB_SIMPLE_OR_FULL                                                                               \
+    if (!simple && !testsupport::postgresAvailable())                                                                  \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(simple ? db::Dialect::SQLite : db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    Session session(sdb.con())
+
 namespace {
 // A new note of C1 with one typed line of CP1 at 2.26 with 13 % tax.
 void fillNote(TMarket_DeliverGoods_DocuFrm &w, double qty)
@@ -188,6 +197,98 @@ private slots:
         QVERIFY2(stored(con, QStringLiteral("fbitIsCheck"), no).toInt() != 0, qPrintable(dlg.texts(Kind::Message).join(u'|')));
         // The server recomputes from the audited notes; the simple edition adds to what was there.
         QCOMPARE(ticketLine(con), con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral("60/0") : QStringLiteral("100/0"));
+    }
+
+    // A partially delivered order line of 1000 with 400 delivered copies as 600 at the order's
+    // price; the header takes the order's terms and names it; saved and audited the order line
+    // counts the delivery.
+    void copyFromOrder()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        con.execute(QStringLiteral("update OperationDetail set fdblsendSl = 400"));
+        auto rowOf = [&con](const QString &sql, const QStringList &fields) {
+            QList<QVariantMap> out;
+            auto r = con.exec(sql);
+            while (r.next()) {
+                QVariantMap row;
+                for (const QString &f : fields)
+                    row.insert(f.toLower(), r.value(f));
+                out << row;
+            }
+            return out;
+        };
+        const QList<QVariantMap> order = rowOf(QStringLiteral("select * from OperationMaster where YWD = 'Y1'"),
+                                               {"YWD", "fstrCustomerID", "fstrCustomerName", "fstrFkModeid", "fstrFkMode",
+                                                "fdblFkTs", "fdblFkMonth", "fstr2", "fstr3", "fstr4", "fdblRMBHL"});
+        const QList<QVariantMap> lines = rowOf(QStringLiteral("select * from OperationDetail where YWD = 'Y1'"),
+                                               {"YWD", "fintOrder", "FstrproductId", "fstrPrintName", "fstrPrintStyle",
+                                                "fstrPrintQuantity", "fdblPrintPrice", "fdblMoney", "fdblsendSl", "fdblsl"});
+        QCOMPARE(order.size(), 1);
+        TMarket_DeliverGoods_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.TakeOrderLines(order.first(), lines);
+        db::DataSet &d = *w.detail();
+        QCOMPARE(d.recordCount(), 1);
+        d.first();
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), 600.0);
+        QCOMPARE(d.value(QStringLiteral("Fdbl1")).toDouble(), 1200.0);
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 1200.0);
+        QCOMPARE(d.value(QStringLiteral("Fdbljs")).toDouble(), 138.05);
+        QCOMPARE(d.value(QStringLiteral("fstrSrcType")).toString(), QStringLiteral("YWD"));
+        QCOMPARE(d.value(QStringLiteral("FstrDdOrder")).toString(), QStringLiteral("1"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstr2")).toString(), QStringLiteral("Y1"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstr3")).toString(), QStringLiteral("YWD"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrSalePerson")).toString(), QStringLiteral("张三"));
+        // Order lines are measured against product stock (100): 600 is refused.
+        save(w, dlg);
+        QCOMPARE(dlg.texts(Kind::Message).value(0), QStringLiteral("数量不能大于库存数量"));
+        d.first();
+        d.edit();
+        d.setValue(QStringLiteral("fdblProductQuantity"), 60.0);
+        w.RecalcLine(false);
+        d.post();
+        const QString no = save(w, dlg);
+        QVERIFY(stored(con, QStringLiteral("fbitIsCheck"), no).toInt() != 0);
+        QCOMPARE(orderSent(con), 60.0);
+    }
+
+    void copyFromItems_data()
+    {
+        QTest::addColumn<bool>("simple");
+        QTest::addColumn<QString>("options"); // YbszCbm11, 12, 40 as 0/1
+        QTest::addColumn<QString>("shown");   // 销售订单, 工艺单, 成品入库 as 0/1
+        QTest::newRow("full, none") << false << "000" << "111";
+        QTest::newRow("full, orders") << false << "100" << "100";
+        QTest::newRow("full, tickets win") << false << "110" << "010";
+        QTest::newRow("full, receipts win") << false << "111" << "001";
+        QTest::newRow("simple, none") << true << "000" << "010";
+        QTest::newRow("simple, 11 hides") << true << "100" << "000";
+        QTest::newRow("simple, 12 shows again") << true << "110" << "010";
+        QTest::newRow("simple, 40 hides") << true << "011" << "000";
+    }
+    // Which sources the copy-from menu offers, by the three options read in order.
+    void copyFromItems()
+    {
+        QFETCH(bool, simple);
+        QFETCH(QString, options);
+        QFETCH(QString, shown);
+        TAVREL_SCRATCH_DB_SIMPLE_OR_FULL;
+        OptionList.insert(QStringLiteral("YbszCbm11"), options[0] == u'1' ? QStringLiteral("-1") : QStringLiteral("0"));
+        OptionList.insert(QStringLiteral("YbszCbm12"), options[1] == u'1' ? QStringLiteral("-1") : QStringLiteral("0"));
+        OptionList.insert(QStringLiteral("YbszCbm40"), options[2] == u'1' ? QStringLiteral("-1") : QStringLiteral("0"));
+        TMarket_DeliverGoods_DocuFrm w;
+        w.UpdateCopyFromItems();
+        const QString got = QString(w.N5->isVisible() ? u'1' : u'0') + (w.N2->isVisible() ? u'1' : u'0')
+                            + (w.N16->isVisible() ? u'1' : u'0');
+        QCOMPARE(got, shown);
     }
 
     void printLockAndVoid_data() { testsupport::addEngineRows(); }
