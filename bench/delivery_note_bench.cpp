@@ -133,7 +133,7 @@ Figures run(db::Connection &con)
                                          "fdblProductQuantity, fdblProductPrice, fstrproductUnit, fdblProductMoney from Sale_Ckd_VIEW "
                                          "where coalesce(fbitIsCheck, 0) <> 0 and fstrCustomerID = :c and fstrProductID = :p "
                                          "order by fdatMakeDate desc limit :n"),
-                          {{QStringLiteral("c"), QStringLiteral("K7")}, {QStringLiteral("p"), QStringLiteral("Q7")},
+                          {{QStringLiteral("c"), QStringLiteral("K1")}, {QStringLiteral("p"), QStringLiteral("Q7")},
                            {QStringLiteral("n"), 10}});
         int rows = 0;
         while (h.next())
