@@ -1050,7 +1050,9 @@ void TMarket_DeliverGoods_DocuFrm::ApplyListRow(int tag)
     switch (tag) {
     case 1:
     case 6:
-        // The new-entry row writes its marker and opens no editor.
+        // The new-entry row writes nothing and opens no editor.
+        if (newRow)
+            return;
         m.setValue(tag == 1 ? QStringLiteral("fstrCustomerContactName") : QStringLiteral("fstrRevPerson"),
                    rows->field(0)->asString());
         break;
