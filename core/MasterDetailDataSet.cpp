@@ -380,6 +380,8 @@ void TMasterDetailDataSet::finishSave(const std::function<void()> &writeMaster)
         if (m_betweenHook)
             m_betweenHook();
         writeMaster();
+        if (m_afterMasterHook)
+            m_afterMasterHook();
         m_saveOpen = false;
         Connection->commit();
     } catch (...) {

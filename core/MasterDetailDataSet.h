@@ -95,6 +95,9 @@ public:
     void setLineStoreFilter(std::function<bool(int row)> filter) { m_lineFilter = std::move(filter); }
     // Runs between the lines' write and the master row's write inside the save transaction (tests).
     void setBetweenLinesAndMasterHook(std::function<void()> hook) { m_betweenHook = std::move(hook); }
+    // Runs after the master row's write, still inside the save transaction (figures the database
+    // draws for the stored row, such as running numbers); an exception undoes the whole save.
+    void setAfterMasterWrittenHook(std::function<void()> hook) { m_afterMasterHook = std::move(hook); }
     // Statements of the last save (lines and master), for benchmarks.
     int lastSaveStatements() const { return m_lastSaveStatements; }
 
@@ -142,6 +145,7 @@ private:
     int m_lastSaveStatements = 0;
     std::function<bool(int)> m_lineFilter;
     std::function<void()> m_betweenHook;
+    std::function<void()> m_afterMasterHook;
 };
 
 // The simple edition's component: no declaration of a working table, the detail table named

@@ -610,7 +610,9 @@ void TVazozodarir_OperationDocuFrm::CheckActExecute()
     const BillAuditResult result = RunBillAudit(req);
 
     if (result.returnValue != 0) {
-        ShowMsg(QStringLiteral("=====操作失败,请检查数据输入是否正确====="));
+        // A refusal that names its reason (a blocker, short stock) is shown as it is.
+        const QString reason = result.answer.trimmed();
+        ShowMsg(reason.isEmpty() ? QStringLiteral("=====操作失败,请检查数据输入是否正确=====") : reason);
     } else {
         const QString answer = result.answer.trimmed();
         if (answer.isEmpty()) {

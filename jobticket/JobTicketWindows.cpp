@@ -1,6 +1,7 @@
 #include "jobticket/JobTicketWindows.h"
 #include "core/BillListFrm.h"
 #include "core/WindowRegistry.h"
+#include "jobticket/Choice_DocuOfManuFrm.h"
 #include "jobticket/Choice_WorkingBillsFrm.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
 
@@ -19,4 +20,5 @@ void RegisterJobTicketWindows()
     RegisterWindow(QStringLiteral("TManu_SamplePicture2Frm"), WindowKind::Edit,
                    [] { return new TManu_SamplePicture2Frm; });
     RegisterWindow(QStringLiteral("TChoice_WorkingBillsFrm"), WindowKind::Picker, [] { return WorkingBillsForm(); });
+    RegisterWindow(QStringLiteral("TChoice_DocuOfManuFrm"), WindowKind::Picker, [] { return new TChoice_DocuOfManuFrm; });
 }

@@ -668,6 +668,12 @@ void TManu_Printing_DocuFrm::DeleteTicket()
             return;
         }
     }
+    // A delivery line that names the ticket itself.
+    if (SQLHasRows(QStringLiteral("select 1 from Sale_Ckd_VIEW where trim(FstrSrcId) = :no"),
+                   {{QStringLiteral("no"), m.fieldByName(QStringLiteral("GZD"))->asString().trimmed()}})) {
+        ShowMsg(QStringLiteral("已经送货,不好删除"));
+        return;
+    }
     if (!AskYesNo(QStringLiteral("确定删除吗")))
         return;
     const QString no = ticketNo();

@@ -1125,6 +1125,7 @@ void TMarket_Order_DocuFrm::PushToDelivery()
         nl.setValue(QStringLiteral("FstrDdId"), no);
         nl.setValue(QStringLiteral("FstrSrcOrder"), at(r, "fintOrder"));
         nl.setValue(QStringLiteral("FstrDdOrder"), at(r, "fintOrder"));
+        nl.setValue(QStringLiteral("fstrSrcType"), QStringLiteral("YWD"));
         nl.setValue(QStringLiteral("fstrgrrz"), at(r, "fstrgrrz"));
         nl.post();
     }

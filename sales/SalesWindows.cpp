@@ -4,6 +4,7 @@
 #include "sales/Choice_OrderFrm.h"
 #include "sales/Market_CustomerPrice.h"
 #include "sales/Market_Order_DocuUnt.h"
+#include "sales/Market_DeliverGoods_DocuUnt.h"
 
 void RegisterSalesWindows()
 {
@@ -19,4 +20,15 @@ void RegisterSalesWindows()
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstr5"), QStringLiteral("状态")},
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    RegisterBillList({QStringLiteral("TMarket_DeliverGoods_ListFrm"), QStringLiteral("送货单"),
+                      QStringLiteral("TMarket_DeliverGoods_DocuFrm"), QStringLiteral("CKD"), QStringLiteral("OWarehouseMaster"),
+                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fstr8"), QStringLiteral("客户参考编号")},
+                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstr5"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    delivery::InstallDeliveryRules();
+    RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document,
+                   [] { return new TMarket_DeliverGoods_DocuFrm; });
 }

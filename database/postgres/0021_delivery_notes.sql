@@ -106,7 +106,7 @@ begin
               where x.CKD = djh and coalesce(x.fstrSrcType, '') <> 'GZD' and trim(coalesce(x.fstrProductID, '')) <> ''
               group by 1, 2, 3 order by 1, 2, 3 loop
         perform pg_advisory_xact_lock(hashtext('CKD-stock'), hashtext(k.item || chr(1) || k.style || chr(1) || k.define));
-        avail := coalesce((SP_KC_GetCurCPSlByDefineID(d, k.item, k.style, k.define)).sl, 0);
+        avail := coalesce(SP_KC_GetCurCPSlByDefineID(d, k.item, k.style, k.define), 0);
         if avail < k.q then
             return k.item;
         end if;

@@ -1,11 +1,12 @@
-// The order's copy-to items: pushes into the job ticket and the delivery note, here into
-// stand-in windows of those class names on stand-in tables.
+// The order's copy-to items: pushes into the delivery note window and, here, into a stand-in
+// job-ticket window on stand-in tables.
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/widgets/DataGrid.h"
+#include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "tests/core/DocFixture.h"
 #include "tests/sales/OrderFixture.h"
@@ -56,7 +57,7 @@ void standInTables(db::Connection &con)
                                         "fstrCheckPerson varchar(30), fdatCheckDate timestamp(0)");
     con.executeScript(QStringLiteral(
         // The pushes go into stand-in windows on tables of their own shape.
-        "drop table WorkbillProduct cascade;\n drop table WorkBillMaster cascade;\n drop table OWarehouseDetail cascade;\n drop table OWarehouseMaster cascade;\n"
+        "drop table WorkbillProduct cascade;\n drop table WorkBillMaster cascade;\n "
         "create table WorkBillMaster (GZD varchar(15) primary key, fstrCustomerid varchar(30), fstrPrintStyle varchar(200), "
         "  fstr4 varchar(50), fstrPrintUnit varchar(50), fstrManualID varchar(30), fstrCustomername varchar(50), %1);\n"
         "create table WorkbillProduct (GZD varchar(15), fintOrder integer, fstrCustomerid varchar(30), "
@@ -70,22 +71,7 @@ void standInTables(db::Connection &con)
         "create table CopyCalls (ywd varchar(15), xh varchar(10), djh varchar(15));\n"
         "drop function SP_Scgl_Opr_CopyGZDFromOrder(varchar, varchar, varchar);\n"
         "create function SP_Scgl_Opr_CopyGZDFromOrder(YWD varchar, YWDXH varchar, DJH varchar, out return_value integer) as $$\n"
-        "begin insert into CopyCalls values (YWD, YWDXH, DJH); return_value := 0; end $$ language plpgsql;\n"
-        "create table OWarehouseMaster (CKD varchar(15) primary key, fstrCustomerId varchar(30), fstrCustomername varchar(50), "
-        "  fstrFkMode varchar(50), fstrFkModeid varchar(50), fdblFkMonth numeric(18,4), fdblFkTs numeric(18,4), "
-        "  fdatJsdate timestamp(0), fstrRevPerson varchar(50), fstrCustomerAddressName varchar(200), "
-        "  fstrCustomerContactName varchar(50), fstrRevPersonTel varchar(100), FstrCustometel varchar(100), "
-        "  fstrManualID varchar(30), fstrSalePerson varchar(50), fstr6 varchar(50), fstr2 varchar(15), fstr3 varchar(10), "
-        "  fstr4 varchar(50), fdbl1 numeric(18,4), fdbl2 numeric(18,4), fdbl3 numeric(18,4), fdbl4 numeric(18,4), "
-        "  fdbl5 numeric(18,4), fdblFyS numeric(18,4), fdblBaseRMBHL numeric(18,6), fstrBaseRMBType varchar(20), "
-        "  fdblwbMoney numeric(18,4), fdblRMBHL numeric(18,6), fstrJhstyle varchar(50), fstrKpAdd varchar(200), "
-        "  fstr8 varchar(50), FSTR5 varchar(10), %1);\n"
-        "create table OWarehouseDetail (CKD varchar(15), fintOrder integer, fstrProductid varchar(50), "
-        "  fstrProductName varchar(200), fstrProductStyle varchar(50), fdblProductPrice numeric(18,4), "
-        "  fdblProductPrice2 numeric(18,4), fdblsl numeric(18,6), Fdbllength numeric(18,6), fdblProductQuantity numeric(18,4), "
-        "  Fdbl1 numeric(18,4), fdblProductMoney numeric(18,4), Fdbljs numeric(18,4), fdbl3 numeric(18,4), "
-        "  fstrProductUnit varchar(10), fstrProductBatch varchar(50), FSTRMEMO varchar(200), FstrSrcId varchar(15), "
-        "  FstrDdId varchar(15), FstrSrcOrder integer, FstrDdOrder integer, fstrgrrz varchar(50), primary key (CKD, fintOrder));\n")
+        "begin insert into CopyCalls values (YWD, YWDXH, DJH); return_value := 0; end $$ language plpgsql;\n")
                           .arg(base));
 }
 
@@ -96,9 +82,8 @@ void registerStandIns()
         s_ticket = new TStandIn_DocuFrm("Manu_Printing_DocuFrm", "GZD", "WorkBillMaster", "WorkbillProduct");
         return s_ticket;
     });
-    RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document, [] {
-        return new TStandIn_DocuFrm("Market_DeliverGoods_DocuFrm", "CKD", "OWarehouseMaster", "OWarehouseDetail");
-    });
+    RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document,
+                   [] { return new TMarket_DeliverGoods_DocuFrm; });
 }
 
 QString savedOrder(TMarket_Order_DocuFrm &w, ScriptedDialogService &dlg, int lines)
@@ -240,6 +225,8 @@ private slots:
         QCOMPARE(l.value(QStringLiteral("Fdbl1")).toDouble(), 245.0);
         QCOMPARE(l.value(QStringLiteral("fdblProductMoney")).toDouble(), 245.0);
         QCOMPARE(l.value(QStringLiteral("Fdbljs")).toDouble(), 35.6);
+        QCOMPARE(l.value(QStringLiteral("fstrSrcType")).toString(), QStringLiteral("YWD"));
+        QCOMPARE(l.value(QStringLiteral("FstrDdOrder")).toString(), QStringLiteral("1"));
         l.next();
         QCOMPARE(l.value(QStringLiteral("fdblProductQuantity")).toDouble(), 1000.0);
         QCOMPARE(l.value(QStringLiteral("fdblProductMoney")).toDouble(), 350.0);

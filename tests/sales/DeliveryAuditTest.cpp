@@ -1,0 +1,233 @@
+// The delivery note's audit and un-audit in the database (SP_CALC_CKD on the server, the simple
+// edition's bookkeeping on SQLite), the running numbers and the stock check.
+#include "core/LoginContext.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "sales/Market_DeliverGoods_Rules.h"
+#include "tests/sales/DeliveryFixture.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QTest>
+#include <thread>
+
+using testsupport::ScratchDb;
+using namespace deliveryfixture;
+using delivery::StockLine;
+
+#define DELIVERY_ENV                                                                                                   \
+    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    db::Connection &con = sdb.con();                                                                                   \
+    Session session(con);                                                                                              \
+    seed(con)
+
+namespace {
+bool isServer(db::Connection &con)
+{
+    return con.dialect() == db::Dialect::PostgreSQL;
+}
+} // namespace
+
+class DeliveryAuditTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void auditCycle_data() { testsupport::addEngineRows(); }
+    // Audit, un-audit and audit again leave what one audit leaves: movements, the ticket line's
+    // delivered and gift quantities, the order line's delivered quantity, the receivable.
+    void auditCycle()
+    {
+        DELIVERY_ENV;
+        insertNote(con, QStringLiteral("CKD1"),
+                   {{QStringLiteral("CP1"), 30, 2, QStringLiteral("GZD"), QStringLiteral("G1"), QString(), 60},
+                    {QStringLiteral("CP1"), 40, 0, QStringLiteral("YWD"), QStringLiteral("Y1"), QStringLiteral("1"), 80}});
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(audit(QStringLiteral("CKD1"), true).returnValue, 0);
+            QCOMPARE(ticketLine(con), QStringLiteral("30/2"));
+            if (isServer(con)) {
+                QCOMPARE(movements(con, QStringLiteral("CKD1")), (QStringList{QStringLiteral("1:-32"), QStringLiteral("2:-40")}));
+                QCOMPARE(orderSent(con), 40.0);
+                QCOMPARE(receivable(con, QStringLiteral("CKD1")), QStringLiteral("140/140"));
+            } else {
+                // The simple edition books no movements and no money; it adds opening rows.
+                QVERIFY(movements(con, QStringLiteral("CKD1")).isEmpty());
+                QCOMPARE(receivable(con, QStringLiteral("CKD1")), QStringLiteral("0/0"));
+            }
+            QCOMPARE(audit(QStringLiteral("CKD1"), false).returnValue, 0);
+            QCOMPARE(ticketLine(con), QStringLiteral("0/0"));
+            QVERIFY(movements(con, QStringLiteral("CKD1")).isEmpty());
+            QCOMPARE(orderSent(con), 0.0);
+            QCOMPARE(receivable(con, QStringLiteral("CKD1")), QStringLiteral("0/0"));
+        }
+        QCOMPARE(audit(QStringLiteral("CKD1"), true).returnValue, 0);
+        // A second audit changes nothing.
+        QVERIFY(audit(QStringLiteral("CKD1"), true).returnValue != 0);
+        QCOMPARE(ticketLine(con), QStringLiteral("30/2"));
+        QCOMPARE(scalar(con, QStringLiteral("select fstr5 from OWarehouseMaster where CKD = 'CKD1'")).toString(),
+                 QStringLiteral("已审核"));
+    }
+
+    void serverRefusals_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("unaudit");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("invoiced quantity") << "update OWarehouseDetail set fstrobligate1 = 5 where CKD = 'CKD1'" << true
+                                           << "单据已开发票,不能消审";
+        QTest::newRow("returned quantity") << "update OWarehouseDetail set Fdblwidth = 1 where CKD = 'CKD1'" << true
+                                           << "单据已退货,不能消审";
+        QTest::newRow("money received") << "update OWarehouseMaster set fdblwq2 = 1 where CKD = 'CKD1'" << true
+                                        << "单据已收款,不能消审";
+        QTest::newRow("voided") << "update OWarehouseMaster set fbitwq3 = 1 where CKD = 'CKD2'" << false
+                                << "单据已作废,不能审核";
+        QTest::newRow("short stock") << "update OWarehouseDetail set fdblProductQuantity = 101 where CKD = 'CKD2'" << false
+                                     << "数量不能大于库存数量";
+    }
+    // What the server refuses leaves the note as it was.
+    void serverRefusals()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        QFETCH(QString, setup);
+        QFETCH(bool, unaudit);
+        insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), 10, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
+        insertNote(con, QStringLiteral("CKD2"), {{QStringLiteral("CP1"), 10}});
+        QCOMPARE(audit(QStringLiteral("CKD1"), true).returnValue, 0);
+        con.execute(setup);
+        const AuditAnswer a = audit(unaudit ? QStringLiteral("CKD1") : QStringLiteral("CKD2"), !unaudit);
+        QCOMPARE(a.returnValue, 1);
+        QTEST(a.answer, "answer");
+        QCOMPARE(ticketLine(con), QStringLiteral("10/0"));
+        QVERIFY(movements(con, QStringLiteral("CKD2")).isEmpty());
+    }
+
+    // Two workstations each audit 60 against a ticket line that received 100: the second waits
+    // for the first and is refused, so the ticket never delivers more than it received.
+    void twoConnectionsShareTheLastStock()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), 60, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
+        insertNote(con, QStringLiteral("CKD2"), {{QStringLiteral("CP1"), 60, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
+        con.begin();
+        QCOMPARE(audit(QStringLiteral("CKD1"), true).returnValue, 0);
+        QString second;
+        int secondValue = -1;
+        std::thread t([&] {
+            db::Connection other;
+            if (!other.open(sdb.settings()))
+                return;
+            auto r = other.exec(QStringLiteral("select return_value, returnstr from SP_CALC_CKD('1', :k, 'CKD2', 'B', :d)"),
+                                {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+            if (r.next()) {
+                secondValue = r.value(0).toInt();
+                second = r.value(1).toString();
+            }
+        });
+        // The second audit now waits on the ticket line this transaction holds.
+        QTest::qWait(300);
+        con.commit();
+        t.join();
+        QCOMPARE(secondValue, 1);
+        QCOMPARE(second, QStringLiteral("数量不能大于库存数量"));
+        QCOMPARE(ticketLine(con), QStringLiteral("60/0"));
+        QCOMPARE(scalar(con, QStringLiteral("select coalesce(fbitIsCheck, 0) from OWarehouseMaster where CKD = 'CKD2'")).toInt(), 0);
+    }
+
+    void runningNumbers_data() { testsupport::addEngineRows(); }
+    // Per customer: "00000" first, then the largest digit-only number plus one; other customers
+    // and text values do not count; a full range is refused. Per sales kind the same in 6 digits.
+    void runningNumbers()
+    {
+        DELIVERY_ENV;
+        QCOMPARE(delivery::NextCustomerNumber(con, QStringLiteral("C1")), QStringLiteral("00000"));
+        insertNote(con, QStringLiteral("CKD1"), {});
+        con.execute(QStringLiteral("update OWarehouseMaster set fstr8 = '00000', fstrxsfs = '零售', fstrPaymentmode = '000041'"));
+        insertNote(con, QStringLiteral("CKD2"), {}, QStringLiteral("C2"));
+        con.execute(QStringLiteral("update OWarehouseMaster set fstr8 = '00077' where CKD = 'CKD2'"));
+        insertNote(con, QStringLiteral("CKD3"), {});
+        con.execute(QStringLiteral("update OWarehouseMaster set fstr8 = 'A-12' where CKD = 'CKD3'"));
+        QCOMPARE(delivery::NextCustomerNumber(con, QStringLiteral("C1")), QStringLiteral("00001"));
+        QCOMPARE(delivery::NextCustomerNumber(con, QStringLiteral("C2")), QStringLiteral("00078"));
+        QCOMPARE(delivery::NextKindNumber(con, QStringLiteral("零售")), QStringLiteral("000042"));
+        QCOMPARE(delivery::NextKindNumber(con, QStringLiteral("批发")), QStringLiteral("000000"));
+        // The note being numbered does not count itself.
+        QCOMPARE(delivery::NextCustomerNumber(con, QStringLiteral("C1"), QStringLiteral("CKD1")), QStringLiteral("00000"));
+        con.execute(QStringLiteral("update OWarehouseMaster set fstr8 = '99999' where CKD = 'CKD2'"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, delivery::NextCustomerNumber(con, QStringLiteral("C2")));
+    }
+
+    void stockCheck_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("srcType");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("gift");
+        QTest::addColumn<double>("delivered");
+        QTest::addColumn<bool>("passes");
+        for (const auto &engine : {std::pair{"postgres", db::Dialect::PostgreSQL}, std::pair{"sqlite", db::Dialect::SQLite}}) {
+            const char *name = engine.first;
+            const db::Dialect d = engine.second;
+            const bool server = d == db::Dialect::PostgreSQL;
+            auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(what)))) << int(d); };
+            // Ticket line: received 100, minus delivered and gift; equality passes.
+            row("ticket equal") << "GZD" << 90.0 << 0.0 << 10.0 << true;
+            row("ticket one more") << "GZD" << 91.0 << 0.0 << 10.0 << false;
+            // The gift counts on the full edition only.
+            row("ticket with gift") << "GZD" << 90.0 << 1.0 << 10.0 << !server;
+            if (server) {
+                // Product stock: opening 100.
+                row("stock equal") << "" << 100.0 << 0.0 << 0.0 << true;
+                row("stock one more") << "" << 100.0 << 1.0 << 0.0 << false;
+                // An order line is measured against product stock too.
+                row("order line") << "YWD" << 101.0 << 0.0 << 0.0 << false;
+            } else {
+                // The simple edition checks nothing but ticket lines.
+                row("typed line") << "" << 500.0 << 0.0 << 0.0 << true;
+            }
+        }
+    }
+    void stockCheck()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        QFETCH(QString, srcType);
+        QFETCH(double, quantity);
+        QFETCH(double, gift);
+        QFETCH(double, delivered);
+        QFETCH(bool, passes);
+        con.execute(QStringLiteral("update WorkbillProduct set Fdbl3 = :d where GZD = 'G1'"), {{QStringLiteral("d"), delivered}});
+        StockLine l;
+        l.srcType = srcType;
+        l.srcId = srcType == QLatin1String("GZD") ? QStringLiteral("G1") : srcType == QLatin1String("YWD") ? QStringLiteral("Y1") : QString();
+        l.item = QStringLiteral("CP1");
+        l.style = QStringLiteral("100*80");
+        l.quantity = quantity;
+        l.gift = gift;
+        const auto rule = isServer(con) ? delivery::StockRule::Full : delivery::StockRule::Simple;
+        QCOMPARE(!delivery::FirstShortLine(con, {l}, LoginDate, rule).has_value(), passes);
+        // Two lines of one key count together.
+        if (passes && quantity > 0) {
+            StockLine half = l;
+            half.quantity = 1;
+            half.gift = 0;
+            const bool simpleTyped = !isServer(con) && srcType.isEmpty();
+            QCOMPARE(delivery::FirstShortLine(con, {l, half}, LoginDate, rule).has_value(), !simpleTyped);
+        }
+    }
+};
+
+TAVREL_TEST(DeliveryAuditTest);
+#include "DeliveryAuditTest.moc"

@@ -1,0 +1,323 @@
+// The delivery note window on both engines: a new note from the customer, typed and picked
+// lines, the save refusals, the running numbers, the copy from job tickets, the audit with the
+// print lock, void and the closed note.
+#include "core/LoginContext.h"
+#include "core/SettlementDates.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "sales/Market_DeliverGoods_DocuUnt.h"
+#include "tests/sales/DeliveryFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QTest>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+using State = db::DataSet::State;
+using namespace deliveryfixture;
+
+#define NOTE_ENV                                                                                                       \
+    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    db::Connection &con = sdb.con();                                                                                   \
+    Session session(con);                                                                                              \
+    seed(con);                                                                                                         \
+    ScriptedDialogService dlg
+
+// The copy-from items read the edition only: a SQLite scratch database for the simple edition,
+// PostgreSQL (skipped without a server) for the full one.
+#define TAVREL_SCRATCH_DB_SIMPLE_OR_FULL                                                                               \
+    if (!simple && !testsupport::postgresAvailable())                                                                  \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(simple ? db::Dialect::SQLite : db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    Session session(sdb.con())
+
+namespace {
+// A new note of C1 with one typed line of CP1 at 2.26 with 13 % tax.
+void fillNote(TMarket_DeliverGoods_DocuFrm &w, double qty)
+{
+    w.master()->append();
+    QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+    w.TakePrintedItem(QStringLiteral("CP1"));
+    db::DataSet &d = *w.detail();
+    d.setValue(QStringLiteral("fdblsl"), 13.0);
+    d.setValue(QStringLiteral("fdblProductQuantity"), qty);
+    d.setValue(QStringLiteral("fdblProductPrice"), 2.26);
+    w.RecalcLine(false);
+    d.post();
+}
+
+QString save(TMarket_DeliverGoods_DocuFrm &w, ScriptedDialogService &dlg)
+{
+    dlg.answerYesNo(true);
+    w.DataSetPost1Execute();
+    return w.master()->value(QStringLiteral("CKD")).toString().trimmed();
+}
+
+QVariant stored(db::Connection &con, const QString &column, const QString &no)
+{
+    return scalar(con, QStringLiteral("select %1 from OWarehouseMaster where CKD = :no").arg(column), {{QStringLiteral("no"), no}});
+}
+} // namespace
+
+class DeliveryDocumentTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { OptionList.clear(); }
+
+    void newNote_data() { testsupport::addEngineRows(); }
+    // Customer, item, typed figures and save: totals, the per-customer numbers, the audit.
+    void newNote()
+    {
+        NOTE_ENV;
+        TMarket_DeliverGoods_DocuFrm w;
+        fillNote(w, 10);
+        QCOMPARE(w.master()->value(QStringLiteral("fstrSalePerson")).toString(), QStringLiteral("张三"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrFkModeid")).toString(), QStringLiteral("月结30天"));
+        // "按单据付款" with 30 days: 30 days after the login date. The simple edition keeps the
+        // payment mode of the note (none yet: monthly, day 0 gives the 28th).
+        QCOMPARE(w.master()->value(QStringLiteral("fdatJsdate")).toDate(),
+                 con.dialect() == db::Dialect::PostgreSQL ? LoginDate.addDays(30) : SettlementDate(QString(), 0, 0, false));
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 22.6);
+        const QString first = save(w, dlg);
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(stored(con, QStringLiteral("fstr8"), first).toString(), QStringLiteral("00000"));
+        QCOMPARE(stored(con, QStringLiteral("fdblBillMoney"), first).toDouble(), 22.6);
+        QCOMPARE(stored(con, QStringLiteral("fdbl5"), first).toDouble(), 2.6);
+        QVERIFY(stored(con, QStringLiteral("fbitIsCheck"), first).toInt() != 0);
+        QCOMPARE(w.master()->value(QStringLiteral("fstr8")).toString(), QStringLiteral("00000"));
+
+        fillNote(w, 5);
+        w.master()->setValue(QStringLiteral("fstrxsfs"), QStringLiteral("零售"));
+        const QString second = save(w, dlg);
+        QVERIFY(second != first);
+        QCOMPARE(stored(con, QStringLiteral("fstr8"), second).toString(), QStringLiteral("00001"));
+        QCOMPARE(stored(con, QStringLiteral("fstrPaymentmode"), second).toString(), QStringLiteral("000000"));
+        // The closed note refuses changes.
+        QVERIFY(!w.TakeCustomer(QStringLiteral("C2")));
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("不能修改，请先消审单据"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("message");
+        for (const auto &engine : {std::pair{"postgres", db::Dialect::PostgreSQL}, std::pair{"sqlite", db::Dialect::SQLite}}) {
+            const char *name = engine.first;
+            const db::Dialect d = engine.second;
+            auto row = [&](const char *what) -> QTestData & {
+                return QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(what)))) << int(d);
+            };
+            row("customer") << "fstrCustomerName" << 10.0 << "'客户'不能为空";
+            row("salesman") << "fstrSalePerson" << 10.0 << "'销售员'不能为空";
+            row("payment terms") << "fstrFkModeid" << 10.0 << "'付款条件'不能为空";
+            if (d == db::Dialect::PostgreSQL)
+                row("stock") << "" << 101.0 << "数量不能大于库存数量";
+        }
+    }
+    // Each refusal keeps the note unsaved with what was typed.
+    void refusals()
+    {
+        NOTE_ENV;
+        QFETCH(QString, column);
+        QFETCH(double, quantity);
+        TMarket_DeliverGoods_DocuFrm w;
+        fillNote(w, quantity);
+        if (!column.isEmpty())
+            w.master()->setValue(column, QString());
+        save(w, dlg);
+        QTEST(dlg.texts(Kind::Message).value(0), "message");
+        QCOMPARE(w.master()->state(), State::Insert);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from OWarehouseMaster")).toInt(), 0);
+    }
+
+    // A zero amount asks once after the stock check; No keeps the note unsaved.
+    void zeroAmountQuestion()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        TMarket_DeliverGoods_DocuFrm w;
+        fillNote(w, 10);
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fdblProductMoney"), 0.0);
+        w.detail()->post();
+        dlg.answerYesNo(true);
+        dlg.answerYesNo(false);
+        w.DataSetPost1Execute();
+        QCOMPARE(dlg.texts(Kind::YesNo).value(1), QStringLiteral("有金额为空的记录,确实保存吗?"));
+        QCOMPARE(w.master()->state(), State::Insert);
+    }
+
+    void copyFromTicket_data() { testsupport::addEngineRows(); }
+    // The ticket's undelivered quantity at its price, the source named on the line and header,
+    // the order's terms; saved and audited the ticket line counts the delivery.
+    void copyFromTicket()
+    {
+        NOTE_ENV;
+        OptionList.insert(QStringLiteral("YbszCbm43"), QStringLiteral("工单号码"));
+        con.execute(QStringLiteral("update WorkbillProduct set Fdbl3 = 40 where GZD = 'G1'"));
+        TMarket_DeliverGoods_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        QList<QVariantMap> rows;
+        auto r = con.exec(QStringLiteral("select * from View_Scgl_Gzd where GZD = 'G1'"));
+        while (r.next()) {
+            QVariantMap row;
+            for (const char *f : {"GZD", "fintOrder", "fstrYWD", "fstrProductID", "fstrProductName", "fstrProductStyle",
+                                  "fstr5", "fstr6", "Fdbl5", "fdblProductQuantity", "Fdbl3", "fdblProductPrice",
+                                  "FdblProductMoney", "fstrproductUnit", "FstrMemo", "fstrManualID"})
+                row.insert(QString::fromLatin1(f).toLower(), r.value(QString::fromLatin1(f)));
+            rows << row;
+        }
+        QCOMPARE(rows.size(), 1);
+        w.TakeTicketRows(rows);
+        db::DataSet &d = *w.detail();
+        d.last();
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), 60.0);
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 120.0);
+        QCOMPARE(d.value(QStringLiteral("fstrSrcType")).toString(), QStringLiteral("GZD"));
+        QCOMPARE(d.value(QStringLiteral("FstrSrcId")).toString(), QStringLiteral("G1"));
+        QCOMPARE(d.value(QStringLiteral("fstrDdId")).toString(), QStringLiteral("Y1"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstr3")).toString(), QStringLiteral("GZD"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstr2")).toString(), QStringLiteral("Y1"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstr4")).toString(), QStringLiteral("基于工单,G1,订单Y1"));
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 120.0);
+        const QString no = save(w, dlg);
+        QVERIFY2(stored(con, QStringLiteral("fbitIsCheck"), no).toInt() != 0, qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        // The server recomputes from the audited notes; the simple edition adds to what was there.
+        QCOMPARE(ticketLine(con), con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral("60/0") : QStringLiteral("100/0"));
+    }
+
+    // A partially delivered order line of 1000 with 400 delivered copies as 600 at the order's
+    // price; the header takes the order's terms and names it; saved and audited the order line
+    // counts the delivery.
+    void copyFromOrder()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        con.execute(QStringLiteral("update OperationDetail set fdblsendSl = 400"));
+        auto rowOf = [&con](const QString &sql, const QStringList &fields) {
+            QList<QVariantMap> out;
+            auto r = con.exec(sql);
+            while (r.next()) {
+                QVariantMap row;
+                for (const QString &f : fields)
+                    row.insert(f.toLower(), r.value(f));
+                out << row;
+            }
+            return out;
+        };
+        const QList<QVariantMap> order = rowOf(QStringLiteral("select * from OperationMaster where YWD = 'Y1'"),
+                                               {"YWD", "fstrCustomerID", "fstrCustomerName", "fstrFkModeid", "fstrFkMode",
+                                                "fdblFkTs", "fdblFkMonth", "fstr2", "fstr3", "fstr4", "fdblRMBHL"});
+        const QList<QVariantMap> lines = rowOf(QStringLiteral("select * from OperationDetail where YWD = 'Y1'"),
+                                               {"YWD", "fintOrder", "FstrproductId", "fstrPrintName", "fstrPrintStyle",
+                                                "fstrPrintQuantity", "fdblPrintPrice", "fdblMoney", "fdblsendSl", "fdblsl"});
+        QCOMPARE(order.size(), 1);
+        TMarket_DeliverGoods_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.TakeOrderLines(order.first(), lines);
+        db::DataSet &d = *w.detail();
+        QCOMPARE(d.recordCount(), 1);
+        d.first();
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), 600.0);
+        QCOMPARE(d.value(QStringLiteral("Fdbl1")).toDouble(), 1200.0);
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 1200.0);
+        QCOMPARE(d.value(QStringLiteral("Fdbljs")).toDouble(), 138.05);
+        QCOMPARE(d.value(QStringLiteral("fstrSrcType")).toString(), QStringLiteral("YWD"));
+        QCOMPARE(d.value(QStringLiteral("FstrDdOrder")).toString(), QStringLiteral("1"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstr2")).toString(), QStringLiteral("Y1"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstr3")).toString(), QStringLiteral("YWD"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrSalePerson")).toString(), QStringLiteral("张三"));
+        // Order lines are measured against product stock (100): 600 is refused.
+        save(w, dlg);
+        QCOMPARE(dlg.texts(Kind::Message).value(0), QStringLiteral("数量不能大于库存数量"));
+        d.first();
+        d.edit();
+        d.setValue(QStringLiteral("fdblProductQuantity"), 60.0);
+        w.RecalcLine(false);
+        d.post();
+        const QString no = save(w, dlg);
+        QVERIFY(stored(con, QStringLiteral("fbitIsCheck"), no).toInt() != 0);
+        QCOMPARE(orderSent(con), 60.0);
+    }
+
+    void copyFromItems_data()
+    {
+        QTest::addColumn<bool>("simple");
+        QTest::addColumn<QString>("options"); // YbszCbm11, 12, 40 as 0/1
+        QTest::addColumn<QString>("shown");   // 销售订单, 工艺单, 成品入库 as 0/1
+        QTest::newRow("full, none") << false << "000" << "111";
+        QTest::newRow("full, orders") << false << "100" << "100";
+        QTest::newRow("full, tickets win") << false << "110" << "010";
+        QTest::newRow("full, receipts win") << false << "111" << "001";
+        QTest::newRow("simple, none") << true << "000" << "010";
+        QTest::newRow("simple, 11 hides") << true << "100" << "000";
+        QTest::newRow("simple, 12 shows again") << true << "110" << "010";
+        QTest::newRow("simple, 40 hides") << true << "011" << "000";
+    }
+    // Which sources the copy-from menu offers, by the three options read in order.
+    void copyFromItems()
+    {
+        QFETCH(bool, simple);
+        QFETCH(QString, options);
+        QFETCH(QString, shown);
+        TAVREL_SCRATCH_DB_SIMPLE_OR_FULL;
+        OptionList.insert(QStringLiteral("YbszCbm11"), options[0] == u'1' ? QStringLiteral("-1") : QStringLiteral("0"));
+        OptionList.insert(QStringLiteral("YbszCbm12"), options[1] == u'1' ? QStringLiteral("-1") : QStringLiteral("0"));
+        OptionList.insert(QStringLiteral("YbszCbm40"), options[2] == u'1' ? QStringLiteral("-1") : QStringLiteral("0"));
+        TMarket_DeliverGoods_DocuFrm w;
+        w.UpdateCopyFromItems();
+        const QString got = QString(w.N5->isVisible() ? u'1' : u'0') + (w.N2->isVisible() ? u'1' : u'0')
+                            + (w.N16->isVisible() ? u'1' : u'0');
+        QCOMPARE(got, shown);
+    }
+
+    void printLockAndVoid_data() { testsupport::addEngineRows(); }
+    // A printed, audited note with the print lock refuses the un-audit; voiding un-audits it,
+    // marks it voided and closes; the lock still holds for the next printed note.
+    void printLockAndVoid()
+    {
+        NOTE_ENV;
+        OptionList.insert(QStringLiteral("YbszCbm35"), QStringLiteral("-1"));
+        TMarket_DeliverGoods_DocuFrm w;
+        fillNote(w, 10);
+        const QString no = save(w, dlg);
+        con.execute(QStringLiteral("update OWarehouseMaster set fbitPrint = :p"),
+                    {{QStringLiteral("p"), con.dialect() == db::Dialect::SQLite ? -1 : 1}});
+        w.ReloadBill(no);
+        w.CheckActExecute();
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("单据已打印,不能修改,只能作废"));
+        QVERIFY(stored(con, QStringLiteral("fbitIsCheck"), no).toInt() != 0);
+
+        dlg.answerYesNo(true);
+        w.VoidNote();
+        QCOMPARE(stored(con, QStringLiteral("fbitIsCheck"), no).toInt(), 0);
+        QVERIFY(stored(con, QStringLiteral("fbitwq3"), no).toInt() != 0);
+        if (con.dialect() == db::Dialect::PostgreSQL) {
+            // A voided note is never audited again.
+            QCOMPARE(audit(no, true).answer, QStringLiteral("单据已作废,不能审核"));
+        }
+    }
+};
+
+TAVREL_TEST(DeliveryDocumentTest);
+#include "DeliveryDocumentTest.moc"
