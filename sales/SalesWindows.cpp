@@ -2,6 +2,8 @@
 #include "core/BillListFrm.h"
 #include "core/WindowRegistry.h"
 #include "sales/Market_Order_DocuUnt.h"
+#include "sales/Market_Invoice_DocuUnt.h"
+#include "sales/Choice_DeliverGoodsFrm.h"
 
 void RegisterSalesWindows()
 {
@@ -13,5 +15,15 @@ void RegisterSalesWindows()
                        {QStringLiteral("fdatJhDate"), QStringLiteral("交货日期")},
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstr5"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    RegisterWindow(QStringLiteral("TMarket_Invoice_DocuFrm"), WindowKind::Document, [] { return new TMarket_Invoice_DocuFrm; });
+    RegisterWindow(QStringLiteral("TChoice_DeliverGoodsFrm"), WindowKind::Picker, [] { return new TChoice_DeliverGoodsFrm; });
+    RegisterBillList({QStringLiteral("TMarket_Invoice_ListFrm"), QStringLiteral("销售发票"), QStringLiteral("TMarket_Invoice_DocuFrm"),
+                      QStringLiteral("SSD"), QStringLiteral("SaleBillMaster"),
+                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
+                       {QStringLiteral("fstrManualID"), QStringLiteral("发票号码")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstr3"), QStringLiteral("状态")},
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
 }
