@@ -2,7 +2,7 @@
 // delivery notes of 500 customers (two lines each): the delivery-note picker's list of one
 // customer, and an invoice pulling 20 notes of 10 lines (200 lines) through the window, saved
 // and audited (SP_CALC_SSD writes back the 200 delivery lines). Prints the best of five runs.
-// Where the delivery note is not installed yet, its two tables are made here with their keys.
+// The notes are written straight into the delivery note's tables.
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"

@@ -23,8 +23,7 @@ void seed(db::Connection &con)
         "insert into CustomerInit (fstrCustomerID, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) values ('C1', 0.01, 5, 0.01, 5.01), ('C2', 0.01, 0, 0.01, 0.01);\n"
         // What the delivery note installs later; the order's rules read it.
         "create table if not exists OWarehouseMaster (CKD varchar(15) primary key, FSTR2 varchar(15), "
-        "  fbitIsCheck smallint default 0, fstrCustomerID varchar(30), fdatMakeDate timestamp(0), fdatJsdate timestamp(0), "
-        "  fdblwq2 numeric(18,4));\n"));
+        "  fbitIsCheck smallint default 0);\n"));
 }
 
 void setLine(TMarket_Order_DocuFrm &w, const QString &item, double qty, double price)

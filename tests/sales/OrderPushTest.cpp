@@ -56,7 +56,7 @@ void standInTables(db::Connection &con)
                                         "fstrCheckPerson varchar(30), fdatCheckDate timestamp(0)");
     con.executeScript(QStringLiteral(
         // The pushes go into stand-in windows on tables of their own shape.
-        "drop table WorkbillProduct cascade;\n drop table WorkBillMaster cascade;\n drop table OWarehouseMaster;\n"
+        "drop table WorkbillProduct cascade;\n drop table WorkBillMaster cascade;\n drop table OWarehouseDetail cascade;\n drop table OWarehouseMaster cascade;\n"
         "create table WorkBillMaster (GZD varchar(15) primary key, fstrCustomerid varchar(30), fstrPrintStyle varchar(200), "
         "  fstr4 varchar(50), fstrPrintUnit varchar(50), fstrManualID varchar(30), fstrCustomername varchar(50), %1);\n"
         "create table WorkbillProduct (GZD varchar(15), fintOrder integer, fstrCustomerid varchar(30), "
