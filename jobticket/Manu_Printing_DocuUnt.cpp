@@ -329,6 +329,7 @@ void TManu_Printing_DocuFrm::buildMenus()
     TicketItm = CopyFrmPop->addAction(QStringLiteral("工艺单"));
     TicketItm->setObjectName(QStringLiteral("TicketItm"));
     connect(TicketItm, &QAction::triggered, this, [this] { guarded([this] { CopyFromTicket(); }); });
+    connect(OrderItm, &QAction::triggered, this, [this] { guarded([this] { CopyFromOrder(); }); });
 
     // Copy-to items are named "N_" + the target window, so each follows its add right.
     NewTicketItm = CopyToPop->addAction(QStringLiteral("新工艺单"));
@@ -764,6 +765,113 @@ void TManu_Printing_DocuFrm::CopyFromTicket(const QString &source)
         return;
     }
     CopyTicketContent(*MasterDetailDataSet1->Connection, source, ticketNo());
+    OpenDetailSets();
+}
+
+void TManu_Printing_DocuFrm::CopyFromOrder()
+{
+    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(kClosedText);
+        return;
+    }
+    const OrderPick pick = PickSalesOrder(TChoice_OrderFrm::Mode::JobTicket);
+    if (pick.ok && !pick.lines.isEmpty())
+        CopyFromOrder(pick);
+    else
+        OpenDetailSets(); // a cancelled pick still refreshes the part list
+}
+
+void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
+{
+    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(kClosedText);
+        return;
+    }
+    if (!pick.ok || pick.lines.isEmpty()) {
+        OpenDetailSets();
+        return;
+    }
+    const OrderPickRow &o = pick.order;
+    const QString customer = o.value(QStringLiteral("fstrCustomerid")).toString().trimmed();
+    if (OptionOn(QStringLiteral("YbszCbm19")) && HasOverdueOrders(customer, Option(QStringLiteral("YbszCbm20")))) {
+        ShowMsg(QStringLiteral("此客户有完工未送货的工单,完工时间为") + Option(QStringLiteral("YbszCbm20"))
+                + QStringLiteral("天以前,\r请在未清任务中开送货单"));
+        return;
+    }
+    if (OptionOn(QStringLiteral("YbszCbm22")) && HasOverdueDeliveries(customer, Option(QStringLiteral("YbszCbm23")))) {
+        ShowMsg(QStringLiteral("此客户有未开票送货单,送货时间为") + Option(QStringLiteral("YbszCbm23"))
+                + QStringLiteral("天以前,\r请在未清任务\"未开票送货单\"中,及时开销售发票"));
+        return;
+    }
+    DataSet &m = *master();
+    DataSet &d = *detail();
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    const bool isNew = m.state() == DataSet::State::Insert;
+    if (!m.isEditing())
+        m.edit();
+    const QString no = ticketNo();
+    const QString orderNo = o.value(QStringLiteral("YWD")).toString().trimmed();
+    QString customerName = QueryString(QStringLiteral("select fstrenglish from Customer where fstrCustomerID = :id"),
+                                       QStringLiteral("fstrenglish"), {{QStringLiteral("id"), customer}});
+    if (customerName.trimmed().isEmpty())
+        customerName = o.value(QStringLiteral("fstrCustomerName")).toString();
+    // A new ticket's copied content stands or falls with its first post, as with the pushes; an
+    // already saved ticket takes the content at once, as its other part commands do.
+    std::optional<db::Transaction> tx;
+    if (isNew)
+        tx.emplace(con);
+    const int linesBefore = d.recordCount();
+    m.setValue(QStringLiteral("fstr4"), o.value(QStringLiteral("fstrFkModeid")));
+    for (const OrderPickRow &l : pick.lines) {
+        const QString line = QString::number(l.value(QStringLiteral("fintorder")).toInt());
+        d.append();
+        d.setValue(QStringLiteral("fstrCustomerid"), o.value(QStringLiteral("fstrCustomerid")));
+        d.setValue(QStringLiteral("fstrCustomername"), customerName);
+        d.setValue(QStringLiteral("fstr6"), l.value(QStringLiteral("fstrgrrz")));
+        d.setValue(QStringLiteral("fdbl6"), l.value(QStringLiteral("fdblsl")));
+        d.setValue(QStringLiteral("fdbl2"), l.value(QStringLiteral("fdblslMoney")));
+        d.setValue(QStringLiteral("fstrproductid"), l.value(QStringLiteral("fstrproductid")));
+        d.setValue(QStringLiteral("fstrproductname"), l.value(QStringLiteral("fstrPrintname")));
+        d.setValue(QStringLiteral("fstrproductstyle"), l.value(QStringLiteral("fstrprintstyle")));
+        d.setValue(QStringLiteral("fstr5"), l.value(QStringLiteral("fstr1")));
+        d.setValue(QStringLiteral("fstr2"), l.value(QStringLiteral("fstrgz")));
+        d.setValue(QStringLiteral("fstrMemo"), l.value(QStringLiteral("fstrdz")));
+        d.setValue(QStringLiteral("fstrYWD"), orderNo);
+        d.setValue(QStringLiteral("fstrYwdXh"), line);
+        if (SQLHasRows(QStringLiteral("select 1 from Sale_YWDControlGx where YWD = :ywd and fstrYWDXh = :xh"),
+                       {{QStringLiteral("ywd"), orderNo}, {QStringLiteral("xh"), line}}))
+            con.exec(QStringLiteral("select * from SP_Scgl_Opr_CopyGZDFromOrder(YWD => :ywd, YWDXH => :xh, DJH => :djh)"),
+                     {{QStringLiteral("ywd"), orderNo}, {QStringLiteral("xh"), line}, {QStringLiteral("djh"), no}});
+        for (const char *f : {"fdblYwdQty", "fdblProductQuantity", "fdbl5"})
+            d.setValue(QLatin1String(f), l.value(QStringLiteral("fstrPrintQuantity")));
+        d.setValue(QStringLiteral("fstrproductunit"), l.value(QStringLiteral("fstrprintunit")));
+        d.setValue(QStringLiteral("fdblProductprice"), l.value(QStringLiteral("fdblPrintPrice")));
+        d.setValue(QStringLiteral("FdblProductMoney"), l.value(QStringLiteral("fdblMoney")));
+        d.setValue(QStringLiteral("fdatJhdate"), o.value(QStringLiteral("fdatJhdate")));
+        d.post();
+    }
+    if (isNew) {
+        if (OptionOn(QStringLiteral("YbszCbm41")))
+            m.setValue(QStringLiteral("fstrManualID"), orderNo);
+        bool saved = false;
+        try {
+            saved = m.post() && !m.isEditing();
+        } catch (const db::Abort &) {
+            saved = false;
+        }
+        if (!saved) {
+            // A refused first post leaves neither the copied content nor the copied lines.
+            tx.reset();
+            while (d.recordCount() > linesBefore) {
+                d.last();
+                d.deleteRecord();
+            }
+            OpenDetailSets();
+            return;
+        }
+        tx->commit();
+        m.edit();
+    }
     OpenDetailSets();
 }
 

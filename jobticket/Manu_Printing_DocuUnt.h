@@ -3,6 +3,7 @@
 // the work is made (parts, materials, prepress, printing and post-press rows), on the document
 // base. The rules without a window are in Manu_Printing_Rules.h.
 #include "core/OperationDocuFrm.h"
+#include "sales/Choice_OrderFrm.h"
 #include <QByteArray>
 #include <QDialog>
 #include <functional>
@@ -89,6 +90,10 @@ public:
     void CopyFromTicket();
     // Copy-from "工艺单" with the ticket already chosen.
     void CopyFromTicket(const QString &source);
+    // Copy-from "销售订单": lines of a picked audited order with their parts and process rows.
+    void CopyFromOrder();
+    // Copy-from "销售订单" with the order and its lines already chosen.
+    void CopyFromOrder(const OrderPick &pick);
     // The sample picture of the first line's printed item.
     void ShowSamplePicture();
     // Reloads the five sets and the part list for the current number.

@@ -21,6 +21,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "sales/Choice_DeliverGoodsFrm.h"
+#include "sales/Market_CustomerPrice.h"
 #include "sales/Market_Order_Rules.h"
 #include <QApplication>
 #include <QDateTime>
@@ -962,20 +963,10 @@ void TMarket_Invoice_DocuFrm::CopyLineAbove()
 
 void TMarket_Invoice_DocuFrm::PriceHistory()
 {
-    const QString cls = QStringLiteral("TMarket_CustomerPrice_ListRepFrm");
-    if (!IsWindowRegistered(cls)) {
-        ShowMsg(QStringLiteral("客户价格历史尚未提供"));
+    if (!master()->isActive() || master()->isEmpty() || detail()->isEmpty())
         return;
-    }
-    QWidget *w = EnsureRegisteredWindow(cls);
-    w->setProperty("CustomerId", str(*master(), "fstrCustomerID"));
-    w->setProperty("CustomerName", str(*master(), "fstrCustomerName"));
-    if (!detail()->isEmpty()) {
-        w->setProperty("ProductId", str(*detail(), "fstrProductID"));
-        w->setProperty("ProductName", str(*detail(), "fstrProductName"));
-    }
-    w->setProperty("Source", QStringLiteral("SSD"));
-    DialogService::current().execModal(w);
+    ShowCustomerPriceHistory(this, str(*master(), "fstrCustomerID"), str(*detail(), "fstrProductID"),
+                             TMarket_CustomerPrice_ListRepFrm::Source::Invoices, str(*detail(), "fstrProductName"));
 }
 
 // ---------------------------------------------------------------- header figures

@@ -1,4 +1,5 @@
 #include "sales/Market_Order_DocuUnt.h"
+#include "sales/Market_CustomerPrice.h"
 #include "core/FormatSelFrm.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
@@ -308,6 +309,16 @@ void TMarket_Order_DocuFrm::buildColumns()
             PrintedItemPick();
     });
     connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineTyped(); });
+    // F3 in the price column: the customer's earlier order prices of the line's item.
+    connect(g, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
+        if (e->key() != Qt::Key_F3 || !c || c->fieldName().compare(QLatin1String("fdblPrintPrice"), Qt::CaseInsensitive) != 0
+            || !master()->isActive() || detail()->isEmpty())
+            return;
+        e->accept();
+        ShowCustomerPriceHistory(this, str(*master(), "fstrCustomerID"), str(*detail(), "FstrproductId"),
+                                 TMarket_CustomerPrice_ListRepFrm::Source::Orders, str(*detail(), "fstrPrintName"));
+    });
     // The focus entering the line grid (the grid or any of its parts) from elsewhere.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };

@@ -1,6 +1,8 @@
 #include "sales/SalesWindows.h"
 #include "core/BillListFrm.h"
 #include "core/WindowRegistry.h"
+#include "sales/Choice_OrderFrm.h"
+#include "sales/Market_CustomerPrice.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "sales/Choice_DeliverGoodsFrm.h"
@@ -8,6 +10,9 @@
 void RegisterSalesWindows()
 {
     RegisterWindow(QStringLiteral("TMarket_Order_DocuFrm"), WindowKind::Document, [] { return new TMarket_Order_DocuFrm; });
+    RegisterWindow(QStringLiteral("TChoice_OrderFrm"), WindowKind::Picker, [] { return new TChoice_OrderFrm; });
+    RegisterWindow(QStringLiteral("TMarket_CustomerPrice_ListRepFrm"), WindowKind::Edit,
+                   [] { return new TMarket_CustomerPrice_ListRepFrm; });
     RegisterBillList({QStringLiteral("TMarket_Order_ListFrm"), QStringLiteral("销售订单"), QStringLiteral("TMarket_Order_DocuFrm"),
                       QStringLiteral("YWD"), QStringLiteral("OperationMaster"),
                       {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},

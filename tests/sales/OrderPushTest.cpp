@@ -68,6 +68,7 @@ void standInTables(db::Connection &con)
         "  primary key (GZD, fintOrder));\n"
         "create view VIEW_SCGL_GZD as select GZD, fstrYWD as FSTRYWD, fbitIsCheck from WorkbillProduct;\n"
         "create table CopyCalls (ywd varchar(15), xh varchar(10), djh varchar(15));\n"
+        "drop function SP_Scgl_Opr_CopyGZDFromOrder(varchar, varchar, varchar);\n"
         "create function SP_Scgl_Opr_CopyGZDFromOrder(YWD varchar, YWDXH varchar, DJH varchar, out return_value integer) as $$\n"
         "begin insert into CopyCalls values (YWD, YWDXH, DJH); return_value := 0; end $$ language plpgsql;\n"
         "create table OWarehouseMaster (CKD varchar(15) primary key, fstrCustomerId varchar(30), fstrCustomername varchar(50), "

@@ -1,0 +1,219 @@
+// The ticket's copy-from "销售订单": the picked order lines become ticket lines, the costed ones
+// bring their parts and process rows (SP_Scgl_Opr_CopyGZDFromOrder), and a new ticket's first
+// post commits them together.
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "jobticket/Manu_Printing_DocuUnt.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "tests/core/DocFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QAction>
+#include <QListWidget>
+#include <QTest>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+
+namespace {
+struct Rights
+{
+    QWidget main;
+    Rights()
+    {
+        for (const char *a : {"Manu_Printing_DocuFrm_EditAct", "Manu_Printing_DocuFrm_DelAct", "Manu_Printing_DocuFrm_AddAct",
+                              "Manu_Printing_DocuFrm_CheckAct", "Manu_Printing_DocuFrm_PrintAct"}) {
+            auto *act = new QAction(&main);
+            act->setObjectName(QLatin1String(a));
+        }
+        SetMainWindow(&main);
+    }
+    ~Rights() { SetMainWindow(nullptr); }
+};
+
+const QString Ywd = QStringLiteral("YWD2026000007");
+
+// An audited order of customer C01 (short name "华彩") with three lines; line 1 has the part
+// "封面" and five process rows, of which one is typed by its process group only.
+void seedOrder(db::Connection &con, const QString &customer = QStringLiteral("C01"))
+{
+    con.executeScript(QStringLiteral(
+        "insert into Customer (fstrCustomerID, fstrCustomerName, fstrenglish) values ('C01', '华彩包装有限公司', '华彩');\n"
+        "insert into gxb (fstrGxId, fstrGxName, fstr1) values ('01', '印前类', '印前'), ('0101', '打样', null);\n"));
+    con.execute(QStringLiteral("insert into OperationMaster (YWD, fstrCustomerID, fstrCustomerName, fbitIsCheck, fstrFkModeid, "
+                               "fdatJhDate) values (:y, :c, :n, 1, 'FK30', '2026-12-31')"),
+                {{"y", Ywd}, {"c", customer}, {"n", customer.isEmpty() ? QVariant() : QVariant(QStringLiteral("华彩包装有限公司"))}});
+    for (int i = 1; i <= 3; ++i)
+        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintStyle, "
+                                   "fstrPrintQuantity, fstrPrintUnit, fdblPrintPrice, fdblMoney, fdblsl, fdblslMoney, fstr1, "
+                                   "fstrgz, fstrdz, fstrgrrz) values (:y, :o, :p, :n, '10*20', :q, '个', 0.35, :m, 17, 5, 'PO-1', "
+                                   "'胶装', '加急', 'T1')"),
+                    {{"y", Ywd}, {"o", i}, {"p", QStringLiteral("CP%1").arg(i)}, {"n", QStringLiteral("印件%1").arg(i)},
+                     {"q", 1000 * i}, {"m", 350 * i}});
+    con.execute(QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj, fdbl5, fstrMatNAME) "
+                               "values (:y, '1', '封面', 3, '铜版纸')"), {{"y", Ywd}});
+    const char *rows[][2] = {{"制版", "印前"}, {"打样", ""}, {"四色", "印刷"}, {"覆膜", "印后"}, {"裱纸", ""}};
+    int order = 0;
+    for (const auto &r : rows)
+        con.execute(QStringLiteral("insert into Sale_YWDGx (YWD, fstrYWDXh, fintOrder, fstrBj, fstrGx, fstr4) "
+                                   "values (:y, '1', :o, '封面', :g, :t)"),
+                    {{"y", Ywd}, {"o", ++order}, {"g", QString::fromUtf8(r[0])}, {"t", QString::fromUtf8(r[1])}});
+}
+
+OrderPickRow pickRow(db::Connection &con, const QString &sql, const QVariantMap &params)
+{
+    OrderPickRow out;
+    auto r = con.exec(sql, params);
+    if (!r.next())
+        return out;
+    for (const char *f : {"YWD", "fstrCustomerid", "fstrCustomerName", "fstrFkModeid", "fdatJhdate", "fintorder", "fstrgrrz",
+                          "fdblsl", "fdblslMoney", "fstrproductid", "fstrPrintname", "fstrprintstyle", "fstr1", "fstrgz",
+                          "fstrdz", "fstrPrintQuantity", "fstrprintunit", "fdblPrintPrice", "fdblMoney"})
+        out.fields.insert(QString::fromLatin1(f).toLower(), r.value(QString::fromLatin1(f)));
+    return out;
+}
+
+// What the picker hands over for the given lines of the order.
+OrderPick pickOf(db::Connection &con, const QList<int> &lines)
+{
+    OrderPick p;
+    p.ok = true;
+    p.order = pickRow(con, QStringLiteral("select YWD, fstrCustomerID as fstrCustomerid, fstrCustomerName, fstrFkModeid, "
+                                          "fdatJhDate as fdatJhdate, null as fintorder, null as fstrgrrz, null as fdblsl, "
+                                          "null as fdblslMoney, null as fstrproductid, null as fstrPrintname, null as fstrprintstyle, "
+                                          "fstr1, null as fstrgz, null as fstrdz, null as fstrPrintQuantity, null as fstrprintunit, "
+                                          "null as fdblPrintPrice, null as fdblMoney from OperationMaster where YWD = :y"),
+                      {{"y", Ywd}});
+    for (int l : lines)
+        p.lines << pickRow(con, QStringLiteral("select YWD, null as fstrCustomerid, null as fstrCustomerName, null as fstrFkModeid, "
+                                               "fdatJhdate, fintOrder as fintorder, fstrgrrz, fdblsl, fdblslMoney, "
+                                               "FstrproductId as fstrproductid, fstrPrintName as fstrPrintname, "
+                                               "fstrPrintStyle as fstrprintstyle, fstr1, fstrgz, fstrdz, fstrPrintQuantity, "
+                                               "fstrPrintUnit as fstrprintunit, fdblPrintPrice, fdblMoney "
+                                               "from OperationDetail where YWD = :y and fintOrder = :o"),
+                           {{"y", Ywd}, {"o", l}});
+    return p;
+}
+
+int count(db::Connection &con, const QString &sql, const QString &gzd)
+{
+    auto r = con.exec(sql, {{QStringLiteral("g"), gzd}});
+    return r.next() ? r.value(0).toInt() : -1;
+}
+
+QStringList column(db::Connection &con, const QString &sql, const QString &gzd)
+{
+    QStringList out;
+    auto r = con.exec(sql, {{QStringLiteral("g"), gzd}});
+    while (r.next())
+        out << r.value(0).toString().trimmed();
+    return out;
+}
+} // namespace
+
+#define FROM_ORDER_ENV                                                                                                 \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("the job ticket lives in the full edition: no PostgreSQL server in this run");                          \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    docfixture::Session session(con);                                                                                  \
+    Rights rights;                                                                                                     \
+    ScriptedDialogService dlg
+
+class TicketFromOrderTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { OptionList.clear(); }
+
+    void newTicketTakesLinesPartsAndProcesses()
+    {
+        FROM_ORDER_ENV;
+        seedOrder(con);
+        OptionList.insert(QStringLiteral("YbszCbm41"), QStringLiteral("-1"));
+        TManu_Printing_DocuFrm w;
+        w.show();
+        QVERIFY(w.master()->append());
+        const QString no = w.ticketNo();
+        // The ticket has a part of that name already: the copied one is numbered on.
+        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values (:g, 1, '封面')"), {{"g", no}});
+        w.CopyFromOrder(pickOf(con, {1, 3}));
+        // The header was posted and is back in edit.
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :g"), no), 1);
+        QVERIFY(w.master()->isEditing());
+        QCOMPARE(column(con, QStringLiteral("select fstrManualID from WorkBillMaster where GZD = :g"), no), QStringList{Ywd});
+        QCOMPARE(column(con, QStringLiteral("select fstr4 from WorkBillMaster where GZD = :g"), no), QStringList{"FK30"});
+        QCOMPARE(column(con, QStringLiteral("select fstrYwdXh || ':' || fstrproductname || ':' || fstrCustomername || ':' || "
+                                            "round(fdblProductQuantity) || ':' || round(fdblYwdQty) || ':' || fstr5 || ':' || fstrmemo "
+                                            "from WorkbillProduct where GZD = :g order by fintOrder"), no),
+                 (QStringList{"1:印件1:华彩:1000:1000:PO-1:加急", "3:印件3:华彩:3000:3000:PO-1:加急"}));
+        QCOMPARE(column(con, QStringLiteral("select fstrBj || ':' || fintOrder || ':' || coalesce(round(fdbl5)::text, '') || ':' || "
+                                            "coalesce(fstrMatNAME, '') from WorkBillControlGx where GZD = :g order by fintOrder"), no),
+                 (QStringList{"封面:1::", "封面2:2:3:铜版纸"}));
+        QCOMPARE(column(con, QStringLiteral("select FstrGx || ':' || fstrBj || ':' || fstr2 from WorkBillDMGx where GZD = :g "
+                                            "order by fintOrder"), no),
+                 (QStringList{"制版:封面2:封面2", "打样:封面2:封面2"}));
+        QCOMPARE(column(con, QStringLiteral("select Fstrgy || ':' || fstrBj from WorkBillPGx where GZD = :g"), no),
+                 QStringList{"四色:封面2"});
+        QCOMPARE(column(con, QStringLiteral("select fstrGx || ':' || fstr3 from WorkbillGx where GZD = :g order by fintOrder"), no),
+                 (QStringList{"覆膜:封面2", "裱纸:封面2"}));
+        QCOMPARE(w.PartChk->count(), 2);
+    }
+
+    void refusedFirstPostLeavesNothing()
+    {
+        FROM_ORDER_ENV;
+        seedOrder(con, QString()); // an order without a customer: the ticket's save refuses its lines
+        TManu_Printing_DocuFrm w;
+        w.show();
+        QVERIFY(w.master()->append());
+        const QString no = w.ticketNo();
+        w.CopyFromOrder(pickOf(con, {1, 2}));
+        QVERIFY(dlg.texts(Kind::Message).contains(QStringLiteral("'表格内容'不能为空")));
+        for (const char *t : {"WorkBillMaster", "WorkbillProduct", "WorkBillControlGx", "WorkBillDMGx", "WorkBillPGx", "WorkbillGx"})
+            QCOMPARE(count(con, QStringLiteral("select count(*) from %1 where GZD = :g").arg(QLatin1String(t)), no), 0);
+        QCOMPARE(w.detail()->recordCount(), 0);
+    }
+
+    void savedTicketTakesTheSameLineTwice()
+    {
+        FROM_ORDER_ENV;
+        seedOrder(con);
+        TManu_Printing_DocuFrm w;
+        w.show();
+        QVERIFY(w.master()->append());
+        const QString no = w.ticketNo();
+        w.CopyFromOrder(pickOf(con, {2})); // no parts: no content, the ticket is posted
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g"), no), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :g"), no), 1);
+        w.CopyFromOrder(pickOf(con, {1}));
+        w.CopyFromOrder(pickOf(con, {1}));
+        QCOMPARE(w.detail()->recordCount(), 3);
+        QCOMPARE(column(con, QStringLiteral("select fstrBj from WorkBillControlGx where GZD = :g order by fintOrder"), no),
+                 (QStringList{"封面", "封面2"}));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillGx where GZD = :g"), no), 4);
+    }
+
+    void closedTicketRefused()
+    {
+        FROM_ORDER_ENV;
+        seedOrder(con);
+        TManu_Printing_DocuFrm w;
+        w.show();
+        QVERIFY(w.master()->append());
+        const QString no = w.ticketNo();
+        w.CopyFromOrder(pickOf(con, {2}));
+        w.master()->post();
+        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 1, fstrStatus = '已审核' where GZD = :g"), {{"g", no}});
+        w.MasterDetailDataSet1->OpenBill(no);
+        w.CopyFromOrder(pickOf(con, {1}));
+        QVERIFY(dlg.texts(Kind::Message).contains(QStringLiteral("不能修改，请先消审单据")));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g"), no), 0);
+    }
+};
+
+TAVREL_TEST(TicketFromOrderTest);
+#include "TicketFromOrderTest.moc"
