@@ -10,6 +10,7 @@
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/BaseData_Partners.h"
 #include "masterdata/Choice_Product.h"
 #include "masterdata/PriceStockLookups.h"
 #include "platform/data/Connection.h"
@@ -299,10 +300,18 @@ void TMarket_Invoice_DocuFrm::buildHeader()
         ApplyListRow(ListGrd->property("listNo").toInt());
     });
     connect(Image1, &QToolButton::clicked, this, [this] {
-        auto *card = EnsureRegisteredWindow(QStringLiteral("TBaseData_CustomerCard_DocuFrm"));
+        auto *card = qobject_cast<TBaseData_CustomerCard_DocuFrm *>(
+            EnsureRegisteredWindow(QStringLiteral("TBaseData_CustomerCard_DocuFrm")));
         if (!card)
             return;
-        QMetaObject::invokeMethod(card, "locateCustomer", Q_ARG(QString, str(*master(), "fstrCustomerID")));
+        if (db::DataSet *ds = card->EdtDbs->dataSet()) {
+            if (!ds->isActive())
+                ds->open();
+            ds->setFiltered(false);
+            if (!ds->locate(QStringLiteral("fstrCustomerID"), str(*master(), "fstrCustomerID")))
+                return;
+        }
+        card->openPage(0);
         DialogService::current().execModal(card);
     });
     connect(Image4, &QToolButton::clicked, this, [this] {

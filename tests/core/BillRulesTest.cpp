@@ -89,10 +89,12 @@ private slots:
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         RulesEnv env(sdb.con());
-        // The delivery view belongs to a later subsystem: until it exists the rule says so.
-        QCOMPARE(missingKey([] { GetFollowUpWarning(QStringLiteral("YWD"), QStringLiteral("3202612000001"), QStringLiteral("CKD")); }),
+        // The returns belong to a later subsystem: until their table exists the rule says so.
+        QCOMPARE(missingKey([] { GetFollowUpWarning(QStringLiteral("CKD"), QStringLiteral("CKD202612000007"), QStringLiteral("ROW")); }),
                  QStringLiteral("MISSING_VIEW"));
-        sdb.con().executeScript(QStringLiteral("create table Sale_Ckd_View (CKD varchar(15), FstrSrcId varchar(15));\n"
+        // A stand-in of the delivery view with one row.
+        sdb.con().executeScript(QStringLiteral("drop view if exists Sale_Ckd_View;\n"
+                                               "create table Sale_Ckd_View (CKD varchar(15), FstrSrcId varchar(15));\n"
                                                "insert into Sale_Ckd_View values ('CKD202612000007', '3202612000001');\n"));
         QCOMPARE(GetFollowUpWarning(QStringLiteral("ywd"), QStringLiteral("3202612000001"), QStringLiteral("ckd")),
                  QStringLiteral("此订单已有送货,送货单号：CKD202612000007 ,继续送货吗？"));

@@ -120,6 +120,7 @@ QString stored(db::Connection &con, const QString &gzd, const QString &column)
 // The delivery lines' view comes with the delivery note; un-auditing a ticket reads it.
 void deliveryStandIn(db::Connection &con)
 {
+    con.execute(QStringLiteral("drop view if exists Sale_CKD_VIEW"));
     con.execute(QStringLiteral("create view Sale_CKD_VIEW as select cast(null as varchar(15)) as CKD, "
                                "cast(null as varchar(15)) as FstrSrcId, 0 as fbitIsCheck where false"));
 }
