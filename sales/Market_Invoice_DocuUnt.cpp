@@ -337,20 +337,19 @@ void TMarket_Invoice_DocuFrm::buildColumns()
     };
     add("fintOrder", "#", 30, 2, true)->setFooterText(QStringLiteral("合计"));
     g->column(0)->setFooterKind(widgets::FooterKind::Text);
-    add("fstrProductID", "印件编号", 90, 3, true);
+    add("fstrProductID", "印件编号", 90, 2, true);
     widgets::GridColumn *name = add("fstrProductName", "印件名称", 150, 1, true);
     widgets::EditButton f2;
     f2.visible = false;
     f2.shortcut = QKeySequence(Qt::Key_F2);
     name->addEditButton(f2);
     add("fstrProductStyle", "规格", 80, 1, true);
-    add("fstrProductBatch", "客户订单号", 90, 0, false);
-    add("fstr4", "自定义项", 70, 0, false);
+    add("fstrProductBatch", "客户订单号", 90, 1, false);
+    add("fstr4", "自定义项", 70, 1, false);
     add("fdblProductQuantity", "数量", 70, 1, true)->setFormatMarker(widgets::FormatMarker::Quantity);
     add("fstrproductUnit", "单位", 40, 1, true);
-    widgets::GridColumn *noTax = add("fdblbhsPrice", "不含税价", 80, 0, true);
-    noTax->setDisplayFormat(QStringLiteral("0.0000000"));
-    noTax->setVisible(false);
+    // Hidden unless the user's column settings show it.
+    add("fdblbhsPrice", "不含税价", 80, 0, true)->setDisplayFormat(QStringLiteral("0.0000000"));
     widgets::GridColumn *price = add("fdblProductPrice", "含税价", 70, 1, true);
     price->setFormatMarker(widgets::FormatMarker::Price);
     widgets::EditButton f3;
@@ -365,7 +364,7 @@ void TMarket_Invoice_DocuFrm::buildColumns()
     widgets::GridColumn *total = add("fdblWBMoney", "总计", 90, 2, true);
     total->setFormatMarker(widgets::FormatMarker::Money);
     total->setFooterKind(widgets::FooterKind::Sum);
-    add("fstrMemo", "备注", 100, 0, false);
+    add("fstrMemo", "备注", 100, 1, false);
     connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (!c)
@@ -487,7 +486,8 @@ void TMarket_Invoice_DocuFrm::onNewBill(DataSet &ds)
     ds.setValue(QStringLiteral("fstrMakePerson"), LoginUserName);
     ds.setValue(QStringLiteral("fbitzf"), 0);
     ds.setValue(QStringLiteral("fbithc"), 0);
-    for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblyzf", "fdblye", "fdblFyS", "fdblSkMoney"})
+    for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblyzf", "fdblye", "fdblFyS", "fdblSkMoney",
+                          "fdblWbMoney", "fdblBillMoney"})
         ds.setValue(QLatin1String(f), 0.0);
     ds.setValue(QStringLiteral("fstr1"), QVariant());
     ds.setValue(QStringLiteral("fdblRMBHL"), 1.0);
