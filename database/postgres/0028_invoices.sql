@@ -49,20 +49,22 @@ create trigger SaleBillMaster_DeleteUnits after delete on SaleBillMaster
 -- circle. Not capped: an invoice may bill more than is open. Does nothing while the delivery
 -- note is not installed.
 create function recompute_delivery_invoiced(p_ssd varchar) returns void as $$
+declare
+    -- The delivery lines the invoice names, by key.
+    named constant varchar := '(select distinct trim(fstrSrcId) as ckd, trim(fstrSrcOrder)::integer as ord '
+                              || 'from SaleBillDetail where SSD = $1 and trim(coalesce(fstrSrcId, '''')) <> '''' '
+                              || 'and trim(coalesce(fstrSrcOrder, '''')) ~ ''^[0-9]+$'')';
 begin
     if to_regclass('owarehousedetail') is null then
         return;
     end if;
-    execute 'select 1 from OWarehouseDetail o '
-         || 'where exists (select 1 from SaleBillDetail s where s.SSD = $1 and trim(s.fstrSrcId) = trim(o.CKD) '
-         || '  and trim(s.fstrSrcOrder) = o.fintOrder::text) order by o.CKD, o.fintOrder for update'
+    execute 'select 1 from OWarehouseDetail o join ' || named || ' s on o.CKD = s.ckd and o.fintOrder = s.ord '
+         || 'order by o.CKD, o.fintOrder for update of o'
         using p_ssd;
     execute 'update OWarehouseDetail o set fstrobligate1 = coalesce((select sum(coalesce(l.fdblProductQuantity, 0)) '
          || '  from SaleBillDetail l join SaleBillMaster m on m.SSD = l.SSD '
-         || ' where coalesce(m.fbitIsCheck, 0) <> 0 and trim(l.fstrSrcId) = trim(o.CKD) '
-         || '   and trim(l.fstrSrcOrder) = o.fintOrder::text), 0) '
-         || 'where exists (select 1 from SaleBillDetail s where s.SSD = $1 and trim(s.fstrSrcId) = trim(o.CKD) '
-         || '  and trim(s.fstrSrcOrder) = o.fintOrder::text)'
+         || ' where coalesce(m.fbitIsCheck, 0) <> 0 and l.fstrSrcId = o.CKD and l.fstrSrcOrder = o.fintOrder::text), 0) '
+         || 'from ' || named || ' s where o.CKD = s.ckd and o.fintOrder = s.ord'
         using p_ssd;
 end
 $$ language plpgsql;
