@@ -5,6 +5,8 @@
 #include "sales/Market_CustomerPrice.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
+#include "sales/Market_Invoice_DocuUnt.h"
+#include "sales/Choice_DeliverGoodsFrm.h"
 
 void RegisterSalesWindows()
 {
@@ -31,4 +33,14 @@ void RegisterSalesWindows()
     delivery::InstallDeliveryRules();
     RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document,
                    [] { return new TMarket_DeliverGoods_DocuFrm; });
+    RegisterWindow(QStringLiteral("TMarket_Invoice_DocuFrm"), WindowKind::Document, [] { return new TMarket_Invoice_DocuFrm; });
+    RegisterWindow(QStringLiteral("TChoice_DeliverGoodsFrm"), WindowKind::Picker, [] { return new TChoice_DeliverGoodsFrm; });
+    RegisterBillList({QStringLiteral("TMarket_Invoice_ListFrm"), QStringLiteral("销售发票"), QStringLiteral("TMarket_Invoice_DocuFrm"),
+                      QStringLiteral("SSD"), QStringLiteral("SaleBillMaster"),
+                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
+                       {QStringLiteral("fstrManualID"), QStringLiteral("发票号码")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstr3"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
 }

@@ -113,6 +113,8 @@ private slots:
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         RulesEnv env(sdb.con());
         sdb.con().executeScript(QStringLiteral(
+            // Stand-ins of the invoice's view and of the views still to come.
+            "drop view if exists Cwgl_SSD_VIEW;\n"
             "create table Cwgl_SSD_VIEW (SSD varchar(15), FSTRSRCID varchar(15), FBITISCHECK smallint);\n"
             "create table Cwgl_SKD_View (SKD varchar(15), FSTRSRCID varchar(15), FBITISCHECK smallint);\n"
             "create table Sale_ROW_View (ROW varchar(15), FSTRSRCID varchar(15), FBITISCHECK smallint);\n"

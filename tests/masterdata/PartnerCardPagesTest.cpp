@@ -240,7 +240,7 @@ private slots:
         UseConnection use(con);
         addRows(con);
         for (const char *sql : {"create table cwgl_calcysk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrcustomerid varchar(30))",
-                                "create table CustomerInit (fstrcustomerid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))",
+                                "create table if not exists CustomerInit (fstrcustomerid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))",
                                 "create table ProductIWDetail (PKD varchar(20), FSTR2 varchar(30))",
                                 "create table cwgl_calcyfk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrSupplyid varchar(30))",
                                 "create table SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
@@ -366,7 +366,7 @@ private slots:
             {"customer used", int(PartnerKind::Customer), false,
              "insert into cwgl_calcysk values ('销售', 'XS001', 'KH0001')", true},
             {"customer opening balance", int(PartnerKind::Customer), false,
-             "insert into CustomerInit values ('KH0001', 5, 0)", true},
+             "insert into CustomerInit (fstrcustomerid, fdblqmsl, fdblqmykp) values ('KH0001', 5, 0)", true},
             {"customer unused", int(PartnerKind::Customer), false, "", false},
             {"supplier used", int(PartnerKind::Supplier), false,
              "insert into cwgl_calcyfk values ('采购', 'CG001', 'ZZ0001')", true},
@@ -391,7 +391,7 @@ private slots:
         UseConnection use(con);
         addRows(con);
         for (const char *sql : {"create table cwgl_calcysk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrcustomerid varchar(30))",
-                                "create table CustomerInit (fstrcustomerid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))",
+                                "create table if not exists CustomerInit (fstrcustomerid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))",
                                 "create table ProductIWDetail (PKD varchar(20), FSTR2 varchar(30))",
                                 "create table cwgl_calcyfk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrSupplyid varchar(30))",
                                 "create table SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})

@@ -70,7 +70,7 @@ void fillCustomer(db::DataSet &ds, const QString &code, const QString &name = QS
 void addUsageTables(db::Connection &con)
 {
     for (const char *sql : {"create table cwgl_calcysk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrcustomerid varchar(30))",
-                            "create table CustomerInit (fstrcustomerid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))",
+                            "create table if not exists CustomerInit (fstrcustomerid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))",
                             "create table ProductIWDetail (PKD varchar(20), FSTR2 varchar(30))",
                             "create table cwgl_calcyfk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrSupplyid varchar(30))",
                             "create table SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
@@ -352,7 +352,7 @@ private slots:
                                    "values ('KH0001', 1, '厂')"));
         addUsageTables(con);
         if (inUse)
-            con.execute(QStringLiteral("insert into CustomerInit values ('KH0001', 5, 0)"));
+            con.execute(QStringLiteral("insert into CustomerInit (fstrcustomerid, fdblqmsl, fdblqmykp) values ('KH0001', 5, 0)"));
         ScriptedDialogService dialogs;
         if (!inUse)
             dialogs.answerYesNo(answer);

@@ -1,0 +1,55 @@
+#include "sales/Choice_DeliverGoodsFrm.h"
+#include "core/BillRules.h"
+#include "core/CommonSql.h"
+#include "core/LoginContext.h"
+#include "core/MasterDetailDataSet.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "sales/Market_Invoice_Rules.h"
+
+namespace {
+// Without the delivery notes installed the list is empty, of the same leading columns.
+const QString kNoNotes = QStringLiteral("select '' as CKD, null as fdatMakeDate, '' as fstrCustomerName, 0 as fdbl3, "
+                                        "'' as fstrFkModeid, 0 as fdblwbMoney where 1 = 0");
+} // namespace
+
+TChoice_DeliverGoodsFrm::TChoice_DeliverGoodsFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
+{
+    setObjectName(QStringLiteral("Choice_DeliverGoodsFrm"));
+    setWindowTitle(QStringLiteral("选择送货单"));
+    resize(720, 460);
+    SelQry = new db::Query(this);
+    SelQry->setObjectName(QStringLiteral("SelQry"));
+    SelSrc->setDataSet(SelQry);
+    SelGrd->setMultiSelect(true);
+    SelGrd->addColumn(QStringLiteral("CKD"), QStringLiteral("送货单号"), 110);
+    SelGrd->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 80);
+    SelGrd->addColumn(QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称"), 150);
+    SelGrd->addColumn(QStringLiteral("fdbl3"), QStringLiteral("折扣%"), 50);
+    SelGrd->addColumn(QStringLiteral("fstrFkModeid"), QStringLiteral("付款条款"), 90);
+    SelGrd->addColumn(QStringLiteral("fdblwbMoney"), QStringLiteral("合计"), 90)->setFormatMarker(widgets::FormatMarker::Money);
+    PickerSQL = kNoNotes;
+    FindField = QStringLiteral("CKD");
+    FormCreate();
+}
+
+void TChoice_DeliverGoodsFrm::setCustomer(const QString &customerId)
+{
+    const bool installed = CommonConnection() && RelationExists(CON(), QStringLiteral("OWarehouseDetail"));
+    PickerSQL = installed ? invoice::OpenDeliveryNotesSql() : kNoNotes;
+    PickerParams = {{QStringLiteral("customer"), customerId}, {QStringLiteral("tolerance"), OpenItemTolerance}};
+}
+
+void TChoice_DeliverGoodsFrm::onFormShow()
+{
+    SelQry->first();
+}
+
+QStringList TChoice_DeliverGoodsFrm::TickedNotes() const
+{
+    QStringList out;
+    for (const QVariant &v : tickedValues(QStringLiteral("CKD")))
+        out << v.toString().trimmed();
+    return out;
+}

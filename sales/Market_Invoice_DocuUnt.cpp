@@ -1,0 +1,1399 @@
+#include "sales/Market_Invoice_DocuUnt.h"
+#include "core/BillRules.h"
+#include "core/ColumnControl.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/FormatSelFrm.h"
+#include "core/GridHelpers.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "core/SettlementDates.h"
+#include "core/TextUtils.h"
+#include "core/WindowRegistry.h"
+#include "masterdata/BaseData_Partners.h"
+#include "masterdata/Choice_Product.h"
+#include "masterdata/PriceStockLookups.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbCheckBox.h"
+#include "platform/widgets/DbDateEdit.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include "sales/Choice_DeliverGoodsFrm.h"
+#include "sales/Market_CustomerPrice.h"
+#include "sales/Market_Order_Rules.h"
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+using db::DataSet;
+using invoice::InvoiceLine;
+using invoice::InvoiceTotals;
+
+namespace {
+const QString kOpen = QStringLiteral("未定");
+const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
+const QString kReceiptClass = QStringLiteral("TFinan_Gathering_DocuFrm");
+const QString kDeliveryClass = QStringLiteral("TMarket_DeliverGoods_DocuFrm");
+const QString kOpeningItem = QStringLiteral("QCQP");
+
+template<class T>
+T *named(T *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+double num(const DataSet &ds, const char *field)
+{
+    const QVariant v = ds.value(QLatin1String(field));
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+QString str(const DataSet &ds, const char *field)
+{
+    return ds.value(QLatin1String(field)).toString().trimmed();
+}
+
+// The last six characters of a bill number read as a number ("000123" gives "123").
+QString shortBillNumber(const QString &no)
+{
+    bool ok = false;
+    const qlonglong n = no.trimmed().right(6).toLongLong(&ok);
+    return ok ? QString::number(n) : no.trimmed().right(6);
+}
+
+TVazozodarir_OperationDocuFrm *documentWindow(const QString &className)
+{
+    if (!IsWindowRegistered(className))
+        return nullptr;
+    return qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(className));
+}
+
+// Fires a function on the key releases of a widget.
+class KeyUpFilter : public QObject
+{
+public:
+    KeyUpFilter(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyRelease)
+            m_f();
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+} // namespace
+
+TMarket_Invoice_DocuFrm::TMarket_Invoice_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
+{
+    setObjectName(QStringLiteral("Market_Invoice_DocuFrm"));
+    setWindowTitle(QStringLiteral("销售发票"));
+    resize(842, 546);
+    auto *md = MasterDetailDataSet1;
+    md->KeyField = QStringLiteral("SSD");
+    md->MasterTableName = QStringLiteral("SaleBillMaster");
+    md->TableStructor = {QStringLiteral("CREATE TABLE [#SaleBillDetail] (SSD varchar(15), fintOrder int)")};
+    StateField = QStringLiteral("fstr3");
+    NameField = QStringLiteral("fstrCustomerName");
+    buildHeader();
+    buildColumns();
+    buildMenus();
+    // Every line post fetches the customer's contract price (stored only).
+    md->DetailBeforePost = [this](DataSet &d) {
+        const QString product = str(d, "fstrProductID");
+        if (product.isEmpty() || product == kOpeningItem || !master()->isActive() || master()->isEmpty())
+            return;
+        d.setValue(QStringLiteral("fdblhsPrice"),
+                   GetCustomerPrice(str(*master(), "fstrCustomerID"), product, num(d, "fdblProductQuantity"),
+                                    master()->value(QStringLiteral("fdatMakeDate")).toDate()));
+    };
+    if (CommonConnection())
+        FormCreate();
+}
+
+void TMarket_Invoice_DocuFrm::buildHeader()
+{
+    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
+    auto *g = new QGridLayout(header);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+    auto edit = [](QWidget *parent, const char *name, const char *field, int tag) {
+        auto *e = named(new widgets::DbEdit(parent), name);
+        e->setDataField(QLatin1String(field));
+        e->setTag(tag);
+        return e;
+    };
+    auto label = [](QWidget *parent, const QString &text) { return new QLabel(text, parent); };
+    // Tags: 1 never editable, 0 editable while open, 3 always editable.
+    CustomerIdEdt = edit(header, "CustomerIdEdt", "fstrCustomerID", 0);
+    CustomerBtn = named(new QToolButton(header), "CustomerBtn");
+    CustomerBtn->setText(QStringLiteral("…"));
+    CustomerBtn->setToolTip(QStringLiteral("选择客户"));
+    Image1 = named(new QToolButton(header), "Image1");
+    Image1->setText(QStringLiteral("卡"));
+    Image1->setToolTip(QStringLiteral("客户卡片"));
+    CustomerNameEdt = edit(header, "CustomerNameEdt", "fstrCustomerName", 0);
+    ContactEdt = edit(header, "ContactEdt", "fstrCustomerContactName", 0);
+    ContactEdt->setCanInput(false);
+    ContactEdt->addEditButton(widgets::EditButton{});
+    PhoneEdt = edit(header, "PhoneEdt", "fstrOfficePhotoNo", 0);
+    RefEdt = edit(header, "RefEdt", "fstrStockPersonID", 0);
+    BillNoEdt = edit(header, "BillNoEdt", "SSD", 1);
+    MakeDateEdt = named(new widgets::DbDateEdit(header), "MakeDateEdt");
+    MakeDateEdt->setDataField(QStringLiteral("fdatMakeDate"));
+    MakeDateEdt->setTag(1);
+    MakePersonEdt = edit(header, "MakePersonEdt", "fstrMakePerson", 1);
+    SalesmanEdt = edit(header, "SalesmanEdt", "fstr2", 0);
+    SalesmanEdt->setCanInput(false);
+    SalesmanEdt->addEditButton(widgets::EditButton{});
+    SalesmanBtn = named(new QToolButton(header), "SalesmanBtn");
+    SalesmanBtn->setText(QStringLiteral("…"));
+    SalesmanBtn->setToolTip(QStringLiteral("选择销售员"));
+    PayTermsEdt = edit(header, "PayTermsEdt", "fstrFkModeid", 1);
+    CurrencyEdt = edit(header, "CurrencyEdt", "fstrRMBType", 1);
+    RateEdt = edit(header, "RateEdt", "fdblRMBHL", 1);
+    ManualIdEdt = edit(header, "ManualIdEdt", "fstrManualID", 3);
+    MemoEdt = edit(header, "MemoEdt", "fstrStockPerson", 0);
+    DBCheckBoxEh1 = named(new widgets::DbCheckBox(header), "DBCheckBoxEh1");
+    DBCheckBoxEh1->setText(QStringLiteral("红冲"));
+    DBCheckBoxEh1->setDataField(QStringLiteral("fbithc"));
+
+    auto box = [](std::initializer_list<QWidget *> ws) {
+        auto *b = new QHBoxLayout;
+        b->setSpacing(1);
+        for (QWidget *w : ws)
+            b->addWidget(w);
+        return b;
+    };
+    int r = 0;
+    g->addWidget(label(header, QStringLiteral("客户")), r, 0);
+    g->addLayout(box({CustomerIdEdt, CustomerBtn, Image1}), r, 1);
+    g->addWidget(label(header, QStringLiteral("名称")), r, 2);
+    g->addWidget(CustomerNameEdt, r, 3);
+    g->addWidget(label(header, QStringLiteral("编号")), r, 4);
+    g->addWidget(BillNoEdt, r, 5);
+    ++r;
+    g->addWidget(label(header, QStringLiteral("联系人")), r, 0);
+    g->addWidget(ContactEdt, r, 1);
+    g->addWidget(label(header, QStringLiteral("电话")), r, 2);
+    g->addWidget(PhoneEdt, r, 3);
+    g->addWidget(label(header, QStringLiteral("制单日期")), r, 4);
+    g->addWidget(MakeDateEdt, r, 5);
+    ++r;
+    g->addWidget(label(header, QStringLiteral("客户参考编号")), r, 0);
+    g->addWidget(RefEdt, r, 1);
+    g->addWidget(label(header, QStringLiteral("销售员")), r, 2);
+    g->addLayout(box({SalesmanEdt, SalesmanBtn}), r, 3);
+    g->addWidget(label(header, QStringLiteral("制单人")), r, 4);
+    g->addWidget(MakePersonEdt, r, 5);
+    ++r;
+    g->addWidget(label(header, QStringLiteral("付款条款")), r, 0);
+    g->addWidget(PayTermsEdt, r, 1);
+    g->addWidget(label(header, QStringLiteral("币别")), r, 2);
+    g->addLayout(box({CurrencyEdt, RateEdt}), r, 3);
+    g->addWidget(label(header, QStringLiteral("发票号码")), r, 4);
+    g->addWidget(ManualIdEdt, r, 5);
+    ++r;
+    g->addWidget(label(header, QStringLiteral("备注")), r, 0);
+    g->addWidget(MemoEdt, r, 1, 1, 3);
+    g->addWidget(DBCheckBoxEh1, r, 5);
+
+    auto *sheet1 = static_cast<QVBoxLayout *>(TabSheet1->layout());
+    sheet1->insertWidget(0, header);
+    auto *footer = named(new QWidget(TabSheet1), "FooterPnl");
+    auto *f = new QHBoxLayout(footer);
+    f->setContentsMargins(4, 2, 4, 2);
+    PreDiscountEdt = edit(footer, "PreDiscountEdt", "fdbl1", 1);
+    DiscountRateEdt = edit(footer, "DiscountRateEdt", "fdbl3", 0);
+    DiscountEdt = edit(footer, "DiscountEdt", "fdbl4", 0);
+    TaxEdt = edit(footer, "TaxEdt", "fdbl5", 1);
+    TotalEdt = edit(footer, "TotalEdt", "fdblWbMoney", 0);
+    f->addStretch(1);
+    f->addWidget(new QLabel(QStringLiteral("折扣前合计"), footer));
+    f->addWidget(PreDiscountEdt);
+    f->addWidget(new QLabel(QStringLiteral("折扣"), footer));
+    DiscountRateEdt->setFixedWidth(50);
+    f->addWidget(DiscountRateEdt);
+    f->addWidget(new QLabel(QStringLiteral("%"), footer));
+    f->addWidget(DiscountEdt);
+    f->addWidget(new QLabel(QStringLiteral("税额"), footer));
+    f->addWidget(TaxEdt);
+    f->addWidget(new QLabel(QStringLiteral("合计"), footer));
+    f->addWidget(TotalEdt);
+    sheet1->addWidget(footer);
+    for (auto [e, field] : std::initializer_list<std::pair<widgets::DbEdit *, const char *>>{
+             {DiscountRateEdt, "fdbl3"}, {DiscountEdt, "fdbl4"}, {TotalEdt, "fdblWbMoney"}}) {
+        const QString name = QLatin1String(field);
+        widgets::DbEdit *edt = e;
+        edt->installEventFilter(new KeyUpFilter(edt, [this, name, edt] { HeaderTyped(name, edt->text()); }));
+    }
+
+    // Second page: settlement date, the customer's receivables and the billing units.
+    auto *p2 = new QGridLayout(TabSheet2);
+    JsDateEdt = edit(TabSheet2, "JsDateEdt", "fdatjsDate", 1);
+    YskEdt = named(new QLineEdit(TabSheet2), "YskEdt");
+    DqysEdt = named(new QLineEdit(TabSheet2), "DqysEdt");
+    YskEdt->setReadOnly(true);
+    DqysEdt->setReadOnly(true);
+    Image4 = named(new QToolButton(TabSheet2), "Image4");
+    Image4->setText(QStringLiteral("未清"));
+    Image4->setToolTip(QStringLiteral("未清应收款"));
+    p2->addWidget(new QLabel(QStringLiteral("结算日期"), TabSheet2), 0, 0);
+    p2->addWidget(JsDateEdt, 0, 1);
+    p2->addWidget(new QLabel(QStringLiteral("应收款"), TabSheet2), 1, 0);
+    p2->addWidget(YskEdt, 1, 1);
+    p2->addWidget(new QLabel(QStringLiteral("到期应收"), TabSheet2), 2, 0);
+    p2->addWidget(DqysEdt, 2, 1);
+    p2->addWidget(Image4, 2, 2);
+    p2->addWidget(new QLabel(QStringLiteral("开票单位"), TabSheet2), 3, 0, Qt::AlignTop);
+    KpQry = new DataSet(this);
+    KpQry->setObjectName(QStringLiteral("KpQry"));
+    KpQry->addField(QStringLiteral("Fstr1"), QMetaType::QString);
+    KpQry->addField(QStringLiteral("fstrKpdw"), QMetaType::QString);
+    KpQry->addField(QStringLiteral("FdblKpMoney"), QMetaType::Double);
+    KpQry->open();
+    DBGridEh8 = named(new widgets::DataGrid(TabSheet2), "DBGridEh8");
+    DBGridEh8->addColumn(QStringLiteral("Fstr1"), QStringLiteral("编号"), 90)->addEditButton(widgets::EditButton{});
+    DBGridEh8->addColumn(QStringLiteral("fstrKpdw"), QStringLiteral("开票单位"), 220);
+    widgets::GridColumn *kpMoney = DBGridEh8->addColumn(QStringLiteral("FdblKpMoney"), QStringLiteral("金额"), 100);
+    kpMoney->setFormatMarker(widgets::FormatMarker::Money);
+    kpMoney->setFooterKind(widgets::FooterKind::Sum);
+    DBGridEh8->setDataSet(KpQry);
+    p2->addWidget(DBGridEh8, 3, 1, 1, 3);
+    p2->setRowStretch(3, 1);
+    p2->setColumnStretch(3, 1);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    KpAddItm = named(PopupMenu2->addAction(QStringLiteral("新 增")), "KpAddItm");
+    KpDelItm = named(PopupMenu2->addAction(QStringLiteral("删 除")), "KpDelItm");
+    DBGridEh8->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridEh8, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu2->popup(DBGridEh8->mapToGlobal(p)); });
+    connect(KpAddItm, &QAction::triggered, this, [this] { AddBillingUnit(); });
+    connect(KpDelItm, &QAction::triggered, this, [this] { DeleteBillingUnit(); });
+
+    ListGrd = named(new widgets::DataGrid(this), "ListGrd");
+    PrepareDropDownGrid(ListGrd);
+    ListGrd->hide();
+
+    connect(CustomerBtn, &QToolButton::clicked, this, [this] { CustomerPick(); });
+    connect(SalesmanBtn, &QToolButton::clicked, this, [this] { SalesmanPick(); });
+    connect(SalesmanEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
+    connect(ContactEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });
+    connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
+        ApplyListRow(ListGrd->property("listNo").toInt());
+    });
+    connect(Image1, &QToolButton::clicked, this, [this] {
+        auto *card = qobject_cast<TBaseData_CustomerCard_DocuFrm *>(
+            EnsureRegisteredWindow(QStringLiteral("TBaseData_CustomerCard_DocuFrm")));
+        if (!card)
+            return;
+        if (db::DataSet *ds = card->EdtDbs->dataSet()) {
+            if (!ds->isActive())
+                ds->open();
+            ds->setFiltered(false);
+            if (!ds->locate(QStringLiteral("fstrCustomerID"), str(*master(), "fstrCustomerID")))
+                return;
+        }
+        card->openPage(0);
+        DialogService::current().execModal(card);
+    });
+    connect(Image4, &QToolButton::clicked, this, [this] {
+        if (!IsWindowRegistered(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm"))) {
+            ShowMsg(QStringLiteral("未清应收款列表尚未提供"));
+            return;
+        }
+        QWidget *w = EnsureRegisteredWindow(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm"));
+        w->setProperty("CustomerId", str(*master(), "fstrCustomerID"));
+        w->setProperty("JzDate", LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+        DialogService::current().execModal(w);
+    });
+}
+
+void TMarket_Invoice_DocuFrm::buildColumns()
+{
+    auto *g = DBGridEh1;
+    auto add = [g](const char *field, const char *title, int width, int cls, bool readOnly) {
+        widgets::GridColumn *c = g->addColumn(QLatin1String(field), QString::fromUtf8(title), width);
+        c->setTag(cls);
+        c->setReadOnly(readOnly);
+        return c;
+    };
+    add("fintOrder", "#", 30, 2, true)->setFooterText(QStringLiteral("合计"));
+    g->column(0)->setFooterKind(widgets::FooterKind::Text);
+    add("fstrProductID", "印件编号", 90, 2, true);
+    widgets::GridColumn *name = add("fstrProductName", "印件名称", 150, 1, true);
+    widgets::EditButton f2;
+    f2.visible = false;
+    f2.shortcut = QKeySequence(Qt::Key_F2);
+    name->addEditButton(f2);
+    add("fstrProductStyle", "规格", 80, 1, true);
+    add("fstrProductBatch", "客户订单号", 90, 1, false);
+    add("fstr4", "自定义项", 70, 1, false);
+    add("fdblProductQuantity", "数量", 70, 1, true)->setFormatMarker(widgets::FormatMarker::Quantity);
+    add("fstrproductUnit", "单位", 40, 1, true);
+    // Hidden unless the user's column settings show it.
+    add("fdblbhsPrice", "不含税价", 80, 0, true)->setDisplayFormat(QStringLiteral("0.0000000"));
+    widgets::GridColumn *price = add("fdblProductPrice", "含税价", 70, 1, true);
+    price->setFormatMarker(widgets::FormatMarker::Price);
+    widgets::EditButton f3;
+    f3.visible = false;
+    f3.shortcut = QKeySequence(Qt::Key_F3);
+    price->addEditButton(f3);
+    add("fdbl3", "不含税总计", 90, 2, true)->setFormatMarker(widgets::FormatMarker::Money);
+    add("fstrgrrz", "税收代码", 70, 1, true)->addEditButton(widgets::EditButton{});
+    widgets::GridColumn *tax = add("fdblslMoney", "税额", 80, 2, true);
+    tax->setFormatMarker(widgets::FormatMarker::Money);
+    tax->setFooterKind(widgets::FooterKind::Sum);
+    widgets::GridColumn *total = add("fdblWBMoney", "总计", 90, 2, true);
+    total->setFormatMarker(widgets::FormatMarker::Money);
+    total->setFooterKind(widgets::FooterKind::Sum);
+    add("fstrMemo", "备注", 100, 1, false);
+    connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (!c)
+            return;
+        if (c->fieldName() == QLatin1String("fstrProductName"))
+            PrintedItemPick();
+        else if (c->fieldName() == QLatin1String("fdblProductPrice"))
+            PriceHistory();
+        else if (c->fieldName() == QLatin1String("fstrgrrz"))
+            ShowList(7);
+    });
+    connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineTyped(); });
+    connect(g, &widgets::DataGrid::cellPressed, this, [this](int, int column, const QPoint &) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (c && c->fieldName() == QLatin1String("fstrProductStyle"))
+            CopyLineAbove();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
+        if (inGrid(now) && !inGrid(old))
+            lineAreaEntered();
+    });
+}
+
+void TMarket_Invoice_DocuFrm::buildMenus()
+{
+    N5 = named(CopyFrmPop->addAction(QStringLiteral("送货单")), "N5");
+    N6 = named(CopyFrmPop->addAction(QStringLiteral("销售订单")), "N6");
+    N6->setVisible(false);
+    connect(N5, &QAction::triggered, this, [this] { PullFromDelivery(); });
+    N2 = named(new QAction(QStringLiteral("上查"), this), "N2");
+    N3 = named(new QAction(QStringLiteral("下查"), this), "N3");
+    FunPop->insertAction(FunPop->actions().value(0), N2);
+    FunPop->insertAction(FunPop->actions().value(1), N3);
+    connect(N2, &QAction::triggered, this, [this] { DrillUp(); });
+    connect(N3, &QAction::triggered, this, [this] { DrillDown(); });
+    N_Finan_Gathering_DocuFrm = named(CopyToPop->addAction(QStringLiteral("收款单")), "N_Finan_Gathering_DocuFrm");
+    connect(N_Finan_Gathering_DocuFrm, &QAction::triggered, this, [this] { PushToReceipt(); });
+    connect(CopyToPop, &QMenu::aboutToShow, this, [this] { updateCommands(); });
+    connect(FunPop, &QMenu::aboutToShow, this, [this] { updateCommands(); });
+}
+
+// The receipt's commands show only while the receipt window is installed, the receivables are
+// kept by invoice and (when the main window has the receipt action) the user may add receipts.
+void TMarket_Invoice_DocuFrm::updateCommands()
+{
+    const bool byInvoice = ReceiptSourceType.trimmed() == QStringLiteral("销售发票");
+    const bool receipt = IsWindowRegistered(kReceiptClass) && byInvoice;
+    const bool receiptRight = !MainAction(QStringLiteral("Finan_Gathering_DocuFrm_AddAct"))
+                              || MainActionEnabled(QStringLiteral("Finan_Gathering_DocuFrm_AddAct"));
+    N3->setVisible(receipt);
+    N_Finan_Gathering_DocuFrm->setVisible(receipt);
+    N_Finan_Gathering_DocuFrm->setEnabled(receipt && receiptRight);
+    CopyToBtn->setVisible(receipt);
+    const bool audited = master() && master()->isActive() && !master()->isEmpty() && !master()->isEditing()
+                         && master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean();
+    CopyToBtn->setEnabled(receipt && audited);
+    N2->setVisible(!MainAction(QStringLiteral("Market_Invoice_DocuFrm_AddAct"))
+                   || MainActionEnabled(QStringLiteral("Market_Invoice_DocuFrm_AddAct")));
+    const bool hasCustomer = master() && master()->isActive() && !master()->isEmpty() && !str(*master(), "fstrCustomerID").isEmpty();
+    Image1->setVisible(hasCustomer);
+    DBCheckBoxEh1->setEnabled(master() && master()->isActive() && !master()->isEmpty()
+                              && !master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean());
+}
+
+void TMarket_Invoice_DocuFrm::onFormCreate()
+{
+    auto *md = MasterDetailDataSet1;
+    for (widgets::DbEditBase *e : findChildren<widgets::DbEditBase *>())
+        if (!e->dataField().isEmpty())
+            e->setDataSet(master());
+    DBCheckBoxEh1->setDataSet(master());
+    // The billing units are written in the save's transaction under the final number.
+    md->setBetweenLinesAndMasterHook([this] { writeBillingUnits(); });
+    // A cancelled edit restores the stored billing units.
+    auto afterCancel = md->MasterAfterCancel;
+    md->MasterAfterCancel = [this, afterCancel](DataSet &ds) {
+        if (afterCancel)
+            afterCancel(ds);
+        LoadBillingUnits();
+    };
+    auto afterScroll = md->MasterAfterScroll;
+    md->MasterAfterScroll = [this, afterScroll](DataSet &ds) {
+        if (afterScroll)
+            afterScroll(ds);
+        if (!ds.isEditing()) {
+            setMoneyTitles();
+            LoadBillingUnits();
+        }
+        updateCommands();
+    };
+    disconnect(DataSetPost1, &QAction::triggered, this, nullptr);
+    connect(DataSetPost1, &QAction::triggered, this, [this] { SaveInvoice(); });
+    connect(HidePageC, &QTabWidget::currentChanged, this, [this](int page) {
+        ListGrd->hide();
+        if (page == 1 && YskEdt->text().isEmpty())
+            FillReceivables();
+    });
+    connect(master(), &DataSet::stateChanged, this, [this] { updateCommands(); });
+}
+
+void TMarket_Invoice_DocuFrm::onFormShow()
+{
+    ListGrd->hide();
+    YskEdt->clear();
+    DqysEdt->clear();
+    LoadBillingUnits();
+    updateCommands();
+    if (property("openInInsertState").toBool()) {
+        setProperty("openInInsertState", false);
+        if (master() && master()->isActive())
+            master()->append();
+    }
+}
+
+void TMarket_Invoice_DocuFrm::onNewBill(DataSet &ds)
+{
+    ds.setValue(QStringLiteral("fdatMakeDate"), QDateTime(LoginDate, QTime(0, 0)));
+    ds.setValue(QStringLiteral("fstrMakePerson"), LoginUserName);
+    ds.setValue(QStringLiteral("fbitzf"), 0);
+    ds.setValue(QStringLiteral("fbithc"), 0);
+    for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblyzf", "fdblye", "fdblFyS", "fdblSkMoney",
+                          "fdblWbMoney", "fdblBillMoney"})
+        ds.setValue(QLatin1String(f), 0.0);
+    ds.setValue(QStringLiteral("fstr1"), QVariant());
+    ds.setValue(QStringLiteral("fdblRMBHL"), 1.0);
+    LoadBillingUnits();
+    DataSet &d = *detail();
+    for (int i = 0; i < 6; ++i) {
+        d.append();
+        d.post();
+    }
+    d.first();
+}
+
+// ---------------------------------------------------------------- helpers
+
+bool TMarket_Invoice_DocuFrm::requireOpen()
+{
+    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(kClosedMsg);
+        return false;
+    }
+    if (master()->state() == DataSet::State::Browse)
+        master()->edit();
+    return true;
+}
+
+double TMarket_Invoice_DocuFrm::rate() const
+{
+    return master()->isActive() && !master()->isEmpty() ? num(*master(), "fdblRMBHL") : 0.0;
+}
+
+void TMarket_Invoice_DocuFrm::setMoneyTitles()
+{
+    const QString code = master()->isActive() && !master()->isEmpty() ? str(*master(), "fstrRMBType") : QString();
+    if (widgets::GridColumn *c = DBGridEh1->columnByField(QStringLiteral("fdblWBMoney")))
+        c->setTitle(QStringLiteral("含税总计(") + code + u')');
+    if (widgets::GridColumn *c = DBGridEh1->columnByField(QStringLiteral("fdblslMoney")))
+        c->setTitle(QStringLiteral("税额(") + code + u')');
+}
+
+InvoiceLine TMarket_Invoice_DocuFrm::lineAt(int row) const
+{
+    const DataSet &d = *detail();
+    auto v = [&](const char *f) {
+        if (row == d.currentRow())
+            return num(d, f);
+        const QVariant x = d.valueAt(row, d.fieldIndex(QLatin1String(f)));
+        return x.isNull() ? 0.0 : x.toDouble();
+    };
+    InvoiceLine l;
+    l.quantity = v("fdblProductQuantity");
+    l.price = v("fdblProductPrice");
+    l.priceNoTax = v("fdblbhsPrice");
+    l.taxRate = v("fdblsl");
+    l.money = v("fdblProductMoney");
+    l.total = v("fdblWBMoney");
+    l.tax = v("fdblslMoney");
+    l.localTax = v("fdblslRMBMoney");
+    l.netMoney = v("fdbl5");
+    l.netTotal = v("fdbl3");
+    return l;
+}
+
+void TMarket_Invoice_DocuFrm::writeLine(const InvoiceLine &l)
+{
+    DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fdblProductQuantity"), l.quantity);
+    d.setValue(QStringLiteral("fdblProductPrice"), l.price);
+    d.setValue(QStringLiteral("fdblbhsPrice"), l.priceNoTax);
+    d.setValue(QStringLiteral("fdblsl"), l.taxRate);
+    d.setValue(QStringLiteral("fdblProductMoney"), l.money);
+    d.setValue(QStringLiteral("fdblWBMoney"), l.total);
+    d.setValue(QStringLiteral("fdblslMoney"), l.tax);
+    d.setValue(QStringLiteral("fdblslRMBMoney"), l.localTax);
+    d.setValue(QStringLiteral("fdbl5"), l.netMoney);
+    d.setValue(QStringLiteral("fdbl3"), l.netTotal);
+}
+
+InvoiceTotals TMarket_Invoice_DocuFrm::totals() const
+{
+    const DataSet &m = *master();
+    InvoiceTotals t;
+    t.fdbl1 = num(m, "fdbl1");
+    t.fdbl2 = num(m, "fdbl2");
+    t.fdbl3 = num(m, "fdbl3");
+    t.fdbl4 = num(m, "fdbl4");
+    t.fdbl5 = num(m, "fdbl5");
+    t.fdblFyS = num(m, "fdblFyS");
+    t.fdblWbMoney = num(m, "fdblWbMoney");
+    t.fdblBillMoney = num(m, "fdblBillMoney");
+    t.rate = num(m, "fdblRMBHL");
+    return t;
+}
+
+void TMarket_Invoice_DocuFrm::writeTotals(const InvoiceTotals &t)
+{
+    DataSet &m = *master();
+    if (m.state() == DataSet::State::Browse)
+        m.edit();
+    m.setValue(QStringLiteral("fdbl1"), t.fdbl1);
+    m.setValue(QStringLiteral("fdbl3"), t.fdbl3);
+    m.setValue(QStringLiteral("fdbl4"), t.fdbl4);
+    m.setValue(QStringLiteral("fdbl5"), t.fdbl5);
+    m.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
+}
+
+// The invoice totals from the lines as they stand (the current line's new figures included).
+void TMarket_Invoice_DocuFrm::updateTotals()
+{
+    const DataSet &d = *detail();
+    const int idIdx = d.fieldIndex(QStringLiteral("fstrProductID"));
+    double totalSum = 0, taxSum = 0;
+    for (int r = 0; r < d.recordCount(); ++r) {
+        const QVariant id = r == d.currentRow() ? d.value(QStringLiteral("fstrProductID")) : d.valueAt(r, idIdx);
+        if (id.toString().trimmed().isEmpty())
+            continue;
+        const InvoiceLine l = lineAt(r);
+        totalSum += l.total;
+        taxSum += l.tax;
+    }
+    InvoiceTotals t = totals();
+    invoice::ApplyTotals(t, std::round(totalSum * 10000) / 10000, std::round(taxSum * 10000) / 10000);
+    writeTotals(t);
+}
+
+void TMarket_Invoice_DocuFrm::recalcCurrentLine()
+{
+    InvoiceLine l = lineAt(detail()->currentRow());
+    invoice::RecalcLine(l, rate());
+    writeLine(l);
+    updateTotals();
+}
+
+void TMarket_Invoice_DocuFrm::customerTax(QString &code, double &taxRate) const
+{
+    auto r = MasterDetailDataSet1->Connection->exec(
+        QStringLiteral("select fstrCWTaxGroup, fdbl5 from Customer where fstrCustomerID = :id"),
+        {{QStringLiteral("id"), str(*master(), "fstrCustomerID")}});
+    if (r.next()) {
+        code = r.value(0).toString();
+        taxRate = RoundQty(r.value(1).toDouble());
+    }
+}
+
+void TMarket_Invoice_DocuFrm::lineAreaEntered()
+{
+    if (!master() || !master()->isEditing())
+        return;
+    if (str(*master(), "fstrCustomerID").isEmpty() || str(*master(), "fstrCustomerName").isEmpty()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("客户")));
+        CustomerNameEdt->setFocus();
+    } else if (rate() == 0) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("币别不为空")));
+        QApplication::beep();
+    }
+}
+
+// ---------------------------------------------------------------- customer and salesman
+
+bool TMarket_Invoice_DocuFrm::CustomerPick()
+{
+    if (!requireOpen())
+        return false;
+    const DataSet *row = PickRegistered(QStringLiteral("TChoice_CustomerFrm"));
+    if (!row)
+        return false;
+    return TakeCustomer(row->value(QStringLiteral("fstrCustomerID")).toString().trimmed());
+}
+
+bool TMarket_Invoice_DocuFrm::TakeCustomer(const QString &customerId)
+{
+    if (!requireOpen())
+        return false;
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    if (OptionOn(QStringLiteral("YbszCbm19")) && HasOverdueOrders(customerId, Option(QStringLiteral("YbszCbm20")))) {
+        ShowMsg(QStringLiteral("此客户有完工未送货的工单,完工时间为") + Option(QStringLiteral("YbszCbm20"))
+                + QStringLiteral("天以前,\r请在未清任务中开送货单"));
+        return false;
+    }
+    db::Query c(&con, QStringLiteral("select * from Customer where fstrCustomerID = :id"));
+    c.setParam(QStringLiteral("id"), customerId);
+    c.open();
+    if (c.isEmpty())
+        return false;
+    DataSet &m = *master();
+    auto cs = [&c](const char *f) { return c.value(QLatin1String(f)).toString().trimmed(); };
+    m.setValue(QStringLiteral("fstrCustomerID"), cs("fstrCustomerID"));
+    m.setValue(QStringLiteral("fstrCustomerName"), cs("fstrCustomerName"));
+    m.setValue(QStringLiteral("fstr2"), cs("Fstrobligate2"));
+    m.setValue(QStringLiteral("fstr1"), cs("Fstrobligate1"));
+    m.setValue(QStringLiteral("fstrOfficePhotoNo"), cs("fstOfficePhotoNumber"));
+    m.setValue(QStringLiteral("fstrCustomerContactName"), cs("fstrCustomerContactName"));
+    m.setValue(QStringLiteral("fstrCustomerAddressName"), cs("fstrCustomerAddressName"));
+    m.setValue(QStringLiteral("fstrFkMode"), cs("Fstrfymc"));
+    m.setValue(QStringLiteral("fstrFkModeid"), cs("fstrPaymentCondition"));
+    const double months = RoundQty(c.value(QStringLiteral("fdbl4")).toDouble());
+    const double day = RoundQty(c.value(QStringLiteral("fintDate")).toDouble());
+    m.setValue(QStringLiteral("fdblFkMonth"), months);
+    m.setValue(QStringLiteral("fdblFkTs"), day);
+    // A payment day the month lacks gives the 28th, as on the delivery note.
+    m.setValue(QStringLiteral("fdatjsDate"), QDateTime(SettlementDate(cs("Fstrfymc"), months, day, true), QTime(0, 0)));
+    const QString currency = GetCurrencyCode(cs("fstrBbtype"));
+    const double exchange = GetExchangeRate(currency);
+    m.setValue(QStringLiteral("fstrRMBType"), currency);
+    m.setValue(QStringLiteral("fdblRMBHL"), exchange);
+    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
+    m.setValue(QStringLiteral("fdblBaseRMBHL"), exchange);
+    setMoneyTitles();
+    YskEdt->clear();
+    DqysEdt->clear();
+    appendOpeningLine();
+    updateCommands();
+    return true;
+}
+
+// The customer's opening balance still to be invoiced as one line; a line of it already on the
+// invoice is replaced, so choosing the customer again never bills it twice.
+void TMarket_Invoice_DocuFrm::appendOpeningLine()
+{
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    auto r = con.exec(QStringLiteral("select fdblqmykp, fdblbalancesys from CustomerINIT where fstrCustomerID = :id "
+                                     "and coalesce(fdblbalancesys, 0) > 0"),
+                      {{QStringLiteral("id"), str(*master(), "fstrCustomerID")}});
+    DataSet &d = *detail();
+    if (d.isEditing())
+        d.post();
+    for (int row = d.recordCount() - 1; row >= 0; --row) {
+        d.moveTo(row);
+        if (str(d, "fstrSrcId") == kOpeningItem)
+            d.deleteRecord();
+    }
+    if (!r.next())
+        return;
+    const double balance = r.value(1).toDouble();
+    QString code;
+    double taxRate = 0;
+    customerTax(code, taxRate);
+    // Into the first empty line, else a new one.
+    const int idIdx = d.fieldIndex(QStringLiteral("fstrProductID"));
+    int empty = -1;
+    for (int row = 0; row < d.recordCount() && empty < 0; ++row)
+        if (d.valueAt(row, idIdx).toString().trimmed().isEmpty())
+            empty = row;
+    if (empty >= 0) {
+        d.moveTo(empty);
+        d.edit();
+    } else {
+        d.append();
+    }
+    d.setValue(QStringLiteral("fstrProductID"), kOpeningItem);
+    d.setValue(QStringLiteral("fstrSrcId"), kOpeningItem);
+    d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("期初欠票"));
+    d.setValue(QStringLiteral("fstrgrrz"), code);
+    InvoiceLine l;
+    l.quantity = 1;
+    l.price = RoundPrice(balance);
+    l.priceNoTax = balance;
+    l.taxRate = taxRate;
+    invoice::RecalcLine(l, rate());
+    writeLine(l);
+    d.post();
+    updateTotals();
+}
+
+void TMarket_Invoice_DocuFrm::SalesmanPick()
+{
+    if (!master()->isActive() || master()->isEmpty() || master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+        return;
+    const DataSet *row = PickRegistered(QStringLiteral("TChoice_SelMarketerFrm"));
+    if (!row)
+        return;
+    if (master()->state() == DataSet::State::Browse)
+        master()->edit();
+    master()->setValue(QStringLiteral("fstr1"), row->value(QStringLiteral("fstrManCode")));
+    master()->setValue(QStringLiteral("fstr2"), row->value(QStringLiteral("fstrManName")));
+}
+
+void TMarket_Invoice_DocuFrm::ShowList(int tag)
+{
+    if (tag != 7 && master()->state() != DataSet::State::Insert && !isOpenBill())
+        return;
+    QWidget *anchor = tag == 2 ? static_cast<QWidget *>(SalesmanEdt)
+                               : (tag == 1 ? static_cast<QWidget *>(ContactEdt) : static_cast<QWidget *>(DBGridEh1));
+    QPoint at = anchor->mapTo(this, QPoint(0, anchor->height()));
+    ListGrd->setProperty("listNo", tag);
+    ListGrd->setDataSet(nullptr);
+    ListGrd->clearColumns();
+    if (tag == 2) {
+        ShowDropDownGrid(tag, ListGrd, QStringLiteral("select fstrManName, fstrManCode from Sale_SaleMan order by fstrManCode"),
+                         SalesmanEdt->text(), at, anchor->width(), false);
+    } else if (tag == 1) {
+        ShowDropDownGrid(tag, ListGrd,
+                         QStringLiteral("select FstrLMName from LinkManInfo where fstrCustomerID = :c and FstrLMName <> :n"),
+                         ContactEdt->text(), at, anchor->width(), true,
+                         {{QStringLiteral("c"), str(*master(), "fstrCustomerID")}, {QStringLiteral("n"), NewRowMarker}});
+    } else if (tag == 7) {
+        if (detail()->isEmpty() || str(*detail(), "fstrProductID").isEmpty())
+            return;
+        ShowDropDownGrid(tag, ListGrd,
+                         QStringLiteral("select fstr1, fstrRevenueName, fdblRevenueRate from RevenueCode "
+                                        "where fstrRevenueType = :t order by fstrRevenueId"),
+                         str(*detail(), "fstrgrrz"), at, 120, false, {{QStringLiteral("t"), QStringLiteral("销项税")}});
+    }
+}
+
+void TMarket_Invoice_DocuFrm::ApplyListRow(int tag)
+{
+    DataSet *rows = ListGrd->dataSet();
+    if (!rows || !rows->isActive() || rows->isEmpty())
+        return;
+    ListGrd->hide();
+    if (!isOpenBill() && master()->state() != DataSet::State::Insert) {
+        ShowMsg(kClosedMsg);
+        return;
+    }
+    DataSet &m = *master();
+    if (m.state() == DataSet::State::Browse)
+        m.edit();
+    if (tag == 2) {
+        m.setValue(QStringLiteral("fstr2"), rows->value(QStringLiteral("fstrManName")));
+        m.setValue(QStringLiteral("fstr1"), rows->value(QStringLiteral("fstrManCode")));
+    } else if (tag == 1) {
+        const QString name = rows->field(0)->asString();
+        if (name != NewRowMarker)
+            m.setValue(QStringLiteral("fstrCustomerContactName"), name);
+    } else if (tag == 7) {
+        TakeTaxCode(rows->value(QStringLiteral("fstr1")).toString(), rows->value(QStringLiteral("fdblRevenueRate")).toDouble());
+    }
+}
+
+// ---------------------------------------------------------------- lines
+
+void TMarket_Invoice_DocuFrm::LineTyped()
+{
+    widgets::GridColumn *col = DBGridEh1->column(DBGridEh1->currentColumn());
+    if (!col || !DBGridEh1->isEditorOpen())
+        return;
+    const QString text = DBGridEh1->editorText();
+    TypeIntoLine(col->fieldName(), text);
+}
+
+void TMarket_Invoice_DocuFrm::TypeIntoLine(const QString &field, const QString &typed)
+{
+    if (!master()->isActive() || (master()->state() != DataSet::State::Insert && !isOpenBill()) || typed.isEmpty())
+        return;
+    DataSet &d = *detail();
+    if (d.isEmpty())
+        return;
+    if (!d.isEditing())
+        d.edit();
+    QString text = typed;
+    if (text.contains(QStringLiteral("。"))) {
+        text.replace(QStringLiteral("。"), QStringLiteral("."));
+        if (DBGridEh1->isEditorOpen())
+            DBGridEh1->setEditorText(text);
+    }
+    if (text.endsWith(u'.'))
+        return;
+    const QString f = field.toLower();
+    static const QStringList figures{QStringLiteral("fdblproductquantity"), QStringLiteral("fdblproductprice"),
+                                     QStringLiteral("fdblbhsprice")};
+    if (!figures.contains(f)) {
+        d.setValue(field, text);
+        return;
+    }
+    bool ok = false;
+    const double value = sales::ParseTypedNumber(text, &ok);
+    if (!ok) {
+        ShowMsg(QStringLiteral("请输入数字"));
+        return;
+    }
+    if (str(d, "fstrgrrz").isEmpty()) {
+        QString code;
+        double taxRate = 0;
+        customerTax(code, taxRate);
+        d.setValue(QStringLiteral("fdblsl"), taxRate);
+        d.setValue(QStringLiteral("fstrgrrz"), code);
+    }
+    if (CompareFloat6(value, num(d, f.toLatin1().constData())) == 0)
+        return;
+    const double factor = num(d, "fdblsl") / 100 + 1;
+    if (f == QLatin1String("fdblproductquantity")) {
+        d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(value));
+    } else if (f == QLatin1String("fdblproductprice")) {
+        const double price = RoundPrice(value);
+        d.setValue(QStringLiteral("fdblProductPrice"), price);
+        d.setValue(QStringLiteral("fdblbhsPrice"), price / factor);
+    } else {
+        d.setValue(QStringLiteral("fdblProductPrice"), RoundPrice(factor * value));
+        d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(value));
+    }
+    recalcCurrentLine();
+    if (DBGridEh1->isEditorOpen())
+        DBGridEh1->setEditorText(text);
+}
+
+void TMarket_Invoice_DocuFrm::TakeTaxCode(const QString &code, double taxRate)
+{
+    if (!requireOpen())
+        return;
+    DataSet &d = *detail();
+    if (d.isEmpty() || str(d, "fstrProductID").isEmpty())
+        return;
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrgrrz"), code);
+    d.setValue(QStringLiteral("fdblsl"), taxRate);
+    d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(num(d, "fdblProductPrice") / (taxRate / 100 + 1)));
+    recalcCurrentLine();
+}
+
+void TMarket_Invoice_DocuFrm::PrintedItemPick()
+{
+    if (!requireOpen())
+        return;
+    const QString customer = str(*master(), "fstrCustomerID");
+    if (customer.isEmpty()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("客户")));
+        return;
+    }
+    auto *picker = qobject_cast<TChoice_Product1Frm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_Product1Frm")));
+    if (!picker)
+        return;
+    picker->CustomerId = customer;
+    picker->CustomerName = str(*master(), "fstrCustomerName");
+    picker->openCustomerItems();
+    if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
+        || picker->SelQry->isEmpty())
+        return;
+    TakePrintedItem(picker->SelQry->value(QStringLiteral("fstrCpid")).toString().trimmed());
+}
+
+void TMarket_Invoice_DocuFrm::TakePrintedItem(const QString &itemId)
+{
+    if (!requireOpen())
+        return;
+    db::Query item(MasterDetailDataSet1->Connection, QStringLiteral("select * from Base_CpName where fstrCpid = :id"));
+    item.setParam(QStringLiteral("id"), itemId);
+    item.open();
+    if (item.isEmpty())
+        return;
+    DataSet &d = *detail();
+    if (d.isEmpty())
+        d.append();
+    if (!d.isEditing())
+        d.edit();
+    if (str(d, "fstrgrrz").isEmpty()) {
+        QString code;
+        double taxRate = 0;
+        customerTax(code, taxRate);
+        d.setValue(QStringLiteral("fdblsl"), taxRate);
+        d.setValue(QStringLiteral("fstrgrrz"), code);
+    }
+    d.setValue(QStringLiteral("fstrProductID"), item.value(QStringLiteral("fstrCpid")));
+    d.setValue(QStringLiteral("fstrProductName"), item.value(QStringLiteral("fstrCpName")));
+    d.setValue(QStringLiteral("fstrProductStyle"), item.value(QStringLiteral("fstrCpStyle")));
+    d.setValue(QStringLiteral("fstrproductUnit"), item.value(QStringLiteral("fstrCpUnit")));
+    d.setValue(QStringLiteral("fstrProductBatch"), item.value(QStringLiteral("fstr1")));
+}
+
+void TMarket_Invoice_DocuFrm::CopyLineAbove()
+{
+    if (!master()->isEditing())
+        return;
+    DataSet &d = *detail();
+    const int row = d.currentRow();
+    if (row <= 0 || !str(d, "fstrProductID").isEmpty())
+        return;
+    auto above = [&](const char *f) { return d.valueAt(row - 1, d.fieldIndex(QLatin1String(f))); };
+    const QVariant id = above("fstrProductID"), name = above("fstrProductName"), unit = above("fstrproductUnit"),
+                   style = above("fstrProductStyle");
+    const double taxRate = RoundQty(above("fdblsl").toDouble());
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrProductID"), id);
+    d.setValue(QStringLiteral("fstrProductName"), name);
+    d.setValue(QStringLiteral("fstrproductUnit"), unit);
+    d.setValue(QStringLiteral("fstrProductStyle"), style);
+    d.setValue(QStringLiteral("fdblsl"), taxRate);
+}
+
+void TMarket_Invoice_DocuFrm::PriceHistory()
+{
+    if (!master()->isActive() || master()->isEmpty() || detail()->isEmpty())
+        return;
+    ShowCustomerPriceHistory(this, str(*master(), "fstrCustomerID"), str(*detail(), "fstrProductID"),
+                             TMarket_CustomerPrice_ListRepFrm::Source::Invoices, str(*detail(), "fstrProductName"));
+}
+
+// ---------------------------------------------------------------- header figures
+
+void TMarket_Invoice_DocuFrm::HeaderTyped(const QString &field, const QString &text)
+{
+    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(kClosedMsg);
+        return;
+    }
+    if (text.trimmed().isEmpty())
+        return;
+    bool ok = false;
+    const double value = sales::ParseTypedNumber(text, &ok);
+    if (!ok)
+        return;
+    if (detail()->isEditing())
+        detail()->post();
+    if (master()->state() == DataSet::State::Browse)
+        master()->edit();
+    InvoiceTotals t = totals();
+    const QString f = field.toLower();
+    if (f == QLatin1String("fdbl3")) {
+        DataSet &d = *detail();
+        QList<InvoiceLine> lines;
+        for (int r = 0; r < d.recordCount(); ++r)
+            lines << lineAt(r);
+        invoice::DiscountRateTyped(t, value, lines);
+        const int keep = d.currentRow();
+        for (int r = 0; r < d.recordCount(); ++r) {
+            if (lines[r].total == 0)
+                continue;
+            d.moveTo(r);
+            writeLine(lines[r]);
+            d.post();
+        }
+        d.moveTo(keep);
+    } else if (f == QLatin1String("fdbl4")) {
+        invoice::DiscountAmountTyped(t, value);
+    } else if (f == QLatin1String("fdblwbmoney")) {
+        invoice::TotalTyped(t, value, DBGridEh1->footerSum(QStringLiteral("fdblWBMoney")));
+    } else {
+        return;
+    }
+    writeTotals(t);
+}
+
+// ---------------------------------------------------------------- pull from delivery notes
+
+void TMarket_Invoice_DocuFrm::PullFromDelivery()
+{
+    if (!requireOpen())
+        return;
+    const QString customer = str(*master(), "fstrCustomerID");
+    if (customer.isEmpty() || str(*master(), "fstrCustomerName").isEmpty()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("客户")));
+        CustomerNameEdt->setFocus();
+        return;
+    }
+    auto *picker = qobject_cast<TChoice_DeliverGoodsFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_DeliverGoodsFrm")));
+    if (!picker)
+        return;
+    picker->setCustomer(customer);
+    if (DialogService::current().execModal(picker) != QDialog::Accepted)
+        return;
+    const QStringList notes = picker->TickedNotes();
+    if (notes.isEmpty())
+        return;
+    const QString current = picker->SelQry->isActive() && !picker->SelQry->isEmpty()
+                                ? picker->SelQry->value(QStringLiteral("CKD")).toString().trimmed()
+                                : notes.last();
+    PullNotes(notes, notes.contains(current) ? current : notes.last());
+}
+
+void TMarket_Invoice_DocuFrm::PullNotes(const QStringList &notes, const QString &termsNote)
+{
+    if (!requireOpen() || notes.isEmpty())
+        return;
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    DataSet &m = *master();
+    DataSet &d = *detail();
+    if (d.isEditing())
+        d.post();
+    // The pulled lines go after the filled ones; empty lines are dropped.
+    for (int r = d.recordCount() - 1; r >= 0; --r) {
+        d.moveTo(r);
+        if (str(d, "fstrProductID").isEmpty())
+            d.deleteRecord();
+    }
+    const bool several = notes.size() > 1;
+    const double rmb = rate();
+    QString memo = QStringLiteral("基于送货单 ");
+    const QVariantMap tol{{QStringLiteral("tolerance"), OpenItemTolerance}};
+    for (const QString &ckd : notes) {
+        memo += shortBillNumber(ckd) + u',';
+        auto h = con.exec(QStringLiteral("select fdbl3, fdatMakeDate from OWarehouseMaster where CKD = :ckd"),
+                          {{QStringLiteral("ckd"), ckd}});
+        if (!h.next())
+            continue;
+        const double discount = RoundQty(h.value(0).toDouble());
+        const QVariant made = h.value(1);
+        if (!several) {
+            m.setValue(QStringLiteral("fdbl3"), discount);
+        }
+        QVariantMap p = tol;
+        p.insert(QStringLiteral("ckd"), ckd);
+        db::Query lines(&con, invoice::OpenDeliveryLinesSql());
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            lines.setParam(it.key(), it.value());
+        lines.open();
+        for (lines.first(); !lines.eof(); lines.next()) {
+            auto v = [&lines](const char *f) { return lines.value(QLatin1String(f)); };
+            auto dv = [&lines](const char *f) {
+                const QVariant x = lines.value(QLatin1String(f));
+                return x.isNull() ? 0.0 : x.toDouble();
+            };
+            invoice::DeliveryLine dl;
+            dl.delivered = dv("fdblProductQuantity");
+            dl.invoiced = dv("fstrobligate1");
+            dl.returned = dv("fdblwidth");
+            dl.price = dv("fdblproductprice");
+            dl.priceNoTax = dv("fdbllength");
+            dl.localMoney = dv("fdbl1");
+            dl.taxRate = dv("fdblsl");
+            const InvoiceLine l = invoice::PulledLine(dl, discount, several, rmb);
+            d.append();
+            for (const char *f : {"fstrProductID", "fstrProductName", "fstrProductStyle", "fstrMemo", "fstrproductUnit",
+                                  "fstrgrrz", "fstrHtid", "fstrDdId", "fstrHtOrder", "fstrDdOrder", "fstrProductBatch",
+                                  "fstrckid", "fstrckName"})
+                d.setValue(QLatin1String(f), v(f));
+            d.setValue(QStringLiteral("fstrSrcId"), ckd);
+            d.setValue(QStringLiteral("fstrSrcOrder"), v("fintOrder").toString());
+            d.setValue(QStringLiteral("fdatShDate"), made);
+            d.setValue(QStringLiteral("fdblProductPrice2"), l.price);
+            writeLine(l);
+            d.post();
+        }
+    }
+    auto terms = con.exec(QStringLiteral("select fstrFkMode, fstrFkModeID, fdblFkMonth, fdblFkTs, fdatjsDate from "
+                                         "OWarehouseMaster where CKD = :ckd"),
+                          {{QStringLiteral("ckd"), termsNote}});
+    if (terms.next()) {
+        m.setValue(QStringLiteral("fstrFkMode"), terms.value(0));
+        m.setValue(QStringLiteral("fstrFkModeid"), terms.value(1));
+        m.setValue(QStringLiteral("fdblFkMonth"), terms.value(2));
+        m.setValue(QStringLiteral("fdblFkTs"), terms.value(3));
+        m.setValue(QStringLiteral("fdatjsDate"), terms.value(4));
+    }
+    m.setValue(QStringLiteral("fstrStockPerson"), memo);
+    // The totals from all lines, the discount rate driving the amount.
+    double totalSum = 0, taxSum = 0;
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (d.valueAt(r, d.fieldIndex(QStringLiteral("fstrProductID"))).toString().trimmed().isEmpty())
+            continue;
+        const InvoiceLine l = lineAt(r);
+        totalSum += l.total;
+        taxSum += l.tax;
+    }
+    InvoiceTotals t = totals();
+    invoice::ApplyTotals(t, totalSum, taxSum);
+    writeTotals(t);
+    d.first();
+}
+
+// ---------------------------------------------------------------- navigation
+
+void TMarket_Invoice_DocuFrm::DrillUp()
+{
+    const QString src = detail()->isActive() && !detail()->isEmpty() ? str(*detail(), "fstrSrcId") : QString();
+    if (src.isEmpty() || src == kOpeningItem) {
+        ShowMsg(QStringLiteral("没有相对应的送货单"));
+        return;
+    }
+    TVazozodarir_OperationDocuFrm *note = documentWindow(kDeliveryClass);
+    if (!note) {
+        ShowMsg(QStringLiteral("没有相对应的送货单"));
+        return;
+    }
+    note->OpenBill(src);
+    DialogService::current().execModal(note);
+}
+
+void TMarket_Invoice_DocuFrm::DrillDown()
+{
+    const QString no = master()->isActive() && !master()->isEmpty() ? str(*master(), "SSD") : QString();
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    QString receipt;
+    if (!no.isEmpty() && RelationExists(con, QStringLiteral("CWGL_SKD_VIEW"))) {
+        auto r = con.exec(QStringLiteral("select SKD from CWGL_SKD_VIEW where fstrSrcId = :no limit 1"), {{QStringLiteral("no"), no}});
+        if (r.next())
+            receipt = r.value(0).toString().trimmed();
+    }
+    TVazozodarir_OperationDocuFrm *w = receipt.isEmpty() ? nullptr : documentWindow(kReceiptClass);
+    if (!w) {
+        ShowMsg(QStringLiteral("没有相对应的收款单"));
+        return;
+    }
+    w->OpenBill(receipt);
+    DialogService::current().execModal(w);
+}
+
+// The push into the receipt. The receipt window (registered as TFinan_Gathering_DocuFrm) is a
+// document window whose master has the columns fstrBillType, fstrCustomerId, fstrCustomername,
+// fstrLinkTel, fstrLinkMan, fstrRMBType, fdblRMBHL, fdblBaseRMBHL, fstrBaseRMBType and fdbl1, and
+// whose lines have fstr4, fstrSrcid, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney
+// and fDatGathering; its advance-balance display is the child named DBNumberEditEh2 (its "text").
+// The push inserts a new receipt, fills it and shows the window; the receipt is saved there.
+void TMarket_Invoice_DocuFrm::PushToReceipt()
+{
+    if (!master()->isActive() || master()->isEmpty() || master()->isEditing()
+        || !master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+        return;
+    const QString no = str(*master(), "SSD");
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    if (RelationExists(con, QStringLiteral("CWGL_SKD_VIEW"))) {
+        const QString warning = GetFollowUpWarning(QStringLiteral("SSD"), no, QStringLiteral("SKD"));
+        if (!warning.isEmpty() && !AskYesNo(warning))
+            return;
+    }
+    TVazozodarir_OperationDocuFrm *w = documentWindow(kReceiptClass);
+    if (!w)
+        return;
+    const invoice::ReceiptPush p = invoice::BuildReceiptPush(con, no, LoginDate);
+    DataSet &rm = *w->master();
+    DataSet &rl = *w->detail();
+    rm.append();
+    rm.setValue(QStringLiteral("fstrBillType"), QStringLiteral("客户"));
+    rm.setValue(QStringLiteral("fstrCustomerId"), p.customerId);
+    rm.setValue(QStringLiteral("fstrCustomername"), p.customerName);
+    rm.setValue(QStringLiteral("fstrLinkTel"), p.phone);
+    rm.setValue(QStringLiteral("fstrLinkMan"), p.contact);
+    rm.setValue(QStringLiteral("fstrRMBType"), p.currency);
+    rm.setValue(QStringLiteral("fdblRMBHL"), p.rate);
+    rm.setValue(QStringLiteral("fdblBaseRMBHL"), p.baseRate);
+    rm.setValue(QStringLiteral("fstrBaseRMBType"), p.baseCurrency);
+    rm.setValue(QStringLiteral("fdbl1"), p.amount);
+    if (QObject *adv = w->findChild<QObject *>(QStringLiteral("DBNumberEditEh2")))
+        adv->setProperty("text", QString::number(p.advance, 'f', 2));
+    // The new receipt's own empty lines give way to the pushed ones.
+    while (!rl.isEmpty()) {
+        rl.last();
+        rl.deleteRecord();
+    }
+    for (const invoice::ReceiptLine &l : p.lines) {
+        rl.append();
+        rl.setValue(QStringLiteral("fstr4"), l.kind);
+        rl.setValue(QStringLiteral("fstrSrcid"), l.sourceNo);
+        rl.setValue(QStringLiteral("fdatBillDate"), l.billDate);
+        rl.setValue(QStringLiteral("fdblBillMoney"), l.billMoney);
+        rl.setValue(QStringLiteral("fdblBalanceMoney"), l.balance);
+        if (l.received != 0)
+            rl.setValue(QStringLiteral("fdblSkMoney"), l.received);
+        rl.setValue(QStringLiteral("fDatGathering"), l.gatheringDate);
+        rl.post();
+    }
+    w->move(pos() + QPoint(20, 20));
+    DialogService::current().execModal(w);
+}
+
+void TMarket_Invoice_DocuFrm::FillReceivables()
+{
+    const QString customer = master()->isActive() && !master()->isEmpty() ? str(*master(), "fstrCustomerID") : QString();
+    if (customer.isEmpty())
+        return;
+    const sales::Receivables r = sales::CustomerReceivables(*MasterDetailDataSet1->Connection, customer, LoginDate);
+    YskEdt->setText(QString::number(r.closing, 'f', 2));
+    DqysEdt->setText(QString::number(r.due, 'f', 2));
+}
+
+// ---------------------------------------------------------------- billing units
+
+void TMarket_Invoice_DocuFrm::LoadBillingUnits()
+{
+    if (!KpQry)
+        return;
+    KpQry->close();
+    KpQry->open();
+    if (!master() || !master()->isActive() || master()->isEmpty() || !MasterDetailDataSet1->Connection)
+        return;
+    const QString no = str(*master(), "SSD");
+    if (no.isEmpty())
+        return;
+    auto r = MasterDetailDataSet1->Connection->exec(
+        QStringLiteral("select Fstr1, fstrKpdw, FdblKpMoney from SaleBillKp where SSD = :no order by fintID"),
+        {{QStringLiteral("no"), no}});
+    while (r.next())
+        KpQry->appendRecord({r.value(0), r.value(1), r.value(2).toDouble()});
+    KpQry->first();
+}
+
+void TMarket_Invoice_DocuFrm::AddBillingUnit()
+{
+    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(kClosedMsg);
+        return;
+    }
+    if (master()->state() == DataSet::State::Browse)
+        master()->edit();
+    KpQry->append();
+}
+
+void TMarket_Invoice_DocuFrm::DeleteBillingUnit()
+{
+    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(kClosedMsg);
+        return;
+    }
+    if (KpQry->isEmpty())
+        return;
+    if (master()->state() == DataSet::State::Browse)
+        master()->edit();
+    KpQry->deleteRecord();
+}
+
+void TMarket_Invoice_DocuFrm::writeBillingUnits()
+{
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    const QString no = str(*master(), "SSD");
+    con.execute(QStringLiteral("delete from SaleBillKp where SSD = :no"), {{QStringLiteral("no"), no}});
+    for (int r = 0; r < KpQry->recordCount(); ++r)
+        con.execute(QStringLiteral("insert into SaleBillKp (SSD, Fstr1, fstrKpdw, FdblKpMoney, fstrBillType, fstrMakeman) "
+                                   "values (:no, :c, :n, :m, 'SSD', :u)"),
+                    {{QStringLiteral("no"), no},
+                     {QStringLiteral("c"), KpQry->valueAt(r, 0)},
+                     {QStringLiteral("n"), KpQry->valueAt(r, 1)},
+                     {QStringLiteral("m"), KpQry->valueAt(r, 2).toDouble()},
+                     {QStringLiteral("u"), LoginUserName}});
+}
+
+// ---------------------------------------------------------------- save
+
+void TMarket_Invoice_DocuFrm::SaveInvoice()
+{
+    DataSet &m = *master();
+    if (m.state() == DataSet::State::Edit && m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()) {
+        // An audited invoice keeps everything but its invoice number.
+        if (!AskYesNo(QStringLiteral("确定保存单据吗？")))
+            return;
+        const QString no = str(m, "SSD");
+        const int n = MasterDetailDataSet1->Connection->execute(
+            QStringLiteral("update SaleBillMaster set fstrManualID = :v where SSD = :no and coalesce(fbitIsCheck, 0) <> 0"),
+            {{QStringLiteral("v"), m.value(QStringLiteral("fstrManualID"))}, {QStringLiteral("no"), no}});
+        m.cancel();
+        if (n == 0)
+            ShowMsg(QStringLiteral("单据:") + no + QStringLiteral("\r\n已消审,请重新打开"));
+        ReloadBill(no);
+        return;
+    }
+    DataSetPost1Execute();
+}
+
+void TMarket_Invoice_DocuFrm::onSaveChecks(DataSet &ds)
+{
+    if (str(ds, "fstrCustomerID").isEmpty() || str(ds, "fstrCustomerName").isEmpty()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("客户")));
+        CustomerNameEdt->setFocus();
+        db::abort();
+    }
+    if (str(ds, "fstr2").isEmpty()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("销售员")));
+        db::abort();
+    }
+    if (str(ds, "fstrFkModeid").isEmpty()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("付款条件")));
+        db::abort();
+    }
+    // Nothing is divided by a zero rate.
+    if (num(ds, "fdblRMBHL") == 0) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("币别不为空")));
+        db::abort();
+    }
+    DataSet &d = *detail();
+    QList<int> rows;
+    QList<InvoiceLine> lines;
+    const int idIdx = d.fieldIndex(QStringLiteral("fstrProductID"));
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (d.valueAt(r, idIdx).toString().trimmed().isEmpty())
+            continue;
+        rows << r;
+        lines << lineAt(r);
+    }
+    InvoiceTotals t = totals();
+    invoice::RecomputeForSave(lines, t, ds.fieldByName(QStringLiteral("fbithc"))->asBoolean());
+    for (int i = 0; i < rows.size(); ++i) {
+        d.moveTo(rows[i]);
+        writeLine(lines[i]);
+        d.post();
+    }
+    writeTotals(t);
+    ds.setValue(QStringLiteral("fdblBillMoney"), t.fdblBillMoney);
+    // The billing units must add up to the total.
+    if (KpQry->isEditing())
+        KpQry->post();
+    QList<invoice::BillingUnit> units;
+    for (int r = 0; r < KpQry->recordCount(); ++r)
+        units << invoice::BillingUnit{KpQry->valueAt(r, 0).toString(), KpQry->valueAt(r, 1).toString(),
+                                      KpQry->valueAt(r, 2).toDouble()};
+    const bool ok = invoice::CompleteBillingUnits(units, str(ds, "fstrCustomerID"), str(ds, "fstrCustomerName"), t.fdblWbMoney);
+    if (units.size() == 1 && (KpQry->recordCount() == 0 || CompareFloat6(units[0].money, KpQry->valueAt(0, 2).toDouble()) != 0)) {
+        if (KpQry->isEmpty()) {
+            KpQry->append();
+            KpQry->setValue(QStringLiteral("Fstr1"), units[0].code);
+            KpQry->setValue(QStringLiteral("fstrKpdw"), units[0].name);
+        } else {
+            KpQry->first();
+            KpQry->edit();
+        }
+        KpQry->setValue(QStringLiteral("FdblKpMoney"), units[0].money);
+        KpQry->post();
+    }
+    if (!ok) {
+        ShowMsg(QStringLiteral("总金额和开票单位金额不一致"));
+        db::abort();
+    }
+}
+
+void TMarket_Invoice_DocuFrm::onSaved(DataSet &)
+{
+    setMoneyTitles();
+    updateCommands();
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The sales invoice's rules that need no window: the line arithmetic, the invoice totals (while
+// typing and at save), the open-quantity rule of delivery lines, the lines pulled from delivery
+// notes, the billing units' check and the lines of the push into a receipt.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+class Connection;
+}
+
+namespace invoice {
+
+// The figures of one invoice line (columns of SaleBillDetail).
+struct InvoiceLine
+{
+    double quantity = 0;     // fdblProductQuantity
+    double price = 0;        // fdblProductPrice, with tax, local currency
+    double priceNoTax = 0;   // fdblbhsPrice
+    double taxRate = 0;      // fdblsl, percent
+    double money = 0;        // fdblProductMoney, with tax, local currency
+    double total = 0;        // fdblWBMoney, with tax, invoice currency
+    double tax = 0;          // fdblslMoney, invoice currency
+    double localTax = 0;     // fdblslRMBMoney
+    double netMoney = 0;     // fdbl5, without tax, local currency
+    double netTotal = 0;     // fdbl3, without tax, invoice currency
+};
+
+// A quantity, price or tax code changed: amounts, tax and amounts without tax follow (the tax
+// without the invoice's discount). With a rate of 0 nothing is divided: the invoice-currency
+// figures keep what they were and the save refuses the rate.
+void RecalcLine(InvoiceLine &line, double rate);
+// The line's tax on its total with a discount rate in percent.
+double LineTax(double taxRate, double total, double discountRate);
+
+// Header figures (columns of SaleBillMaster).
+struct InvoiceTotals
+{
+    double fdbl1 = 0;         // lines before discount
+    double fdbl2 = 0;         // additional charges
+    double fdbl3 = 0;         // discount rate, percent
+    double fdbl4 = 0;         // discount amount
+    double fdbl5 = 0;         // tax
+    double fdblFyS = 0;       // tax on the charges
+    double fdblWbMoney = 0;   // total, invoice currency
+    double fdblBillMoney = 0; // total, local currency
+    double rate = 0;          // fdblRMBHL
+};
+
+// After a line recalculation or a pull: the discount rate drives the discount amount.
+void ApplyTotals(InvoiceTotals &t, double totalSum, double taxSum);
+// The discount rate typed: the amount follows, each line's tax takes the discount (lines with a
+// zero total are left), then tax and total.
+void DiscountRateTyped(InvoiceTotals &t, double rate, QList<InvoiceLine> &lines);
+// The discount amount typed: the rate follows (left as it is while fdbl1 is 0), then the total.
+void DiscountAmountTyped(InvoiceTotals &t, double amount);
+// The total typed: the discount is what is left of the line sum.
+void TotalTyped(InvoiceTotals &t, double total, double totalSum);
+// The save's recomputation: every line's sign by the red-letter flag, its invoice-currency
+// figures and its tax with the invoice's discount; then the totals with the discount amount
+// driving the rate, and the local-currency total. The rate must not be 0.
+void RecomputeForSave(QList<InvoiceLine> &lines, InvoiceTotals &t, bool redLetter);
+
+// ---- delivery lines ----
+
+// The tolerance as the shortest decimal text (1 gives "1", 0.95 gives "0.95").
+QString ToleranceText(double tolerance);
+// A delivery line may still be invoiced: round(delivered, 2) × tolerance > round(invoiced, 2) +
+// round(returned, 2) and its tax rate is above 0.
+bool IsOpenDeliveryLine(double delivered, double invoiced, double returned, double taxRate, double tolerance);
+
+struct DeliveryLine
+{
+    double delivered = 0;  // fdblProductQuantity
+    double invoiced = 0;   // fstrobligate1
+    double returned = 0;   // Fdblwidth
+    double price = 0;      // fdblproductprice
+    double priceNoTax = 0; // FDBLLENGTH
+    double localMoney = 0; // Fdbl1
+    double taxRate = 0;    // fdblsl
+};
+
+// The invoice line of an open delivery line. severalNotes: more than one note was ticked, in
+// which case the note's discount (percent) is folded into the price. The invoice's rate gives
+// the invoice-currency figures. foldedDiscount tells whether the discount went into the price.
+InvoiceLine PulledLine(const DeliveryLine &d, double noteDiscount, bool severalNotes, double rate, bool *foldedDiscount = nullptr);
+
+// The open delivery notes of a customer, newest first (the picker's list statement; :customer
+// and :tolerance bound).
+QString OpenDeliveryNotesSql();
+// The open lines of one note (:ckd and :tolerance bound), in line order.
+QString OpenDeliveryLinesSql();
+
+// ---- billing units ----
+
+struct BillingUnit
+{
+    QString code;  // Fstr1
+    QString name;  // fstrKpdw
+    double money = 0; // FdblKpMoney
+};
+
+// The billing units at save: none gives one of the customer's with the total; exactly one of the
+// customer's follows the total; otherwise the units stay. False when their sum differs from
+// the total (compared with six decimals).
+bool CompleteBillingUnits(QList<BillingUnit> &units, const QString &customerId, const QString &customerName, double total);
+
+// ---- push into the receipt ----
+
+// One line of the receipt the push fills (columns of the receipt's lines).
+struct ReceiptLine
+{
+    QString kind;        // fstr4 ("期初应收", "预收款", "销售发票")
+    QString sourceNo;    // fstrSrcid
+    QVariant billDate;   // fdatBillDate (null when not known)
+    double billMoney = 0;    // fdblBillMoney
+    double balance = 0;      // fdblBalanceMoney
+    double received = 0;     // fdblSkMoney
+    QVariant gatheringDate;  // fDatGathering
+};
+
+struct ReceiptPush
+{
+    QString customerId, customerName, phone, contact, currency, baseCurrency;
+    double rate = 0, baseRate = 0;
+    double amount = 0;  // fdbl1 of the receipt: the invoice's open amount
+    double advance = 0; // the customer's unused advances (display)
+    QList<ReceiptLine> lines;
+};
+
+// What the push of an audited invoice puts into a new receipt: the opening receivable line
+// (when the customer has one open; its date is the opening period's, empty when no period is
+// flagged), the unused advances oldest first, then the invoice itself. loginDate dates the
+// opening line's gathering.
+ReceiptPush BuildReceiptPush(db::Connection &con, const QString &invoiceNo, const QDate &loginDate);
+
+} // namespace invoice

@@ -1,0 +1,513 @@
+// The sales invoice window on PostgreSQL: customer choice, pulls from delivery notes, save
+// refusals, billing units, audit, un-audit and audit again with what they move in the database,
+// the audited invoice's number, drill-downs and the push into a receipt (a stand-in window).
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
+#include "sales/Market_Invoice_DocuUnt.h"
+#include "sales/Market_Invoice_Rules.h"
+#include "sales/Market_Order_Rules.h"
+#include "tests/core/DocFixture.h"
+#include "tests/sales/OrderFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QMenu>
+#include <QTest>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+using State = db::DataSet::State;
+using namespace orderfixture;
+
+#define INVOICE_ENV                                                                                                    \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    deliveryNotes(con);                                                                                                \
+    seed(con);                                                                                                         \
+    docfixture::Session session(con);                                                                                  \
+    ScriptedDialogService dlg
+
+namespace {
+// The delivery notes as the invoice reads them: D1 (discount 10%, lines 1 and 2) and D2 (no
+// discount, line 1) of customer C1, D3 of C2; all audited. Line D1/2 has tax rate 0.
+void deliveryNotes(db::Connection &con)
+{
+    con.executeScript(QStringLiteral(
+        "insert into Bbtype (fstrBbCode, fstrBbName, fstrBbDh, fdblHl) values ('01', '人民币', 'RMB', 1);\n"
+        "insert into OWarehouseMaster (CKD, fstrCustomerID, fstrCustomerName, fbitIsCheck, fbitbillzf, fdatMakeDate, fdbl3, "
+        "  fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fdatJsdate, fstr5) values "
+        "  ('D000000000001', 'C1', '甲印务', 1, 0, '2026-11-02', 10, '月结', 'T1', 1, 25, '2026-12-25', '已审核'),"
+        "  ('D000000000002', 'C1', '甲印务', 1, 0, '2026-11-05', 0, '按单据付款', 'T2', 0, 30, '2026-12-05', '已审核'),"
+        "  ('D000000000003', 'C2', '乙包装', 1, 0, '2026-11-05', 0, '按单据付款', 'T2', 0, 30, '2026-12-05', '已审核');\n"
+        "insert into OWarehouseDetail (CKD, fintOrder, fstrproductid, fstrproductname, fstrproductunit, fdblsl, fstrgrrz, "
+        "  fstrDdId, fstrDdOrder, fdblProductQuantity, fstrobligate1, Fdblwidth, fdblproductprice, FDBLLENGTH, Fdbl1) values "
+        "  ('D000000000001', 1, 'CP1', '彩盒', '个', 13, 'VAT13', 'Y1', '1', 100, 0, 0, 3.333, 2.9496, 333.33),"
+        "  ('D000000000001', 2, 'CP1', '彩盒', '个', 0, 'VAT0', 'Y1', '2', 50, 0, 0, 1, 1, 50),"
+        "  ('D000000000002', 1, 'CP1', '彩盒', '个', 13, 'VAT13', '', '', 10, 4, 0, 2, 1.7699, 20),"
+        "  ('D000000000003', 1, 'CP1', '彩盒', '个', 13, 'VAT13', '', '', 10, 0, 0, 2, 1.7699, 20);\n"));
+}
+
+QString save(TMarket_Invoice_DocuFrm &w, ScriptedDialogService &dlg)
+{
+    dlg.answerYesNo(true);
+    w.SaveInvoice();
+    return w.master()->value(QStringLiteral("SSD")).toString().trimmed();
+}
+
+double invoiced(db::Connection &con, const char *ckd, int line)
+{
+    return scalar(con, QStringLiteral("select coalesce(fstrobligate1, 0) from OWarehouseDetail where CKD = :c and fintOrder = :l"),
+                  {{"c", QString::fromLatin1(ckd)}, {"l", line}})
+        .toDouble();
+}
+
+double balanceToInvoice(db::Connection &con)
+{
+    return scalar(con, QStringLiteral("select fdblbalancesys from CustomerINIT where fstrCustomerID = 'C1'")).toDouble();
+}
+
+// The customer's receivables on both bases as of a date: closing and due.
+QList<double> receivables(db::Connection &con, const QString &day)
+{
+    QList<double> out;
+    for (const char *basis : {"销售发票", "送货单"}) {
+        auto r = con.exec(QStringLiteral("select QMYS, DQYS from SP_Cwgl_YskzlfxDetail('C1', :d, :b)"),
+                          {{"d", day}, {"b", QString::fromUtf8(basis)}});
+        r.next();
+        out << r.value(0).toDouble() << r.value(1).toDouble();
+    }
+    return out;
+}
+
+// A document window of the receipt's shape, on stand-in tables, to receive the push.
+class TStandIn_ReceiptFrm : public TVazozodarir_OperationDocuFrm
+{
+public:
+    TStandIn_ReceiptFrm()
+    {
+        setObjectName(QStringLiteral("Finan_Gathering_DocuFrm"));
+        MasterDetailDataSet1->KeyField = QStringLiteral("SKD");
+        MasterDetailDataSet1->MasterTableName = QStringLiteral("SaleSettleMaster");
+        MasterDetailDataSet1->TableStructor = {QStringLiteral("CREATE TABLE [#SaleSettleDetail] (SKD varchar(15), fintOrder int)")};
+        StateField = QStringLiteral("fstrState");
+        DBGridEh1->addColumn(QStringLiteral("fintOrder"));
+        DBGridEh1->addColumn(QStringLiteral("fstr4"));
+        FormCreate();
+    }
+};
+
+void receiptTables(db::Connection &con)
+{
+    con.executeScript(QStringLiteral(
+        "create table SaleSettleMaster (SKD varchar(15) primary key, fstrState varchar(10), fbitIsCheck smallint default 0, "
+        "  fbitPrint smallint default 0, fbitbillzf smallint default 0, fstrMakePerson varchar(30), fdatMakeDate timestamp(0), "
+        "  fstrCheckPerson varchar(30), fdatCheckDate timestamp(0), fstrBillType varchar(20), fstrCustomerId varchar(30), "
+        "  fstrCustomername varchar(50), fstrLinkTel varchar(100), fstrLinkMan varchar(50), fstrRMBType varchar(20), "
+        "  fdblRMBHL numeric(18,6), fdblBaseRMBHL numeric(18,6), fstrBaseRMBType varchar(20), fdbl1 numeric(18,4), "
+        "  fdblBillMoney numeric(18,4), fdbl4 numeric(18,4), fbitfk smallint default 0);\n"
+        "create table SaleSettleDetail (SKD varchar(15), fintOrder integer, fstr4 varchar(50), fstrSrcid varchar(50), "
+        "  fdatBillDate timestamp(0), fdblBillMoney numeric(18,4), fdblBalanceMoney numeric(18,4), fdblSkMoney numeric(18,4), "
+        "  fDatGathering timestamp(0), primary key (SKD, fintOrder));\n"
+        "create view CWGL_SKD_VIEW as select m.SKD, d.fstrSrcid as fstrSrcId, m.fbitIsCheck from SaleSettleMaster m "
+        "  join SaleSettleDetail d on d.SKD = m.SKD;\n"
+        "insert into SaleSettleMaster (SKD, fstrCustomerId, fbitIsCheck, fbitfk, fdatMakeDate, fdblBillMoney, fdbl4) values "
+        "  ('K2', 'C1', 1, 1, '2026-10-02', 500, 200), ('K1', 'C1', 1, 1, '2026-09-01', 300, 50), "
+        "  ('K3', 'C1', 0, 1, '2026-08-01', 100, 100), ('K4', 'C1', 1, 1, '2026-08-01', 100, 0);\n"));
+}
+} // namespace
+
+class InvoiceDocumentTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        OptionList.clear();
+        ReconcileDay = QStringLiteral("26");
+        OpenItemTolerance = 1.0;
+    }
+
+    // The opening balance still to be invoiced becomes one line, never two.
+    void customerAndOpeningLine()
+    {
+        INVOICE_ENV;
+        con.execute(QStringLiteral("update CustomerINIT set fdblbalancesys = 50 where fstrCustomerID = 'C1'"));
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        db::DataSet &d = *w.detail();
+        int opening = 0;
+        for (d.first(); !d.eof(); d.next())
+            if (d.value(QStringLiteral("fstrSrcId")).toString().trimmed() == QLatin1String("QCQP")) {
+                ++opening;
+                QCOMPARE(d.value(QStringLiteral("fstrProductName")).toString(), QStringLiteral("期初欠票"));
+                QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 50.0);
+                QCOMPARE(d.value(QStringLiteral("fdblsl")).toDouble(), 17.0);
+            }
+        QCOMPARE(opening, 1);
+        QCOMPARE(w.master()->value(QStringLiteral("fstr2")).toString(), QStringLiteral("张三"));
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 50.0);
+    }
+
+    void settlementDate_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QDate>("login");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("by bill, 30 days") << "按单据付款" << 0 << 30 << QDate(2026, 12, 10) << QDate(2027, 1, 9);
+        QTest::newRow("monthly, before reconcile day") << "月结" << 1 << 25 << QDate(2026, 12, 10) << QDate(2027, 1, 25);
+        QTest::newRow("monthly, day 27 past 26") << "月结" << 1 << 25 << QDate(2026, 12, 27) << QDate(2027, 2, 25);
+        QTest::newRow("day 31 in April") << "月结" << 1 << 31 << QDate(2027, 3, 10) << QDate(2027, 4, 28);
+    }
+    void settlementDate()
+    {
+        INVOICE_ENV;
+        QFETCH(QString, mode);
+        QFETCH(int, months);
+        QFETCH(int, day);
+        QFETCH(QDate, login);
+        con.execute(QStringLiteral("update Customer set Fstrfymc = :m, fdbl4 = :n, fintDate = :d where fstrCustomerID = 'C2'"),
+                    {{"m", mode}, {"n", months}, {"d", day}});
+        const QDate keep = LoginDate;
+        LoginDate = login;
+        ReconcileDay = QStringLiteral("26");
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C2")));
+        LoginDate = keep;
+        QTEST(w.master()->value(QStringLiteral("fdatjsDate")).toDate(), "expected");
+    }
+
+    void overdueBlock()
+    {
+        INVOICE_ENV;
+        OptionList.insert(QStringLiteral("YbszCbm19"), QStringLiteral("-1"));
+        OptionList.insert(QStringLiteral("YbszCbm20"), QStringLiteral("10"));
+        con.execute(QStringLiteral("insert into OperationMaster (YWD, fstr5, fbitIsCheck, fstrCustomerID, fdatCheckDate) "
+                                   "values ('Y1', '已审核', 1, 'C1', '2020-01-01')"));
+        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblsendSl, fdblxs2) "
+                                   "values ('Y1', 1, 100, 0, 100)"));
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(!w.TakeCustomer(QStringLiteral("C1")));
+        QCOMPARE(dlg.texts(Kind::Message).value(0),
+                 QStringLiteral("此客户有完工未送货的工单,完工时间为10天以前,\r请在未清任务中开送货单"));
+        QVERIFY(w.master()->value(QStringLiteral("fstrCustomerID")).toString().trimmed().isEmpty());
+        QVERIFY(w.TakeCustomer(QStringLiteral("C2")));
+    }
+
+    // One note with a discount keeps its prices and gives its rate; two notes fold it into the
+    // prices. Lines of tax rate 0 and fully invoiced ones are never pulled.
+    void pull_data()
+    {
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QList<double>>("quantities");
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("memo");
+        QTest::newRow("one discounted note") << QStringList{"D000000000001"} << QList<double>{100} << QList<double>{333.33}
+                                             << 10.0 << QStringLiteral("基于送货单 1,");
+        QTest::newRow("two notes") << QStringList{"D000000000001", "D000000000002"} << QList<double>{100, 6}
+                                   << QList<double>{299.97, 12} << 0.0 << QStringLiteral("基于送货单 1,2,");
+    }
+    void pull()
+    {
+        INVOICE_ENV;
+        QFETCH(QStringList, notes);
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.PullNotes(notes, notes.last());
+        QList<double> quantities, amounts;
+        db::DataSet &d = *w.detail();
+        for (d.first(); !d.eof(); d.next()) {
+            quantities << d.value(QStringLiteral("fdblProductQuantity")).toDouble();
+            amounts << d.value(QStringLiteral("fdblProductMoney")).toDouble();
+        }
+        QTEST(quantities, "quantities");
+        QTEST(amounts, "amounts");
+        QTEST(w.master()->value(QStringLiteral("fdbl3")).toDouble(), "rate");
+        QTEST(w.master()->value(QStringLiteral("fstrStockPerson")).toString(), "memo");
+        QCOMPARE(w.master()->value(QStringLiteral("fstrFkModeid")).toString(), notes.size() == 1 ? QStringLiteral("T1")
+                                                                                                    : QStringLiteral("T2"));
+        d.first();
+        QCOMPARE(d.value(QStringLiteral("fstrSrcId")).toString(), QStringLiteral("D000000000001"));
+        QCOMPARE(d.value(QStringLiteral("fstrSrcOrder")).toString(), QStringLiteral("1"));
+        QCOMPARE(d.value(QStringLiteral("fstrDdId")).toString(), QStringLiteral("Y1"));
+        double sum = 0;
+        for (double a : amounts)
+            sum += a;
+        const double discount = std::round(w.master()->value(QStringLiteral("fdbl3")).toDouble() * sum) / 100;
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), std::round((sum - discount) * 100) / 100);
+    }
+
+    void typing()
+    {
+        INVOICE_ENV;
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.detail()->first();
+        w.TakePrintedItem(QStringLiteral("CP1"));
+        w.TypeIntoLine(QStringLiteral("fdblProductQuantity"), QStringLiteral("12。5"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductQuantity")).toDouble(), 12.5);
+        w.TypeIntoLine(QStringLiteral("fdblProductPrice"), QStringLiteral("2."));
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductPrice")).toDouble(), 0.0);
+        w.TypeIntoLine(QStringLiteral("fdblProductPrice"), QStringLiteral("2.34"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductMoney")).toDouble(), 29.25);
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 29.25);
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrgrrz")).toString(), QStringLiteral("VAT17"));
+        // The tax code taken from the list sets the rate and the price without tax.
+        w.TakeTaxCode(QStringLiteral("VAT13"), 13);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblslMoney")).toDouble(), 3.37);
+        // The empty line below copies the item of the filled one.
+        w.detail()->post();
+        w.detail()->next();
+        w.CopyLineAbove();
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("CP1"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblsl")).toDouble(), 13.0);
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no customer") << "fstrCustomerID" << QVariant() << QStringLiteral("'客户'不能为空");
+        QTest::newRow("no salesman") << "fstr2" << QVariant() << QStringLiteral("'销售员'不能为空");
+        QTest::newRow("no terms") << "fstrFkModeid" << QVariant() << QStringLiteral("'付款条件'不能为空");
+        QTest::newRow("rate 0") << "fdblRMBHL" << QVariant(0.0) << QStringLiteral("'币别不为空'不能为空");
+        QTest::newRow("billing units") << "" << QVariant() << QStringLiteral("总金额和开票单位金额不一致");
+    }
+    void saveRefusals()
+    {
+        INVOICE_ENV;
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.PullNotes({QStringLiteral("D000000000002")}, QStringLiteral("D000000000002"));
+        if (!field.isEmpty()) {
+            w.master()->setValue(field, value);
+        } else {
+            w.AddBillingUnit();
+            w.KpQry->setValue(QStringLiteral("Fstr1"), QStringLiteral("C9"));
+            w.KpQry->setValue(QStringLiteral("FdblKpMoney"), 5.0);
+            w.KpQry->post();
+        }
+        save(w, dlg);
+        QTEST(dlg.texts(Kind::Message).value(0), "message");
+        QCOMPARE(w.master()->state(), State::Insert);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from SaleBillMaster")), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from SaleBillKp")), 0);
+    }
+
+    // Save and audit, un-audit, audit again: the invoiced quantities, the opening balance to
+    // invoice, the billing units and the receivables on both bases.
+    void auditCycle()
+    {
+        INVOICE_ENV;
+        con.execute(QStringLiteral("update CustomerINIT set fdblbalancesys = 50 where fstrCustomerID = 'C1'"));
+        // An earlier audited invoice billed 4 of the second note's line.
+        con.executeScript(QStringLiteral(
+            "insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrCustomerID, fdatMakeDate, fdatjsDate, fdblBillMoney) "
+            "  values ('SSD0', '已审核', 1, 'C1', '2026-11-06', '2026-12-06', 8);\n"
+            "insert into SaleBillDetail (SSD, fintOrder, fstrProductID, fstrSrcId, fstrSrcOrder, fdblProductQuantity) "
+            "  values ('SSD0', 1, 'CP1', 'D000000000002', '1', 4);\n"));
+        const QString day = LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
+        const QList<double> before = receivables(con, day);
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.PullNotes({QStringLiteral("D000000000001"), QStringLiteral("D000000000002")}, QStringLiteral("D000000000002"));
+        const QString no = save(w, dlg);
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(w.master()->value(QStringLiteral("fstr3")).toString().trimmed(), QStringLiteral("已审核"));
+        const double total = w.master()->value(QStringLiteral("fdblBillMoney")).toDouble();
+        QCOMPARE(total, 361.97); // 50 + 299.97 + 12
+        QCOMPARE(scalar(con, QStringLiteral("select sum(FdblKpMoney) from SaleBillKp where SSD = :n"), {{"n", no}}).toDouble(), total);
+        QCOMPARE(scalar(con, QStringLiteral("select Fstr1 from SaleBillKp where SSD = :n"), {{"n", no}}).toString(), QStringLiteral("C1"));
+
+        auto audited = [&] {
+            QCOMPARE(invoiced(con, "D000000000001", 1), 100.0);
+            QCOMPARE(invoiced(con, "D000000000002", 1), 10.0); // 4 earlier, 6 by this invoice
+            QCOMPARE(balanceToInvoice(con), 0.0);
+            QCOMPARE(scalar(con, QStringLiteral("select fdblSkMoney from SaleBillMaster where SSD = :n"), {{"n", no}}).toDouble(), 0.0);
+            const QList<double> after = receivables(con, day);
+            QCOMPARE(after[0], before[0] + total); // the invoice basis counts the invoice
+            QCOMPARE(after[2], before[2]);         // the delivery basis does not
+        };
+        audited();
+        // Fully invoiced lines leave the picker.
+        auto open = con.exec(invoice::OpenDeliveryNotesSql(), {{"customer", QStringLiteral("C1")}, {"tolerance", 1.0}});
+        QVERIFY(!open.next());
+
+        dlg.answerYesNo(true);
+        w.CheckActExecute();
+        QCOMPARE(w.master()->value(QStringLiteral("fstr3")).toString().trimmed(), QStringLiteral("未定"));
+        QCOMPARE(invoiced(con, "D000000000001", 1), 0.0);
+        QCOMPARE(invoiced(con, "D000000000002", 1), 4.0);
+        QCOMPARE(balanceToInvoice(con), 50.0);
+        QCOMPARE(receivables(con, day), before);
+
+        w.CheckActExecute();
+        QCOMPARE(w.master()->value(QStringLiteral("fstr3")).toString().trimmed(), QStringLiteral("已审核"));
+        audited();
+
+        // The invoice number alone is saved on the audited invoice.
+        w.master()->edit();
+        w.master()->setValue(QStringLiteral("fstrManualID"), QStringLiteral("FP-001"));
+        w.master()->setValue(QStringLiteral("fstrStockPerson"), QStringLiteral("not kept"));
+        save(w, dlg);
+        QCOMPARE(scalar(con, QStringLiteral("select fstrManualID from SaleBillMaster where SSD = :n"), {{"n", no}}).toString(),
+                 QStringLiteral("FP-001"));
+        QVERIFY(scalar(con, QStringLiteral("select fstrStockPerson from SaleBillMaster where SSD = :n"), {{"n", no}}).toString()
+                != QLatin1String("not kept"));
+        QCOMPARE(w.master()->state(), State::Browse);
+        audited();
+    }
+
+    // A red-letter invoice stores negative amounts; its quantities count with their own sign.
+    void redLetter()
+    {
+        INVOICE_ENV;
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C2")));
+        w.PullNotes({QStringLiteral("D000000000003")}, QStringLiteral("D000000000003"));
+        w.detail()->first();
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fdblProductQuantity"), -10.0);
+        w.detail()->post();
+        w.master()->setValue(QStringLiteral("fbithc"), 1);
+        const QString no = save(w, dlg);
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(scalar(con, QStringLiteral("select fdblProductMoney from SaleBillDetail where SSD = :n"), {{"n", no}}).toDouble(), -20.0);
+        QCOMPARE(scalar(con, QStringLiteral("select fdblBillMoney from SaleBillMaster where SSD = :n"), {{"n", no}}).toDouble(), -20.0);
+        QCOMPARE(scalar(con, QStringLiteral("select FdblKpMoney from SaleBillKp where SSD = :n"), {{"n", no}}).toDouble(), -20.0);
+        QCOMPARE(invoiced(con, "D000000000003", 1), -10.0);
+    }
+
+    // Two billing units must add up to the total; they are kept with the invoice and go with it.
+    void billingUnits()
+    {
+        INVOICE_ENV;
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.PullNotes({QStringLiteral("D000000000002")}, QStringLiteral("D000000000002"));
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 12.0);
+        for (auto [code, money] : {std::pair{"C1", 7.0}, std::pair{"C9", 5.01}}) {
+            w.AddBillingUnit();
+            w.KpQry->setValue(QStringLiteral("Fstr1"), QString::fromLatin1(code));
+            w.KpQry->setValue(QStringLiteral("FdblKpMoney"), money);
+            w.KpQry->post();
+        }
+        save(w, dlg);
+        QCOMPARE(dlg.texts(Kind::Message).value(0), QStringLiteral("总金额和开票单位金额不一致"));
+        w.KpQry->last();
+        w.KpQry->edit();
+        w.KpQry->setValue(QStringLiteral("FdblKpMoney"), 5.0);
+        w.KpQry->post();
+        const QString no = save(w, dlg);
+        QCOMPARE(dlg.texts(Kind::Message).size(), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from SaleBillKp where SSD = :n"), {{"n", no}}), 2);
+        // "新 增" on the audited invoice is refused.
+        w.AddBillingUnit();
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("不能修改，请先消审单据"));
+        // Un-audited and deleted, the invoice takes its billing units with it.
+        w.CheckActExecute();
+        con.execute(QStringLiteral("delete from SaleBillMaster where SSD = :n"), {{"n", no}});
+        QCOMPARE(count(con, QStringLiteral("select count(*) from SaleBillKp where SSD = :n"), {{"n", no}}), 0);
+    }
+
+    // The push fills the receipt: opening line, advances oldest first, the invoice last. An
+    // audited receipt naming the invoice blocks its un-audit.
+    void receiptPush()
+    {
+        INVOICE_ENV;
+        receiptTables(con);
+        con.execute(QStringLiteral("update CustomerINIT set Fdbl1 = 80, fdblQmsl = 90 where fstrCustomerID = 'C1'"));
+        RegisterWindow(QStringLiteral("TFinan_Gathering_DocuFrm"), WindowKind::Document, [] { return new TStandIn_ReceiptFrm; });
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.PullNotes({QStringLiteral("D000000000002")}, QStringLiteral("D000000000002"));
+        const QString no = save(w, dlg);
+        w.DrillDown();
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("没有相对应的收款单"));
+        w.detail()->first();
+        w.DrillUp(); // the delivery note window is not installed here
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("没有相对应的送货单"));
+
+        QStringList lines;
+        QVariantList dates;
+        double amount = 0;
+        dlg.onModal([&](QWidget *shown) {
+            auto *r = qobject_cast<TVazozodarir_OperationDocuFrm *>(shown);
+            if (!r)
+                return 0;
+            amount = r->master()->value(QStringLiteral("fdbl1")).toDouble();
+            db::DataSet &d = *r->detail();
+            for (d.first(); !d.eof(); d.next()) {
+                lines << d.value(QStringLiteral("fstr4")).toString() + u':' + d.value(QStringLiteral("fstrSrcid")).toString() + u':'
+                             + QString::number(d.value(QStringLiteral("fdblBalanceMoney")).toDouble());
+                dates << d.value(QStringLiteral("fdatBillDate"));
+            }
+            r->master()->cancel();
+            return 0;
+        });
+        w.PushToReceipt();
+        QCOMPARE(amount, 12.0);
+        QCOMPARE(lines, (QStringList{"期初应收:QCYS:80", "预收款:K1:50", "预收款:K2:200", "销售发票:" + no + ":12"}));
+        QVERIFY(dates[0].isNull()); // no period flagged for the openings
+
+        // A receipt names the invoice: the push asks first, the un-audit is refused.
+        con.execute(QStringLiteral("insert into SaleSettleMaster (SKD, fbitIsCheck) values ('K9', 1)"));
+        con.execute(QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstrSrcid) values ('K9', 1, :n)"), {{"n", no}});
+        dlg.answerYesNo(false);
+        lines.clear();
+        w.PushToReceipt();
+        QCOMPARE(dlg.texts(Kind::YesNo).last(), QStringLiteral("此销售发票已有收款单,单据号：K9 ,继续做收款单吗？"));
+        QVERIFY(lines.isEmpty());
+        dlg.answerYesNo(true);
+        w.CheckActExecute();
+        QVERIFY(dlg.texts(Kind::Message).last().startsWith(QStringLiteral("单据已被收款单调用,不能消审")));
+        QCOMPARE(scalar(con, QStringLiteral("select fbitIsCheck from SaleBillMaster where SSD = :n"), {{"n", no}}).toInt(), 1);
+        // Inside the audit function the check holds even when the window's check is passed by.
+        auto r = con.exec(QStringLiteral("select return_value, returnstr from SP_CALC_SSD('0', '', :n, 'x', now()::timestamp)"),
+                          {{"n", no}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt(), 1);
+        QCOMPARE(r.value(1).toString(), QStringLiteral("单据已被收款单调用,不能消审,请先消审收款单号：K9"));
+    }
+
+    void commandsFollowTheReceiptWindow()
+    {
+        INVOICE_ENV;
+        ReceiptSourceType = QStringLiteral("销售发票");
+        TMarket_Invoice_DocuFrm w;
+        w.CopyToPop->aboutToShow();
+        QCOMPARE(w.N_Finan_Gathering_DocuFrm->isVisible(), IsWindowRegistered(QStringLiteral("TFinan_Gathering_DocuFrm")));
+        ReceiptSourceType = QStringLiteral("送货单");
+        w.CopyToPop->aboutToShow();
+        QVERIFY(!w.N_Finan_Gathering_DocuFrm->isVisible());
+        QVERIFY(!w.N3->isVisible());
+        ReceiptSourceType = QStringLiteral("销售发票");
+        QVERIFY(!w.N6->isVisible());
+    }
+};
+
+TAVREL_TEST(InvoiceDocumentTest);
+#include "InvoiceDocumentTest.moc"
