@@ -210,35 +210,38 @@ void TMarket_Quotation_DocuFrm::buildHeader()
 void TMarket_Quotation_DocuFrm::buildColumns()
 {
     auto *g = DBGridEh1;
-    auto add = [g](const char *field, const char *title, int width, bool readOnly) {
+    // Access codes of the per-user column layout: 1 shown and typed, 2 shown read-only, 3 hidden
+    // read-only, 0 hidden but typed.
+    auto add = [g](const char *field, const char *title, int width, int access) {
         widgets::GridColumn *c = g->addColumn(QLatin1String(field), QString::fromUtf8(title), width);
-        c->setReadOnly(readOnly);
+        c->setTag(access);
+        c->setReadOnly(access == 2 || access == 3);
+        c->setVisible(access == 1 || access == 2);
         return c;
     };
-    add("fintOrder", "*", 30, true)->setFooterText(QStringLiteral("合计"));
+    add("fintOrder", "*", 30, 2)->setFooterText(QStringLiteral("合计"));
     g->column(0)->setFooterKind(widgets::FooterKind::Text);
-    add("fstrProductID", "印件编号", 90, true)->setVisible(false);
+    add("fstrProductID", "印件编号", 90, 3);
     widgets::EditButton plus;
     plus.style = widgets::EditButtonStyle::Plus;
     plus.shortcut = QKeySequence(Qt::Key_F2);
-    add("fstrProductName", "印件名称", 150, false)->addEditButton(plus);
-    add("fstrProductStyle", "规格", 80, false);
-    add("Fstr1", "订单号/款号", 90, false)->setVisible(false);
-    add("fdblProductQuantity", "数量", 70, false)->setFormatMarker(widgets::FormatMarker::Quantity);
-    add("fstrProductUnit", "单位", 40, false);
+    add("fstrProductName", "印件名称", 150, 1)->addEditButton(plus);
+    add("fstrProductStyle", "规格", 80, 1);
+    add("Fstr1", "订单号/款号", 90, 0);
+    add("fdblProductQuantity", "数量", 70, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+    add("fstrProductUnit", "单位", 40, 1);
     // The content editor comes with its own window; until then the summary is read-only.
-    add("Fstr2", "工序信息", 160, true);
-    add("Fdbl4", "折扣(%)", 60, false)->setFormatMarker(widgets::FormatMarker::Quantity);
-    add("fdblProductPrice", "实际单价", 70, false)->setFormatMarker(widgets::FormatMarker::Price);
-    add("Fdbl3", "标准金额", 80, true)->setFormatMarker(widgets::FormatMarker::Money);
-    widgets::GridColumn *money = add("fdblProductMonney", "实际金额", 90, false);
+    add("Fstr2", "工序信息", 160, 2);
+    add("Fdbl4", "折扣(%)", 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+    add("fdblProductPrice", "实际单价", 70, 1)->setFormatMarker(widgets::FormatMarker::Price);
+    add("Fdbl3", "标准金额", 80, 2)->setFormatMarker(widgets::FormatMarker::Money);
+    widgets::GridColumn *money = add("fdblProductMonney", "实际金额", 90, 1);
     money->setFormatMarker(widgets::FormatMarker::Money);
     money->setFooterKind(widgets::FooterKind::Sum);
-    widgets::GridColumn *compare = add("Fdbl2", "比较金额", 80, true);
+    widgets::GridColumn *compare = add("Fdbl2", "比较金额", 80, 3);
     compare->setFormatMarker(widgets::FormatMarker::Money);
     compare->setFooterKind(widgets::FooterKind::Sum);
-    compare->setVisible(false);
-    add("Fstrmemo", "备注", 100, false);
+    add("Fstrmemo", "备注", 100, 1);
     connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (c && c->fieldName().compare(QLatin1String("fstrProductName"), Qt::CaseInsensitive) == 0)

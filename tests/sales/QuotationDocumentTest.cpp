@@ -66,6 +66,18 @@ void fillQuotation(TMarket_Quotation_DocuFrm &w, const QList<double> &amounts)
     }
 }
 
+void type(TMarket_Quotation_DocuFrm &w, const char *field, const QString &text)
+{
+    widgets::DataGrid *g = w.DBGridEh1;
+    widgets::GridColumn *c = g->columnByField(QLatin1String(field));
+    QVERIFY(c->isVisible() && !c->isReadOnly());
+    g->setCurrentColumn(g->columnIndex(c));
+    g->openEditor();
+    QVERIFY(g->isEditorOpen());
+    g->setEditorText(text);
+    w.LineTyped();
+}
+
 double lineValue(TMarket_Quotation_DocuFrm &w, const char *field)
 {
     return w.detail()->value(QLatin1String(field)).toDouble();
@@ -130,6 +142,39 @@ private slots:
                  0);
         QCOMPARE(count(con, QStringLiteral("select count(*) from BJDYqGx where BGJ = :d and FintOrder = 99"), {{"d", kDemo}}), 1);
         w.master()->cancel();
+    }
+
+    void typedFigures()
+    {
+        QUOTE_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.show();
+        w.master()->append();
+        w.TakeCustomer(QStringLiteral("KH0001"));
+        w.detail()->first();
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fstrProductName"), QStringLiteral("彩盒"));
+        w.detail()->setValue(QStringLiteral("Fdbl3"), 1000.0);
+        w.detail()->setValue(QStringLiteral("fdblProductQuantity"), 500.0);
+        w.detail()->post();
+        type(w, "Fdbl4", QStringLiteral("10"));
+        QCOMPARE(lineValue(w, "fdblProductMonney"), 900.0);
+        QCOMPARE(lineValue(w, "fdblProductPrice"), 1.8);
+        type(w, "fdblProductPrice", QStringLiteral("2"));
+        QCOMPARE(lineValue(w, "fdblProductMonney"), 1000.0);
+        QCOMPARE(lineValue(w, "Fdbl4"), 0.0);
+        type(w, "fdblProductMonney", QStringLiteral("750"));
+        QCOMPARE(lineValue(w, "fdblProductPrice"), 1.5);
+        QCOMPARE(lineValue(w, "Fdbl4"), 25.0);
+        type(w, "fdblProductQuantity", QStringLiteral("12。"));
+        QCOMPARE(lineValue(w, "fdblProductQuantity"), 500.0); // still typing
+        type(w, "fdblProductQuantity", QStringLiteral("12。5"));
+        QCOMPARE(w.DBGridEh1->editorText(), QStringLiteral("12.5"));
+        QCOMPARE(lineValue(w, "fdblProductQuantity"), 12.5);
+        QCOMPARE(lineValue(w, "fdblProductMonney"), 18.75);
+        type(w, "fdblProductQuantity", QStringLiteral("1x"));
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请输入数字"));
+        QCOMPARE(lineValue(w, "fdblProductQuantity"), 12.5);
     }
 
     void saveRefusals_data()
