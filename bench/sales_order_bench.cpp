@@ -1,6 +1,6 @@
 // The sales documents on PostgreSQL (TAVREL_TEST_PGPORT names the server): saving a sales order
 // of 200 lines through the order window (lines, staged content binding, header) without the
-// audit; saving a quotation of 200 lines (with its audit); repricing a stored quotation line of
+// audit; saving a quotation of 200 lines (without the audit); repricing a stored quotation line of
 // 10 parts and 200 process rows for another quantity as the quotation's amount box does (reading
 // the line, the price list and pricing). Prints the best of five runs and the statements sent.
 #include "core/CommonSql.h"
@@ -82,6 +82,7 @@ void run(db::Connection &con)
         best = std::min(best, ns);
         statements = int(con.statementCount() - before);
     }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::printf("postgres: save of a %d-line sales order: best %.2f ms of %d runs, %d statements\n", Lines,
                 double(best) / 1e6, Runs, statements);
 }
@@ -106,16 +107,16 @@ void runQuotation(db::Connection &con)
         const quint64 before = con.statementCount();
         QElapsedTimer t;
         t.start();
-        w.DataSetPost1Execute();
+        const bool ok = m.post();
         const qint64 ns = t.nsecsElapsed();
-        if (w.master()->state() != db::DataSet::State::Browse) {
+        if (!ok || m.state() != db::DataSet::State::Browse) {
             std::fprintf(stderr, "quotation save refused\n");
             return;
         }
         best = std::min(best, ns);
         statements = int(con.statementCount() - before);
     }
-    std::printf("postgres: save and audit of a %d-line quotation: best %.2f ms of %d runs, %d statements\n", Lines,
+    std::printf("postgres: save of a %d-line quotation: best %.2f ms of %d runs, %d statements\n", Lines,
                 double(best) / 1e6, Runs, statements);
 
     // A line of 10 parts with 20 process rows each, over the demo price items.
