@@ -134,7 +134,7 @@ public:
     void CopyToPopPopup();
     // The enabled states of the buttons and actions that follow the bill (run when idle).
     void ActionList1Update();
-    void PrintActUpdate();
+    virtual void PrintActUpdate();
     // Opens the print-template chooser on the current bill.
     void PrintActExecute();
     // Marks the current bill printed after a derived window printed it through its own report.

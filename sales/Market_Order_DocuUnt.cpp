@@ -1,5 +1,6 @@
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/Market_CustomerPrice.h"
+#include "sales/SalesDocumentPicks.h"
 #include "core/FormatSelFrm.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
@@ -236,25 +237,17 @@ void TMarket_Order_DocuFrm::buildHeader()
     sheet1->addLayout(totals);
 
     // Second page: delivery and invoice details and the receivable figures.
-    auto *p2 = new QGridLayout(TabSheet2);
-    JhStyleEdt = edit(TabSheet2, "JhStyleEdt", "fstrJhstyle", 3);
-    AddressEdt = edit(TabSheet2, "AddressEdt", "fstrCustomerAddressName", 3);
-    ConsigneeEdt = edit(TabSheet2, "ConsigneeEdt", "fstr7", 3);
-    InvoiceAddressEdt = edit(TabSheet2, "InvoiceAddressEdt", "fstr10", 3);
-    YskEdt = named(new QLineEdit(TabSheet2), "YskEdt");
-    DqysEdt = named(new QLineEdit(TabSheet2), "DqysEdt");
-    YskEdt->setReadOnly(true);
-    DqysEdt->setReadOnly(true);
-    int q = 0;
-    for (auto [text, w] : std::initializer_list<std::pair<const char *, QWidget *>>{
-             {"交货方式", JhStyleEdt}, {"送货到", AddressEdt}, {"收货人", ConsigneeEdt}, {"开票到", InvoiceAddressEdt},
-             {"应收款", YskEdt}, {"到期应收", DqysEdt}}) {
-        p2->addWidget(new QLabel(QString::fromUtf8(text), TabSheet2), q, 0);
-        p2->addWidget(w, q, 1);
-        ++q;
-    }
-    p2->setRowStretch(q, 1);
-    p2->setColumnStretch(2, 1);
+    const sales::SecondPage page = sales::BuildSecondPage(
+        TabSheet2,
+        {{{"交货方式", "JhStyleEdt", "fstrJhstyle"}, {"送货到", "AddressEdt", "fstrCustomerAddressName"},
+          {"收货人", "ConsigneeEdt", "fstr7"}, {"开票到", "InvoiceAddressEdt", "fstr10"}}},
+        3);
+    JhStyleEdt = page.edits[0];
+    AddressEdt = page.edits[1];
+    ConsigneeEdt = page.edits[2];
+    InvoiceAddressEdt = page.edits[3];
+    YskEdt = page.ysk;
+    DqysEdt = page.dqys;
 
     ListGrd = named(new widgets::DataGrid(this), "ListGrd");
     PrepareDropDownGrid(ListGrd);
@@ -517,22 +510,12 @@ void TMarket_Order_DocuFrm::LineTyped()
 {
     if (!master()->isActive() || (master()->state() != DataSet::State::Insert && !isOpenBill()))
         return;
-    widgets::GridColumn *col = DBGridEh1->column(DBGridEh1->currentColumn());
-    if (!col || !DBGridEh1->isEditorOpen() || DBGridEh1->editorText().isEmpty())
-        return;
+    QString field, text;
     DataSet &d = *detail();
-    if (d.isEmpty())
+    if (d.isEmpty() || !sales::TakeTypedText(DBGridEh1, &field, &text))
         return;
     if (!d.isEditing())
         d.edit();
-    QString text = DBGridEh1->editorText();
-    if (text.contains(QStringLiteral("。"))) {
-        text.replace(QStringLiteral("。"), QStringLiteral("."));
-        DBGridEh1->setEditorText(text);
-    }
-    if (text.endsWith(u'.'))
-        return;
-    const QString field = col->fieldName().toUpper();
     static const QStringList figures{QStringLiteral("FSTRPRINTQUANTITY"), QStringLiteral("FDBLMONEY"),
                                      QStringLiteral("FDBLBHSPRICE"), QStringLiteral("FDBLPRINTPRICE")};
     if (!figures.contains(field))
@@ -543,7 +526,7 @@ void TMarket_Order_DocuFrm::LineTyped()
         ShowMsg(QStringLiteral("请输入数字"));
         return;
     }
-    if (CompareFloat6(typed, d.value(col->fieldName()).toDouble()) == 0)
+    if (CompareFloat6(typed, d.value(field).toDouble()) == 0)
         return;
     const double taxFactor = num(d, "fdblsl") / 100 + 1;
     if (field == QLatin1String("FSTRPRINTQUANTITY")) {
@@ -628,9 +611,7 @@ bool TMarket_Order_DocuFrm::TakeCustomer(const QString &customerId)
     auto cs = [&c](const char *f) { return c.value(QLatin1String(f)).toString().trimmed(); };
     m.setValue(QStringLiteral("fstrCustomerID"), cs("fstrCustomerID"));
     m.setValue(QStringLiteral("fstrCustomerName"), cs("fstrCustomerName"));
-    const QString office = cs("fstOfficePhotoNumber"), mobile = cs("fstShoujiNumber");
-    m.setValue(QStringLiteral("fstrOfficePhotoNumber"),
-               !office.isEmpty() && !mobile.isEmpty() ? office + u'/' + mobile : (!office.isEmpty() ? office : mobile));
+    m.setValue(QStringLiteral("fstrOfficePhotoNumber"), sales::JoinPhoneNumbers(cs("fstOfficePhotoNumber"), cs("fstShoujiNumber")));
     m.setValue(QStringLiteral("fstr1"), cs("fstrFxNumber"));
     m.setValue(QStringLiteral("fstrCustomerAddressName"), cs("fstrCustomerAddressName"));
     m.setValue(QStringLiteral("fstrCustomerContactName"), cs("fstrCustomerContactName"));
@@ -771,20 +752,8 @@ void TMarket_Order_DocuFrm::TakePrintedItem(const QString &itemId)
 
 void TMarket_Order_DocuFrm::ShowList(int no)
 {
-    QWidget *anchor = no == 2 ? static_cast<QWidget *>(SalesmanEdt) : static_cast<QWidget *>(PayTermsEdt);
-    const QPoint at = anchor->mapTo(this, QPoint(0, 0));
-    ListGrd->setProperty("listNo", no);
-    ListGrd->setDataSet(nullptr);
-    ListGrd->clearColumns();
-    if (no == 2) {
-        ShowDropDownGrid(no, ListGrd, QStringLiteral("select fstrManName, fstrManCode from Sale_SaleMan order by fstrManCode"),
-                         SalesmanEdt->text(), at, anchor->width(), false);
-    } else {
-        ShowDropDownGrid(no, ListGrd,
-                         QStringLiteral("select PCName, PCDate, Pcfashion, fdbl1 from PaymentCondition where fstr1 = :kind "
-                                        "order by PCDate"),
-                         PayTermsEdt->text(), at, anchor->width(), true, {{QStringLiteral("kind"), QStringLiteral("付款")}});
-    }
+    sales::ShowSalesList(no, ListGrd, no == 2 ? static_cast<QWidget *>(SalesmanEdt) : static_cast<QWidget *>(PayTermsEdt),
+                         this);
 }
 
 void TMarket_Order_DocuFrm::ApplyListRow(int no)
@@ -797,32 +766,21 @@ void TMarket_Order_DocuFrm::ApplyListRow(int no)
         return;
     }
     ListGrd->hide();
-    if (no == 10 && rows->field(0)->asString() == NewRowMarker) {
-        OpenRegisteredWindow(QStringLiteral("TBaseData_PaymentCondition_EdtFrm"));
+    DataSet &m = *master();
+    if (no == 10) {
+        sales::ApplyPaymentTermsRow(m, *rows);
         return;
     }
-    DataSet &m = *master();
     if (m.state() == DataSet::State::Browse)
         m.edit();
-    if (no == 2) {
-        m.setValue(QStringLiteral("fstr3"), rows->value(QStringLiteral("fstrManName")));
-        m.setValue(QStringLiteral("fstr4"), rows->value(QStringLiteral("fstrManCode")));
-    } else if (no == 10) {
-        m.setValue(QStringLiteral("fstrFkModeid"), rows->value(QStringLiteral("PCName")));
-        m.setValue(QStringLiteral("fdblFkTs"), rows->value(QStringLiteral("PCDate")));
-        m.setValue(QStringLiteral("fstrFkMode"), rows->value(QStringLiteral("Pcfashion")));
-        m.setValue(QStringLiteral("fdblFkMonth"), rows->value(QStringLiteral("fdbl1")));
-    }
+    m.setValue(QStringLiteral("fstr3"), rows->value(QStringLiteral("fstrManName")));
+    m.setValue(QStringLiteral("fstr4"), rows->value(QStringLiteral("fstrManCode")));
 }
 
 void TMarket_Order_DocuFrm::FillReceivables()
 {
-    const QString customer = master() && master()->isActive() && !master()->isEmpty() ? str(*master(), "fstrCustomerID") : QString();
-    if (customer.isEmpty())
-        return;
-    const sales::Receivables r = sales::CustomerReceivables(*MasterDetailDataSet1->Connection, customer, LoginDate);
-    YskEdt->setText(QString::number(r.closing, 'g', 15));
-    DqysEdt->setText(QString::number(r.due, 'g', 15));
+    if (master() && master()->isActive() && !master()->isEmpty())
+        sales::FillReceivableBoxes(*MasterDetailDataSet1->Connection, str(*master(), "fstrCustomerID"), YskEdt, DqysEdt);
 }
 
 // ---------------------------------------------------------------- save
@@ -872,23 +830,9 @@ void TMarket_Order_DocuFrm::checkStoredOrderInSave()
     DataSet &m = *master();
     db::Connection &con = *MasterDetailDataSet1->Connection;
     const QString no = str(m, "YWD");
-    if (m.state() == DataSet::State::Edit) {
-        auto r = con.exec(QStringLiteral("select fstr5, coalesce(fbitIsCheck, 0), coalesce(fintVersion, 0) from OperationMaster "
-                                         "where YWD = :no for update"),
-                          {{QStringLiteral("no"), no}});
-        if (!r.next()) {
-            ShowMsg(QStringLiteral("此单据已删除，请刷新列表!"));
-            db::abort();
-        }
-        if (r.value(0).toString().trimmed() != kOpen || r.value(1).toInt() != 0) {
-            ShowMsg(kClosedMsg);
-            db::abort();
-        }
-        if (r.value(2).toInt() != m_loadedVersion) {
-            ShowMsg(QStringLiteral("单据已被其他用户修改，请重新打开后再保存"));
-            db::abort();
-        }
-    }
+    if (m.state() == DataSet::State::Edit)
+        sales::CheckStoredBillInSave(con, QStringLiteral("OperationMaster"), QStringLiteral("YWD"), QStringLiteral("fstr5"), no,
+                                     m_loadedVersion);
     const DataSet &d = *detail();
     const QString firstQuote = d.isEmpty() ? QString() : d.valueAt(0, d.fieldIndex(QStringLiteral("fstr3"))).toString().trimmed();
     con.exec(QStringLiteral("select * from SP_Sale_Opr_UpYWDGx(:bjd, :ywd, :uid)"),

@@ -7,6 +7,7 @@
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "sales/Choice_DeliverGoodsFrm.h"
+#include "sales/Market_Quotation_DocuUnt.h"
 
 void RegisterSalesWindows()
 {
@@ -42,5 +43,13 @@ void RegisterSalesWindows()
                        {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstr3"), QStringLiteral("状态")},
+    RegisterWindow(QStringLiteral("TMarket_Quotation_DocuFrm"), WindowKind::Document, [] { return new TMarket_Quotation_DocuFrm; });
+    RegisterBillList({QStringLiteral("TMarket_Quotation_ListFrm"), QStringLiteral("报价单"), QStringLiteral("TMarket_Quotation_DocuFrm"),
+                      QStringLiteral("BGJ"), QStringLiteral("BGJMaster"),
+                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("Fstr1"), QStringLiteral("报价有效期(天)")},
+                       {QStringLiteral("fdblBillMoney"), QStringLiteral("总金额")},
+                       {QStringLiteral("fstr4"), QStringLiteral("状态")},
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
 }

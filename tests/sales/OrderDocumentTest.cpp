@@ -341,9 +341,8 @@ private slots:
     void quotationTakenFollowsAudit()
     {
         ORDER_ENV;
-        con.executeScript(QStringLiteral("create table BGJDetail (BGJ varchar(15), fintOrder integer, Fdbl1 numeric(18,4), "
-                                         "fdblWqClose numeric(18,4));\n"
-                                         "insert into BGJDetail values ('Q1', 1, 0, 50), ('Q1', 2, 7, 0);\n"));
+        con.executeScript(QStringLiteral("insert into BGJDetail (BGJ, fintOrder, Fdbl1, fdblWqClose) values "
+                                         "('Q1', 1, 0, 50), ('Q1', 2, 7, 0);\n"));
         TMarket_Order_DocuFrm w;
         fillOrder(w);
         w.detail()->first();

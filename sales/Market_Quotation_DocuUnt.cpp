@@ -1,0 +1,769 @@
+#include "sales/Market_Quotation_DocuUnt.h"
+#include "core/BillCopy.h"
+#include "core/ColumnControl.h"
+#include "core/BillRules.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/FormatSelFrm.h"
+#include "core/GridHelpers.h"
+#include "core/LoginContext.h"
+#include "core/TextUtils.h"
+#include "core/WindowRegistry.h"
+#include "core/costing/PriceListLoader.h"
+#include "masterdata/Choice_Product.h"
+#include "masterdata/PriceStockLookups.h"
+#include "sales/Market_Order_Rules.h"
+#include "sales/SalesDocumentPicks.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbDateEdit.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using db::DataSet;
+
+namespace {
+const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
+const QString kOrderClass = QStringLiteral("TMarket_Order_DocuFrm");
+
+// The declaration of the lines' working table, in the order of the stored table's columns.
+QStringList lineTableDeclaration()
+{
+    return {QStringLiteral("CREATE TABLE [#BGJDetail] ("),
+            QStringLiteral(
+                "BGJ char(15), fintOrder int, fstrProductID varchar(50), fstrProductStyle varchar(400), "
+                "fstrProductName varchar(500), fdblProductPrice numeric(18,4), fstrProductUnit varchar(50), "
+                "fdblProductQuantity numeric(18,4), fdblProductMonney numeric(18,4), Fstr1 varchar(50), Fstr2 varchar(4000), "
+                "Fstr3 varchar(50), Fstr4 varchar(50), Fstr5 varchar(50), Fstr6 varchar(50), Fstr7 varchar(50), "
+                "Fstr8 varchar(50), Fstr9 varchar(50), Fstr10 varchar(200), Fdbl1 numeric(18,4), Fdbl2 numeric(18,4), "
+                "Fdbl3 numeric(18,4), Fdbl4 numeric(18,4), Fdbl5 numeric(18,4), Fdat1 datetime, Fbit1 bit, "
+                "Fstrmemo varchar(200), fdblsl numeric(18,4), fdblProductPrice1 numeric(18,6), "
+                "fdblProductPrice2 numeric(18,6), fdblProductPrice3 numeric(18,6), fdblProductMonney1 numeric(18,6), "
+                "fdblProductMonney2 numeric(18,6), fdblProductMonney3 numeric(18,6), fdblProductQuantity1 numeric(18,6), "
+                "fdblProductQuantity2 numeric(18,6), fdblProductQuantity3 numeric(18,6), fdblWqClose numeric(18,4))")};
+}
+
+template<class T>
+T *named(T *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+double num(const DataSet &ds, const QString &field)
+{
+    const QVariant v = ds.value(field);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+QString str(const DataSet &ds, const char *field)
+{
+    return ds.value(QLatin1String(field)).toString().trimmed();
+}
+
+QString altField(const char *stem, int n)
+{
+    return QLatin1String(stem) + QString::number(n + 1);
+}
+} // namespace
+
+TMarket_Quotation_DocuFrm::TMarket_Quotation_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
+{
+    setObjectName(QStringLiteral("Market_Quotation_DocuFrm"));
+    setWindowTitle(QStringLiteral("报价单"));
+    resize(860, 600);
+    auto *md = MasterDetailDataSet1;
+    md->KeyField = QStringLiteral("BGJ");
+    md->MasterTableName = QStringLiteral("BGJMaster");
+    md->TableStructor = lineTableDeclaration();
+    StateField = QStringLiteral("fstr4");
+    NameField = QStringLiteral("fstrCustomerName");
+    buildHeader();
+    buildColumns();
+    buildLowerPanel();
+    buildMenus();
+    if (CommonConnection())
+        FormCreate();
+}
+
+void TMarket_Quotation_DocuFrm::buildHeader()
+{
+    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
+    auto *g = new QGridLayout(header);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+    auto edit = [](QWidget *parent, const char *name, const char *field, int tag) {
+        auto *e = named(new widgets::DbEdit(parent), name);
+        e->setDataField(QLatin1String(field));
+        e->setTag(tag);
+        return e;
+    };
+    auto label = [](QWidget *parent, const QString &text) { return new QLabel(text, parent); };
+    // Tags: 1 never editable, 0 editable while open, 3 always editable.
+    CidEdt = edit(header, "CidEdt", "fstrCustomerID", 1);
+    SpeedButton1 = named(new QToolButton(header), "SpeedButton1");
+    SpeedButton1->setText(QStringLiteral("…"));
+    SpeedButton1->setToolTip(QStringLiteral("选择客户"));
+    CNameEdt = edit(header, "CNameEdt", "fstrCustomerName", 1);
+    DBEditEh1 = edit(header, "DBEditEh1", "fstrCustomerContactName", 0);
+    PhoneEdt = edit(header, "PhoneEdt", "fstr5", 0);
+    FaxEdt = edit(header, "FaxEdt", "fstrOfficePhotoNumber", 1);
+    BillNoEdt = edit(header, "BillNoEdt", "BGJ", 1);
+    MakeDateEdt = named(new widgets::DbDateEdit(header), "MakeDateEdt");
+    MakeDateEdt->setDataField(QStringLiteral("fdatMakeDate"));
+    MakeDateEdt->setTag(1);
+    MakePersonEdt = edit(header, "MakePersonEdt", "fstrMakePerson", 1);
+    JhDateEdt = named(new widgets::DbDateEdit(header), "JhDateEdt");
+    JhDateEdt->setDataField(QStringLiteral("fdatJHDate"));
+    CurrencyEdt = edit(header, "CurrencyEdt", "fstrRMBType", 1);
+    RateEdt = edit(header, "RateEdt", "fdblRMBHL", 1);
+    DBEditEh2 = edit(header, "DBEditEh2", "fstrywyName", 0);
+    DBEditEh2->setCanInput(false);
+    DBEditEh2->addEditButton(widgets::EditButton{});
+    FktjEdt = edit(header, "FktjEdt", "fstrFkModeid", OptionOn(QStringLiteral("YbszCbm34")) ? 0 : 1);
+    FktjEdt->setCanInput(false);
+    FktjEdt->addEditButton(widgets::EditButton{});
+    MemoEdt = edit(header, "MemoEdt", "Fstrmemo", 3);
+    ValidityEdt = edit(header, "ValidityEdt", "Fstr1", 0);
+    // The validity is a number of days: digits only.
+    ValidityEdt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), ValidityEdt));
+    Label15 = named(new QLabel(QStringLiteral("此报价已过期，重新报价"), header), "Label15");
+    Label15->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    Label15->hide();
+    CompareEdt = edit(header, "CompareEdt", "fdbl6", 1);
+    TotalEdt = edit(header, "TotalEdt", "fdblBillMoney", 1);
+
+    auto row = [header](std::initializer_list<QWidget *> parts) {
+        auto *w = new QWidget(header);
+        auto *box = new QHBoxLayout(w);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(2);
+        for (QWidget *p : parts)
+            box->addWidget(p);
+        return w;
+    };
+    QWidget *customer = row({CidEdt, SpeedButton1});
+    QWidget *currency = row({CurrencyEdt, label(header, QStringLiteral("汇率")), RateEdt});
+    // Three caption and box pairs a row; an empty caption lets the box take its place.
+    const std::pair<const char *, QWidget *> cells[] = {
+        {"客户", customer},        {"名称", CNameEdt},       {"编号", BillNoEdt},
+        {"联系人", DBEditEh1},     {"电话", PhoneEdt},       {"制单日期", MakeDateEdt},
+        {"传真", FaxEdt},          {"货币", currency},       {"制单人", MakePersonEdt},
+        {"交货日期", JhDateEdt},   {"销售员", DBEditEh2},    {"付款条款", FktjEdt},
+        {"备注", MemoEdt},         {"", nullptr},            {"报价有效期(天)", ValidityEdt},
+        {"", Label15},             {"比较价", CompareEdt},   {"总金额", TotalEdt}};
+    int i = 0;
+    for (const auto &[caption, w] : cells) {
+        const int r = i / 3, c = (i % 3) * 2;
+        ++i;
+        if (!w)
+            continue;
+        if (*caption)
+            g->addWidget(label(header, QString::fromUtf8(caption)), r, c);
+        const bool wide = w == MemoEdt;
+        g->addWidget(w, r, *caption ? c + 1 : c, 1, wide ? 3 : (*caption ? 1 : 2));
+    }
+    static_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, header);
+
+    // Second page: delivery and invoice details and the receivable figures.
+    const sales::SecondPage page = sales::BuildSecondPage(
+        TabSheet2,
+        {{{"交货方式", "DBEditEh19", "fstr2"}, {"发运至", "AddressEdt", "fstrCustomerAddressName"},
+          {"收货人", "RevPersonEdt", "fstr7"}, {"开票到", "InvoiceAddressEdt", "fstr10"}}},
+        0);
+    DBEditEh19 = page.edits[0];
+    AddressEdt = page.edits[1];
+    RevPersonEdt = page.edits[2];
+    InvoiceAddressEdt = page.edits[3];
+    YskEdt = page.ysk;
+    DqysEdt = page.dqys;
+
+    sListGrd = named(new widgets::DataGrid(this), "sListGrd");
+    PrepareDropDownGrid(sListGrd);
+    sListGrd->hide();
+
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { CustomerPick(); });
+    connect(DBEditEh2, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
+    connect(FktjEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(10); });
+    connect(sListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
+        ApplyListRow(sListGrd->property("listNo").toInt());
+    });
+}
+
+void TMarket_Quotation_DocuFrm::buildColumns()
+{
+    auto *g = DBGridEh1;
+    // Access codes of the per-user column layout: 1 shown and typed, 2 shown read-only, 3 hidden
+    // read-only, 0 hidden but typed.
+    auto add = [g](const char *field, const char *title, int width, int access) {
+        widgets::GridColumn *c = g->addColumn(QLatin1String(field), QString::fromUtf8(title), width);
+        c->setTag(access);
+        c->setReadOnly(access == 2 || access == 3);
+        c->setVisible(access == 1 || access == 2);
+        return c;
+    };
+    add("fintOrder", "*", 30, 2)->setFooterText(QStringLiteral("合计"));
+    g->column(0)->setFooterKind(widgets::FooterKind::Text);
+    add("fstrProductID", "印件编号", 90, 3);
+    widgets::EditButton plus;
+    plus.style = widgets::EditButtonStyle::Plus;
+    plus.shortcut = QKeySequence(Qt::Key_F2);
+    add("fstrProductName", "印件名称", 150, 1)->addEditButton(plus);
+    add("fstrProductStyle", "规格", 80, 1);
+    add("Fstr1", "订单号/款号", 90, 0);
+    add("fdblProductQuantity", "数量", 70, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+    add("fstrProductUnit", "单位", 40, 1);
+    // The content editor comes with its own window; until then the summary is read-only.
+    add("Fstr2", "工序信息", 160, 2);
+    add("Fdbl4", "折扣(%)", 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+    add("fdblProductPrice", "实际单价", 70, 1)->setFormatMarker(widgets::FormatMarker::Price);
+    add("Fdbl3", "标准金额", 80, 2)->setFormatMarker(widgets::FormatMarker::Money);
+    widgets::GridColumn *money = add("fdblProductMonney", "实际金额", 90, 1);
+    money->setFormatMarker(widgets::FormatMarker::Money);
+    money->setFooterKind(widgets::FooterKind::Sum);
+    widgets::GridColumn *compare = add("Fdbl2", "比较金额", 80, 3);
+    compare->setFormatMarker(widgets::FormatMarker::Money);
+    compare->setFooterKind(widgets::FooterKind::Sum);
+    add("Fstrmemo", "备注", 100, 1);
+    connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (c && c->fieldName().compare(QLatin1String("fstrProductName"), Qt::CaseInsensitive) == 0)
+            PrintedItemPick();
+    });
+    connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineTyped(); });
+}
+
+void TMarket_Quotation_DocuFrm::buildLowerPanel()
+{
+    MultiQtyGrp = named(new QGroupBox(QStringLiteral("多数量报价"), TabSheet1), "MultiQtyGrp");
+    auto *mg = new QGridLayout(MultiQtyGrp);
+    mg->setContentsMargins(4, 2, 4, 2);
+    mg->setVerticalSpacing(2);
+    const char *qtyNames[] = {"Qty1Edt", "Qty2Edt", "Qty3Edt"};
+    const char *priceNames[] = {"Price1Edt", "Price2Edt", "Price3Edt"};
+    const char *moneyNames[] = {"zjEdt", "Zj2Edt", "Zj3Edt"};
+    mg->addWidget(new QLabel(QStringLiteral("数量"), MultiQtyGrp), 0, 0);
+    mg->addWidget(new QLabel(QStringLiteral("单价"), MultiQtyGrp), 1, 0);
+    mg->addWidget(new QLabel(QStringLiteral("金额"), MultiQtyGrp), 2, 0);
+    for (int n = 0; n < 3; ++n) {
+        auto make = [this](const char *name, const QString &field) {
+            auto *e = named(new widgets::DbEdit(MultiQtyGrp), name);
+            e->setDataField(field);
+            e->setFixedWidth(90);
+            e->installEventFilter(this);
+            return e;
+        };
+        QtyEdt[n] = make(qtyNames[n], altField("fdblProductQuantity", n));
+        PriceEdt[n] = make(priceNames[n], altField("fdblProductPrice", n));
+        MoneyEdt[n] = make(moneyNames[n], altField("fdblProductMonney", n));
+        mg->addWidget(QtyEdt[n], 0, n + 1);
+        mg->addWidget(PriceEdt[n], 1, n + 1);
+        mg->addWidget(MoneyEdt[n], 2, n + 1);
+    }
+    ContentGrp = named(new QGroupBox(QStringLiteral("工序信息"), TabSheet1), "ContentGrp");
+    auto *cg = new QVBoxLayout(ContentGrp);
+    cg->setContentsMargins(4, 2, 4, 2);
+    DBEditEh3 = named(new QPlainTextEdit(ContentGrp), "DBEditEh3");
+    DBEditEh3->setReadOnly(true);
+    DBEditEh3->setMaximumHeight(70);
+    cg->addWidget(DBEditEh3);
+    auto *lower = new QHBoxLayout;
+    lower->addWidget(MultiQtyGrp);
+    lower->addWidget(ContentGrp, 1);
+    static_cast<QVBoxLayout *>(TabSheet1->layout())->addLayout(lower);
+}
+
+void TMarket_Quotation_DocuFrm::buildMenus()
+{
+    N_Market_Order_DocuFrm = named(CopyToPop->addAction(QStringLiteral("销售订单")), "N_Market_Order_DocuFrm");
+    // The push to the sales order comes with its own window; until then the item stays hidden.
+    N_Market_Order_DocuFrm->setVisible(false);
+    N2 = named(CopyToPop->addAction(QStringLiteral("新报价单")), "N2");
+    connect(N2, &QAction::triggered, this, [this] { CopyToNewQuotation(); });
+    LookDownItm = named(FunPop->addAction(QStringLiteral("下查")), "LookDownItm");
+    connect(LookDownItm, &QAction::triggered, this, [this] { LookUpOrder(); });
+}
+
+bool TMarket_Quotation_DocuFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    for (int n = 0; n < 3; ++n) {
+        if (watched == PriceEdt[n] && event->type() == QEvent::KeyRelease)
+            AltPriceKeyUp(n);
+        else if (watched == MoneyEdt[n] && event->type() == QEvent::KeyRelease)
+            AltMoneyKeyUp(n);
+        else if (watched == MoneyEdt[n] && event->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(this, [this, n] { AltMoneyEnter(n); }, Qt::QueuedConnection);
+    }
+    return TVazozodarir_OperationDocuFrm::eventFilter(watched, event);
+}
+
+void TMarket_Quotation_DocuFrm::onFormCreate()
+{
+    auto *md = MasterDetailDataSet1;
+    for (widgets::DbEditBase *e : findChildren<widgets::DbEditBase *>())
+        if (!e->dataField().isEmpty())
+            e->setDataSet(master());
+    for (int n = 0; n < 3; ++n)
+        for (widgets::DbEdit *e : {QtyEdt[n], PriceEdt[n], MoneyEdt[n]})
+            e->setDataSet(detail());
+    // The quotation's parts and process rows go with it, in the delete's transaction.
+    auto beforeDelete = md->MasterBeforeDelete;
+    md->MasterBeforeDelete = [beforeDelete](DataSet &ds) {
+        if (beforeDelete)
+            beforeDelete(ds);
+        CON().exec(QStringLiteral("select * from SP_Scgl_Opr_DelBjd(:bjd)"), {{QStringLiteral("bjd"), str(ds, "BGJ")}});
+    };
+    md->setBetweenLinesAndMasterHook([this] { checkStoredQuotationInSave(); });
+    disconnect(DelBillAct, &QAction::triggered, this, nullptr);
+    connect(DelBillAct, &QAction::triggered, this, [this] { DeleteQuotation(); });
+    connect(detail(), &DataSet::currentChanged, this, [this] {
+        DBEditEh3->setPlainText(detail()->isActive() && !detail()->isEmpty() ? str(*detail(), "Fstr2") : QString());
+    });
+    connect(master(), &DataSet::stateChanged, this, [this] { updateLowerPanel(); });
+    connect(master(), &DataSet::currentChanged, this, [this] { updateLowerPanel(); });
+    connect(HidePageC, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1 && YskEdt->text().isEmpty())
+            FillReceivables();
+    });
+}
+
+void TMarket_Quotation_DocuFrm::onFormShow()
+{
+    sListGrd->hide();
+    YskEdt->clear();
+    DqysEdt->clear();
+    FktjEdt->setTag(OptionOn(QStringLiteral("YbszCbm34")) ? 0 : 1);
+    ApplyBillState(stateText());
+    if (property("openInInsertState").toBool()) {
+        setProperty("openInInsertState", false);
+        if (master() && master()->isActive())
+            master()->append();
+    }
+    UpdateExpiryLabel();
+    updateLowerPanel();
+}
+
+bool TMarket_Quotation_DocuFrm::lineAreaOpen() const
+{
+    return master() && master()->isActive() && (master()->state() == DataSet::State::Insert || isOpenBill());
+}
+
+void TMarket_Quotation_DocuFrm::updateLowerPanel()
+{
+    const bool open = lineAreaOpen();
+    MultiQtyGrp->setEnabled(open);
+    ContentGrp->setEnabled(open);
+}
+
+void TMarket_Quotation_DocuFrm::PrintActUpdate()
+{
+    PrintAct->setEnabled(master() && master()->isActive() && !master()->isEmpty()
+                         && master()->state() == DataSet::State::Browse);
+}
+
+// ---------------------------------------------------------------- new quotation
+
+void TMarket_Quotation_DocuFrm::onNewBill(DataSet &ds)
+{
+    for (const char *flag : {"fstrStatus", "fbitManager", "fbitPrint"})
+        ds.setValue(QLatin1String(flag), 0);
+    ds.setValue(QStringLiteral("fintVersion"), 0);
+    if (OptionList.contains(QStringLiteral("XsCbm8")))
+        ds.setValue(QStringLiteral("Fstr1"), Option(QStringLiteral("XsCbm8")));
+    // Process rows left behind under this number go, unless a stored quotation holds it.
+    const QString no = str(ds, "BGJ");
+    if (!no.isEmpty()
+        && !SQLHasRows(QStringLiteral("select 1 from BGJMaster where BGJ = :no"), {{QStringLiteral("no"), no}}))
+        ExecCommand(QStringLiteral("delete from BJDYqGx where BGJ = :no"), {{QStringLiteral("no"), no}});
+    DataSet &d = *detail();
+    for (int i = 0; i < 5; ++i) {
+        d.append();
+        d.post();
+    }
+    d.first();
+    Label15->hide();
+}
+
+// ---------------------------------------------------------------- line figures
+
+sales::QuoteLineFigures TMarket_Quotation_DocuFrm::currentLine() const
+{
+    const DataSet &d = *detail();
+    sales::QuoteLineFigures f;
+    f.quantity = num(d, QStringLiteral("fdblProductQuantity"));
+    f.discount = num(d, QStringLiteral("Fdbl4"));
+    f.price = num(d, QStringLiteral("fdblProductPrice"));
+    f.standard = num(d, QStringLiteral("Fdbl3"));
+    f.money = num(d, QStringLiteral("fdblProductMonney"));
+    return f;
+}
+
+void TMarket_Quotation_DocuFrm::writeCurrentLine(const sales::QuoteLineFigures &f)
+{
+    DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fdblProductQuantity"), f.quantity);
+    d.setValue(QStringLiteral("Fdbl4"), f.discount);
+    d.setValue(QStringLiteral("fdblProductPrice"), f.price);
+    d.setValue(QStringLiteral("fdblProductMonney"), f.money);
+}
+
+void TMarket_Quotation_DocuFrm::LineTyped()
+{
+    if (!lineAreaOpen())
+        return;
+    if (detail()->isEmpty())
+        return;
+    QString field, text;
+    if (!sales::TakeTypedText(DBGridEh1, &field, &text))
+        return;
+    sales::QuoteFigure which;
+    if (field == QLatin1String("FDBLPRODUCTQUANTITY"))
+        which = sales::QuoteFigure::Quantity;
+    else if (field == QLatin1String("FDBL4"))
+        which = sales::QuoteFigure::Discount;
+    else if (field == QLatin1String("FDBLPRODUCTPRICE"))
+        which = sales::QuoteFigure::Price;
+    else if (field == QLatin1String("FDBLPRODUCTMONNEY"))
+        which = sales::QuoteFigure::Money;
+    else
+        return;
+    bool ok = false;
+    const double typed = sales::ParseTypedNumber(text, &ok);
+    if (!ok) {
+        ShowMsg(QStringLiteral("请输入数字"));
+        return;
+    }
+    sales::QuoteLineFigures f = currentLine();
+    if (!sales::ApplyTypedQuoteFigure(f, which, typed))
+        return;
+    writeCurrentLine(f);
+}
+
+// ---------------------------------------------------------------- alternative quantities
+
+bool TMarket_Quotation_DocuFrm::requireOpen()
+{
+    if (!lineAreaOpen()) {
+        ShowMsg(kClosedMsg);
+        return false;
+    }
+    if (master()->state() == DataSet::State::Browse)
+        master()->edit();
+    return true;
+}
+
+void TMarket_Quotation_DocuFrm::AltPriceKeyUp(int n)
+{
+    if (!requireOpen() || detail()->isEmpty())
+        return;
+    try {
+        if (const auto amount = sales::AlternativeAmount(QtyEdt[n]->text(), PriceEdt[n]->text())) {
+            DataSet &d = *detail();
+            if (!d.isEditing())
+                d.edit();
+            d.setValue(altField("fdblProductMonney", n), *amount);
+            MoneyEdt[n]->reload();
+        }
+    } catch (const NumberTextError &) {
+        ShowMsg(QStringLiteral("请输入数字"));
+    }
+}
+
+void TMarket_Quotation_DocuFrm::AltMoneyKeyUp(int n)
+{
+    if (!requireOpen() || detail()->isEmpty())
+        return;
+    try {
+        if (const auto price = sales::AlternativePrice(QtyEdt[n]->text(), MoneyEdt[n]->text())) {
+            DataSet &d = *detail();
+            if (!d.isEditing())
+                d.edit();
+            d.setValue(altField("fdblProductPrice", n), *price);
+            PriceEdt[n]->reload();
+        }
+    } catch (const NumberTextError &) {
+        ShowMsg(QStringLiteral("请输入数字"));
+    }
+}
+
+void TMarket_Quotation_DocuFrm::AltMoneyEnter(int n)
+{
+    if (!requireOpen() || detail()->isEmpty())
+        return;
+    double x = 0;
+    try {
+        x = QtyEdt[n]->text().trimmed().isEmpty() ? 0.0 : TextToFloat(QtyEdt[n]->text());
+    } catch (const NumberTextError &) {
+        ShowMsg(QStringLiteral("请输入数字"));
+        return;
+    }
+    const std::optional<double> amount = RecalcQuotation(x);
+    if (!amount)
+        return; // an error was shown; the box keeps what it had
+    DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(altField("fdblProductMonney", n), *amount);
+    if (x != 0)
+        d.setValue(altField("fdblProductPrice", n), RoundPrice(*amount / x));
+    MoneyEdt[n]->reload();
+    PriceEdt[n]->reload();
+}
+
+std::optional<double> TMarket_Quotation_DocuFrm::RecalcQuotation(double x)
+{
+    const DataSet &m = *master();
+    const DataSet &d = *detail();
+    if (d.isEmpty())
+        return 0.0;
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    const costing::RepricingInput in = sales::LoadQuoteLineForRepricing(
+        con, str(m, "BGJ"), d.value(QStringLiteral("fintOrder")).toInt(), str(m, "fstrCustomerID"),
+        num(d, QStringLiteral("fdblProductQuantity")));
+    if (!in.hasCustomer)
+        return 0.0;
+    const costing::RepricingResult r = costing::RecalcQuotation(in, x, costing::LoadPriceList(con), sales::QuoteCostingOptions());
+    for (const QString &msg : r.messages)
+        ShowMsg(msg);
+    if (!r.error.isEmpty()) {
+        ShowMsg(r.error);
+        return std::nullopt;
+    }
+    return r.repriced ? r.total : 0.0;
+}
+
+// ---------------------------------------------------------------- validity
+
+void TMarket_Quotation_DocuFrm::UpdateExpiryLabel()
+{
+    bool expired = false;
+    const DataSet *m = master();
+    if (m && m->isActive() && !m->isEmpty() && m->state() == DataSet::State::Browse) {
+        const QDateTime checked = m->value(QStringLiteral("fdatCheckDate")).toDateTime();
+        const QString no = str(*m, "BGJ");
+        const bool orderMade = RelationExists(*MasterDetailDataSet1->Connection, QStringLiteral("Sale_YWD_View"))
+                               && !GetFollowUpWarning(QStringLiteral("BGJ"), no, QStringLiteral("YWD")).isEmpty();
+        expired = sales::QuotationExpired(checked, LoginDate, str(*m, "Fstr1"), orderMade);
+    }
+    Label15->setVisible(expired);
+}
+
+// ---------------------------------------------------------------- picks
+
+bool TMarket_Quotation_DocuFrm::CustomerPick()
+{
+    if (!requireOpen())
+        return false;
+    const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_CustomerFrm"));
+    if (!row)
+        return false;
+    return TakeCustomer(row->value(QStringLiteral("fstrCustomerID")).toString().trimmed());
+}
+
+bool TMarket_Quotation_DocuFrm::TakeCustomer(const QString &customerId)
+{
+    if (!requireOpen())
+        return false;
+    db::Query c(MasterDetailDataSet1->Connection, QStringLiteral("select * from Customer where fstrCustomerID = :id"));
+    c.setParam(QStringLiteral("id"), customerId);
+    c.open();
+    if (c.isEmpty())
+        return false;
+    DataSet &m = *master();
+    auto cs = [&c](const char *f) { return c.value(QLatin1String(f)).toString().trimmed(); };
+    m.setValue(QStringLiteral("fstrCustomerID"), cs("fstrCustomerID"));
+    m.setValue(QStringLiteral("fstrCustomerName"), cs("fstrCustomerName"));
+    m.setValue(QStringLiteral("fstrywyName"), cs("Fstrobligate2"));
+    m.setValue(QStringLiteral("fstrywyid"), cs("Fstrobligate1"));
+    m.setValue(QStringLiteral("fstrOfficePhotoNumber"), cs("fstrFxNumber"));
+    m.setValue(QStringLiteral("fstrCustomerContactName"), cs("fstrCustomerContactName"));
+    m.setValue(QStringLiteral("fstrCustomerAddressName"), cs("fstrCustomerAddressName"));
+    m.setValue(QStringLiteral("fstr2"), cs("fstr10"));
+    m.setValue(QStringLiteral("fstr5"), sales::JoinPhoneNumbers(cs("fstOfficePhotoNumber"), cs("fstShoujiNumber")));
+    m.setValue(QStringLiteral("fstr7"), cs("fstrBankDescription"));
+    m.setValue(QStringLiteral("fstr3"), cs("fstrKaipiao"));
+    m.setValue(QStringLiteral("fstrFkMode"), cs("Fstrfymc"));
+    m.setValue(QStringLiteral("fstrFkModeid"), cs("fstrPaymentCondition"));
+    m.setValue(QStringLiteral("fdblFkMonth"), c.value(QStringLiteral("fdbl4")).toDouble());
+    m.setValue(QStringLiteral("fdblFkTs"), c.value(QStringLiteral("fintDate")).toDouble());
+    const QString currency = GetCurrencyCode(cs("fstrBbtype"));
+    const double rate = GetExchangeRate(currency);
+    m.setValue(QStringLiteral("fstrRMBType"), currency);
+    m.setValue(QStringLiteral("fdblRMBHL"), rate);
+    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
+    m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
+    YskEdt->clear();
+    DqysEdt->clear();
+    return true;
+}
+
+void TMarket_Quotation_DocuFrm::PrintedItemPick()
+{
+    if (!requireOpen())
+        return;
+    auto *picker = qobject_cast<TChoice_ProductFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_ProductFrm")));
+    if (!picker)
+        return;
+    if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
+        || picker->SelQry->isEmpty())
+        return;
+    TakePrintedItem(picker->SelQry->value(QStringLiteral("fstrCpid")).toString().trimmed());
+}
+
+void TMarket_Quotation_DocuFrm::TakePrintedItem(const QString &itemId)
+{
+    if (!requireOpen())
+        return;
+    db::Query item(MasterDetailDataSet1->Connection, QStringLiteral("select * from Base_CpName1 where fstrCpid = :id"));
+    item.setParam(QStringLiteral("id"), itemId);
+    item.open();
+    if (item.isEmpty())
+        return;
+    DataSet &d = *detail();
+    if (d.isEmpty())
+        d.append();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrProductID"), itemId);
+    d.setValue(QStringLiteral("fstrProductName"), item.value(QStringLiteral("fstrCpName")));
+    d.setValue(QStringLiteral("fstrProductStyle"), item.value(QStringLiteral("fstrCpStyle")));
+    d.setValue(QStringLiteral("fstrProductUnit"), item.value(QStringLiteral("fstrCpUnit")));
+    d.setValue(QStringLiteral("Fstr3"), item.value(QStringLiteral("fstr3")));
+}
+
+void TMarket_Quotation_DocuFrm::ShowList(int no)
+{
+    sales::ShowSalesList(no, sListGrd, no == 2 ? static_cast<QWidget *>(DBEditEh2) : static_cast<QWidget *>(FktjEdt), this);
+}
+
+void TMarket_Quotation_DocuFrm::ApplyListRow(int no)
+{
+    DataSet *rows = sListGrd->dataSet();
+    if (!rows || !rows->isActive() || rows->isEmpty())
+        return;
+    if (!requireOpen())
+        return;
+    sListGrd->hide();
+    DataSet &m = *master();
+    if (no == 10) {
+        sales::ApplyPaymentTermsRow(m, *rows);
+        return;
+    }
+    m.setValue(QStringLiteral("fstrywyName"), rows->value(QStringLiteral("fstrManName")));
+    m.setValue(QStringLiteral("fstrywyid"), rows->value(QStringLiteral("fstrManCode")));
+}
+
+void TMarket_Quotation_DocuFrm::FillReceivables()
+{
+    if (master() && master()->isActive() && !master()->isEmpty())
+        sales::FillReceivableBoxes(*MasterDetailDataSet1->Connection, str(*master(), "fstrCustomerID"), YskEdt, DqysEdt);
+}
+
+void TMarket_Quotation_DocuFrm::LookUpOrder()
+{
+    if (!master()->isActive() || master()->isEmpty())
+        return;
+    const QString order = QueryString(QStringLiteral("select YWD from OperationDetail where fstr3 = :no order by YWD limit 1"),
+                                      QStringLiteral("YWD"), {{QStringLiteral("no"), str(*master(), "BGJ")}})
+                              .trimmed();
+    if (order.isEmpty()) {
+        ShowMsg(QStringLiteral("没有相对应的销售订单"));
+        return;
+    }
+    if (!IsWindowRegistered(kOrderClass))
+        return;
+    auto *w = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(kOrderClass));
+    if (!w)
+        return;
+    w->OpenBill(order);
+    DialogService::current().execModal(w);
+}
+
+// ---------------------------------------------------------------- save
+
+void TMarket_Quotation_DocuFrm::onSaveChecks(DataSet &ds)
+{
+    if (str(ds, "fstrCustomerID").isEmpty() || str(ds, "fstrCustomerName").isEmpty()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("客户")));
+        CNameEdt->setFocus();
+        db::abort();
+    }
+    if (str(ds, "fstrywyName").isEmpty()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("销售员")));
+        db::abort();
+    }
+    if (str(ds, "fstrFkModeid").isEmpty()) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("付款条件")));
+        db::abort();
+    }
+    DBGridEh1->invalidateFooters();
+    const sales::QuoteTotals t = sales::QuoteSaveTotals(DBGridEh1->footerSum(QStringLiteral("fdblProductMonney")),
+                                                        DBGridEh1->footerSum(QStringLiteral("Fdbl2")),
+                                                        num(ds, QStringLiteral("fdblRMBHL")));
+    ds.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
+    ds.setValue(QStringLiteral("fdbl6"), t.fdbl6);
+    ds.setValue(QStringLiteral("fdblBillMoney"), t.fdblBillMoney);
+    m_loadedVersion = ds.value(QStringLiteral("fintVersion")).toInt();
+    ds.setValue(QStringLiteral("fintVersion"), m_loadedVersion + 1);
+}
+
+// Inside the save's transaction, after the lines and before the header row: the stored
+// quotation must still be open and as loaded.
+void TMarket_Quotation_DocuFrm::checkStoredQuotationInSave()
+{
+    DataSet &m = *master();
+    if (m.state() == DataSet::State::Edit)
+        sales::CheckStoredBillInSave(*MasterDetailDataSet1->Connection, QStringLiteral("BGJMaster"), QStringLiteral("BGJ"),
+                                     QStringLiteral("fstr4"), str(m, "BGJ"), m_loadedVersion);
+}
+
+// ---------------------------------------------------------------- delete and copy
+
+void TMarket_Quotation_DocuFrm::DeleteQuotation()
+{
+    if (!master()->isActive() || master()->isEmpty())
+        return;
+    const QString no = str(*master(), "BGJ");
+    if (!GetFollowUpWarning(QStringLiteral("BGJ"), no, QStringLiteral("YWD")).isEmpty()) {
+        ShowMsg(QStringLiteral("已被订单调用,不好删除"));
+        return;
+    }
+    DelBillActExecute();
+}
+
+void TMarket_Quotation_DocuFrm::CopyToNewQuotation()
+{
+    DataSet &m = *master();
+    if (!m.isActive() || m.isEmpty() || m.isEditing())
+        return;
+    const BillCopyResult r = CopyBill(*MasterDetailDataSet1->Connection, str(m, "BGJ"), LoginUserName,
+                                      QStringLiteral("BGJMaster"), QStringLiteral("BGJ"), QStringLiteral("BGJDetail"));
+    if (r.returnValue != 0) {
+        ShowMsg(QStringLiteral("====操作失败，请检查输入是否正确========"));
+        return;
+    }
+    ShowMsg(r.message);
+    OpenBill(GetBracketText(r.message).trimmed());
+    if (!m.isEmpty())
+        m.edit();
+    UpdateExpiryLabel();
+}

@@ -1,0 +1,157 @@
+#include "sales/Market_Quotation_Rules.h"
+#include "core/LoginContext.h"
+#include "core/TextUtils.h"
+#include "platform/data/Connection.h"
+#include <cmath>
+
+namespace sales {
+
+bool ApplyTypedQuoteFigure(QuoteLineFigures &l, QuoteFigure which, double typed)
+{
+    const double stored = which == QuoteFigure::Quantity ? l.quantity
+                          : which == QuoteFigure::Discount ? l.discount
+                          : which == QuoteFigure::Price    ? l.price
+                                                           : l.money;
+    if (CompareFloat6(typed, stored) == 0)
+        return false;
+    // The discount follows the amount only against a standard amount the content editor wrote.
+    auto discountFromMoney = [&l] {
+        if (l.standard != 0)
+            l.discount = RoundQty((1 - l.money / l.standard) * 100);
+    };
+    switch (which) {
+    case QuoteFigure::Quantity:
+        l.quantity = RoundQty(typed);
+        l.money = RoundMoney(l.quantity * l.price);
+        break;
+    case QuoteFigure::Discount:
+        l.discount = RoundQty(typed);
+        l.money = RoundMoney((1 - l.discount / 100) * l.standard);
+        if (l.quantity != 0)
+            l.price = RoundPrice(l.money / l.quantity);
+        break;
+    case QuoteFigure::Price:
+        l.price = RoundPrice(typed);
+        l.money = RoundMoney(l.quantity * l.price);
+        discountFromMoney();
+        break;
+    case QuoteFigure::Money:
+        l.money = RoundMoney(typed);
+        if (l.quantity != 0)
+            l.price = RoundPrice(l.money / l.quantity);
+        discountFromMoney();
+        break;
+    }
+    return true;
+}
+
+std::optional<double> AlternativeAmount(const QString &quantity, const QString &price)
+{
+    if (IsZeroOrEmpty(quantity) || IsZeroOrEmpty(price))
+        return std::nullopt;
+    return RoundMoney(TextToFloat(quantity) * TextToFloat(price));
+}
+
+std::optional<double> AlternativePrice(const QString &quantity, const QString &amount)
+{
+    if (IsZeroOrEmpty(quantity))
+        return std::nullopt;
+    const double a = amount.trimmed().isEmpty() ? 0.0 : TextToFloat(amount);
+    return RoundPrice(a / TextToFloat(quantity));
+}
+
+QuoteTotals QuoteSaveTotals(double moneySum, double comparisonSum, double rate)
+{
+    QuoteTotals t;
+    t.fdblWbMoney = RoundToDecimals(moneySum, 4);
+    t.fdbl6 = RoundToDecimals(comparisonSum, 4);
+    t.fdblBillMoney = rate * t.fdblWbMoney;
+    return t;
+}
+
+int ValidityDays(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !IsNumberText(t, true))
+        return 0;
+    bool ok = false;
+    const int days = t.toInt(&ok);
+    return ok ? days : 0;
+}
+
+bool QuotationExpired(const QDateTime &checkDate, const QDate &loginDate, const QString &validity, bool orderMade)
+{
+    if (orderMade || !checkDate.isValid() || !loginDate.isValid())
+        return false;
+    const double span = std::abs(checkDate.secsTo(QDateTime(loginDate, QTime(0, 0)))) / 86400.0;
+    const double days = RoundToDecimals(span, 0);
+    return days > ValidityDays(validity);
+}
+
+costing::RepricingInput LoadQuoteLineForRepricing(db::Connection &con, const QString &bill, int line,
+                                                  const QString &customerId, double lineQuantity)
+{
+    costing::RepricingInput in;
+    in.Q0 = lineQuantity;
+    in.hasCustomer = !customerId.trimmed().isEmpty();
+    if (!in.hasCustomer)
+        return in;
+    {
+        auto r = con.exec(QStringLiteral("select fstr1 from Customer where fstrCustomerID = :id"),
+                          {{QStringLiteral("id"), customerId.trimmed()}});
+        if (r.next())
+            in.customerClass = r.isNull(0) ? QString() : r.value(0).toString().trimmed();
+    }
+    const QVariantMap key{{QStringLiteral("bgj"), bill.trimmed()}, {QStringLiteral("xh"), QString::number(line)}};
+    auto num = [](const auto &r, int i) { return r.isNull(i) ? 0.0 : r.value(i).toDouble(); };
+    auto flag = [](const auto &r, int i) { return !r.isNull(i) && r.value(i).toInt() != 0; };
+    auto parts = con.exec(QStringLiteral("select fstrBj, fbitYb, fdblYsQty3, Fdbl2, fdblYsQty1, fdblYsQty2, Fdbl1, fdblYsQty4, "
+                                         "fdblMatQty1, fdblMatQty2, fdbl4, fdblMatQty7, fdblMatQty6, fdblMatQty5, fdbl5, fbit2 "
+                                         "from BJDControlGx where BGJ = :bgj and fstrBjdXh = :xh order by fstrBj"),
+                          key);
+    while (parts.next()) {
+        costing::StoredPart p;
+        p.name = parts.value(0).toString().trimmed();
+        p.booklet = flag(parts, 1);
+        p.S = num(parts, 2);
+        p.spoilage = num(parts, 3);
+        p.C = num(parts, 4);
+        p.K = num(parts, 5);
+        p.Z = num(parts, 6);
+        p.P = num(parts, 7);
+        p.L = num(parts, 8);
+        p.W = num(parts, 9);
+        p.A = num(parts, 10);
+        p.U = num(parts, 11);
+        p.cuts = num(parts, 12);
+        p.materialSheets = num(parts, 13);
+        p.materialCost = num(parts, 14);
+        p.workAndTurn = flag(parts, 15);
+        in.parts << p;
+    }
+    auto rows = con.exec(QStringLiteral("select fstrBj, fstrGx, FstrStyle, fstr1, fdbl3, fdblPrice from BJDYqGx "
+                                        "where BGJ = :bgj and fstrBjdXh = :xh order by FintOrder, fintID"),
+                         key);
+    while (rows.next()) {
+        costing::StoredRow w;
+        w.part = rows.value(0).toString().trimmed();
+        w.process = rows.value(1).toString().trimmed();
+        w.item = rows.value(2).toString().trimmed();
+        w.mode = rows.value(3).toString().trimmed();
+        w.manual = num(rows, 4);
+        w.price = num(rows, 5);
+        in.rows << w;
+    }
+    return in;
+}
+
+costing::CostingOptions QuoteCostingOptions()
+{
+    costing::CostingOptions o;
+    o.colourFloor = OptionOn(QStringLiteral("XsCbm6"));
+    o.wholeThousands = OptionOn(QStringLiteral("YbszCbm39"));
+    o.pressSizeUnit = PressSizeUnit.trimmed().isEmpty() ? QStringLiteral("cm") : PressSizeUnit.trimmed();
+    return o;
+}
+
+} // namespace sales

@@ -1,0 +1,65 @@
+#pragma once
+// Pieces the sales documents (order, quotation) share: the telephone text of a picked customer,
+// the drop-down lists of salesmen (list 2) and payment terms (list 10), the second page with the
+// receivable figures, the typed text of a figure column and the in-save check of the stored bill.
+#include <QString>
+#include <array>
+
+class QLineEdit;
+class QWidget;
+namespace db {
+class Connection;
+class DataSet;
+} // namespace db
+namespace widgets {
+class DataGrid;
+class DbEdit;
+} // namespace widgets
+
+namespace sales {
+
+// "office/mobile" when both are given, else the one that is.
+QString JoinPhoneNumbers(const QString &office, const QString &mobile);
+
+// Shows list 2 (salesmen: fstrManName, fstrManCode) or 10 (payment terms: PCName, PCDate,
+// Pcfashion, fdbl1, ending with the new-entry row) in the window's drop-down grid under the
+// anchor edit, positioned on the edit's text. The grid keeps the list number in "listNo".
+void ShowSalesList(int no, widgets::DataGrid *grid, QWidget *anchor, QWidget *window);
+
+// Writes a payment-terms row into the header's columns fstrFkModeid, fdblFkTs, fstrFkMode and
+// fdblFkMonth. On the new-entry row the payment-condition editor opens instead and nothing is
+// written; false then.
+bool ApplyPaymentTermsRow(db::DataSet &header, const db::DataSet &row);
+
+// The second page: four header edits (delivery method, address, consignee, invoice address) and
+// the read-only receivable boxes "应收款" and "到期应收" under their captions.
+struct SecondPageEdit
+{
+    const char *caption;
+    const char *objectName;
+    const char *field;
+};
+struct SecondPage
+{
+    std::array<widgets::DbEdit *, 4> edits{};
+    QLineEdit *ysk = nullptr;
+    QLineEdit *dqys = nullptr;
+};
+SecondPage BuildSecondPage(QWidget *page, const std::array<SecondPageEdit, 4> &edits, int tag);
+
+// The customer's receivable figures as of the login date into the two boxes (nothing without a
+// customer).
+void FillReceivableBoxes(db::Connection &con, const QString &customerId, QLineEdit *ysk, QLineEdit *dqys);
+
+// The grid editor's text in the current column once it can be read as a figure: "。" becomes "."
+// (also in the editor). False while there is nothing to take: no editor, no text, or a text that
+// ends in "." (the decimals are still being typed). field is the column's field in upper case.
+bool TakeTypedText(widgets::DataGrid *grid, QString *field, QString *text);
+
+// Inside a save's transaction: the stored bill (table and key of the calling document, state
+// column, number) must still exist, be open and unaudited, and carry the version that was
+// loaded; otherwise the reason is shown and the save aborted (db::abort).
+void CheckStoredBillInSave(db::Connection &con, const QString &table, const QString &keyField, const QString &stateField, const QString &billNo,
+                           int loadedVersion);
+
+} // namespace sales

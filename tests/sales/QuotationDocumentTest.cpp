@@ -1,0 +1,397 @@
+// The quotation window on PostgreSQL: a new quotation, typed figures, the alternative
+// quantities repriced from the stored parts and rows, save refusals, save with audit, the expiry
+// label, print, copy, delete with its parts and rows, and the order that names a quotation line.
+#include "core/LoginContext.h"
+#include "core/costing/PriceListLoader.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include "sales/Market_Order_DocuUnt.h"
+#include "sales/Market_Quotation_DocuUnt.h"
+#include "tests/core/DocFixture.h"
+#include "tests/sales/OrderFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include "core/TextUtils.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridView.h"
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+using State = db::DataSet::State;
+using namespace orderfixture;
+
+#define QUOTE_ENV                                                                                                      \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    schema::loadDemo(con);                                                                                             \
+    docfixture::Session session(con);                                                                                  \
+    ScriptedDialogService dlg
+
+namespace {
+const QString kDemo = QStringLiteral("BGJ202511000001");
+
+QString save(TMarket_Quotation_DocuFrm &w, ScriptedDialogService &dlg)
+{
+    dlg.answerYesNo(true);
+    w.DataSetPost1Execute();
+    return w.master()->value(QStringLiteral("BGJ")).toString().trimmed();
+}
+
+// A new quotation for the demo customer KH0001 with lines of the given amounts.
+void fillQuotation(TMarket_Quotation_DocuFrm &w, const QList<double> &amounts)
+{
+    w.master()->append();
+    w.TakeCustomer(QStringLiteral("KH0001"));
+    db::DataSet &d = *w.detail();
+    d.first();
+    for (double a : amounts) {
+        d.edit();
+        d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("彩盒"));
+        d.setValue(QStringLiteral("fdblProductQuantity"), 1000.0);
+        d.setValue(QStringLiteral("fdblProductMonney"), a);
+        d.post();
+        d.next();
+    }
+}
+
+void type(TMarket_Quotation_DocuFrm &w, const char *field, const QString &text)
+{
+    widgets::DataGrid *g = w.DBGridEh1;
+    widgets::GridColumn *c = g->columnByField(QLatin1String(field));
+    QVERIFY(c->isVisible() && !c->isReadOnly());
+    g->setCurrentColumn(g->columnIndex(c));
+    g->openEditor();
+    QVERIFY(g->isEditorOpen());
+    g->setEditorText(text);
+    w.LineTyped();
+}
+
+double lineValue(TMarket_Quotation_DocuFrm &w, const char *field)
+{
+    return w.detail()->value(QLatin1String(field)).toDouble();
+}
+
+// An audited order of the demo customer whose line names quotation line (no, 1).
+QString auditedOrderNaming(db::Connection &con, ScriptedDialogService &dlg, const QString &no, double qty)
+{
+    Q_UNUSED(con);
+    TMarket_Order_DocuFrm o;
+    o.master()->append();
+    o.TakeCustomer(QStringLiteral("KH0001"));
+    o.master()->setValue(QStringLiteral("fdatJhDate"), QDateTime(QDate(2030, 1, 15), QTime(10, 0)));
+    db::DataSet &d = *o.detail();
+    d.first();
+    d.edit();
+    d.setValue(QStringLiteral("FstrproductId"), QStringLiteral("250101-00001"));
+    d.setValue(QStringLiteral("fstrPrintName"), QStringLiteral("彩盒"));
+    d.setValue(QStringLiteral("fstrPrintQuantity"), qty);
+    d.setValue(QStringLiteral("fdblPrintPrice"), 1.0);
+    d.setValue(QStringLiteral("fstr3"), no);
+    d.setValue(QStringLiteral("fdbl4"), 1.0);
+    o.RecalcLine(false);
+    d.post();
+    dlg.answerYesNo(true);
+    o.DataSetPost1Execute();
+    return o.master()->value(QStringLiteral("YWD")).toString().trimmed();
+}
+} // namespace
+
+class QuotationDocumentTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { OptionList.clear(); }
+
+    void newQuotation()
+    {
+        QUOTE_ENV;
+        OptionList.insert(QStringLiteral("XsCbm8"), QStringLiteral("30"));
+        TMarket_Quotation_DocuFrm w;
+        w.show();
+        w.master()->append();
+        QCOMPARE(w.detail()->recordCount(), 5);
+        QCOMPARE(w.master()->value(QStringLiteral("fstr4")).toString(), QStringLiteral("未定"));
+        QCOMPARE(w.master()->value(QStringLiteral("Fstr1")).toString(), QStringLiteral("30"));
+        QVERIFY(w.MultiQtyGrp->isEnabled());
+        w.TakeCustomer(QStringLiteral("KH0001"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstr5")).toString(), QStringLiteral("0755-26661234/13900139001"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrOfficePhotoNumber")).toString(), QStringLiteral("0755-26661235"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrywyName")).toString(), QStringLiteral("李明"));
+        // Process rows left under a number no stored quotation holds are cleared by a new quotation.
+        const QString no = w.master()->value(QStringLiteral("BGJ")).toString().trimmed();
+        QVERIFY(!no.isEmpty());
+        w.master()->cancel();
+        con.execute(QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder) values (:n, '1', 1), (:d, '1', 99)"),
+                    {{"n", no.left(no.size() - 6) + QString::number(no.right(6).toInt() + 1).rightJustified(6, u'0')},
+                     {"d", kDemo}});
+        w.master()->append();
+        QCOMPARE(count(con, QStringLiteral("select count(*) from BJDYqGx where FintOrder = 1 and fstrBjdXh = '1' and BGJ <> :d"),
+                       {{"d", kDemo}}),
+                 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from BJDYqGx where BGJ = :d and FintOrder = 99"), {{"d", kDemo}}), 1);
+        w.master()->cancel();
+    }
+
+    void typedFigures()
+    {
+        QUOTE_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.show();
+        w.master()->append();
+        w.TakeCustomer(QStringLiteral("KH0001"));
+        w.detail()->first();
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fstrProductName"), QStringLiteral("彩盒"));
+        w.detail()->setValue(QStringLiteral("Fdbl3"), 1000.0);
+        w.detail()->setValue(QStringLiteral("fdblProductQuantity"), 500.0);
+        w.detail()->post();
+        type(w, "Fdbl4", QStringLiteral("10"));
+        QCOMPARE(lineValue(w, "fdblProductMonney"), 900.0);
+        QCOMPARE(lineValue(w, "fdblProductPrice"), 1.8);
+        type(w, "fdblProductPrice", QStringLiteral("2"));
+        QCOMPARE(lineValue(w, "fdblProductMonney"), 1000.0);
+        QCOMPARE(lineValue(w, "Fdbl4"), 0.0);
+        type(w, "fdblProductMonney", QStringLiteral("750"));
+        QCOMPARE(lineValue(w, "fdblProductPrice"), 1.5);
+        QCOMPARE(lineValue(w, "Fdbl4"), 25.0);
+        type(w, "fdblProductQuantity", QStringLiteral("12。"));
+        QCOMPARE(lineValue(w, "fdblProductQuantity"), 500.0); // still typing
+        type(w, "fdblProductQuantity", QStringLiteral("12。5"));
+        QCOMPARE(w.DBGridEh1->editorText(), QStringLiteral("12.5"));
+        QCOMPARE(lineValue(w, "fdblProductQuantity"), 12.5);
+        QCOMPARE(lineValue(w, "fdblProductMonney"), 18.75);
+        type(w, "fdblProductQuantity", QStringLiteral("1x"));
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请输入数字"));
+        QCOMPARE(lineValue(w, "fdblProductQuantity"), 12.5);
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no item, no customer") << "item,fstrCustomerID" << QStringLiteral("'主体内容'不能为空");
+        QTest::newRow("no customer") << "fstrCustomerID" << QStringLiteral("'客户'不能为空");
+        QTest::newRow("no salesman") << "fstrywyName" << QStringLiteral("'销售员'不能为空");
+        QTest::newRow("no salesman nor terms") << "fstrywyName,fstrFkModeid" << QStringLiteral("'销售员'不能为空");
+        QTest::newRow("no terms") << "fstrFkModeid" << QStringLiteral("'付款条件'不能为空");
+    }
+    void saveRefusals()
+    {
+        QUOTE_ENV;
+        QFETCH(QString, missing);
+        const int before = count(con, QStringLiteral("select count(*) from BGJMaster"));
+        TMarket_Quotation_DocuFrm w;
+        if (missing.startsWith(QLatin1String("item"))) {
+            w.master()->append();
+        } else {
+            fillQuotation(w, {150});
+        }
+        for (const QString &f : missing.split(u','))
+            if (f != QLatin1String("item"))
+                w.master()->setValue(f, QVariant());
+        save(w, dlg);
+        QTEST(dlg.texts(Kind::Message).value(0), "message");
+        QCOMPARE(w.master()->state(), State::Insert);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from BGJMaster")), before);
+    }
+
+    void saveAuditsWithTotals()
+    {
+        QUOTE_ENV;
+        TMarket_Quotation_DocuFrm w;
+        fillQuotation(w, {150, 250});
+        w.master()->setValue(QStringLiteral("fdblRMBHL"), 7.5);
+        const QString no = save(w, dlg);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        QVERIFY(no.startsWith(QLatin1String("BGJ")));
+        QCOMPARE(no.size(), 15);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from BGJDetail where BGJ = :n"), {{"n", no}}), 2);
+        QCOMPARE(scalar(con, QStringLiteral("select fdblWbMoney from BGJMaster where BGJ = :n"), {{"n", no}}).toDouble(), 400.0);
+        QCOMPARE(scalar(con, QStringLiteral("select fdblBillMoney from BGJMaster where BGJ = :n"), {{"n", no}}).toDouble(), 3000.0);
+        QCOMPARE(scalar(con, QStringLiteral("select fstr4 from BGJMaster where BGJ = :n"), {{"n", no}}).toString(),
+                 QStringLiteral("已审核"));
+        // Closed: the line area refuses and both groups under the grid are off.
+        QVERIFY(!w.MultiQtyGrp->isEnabled());
+        w.AltPriceKeyUp(0);
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("不能修改，请先消审单据"));
+        QVERIFY(!w.CustomerPick());
+        // Un-audit opens it again.
+        w.CheckActExecute();
+        QCOMPARE(w.master()->value(QStringLiteral("fstr4")).toString().trimmed(), QStringLiteral("未定"));
+        QVERIFY(w.MultiQtyGrp->isEnabled());
+    }
+
+    void alternativeQuantities()
+    {
+        QUOTE_ENV;
+        // The demo line was costed for 5000; its stored amounts are the library's totals.
+        TMarket_Quotation_DocuFrm w;
+        w.show();
+        w.OpenBill(kDemo);
+        qDebug() << "AMOUNTS" << w.RecalcQuotation(5000).value_or(-1) << w.RecalcQuotation(10000).value_or(-1);
+        QCOMPARE(w.RecalcQuotation(5000).value_or(-1), lineValue(w, "fdblProductMonney"));
+        QCOMPARE(w.RecalcQuotation(10000).value_or(-1), lineValue(w, "fdblProductMonney1"));
+        QCOMPARE(w.RecalcQuotation(0).value_or(-1), 0.0);
+        const double at2000 = w.RecalcQuotation(2000).value_or(-1);
+        QVERIFY(at2000 > 0 && at2000 < lineValue(w, "fdblProductMonney"));
+        // An open copy of it: quantity 2000 at 0.45 gives 900.00; the amount 1000 gives the price
+        // 0.5; entering the amount box puts the repriced amount for 2000 in its place.
+        w.CopyToNewQuotation();
+        QCOMPARE(w.master()->state(), State::Edit);
+        w.detail()->first();
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fdblProductQuantity2"), 2000.0);
+        w.detail()->setValue(QStringLiteral("fdblProductPrice2"), 0.45);
+        w.AltPriceKeyUp(1);
+        QCOMPARE(lineValue(w, "fdblProductMonney2"), 900.0);
+        w.detail()->setValue(QStringLiteral("fdblProductMonney2"), 1000.0);
+        w.AltMoneyKeyUp(1);
+        QCOMPARE(lineValue(w, "fdblProductPrice2"), 0.5);
+        w.AltMoneyEnter(1);
+        QCOMPARE(lineValue(w, "fdblProductMonney2"), at2000);
+        QCOMPARE(lineValue(w, "fdblProductPrice2"), RoundPrice(at2000 / 2000));
+        // A zero line quantity cannot be scaled: the error is shown and the box keeps its amount.
+        w.detail()->setValue(QStringLiteral("fdblProductQuantity"), 0.0);
+        w.AltMoneyEnter(1);
+        QVERIFY(dlg.texts(Kind::Message).last().contains(QStringLiteral("报价数量")));
+        QCOMPARE(lineValue(w, "fdblProductMonney2"), at2000);
+        // Saved, the copy keeps the alternative figures.
+        w.detail()->setValue(QStringLiteral("fdblProductQuantity"), 5000.0);
+        const QString copy = save(w, dlg);
+        QCOMPARE(scalar(con, QStringLiteral("select fdblProductMonney2 from BGJDetail where BGJ = :n and fintOrder = 1"),
+                        {{"n", copy}})
+                     .toDouble(),
+                 at2000);
+    }
+
+    void expiryLabel()
+    {
+        QUOTE_ENV;
+        LoginDate = QDate(2025, 12, 13); // 40 days after the demo quotation's audit, validity 30
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kDemo);
+        w.show();
+        QVERIFY(w.Label15->isVisible());
+        w.close();
+        // Valid for 40 days: not lapsed.
+        con.execute(QStringLiteral("update BGJMaster set Fstr1 = '40' where BGJ = :n"), {{"n", kDemo}});
+        w.OpenBill(kDemo);
+        w.show();
+        QVERIFY(!w.Label15->isVisible());
+        w.close();
+        con.execute(QStringLiteral("update BGJMaster set Fstr1 = '30' where BGJ = :n"), {{"n", kDemo}});
+        // A sales order made from it hides the label.
+        LoginDate = QDate::currentDate();
+        auditedOrderNaming(con, dlg, kDemo, 100);
+        LoginDate = QDate(2025, 12, 13);
+        w.OpenBill(kDemo);
+        w.show();
+        QVERIFY(!w.Label15->isVisible());
+        w.close();
+        // A quotation being entered never shows it.
+        con.execute(QStringLiteral("delete from OperationDetail"));
+        w.OpenBill(kDemo);
+        w.show();
+        QVERIFY(w.Label15->isVisible());
+        w.master()->append();
+        w.UpdateExpiryLabel();
+        QVERIFY(!w.Label15->isVisible());
+        w.master()->cancel();
+    }
+
+    void printCopyDelete()
+    {
+        QUOTE_ENV;
+        QStringList asked;
+        TVazozodarir_OperationDocuFrm::SetReportChoice([&](const QString &form, const QString &, const QString &master,
+                                                            const QString &lines, const QString &key, const QString &bill) {
+            asked = {form, master, lines, key, bill.trimmed()};
+        });
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kDemo);
+        w.PrintActExecute();
+        TVazozodarir_OperationDocuFrm::SetReportChoice({});
+        QCOMPARE(asked, (QStringList{"Market_Quotation_DocuFrm", "BGJMaster", "BGJDetail", "BGJ", kDemo}));
+
+        // Copy: the answer is shown, the new quotation opens in edit with its parts and rows.
+        con.execute(QStringLiteral("update BGJDetail set Fdbl1 = 40 where BGJ = :n"), {{"n", kDemo}});
+        w.CopyToNewQuotation();
+        QVERIFY(dlg.texts(Kind::Message).last().startsWith(QStringLiteral("复制成功")));
+        const QString copy = w.master()->value(QStringLiteral("BGJ")).toString().trimmed();
+        QVERIFY(copy != kDemo);
+        QCOMPARE(w.master()->state(), State::Edit);
+        QCOMPARE(w.master()->value(QStringLiteral("fstr4")).toString().trimmed(), QStringLiteral("未定"));
+        QCOMPARE(scalar(con, QStringLiteral("select fbitIsCheck + fbitPrint from BGJMaster where BGJ = :n"), {{"n", copy}}).toInt(), 0);
+        QCOMPARE(scalar(con, QStringLiteral("select sum(Fdbl1) from BGJDetail where BGJ = :n"), {{"n", copy}}).toDouble(), 0.0);
+        for (const char *t : {"BGJDetail", "BJDControlGx", "BJDYqGx"})
+            QCOMPARE(count(con, QStringLiteral("select count(*) from %1 where BGJ = :n").arg(QLatin1String(t)), {{"n", copy}}),
+                     count(con, QStringLiteral("select count(*) from %1 where BGJ = :n").arg(QLatin1String(t)), {{"n", kDemo}}));
+        w.master()->cancel();
+
+        // A copy the server refuses keeps the window on its quotation.
+        con.execute(QStringLiteral("delete from Base_CopyBillKind where fstrKeyField = 'BGJ'"));
+        w.CopyToNewQuotation();
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("====操作失败，请检查输入是否正确========"));
+        QCOMPARE(w.master()->value(QStringLiteral("BGJ")).toString().trimmed(), copy);
+
+        // Delete: refused while an order names it; "no" keeps everything; "yes" takes parts and rows.
+        const QString order = auditedOrderNaming(con, dlg, copy, 100);
+        w.DeleteQuotation();
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("已被订单调用,不好删除"));
+        con.execute(QStringLiteral("delete from OperationDetail where YWD = :o"), {{"o", order}});
+        dlg.answerYesNo(false);
+        w.DeleteQuotation();
+        QCOMPARE(count(con, QStringLiteral("select count(*) from BJDYqGx where BGJ = :n"), {{"n", copy}}), 4);
+        dlg.answerYesNo(true);
+        w.DeleteQuotation();
+        for (const char *t : {"BGJMaster", "BGJDetail", "BJDControlGx", "BJDYqGx"})
+            QCOMPARE(count(con, QStringLiteral("select count(*) from %1 where BGJ = :n").arg(QLatin1String(t)), {{"n", copy}}), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from BJDYqGx where BGJ = :n"), {{"n", kDemo}}), 4);
+    }
+
+    void orderLineKeepsQuotationAudited()
+    {
+        QUOTE_ENV;
+        TMarket_Quotation_DocuFrm w;
+        fillQuotation(w, {150, 250});
+        const QString no = save(w, dlg);
+        con.execute(QStringLiteral("update BGJDetail set fdblWqClose = 50 where BGJ = :n and fintOrder = 1"), {{"n", no}});
+        const QString order = auditedOrderNaming(con, dlg, no, 1000);
+        auto taken = [&](int line) {
+            return scalar(con, QStringLiteral("select Fdbl1 from BGJDetail where BGJ = :n and fintOrder = :l"),
+                          {{"n", no}, {"l", line}})
+                .toDouble();
+        };
+        QCOMPARE(taken(1), 1050.0);
+        QCOMPARE(taken(2), 0.0);
+        // The quotation cannot be un-audited while the audited order line names it.
+        w.CheckActExecute();
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("单据已被销售订单调用,不能消审,请先消审订单号：") + order);
+        QCOMPARE(scalar(con, QStringLiteral("select fstr4 from BGJMaster where BGJ = :n"), {{"n", no}}).toString(),
+                 QStringLiteral("已审核"));
+        // Un-auditing the order gives the quantity back; then the quotation opens again.
+        TMarket_Order_DocuFrm o;
+        o.OpenBill(order);
+        o.CheckActExecute();
+        QCOMPARE(taken(1), 50.0);
+        w.OpenBill(no);
+        w.CheckActExecute();
+        QCOMPARE(scalar(con, QStringLiteral("select fstr4 from BGJMaster where BGJ = :n"), {{"n", no}}).toString().trimmed(),
+                 QStringLiteral("未定"));
+    }
+};
+
+TAVREL_TEST(QuotationDocumentTest);
+#include "QuotationDocumentTest.moc"
