@@ -43,6 +43,7 @@ void RegisterSalesWindows()
                        {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstr3"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
     RegisterWindow(QStringLiteral("TMarket_Quotation_DocuFrm"), WindowKind::Document, [] { return new TMarket_Quotation_DocuFrm; });
     RegisterBillList({QStringLiteral("TMarket_Quotation_ListFrm"), QStringLiteral("报价单"), QStringLiteral("TMarket_Quotation_DocuFrm"),
                       QStringLiteral("BGJ"), QStringLiteral("BGJMaster"),
