@@ -505,10 +505,12 @@ void TMarket_DeliverGoods_DocuFrm::onFormShow()
     sListBox->hide();
     YskEdt->clear();
     DqysEdt->clear();
-    const bool receiptsFromNotes = Option(QStringLiteral("YbszCbm7")).trimmed() == QStringLiteral("送货单");
-    N_Finan_Gathering_DocuFrm->setVisible(receiptsFromNotes);
-    // The simple edition has no follow-up pushes.
-    CopyToBtn->setVisible(!IsSimpleEdition());
+    // The follow-up pushes (invoice, return, receipt) are not built: their items and the copy-to
+    // button stay hidden rather than offering commands that do nothing.
+    N_Finan_Gathering_DocuFrm->setVisible(false);
+    N_Market_Invoice_DocuFrm->setVisible(false);
+    N_Market_ReturnGoods_DocuFrm->setVisible(false);
+    CopyToBtn->setVisible(false);
     UpdateCopyFromItems();
     ApplyBillState(stateText());
     updateWindowState();
