@@ -40,6 +40,7 @@ void registerMasterData()
     materials::SetMaterialDataSetProvider([]() -> db::Query * { return DM ? DM->ProductQry : nullptr; });
     RegisterMasterDataWindows();
     RegisterPurchasingWindows();
+    RegisterSalesWindows();
     RegisterProductionWindows();
     RegisterStoresWindows();
 }
@@ -48,7 +49,6 @@ int runFullEdition(QApplication &app)
 {
     RegisterShellWindows();
     registerMasterData();
-    RegisterSalesWindows();
     RegisterJobTicketWindows();
     std::unique_ptr<TMainFrm> mainFrm;
     StartSequence sequence(false);

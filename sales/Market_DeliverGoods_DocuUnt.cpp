@@ -466,7 +466,8 @@ void TMarket_DeliverGoods_DocuFrm::UpdateCopyFromItems()
             shown = false;
         N5->setVisible(false);
         N16->setVisible(false);
-        N2->setVisible(shown);
+        // The ticket picker exists only where job tickets are kept.
+        N2->setVisible(shown && IsWindowRegistered(QStringLiteral("TChoice_DocuOfManuFrm")));
         return;
     }
     auto only = [this](QAction *a) {
@@ -479,6 +480,8 @@ void TMarket_DeliverGoods_DocuFrm::UpdateCopyFromItems()
         only(N2);
     if (OptionOn(QStringLiteral("YbszCbm40")))
         only(N16);
+    // The finished-goods receipt is not built: its copy has nothing to read.
+    N16->setVisible(false);
 }
 
 void TMarket_DeliverGoods_DocuFrm::onFormCreate()

@@ -1,5 +1,6 @@
 #include "sales/SalesWindows.h"
 #include "core/BillListFrm.h"
+#include "core/Edition.h"
 #include "core/WindowRegistry.h"
 #include "sales/Choice_OrderFrm.h"
 #include "sales/Market_CustomerPrice.h"
@@ -11,6 +12,20 @@
 
 void RegisterSalesWindows()
 {
+    // The delivery note serves both editions.
+    RegisterBillList({QStringLiteral("TMarket_DeliverGoods_ListFrm"), QStringLiteral("送货单"),
+                      QStringLiteral("TMarket_DeliverGoods_DocuFrm"), QStringLiteral("CKD"), QStringLiteral("OWarehouseMaster"),
+                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fstr8"), QStringLiteral("客户参考编号")},
+                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstr5"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    delivery::InstallDeliveryRules();
+    RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document,
+                   [] { return new TMarket_DeliverGoods_DocuFrm; });
+    if (IsSimpleEdition())
+        return;
     RegisterWindow(QStringLiteral("TMarket_Order_DocuFrm"), WindowKind::Document, [] { return new TMarket_Order_DocuFrm; });
     RegisterWindow(QStringLiteral("TChoice_OrderFrm"), WindowKind::Picker, [] { return new TChoice_OrderFrm; });
     RegisterWindow(QStringLiteral("TMarket_CustomerPrice_ListRepFrm"), WindowKind::Edit,
@@ -23,17 +38,6 @@ void RegisterSalesWindows()
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstr5"), QStringLiteral("状态")},
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
-    RegisterBillList({QStringLiteral("TMarket_DeliverGoods_ListFrm"), QStringLiteral("送货单"),
-                      QStringLiteral("TMarket_DeliverGoods_DocuFrm"), QStringLiteral("CKD"), QStringLiteral("OWarehouseMaster"),
-                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
-                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                       {QStringLiteral("fstr8"), QStringLiteral("客户参考编号")},
-                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                       {QStringLiteral("fstr5"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
-    delivery::InstallDeliveryRules();
-    RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document,
-                   [] { return new TMarket_DeliverGoods_DocuFrm; });
     RegisterWindow(QStringLiteral("TMarket_Invoice_DocuFrm"), WindowKind::Document, [] { return new TMarket_Invoice_DocuFrm; });
     RegisterWindow(QStringLiteral("TChoice_DeliverGoodsFrm"), WindowKind::Picker, [] { return new TChoice_DeliverGoodsFrm; });
     RegisterBillList({QStringLiteral("TMarket_Invoice_ListFrm"), QStringLiteral("销售发票"), QStringLiteral("TMarket_Invoice_DocuFrm"),

@@ -1,6 +1,7 @@
 // The delivery note window on both engines: a new note from the customer, typed and picked
 // lines, the save refusals, the running numbers, the copy from job tickets, the audit with the
 // print lock, void and the closed note.
+#include "core/WindowRegistry.h"
 #include "core/LoginContext.h"
 #include "core/SettlementDates.h"
 #include "platform/data/Connection.h"
@@ -263,27 +264,37 @@ private slots:
     void copyFromItems_data()
     {
         QTest::addColumn<bool>("simple");
+        QTest::addColumn<bool>("tickets");    // the job-ticket picker is registered
         QTest::addColumn<QString>("options"); // YbszCbm11, 12, 40 as 0/1
         QTest::addColumn<QString>("shown");   // 销售订单, 工艺单, 成品入库 as 0/1
-        QTest::newRow("full, none") << false << "000" << "111";
-        QTest::newRow("full, orders") << false << "100" << "100";
-        QTest::newRow("full, tickets win") << false << "110" << "010";
-        QTest::newRow("full, receipts win") << false << "111" << "001";
-        QTest::newRow("simple, none") << true << "000" << "010";
-        QTest::newRow("simple, 11 hides") << true << "100" << "000";
-        QTest::newRow("simple, 12 shows again") << true << "110" << "010";
-        QTest::newRow("simple, 40 hides") << true << "011" << "000";
+        // Before any row registers the job-ticket picker.
+        QTest::newRow("simple, no job tickets") << true << false << "000" << "000";
+        // The finished-goods receipt is not built, so its item never shows.
+        QTest::newRow("full, none") << false << true << "000" << "110";
+        QTest::newRow("full, orders") << false << true << "100" << "100";
+        QTest::newRow("full, tickets win") << false << true << "110" << "010";
+        QTest::newRow("full, receipts win") << false << true << "111" << "000";
+        QTest::newRow("simple, none") << true << true << "000" << "010";
+        QTest::newRow("simple, 11 hides") << true << true << "100" << "000";
+        QTest::newRow("simple, 12 shows again") << true << true << "110" << "010";
+        QTest::newRow("simple, 40 hides") << true << true << "011" << "000";
     }
     // Which sources the copy-from menu offers, by the three options read in order.
     void copyFromItems()
     {
         QFETCH(bool, simple);
+        QFETCH(bool, tickets);
         QFETCH(QString, options);
         QFETCH(QString, shown);
         TAVREL_SCRATCH_DB_SIMPLE_OR_FULL;
         OptionList.insert(QStringLiteral("YbszCbm11"), options[0] == u'1' ? QStringLiteral("-1") : QStringLiteral("0"));
         OptionList.insert(QStringLiteral("YbszCbm12"), options[1] == u'1' ? QStringLiteral("-1") : QStringLiteral("0"));
         OptionList.insert(QStringLiteral("YbszCbm40"), options[2] == u'1' ? QStringLiteral("-1") : QStringLiteral("0"));
+        const bool registered = IsWindowRegistered(QStringLiteral("TChoice_DocuOfManuFrm"));
+        if (tickets && !registered)
+            RegisterWindow(QStringLiteral("TChoice_DocuOfManuFrm"), WindowKind::Picker, [] { return new QWidget; });
+        if (!tickets && registered)
+            QSKIP("the job-ticket picker is registered in this run");
         TMarket_DeliverGoods_DocuFrm w;
         w.UpdateCopyFromItems();
         const QString got = QString(w.N5->isVisible() ? u'1' : u'0') + (w.N2->isVisible() ? u'1' : u'0')
