@@ -24,6 +24,7 @@
 #include "sales/Choice_OrderFrm.h"
 #include "sales/Market_CustomerPrice.h"
 #include "sales/Market_Order_Rules.h"
+#include "sales/SalesDocumentPicks.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -614,23 +615,7 @@ void TMarket_DeliverGoods_DocuFrm::RecalcLine(bool fromMoney)
 
 void TMarket_DeliverGoods_DocuFrm::UpdateTotals()
 {
-    const DataSet &d = *detail();
-    const int current = d.isEmpty() ? -1 : d.value(QStringLiteral("fintOrder")).toInt();
-    const int iOrder = d.fieldIndex(QStringLiteral("fintOrder"));
-    const int iProduct = d.fieldIndex(QStringLiteral("fstrProductID"));
-    const int iMoney = d.fieldIndex(QStringLiteral("fdblProductMoney"));
-    const int iTax = d.fieldIndex(QStringLiteral("Fdbljs"));
-    double money = 0, tax = 0;
-    for (int r = 0; r < d.recordCount(); ++r) {
-        if (d.valueAt(r, iOrder).toInt() == current || d.valueAt(r, iProduct).toString().trimmed().isEmpty())
-            continue;
-        money += d.valueAt(r, iMoney).toDouble();
-        tax += d.valueAt(r, iTax).toDouble();
-    }
-    if (current >= 0) {
-        money += num(d, "fdblProductMoney");
-        tax += num(d, "Fdbljs");
-    }
+    const sales::LineSums sums = sales::SumLinesWithCurrent(*detail(), QStringLiteral("fstrProductID"), QStringLiteral("fdblProductMoney"), QStringLiteral("Fdbljs"));
     DataSet &m = *master();
     if (m.state() == DataSet::State::Browse)
         m.edit();
@@ -638,7 +623,7 @@ void TMarket_DeliverGoods_DocuFrm::UpdateTotals()
     t.fdbl2 = num(m, "fdbl2");
     t.fdbl3 = num(m, "fdbl3");
     t.fdblFyS = num(m, "fdblFyS");
-    delivery::ApplyLineSums(t, money, tax);
+    sales::ApplyLineSums(t, sums.money, sums.tax);
     m.setValue(QStringLiteral("fdbl1"), t.fdbl1);
     m.setValue(QStringLiteral("fdbl5"), t.fdbl5);
     m.setValue(QStringLiteral("fdbl4"), t.fdbl4);

@@ -98,14 +98,6 @@ bool ApplyAmountRule(LineFigures &f, double rate)
     return true;
 }
 
-void ApplyLineSums(Totals &t, double moneySum, double taxSum)
-{
-    t.fdbl1 = RoundMoney(moneySum);
-    t.fdbl5 = RoundMoney(t.fdblFyS + taxSum);
-    t.fdbl4 = RoundMoney(t.fdbl3 * t.fdbl1 / 100);
-    t.fdblWbMoney = RoundMoney(t.fdbl2 + t.fdbl1 - t.fdbl4);
-}
-
 void ApplyDiscountRate(Totals &t, double rate)
 {
     t.fdbl3 = rate;

@@ -2,6 +2,7 @@
 // The delivery note's rules that need no window: line and header arithmetic, the running
 // numbers, the stock check and the simple edition's audit bookkeeping. The note window, the
 // pushes into it and the benchmarks use them.
+#include "sales/Market_Order_Rules.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -40,21 +41,10 @@ double PriceWithoutTax(double price, double taxRate);
 // The tax contained in an amount at a tax rate, after a discount rate in percent.
 double TaxOf(double money, double taxRate, double discountRate = 0);
 
-// Header figures (columns of OWarehouseMaster).
-struct Totals
-{
-    double fdbl1 = 0;       // lines before discount
-    double fdbl2 = 0;       // other charges
-    double fdbl3 = 0;       // discount rate, percent
-    double fdbl4 = 0;       // discount amount
-    double fdbl5 = 0;       // tax total
-    double fdblFyS = 0;     // added to the tax total
-    double fdblWbMoney = 0; // total after discount, bill currency
-    double fdblBillMoney = 0;
-};
+// Header figures (columns of OWarehouseMaster): the order's totals, whose line-sum rule
+// (sales::ApplyLineSums) the note follows while lines are typed.
+using Totals = sales::OrderTotals;
 
-// After a line rule: the discount amount follows the rate.
-void ApplyLineSums(Totals &t, double moneySum, double taxSum);
 // The discount rate typed (the line taxes are then recomputed by the caller with TaxOf).
 void ApplyDiscountRate(Totals &t, double rate);
 // The discount amount typed; a zero total before discount keeps the rate.

@@ -475,23 +475,7 @@ void TMarket_Order_DocuFrm::RecalcLine(bool fromMoney)
 
 void TMarket_Order_DocuFrm::UpdateTotals()
 {
-    const DataSet &d = *detail();
-    const int current = d.isEmpty() ? -1 : d.value(QStringLiteral("fintOrder")).toInt();
-    const int iOrder = d.fieldIndex(QStringLiteral("fintOrder"));
-    const int iProduct = d.fieldIndex(QStringLiteral("FstrproductId"));
-    const int iMoney = d.fieldIndex(QStringLiteral("fdblMoney"));
-    const int iTax = d.fieldIndex(QStringLiteral("fdblslMoney"));
-    double money = 0, tax = 0;
-    for (int r = 0; r < d.recordCount(); ++r) {
-        if (d.valueAt(r, iOrder).toInt() == current || d.valueAt(r, iProduct).toString().trimmed().isEmpty())
-            continue;
-        money += d.valueAt(r, iMoney).toDouble();
-        tax += d.valueAt(r, iTax).toDouble();
-    }
-    if (current >= 0) {
-        money += num(d, "fdblMoney");
-        tax += num(d, "fdblslMoney");
-    }
+    const sales::LineSums sums = sales::SumLinesWithCurrent(*detail(), QStringLiteral("FstrproductId"), QStringLiteral("fdblMoney"), QStringLiteral("fdblslMoney"));
     DataSet &m = *master();
     if (m.state() == DataSet::State::Browse)
         m.edit();
@@ -499,7 +483,7 @@ void TMarket_Order_DocuFrm::UpdateTotals()
     t.fdbl2 = num(m, "fdbl2");
     t.fdbl3 = num(m, "fdbl3");
     t.fdblFyS = num(m, "fdblFyS");
-    sales::ApplyLineSums(t, money, tax);
+    sales::ApplyLineSums(t, sums.money, sums.tax);
     m.setValue(QStringLiteral("fdbl1"), t.fdbl1);
     m.setValue(QStringLiteral("fdbl5"), t.fdbl5);
     m.setValue(QStringLiteral("fdbl4"), t.fdbl4);

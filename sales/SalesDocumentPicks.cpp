@@ -141,4 +141,25 @@ void CheckStoredBillInSave(db::Connection &con, const QString &table, const QStr
     }
 }
 
+LineSums SumLinesWithCurrent(const db::DataSet &d, const QString &itemField, const QString &moneyField, const QString &taxField)
+{
+    LineSums sums;
+    const int current = d.isEmpty() ? -1 : d.value(QStringLiteral("fintOrder")).toInt();
+    const int iOrder = d.fieldIndex(QStringLiteral("fintOrder"));
+    const int iItem = d.fieldIndex(itemField);
+    const int iMoney = d.fieldIndex(moneyField);
+    const int iTax = d.fieldIndex(taxField);
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (d.valueAt(r, iOrder).toInt() == current || d.valueAt(r, iItem).toString().trimmed().isEmpty())
+            continue;
+        sums.money += d.valueAt(r, iMoney).toDouble();
+        sums.tax += d.valueAt(r, iTax).toDouble();
+    }
+    if (current >= 0) {
+        sums.money += d.value(moneyField).toDouble();
+        sums.tax += d.value(taxField).toDouble();
+    }
+    return sums;
+}
+
 } // namespace sales

@@ -62,4 +62,13 @@ bool TakeTypedText(widgets::DataGrid *grid, QString *field, QString *text);
 void CheckStoredBillInSave(db::Connection &con, const QString &table, const QString &keyField, const QString &stateField, const QString &billNo,
                            int loadedVersion);
 
+// Amount and tax sums over the document's lines that name an item, the current line taken from
+// its edit buffer (the grid may not have posted it yet).
+struct LineSums
+{
+    double money = 0;
+    double tax = 0;
+};
+LineSums SumLinesWithCurrent(const db::DataSet &lines, const QString &itemField, const QString &moneyField, const QString &taxField);
+
 } // namespace sales

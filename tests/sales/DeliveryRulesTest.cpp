@@ -134,7 +134,7 @@ private slots:
         Totals t;
         t.fdbl4 = 10;
         t.fdblFyS = 1;
-        ApplySaveTotals(t, 200, 23, rate);
+        delivery::ApplySaveTotals(t, 200, 23, rate);
         QCOMPARE(t.fdbl1, 200.0);
         QCOMPARE(t.fdbl5, 24.0);
         QCOMPARE(t.fdbl3, 5.0);
