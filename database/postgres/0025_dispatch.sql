@@ -1,0 +1,144 @@
+-- Dispatch notes on the server (tables in ../tables/0025_dispatch.sql): the list of job-ticket
+-- process rows still to be dispatched or ordered, the mark of a dispatched row and the audit
+-- function of SWK (see README.md, Dispatch notes).
+-- Statements end with a semicolon at the end of a line (see ../README.md).
+
+-- The key a line keeps of the process row it came from: table name, a colon and the row id.
+-- Only the three process tables are known; anything else answers null.
+create function scgl_process_row_key(p_table varchar, p_id integer) returns varchar as $$
+    select case when lower(p_table) in ('workbilldmgx', 'workbillpgx', 'workbillgx') and p_id is not null
+                then lower(p_table) || ':' || p_id::text end
+$$ language sql immutable;
+
+-- Sets fbitPg of the process row a line key names from what the audited documents say: 1 while
+-- an audited dispatch line or an audited outsourcing line names it, else 0. A key of another form
+-- is ignored. Run by the audits after their flags changed, in their transaction.
+create function scgl_process_row_mark(p_key varchar) returns void as $$
+declare
+    t varchar := split_part(coalesce(p_key, ''), ':', 1);
+    idtext varchar := split_part(coalesce(p_key, ''), ':', 2);
+    named boolean;
+    outsourced boolean := false;
+begin
+    if t not in ('workbilldmgx', 'workbillpgx', 'workbillgx') or idtext !~ '^[0-9]+$' then
+        return;
+    end if;
+    select exists (select 1 from Scgl_SendWorkerDetail d join Scgl_SendWorkerMaster m on m.SWK = d.SWK
+                    where d.fstrSrcKey = p_key and coalesce(m.fbitIsCheck, 0) <> 0)
+      into named;
+    -- The outsourcing order names rows the same way once its tables are installed.
+    if not named and to_regclass('scgl_waixiedetail') is not null and to_regclass('scgl_waixiemaster') is not null
+       and exists (select 1 from information_schema.columns
+                    where table_schema = current_schema() and table_name = 'scgl_waixiedetail'
+                      and column_name = 'fstrsrckey') then
+        execute 'select exists (select 1 from scgl_waixiedetail d join scgl_waixiemaster m on m.wxd = d.wxd '
+                || 'where d.fstrsrckey = $1 and coalesce(m.fbitischeck, 0) <> 0)'
+            into outsourced using p_key;
+    end if;
+    execute format('update %I set fbitPg = $1 where fintID = $2', t)
+        using case when named or outsourced then 1 else 0 end, idtext::integer;
+end
+$$ language plpgsql;
+
+-- The job-ticket process rows still to be dispatched (IsFw "0", in-house) or ordered (IsFw "1",
+-- outsourced): prepress, printing and post-press rows of audited tickets that are not closed
+-- for copying, whose outsourcing mark matches and whose fbitPg is 0; only the rows of process
+-- GxName unless it is empty. fdbl1 is the quantity already planned on unaudited dispatch lines
+-- of the row. Each row carries its table and id (fstrSrcKey) for the line that takes it.
+-- Ordered by ticket, part, kind (prepress, printing, post-press) and row order.
+-- A definition installed earlier may declare other result columns, which a replace cannot change.
+drop function if exists SP_SCGL_Rpt_GetPgInfo(varchar, varchar);
+create or replace function SP_SCGL_Rpt_GetPgInfo(GxName varchar default '', IsFw varchar default '1')
+    returns table (GZD varchar, fstrGxName varchar, fstrBjName varchar, fstrMachineName varchar,
+                   fdatStart timestamp, fdatEnd timestamp, fstrProductNames varchar, Fstr1 varchar,
+                   fdbl1 numeric, fdatFinishDate timestamp, Fstr2 varchar, fdbl2 numeric,
+                   fstrMakePerson varchar, fdatMakeDate timestamp, fstrCustomerName varchar, fdblQty numeric,
+                   fstrUnit varchar, fstr3 varchar, fstrMat varchar, fstrWlinfo varchar, fstrProductGG varchar,
+                   fstrSrcTable varchar, fintSrcID integer, fstrSrcKey varchar) as $$
+    with tickets as (
+        select m.GZD, m.fstrCustomerName, m.fstrManualID, m.fstrMakePerson, m.fdatMakeDate
+          from WorkBillMaster m
+         where coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0
+    ), rows as (
+        select 1 as kind, r.GZD, r.fintOrder, r.fintID, 'workbilldmgx'::varchar as tab, r.FstrGx as gx, r.fstrBj as bj,
+               null::varchar as machine, null::timestamp as starts, r.fstr1 as detail, r.Fstrbz as memo,
+               r.fdblCostQty as qty, r.fstrCostUnit as unit, r.fdblCostMoney as money, r.fbitFw, r.fbitPg
+          from WorkBillDMGx r join tickets t on t.GZD = r.GZD
+        union all
+        select 2, r.GZD, r.fintOrder, r.fintID, 'workbillpgx', '印刷', r.fstrBj, r.Fstrjt, r.Fdatkgsj,
+               r.Fstrgy, r.Fstrbz, r.fdblCostQty, r.fstrCostUnit, r.fdblCostMoney, r.fbitFw, r.fbitPg
+          from WorkBillPGx r join tickets t on t.GZD = r.GZD
+        union all
+        select 3, r.GZD, r.fintOrder, r.fintID, 'workbillgx', r.fstrGx, r.fstrBj, null, r.fdat1,
+               r.fstrStyle, r.FstrMemo, coalesce(r.fdblCostQty, r.fdblProductQuantity),
+               coalesce(r.fstrCostUnit, r.fstrproductUnit), r.fdblCostMoney, r.fbitFw, r.fbitPg
+          from WorkbillGx r join tickets t on t.GZD = r.GZD
+    ), open_rows as (
+        select * from rows r
+         where (coalesce(r.fbitFw, 0) <> 0) = (trim(coalesce(IsFw, '')) = '1')
+           and coalesce(r.fbitPg, 0) = 0
+           and (trim(coalesce(GxName, '')) = '' or trim(r.gx) = trim(GxName))
+    ), planned as (
+        select d.fstrSrcKey, sum(coalesce(d.fdblPlanQuantity, 0)) as qty
+          from Scgl_SendWorkerDetail d join Scgl_SendWorkerMaster s on s.SWK = d.SWK
+         where coalesce(s.fbitIsCheck, 0) = 0 and d.fstrSrcKey is not null
+         group by d.fstrSrcKey
+    ), products as (
+        select p.GZD, string_agg(p.fstrProductName, ',' order by p.fintOrder) as names,
+               (array_agg(p.fstrProductStyle order by p.fintOrder))[1] as style, min(p.fdatJhdate) as due
+          from WorkbillProduct p
+         where p.GZD in (select o.GZD from open_rows o)
+         group by p.GZD
+    ), materials as (
+        select c.GZD, trim(c.fstrBj) as bj, string_agg(c.fstrMatNAME, ',' order by c.fintOrder) as mat
+          from WorkBillControlGx c
+         where c.GZD in (select o.GZD from open_rows o) and trim(coalesce(c.fstrMatNAME, '')) <> ''
+         group by c.GZD, trim(c.fstrBj)
+    )
+    select o.GZD::varchar, o.gx::varchar, o.bj::varchar, o.machine::varchar, o.starts, null::timestamp,
+           p.names::varchar, o.detail::varchar, coalesce(pl.qty, 0)::numeric, p.due, o.memo::varchar,
+           coalesce(o.money, 0)::numeric, t.fstrMakePerson::varchar, t.fdatMakeDate, t.fstrCustomerName::varchar,
+           coalesce(o.qty, 0)::numeric, o.unit::varchar, t.fstrManualID::varchar, mt.mat::varchar, null::varchar,
+           p.style::varchar, o.tab, o.fintID, scgl_process_row_key(o.tab, o.fintID)
+      from open_rows o
+      join tickets t on t.GZD = o.GZD
+      left join products p on p.GZD = o.GZD
+      left join materials mt on mt.GZD = o.GZD
+            and mt.bj = split_part(trim(coalesce(o.bj, '')), '-', 1)
+      left join planned pl on pl.fstrSrcKey = scgl_process_row_key(o.tab, o.fintID)
+     order by o.GZD, o.bj, o.kind, o.fintOrder, o.fintID
+$$ language sql stable;
+
+-- The audit function of SWK. Auditing asks the approval models, then sets the audit flag, the
+-- checker, the date and the state fstr1 ("已审核"); un-auditing sets the state back to "未定".
+-- The note is locked first, so a second audit of the same note finds it audited and changes
+-- nothing (answer 1). After the change every process row a line names is marked again:
+-- dispatched while an audited dispatch or outsourcing line names it.
+create function SP_CALC_SWK(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                            inout returnstr varchar default null, out return_value integer) as $$
+declare
+    k varchar;
+begin
+    returnstr := '';
+    perform 1 from Scgl_SendWorkerMaster where SWK = djh for update;
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    if flag = '1' then
+        returnstr := approval_models('SWK', djh, checkperson, kjqj, '{}'::jsonb, 'Scgl_SendWorkerMaster', 'fstr1');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+    end if;
+    return_value := audit_bill('Scgl_SendWorkerMaster', 'SWK', 'fstr1', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    for k in select distinct d.fstrSrcKey from Scgl_SendWorkerDetail d
+              where d.SWK = djh and d.fstrSrcKey is not null order by 1 loop
+        perform scgl_process_row_mark(k);
+    end loop;
+end
+$$ language plpgsql;
