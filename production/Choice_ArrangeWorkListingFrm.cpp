@@ -8,6 +8,7 @@
 #include "production/Manu_Dispatching_Rules.h"
 #include "production/ProduceFilterTree.h"
 #include <QBoxLayout>
+#include <QPainter>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSplitter>
@@ -36,11 +37,8 @@ void PlaceTreeBesideGrid(TVazozodarir_OperationRptListFrm &list, ProduceFilterTr
 
 void SetupTicketColumn(TVazozodarir_OperationRptListFrm &list)
 {
-    db::Query *q = list.listQuery();
-    q->on(db::DataSet::Event::AfterOpen, [](db::DataSet &ds) {
-        if (db::Field *f = ds.findField(QStringLiteral("GZD")))
-            f->setGetText([](const db::Field &field) { return TicketDisplayText(field.value().toString()); });
-    });
+    if (widgets::GridColumn *c = list.DBGridEh1->columnByField(QStringLiteral("GZD")))
+        c->setTextHook([](int, const QVariant &v) { return TicketDisplayText(v.toString()); });
     widgets::DataGrid *grid = list.DBGridEh1;
     QObject::connect(grid, &widgets::DataGrid::cellPressed, &list, [grid](int row, int column, const QPoint &pos) {
         widgets::GridColumn *c = grid->column(column);
@@ -52,6 +50,50 @@ void SetupTicketColumn(TVazozodarir_OperationRptListFrm &list)
         if (!ds || row < 0 || row >= ds->recordCount())
             return;
         OpenTicketPreview(ds->valueAt(row, ds->fieldIndex(QStringLiteral("GZD"))).toString().trimmed());
+    });
+}
+
+void AddTickColumn(TVazozodarir_OperationRptListFrm &list)
+{
+    widgets::DataGrid *grid = list.DBGridEh1;
+    widgets::GridColumn *v = grid->insertColumn(0, QString(), QStringLiteral("V"), 17);
+    v->setName(QStringLiteral("TickColumn"));
+    grid->setCellDrawHook([grid](widgets::DataGrid::CellPaint &cell) {
+        if (cell.column == 0) {
+            cell.background = Qt::white;
+            cell.text.clear();
+            cell.drawDefault();
+            QPainter &p = *cell.painter;
+            p.save();
+            const QRect box(cell.rect.center().x() - 5, cell.rect.center().y() - 5, 11, 11);
+            p.setPen(QColor(0x70, 0x70, 0x70));
+            p.drawRect(box.adjusted(0, 0, -1, -1));
+            if (grid->isTicked(cell.row)) {
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(QPen(QColor(0x10, 0x10, 0x10), 1.6));
+                p.drawPolyline(QPolygonF({QPointF(box.left() + 2.5, box.top() + 5.5), QPointF(box.left() + 4.5, box.top() + 8),
+                                          QPointF(box.left() + 8.5, box.top() + 2.5)}));
+            }
+            p.restore();
+            return;
+        }
+        cell.drawDefault();
+        if (cell.gridColumn && cell.gridColumn->fieldName().compare(QLatin1String("GZD"), Qt::CaseInsensitive) == 0
+            && !cell.text.isEmpty()) {
+            // The row arrow where a click opens the job ticket.
+            QPainter &p = *cell.painter;
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x3A, 0x6E, 0xA5));
+            const QPointF o(cell.rect.left() + 4, cell.rect.top() + cell.rect.height() / 2.0);
+            p.drawPolygon(QPolygonF({o + QPointF(0, -4), o + QPointF(6, 0), o + QPointF(0, 4)}));
+            p.restore();
+        }
+    });
+    QObject::connect(grid, &widgets::DataGrid::cellPressed, &list, [grid](int row, int column, const QPoint &) {
+        if (column == 0 && row >= 0)
+            grid->toggleTick(row);
     });
 }
 
@@ -77,6 +119,8 @@ TChoice_ArrangeWorkListingFrm::TChoice_ArrangeWorkListingFrm(bool outsourced, QW
     setAttribute(Qt::WA_DeleteOnClose);
     DBGridEh1->setReadOnly(true);
     DBGridEh1->setMultiSelect(true);
+    // The job-number column scrolls with the others: the tree sits at the grid's left.
+    DBGridEh1->setFrozenColumns(0);
     struct Col
     {
         const char *field, *title;
@@ -112,6 +156,7 @@ TChoice_ArrangeWorkListingFrm::TChoice_ArrangeWorkListingFrm(bool outsourced, QW
         if (QLatin1String(c.field) == QLatin1String("fdblQty") || QLatin1String(c.field) == QLatin1String("fdbl1"))
             col->setFormatMarker(widgets::FormatMarker::Quantity);
     }
+    AddTickColumn(*this);
     LeftTrew = new ProduceFilterTree(this);
     LeftTrew->setRoots(UndispatchedListRoots(!outsourced));
     LeftTrew->setSortColumn(QStringLiteral("fstrCustomerName"));

@@ -74,6 +74,10 @@ namespace production {
 void PlaceTreeBesideGrid(TVazozodarir_OperationRptListFrm &list, ProduceFilterTree *tree);
 // The job-number column's text and the arrow zone's click that opens the job-ticket preview.
 void SetupTicketColumn(TVazozodarir_OperationRptListFrm &list);
+// The untitled tick column "V" in front of the others (the list base styles the first column as
+// its indicator): the ticked box for ticked rows, the empty one otherwise; a click toggles. The
+// job-number column gets the row arrow. Call before the list's FormCreate.
+void AddTickColumn(TVazozodarir_OperationRptListFrm &list);
 // Opens the job-ticket preview on ticket, when that window is installed.
 void OpenTicketPreview(const QString &ticket);
 } // namespace production

@@ -29,6 +29,8 @@ TManu_ProduceBills_ByOrder_ListFrm::TManu_ProduceBills_ByOrder_ListFrm(QWidget *
     setAttribute(Qt::WA_DeleteOnClose);
     DBGridEh1->setReadOnly(true);
     DBGridEh1->setMultiSelect(true);
+    // The job-number column scrolls with the others: the tree sits at the grid's left.
+    DBGridEh1->setFrozenColumns(0);
     struct Col
     {
         const char *field, *title;
@@ -46,6 +48,7 @@ TManu_ProduceBills_ByOrder_ListFrm::TManu_ProduceBills_ByOrder_ListFrm(QWidget *
     qty->setFormatMarker(widgets::FormatMarker::Quantity);
     qty->setFooterKind(widgets::FooterKind::Sum);
 
+    AddTickColumn(*this);
     LeftTrew = new ProduceFilterTree(this);
     LeftTrew->setRoots(SchedulingListRoots());
     LeftTrew->setSortColumn(QStringLiteral("fstrCustomerName"));
@@ -59,16 +62,18 @@ TManu_ProduceBills_ByOrder_ListFrm::TManu_ProduceBills_ByOrder_ListFrm(QWidget *
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     CheckBox1 = new QCheckBox(QStringLiteral("全选"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    auto *top = qobject_cast<QBoxLayout *>(Panel2->layout());
-    if (!top) {
-        top = new QHBoxLayout(Panel2);
-        top->setContentsMargins(12, 4, 12, 4);
-    }
+    Panel2->setFixedHeight(std::max(TopPanelHeight, 30));
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(12, 4, 12, 0);
     top->addWidget(RadioButton1);
     top->addWidget(RadioButton2);
     top->addSpacing(20);
     top->addWidget(CheckBox1);
     top->addStretch();
+    if (auto *box = qobject_cast<QBoxLayout *>(Panel2->layout()))
+        box->insertLayout(0, top);
+    else
+        Panel2->setLayout(top);
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioClick(); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioClick(); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });

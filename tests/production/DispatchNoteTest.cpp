@@ -2,6 +2,7 @@
 // audit and un-audit with the dispatched mark of the rows it names, and its refusals.
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
+#include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -216,6 +217,28 @@ private slots:
         QVERIFY(w.master()->isEditing());
         QVERIFY(lastMessage(dlg).contains(w.LinesCaption));
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerMaster")), 0);
+    }
+
+    // The demo company: its audited note keeps the lamination row off the list; the other
+    // in-house rows of the finished ticket wait; the machines of the note's picks exist.
+    void demoNote()
+    {
+        PG_ENV;
+        schema::loadDemo(con);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerMaster where fbitIsCheck = 1")), 1);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from WorkbillGx where fbitPg = 1 and fstrGx = '覆膜' "
+                                            "and GZD = '4202501000001'")),
+                 1);
+        QStringList processes;
+        for (const QString &row : listed(con, false))
+            processes << row.section(u':', 0, 0);
+        QVERIFY(!processes.contains(QStringLiteral("覆膜")));
+        QVERIFY(processes.contains(QStringLiteral("模切")));
+        QVERIFY(processes.contains(QStringLiteral("印刷")));
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from SaleType where fstrMachineSortDH = 'JY'")), 3);
+        // Un-auditing the demo note gives its row back.
+        QCOMPARE(calcSwk(con, QStringLiteral("0"), QStringLiteral("SWK202501000001")), 0);
+        QVERIFY(listed(con, false).join(u',').contains(QStringLiteral("覆膜:")));
     }
 };
 
