@@ -3,11 +3,12 @@
 -- function of SWK (see README.md, Dispatch notes).
 -- Statements end with a semicolon at the end of a line (see ../README.md).
 
--- The key a line keeps of the process row it came from: table name, a colon and the row id.
--- Only the three process tables are known; anything else answers null.
+-- The key a line keeps of the process row it came from: the table name as the tables are
+-- spelled (WorkBillDMGx, WorkBillPGx, WorkbillGx), a colon and the row id; the outsourcing order
+-- writes the same keys. Any other table answers null.
 create function scgl_process_row_key(p_table varchar, p_id integer) returns varchar as $$
-    select case when lower(p_table) in ('workbilldmgx', 'workbillpgx', 'workbillgx') and p_id is not null
-                then lower(p_table) || ':' || p_id::text end
+    select case lower(p_table) when 'workbilldmgx' then 'WorkBillDMGx' when 'workbillpgx' then 'WorkBillPGx'
+                               when 'workbillgx' then 'WorkbillGx' end || ':' || p_id::text
 $$ language sql immutable;
 
 -- Sets fbitPg of the process row a line key names from what the audited documents say: 1 while
@@ -15,7 +16,7 @@ $$ language sql immutable;
 -- is ignored. Run by the audits after their flags changed, in their transaction.
 create function scgl_process_row_mark(p_key varchar) returns void as $$
 declare
-    t varchar := split_part(coalesce(p_key, ''), ':', 1);
+    t varchar := lower(split_part(coalesce(p_key, ''), ':', 1));
     idtext varchar := split_part(coalesce(p_key, ''), ':', 2);
     named boolean;
     outsourced boolean := false;
@@ -43,14 +44,17 @@ $$ language plpgsql;
 -- The job-ticket process rows still to be dispatched (IsFw "0", in-house) or ordered (IsFw "1",
 -- outsourced): prepress, printing and post-press rows of audited tickets that are not closed
 -- for copying, whose outsourcing mark matches and whose fbitPg is 0; only the rows of process
--- GxName unless it is empty. fdbl1 is the quantity already planned on unaudited dispatch lines
--- of the row. Each row carries its table and id (fstrSrcKey) for the line that takes it.
--- Ordered by ticket, part, kind (prepress, printing, post-press) and row order.
+-- GxName unless it is empty (a bound value). Fstr1 is the specification of the row part and
+-- fstrMat its material (the part is the text before the first "-"), Fstr2 the requirement text
+-- of the row, fdbl1 the quantity already planned for the row on unaudited dispatch lines. Each
+-- row carries its table and id (fstrSrcKey) for the line that takes it. Ordered by ticket, kind
+-- (prepress, printing, post-press), part and row order. The same result columns as the first
+-- definition of migration 0024.
 -- A definition installed earlier may declare other result columns, which a replace cannot change.
 drop function if exists SP_SCGL_Rpt_GetPgInfo(varchar, varchar);
-create or replace function SP_SCGL_Rpt_GetPgInfo(GxName varchar default '', IsFw varchar default '1')
+create or replace function SP_SCGL_Rpt_GetPgInfo(gxname varchar default '', isfw varchar default '0')
     returns table (GZD varchar, fstrGxName varchar, fstrBjName varchar, fstrMachineName varchar,
-                   fdatStart timestamp, fdatEnd timestamp, fstrProductNames varchar, Fstr1 varchar,
+                   fdatStart timestamp, fdatEnd timestamp, fstrProductNames text, Fstr1 varchar,
                    fdbl1 numeric, fdatFinishDate timestamp, Fstr2 varchar, fdbl2 numeric,
                    fstrMakePerson varchar, fdatMakeDate timestamp, fstrCustomerName varchar, fdblQty numeric,
                    fstrUnit varchar, fstr3 varchar, fstrMat varchar, fstrWlinfo varchar, fstrProductGG varchar,
@@ -60,24 +64,24 @@ create or replace function SP_SCGL_Rpt_GetPgInfo(GxName varchar default '', IsFw
           from WorkBillMaster m
          where coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0
     ), rows as (
-        select 1 as kind, r.GZD, r.fintOrder, r.fintID, 'workbilldmgx'::varchar as tab, r.FstrGx as gx, r.fstrBj as bj,
-               null::varchar as machine, null::timestamp as starts, r.fstr1 as detail, r.Fstrbz as memo,
+        select 1 as kind, r.GZD, r.fintOrder, r.fintID, 'WorkBillDMGx'::varchar as tab, r.FstrGx as gx, r.fstrBj as bj,
+               ''::varchar as machine, null::timestamp as starts, r.fstr1::varchar as memo,
                r.fdblCostQty as qty, r.fstrCostUnit as unit, r.fdblCostMoney as money, r.fbitFw, r.fbitPg
           from WorkBillDMGx r join tickets t on t.GZD = r.GZD
         union all
-        select 2, r.GZD, r.fintOrder, r.fintID, 'workbillpgx', '印刷', r.fstrBj, r.Fstrjt, r.Fdatkgsj,
-               r.Fstrgy, r.Fstrbz, r.fdblCostQty, r.fstrCostUnit, r.fdblCostMoney, r.fbitFw, r.fbitPg
+        select 2, r.GZD, r.fintOrder, r.fintID, 'WorkBillPGx', '印刷', r.fstrBj, r.Fstrjt, r.Fdatkgsj,
+               r.fstr4::varchar, r.fdblCostQty, r.fstrCostUnit, r.fdblCostMoney, r.fbitFw, r.fbitPg
           from WorkBillPGx r join tickets t on t.GZD = r.GZD
         union all
-        select 3, r.GZD, r.fintOrder, r.fintID, 'workbillgx', r.fstrGx, r.fstrBj, null, r.fdat1,
-               r.fstrStyle, r.FstrMemo, coalesce(r.fdblCostQty, r.fdblProductQuantity),
+        select 3, r.GZD, r.fintOrder, r.fintID, 'WorkbillGx', r.fstrGx, r.fstrBj, '', r.fdat1,
+               r.fstrGxMemo1::varchar, coalesce(r.fdblCostQty, r.fdblProductQuantity),
                coalesce(r.fstrCostUnit, r.fstrproductUnit), r.fdblCostMoney, r.fbitFw, r.fbitPg
           from WorkbillGx r join tickets t on t.GZD = r.GZD
     ), open_rows as (
         select * from rows r
-         where (coalesce(r.fbitFw, 0) <> 0) = (trim(coalesce(IsFw, '')) = '1')
+         where (coalesce(r.fbitFw, 0) <> 0) = (trim(coalesce(isfw, '')) = '1')
            and coalesce(r.fbitPg, 0) = 0
-           and (trim(coalesce(GxName, '')) = '' or trim(r.gx) = trim(GxName))
+           and (trim(coalesce(gxname, '')) = '' or trim(r.gx) = trim(gxname))
     ), planned as (
         select d.fstrSrcKey, sum(coalesce(d.fdblPlanQuantity, 0)) as qty
           from Scgl_SendWorkerDetail d join Scgl_SendWorkerMaster s on s.SWK = d.SWK
@@ -89,24 +93,25 @@ create or replace function SP_SCGL_Rpt_GetPgInfo(GxName varchar default '', IsFw
           from WorkbillProduct p
          where p.GZD in (select o.GZD from open_rows o)
          group by p.GZD
-    ), materials as (
-        select c.GZD, trim(c.fstrBj) as bj, string_agg(c.fstrMatNAME, ',' order by c.fintOrder) as mat
+    ), parts as (
+        select c.GZD, trim(c.fstrBj) as bj,
+               (array_agg(c.Fstr2 order by c.fintOrder, c.fintID))[1] as spec,
+               string_agg(nullif(trim(c.fstrMatNAME), ''), ',' order by c.fintOrder, c.fintID) as mat
           from WorkBillControlGx c
-         where c.GZD in (select o.GZD from open_rows o) and trim(coalesce(c.fstrMatNAME, '')) <> ''
+         where c.GZD in (select o.GZD from open_rows o)
          group by c.GZD, trim(c.fstrBj)
     )
     select o.GZD::varchar, o.gx::varchar, o.bj::varchar, o.machine::varchar, o.starts, null::timestamp,
-           p.names::varchar, o.detail::varchar, coalesce(pl.qty, 0)::numeric, p.due, o.memo::varchar,
+           p.names::text, pt.spec::varchar, coalesce(pl.qty, 0)::numeric, p.due, o.memo::varchar,
            coalesce(o.money, 0)::numeric, t.fstrMakePerson::varchar, t.fdatMakeDate, t.fstrCustomerName::varchar,
-           coalesce(o.qty, 0)::numeric, o.unit::varchar, t.fstrManualID::varchar, mt.mat::varchar, null::varchar,
+           coalesce(o.qty, 0)::numeric, o.unit::varchar, t.fstrManualID::varchar, pt.mat::varchar, ''::varchar,
            p.style::varchar, o.tab, o.fintID, scgl_process_row_key(o.tab, o.fintID)
       from open_rows o
       join tickets t on t.GZD = o.GZD
       left join products p on p.GZD = o.GZD
-      left join materials mt on mt.GZD = o.GZD
-            and mt.bj = split_part(trim(coalesce(o.bj, '')), '-', 1)
+      left join parts pt on pt.GZD = o.GZD and pt.bj = split_part(trim(coalesce(o.bj, '')), '-', 1)
       left join planned pl on pl.fstrSrcKey = scgl_process_row_key(o.tab, o.fintID)
-     order by o.GZD, o.bj, o.kind, o.fintOrder, o.fintID
+     order by o.GZD, o.kind, o.bj, o.fintOrder, o.fintID
 $$ language sql stable;
 
 -- The audit function of SWK. Auditing asks the approval models, then sets the audit flag, the

@@ -61,7 +61,8 @@ create index Scgl_SendWorkerDetail_Src on Scgl_SendWorkerDetail (fstrSrcKey);
 create index Scgl_SendWorkerDetail_Ticket on Scgl_SendWorkerDetail (fstrBianHao);
 
 -- Whether a process row of a job ticket has been put on an audited dispatch note or outsourcing
--- order: such rows leave the list of processes still to be scheduled.
+-- order: such rows leave the list of processes still to be scheduled. Migration 0024 (outsourcing
+-- orders) adds the same three columns: where it is in the tree, these three lines go.
 alter table WorkBillDMGx add column fbitPg smallint default 0;
 alter table WorkBillPGx add column fbitPg smallint default 0;
 alter table WorkbillGx add column fbitPg smallint default 0;

@@ -32,16 +32,16 @@ QString addProcess(db::Connection &con, const QString &table, const QString &tic
     QString sql;
     QString name;
     if (table == QLatin1String("dm")) {
-        name = QStringLiteral("workbilldmgx");
+        name = QStringLiteral("WorkBillDMGx");
         sql = QStringLiteral("insert into WorkBillDMGx (GZD, fintOrder, fbitFw, fbitPg, FstrGx, fstrBj, fdblCostQty, "
                              "fstrCostUnit, fdblCostMoney) values (:t, 1, :fw, :pg, :gx, :bj, :q, '张', 10) returning fintID");
     } else if (table == QLatin1String("p")) {
-        name = QStringLiteral("workbillpgx");
+        name = QStringLiteral("WorkBillPGx");
         sql = QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, fbitPg, Fstrgy, Fstrjt, fstrBj, fdblCostQty, "
                              "fstrCostUnit, fdblCostMoney) values (:t, 1, :fw, :pg, :gx, '海德堡四色机', :bj, :q, '张', 10) "
                              "returning fintID");
     } else {
-        name = QStringLiteral("workbillgx");
+        name = QStringLiteral("WorkbillGx");
         sql = QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fbitFw, fbitPg, fstrGx, fstrBj, fstr3, fdblCostQty, "
                              "fstrCostUnit, fdblCostMoney) values (:t, 1, :fw, :pg, :gx, :bj, :bj, :q, '张', 10) "
                              "returning fintID");
@@ -69,7 +69,7 @@ QStringList listed(db::Connection &con, bool outsourced, const QString &gx)
 int mark(db::Connection &con, const QString &key)
 {
     const QString table = key.section(u':', 0, 0);
-    if (table != QLatin1String("workbilldmgx") && table != QLatin1String("workbillpgx") && table != QLatin1String("workbillgx"))
+    if (table != QLatin1String("WorkBillDMGx") && table != QLatin1String("WorkBillPGx") && table != QLatin1String("WorkbillGx"))
         return -1;
     return scalar(con, QStringLiteral("select coalesce(fbitPg, 0) from %1 where fintID = :id").arg(table),
                   {{QStringLiteral("id"), key.section(u':', 1).toInt()}});

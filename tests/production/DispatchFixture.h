@@ -14,7 +14,7 @@ namespace dispatchfixture {
 QString addTicket(db::Connection &con, const QString &no, bool audited, const QString &customer,
                   const QString &due = QStringLiteral("2025-03-01"), bool closed = false);
 // A process row: table is "dm" (prepress), "p" (printing) or "gx" (post-press). Answers the row key
-// the list gives it ("workbillgx:17").
+// the list gives it ("WorkbillGx:17").
 QString addProcess(db::Connection &con, const QString &table, const QString &ticket, const QString &process,
                    const QString &part, double qty, bool outsourced = false, bool dispatched = false);
 // The keys of the rows the list gives for IsFw and GxName, in list order, as "process:key".

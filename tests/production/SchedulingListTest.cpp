@@ -76,10 +76,10 @@ public:
 void standInOrderTables(db::Connection &con)
 {
     con.executeScript(QStringLiteral(
-        "create table Scgl_WaixieMaster (WXD varchar(15) primary key, fstr4 varchar(10), fstrSupplyName varchar(50), "
+        "create table if not exists Scgl_WaixieMaster (WXD varchar(15) primary key, fstr4 varchar(10), fstrSupplyName varchar(50), "
         "  fbitIsCheck smallint default 0, fbitPrint smallint default 0, fbitbillzf smallint default 0, "
         "  fstrMakePerson varchar(30), fdatMakeDate timestamp(0), fstrCheckPerson varchar(30), fdatCheckDate timestamp(0));\n"
-        "create table Scgl_WaixieDetail (WXD varchar(15), fintOrder integer, fstrSrcId varchar(15), fstr5 varchar(50), "
+        "create table if not exists Scgl_WaixieDetail (WXD varchar(15), fintOrder integer, fstrSrcId varchar(15), fstr5 varchar(50), "
         "  fstrSrcType varchar(50), fstrProductID varchar(50), fstr2 varchar(50), fdblProductQuantity numeric(18,4), "
         "  fdblJiaoHuoQuantity numeric(18,4), fdblProductMoney numeric(18,4), fdbl4 numeric(18,4), fstrMemo varchar(200), "
         "  fstrProductName varchar(4000), fstr1 varchar(100), fstr3 varchar(100), fstrProductUnit varchar(50), "
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(column(lines, "fstr1"), (QStringList{QStringLiteral("封面"), QStringLiteral("封面")}));
         QCOMPARE(column(lines, "fstrProductName"), (QStringList{QStringLiteral("印件01"), QStringLiteral("印件02")}));
         QCOMPARE(column(lines, "fstrProductUnit"), (QStringList{QStringLiteral("张"), QStringLiteral("张")}));
-        QVERIFY(column(lines, "fstrSrcKey").at(0).startsWith(QStringLiteral("workbillgx:")));
+        QVERIFY(column(lines, "fstrSrcKey").at(0).startsWith(QStringLiteral("WorkbillGx:")));
         lines.first();
         QCOMPARE(lines.value(QStringLiteral("fdblJiaoHuoTime")).toDateTime().date(), QDate(2025, 3, 1));
         order->master()->cancel();

@@ -21,6 +21,6 @@ insert into Scgl_SendWorkerMaster (SWK, fstrGxName, fstrWorkerCenter, fstrMemo, 
 values ('SWK202501000001', '覆膜', '覆膜机一号', '光膜先做盒身', '已审核', 'admin', '2025-01-10 16:20', 'admin', '2025-01-10 16:30', 0, 1, 0);
 insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstrBianHao, fstrBanCi, fstrOperator, fstrEquipment, fdblPlanQuantity, fdatCheckDate, fdatPlanStart, fstrMemo, fstr1, fstr2, fstr3, fstr4, fstr5, fdbl3, fstr6, fstr7, fstr9, fstrSrcKey)
 select 'SWK202501000001', 1, g.GZD, 'MW-2501', '马超', '覆膜机一号', 2500, '2025-01-25', g.fdat1, '', '月饼礼盒', g.fstrBj, g.fstrStyle, g.fstrGx, '张', 2500,
-       '深圳市美味食品有限公司', '350g白卡纸', '200*150*80', 'workbillgx:' || g.fintID
+       '深圳市美味食品有限公司', '350g白卡纸', '200*150*80', 'WorkbillGx:' || g.fintID
   from WorkbillGx g where g.GZD = '4202501000001' and g.fstrGx = '覆膜';
 update WorkbillGx set fbitPg = 1 where GZD = '4202501000001' and fstrGx = '覆膜';
