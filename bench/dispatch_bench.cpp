@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     }
     admin.execute(QStringLiteral("drop database if exists dispatch_bench"));
     admin.execute(QStringLiteral("create database dispatch_bench"));
-    double open = 1e18, openInHouse = 1e18, generate = 1e18, save = 1e18;
+    double sqlOnly = 1e18, open = 1e18, openInHouse = 1e18, generate = 1e18, save = 1e18;
     int rows = 0;
     {
         db::Connection con;
@@ -121,6 +121,15 @@ int main(int argc, char **argv)
         RegisterProductionWindows();
         fillTickets(con, tickets);
         for (int r = 0; r < Runs; ++r) {
+            {
+                QElapsedTimer t;
+                t.start();
+                auto q = con.exec(QStringLiteral("select * from SP_SCGL_Rpt_GetPgInfo(GxName => '', IsFw => '0')"));
+                int n = 0;
+                while (q.next())
+                    ++n;
+                sqlOnly = std::min(sqlOnly, ms(t));
+            }
             TManu_ProduceBills_ByOrder_ListFrm list;
             QElapsedTimer t;
             t.start();
@@ -148,6 +157,7 @@ int main(int argc, char **argv)
     }
     admin.execute(QStringLiteral("drop database if exists dispatch_bench"));
     std::printf("postgres  scheduling list, outsourced rows of %d tickets, with tree:  %9.2f ms\n", tickets, open);
+    std::printf("postgres  the in-house rows' statement alone:                          %9.2f ms\n", sqlOnly);
     std::printf("postgres  scheduling list, %d in-house rows, with tree:            %9.2f ms\n", rows, openInHouse);
     std::printf("postgres  generate a %d-line note (without its save, list again):  %9.2f ms\n", Lines, generate);
     std::printf("postgres  save and audit the %d-line note:                          %9.2f ms\n", Lines, save);

@@ -59,58 +59,54 @@ create or replace function SP_SCGL_Rpt_GetPgInfo(gxname varchar default '', isfw
                    fstrMakePerson varchar, fdatMakeDate timestamp, fstrCustomerName varchar, fdblQty numeric,
                    fstrUnit varchar, fstr3 varchar, fstrMat varchar, fstrWlinfo varchar, fstrProductGG varchar,
                    fstrSrcTable varchar, fintSrcID integer, fstrSrcKey varchar) as $$
-    with tickets as (
-        select m.GZD, m.fstrCustomerName, m.fstrManualID, m.fstrMakePerson, m.fdatMakeDate
-          from WorkBillMaster m
-         where coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0
-    ), rows as (
+    -- Each kind of row joins its ticket by the ticket key (an index lookup), so a poor estimate
+    -- of the flag filters never turns the join into a scan of every ticket per row.
+    with rows as (
         select 1 as kind, r.GZD, r.fintOrder, r.fintID, 'WorkBillDMGx'::varchar as tab, r.FstrGx as gx, r.fstrBj as bj,
                ''::varchar as machine, null::timestamp as starts, r.fstr1::varchar as memo,
                r.fdblCostQty as qty, r.fstrCostUnit as unit, r.fdblCostMoney as money, r.fbitFw, r.fbitPg
-          from WorkBillDMGx r join tickets t on t.GZD = r.GZD
+          from WorkBillDMGx r join WorkBillMaster m on m.GZD = r.GZD
+         where coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0
         union all
         select 2, r.GZD, r.fintOrder, r.fintID, 'WorkBillPGx', '印刷', r.fstrBj, r.Fstrjt, r.Fdatkgsj,
                r.fstr4::varchar, r.fdblCostQty, r.fstrCostUnit, r.fdblCostMoney, r.fbitFw, r.fbitPg
-          from WorkBillPGx r join tickets t on t.GZD = r.GZD
+          from WorkBillPGx r join WorkBillMaster m on m.GZD = r.GZD
+         where coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0
         union all
         select 3, r.GZD, r.fintOrder, r.fintID, 'WorkbillGx', r.fstrGx, r.fstrBj, '', r.fdat1,
                r.fstrGxMemo1::varchar, coalesce(r.fdblCostQty, r.fdblProductQuantity),
                coalesce(r.fstrCostUnit, r.fstrproductUnit), r.fdblCostMoney, r.fbitFw, r.fbitPg
-          from WorkbillGx r join tickets t on t.GZD = r.GZD
+          from WorkbillGx r join WorkBillMaster m on m.GZD = r.GZD
+         where coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0
     ), open_rows as (
-        select * from rows r
+        select r.*, scgl_process_row_key(r.tab, r.fintID) as srckey from rows r
          where (coalesce(r.fbitFw, 0) <> 0) = (trim(coalesce(isfw, '')) = '1')
            and coalesce(r.fbitPg, 0) = 0
            and (trim(coalesce(gxname, '')) = '' or trim(r.gx) = trim(gxname))
-    ), planned as (
-        select d.fstrSrcKey, sum(coalesce(d.fdblPlanQuantity, 0)) as qty
-          from Scgl_SendWorkerDetail d join Scgl_SendWorkerMaster s on s.SWK = d.SWK
-         where coalesce(s.fbitIsCheck, 0) = 0 and d.fstrSrcKey is not null
-         group by d.fstrSrcKey
-    ), products as (
-        select p.GZD, string_agg(p.fstrProductName, ',' order by p.fintOrder) as names,
-               (array_agg(p.fstrProductStyle order by p.fintOrder))[1] as style, min(p.fdatJhdate) as due
-          from WorkbillProduct p
-         where p.GZD in (select o.GZD from open_rows o)
-         group by p.GZD
-    ), parts as (
-        select c.GZD, trim(c.fstrBj) as bj,
-               (array_agg(c.Fstr2 order by c.fintOrder, c.fintID))[1] as spec,
-               string_agg(nullif(trim(c.fstrMatNAME), ''), ',' order by c.fintOrder, c.fintID) as mat
-          from WorkBillControlGx c
-         where c.GZD in (select o.GZD from open_rows o)
-         group by c.GZD, trim(c.fstrBj)
     )
+    -- The ticket, part and planned figures are looked up per row through their indexes: a join
+    -- of whole aggregates mis-estimates on years of tickets and falls back to a nested loop.
     select o.GZD::varchar, o.gx::varchar, o.bj::varchar, o.machine::varchar, o.starts, null::timestamp,
            p.names::text, pt.spec::varchar, coalesce(pl.qty, 0)::numeric, p.due, o.memo::varchar,
            coalesce(o.money, 0)::numeric, t.fstrMakePerson::varchar, t.fdatMakeDate, t.fstrCustomerName::varchar,
            coalesce(o.qty, 0)::numeric, o.unit::varchar, t.fstrManualID::varchar, pt.mat::varchar, ''::varchar,
-           p.style::varchar, o.tab, o.fintID, scgl_process_row_key(o.tab, o.fintID)
+           p.style::varchar, o.tab, o.fintID, o.srckey
       from open_rows o
-      join tickets t on t.GZD = o.GZD
-      left join products p on p.GZD = o.GZD
-      left join parts pt on pt.GZD = o.GZD and pt.bj = split_part(trim(coalesce(o.bj, '')), '-', 1)
-      left join planned pl on pl.fstrSrcKey = scgl_process_row_key(o.tab, o.fintID)
+      join WorkBillMaster t on t.GZD = o.GZD
+      left join lateral (
+            select string_agg(w.fstrProductName, ',' order by w.fintOrder) as names,
+                   (array_agg(w.fstrProductStyle order by w.fintOrder))[1] as style, min(w.fdatJhdate) as due
+              from WorkbillProduct w
+             where w.GZD = o.GZD) p on true
+      left join lateral (
+            select (array_agg(c.Fstr2 order by c.fintOrder, c.fintID))[1] as spec,
+                   string_agg(nullif(trim(c.fstrMatNAME), ''), ',' order by c.fintOrder, c.fintID) as mat
+              from WorkBillControlGx c
+             where c.GZD = o.GZD and trim(c.fstrBj) = split_part(trim(coalesce(o.bj, '')), '-', 1)) pt on true
+      left join lateral (
+            select sum(coalesce(d.fdblPlanQuantity, 0)) as qty
+              from Scgl_SendWorkerDetail d join Scgl_SendWorkerMaster s on s.SWK = d.SWK
+             where d.fstrSrcKey = o.srckey and coalesce(s.fbitIsCheck, 0) = 0) pl on true
      order by o.GZD, o.kind, o.bj, o.fintOrder, o.fintID
 $$ language sql stable;
 
