@@ -2,6 +2,9 @@
 #include "core/BillListFrm.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
+#include "production/Choice_ArrangeWorkListingFrm.h"
+#include "production/Manu_Dispatching_DocuUnt.h"
+#include "production/Manu_ProduceBills_ByOrder_ListUnt.h"
 #include "production/Manu_OutProcess_DocuUnt.h"
 #include "production/Manu_OutProcess_Rules.h"
 #include "production/Manu_QualityReport2_DocuUnt.h"
@@ -25,4 +28,23 @@ void RegisterProductionWindows()
     // Output report with piece wages (full edition menu).
     RegisterWindow(QStringLiteral("TManu_QualityReport2_DocuFrm"), WindowKind::Edit,
                    [] { return new TManu_QualityReport2_DocuFrm; });
+    if (!IsSimpleEdition()) {
+        // Dispatch notes ("内部派工") open from a plain register.
+        RegisterBillList({QStringLiteral("TManu_Dispatching_ListFrm"), QStringLiteral("内部派工"),
+                          QStringLiteral("TManu_Dispatching_DocuFrm"), QStringLiteral("SWK"),
+                          QStringLiteral("Scgl_SendWorkerMaster"),
+                          {{QStringLiteral("fstrGxName"), QStringLiteral("工序")},
+                           {QStringLiteral("fstrWorkerCenter"), QStringLiteral("设备名称")},
+                           {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                           {QStringLiteral("fstr1"), QStringLiteral("状态")},
+                           {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+        RegisterWindow(QStringLiteral("TManu_Dispatching_DocuFrm"), WindowKind::Document,
+                       [] { return new TManu_Dispatching_DocuFrm; });
+        RegisterWindow(QStringLiteral("TManu_ProduceBills_ByOrder_ListFrm"), WindowKind::List,
+                       [] { return new TManu_ProduceBills_ByOrder_ListFrm; });
+        RegisterWindow(QStringLiteral("TChoice_ArrangeWorkListing1Frm"), WindowKind::List,
+                       [] { return new TChoice_ArrangeWorkListing1Frm; });
+        RegisterWindow(QStringLiteral("TChoice_ArrangeWorkListing2Frm"), WindowKind::List,
+                       [] { return new TChoice_ArrangeWorkListing2Frm; });
+    }
 }

@@ -1,0 +1,165 @@
+// Production dispatching on PostgreSQL: the scheduling list over 20,000 audited job tickets with
+// prepress, printing and post-press rows (DISPATCH_BENCH_TICKETS), in-house and outsourced, the
+// list opened through its window with the filter tree built; and generating a 200-line dispatch
+// note from the list and saving it (save and audit, which marks the 200 rows). Needs a server
+// (TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER). Prints the best of three runs.
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "production/Manu_Dispatching_DocuUnt.h"
+#include "production/Manu_ProduceBills_ByOrder_ListUnt.h"
+#include "production/ProductionWindows.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <cstdio>
+
+namespace {
+constexpr int Lines = 200;
+constexpr int Runs = 3;
+
+class QuietDialogs : public DialogService
+{
+public:
+    void showMessage(const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+    bool askYesNo(const QString &) override { return true; }
+    int askYesNoCancel(const QString &) override { return 1; }
+    void showError(const QString &text, const QString &) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void showInformation(const QString &, const QString &) override {}
+    void showPlainMessage(const QString &, const QString &) override {}
+    // The generated note is saved where the user would save it.
+    int execModal(QWidget *w) override
+    {
+        if (auto *note = qobject_cast<TManu_Dispatching_DocuFrm *>(w)) {
+            QElapsedTimer t;
+            t.start();
+            note->DataSetPost1Execute();
+            saveMs = t.nsecsElapsed() / 1e6;
+            savedNo = note->master()->value(QStringLiteral("SWK")).toString().trimmed();
+        }
+        return 0;
+    }
+    double saveMs = 0;
+    QString savedNo;
+};
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+void fillTickets(db::Connection &con, int tickets)
+{
+    const QString gen = QStringLiteral("select g from generate_series(1, %1) g").arg(tickets);
+    con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fbitbillzf, fstrMakePerson, fdatMakeDate, "
+                               "fstrCustomerName, fstrManualID) select 'B' || g, '已审核', case when g % 10 = 0 then 0 else 1 end, 0, "
+                               "'admin', '2025-01-01', '客户' || (g % 300), 'H' || g from (%1) x").arg(gen));
+    con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fstrProductStyle, fdblProductQuantity, "
+                               "fdatJhdate) select 'B' || g, 1, '印件' || (g % 800), '90*60', 1000, "
+                               "date '2025-02-01' + (g % 90) from (%1) x").arg(gen));
+    con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fstrMatNAME) "
+                               "select 'B' || g, 1, '封面', '铜版纸' from (%1) x").arg(gen));
+    con.execute(QStringLiteral("insert into WorkBillDMGx (GZD, fintOrder, fbitFw, FstrGx, fstrBj, fdblCostQty) "
+                               "select 'B' || g, 1, 0, '菲林', '封面', 4 from (%1) x").arg(gen));
+    con.execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, Fstrgy, Fstrjt, fstrBj, fdblCostQty) "
+                               "select 'B' || g, 1, 0, '四色', '机' || (g % 8), '封面', 1100 from (%1) x").arg(gen));
+    con.execute(QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrBj, fdblCostQty) "
+                               "select 'B' || g, k, case when k = 3 then 1 else 0 end, "
+                               "(array['覆膜', '模切', '烫金'])[k], '封面', 1000 from (%1) x, generate_series(1, 3) k").arg(gen));
+    con.execute(QStringLiteral("analyze"));
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QuietDialogs dialogs;
+    DialogService::install(&dialogs);
+    const int port = qEnvironmentVariableIntValue("TAVREL_TEST_PGPORT");
+    if (port <= 0) {
+        std::printf("postgres  skipped: set TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER\n");
+        return 0;
+    }
+    const int tickets = qEnvironmentVariableIsSet("DISPATCH_BENCH_TICKETS") ? qEnvironmentVariableIntValue("DISPATCH_BENCH_TICKETS")
+                                                                            : 20000;
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::PostgreSQL;
+    s.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
+    s.port = port;
+    s.user = qEnvironmentVariable("TAVREL_TEST_PGUSER", QStringLiteral("postgres"));
+    s.database = QStringLiteral("postgres");
+    db::Connection admin;
+    if (!admin.open(s)) {
+        std::fprintf(stderr, "%s\n", qPrintable(admin.lastError()));
+        return 1;
+    }
+    admin.execute(QStringLiteral("drop database if exists dispatch_bench"));
+    admin.execute(QStringLiteral("create database dispatch_bench"));
+    double sqlOnly = 1e18, open = 1e18, openInHouse = 1e18, generate = 1e18, save = 1e18;
+    int rows = 0;
+    {
+        db::Connection con;
+        s.database = QStringLiteral("dispatch_bench");
+        if (!con.open(s))
+            return 1;
+        schema::migrate(con);
+        SetCommonConnection(&con);
+        SetEdition(Edition::Full);
+        LoginUserName = QStringLiteral("测试员");
+        LoginDate = QDate::currentDate();
+        CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+        schema::ensureAccountPeriods(con, LoginDate);
+        RegisterProductionWindows();
+        fillTickets(con, tickets);
+        for (int r = 0; r < Runs; ++r) {
+            {
+                QElapsedTimer t;
+                t.start();
+                auto q = con.exec(QStringLiteral("select * from SP_SCGL_Rpt_GetPgInfo(GxName => '', IsFw => '0')"));
+                int n = 0;
+                while (q.next())
+                    ++n;
+                sqlOnly = std::min(sqlOnly, ms(t));
+            }
+            TManu_ProduceBills_ByOrder_ListFrm list;
+            QElapsedTimer t;
+            t.start();
+            list.FormShow(); // outsourced rows and the tree
+            open = std::min(open, ms(t));
+            list.RadioButton2->setChecked(true);
+            t.restart();
+            list.RadioClick(); // in-house rows and the tree
+            openInHouse = std::min(openInHouse, ms(t));
+            rows = list.listQuery()->recordCount();
+            for (int i = 0; i < Lines; ++i)
+                list.DBGridEh1->setTicked(i * 3, true);
+            t.restart();
+            list.GenerateClick(); // the note, its save and audit, the list again
+            generate = std::min(generate, ms(t) - dialogs.saveMs);
+            save = std::min(save, dialogs.saveMs);
+            if (dialogs.savedNo.isEmpty())
+                std::fprintf(stderr, "note not saved\n");
+            // Un-audit, so the next run finds the rows again.
+            auto *note = qobject_cast<TManu_Dispatching_DocuFrm *>(RegisteredWindowInstance(QStringLiteral("TManu_Dispatching_DocuFrm")));
+            note->CheckActExecute();
+        }
+        ClearWindowRegistry();
+        SetCommonConnection(nullptr);
+    }
+    admin.execute(QStringLiteral("drop database if exists dispatch_bench"));
+    std::printf("postgres  scheduling list, outsourced rows of %d tickets, with tree:  %9.2f ms\n", tickets, open);
+    std::printf("postgres  the in-house rows' statement alone:                          %9.2f ms\n", sqlOnly);
+    std::printf("postgres  scheduling list, %d in-house rows, with tree:            %9.2f ms\n", rows, openInHouse);
+    std::printf("postgres  generate a %d-line note (without its save, list again):  %9.2f ms\n", Lines, generate);
+    std::printf("postgres  save and audit the %d-line note:                          %9.2f ms\n", Lines, save);
+    return 0;
+}

@@ -1,0 +1,26 @@
+-- Demo dispatching: the operators and finishing machines of the shop floor (machine type JY, the
+-- one the dispatch note lists), in-house finishing rows with their quantities on the finished
+-- moon-cake ticket and an audited dispatch note of its lamination, whose row is marked
+-- dispatched. The tea-label ticket is open, so its rows wait for its audit.
+insert into clerkinfo (fstrClerkID, fstrClerkName, Fstrobligate1, FstrXl, fstrDepart, FstrZw, fstrGX) values ('101', '马超', '男', '高中', '生产部', '操作工', '覆膜机');
+insert into clerkinfo (fstrClerkID, fstrClerkName, Fstrobligate1, FstrXl, fstrDepart, FstrZw, fstrGX) values ('102', '黄丽', '女', '高中', '生产部', '操作工', '自动模切机');
+insert into clerkinfo (fstrClerkID, fstrClerkName, Fstrobligate1, FstrXl, fstrDepart, FstrZw, fstrGX) values ('103', '周军', '男', '初中', '生产部', '操作工', '糊盒机');
+
+insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH, fdblWageRation) values ('0101', '覆膜机一号', 'JY', 1);
+insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH, fdblWageRation) values ('0102', '模切机一号', 'JY', 1);
+insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH, fdblWageRation) values ('0103', '糊盒机一号', 'JY', 1);
+
+-- The process rows of the finished ticket carry their quantity and unit (its route stays as saved).
+update WorkbillGx set fdblCostQty = 2500, fstrCostUnit = '张', fdblCostMoney = 250 where GZD = '4202501000001' and fstrGx = '覆膜';
+update WorkbillGx set fdblCostQty = 2500, fstrCostUnit = '张', fdblCostMoney = 300 where GZD = '4202501000001' and fstrGx = '模切';
+update WorkbillGx set fdblCostQty = 5000, fstrCostUnit = '个', fdblCostMoney = 400 where GZD = '4202501000001' and fstrGx = '糊盒';
+update WorkBillPGx set fdblCostQty = 2600, fstrCostUnit = '张', fdblCostMoney = 900 where GZD = '4202501000001';
+
+insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('SWK', 'SWK202501', 1);
+insert into Scgl_SendWorkerMaster (SWK, fstrGxName, fstrWorkerCenter, fstrMemo, fstr1, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fbitPrint, fbitIsCheck, fbitbillzf)
+values ('SWK202501000001', '覆膜', '覆膜机一号', '光膜先做盒身', '已审核', 'admin', '2025-01-10 16:20', 'admin', '2025-01-10 16:30', 0, 1, 0);
+insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstrBianHao, fstrBanCi, fstrOperator, fstrEquipment, fdblPlanQuantity, fdatCheckDate, fdatPlanStart, fstrMemo, fstr1, fstr2, fstr3, fstr4, fstr5, fdbl3, fstr6, fstr7, fstr9, fstrSrcKey)
+select 'SWK202501000001', 1, g.GZD, 'MW-2501', '马超', '覆膜机一号', 2500, '2025-01-25', g.fdat1, '', '月饼礼盒', g.fstrBj, g.fstrStyle, g.fstrGx, '张', 2500,
+       '深圳市美味食品有限公司', '350g白卡纸', '200*150*80', 'WorkbillGx:' || g.fintID
+  from WorkbillGx g where g.GZD = '4202501000001' and g.fstrGx = '覆膜';
+update WorkbillGx set fbitPg = 1 where GZD = '4202501000001' and fstrGx = '覆膜';

@@ -1,0 +1,246 @@
+// The dispatch note on PostgreSQL: the rows still to be dispatched or ordered, the note's save,
+// audit and un-audit with the dispatched mark of the rows it names, and its refusals.
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "production/Manu_Dispatching_DocuUnt.h"
+#include "production/Manu_Dispatching_Rules.h"
+#include "production/ProductionWindows.h"
+#include "tests/core/DocFixture.h"
+#include "tests/production/DispatchFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QLineEdit>
+#include <QTest>
+
+using testsupport::ScratchDb;
+using namespace dispatchfixture;
+using Kind = ScriptedDialogService::Kind;
+
+#define PG_ENV                                                                                                         \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    docfixture::Session session(con);                                                                                  \
+    ScriptedDialogService dlg
+
+namespace {
+QString lastMessage(const ScriptedDialogService &dlg)
+{
+    const QStringList t = dlg.texts(Kind::Message);
+    return t.isEmpty() ? QString() : t.last();
+}
+
+// Loads the in-house rows and ticks the ones at the given list positions into a new note.
+void pull(TManu_Dispatching_DocuFrm &w, db::Connection &con, const QList<int> &positions)
+{
+    db::Query rows;
+    rows.setConnection(&con);
+    production::OpenPgInfo(rows, QString(), false);
+    QList<qint64> ticked;
+    for (int p : positions)
+        ticked << rows.bookmarkAt(p);
+    w.AppendProcessRows(rows, ticked);
+}
+
+QString save(TManu_Dispatching_DocuFrm &w, ScriptedDialogService &dlg)
+{
+    dlg.answerYesNo(true);
+    w.DataSetPost1Execute();
+    return w.master()->value(QStringLiteral("SWK")).toString().trimmed();
+}
+} // namespace
+
+class DispatchNoteTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { ClearWindowRegistry(); }
+
+    void listedRows_data()
+    {
+        QTest::addColumn<bool>("outsourced");
+        QTest::addColumn<QString>("gx");
+        QTest::addColumn<QStringList>("processes");
+        // Rows of audited, open tickets by ticket, part, kind; the printing row is "印刷".
+        QTest::newRow("in-house, all") << false << QString() << QStringList{"菲林", "印刷", "模切", "覆膜"};
+        QTest::newRow("in-house, one process") << false << QStringLiteral("覆膜") << QStringList{"覆膜"};
+        QTest::newRow("in-house, printing by its name") << false << QStringLiteral("印刷") << QStringList{"印刷"};
+        QTest::newRow("outsourced, all") << true << QString() << QStringList{"烫金"};
+        QTest::newRow("process name bound, not pasted") << false << QStringLiteral("' or ''='") << QStringList{};
+    }
+    // Unaudited or closed tickets and rows already dispatched stay off the list.
+    void listedRows()
+    {
+        QFETCH(bool, outsourced);
+        QFETCH(QString, gx);
+        QFETCH(QStringList, processes);
+        PG_ENV;
+        addTicket(con, QStringLiteral("G01"), true, QStringLiteral("甲"));
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("模切"), QStringLiteral("封面"), 100);
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("覆膜"), QStringLiteral("封面"), 100);
+        addProcess(con, QStringLiteral("p"), QStringLiteral("G01"), QStringLiteral("四色"), QStringLiteral("封面"), 100);
+        addProcess(con, QStringLiteral("dm"), QStringLiteral("G01"), QStringLiteral("菲林"), QStringLiteral("封面"), 4);
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("烫金"), QStringLiteral("封面"), 100, true);
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("糊盒"), QStringLiteral("封面"), 100, false, true);
+        addTicket(con, QStringLiteral("G02"), false, QStringLiteral("乙"));
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G02"), QStringLiteral("覆膜"), QStringLiteral("封面"), 100);
+        addTicket(con, QStringLiteral("G03"), true, QStringLiteral("丙"), QStringLiteral("2025-03-01"), true);
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G03"), QStringLiteral("覆膜"), QStringLiteral("封面"), 100);
+        QStringList got;
+        for (const QString &row : listed(con, outsourced, gx))
+            got << row.section(u':', 0, 0);
+        QCOMPARE(got, processes);
+    }
+
+    // Lines from the rows; save audits at once and marks the rows, which leave the list; a second
+    // audit changes nothing; un-audit gives them back, with their quantity counted as planned on
+    // the open note; a row another audited note names stays marked.
+    void saveAuditUnaudit()
+    {
+        PG_ENV;
+        addTicket(con, QStringLiteral("G01"), true, QStringLiteral("甲"), QStringLiteral("2025-03-01"));
+        const QString cut = addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("模切"),
+                                       QStringLiteral("封面"), 120);
+        const QString film = addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("覆膜"),
+                                        QStringLiteral("封面-2"), 80);
+        QCOMPARE(listed(con, false), (QStringList{QStringLiteral("模切:") + cut, QStringLiteral("覆膜:") + film}));
+
+        TManu_Dispatching_DocuFrm w;
+        QVERIFY(w.master()->append());
+        pull(w, con, {0, 1});
+        QCOMPARE(w.master()->value(QStringLiteral("fstrGxName")).toString(), QStringLiteral("模切"));
+        QCOMPARE(w.detail()->recordCount(), 2);
+        w.detail()->moveTo(1);
+        QCOMPARE(w.detail()->value(QStringLiteral("fstr4")).toString(), QStringLiteral("覆膜"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstr2")).toString(), QStringLiteral("封面-2"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstr7")).toString(), QStringLiteral("铜版纸"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblPlanQuantity")).toDouble(), 80.0);
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrBianHao")).toString(), QStringLiteral("G01"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fdatCheckDate")).toDateTime().date(), QDate(2025, 3, 1));
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fstrOperator"), QStringLiteral("刘洋"));
+        w.detail()->setValue(QStringLiteral("fdblPlanQuantity"), 60.0);
+        w.detail()->post();
+        const QString no = save(w, dlg);
+        QVERIFY2(!w.master()->isEditing(), qPrintable(lastMessage(dlg)));
+        QVERIFY(no.startsWith(QStringLiteral("SWK")));
+        QCOMPARE(scalar(con, QStringLiteral("select fbitIsCheck from Scgl_SendWorkerMaster where SWK = :n"), {{QStringLiteral("n"), no}}), 1);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerDetail where SWK = :n and fstrOperator = '刘洋' "
+                                            "and fdblPlanQuantity = 60 and fstrSrcKey = :k"),
+                        {{QStringLiteral("n"), no}, {QStringLiteral("k"), film}}),
+                 1);
+        QCOMPARE(mark(con, cut), 1);
+        QCOMPARE(mark(con, film), 1);
+        QCOMPARE(listed(con, false), QStringList());
+        // The note is locked and audited: a second audit finds nothing to do.
+        QCOMPARE(calcSwk(con, QStringLiteral("1"), no), 1);
+
+        // Another audited note names the lamination row too.
+        con.execute(QStringLiteral("insert into Scgl_SendWorkerMaster (SWK, fstr1, fbitIsCheck) values ('SWKX', '已审核', 1)"));
+        con.execute(QStringLiteral("insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstr4, fstrSrcKey) values ('SWKX', 1, '覆膜', :k)"),
+                    {{QStringLiteral("k"), film}});
+
+        w.CheckActExecute();
+        QCOMPARE(w.master()->value(QStringLiteral("fstr1")).toString(), QStringLiteral("未定"));
+        QCOMPARE(mark(con, cut), 0);
+        QCOMPARE(mark(con, film), 1);
+        auto r = con.exec(QStringLiteral("select fstrSrcKey, fdbl1 from SP_SCGL_Rpt_GetPgInfo(GxName => '', IsFw => '0')"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), cut);
+        QCOMPARE(r.value(1).toDouble(), 120.0); // planned on the open note
+        QVERIFY(!r.next());
+        QCOMPARE(calcSwk(con, QStringLiteral("0"), no), 1); // already open
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("pull") << 0;
+        QTest::newRow("line machine") << 1;
+        QTest::newRow("note machine") << 2;
+        QTest::newRow("operator") << 3;
+    }
+    // An audited note refuses the pull and every pick before any window opens.
+    void refusals()
+    {
+        QFETCH(int, command);
+        PG_ENV;
+        RegisterProductionWindows();
+        addTicket(con, QStringLiteral("G01"), true, QStringLiteral("甲"));
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("模切"), QStringLiteral("封面"), 120);
+        TManu_Dispatching_DocuFrm w;
+        QVERIFY(w.master()->append());
+        pull(w, con, {0});
+        const QString no = save(w, dlg);
+        QCOMPARE(w.master()->value(QStringLiteral("fstr1")).toString(), QStringLiteral("已审核"));
+        w.detail()->moveTo(0);
+        switch (command) {
+        case 0: w.PullUndispatchedClick(); break;
+        case 1: w.LineMachineClick(); break;
+        case 2: w.NoteMachineClick(); break;
+        default: w.OperatorClick(); break;
+        }
+        QCOMPARE(lastMessage(dlg), QStringLiteral("不能修改，请先消审单据"));
+        QVERIFY(dlg.texts(Kind::Modal).isEmpty());
+        QVERIFY(!w.master()->isEditing());
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerDetail where SWK = :n"), {{QStringLiteral("n"), no}}), 1);
+    }
+
+    // A new note: numbered, open, made now on the login date; without a process it is not saved.
+    void newNote()
+    {
+        PG_ENV;
+        LoginDate = QDate(2025, 6, 30);
+        TManu_Dispatching_DocuFrm w;
+        const QTime before = QTime::currentTime();
+        QVERIFY(w.master()->append());
+        const QTime after = QTime::currentTime();
+        const QDateTime made = w.master()->value(QStringLiteral("fdatMakeDate")).toDateTime();
+        QCOMPARE(made.date(), LoginDate);
+        QVERIFY(made.time() >= QTime(before.hour(), before.minute()) && made.time() <= after);
+        QCOMPARE(made.time().second(), 0);
+        QCOMPARE(w.master()->value(QStringLiteral("fdatCheckDate")).toDateTime(), made);
+        QCOMPARE(w.master()->value(QStringLiteral("fstr1")).toString(), QStringLiteral("未定"));
+        QCOMPARE(w.PrintStateEdt->text(), QStringLiteral("未打印"));
+        w.detail()->append();
+        w.detail()->setValue(QStringLiteral("fstrBianHao"), QStringLiteral("G01"));
+        w.detail()->post();
+        save(w, dlg);
+        QVERIFY(w.master()->isEditing());
+        QVERIFY(lastMessage(dlg).contains(w.LinesCaption));
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerMaster")), 0);
+    }
+
+    // The demo company: its audited note keeps the lamination row off the list; the other
+    // in-house rows of the finished ticket wait; the machines of the note's picks exist.
+    void demoNote()
+    {
+        PG_ENV;
+        schema::loadDemo(con);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerMaster where fbitIsCheck = 1")), 1);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from WorkbillGx where fbitPg = 1 and fstrGx = '覆膜' "
+                                            "and GZD = '4202501000001'")),
+                 1);
+        QStringList processes;
+        for (const QString &row : listed(con, false))
+            processes << row.section(u':', 0, 0);
+        QVERIFY(!processes.contains(QStringLiteral("覆膜")));
+        QVERIFY(processes.contains(QStringLiteral("模切")));
+        QVERIFY(processes.contains(QStringLiteral("印刷")));
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from SaleType where fstrMachineSortDH = 'JY'")), 3);
+        // Un-auditing the demo note gives its row back.
+        QCOMPARE(calcSwk(con, QStringLiteral("0"), QStringLiteral("SWK202501000001")), 0);
+        QVERIFY(listed(con, false).join(u',').contains(QStringLiteral("覆膜:")));
+    }
+};
+
+TAVREL_TEST(DispatchNoteTest);
+#include "DispatchNoteTest.moc"
