@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_PayConditionFrm.h"
+#include "core/DocumentFields.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
@@ -15,12 +16,8 @@
 #include <QVBoxLayout>
 
 namespace {
-template<class T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using docfields::named;
+
 } // namespace
 
 TBaseData_PayConditionFrm::TBaseData_PayConditionFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)

@@ -1,4 +1,5 @@
 #include "sales/Market_CustomerPrice.h"
+#include "core/DocumentFields.h"
 #include "core/BaseFormParts.h"
 #include "core/BillRules.h"
 #include "core/CommonSql.h"
@@ -27,12 +28,7 @@
 using Source = TMarket_CustomerPrice_ListRepFrm::Source;
 
 namespace {
-template<class T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using docfields::named;
 
 // The view each source reads; a source whose view is not installed lists nothing.
 QString viewOf(Source s)

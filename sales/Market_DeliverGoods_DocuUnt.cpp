@@ -1,4 +1,5 @@
 #include "sales/Market_DeliverGoods_DocuUnt.h"
+#include "core/DocumentFields.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -80,27 +81,9 @@ QStringList lineTableDeclaration()
                 "Fddbl1 numeric(18,4))")};
 }
 
-template<class T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-double num(const DataSet &ds, const QString &field)
-{
-    const QVariant v = ds.value(field);
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-double num(const DataSet &ds, const char *field)
-{
-    return num(ds, QLatin1String(field));
-}
-
-QString str(const DataSet &ds, const char *field)
-{
-    return ds.value(QLatin1String(field)).toString().trimmed();
-}
+using docfields::named;
+using docfields::num;
+using docfields::str;
 
 double numOf(const QVariantMap &row, const char *key)
 {

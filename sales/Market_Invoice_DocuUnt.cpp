@@ -1,4 +1,5 @@
 #include "sales/Market_Invoice_DocuUnt.h"
+#include "core/DocumentFields.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -49,31 +50,10 @@ const QString kReceiptClass = QStringLiteral("TFinan_Gathering_DocuFrm");
 const QString kDeliveryClass = QStringLiteral("TMarket_DeliverGoods_DocuFrm");
 const QString kOpeningItem = QStringLiteral("QCQP");
 
-template<class T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-double num(const DataSet &ds, const char *field)
-{
-    const QVariant v = ds.value(QLatin1String(field));
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
-QString str(const DataSet &ds, const char *field)
-{
-    return ds.value(QLatin1String(field)).toString().trimmed();
-}
-
-// The last six characters of a bill number read as a number ("000123" gives "123").
-QString shortBillNumber(const QString &no)
-{
-    bool ok = false;
-    const qlonglong n = no.trimmed().right(6).toLongLong(&ok);
-    return ok ? QString::number(n) : no.trimmed().right(6);
-}
+using docfields::named;
+using docfields::num;
+using docfields::str;
+using docfields::shortBillNumber;
 
 TVazozodarir_OperationDocuFrm *documentWindow(const QString &className)
 {

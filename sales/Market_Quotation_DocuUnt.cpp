@@ -1,4 +1,5 @@
 #include "sales/Market_Quotation_DocuUnt.h"
+#include "core/DocumentFields.h"
 #include "core/BillCopy.h"
 #include "core/ColumnControl.h"
 #include "core/BillRules.h"
@@ -59,23 +60,9 @@ QStringList lineTableDeclaration()
                 "fdblProductQuantity2 numeric(18,6), fdblProductQuantity3 numeric(18,6), fdblWqClose numeric(18,4))")};
 }
 
-template<class T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-double num(const DataSet &ds, const QString &field)
-{
-    const QVariant v = ds.value(field);
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
-QString str(const DataSet &ds, const char *field)
-{
-    return ds.value(QLatin1String(field)).toString().trimmed();
-}
+using docfields::named;
+using docfields::num;
+using docfields::str;
 
 QString altField(const char *stem, int n)
 {
