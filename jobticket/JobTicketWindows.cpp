@@ -10,7 +10,7 @@ void RegisterJobTicketWindows()
     RegisterBillList({QStringLiteral("TManu_Bill_PrintingTechnique_ListFrm"), QStringLiteral("工艺单"),
                       QStringLiteral("TManu_Printing_DocuFrm"), QStringLiteral("GZD"), QStringLiteral("WorkBillMaster"),
                       {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
-                       {QStringLiteral("fstrPrintName"), QStringLiteral("印件名称")},
+                       {QStringLiteral("fstrPrintName"), QStringLiteral("销售人员")},
                        {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstrStatus"), QStringLiteral("状态")},
