@@ -1,5 +1,6 @@
 #include "sales/Market_CustomerPrice.h"
 #include "core/DocumentFields.h"
+#include "sales/SalesDocumentPicks.h"
 #include "core/BaseFormParts.h"
 #include "core/BillRules.h"
 #include "core/CommonSql.h"
@@ -326,22 +327,7 @@ void TMarket_CustomerPrice_ListRepFrm::ItemPick()
 
 void TMarket_CustomerPrice_ListRepFrm::CustomerCardClick()
 {
-    const QString customer = DBEditEh1->text().trimmed();
-    if (customer.isEmpty())
-        return;
-    auto *card = qobject_cast<TBaseData_CustomerCard_DocuFrm *>(
-        EnsureRegisteredWindow(QStringLiteral("TBaseData_CustomerCard_DocuFrm")));
-    if (!card)
-        return;
-    if (db::DataSet *ds = card->EdtDbs->dataSet()) {
-        if (!ds->isActive())
-            ds->open();
-        ds->setFiltered(false);
-        if (!ds->locate(QStringLiteral("fstrCustomerID"), customer))
-            return;
-    }
-    card->openPage(0);
-    DialogService::current().execModal(card);
+    sales::OpenCustomerCard(DBEditEh1->text());
 }
 
 void TMarket_CustomerPrice_ListRepFrm::Prepare(const QString &customerId, const QString &productId, Source source,

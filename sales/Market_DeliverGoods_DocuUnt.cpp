@@ -313,16 +313,7 @@ void TMarket_DeliverGoods_DocuFrm::buildHeader()
     sListBox->hide();
 
     connect(CustomerBtn, &QToolButton::clicked, this, [this] { CustomerPick(); });
-    connect(CustomerCardBtn, &QToolButton::clicked, this, [this] {
-        try {
-            if (QWidget *card = EnsureRegisteredWindow(QStringLiteral("TBaseData_CustomerCard_DocuFrm"))) {
-                card->setProperty("locateCustomer", str(*master(), "fstrCustomerID"));
-                DialogService::current().execModal(card);
-            }
-        } catch (...) {
-            // The card's own troubles stay with the card.
-        }
-    });
+    connect(CustomerCardBtn, &QToolButton::clicked, this, [this] { sales::OpenCustomerCard(str(*master(), "fstrCustomerID")); });
     connect(ContactEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });
     connect(SalesmanEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(PayTermsEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(3); });

@@ -1,5 +1,6 @@
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "core/DocumentFields.h"
+#include "sales/SalesDocumentPicks.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -279,21 +280,7 @@ void TMarket_Invoice_DocuFrm::buildHeader()
     connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
         ApplyListRow(ListGrd->property("listNo").toInt());
     });
-    connect(Image1, &QToolButton::clicked, this, [this] {
-        auto *card = qobject_cast<TBaseData_CustomerCard_DocuFrm *>(
-            EnsureRegisteredWindow(QStringLiteral("TBaseData_CustomerCard_DocuFrm")));
-        if (!card)
-            return;
-        if (db::DataSet *ds = card->EdtDbs->dataSet()) {
-            if (!ds->isActive())
-                ds->open();
-            ds->setFiltered(false);
-            if (!ds->locate(QStringLiteral("fstrCustomerID"), str(*master(), "fstrCustomerID")))
-                return;
-        }
-        card->openPage(0);
-        DialogService::current().execModal(card);
-    });
+    connect(Image1, &QToolButton::clicked, this, [this] { sales::OpenCustomerCard(str(*master(), "fstrCustomerID")); });
     connect(Image4, &QToolButton::clicked, this, [this] {
         if (!IsWindowRegistered(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm"))) {
             ShowMsg(QStringLiteral("未清应收款列表尚未提供"));

@@ -3,6 +3,8 @@
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "core/DialogService.h"
+#include "core/MasterDetailDataSet.h"
+#include "masterdata/BaseData_Partners.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -139,6 +141,25 @@ void CheckStoredBillInSave(db::Connection &con, const QString &table, const QStr
         ShowMsg(QStringLiteral("单据已被其他用户修改，请重新打开后再保存"));
         db::abort();
     }
+}
+
+void OpenCustomerCard(const QString &customerId)
+{
+    if (customerId.trimmed().isEmpty())
+        return;
+    auto *card = qobject_cast<TBaseData_CustomerCard_DocuFrm *>(
+        EnsureRegisteredWindow(QStringLiteral("TBaseData_CustomerCard_DocuFrm")));
+    if (!card)
+        return;
+    if (db::DataSet *ds = card->EdtDbs->dataSet()) {
+        if (!ds->isActive())
+            ds->open();
+        ds->setFiltered(false);
+        if (!ds->locate(QStringLiteral("fstrCustomerID"), customerId.trimmed()))
+            return;
+    }
+    card->openPage(0);
+    DialogService::current().execModal(card);
 }
 
 LineSums SumLinesWithCurrent(const db::DataSet &d, const QString &itemField, const QString &moneyField, const QString &taxField)

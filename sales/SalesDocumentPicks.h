@@ -62,6 +62,10 @@ bool TakeTypedText(widgets::DataGrid *grid, QString *field, QString *text);
 void CheckStoredBillInSave(db::Connection &con, const QString &table, const QString &keyField, const QString &stateField, const QString &billNo,
                            int loadedVersion);
 
+// Opens the customer card on one customer, modally (nothing without a customer or when the card
+// cannot find it).
+void OpenCustomerCard(const QString &customerId);
+
 // Amount and tax sums over the document's lines that name an item, the current line taken from
 // its edit buffer (the grid may not have posted it yet).
 struct LineSums
