@@ -48,9 +48,9 @@ Column ColumnOfField(const QString &field)
     return Column::Other;
 }
 
-bool SplitSpec(const QString &spec, double &width, double &length)
+bool SplitSize(const QString &size, double &width, double &length)
 {
-    const QString s = withStops(spec).trimmed();
+    const QString s = withStops(size).trimmed();
     const int star = s.indexOf(u'*');
     if (star < 0)
         return false;
@@ -102,7 +102,7 @@ KeyOutcome KeyUp(Line &line, Column column, const QString &text, const Edition &
         } else {
             line.style = withStops(line.style);
             double w = 0, l = 0;
-            if (!SplitSpec(line.style, w, l))
+            if (!SplitSize(line.style, w, l))
                 return out;
             const double divisor = edition.simple && edition.adhesiveUnit.trimmed() == QLatin1String("mm") ? 1000000.0 : 10000.0;
             line.quantity = RoundQty(l * (w * line.sheets) / divisor);
@@ -118,7 +118,7 @@ KeyOutcome KeyUp(Line &line, Column column, const QString &text, const Edition &
         if (!line.style.trimmed().contains(u'*'))
             return out;
         double w = 0, l = 0;
-        if (!SplitSpec(line.style, w, l))
+        if (!SplitSize(line.style, w, l))
             return out;
         if (edition.simple) {
             line.unit = QStringLiteral("m2");

@@ -1,6 +1,6 @@
 #pragma once
 // The outsourcing order's rules that need no window: what a typed cell does to its line (price,
-// sheets, specification, quantity, amount), the line and total recalculation, the lines taken from
+// sheets, size, quantity, amount), the line and total recalculation, the lines taken from
 // job-ticket process rows, and the simple edition's audit bookkeeping of the ordered marks.
 #include <QList>
 #include <QString>
@@ -38,9 +38,9 @@ struct Totals
     double total = 0;          // fdblWbMoney
 };
 
-// Width and length of a specification "W*L" ("。" read as "."). False when there is no "*", when
+// Width and length of a size "W*L" ("。" read as "."). False when there is no "*", when
 // the length is empty or when either part is not a number: the area rules then stop.
-bool SplitSpec(const QString &spec, double &width, double &length);
+bool SplitSize(const QString &size, double &width, double &length);
 
 struct KeyOutcome
 {
@@ -70,7 +70,7 @@ void RecalcTotals(Totals &totals, double otherLinesSum, double lineAmount);
 void SaveTotals(Totals &totals, const QList<double> &amounts);
 
 // The order line columns taken from one row of the list of outsourced processes not yet ordered
-// (SP_SCGL_Rpt_GetPgInfo); price, sheets and specification are not taken.
+// (SP_SCGL_Rpt_GetPgInfo); price, sheets and size are not taken.
 QVariantMap LineFromProcessRow(const QVariantMap &row);
 // The simple edition: the line columns from one row of the job-ticket process picker.
 QVariantMap LineFromTicketProcessRow(const QVariantMap &row);

@@ -44,7 +44,7 @@ $$ language plpgsql;
 -- The job-ticket process rows still to be dispatched (IsFw "0", in-house) or ordered (IsFw "1",
 -- outsourced): prepress, printing and post-press rows of audited tickets that are not closed
 -- for copying, whose outsourcing mark matches and whose fbitPg is 0; only the rows of process
--- GxName unless it is empty (a bound value). Fstr1 is the specification of the row part and
+-- GxName unless it is empty (a bound value). Fstr1 is the size of the row's part and
 -- fstrMat its material (the part is the text before the first "-"), Fstr2 the requirement text
 -- of the row, fdbl1 the quantity already planned for the row on unaudited dispatch lines. Each
 -- row carries its table and id (fstrSrcKey) for the line that takes it. Ordered by ticket, kind

@@ -41,16 +41,16 @@ private slots:
             << Column::Sheets << "250" << "A4" << 0.0 << false << "A4" << 250.0 << 250.0 << "张" << 300.0 / 250 << true;
         QTest::newRow("width not a number stops like an empty length")
             << Column::Sheets << "1000" << "x*90" << 0.0 << false << "x*90" << 1000.0 << 100.0 << "个" << 3.0 << false;
-        QTest::newRow("full stop in the specification is stored as a point")
+        QTest::newRow("full stop in the size is stored as a point")
             << Column::Sheets << "1000" << QStringLiteral("60。5*90") << 0.0 << false << "60.5*90" << 1000.0 << 544.5 << "m2"
             << 300.0 / 544.5 << true;
         QTest::newRow("simple edition, mm: area over 1000000")
             << Column::Sheets << "1000" << "600*900" << 0.0 << true << "600*900" << 1000.0 << 540.0 << "m2" << 300.0 / 540 << true;
-        QTest::newRow("specification with the ticket quantity")
+        QTest::newRow("size with the ticket quantity")
             << Column::Style << "60*90" << "" << 1000.0 << false << "60*90" << 0.0 << 540.0 << "m2" << 300.0 / 540 << true;
-        QTest::newRow("specification without a ticket quantity keeps the quantity")
+        QTest::newRow("size without a ticket quantity keeps the quantity")
             << Column::Style << "60*90" << "" << 0.0 << false << "60*90" << 0.0 << 100.0 << "m2" << 3.0 << true;
-        QTest::newRow("simple specification only sets m2")
+        QTest::newRow("simple edition: a size only sets m2")
             << Column::Style << "60*90" << "" << 1000.0 << true << "60*90" << 0.0 << 100.0 << "m2" << 3.0 << false;
         QTest::newRow("12 then full stop waits") << Column::Price << QStringLiteral("12。") << "" << 0.0 << false << ""
                                                  << 0.0 << 100.0 << "个" << 3.0 << false;
@@ -134,7 +134,7 @@ private slots:
     }
 
     // A process row of the pending list becomes a line with the ticket, process, quantity, amount
-    // and the row's key; price, sheets and specification stay empty.
+    // and the row's key; price, sheets and size stay empty.
     void lineFromProcessRow()
     {
         const QVariantMap row{{QStringLiteral("gzd"), QStringLiteral("4202503000024")},

@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(w.detail()->value(QStringLiteral("fstrProductName")).toString(), QStringLiteral("手提袋"));
         QCOMPARE(w.detail()->value(QStringLiteral("fdblProductQuantity")).toDouble(), 1500.0);
         QCOMPARE(w.detail()->value(QStringLiteral("fdblProductMoney")).toDouble(), 450.0);
-        // Sheets typed in the grid with the specification 60*90: 540 m2, the amount kept.
+        // Sheets typed in the grid with the size 60*90: 540 m2, the amount kept.
         w.detail()->edit();
         w.detail()->setValue(QStringLiteral("fstrProductStyle"), QStringLiteral("60*90"));
         w.detail()->post();
