@@ -1,7 +1,9 @@
 #pragma once
-// Small readers the document windows share: a child named for lookups and tests, a header or line
-// figure (an empty value counts 0), a trimmed text, and the short form of a bill number.
+// Small pieces the document windows share: a child named for lookups and tests, a header edit
+// bound to a field, a header or line figure (an empty value counts 0), a trimmed text, and the
+// short form of a bill number.
 #include "platform/data/DataSet.h"
+#include "platform/widgets/DbEdit.h"
 #include <QString>
 
 namespace docfields {
@@ -11,6 +13,16 @@ T *named(T *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
+}
+
+// A header edit named name, showing field; tag says when it may be edited (1 never, 0 while the
+// bill is open, 3 always).
+inline widgets::DbEdit *fieldEdit(QWidget *parent, const char *name, const char *field, int tag)
+{
+    auto *e = named(new widgets::DbEdit(parent), name);
+    e->setDataField(QLatin1String(field));
+    e->setTag(tag);
+    return e;
 }
 
 inline double num(const db::DataSet &ds, const QString &field)

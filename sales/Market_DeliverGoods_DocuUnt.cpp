@@ -148,12 +148,7 @@ void TMarket_DeliverGoods_DocuFrm::buildHeader()
     g->setContentsMargins(4, 4, 4, 4);
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(3);
-    auto edit = [](QWidget *parent, const char *name, const char *field, int tag) {
-        auto *e = named(new widgets::DbEdit(parent), name);
-        e->setDataField(QLatin1String(field));
-        e->setTag(tag);
-        return e;
-    };
+    auto edit = &docfields::fieldEdit;
     auto listEdit = [&edit](QWidget *parent, const char *name, const char *field, int tag) {
         widgets::DbEdit *e = edit(parent, name, field, tag);
         // Served by a list: typed text only in the simple edition.

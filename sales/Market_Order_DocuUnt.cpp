@@ -121,12 +121,7 @@ void TMarket_Order_DocuFrm::buildHeader()
     g->setContentsMargins(4, 4, 4, 4);
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(3);
-    auto edit = [this](QWidget *parent, const char *name, const char *field, int tag) {
-        auto *e = named(new widgets::DbEdit(parent), name);
-        e->setDataField(QLatin1String(field));
-        e->setTag(tag);
-        return e;
-    };
+    auto edit = &docfields::fieldEdit;
     auto label = [](QWidget *parent, const QString &text) { return new QLabel(text, parent); };
     // Tags: 1 never editable, 0 editable while open, 3 always editable.
     CustomerIdEdt = edit(header, "CustomerIdEdt", "fstrCustomerID", 0);
