@@ -13,6 +13,7 @@
 #include "purchasing/PurchasingWindows.h"
 #include "production/ProductionWindows.h"
 #include "stores/StoresWindows.h"
+#include "finance/FinanceWindows.h"
 #include "login/SimpleData.h"
 #include "printing/Choice_ReportUnt.h"
 #include "masterdata/MasterDataWindows.h"
@@ -43,6 +44,7 @@ void registerMasterData()
     RegisterSalesWindows();
     RegisterProductionWindows();
     RegisterStoresWindows();
+    RegisterFinanceWindows();
 }
 
 int runFullEdition(QApplication &app)

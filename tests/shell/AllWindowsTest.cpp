@@ -9,6 +9,7 @@
 #include "purchasing/PurchasingWindows.h"
 #include "production/ProductionWindows.h"
 #include "stores/StoresWindows.h"
+#include "finance/FinanceWindows.h"
 #include "shell/ShellRegistry.h"
 #include "core/CommonSql.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -37,6 +38,7 @@ private slots:
         RegisterPurchasingWindows();
         RegisterProductionWindows();
         RegisterStoresWindows();
+        RegisterFinanceWindows();
         RegisterSimNavigationWindows();
         RegisterUserControlWindows();
         const QStringList names = RegisteredWindows();
