@@ -105,7 +105,11 @@ public:
 
 void receiptTables(db::Connection &con)
 {
+    // Narrow stand-ins in place of the real receipt tables keep this fixture about the push alone.
     con.executeScript(QStringLiteral(
+        "drop view if exists CWGL_SKD_VIEW;\n"
+        "drop table if exists SaleSettleDetail;\n"
+        "drop table if exists SaleSettleMaster;\n"
         "create table SaleSettleMaster (SKD varchar(15) primary key, fstrState varchar(10), fbitIsCheck smallint default 0, "
         "  fbitPrint smallint default 0, fbitbillzf smallint default 0, fstrMakePerson varchar(30), fdatMakeDate timestamp(0), "
         "  fstrCheckPerson varchar(30), fdatCheckDate timestamp(0), fstrBillType varchar(20), fstrCustomerId varchar(30), "
