@@ -1,0 +1,174 @@
+#include "tests/finance/FinanceFixture.h"
+#include "core/BillAudit.h"
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "database/Schema.h"
+#include "finance/FinanceWindows.h"
+#include "finance/SettlementVoucher.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
+
+#include <QDateTime>
+
+namespace financefixture {
+
+Session::Session(db::Connection &con)
+{
+    SetCommonConnection(&con);
+    // The finance windows belong to the full edition; on SQLite the audit runs in the program.
+    SetEdition(Edition::Full);
+    RegisterFinanceWindows();
+    SetEdition(con.dialect() == db::Dialect::SQLite ? Edition::Simple : Edition::Full);
+    LoginUserName = QStringLiteral("测试员");
+    LoginUserId = QStringLiteral("1");
+    LoginDate = QDate::currentDate();
+    CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+    schema::ensureAccountPeriods(con, LoginDate);
+    if (con.dialect() == db::Dialect::PostgreSQL)
+        installServerFunctions(con);
+}
+
+Session::~Session()
+{
+    ClearWindowRegistry();
+    SetBillAuditStep(nullptr);
+    SetApprovalHandOffStep(nullptr);
+    SetOperationLogWriter(nullptr);
+    finance::SetVoucherPrinter(nullptr);
+    ResetLoginContext();
+    SetEdition(Edition::Full);
+    SetCommonConnection(nullptr);
+}
+
+namespace {
+bool functionExists(db::Connection &con, const QString &name)
+{
+    auto r = con.exec(QStringLiteral("select count(*) from pg_proc where proname = :n"), {{QStringLiteral("n"), name.toLower()}});
+    return r.next() && r.value(0).toInt() > 0;
+}
+
+void standIn(db::Connection &con, const QString &name, const QString &drop, const QString &create)
+{
+    if (functionExists(con, name))
+        return;
+    con.execute(drop);
+    con.execute(create);
+}
+
+QString auditStandIn(bool receipt)
+{
+    const QString master = receipt ? QStringLiteral("SaleSettleMaster") : QStringLiteral("StockSettleMaster");
+    const QString key = receipt ? QStringLiteral("SKD") : QStringLiteral("FKD");
+    const QString money = receipt ? QStringLiteral("CwInMoney") : QStringLiteral("CwOutMoney");
+    const QString mode = receipt ? QStringLiteral("fstrGatheringMode") : QStringLiteral("fstrPaymentMode");
+    return QStringLiteral(
+               "create function SP_CALC_%2(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp, "
+               "inout returnstr varchar default null, out return_value integer) as $$ "
+               "declare m %1; begin returnstr := ''; "
+               "select * into m from %1 where %2 = djh for update; "
+               "if not found or flag <> '1' or coalesce(m.fbitIsCheck, 0) <> 0 then return_value := 1; return; end if; "
+               "if (select coalesce(sum(%3), 0) from WasteBook where BillNo = djh) <> m.fdblBillMoney then "
+               "return_value := 1; return; end if; "
+               "update %1 set fbitIsCheck = 1, fstrCheckPerson = checkperson, fdatCheckDate = checkdate, "
+               "%4 = (select string_agg(distinct CwName, ',') from WasteBook where BillNo = djh) where %2 = djh; "
+               "return_value := 0; end $$ language plpgsql")
+        .arg(master, key, money, mode);
+}
+
+QString alterStandIn(const QString &name)
+{
+    return QStringLiteral("create function %1(stype varchar, cid varchar, je numeric, djh varchar, makedate timestamp) "
+                          "returns void as $$ begin if je < 0 then raise exception 'negative'; end if; "
+                          "insert into TestAlterWqCall values ('%1', stype, cid, je, djh, makedate); end $$ language plpgsql")
+        .arg(name);
+}
+} // namespace
+
+void installServerFunctions(db::Connection &con)
+{
+    standIn(con, QStringLiteral("SP_Cwgl_GetFkfsList"), QStringLiteral("drop function if exists SP_Cwgl_GetFkfsList(timestamp)"),
+            QStringLiteral("create function SP_Cwgl_GetFkfsList(enddate timestamp) returns table (fstrName varchar, fstrNote varchar) "
+                           "as $$ select SSName, SSNote from SettleStyle order by SSCode $$ language sql"));
+    standIn(con, QStringLiteral("SP_Cwgl_GetBankList"),
+            QStringLiteral("drop function if exists SP_Cwgl_GetBankList(timestamp, varchar)"),
+            QStringLiteral("create function SP_Cwgl_GetBankList(enddate timestamp, stype varchar) "
+                           "returns table (CwName varchar, fdblBalance numeric) as $$ "
+                           "select BankName, 0::numeric from Bank union all select '应收票据'::varchar, 0::numeric "
+                           "union all select '应付票据'::varchar, 0::numeric where stype = '1' $$ language sql"));
+    for (bool receipt : {true, false}) {
+        const QString name = receipt ? QStringLiteral("SP_CALC_SKD") : QStringLiteral("SP_CALC_FKD");
+        standIn(con, name, QStringLiteral("drop function if exists %1(varchar, varchar, varchar, varchar, timestamp, varchar)").arg(name),
+                auditStandIn(receipt));
+    }
+    con.execute(QStringLiteral("create table if not exists TestAlterWqCall (fname varchar(40), stype varchar(20), cid varchar(50), "
+                               "je numeric(18,4), djh varchar(20), makedate timestamp)"));
+    for (const QString &name : {QStringLiteral("SP_Sale_Opr_AlterWq"), QStringLiteral("SP_Cggl_Opr_AlterWq")})
+        standIn(con, name, QStringLiteral("drop function if exists %1(varchar, varchar, numeric, varchar, timestamp)").arg(name),
+                alterStandIn(name));
+}
+
+void addBill(db::Connection &con, bool receipt, const QString &billNo, double money)
+{
+    const QVariantMap p{{QStringLiteral("no"), billNo},
+                        {QStringLiteral("money"), money},
+                        {QStringLiteral("made"), QDateTime(LoginDate, QTime(0, 0))},
+                        {QStringLiteral("person"), QStringLiteral("制单员")}};
+    if (receipt)
+        con.execute(QStringLiteral("insert into SaleSettleMaster (SKD, fstrCustomerID, fstrCustomerName, fdblBillMoney, fbitIsCheck, "
+                                   "fbitPrint, fstr1, fstrMakePerson, fdatMakeDate, fstrMemo) values (:no, 'C001', '华文印务', :money, "
+                                   "0, 0, '未定', :person, :made, '五月货款')"),
+                    p);
+    else
+        con.execute(QStringLiteral("insert into StockSettleMaster (FKD, fstrSupplyID, fstrSupplyName, fdblBillMoney, fbitIsCheck, "
+                                   "fbitPrint, fstrManualID, fstrMakePerson, fdatMakeDate, fstrMemo) values (:no, 'S001', '纸业公司', "
+                                   ":money, 0, 0, '未定', :person, :made, '纸款')"),
+                    p);
+}
+
+void addLine(db::Connection &con, const QString &billNo, const QString &kind, double money, bool receipt)
+{
+    con.execute(QStringLiteral("insert into WasteBook (BillNo, CwName, CwBankName, CwInMoney, CwOutMoney, fstrMakePerson) "
+                               "values (:no, :kind, '', :in, :out, '测试员')"),
+                {{QStringLiteral("no"), billNo},
+                 {QStringLiteral("kind"), kind},
+                 {QStringLiteral("in"), receipt ? money : 0.0},
+                 {QStringLiteral("out"), receipt ? 0.0 : money}});
+}
+
+QStringList lines(db::Connection &con, const QString &billNo, bool receipt)
+{
+    QStringList out;
+    auto r = con.exec(QStringLiteral("select CwName, CwInMoney, CwOutMoney from WasteBook where BillNo = :no order by WasteID"),
+                      {{QStringLiteral("no"), billNo}});
+    while (r.next())
+        out << r.value(0).toString() + QLatin1Char(':') + QString::number(r.value(receipt ? 1 : 2).toDouble());
+    return out;
+}
+
+QVariant scalar(db::Connection &con, const QString &sql, const QVariantMap &params)
+{
+    auto r = con.exec(sql, params);
+    return r.next() ? r.value(0) : QVariant();
+}
+
+bool audited(db::Connection &con, bool receipt, const QString &billNo)
+{
+    return scalar(con, receipt ? QStringLiteral("select fbitIsCheck from SaleSettleMaster where SKD = :no")
+                               : QStringLiteral("select fbitIsCheck from StockSettleMaster where FKD = :no"),
+                  {{QStringLiteral("no"), billNo}})
+               .toInt()
+           != 0;
+}
+
+bool printed(db::Connection &con, bool receipt, const QString &billNo)
+{
+    return scalar(con, receipt ? QStringLiteral("select fbitPrint from SaleSettleMaster where SKD = :no")
+                               : QStringLiteral("select fbitPrint from StockSettleMaster where FKD = :no"),
+                  {{QStringLiteral("no"), billNo}})
+               .toInt()
+           != 0;
+}
+
+} // namespace financefixture
