@@ -156,7 +156,7 @@ TFinan_Settle_DocuFrm::TFinan_Settle_DocuFrm(const SettleKind &kind, QWidget *pa
     PrepareDropDownGrid(ListGrd);
     ListGrd->hide();
 
-    resize(360, 460);
+    resize(460, 460);
     FormCreate();
 
     connect(KindBtn, &QToolButton::clicked, this, [this] { showList(1); });
