@@ -74,7 +74,7 @@ void TFinan_OpenItemAdjust_DocuFrm::onFormShow()
 bool TFinan_OpenItemAdjust_DocuFrm::confirm()
 {
     bool number = false;
-    const double amount = QLocale::c().toDouble(MoneyEdt->text().trimmed(), &number);
+    QLocale::c().toDouble(MoneyEdt->text().trimmed(), &number);
     if (!number) {
         ShowMsg(QStringLiteral("'金额'不能为空"));
         MoneyEdt->setFocus();
@@ -86,12 +86,13 @@ bool TFinan_OpenItemAdjust_DocuFrm::confirm()
     }
     const QString function = m_receivable ? QStringLiteral("SP_Sale_Opr_AlterWq") : QStringLiteral("SP_Cggl_Opr_AlterWq");
     try {
-        CON().exec(QStringLiteral("select * from %1(:stype, :cid, :je, :djh, :makedate)").arg(function),
+        CON().exec(QStringLiteral("select * from %1(:stype, :cid, :je, :djh, :makedate, :person)").arg(function),
                    {{QStringLiteral("stype"), m_sourceType},
                     {QStringLiteral("cid"), m_partyId},
-                    {QStringLiteral("je"), amount},
+                    {QStringLiteral("je"), MoneyEdt->text().trimmed()},
                     {QStringLiteral("djh"), m_billNo},
-                    {QStringLiteral("makedate"), QDateTime(DateEdt->date(), QTime(0, 0))}});
+                    {QStringLiteral("makedate"), adjustDate()},
+                    {QStringLiteral("person"), LoginUserName}});
     } catch (...) {
         // Nothing was adjusted: the dialog stays with the typed figures.
         ReportApplicationException(std::current_exception());

@@ -288,7 +288,7 @@ void TFinan_Settle_DocuFrm::showList(int tag)
     const int width = tag == 1 ? 150 : anchor->width();
     const QPoint at = anchor->mapTo(this, QPoint(0, anchor->height() - 16));
     const bool server = CON().dialect() == db::Dialect::PostgreSQL;
-    const QDateTime endDate(LoginDate, QTime(0, 0));
+    const QString endDate = LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
     try {

@@ -7,7 +7,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
-#include "tests/finance/FinanceFixture.h"
+#include "tests/finance/FinanceServerFixture.h"
+#include "tests/finance/SettleFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -17,7 +18,7 @@
 
 using testsupport::ScratchDb;
 using Kind = ScriptedDialogService::Kind;
-using namespace financefixture;
+using namespace settlefixture;
 
 namespace {
 
@@ -171,22 +172,22 @@ private slots:
         w->close();
     }
 
-    // The adjustment dialogs: the question (receivable), the call with its values, the log and
-    // the Adjusted field the caller reads.
+    // The adjustment dialogs: the question (receivable), the server's adjustment with the typed
+    // values, the log and the Adjusted field the caller reads.
     void adjustments_data()
     {
         QTest::addColumn<bool>("receivable");
+        QTest::addColumn<QString>("billNo");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<int>("answer"); // -1 no question expected, 0 no, 1 yes
         QTest::addColumn<bool>("adjusted");
-        QTest::addColumn<QStringList>("messages");
-        QTest::newRow("receivable no") << true << "80" << 0 << false << QStringList{};
-        QTest::newRow("receivable yes") << true << "80" << 1 << true << QStringList{};
-        QTest::newRow("receivable not a number") << true << "8o" << -1 << false << QStringList{QStringLiteral("'金额'不能为空")};
-        QTest::newRow("payable") << false << "80.5" << -1 << true << QStringList{QStringLiteral("操作成功")};
-        QTest::newRow("payable empty") << false << "" << -1 << false << QStringList{QStringLiteral("'金额'不能为空")};
-        // The server's error is shown ("*": any text), never "操作成功".
-        QTest::newRow("payable refused by the server") << false << "-1" << -1 << false << QStringList{QStringLiteral("*")};
+        QTest::addColumn<QStringList>("messages"); // "*": one message of any text
+        QTest::newRow("receivable no") << true << "SSD1" << "80" << 0 << false << QStringList{};
+        QTest::newRow("receivable yes") << true << "SSD1" << "80" << 1 << true << QStringList{};
+        QTest::newRow("receivable not a number") << true << "SSD1" << "8o" << -1 << false << QStringList{QStringLiteral("'金额'不能为空")};
+        QTest::newRow("payable") << false << "CFD1" << "80.5" << -1 << true << QStringList{QStringLiteral("操作成功")};
+        QTest::newRow("payable empty") << false << "CFD1" << "" << -1 << false << QStringList{QStringLiteral("'金额'不能为空")};
+        QTest::newRow("payable refused by the server") << false << "CFD9" << "80" << -1 << false << QStringList{QStringLiteral("*")};
     }
     void adjustments()
     {
@@ -196,7 +197,9 @@ private slots:
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         db::Connection &con = sdb.con();
         Session session(con);
+        financefixture::seed(con); // SSD1 of C1 open 800, CFD1 of S1 open 500
         QFETCH(bool, receivable);
+        QFETCH(QString, billNo);
         QFETCH(QString, amount);
         QFETCH(int, answer);
         QFETCH(bool, adjusted);
@@ -208,12 +211,14 @@ private slots:
         SetOperationLogWriter([&](const QString &text) { log << text; });
         const QString name = receivable ? QStringLiteral("TFinan_NotSettleReceivable_DocuFrm")
                                         : QStringLiteral("TFinan_NotPayement_DocuListRepFrm");
+        const QString type = receivable ? QStringLiteral("销售发票") : QStringLiteral("采购发票");
+        const QString before = receivable ? QStringLiteral("800") : QStringLiteral("500");
         auto *w = qobject_cast<TFinan_OpenItemAdjust_DocuFrm *>(EnsureRegisteredWindow(name));
         QCOMPARE(w->windowTitle(), receivable ? QStringLiteral("未清应收") : QStringLiteral("未清应付"));
-        w->setProperty("AdjustSourceType", QStringLiteral("送货单"));
-        w->setProperty("AdjustBillNo", QStringLiteral("CKD0001"));
-        w->setProperty("AdjustPartyId", QStringLiteral("C001"));
-        w->setProperty("AdjustAmount", QStringLiteral("120"));
+        w->setProperty("AdjustSourceType", type);
+        w->setProperty("AdjustBillNo", billNo);
+        w->setProperty("AdjustPartyId", receivable ? QStringLiteral("C1") : QStringLiteral("S1"));
+        w->setProperty("AdjustAmount", before);
         w->setProperty("AdjustDate", QStringLiteral("2026-11-30"));
         w->show();
         QCOMPARE(w->property("Adjusted").toBool(), false);
@@ -230,17 +235,24 @@ private slots:
             QCOMPARE(dlg.texts(Kind::YesNo), QStringList{QStringLiteral("此操作不可恢复，确定调整吗？")});
         else
             QVERIFY(dlg.texts(Kind::YesNo).isEmpty());
-        const QString call = scalar(con, QStringLiteral("select string_agg(fname || '|' || stype || '|' || cid || '|' || je::float8 || '|' "
-                                                        "|| djh || '|' || to_char(makedate, 'YYYY-MM-DD'), ';') from TestAlterWqCall"))
+        const QString open = scalar(con, receivable ? QStringLiteral("select (fdblBillMoney - fdblSkMoney)::float8 from SaleBillMaster where SSD = 'SSD1'")
+                                                    : QStringLiteral("select fdblwqje1::float8 from Cggl_CgglFareMaster where CFD = 'CFD1'"))
                                  .toString();
+        const QString serverLog = scalar(con, QStringLiteral("select string_agg(fstrSide || '|' || fstrSourceType || '|' || fstrBillNo || '|' || "
+                                                             "fdblOld::float8 || '|' || fdblNew::float8 || '|' || "
+                                                             "to_char(fdatMakeDate, 'YYYY-MM-DD') || '|' || fstrUser, ';') from Cwgl_AlterWqLog"))
+                                      .toString();
         if (adjusted) {
-            QCOMPARE(call, (receivable ? QStringLiteral("SP_Sale_Opr_AlterWq") : QStringLiteral("SP_Cggl_Opr_AlterWq"))
-                               + QStringLiteral("|送货单|C001|") + amount + QStringLiteral("|CKD0001|2026-11-30"));
+            QCOMPARE(open, amount);
+            QCOMPARE(serverLog, (receivable ? QStringLiteral("应收|") : QStringLiteral("应付|")) + type + QLatin1Char('|') + billNo
+                                    + QLatin1Char('|') + before + QLatin1Char('|') + amount + QStringLiteral("|2026-11-30|测试员"));
             QCOMPARE(log, QStringList{(receivable ? QStringLiteral("未清应收款调整：") : QStringLiteral("未清应付款调整："))
-                                      + QStringLiteral("送货单(CKD0001)调整前未清金额为：120，调整后未清金额为：") + amount});
+                                      + type + QLatin1Char('(') + billNo + QStringLiteral(")调整前未清金额为：") + before
+                                      + QStringLiteral("，调整后未清金额为：") + amount});
             QVERIFY(!w->isVisible());
         } else {
-            QVERIFY(call.isEmpty());
+            QCOMPARE(open, before);
+            QVERIFY(serverLog.isEmpty());
             QVERIFY(log.isEmpty());
             // A refused amount or a server refusal keeps the dialog; "no" closes it.
             QCOMPARE(w->isVisible(), answer != 0);

@@ -10,7 +10,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
-#include "tests/finance/FinanceFixture.h"
+#include "tests/finance/SettleFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -25,7 +25,7 @@
 
 using testsupport::ScratchDb;
 using Kind = ScriptedDialogService::Kind;
-using namespace financefixture;
+using namespace settlefixture;
 
 namespace {
 

@@ -10,7 +10,7 @@ namespace db {
 class Connection;
 }
 
-namespace financefixture {
+namespace settlefixture {
 
 class Session
 {
@@ -19,9 +19,8 @@ public:
     ~Session();
 };
 
-// PostgreSQL: the list, audit and adjustment functions the windows call, created as test
-// stand-ins when the schema has none. The adjustment stand-ins record their calls in
-// TestAlterWqCall and refuse a negative amount.
+// PostgreSQL: the settlement audit functions, created as test stand-ins when the schema has
+// none (they mark the bill audited when its money lines equal its amount).
 void installServerFunctions(db::Connection &con);
 
 // An open receipt (SKD) or payment (FKD) of the amount.
@@ -34,4 +33,4 @@ bool audited(db::Connection &con, bool receipt, const QString &billNo);
 bool printed(db::Connection &con, bool receipt, const QString &billNo);
 QVariant scalar(db::Connection &con, const QString &sql, const QVariantMap &params = {});
 
-} // namespace financefixture
+} // namespace settlefixture

@@ -1,4 +1,4 @@
-#include "tests/finance/FinanceFixture.h"
+#include "tests/finance/SettleFixture.h"
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
@@ -12,7 +12,7 @@
 
 #include <QDateTime>
 
-namespace financefixture {
+namespace settlefixture {
 
 Session::Session(db::Connection &con)
 {
@@ -77,36 +77,15 @@ QString auditStandIn(bool receipt)
         .arg(master, key, money, mode);
 }
 
-QString alterStandIn(const QString &name)
-{
-    return QStringLiteral("create function %1(stype varchar, cid varchar, je numeric, djh varchar, makedate timestamp) "
-                          "returns void as $$ begin if je < 0 then raise exception 'negative'; end if; "
-                          "insert into TestAlterWqCall values ('%1', stype, cid, je, djh, makedate); end $$ language plpgsql")
-        .arg(name);
-}
 } // namespace
 
 void installServerFunctions(db::Connection &con)
 {
-    standIn(con, QStringLiteral("SP_Cwgl_GetFkfsList"), QStringLiteral("drop function if exists SP_Cwgl_GetFkfsList(timestamp)"),
-            QStringLiteral("create function SP_Cwgl_GetFkfsList(enddate timestamp) returns table (fstrName varchar, fstrNote varchar) "
-                           "as $$ select SSName, SSNote from SettleStyle order by SSCode $$ language sql"));
-    standIn(con, QStringLiteral("SP_Cwgl_GetBankList"),
-            QStringLiteral("drop function if exists SP_Cwgl_GetBankList(timestamp, varchar)"),
-            QStringLiteral("create function SP_Cwgl_GetBankList(enddate timestamp, stype varchar) "
-                           "returns table (CwName varchar, fdblBalance numeric) as $$ "
-                           "select BankName, 0::numeric from Bank union all select '应收票据'::varchar, 0::numeric "
-                           "union all select '应付票据'::varchar, 0::numeric where stype = '1' $$ language sql"));
     for (bool receipt : {true, false}) {
         const QString name = receipt ? QStringLiteral("SP_CALC_SKD") : QStringLiteral("SP_CALC_FKD");
         standIn(con, name, QStringLiteral("drop function if exists %1(varchar, varchar, varchar, varchar, timestamp, varchar)").arg(name),
                 auditStandIn(receipt));
     }
-    con.execute(QStringLiteral("create table if not exists TestAlterWqCall (fname varchar(40), stype varchar(20), cid varchar(50), "
-                               "je numeric(18,4), djh varchar(20), makedate timestamp)"));
-    for (const QString &name : {QStringLiteral("SP_Sale_Opr_AlterWq"), QStringLiteral("SP_Cggl_Opr_AlterWq")})
-        standIn(con, name, QStringLiteral("drop function if exists %1(varchar, varchar, numeric, varchar, timestamp)").arg(name),
-                alterStandIn(name));
 }
 
 void addBill(db::Connection &con, bool receipt, const QString &billNo, double money)
@@ -171,4 +150,4 @@ bool printed(db::Connection &con, bool receipt, const QString &billNo)
            != 0;
 }
 
-} // namespace financefixture
+} // namespace settlefixture
