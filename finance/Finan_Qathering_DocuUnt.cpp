@@ -374,6 +374,18 @@ bool TFinan_Settle_DocuFrm::confirm()
             ShowMsg(QStringLiteral("请输入票据到期日期"));
             return false;
         }
+        // One bill of exchange is received once: a number already held or on a money line is refused.
+        try {
+            if (SQLHasRows(QStringLiteral("select 1 from CwBalanceDetail where CwBankName = :acc and CwNo = :no union all "
+                                          "select 1 from WasteBook where CwBankName = :acc and CwNo = :no"),
+                           {{QStringLiteral("acc"), kReceivableBills}, {QStringLiteral("no"), NumberEdt->text().trimmed()}})) {
+                ShowMsg(QStringLiteral("票据号码重复"));
+                return false;
+            }
+        } catch (...) {
+            ReportApplicationException(std::current_exception());
+            return false;
+        }
     }
     if (!Kind.receipt && (account == kReceivableBills || account == kPayableBills) && NumberEdt->text().trimmed().isEmpty()) {
         ShowMsg(QStringLiteral("请选择票据号码"));
@@ -430,7 +442,11 @@ bool TFinan_Settle_DocuFrm::confirm()
         return false;
     }
 
-    const int cmp = CompareFloat6(linesTotal(), m_billMoney);
+    // Beyond the amount means further from zero: a refund (a negative bill) is settled by
+    // negative lines that may add up step by step as well.
+    int cmp = CompareFloat6(linesTotal(), m_billMoney);
+    if (m_billMoney < 0)
+        cmp = -cmp;
     if (cmp > 0) {
         ShowMsg(QStringLiteral("超出付款范围"));
         if (added.isValid() && !added.isNull()) {

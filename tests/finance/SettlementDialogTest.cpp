@@ -214,6 +214,29 @@ private slots:
         QCOMPARE(printer.files.size(), 1);
     }
 
+    // A refund: negative lines add up to the negative amount; the voucher prints "-" and capitals.
+    void refundSettlesByNegativeLines_data() { testsupport::addEngineRows(); }
+    void refundSettlesByNegativeLines()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        PdfPrinter printer;
+        addBill(con, true, QStringLiteral("SKD0012"), -100);
+        TFinan_Settle_DocuFrm *d = openDialog(true, QStringLiteral("SKD0012"), -100);
+        enter(d, QStringLiteral("现金"), QString(), QStringLiteral("-60"));
+        QVERIFY(!d->confirm());
+        enter(d, QStringLiteral("现金"), QString(), QStringLiteral("-50"));
+        QVERIFY(!d->confirm());
+        QCOMPARE(lastMessage(dlg), QStringLiteral("超出付款范围"));
+        enter(d, QStringLiteral("现金"), QString(), QStringLiteral("-40"));
+        QVERIFY(d->confirm());
+        QCOMPARE(lines(con, QStringLiteral("SKD0012")), (QStringList{QStringLiteral("现金:-60"), QStringLiteral("现金:-40")}));
+        QCOMPARE(printer.dumps.size(), 1);
+        QVERIFY2(printer.dumps.first().contains(QStringLiteral("-壹佰元整")), qPrintable(printer.dumps.first()));
+    }
+
     void noPrintAuditsUnmarked_data() { testsupport::addEngineRows(); }
     void noPrintAuditsUnmarked()
     {
@@ -323,6 +346,8 @@ private slots:
         QTest::newRow("bill without number") << true << "汇票" << "应收票据" << "" << "" << false << "" << "请选择输入号码";
         QTest::newRow("bill without memo") << true << "汇票" << "应收票据" << "HP01" << "" << false << "" << "请输入票据备注";
         QTest::newRow("bill without due date") << true << "汇票" << "应收票据" << "HP01" << "承兑" << false << "" << "请输入票据到期日期";
+        QTest::newRow("bill number held") << true << "汇票" << "应收票据" << "HELD1" << "承兑" << true << "5" << "票据号码重复";
+        QTest::newRow("bill number on a line") << true << "汇票" << "应收票据" << "LINE1" << "承兑" << true << "5" << "票据号码重复";
         QTest::newRow("bill without amount") << true << "汇票" << "应收票据" << "HP01" << "承兑" << true << "" << "金额不为空";
         QTest::newRow("cash without amount") << true << "现金" << "" << "" << "" << false << " " << "金额不为空";
         QTest::newRow("payment no kind") << false << "" << "" << "" << "" << false << "5" << "请选择收款类型";
@@ -348,6 +373,9 @@ private slots:
         ScriptedDialogService dlg;
         const QString bill = receipt ? QStringLiteral("SKD0009") : QStringLiteral("FKD0009");
         addBill(con, receipt, bill, 10);
+        con.execute(QStringLiteral("insert into CwBalanceDetail (CwNo, CwBankName, CwNoMoney) values ('HELD1', '应收票据', 5)"));
+        con.execute(QStringLiteral("insert into WasteBook (BillNo, CwName, CwBankName, CwNo, CwInMoney) values ('SKD0099', '汇票', "
+                                   "'应收票据', 'LINE1', 5)"));
         TFinan_Settle_DocuFrm *d = openDialog(receipt, bill, 10);
         enter(d, kind, account, amount);
         d->NumberEdt->setText(number);
