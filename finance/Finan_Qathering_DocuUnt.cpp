@@ -592,11 +592,6 @@ void TFinan_Settle_DocuFrm::done(int result)
     TVazozodarir_FormatAllBillEdtFrm::done(result);
 }
 
-bool TFinan_Settle_DocuFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
-}
-
 void TFinan_Settle_DocuFrm::mousePressEvent(QMouseEvent *event)
 {
     // A click on the background closes an open drop-down.

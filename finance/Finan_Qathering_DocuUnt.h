@@ -100,7 +100,6 @@ public:
 protected:
     void onFormShow() override;
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
