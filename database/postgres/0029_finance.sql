@@ -1,6 +1,6 @@
 -- Receipts and payments on the server (tables in ../tables/0029_finance.sql): the line views,
--- the settlement-kind and account lists with their balances, the open-item adjustments and the
--- receipts' share of the customer's receivable (see README.md,
+-- the settlement-kind and account lists with their balances, the open-item adjustments, the
+-- audit functions and the receipts' share of the customer's receivable (see README.md,
 -- Receipts and payments).
 -- Statements end with a semicolon at the end of a line (see ../README.md).
 
@@ -110,6 +110,432 @@ begin
      order by n.grp, n.code;
 end
 $$ language plpgsql stable;
+
+-- ---------------------------------------------------------------------------------------------
+-- Open figures. Each item a receipt or payment line writes off is a (kind, key) pair; its open
+-- figure lives in one column (or two) of its own row:
+--   QCYS  customer's opening receivable  CustomerINIT.fdblbalancewai (basis 送货单) or Fdbl1
+--   QCYF  customer's opening prepayment  the same column when negative; open is its absolute value
+--   SKD   receipt advance not yet used   SaleSettleMaster.fdbl4 (audited receipts with an advance)
+--   CKD   delivery note                  fdblwq2 + fdblwq3 - fdblBillMoney (audited notes); lowered on fdblwq2
+--   SSD   sales invoice                  fdblBillMoney - fdblSkMoney (audited invoices); lowered by raising fdblSkMoney
+--   QCYFK supplier's opening payable     SupplyINIT.Fdbl1 (basis 采购发票) or fdblbalancewai
+--   FKD   payment advance not yet used   StockSettleMaster.fdbl4 (audited payments with an advance)
+--   CFD   purchase invoice               fdblwqje1 (audited invoices)
+--   RKD   purchase receipt               fdblwqJE2 (audited receipts); lowered on fdblwqJE1 and fdblwqJE2
+-- ---------------------------------------------------------------------------------------------
+
+-- The open figure of an item, its row locked; null when there is no such open item.
+create function cwgl_lock_open(kind varchar, ref varchar, basis varchar) returns numeric as $$
+declare
+    v numeric;
+begin
+    if kind in ('QCYS', 'QCYF') then
+        select case when basis = '送货单' then coalesce(fdblbalancewai, 0) else coalesce(Fdbl1, 0) end into v
+          from CustomerINIT where fstrCustomerID = ref for update;
+        if found and kind = 'QCYF' then
+            v := -v;
+        end if;
+    elsif kind = 'SKD' then
+        select coalesce(fdbl4, 0) into v from SaleSettleMaster
+         where SKD = ref and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fbitFk, 0) <> 0 for update;
+    elsif kind = 'CKD' then
+        select coalesce(fdblwq2, 0) + coalesce(fdblwq3, 0) - coalesce(fdblBillMoney, 0) into v from OWarehouseMaster
+         where CKD = ref and coalesce(fbitIsCheck, 0) <> 0 for update;
+    elsif kind = 'SSD' then
+        select coalesce(fdblBillMoney, 0) - coalesce(fdblSkMoney, 0) into v from SaleBillMaster
+         where SSD = ref and coalesce(fbitIsCheck, 0) <> 0 for update;
+    elsif kind = 'QCYFK' then
+        select case when basis = '采购发票' then coalesce(Fdbl1, 0) else coalesce(fdblbalancewai, 0) end into v
+          from SupplyINIT where fstrSupplyID = ref for update;
+    elsif kind = 'FKD' then
+        select coalesce(fdbl4, 0) into v from StockSettleMaster
+         where FKD = ref and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fbitFk, 0) <> 0 for update;
+    elsif kind = 'CFD' then
+        select coalesce(fdblwqje1, 0) into v from Cggl_CgglFareMaster
+         where CFD = ref and coalesce(fbitIsCheck, 0) <> 0 for update;
+    elsif kind = 'RKD' then
+        select coalesce(fdblwqJE2, 0) into v from IWarehouseMaster
+         where RKD = ref and coalesce(fbitIsCheck, 0) <> 0 for update;
+    end if;
+    return v;
+end
+$$ language plpgsql;
+
+-- Lowers the open figure of an item by amount (a negative amount raises it).
+create function cwgl_lower_open(kind varchar, ref varchar, basis varchar, amount numeric) returns void as $$
+begin
+    if kind = 'QCYS' then
+        if basis = '送货单' then
+            update CustomerINIT set fdblbalancewai = coalesce(fdblbalancewai, 0) - amount where fstrCustomerID = ref;
+        else
+            update CustomerINIT set Fdbl1 = coalesce(Fdbl1, 0) - amount where fstrCustomerID = ref;
+        end if;
+    elsif kind = 'QCYF' then
+        if basis = '送货单' then
+            update CustomerINIT set fdblbalancewai = coalesce(fdblbalancewai, 0) + amount where fstrCustomerID = ref;
+        else
+            update CustomerINIT set Fdbl1 = coalesce(Fdbl1, 0) + amount where fstrCustomerID = ref;
+        end if;
+    elsif kind = 'SKD' then
+        update SaleSettleMaster set fdbl4 = coalesce(fdbl4, 0) - amount where SKD = ref;
+    elsif kind = 'CKD' then
+        update OWarehouseMaster set fdblwq2 = coalesce(fdblwq2, 0) - amount where CKD = ref;
+    elsif kind = 'SSD' then
+        update SaleBillMaster set fdblSkMoney = coalesce(fdblSkMoney, 0) + amount where SSD = ref;
+    elsif kind = 'QCYFK' then
+        if basis = '采购发票' then
+            update SupplyINIT set Fdbl1 = coalesce(Fdbl1, 0) - amount where fstrSupplyID = ref;
+        else
+            update SupplyINIT set fdblbalancewai = coalesce(fdblbalancewai, 0) - amount where fstrSupplyID = ref;
+        end if;
+    elsif kind = 'FKD' then
+        update StockSettleMaster set fdbl4 = coalesce(fdbl4, 0) - amount where FKD = ref;
+    elsif kind = 'CFD' then
+        update Cggl_CgglFareMaster set fdblwqje1 = coalesce(fdblwqje1, 0) - amount where CFD = ref;
+    elsif kind = 'RKD' then
+        update IWarehouseMaster
+           set fdblwqJE1 = coalesce(fdblwqJE1, 0) - amount, fdblwqJE2 = coalesce(fdblwqJE2, 0) - amount
+         where RKD = ref;
+    end if;
+end
+$$ language plpgsql;
+
+-- The document an advance line is matched to: a delivery note or sales invoice (receipts), a
+-- purchase invoice or purchase receipt (payments). Null when the number names none.
+create function cwgl_matched_kind(side varchar, no varchar) returns varchar as $$
+begin
+    if trim(coalesce(no, '')) = '' then
+        return null;
+    end if;
+    if side = 'SKD' then
+        if exists (select 1 from OWarehouseMaster where CKD = trim(no)) then
+            return 'CKD';
+        elsif exists (select 1 from SaleBillMaster where SSD = trim(no)) then
+            return 'SSD';
+        end if;
+    else
+        if exists (select 1 from Cggl_CgglFareMaster where CFD = trim(no)) then
+            return 'CFD';
+        elsif exists (select 1 from IWarehouseMaster where RKD = trim(no)) then
+            return 'RKD';
+        end if;
+    end if;
+    return null;
+end
+$$ language plpgsql stable;
+
+-- What bill djh (a receipt "SKD" or payment "FKD") writes off: one row per line effect, kind
+-- "?" for a line that cannot be placed (an unknown source type, an advance line with an amount
+-- but no matched document). Advance lines write off their source and their matched document.
+create function cwgl_bill_effects(side varchar, djh varchar)
+returns table (kind varchar, ref varchar, amount numeric, line integer) as $$
+begin
+    if side = 'SKD' then
+        return query
+        with l as (
+            select d.fintOrder, trim(coalesce(d.fstr4, '')) as st, trim(coalesce(d.fstrSrcId, '')) as src,
+                   trim(coalesce(d.fstrMemo, '')) as memo, round(coalesce(d.fdblSkMoney, 0), 4) as amt, m.fstrCustomerID
+              from SaleSettleDetail d join SaleSettleMaster m on m.SKD = d.SKD
+             where d.SKD = djh and round(coalesce(d.fdblSkMoney, 0), 4) <> 0
+        )
+        select (case l.st when '期初应收' then 'QCYS' when '期初预付' then 'QCYF' when '预收款' then 'SKD'
+                          when '送货单' then 'CKD' when '销售发票' then 'SSD' else '?' end)::varchar,
+               (case when l.st in ('期初应收', '期初预付') then l.fstrCustomerID else l.src end)::varchar,
+               l.amt, l.fintOrder
+          from l
+        union all
+        select coalesce(cwgl_matched_kind('SKD', l.memo), '?')::varchar, l.memo::varchar, l.amt, l.fintOrder
+          from l where l.st in ('预收款', '期初预付');
+    else
+        return query
+        with l as (
+            select d.fintOrder, trim(coalesce(d.fstr4, '')) as st, trim(coalesce(d.fstrSrcId, '')) as src,
+                   trim(coalesce(d.fstr1, '')) as memo, round(coalesce(d.fdblFKMoney, 0), 4) as amt, m.fstrSupplyID
+              from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD
+             where d.FKD = djh and round(coalesce(d.fdblFKMoney, 0), 4) <> 0
+        )
+        select (case when l.st = '期初应付' then 'QCYFK' when l.st = '预付款' then 'FKD' when l.st = '预收款' then 'SKD'
+                     when l.st = '采购发票' then 'CFD'
+                     when exists (select 1 from IWarehouseMaster r where r.RKD = l.src) then 'RKD' else '?' end)::varchar,
+               (case when l.st = '期初应付' then l.fstrSupplyID else l.src end)::varchar,
+               l.amt, l.fintOrder
+          from l
+        union all
+        select coalesce(cwgl_matched_kind('FKD', l.memo), '?')::varchar, l.memo::varchar, l.amt, l.fintOrder
+          from l where l.st = '预付款';
+    end if;
+end
+$$ language plpgsql stable;
+
+-- What bill djh writes off, item by item in key order, every item's row locked, so that two
+-- bills audited at once lock their items in the same order and the second one sees what the
+-- first wrote. sign 0 only checks: each item's total against its current open figure, and a
+-- line that cannot be placed; answers the failure text, or null when all passes. sign 1 then
+-- lowers the items, -1 raises them again (un-audit, no checks).
+create function cwgl_apply_effects(side varchar, djh varchar, basis varchar, sign integer) returns varchar as $$
+declare
+    e record;
+    avail numeric;
+    kinds constant varchar[] := array['QCYS', 'QCYF', 'SKD', 'CKD', 'SSD', 'QCYFK', 'FKD', 'CFD', 'RKD'];
+begin
+    for e in select x.kind, x.ref, sum(x.amount) as amount, min(x.line) as line
+               from cwgl_bill_effects(side, djh) x group by x.kind, x.ref order by x.kind, x.ref loop
+        if e.kind = '?' then
+            if sign = 0 then
+                return '第' || e.line || '行没有对应单据';
+            end if;
+            continue;
+        end if;
+        avail := cwgl_lock_open(e.kind, e.ref, basis);
+        if sign = 0 and (avail is null or e.amount > round(avail, 4)) then
+            return '核销金额超出未清金额:' || e.ref;
+        end if;
+    end loop;
+    if sign = 0 then
+        return null;
+    end if;
+    for e in select x.kind, x.ref, sum(x.amount) as amount
+               from cwgl_bill_effects(side, djh) x group by x.kind, x.ref order by x.kind, x.ref loop
+        if e.kind = any (kinds) then
+            perform cwgl_lower_open(e.kind, e.ref, basis, sign * e.amount);
+        end if;
+    end loop;
+    return null;
+end
+$$ language plpgsql;
+
+-- The bill that uses something bill djh brought, or null: an audited receipt or payment with a
+-- "预收款"/"预付款" line on djh's advance, or an audited bill with a money line on a bill of
+-- exchange that djh's audit put into the bills held. Answers the refusal text with its number.
+create function cwgl_settle_blocker(djh varchar) returns varchar as $$
+declare
+    other varchar;
+begin
+    select d.SKD into other from SaleSettleDetail d join SaleSettleMaster m on m.SKD = d.SKD
+     where trim(d.fstrSrcId) = djh and trim(d.fstr4) = '预收款' and round(coalesce(d.fdblSkMoney, 0), 4) <> 0
+       and coalesce(m.fbitIsCheck, 0) <> 0 and d.SKD <> djh
+     order by d.SKD limit 1;
+    if other is not null then
+        return '单据已被收款单调用,不能消审,请先消审收款单号：' || other;
+    end if;
+    select d.FKD into other from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD
+     where trim(d.fstrSrcId) = djh and trim(d.fstr4) in ('预收款', '预付款') and round(coalesce(d.fdblFKMoney, 0), 4) <> 0
+       and coalesce(m.fbitIsCheck, 0) <> 0 and d.FKD <> djh
+     order by d.FKD limit 1;
+    if other is not null then
+        return '单据已被付款单调用,不能消审,请先消审付款单号：' || other;
+    end if;
+    select w.BillNo into other from CwBalanceDetail c
+      join WasteBook w on trim(w.CwNo) = trim(c.CwNo) and trim(w.CwBankName) = trim(c.CwBankName) and w.BillNo <> djh
+     where c.BillNo = djh and cwgl_bill_audited(w.BillNo)
+     order by w.BillNo limit 1;
+    if other is not null then
+        if exists (select 1 from StockSettleMaster where FKD = other) then
+            return '单据已被付款单调用,不能消审,请先消审付款单号：' || other;
+        end if;
+        return '单据已被收款单调用,不能消审,请先消审收款单号：' || other;
+    end if;
+    return null;
+end
+$$ language plpgsql stable;
+
+-- The settlement kinds of a bill's money lines, in the order they were first entered.
+create function cwgl_money_modes(djh varchar) returns varchar as $$
+    select coalesce(string_agg(k.name, ',' order by k.first), '')
+      from (select trim(CwName) as name, min(WasteID) as first from WasteBook
+             where BillNo = djh and trim(coalesce(CwName, '')) <> '' group by trim(CwName)) k;
+$$ language sql stable;
+
+-- Audit ("1") and un-audit ("0") of a receipt, in the caller's one transaction, the receipt
+-- locked. Auditing refuses an audited receipt; asks the approval models (an answer hands the
+-- receipt to approval); then re-checks, with every item it writes off locked in key order:
+-- the money lines (CwInMoney) add up to fdblBillMoney, to 1/10000; no write-off above its item's
+-- current open figure; an advance line with an amount has a matched document; a bills-receivable
+-- number is not already held ("票据号码重复"). Any failure answers 1 with the text in returnstr
+-- and writes nothing. Then each line lowers its item (and an advance line its matched document),
+-- the basis used is stored in fstrBasis, fstrGatheringMode takes the money lines' kinds and each
+-- money line on "应收票据" becomes a bill held. Un-auditing is refused while an audited bill uses
+-- this receipt's advance or one of its bills; otherwise it takes all of that back with the stored
+-- basis. The money lines stay.
+create function SP_CALC_SKD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                            inout returnstr varchar default null, out return_value integer) as $$
+declare
+    m SaleSettleMaster;
+    basis varchar;
+    failure varchar;
+    n record;
+begin
+    returnstr := '';
+    select * into m from SaleSettleMaster where SKD = djh for update;
+    if not found then
+        returnstr := '单据不存在';
+        return_value := 1;
+        return;
+    end if;
+    if flag = '1' then
+        if coalesce(m.fbitIsCheck, 0) <> 0 then
+            returnstr := '单据已审核';
+            return_value := 1;
+            return;
+        end if;
+        returnstr := approval_models('SKD', djh, checkperson, kjqj,
+                                     jsonb_build_object('单据总额(元)', coalesce(m.fdblBillMoney, 0)),
+                                     'SaleSettleMaster', 'fstr1');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+        if round((select coalesce(sum(coalesce(CwInMoney, 0)), 0) from WasteBook where BillNo = djh), 4)
+           <> round(coalesce(m.fdblBillMoney, 0), 4) then
+            returnstr := '收款总额不正确';
+            return_value := 1;
+            return;
+        end if;
+        -- Bills receivable: one lock per number, in number order, then the test.
+        for n in select distinct trim(CwNo) as no from WasteBook
+                  where BillNo = djh and trim(coalesce(CwBankName, '')) = '应收票据' order by 1 loop
+            perform pg_advisory_xact_lock(hashtext('CwBalanceDetail'), hashtext(coalesce(n.no, '')));
+        end loop;
+        if exists (select 1 from WasteBook w
+                    where w.BillNo = djh and trim(coalesce(w.CwBankName, '')) = '应收票据'
+                      and (exists (select 1 from CwBalanceDetail c
+                                    where trim(c.CwBankName) = '应收票据' and trim(c.CwNo) = trim(w.CwNo))
+                           or exists (select 1 from WasteBook o
+                                       where o.BillNo = djh and o.WasteID <> w.WasteID
+                                         and trim(coalesce(o.CwBankName, '')) = '应收票据'
+                                         and trim(o.CwNo) = trim(w.CwNo)))) then
+            returnstr := '票据号码重复';
+            return_value := 1;
+            return;
+        end if;
+        basis := cwgl_receipt_basis();
+        failure := cwgl_apply_effects('SKD', djh, basis, 0);
+        if failure is not null then
+            returnstr := failure;
+            return_value := 1;
+            return;
+        end if;
+    elsif flag = '0' then
+        if coalesce(m.fbitIsCheck, 0) = 0 then
+            returnstr := '单据未审核';
+            return_value := 1;
+            return;
+        end if;
+        failure := cwgl_settle_blocker(djh);
+        if failure is not null then
+            returnstr := failure;
+            return_value := 1;
+            return;
+        end if;
+        basis := coalesce(nullif(trim(m.fstrBasis), ''), cwgl_receipt_basis());
+    end if;
+    return_value := audit_bill('SaleSettleMaster', 'SKD', 'fstr1', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    if flag = '1' then
+        perform cwgl_apply_effects('SKD', djh, basis, 1);
+        update SaleSettleMaster set fstrBasis = basis, fstrGatheringMode = cwgl_money_modes(djh) where SKD = djh;
+        insert into CwBalanceDetail (CwNo, CwName, CwBankName, CwNoMoney, fdatDq, Fstr1, Fdbl1, BillNo)
+        select trim(w.CwNo), w.CwName, '应收票据', coalesce(w.CwInMoney, 0), w.fdatDq, w.fstrPjName,
+               coalesce(w.CwInMoney, 0), djh
+          from WasteBook w
+         where w.BillNo = djh and trim(coalesce(w.CwBankName, '')) = '应收票据'
+         order by w.WasteID;
+    else
+        perform cwgl_apply_effects('SKD', djh, basis, -1);
+        update SaleSettleMaster set fstrBasis = null where SKD = djh;
+        delete from CwBalanceDetail where BillNo = djh;
+    end if;
+end
+$$ language plpgsql;
+
+-- Audit ("1") and un-audit ("0") of a payment: as SP_CALC_SKD, on StockSettleMaster (state
+-- fstrManualID), with the money lines' CwOutMoney, the payables basis, the state text
+-- fstrPaymentMode and the bills payable: each money line on "应付票据" whose number is not held
+-- yet becomes a bill held.
+create function SP_CALC_FKD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                            inout returnstr varchar default null, out return_value integer) as $$
+declare
+    m StockSettleMaster;
+    basis varchar;
+    failure varchar;
+    n record;
+begin
+    returnstr := '';
+    select * into m from StockSettleMaster where FKD = djh for update;
+    if not found then
+        returnstr := '单据不存在';
+        return_value := 1;
+        return;
+    end if;
+    if flag = '1' then
+        if coalesce(m.fbitIsCheck, 0) <> 0 then
+            returnstr := '单据已审核';
+            return_value := 1;
+            return;
+        end if;
+        returnstr := approval_models('FKD', djh, checkperson, kjqj,
+                                     jsonb_build_object('单据总额(元)', coalesce(m.fdblBillMoney, 0)),
+                                     'StockSettleMaster', 'fstrManualID');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+        if round((select coalesce(sum(coalesce(CwOutMoney, 0)), 0) from WasteBook where BillNo = djh), 4)
+           <> round(coalesce(m.fdblBillMoney, 0), 4) then
+            returnstr := '付款总额不正确';
+            return_value := 1;
+            return;
+        end if;
+        for n in select distinct trim(CwNo) as no from WasteBook
+                  where BillNo = djh and trim(coalesce(CwBankName, '')) = '应付票据' order by 1 loop
+            perform pg_advisory_xact_lock(hashtext('CwBalanceDetail'), hashtext(coalesce(n.no, '')));
+        end loop;
+        basis := cwgl_payment_basis();
+        failure := cwgl_apply_effects('FKD', djh, basis, 0);
+        if failure is not null then
+            returnstr := failure;
+            return_value := 1;
+            return;
+        end if;
+    elsif flag = '0' then
+        if coalesce(m.fbitIsCheck, 0) = 0 then
+            returnstr := '单据未审核';
+            return_value := 1;
+            return;
+        end if;
+        failure := cwgl_settle_blocker(djh);
+        if failure is not null then
+            returnstr := failure;
+            return_value := 1;
+            return;
+        end if;
+        basis := coalesce(nullif(trim(m.fstrBasis), ''), cwgl_payment_basis());
+    end if;
+    return_value := audit_bill('StockSettleMaster', 'FKD', 'fstrManualID', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    if flag = '1' then
+        perform cwgl_apply_effects('FKD', djh, basis, 1);
+        update StockSettleMaster set fstrBasis = basis, fstrPaymentMode = cwgl_money_modes(djh) where FKD = djh;
+        insert into CwBalanceDetail (CwNo, CwName, CwBankName, CwNoMoney, fdatDq, Fstr1, Fdbl1, BillNo)
+        select trim(w.CwNo), w.CwName, '应付票据', coalesce(w.CwOutMoney, 0), w.fdatDq, w.fstrPjName,
+               coalesce(w.CwOutMoney, 0), djh
+          from WasteBook w
+         where w.BillNo = djh and trim(coalesce(w.CwBankName, '')) = '应付票据'
+           and not exists (select 1 from CwBalanceDetail c
+                            where trim(c.CwBankName) = '应付票据' and trim(c.CwNo) = trim(w.CwNo))
+         order by w.WasteID;
+    else
+        perform cwgl_apply_effects('FKD', djh, basis, -1);
+        update StockSettleMaster set fstrBasis = null where FKD = djh;
+        delete from CwBalanceDetail where BillNo = djh;
+    end if;
+end
+$$ language plpgsql;
 
 -- ---------------------------------------------------------------------------------------------
 -- Open-item adjustment: sets the open figure of one receivable or payable item to je and logs

@@ -128,7 +128,7 @@ void seed(db::Connection &con)
 
 void insertReceipt(db::Connection &con, const QString &basis)
 {
-    const QString doc = basis == QLatin1String("销售发票") ? QStringLiteral("SSD1") : QStringLiteral("CKD1");
+    const QString doc = basis == QStringLiteral("销售发票") ? QStringLiteral("SSD1") : QStringLiteral("CKD1");
     insertBill(con, true, QStringLiteral("SKD1"), QStringLiteral("C1"),
                {QStringLiteral("期初应收|QCYS|100|"), basis + QStringLiteral("|") + doc + QStringLiteral("|600|"),
                 QStringLiteral("预收款|SKD0|150|") + doc},
@@ -137,7 +137,7 @@ void insertReceipt(db::Connection &con, const QString &basis)
 
 void insertPayment(db::Connection &con, const QString &basis)
 {
-    const QString doc = basis == QLatin1String("采购发票") ? QStringLiteral("CFD1") : QStringLiteral("RKD1");
+    const QString doc = basis == QStringLiteral("采购发票") ? QStringLiteral("CFD1") : QStringLiteral("RKD1");
     insertBill(con, false, QStringLiteral("FKD1"), QStringLiteral("S1"),
                {QStringLiteral("期初应付|QCYF|100|"), basis + QStringLiteral("|") + doc + QStringLiteral("|250|"),
                 QStringLiteral("预付款|FKD0|200|") + doc},
