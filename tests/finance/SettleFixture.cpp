@@ -26,8 +26,6 @@ Session::Session(db::Connection &con)
     LoginDate = QDate::currentDate();
     CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
     schema::ensureAccountPeriods(con, LoginDate);
-    if (con.dialect() == db::Dialect::PostgreSQL)
-        installServerFunctions(con);
 }
 
 Session::~Session()
@@ -40,52 +38,6 @@ Session::~Session()
     ResetLoginContext();
     SetEdition(Edition::Full);
     SetCommonConnection(nullptr);
-}
-
-namespace {
-bool functionExists(db::Connection &con, const QString &name)
-{
-    auto r = con.exec(QStringLiteral("select count(*) from pg_proc where proname = :n"), {{QStringLiteral("n"), name.toLower()}});
-    return r.next() && r.value(0).toInt() > 0;
-}
-
-void standIn(db::Connection &con, const QString &name, const QString &drop, const QString &create)
-{
-    if (functionExists(con, name))
-        return;
-    con.execute(drop);
-    con.execute(create);
-}
-
-QString auditStandIn(bool receipt)
-{
-    const QString master = receipt ? QStringLiteral("SaleSettleMaster") : QStringLiteral("StockSettleMaster");
-    const QString key = receipt ? QStringLiteral("SKD") : QStringLiteral("FKD");
-    const QString money = receipt ? QStringLiteral("CwInMoney") : QStringLiteral("CwOutMoney");
-    const QString mode = receipt ? QStringLiteral("fstrGatheringMode") : QStringLiteral("fstrPaymentMode");
-    return QStringLiteral(
-               "create function SP_CALC_%2(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp, "
-               "inout returnstr varchar default null, out return_value integer) as $$ "
-               "declare m %1; begin returnstr := ''; "
-               "select * into m from %1 where %2 = djh for update; "
-               "if not found or flag <> '1' or coalesce(m.fbitIsCheck, 0) <> 0 then return_value := 1; return; end if; "
-               "if (select coalesce(sum(%3), 0) from WasteBook where BillNo = djh) <> m.fdblBillMoney then "
-               "return_value := 1; return; end if; "
-               "update %1 set fbitIsCheck = 1, fstrCheckPerson = checkperson, fdatCheckDate = checkdate, "
-               "%4 = (select string_agg(distinct CwName, ',') from WasteBook where BillNo = djh) where %2 = djh; "
-               "return_value := 0; end $$ language plpgsql")
-        .arg(master, key, money, mode);
-}
-
-} // namespace
-
-void installServerFunctions(db::Connection &con)
-{
-    for (bool receipt : {true, false}) {
-        const QString name = receipt ? QStringLiteral("SP_CALC_SKD") : QStringLiteral("SP_CALC_FKD");
-        standIn(con, name, QStringLiteral("drop function if exists %1(varchar, varchar, varchar, varchar, timestamp, varchar)").arg(name),
-                auditStandIn(receipt));
-    }
 }
 
 void addBill(db::Connection &con, bool receipt, const QString &billNo, double money)

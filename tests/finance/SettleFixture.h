@@ -1,6 +1,5 @@
 #pragma once
-// The finance window tests' session and rows: login context, registered finance windows, the
-// server functions the windows call (test stand-ins where the schema does not have them yet),
+// The finance window tests' session and rows: login context, registered finance windows,
 // receipts and payments to settle.
 #include <QString>
 #include <QStringList>
@@ -18,10 +17,6 @@ public:
     explicit Session(db::Connection &con);
     ~Session();
 };
-
-// PostgreSQL: the settlement audit functions, created as test stand-ins when the schema has
-// none (they mark the bill audited when its money lines equal its amount).
-void installServerFunctions(db::Connection &con);
 
 // An open receipt (SKD) or payment (FKD) of the amount.
 void addBill(db::Connection &con, bool receipt, const QString &billNo, double money);
