@@ -1,5 +1,6 @@
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
+#include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "finance/Finan_Qathering_DocuUnt.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -454,6 +456,58 @@ private slots:
         d->pickListRow();
         QCOMPARE(d->AccountEdt->text(), QStringLiteral("应付票据"));
         QVERIFY(d->NumberEdt->isEnabled());
+    }
+
+    // A bill of exchange received on a receipt is held once the receipt is audited, offered by
+    // the payment's number picker, and no longer offered once a payment has passed it on.
+    void billReceivedThenPassedOn()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        PdfPrinter printer;
+        addBill(con, true, QStringLiteral("SKD0020"), 500);
+        TFinan_Settle_DocuFrm *r = openDialog(true, QStringLiteral("SKD0020"), 500);
+        enter(r, QStringLiteral("汇票"), QStringLiteral("应收票据"), QStringLiteral("500"));
+        r->NumberEdt->setText(QStringLiteral("HP9"));
+        r->PjMemoEdt->setText(QStringLiteral("银行承兑"));
+        r->DueDateEdt->setDate(LoginDate.addMonths(3));
+        QVERIFY(r->confirm());
+        QVERIFY(audited(con, true, QStringLiteral("SKD0020")));
+
+        auto heldBills = [&] {
+            QStringList listed;
+            dlg.onModal([&](QWidget *w) {
+                auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(w);
+                picker->FormShow();
+                db::DataSet *ds = picker->dataSet();
+                for (ds->first(); !ds->eof(); ds->next())
+                    listed << ds->value(QStringLiteral("CwNo")).toString();
+                return int(QDialog::Accepted);
+            });
+            return listed;
+        };
+        addBill(con, false, QStringLiteral("FKD0020"), 500);
+        TFinan_Settle_DocuFrm *p = openDialog(false, QStringLiteral("FKD0020"), 500);
+        p->KindEdt->setText(QStringLiteral("汇票"));
+        p->AccountEdt->setText(QStringLiteral("应收票据"));
+        QVERIFY(p->NumberBtn->isEnabled());
+        QStringList listed = heldBills();
+        p->pickStorageBill();
+        QCOMPARE(listed, QStringList{QStringLiteral("HP9")});
+        QCOMPARE(p->NumberEdt->text(), QStringLiteral("HP9"));
+        p->MoneyEdt->setText(QStringLiteral("500"));
+        QVERIFY(p->confirm());
+        QVERIFY(audited(con, false, QStringLiteral("FKD0020")));
+        QCOMPARE(printer.files.size(), 2);
+
+        auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_StorageBillFrm")));
+        picker->FormShow();
+        QVERIFY(!picker->dataSet()->locate(QStringLiteral("CwNo"), QStringLiteral("HP9")));
     }
 
     void voucherCapital_data()
