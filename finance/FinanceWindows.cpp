@@ -1,5 +1,10 @@
 #include "finance/FinanceWindows.h"
 #include "core/BillListFrm.h"
+#include "finance/Choice_StorageBillUnt.h"
+#include "finance/Finan_AheadGathering_ListRepUnt.h"
+#include "finance/Finan_NotSettleReceivable_DocuUnt.h"
+#include "finance/Finan_PaymentMode_ListDetailUnt.h"
+#include "finance/Finan_Qathering_DocuUnt.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
 
@@ -8,4 +13,19 @@ void RegisterFinanceWindows()
     // The simple edition keeps no receivables or payables.
     if (IsSimpleEdition())
         return;
+    // Settlement dialogs, the money-lines view, the bills-held picker, the advance lists and the
+    // open-item adjustments: opened by the receipt and payment windows.
+    RegisterWindow(QStringLiteral("TFinan_Qathering_DocuFrm"), WindowKind::Edit, [] { return new TFinan_Qathering_DocuFrm; });
+    RegisterWindow(QStringLiteral("TFinan_Payment2_DocuFrm"), WindowKind::Edit, [] { return new TFinan_Payment2_DocuFrm; });
+    RegisterWindow(QStringLiteral("TFinan_PaymentMode_ListDetailFrm"), WindowKind::Edit,
+                   [] { return new TFinan_PaymentMode_ListDetailFrm; });
+    RegisterWindow(QStringLiteral("TChoice_StorageBillFrm"), WindowKind::Picker, [] { return new TChoice_StorageBillFrm; });
+    RegisterWindow(QStringLiteral("TFinan_AheadGathering_ListRepFrm"), WindowKind::Edit,
+                   [] { return new TFinan_AheadGathering_ListRepFrm; });
+    RegisterWindow(QStringLiteral("TFinan_AdvanceDetail_ListRepFrm"), WindowKind::Edit,
+                   [] { return new TFinan_AdvanceDetail_ListRepFrm; });
+    RegisterWindow(QStringLiteral("TFinan_NotSettleReceivable_DocuFrm"), WindowKind::Edit,
+                   [] { return new TFinan_NotSettleReceivable_DocuFrm; });
+    RegisterWindow(QStringLiteral("TFinan_NotPayement_DocuListRepFrm"), WindowKind::Edit,
+                   [] { return new TFinan_NotPayement_DocuListRepFrm; });
 }

@@ -1,0 +1,648 @@
+#include "finance/Finan_Qathering_DocuUnt.h"
+#include "finance/SettlementVoucher.h"
+
+#include "core/AppErrorHandler.h"
+#include "core/BillAudit.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/FormatSelFrm.h"
+#include "core/GridHelpers.h"
+#include "core/LoginContext.h"
+#include "core/TextUtils.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/report/Report.h"
+#include "platform/report/TemplatePaths.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+const QString kCash = QStringLiteral("现金");
+const QString kHeldBill = QStringLiteral("库存票据");
+const QString kReceivableBills = QStringLiteral("应收票据");
+const QString kPayableBills = QStringLiteral("应付票据");
+const QString kAuditFailed = QStringLiteral("=====操作失败,请检查数据输入是否正确=====");
+const QDate kNoDate(1900, 1, 1);
+
+template<class T>
+T *named(T *w, const char *name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QToolButton *listButton(QWidget *parent, const char *name)
+{
+    auto *b = named(new QToolButton(parent), name);
+    b->setText(QStringLiteral("▼"));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+} // namespace
+
+TFinan_Settle_DocuFrm::TFinan_Settle_DocuFrm(const SettleKind &kind, QWidget *parent)
+    : TVazozodarir_FormatAllBillEdtFrm(parent), Kind(kind)
+{
+    setWindowTitle(Kind.caption);
+    auto *lay = new QGridLayout(this);
+    int row = 0;
+
+    TotalLab = named(new QLabel(QStringLiteral("总计金额"), this), "TotalLab");
+    TotalEdt = named(new QLineEdit(this), "TotalEdt");
+    TotalEdt->setReadOnly(true);
+    TotalEdt->setAlignment(Qt::AlignRight);
+    CurrencyLab = named(new QLabel(DefaultCurrencyCode, this), "CurrencyLab");
+    lay->addWidget(TotalLab, row, 0);
+    lay->addWidget(TotalEdt, row, 1);
+    lay->addWidget(CurrencyLab, row, 2);
+    ++row;
+    PayerLab = named(new QLabel(this), "PayerLab");
+    lay->addWidget(PayerLab, row++, 0, 1, 3);
+
+    auto addEditRow = [&](const QString &caption, QLineEdit *edit, QToolButton *button) {
+        lay->addWidget(new QLabel(caption, this), row, 0);
+        lay->addWidget(edit, row, 1);
+        if (button)
+            lay->addWidget(button, row, 2);
+        ++row;
+    };
+    KindEdt = named(new QLineEdit(this), "KindEdt");
+    KindBtn = listButton(this, "KindBtn");
+    addEditRow(QStringLiteral("类    型"), KindEdt, KindBtn);
+    AccountEdt = named(new QLineEdit(this), "AccountEdt");
+    AccountBtn = listButton(this, "AccountBtn");
+    addEditRow(Kind.accountCaption, AccountEdt, AccountBtn);
+    MoneyEdt = named(new QLineEdit(this), "MoneyEdt");
+    auto *validator = new QDoubleValidator(-1e13, 1e13, 4, MoneyEdt);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    validator->setLocale(QLocale::c());
+    MoneyEdt->setValidator(validator);
+    MoneyEdt->setAlignment(Qt::AlignRight);
+    addEditRow(QStringLiteral("付款金额"), MoneyEdt, nullptr);
+    NumberEdt = named(new QLineEdit(this), "NumberEdt");
+    if (!Kind.receipt) {
+        NumberBtn = named(new QToolButton(this), "NumberBtn");
+        NumberBtn->setText(QStringLiteral("+"));
+        NumberBtn->setFocusPolicy(Qt::NoFocus);
+        // The payment takes its kind, account and bill number from the lists only.
+        KindEdt->setReadOnly(true);
+        AccountEdt->setReadOnly(true);
+        NumberEdt->setReadOnly(true);
+    }
+    addEditRow(QStringLiteral("号    码"), NumberEdt, NumberBtn);
+    if (Kind.receipt) {
+        PjMemoEdt = named(new QLineEdit(this), "PjMemoEdt");
+        addEditRow(QStringLiteral("票据备注"), PjMemoEdt, nullptr);
+        DueDateEdt = named(new QDateEdit(this), "DueDateEdt");
+        DueDateEdt->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        DueDateEdt->setCalendarPopup(true);
+        DueDateEdt->setMinimumDate(kNoDate);
+        DueDateEdt->setSpecialValueText(QStringLiteral(" "));
+        DueDateEdt->setDate(kNoDate);
+        lay->addWidget(new QLabel(QStringLiteral("到期日"), this), row, 0);
+        lay->addWidget(DueDateEdt, row, 1);
+        EndorseChk = named(new QCheckBox(QStringLiteral("背书"), this), "EndorseChk");
+        lay->addWidget(EndorseChk, row, 2);
+        ++row;
+    }
+    NoPrintChk = named(new QCheckBox(Kind.noPrintCaption, this), "NoPrintChk");
+    OkBtn = named(new QPushButton(this), "OkBtn");
+    OkBtn->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    OkBtn->setToolTip(QStringLiteral("确定"));
+    OkBtn->setAutoDefault(false);
+    lay->addWidget(NoPrintChk, row, 0, 1, 2);
+    lay->addWidget(OkBtn, row, 2);
+    ++row;
+
+    LinesQry = named(new db::Query(this), "LinesQry");
+    LinesGrd = named(new widgets::DataGrid(this), "LinesGrd");
+    LinesGrd->setDataSet(LinesQry);
+    LinesGrd->setReadOnly(true);
+    LinesGrd->setRowSelect(true);
+    if (Kind.receipt)
+        LinesGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("*"), 30);
+    LinesGrd->addColumn(QStringLiteral("CwName"), QStringLiteral("类型"), 70);
+    widgets::GridColumn *money = LinesGrd->addColumn(Kind.moneyField, QStringLiteral("金额"), 80);
+    money->setFormatMarker(widgets::FormatMarker::Money);
+    money->setFooterKind(widgets::FooterKind::Sum);
+    LinesGrd->addColumn(QStringLiteral("CwBankName"), QStringLiteral("付款"), 80);
+    LinesGrd->addColumn(QStringLiteral("CwNo"), QStringLiteral("号码"), 80);
+    LinesGrd->addColumn(QStringLiteral("fdatDq"), QStringLiteral("到期日"), 80);
+    LinesGrd->setFooterVisible(true);
+    InstallGridCellHighlight(LinesGrd, ColorFromBgr(0xF3FDFD));
+    LinesGrd->setContextMenuPolicy(Qt::CustomContextMenu);
+    LinesPop = named(new QMenu(this), "LinesPop");
+    DelAct = LinesPop->addAction(QStringLiteral("删除"));
+    DelAct->setObjectName(QStringLiteral("DelAct"));
+    lay->addWidget(LinesGrd, row, 0, 1, 3);
+    lay->setRowStretch(row, 1);
+
+    ListGrd = named(new widgets::DataGrid(this), "ListGrd");
+    PrepareDropDownGrid(ListGrd);
+    ListGrd->hide();
+
+    resize(460, 460);
+    FormCreate();
+
+    connect(KindBtn, &QToolButton::clicked, this, [this] { showList(1); });
+    connect(AccountBtn, &QToolButton::clicked, this, [this] { showList(2); });
+    if (NumberBtn)
+        connect(NumberBtn, &QToolButton::clicked, this, [this] { pickStorageBill(); });
+    connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) { pickListRow(); });
+    connect(OkBtn, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(DelAct, &QAction::triggered, this, [this] { deleteCurrentLine(); });
+    connect(LinesGrd, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        DelAct->setEnabled(LinesQry->isActive() && !LinesQry->isEmpty());
+        LinesPop->popup(LinesGrd->mapToGlobal(p));
+    });
+    connect(KindEdt, &QLineEdit::textChanged, this, [this] { updateControls(); });
+    connect(AccountEdt, &QLineEdit::textChanged, this, [this] { updateControls(); });
+    updateControls();
+}
+
+void TFinan_Settle_DocuFrm::setSettleBillMoney(double v)
+{
+    m_billMoney = RoundToDecimals(v, 4);
+}
+
+QString TFinan_Settle_DocuFrm::payerCaption() const
+{
+    return PayerLab->text();
+}
+
+void TFinan_Settle_DocuFrm::setPayerCaption(const QString &v)
+{
+    PayerLab->setText(v);
+}
+
+QString TFinan_Settle_DocuFrm::currencyCaption() const
+{
+    return CurrencyLab->text();
+}
+
+void TFinan_Settle_DocuFrm::setCurrencyCaption(const QString &v)
+{
+    CurrencyLab->setText(v);
+}
+
+void TFinan_Settle_DocuFrm::setTotalShown(double v)
+{
+    m_totalShown = RoundToDecimals(v, 4);
+    TotalEdt->setText(FormatRounded(m_totalShown, 2));
+}
+
+void TFinan_Settle_DocuFrm::onFormShow()
+{
+    ListGrd->hide();
+    m_audited = false;
+    setTotalShown(m_billMoney);
+    MoneyEdt->setText(finance::AmountText(m_billMoney));
+    AccountEdt->clear();
+    NumberEdt->clear();
+    if (PjMemoEdt)
+        PjMemoEdt->clear();
+    if (DueDateEdt)
+        DueDateEdt->setDate(kNoDate);
+    updateControls();
+    reopenLines();
+}
+
+void TFinan_Settle_DocuFrm::reopenLines()
+{
+    if (!CommonConnection())
+        return;
+    try {
+        LinesQry->setConnection(CommonConnection());
+        OpenSQL(*LinesQry, QStringLiteral("select * from WasteBook where BillNo = :no order by WasteID"),
+                {{QStringLiteral("no"), m_billNo}});
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+double TFinan_Settle_DocuFrm::linesTotal() const
+{
+    if (!LinesQry->isActive())
+        return 0;
+    const int field = LinesQry->fieldIndex(Kind.moneyField);
+    double sum = 0;
+    for (int i = 0; field >= 0 && i < LinesQry->recordCount(); ++i)
+        sum += LinesQry->valueAt(i, field).toDouble();
+    return RoundToDecimals(sum, 4);
+}
+
+void TFinan_Settle_DocuFrm::updateControls()
+{
+    const QString kind = KindEdt->text().trimmed();
+    const bool cash = kind == kCash;
+    QSignalBlocker blockAccount(AccountEdt);
+    if (Kind.receipt) {
+        if (cash) {
+            AccountEdt->clear();
+            NumberEdt->clear();
+            PjMemoEdt->clear();
+        } else if (kind == kHeldBill) {
+            AccountEdt->setText(kReceivableBills);
+        }
+        AccountEdt->setEnabled(!cash && kind != kHeldBill);
+        AccountBtn->setEnabled(AccountEdt->isEnabled());
+        for (QWidget *w : {static_cast<QWidget *>(NumberEdt), static_cast<QWidget *>(PjMemoEdt),
+                           static_cast<QWidget *>(DueDateEdt), static_cast<QWidget *>(EndorseChk)})
+            w->setEnabled(!cash);
+    } else {
+        if (cash)
+            AccountEdt->clear();
+        AccountEdt->setEnabled(!cash);
+        AccountBtn->setEnabled(!cash);
+        const QString account = AccountEdt->text().trimmed();
+        const bool billAccount = !cash && (account == kReceivableBills || account == kPayableBills);
+        if (!billAccount)
+            NumberEdt->clear();
+        NumberEdt->setEnabled(billAccount);
+        NumberBtn->setEnabled(billAccount);
+    }
+}
+
+void TFinan_Settle_DocuFrm::showList(int tag)
+{
+    if (!CommonConnection())
+        return;
+    QLineEdit *anchor = tag == 1 ? KindEdt : AccountEdt;
+    if (!anchor->isEnabled())
+        return;
+    const int width = tag == 1 ? 150 : anchor->width();
+    const QPoint at = anchor->mapTo(this, QPoint(0, anchor->height() - 16));
+    const bool server = CON().dialect() == db::Dialect::PostgreSQL;
+    const QString endDate = LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
+    ListGrd->setDataSet(nullptr);
+    ListGrd->clearColumns();
+    try {
+        if (tag == 1) {
+            ShowDropDownGrid(tag, ListGrd,
+                             server ? QStringLiteral("select * from SP_Cwgl_GetFkfsList(:enddate)")
+                                    : QStringLiteral("select SSName from SettleStyle order by SSCode"),
+                             KindEdt->text().trimmed(), at, width, false,
+                             server ? QVariantMap{{QStringLiteral("enddate"), endDate}} : QVariantMap{});
+        } else {
+            ShowDropDownGrid(tag, ListGrd,
+                             server ? QStringLiteral("select * from SP_Cwgl_GetBankList(:enddate, :stype)")
+                                    : QStringLiteral("select BankName from Bank order by Banks"),
+                             AccountEdt->text().trimmed(), at, width, false,
+                             server ? QVariantMap{{QStringLiteral("enddate"), endDate}, {QStringLiteral("stype"), Kind.bankListType}}
+                                    : QVariantMap{});
+        }
+    } catch (...) {
+        ListGrd->hide();
+        ReportApplicationException(std::current_exception());
+        return;
+    }
+    // The name takes 70 % of the list, the second column (the balance) the rest.
+    if (ListGrd->columnCount() >= 2) {
+        ListGrd->column(0)->setWidth(width * 7 / 10);
+        ListGrd->column(1)->setVisible(true);
+        ListGrd->column(1)->setWidth(width - width * 7 / 10);
+        for (int i = 2; i < ListGrd->columnCount(); ++i)
+            ListGrd->column(i)->setVisible(false);
+    }
+}
+
+void TFinan_Settle_DocuFrm::pickListRow()
+{
+    db::DataSet *rows = ListGrd->dataSet();
+    const int tag = DropDownTag(ListGrd);
+    ListGrd->hide();
+    if (!rows || !rows->isActive() || rows->isEmpty() || rows->fieldCount() == 0)
+        return;
+    const QString value = rows->field(0)->asString().trimmed();
+    if (tag == 1) {
+        KindEdt->setText(value);
+        AccountEdt->clear();
+        NumberEdt->clear();
+        updateControls();
+    } else if (tag == 2) {
+        AccountEdt->setText(value);
+        updateControls();
+    }
+}
+
+void TFinan_Settle_DocuFrm::pickStorageBill()
+{
+    if (!NumberEdt->isEnabled())
+        return;
+    if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_StorageBillFrm")))
+        NumberEdt->setText(row->value(QStringLiteral("CwNo")).toString().trimmed());
+}
+
+bool TFinan_Settle_DocuFrm::confirm()
+{
+    ListGrd->hide();
+    const QString kind = KindEdt->text().trimmed();
+    const QString account = AccountEdt->text().trimmed();
+    if (kind.isEmpty()) {
+        ShowMsg(QStringLiteral("请选择收款类型"));
+        return false;
+    }
+    if (kind != kCash && account.isEmpty()) {
+        ShowMsg(QStringLiteral("请选择入帐"));
+        return false;
+    }
+    if (Kind.receipt && account == kReceivableBills) {
+        if (NumberEdt->text().trimmed().isEmpty()) {
+            ShowMsg(QStringLiteral("请选择输入号码"));
+            return false;
+        }
+        if (PjMemoEdt->text().trimmed().isEmpty()) {
+            ShowMsg(QStringLiteral("请输入票据备注"));
+            return false;
+        }
+        if (DueDateEdt->date() <= kNoDate) {
+            ShowMsg(QStringLiteral("请输入票据到期日期"));
+            return false;
+        }
+        // One bill of exchange is received once: a number already held or on a money line is refused.
+        try {
+            if (SQLHasRows(QStringLiteral("select 1 from CwBalanceDetail where CwBankName = :acc and CwNo = :no union all "
+                                          "select 1 from WasteBook where CwBankName = :acc and CwNo = :no"),
+                           {{QStringLiteral("acc"), kReceivableBills}, {QStringLiteral("no"), NumberEdt->text().trimmed()}})) {
+                ShowMsg(QStringLiteral("票据号码重复"));
+                return false;
+            }
+        } catch (...) {
+            ReportApplicationException(std::current_exception());
+            return false;
+        }
+    }
+    if (!Kind.receipt && (account == kReceivableBills || account == kPayableBills) && NumberEdt->text().trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("请选择票据号码"));
+        return false;
+    }
+    bool number = false;
+    const double amount = RoundToDecimals(QLocale::c().toDouble(MoneyEdt->text().trimmed(), &number), 4);
+    if (!number) {
+        ShowMsg(QStringLiteral("金额不为空"));
+        MoneyEdt->setFocus();
+        return false;
+    }
+    if (!CommonConnection())
+        return false;
+
+    QVariant added; // the line this confirm added, if any
+    try {
+        if (!LinesQry->isActive())
+            reopenLines();
+        if (CompareFloat6(linesTotal(), m_billMoney) != 0) {
+            db::Connection &con = CON();
+            QVariantMap p{{QStringLiteral("no"), m_billNo},
+                          {QStringLiteral("made"), QDateTime(LoginDate, QTime(0, 0))},
+                          {QStringLiteral("person"), LoginUserName},
+                          {QStringLiteral("kind"), kind},
+                          {QStringLiteral("account"), account},
+                          {QStringLiteral("money"), amount},
+                          {QStringLiteral("payer"), PayerLab->text()},
+                          {QStringLiteral("cwno"), NumberEdt->text().trimmed()}};
+            QString sql;
+            if (Kind.receipt) {
+                p.insert(QStringLiteral("endorsed"), EndorseChk->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
+                p.insert(QStringLiteral("pjname"), PjMemoEdt->text().trimmed());
+                p.insert(QStringLiteral("due"), DueDateEdt->date() > kNoDate ? QVariant(QDateTime(DueDateEdt->date(), QTime(0, 0)))
+                                                                               : QVariant(QMetaType(QMetaType::QDateTime)));
+                sql = QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, fstrMakePerson, CwName, CwBankName, CwInMoney, "
+                                     "CwOutMoney, fstrMemo, CwNo, fstr1, fstrPjName, fdatDq) values (:no, :made, :person, :kind, "
+                                     ":account, :money, 0, :payer, :cwno, :endorsed, :pjname, :due) returning WasteID");
+            } else {
+                sql = QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, fstrMakePerson, CwName, CwBankName, CwInMoney, "
+                                     "CwOutMoney, fstrMemo, CwNo) values (:no, :made, :person, :kind, :account, 0, :money, "
+                                     ":payer, :cwno) returning WasteID");
+            }
+            auto r = con.exec(sql, p);
+            if (r.next())
+                added = r.value(0);
+            setTotalShown(m_totalShown - amount);
+            MoneyEdt->clear();
+            reopenLines();
+        }
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+        reopenLines();
+        return false;
+    }
+
+    // Beyond the amount means further from zero: a refund (a negative bill) is settled by
+    // negative lines that may add up step by step as well.
+    int cmp = CompareFloat6(linesTotal(), m_billMoney);
+    if (m_billMoney < 0)
+        cmp = -cmp;
+    if (cmp > 0) {
+        ShowMsg(QStringLiteral("超出付款范围"));
+        if (added.isValid() && !added.isNull()) {
+            try {
+                CON().execute(QStringLiteral("delete from WasteBook where WasteID = :id"), {{QStringLiteral("id"), added}});
+                setTotalShown(m_totalShown + amount);
+            } catch (...) {
+                ReportApplicationException(std::current_exception());
+            }
+            reopenLines();
+        }
+        return false;
+    }
+    if (cmp < 0)
+        return false;
+    if (!auditAndPrint())
+        return false;
+    m_audited = true;
+    done(Accepted);
+    return true;
+}
+
+void TFinan_Settle_DocuFrm::deleteCurrentLine()
+{
+    if (!LinesQry->isActive() || LinesQry->isEmpty())
+        return;
+    const double in = LinesQry->value(QStringLiteral("CwInMoney")).toDouble();
+    const double out = LinesQry->value(QStringLiteral("CwOutMoney")).toDouble();
+    const QVariant id = LinesQry->value(QStringLiteral("WasteID"));
+    try {
+        ExecCommand(QStringLiteral("delete from WasteBook where WasteID = :id and BillNo = :no"),
+                    {{QStringLiteral("id"), id}, {QStringLiteral("no"), m_billNo}});
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+        return;
+    }
+    setTotalShown(m_totalShown + in + out);
+    reopenLines();
+}
+
+bool TFinan_Settle_DocuFrm::auditAndPrint()
+{
+    BillAuditRequest req;
+    req.billType = Kind.billType;
+    req.billNo = m_billNo;
+    req.flag = QStringLiteral("1");
+    req.periodId = CurrentPeriodId;
+    req.checkPerson = LoginUserName;
+    req.checkDate = LoginDate;
+    req.masterTable = Kind.masterTable;
+    req.stateField = Kind.stateField;
+    BillAuditResult result;
+    try {
+        result = RunBillAudit(req);
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+        return false;
+    }
+    const QString answer = result.answer.trimmed();
+    if (result.returnValue != 0) {
+        ShowMsg(answer.isEmpty() ? kAuditFailed : answer);
+        return false;
+    }
+    if (answer.contains(u'|')) {
+        // Approval models apply: the bill goes to its approvers; no voucher until it is audited.
+        try {
+            WriteApprovalModels(CON(), m_billNo, answer);
+        } catch (...) {
+            ReportApplicationException(std::current_exception());
+            return false;
+        }
+        RunApprovalHandOff(m_billNo);
+        return true;
+    }
+    // The audit's own word is the bill's flag: a function that did nothing is a failure.
+    bool audited = false;
+    try {
+        audited = QueryFloat(QStringLiteral("select fbitIsCheck from %1 where %2 = :no").arg(Kind.masterTable, Kind.billType),
+                             QStringLiteral("fbitIsCheck"), {{QStringLiteral("no"), m_billNo}})
+                  != 0;
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+        return false;
+    }
+    if (!audited) {
+        ShowMsg(answer.isEmpty() ? kAuditFailed : answer);
+        return false;
+    }
+    if (!NoPrintChk->isChecked())
+        printVoucher();
+    return true;
+}
+
+void TFinan_Settle_DocuFrm::printVoucher()
+{
+    try {
+        finance::VoucherTexts t;
+        t.receipt = Kind.receipt;
+        t.billNo = m_billNo;
+        t.amount = m_billMoney;
+        t.payer = PayerLab->text();
+        auto r = CON().exec(QStringLiteral("select fdatMakeDate, fstrMakePerson, fstrMemo, %1 from %2 where %3 = :no")
+                                .arg(Kind.modeField, Kind.masterTable, Kind.billType),
+                            {{QStringLiteral("no"), m_billNo}});
+        if (r.next()) {
+            t.makeDate = r.value(0).toDateTime();
+            t.makePerson = r.value(1).toString();
+            t.memo = r.value(2).toString();
+            t.mode = r.value(3).toString();
+        }
+        rpt::Report report;
+        report.setBaseFolder(sys::programFolder());
+        QString error;
+        const QString path = rpt::fixedTemplatePath(sys::programFolder(), Kind.templateFile);
+        if (!report.loadFromFile(path, &error)) {
+            ShowErrorBox(QStringLiteral("报表模板文件不存在：ReportFile\\%1 %2").arg(Kind.templateFile, error));
+            return;
+        }
+        finance::FillVoucher(report, t);
+        const rpt::PreparedReport pages = report.prepare();
+        if (pages.pages.isEmpty())
+            return;
+        if (!finance::PrintVoucherPages(pages, &error)) {
+            ShowErrorBox(QStringLiteral("打印失败：%1").arg(error));
+            return;
+        }
+        // Marked printed only once it went to the printer.
+        ExecCommand(QStringLiteral("update %1 set fbitPrint = :v where %2 = :no").arg(Kind.masterTable, Kind.billType),
+                    {{QStringLiteral("v"), db::dialect::trueFlag(CON().dialect())}, {QStringLiteral("no"), m_billNo}});
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+void TFinan_Settle_DocuFrm::done(int result)
+{
+    // Lines that do not reach the bill's amount may not be left behind unnoticed.
+    if (!m_audited && LinesQry->isActive() && !LinesQry->isEmpty() && CompareFloat6(linesTotal(), m_billMoney) != 0) {
+        ShowMsg(QStringLiteral("付款总额不正确,请删除相应的记录"));
+        return;
+    }
+    ListGrd->hide();
+    TVazozodarir_FormatAllBillEdtFrm::done(result);
+}
+
+void TFinan_Settle_DocuFrm::mousePressEvent(QMouseEvent *event)
+{
+    // A click on the background closes an open drop-down.
+    ListGrd->hide();
+    TVazozodarir_FormatAllBillEdtFrm::mousePressEvent(event);
+}
+
+// ---------------------------------------------------------------- the two dialogs
+
+namespace {
+SettleKind receiptKind()
+{
+    SettleKind k;
+    k.receipt = true;
+    k.caption = QStringLiteral("收款");
+    k.billType = QStringLiteral("SKD");
+    k.masterTable = QStringLiteral("SaleSettleMaster");
+    k.stateField = QStringLiteral("fstr1");
+    k.modeField = QStringLiteral("fstrGatheringMode");
+    k.moneyField = QStringLiteral("CwInMoney");
+    k.bankListType = QStringLiteral("0");
+    k.templateFile = QStringLiteral("SKD.rmf");
+    k.accountCaption = QStringLiteral("入    帐");
+    k.noPrintCaption = QStringLiteral("不打印收款单");
+    return k;
+}
+
+SettleKind paymentKind()
+{
+    SettleKind k;
+    k.receipt = false;
+    k.caption = QStringLiteral("付款");
+    k.billType = QStringLiteral("FKD");
+    k.masterTable = QStringLiteral("StockSettleMaster");
+    k.stateField = QStringLiteral("fstrManualID");
+    k.modeField = QStringLiteral("fstrPaymentMode");
+    k.moneyField = QStringLiteral("CwOutMoney");
+    k.bankListType = QStringLiteral("1");
+    k.templateFile = QStringLiteral("FKD.rmf");
+    k.accountCaption = QStringLiteral("付款方式");
+    k.noPrintCaption = QStringLiteral("不打印付款单");
+    return k;
+}
+} // namespace
+
+TFinan_Qathering_DocuFrm::TFinan_Qathering_DocuFrm(QWidget *parent) : TFinan_Settle_DocuFrm(receiptKind(), parent)
+{
+    setObjectName(QStringLiteral("TFinan_Qathering_DocuFrm"));
+}
+
+TFinan_Payment2_DocuFrm::TFinan_Payment2_DocuFrm(QWidget *parent) : TFinan_Settle_DocuFrm(paymentKind(), parent)
+{
+    setObjectName(QStringLiteral("TFinan_Payment2_DocuFrm"));
+}
