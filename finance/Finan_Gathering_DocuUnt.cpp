@@ -868,13 +868,24 @@ void TFinan_Gathering_DocuFrm::AdjustLine()
     if (!requireOpen())
         return;
     const QString advanceNo = str(d, "fstrSrcId");
-    const double before = QueryString(QStringLiteral("select fdbl4 from SaleSettleMaster where SKD = :no"), QStringLiteral("fdbl4"),
-                                      {{QStringLiteral("no"), advanceNo}})
-                              .toDouble();
-    MasterDetailDataSet1->Connection->execute(QStringLiteral("update SaleSettleMaster set fdbl4 = 0 where SKD = :no"),
-                                              {{QStringLiteral("no"), advanceNo}});
-    WriteOperationLog(QStringLiteral("收款单 ") + str(*master(), "SKD") + QStringLiteral(" 结清预收款 ") + advanceNo + QStringLiteral(": ")
-                      + QString::number(before, 'f', 2) + QStringLiteral(" -> 0"));
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    {
+        // The figure before and after goes to the open-item adjustment log with the change.
+        db::Transaction tx(con);
+        auto r = con.exec(QStringLiteral("select fdbl4 from SaleSettleMaster where SKD = :no"), {{QStringLiteral("no"), advanceNo}});
+        const double before = r.next() ? r.value(0).toDouble() : 0.0;
+        con.execute(QStringLiteral("update SaleSettleMaster set fdbl4 = 0 where SKD = :no"), {{QStringLiteral("no"), advanceNo}});
+        con.execute(QStringLiteral("insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, fdblNew, "
+                                   "fdatMakeDate, fstrUser, fdatLogged) values ('应收', :k, :c, :no, :old, 0, :d, :u, :t)"),
+                    {{QStringLiteral("k"), kAdvance},
+                     {QStringLiteral("c"), str(*master(), "fstrCustomerID")},
+                     {QStringLiteral("no"), advanceNo},
+                     {QStringLiteral("old"), before},
+                     {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))},
+                     {QStringLiteral("u"), LoginUserName},
+                     {QStringLiteral("t"), QDateTime::currentDateTime()}});
+        tx.commit();
+    }
     d.deleteRecord();
     DetailRowsDeleted = true;
 }

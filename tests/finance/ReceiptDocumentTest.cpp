@@ -97,14 +97,6 @@ void save(TFinan_Gathering_DocuFrm &w, ScriptedDialogService &dlg)
     w.DataSetPost1Execute();
 }
 
-// The view the drill-downs and follow-up questions read, until the server's own.
-void receiptView(db::Connection &con)
-{
-    con.executeScript(QStringLiteral("drop view if exists CWGL_SKD_VIEW;\n"
-                                     "create view CWGL_SKD_VIEW as select m.SKD, d.fstrSrcId, m.fbitIsCheck from SaleSettleMaster m "
-                                     "  join SaleSettleDetail d on d.SKD = m.SKD;\n"));
-}
-
 } // namespace
 
 class ReceiptDocumentTest : public QObject
@@ -364,8 +356,6 @@ private slots:
     void advanceClose()
     {
         RECEIPT_ENV;
-        QStringList log;
-        SetOperationLogWriter([&](const QString &t) { log << t; });
         TFinan_Gathering_DocuFrm w;
         w.master()->append();
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
@@ -376,12 +366,14 @@ private slots:
         QCOMPARE(scalar(con, QStringLiteral("select fdbl4 from SaleSettleMaster where SKD = 'K1'")).toDouble(), 300.0);
         dlg.answerYesNo(true);
         w.AdjustLine();
-        SetOperationLogWriter(nullptr);
         QCOMPARE(dlg.texts(Kind::YesNo).last(), QStringLiteral("你确定调整未清应收吗?"));
         QCOMPARE(scalar(con, QStringLiteral("select fdbl4 from SaleSettleMaster where SKD = 'K1'")).toDouble(), 0.0);
         QVERIFY(!moveToSource(d, QStringLiteral("K1")));
-        QCOMPARE(log.size(), 1);
-        QVERIFY(log[0].contains(QStringLiteral("K1")));
+        QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrSourceType || ':' || fstrPartyID || ':' || fstrBillNo || ':' "
+                                            "|| fdblOld::numeric(18,0) || ':' || fdblNew::numeric(18,0) || ':' || fstrUser, ',') "
+                                            "from Cwgl_AlterWqLog"))
+                     .toString(),
+                 QStringLiteral("预收款:C1:K1:300:0:") + LoginUserName);
     }
 
     // The settlement button hands the saved receipt to the settlement dialog by its fields and
@@ -436,7 +428,6 @@ private slots:
         QFETCH(double, amount);
         RECEIPT_ENV;
         ReceiptSourceType = basis;
-        receiptView(con);
         RegisterSalesWindows();
         RegisterFinanceWindows();
         const bool fromNote = source.startsWith(u'N');

@@ -105,11 +105,8 @@ public:
 
 void receiptTables(db::Connection &con)
 {
-    // The receipt tables are the product's; the receipt view is a stand-in until the server's.
+    // The receipt tables and their line view are the finance migration's.
     con.executeScript(QStringLiteral(
-        "drop view if exists CWGL_SKD_VIEW;\n"
-        "create view CWGL_SKD_VIEW as select m.SKD, d.fstrSrcId, m.fbitIsCheck from SaleSettleMaster m "
-        "  join SaleSettleDetail d on d.SKD = m.SKD;\n"
         "insert into SaleSettleMaster (SKD, fstrCustomerId, fbitIsCheck, fbitfk, fdatMakeDate, fdblBillMoney, fdbl4) values "
         "  ('K2', 'C1', 1, 1, '2026-10-02', 500, 200), ('K1', 'C1', 1, 1, '2026-09-01', 300, 50), "
         "  ('K3', 'C1', 0, 1, '2026-08-01', 100, 100), ('K4', 'C1', 1, 1, '2026-08-01', 100, 0);\n"));
