@@ -481,6 +481,29 @@ private slots:
         else
             invoice.PushToReceipt();
         QVERIFY(dlg.texts(Kind::YesNo).last().contains(pushedNo));
+
+        // Settled in cash and audited, the receipt clears the source; its un-audit from the
+        // window opens it again.
+        const QString openSql = fromNote ? QStringLiteral("select fdblwq2 + fdblwq3 - fdblBillMoney from OWarehouseMaster where CKD = :s")
+                                         : QStringLiteral("select fdblBillMoney - fdblSkMoney from SaleBillMaster where SSD = :s");
+        con.execute(QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, CwName, CwInMoney, CwOutMoney, fstrMakePerson, fstr1) "
+                                   "values (:no, localtimestamp(0), '现金', :m, 0, :u, '0')"),
+                    {{"no", pushedNo}, {"m", amount}, {"u", LoginUserName}});
+        auto r = con.exec(QStringLiteral("select return_value, returnstr from SP_CALC_SKD('1', :p, :no, :u, localtimestamp(0))"),
+                          {{"p", CurrentPeriodId}, {"no", pushedNo}, {"u", LoginUserName}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt(), 0);
+        QCOMPARE(scalar(con, openSql, {{"s", source}}).toDouble(), 0.0);
+        TFinan_Gathering_DocuFrm receipt;
+        receipt.master()->append();
+        QVERIFY(receipt.TakeCustomer(QStringLiteral("C1")));
+        QVERIFY(!moveToSource(*receipt.detail(), source));
+        receipt.master()->cancel();
+        receipt.OpenBill(pushedNo);
+        QVERIFY(receipt.master()->value(QStringLiteral("fbitIsCheck")).toInt() != 0);
+        receipt.CheckActExecute();
+        QCOMPARE(receipt.master()->value(QStringLiteral("fbitIsCheck")).toInt(), 0);
+        QCOMPARE(scalar(con, openSql, {{"s", source}}).toDouble(), amount);
         ClearWindowRegistry();
     }
 
