@@ -91,6 +91,8 @@ TFinan_Gathering_DocuFrm::TFinan_Gathering_DocuFrm(QWidget *parent) : TVazozodar
     buildHeader();
     buildColumns();
     buildMenus();
+    // Everything of a receipt is on its first page.
+    HidePageC->setTabVisible(1, false);
     if (CommonConnection())
         FormCreate();
 }
@@ -350,6 +352,7 @@ void TFinan_Gathering_DocuFrm::onFormCreate()
 
 void TFinan_Gathering_DocuFrm::onFormShow()
 {
+    SecondTabImg->hide();
     ListGrd->hide();
     YskEdt->clear();
     DqysEdt->clear();

@@ -497,21 +497,20 @@ void TMarket_DeliverGoods_DocuFrm::onFormShow()
 }
 
 // The receipt's commands show while the receipt window is installed (full edition); the push
-// needs the receivables kept by delivery note, an audited note and (when the main window has
-// the receipt action) the right to add receipts.
+// needs an audited note and (when the main window has the receipt action) the right to add
+// receipts, whatever the receivables basis (the receipt writes the note off by its kind).
 void TMarket_DeliverGoods_DocuFrm::updateReceiptCommands()
 {
     const bool installed = !IsSimpleEdition() && IsWindowRegistered(QStringLiteral("TFinan_Gathering_DocuFrm"));
-    const bool byNote = ReceiptSourceType.trimmed() != QStringLiteral("销售发票");
     const bool right = !MainAction(QStringLiteral("Finan_Gathering_DocuFrm_AddAct"))
                        || MainActionEnabled(QStringLiteral("Finan_Gathering_DocuFrm_AddAct"));
     const bool audited = master() && master()->isActive() && !master()->isEmpty() && !master()->isEditing()
                          && master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean();
     N3->setVisible(installed);
-    N_Finan_Gathering_DocuFrm->setVisible(installed && byNote);
-    N_Finan_Gathering_DocuFrm->setEnabled(installed && byNote && right);
-    CopyToBtn->setVisible(installed && byNote);
-    CopyToBtn->setEnabled(installed && byNote && audited);
+    N_Finan_Gathering_DocuFrm->setVisible(installed);
+    N_Finan_Gathering_DocuFrm->setEnabled(installed && right);
+    CopyToBtn->setVisible(installed);
+    CopyToBtn->setEnabled(installed && audited);
 }
 
 void TMarket_DeliverGoods_DocuFrm::PushToReceipt()

@@ -376,6 +376,35 @@ private slots:
                  QStringLiteral("预收款:C1:K1:300:0:") + LoginUserName);
     }
 
+    // "调 整" on an open item hands it to the receivable adjustment dialog by its fields and
+    // loads the open items again after a successful adjustment.
+    void adjustOpenItem()
+    {
+        RECEIPT_ENV;
+        RegisterWindow(QStringLiteral("TFinan_NotSettleReceivable_DocuFrm"), WindowKind::Edit, [] { return new QWidget; });
+        TFinan_Gathering_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        QVERIFY(moveToSource(*w.detail(), QStringLiteral("N1")));
+        QVariantMap seen;
+        dlg.answerYesNo(true);
+        dlg.onModal([&](QWidget *shown) {
+            for (const char *p : {"AdjustSourceType", "AdjustBillNo", "AdjustPartyId", "AdjustAmount", "AdjustDate"})
+                seen[QLatin1String(p)] = shown->property(p);
+            con.execute(QStringLiteral("update OWarehouseMaster set fdblwq2 = 0 where CKD = 'N1'"));
+            shown->setProperty("Adjusted", true);
+            return 1;
+        });
+        w.AdjustLine();
+        ClearWindowRegistry();
+        QCOMPARE(seen.value("AdjustSourceType").toString(), QStringLiteral("送货单"));
+        QCOMPARE(seen.value("AdjustBillNo").toString(), QStringLiteral("N1"));
+        QCOMPARE(seen.value("AdjustPartyId").toString(), QStringLiteral("C1"));
+        QCOMPARE(seen.value("AdjustAmount").toString(), QStringLiteral("600.00"));
+        QCOMPARE(seen.value("AdjustDate").toString(), QStringLiteral("2026-10-31"));
+        QCOMPARE(lineTexts(*w.detail()), (QStringList{"期初应收:QCYS:150", "预收款:K1:300", "送货单:N2:700"}));
+    }
+
     // The settlement button hands the saved receipt to the settlement dialog by its fields and
     // reloads the receipt afterwards.
     void settlementHandOver()
