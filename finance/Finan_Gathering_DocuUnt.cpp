@@ -938,7 +938,13 @@ void TFinan_Gathering_DocuFrm::onSaveChecks(DataSet &ds)
     }
     ds.setValue(QStringLiteral("fdbl4"), out.advanceLeft);
     ds.setValue(QStringLiteral("fdblBillMoney"), out.billMoney);
-    ds.setValue(QStringLiteral("fstrBasis"), Basis());
+    // The audit writes the opening line off by the basis the lines were loaded by: a receipt
+    // pushed from a delivery note keeps the delivery basis whatever the option says.
+    QString basis = Basis();
+    for (const settle::SettleLine &l : settle::ReadLines(d, columns()))
+        if (l.kind == QStringLiteral("送货单") || l.kind == QStringLiteral("销售发票"))
+            basis = l.kind;
+    ds.setValue(QStringLiteral("fstrBasis"), basis);
     m_renumber = ds.state() == DataSet::State::Insert;
     if (m_renumber && m_provisionalNo.isEmpty())
         m_provisionalNo = str(ds, "SKD");

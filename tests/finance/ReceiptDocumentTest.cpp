@@ -442,12 +442,15 @@ private slots:
     void pushes_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::addColumn<QString>("basis");
+        QTest::addColumn<QString>("option"); // the receivables basis option
+        QTest::addColumn<QString>("basis");  // the basis the receipt is stored with
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<double>("amount");
-        QTest::newRow("delivery note") << QStringLiteral("N2") << QStringLiteral("送货单")
+        QTest::newRow("delivery note") << QStringLiteral("N2") << QStringLiteral("送货单") << QStringLiteral("送货单")
                                        << QStringList{"期初应收:QCYS:150", "预收款:K1:300", "送货单:N2:700"} << 700.0;
-        QTest::newRow("invoice") << QStringLiteral("S1") << QStringLiteral("销售发票")
+        QTest::newRow("delivery note, invoice basis") << QStringLiteral("N2") << QStringLiteral("销售发票") << QStringLiteral("送货单")
+                                                      << QStringList{"期初应收:QCYS:150", "预收款:K1:300", "送货单:N2:700"} << 700.0;
+        QTest::newRow("invoice") << QStringLiteral("S1") << QStringLiteral("销售发票") << QStringLiteral("销售发票")
                                  << QStringList{"期初应收:QCYS:80", "预收款:K1:300", "销售发票:S1:250"} << 250.0;
     }
     void pushes()
@@ -456,7 +459,8 @@ private slots:
         QFETCH(QString, basis);
         QFETCH(double, amount);
         RECEIPT_ENV;
-        ReceiptSourceType = basis;
+        QFETCH(QString, option);
+        ReceiptSourceType = option;
         RegisterSalesWindows();
         RegisterFinanceWindows();
         const bool fromNote = source.startsWith(u'N');
@@ -485,6 +489,7 @@ private slots:
         QTEST(lines, "lines");
         QCOMPARE(orderNo, fromNote ? QStringLiteral("Y2") : QString());
         QVERIFY(!pushedNo.isEmpty());
+        QCOMPARE(scalar(con, QStringLiteral("select fstrBasis from SaleSettleMaster where SKD = :n"), {{"n", pushedNo}}).toString(), basis);
         QCOMPARE(scalar(con, QStringLiteral("select fdbl1 from SaleSettleMaster where SKD = :n"), {{"n", pushedNo}}).toDouble(), amount);
         QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrSrcId || '=' || fdblSkMoney::numeric(18,2), ',') "
                                             "from SaleSettleDetail where SKD = :n"),
@@ -498,10 +503,15 @@ private slots:
                 opened = r->master()->value(QStringLiteral("SKD")).toString().trimmed();
             return 0;
         });
-        if (fromNote)
+        if (fromNote && option == QStringLiteral("销售发票")) {
+            ReceiptSourceType = QStringLiteral("送货单");
             note.DrillDown();
-        else
+            ReceiptSourceType = option;
+        } else if (fromNote) {
+            note.DrillDown();
+        } else {
             invoice.DrillDown();
+        }
         QCOMPARE(opened, pushedNo);
         // A second push asks first.
         dlg.answerYesNo(false);
