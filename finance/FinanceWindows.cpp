@@ -1,6 +1,7 @@
 #include "finance/FinanceWindows.h"
 #include "core/BillListFrm.h"
 #include "finance/Choice_StorageBillUnt.h"
+#include "finance/Finan_Gathering_DocuUnt.h"
 #include "finance/Finan_AheadGathering_ListRepUnt.h"
 #include "finance/Finan_NotSettleReceivable_DocuUnt.h"
 #include "finance/Finan_PaymentMode_ListDetailUnt.h"
@@ -28,4 +29,15 @@ void RegisterFinanceWindows()
                    [] { return new TFinan_NotSettleReceivable_DocuFrm; });
     RegisterWindow(QStringLiteral("TFinan_NotPayement_DocuListRepFrm"), WindowKind::Edit,
                    [] { return new TFinan_NotPayement_DocuListRepFrm; });
+    // Receipts: the document and its plain register (main window "收款单").
+    RegisterWindow(QStringLiteral("TFinan_Gathering_DocuFrm"), WindowKind::Document, [] { return new TFinan_Gathering_DocuFrm; });
+    RegisterBillList({QStringLiteral("TFinan_Gathering_ListFrm"), QStringLiteral("收款单"), QStringLiteral("TFinan_Gathering_DocuFrm"),
+                      QStringLiteral("SKD"), QStringLiteral("SaleSettleMaster"),
+                      {{QStringLiteral("fstrBillType"), QStringLiteral("类型")},
+                       {QStringLiteral("fstrCustomerName"), QStringLiteral("名称")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fdbl1"), QStringLiteral("收款金额")},
+                       {QStringLiteral("fstrGatheringMode"), QStringLiteral("收款方式")},
+                       {QStringLiteral("fstr1"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
 }

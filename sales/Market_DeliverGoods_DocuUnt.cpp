@@ -413,6 +413,11 @@ void TMarket_DeliverGoods_DocuFrm::buildMenus()
     N_Market_ReturnGoods_DocuFrm = named(CopyToPop->addAction(QStringLiteral("退货单")), "N_Market_ReturnGoods_DocuFrm");
     N_Finan_Gathering_DocuFrm = named(CopyToPop->addAction(QStringLiteral("收款单")), "N_Finan_Gathering_DocuFrm");
     N_Market_Invoice_DocuFrm = named(CopyToPop->addAction(QStringLiteral("销售发票")), "N_Market_Invoice_DocuFrm");
+    connect(N_Finan_Gathering_DocuFrm, &QAction::triggered, this, [this] { PushToReceipt(); });
+    N3 = named(new QAction(QStringLiteral("下查"), this), "N3");
+    FunPop->insertAction(FunPop->actions().value(0), N3);
+    connect(N3, &QAction::triggered, this, [this] { DrillDown(); });
+    connect(CopyToPop, &QMenu::aboutToShow, this, [this] { updateReceiptCommands(); });
     auto *n15 = named(FunPop->addAction(QStringLiteral("作废")), "N15");
     connect(n15, &QAction::triggered, ZfAct, &QAction::trigger);
     connect(ZfAct, &QAction::triggered, this, [this] { VoidNote(); });
@@ -464,6 +469,9 @@ void TMarket_DeliverGoods_DocuFrm::onFormCreate()
     JsDateEdt->setTag(termsTag);
     PayTermsEdt->setTag(termsTag);
     connect(master(), &DataSet::currentChanged, this, [this] { updateWindowState(); });
+    connect(master(), &DataSet::stateChanged, this, [this] { updateReceiptCommands(); });
+    connect(master(), &DataSet::rowChanged, this, [this] { updateReceiptCommands(); });
+    connect(master(), &DataSet::rowsReset, this, [this] { updateReceiptCommands(); });
     connect(HidePageC, &QTabWidget::currentChanged, this, [this](int page) {
         sListGrd->hide();
         sListBox->hide();
@@ -478,19 +486,70 @@ void TMarket_DeliverGoods_DocuFrm::onFormShow()
     sListBox->hide();
     YskEdt->clear();
     DqysEdt->clear();
-    // The follow-up pushes (invoice, return, receipt) are not built: their items and the copy-to
-    // button stay hidden rather than offering commands that do nothing.
-    N_Finan_Gathering_DocuFrm->setVisible(false);
+    // The pushes to invoice and return are not built: their items stay hidden rather than
+    // offering commands that do nothing. The receipt's follow its window.
     N_Market_Invoice_DocuFrm->setVisible(false);
     N_Market_ReturnGoods_DocuFrm->setVisible(false);
-    CopyToBtn->setVisible(false);
+    updateReceiptCommands();
     UpdateCopyFromItems();
     ApplyBillState(stateText());
     updateWindowState();
 }
 
+// The receipt's commands show while the receipt window is installed (full edition); the push
+// needs an audited note and (when the main window has the receipt action) the right to add
+// receipts, whatever the receivables basis (the receipt writes the note off by its kind).
+void TMarket_DeliverGoods_DocuFrm::updateReceiptCommands()
+{
+    const bool installed = !IsSimpleEdition() && IsWindowRegistered(QStringLiteral("TFinan_Gathering_DocuFrm"));
+    const bool right = !MainAction(QStringLiteral("Finan_Gathering_DocuFrm_AddAct"))
+                       || MainActionEnabled(QStringLiteral("Finan_Gathering_DocuFrm_AddAct"));
+    const bool audited = master() && master()->isActive() && !master()->isEmpty() && !master()->isEditing()
+                         && master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean();
+    N3->setVisible(installed);
+    N_Finan_Gathering_DocuFrm->setVisible(installed);
+    N_Finan_Gathering_DocuFrm->setEnabled(installed && right);
+    CopyToBtn->setVisible(installed);
+    CopyToBtn->setEnabled(installed && audited);
+}
+
+void TMarket_DeliverGoods_DocuFrm::PushToReceipt()
+{
+    if (IsSimpleEdition() || !master()->isActive() || master()->isEmpty() || master()->isEditing()
+        || !master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+        return;
+    sales::PushToReceipt(this, *MasterDetailDataSet1->Connection, QStringLiteral("CKD"), str(*master(), "CKD"));
+}
+
+void TMarket_DeliverGoods_DocuFrm::DrillDown()
+{
+    if (ReceiptSourceType.trimmed() == QStringLiteral("销售发票")) {
+        ShowMsg(QStringLiteral("请先下查销售发票，然后从发票下查收款单"));
+        return;
+    }
+    const QString no = master()->isActive() && !master()->isEmpty() ? str(*master(), "CKD") : QString();
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    QString receipt;
+    if (!no.isEmpty() && RelationExists(con, QStringLiteral("CWGL_SKD_VIEW"))) {
+        auto r = con.exec(QStringLiteral("select SKD from CWGL_SKD_VIEW where fstrSrcId = :no order by SKD limit 1"),
+                          {{QStringLiteral("no"), no}});
+        if (r.next())
+            receipt = r.value(0).toString().trimmed();
+    }
+    auto *w = receipt.isEmpty() || !IsWindowRegistered(QStringLiteral("TFinan_Gathering_DocuFrm"))
+                  ? nullptr
+                  : qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TFinan_Gathering_DocuFrm")));
+    if (!w) {
+        ShowMsg(QStringLiteral("没有相对应的收款单"));
+        return;
+    }
+    w->OpenBill(receipt);
+    DialogService::current().execModal(w);
+}
+
 void TMarket_DeliverGoods_DocuFrm::updateWindowState()
 {
+    updateReceiptCommands();
     if (!master() || !master()->isActive() || master()->isEmpty()) {
         CustomerCardBtn->setVisible(false);
         return;

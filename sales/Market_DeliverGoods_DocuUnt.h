@@ -65,6 +65,7 @@ public:
     QAction *N_Market_ReturnGoods_DocuFrm = nullptr; // "退货单"
     QAction *N_Finan_Gathering_DocuFrm = nullptr;    // "收款单"
     QAction *N_Market_Invoice_DocuFrm = nullptr;     // "销售发票"
+    QAction *N3 = nullptr;                           // "下查" (to the receipt)
 
     // ---- commands ----
     bool CustomerPick();
@@ -97,6 +98,10 @@ public:
     // Which copy-from items the options offer.
     void UpdateCopyFromItems();
     void FillReceivables();
+    // Copy-to "收款单": a new receipt of this audited note (full edition).
+    void PushToReceipt();
+    // "下查": the receipt that writes this note off.
+    void DrillDown();
 
     // The settlement date of the header's payment terms on LoginDate.
     void ApplySettlementDate(bool withReconcileDay);
@@ -125,6 +130,7 @@ private:
     void setMoneyTitles();
     void lineAreaEntered();
     void updateWindowState();
+    void updateReceiptCommands();
     bool m_voiding = false;
     bool m_drawCustomerNumber = false;
 };

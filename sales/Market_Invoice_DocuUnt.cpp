@@ -1139,62 +1139,13 @@ void TMarket_Invoice_DocuFrm::DrillDown()
     DialogService::current().execModal(w);
 }
 
-// The push into the receipt. The receipt window (registered as TFinan_Gathering_DocuFrm) is a
-// document window whose master has the columns fstrBillType, fstrCustomerId, fstrCustomername,
-// fstrLinkTel, fstrLinkMan, fstrRMBType, fdblRMBHL, fdblBaseRMBHL, fstrBaseRMBType and fdbl1, and
-// whose lines have fstr4, fstrSrcid, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney
-// and fDatGathering; its advance-balance display is the child named DBNumberEditEh2 (its "text").
-// The push inserts a new receipt, fills it and shows the window; the receipt is saved there.
+// The push into the receipt (sales::PushToReceipt holds the receipt window's contract).
 void TMarket_Invoice_DocuFrm::PushToReceipt()
 {
     if (!master()->isActive() || master()->isEmpty() || master()->isEditing()
         || !master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
         return;
-    const QString no = str(*master(), "SSD");
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    if (RelationExists(con, QStringLiteral("CWGL_SKD_VIEW"))) {
-        const QString warning = GetFollowUpWarning(QStringLiteral("SSD"), no, QStringLiteral("SKD"));
-        if (!warning.isEmpty() && !AskYesNo(warning))
-            return;
-    }
-    TVazozodarir_OperationDocuFrm *w = documentWindow(kReceiptClass);
-    if (!w)
-        return;
-    const invoice::ReceiptPush p = invoice::BuildReceiptPush(con, no, LoginDate);
-    DataSet &rm = *w->master();
-    DataSet &rl = *w->detail();
-    rm.append();
-    rm.setValue(QStringLiteral("fstrBillType"), QStringLiteral("客户"));
-    rm.setValue(QStringLiteral("fstrCustomerId"), p.customerId);
-    rm.setValue(QStringLiteral("fstrCustomername"), p.customerName);
-    rm.setValue(QStringLiteral("fstrLinkTel"), p.phone);
-    rm.setValue(QStringLiteral("fstrLinkMan"), p.contact);
-    rm.setValue(QStringLiteral("fstrRMBType"), p.currency);
-    rm.setValue(QStringLiteral("fdblRMBHL"), p.rate);
-    rm.setValue(QStringLiteral("fdblBaseRMBHL"), p.baseRate);
-    rm.setValue(QStringLiteral("fstrBaseRMBType"), p.baseCurrency);
-    rm.setValue(QStringLiteral("fdbl1"), p.amount);
-    if (QObject *adv = w->findChild<QObject *>(QStringLiteral("DBNumberEditEh2")))
-        adv->setProperty("text", QString::number(p.advance, 'f', 2));
-    // The new receipt's own empty lines give way to the pushed ones.
-    while (!rl.isEmpty()) {
-        rl.last();
-        rl.deleteRecord();
-    }
-    for (const invoice::ReceiptLine &l : p.lines) {
-        rl.append();
-        rl.setValue(QStringLiteral("fstr4"), l.kind);
-        rl.setValue(QStringLiteral("fstrSrcid"), l.sourceNo);
-        rl.setValue(QStringLiteral("fdatBillDate"), l.billDate);
-        rl.setValue(QStringLiteral("fdblBillMoney"), l.billMoney);
-        rl.setValue(QStringLiteral("fdblBalanceMoney"), l.balance);
-        if (l.received != 0)
-            rl.setValue(QStringLiteral("fdblSkMoney"), l.received);
-        rl.setValue(QStringLiteral("fDatGathering"), l.gatheringDate);
-        rl.post();
-    }
-    w->move(pos() + QPoint(20, 20));
-    DialogService::current().execModal(w);
+    sales::PushToReceipt(this, *MasterDetailDataSet1->Connection, QStringLiteral("SSD"), str(*master(), "SSD"));
 }
 
 void TMarket_Invoice_DocuFrm::FillReceivables()

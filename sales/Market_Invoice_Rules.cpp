@@ -165,70 +165,7 @@ bool CompleteBillingUnits(QList<BillingUnit> &units, const QString &customerId, 
 
 ReceiptPush BuildReceiptPush(db::Connection &con, const QString &invoiceNo, const QDate &loginDate)
 {
-    ReceiptPush p;
-    auto m = con.exec(QStringLiteral("select fstrCustomerID, fstrCustomerName, fstrOfficePhotoNo, fstrCustomerContactName, "
-                                     "fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fdblBillMoney, "
-                                     "coalesce(fdblSkMoney, 0), fdatMakeDate, fdatjsDate from SaleBillMaster where SSD = :no"),
-                      {{QStringLiteral("no"), invoiceNo}});
-    if (!m.next())
-        return p;
-    p.customerId = m.value(0).toString().trimmed();
-    p.customerName = m.value(1).toString();
-    p.phone = m.value(2).toString();
-    p.contact = m.value(3).toString();
-    p.currency = m.value(4).toString();
-    p.rate = m.value(5).toDouble();
-    p.baseCurrency = m.value(6).toString();
-    p.baseRate = m.value(7).toDouble();
-    const double bill = m.value(8).toDouble(), received = m.value(9).toDouble();
-    const QVariant made = m.value(10), due = m.value(11);
-    p.amount = RoundMoney(bill - received);
-    const QVariantMap cust{{QStringLiteral("c"), p.customerId}};
-
-    auto o = con.exec(QStringLiteral("select fdblQmsl, Fdbl1 from CustomerINIT where fstrCustomerID = :c and coalesce(Fdbl1, 0) > 0"),
-                      cust);
-    if (o.next()) {
-        ReceiptLine l;
-        l.kind = QStringLiteral("期初应收");
-        l.sourceNo = QStringLiteral("QCYS");
-        // No period flagged for the openings leaves the date empty.
-        auto d = con.exec(QStringLiteral("select FDATYsK from AccountPeriod where coalesce(FBITISYsK, 0) <> 0 order by FDATYsK limit 1"));
-        if (d.next())
-            l.billDate = d.value(0);
-        l.billMoney = RoundMoney(o.value(0).toDouble());
-        l.balance = RoundMoney(o.value(1).toDouble());
-        l.gatheringDate = QDateTime(loginDate, QTime(0, 0));
-        p.lines << l;
-    }
-    if (RelationExists(con, QStringLiteral("SaleSettleMaster"))) {
-        auto a = con.exec(QStringLiteral("select sum(fdbl4) from SaleSettleMaster where coalesce(fbitfk, 0) <> 0 and fstrCustomerID = :c"),
-                          cust);
-        if (a.next())
-            p.advance = a.value(0).toDouble();
-        auto r = con.exec(QStringLiteral("select SKD, fdatMakeDate, fdblBillMoney, fdbl4 from SaleSettleMaster "
-                                         "where fstrCustomerID = :c and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fbitfk, 0) <> 0 "
-                                         "and coalesce(fdbl4, 0) > 0 order by fdatMakeDate, SKD"),
-                          cust);
-        while (r.next()) {
-            ReceiptLine l;
-            l.kind = QStringLiteral("预收款");
-            l.sourceNo = r.value(0).toString().trimmed();
-            l.billDate = r.value(1);
-            l.billMoney = RoundMoney(r.value(2).toDouble());
-            l.balance = RoundMoney(r.value(3).toDouble());
-            l.gatheringDate = r.value(1);
-            p.lines << l;
-        }
-    }
-    ReceiptLine l;
-    l.kind = QStringLiteral("销售发票");
-    l.sourceNo = invoiceNo;
-    l.billDate = made;
-    l.billMoney = RoundMoney(bill);
-    l.balance = l.received = RoundMoney(bill - received);
-    l.gatheringDate = due;
-    p.lines << l;
-    return p;
+    return sales::BuildReceiptPush(con, QStringLiteral("SSD"), invoiceNo, loginDate);
 }
 
 } // namespace invoice

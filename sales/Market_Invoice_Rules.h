@@ -2,6 +2,7 @@
 // The sales invoice's rules that need no window: the line arithmetic, the invoice totals (while
 // typing and at save), the open-quantity rule of delivery lines, the lines pulled from delivery
 // notes, the billing units' check and the lines of the push into a receipt.
+#include "sales/SalesDocumentPicks.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -109,31 +110,10 @@ bool CompleteBillingUnits(QList<BillingUnit> &units, const QString &customerId, 
 
 // ---- push into the receipt ----
 
-// One line of the receipt the push fills (columns of the receipt's lines).
-struct ReceiptLine
-{
-    QString kind;        // fstr4 ("期初应收", "预收款", "销售发票")
-    QString sourceNo;    // fstrSrcid
-    QVariant billDate;   // fdatBillDate (null when not known)
-    double billMoney = 0;    // fdblBillMoney
-    double balance = 0;      // fdblBalanceMoney
-    double received = 0;     // fdblSkMoney
-    QVariant gatheringDate;  // fDatGathering
-};
+using ReceiptLine = sales::ReceiptLine;
+using ReceiptPush = sales::ReceiptPush;
 
-struct ReceiptPush
-{
-    QString customerId, customerName, phone, contact, currency, baseCurrency;
-    double rate = 0, baseRate = 0;
-    double amount = 0;  // fdbl1 of the receipt: the invoice's open amount
-    double advance = 0; // the customer's unused advances (display)
-    QList<ReceiptLine> lines;
-};
-
-// What the push of an audited invoice puts into a new receipt: the opening receivable line
-// (when the customer has one open; its date is the opening period's, empty when no period is
-// flagged), the unused advances oldest first, then the invoice itself. loginDate dates the
-// opening line's gathering.
+// What the push of an audited invoice puts into a new receipt (sales::BuildReceiptPush of "SSD").
 ReceiptPush BuildReceiptPush(db::Connection &con, const QString &invoiceNo, const QDate &loginDate);
 
 } // namespace invoice

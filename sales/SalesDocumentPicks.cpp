@@ -1,5 +1,8 @@
 #include "sales/SalesDocumentPicks.h"
+#include "core/BillRules.h"
 #include "core/GridHelpers.h"
+#include "core/OperationDocuFrm.h"
+#include "core/TextUtils.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "core/DialogService.h"
@@ -12,6 +15,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "sales/Market_Order_Rules.h"
+#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +185,156 @@ LineSums SumLinesWithCurrent(const db::DataSet &d, const QString &itemField, con
         sums.tax += d.value(taxField).toDouble();
     }
     return sums;
+}
+
+} // namespace sales
+
+// ---------------------------------------------------------------- push into the receipt
+
+namespace sales {
+
+ReceiptPush BuildReceiptPush(db::Connection &con, const QString &sourceType, const QString &billNo, const QDate &loginDate)
+{
+    ReceiptPush p;
+    const bool fromNote = sourceType == QLatin1String("CKD");
+    auto m = fromNote ? con.exec(QStringLiteral("select fstrCustomerID, fstrCustomerName, FstrCustometel, fstrCustomerContactName, "
+                                                "fstrManualID, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fdblBillMoney, "
+                                                "coalesce(fdblwq2, 0), coalesce(fdblwq3, 0), fdatMakeDate, fdatJsdate, fstr2 "
+                                                "from OWarehouseMaster where CKD = :no"),
+                                 {{QStringLiteral("no"), billNo}})
+                      : con.exec(QStringLiteral("select fstrCustomerID, fstrCustomerName, fstrOfficePhotoNo, fstrCustomerContactName, "
+                                                "fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fdblBillMoney, "
+                                                "coalesce(fdblSkMoney, 0), 0, fdatMakeDate, fdatjsDate, '' "
+                                                "from SaleBillMaster where SSD = :no"),
+                                 {{QStringLiteral("no"), billNo}});
+    if (!m.next())
+        return p;
+    p.customerId = m.value(0).toString().trimmed();
+    p.customerName = m.value(1).toString();
+    p.phone = m.value(2).toString();
+    p.contact = m.value(3).toString();
+    p.currency = m.value(4).toString();
+    p.rate = m.value(5).toDouble();
+    p.baseCurrency = m.value(6).toString();
+    p.baseRate = m.value(7).toDouble();
+    const double bill = m.value(8).toDouble();
+    // A note's open amount is what its audit set aside less what receipts took (fdblwq2 +
+    // fdblwq3 − bill money); an invoice's is its amount less what receipts wrote off.
+    const double open = fromNote ? RoundMoney(m.value(10).toDouble() + m.value(9).toDouble() - bill)
+                                 : RoundMoney(bill - m.value(9).toDouble());
+    p.amount = fromNote ? m.value(9).toDouble() : open;
+    const QVariant made = m.value(11), due = m.value(12);
+    const QString order = m.value(13).toString().trimmed();
+    const QVariantMap cust{{QStringLiteral("c"), p.customerId}};
+
+    auto o = fromNote ? con.exec(QStringLiteral("select fdblQmsl, fdblbalancewai, coalesce(FDBLQMYKP, 0) from CustomerINIT "
+                                                "where fstrCustomerID = :c and coalesce(fdblbalancewai, 0) > 0"),
+                                 cust)
+                      : con.exec(QStringLiteral("select fdblQmsl, Fdbl1, 0 from CustomerINIT where fstrCustomerID = :c "
+                                                "and coalesce(Fdbl1, 0) > 0"),
+                                 cust);
+    if (o.next()) {
+        ReceiptLine l;
+        l.kind = QStringLiteral("期初应收");
+        l.sourceNo = QStringLiteral("QCYS");
+        // No period flagged for the openings leaves the date empty.
+        auto d = con.exec(QStringLiteral("select FDATYsK from AccountPeriod where coalesce(FBITISYsK, 0) <> 0 order by FDATYsK limit 1"));
+        if (d.next())
+            l.billDate = d.value(0);
+        l.billMoney = RoundMoney(o.value(0).toDouble() + o.value(2).toDouble());
+        l.balance = RoundMoney(o.value(1).toDouble());
+        l.gatheringDate = QDateTime(loginDate, QTime(0, 0));
+        p.lines << l;
+    }
+    auto a = con.exec(QStringLiteral("select sum(fdbl4) from SaleSettleMaster where coalesce(fbitfk, 0) <> 0 and fstrCustomerID = :c"),
+                      cust);
+    if (a.next())
+        p.advance = a.value(0).toDouble();
+    auto r = con.exec(QStringLiteral("select SKD, fdatMakeDate, fdblBillMoney, fdbl4 from SaleSettleMaster "
+                                     "where fstrCustomerID = :c and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fbitfk, 0) <> 0 "
+                                     "and coalesce(fdbl4, 0) > 0 order by fdatMakeDate, SKD"),
+                      cust);
+    while (r.next()) {
+        ReceiptLine l;
+        l.kind = QStringLiteral("预收款");
+        l.sourceNo = r.value(0).toString().trimmed();
+        l.billDate = r.value(1);
+        l.billMoney = RoundMoney(r.value(2).toDouble());
+        l.balance = RoundMoney(r.value(3).toDouble());
+        l.gatheringDate = r.value(1);
+        p.lines << l;
+    }
+    ReceiptLine l;
+    l.kind = fromNote ? QStringLiteral("送货单") : QStringLiteral("销售发票");
+    l.sourceNo = billNo;
+    l.orderNo = order;
+    l.billDate = made;
+    l.billMoney = RoundMoney(bill);
+    l.balance = l.received = open;
+    l.gatheringDate = due;
+    p.lines << l;
+    return p;
+}
+
+bool PushToReceipt(QWidget *source, db::Connection &con, const QString &sourceType, const QString &billNo)
+{
+    const QString receiptClass = QStringLiteral("TFinan_Gathering_DocuFrm");
+    if (!IsWindowRegistered(receiptClass))
+        return false;
+    if (RelationExists(con, QStringLiteral("CWGL_SKD_VIEW"))) {
+        const QString warning = GetFollowUpWarning(sourceType, billNo, QStringLiteral("SKD"));
+        if (!warning.isEmpty() && !AskYesNo(warning))
+            return false;
+    }
+    auto *w = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(receiptClass));
+    if (!w)
+        return false;
+    const ReceiptPush p = BuildReceiptPush(con, sourceType, billNo, LoginDate);
+    if (p.customerId.isEmpty())
+        return false;
+    db::DataSet &rm = *w->master();
+    db::DataSet &rl = *w->detail();
+    if (!rm.isActive())
+        rm.open();
+    if (rm.isEditing())
+        rm.cancel();
+    rm.append();
+    rm.setValue(QStringLiteral("fstrBillType"), QStringLiteral("客户"));
+    rm.setValue(QStringLiteral("fstrCustomerId"), p.customerId);
+    rm.setValue(QStringLiteral("fstrCustomername"), p.customerName);
+    rm.setValue(QStringLiteral("fstrLinkTel"), p.phone);
+    rm.setValue(QStringLiteral("fstrLinkMan"), p.contact);
+    rm.setValue(QStringLiteral("fstrRMBType"), p.currency);
+    rm.setValue(QStringLiteral("fdblRMBHL"), p.rate);
+    rm.setValue(QStringLiteral("fdblBaseRMBHL"), p.baseRate);
+    rm.setValue(QStringLiteral("fstrBaseRMBType"), p.baseCurrency);
+    rm.setValue(QStringLiteral("fdbl1"), p.amount);
+    if (QObject *adv = w->findChild<QObject *>(QStringLiteral("DBNumberEditEh2")))
+        adv->setProperty("text", QString::number(p.advance, 'f', 2));
+    // The new receipt's own empty lines give way to the pushed ones.
+    while (!rl.isEmpty()) {
+        rl.last();
+        rl.deleteRecord();
+    }
+    for (const ReceiptLine &l : p.lines) {
+        rl.append();
+        rl.setValue(QStringLiteral("fstr4"), l.kind);
+        rl.setValue(QStringLiteral("fstrSrcid"), l.sourceNo);
+        if (!l.orderNo.isEmpty() && rl.findField(QStringLiteral("fstrDdId")))
+            rl.setValue(QStringLiteral("fstrDdId"), l.orderNo);
+        rl.setValue(QStringLiteral("fdatBillDate"), l.billDate);
+        rl.setValue(QStringLiteral("fdblBillMoney"), l.billMoney);
+        rl.setValue(QStringLiteral("fdblBalanceMoney"), l.balance);
+        if (l.received != 0)
+            rl.setValue(QStringLiteral("fdblSkMoney"), l.received);
+        rl.setValue(QStringLiteral("fDatGathering"), l.gatheringDate);
+        rl.post();
+    }
+    rl.first();
+    if (source)
+        w->move(source->pos() + QPoint(20, 20));
+    DialogService::current().execModal(w);
+    return true;
 }
 
 } // namespace sales

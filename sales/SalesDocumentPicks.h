@@ -2,11 +2,14 @@
 // Pieces the sales documents (order, quotation) share: the telephone text of a picked customer,
 // the drop-down lists of salesmen (list 2) and payment terms (list 10), the second page with the
 // receivable figures, the typed text of a figure column and the in-save check of the stored bill.
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <array>
 
 class QLineEdit;
 class QWidget;
+class TVazozodarir_OperationDocuFrm;
 namespace db {
 class Connection;
 class DataSet;
@@ -74,5 +77,47 @@ struct LineSums
     double tax = 0;
 };
 LineSums SumLinesWithCurrent(const db::DataSet &lines, const QString &itemField, const QString &moneyField, const QString &taxField);
+
+// ---- push into the receipt ----
+
+// One line of the receipt the push fills (columns of the receipt's lines).
+struct ReceiptLine
+{
+    QString kind;        // fstr4 ("期初应收", "预收款", "送货单", "销售发票")
+    QString sourceNo;    // fstrSrcid
+    QString orderNo;     // fstrDdId (a delivery note's sales order)
+    QVariant billDate;   // fdatBillDate (null when not known)
+    double billMoney = 0;    // fdblBillMoney
+    double balance = 0;      // fdblBalanceMoney
+    double received = 0;     // fdblSkMoney
+    QVariant gatheringDate;  // fDatGathering
+};
+
+struct ReceiptPush
+{
+    QString customerId, customerName, phone, contact, currency, baseCurrency;
+    double rate = 0, baseRate = 0;
+    double amount = 0;  // fdbl1 of the receipt: the source's open amount
+    double advance = 0; // the customer's unused advances (display)
+    QList<ReceiptLine> lines;
+};
+
+// What the push of an audited delivery note ("CKD") or sales invoice ("SSD") puts into a new
+// receipt: the opening receivable line by the source's basis (its date is the opening period's,
+// empty when no period is flagged), the unused advances oldest first, then the source bill
+// itself with its open amount as balance and write-off. loginDate dates the opening line's
+// gathering. An unknown bill gives an empty push (no customer).
+ReceiptPush BuildReceiptPush(db::Connection &con, const QString &sourceType, const QString &billNo, const QDate &loginDate);
+
+// The push itself, shared by the delivery note and the invoice: the follow-up question (sourceType
+// "CKD" or "SSD" to "SKD"), then a new receipt in the registered receipt window filled from the
+// source and shown modally 20 pixels right of and below the pushing window. The receipt window
+// is a document window whose master has the columns fstrBillType, fstrCustomerId,
+// fstrCustomername, fstrLinkTel, fstrLinkMan, fstrRMBType, fdblRMBHL, fdblBaseRMBHL,
+// fstrBaseRMBType and fdbl1, and whose lines have fstr4, fstrSrcid, fstrDdId, fdatBillDate,
+// fdblBillMoney, fdblBalanceMoney, fdblSkMoney and fDatGathering; its advance-balance display is
+// the child named DBNumberEditEh2 (its "text"). The receipt is saved there. False when nothing
+// was shown.
+bool PushToReceipt(QWidget *source, db::Connection &con, const QString &sourceType, const QString &billNo);
 
 } // namespace sales

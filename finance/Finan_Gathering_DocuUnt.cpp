@@ -1,0 +1,1066 @@
+#include "finance/Finan_Gathering_DocuUnt.h"
+#include "core/BillRules.h"
+#include "core/ColumnControl.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/DocumentFields.h"
+#include "core/FormatSelFrm.h"
+#include "core/GridHelpers.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "core/TextUtils.h"
+#include "core/WindowRegistry.h"
+#include "masterdata/BaseData_Partners.h"
+#include "masterdata/PriceStockLookups.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbCheckBox.h"
+#include "platform/widgets/DbDateEdit.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include <QApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using db::DataSet;
+using docfields::named;
+using docfields::num;
+using docfields::str;
+
+namespace {
+const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
+const QString kCustomer = QStringLiteral("客户");
+const QString kSupplier = QStringLiteral("供应商");
+const QString kStaff = QStringLiteral("员工");
+const QString kAdvance = QStringLiteral("预收款");
+const QString kSettleClass = QStringLiteral("TFinan_Qathering_DocuFrm");
+const QString kAdjustClass = QStringLiteral("TFinan_NotSettleReceivable_DocuFrm");
+
+QString dateText(const QVariant &v)
+{
+    return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// Fires a function on the key releases of a widget.
+class KeyUpFilter : public QObject
+{
+public:
+    KeyUpFilter(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyRelease)
+            m_f();
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+bool rightHeld(const QString &action)
+{
+    return !MainAction(action) || MainActionEnabled(action);
+}
+} // namespace
+
+TFinan_Gathering_DocuFrm::TFinan_Gathering_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
+{
+    setObjectName(QStringLiteral("Finan_Gathering_DocuFrm"));
+    setWindowTitle(QStringLiteral("收款单"));
+    resize(842, 546);
+    auto *md = MasterDetailDataSet1;
+    md->KeyField = QStringLiteral("SKD");
+    md->MasterTableName = QStringLiteral("SaleSettleMaster");
+    md->TableStructor = {QStringLiteral("CREATE TABLE [#SaleSettleDetail] (SKD varchar(15), fintOrder int)")};
+    StateField = QStringLiteral("fstr1");
+    NameField = QStringLiteral("fstrCustomerName");
+    // A supplier's or staff member's receipt has no lines, nor has a customer's pure advance: the
+    // window's own save checks decide.
+    LinesRequired = false;
+    buildHeader();
+    buildColumns();
+    buildMenus();
+    // Everything of a receipt is on its first page.
+    HidePageC->setTabVisible(1, false);
+    if (CommonConnection())
+        FormCreate();
+}
+
+QString TFinan_Gathering_DocuFrm::Basis()
+{
+    return ReceiptSourceType.trimmed() == QStringLiteral("销售发票") ? QStringLiteral("销售发票") : QStringLiteral("送货单");
+}
+
+settle::LineColumns TFinan_Gathering_DocuFrm::columns() const
+{
+    settle::LineColumns c;
+    c.writeOff = QStringLiteral("fdblSkMoney");
+    c.matched = QStringLiteral("fstrMemo");
+    return c;
+}
+
+void TFinan_Gathering_DocuFrm::buildHeader()
+{
+    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
+    auto *g = new QGridLayout(header);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+    auto edit = &docfields::fieldEdit;
+    auto label = [header](const QString &text) { return new QLabel(text, header); };
+    auto tool = [header](const char *name, const QString &text, const QString &tip) {
+        auto *b = named(new QToolButton(header), name);
+        b->setText(text);
+        b->setToolTip(tip);
+        return b;
+    };
+    KindEdt = edit(header, "KindEdt", "fstrBillType", 0);
+    KindEdt->setCanInput(false);
+    KindEdt->addEditButton(widgets::EditButton{});
+    KindEdt->setFixedWidth(70);
+    CustomerIdEdt = edit(header, "CustomerIdEdt", "fstrCustomerID", 0);
+    CustomerIdEdt->setCanInput(false);
+    PayerBtn = tool("PayerBtn", QStringLiteral("…"), QStringLiteral("选择付款单位"));
+    Image1 = tool("Image1", QStringLiteral("卡"), QStringLiteral("付款单位卡片"));
+    CustomerNameEdt = edit(header, "CustomerNameEdt", "fstrCustomerName", 0);
+    CustomerNameEdt->setCanInput(false);
+    BillNoEdt = edit(header, "BillNoEdt", "SKD", 1);
+    LinkManEdt = edit(header, "LinkManEdt", "fstrLinkMan", 0);
+    LinkTelEdt = edit(header, "LinkTelEdt", "fstrLinkTel", 0);
+    MakeDateEdt = named(new widgets::DbDateEdit(header), "MakeDateEdt");
+    MakeDateEdt->setDataField(QStringLiteral("fdatMakeDate"));
+    MakeDateEdt->setTag(1);
+    ConsultEdt = edit(header, "ConsultEdt", "fstrConsultCode", 0);
+    CurrencyEdt = edit(header, "CurrencyEdt", "fstrRMBType", 1);
+    RateEdt = edit(header, "RateEdt", "fdblRMBHL", 1);
+    MakePersonEdt = edit(header, "MakePersonEdt", "fstrMakePerson", 1);
+    MoneyEdt = edit(header, "MoneyEdt", "fdbl1", 0);
+    FtBtn = tool("FtBtn", QStringLiteral("分摊"), QStringLiteral("按收款金额分摊到各单据"));
+    Image2 = tool("Image2", QStringLiteral("明细"), QStringLiteral("收款明细"));
+    RoundEdt = edit(header, "RoundEdt", "fdbl5", 0);
+    MemoEdt = edit(header, "MemoEdt", "fstrMemo", 3);
+    YskEdt = named(new QLineEdit(header), "YskEdt");
+    DqysEdt = named(new QLineEdit(header), "DqysEdt");
+    YskEdt->setReadOnly(true);
+    DqysEdt->setReadOnly(true);
+    Image3 = tool("Image3", QStringLiteral("未清"), QStringLiteral("到期未清应收款"));
+    DBCheckBoxEh1 = named(new widgets::DbCheckBox(header), "DBCheckBoxEh1");
+    DBCheckBoxEh1->setText(QStringLiteral("预收款"));
+    DBCheckBoxEh1->setDataField(QStringLiteral("fbitFk"));
+    AdvancePnl = named(new QWidget(header), "AdvancePnl");
+    auto *ap = new QHBoxLayout(AdvancePnl);
+    ap->setContentsMargins(0, 0, 0, 0);
+    DBNumberEditEh1 = edit(AdvancePnl, "DBNumberEditEh1", "fdbl3", 0);
+    DBNumberEditEh2 = named(new QLineEdit(AdvancePnl), "DBNumberEditEh2");
+    DBNumberEditEh2->setReadOnly(true);
+    Image4 = named(new QToolButton(AdvancePnl), "Image4");
+    Image4->setText(QStringLiteral("预收"));
+    Image4->setToolTip(QStringLiteral("预收款明细"));
+    auto *advLab = named(new QLabel(QStringLiteral("预收款"), AdvancePnl), "AdvanceLab");
+    ap->addWidget(advLab);
+    ap->addWidget(DBNumberEditEh1);
+    ap->addWidget(new QLabel(QStringLiteral("预收款余额"), AdvancePnl));
+    ap->addWidget(DBNumberEditEh2);
+    ap->addWidget(Image4);
+
+    auto box = [](std::initializer_list<QWidget *> ws) {
+        auto *b = new QHBoxLayout;
+        b->setSpacing(1);
+        for (QWidget *w : ws)
+            b->addWidget(w);
+        return b;
+    };
+    int r = 0;
+    g->addWidget(label(QStringLiteral("代码")), r, 0);
+    g->addLayout(box({KindEdt, CustomerIdEdt, PayerBtn, Image1}), r, 1);
+    g->addWidget(label(QStringLiteral("名称")), r, 2);
+    g->addWidget(CustomerNameEdt, r, 3);
+    g->addWidget(label(QStringLiteral("编号")), r, 4);
+    g->addWidget(BillNoEdt, r, 5);
+    ++r;
+    g->addWidget(label(QStringLiteral("联系人")), r, 0);
+    g->addWidget(LinkManEdt, r, 1);
+    g->addWidget(label(QStringLiteral("电话")), r, 2);
+    g->addWidget(LinkTelEdt, r, 3);
+    g->addWidget(label(QStringLiteral("制单日期")), r, 4);
+    g->addWidget(MakeDateEdt, r, 5);
+    ++r;
+    g->addWidget(label(QStringLiteral("参考编号")), r, 0);
+    g->addWidget(ConsultEdt, r, 1);
+    g->addWidget(label(QStringLiteral("币别")), r, 2);
+    g->addLayout(box({CurrencyEdt, RateEdt}), r, 3);
+    g->addWidget(label(QStringLiteral("制单人")), r, 4);
+    g->addWidget(MakePersonEdt, r, 5);
+    ++r;
+    g->addWidget(label(QStringLiteral("收款金额")), r, 0);
+    g->addLayout(box({MoneyEdt, FtBtn, Image2}), r, 1);
+    g->addWidget(label(QStringLiteral("应收款")), r, 2);
+    g->addWidget(YskEdt, r, 3);
+    g->addWidget(label(QStringLiteral("到期应收")), r, 4);
+    g->addLayout(box({DqysEdt, Image3}), r, 5);
+    ++r;
+    g->addWidget(label(QStringLiteral("舍入")), r, 0);
+    g->addWidget(RoundEdt, r, 1);
+    g->addWidget(label(QStringLiteral("备注")), r, 2);
+    g->addWidget(MemoEdt, r, 3, 1, 3);
+    ++r;
+    g->addWidget(DBCheckBoxEh1, r, 0);
+    g->addWidget(AdvancePnl, r, 1, 1, 5);
+    static_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, header);
+
+    SkBtn = named(new QToolButton(ToolPnl), "SkBtn");
+    SkBtn->setText(QStringLiteral("收款"));
+    SkBtn->setToolTip(QStringLiteral("收款结算"));
+    ToolPnl->layout()->addWidget(SkBtn);
+
+    ListGrd = named(new widgets::DataGrid(this), "ListGrd");
+    PrepareDropDownGrid(ListGrd);
+    ListGrd->hide();
+
+    connect(KindEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowKindList(); });
+    connect(PayerBtn, &QToolButton::clicked, this, [this] { PayerPick(); });
+    connect(Image1, &QToolButton::clicked, this, [this] { OpenPayerCard(); });
+    connect(Image2, &QToolButton::clicked, this, [this] { OpenMoneyLines(); });
+    connect(Image3, &QToolButton::clicked, this, [this] { OpenDueReceivables(); });
+    connect(Image4, &QToolButton::clicked, this, [this] { OpenAdvances(); });
+    connect(FtBtn, &QToolButton::clicked, this, [this] { Allocate(); });
+    connect(SkBtn, &QToolButton::clicked, this, [this] { Settle(); });
+    connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
+        DataSet *rows = ListGrd->dataSet();
+        const int tag = ListGrd->property("listNo").toInt();
+        ListGrd->hide();
+        if (!rows || !rows->isActive() || rows->isEmpty())
+            return;
+        const QString first = rows->field(0)->asString().trimmed();
+        if (tag == 1)
+            ChooseKind(first);
+        else
+            TakeMatch(first);
+    });
+    DBNumberEditEh1->installEventFilter(new KeyUpFilter(DBNumberEditEh1, [this] { AdvanceTyped(DBNumberEditEh1->text()); }));
+}
+
+void TFinan_Gathering_DocuFrm::buildColumns()
+{
+    auto *g = DBGridEh1;
+    auto add = [g](const char *field, const char *title, int width, bool readOnly) {
+        widgets::GridColumn *c = g->addColumn(QLatin1String(field), QString::fromUtf8(title), width);
+        c->setTag(readOnly ? 2 : 1);
+        c->setReadOnly(readOnly);
+        return c;
+    };
+    add("fintOrder", "*", 30, true)->setFooterText(QStringLiteral("合计"));
+    g->column(0)->setFooterKind(widgets::FooterKind::Text);
+    add("fstr4", "源单类型", 70, true);
+    add("fstrSrcId", "源单号", 100, true);
+    add("fdatBillDate", "源单日期", 80, true);
+    for (const char *f : {"fdblBillMoney", "fdblBalanceMoney"}) {
+        widgets::GridColumn *c = add(f, QByteArray(f) == "fdblBillMoney" ? "源单金额" : "余额", 90, true);
+        c->setFormatMarker(widgets::FormatMarker::Money);
+        c->setFooterKind(widgets::FooterKind::Sum);
+    }
+    add("fDatGathering", "收款日期", 80, false);
+    add("fdbl1", "舍入", 60, false)->setFormatMarker(widgets::FormatMarker::Money);
+    widgets::GridColumn *sk = add("fdblSkMoney", "总计收款", 90, false);
+    sk->setFormatMarker(widgets::FormatMarker::Money);
+    sk->setFooterKind(widgets::FooterKind::Sum);
+    add("fstrMemo", "预收款对应单据", 100, true)->addEditButton(widgets::EditButton{});
+    add("fstrDdId", "订单号", 90, true);
+    connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (c && c->fieldName() == QLatin1String("fstrMemo"))
+            ShowMatchList();
+    });
+    connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) {
+        widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
+        if (!master()->isActive() || master()->isEmpty())
+            return;
+        if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
+            ShowMsg(kClosedMsg);
+            return;
+        }
+        if (c && c->fieldName() == QLatin1String("fdblSkMoney") && DBGridEh1->isEditorOpen())
+            TypeWriteOff(DBGridEh1->editorText());
+    });
+    connect(g, &widgets::DataGrid::cellPressed, this, [this](int, int column, const QPoint &) {
+        ListGrd->hide();
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (c && c->fieldName() == QLatin1String("fstrSrcId"))
+            OpenSourceBill();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
+        if (inGrid(now) && !inGrid(old) && master() && master()->isEditing()
+            && (str(*master(), "fstrCustomerID").isEmpty() || str(*master(), "fstrCustomerName").isEmpty()))
+            ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+    });
+}
+
+void TFinan_Gathering_DocuFrm::buildMenus()
+{
+    // Lines come from the open items only: no blank line is added by hand.
+    AddItm->setVisible(false);
+    CopyBalanceItm = named(new QAction(QStringLiteral("复制余额"), this), "CopyBalanceItm");
+    AdjustItm = named(new QAction(QStringLiteral("调 整"), this), "AdjustItm");
+    PopupMenu1->insertAction(PopupMenu1->actions().value(0), CopyBalanceItm);
+    PopupMenu1->addAction(AdjustItm);
+    connect(CopyBalanceItm, &QAction::triggered, this, [this] { CopyBalance(); });
+    connect(AdjustItm, &QAction::triggered, this, [this] { AdjustLine(); });
+}
+
+void TFinan_Gathering_DocuFrm::onFormCreate()
+{
+    for (widgets::DbEditBase *e : findChildren<widgets::DbEditBase *>())
+        if (!e->dataField().isEmpty())
+            e->setDataSet(master());
+    DBCheckBoxEh1->setDataSet(master());
+    AdjustItm->setEnabled(rightHeld(QStringLiteral("WqysAct")));
+    auto *md = MasterDetailDataSet1;
+    // A new receipt's money lines follow it from its provisional number to its final one, in
+    // the save's transaction; deleting the receipt deletes its money lines with it.
+    md->setAfterMasterWrittenHook([this] {
+        if (!m_renumber)
+            return;
+        const QString no = str(*master(), "SKD");
+        if (!m_provisionalNo.isEmpty() && m_provisionalNo != no)
+            MasterDetailDataSet1->Connection->execute(
+                QStringLiteral("update WasteBook set BillNo = :no where BillNo = :old and fstrMakePerson = :u"),
+                {{QStringLiteral("no"), no}, {QStringLiteral("old"), m_provisionalNo}, {QStringLiteral("u"), LoginUserName}});
+    });
+    md->setInDeleteHook([this](const QString &no) {
+        MasterDetailDataSet1->Connection->execute(QStringLiteral("delete from WasteBook where BillNo = :no"),
+                                                  {{QStringLiteral("no"), no}});
+    });
+    connect(master(), &DataSet::stateChanged, this, [this] { updateStates(); });
+    connect(master(), &DataSet::currentChanged, this, [this] { updateStates(); });
+    connect(master(), &DataSet::rowChanged, this, [this] { updateStates(); });
+    connect(master(), &DataSet::fieldChanged, this, [this](db::Field *) { updateStates(); });
+    connect(detail(), &DataSet::currentChanged, this, [this] { updateStates(); });
+    connect(detail(), &DataSet::rowsReset, this, [this] { updateStates(); });
+}
+
+void TFinan_Gathering_DocuFrm::onFormShow()
+{
+    SecondTabImg->hide();
+    ListGrd->hide();
+    YskEdt->clear();
+    DqysEdt->clear();
+    if (master()->isActive() && !master()->isEmpty() && !str(*master(), "fstrCustomerName").isEmpty()) {
+        readAdvanceBalance(true);
+        FillReceivables();
+    }
+    applyKindLayout();
+    updateStates();
+    if (property("openInInsertState").toBool()) {
+        setProperty("openInInsertState", false);
+        if (master() && master()->isActive())
+            master()->append();
+    }
+}
+
+void TFinan_Gathering_DocuFrm::onNewBill(DataSet &ds)
+{
+    for (const char *f : {"fdbl1", "fdbl3", "fdbl4"})
+        ds.setValue(QLatin1String(f), 0.0);
+    ds.setValue(QStringLiteral("fbitFk"), 0);
+    ds.setValue(QStringLiteral("fstrBillType"), kCustomer);
+    m_provisionalNo = str(ds, "SKD");
+    DBNumberEditEh2->clear();
+    YskEdt->clear();
+    DqysEdt->clear();
+    applyKindLayout();
+}
+
+// ---------------------------------------------------------------- helpers
+
+bool TFinan_Gathering_DocuFrm::requireOpen()
+{
+    if (!master()->isActive() || master()->isEmpty())
+        return false;
+    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(kClosedMsg);
+        return false;
+    }
+    if (master()->state() == DataSet::State::Browse)
+        master()->edit();
+    return true;
+}
+
+bool TFinan_Gathering_DocuFrm::isAdvanceLine() const
+{
+    return !detail()->isEmpty() && settle::IsReceiptAdvanceKind(str(*detail(), "fstr4"));
+}
+
+void TFinan_Gathering_DocuFrm::recomputeAmount()
+{
+    DataSet &d = *detail();
+    QList<settle::SettleLine> lines = settle::ReadLines(d, columns());
+    // The current line's typed value is in its edit buffer.
+    if (d.isEditing() && d.currentRow() >= 0 && d.currentRow() < lines.size())
+        lines[d.currentRow()].writeOff = num(d, "fdblSkMoney");
+    const double advance = DBNumberEditEh1->text().trimmed().toDouble();
+    if (master()->state() == DataSet::State::Browse)
+        master()->edit();
+    master()->setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(lines, advance, settle::IsReceiptAdvanceKind));
+}
+
+void TFinan_Gathering_DocuFrm::readAdvanceBalance(bool auditedOnly)
+{
+    const QString id = str(*master(), "fstrCustomerID");
+    const QString sql = auditedOnly ? QStringLiteral("select sum(fdbl4) as fdbl4 from SaleSettleMaster where coalesce(fbitIsCheck, 0) <> 0 "
+                                                     "and coalesce(fbitFk, 0) <> 0 and fstrCustomerID = :c")
+                                    : QStringLiteral("select sum(fdbl4) as fdbl4 from SaleSettleMaster where coalesce(fbitFk, 0) <> 0 "
+                                                     "and fstrCustomerID = :c");
+    DBNumberEditEh2->setText(QueryString(sql, QStringLiteral("fdbl4"), {{QStringLiteral("c"), id}}));
+}
+
+void TFinan_Gathering_DocuFrm::FillReceivables()
+{
+    const QString id = master()->isActive() && !master()->isEmpty() ? str(*master(), "fstrCustomerID") : QString();
+    YskEdt->clear();
+    DqysEdt->clear();
+    if (id.isEmpty())
+        return;
+    auto r = MasterDetailDataSet1->Connection->exec(QStringLiteral("select QMYS, DQYS from SP_Cwgl_YskzlfxDetail(:cid, :d, :t)"),
+                                                    {{QStringLiteral("cid"), id},
+                                                     {QStringLiteral("d"), LoginDate.toString(QStringLiteral("yyyy-MM-dd"))},
+                                                     {QStringLiteral("t"), ReceiptSourceType}});
+    if (r.next()) {
+        YskEdt->setText(QString::number(r.isNull(0) ? 0.0 : r.value(0).toDouble(), 'f', 2));
+        DqysEdt->setText(QString::number(r.isNull(1) ? 0.0 : r.value(1).toDouble(), 'f', 2));
+    }
+}
+
+// ---------------------------------------------------------------- control states
+
+void TFinan_Gathering_DocuFrm::applyKindLayout()
+{
+    const bool customer = !master()->isActive() || master()->isEmpty() || str(*master(), "fstrBillType") == kCustomer;
+    DBGridEh1->setVisible(customer);
+    DBCheckBoxEh1->setVisible(customer);
+    AdvancePnl->setVisible(customer && master()->isActive() && !master()->isEmpty()
+                           && master()->fieldByName(QStringLiteral("fbitFk"))->asBoolean());
+}
+
+void TFinan_Gathering_DocuFrm::updateStates()
+{
+    if (!master() || !master()->isActive() || master()->isEmpty()) {
+        Image1->setVisible(false);
+        SkBtn->setEnabled(false);
+        FtBtn->setEnabled(false);
+        return;
+    }
+    const DataSet &m = *master();
+    const bool audited = m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean();
+    const bool open = m.state() == DataSet::State::Insert || isOpenBill();
+    const bool customer = str(m, "fstrBillType") == kCustomer;
+    Image1->setVisible(!str(m, "fstrCustomerID").isEmpty());
+    AdjustItm->setVisible(customer);
+    applyKindLayout();
+    DBCheckBoxEh1->setEnabled(open);
+    const bool editing = m.isEditing();
+    FtBtn->setEnabled(editing && !detail()->isEmpty() && num(m, "fdbl1") != 0);
+    Image2->setVisible(!editing);
+    const QString adv = DBNumberEditEh2->text().trimmed();
+    Image4->setVisible(!adv.isEmpty() && adv.toDouble() != 0);
+    SkBtn->setEnabled(!audited && !editing && rightHeld(QStringLiteral("Finan_Gathering_DocuFrm_SkAct")));
+    // The match button belongs to advance lines only.
+    if (widgets::GridColumn *c = DBGridEh1->columnByField(QStringLiteral("fstrMemo"))) {
+        QList<widgets::EditButton> buttons = c->editButtons();
+        if (!buttons.isEmpty() && buttons[0].visible != isAdvanceLine()) {
+            buttons[0].visible = isAdvanceLine();
+            c->setEditButtons(buttons);
+        }
+    }
+    PrintActUpdate();
+}
+
+void TFinan_Gathering_DocuFrm::PrintActUpdate()
+{
+    PrintAct->setEnabled(master() && master()->isActive() && !master()->isEmpty()
+                         && rightHeld(QStringLiteral("Finan_Gathering_DocuFrm_PrintAct")));
+}
+
+void TFinan_Gathering_DocuFrm::onBeforeAudit(bool unaudit)
+{
+    if (!unaudit)
+        db::abort();
+}
+
+// ---------------------------------------------------------------- payer
+
+void TFinan_Gathering_DocuFrm::ShowKindList()
+{
+    if (!master()->isActive() || master()->isEmpty())
+        return;
+    QPoint at = KindEdt->mapTo(this, QPoint(0, KindEdt->height()));
+    ListGrd->setProperty("listNo", 1);
+    ListGrd->setDataSet(nullptr);
+    ListGrd->clearColumns();
+    ShowDropDownGrid(1, ListGrd,
+                     QStringLiteral("select '客户' as fstrBillType union all select '供应商' union all select '员工'"),
+                     str(*master(), "fstrBillType"), at, KindEdt->width() + 40, false);
+}
+
+bool TFinan_Gathering_DocuFrm::ChooseKind(const QString &kind)
+{
+    if (kind != kCustomer && kind != kSupplier && kind != kStaff)
+        return false;
+    if (!requireOpen())
+        return false;
+    master()->setValue(QStringLiteral("fstrBillType"), kind);
+    applyKindLayout();
+    updateStates();
+    return true;
+}
+
+bool TFinan_Gathering_DocuFrm::PayerPick()
+{
+    if (!master()->isActive() || master()->isEmpty())
+        return false;
+    bool hasSource = false;
+    const int srcIdx = detail()->fieldIndex(QStringLiteral("fstrSrcId"));
+    for (int r = 0; r < detail()->recordCount() && !hasSource; ++r)
+        hasSource = !detail()->valueAt(r, srcIdx).toString().trimmed().isEmpty();
+    if (hasSource) {
+        ShowMsg(QStringLiteral("已经输入凭证,不能更换") + str(*master(), "fstrBillType"));
+        return false;
+    }
+    if (!requireOpen())
+        return false;
+    const QString kind = str(*master(), "fstrBillType");
+    if (kind == kSupplier) {
+        const DataSet *row = PickRegistered(QStringLiteral("TChoice_SupplyFrm"));
+        return row && TakeSupplier(row->value(QStringLiteral("fstrSupplyID")).toString().trimmed());
+    }
+    if (kind == kStaff) {
+        const DataSet *row = PickRegistered(QStringLiteral("TChoice_StaffFrm"));
+        return row && TakeStaff(row->value(QStringLiteral("fstrClerkID")).toString().trimmed());
+    }
+    const DataSet *row = PickRegistered(QStringLiteral("TChoice_CustomerFrm"));
+    return row && TakeCustomer(row->value(QStringLiteral("fstrCustomerID")).toString().trimmed());
+}
+
+bool TFinan_Gathering_DocuFrm::TakeCustomer(const QString &customerId)
+{
+    if (!requireOpen())
+        return false;
+    auto c = MasterDetailDataSet1->Connection->exec(
+        QStringLiteral("select fstrCustomerID, fstrCustomerName, fstOfficePhotoNumber, fstrCustomerContactName, fstrBbtype "
+                       "from Customer where fstrCustomerID = :id"),
+        {{QStringLiteral("id"), customerId}});
+    if (!c.next())
+        return false;
+    DataSet &m = *master();
+    m.setValue(QStringLiteral("fstrCustomerID"), c.value(0).toString().trimmed());
+    readAdvanceBalance(true);
+    m.setValue(QStringLiteral("fstrCustomerName"), c.value(1).toString().trimmed());
+    m.setValue(QStringLiteral("fstrLinkTel"), c.value(2).toString().trimmed());
+    m.setValue(QStringLiteral("fstrLinkMan"), c.value(3).toString().trimmed());
+    const QString currency = GetCurrencyCode(c.value(4).toString().trimmed());
+    const double rate = GetExchangeRate(currency);
+    m.setValue(QStringLiteral("fstrRMBType"), currency);
+    m.setValue(QStringLiteral("fdblRMBHL"), rate);
+    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
+    m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
+    FillReceivables();
+    LoadOpenItems();
+    updateStates();
+    return true;
+}
+
+bool TFinan_Gathering_DocuFrm::TakeSupplier(const QString &supplierId)
+{
+    if (!requireOpen())
+        return false;
+    auto c = MasterDetailDataSet1->Connection->exec(
+        QStringLiteral("select fstrSupplyID, fstrSupplyName, fstrOfficePhotoNumber, fstrSupplyContactName, fstrhb "
+                       "from Supply where fstrSupplyID = :id"),
+        {{QStringLiteral("id"), supplierId}});
+    if (!c.next())
+        return false;
+    DataSet &m = *master();
+    m.setValue(QStringLiteral("fstrCustomerID"), c.value(0).toString().trimmed());
+    m.setValue(QStringLiteral("fstrCustomerName"), c.value(1).toString().trimmed());
+    m.setValue(QStringLiteral("fstrLinkTel"), c.value(2).toString().trimmed());
+    m.setValue(QStringLiteral("fstrLinkMan"), c.value(3).toString().trimmed());
+    const QString currency = GetCurrencyCode(c.value(4).toString().trimmed());
+    const double rate = GetExchangeRate(currency);
+    m.setValue(QStringLiteral("fstrRMBType"), currency);
+    m.setValue(QStringLiteral("fdblRMBHL"), rate);
+    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
+    m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
+    updateStates();
+    return true;
+}
+
+bool TFinan_Gathering_DocuFrm::TakeStaff(const QString &clerkId)
+{
+    if (!requireOpen())
+        return false;
+    auto c = MasterDetailDataSet1->Connection->exec(
+        QStringLiteral("select fstrClerkID, fstrClerkName, fstrHomePhotoNumber from clerkinfo where fstrClerkID = :id"),
+        {{QStringLiteral("id"), clerkId}});
+    if (!c.next())
+        return false;
+    DataSet &m = *master();
+    m.setValue(QStringLiteral("fstrCustomerID"), c.value(0).toString().trimmed());
+    m.setValue(QStringLiteral("fstrCustomerName"), c.value(1).toString().trimmed());
+    m.setValue(QStringLiteral("fstrLinkTel"), c.value(2).toString().trimmed());
+    m.setValue(QStringLiteral("fstrLinkMan"), c.value(1).toString().trimmed());
+    m.setValue(QStringLiteral("fstrRMBType"), DefaultCurrencyCode);
+    m.setValue(QStringLiteral("fdblRMBHL"), 1.0);
+    m.setValue(QStringLiteral("fstrBaseRMBType"), DefaultCurrencyCode);
+    m.setValue(QStringLiteral("fdblBaseRMBHL"), 1.0);
+    updateStates();
+    return true;
+}
+
+// ---------------------------------------------------------------- open items
+
+void TFinan_Gathering_DocuFrm::appendLine(const QString &kind, const QString &src, const QVariant &billDate, double billMoney,
+                                          double balance, const QVariant &due, const QString &orderNo)
+{
+    DataSet &d = *detail();
+    d.append();
+    d.setValue(QStringLiteral("fstr4"), kind);
+    d.setValue(QStringLiteral("fstrSrcId"), src);
+    d.setValue(QStringLiteral("fdatBillDate"), billDate);
+    d.setValue(QStringLiteral("fdblBillMoney"), billMoney);
+    d.setValue(QStringLiteral("fdblBalanceMoney"), balance);
+    d.setValue(QStringLiteral("fDatGathering"), due);
+    if (!orderNo.isEmpty())
+        d.setValue(QStringLiteral("fstrDdId"), orderNo);
+    d.post();
+}
+
+void TFinan_Gathering_DocuFrm::LoadOpenItems()
+{
+    DataSet &d = *detail();
+    if (d.isEditing())
+        d.post();
+    d.disableControls();
+    while (!d.isEmpty()) {
+        d.last();
+        d.deleteRecord();
+    }
+    DetailRowsDeleted = true;
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    const QString id = str(*master(), "fstrCustomerID");
+    const QVariantMap cust{{QStringLiteral("c"), id}};
+    const bool byInvoice = Basis() == QStringLiteral("销售发票");
+    const QVariant login = QDateTime(LoginDate, QTime(0, 0));
+    // No period flagged for the openings leaves the opening lines' date empty.
+    QVariant openingDate;
+    {
+        auto p = con.exec(QStringLiteral("select FDATYSK from AccountPeriod where coalesce(FBITISYSK, 0) <> 0 order by FDATYSK limit 1"));
+        if (p.next())
+            openingDate = p.value(0);
+    }
+    // Opening receivable (positive) and opening prepayment (negative) of the customer.
+    const QString opening = byInvoice ? QStringLiteral("select FDBLQMSL, FDBL1 as bal, 0 as ykp from CustomerINIT where fstrCustomerID = :c")
+                                      : QStringLiteral("select FDBLQMSL, fdblbalancewai as bal, FDBLQMYKP as ykp from CustomerINIT "
+                                                       "where fstrCustomerID = :c");
+    auto o = con.exec(opening + QStringLiteral(" and coalesce(") + (byInvoice ? QStringLiteral("FDBL1") : QStringLiteral("fdblbalancewai"))
+                          + QStringLiteral(", 0) > 0"),
+                      cust);
+    if (o.next()) {
+        const double src = byInvoice ? o.value(0).toDouble() : o.value(2).toDouble() + o.value(0).toDouble();
+        appendLine(QStringLiteral("期初应收"), QStringLiteral("QCYS"), openingDate, RoundMoney(src), RoundMoney(o.value(1).toDouble()), login);
+    }
+    auto n = con.exec(opening + QStringLiteral(" and coalesce(") + (byInvoice ? QStringLiteral("FDBL1") : QStringLiteral("fdblbalancewai"))
+                          + QStringLiteral(", 0) < 0"),
+                      cust);
+    if (n.next()) {
+        const double src = byInvoice ? n.value(0).toDouble() : n.value(2).toDouble() + n.value(0).toDouble();
+        appendLine(QStringLiteral("期初预付"), QStringLiteral("QCYF"), openingDate, qAbs(src), qAbs(n.value(1).toDouble()), login);
+    }
+    auto a = con.exec(QStringLiteral("select SKD, fdatMakeDate, fdblBillMoney, fdbl4 as ye from SaleSettleMaster "
+                                     "where fstrCustomerID = :c and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fbitFk, 0) <> 0 "
+                                     "and coalesce(fdbl4, 0) > 0 order by fdatMakeDate, SKD"),
+                      cust);
+    while (a.next())
+        appendLine(kAdvance, a.value(0).toString().trimmed(), a.value(1), RoundMoney(a.value(2).toDouble()),
+                   RoundMoney(a.value(3).toDouble()), a.value(1));
+    if (byInvoice) {
+        auto s = con.exec(QStringLiteral("select SSD, fdatMakeDate, fdblBillMoney, fdblBillMoney - coalesce(fdblSkMoney, 0) as ye, fdatjsDate "
+                                         "from SaleBillMaster where fstrCustomerID = :c and coalesce(fbitIsCheck, 0) <> 0 "
+                                         "and coalesce(fdblSkMoney, 0) < fdblBillMoney order by fdatjsDate, SSD"),
+                          cust);
+        while (s.next())
+            appendLine(QStringLiteral("销售发票"), s.value(0).toString().trimmed(), s.value(1), RoundMoney(s.value(2).toDouble()),
+                       RoundMoney(s.value(3).toDouble()), s.value(4));
+    } else {
+        auto s = con.exec(QStringLiteral("select fstr2, CKD, fdatMakeDate, fdblBillMoney, "
+                                         "coalesce(fdblwq2, 0) + coalesce(fdblwq3, 0) - fdblBillMoney as ye, fdatjsDate "
+                                         "from OWarehouseMaster where fstrCustomerID = :c and coalesce(fbitIsCheck, 0) <> 0 "
+                                         "and coalesce(fdblwq2, 0) + coalesce(fdblwq3, 0) - fdblBillMoney > 0 order by fdatjsDate, CKD"),
+                          cust);
+        while (s.next())
+            appendLine(QStringLiteral("送货单"), s.value(1).toString().trimmed(), s.value(2), RoundMoney(s.value(3).toDouble()),
+                       RoundMoney(s.value(4).toDouble()), s.value(5), s.value(0).toString().trimmed());
+    }
+    d.first();
+    d.enableControls();
+    updateStates();
+}
+
+// ---------------------------------------------------------------- write-offs
+
+void TFinan_Gathering_DocuFrm::TypeWriteOff(const QString &typed)
+{
+    if (!master()->isActive() || master()->isEmpty() || detail()->isEmpty())
+        return;
+    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(kClosedMsg);
+        return;
+    }
+    if (master()->state() == DataSet::State::Browse)
+        master()->edit();
+    DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    const QString text = settle::NormaliseTypedNumber(typed);
+    if (text != typed && DBGridEh1->isEditorOpen())
+        DBGridEh1->setEditorText(text);
+    const std::optional<double> v = settle::ParseTypedWriteOff(text);
+    if (!v || CompareFloat6(*v, num(d, "fdblSkMoney")) == 0)
+        return;
+    d.setValue(QStringLiteral("fdblSkMoney"), *v);
+    recomputeAmount();
+    if (DBGridEh1->isEditorOpen())
+        DBGridEh1->setEditorText(text);
+}
+
+void TFinan_Gathering_DocuFrm::AdvanceTyped(const QString &typed)
+{
+    if (!master()->isActive() || master()->isEmpty())
+        return;
+    if (master()->state() != DataSet::State::Insert && !isOpenBill())
+        return;
+    DataSet &d = *detail();
+    if (d.isEditing())
+        d.post();
+    QString text = settle::NormaliseTypedNumber(typed);
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    bool ok = false;
+    const double advance = text.toDouble(&ok);
+    if (!ok)
+        return;
+    settle::RemoveZeroLines(d, columns());
+    if (master()->state() == DataSet::State::Browse)
+        master()->edit();
+    const QList<settle::SettleLine> lines = settle::ReadLines(d, columns());
+    master()->setValue(QStringLiteral("fdbl1"), settle::SumOwnWriteOffs(lines, settle::IsReceiptAdvanceKind) + advance);
+    master()->setValue(QStringLiteral("fdbl4"), advance);
+    DetailRowsDeleted = true;
+}
+
+void TFinan_Gathering_DocuFrm::CopyBalance()
+{
+    if (!master()->isActive() || master()->isEmpty() || detail()->isEmpty())
+        return;
+    if (!requireOpen())
+        return;
+    DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fdblSkMoney"), num(d, "fdblBalanceMoney"));
+    recomputeAmount();
+}
+
+void TFinan_Gathering_DocuFrm::Allocate()
+{
+    DataSet &m = *master();
+    if (!m.isActive() || !m.isEditing() || detail()->isEmpty())
+        return;
+    const QString amountText = settle::NormaliseTypedNumber(MoneyEdt->text());
+    const double amount = amountText.toDouble();
+    if (amountText.isEmpty() || amount == 0)
+        return;
+    DataSet &d = *detail();
+    if (d.isEditing())
+        d.post();
+    const settle::Allocation a = settle::Allocate(settle::ReadLines(d, columns()), amount, settle::IsReceiptAdvanceKind);
+    settle::WriteWriteOffs(d, columns(), a.writeOffs);
+    if (a.advance) {
+        m.setValue(QStringLiteral("fbitFk"), 1);
+        m.setValue(QStringLiteral("fdbl3"), a.remaining);
+        m.setValue(QStringLiteral("fdbl4"), a.remaining);
+    }
+    d.first();
+    updateStates();
+}
+
+// ---------------------------------------------------------------- advance match and adjustment
+
+void TFinan_Gathering_DocuFrm::ShowMatchList()
+{
+    if (!isAdvanceLine())
+        return;
+    const QVariantMap cust{{QStringLiteral("c"), str(*master(), "fstrCustomerID")}};
+    const QString sql = Basis() == QStringLiteral("销售发票")
+                            ? QStringLiteral("select SSD, fdblBillMoney, fdatMakeDate from SaleBillMaster where fstrCustomerID = :c "
+                                             "and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fdblSkMoney, 0) < fdblBillMoney "
+                                             "order by fdatjsDate, SSD")
+                            : QStringLiteral("select CKD, fdblBillMoney, fdatMakeDate from OWarehouseMaster where fstrCustomerID = :c "
+                                             "and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fdblwq2, 0) > 0 order by fdatjsDate, CKD");
+    QPoint at = DBGridEh1->mapTo(this, QPoint(0, 0)) + QPoint(DBGridEh1->width() / 2, DBGridEh1->height() / 3);
+    ListGrd->setProperty("listNo", 2);
+    ListGrd->setDataSet(nullptr);
+    ListGrd->clearColumns();
+    ShowDropDownGrid(2, ListGrd, sql, str(*detail(), "fstrMemo"), at, 130, false, cust);
+    if (ListGrd->columnCount() > 1) {
+        ListGrd->column(0)->setWidth(95);
+        ListGrd->column(1)->setWidth(40);
+    }
+}
+
+bool TFinan_Gathering_DocuFrm::TakeMatch(const QString &documentNo)
+{
+    if (!isAdvanceLine() || !requireOpen())
+        return false;
+    DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrMemo"), documentNo);
+    d.post();
+    return true;
+}
+
+void TFinan_Gathering_DocuFrm::AdjustLine()
+{
+    DataSet &d = *detail();
+    if (d.isEmpty() || str(d, "fstr4").isEmpty())
+        return;
+    if (!AskYesNo(QStringLiteral("你确定调整未清应收吗?")))
+        return;
+    if (str(d, "fstr4") != kAdvance) {
+        if (!IsWindowRegistered(kAdjustClass)) {
+            ShowMsg(QStringLiteral("未清应收调整尚未提供"));
+            return;
+        }
+        QWidget *w = EnsureRegisteredWindow(kAdjustClass);
+        w->setProperty("AdjustSourceType", str(d, "fstr4"));
+        w->setProperty("AdjustBillNo", str(d, "fstrSrcId"));
+        w->setProperty("AdjustAmount", QString::number(num(d, "fdblBalanceMoney"), 'f', 2));
+        w->setProperty("AdjustPartyId", str(*master(), "fstrCustomerID"));
+        w->setProperty("AdjustDate", dateText(d.value(QStringLiteral("fDatGathering"))));
+        DialogService::current().execModal(w);
+        if (w->property("Adjusted").toBool()) {
+            if (master()->state() == DataSet::State::Browse && (master()->state() == DataSet::State::Insert || isOpenBill()))
+                master()->edit();
+            LoadOpenItems();
+        }
+        return;
+    }
+    // An unused advance closed at once: its remainder goes to 0 and the line leaves the receipt
+    // (which must be open to lose the line).
+    if (!requireOpen())
+        return;
+    const QString advanceNo = str(d, "fstrSrcId");
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    {
+        // The figure before and after goes to the open-item adjustment log with the change.
+        db::Transaction tx(con);
+        auto r = con.exec(QStringLiteral("select fdbl4 from SaleSettleMaster where SKD = :no"), {{QStringLiteral("no"), advanceNo}});
+        const double before = r.next() ? r.value(0).toDouble() : 0.0;
+        con.execute(QStringLiteral("update SaleSettleMaster set fdbl4 = 0 where SKD = :no"), {{QStringLiteral("no"), advanceNo}});
+        con.execute(QStringLiteral("insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, fdblNew, "
+                                   "fdatMakeDate, fstrUser, fdatLogged) values ('应收', :k, :c, :no, :old, 0, :d, :u, :t)"),
+                    {{QStringLiteral("k"), kAdvance},
+                     {QStringLiteral("c"), str(*master(), "fstrCustomerID")},
+                     {QStringLiteral("no"), advanceNo},
+                     {QStringLiteral("old"), before},
+                     {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))},
+                     {QStringLiteral("u"), LoginUserName},
+                     {QStringLiteral("t"), QDateTime::currentDateTime()}});
+        tx.commit();
+    }
+    d.deleteRecord();
+    DetailRowsDeleted = true;
+}
+
+// ---------------------------------------------------------------- save
+
+void TFinan_Gathering_DocuFrm::onSaveChecks(DataSet &ds)
+{
+    DataSet &d = *detail();
+    if (d.isEditing())
+        d.post();
+    settle::SaveInput in;
+    in.payerId = str(ds, "fstrCustomerID");
+    in.payerName = str(ds, "fstrCustomerName");
+    in.payerKind = str(ds, "fstrBillType");
+    in.advanceTicked = ds.fieldByName(QStringLiteral("fbitFk"))->asBoolean();
+    in.advance = num(ds, "fdbl3");
+    in.amount = num(ds, "fdbl1");
+    in.rate = num(ds, "fdblRMBHL");
+    in.lines = settle::ReadLines(d, columns());
+    settle::SaveRules rules;
+    rules.isAdvance = settle::IsReceiptAdvanceKind;
+    const settle::SaveOutcome out = settle::CheckSave(in, rules);
+    // The steps before a refusal still take effect, as they would have one by one.
+    if (out.error == GetRequiredMsg(QStringLiteral("名称"))) {
+        ShowMsg(out.error);
+        db::abort();
+    }
+    ds.setValue(QStringLiteral("fdbl3"), out.advance);
+    if (!out.removedLines.isEmpty()) {
+        settle::RemoveZeroLines(d, columns());
+        const int idx = d.fieldIndex(QStringLiteral("fintOrder"));
+        for (int r = 0; r < d.recordCount(); ++r) {
+            if (d.valueAt(r, idx).toInt() == r + 1)
+                continue;
+            d.moveTo(r);
+            d.edit();
+            d.setValue(QStringLiteral("fintOrder"), r + 1);
+            d.post();
+        }
+        d.first();
+    }
+    ds.setValue(QStringLiteral("fdbl1"), out.amount);
+    if (!out.error.isEmpty()) {
+        ShowMsg(out.error);
+        db::abort();
+    }
+    ds.setValue(QStringLiteral("fdbl4"), out.advanceLeft);
+    ds.setValue(QStringLiteral("fdblBillMoney"), out.billMoney);
+    // The audit writes the opening line off by the basis the lines were loaded by: a receipt
+    // pushed from a delivery note keeps the delivery basis whatever the option says.
+    QString basis = Basis();
+    for (const settle::SettleLine &l : settle::ReadLines(d, columns()))
+        if (l.kind == QStringLiteral("送货单") || l.kind == QStringLiteral("销售发票"))
+            basis = l.kind;
+    ds.setValue(QStringLiteral("fstrBasis"), basis);
+    m_renumber = ds.state() == DataSet::State::Insert;
+    if (m_renumber && m_provisionalNo.isEmpty())
+        m_provisionalNo = str(ds, "SKD");
+}
+
+void TFinan_Gathering_DocuFrm::onSaved(DataSet &)
+{
+    m_renumber = false;
+    m_provisionalNo.clear();
+    updateStates();
+}
+
+// ---------------------------------------------------------------- settlement and views
+
+void TFinan_Gathering_DocuFrm::Settle()
+{
+    DataSet &m = *master();
+    if (!m.isActive() || m.isEmpty() || m.isEditing() || m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+        return;
+    if (!IsWindowRegistered(kSettleClass)) {
+        ShowMsg(QStringLiteral("收款结算尚未提供"));
+        return;
+    }
+    const QString no = str(m, "SKD");
+    QWidget *w = EnsureRegisteredWindow(kSettleClass);
+    w->setProperty("CurrencyCaption", str(m, "fstrRMBType"));
+    w->setProperty("SettleBillNo", no);
+    w->setProperty("PayerCaption", str(m, "fstrCustomerName"));
+    w->setProperty("SettleMaker", str(m, "fstrMakePerson"));
+    w->setProperty("SettleBillMoney", std::round(num(m, "fdblBillMoney") * 10000) / 10000);
+    DialogService::current().execModal(w);
+    ReloadBill(no);
+    ApplyBillState(stateText());
+    updateStates();
+}
+
+void TFinan_Gathering_DocuFrm::OpenSourceBill()
+{
+    if (detail()->isEmpty())
+        return;
+    const QString src = str(*detail(), "fstrSrcId");
+    QString cls;
+    if (src.startsWith(QStringLiteral("CKD"), Qt::CaseInsensitive))
+        cls = QStringLiteral("TMarket_DeliverGoods_DocuFrm");
+    else if (src.startsWith(QStringLiteral("SSD"), Qt::CaseInsensitive))
+        cls = QStringLiteral("TMarket_Invoice_DocuFrm");
+    if (cls.isEmpty() || !IsWindowRegistered(cls))
+        return;
+    auto *w = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(cls));
+    if (!w)
+        return;
+    w->OpenBill(src);
+    DialogService::current().execModal(w);
+}
+
+void TFinan_Gathering_DocuFrm::OpenPayerCard()
+{
+    const QString id = str(*master(), "fstrCustomerID");
+    if (id.isEmpty())
+        return;
+    const QString kind = str(*master(), "fstrBillType");
+    const QString cls = kind == kSupplier ? QStringLiteral("TBaseData_SupplierCard_DocuFrm")
+                                          : (kind == kStaff ? QStringLiteral("TBaseData_Staff_DocuFrm")
+                                                            : QStringLiteral("TBaseData_CustomerCard_DocuFrm"));
+    if (!IsWindowRegistered(cls))
+        return;
+    QWidget *w = EnsureRegisteredWindow(cls);
+    if (auto *card = qobject_cast<TPartnerCardFrm *>(w)) {
+        db::DataSet *ds = card->EdtDbs->dataSet();
+        if (ds) {
+            if (!ds->isActive())
+                ds->open();
+            ds->setFiltered(false);
+            if (!ds->locate(kind == kSupplier ? QStringLiteral("fstrSupplyID") : QStringLiteral("fstrCustomerID"), id))
+                return;
+        }
+        card->openPage(0);
+    }
+    DialogService::current().execModal(w);
+}
+
+void TFinan_Gathering_DocuFrm::OpenMoneyLines()
+{
+    const QString cls = QStringLiteral("TFinan_PaymentMode_ListDetailFrm");
+    if (!IsWindowRegistered(cls)) {
+        ShowMsg(QStringLiteral("收款明细尚未提供"));
+        return;
+    }
+    QWidget *w = EnsureRegisteredWindow(cls);
+    w->setProperty("ViewBillNo", str(*master(), "SKD"));
+    w->setProperty("ViewBillMoney", num(*master(), "fdblBillMoney"));
+    w->setProperty("ShowInMoney", true);
+    DialogService::current().execModal(w);
+}
+
+void TFinan_Gathering_DocuFrm::OpenDueReceivables()
+{
+    const QString cls = QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm");
+    if (!IsWindowRegistered(cls)) {
+        ShowMsg(QStringLiteral("未清应收款列表尚未提供"));
+        return;
+    }
+    QWidget *w = EnsureRegisteredWindow(cls);
+    w->setProperty("ReportCustomerId", str(*master(), "fstrCustomerID"));
+    w->setProperty("ClosingDate", LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    DialogService::current().execModal(w);
+}
+
+void TFinan_Gathering_DocuFrm::OpenAdvances()
+{
+    const QString cls = QStringLiteral("TFinan_AheadGathering_ListRepFrm");
+    if (!IsWindowRegistered(cls)) {
+        ShowMsg(QStringLiteral("预收款明细尚未提供"));
+        return;
+    }
+    QWidget *w = EnsureRegisteredWindow(cls);
+    w->setProperty("PartyId", str(*master(), "fstrCustomerID"));
+    DialogService::current().execModal(w);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The receipt ("收款单", bill type SKD): money received from a customer, a supplier or a staff
+// member and, for a customer, the open items it writes off (opening receivable or prepayment,
+// unused advances, delivery notes or invoices by the receivables basis). The money itself is
+// entered in the settlement dialog, which audits the receipt; pushed from audited delivery notes
+// and invoices.
+#include "core/OperationDocuFrm.h"
+#include "finance/Finan_Settle_Rules.h"
+
+class QCheckBox;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+namespace widgets {
+class DbCheckBox;
+class DbEdit;
+class DbDateEdit;
+class DataGrid;
+} // namespace widgets
+
+class TFinan_Gathering_DocuFrm : public TVazozodarir_OperationDocuFrm
+{
+    Q_OBJECT
+public:
+    explicit TFinan_Gathering_DocuFrm(QWidget *parent = nullptr);
+
+    // ---- header ----
+    widgets::DbEdit *KindEdt = nullptr;          // payer kind ("客户", "供应商", "员工"), list only
+    widgets::DbEdit *CustomerIdEdt = nullptr;    // "代码"
+    QToolButton *PayerBtn = nullptr;             // the payer picker of the kind
+    QToolButton *Image1 = nullptr;               // the payer's card, shown while there is a payer
+    widgets::DbEdit *CustomerNameEdt = nullptr;  // "名称"
+    widgets::DbEdit *BillNoEdt = nullptr;        // "编号"
+    widgets::DbEdit *LinkManEdt = nullptr;       // "联系人"
+    widgets::DbEdit *LinkTelEdt = nullptr;       // "电话"
+    widgets::DbDateEdit *MakeDateEdt = nullptr;  // "制单日期"
+    widgets::DbEdit *ConsultEdt = nullptr;       // "参考编号"
+    widgets::DbEdit *CurrencyEdt = nullptr;      // "币别"
+    widgets::DbEdit *RateEdt = nullptr;
+    widgets::DbEdit *MakePersonEdt = nullptr;    // "制单人"
+    widgets::DbEdit *MoneyEdt = nullptr;         // "收款金额" (fdbl1)
+    QToolButton *FtBtn = nullptr;                // allocation
+    QToolButton *Image2 = nullptr;               // money lines, in browse state
+    widgets::DbEdit *RoundEdt = nullptr;         // "舍入" (fdbl5)
+    widgets::DbEdit *MemoEdt = nullptr;          // "备注", editable after audit
+    QLineEdit *YskEdt = nullptr;                 // "应收款"
+    QLineEdit *DqysEdt = nullptr;                // "到期应收"
+    QToolButton *Image3 = nullptr;               // due receivables of the customer
+    widgets::DbCheckBox *DBCheckBoxEh1 = nullptr; // "预收款" (fbitFk)
+    QWidget *AdvancePnl = nullptr;               // advance panel, shown while fbitFk is ticked
+    widgets::DbEdit *DBNumberEditEh1 = nullptr;  // "预收款" amount (fdbl3)
+    QLineEdit *DBNumberEditEh2 = nullptr;        // "预收款余额": the customer's unused advances
+    QToolButton *Image4 = nullptr;               // the customer's advances
+    QToolButton *SkBtn = nullptr;                // settlement dialog
+    widgets::DataGrid *ListGrd = nullptr;        // drop-down grid (payer kinds, advance match)
+    QAction *CopyBalanceItm = nullptr;           // "复制余额"
+    QAction *AdjustItm = nullptr;                // "调 整"
+
+    // ---- commands ----
+    void ShowKindList();
+    // Writes the payer kind (open bill only) and shows or hides the customer's parts.
+    bool ChooseKind(const QString &kind);
+    // The picker of the current kind; false when refused or cancelled.
+    bool PayerPick();
+    bool TakeCustomer(const QString &customerId);
+    bool TakeSupplier(const QString &supplierId);
+    bool TakeStaff(const QString &clerkId);
+    // The customer's open items by the receivables basis, after deleting every line.
+    void LoadOpenItems();
+    // A write-off typed into the current line (the grid's key-up on 总计收款).
+    void TypeWriteOff(const QString &text);
+    // The advance amount typed.
+    void AdvanceTyped(const QString &text);
+    void CopyBalance();
+    void Allocate();
+    // The drop-down of documents an advance line may be matched to, and the match taken.
+    void ShowMatchList();
+    bool TakeMatch(const QString &documentNo);
+    // "调 整" on the current line.
+    void AdjustLine();
+    // The settlement dialog on the saved, unaudited receipt; the receipt is reloaded afterwards.
+    void Settle();
+    void OpenSourceBill();
+    void OpenPayerCard();
+    void OpenMoneyLines();
+    void OpenDueReceivables();
+    void OpenAdvances();
+    void FillReceivables();
+    // The basis of the open items: "销售发票" or "送货单".
+    static QString Basis();
+
+protected:
+    void onFormCreate() override;
+    void onFormShow() override;
+    void onNewBill(db::DataSet &ds) override;
+    void onSaveChecks(db::DataSet &ds) override;
+    void onSaved(db::DataSet &ds) override;
+    // Only the un-audit runs here: a receipt is audited by its settlement dialog.
+    void onBeforeAudit(bool unaudit) override;
+    // Printing stays possible whatever the audit state.
+    void PrintActUpdate() override;
+
+private:
+    void buildHeader();
+    void buildColumns();
+    void buildMenus();
+    bool requireOpen();
+    bool isAdvanceLine() const;
+    void recomputeAmount();
+    void updateStates();
+    void applyKindLayout();
+    void readAdvanceBalance(bool auditedOnly);
+    void appendLine(const QString &kind, const QString &src, const QVariant &billDate, double billMoney, double balance,
+                    const QVariant &due, const QString &orderNo = QString());
+    settle::LineColumns columns() const;
+    QString m_provisionalNo;
+    bool m_renumber = false;
+};
