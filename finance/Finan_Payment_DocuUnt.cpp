@@ -291,19 +291,19 @@ void TFinan_Payment_DocuFrm::buildColumns()
     add("fintOrder", "#", 30, true)->setFooterText(QStringLiteral("合计"));
     g->column(0)->setFooterKind(widgets::FooterKind::Text);
     add("fstr4", "源单类型", 80, true);
-    add("fstrSrcId", "源单号", 110, true);
-    add("fdatBillDate", "源单日期", 80, true);
+    add("fstrSrcId", "源单号", 125, true);
+    add("fdatBillDate", "源单日期", 75, true);
     for (auto [f, title] : {std::pair{"fdblBillMoney", "源单金额"}, std::pair{"fdblBalanceMoney", "余额"}}) {
         widgets::GridColumn *c = add(f, title, 90, true);
         c->setFormatMarker(widgets::FormatMarker::Money);
         c->setFooterKind(widgets::FooterKind::Sum);
     }
-    add("fDatGathering", "结算日期", 80, true);
-    add("fdbl1", "舍入", 60, false)->setFormatMarker(widgets::FormatMarker::Money);
+    add("fDatGathering", "结算日期", 75, true);
+    add("fdbl1", "舍入", 50, false)->setFormatMarker(widgets::FormatMarker::Money);
     widgets::GridColumn *paid = add("fdblFKMoney", "付款", 90, false);
     paid->setFormatMarker(widgets::FormatMarker::Money);
     paid->setFooterKind(widgets::FooterKind::Sum);
-    add("fstr1", "预付款对应单据", 110, true)->addEditButton(widgets::EditButton{});
+    add("fstr1", "预付款对应单据", 100, true)->addEditButton(widgets::EditButton{});
 
     connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
@@ -331,8 +331,11 @@ void TFinan_Payment_DocuFrm::buildColumns()
 
 void TFinan_Payment_DocuFrm::buildMenus()
 {
-    // The lines come from the payee's open items: no empty line is added by hand.
+    // The lines come from the payee's open items: no empty line is added by hand, and nothing is
+    // copied into or out of a payment.
     AddItm->setVisible(false);
+    CopyToBtn->hide();
+    CopyFromBtn->hide();
     CopyBalanceItm = named(new QAction(QStringLiteral("复制余额"), this), "CopyBalanceItm");
     AdjustItm = named(new QAction(QStringLiteral("调整"), this), "AdjustItm");
     PopupMenu1->insertAction(DelItm, CopyBalanceItm);
@@ -1178,9 +1181,9 @@ void TFinan_Payment_DocuFrm::UpdateControls()
     JobTicketImg->setVisible(staff && IsWindowRegistered(kTicketPreview));
     AdvanceChk->setEnabled(open);
     AdvancePnl->setVisible(!staff && bill && (m->fieldByName(QStringLiteral("fbitFk"))->asBoolean() || AdvanceChk->isChecked()));
-    MoneyLinesImg->setVisible(browsing);
+    MoneyLinesImg->setVisible(browsing && IsWindowRegistered(kMoneyLinesClass));
     const QString balance = AdvanceBalanceEdt->text().trimmed();
-    AdvanceImg->setVisible(!balance.isEmpty() && balance.toDouble() != 0);
+    AdvanceImg->setVisible(!balance.isEmpty() && balance.toDouble() != 0 && IsWindowRegistered(kAdvancesClass));
     FtBtn->setEnabled(editing && !detail()->isEmpty() && bill && num(*m, "fdbl1") != 0);
     const QString fk = QStringLiteral("Finan_Payment_DocuFrm_FkAct");
     SkBtn->setEnabled(browsing && !audited && (!MainAction(fk) || MainActionEnabled(fk)));
