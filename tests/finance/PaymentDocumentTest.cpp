@@ -518,6 +518,32 @@ private slots:
         QCOMPARE(lines(w), QStringList{"期初应付:QCYF:80"});
     }
 
+    // A receipt line opens the purchase receipt window by class name; the purchase invoice has no
+    // drill while its window is not installed.
+    void drillToSource()
+    {
+        PAYMENT_ENV;
+        docfixture::createTables(con);
+        PaymentSourceType = QStringLiteral("采购入库");
+        RegisterWindow(QStringLiteral("TPurc_InStorage_DocuFrm"), WindowKind::Document, [] { return new docfixture::TTest_Bill_DocuFrm; });
+        TFinan_Payment_DocuFrm w;
+        newSupplierPayment(w);
+        QStringList opened;
+        dlg.onModal([&](QWidget *d) {
+            opened << d->objectName();
+            return 1;
+        });
+        QVERIFY(moveToSource(w, QStringLiteral("RKD2")));
+        w.DrillSource();
+        QCOMPARE(opened, QStringList{"Test_Bill_DocuFrm"});
+        PaymentSourceType = QStringLiteral("采购发票");
+        w.LoadSupplierItems();
+        QVERIFY(moveToSource(w, QStringLiteral("CFD1")));
+        w.DrillSource();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(dlg.pending(), 0);
+    }
+
     // The settlement button hands the bill to the dialog by class name and reloads the bill.
     void settlementDialog()
     {
