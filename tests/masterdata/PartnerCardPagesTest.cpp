@@ -243,7 +243,7 @@ private slots:
                                 "create table if not exists CustomerInit (fstrcustomerid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))",
                                 "create table ProductIWDetail (PKD varchar(20), FSTR2 varchar(30))",
                                 "create table cwgl_calcyfk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrSupplyid varchar(30))",
-                                "create table SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
+                                "create table if not exists SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
             con.execute(QLatin1String(sql));
         ScriptedDialogService dialogs;
         std::unique_ptr<TPartnerCardFrm> card(openCard(k));
@@ -394,7 +394,7 @@ private slots:
                                 "create table if not exists CustomerInit (fstrcustomerid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))",
                                 "create table ProductIWDetail (PKD varchar(20), FSTR2 varchar(30))",
                                 "create table cwgl_calcyfk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrSupplyid varchar(30))",
-                                "create table SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
+                                "create table if not exists SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
             con.execute(QLatin1String(sql));
         if (!usage.isEmpty())
             con.execute(usage);

@@ -159,7 +159,7 @@ private slots:
         addRows(sdb.con());
         auto &con = sdb.con();
         for (const char *sql : {"create table cwgl_calcyfk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrSupplyid varchar(30))",
-                                "create table SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
+                                "create table if not exists SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
             con.execute(QLatin1String(sql));
         con.execute(QStringLiteral("insert into SupplyLMInfo (fstrSupplyID, fintOrder, FstrLMName) values ('ZZ0001', 1, '李')"));
         auto *list = new TBaseData_SupplierInformation_ListFrm;

@@ -73,7 +73,7 @@ void addUsageTables(db::Connection &con)
                             "create table if not exists CustomerInit (fstrcustomerid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))",
                             "create table ProductIWDetail (PKD varchar(20), FSTR2 varchar(30))",
                             "create table cwgl_calcyfk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrSupplyid varchar(30))",
-                            "create table SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
+                            "create table if not exists SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
         con.execute(QLatin1String(sql));
 }
 
