@@ -430,6 +430,8 @@ void TMasterDetailDataSet::deleteBill(const QString &no)
     if (n == 0 && CheckField.CheckFieldActive && storedAudited(no, false))
         throw db::DbError(QStringLiteral("单据:") + no + kLineFeedReturn + QStringLiteral("审核后不能删除"));
     con.execute(QStringLiteral("delete from %1 where %2 = :no").arg(DTTableName, KeyField), {{QStringLiteral("no"), no}});
+    if (m_deleteHook)
+        m_deleteHook(no);
     tx.commit();
 }
 

@@ -98,6 +98,9 @@ public:
     // Runs after the master row's write, still inside the save transaction (figures the database
     // draws for the stored row, such as running numbers); an exception undoes the whole save.
     void setAfterMasterWrittenHook(std::function<void()> hook) { m_afterMasterHook = std::move(hook); }
+    // Runs inside a bill's delete transaction after its master and lines are gone (rows kept
+    // under the bill's number elsewhere); an exception undoes the whole delete.
+    void setInDeleteHook(std::function<void(const QString &billNo)> hook) { m_deleteHook = std::move(hook); }
     // Statements of the last save (lines and master), for benchmarks.
     int lastSaveStatements() const { return m_lastSaveStatements; }
 
@@ -146,6 +149,7 @@ private:
     std::function<bool(int)> m_lineFilter;
     std::function<void()> m_betweenHook;
     std::function<void()> m_afterMasterHook;
+    std::function<void(const QString &)> m_deleteHook;
 };
 
 // The simple edition's component: no declaration of a working table, the detail table named

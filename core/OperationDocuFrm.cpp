@@ -509,7 +509,7 @@ void TVazozodarir_OperationDocuFrm::MasterBeforePost(DataSet &ds)
     bool anyLine = false;
     for (int r = 0; r < d.recordCount() && !anyLine; ++r)
         anyLine = lineHasKey(r);
-    if (!anyLine) {
+    if (!anyLine && LinesRequired) {
         ShowMsg(GetRequiredMsg(LinesCaption));
         db::abort();
     }

@@ -94,6 +94,9 @@ public:
     // The number drawn at insert is kept by the first save (a bill whose rows the server writes
     // under its number before that save).
     bool KeepInsertNumber = false;
+    // False for a bill that may be saved without lines (its own save checks decide): the base's
+    // "no line filled" refusal is then left out.
+    bool LinesRequired = true;
     // ---- fields kept by the base ----
     QString ReportFileName;
     bool EditedByUser = false;

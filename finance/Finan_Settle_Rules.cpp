@@ -1,0 +1,184 @@
+#include "finance/Finan_Settle_Rules.h"
+#include "core/TextUtils.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+
+namespace settle {
+
+namespace {
+
+bool advanceLine(const AdvanceTest &isAdvance, const SettleLine &l)
+{
+    return isAdvance && isAdvance(l.kind);
+}
+
+QString missing(const QString &caption)
+{
+    return QStringLiteral("'") + caption + QStringLiteral("'不能为空");
+}
+
+} // namespace
+
+bool IsReceiptAdvanceKind(const QString &sourceKind)
+{
+    const QString k = sourceKind.trimmed();
+    return k == QStringLiteral("预收款") || k == QStringLiteral("期初预付");
+}
+
+bool IsPaymentAdvanceKind(const QString &sourceKind)
+{
+    return sourceKind.trimmed() == QStringLiteral("预付款");
+}
+
+double SumOwnWriteOffs(const QList<SettleLine> &lines, const AdvanceTest &isAdvance)
+{
+    double sum = 0;
+    for (const SettleLine &l : lines)
+        if (!advanceLine(isAdvance, l))
+            sum += RoundMoney(l.writeOff);
+    return sum;
+}
+
+double AmountFromWriteOffs(const QList<SettleLine> &lines, double advance, const AdvanceTest &isAdvance)
+{
+    double sum = 0;
+    for (const SettleLine &l : lines)
+        if (!advanceLine(isAdvance, l))
+            sum += l.writeOff;
+    return RoundMoney(sum + advance);
+}
+
+double BaseMoney(double amount, double rate)
+{
+    return RoundMoney(amount * (rate == 0 ? 1.0 : rate));
+}
+
+Allocation Allocate(const QList<SettleLine> &lines, double amount, const AdvanceTest &isAdvance)
+{
+    Allocation a;
+    double remaining = amount;
+    for (const SettleLine &l : lines) {
+        double w = l.matched.trimmed().isEmpty() ? 0.0 : l.balance;
+        if (remaining > 0 && !advanceLine(isAdvance, l)) {
+            w = l.balance < remaining ? l.balance : remaining;
+            remaining -= RoundMoney(l.balance);
+        }
+        a.writeOffs << w;
+    }
+    a.remaining = remaining;
+    a.advance = remaining > 0;
+    return a;
+}
+
+QString NormaliseTypedNumber(const QString &text)
+{
+    QString t = text;
+    t.replace(QChar(0x3002), QLatin1Char('.'));
+    return t.trimmed();
+}
+
+std::optional<double> ParseTypedWriteOff(const QString &text, bool waitOnTrailingZero)
+{
+    const QString t = NormaliseTypedNumber(text);
+    if (t.isEmpty() || t.endsWith(QLatin1Char('.')))
+        return std::nullopt;
+    if (waitOnTrailingZero && t.contains(QLatin1Char('.')) && t.endsWith(QLatin1Char('0')))
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return RoundMoney(v);
+}
+
+SaveOutcome CheckSave(const SaveInput &in, const SaveRules &rules)
+{
+    SaveOutcome out;
+    out.advance = in.advance;
+    out.amount = in.amount;
+    if (in.payerId.trimmed().isEmpty() || in.payerName.trimmed().isEmpty()) {
+        out.error = missing(QStringLiteral("名称"));
+        return out;
+    }
+    if (rules.requireFeeType && in.feeType.trimmed().isEmpty()) {
+        out.error = missing(QStringLiteral("费用项目"));
+        return out;
+    }
+    if (rules.clearAdvanceUnlessTicked && !in.advanceTicked)
+        out.advance = 0;
+    QList<SettleLine> kept;
+    bool ownLine = false;
+    for (int i = 0; i < in.lines.size(); ++i) {
+        if (in.lines.at(i).writeOff == 0) {
+            out.removedLines << i;
+            continue;
+        }
+        kept << in.lines.at(i);
+        if (!advanceLine(rules.isAdvance, in.lines.at(i)))
+            ownLine = true;
+    }
+    const double sum = SumOwnWriteOffs(kept, rules.isAdvance);
+    if (out.amount == 0)
+        out.amount = sum;
+    out.advanceLeft = out.advance;
+    if (ownLine && out.amount == 0) {
+        out.error = missing(QStringLiteral("金额"));
+        return out;
+    }
+    if (!rules.strictKind.isEmpty() && !in.advanceTicked && in.payerKind.trimmed() == rules.strictKind && kept.isEmpty()) {
+        out.error = QStringLiteral("要严格对应单据付款");
+        return out;
+    }
+    out.billMoney = BaseMoney(out.amount, in.rate);
+    return out;
+}
+
+QList<SettleLine> ReadLines(db::DataSet &lines, const LineColumns &cols)
+{
+    QList<SettleLine> out;
+    if (!lines.isActive())
+        return out;
+    const int kind = lines.fieldIndex(cols.kind), bal = lines.fieldIndex(cols.balance),
+              w = lines.fieldIndex(cols.writeOff), m = cols.matched.isEmpty() ? -1 : lines.fieldIndex(cols.matched);
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        SettleLine l;
+        l.kind = kind >= 0 ? lines.valueAt(r, kind).toString().trimmed() : QString();
+        l.balance = bal >= 0 ? lines.valueAt(r, bal).toDouble() : 0.0;
+        l.writeOff = w >= 0 ? lines.valueAt(r, w).toDouble() : 0.0;
+        l.matched = m >= 0 ? lines.valueAt(r, m).toString().trimmed() : QString();
+        out << l;
+    }
+    return out;
+}
+
+void WriteWriteOffs(db::DataSet &lines, const LineColumns &cols, const QList<double> &writeOffs)
+{
+    if (lines.isEditing())
+        lines.post();
+    for (int r = 0; r < writeOffs.size() && r < lines.recordCount(); ++r) {
+        lines.moveTo(r);
+        lines.edit();
+        lines.setValue(cols.writeOff, writeOffs.at(r));
+        lines.post();
+    }
+}
+
+int RemoveZeroLines(db::DataSet &lines, const LineColumns &cols)
+{
+    if (!lines.isActive())
+        return 0;
+    if (lines.isEditing())
+        lines.post();
+    const int w = lines.fieldIndex(cols.writeOff);
+    int removed = 0;
+    for (int r = lines.recordCount() - 1; r >= 0; --r) {
+        if (lines.valueAt(r, w).toDouble() != 0)
+            continue;
+        lines.moveTo(r);
+        lines.deleteRecord();
+        ++removed;
+    }
+    return removed;
+}
+
+} // namespace settle
