@@ -1,4 +1,5 @@
 #include "finance/Finan_Payment_DocuUnt.h"
+#include "finance/Finan_Settle_Rules.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -84,16 +85,7 @@ private:
     std::function<void()> m_f;
 };
 
-// A typed figure: "。" read as ".", blanks dropped.
-bool parseFigure(QString text, double *out)
-{
-    text.replace(QStringLiteral("。"), QStringLiteral("."));
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (ok)
-        *out = v;
-    return ok;
-}
+const settle::LineColumns kLineColumns{QStringLiteral("fdblFKMoney"), QStringLiteral("fstr1")};
 
 TVazozodarir_OperationDocuFrm *documentWindow(const QString &className)
 {
@@ -116,6 +108,8 @@ TFinan_Payment_DocuFrm::TFinan_Payment_DocuFrm(QWidget *parent) : TVazozodarir_O
     md->TableStructor = {QStringLiteral("CREATE TABLE [#StockSettleDetail] (FKD char(15), fintOrder int)")};
     StateField = QStringLiteral("fstrManualID");
     NameField = QStringLiteral("fstrSupplyName");
+    // A staff payment, or one that only uses advances, may have no lines: its own checks decide.
+    LinesRequired = false;
     buildHeader();
     buildColumns();
     buildMenus();
@@ -354,9 +348,6 @@ void TFinan_Payment_DocuFrm::onFormCreate()
         if (!e->dataField().isEmpty())
             e->setDataSet(master());
     AdvanceChk->setDataSet(master());
-    // The payment's own save checks take the place of the base's: a payment may have no lines
-    // (staff, advances only), so the base's "no line" refusal does not apply.
-    md->MasterBeforePost = [this](DataSet &ds) { beforePost(ds); };
     // Money lines recorded under the provisional number follow the bill to its final number, in
     // the save's transaction.
     md->setBetweenLinesAndMasterHook([this] {
@@ -367,23 +358,23 @@ void TFinan_Payment_DocuFrm::onFormCreate()
             QStringLiteral("update WasteBook set BillNo = :new where BillNo = :old and fstrMakePerson = :u"),
             {{QStringLiteral("new"), now}, {QStringLiteral("old"), m_provisionalNo}, {QStringLiteral("u"), LoginUserName}});
     });
-    // Deleting a bill deletes its money lines with it (the base's delete runs in one transaction).
-    auto beforeDelete = md->MasterBeforeDelete;
-    md->MasterBeforeDelete = [this, beforeDelete](DataSet &ds) {
-        if (beforeDelete)
-            beforeDelete(ds);
+    // Deleting a bill deletes its money lines in the same transaction.
+    md->setInDeleteHook([this](const QString &no) {
         MasterDetailDataSet1->Connection->execute(QStringLiteral("delete from WasteBook where BillNo = :no"),
-                                                  {{QStringLiteral("no"), str(ds, "FKD")}});
-    };
-    // A typed amount is applied at the latest when its line posts.
+                                                  {{QStringLiteral("no"), no}});
+    });
+    // A typed amount is applied at the latest when its line posts ("12.50" waits for it), and the
+    // amount paid follows.
     md->DetailBeforePost = [](DataSet &d) {
         const QVariant v = d.value(QStringLiteral("fdblFKMoney"));
         if (!v.isNull())
             d.setValue(QStringLiteral("fdblFKMoney"), RoundMoney(v.toDouble()));
     };
     md->DetailAfterPost = [this](DataSet &) {
-        if (!m_quiet)
-            RecomputeAmount();
+        if (!m_typedPending)
+            return;
+        m_typedPending = false;
+        RecomputeAmount();
     };
     auto afterScroll = md->MasterAfterScroll;
     md->MasterAfterScroll = [this, afterScroll](DataSet &ds) {
@@ -472,7 +463,7 @@ QVariant TFinan_Payment_DocuFrm::lineValue(int row, const char *field) const
 
 bool TFinan_Payment_DocuFrm::isAdvanceLine(int row) const
 {
-    return lineValue(row, "fstr4").toString().trimmed() == kAdvance;
+    return settle::IsPaymentAdvanceKind(lineValue(row, "fstr4").toString());
 }
 
 void TFinan_Payment_DocuFrm::readAdvanceBalance()
@@ -611,7 +602,6 @@ bool TFinan_Payment_DocuFrm::TakePayee(const QString &code)
         setCurrency(currency, GetExchangeRate(currency));
         // The customer's advances not yet used, refunded by this payment; lines already there stay.
         // Closed advances (fdbl4 set to 0) are not offered.
-        m_quiet = true;
         auto a = con.exec(QStringLiteral("select SKD, fdatMakeDate, fdblBillMoney, fdbl4 from SaleSettleMaster "
                                          "where fstrCustomerID = :id and fbitIsCheck <> 0 and fbitFk <> 0 "
                                          "and coalesce(fdbl4, 0) > 0 order by fdatMakeDate, SKD"),
@@ -619,7 +609,6 @@ bool TFinan_Payment_DocuFrm::TakePayee(const QString &code)
         while (a.next())
             appendLine(QStringLiteral("预收款"), a.value(0).toString().trimmed(), a.value(1),
                        RoundMoney(a.value(2).toDouble()), RoundMoney(a.value(3).toDouble()), QDateTime(LoginDate, QTime(0, 0)));
-        m_quiet = false;
         detail()->first();
         ApplyKindLayout();
         return true;
@@ -649,7 +638,6 @@ void TFinan_Payment_DocuFrm::LoadSupplierItems()
     const QVariantMap id{{QStringLiteral("id"), str(*master(), "fstrSupplyID")}};
     const QVariant today = QDateTime(LoginDate, QTime(0, 0));
     const bool invoices = byInvoice();
-    m_quiet = true;
     clearLines();
     // 1. The opening payable (one row at most); its date is the payables-opening period's, empty
     // when no period carries that flag.
@@ -686,7 +674,6 @@ void TFinan_Payment_DocuFrm::LoadSupplierItems()
     while (b.next())
         appendLine(b.value(0).toString().trimmed(), b.value(1).toString().trimmed(), b.value(2), RoundMoney(b.value(3).toDouble()),
                    RoundMoney(b.value(4).toDouble()), b.value(5));
-    m_quiet = false;
     detail()->first();
     UpdateControls();
 }
@@ -783,34 +770,41 @@ void TFinan_Payment_DocuFrm::TypeIntoLine(const QString &field, const QString &t
     if (!d.isEditing())
         d.edit();
     EditedByUser = true;
-    QString text = typed;
-    if (text.contains(QStringLiteral("。"))) {
-        text.replace(QStringLiteral("。"), QStringLiteral("."));
-        if (DBGridEh1->isEditorOpen())
-            DBGridEh1->setEditorText(text);
+    if (typed.contains(QChar(0x3002)) && DBGridEh1->isEditorOpen())
+        DBGridEh1->setEditorText(settle::NormaliseTypedNumber(typed));
+    if (typed.isEmpty() || field.compare(QLatin1String("fdblFKMoney"), Qt::CaseInsensitive) != 0)
+        return;
+    // Decimals ending in 0 ("12.50") may still be being typed: the line's post applies them.
+    const std::optional<double> value = settle::ParseTypedWriteOff(typed, true);
+    if (!value) {
+        m_typedPending = true;
+        return;
     }
-    if (text.isEmpty() || text.endsWith(u'.') || field.compare(QLatin1String("fdblFKMoney"), Qt::CaseInsensitive) != 0)
-        return;
-    // Decimals ending in 0 ("12.50") may still be being typed; the line's post applies them.
-    if (text.contains(u'.') && text.endsWith(u'0'))
-        return;
-    double value = 0;
-    if (!parseFigure(text, &value))
-        return;
-    d.setValue(QStringLiteral("fdblFKMoney"), RoundMoney(value));
+    m_typedPending = false;
+    d.setValue(QStringLiteral("fdblFKMoney"), *value);
     RecomputeAmount();
+}
+
+// The payment's lines as the shared rules read them, the line being edited as it stands.
+static QList<settle::SettleLine> currentLines(DataSet &d)
+{
+    QList<settle::SettleLine> lines = settle::ReadLines(d, kLineColumns);
+    if (d.isEditing() && d.currentRow() >= 0 && d.currentRow() < lines.size()) {
+        settle::SettleLine &l = lines[d.currentRow()];
+        l.kind = str(d, "fstr4");
+        l.balance = num(d, "fdblBalanceMoney");
+        l.writeOff = num(d, "fdblFKMoney");
+        l.matched = str(d, "fstr1");
+    }
+    return lines;
 }
 
 void TFinan_Payment_DocuFrm::RecomputeAmount()
 {
     if (!hasBill() || !master()->isEditing())
         return;
-    const DataSet &d = *detail();
-    double sum = 0;
-    for (int r = 0; r < d.recordCount(); ++r)
-        if (!isAdvanceLine(r))
-            sum += lineValue(r, "fdblFKMoney").toDouble();
-    master()->setValue(QStringLiteral("fdbl1"), RoundMoney(sum + num(*master(), "fdbl3")));
+    master()->setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(currentLines(*detail()), num(*master(), "fdbl3"),
+                                                                           settle::IsPaymentAdvanceKind));
     UpdateControls();
 }
 
@@ -821,20 +815,17 @@ void TFinan_Payment_DocuFrm::AdvanceTyped(const QString &typed)
     DataSet &m = *master();
     if (m.state() == DataSet::State::Browse)
         m.edit();
-    m_quiet = true;
     if (detail()->isEditing())
         detail()->post();
-    m_quiet = false;
     double advance = 0;
-    if (!typed.trimmed().isEmpty() && !parseFigure(typed, &advance))
-        return;
+    if (!typed.trimmed().isEmpty()) {
+        bool ok = false;
+        advance = settle::NormaliseTypedNumber(typed).toDouble(&ok);
+        if (!ok)
+            return;
+    }
     m.setValue(QStringLiteral("fdbl3"), advance);
-    const DataSet &d = *detail();
-    double sum = 0;
-    for (int r = 0; r < d.recordCount(); ++r)
-        if (!isAdvanceLine(r))
-            sum += lineValue(r, "fdblFKMoney").toDouble();
-    m.setValue(QStringLiteral("fdbl1"), RoundMoney(sum + advance));
+    m.setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(currentLines(*detail()), advance, settle::IsPaymentAdvanceKind));
     m.setValue(QStringLiteral("fdbl4"), advance);
     UpdateControls();
 }
@@ -858,30 +849,17 @@ void TFinan_Payment_DocuFrm::Allocate()
         return;
     DataSet &m = *master();
     DataSet &d = *detail();
-    double remaining = num(m, "fdbl1");
-    if (remaining == 0)
+    const double amount = num(m, "fdbl1");
+    if (amount == 0)
         return;
-    m_quiet = true;
     if (d.isEditing())
         d.post();
-    for (int r = 0; r < d.recordCount(); ++r) {
-        d.moveTo(r);
-        d.edit();
-        const double balance = num(d, "fdblBalanceMoney");
-        // An advance matched to a document is used whole; an unmatched one is left alone.
-        double paid = str(d, "fstr1").isEmpty() ? 0.0 : balance;
-        if (remaining > 0 && str(d, "fstr4") != kAdvance) {
-            paid = balance < remaining ? balance : remaining;
-            remaining -= RoundMoney(balance);
-        }
-        d.setValue(QStringLiteral("fdblFKMoney"), RoundMoney(paid));
-        d.post();
-    }
-    m_quiet = false;
-    if (remaining > 0) {
+    const settle::Allocation a = settle::Allocate(settle::ReadLines(d, kLineColumns), amount, settle::IsPaymentAdvanceKind);
+    settle::WriteWriteOffs(d, kLineColumns, a.writeOffs);
+    if (a.advance) {
         m.setValue(QStringLiteral("fbitFk"), 1);
-        m.setValue(QStringLiteral("fdbl3"), RoundMoney(remaining));
-        m.setValue(QStringLiteral("fdbl4"), RoundMoney(remaining));
+        m.setValue(QStringLiteral("fdbl3"), RoundMoney(a.remaining));
+        m.setValue(QStringLiteral("fdbl4"), RoundMoney(a.remaining));
     }
     d.first();
     UpdateControls();
@@ -985,44 +963,42 @@ void TFinan_Payment_DocuFrm::SavePayment()
         CheckActExecute();
 }
 
-void TFinan_Payment_DocuFrm::beforePost(DataSet &ds)
+// The payment's checks in their order (payee, fee item, zero lines dropped, amount from the
+// lines, the advance left, "金额"), then the lines numbered again, the provisional number kept for
+// the money lines and the base money.
+void TFinan_Payment_DocuFrm::onSaveChecks(DataSet &ds)
 {
     DataSet &d = *detail();
-    m_quiet = true;
     if (d.isEditing())
         d.post();
-    m_quiet = false;
-    if (str(ds, "fstrSupplyID").isEmpty() || str(ds, "fstrSupplyName").isEmpty()) {
-        ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+    settle::SaveInput in;
+    in.payerId = str(ds, "fstrSupplyID");
+    in.payerName = str(ds, "fstrSupplyName");
+    in.payerKind = str(ds, "fstrBillType");
+    in.feeType = str(ds, "fstrFeeType");
+    in.advanceTicked = ds.fieldByName(QStringLiteral("fbitFk"))->asBoolean();
+    in.advance = num(ds, "fdbl3");
+    in.amount = num(ds, "fdbl1");
+    in.rate = num(ds, "fdblRMBHL");
+    in.lines = settle::ReadLines(d, kLineColumns);
+    settle::SaveRules rules;
+    rules.isAdvance = settle::IsPaymentAdvanceKind;
+    rules.clearAdvanceUnlessTicked = false; // the advance stays even with the box unticked
+    rules.strictKind.clear();               // a payment may have no lines
+    rules.requireFeeType = true;
+    const settle::SaveOutcome out = settle::CheckSave(in, rules);
+    for (int k = out.removedLines.size() - 1; k >= 0; --k) {
+        d.moveTo(out.removedLines.at(k));
+        d.deleteRecord();
+        DetailRowsDeleted = true;
+    }
+    if (!out.error.isEmpty()) {
+        ShowMsg(out.error);
         db::abort();
     }
-    if (str(ds, "fstrFeeType").isEmpty()) {
-        ShowMsg(GetRequiredMsg(QStringLiteral("费用项目")));
-        db::abort();
-    }
-    for (int r = d.recordCount() - 1; r >= 0; --r) {
-        if (lineValue(r, "fdblFKMoney").toDouble() == 0) {
-            d.moveTo(r);
-            d.deleteRecord();
-            DetailRowsDeleted = true;
-        }
-    }
-    double sum = 0;
-    bool anyPaidLine = false;
-    for (int r = 0; r < d.recordCount(); ++r) {
-        if (isAdvanceLine(r))
-            continue;
-        anyPaidLine = true;
-        sum += RoundMoney(lineValue(r, "fdblFKMoney").toDouble());
-    }
-    if (num(ds, "fdbl1") == 0)
-        ds.setValue(QStringLiteral("fdbl1"), RoundMoney(sum));
-    ds.setValue(QStringLiteral("fdbl4"), num(ds, "fdbl3"));
-    if (anyPaidLine && num(ds, "fdbl1") == 0) {
-        ShowMsg(GetRequiredMsg(QStringLiteral("金额")));
-        db::abort();
-    }
-    // Lines are numbered 1, 2, … again after deletions.
+    ds.setValue(QStringLiteral("fdbl1"), out.amount);
+    ds.setValue(QStringLiteral("fdbl3"), out.advance);
+    ds.setValue(QStringLiteral("fdbl4"), out.advanceLeft);
     if (DetailRowsDeleted) {
         const int idx = d.fieldIndex(QStringLiteral("fintOrder"));
         for (int r = 0; r < d.recordCount(); ++r) {
@@ -1033,15 +1009,12 @@ void TFinan_Payment_DocuFrm::beforePost(DataSet &ds)
                 d.post();
             }
         }
+        DetailRowsDeleted = false;
     }
-    DetailRowsDeleted = false;
-    if (ds.state() == DataSet::State::Insert) {
-        if (m_provisionalNo.isEmpty())
-            m_provisionalNo = str(ds, "FKD");
-        ds.setValue(QStringLiteral("FKD"), GetNextBillNo(QStringLiteral("FKD")));
-    }
-    const double rate = num(ds, "fdblRMBHL") == 0 ? 1.0 : num(ds, "fdblRMBHL");
-    ds.setValue(QStringLiteral("fdblBillMoney"), RoundMoney(num(ds, "fdbl1") * rate));
+    // The base draws the final number next; money lines under this one follow it.
+    if (ds.state() == DataSet::State::Insert && m_provisionalNo.isEmpty())
+        m_provisionalNo = str(ds, "FKD");
+    ds.setValue(QStringLiteral("fdblBillMoney"), out.billMoney);
 }
 
 void TFinan_Payment_DocuFrm::onBeforeAudit(bool unaudit)

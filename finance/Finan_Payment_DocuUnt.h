@@ -102,6 +102,7 @@ protected:
     void onFormCreate() override;
     void onFormShow() override;
     void onNewBill(db::DataSet &ds) override;
+    void onSaveChecks(db::DataSet &ds) override;
     void onSaved(db::DataSet &ds) override;
     void onBeforeAudit(bool unaudit) override;
     void PrintActUpdate() override;
@@ -116,9 +117,8 @@ private:
     void appendLine(const QString &kind, const QString &src, const QVariant &date, double amount, double balance,
                     const QVariant &due);
     void clearLines();
-    void beforePost(db::DataSet &ds);
     void lineGridEntered();
     QVariant lineValue(int row, const char *field) const;
-    bool m_quiet = false;    // lines posted by the window itself leave the amount paid alone
+    bool m_typedPending = false; // a typed write-off not applied yet ("12.50"): its line's post applies it
     QString m_provisionalNo; // the number of a new bill before its save drew the final one
 };
