@@ -601,15 +601,7 @@ bool TFinan_Payment_DocuFrm::TakePayee(const QString &code)
         const QString currency = GetCurrencyCode(r.value(4).toString().trimmed());
         setCurrency(currency, GetExchangeRate(currency));
         // The customer's advances not yet used, refunded by this payment; lines already there stay.
-        // Closed advances (fdbl4 set to 0) are not offered.
-        auto a = con.exec(QStringLiteral("select SKD, fdatMakeDate, fdblBillMoney, fdbl4 from SaleSettleMaster "
-                                         "where fstrCustomerID = :id and fbitIsCheck <> 0 and fbitFk <> 0 "
-                                         "and coalesce(fdbl4, 0) > 0 order by fdatMakeDate, SKD"),
-                          id);
-        while (a.next())
-            appendLine(QStringLiteral("预收款"), a.value(0).toString().trimmed(), a.value(1),
-                       RoundMoney(a.value(2).toDouble()), RoundMoney(a.value(3).toDouble()), QDateTime(LoginDate, QTime(0, 0)));
-        detail()->first();
+        LoadCustomerAdvances();
         ApplyKindLayout();
         return true;
     }
@@ -628,6 +620,22 @@ bool TFinan_Payment_DocuFrm::TakePayee(const QString &code)
     LoadSupplierItems();
     ApplyKindLayout();
     return true;
+}
+
+void TFinan_Payment_DocuFrm::LoadCustomerAdvances()
+{
+    if (!hasBill())
+        return;
+    // Closed advances (fdbl4 set to 0) are not offered.
+    auto a = MasterDetailDataSet1->Connection->exec(
+        QStringLiteral("select SKD, fdatMakeDate, fdblBillMoney, fdbl4 from SaleSettleMaster "
+                       "where fstrCustomerID = :id and fbitIsCheck <> 0 and fbitFk <> 0 "
+                       "and coalesce(fdbl4, 0) > 0 order by fdatMakeDate, SKD"),
+        {{QStringLiteral("id"), str(*master(), "fstrSupplyID")}});
+    while (a.next())
+        appendLine(QStringLiteral("预收款"), a.value(0).toString().trimmed(), a.value(1), RoundMoney(a.value(2).toDouble()),
+                   RoundMoney(a.value(3).toDouble()), QDateTime(LoginDate, QTime(0, 0)));
+    detail()->first();
 }
 
 void TFinan_Payment_DocuFrm::LoadSupplierItems()
@@ -941,7 +949,12 @@ void TFinan_Payment_DocuFrm::AdjustLine()
     if (w->property("Adjusted").toBool()) {
         if (!requireOpen())
             return;
-        LoadSupplierItems();
+        if (kind() == kCustomer) {
+            clearLines();
+            LoadCustomerAdvances();
+        } else {
+            LoadSupplierItems();
+        }
     }
 }
 

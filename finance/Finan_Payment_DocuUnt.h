@@ -71,6 +71,8 @@ public:
     bool TakePayee(const QString &code);
     // The supplier's open items (all lines replaced).
     void LoadSupplierItems();
+    // The customer's advance receipts not yet used, appended as "预收款" lines.
+    void LoadCustomerAdvances();
     void ShowFeeList();
     void TakeFeeItem(const QString &code);
     void JobTicketPick();
