@@ -227,7 +227,13 @@ void TFinan_Payment_DocuFrm::buildHeader()
     g->setColumnStretch(6, 1);
 
     auto *sheet1 = static_cast<QVBoxLayout *>(TabSheet1->layout());
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     sheet1->insertWidget(0, header);
+    // Takes the grid's room while a staff payment hides the lines.
+    NoLinesPnl = named(new QWidget(TabSheet1), "NoLinesPnl");
+    NoLinesPnl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    NoLinesPnl->hide();
+    sheet1->addWidget(NoLinesPnl);
 
     SkBtn = named(new QToolButton(ToolPnl), "SkBtn");
     SkBtn->setText(QStringLiteral("付款"));
@@ -512,6 +518,9 @@ void TFinan_Payment_DocuFrm::ShowKindList()
         return;
     const QPoint at = KindEdt->mapTo(this, QPoint(0, KindEdt->height()));
     ShowDropDownList(kKindTag, ListBox, QStringLiteral("供应商,客户,员工"), KindEdt->text(), at, KindEdt->width());
+    ListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox->setFixedHeight(3 * 16 + 2 * ListBox->frameWidth());
 }
 
 void TFinan_Payment_DocuFrm::TakeKind(const QString &newKind)
@@ -533,7 +542,7 @@ void TFinan_Payment_DocuFrm::ApplyKindLayout()
     NameLab->setText(staff ? QStringLiteral("姓名") : QStringLiteral("名称"));
     for (QWidget *w : std::initializer_list<QWidget *>{LinkManLab, LinkManEdt, LinkTelLab, LinkTelEdt, DBGridEh1, AdvanceChk})
         w->setVisible(!staff);
-    for (QWidget *w : std::initializer_list<QWidget *>{JobTicketLab, JobTicketEdt, JobTicketBtn})
+    for (QWidget *w : std::initializer_list<QWidget *>{JobTicketLab, JobTicketEdt, JobTicketBtn, NoLinesPnl})
         w->setVisible(staff);
     UpdateControls();
 }

@@ -55,6 +55,7 @@ public:
     QLineEdit *AdvanceBalanceEdt = nullptr;    // "余额": the payee's advances not yet used
     QToolButton *AdvanceImg = nullptr;         // the payee's advances
     QToolButton *SkBtn = nullptr;              // the settlement dialog
+    QWidget *NoLinesPnl = nullptr;             // in place of the lines of a staff payment
     // ---- line menu ----
     QAction *CopyBalanceItm = nullptr;         // "复制余额"
     QAction *AdjustItm = nullptr;              // "调整"
