@@ -90,7 +90,7 @@ private slots:
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         RulesEnv env(sdb.con());
         // A view of a later subsystem: until it exists the rule says so.
-        QCOMPARE(missingKey([] { GetFollowUpWarning(QStringLiteral("CFD"), QStringLiteral("CFD202612000001"), QStringLiteral("FKD")); }),
+        QCOMPARE(missingKey([] { GetFollowUpWarning(QStringLiteral("RKD"), QStringLiteral("RKD202612000001"), QStringLiteral("RIW")); }),
                  QStringLiteral("MISSING_VIEW"));
         QCOMPARE(GetFollowUpWarning(QStringLiteral("YWD"), QStringLiteral("3202612000001"), QStringLiteral("CKD")), QString());
         sdb.con().executeScript(QStringLiteral("insert into OWarehouseMaster (CKD, fstr5) values ('CKD202612000007', '未定');\n"
@@ -113,12 +113,13 @@ private slots:
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         RulesEnv env(sdb.con());
         sdb.con().executeScript(QStringLiteral(
-            // Stand-ins of the invoice's view and of the views still to come.
+            // Stand-ins of the invoice's view and of the views still to come; an audited receipt
+            // naming the note, through the receipt's own line view.
             "drop view if exists Cwgl_SSD_VIEW;\n"
             "create table Cwgl_SSD_VIEW (SSD varchar(15), FSTRSRCID varchar(15), FBITISCHECK smallint);\n"
-            "create table Cwgl_SKD_View (SKD varchar(15), FSTRSRCID varchar(15), FBITISCHECK smallint);\n"
             "create table Sale_ROW_View (ROW varchar(15), FSTRSRCID varchar(15), FBITISCHECK smallint);\n"
-            "insert into Cwgl_SKD_View values ('SKD1', 'CKD9', 1);\n"
+            "insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKD1', 1);\n"
+            "insert into SaleSettleDetail (SKD, fintOrder, fstrSrcId) values ('SKD1', 1, 'CKD9');\n"
             "insert into Cwgl_SSD_VIEW values ('SSD0', 'CKD9', 0);\n"));
         QString message;
         QVERIFY(GetUncheckBlocker(message, QStringLiteral("ckd"), QStringLiteral("CKD9")));

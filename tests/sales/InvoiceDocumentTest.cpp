@@ -96,7 +96,7 @@ public:
         MasterDetailDataSet1->KeyField = QStringLiteral("SKD");
         MasterDetailDataSet1->MasterTableName = QStringLiteral("SaleSettleMaster");
         MasterDetailDataSet1->TableStructor = {QStringLiteral("CREATE TABLE [#SaleSettleDetail] (SKD varchar(15), fintOrder int)")};
-        StateField = QStringLiteral("fstrState");
+        StateField = QStringLiteral("fstr1");
         DBGridEh1->addColumn(QStringLiteral("fintOrder"));
         DBGridEh1->addColumn(QStringLiteral("fstr4"));
         FormCreate();
@@ -105,18 +105,8 @@ public:
 
 void receiptTables(db::Connection &con)
 {
+    // The receipt tables and their line view are the finance migration's.
     con.executeScript(QStringLiteral(
-        "create table SaleSettleMaster (SKD varchar(15) primary key, fstrState varchar(10), fbitIsCheck smallint default 0, "
-        "  fbitPrint smallint default 0, fbitbillzf smallint default 0, fstrMakePerson varchar(30), fdatMakeDate timestamp(0), "
-        "  fstrCheckPerson varchar(30), fdatCheckDate timestamp(0), fstrBillType varchar(20), fstrCustomerId varchar(30), "
-        "  fstrCustomername varchar(50), fstrLinkTel varchar(100), fstrLinkMan varchar(50), fstrRMBType varchar(20), "
-        "  fdblRMBHL numeric(18,6), fdblBaseRMBHL numeric(18,6), fstrBaseRMBType varchar(20), fdbl1 numeric(18,4), "
-        "  fdblBillMoney numeric(18,4), fdbl4 numeric(18,4), fbitfk smallint default 0);\n"
-        "create table SaleSettleDetail (SKD varchar(15), fintOrder integer, fstr4 varchar(50), fstrSrcid varchar(50), "
-        "  fdatBillDate timestamp(0), fdblBillMoney numeric(18,4), fdblBalanceMoney numeric(18,4), fdblSkMoney numeric(18,4), "
-        "  fDatGathering timestamp(0), primary key (SKD, fintOrder));\n"
-        "create view CWGL_SKD_VIEW as select m.SKD, d.fstrSrcid as fstrSrcId, m.fbitIsCheck from SaleSettleMaster m "
-        "  join SaleSettleDetail d on d.SKD = m.SKD;\n"
         "insert into SaleSettleMaster (SKD, fstrCustomerId, fbitIsCheck, fbitfk, fdatMakeDate, fdblBillMoney, fdbl4) values "
         "  ('K2', 'C1', 1, 1, '2026-10-02', 500, 200), ('K1', 'C1', 1, 1, '2026-09-01', 300, 50), "
         "  ('K3', 'C1', 0, 1, '2026-08-01', 100, 100), ('K4', 'C1', 1, 1, '2026-08-01', 100, 0);\n"));

@@ -1,0 +1,79 @@
+-- Demo finance (full edition): two bank accounts, the settlement kinds, the payment fee items,
+-- opening money of every account, the suppliers' opening payables and the receivables and
+-- payables opening period; an audited receipt of the moon-cake customer that writes off part of
+-- the January delivery note and part of the opening receivable with cash and a bank acceptance
+-- bill (the bill held), an open receipt for the November note, and an audited payment of the
+-- paper supplier against the second November purchase receipt. The bills are entered open with
+-- their money lines and audited through SP_CALC_SKD / SP_CALC_FKD, so every open figure, the
+-- bill held and the balances are what the program would have written. Flags are 1.
+insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('SKD', 'SKD202512', 2)
+    on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 2);
+insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('FKD', 'FKD202512', 1)
+    on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 1);
+
+insert into Bank (Banks, BankName, BankCount) values ('01', '中国工商银行东莞分行', '6222 0212 3456 7890'),
+       ('02', '中国建设银行深圳分行', '6227 0033 2211 4455');
+
+insert into SettleStyle (SSCode, SSName, SSNote) values ('01', '现金', '库存现金'), ('02', '支票', '转账支票'),
+       ('03', '电汇', '银行电汇'), ('04', '库存票据', '收到或背书转让的票据'), ('05', '银行承兑', '银行承兑汇票');
+
+insert into Kmb (kmdm, kmmc, fstr1, fstr2, fdbl1, fdbl2, fdbl3) values ('FY01', '货款', '付款费用', '材料', 0, 0, 0),
+       ('FY02', '加工费', '付款费用', '加工', 0, 0, 0), ('FY03', '运费', '付款费用', '运输', 0, 0, 0);
+
+insert into CwBalance (CwName, Fdbl1, CwMoney, Fstr1) values ('现金', 0, 20000, '期初'),
+       ('中国工商银行东莞分行', 0, 150000, '期初'), ('中国建设银行深圳分行', 0, 80000, '期初'),
+       ('应收票据', 0, 0, '期初'), ('应付票据', 0, 0, '期初');
+
+insert into SupplyINIT (fstrSupplyID, fstrSupplyName, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai, fdblbalancesys)
+values ('ZZ0001', '东莞玖丰纸业贸易有限公司', 5000, 0, 5000, 5000, 0),
+       ('ZZ0002', '东莞华南纸品有限公司', 3000, 800, 3000, 3800, 800)
+    on conflict (fstrSupplyID) do nothing;
+
+-- January 2025 opens the receivables and payables.
+insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed, fbitIsYSK, fbitIsYFK, fdatYSK, fdatYFK)
+values ('202501', '2025-01-01', '2025-01-31', 0, 1, 1, '2025-01-01', '2025-01-01')
+    on conflict (fstrPeriodID) do update set fbitIsYSK = 1, fbitIsYFK = 1, fdatYSK = excluded.fdatYSK, fdatYFK = excluded.fdatYFK;
+
+-- Receipt of 5,500: 500 of the opening receivable and 5,000 of the January note (7,000), by
+-- 1,500 cash and a bank acceptance bill of 4,000.
+insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstrLinkMan, fstrLinkTel, fstrConsultCode,
+    fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo,
+    fstr1, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate)
+values ('SKD202512000001', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', 'HK-2512-01', 'RMB', 1, 'RMB', 1,
+    0, 5500, 0, 0, 0, 0, 5500, '一月送货款部分', '未定', 0, 0, 0, 'admin', '2025-12-05', 'admin', '2025-12-05'),
+       ('SKD202512000002', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', '', 'RMB', 1, 'RMB', 1,
+    0, 1350, 0, 0, 0, 0, 1350, '十一月送货款', '未定', 0, 0, 0, 'admin', '2025-12-12', 'admin', '2025-12-12');
+
+insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney,
+    fDatGathering, fstrDdId, fdbl1)
+values ('SKD202512000001', 1, '期初应收', 'QCYS', '2025-01-01', 3000, 2500, 500, '2025-12-05', null, 0),
+       ('SKD202512000001', 2, '送货单', 'CKD202501000001', '2025-01-15 10:00', 7000, 7000, 5000, '2025-02-25', '4202501000001', 0),
+       ('SKD202512000002', 1, '送货单', 'CKD202511000001', '2025-11-21 09:30', 1350, 1350, 1350, '2025-12-25', '3202511000001', 0);
+
+insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney,
+    fstrMakePerson, fstrPjName, fdatDq, fstr1)
+values ('SKD202512000001', '2025-12-05', '深圳市美味食品有限公司', '现金', '', '', 1500, 0, 0, 'admin', '', null, '0'),
+       ('SKD202512000001', '2025-12-05', '深圳市美味食品有限公司', '库存票据', '应收票据', 'YC20251205001', 4000, 0, 0, 'admin',
+    '招商银行承兑汇票', '2026-03-05', '0');
+
+select * from SP_CALC_SKD('1', '202512', 'SKD202512000001', 'admin', '2025-12-05');
+
+-- Payment of 1,000 to the paper supplier against the second November receipt (1,705.06), by
+-- telegraphic transfer from the ICBC account.
+insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, fstrLinkMan, fstrLinkTel, fstrFeeType,
+    fstrFeeTypeId, fstr5, fdblPaymentMoney, fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3,
+    fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstrManualID, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
+    fstrCheckPerson, fdatCheckDate)
+values ('FKD202512000001', '供应商', 'ZZ0002', '东莞华南纸品有限公司', '何经理', '0769-22881234', '货款', 'FY01', '材料', 0,
+    'RMB', 1, 'RMB', 1, 0, 1000, 0, 0, 0, 0, 1000, '十一月纸款部分', '未定', 0, 0, 0, 'admin', '2025-12-08', 'admin', '2025-12-08');
+
+insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblFKMoney,
+    fDatGathering, fdbl1)
+values ('FKD202512000001', 1, '采购入库', 'RKD202511000002', '2025-11-18', 1705.06, 1705.06, 1000, '2025-12-18', 0);
+
+insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney,
+    fstrMakePerson, fstrPjName, fdatDq, fstr1)
+values ('FKD202512000001', '2025-12-08', '东莞华南纸品有限公司', '电汇', '中国工商银行东莞分行', 'DH20251208', 0, 1000, 0, 'admin',
+    null, null, null);
+
+select * from SP_CALC_FKD('1', '202512', 'FKD202512000001', 'admin', '2025-12-08');
