@@ -932,9 +932,26 @@ void TFinan_Payment_DocuFrm::AdjustLine()
         return;
     const QString src = str(d, "fstrSrcId");
     if (sourceKind == kAdvance) {
-        // The advance is closed at once; the closing is logged like any adjustment.
-        MasterDetailDataSet1->Connection->execute(QStringLiteral("update StockSettleMaster set fdbl4 = 0 where FKD = :no"),
-                                                  {{QStringLiteral("no"), src}});
+        // The advance is closed at once; the figure before and after is logged like any open-item
+        // adjustment, in the same transaction.
+        db::Connection &con = *MasterDetailDataSet1->Connection;
+        {
+            db::Transaction tx(con);
+            auto r = con.exec(QStringLiteral("select fdbl4 from StockSettleMaster where FKD = :no for update"),
+                              {{QStringLiteral("no"), src}});
+            const double before = r.next() ? r.value(0).toDouble() : 0.0;
+            con.execute(QStringLiteral("update StockSettleMaster set fdbl4 = 0 where FKD = :no"), {{QStringLiteral("no"), src}});
+            con.execute(QStringLiteral("insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, "
+                                       "fdblNew, fdatMakeDate, fstrUser, fdatLogged) values ('应付', :k, :p, :no, :old, 0, :d, :u, :t)"),
+                        {{QStringLiteral("k"), kAdvance},
+                         {QStringLiteral("p"), str(*master(), "fstrSupplyID")},
+                         {QStringLiteral("no"), src},
+                         {QStringLiteral("old"), before},
+                         {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))},
+                         {QStringLiteral("u"), LoginUserName},
+                         {QStringLiteral("t"), QDateTime::currentDateTime()}});
+            tx.commit();
+        }
         WriteOperationLog(QStringLiteral("调整预付款") + src + QStringLiteral("余额为0"));
         if (!master()->isEditing())
             master()->edit();

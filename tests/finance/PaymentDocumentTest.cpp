@@ -361,6 +361,32 @@ private slots:
                  QStringLiteral("1:P1:CFD1"));
     }
 
+    // The same through the server's audit: the advance and the matched invoice are used at save,
+    // and un-auditing gives them back.
+    void advanceOnlyPaymentThroughServerAudit()
+    {
+        PAYMENT_ENV;
+        TFinan_Payment_DocuFrm w;
+        newSupplierPayment(w);
+        QVERIFY(moveToSource(w, QStringLiteral("P1")));
+        w.TakeAdvanceMatch(QStringLiteral("CFD1"));
+        w.TypeIntoLine(QStringLiteral("fdblFKMoney"), QStringLiteral("150"));
+        w.detail()->post();
+        const QString no = save(w, dlg);
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        auto figures = [&con] {
+            return QList<double>{
+                scalar(con, QStringLiteral("select fdbl4 from StockSettleMaster where FKD = 'P1'")).toDouble(),
+                scalar(con, QStringLiteral("select fdblwqje1 from Cggl_CgglFareMaster where CFD = 'CFD1'")).toDouble()};
+        };
+        QCOMPARE(scalar(con, QStringLiteral("select fbitIsCheck from StockSettleMaster where FKD = :n"), {{"n", no}}).toInt(), 1);
+        QCOMPARE(figures(), (QList<double>{50, 350}));
+        QVERIFY(w.master()->value(QStringLiteral("fbitIsCheck")).toBool());
+        w.CheckActExecute();
+        QCOMPARE(scalar(con, QStringLiteral("select fbitIsCheck from StockSettleMaster where FKD = :n"), {{"n", no}}).toInt(), 0);
+        QCOMPARE(figures(), (QList<double>{200, 500}));
+    }
+
     // A payment with money waits for its settlement dialog.
     void paymentWithMoneyNotAuditedAtSave()
     {
@@ -497,6 +523,15 @@ private slots:
         QVERIFY(!moveToSource(w, QStringLiteral("P1")));
         QCOMPARE(logged.size(), 1);
         QVERIFY(logged[0].contains(QStringLiteral("P1")));
+        auto log = con.exec(QStringLiteral("select fstrSide, fstrSourceType, fstrPartyID, fdblOld, fdblNew, fstrUser "
+                                           "from Cwgl_AlterWqLog where fstrBillNo = 'P1'"));
+        QVERIFY(log.next());
+        QCOMPARE(log.value(0).toString(), QStringLiteral("应付"));
+        QCOMPARE(log.value(1).toString(), QStringLiteral("预付款"));
+        QCOMPARE(log.value(2).toString(), QStringLiteral("S1"));
+        QCOMPARE(log.value(3).toDouble(), 200.0);
+        QCOMPARE(log.value(4).toDouble(), 0.0);
+        QCOMPARE(log.value(5).toString(), QStringLiteral("测试员"));
 
         QVERIFY(moveToSource(w, QStringLiteral("CFD1")));
         QVariantMap seen;
