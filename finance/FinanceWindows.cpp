@@ -5,6 +5,7 @@
 #include "finance/Finan_AheadGathering_ListRepUnt.h"
 #include "finance/Finan_NotSettleReceivable_DocuUnt.h"
 #include "finance/Finan_PaymentMode_ListDetailUnt.h"
+#include "finance/Finan_Payment_DocuUnt.h"
 #include "finance/Finan_Qathering_DocuUnt.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
@@ -40,4 +41,14 @@ void RegisterFinanceWindows()
                        {QStringLiteral("fstrGatheringMode"), QStringLiteral("收款方式")},
                        {QStringLiteral("fstr1"), QStringLiteral("状态")},
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    // Payments: the register ("付款单") opening each payment in its document.
+    RegisterBillList({QStringLiteral("TFinan_Payment_ListFrm"), QStringLiteral("付款单"), QStringLiteral("TFinan_Payment_DocuFrm"),
+                      QStringLiteral("FKD"), QStringLiteral("StockSettleMaster"),
+                      {{QStringLiteral("fstrBillType"), QStringLiteral("类型")},
+                       {QStringLiteral("fstrSupplyName"), QStringLiteral("名称")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstrManualID"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    RegisterWindow(QStringLiteral("TFinan_Payment_DocuFrm"), WindowKind::Document, [] { return new TFinan_Payment_DocuFrm; });
 }

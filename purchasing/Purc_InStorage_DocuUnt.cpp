@@ -1,4 +1,5 @@
 #include "purchasing/Purc_InStorage_DocuUnt.h"
+#include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -9,6 +10,7 @@
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/PriceStockLookups.h"
+#include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/widgets/DataGrid.h"
@@ -92,6 +94,12 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
         UpBtn->setText(QStringLiteral("上查"));
         ToolPnl->layout()->addWidget(UpBtn);
         connect(UpBtn, &QToolButton::clicked, this, [this] { DrillUpClick(); });
+    }
+    // The payment is another folder's window, reached by its class name only.
+    if (!IsSimpleEdition() && IsWindowRegistered(QStringLiteral("TFinan_Payment_DocuFrm"))) {
+        N_Finan_Payment_DocuFrm = CopyToPop->addAction(QStringLiteral("付款单"));
+        N_Finan_Payment_DocuFrm->setObjectName(QStringLiteral("N_Finan_Payment_DocuFrm"));
+        connect(N_Finan_Payment_DocuFrm, &QAction::triggered, this, [this] { PushToPayment(); });
     }
     connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->fieldName() == QLatin1String("fstrProductID"))
@@ -278,4 +286,83 @@ void TPurc_InStorage_DocuFrm::DrillUpClick()
     }
     order->OpenBill(orderNo);
     DialogService::current().execModal(order);
+}
+
+// The payment window (registered as TFinan_Payment_DocuFrm) is a document window on
+// StockSettleMaster / StockSettleDetail; the push inserts a new payment, writes its header and
+// lines and shows it; the payment is saved there.
+void TPurc_InStorage_DocuFrm::PushToPayment()
+{
+    db::DataSet &m = *master();
+    if (!m.isActive() || m.isEmpty() || m.isEditing() || !m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+        return;
+    const QString no = masterText(QStringLiteral("RKD"));
+    const QString warning = GetFollowUpWarning(QStringLiteral("RKD"), no, QStringLiteral("FKD"));
+    if (!warning.isEmpty() && !AskYesNo(warning))
+        return;
+    auto *w = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TFinan_Payment_DocuFrm")));
+    if (!w)
+        return;
+    db::Connection &con = CON();
+    const QString supplier = masterText(QStringLiteral("fstrSupplyID"));
+    const QVariantMap id{{QStringLiteral("id"), supplier}};
+    db::DataSet &pm = *w->master();
+    db::DataSet &pl = *w->detail();
+    if (pm.isEditing())
+        pm.cancel();
+    pm.append();
+    pm.setValue(QStringLiteral("fstrBillType"), QStringLiteral("供应商"));
+    pm.setValue(QStringLiteral("fstrSupplyID"), supplier);
+    pm.setValue(QStringLiteral("fstrSupplyName"), m.value(QStringLiteral("fstrSupplyName")));
+    pm.setValue(QStringLiteral("fstrLinkTel"), m.value(QStringLiteral("Fstrobligate1")));
+    pm.setValue(QStringLiteral("fstrLinkMan"), m.value(QStringLiteral("fstrManualID")));
+    for (const char *f : {"fstrRMBType", "fstrBaseRMBType", "fdblRMBHL", "fdblBaseRMBHL"})
+        pm.setValue(QLatin1String(f), m.value(QLatin1String(f)));
+    while (!pl.isEmpty()) {
+        pl.last();
+        pl.deleteRecord();
+    }
+    const QVariant today = QDateTime(LoginDate, QTime(0, 0));
+    auto line = [&pl](const QString &kind, const QString &src, const QVariant &date, double amount, double balance,
+                      const QVariant &due, const QVariant &paid) {
+        pl.append();
+        pl.setValue(QStringLiteral("fstr4"), kind);
+        pl.setValue(QStringLiteral("fstrSrcId"), src);
+        pl.setValue(QStringLiteral("fdatBillDate"), date);
+        pl.setValue(QStringLiteral("fdblBillMoney"), RoundMoney(amount));
+        pl.setValue(QStringLiteral("fdblBalanceMoney"), RoundMoney(balance));
+        pl.setValue(QStringLiteral("fDatGathering"), due);
+        if (paid.isValid())
+            pl.setValue(QStringLiteral("fdblFKMoney"), paid);
+        pl.post();
+    };
+    // The opening payable on the receipt basis; without a payables-opening period its date stays
+    // empty.
+    auto o = con.exec(QStringLiteral("select fdblQmsl, fdblbalancewai, fdblQmykp from SupplyINIT where fstrSupplyID = :id "
+                                     "and coalesce(fdblbalancewai, 0) > 0"),
+                      id);
+    if (o.next()) {
+        QVariant opened;
+        auto p = con.exec(QStringLiteral("select fdatYFK from AccountPeriod where fbitIsYFK = 1 order by fdatYFK"));
+        if (p.next())
+            opened = p.value(0);
+        line(QStringLiteral("期初应付"), QStringLiteral("QCYF"), opened, o.value(2).toDouble() + o.value(0).toDouble(),
+             o.value(1).toDouble(), today, QVariant());
+    }
+    auto a = con.exec(QStringLiteral("select FKD, fdatMakeDate, fdblBillMoney, fdbl4 from StockSettleMaster where fstrSupplyID = :id "
+                                     "and fbitIsCheck <> 0 and fbitFk <> 0 and coalesce(fdbl4, 0) > 0 order by fdatMakeDate, FKD"),
+                      id);
+    while (a.next())
+        line(QStringLiteral("预付款"), a.value(0).toString().trimmed(), a.value(1), a.value(2).toDouble(), a.value(3).toDouble(),
+             today, QVariant());
+    auto r = con.exec(QStringLiteral("select fdatMakeDate, fdblBillMoney, coalesce(fdblwqJE1, 0), fdatJsdate from IWarehouseMaster "
+                                     "where RKD = :no"),
+                      {{QStringLiteral("no"), no}});
+    if (r.next()) {
+        const double open = RoundMoney(r.value(2).toDouble());
+        line(QStringLiteral("采购入库"), no, r.value(0), r.value(1).toDouble(), open, r.value(3), open);
+    }
+    pl.first();
+    w->move(pos() + QPoint(20, 20));
+    DialogService::current().execModal(w);
 }

@@ -10,6 +10,7 @@ public:
 
     QAction *OrderItm = nullptr; // copy-from "采购订单"
     QToolButton *UpBtn = nullptr; // simple edition "上查"
+    QAction *N_Finan_Payment_DocuFrm = nullptr; // copy-to "付款单" (full edition, while the payment window is installed)
 
     void SupplierBtnClick();
     void MaterialBtnClick();
@@ -18,6 +19,9 @@ public:
     // A new receipt from an order (its current row): header and lines, pushed or pulled.
     void FillFromOrder(const db::DataSet &order, bool push, const QList<int> &lines = {});
     void DrillUpClick();
+    // The audited receipt carried on into a new payment: the supplier's opening payable, its
+    // unused advances and this receipt's open amount, proposed in full.
+    void PushToPayment();
 
 protected:
     void onNewBill(db::DataSet &ds) override;

@@ -2,6 +2,7 @@
 #include "core/MainWindowService.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
 #include "purchasing/PurchasingWindows.h"
@@ -25,6 +26,24 @@ using Kind = ScriptedDialogService::Kind;
     RegisterPurchasingWindows()
 
 namespace {
+// A document window of the payment's shape on the payment tables, to receive the push.
+class TStandIn_PaymentFrm : public TVazozodarir_OperationDocuFrm
+{
+public:
+    TStandIn_PaymentFrm()
+    {
+        setObjectName(QStringLiteral("Finan_Payment_DocuFrm"));
+        MasterDetailDataSet1->KeyField = QStringLiteral("FKD");
+        MasterDetailDataSet1->MasterTableName = QStringLiteral("StockSettleMaster");
+        MasterDetailDataSet1->TableStructor = {QStringLiteral("CREATE TABLE [#StockSettleDetail] (FKD varchar(15), fintOrder int)")};
+        StateField = QStringLiteral("fstrManualID");
+        DBGridEh1->addColumn(QStringLiteral("fintOrder"));
+        DBGridEh1->addColumn(QStringLiteral("fstr4"));
+        DBGridEh1->addColumn(QStringLiteral("fstrSrcId"));
+        FormCreate();
+    }
+};
+
 QString lastMessage(const ScriptedDialogService &dlg)
 {
     const QStringList t = dlg.texts(Kind::Message);
@@ -91,6 +110,54 @@ private slots:
         // No receipt yet.
         w.DrillDownClick();
         QCOMPARE(lastMessage(dlg), QStringLiteral("没有相对应的入库单"));
+    }
+
+    // The audited receipt carried on into a payment (full edition): the opening payable, the
+    // supplier's unused advances by date and the receipt's open amount, proposed in full, last.
+    void pushToPayment()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        RegisterWindow(QStringLiteral("TFinan_Payment_DocuFrm"), WindowKind::Document, [] { return new TStandIn_PaymentFrm; });
+        insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 40}});
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
+        con.executeScript(QStringLiteral(
+            "update IWarehouseMaster set fdblwqJE1 = 70.004, fdatJsdate = '2027-01-25' where RKD = 'RKD1';\n"
+            "insert into SupplyINIT (fstrSupplyID, fdblQmsl, fdblQmykp, fdblbalancewai) values ('S001', 10, 5, 12);\n"
+            "insert into StockSettleMaster (FKD, fstrSupplyID, fbitIsCheck, fbitFk, fdatMakeDate, fdblBillMoney, fdbl4) values "
+            "  ('P1', 'S001', 1, 1, '2026-10-01', 100, 30), ('P2', 'S001', 1, 1, '2026-09-01', 50, 20), "
+            "  ('P3', 'S001', 0, 1, '2026-09-01', 50, 20), ('P4', 'S001', 1, 1, '2026-09-01', 50, 0);\n"));
+        auto *receipt = qobject_cast<TPurc_InStorage_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TPurc_InStorage_DocuFrm")));
+        QVERIFY(receipt && receipt->N_Finan_Payment_DocuFrm);
+        QCOMPARE(receipt->N_Finan_Payment_DocuFrm->text(), QStringLiteral("付款单"));
+        receipt->OpenBill(QStringLiteral("RKD1"));
+        QStringList lines;
+        QString header;
+        dlg.onModal([&](QWidget *w) {
+            auto *p = static_cast<TVazozodarir_OperationDocuFrm *>(w);
+            header = p->master()->value(QStringLiteral("fstrBillType")).toString() + u':'
+                     + p->master()->value(QStringLiteral("fstrSupplyID")).toString() + u':'
+                     + p->master()->value(QStringLiteral("fstrSupplyName")).toString();
+            db::DataSet &d = *p->detail();
+            for (int r = 0; r < d.recordCount(); ++r) {
+                d.moveTo(r);
+                lines << d.value(QStringLiteral("fstr4")).toString() + u':' + d.value(QStringLiteral("fstrSrcId")).toString() + u':'
+                             + QString::number(d.value(QStringLiteral("fdblBillMoney")).toDouble()) + u':'
+                             + QString::number(d.value(QStringLiteral("fdblBalanceMoney")).toDouble()) + u':'
+                             + QString::number(d.value(QStringLiteral("fdblFKMoney")).toDouble());
+            }
+            return 0;
+        });
+        receipt->PushToPayment();
+        QCOMPARE(header, QStringLiteral("供应商:S001:供应商一"));
+        QCOMPARE(lines, (QStringList{QStringLiteral("期初应付:QCYF:15:12:0"), QStringLiteral("预付款:P2:50:20:0"),
+                                     QStringLiteral("预付款:P1:100:30:0"), QStringLiteral("采购入库:RKD1:80:70:70")}));
     }
 
     void push_data() { testsupport::addEngineRows(); }
