@@ -95,19 +95,11 @@ QString TFinan_Gathering_DocuFrm::Basis()
 
 void TFinan_Gathering_DocuFrm::buildHeader()
 {
-    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
-    auto *g = new QGridLayout(header);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
+    QWidget *header = nullptr;
+    QGridLayout *g = newHeader(header);
     auto edit = &docfields::fieldEdit;
     auto label = [header](const QString &text) { return new QLabel(text, header); };
-    auto tool = [header](const char *name, const QString &text, const QString &tip) {
-        auto *b = named(new QToolButton(header), name);
-        b->setText(text);
-        b->setToolTip(tip);
-        return b;
-    };
+    auto tool = [header](const char *name, const QString &text, const QString &tip) { return toolButton(header, name, text, tip); };
     KindEdt = edit(header, "KindEdt", "fstrBillType", 0);
     KindEdt->setCanInput(false);
     KindEdt->addEditButton(widgets::EditButton{});
@@ -141,29 +133,13 @@ void TFinan_Gathering_DocuFrm::buildHeader()
     DBCheckBoxEh1 = named(new widgets::DbCheckBox(header), "DBCheckBoxEh1");
     DBCheckBoxEh1->setText(QStringLiteral("预收款"));
     DBCheckBoxEh1->setDataField(QStringLiteral("fbitFk"));
-    AdvancePnl = named(new QWidget(header), "AdvancePnl");
-    auto *ap = new QHBoxLayout(AdvancePnl);
-    ap->setContentsMargins(0, 0, 0, 0);
-    DBNumberEditEh1 = edit(AdvancePnl, "DBNumberEditEh1", "fdbl3", 0);
-    DBNumberEditEh2 = named(new QLineEdit(AdvancePnl), "DBNumberEditEh2");
-    DBNumberEditEh2->setReadOnly(true);
-    Image4 = named(new QToolButton(AdvancePnl), "Image4");
-    Image4->setText(QStringLiteral("预收"));
-    Image4->setToolTip(QStringLiteral("预收款明细"));
-    auto *advLab = named(new QLabel(QStringLiteral("预收款"), AdvancePnl), "AdvanceLab");
-    ap->addWidget(advLab);
-    ap->addWidget(DBNumberEditEh1);
-    ap->addWidget(new QLabel(QStringLiteral("预收款余额"), AdvancePnl));
-    ap->addWidget(DBNumberEditEh2);
-    ap->addWidget(Image4);
+    const AdvancePanel advance = buildAdvancePanel(header, "DBNumberEditEh1", "DBNumberEditEh2", "Image4", QStringLiteral("预收"),
+                                                   QStringLiteral("预收款明细"), QStringLiteral("预收款"), QStringLiteral("预收款余额"));
+    AdvancePnl = advance.panel;
+    DBNumberEditEh1 = advance.amount;
+    DBNumberEditEh2 = advance.balance;
+    Image4 = advance.view;
 
-    auto box = [](std::initializer_list<QWidget *> ws) {
-        auto *b = new QHBoxLayout;
-        b->setSpacing(1);
-        for (QWidget *w : ws)
-            b->addWidget(w);
-        return b;
-    };
     int r = 0;
     g->addWidget(label(QStringLiteral("代码")), r, 0);
     g->addLayout(box({KindEdt, CustomerIdEdt, PayerBtn, Image1}), r, 1);
@@ -260,11 +236,7 @@ void TFinan_Gathering_DocuFrm::buildColumns()
     sk->setFooterKind(widgets::FooterKind::Sum);
     add("fstrMemo", "预收款对应单据", 100, true)->addEditButton(widgets::EditButton{});
     add("fstrDdId", "订单号", 90, true);
-    connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
-        widgets::GridColumn *c = DBGridEh1->column(column);
-        if (c && c->fieldName() == QLatin1String("fstrMemo"))
-            ShowMatchList();
-    });
+    wireLineGrid([this] { ShowMatchList(); }, [this] { ListGrd->hide(); });
     connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) {
         widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
         if (!master()->isActive() || master()->isEmpty())
@@ -273,18 +245,6 @@ void TFinan_Gathering_DocuFrm::buildColumns()
             return;
         if (c && c->fieldName() == QLatin1String("fdblSkMoney") && DBGridEh1->isEditorOpen())
             TypeWriteOff(DBGridEh1->editorText());
-    });
-    connect(g, &widgets::DataGrid::cellPressed, this, [this](int, int column, const QPoint &) {
-        ListGrd->hide();
-        widgets::GridColumn *c = DBGridEh1->column(column);
-        if (c && c->fieldName() == QLatin1String("fstrSrcId"))
-            OpenSourceBill();
-    });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
-        if (inGrid(now) && !inGrid(old) && master() && master()->isEditing()
-            && (str(*master(), "fstrCustomerID").isEmpty() || str(*master(), "fstrCustomerName").isEmpty()))
-            ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
     });
 }
 
@@ -686,13 +646,9 @@ void TFinan_Gathering_DocuFrm::ShowMatchList()
 
 bool TFinan_Gathering_DocuFrm::TakeMatch(const QString &documentNo)
 {
-    if (!isAdvanceLine() || !requireOpen())
+    if (!setMatchedDocument(documentNo))
         return false;
-    DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fstrMemo"), documentNo);
-    d.post();
+    detail()->post();
     return true;
 }
 

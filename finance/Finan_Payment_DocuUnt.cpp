@@ -109,18 +109,10 @@ TFinan_Payment_DocuFrm::TFinan_Payment_DocuFrm(QWidget *parent) : TFinan_SettleD
 
 void TFinan_Payment_DocuFrm::buildHeader()
 {
-    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
-    auto *g = new QGridLayout(header);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
+    QWidget *header = nullptr;
+    QGridLayout *g = newHeader(header);
     auto edit = &docfields::fieldEdit;
-    auto button = [](QWidget *parent, const char *name, const QString &text, const QString &tip) {
-        auto *b = named(new QToolButton(parent), name);
-        b->setText(text);
-        b->setToolTip(tip);
-        return b;
-    };
+    auto button = &TFinan_SettleDocuFrm::toolButton;
     // Tags: 1 never editable, 0 editable while open, 3 always editable.
     KindEdt = edit(header, "KindEdt", "fstrBillType", 0);
     KindEdt->setCanInput(false);
@@ -158,26 +150,13 @@ void TFinan_Payment_DocuFrm::buildHeader()
     MemoEdt = edit(header, "MemoEdt", "fstrMemo", 0);
     AdvanceChk = named(new widgets::DbCheckBox(QStringLiteral("预付款"), header), "AdvanceChk");
     AdvanceChk->setDataField(QStringLiteral("fbitFk"));
-    AdvancePnl = named(new QWidget(header), "AdvancePnl");
-    auto *ap = new QHBoxLayout(AdvancePnl);
-    ap->setContentsMargins(0, 0, 0, 0);
-    AdvanceEdt = edit(AdvancePnl, "AdvanceEdt", "fdbl3", 0);
-    AdvanceBalanceEdt = named(new QLineEdit(AdvancePnl), "AdvanceBalanceEdt");
-    AdvanceBalanceEdt->setReadOnly(true);
-    AdvanceImg = button(AdvancePnl, "AdvanceImg", QStringLiteral("预"), QStringLiteral("预付款明细"));
-    ap->addWidget(new QLabel(QStringLiteral("预付款"), AdvancePnl));
-    ap->addWidget(AdvanceEdt);
-    ap->addWidget(new QLabel(QStringLiteral("余额"), AdvancePnl));
-    ap->addWidget(AdvanceBalanceEdt);
-    ap->addWidget(AdvanceImg);
+    const AdvancePanel advance = buildAdvancePanel(header, "AdvanceEdt", "AdvanceBalanceEdt", "AdvanceImg", QStringLiteral("预"),
+                                                   QStringLiteral("预付款明细"), QStringLiteral("预付款"), QStringLiteral("余额"));
+    AdvancePnl = advance.panel;
+    AdvanceEdt = advance.amount;
+    AdvanceBalanceEdt = advance.balance;
+    AdvanceImg = advance.view;
 
-    auto box = [](std::initializer_list<QWidget *> ws) {
-        auto *b = new QHBoxLayout;
-        b->setSpacing(1);
-        for (QWidget *w : ws)
-            b->addWidget(w);
-        return b;
-    };
     int r = 0;
     g->addWidget(KindEdt, r, 0);
     g->addWidget(CodeLab, r, 1);
@@ -295,27 +274,15 @@ void TFinan_Payment_DocuFrm::buildColumns()
     paid->setFooterKind(widgets::FooterKind::Sum);
     add("fstr1", "预付款对应单据", 100, true)->addEditButton(widgets::EditButton{});
 
-    connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
-        widgets::GridColumn *c = DBGridEh1->column(column);
-        if (c && c->fieldName() == QLatin1String("fstr1"))
-            ShowAdvanceMatchList();
-    });
+    wireLineGrid([this] { ShowAdvanceMatchList(); },
+                 [this] {
+                     ListGrd->hide();
+                     ListBox->hide();
+                 });
     connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) {
         widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
         if (c && DBGridEh1->isEditorOpen())
             TypeIntoLine(c->fieldName(), DBGridEh1->editorText());
-    });
-    connect(g, &widgets::DataGrid::cellPressed, this, [this](int, int column, const QPoint &) {
-        ListGrd->hide();
-        ListBox->hide();
-        widgets::GridColumn *c = DBGridEh1->column(column);
-        if (c && c->fieldName() == QLatin1String("fstrSrcId"))
-            DrillSource();
-    });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
-        if (inGrid(now) && !inGrid(old))
-            lineGridEntered();
     });
 }
 
@@ -657,14 +624,6 @@ void TFinan_Payment_DocuFrm::TakeJobTicket(const QString &ticketNo)
 
 // ---------------------------------------------------------------- typing and allocation
 
-void TFinan_Payment_DocuFrm::lineGridEntered()
-{
-    if (!hasBill() || !master()->isEditing())
-        return;
-    if (str(*master(), "fstrSupplyID").isEmpty() || str(*master(), "fstrSupplyName").isEmpty())
-        ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
-}
-
 void TFinan_Payment_DocuFrm::TypeIntoLine(const QString &field, const QString &typed)
 {
     if (!beginLineTyping())
@@ -744,9 +703,7 @@ void TFinan_Payment_DocuFrm::Allocate()
 
 void TFinan_Payment_DocuFrm::ShowAdvanceMatchList()
 {
-    if (!hasBill() || detail()->isEmpty() || str(*detail(), "fstr4") != kAdvance)
-        return;
-    if (!requireOpen())
+    if (!isAdvanceLine(detail()->currentRow()) || !requireOpen())
         return;
     const QPoint at = DBGridEh1->mapTo(this, QPoint(DBGridEh1->width() - 135, 40));
     showMatchList(ListGrd,
@@ -761,14 +718,7 @@ void TFinan_Payment_DocuFrm::ShowAdvanceMatchList()
 
 void TFinan_Payment_DocuFrm::TakeAdvanceMatch(const QString &document)
 {
-    if (!hasBill() || detail()->isEmpty() || str(*detail(), "fstr4") != kAdvance)
-        return;
-    if (!requireOpen())
-        return;
-    DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fstr1"), document);
+    setMatchedDocument(document);
 }
 
 void TFinan_Payment_DocuFrm::advanceClosed(const QString &advanceNo)

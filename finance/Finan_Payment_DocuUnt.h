@@ -114,7 +114,6 @@ private:
     void buildColumns();
     void buildMenus();
     void readAdvanceBalance();
-    void lineGridEntered();
     bool m_typedPending = false; // a typed write-off not applied yet ("12.50"): its line's post applies it
     QString m_provisionalNo; // the number of a new bill before its save drew the final one
 };

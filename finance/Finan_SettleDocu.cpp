@@ -1,5 +1,6 @@
 #include "finance/Finan_SettleDocu.h"
 #include "core/BillRules.h"
+#include "core/ColumnControl.h"
 #include "core/DialogService.h"
 #include "core/DocumentFields.h"
 #include "core/GridHelpers.h"
@@ -13,11 +14,19 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/DbEdit.h"
+#include <QApplication>
 #include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QEvent>
 #include <cmath>
 
 using db::DataSet;
+using docfields::named;
 using docfields::num;
 using docfields::str;
 
@@ -434,4 +443,86 @@ void TFinan_SettleDocuFrm::openSourceBill()
         return;
     w->OpenBill(src);
     DialogService::current().execModal(w);
+}
+
+// ---------------------------------------------------------------- lines grid and header
+
+bool TFinan_SettleDocuFrm::setMatchedDocument(const QString &document)
+{
+    if (!isAdvanceLine(detail()->currentRow()) || !requireOpen())
+        return false;
+    DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(m_side.columns.matched, document);
+    return true;
+}
+
+void TFinan_SettleDocuFrm::wireLineGrid(std::function<void()> showMatch, std::function<void()> pressed)
+{
+    connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this, showMatch](int column, int) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (c && c->fieldName() == m_side.columns.matched)
+            showMatch();
+    });
+    connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this, pressed](int, int column, const QPoint &) {
+        pressed();
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (c && c->fieldName() == QLatin1String("fstrSrcId"))
+            openSourceBill();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
+        if (inGrid(now) && !inGrid(old) && hasBill() && master()->isEditing()
+            && (payerId().isEmpty() || master()->value(m_side.payerNameField).toString().trimmed().isEmpty()))
+            ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+    });
+}
+
+QGridLayout *TFinan_SettleDocuFrm::newHeader(QWidget *&header)
+{
+    header = named(new QWidget(TabSheet1), "HeaderPnl");
+    auto *g = new QGridLayout(header);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+    return g;
+}
+
+QToolButton *TFinan_SettleDocuFrm::toolButton(QWidget *parent, const char *name, const QString &text, const QString &tip)
+{
+    auto *b = named(new QToolButton(parent), name);
+    b->setText(text);
+    b->setToolTip(tip);
+    return b;
+}
+
+QHBoxLayout *TFinan_SettleDocuFrm::box(std::initializer_list<QWidget *> widgets)
+{
+    auto *b = new QHBoxLayout;
+    b->setSpacing(1);
+    for (QWidget *w : widgets)
+        b->addWidget(w);
+    return b;
+}
+
+TFinan_SettleDocuFrm::AdvancePanel TFinan_SettleDocuFrm::buildAdvancePanel(QWidget *parent, const char *amountName,
+                                                                          const char *balanceName, const char *viewName,
+                                                                          const QString &viewText, const QString &viewTip,
+                                                                          const QString &label, const QString &balanceLabel)
+{
+    AdvancePanel a;
+    a.panel = named(new QWidget(parent), "AdvancePnl");
+    auto *row = new QHBoxLayout(a.panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    a.amount = docfields::fieldEdit(a.panel, amountName, "fdbl3", 0);
+    a.balance = named(new QLineEdit(a.panel), balanceName);
+    a.balance->setReadOnly(true);
+    a.view = toolButton(a.panel, viewName, viewText, viewTip);
+    row->addWidget(named(new QLabel(label, a.panel), "AdvanceLab"));
+    row->addWidget(a.amount);
+    row->addWidget(new QLabel(balanceLabel, a.panel));
+    row->addWidget(a.balance);
+    row->addWidget(a.view);
+    return a;
 }

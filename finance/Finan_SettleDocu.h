@@ -10,10 +10,15 @@
 #include <QMap>
 #include <functional>
 
+class QGridLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QToolButton;
 class QWidget;
 namespace widgets {
 class DataGrid;
-}
+class DbEdit;
+} // namespace widgets
 
 struct SettleSide
 {
@@ -85,6 +90,29 @@ protected:
     void setCurrency(const QString &currency, double rate);
     // The drop-down of documents an advance line may be matched to, below `at`.
     void showMatchList(widgets::DataGrid *grid, const QString &sql, const QVariantMap &params, const QPoint &at, int width);
+    // The matched document of the current advance line; false when it is no advance line or the
+    // bill is closed.
+    bool setMatchedDocument(const QString &document);
+    // The lines grid: the matched column's button calls `showMatch`, a press calls `pressed` and
+    // opens the source document from its number, entering the grid without a payer says so.
+    void wireLineGrid(std::function<void()> showMatch, std::function<void()> pressed);
+    // ---- header building ----
+    // The header panel on the first page ("HeaderPnl") and its grid.
+    QGridLayout *newHeader(QWidget *&header);
+    static QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QString &tip);
+    // Widgets side by side in one header cell.
+    static QHBoxLayout *box(std::initializer_list<QWidget *> widgets);
+    // The advance panel: "<label> [amount, fdbl3] <balanceLabel> [balance] [view]".
+    struct AdvancePanel
+    {
+        QWidget *panel = nullptr;
+        widgets::DbEdit *amount = nullptr;
+        QLineEdit *balance = nullptr;
+        QToolButton *view = nullptr;
+    };
+    static AdvancePanel buildAdvancePanel(QWidget *parent, const char *amountName, const char *balanceName, const char *viewName,
+                                          const QString &viewText, const QString &viewTip, const QString &label,
+                                          const QString &balanceLabel);
     // The allocation of `amount` over the lines; what is left becomes the bill's advance.
     void allocateOver(double amount);
     // The save checks' input read from the bill and its lines.
