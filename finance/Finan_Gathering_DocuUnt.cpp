@@ -582,12 +582,16 @@ void TFinan_Gathering_DocuFrm::TypeWriteOff(const QString &typed)
     if (text != typed && DBGridEh1->isEditorOpen())
         DBGridEh1->setEditorText(text);
     const std::optional<double> v = settle::ParseTypedWriteOff(text);
-    if (!v || CompareFloat6(*v, num(d, "fdblSkMoney")) == 0)
+    if (!v)
         return;
-    d.setValue(QStringLiteral("fdblSkMoney"), *v);
+    // The grid has already written the keystroke into the line: the amount follows even when
+    // the value stands.
+    if (CompareFloat6(*v, num(d, "fdblSkMoney")) != 0) {
+        d.setValue(QStringLiteral("fdblSkMoney"), *v);
+        if (DBGridEh1->isEditorOpen())
+            DBGridEh1->setEditorText(text);
+    }
     recomputeAmount();
-    if (DBGridEh1->isEditorOpen())
-        DBGridEh1->setEditorText(text);
 }
 
 void TFinan_Gathering_DocuFrm::AdvanceTyped(const QString &typed)
