@@ -39,55 +39,46 @@ using docfields::num;
 using docfields::str;
 
 namespace {
-const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
 const QString kCustomer = QStringLiteral("客户");
 const QString kSupplier = QStringLiteral("供应商");
 const QString kStaff = QStringLiteral("员工");
 const QString kAdvance = QStringLiteral("预收款");
-const QString kSettleClass = QStringLiteral("TFinan_Qathering_DocuFrm");
-const QString kAdjustClass = QStringLiteral("TFinan_NotSettleReceivable_DocuFrm");
 
-QString dateText(const QVariant &v)
+// What the receipt is, as a bill that writes off open items.
+SettleSide receiptSide()
 {
-    return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-// Fires a function on the key releases of a widget.
-class KeyUpFilter : public QObject
-{
-public:
-    KeyUpFilter(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyRelease)
-            m_f();
-        return false;
-    }
-
-private:
-    std::function<void()> m_f;
-};
-
-bool rightHeld(const QString &action)
-{
-    return !MainAction(action) || MainActionEnabled(action);
+    SettleSide s;
+    s.keyField = QStringLiteral("SKD");
+    s.masterTable = QStringLiteral("SaleSettleMaster");
+    s.detailStructure = QStringLiteral("CREATE TABLE [#SaleSettleDetail] (SKD varchar(15), fintOrder int)");
+    s.stateField = QStringLiteral("fstr1");
+    s.payerIdField = QStringLiteral("fstrCustomerID");
+    s.payerNameField = QStringLiteral("fstrCustomerName");
+    s.columns.writeOff = QStringLiteral("fdblSkMoney");
+    s.columns.matched = QStringLiteral("fstrMemo");
+    s.isAdvance = settle::IsReceiptAdvanceKind;
+    s.advanceKind = kAdvance;
+    s.ledgerSide = QStringLiteral("应收");
+    s.adjustQuestion = QStringLiteral("你确定调整未清应收吗?");
+    s.adjustClass = QStringLiteral("TFinan_NotSettleReceivable_DocuFrm");
+    s.adjustMissingMsg = QStringLiteral("未清应收调整尚未提供");
+    s.settleClass = QStringLiteral("TFinan_Qathering_DocuFrm");
+    s.settleMissingMsg = QStringLiteral("收款结算尚未提供");
+    s.settleRight = QStringLiteral("Finan_Gathering_DocuFrm_SkAct");
+    s.moneyIn = true;
+    s.moneyLinesMissingMsg = QStringLiteral("收款明细尚未提供");
+    s.advancesClass = QStringLiteral("TFinan_AheadGathering_ListRepFrm");
+    s.advancesMissingMsg = QStringLiteral("预收款明细尚未提供");
+    s.sourceWindows = {{QStringLiteral("CKD"), QStringLiteral("TMarket_DeliverGoods_DocuFrm")},
+                       {QStringLiteral("SSD"), QStringLiteral("TMarket_Invoice_DocuFrm")}};
+    return s;
 }
 } // namespace
 
-TFinan_Gathering_DocuFrm::TFinan_Gathering_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
+TFinan_Gathering_DocuFrm::TFinan_Gathering_DocuFrm(QWidget *parent) : TFinan_SettleDocuFrm(receiptSide(), parent)
 {
     setObjectName(QStringLiteral("Finan_Gathering_DocuFrm"));
     setWindowTitle(QStringLiteral("收款单"));
-    resize(842, 546);
-    auto *md = MasterDetailDataSet1;
-    md->KeyField = QStringLiteral("SKD");
-    md->MasterTableName = QStringLiteral("SaleSettleMaster");
-    md->TableStructor = {QStringLiteral("CREATE TABLE [#SaleSettleDetail] (SKD varchar(15), fintOrder int)")};
-    StateField = QStringLiteral("fstr1");
-    NameField = QStringLiteral("fstrCustomerName");
-    // A supplier's or staff member's receipt has no lines, nor has a customer's pure advance: the
-    // window's own save checks decide.
-    LinesRequired = false;
     buildHeader();
     buildColumns();
     buildMenus();
@@ -102,29 +93,13 @@ QString TFinan_Gathering_DocuFrm::Basis()
     return ReceiptSourceType.trimmed() == QStringLiteral("销售发票") ? QStringLiteral("销售发票") : QStringLiteral("送货单");
 }
 
-settle::LineColumns TFinan_Gathering_DocuFrm::columns() const
-{
-    settle::LineColumns c;
-    c.writeOff = QStringLiteral("fdblSkMoney");
-    c.matched = QStringLiteral("fstrMemo");
-    return c;
-}
-
 void TFinan_Gathering_DocuFrm::buildHeader()
 {
-    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
-    auto *g = new QGridLayout(header);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
+    QWidget *header = nullptr;
+    QGridLayout *g = newHeader(header);
     auto edit = &docfields::fieldEdit;
     auto label = [header](const QString &text) { return new QLabel(text, header); };
-    auto tool = [header](const char *name, const QString &text, const QString &tip) {
-        auto *b = named(new QToolButton(header), name);
-        b->setText(text);
-        b->setToolTip(tip);
-        return b;
-    };
+    auto tool = [header](const char *name, const QString &text, const QString &tip) { return toolButton(header, name, text, tip); };
     KindEdt = edit(header, "KindEdt", "fstrBillType", 0);
     KindEdt->setCanInput(false);
     KindEdt->addEditButton(widgets::EditButton{});
@@ -158,29 +133,13 @@ void TFinan_Gathering_DocuFrm::buildHeader()
     DBCheckBoxEh1 = named(new widgets::DbCheckBox(header), "DBCheckBoxEh1");
     DBCheckBoxEh1->setText(QStringLiteral("预收款"));
     DBCheckBoxEh1->setDataField(QStringLiteral("fbitFk"));
-    AdvancePnl = named(new QWidget(header), "AdvancePnl");
-    auto *ap = new QHBoxLayout(AdvancePnl);
-    ap->setContentsMargins(0, 0, 0, 0);
-    DBNumberEditEh1 = edit(AdvancePnl, "DBNumberEditEh1", "fdbl3", 0);
-    DBNumberEditEh2 = named(new QLineEdit(AdvancePnl), "DBNumberEditEh2");
-    DBNumberEditEh2->setReadOnly(true);
-    Image4 = named(new QToolButton(AdvancePnl), "Image4");
-    Image4->setText(QStringLiteral("预收"));
-    Image4->setToolTip(QStringLiteral("预收款明细"));
-    auto *advLab = named(new QLabel(QStringLiteral("预收款"), AdvancePnl), "AdvanceLab");
-    ap->addWidget(advLab);
-    ap->addWidget(DBNumberEditEh1);
-    ap->addWidget(new QLabel(QStringLiteral("预收款余额"), AdvancePnl));
-    ap->addWidget(DBNumberEditEh2);
-    ap->addWidget(Image4);
+    const AdvancePanel advance = buildAdvancePanel(header, "DBNumberEditEh1", "DBNumberEditEh2", "Image4", QStringLiteral("预收"),
+                                                   QStringLiteral("预收款明细"), QStringLiteral("预收款"), QStringLiteral("预收款余额"));
+    AdvancePnl = advance.panel;
+    DBNumberEditEh1 = advance.amount;
+    DBNumberEditEh2 = advance.balance;
+    Image4 = advance.view;
 
-    auto box = [](std::initializer_list<QWidget *> ws) {
-        auto *b = new QHBoxLayout;
-        b->setSpacing(1);
-        for (QWidget *w : ws)
-            b->addWidget(w);
-        return b;
-    };
     int r = 0;
     g->addWidget(label(QStringLiteral("代码")), r, 0);
     g->addLayout(box({KindEdt, CustomerIdEdt, PayerBtn, Image1}), r, 1);
@@ -248,7 +207,7 @@ void TFinan_Gathering_DocuFrm::buildHeader()
         else
             TakeMatch(first);
     });
-    DBNumberEditEh1->installEventFilter(new KeyUpFilter(DBNumberEditEh1, [this] { AdvanceTyped(DBNumberEditEh1->text()); }));
+    onKeyUp(DBNumberEditEh1, [this] { AdvanceTyped(DBNumberEditEh1->text()); });
 }
 
 void TFinan_Gathering_DocuFrm::buildColumns()
@@ -277,33 +236,15 @@ void TFinan_Gathering_DocuFrm::buildColumns()
     sk->setFooterKind(widgets::FooterKind::Sum);
     add("fstrMemo", "预收款对应单据", 100, true)->addEditButton(widgets::EditButton{});
     add("fstrDdId", "订单号", 90, true);
-    connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
-        widgets::GridColumn *c = DBGridEh1->column(column);
-        if (c && c->fieldName() == QLatin1String("fstrMemo"))
-            ShowMatchList();
-    });
+    wireLineGrid([this] { ShowMatchList(); }, [this] { ListGrd->hide(); });
     connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) {
         widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
         if (!master()->isActive() || master()->isEmpty())
             return;
-        if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
-            ShowMsg(kClosedMsg);
+        if (closedForChange())
             return;
-        }
         if (c && c->fieldName() == QLatin1String("fdblSkMoney") && DBGridEh1->isEditorOpen())
             TypeWriteOff(DBGridEh1->editorText());
-    });
-    connect(g, &widgets::DataGrid::cellPressed, this, [this](int, int column, const QPoint &) {
-        ListGrd->hide();
-        widgets::GridColumn *c = DBGridEh1->column(column);
-        if (c && c->fieldName() == QLatin1String("fstrSrcId"))
-            OpenSourceBill();
-    });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
-        if (inGrid(now) && !inGrid(old) && master() && master()->isEditing()
-            && (str(*master(), "fstrCustomerID").isEmpty() || str(*master(), "fstrCustomerName").isEmpty()))
-            ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
     });
 }
 
@@ -330,18 +271,10 @@ void TFinan_Gathering_DocuFrm::onFormCreate()
     // A new receipt's money lines follow it from its provisional number to its final one, in
     // the save's transaction; deleting the receipt deletes its money lines with it.
     md->setAfterMasterWrittenHook([this] {
-        if (!m_renumber)
-            return;
-        const QString no = str(*master(), "SKD");
-        if (!m_provisionalNo.isEmpty() && m_provisionalNo != no)
-            MasterDetailDataSet1->Connection->execute(
-                QStringLiteral("update WasteBook set BillNo = :no where BillNo = :old and fstrMakePerson = :u"),
-                {{QStringLiteral("no"), no}, {QStringLiteral("old"), m_provisionalNo}, {QStringLiteral("u"), LoginUserName}});
+        if (m_renumber)
+            moveMoneyLines(m_provisionalNo, str(*master(), "SKD"));
     });
-    md->setInDeleteHook([this](const QString &no) {
-        MasterDetailDataSet1->Connection->execute(QStringLiteral("delete from WasteBook where BillNo = :no"),
-                                                  {{QStringLiteral("no"), no}});
-    });
+    deleteMoneyLinesWithBill();
     connect(master(), &DataSet::stateChanged, this, [this] { updateStates(); });
     connect(master(), &DataSet::currentChanged, this, [this] { updateStates(); });
     connect(master(), &DataSet::rowChanged, this, [this] { updateStates(); });
@@ -384,28 +317,10 @@ void TFinan_Gathering_DocuFrm::onNewBill(DataSet &ds)
 
 // ---------------------------------------------------------------- helpers
 
-bool TFinan_Gathering_DocuFrm::requireOpen()
-{
-    if (!master()->isActive() || master()->isEmpty())
-        return false;
-    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
-        ShowMsg(kClosedMsg);
-        return false;
-    }
-    if (master()->state() == DataSet::State::Browse)
-        master()->edit();
-    return true;
-}
-
-bool TFinan_Gathering_DocuFrm::isAdvanceLine() const
-{
-    return !detail()->isEmpty() && settle::IsReceiptAdvanceKind(str(*detail(), "fstr4"));
-}
-
 void TFinan_Gathering_DocuFrm::recomputeAmount()
 {
     DataSet &d = *detail();
-    QList<settle::SettleLine> lines = settle::ReadLines(d, columns());
+    QList<settle::SettleLine> lines = settle::ReadLines(d, side().columns);
     // The current line's typed value is in its edit buffer.
     if (d.isEditing() && d.currentRow() >= 0 && d.currentRow() < lines.size())
         lines[d.currentRow()].writeOff = num(d, "fdblSkMoney");
@@ -474,7 +389,7 @@ void TFinan_Gathering_DocuFrm::updateStates()
     Image2->setVisible(!editing);
     const QString adv = DBNumberEditEh2->text().trimmed();
     Image4->setVisible(!adv.isEmpty() && adv.toDouble() != 0);
-    SkBtn->setEnabled(!audited && !editing && rightHeld(QStringLiteral("Finan_Gathering_DocuFrm_SkAct")));
+    SkBtn->setEnabled(!audited && !editing && settleAllowed());
     // The match button belongs to advance lines only.
     if (widgets::GridColumn *c = DBGridEh1->columnByField(QStringLiteral("fstrMemo"))) {
         QList<widgets::EditButton> buttons = c->editButtons();
@@ -554,26 +469,9 @@ bool TFinan_Gathering_DocuFrm::PayerPick()
 
 bool TFinan_Gathering_DocuFrm::TakeCustomer(const QString &customerId)
 {
-    if (!requireOpen())
+    if (!requireOpen() || !takeCustomerRow(customerId))
         return false;
-    auto c = MasterDetailDataSet1->Connection->exec(
-        QStringLiteral("select fstrCustomerID, fstrCustomerName, fstOfficePhotoNumber, fstrCustomerContactName, fstrBbtype "
-                       "from Customer where fstrCustomerID = :id"),
-        {{QStringLiteral("id"), customerId}});
-    if (!c.next())
-        return false;
-    DataSet &m = *master();
-    m.setValue(QStringLiteral("fstrCustomerID"), c.value(0).toString().trimmed());
     readAdvanceBalance(true);
-    m.setValue(QStringLiteral("fstrCustomerName"), c.value(1).toString().trimmed());
-    m.setValue(QStringLiteral("fstrLinkTel"), c.value(2).toString().trimmed());
-    m.setValue(QStringLiteral("fstrLinkMan"), c.value(3).toString().trimmed());
-    const QString currency = GetCurrencyCode(c.value(4).toString().trimmed());
-    const double rate = GetExchangeRate(currency);
-    m.setValue(QStringLiteral("fstrRMBType"), currency);
-    m.setValue(QStringLiteral("fdblRMBHL"), rate);
-    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
-    m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
     FillReceivables();
     LoadOpenItems();
     updateStates();
@@ -582,25 +480,8 @@ bool TFinan_Gathering_DocuFrm::TakeCustomer(const QString &customerId)
 
 bool TFinan_Gathering_DocuFrm::TakeSupplier(const QString &supplierId)
 {
-    if (!requireOpen())
+    if (!requireOpen() || !takeSupplierRow(supplierId))
         return false;
-    auto c = MasterDetailDataSet1->Connection->exec(
-        QStringLiteral("select fstrSupplyID, fstrSupplyName, fstrOfficePhotoNumber, fstrSupplyContactName, fstrhb "
-                       "from Supply where fstrSupplyID = :id"),
-        {{QStringLiteral("id"), supplierId}});
-    if (!c.next())
-        return false;
-    DataSet &m = *master();
-    m.setValue(QStringLiteral("fstrCustomerID"), c.value(0).toString().trimmed());
-    m.setValue(QStringLiteral("fstrCustomerName"), c.value(1).toString().trimmed());
-    m.setValue(QStringLiteral("fstrLinkTel"), c.value(2).toString().trimmed());
-    m.setValue(QStringLiteral("fstrLinkMan"), c.value(3).toString().trimmed());
-    const QString currency = GetCurrencyCode(c.value(4).toString().trimmed());
-    const double rate = GetExchangeRate(currency);
-    m.setValue(QStringLiteral("fstrRMBType"), currency);
-    m.setValue(QStringLiteral("fdblRMBHL"), rate);
-    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
-    m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
     updateStates();
     return true;
 }
@@ -619,43 +500,17 @@ bool TFinan_Gathering_DocuFrm::TakeStaff(const QString &clerkId)
     m.setValue(QStringLiteral("fstrCustomerName"), c.value(1).toString().trimmed());
     m.setValue(QStringLiteral("fstrLinkTel"), c.value(2).toString().trimmed());
     m.setValue(QStringLiteral("fstrLinkMan"), c.value(1).toString().trimmed());
-    m.setValue(QStringLiteral("fstrRMBType"), DefaultCurrencyCode);
-    m.setValue(QStringLiteral("fdblRMBHL"), 1.0);
-    m.setValue(QStringLiteral("fstrBaseRMBType"), DefaultCurrencyCode);
-    m.setValue(QStringLiteral("fdblBaseRMBHL"), 1.0);
+    setCurrency(DefaultCurrencyCode, 1.0);
     updateStates();
     return true;
 }
 
 // ---------------------------------------------------------------- open items
 
-void TFinan_Gathering_DocuFrm::appendLine(const QString &kind, const QString &src, const QVariant &billDate, double billMoney,
-                                          double balance, const QVariant &due, const QString &orderNo)
-{
-    DataSet &d = *detail();
-    d.append();
-    d.setValue(QStringLiteral("fstr4"), kind);
-    d.setValue(QStringLiteral("fstrSrcId"), src);
-    d.setValue(QStringLiteral("fdatBillDate"), billDate);
-    d.setValue(QStringLiteral("fdblBillMoney"), billMoney);
-    d.setValue(QStringLiteral("fdblBalanceMoney"), balance);
-    d.setValue(QStringLiteral("fDatGathering"), due);
-    if (!orderNo.isEmpty())
-        d.setValue(QStringLiteral("fstrDdId"), orderNo);
-    d.post();
-}
-
 void TFinan_Gathering_DocuFrm::LoadOpenItems()
 {
     DataSet &d = *detail();
-    if (d.isEditing())
-        d.post();
-    d.disableControls();
-    while (!d.isEmpty()) {
-        d.last();
-        d.deleteRecord();
-    }
-    DetailRowsDeleted = true;
+    clearLines(true);
     db::Connection &con = *MasterDetailDataSet1->Connection;
     const QString id = str(*master(), "fstrCustomerID");
     const QVariantMap cust{{QStringLiteral("c"), id}};
@@ -720,27 +575,23 @@ void TFinan_Gathering_DocuFrm::LoadOpenItems()
 
 void TFinan_Gathering_DocuFrm::TypeWriteOff(const QString &typed)
 {
-    if (!master()->isActive() || master()->isEmpty() || detail()->isEmpty())
+    if (!beginLineTyping())
         return;
-    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
-        ShowMsg(kClosedMsg);
-        return;
-    }
-    if (master()->state() == DataSet::State::Browse)
-        master()->edit();
     DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
     const QString text = settle::NormaliseTypedNumber(typed);
     if (text != typed && DBGridEh1->isEditorOpen())
         DBGridEh1->setEditorText(text);
     const std::optional<double> v = settle::ParseTypedWriteOff(text);
-    if (!v || CompareFloat6(*v, num(d, "fdblSkMoney")) == 0)
+    if (!v)
         return;
-    d.setValue(QStringLiteral("fdblSkMoney"), *v);
+    // The grid has already written the keystroke into the line: the amount follows even when
+    // the value stands.
+    if (CompareFloat6(*v, num(d, "fdblSkMoney")) != 0) {
+        d.setValue(QStringLiteral("fdblSkMoney"), *v);
+        if (DBGridEh1->isEditorOpen())
+            DBGridEh1->setEditorText(text);
+    }
     recomputeAmount();
-    if (DBGridEh1->isEditorOpen())
-        DBGridEh1->setEditorText(text);
 }
 
 void TFinan_Gathering_DocuFrm::AdvanceTyped(const QString &typed)
@@ -759,26 +610,13 @@ void TFinan_Gathering_DocuFrm::AdvanceTyped(const QString &typed)
     const double advance = text.toDouble(&ok);
     if (!ok)
         return;
-    settle::RemoveZeroLines(d, columns());
+    settle::RemoveZeroLines(d, side().columns);
     if (master()->state() == DataSet::State::Browse)
         master()->edit();
-    const QList<settle::SettleLine> lines = settle::ReadLines(d, columns());
+    const QList<settle::SettleLine> lines = settle::ReadLines(d, side().columns);
     master()->setValue(QStringLiteral("fdbl1"), settle::SumOwnWriteOffs(lines, settle::IsReceiptAdvanceKind) + advance);
     master()->setValue(QStringLiteral("fdbl4"), advance);
     DetailRowsDeleted = true;
-}
-
-void TFinan_Gathering_DocuFrm::CopyBalance()
-{
-    if (!master()->isActive() || master()->isEmpty() || detail()->isEmpty())
-        return;
-    if (!requireOpen())
-        return;
-    DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fdblSkMoney"), num(d, "fdblBalanceMoney"));
-    recomputeAmount();
 }
 
 void TFinan_Gathering_DocuFrm::Allocate()
@@ -790,17 +628,7 @@ void TFinan_Gathering_DocuFrm::Allocate()
     const double amount = amountText.toDouble();
     if (amountText.isEmpty() || amount == 0)
         return;
-    DataSet &d = *detail();
-    if (d.isEditing())
-        d.post();
-    const settle::Allocation a = settle::Allocate(settle::ReadLines(d, columns()), amount, settle::IsReceiptAdvanceKind);
-    settle::WriteWriteOffs(d, columns(), a.writeOffs);
-    if (a.advance) {
-        m.setValue(QStringLiteral("fbitFk"), 1);
-        m.setValue(QStringLiteral("fdbl3"), a.remaining);
-        m.setValue(QStringLiteral("fdbl4"), a.remaining);
-    }
-    d.first();
+    allocateOver(amount);
     updateStates();
 }
 
@@ -810,87 +638,29 @@ void TFinan_Gathering_DocuFrm::ShowMatchList()
 {
     if (!isAdvanceLine())
         return;
-    const QVariantMap cust{{QStringLiteral("c"), str(*master(), "fstrCustomerID")}};
     const QString sql = Basis() == QStringLiteral("销售发票")
                             ? QStringLiteral("select SSD, fdblBillMoney, fdatMakeDate from SaleBillMaster where fstrCustomerID = :c "
                                              "and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fdblSkMoney, 0) < fdblBillMoney "
                                              "order by fdatjsDate, SSD")
                             : QStringLiteral("select CKD, fdblBillMoney, fdatMakeDate from OWarehouseMaster where fstrCustomerID = :c "
                                              "and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fdblwq2, 0) > 0 order by fdatjsDate, CKD");
-    QPoint at = DBGridEh1->mapTo(this, QPoint(0, 0)) + QPoint(DBGridEh1->width() / 2, DBGridEh1->height() / 3);
-    ListGrd->setProperty("listNo", 2);
-    ListGrd->setDataSet(nullptr);
-    ListGrd->clearColumns();
-    ShowDropDownGrid(2, ListGrd, sql, str(*detail(), "fstrMemo"), at, 130, false, cust);
-    if (ListGrd->columnCount() > 1) {
-        ListGrd->column(0)->setWidth(95);
-        ListGrd->column(1)->setWidth(40);
-    }
+    const QPoint at = DBGridEh1->mapTo(this, QPoint(0, 0)) + QPoint(DBGridEh1->width() / 2, DBGridEh1->height() / 3);
+    showMatchList(ListGrd, sql, {{QStringLiteral("c"), payerId()}}, at, 130);
 }
 
 bool TFinan_Gathering_DocuFrm::TakeMatch(const QString &documentNo)
 {
-    if (!isAdvanceLine() || !requireOpen())
+    if (!setMatchedDocument(documentNo))
         return false;
-    DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fstrMemo"), documentNo);
-    d.post();
+    detail()->post();
     return true;
 }
 
-void TFinan_Gathering_DocuFrm::AdjustLine()
+void TFinan_Gathering_DocuFrm::reloadAfterAdjust()
 {
-    DataSet &d = *detail();
-    if (d.isEmpty() || str(d, "fstr4").isEmpty())
-        return;
-    if (!AskYesNo(QStringLiteral("你确定调整未清应收吗?")))
-        return;
-    if (str(d, "fstr4") != kAdvance) {
-        if (!IsWindowRegistered(kAdjustClass)) {
-            ShowMsg(QStringLiteral("未清应收调整尚未提供"));
-            return;
-        }
-        QWidget *w = EnsureRegisteredWindow(kAdjustClass);
-        w->setProperty("AdjustSourceType", str(d, "fstr4"));
-        w->setProperty("AdjustBillNo", str(d, "fstrSrcId"));
-        w->setProperty("AdjustAmount", QString::number(num(d, "fdblBalanceMoney"), 'f', 2));
-        w->setProperty("AdjustPartyId", str(*master(), "fstrCustomerID"));
-        w->setProperty("AdjustDate", dateText(d.value(QStringLiteral("fDatGathering"))));
-        DialogService::current().execModal(w);
-        if (w->property("Adjusted").toBool()) {
-            if (master()->state() == DataSet::State::Browse && (master()->state() == DataSet::State::Insert || isOpenBill()))
-                master()->edit();
-            LoadOpenItems();
-        }
-        return;
-    }
-    // An unused advance closed at once: its remainder goes to 0 and the line leaves the receipt
-    // (which must be open to lose the line).
-    if (!requireOpen())
-        return;
-    const QString advanceNo = str(d, "fstrSrcId");
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    {
-        // The figure before and after goes to the open-item adjustment log with the change.
-        db::Transaction tx(con);
-        auto r = con.exec(QStringLiteral("select fdbl4 from SaleSettleMaster where SKD = :no"), {{QStringLiteral("no"), advanceNo}});
-        const double before = r.next() ? r.value(0).toDouble() : 0.0;
-        con.execute(QStringLiteral("update SaleSettleMaster set fdbl4 = 0 where SKD = :no"), {{QStringLiteral("no"), advanceNo}});
-        con.execute(QStringLiteral("insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, fdblNew, "
-                                   "fdatMakeDate, fstrUser, fdatLogged) values ('应收', :k, :c, :no, :old, 0, :d, :u, :t)"),
-                    {{QStringLiteral("k"), kAdvance},
-                     {QStringLiteral("c"), str(*master(), "fstrCustomerID")},
-                     {QStringLiteral("no"), advanceNo},
-                     {QStringLiteral("old"), before},
-                     {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))},
-                     {QStringLiteral("u"), LoginUserName},
-                     {QStringLiteral("t"), QDateTime::currentDateTime()}});
-        tx.commit();
-    }
-    d.deleteRecord();
-    DetailRowsDeleted = true;
+    if (master()->state() == DataSet::State::Browse && isOpenBill())
+        master()->edit();
+    LoadOpenItems();
 }
 
 // ---------------------------------------------------------------- save
@@ -898,17 +668,7 @@ void TFinan_Gathering_DocuFrm::AdjustLine()
 void TFinan_Gathering_DocuFrm::onSaveChecks(DataSet &ds)
 {
     DataSet &d = *detail();
-    if (d.isEditing())
-        d.post();
-    settle::SaveInput in;
-    in.payerId = str(ds, "fstrCustomerID");
-    in.payerName = str(ds, "fstrCustomerName");
-    in.payerKind = str(ds, "fstrBillType");
-    in.advanceTicked = ds.fieldByName(QStringLiteral("fbitFk"))->asBoolean();
-    in.advance = num(ds, "fdbl3");
-    in.amount = num(ds, "fdbl1");
-    in.rate = num(ds, "fdblRMBHL");
-    in.lines = settle::ReadLines(d, columns());
+    const settle::SaveInput in = saveInput(ds);
     settle::SaveRules rules;
     rules.isAdvance = settle::IsReceiptAdvanceKind;
     const settle::SaveOutcome out = settle::CheckSave(in, rules);
@@ -919,16 +679,8 @@ void TFinan_Gathering_DocuFrm::onSaveChecks(DataSet &ds)
     }
     ds.setValue(QStringLiteral("fdbl3"), out.advance);
     if (!out.removedLines.isEmpty()) {
-        settle::RemoveZeroLines(d, columns());
-        const int idx = d.fieldIndex(QStringLiteral("fintOrder"));
-        for (int r = 0; r < d.recordCount(); ++r) {
-            if (d.valueAt(r, idx).toInt() == r + 1)
-                continue;
-            d.moveTo(r);
-            d.edit();
-            d.setValue(QStringLiteral("fintOrder"), r + 1);
-            d.post();
-        }
+        settle::RemoveZeroLines(d, side().columns);
+        renumberLines();
         d.first();
     }
     ds.setValue(QStringLiteral("fdbl1"), out.amount);
@@ -941,7 +693,7 @@ void TFinan_Gathering_DocuFrm::onSaveChecks(DataSet &ds)
     // The audit writes the opening line off by the basis the lines were loaded by: a receipt
     // pushed from a delivery note keeps the delivery basis whatever the option says.
     QString basis = Basis();
-    for (const settle::SettleLine &l : settle::ReadLines(d, columns()))
+    for (const settle::SettleLine &l : settle::ReadLines(d, side().columns))
         if (l.kind == QStringLiteral("送货单") || l.kind == QStringLiteral("销售发票"))
             basis = l.kind;
     ds.setValue(QStringLiteral("fstrBasis"), basis);
@@ -961,21 +713,9 @@ void TFinan_Gathering_DocuFrm::onSaved(DataSet &)
 
 void TFinan_Gathering_DocuFrm::Settle()
 {
-    DataSet &m = *master();
-    if (!m.isActive() || m.isEmpty() || m.isEditing() || m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+    const QString no = openSettlement();
+    if (no.isEmpty())
         return;
-    if (!IsWindowRegistered(kSettleClass)) {
-        ShowMsg(QStringLiteral("收款结算尚未提供"));
-        return;
-    }
-    const QString no = str(m, "SKD");
-    QWidget *w = EnsureRegisteredWindow(kSettleClass);
-    w->setProperty("CurrencyCaption", str(m, "fstrRMBType"));
-    w->setProperty("SettleBillNo", no);
-    w->setProperty("PayerCaption", str(m, "fstrCustomerName"));
-    w->setProperty("SettleMaker", str(m, "fstrMakePerson"));
-    w->setProperty("SettleBillMoney", std::round(num(m, "fdblBillMoney") * 10000) / 10000);
-    DialogService::current().execModal(w);
     ReloadBill(no);
     ApplyBillState(stateText());
     updateStates();
@@ -983,21 +723,7 @@ void TFinan_Gathering_DocuFrm::Settle()
 
 void TFinan_Gathering_DocuFrm::OpenSourceBill()
 {
-    if (detail()->isEmpty())
-        return;
-    const QString src = str(*detail(), "fstrSrcId");
-    QString cls;
-    if (src.startsWith(QStringLiteral("CKD"), Qt::CaseInsensitive))
-        cls = QStringLiteral("TMarket_DeliverGoods_DocuFrm");
-    else if (src.startsWith(QStringLiteral("SSD"), Qt::CaseInsensitive))
-        cls = QStringLiteral("TMarket_Invoice_DocuFrm");
-    if (cls.isEmpty() || !IsWindowRegistered(cls))
-        return;
-    auto *w = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(cls));
-    if (!w)
-        return;
-    w->OpenBill(src);
-    DialogService::current().execModal(w);
+    openSourceBill();
 }
 
 void TFinan_Gathering_DocuFrm::OpenPayerCard()
@@ -1026,20 +752,6 @@ void TFinan_Gathering_DocuFrm::OpenPayerCard()
     DialogService::current().execModal(w);
 }
 
-void TFinan_Gathering_DocuFrm::OpenMoneyLines()
-{
-    const QString cls = QStringLiteral("TFinan_PaymentMode_ListDetailFrm");
-    if (!IsWindowRegistered(cls)) {
-        ShowMsg(QStringLiteral("收款明细尚未提供"));
-        return;
-    }
-    QWidget *w = EnsureRegisteredWindow(cls);
-    w->setProperty("ViewBillNo", str(*master(), "SKD"));
-    w->setProperty("ViewBillMoney", num(*master(), "fdblBillMoney"));
-    w->setProperty("ShowInMoney", true);
-    DialogService::current().execModal(w);
-}
-
 void TFinan_Gathering_DocuFrm::OpenDueReceivables()
 {
     const QString cls = QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm");
@@ -1050,17 +762,5 @@ void TFinan_Gathering_DocuFrm::OpenDueReceivables()
     QWidget *w = EnsureRegisteredWindow(cls);
     w->setProperty("ReportCustomerId", str(*master(), "fstrCustomerID"));
     w->setProperty("ClosingDate", LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
-    DialogService::current().execModal(w);
-}
-
-void TFinan_Gathering_DocuFrm::OpenAdvances()
-{
-    const QString cls = QStringLiteral("TFinan_AheadGathering_ListRepFrm");
-    if (!IsWindowRegistered(cls)) {
-        ShowMsg(QStringLiteral("预收款明细尚未提供"));
-        return;
-    }
-    QWidget *w = EnsureRegisteredWindow(cls);
-    w->setProperty("PartyId", str(*master(), "fstrCustomerID"));
     DialogService::current().execModal(w);
 }

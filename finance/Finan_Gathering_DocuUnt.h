@@ -4,8 +4,7 @@
 // unused advances, delivery notes or invoices by the receivables basis). The money itself is
 // entered in the settlement dialog, which audits the receipt; pushed from audited delivery notes
 // and invoices.
-#include "core/OperationDocuFrm.h"
-#include "finance/Finan_Settle_Rules.h"
+#include "finance/Finan_SettleDocu.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -18,7 +17,7 @@ class DbDateEdit;
 class DataGrid;
 } // namespace widgets
 
-class TFinan_Gathering_DocuFrm : public TVazozodarir_OperationDocuFrm
+class TFinan_Gathering_DocuFrm : public TFinan_SettleDocuFrm
 {
     Q_OBJECT
 public:
@@ -71,20 +70,15 @@ public:
     void TypeWriteOff(const QString &text);
     // The advance amount typed.
     void AdvanceTyped(const QString &text);
-    void CopyBalance();
     void Allocate();
     // The drop-down of documents an advance line may be matched to, and the match taken.
     void ShowMatchList();
     bool TakeMatch(const QString &documentNo);
-    // "调 整" on the current line.
-    void AdjustLine();
     // The settlement dialog on the saved, unaudited receipt; the receipt is reloaded afterwards.
     void Settle();
     void OpenSourceBill();
     void OpenPayerCard();
-    void OpenMoneyLines();
     void OpenDueReceivables();
-    void OpenAdvances();
     void FillReceivables();
     // The basis of the open items: "销售发票" or "送货单".
     static QString Basis();
@@ -104,15 +98,14 @@ private:
     void buildHeader();
     void buildColumns();
     void buildMenus();
-    bool requireOpen();
-    bool isAdvanceLine() const;
     void recomputeAmount();
+    void recomputeFromLines() override { recomputeAmount(); }
+    void reloadAfterAdjust() override;
+    bool isAdvanceLine() const { return isAdvanceLine(detail()->currentRow()); }
+    using TFinan_SettleDocuFrm::isAdvanceLine;
     void updateStates();
     void applyKindLayout();
     void readAdvanceBalance(bool auditedOnly);
-    void appendLine(const QString &kind, const QString &src, const QVariant &billDate, double billMoney, double balance,
-                    const QVariant &due, const QString &orderNo = QString());
-    settle::LineColumns columns() const;
     QString m_provisionalNo;
     bool m_renumber = false;
 };

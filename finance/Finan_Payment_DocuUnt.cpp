@@ -48,13 +48,8 @@ const QString kStaff = QStringLiteral("员工");
 const QString kAdvance = QStringLiteral("预付款");
 const QString kOpening = QStringLiteral("期初应付");
 const QString kInvoiceKind = QStringLiteral("采购发票");
-const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
-const QString kSettleClass = QStringLiteral("TFinan_Payment2_DocuFrm");
-const QString kAdjustClass = QStringLiteral("TFinan_NotPayement_DocuListRepFrm");
 const QString kMoneyLinesClass = QStringLiteral("TFinan_PaymentMode_ListDetailFrm");
 const QString kAdvancesClass = QStringLiteral("TFinan_AdvanceDetail_ListRepFrm");
-const QString kReceiptClass = QStringLiteral("TPurc_InStorage_DocuFrm");
-const QString kInvoiceClass = QStringLiteral("TPurc_Invoice_EdtFrm");
 const QString kTicketPicker = QStringLiteral("TChoice_WorkingBillsFrm");
 const QString kTicketPreview = QStringLiteral("TManu_WorkBillsViewFrm");
 const QString kStaffCard = QStringLiteral("TBaseData_Staff_DocuFrm");
@@ -69,47 +64,42 @@ bool byInvoice()
     return PaymentSourceType.trimmed() == kInvoiceKind;
 }
 
-// Fires a function on the key releases of a widget.
-class KeyUpFilter : public QObject
+// What the payment is, as a bill that writes off open items: the receipt's twin on the payables side.
+SettleSide paymentSide()
 {
-public:
-    KeyUpFilter(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyRelease)
-            m_f();
-        return false;
-    }
-
-private:
-    std::function<void()> m_f;
-};
-
-const settle::LineColumns kLineColumns{QStringLiteral("fdblFKMoney"), QStringLiteral("fstr1")};
-
-TVazozodarir_OperationDocuFrm *documentWindow(const QString &className)
-{
-    if (!IsWindowRegistered(className))
-        return nullptr;
-    return qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(className));
+    SettleSide s;
+    s.keyField = QStringLiteral("FKD");
+    s.masterTable = QStringLiteral("StockSettleMaster");
+    s.detailStructure = QStringLiteral("CREATE TABLE [#StockSettleDetail] (FKD char(15), fintOrder int)");
+    s.stateField = QStringLiteral("fstrManualID");
+    s.payerIdField = QStringLiteral("fstrSupplyID");
+    s.payerNameField = QStringLiteral("fstrSupplyName");
+    s.columns.writeOff = QStringLiteral("fdblFKMoney");
+    s.columns.matched = QStringLiteral("fstr1");
+    s.isAdvance = settle::IsPaymentAdvanceKind;
+    s.advanceKind = kAdvance;
+    s.ledgerSide = QStringLiteral("应付");
+    s.adjustQuestion = QStringLiteral("你确定调整未清应付吗?");
+    s.adjustClass = QStringLiteral("TFinan_NotPayement_DocuListRepFrm");
+    s.adjustMissingMsg = QStringLiteral("未清应付调整尚未提供");
+    s.settleClass = QStringLiteral("TFinan_Payment2_DocuFrm");
+    s.settleMissingMsg = QStringLiteral("付款方式窗口尚未提供");
+    s.settleRight = QStringLiteral("Finan_Payment_DocuFrm_FkAct");
+    s.moneyIn = false;
+    s.advancesClass = kAdvancesClass;
+    // The purchase invoice opens once its window is part of the program.
+    s.sourceWindows = {{QStringLiteral("RKD"), QStringLiteral("TPurc_InStorage_DocuFrm")},
+                       {QStringLiteral("CFD"), QStringLiteral("TPurc_Invoice_EdtFrm")}};
+    return s;
 }
 } // namespace
 
-TFinan_Payment_DocuFrm::TFinan_Payment_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
+TFinan_Payment_DocuFrm::TFinan_Payment_DocuFrm(QWidget *parent) : TFinan_SettleDocuFrm(paymentSide(), parent)
 {
     setObjectName(QStringLiteral("Finan_Payment_DocuFrm"));
     setWindowTitle(QStringLiteral("付款单"));
     if (titleLab)
         titleLab->setText(QStringLiteral("付款单据"));
-    resize(842, 546);
-    auto *md = MasterDetailDataSet1;
-    md->KeyField = QStringLiteral("FKD");
-    md->MasterTableName = QStringLiteral("StockSettleMaster");
-    md->TableStructor = {QStringLiteral("CREATE TABLE [#StockSettleDetail] (FKD char(15), fintOrder int)")};
-    StateField = QStringLiteral("fstrManualID");
-    NameField = QStringLiteral("fstrSupplyName");
-    // A staff payment, or one that only uses advances, may have no lines: its own checks decide.
-    LinesRequired = false;
     buildHeader();
     buildColumns();
     buildMenus();
@@ -119,18 +109,10 @@ TFinan_Payment_DocuFrm::TFinan_Payment_DocuFrm(QWidget *parent) : TVazozodarir_O
 
 void TFinan_Payment_DocuFrm::buildHeader()
 {
-    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
-    auto *g = new QGridLayout(header);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
+    QWidget *header = nullptr;
+    QGridLayout *g = newHeader(header);
     auto edit = &docfields::fieldEdit;
-    auto button = [](QWidget *parent, const char *name, const QString &text, const QString &tip) {
-        auto *b = named(new QToolButton(parent), name);
-        b->setText(text);
-        b->setToolTip(tip);
-        return b;
-    };
+    auto button = &TFinan_SettleDocuFrm::toolButton;
     // Tags: 1 never editable, 0 editable while open, 3 always editable.
     KindEdt = edit(header, "KindEdt", "fstrBillType", 0);
     KindEdt->setCanInput(false);
@@ -168,26 +150,13 @@ void TFinan_Payment_DocuFrm::buildHeader()
     MemoEdt = edit(header, "MemoEdt", "fstrMemo", 0);
     AdvanceChk = named(new widgets::DbCheckBox(QStringLiteral("预付款"), header), "AdvanceChk");
     AdvanceChk->setDataField(QStringLiteral("fbitFk"));
-    AdvancePnl = named(new QWidget(header), "AdvancePnl");
-    auto *ap = new QHBoxLayout(AdvancePnl);
-    ap->setContentsMargins(0, 0, 0, 0);
-    AdvanceEdt = edit(AdvancePnl, "AdvanceEdt", "fdbl3", 0);
-    AdvanceBalanceEdt = named(new QLineEdit(AdvancePnl), "AdvanceBalanceEdt");
-    AdvanceBalanceEdt->setReadOnly(true);
-    AdvanceImg = button(AdvancePnl, "AdvanceImg", QStringLiteral("预"), QStringLiteral("预付款明细"));
-    ap->addWidget(new QLabel(QStringLiteral("预付款"), AdvancePnl));
-    ap->addWidget(AdvanceEdt);
-    ap->addWidget(new QLabel(QStringLiteral("余额"), AdvancePnl));
-    ap->addWidget(AdvanceBalanceEdt);
-    ap->addWidget(AdvanceImg);
+    const AdvancePanel advance = buildAdvancePanel(header, "AdvanceEdt", "AdvanceBalanceEdt", "AdvanceImg", QStringLiteral("预"),
+                                                   QStringLiteral("预付款明细"), QStringLiteral("预付款"), QStringLiteral("余额"));
+    AdvancePnl = advance.panel;
+    AdvanceEdt = advance.amount;
+    AdvanceBalanceEdt = advance.balance;
+    AdvanceImg = advance.view;
 
-    auto box = [](std::initializer_list<QWidget *> ws) {
-        auto *b = new QHBoxLayout;
-        b->setSpacing(1);
-        for (QWidget *w : ws)
-            b->addWidget(w);
-        return b;
-    };
     int r = 0;
     g->addWidget(KindEdt, r, 0);
     g->addWidget(CodeLab, r, 1);
@@ -275,8 +244,8 @@ void TFinan_Payment_DocuFrm::buildHeader()
     connect(AdvanceImg, &QToolButton::clicked, this, [this] { OpenAdvances(); });
     connect(SkBtn, &QToolButton::clicked, this, [this] { OpenSettlement(); });
     connect(AdvanceChk, &QCheckBox::clicked, this, [this] { UpdateControls(); });
-    AdvanceEdt->installEventFilter(new KeyUpFilter(AdvanceEdt, [this] { AdvanceTyped(AdvanceEdt->text()); }));
-    AmountEdt->installEventFilter(new KeyUpFilter(AmountEdt, [this] { UpdateControls(); }));
+    onKeyUp(AdvanceEdt, [this] { AdvanceTyped(AdvanceEdt->text()); });
+    onKeyUp(AmountEdt, [this] { UpdateControls(); });
 }
 
 void TFinan_Payment_DocuFrm::buildColumns()
@@ -305,27 +274,15 @@ void TFinan_Payment_DocuFrm::buildColumns()
     paid->setFooterKind(widgets::FooterKind::Sum);
     add("fstr1", "预付款对应单据", 100, true)->addEditButton(widgets::EditButton{});
 
-    connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
-        widgets::GridColumn *c = DBGridEh1->column(column);
-        if (c && c->fieldName() == QLatin1String("fstr1"))
-            ShowAdvanceMatchList();
-    });
+    wireLineGrid([this] { ShowAdvanceMatchList(); },
+                 [this] {
+                     ListGrd->hide();
+                     ListBox->hide();
+                 });
     connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) {
         widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
         if (c && DBGridEh1->isEditorOpen())
             TypeIntoLine(c->fieldName(), DBGridEh1->editorText());
-    });
-    connect(g, &widgets::DataGrid::cellPressed, this, [this](int, int column, const QPoint &) {
-        ListGrd->hide();
-        ListBox->hide();
-        widgets::GridColumn *c = DBGridEh1->column(column);
-        if (c && c->fieldName() == QLatin1String("fstrSrcId"))
-            DrillSource();
-    });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
-        if (inGrid(now) && !inGrid(old))
-            lineGridEntered();
     });
 }
 
@@ -356,19 +313,9 @@ void TFinan_Payment_DocuFrm::onFormCreate()
     AdvanceChk->setDataSet(master());
     // Money lines recorded under the provisional number follow the bill to its final number, in
     // the save's transaction.
-    md->setBetweenLinesAndMasterHook([this] {
-        const QString now = str(*master(), "FKD");
-        if (m_provisionalNo.isEmpty() || m_provisionalNo == now)
-            return;
-        MasterDetailDataSet1->Connection->execute(
-            QStringLiteral("update WasteBook set BillNo = :new where BillNo = :old and fstrMakePerson = :u"),
-            {{QStringLiteral("new"), now}, {QStringLiteral("old"), m_provisionalNo}, {QStringLiteral("u"), LoginUserName}});
-    });
+    md->setBetweenLinesAndMasterHook([this] { moveMoneyLines(m_provisionalNo, str(*master(), "FKD")); });
     // Deleting a bill deletes its money lines in the same transaction.
-    md->setInDeleteHook([this](const QString &no) {
-        MasterDetailDataSet1->Connection->execute(QStringLiteral("delete from WasteBook where BillNo = :no"),
-                                                  {{QStringLiteral("no"), no}});
-    });
+    deleteMoneyLinesWithBill();
     // A typed amount is applied at the latest when its line posts ("12.50" waits for it), and the
     // amount paid follows.
     md->DetailBeforePost = [](DataSet &d) {
@@ -436,40 +383,9 @@ void TFinan_Payment_DocuFrm::onSaved(DataSet &)
 
 // ---------------------------------------------------------------- helpers
 
-bool TFinan_Payment_DocuFrm::hasBill() const
-{
-    return master() && master()->isActive() && !master()->isEmpty();
-}
-
 QString TFinan_Payment_DocuFrm::kind() const
 {
     return hasBill() ? str(*master(), "fstrBillType") : QString();
-}
-
-bool TFinan_Payment_DocuFrm::requireOpen()
-{
-    if (!hasBill())
-        return false;
-    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
-        ShowMsg(kClosedMsg);
-        return false;
-    }
-    if (master()->state() == DataSet::State::Browse)
-        master()->edit();
-    return true;
-}
-
-QVariant TFinan_Payment_DocuFrm::lineValue(int row, const char *field) const
-{
-    const DataSet &d = *detail();
-    if (row == d.currentRow())
-        return d.value(QLatin1String(field));
-    return d.valueAt(row, d.fieldIndex(QLatin1String(field)));
-}
-
-bool TFinan_Payment_DocuFrm::isAdvanceLine(int row) const
-{
-    return settle::IsPaymentAdvanceKind(lineValue(row, "fstr4").toString());
 }
 
 void TFinan_Payment_DocuFrm::readAdvanceBalance()
@@ -482,32 +398,6 @@ void TFinan_Payment_DocuFrm::readAdvanceBalance()
         {{QStringLiteral("id"), str(*master(), "fstrSupplyID")}});
     if (r.next() && !r.isNull(0))
         AdvanceBalanceEdt->setText(QString::number(RoundMoney(r.value(0).toDouble()), 'f', 2));
-}
-
-void TFinan_Payment_DocuFrm::appendLine(const QString &kind, const QString &src, const QVariant &date, double amount,
-                                        double balance, const QVariant &due)
-{
-    DataSet &d = *detail();
-    d.append();
-    d.setValue(QStringLiteral("fstr4"), kind);
-    d.setValue(QStringLiteral("fstrSrcId"), src);
-    d.setValue(QStringLiteral("fdatBillDate"), date);
-    d.setValue(QStringLiteral("fdblBillMoney"), amount);
-    d.setValue(QStringLiteral("fdblBalanceMoney"), balance);
-    d.setValue(QStringLiteral("fDatGathering"), due);
-    d.post();
-}
-
-void TFinan_Payment_DocuFrm::clearLines()
-{
-    DataSet &d = *detail();
-    if (d.isEditing())
-        d.post();
-    while (!d.isEmpty()) {
-        d.last();
-        d.deleteRecord();
-    }
-    DetailRowsDeleted = true;
 }
 
 // ---------------------------------------------------------------- payee
@@ -551,14 +441,7 @@ void TFinan_Payment_DocuFrm::PayeePick()
 {
     if (!hasBill())
         return;
-    const DataSet &d = *detail();
-    for (int r = 0; r < d.recordCount(); ++r) {
-        if (!lineValue(r, "fstrSrcId").toString().trimmed().isEmpty()) {
-            ShowMsg(QStringLiteral("已经输入凭证,不能更换") + kind());
-            return;
-        }
-    }
-    if (!requireOpen())
+    if (payerFixedByLines() || !requireOpen())
         return;
     const QString k = kind();
     const QString picker = k == kCustomer ? QStringLiteral("TChoice_CustomerFrm")
@@ -581,12 +464,6 @@ bool TFinan_Payment_DocuFrm::TakePayee(const QString &code)
     DataSet &m = *master();
     const QString k = kind();
     const QVariantMap id{{QStringLiteral("id"), code}};
-    auto setCurrency = [&m](const QString &currency, double rate) {
-        m.setValue(QStringLiteral("fstrRMBType"), currency);
-        m.setValue(QStringLiteral("fdblRMBHL"), rate);
-        m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
-        m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
-    };
     if (k == kStaff) {
         auto r = con.exec(QStringLiteral("select fstrClerkID, fstrClerkName from ClerkInfo where fstrClerkID = :id"), id);
         if (!r.next())
@@ -598,33 +475,15 @@ bool TFinan_Payment_DocuFrm::TakePayee(const QString &code)
         return true;
     }
     if (k == kCustomer) {
-        auto r = con.exec(QStringLiteral("select fstrCustomerID, fstrCustomerName, fstOfficePhotoNumber, fstrCustomerContactName, "
-                                         "fstrBbtype from Customer where fstrCustomerID = :id"),
-                          id);
-        if (!r.next())
+        if (!takeCustomerRow(code))
             return false;
-        m.setValue(QStringLiteral("fstrSupplyID"), r.value(0).toString().trimmed());
-        m.setValue(QStringLiteral("fstrSupplyName"), r.value(1).toString().trimmed());
-        m.setValue(QStringLiteral("fstrLinkTel"), r.value(2).toString().trimmed());
-        m.setValue(QStringLiteral("fstrLinkMan"), r.value(3).toString().trimmed());
-        const QString currency = GetCurrencyCode(r.value(4).toString().trimmed());
-        setCurrency(currency, GetExchangeRate(currency));
         // The customer's advances not yet used, refunded by this payment; lines already there stay.
         LoadCustomerAdvances();
         ApplyKindLayout();
         return true;
     }
-    auto r = con.exec(QStringLiteral("select fstrSupplyID, fstrSupplyName, fstrOfficePhotoNumber, fstrSupplyContactName, fstrHb "
-                                     "from Supply where fstrSupplyID = :id"),
-                      id);
-    if (!r.next())
+    if (!takeSupplierRow(code))
         return false;
-    m.setValue(QStringLiteral("fstrSupplyID"), r.value(0).toString().trimmed());
-    m.setValue(QStringLiteral("fstrSupplyName"), r.value(1).toString().trimmed());
-    m.setValue(QStringLiteral("fstrLinkTel"), r.value(2).toString().trimmed());
-    m.setValue(QStringLiteral("fstrLinkMan"), r.value(3).toString().trimmed());
-    const QString currency = GetCurrencyCode(r.value(4).toString().trimmed());
-    setCurrency(currency, GetExchangeRate(currency));
     readAdvanceBalance();
     LoadSupplierItems();
     ApplyKindLayout();
@@ -765,27 +624,11 @@ void TFinan_Payment_DocuFrm::TakeJobTicket(const QString &ticketNo)
 
 // ---------------------------------------------------------------- typing and allocation
 
-void TFinan_Payment_DocuFrm::lineGridEntered()
-{
-    if (!hasBill() || !master()->isEditing())
-        return;
-    if (str(*master(), "fstrSupplyID").isEmpty() || str(*master(), "fstrSupplyName").isEmpty())
-        ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
-}
-
 void TFinan_Payment_DocuFrm::TypeIntoLine(const QString &field, const QString &typed)
 {
-    if (!hasBill() || detail()->isEmpty())
+    if (!beginLineTyping())
         return;
-    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
-        ShowMsg(kClosedMsg);
-        return;
-    }
-    if (master()->state() == DataSet::State::Browse)
-        master()->edit();
     DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
     EditedByUser = true;
     if (typed.contains(QChar(0x3002)) && DBGridEh1->isEditorOpen())
         DBGridEh1->setEditorText(settle::NormaliseTypedNumber(typed));
@@ -803,15 +646,15 @@ void TFinan_Payment_DocuFrm::TypeIntoLine(const QString &field, const QString &t
 }
 
 // The payment's lines as the shared rules read them, the line being edited as it stands.
-static QList<settle::SettleLine> currentLines(DataSet &d)
+static QList<settle::SettleLine> currentLines(DataSet &d, const settle::LineColumns &cols)
 {
-    QList<settle::SettleLine> lines = settle::ReadLines(d, kLineColumns);
+    QList<settle::SettleLine> lines = settle::ReadLines(d, cols);
     if (d.isEditing() && d.currentRow() >= 0 && d.currentRow() < lines.size()) {
         settle::SettleLine &l = lines[d.currentRow()];
         l.kind = str(d, "fstr4");
         l.balance = num(d, "fdblBalanceMoney");
-        l.writeOff = num(d, "fdblFKMoney");
-        l.matched = str(d, "fstr1");
+        l.writeOff = d.value(cols.writeOff).toDouble();
+        l.matched = d.value(cols.matched).toString().trimmed();
     }
     return lines;
 }
@@ -820,7 +663,7 @@ void TFinan_Payment_DocuFrm::RecomputeAmount()
 {
     if (!hasBill() || !master()->isEditing())
         return;
-    master()->setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(currentLines(*detail()), num(*master(), "fdbl3"),
+    master()->setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(currentLines(*detail(), side().columns), num(*master(), "fdbl3"),
                                                                            settle::IsPaymentAdvanceKind));
     UpdateControls();
 }
@@ -842,145 +685,57 @@ void TFinan_Payment_DocuFrm::AdvanceTyped(const QString &typed)
             return;
     }
     m.setValue(QStringLiteral("fdbl3"), advance);
-    m.setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(currentLines(*detail()), advance, settle::IsPaymentAdvanceKind));
+    m.setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(currentLines(*detail(), side().columns), advance, settle::IsPaymentAdvanceKind));
     m.setValue(QStringLiteral("fdbl4"), advance);
     UpdateControls();
-}
-
-void TFinan_Payment_DocuFrm::CopyBalance()
-{
-    if (!hasBill() || detail()->isEmpty())
-        return;
-    if (!requireOpen())
-        return;
-    DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fdblFKMoney"), RoundMoney(num(d, "fdblBalanceMoney")));
-    RecomputeAmount();
 }
 
 void TFinan_Payment_DocuFrm::Allocate()
 {
     if (!hasBill() || !master()->isEditing() || detail()->isEmpty())
         return;
-    DataSet &m = *master();
-    DataSet &d = *detail();
-    const double amount = num(m, "fdbl1");
+    const double amount = num(*master(), "fdbl1");
     if (amount == 0)
         return;
-    if (d.isEditing())
-        d.post();
-    const settle::Allocation a = settle::Allocate(settle::ReadLines(d, kLineColumns), amount, settle::IsPaymentAdvanceKind);
-    settle::WriteWriteOffs(d, kLineColumns, a.writeOffs);
-    if (a.advance) {
-        m.setValue(QStringLiteral("fbitFk"), 1);
-        m.setValue(QStringLiteral("fdbl3"), RoundMoney(a.remaining));
-        m.setValue(QStringLiteral("fdbl4"), RoundMoney(a.remaining));
-    }
-    d.first();
+    allocateOver(amount);
     UpdateControls();
 }
 
 void TFinan_Payment_DocuFrm::ShowAdvanceMatchList()
 {
-    if (!hasBill() || detail()->isEmpty() || str(*detail(), "fstr4") != kAdvance)
-        return;
-    if (!requireOpen())
+    if (!isAdvanceLine(detail()->currentRow()) || !requireOpen())
         return;
     const QPoint at = DBGridEh1->mapTo(this, QPoint(DBGridEh1->width() - 135, 40));
-    ListGrd->setProperty("listNo", kMatchTag);
-    ListGrd->setDataSet(nullptr);
-    ListGrd->clearColumns();
-    const QVariantMap id{{QStringLiteral("id"), str(*master(), "fstrSupplyID")}};
-    ShowDropDownGrid(kMatchTag, ListGrd,
+    showMatchList(ListGrd,
                      byInvoice() ? QStringLiteral("select CFD, fdblBillMoney, fdatMakeDate from Cggl_CgglFareMaster "
                                                   "where fstrSupplyID = :id and fbitIsCheck <> 0 and coalesce(fdblwqje1, 0) > 0 "
                                                   "order by fdatjsDate, CFD")
                                  : QStringLiteral("select RKD, fdblBillMoney, fdatMakeDate from IWarehouseMaster "
                                                   "where fstrSupplyID = :id and fbitIsCheck <> 0 and coalesce(fdblwqJE1, 0) > 0 "
                                                   "order by fdatjsDate, RKD"),
-                     str(*detail(), "fstr1"), at, 135, false, id);
-    if (ListGrd->columnCount() >= 2) {
-        ListGrd->column(0)->setWidth(95);
-        ListGrd->column(1)->setVisible(true);
-        ListGrd->column(1)->setWidth(40);
-    }
+                  {{QStringLiteral("id"), payerId()}}, at, 135);
 }
 
 void TFinan_Payment_DocuFrm::TakeAdvanceMatch(const QString &document)
 {
-    if (!hasBill() || detail()->isEmpty() || str(*detail(), "fstr4") != kAdvance)
-        return;
-    if (!requireOpen())
-        return;
-    DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fstr1"), document);
+    setMatchedDocument(document);
 }
 
-void TFinan_Payment_DocuFrm::AdjustLine()
+void TFinan_Payment_DocuFrm::advanceClosed(const QString &advanceNo)
 {
-    if (!hasBill() || detail()->isEmpty())
+    WriteOperationLog(QStringLiteral("调整预付款") + advanceNo + QStringLiteral("余额为0"));
+    RecomputeAmount();
+}
+
+void TFinan_Payment_DocuFrm::reloadAfterAdjust()
+{
+    if (!requireOpen())
         return;
-    DataSet &d = *detail();
-    const QString sourceKind = str(d, "fstr4");
-    if (sourceKind.isEmpty())
-        return;
-    if (!AskYesNo(QStringLiteral("你确定调整未清应付吗?")))
-        return;
-    const QString src = str(d, "fstrSrcId");
-    if (sourceKind == kAdvance) {
-        // The advance is closed at once; the figure before and after is logged like any open-item
-        // adjustment, in the same transaction.
-        db::Connection &con = *MasterDetailDataSet1->Connection;
-        {
-            db::Transaction tx(con);
-            auto r = con.exec(QStringLiteral("select fdbl4 from StockSettleMaster where FKD = :no for update"),
-                              {{QStringLiteral("no"), src}});
-            const double before = r.next() ? r.value(0).toDouble() : 0.0;
-            con.execute(QStringLiteral("update StockSettleMaster set fdbl4 = 0 where FKD = :no"), {{QStringLiteral("no"), src}});
-            con.execute(QStringLiteral("insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, "
-                                       "fdblNew, fdatMakeDate, fstrUser, fdatLogged) values ('应付', :k, :p, :no, :old, 0, :d, :u, :t)"),
-                        {{QStringLiteral("k"), kAdvance},
-                         {QStringLiteral("p"), str(*master(), "fstrSupplyID")},
-                         {QStringLiteral("no"), src},
-                         {QStringLiteral("old"), before},
-                         {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))},
-                         {QStringLiteral("u"), LoginUserName},
-                         {QStringLiteral("t"), QDateTime::currentDateTime()}});
-            tx.commit();
-        }
-        WriteOperationLog(QStringLiteral("调整预付款") + src + QStringLiteral("余额为0"));
-        if (!master()->isEditing())
-            master()->edit();
-        d.deleteRecord();
-        DetailRowsDeleted = true;
-        RecomputeAmount();
-        return;
-    }
-    if (!IsWindowRegistered(kAdjustClass)) {
-        ShowMsg(QStringLiteral("未清应付调整尚未提供"));
-        return;
-    }
-    QWidget *w = EnsureRegisteredWindow(kAdjustClass);
-    w->setProperty("AdjustSourceType", sourceKind);
-    w->setProperty("AdjustBillNo", src);
-    w->setProperty("AdjustPartyId", str(*master(), "fstrSupplyID"));
-    w->setProperty("AdjustAmount", QString::number(num(d, "fdblBalanceMoney"), 'f', 2));
-    const QDate due = d.value(QStringLiteral("fDatGathering")).toDate();
-    w->setProperty("AdjustDate", due.isValid() ? due.toString(QStringLiteral("yyyy-MM-dd")) : QString());
-    DialogService::current().execModal(w);
-    if (w->property("Adjusted").toBool()) {
-        if (!requireOpen())
-            return;
-        if (kind() == kCustomer) {
-            clearLines();
-            LoadCustomerAdvances();
-        } else {
-            LoadSupplierItems();
-        }
+    if (kind() == kCustomer) {
+        clearLines();
+        LoadCustomerAdvances();
+    } else {
+        LoadSupplierItems();
     }
 }
 
@@ -1008,18 +763,8 @@ void TFinan_Payment_DocuFrm::SavePayment()
 void TFinan_Payment_DocuFrm::onSaveChecks(DataSet &ds)
 {
     DataSet &d = *detail();
-    if (d.isEditing())
-        d.post();
-    settle::SaveInput in;
-    in.payerId = str(ds, "fstrSupplyID");
-    in.payerName = str(ds, "fstrSupplyName");
-    in.payerKind = str(ds, "fstrBillType");
+    settle::SaveInput in = saveInput(ds);
     in.feeType = str(ds, "fstrFeeType");
-    in.advanceTicked = ds.fieldByName(QStringLiteral("fbitFk"))->asBoolean();
-    in.advance = num(ds, "fdbl3");
-    in.amount = num(ds, "fdbl1");
-    in.rate = num(ds, "fdblRMBHL");
-    in.lines = settle::ReadLines(d, kLineColumns);
     settle::SaveRules rules;
     rules.isAdvance = settle::IsPaymentAdvanceKind;
     rules.clearAdvanceUnlessTicked = false; // the advance stays even with the box unticked
@@ -1039,15 +784,7 @@ void TFinan_Payment_DocuFrm::onSaveChecks(DataSet &ds)
     ds.setValue(QStringLiteral("fdbl3"), out.advance);
     ds.setValue(QStringLiteral("fdbl4"), out.advanceLeft);
     if (DetailRowsDeleted) {
-        const int idx = d.fieldIndex(QStringLiteral("fintOrder"));
-        for (int r = 0; r < d.recordCount(); ++r) {
-            if (d.valueAt(r, idx).toInt() != r + 1) {
-                d.moveTo(r);
-                d.edit();
-                d.setValue(QStringLiteral("fintOrder"), r + 1);
-                d.post();
-            }
-        }
+        renumberLines();
         DetailRowsDeleted = false;
     }
     // The base draws the final number next; money lines under this one follow it.
@@ -1071,21 +808,9 @@ void TFinan_Payment_DocuFrm::PrintActUpdate()
 
 void TFinan_Payment_DocuFrm::OpenSettlement()
 {
-    if (!hasBill() || master()->isEditing() || master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+    const QString no = openSettlement();
+    if (no.isEmpty())
         return;
-    if (!IsWindowRegistered(kSettleClass)) {
-        ShowMsg(QStringLiteral("付款方式窗口尚未提供"));
-        return;
-    }
-    const DataSet &m = *master();
-    const QString no = str(m, "FKD");
-    QWidget *w = EnsureRegisteredWindow(kSettleClass);
-    w->setProperty("CurrencyCaption", str(m, "fstrRMBType"));
-    w->setProperty("SettleBillNo", no);
-    w->setProperty("PayerCaption", str(m, "fstrSupplyName"));
-    w->setProperty("SettleMaker", str(m, "fstrMakePerson"));
-    w->setProperty("SettleBillMoney", num(m, "fdblBillMoney"));
-    DialogService::current().execModal(w);
     OpenBill(no);
     UpdateControls();
 }
@@ -1094,18 +819,7 @@ void TFinan_Payment_DocuFrm::OpenSettlement()
 
 void TFinan_Payment_DocuFrm::DrillSource()
 {
-    if (!hasBill() || detail()->isEmpty())
-        return;
-    const QString src = str(*detail(), "fstrSrcId");
-    // The purchase invoice opens once its window is part of the program.
-    const QString cls = src.startsWith(QStringLiteral("RKD"), Qt::CaseInsensitive)   ? kReceiptClass
-                        : src.startsWith(QStringLiteral("CFD"), Qt::CaseInsensitive) ? kInvoiceClass
-                                                                                      : QString();
-    TVazozodarir_OperationDocuFrm *w = cls.isEmpty() ? nullptr : documentWindow(cls);
-    if (!w)
-        return;
-    w->OpenBill(src);
-    DialogService::current().execModal(w);
+    openSourceBill();
 }
 
 void TFinan_Payment_DocuFrm::OpenPayeeCard()
@@ -1146,26 +860,6 @@ void TFinan_Payment_DocuFrm::OpenPayeeCard()
     }
 }
 
-void TFinan_Payment_DocuFrm::OpenMoneyLines()
-{
-    if (!hasBill() || !IsWindowRegistered(kMoneyLinesClass))
-        return;
-    QWidget *w = EnsureRegisteredWindow(kMoneyLinesClass);
-    w->setProperty("ViewBillNo", str(*master(), "FKD"));
-    w->setProperty("ViewBillMoney", num(*master(), "fdblBillMoney"));
-    w->setProperty("ShowInMoney", false);
-    DialogService::current().execModal(w);
-}
-
-void TFinan_Payment_DocuFrm::OpenAdvances()
-{
-    if (!hasBill() || !IsWindowRegistered(kAdvancesClass))
-        return;
-    QWidget *w = EnsureRegisteredWindow(kAdvancesClass);
-    w->setProperty("PartyId", str(*master(), "fstrSupplyID"));
-    DialogService::current().execModal(w);
-}
-
 void TFinan_Payment_DocuFrm::OpenJobTicketPreview()
 {
     const QString ticket = hasBill() ? str(*master(), "fstrFKD") : QString();
@@ -1197,7 +891,6 @@ void TFinan_Payment_DocuFrm::UpdateControls()
     const QString balance = AdvanceBalanceEdt->text().trimmed();
     AdvanceImg->setVisible(!balance.isEmpty() && balance.toDouble() != 0 && IsWindowRegistered(kAdvancesClass));
     FtBtn->setEnabled(editing && !detail()->isEmpty() && bill && num(*m, "fdbl1") != 0);
-    const QString fk = QStringLiteral("Finan_Payment_DocuFrm_FkAct");
-    SkBtn->setEnabled(browsing && !audited && (!MainAction(fk) || MainActionEnabled(fk)));
+    SkBtn->setEnabled(browsing && !audited && settleAllowed());
     PrintActUpdate();
 }

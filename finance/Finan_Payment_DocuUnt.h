@@ -4,7 +4,7 @@
 // to a staff member (for a job ticket). The lines say which open items the money writes off; the
 // money itself is recorded by the settlement dialog, which also audits the payment. A payment
 // whose base money is 0 (it only uses advances) is audited by its save.
-#include "core/OperationDocuFrm.h"
+#include "finance/Finan_SettleDocu.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +17,7 @@ class DbDateEdit;
 class DataGrid;
 } // namespace widgets
 
-class TFinan_Payment_DocuFrm : public TVazozodarir_OperationDocuFrm
+class TFinan_Payment_DocuFrm : public TFinan_SettleDocuFrm
 {
     Q_OBJECT
 public:
@@ -81,25 +81,21 @@ public:
     // A key released in the grid with the editor's text (the tests call it with the text).
     void TypeIntoLine(const QString &field, const QString &text);
     void AdvanceTyped(const QString &text);
-    void CopyBalance();
     void Allocate();
     void ShowAdvanceMatchList();
     void TakeAdvanceMatch(const QString &document);
-    void AdjustLine();
     // The save command: the payment's checks, then the automatic audit of a payment without money.
     void SavePayment();
     void OpenSettlement();
     void DrillSource();
     void OpenPayeeCard();
-    void OpenMoneyLines();
-    void OpenAdvances();
     void OpenJobTicketPreview();
     // The amount paid from the lines and the advance edit.
     void RecomputeAmount();
     void ApplyKindLayout();
     void UpdateControls();
     QString kind() const;
-    bool isAdvanceLine(int row) const;
+    using TFinan_SettleDocuFrm::isAdvanceLine;
 
 protected:
     void onFormCreate() override;
@@ -109,19 +105,15 @@ protected:
     void onSaved(db::DataSet &ds) override;
     void onBeforeAudit(bool unaudit) override;
     void PrintActUpdate() override;
+    void recomputeFromLines() override { RecomputeAmount(); }
+    void reloadAfterAdjust() override;
+    void advanceClosed(const QString &advanceNo) override;
 
 private:
     void buildHeader();
     void buildColumns();
     void buildMenus();
-    bool requireOpen();
-    bool hasBill() const;
     void readAdvanceBalance();
-    void appendLine(const QString &kind, const QString &src, const QVariant &date, double amount, double balance,
-                    const QVariant &due);
-    void clearLines();
-    void lineGridEntered();
-    QVariant lineValue(int row, const char *field) const;
     bool m_typedPending = false; // a typed write-off not applied yet ("12.50"): its line's post applies it
     QString m_provisionalNo; // the number of a new bill before its save drew the final one
 };

@@ -160,6 +160,24 @@ private slots:
         QCOMPARE(w.detail()->value(QStringLiteral("fdatBillDate")).toDate(), QDate(2026, 1, 1));
     }
 
+    // The grid writes each keystroke into the line before the key-up arrives: the amount still
+    // follows the typed write-off.
+    void writeOffTypedInGrid()
+    {
+        RECEIPT_ENV;
+        TFinan_Gathering_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        db::DataSet &d = *w.detail();
+        moveToSource(d, QStringLiteral("N1"));
+        for (const QString &typed : {QStringLiteral("2"), QStringLiteral("25"), QStringLiteral("250")}) {
+            d.edit();
+            d.setValue(QStringLiteral("fdblSkMoney"), typed.toDouble());
+            w.TypeWriteOff(typed);
+            QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), typed.toDouble());
+        }
+    }
+
     // Typed write-offs: a full-width stop reads as a decimal point, a text ending in "." waits,
     // advance lines never count in the amount.
     void typedWriteOffs()
