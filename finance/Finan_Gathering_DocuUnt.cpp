@@ -252,6 +252,9 @@ void TFinan_Gathering_DocuFrm::buildMenus()
 {
     // Lines come from the open items only: no blank line is added by hand.
     AddItm->setVisible(false);
+    // Nothing is copied into or out of a receipt.
+    CopyToBtn->hide();
+    CopyFromBtn->hide();
     CopyBalanceItm = named(new QAction(QStringLiteral("复制余额"), this), "CopyBalanceItm");
     AdjustItm = named(new QAction(QStringLiteral("调 整"), this), "AdjustItm");
     PopupMenu1->insertAction(PopupMenu1->actions().value(0), CopyBalanceItm);
@@ -390,14 +393,7 @@ void TFinan_Gathering_DocuFrm::updateStates()
     const QString adv = DBNumberEditEh2->text().trimmed();
     Image4->setVisible(!adv.isEmpty() && adv.toDouble() != 0);
     SkBtn->setEnabled(!audited && !editing && settleAllowed());
-    // The match button belongs to advance lines only.
-    if (widgets::GridColumn *c = DBGridEh1->columnByField(QStringLiteral("fstrMemo"))) {
-        QList<widgets::EditButton> buttons = c->editButtons();
-        if (!buttons.isEmpty() && buttons[0].visible != isAdvanceLine()) {
-            buttons[0].visible = isAdvanceLine();
-            c->setEditButtons(buttons);
-        }
-    }
+    showMatchButtonOnAdvanceLines();
     PrintActUpdate();
 }
 

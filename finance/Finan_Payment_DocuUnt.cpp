@@ -892,5 +892,6 @@ void TFinan_Payment_DocuFrm::UpdateControls()
     AdvanceImg->setVisible(!balance.isEmpty() && balance.toDouble() != 0 && IsWindowRegistered(kAdvancesClass));
     FtBtn->setEnabled(editing && !detail()->isEmpty() && bill && num(*m, "fdbl1") != 0);
     SkBtn->setEnabled(browsing && !audited && settleAllowed());
+    showMatchButtonOnAdvanceLines();
     PrintActUpdate();
 }

@@ -144,6 +144,19 @@ bool TFinan_SettleDocuFrm::isAdvanceLine(int row) const
     return row >= 0 && row < detail()->recordCount() && m_side.isAdvance(lineValue(row, QStringLiteral("fstr4")).toString().trimmed());
 }
 
+void TFinan_SettleDocuFrm::showMatchButtonOnAdvanceLines()
+{
+    widgets::GridColumn *c = DBGridEh1->columnByField(m_side.columns.matched);
+    if (!c)
+        return;
+    const bool advance = isAdvanceLine(detail()->currentRow());
+    QList<widgets::EditButton> buttons = c->editButtons();
+    if (!buttons.isEmpty() && buttons[0].visible != advance) {
+        buttons[0].visible = advance;
+        c->setEditButtons(buttons);
+    }
+}
+
 bool TFinan_SettleDocuFrm::payerFixedByLines()
 {
     for (int r = 0; r < detail()->recordCount(); ++r) {

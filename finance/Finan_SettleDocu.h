@@ -75,6 +75,9 @@ protected:
     // The lines as the shared rules read them.
     QList<settle::SettleLine> lines();
     bool isAdvanceLine(int row) const;
+    // The matched-document column shows its button on the current line only when that is an
+    // advance line (called on every control update).
+    void showMatchButtonOnAdvanceLines();
     // True (and said) when a line already comes from a source document: the payer is fixed.
     bool payerFixedByLines();
     void appendLine(const QString &kind, const QString &src, const QVariant &date, double amount, double balance,
