@@ -432,15 +432,22 @@ begin
 end
 $$ language plpgsql;
 
--- The second half, after audit_bill: flag "1" lowers every item the bill writes off and puts each
--- money line on the bills-held account ("应收票据" / "应付票据") whose number is not held yet
--- into CwBalanceDetail; any other flag raises the items again and takes the bill's held bills out.
+-- The second half, after audit_bill: flag "1" lowers every item the bill writes off, stores the
+-- basis used and the money lines' kinds (fstrGatheringMode / fstrPaymentMode) and puts each money
+-- line on the bills-held account ("应收票据" / "应付票据") whose number is not held yet into
+-- CwBalanceDetail; any other flag raises the items again, clears the basis and takes the bill's
+-- held bills out.
 create function cwgl_settle_finish(side varchar, flag varchar, djh varchar, basis varchar) returns void as $$
 declare
     held constant varchar := case when side = 'SKD' then '应收票据' else '应付票据' end;
 begin
     if flag = '1' then
         perform cwgl_apply_effects(side, djh, basis, 1);
+        if side = 'SKD' then
+            update SaleSettleMaster set fstrBasis = basis, fstrGatheringMode = cwgl_money_modes(djh) where SKD = djh;
+        else
+            update StockSettleMaster set fstrBasis = basis, fstrPaymentMode = cwgl_money_modes(djh) where FKD = djh;
+        end if;
         insert into CwBalanceDetail (CwNo, CwName, CwBankName, CwNoMoney, fdatDq, Fstr1, Fdbl1, BillNo)
         select trim(w.CwNo), w.CwName, held, w.money, w.fdatDq, w.fstrPjName, w.money, djh
           from (select x.*, coalesce(case when side = 'SKD' then x.CwInMoney else x.CwOutMoney end, 0) as money
@@ -451,7 +458,35 @@ begin
          order by w.WasteID;
     else
         perform cwgl_apply_effects(side, djh, basis, -1);
+        if side = 'SKD' then
+            update SaleSettleMaster set fstrBasis = null where SKD = djh;
+        else
+            update StockSettleMaster set fstrBasis = null where FKD = djh;
+        end if;
         delete from CwBalanceDetail where BillNo = djh;
+    end if;
+end
+$$ language plpgsql;
+
+-- A receipt's or payment's whole audit: the tests, audit_bill on the bill's state text, then
+-- the write-offs. SP_CALC_SKD and SP_CALC_FKD answer what this answers.
+create function cwgl_settle_audit(side varchar, flag varchar, kjqj varchar, djh varchar, checkperson varchar,
+                                  checkdate timestamp, out returnstr varchar, out return_value integer) as $$
+declare
+    basis varchar;
+begin
+    select b.returnstr, b.return_value, b.basis into returnstr, return_value, basis
+      from cwgl_settle_begin(side, flag, kjqj, djh, checkperson) b;
+    if return_value is not null then
+        return;
+    end if;
+    if side = 'SKD' then
+        return_value := audit_bill('SaleSettleMaster', 'SKD', 'fstr1', flag, djh, checkperson, checkdate);
+    else
+        return_value := audit_bill('StockSettleMaster', 'FKD', 'fstrManualID', flag, djh, checkperson, checkdate);
+    end if;
+    if return_value = 0 then
+        perform cwgl_settle_finish(side, flag, djh, basis);
     end if;
 end
 $$ language plpgsql;
@@ -469,25 +504,8 @@ $$ language plpgsql;
 -- basis. The money lines stay.
 create function SP_CALC_SKD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                             inout returnstr varchar default null, out return_value integer) as $$
-declare
-    basis varchar;
-begin
-    select b.returnstr, b.return_value, b.basis into returnstr, return_value, basis
-      from cwgl_settle_begin('SKD', flag, kjqj, djh, checkperson) b;
-    if return_value is not null then
-        return;
-    end if;
-    return_value := audit_bill('SaleSettleMaster', 'SKD', 'fstr1', flag, djh, checkperson, checkdate);
-    if return_value <> 0 then
-        return;
-    end if;
-    perform cwgl_settle_finish('SKD', flag, djh, basis);
-    update SaleSettleMaster
-       set fstrBasis = case when flag = '1' then basis end,
-           fstrGatheringMode = case when flag = '1' then cwgl_money_modes(djh) else fstrGatheringMode end
-     where SKD = djh;
-end
-$$ language plpgsql;
+    select a.returnstr, a.return_value from cwgl_settle_audit('SKD', flag, kjqj, djh, checkperson, checkdate) a;
+$$ language sql;
 
 -- Audit ("1") and un-audit ("0") of a payment: as SP_CALC_SKD, on StockSettleMaster (state
 -- fstrManualID), with the money lines' CwOutMoney, the payables basis, the state text
@@ -495,25 +513,8 @@ $$ language plpgsql;
 -- yet becomes a bill held.
 create function SP_CALC_FKD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                             inout returnstr varchar default null, out return_value integer) as $$
-declare
-    basis varchar;
-begin
-    select b.returnstr, b.return_value, b.basis into returnstr, return_value, basis
-      from cwgl_settle_begin('FKD', flag, kjqj, djh, checkperson) b;
-    if return_value is not null then
-        return;
-    end if;
-    return_value := audit_bill('StockSettleMaster', 'FKD', 'fstrManualID', flag, djh, checkperson, checkdate);
-    if return_value <> 0 then
-        return;
-    end if;
-    perform cwgl_settle_finish('FKD', flag, djh, basis);
-    update StockSettleMaster
-       set fstrBasis = case when flag = '1' then basis end,
-           fstrPaymentMode = case when flag = '1' then cwgl_money_modes(djh) else fstrPaymentMode end
-     where FKD = djh;
-end
-$$ language plpgsql;
+    select a.returnstr, a.return_value from cwgl_settle_audit('FKD', flag, kjqj, djh, checkperson, checkdate) a;
+$$ language sql;
 
 -- ---------------------------------------------------------------------------------------------
 -- Open-item adjustment: sets the open figure of one receivable or payable item to je and logs
