@@ -4,8 +4,7 @@
 // receipt of 2,000 lines that clears them with its two money lines, and auditing it through
 // SP_CALC_SKD; the audit is taken back between runs. Prints the best of three runs. Needs a
 // server: TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
-#include "database/Schema.h"
-#include "platform/data/Connection.h"
+#include "bench_postgres.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -166,38 +165,20 @@ Figures run(db::Connection &con)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int port = qEnvironmentVariableIntValue("TAVREL_TEST_PGPORT");
-    if (port <= 0) {
-        std::printf("postgres  skipped: set TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER\n");
+    if (!bench::haveTestServer()) {
+        bench::reportNoServer();
         return 0;
     }
     const int notes = qEnvironmentVariableIsSet("FINANCE_BENCH_NOTES") ? qEnvironmentVariableIntValue("FINANCE_BENCH_NOTES") : 200000;
-    db::ConnectionSettings s;
-    s.dialect = db::Dialect::PostgreSQL;
-    s.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
-    s.port = port;
-    s.user = qEnvironmentVariable("TAVREL_TEST_PGUSER", QStringLiteral("postgres"));
-    s.database = QStringLiteral("postgres");
-    db::Connection admin;
-    if (!admin.open(s)) {
-        std::fprintf(stderr, "%s\n", qPrintable(admin.lastError()));
+    bench::ScratchDatabase scratch(QStringLiteral("finance_bench"));
+    if (!scratch.ready())
         return 1;
-    }
-    admin.execute(QStringLiteral("drop database if exists finance_bench"));
-    admin.execute(QStringLiteral("create database finance_bench"));
-    {
-        db::Connection con;
-        s.database = QStringLiteral("finance_bench");
-        if (!con.open(s))
-            return 1;
-        schema::migrate(con);
-        fill(con, notes);
-        const Figures f = run(con);
-        std::printf("postgres  open items loaded (%d rows of %d notes):   %9.2f ms\n", f.rows, notes + Items, f.load);
-        std::printf("postgres  receipt of %d lines and 2 money lines written: %9.2f ms\n", f.rows, f.write);
-        std::printf("postgres  receipt audited (SP_CALC_SKD):             %9.2f ms\n", f.audit);
-        std::printf("postgres  receipt un-audited:                        %9.2f ms\n", f.unaudit);
-    }
-    admin.execute(QStringLiteral("drop database if exists finance_bench"));
+    db::Connection &con = scratch.connection();
+    fill(con, notes);
+    const Figures f = run(con);
+    std::printf("postgres  open items loaded (%d rows of %d notes):   %9.2f ms\n", f.rows, notes + Items, f.load);
+    std::printf("postgres  receipt of %d lines and 2 money lines written: %9.2f ms\n", f.rows, f.write);
+    std::printf("postgres  receipt audited (SP_CALC_SKD):             %9.2f ms\n", f.audit);
+    std::printf("postgres  receipt un-audited:                        %9.2f ms\n", f.unaudit);
     return 0;
 }

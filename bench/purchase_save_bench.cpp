@@ -15,6 +15,7 @@
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
 #include "purchasing/PurchasingWindows.h"
+#include "bench_postgres.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -187,32 +188,13 @@ int main(int argc, char **argv)
         schema::migrate(con);
         report("sqlite", run(con));
     }
-    const int port = qEnvironmentVariableIntValue("TAVREL_TEST_PGPORT");
-    if (port > 0) {
-        db::ConnectionSettings s;
-        s.dialect = db::Dialect::PostgreSQL;
-        s.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
-        s.port = port;
-        s.user = qEnvironmentVariable("TAVREL_TEST_PGUSER", QStringLiteral("postgres"));
-        s.database = QStringLiteral("postgres");
-        db::Connection admin;
-        if (!admin.open(s)) {
-            std::fprintf(stderr, "%s\n", qPrintable(admin.lastError()));
+    if (bench::haveTestServer()) {
+        bench::ScratchDatabase scratch(QStringLiteral("purchase_bench"));
+        if (!scratch.ready())
             return 1;
-        }
-        admin.execute(QStringLiteral("drop database if exists purchase_bench"));
-        admin.execute(QStringLiteral("create database purchase_bench"));
-        {
-            db::Connection con;
-            s.database = QStringLiteral("purchase_bench");
-            if (!con.open(s))
-                return 1;
-            schema::migrate(con);
-            report("postgres", run(con));
-        }
-        admin.execute(QStringLiteral("drop database if exists purchase_bench"));
+        report("postgres", run(scratch.connection()));
     } else {
-        std::printf("postgres  skipped: set TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER\n");
+        bench::reportNoServer();
     }
     return 0;
 }

@@ -291,21 +291,22 @@ void TFinan_Settle_DocuFrm::showList(int tag)
     const QString endDate = LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
+    // On the server the lists come from its functions (the accounts with their balances); the
+    // simple edition reads the tables.
+    QString sql;
+    QVariantMap params;
+    if (server) {
+        sql = tag == 1 ? QStringLiteral("select * from SP_Cwgl_GetFkfsList(:enddate)")
+                       : QStringLiteral("select * from SP_Cwgl_GetBankList(:enddate, :stype)");
+        params.insert(QStringLiteral("enddate"), endDate);
+        if (tag != 1)
+            params.insert(QStringLiteral("stype"), Kind.bankListType);
+    } else {
+        sql = tag == 1 ? QStringLiteral("select SSName from SettleStyle order by SSCode")
+                       : QStringLiteral("select BankName from Bank order by Banks");
+    }
     try {
-        if (tag == 1) {
-            ShowDropDownGrid(tag, ListGrd,
-                             server ? QStringLiteral("select * from SP_Cwgl_GetFkfsList(:enddate)")
-                                    : QStringLiteral("select SSName from SettleStyle order by SSCode"),
-                             KindEdt->text().trimmed(), at, width, false,
-                             server ? QVariantMap{{QStringLiteral("enddate"), endDate}} : QVariantMap{});
-        } else {
-            ShowDropDownGrid(tag, ListGrd,
-                             server ? QStringLiteral("select * from SP_Cwgl_GetBankList(:enddate, :stype)")
-                                    : QStringLiteral("select BankName from Bank order by Banks"),
-                             AccountEdt->text().trimmed(), at, width, false,
-                             server ? QVariantMap{{QStringLiteral("enddate"), endDate}, {QStringLiteral("stype"), Kind.bankListType}}
-                                    : QVariantMap{});
-        }
+        ShowDropDownGrid(tag, ListGrd, sql, anchor->text().trimmed(), at, width, false, params);
     } catch (...) {
         ListGrd->hide();
         ReportApplicationException(std::current_exception());
@@ -602,47 +603,34 @@ void TFinan_Settle_DocuFrm::mousePressEvent(QMouseEvent *event)
 // ---------------------------------------------------------------- the two dialogs
 
 namespace {
-SettleKind receiptKind()
+// The receipt and the payment differ only in these names; everything else is the shared dialog.
+SettleKind settleKind(bool receipt)
 {
+    const auto pick = [receipt](const char *receiptText, const char *paymentText) {
+        return QString::fromUtf8(receipt ? receiptText : paymentText);
+    };
     SettleKind k;
-    k.receipt = true;
-    k.caption = QStringLiteral("收款");
-    k.billType = QStringLiteral("SKD");
-    k.masterTable = QStringLiteral("SaleSettleMaster");
-    k.stateField = QStringLiteral("fstr1");
-    k.modeField = QStringLiteral("fstrGatheringMode");
-    k.moneyField = QStringLiteral("CwInMoney");
-    k.bankListType = QStringLiteral("0");
-    k.templateFile = QStringLiteral("SKD.rmf");
-    k.accountCaption = QStringLiteral("入    帐");
-    k.noPrintCaption = QStringLiteral("不打印收款单");
-    return k;
-}
-
-SettleKind paymentKind()
-{
-    SettleKind k;
-    k.receipt = false;
-    k.caption = QStringLiteral("付款");
-    k.billType = QStringLiteral("FKD");
-    k.masterTable = QStringLiteral("StockSettleMaster");
-    k.stateField = QStringLiteral("fstrManualID");
-    k.modeField = QStringLiteral("fstrPaymentMode");
-    k.moneyField = QStringLiteral("CwOutMoney");
-    k.bankListType = QStringLiteral("1");
-    k.templateFile = QStringLiteral("FKD.rmf");
-    k.accountCaption = QStringLiteral("付款方式");
-    k.noPrintCaption = QStringLiteral("不打印付款单");
+    k.receipt = receipt;
+    k.caption = pick("收款", "付款");
+    k.billType = pick("SKD", "FKD");
+    k.masterTable = pick("SaleSettleMaster", "StockSettleMaster");
+    k.stateField = pick("fstr1", "fstrManualID");
+    k.modeField = pick("fstrGatheringMode", "fstrPaymentMode");
+    k.moneyField = pick("CwInMoney", "CwOutMoney");
+    k.bankListType = pick("0", "1");
+    k.templateFile = pick("SKD.rmf", "FKD.rmf");
+    k.accountCaption = pick("入    帐", "付款方式");
+    k.noPrintCaption = pick("不打印收款单", "不打印付款单");
     return k;
 }
 } // namespace
 
-TFinan_Qathering_DocuFrm::TFinan_Qathering_DocuFrm(QWidget *parent) : TFinan_Settle_DocuFrm(receiptKind(), parent)
+TFinan_Qathering_DocuFrm::TFinan_Qathering_DocuFrm(QWidget *parent) : TFinan_Settle_DocuFrm(settleKind(true), parent)
 {
     setObjectName(QStringLiteral("TFinan_Qathering_DocuFrm"));
 }
 
-TFinan_Payment2_DocuFrm::TFinan_Payment2_DocuFrm(QWidget *parent) : TFinan_Settle_DocuFrm(paymentKind(), parent)
+TFinan_Payment2_DocuFrm::TFinan_Payment2_DocuFrm(QWidget *parent) : TFinan_Settle_DocuFrm(settleKind(false), parent)
 {
     setObjectName(QStringLiteral("TFinan_Payment2_DocuFrm"));
 }

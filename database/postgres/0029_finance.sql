@@ -347,6 +347,150 @@ create function cwgl_money_modes(djh varchar) returns varchar as $$
              where BillNo = djh and trim(coalesce(CwName, '')) <> '' group by trim(CwName)) k;
 $$ language sql stable;
 
+-- The first half of a receipt's (side "SKD") or payment's ("FKD") audit, up to audit_bill: locks
+-- the bill row, then runs every test that can refuse flag "1" ("单据已审核", the approval models,
+-- the money lines against fdblBillMoney, the bill numbers, the write-offs against their items)
+-- or flag "0" ("单据未审核", cwgl_settle_blocker). return_value null: the audit goes on with
+-- basis (flag "1" the current option, flag "0" the basis stored at audit) and returnstr ''.
+-- Otherwise the procedure answers return_value and returnstr as they are, having written nothing.
+create function cwgl_settle_begin(side varchar, flag varchar, kjqj varchar, djh varchar, checkperson varchar,
+                                  out returnstr varchar, out return_value integer, out basis varchar) as $$
+declare
+    receipt constant boolean := side = 'SKD';
+    held constant varchar := case when side = 'SKD' then '应收票据' else '应付票据' end;
+    checked boolean;
+    bill_money numeric;
+    stored_basis varchar;
+    n record;
+begin
+    returnstr := '';
+    if receipt then
+        select coalesce(fbitIsCheck, 0) <> 0, coalesce(fdblBillMoney, 0), fstrBasis
+          into checked, bill_money, stored_basis
+          from SaleSettleMaster where SKD = djh for update;
+    else
+        select coalesce(fbitIsCheck, 0) <> 0, coalesce(fdblBillMoney, 0), fstrBasis
+          into checked, bill_money, stored_basis
+          from StockSettleMaster where FKD = djh for update;
+    end if;
+    if not found then
+        returnstr := '单据不存在';
+        return_value := 1;
+        return;
+    end if;
+    if flag = '1' then
+        if checked then
+            returnstr := '单据已审核';
+            return_value := 1;
+            return;
+        end if;
+        returnstr := approval_models(side, djh, checkperson, kjqj, jsonb_build_object('单据总额(元)', bill_money),
+                                     case when receipt then 'SaleSettleMaster' else 'StockSettleMaster' end,
+                                     case when receipt then 'fstr1' else 'fstrManualID' end);
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+        if round((select coalesce(sum(coalesce(case when receipt then CwInMoney else CwOutMoney end, 0)), 0)
+                    from WasteBook where BillNo = djh), 4) <> round(bill_money, 4) then
+            returnstr := case when receipt then '收款总额不正确' else '付款总额不正确' end;
+            return_value := 1;
+            return;
+        end if;
+        -- Bills of exchange: one lock per number, in number order, then (receipts) the test.
+        for n in select distinct trim(CwNo) as no from WasteBook
+                  where BillNo = djh and trim(coalesce(CwBankName, '')) = held order by 1 loop
+            perform pg_advisory_xact_lock(hashtext('CwBalanceDetail'), hashtext(coalesce(n.no, '')));
+        end loop;
+        if receipt and exists (select 1 from WasteBook w
+                                where w.BillNo = djh and trim(coalesce(w.CwBankName, '')) = held
+                                  and (exists (select 1 from CwBalanceDetail c
+                                                where trim(c.CwBankName) = held and trim(c.CwNo) = trim(w.CwNo))
+                                       or exists (select 1 from WasteBook o
+                                                   where o.BillNo = djh and o.WasteID <> w.WasteID
+                                                     and trim(coalesce(o.CwBankName, '')) = held
+                                                     and trim(o.CwNo) = trim(w.CwNo)))) then
+            returnstr := '票据号码重复';
+            return_value := 1;
+            return;
+        end if;
+        basis := case when receipt then cwgl_receipt_basis() else cwgl_payment_basis() end;
+        returnstr := coalesce(cwgl_apply_effects(side, djh, basis, 0), '');
+    elsif flag = '0' then
+        if not checked then
+            returnstr := '单据未审核';
+            return_value := 1;
+            return;
+        end if;
+        returnstr := coalesce(cwgl_settle_blocker(djh), '');
+        basis := coalesce(nullif(trim(stored_basis), ''),
+                          case when receipt then cwgl_receipt_basis() else cwgl_payment_basis() end);
+    end if;
+    if returnstr <> '' then
+        return_value := 1;
+    end if;
+end
+$$ language plpgsql;
+
+-- The second half, after audit_bill: flag "1" lowers every item the bill writes off, stores the
+-- basis used and the money lines' kinds (fstrGatheringMode / fstrPaymentMode) and puts each money
+-- line on the bills-held account ("应收票据" / "应付票据") whose number is not held yet into
+-- CwBalanceDetail; any other flag raises the items again, clears the basis and takes the bill's
+-- held bills out.
+create function cwgl_settle_finish(side varchar, flag varchar, djh varchar, basis varchar) returns void as $$
+declare
+    held constant varchar := case when side = 'SKD' then '应收票据' else '应付票据' end;
+begin
+    if flag = '1' then
+        perform cwgl_apply_effects(side, djh, basis, 1);
+        if side = 'SKD' then
+            update SaleSettleMaster set fstrBasis = basis, fstrGatheringMode = cwgl_money_modes(djh) where SKD = djh;
+        else
+            update StockSettleMaster set fstrBasis = basis, fstrPaymentMode = cwgl_money_modes(djh) where FKD = djh;
+        end if;
+        insert into CwBalanceDetail (CwNo, CwName, CwBankName, CwNoMoney, fdatDq, Fstr1, Fdbl1, BillNo)
+        select trim(w.CwNo), w.CwName, held, w.money, w.fdatDq, w.fstrPjName, w.money, djh
+          from (select x.*, coalesce(case when side = 'SKD' then x.CwInMoney else x.CwOutMoney end, 0) as money
+                  from WasteBook x) w
+         where w.BillNo = djh and trim(coalesce(w.CwBankName, '')) = held
+           and not exists (select 1 from CwBalanceDetail c
+                            where trim(c.CwBankName) = held and trim(c.CwNo) = trim(w.CwNo))
+         order by w.WasteID;
+    else
+        perform cwgl_apply_effects(side, djh, basis, -1);
+        if side = 'SKD' then
+            update SaleSettleMaster set fstrBasis = null where SKD = djh;
+        else
+            update StockSettleMaster set fstrBasis = null where FKD = djh;
+        end if;
+        delete from CwBalanceDetail where BillNo = djh;
+    end if;
+end
+$$ language plpgsql;
+
+-- A receipt's or payment's whole audit: the tests, audit_bill on the bill's state text, then
+-- the write-offs. SP_CALC_SKD and SP_CALC_FKD answer what this answers.
+create function cwgl_settle_audit(side varchar, flag varchar, kjqj varchar, djh varchar, checkperson varchar,
+                                  checkdate timestamp, out returnstr varchar, out return_value integer) as $$
+declare
+    basis varchar;
+begin
+    select b.returnstr, b.return_value, b.basis into returnstr, return_value, basis
+      from cwgl_settle_begin(side, flag, kjqj, djh, checkperson) b;
+    if return_value is not null then
+        return;
+    end if;
+    if side = 'SKD' then
+        return_value := audit_bill('SaleSettleMaster', 'SKD', 'fstr1', flag, djh, checkperson, checkdate);
+    else
+        return_value := audit_bill('StockSettleMaster', 'FKD', 'fstrManualID', flag, djh, checkperson, checkdate);
+    end if;
+    if return_value = 0 then
+        perform cwgl_settle_finish(side, flag, djh, basis);
+    end if;
+end
+$$ language plpgsql;
+
 -- Audit ("1") and un-audit ("0") of a receipt, in the caller's one transaction, the receipt
 -- locked. Auditing refuses an audited receipt; asks the approval models (an answer hands the
 -- receipt to approval); then re-checks, with every item it writes off locked in key order:
@@ -360,96 +504,8 @@ $$ language sql stable;
 -- basis. The money lines stay.
 create function SP_CALC_SKD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                             inout returnstr varchar default null, out return_value integer) as $$
-declare
-    m SaleSettleMaster;
-    basis varchar;
-    failure varchar;
-    n record;
-begin
-    returnstr := '';
-    select * into m from SaleSettleMaster where SKD = djh for update;
-    if not found then
-        returnstr := '单据不存在';
-        return_value := 1;
-        return;
-    end if;
-    if flag = '1' then
-        if coalesce(m.fbitIsCheck, 0) <> 0 then
-            returnstr := '单据已审核';
-            return_value := 1;
-            return;
-        end if;
-        returnstr := approval_models('SKD', djh, checkperson, kjqj,
-                                     jsonb_build_object('单据总额(元)', coalesce(m.fdblBillMoney, 0)),
-                                     'SaleSettleMaster', 'fstr1');
-        if returnstr <> '' then
-            return_value := 0;
-            return;
-        end if;
-        if round((select coalesce(sum(coalesce(CwInMoney, 0)), 0) from WasteBook where BillNo = djh), 4)
-           <> round(coalesce(m.fdblBillMoney, 0), 4) then
-            returnstr := '收款总额不正确';
-            return_value := 1;
-            return;
-        end if;
-        -- Bills receivable: one lock per number, in number order, then the test.
-        for n in select distinct trim(CwNo) as no from WasteBook
-                  where BillNo = djh and trim(coalesce(CwBankName, '')) = '应收票据' order by 1 loop
-            perform pg_advisory_xact_lock(hashtext('CwBalanceDetail'), hashtext(coalesce(n.no, '')));
-        end loop;
-        if exists (select 1 from WasteBook w
-                    where w.BillNo = djh and trim(coalesce(w.CwBankName, '')) = '应收票据'
-                      and (exists (select 1 from CwBalanceDetail c
-                                    where trim(c.CwBankName) = '应收票据' and trim(c.CwNo) = trim(w.CwNo))
-                           or exists (select 1 from WasteBook o
-                                       where o.BillNo = djh and o.WasteID <> w.WasteID
-                                         and trim(coalesce(o.CwBankName, '')) = '应收票据'
-                                         and trim(o.CwNo) = trim(w.CwNo)))) then
-            returnstr := '票据号码重复';
-            return_value := 1;
-            return;
-        end if;
-        basis := cwgl_receipt_basis();
-        failure := cwgl_apply_effects('SKD', djh, basis, 0);
-        if failure is not null then
-            returnstr := failure;
-            return_value := 1;
-            return;
-        end if;
-    elsif flag = '0' then
-        if coalesce(m.fbitIsCheck, 0) = 0 then
-            returnstr := '单据未审核';
-            return_value := 1;
-            return;
-        end if;
-        failure := cwgl_settle_blocker(djh);
-        if failure is not null then
-            returnstr := failure;
-            return_value := 1;
-            return;
-        end if;
-        basis := coalesce(nullif(trim(m.fstrBasis), ''), cwgl_receipt_basis());
-    end if;
-    return_value := audit_bill('SaleSettleMaster', 'SKD', 'fstr1', flag, djh, checkperson, checkdate);
-    if return_value <> 0 then
-        return;
-    end if;
-    if flag = '1' then
-        perform cwgl_apply_effects('SKD', djh, basis, 1);
-        update SaleSettleMaster set fstrBasis = basis, fstrGatheringMode = cwgl_money_modes(djh) where SKD = djh;
-        insert into CwBalanceDetail (CwNo, CwName, CwBankName, CwNoMoney, fdatDq, Fstr1, Fdbl1, BillNo)
-        select trim(w.CwNo), w.CwName, '应收票据', coalesce(w.CwInMoney, 0), w.fdatDq, w.fstrPjName,
-               coalesce(w.CwInMoney, 0), djh
-          from WasteBook w
-         where w.BillNo = djh and trim(coalesce(w.CwBankName, '')) = '应收票据'
-         order by w.WasteID;
-    else
-        perform cwgl_apply_effects('SKD', djh, basis, -1);
-        update SaleSettleMaster set fstrBasis = null where SKD = djh;
-        delete from CwBalanceDetail where BillNo = djh;
-    end if;
-end
-$$ language plpgsql;
+    select a.returnstr, a.return_value from cwgl_settle_audit('SKD', flag, kjqj, djh, checkperson, checkdate) a;
+$$ language sql;
 
 -- Audit ("1") and un-audit ("0") of a payment: as SP_CALC_SKD, on StockSettleMaster (state
 -- fstrManualID), with the money lines' CwOutMoney, the payables basis, the state text
@@ -457,85 +513,8 @@ $$ language plpgsql;
 -- yet becomes a bill held.
 create function SP_CALC_FKD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                             inout returnstr varchar default null, out return_value integer) as $$
-declare
-    m StockSettleMaster;
-    basis varchar;
-    failure varchar;
-    n record;
-begin
-    returnstr := '';
-    select * into m from StockSettleMaster where FKD = djh for update;
-    if not found then
-        returnstr := '单据不存在';
-        return_value := 1;
-        return;
-    end if;
-    if flag = '1' then
-        if coalesce(m.fbitIsCheck, 0) <> 0 then
-            returnstr := '单据已审核';
-            return_value := 1;
-            return;
-        end if;
-        returnstr := approval_models('FKD', djh, checkperson, kjqj,
-                                     jsonb_build_object('单据总额(元)', coalesce(m.fdblBillMoney, 0)),
-                                     'StockSettleMaster', 'fstrManualID');
-        if returnstr <> '' then
-            return_value := 0;
-            return;
-        end if;
-        if round((select coalesce(sum(coalesce(CwOutMoney, 0)), 0) from WasteBook where BillNo = djh), 4)
-           <> round(coalesce(m.fdblBillMoney, 0), 4) then
-            returnstr := '付款总额不正确';
-            return_value := 1;
-            return;
-        end if;
-        for n in select distinct trim(CwNo) as no from WasteBook
-                  where BillNo = djh and trim(coalesce(CwBankName, '')) = '应付票据' order by 1 loop
-            perform pg_advisory_xact_lock(hashtext('CwBalanceDetail'), hashtext(coalesce(n.no, '')));
-        end loop;
-        basis := cwgl_payment_basis();
-        failure := cwgl_apply_effects('FKD', djh, basis, 0);
-        if failure is not null then
-            returnstr := failure;
-            return_value := 1;
-            return;
-        end if;
-    elsif flag = '0' then
-        if coalesce(m.fbitIsCheck, 0) = 0 then
-            returnstr := '单据未审核';
-            return_value := 1;
-            return;
-        end if;
-        failure := cwgl_settle_blocker(djh);
-        if failure is not null then
-            returnstr := failure;
-            return_value := 1;
-            return;
-        end if;
-        basis := coalesce(nullif(trim(m.fstrBasis), ''), cwgl_payment_basis());
-    end if;
-    return_value := audit_bill('StockSettleMaster', 'FKD', 'fstrManualID', flag, djh, checkperson, checkdate);
-    if return_value <> 0 then
-        return;
-    end if;
-    if flag = '1' then
-        perform cwgl_apply_effects('FKD', djh, basis, 1);
-        update StockSettleMaster set fstrBasis = basis, fstrPaymentMode = cwgl_money_modes(djh) where FKD = djh;
-        insert into CwBalanceDetail (CwNo, CwName, CwBankName, CwNoMoney, fdatDq, Fstr1, Fdbl1, BillNo)
-        select trim(w.CwNo), w.CwName, '应付票据', coalesce(w.CwOutMoney, 0), w.fdatDq, w.fstrPjName,
-               coalesce(w.CwOutMoney, 0), djh
-          from WasteBook w
-         where w.BillNo = djh and trim(coalesce(w.CwBankName, '')) = '应付票据'
-           and not exists (select 1 from CwBalanceDetail c
-                            where trim(c.CwBankName) = '应付票据' and trim(c.CwNo) = trim(w.CwNo))
-         order by w.WasteID;
-    else
-        perform cwgl_apply_effects('FKD', djh, basis, -1);
-        update StockSettleMaster set fstrBasis = null where FKD = djh;
-        delete from CwBalanceDetail where BillNo = djh;
-    end if;
-end
-$$ language plpgsql;
+    select a.returnstr, a.return_value from cwgl_settle_audit('FKD', flag, kjqj, djh, checkperson, checkdate) a;
+$$ language sql;
 
 -- ---------------------------------------------------------------------------------------------
 -- Open-item adjustment: sets the open figure of one receivable or payable item to je and logs

@@ -1,0 +1,83 @@
+// The PostgreSQL set-up the benches share: the test server named by TAVREL_TEST_PGHOST,
+// TAVREL_TEST_PGPORT and TAVREL_TEST_PGUSER, and a throwaway database on it, created fresh with
+// the schema for one bench and dropped again when the bench is done.
+#pragma once
+
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace bench {
+
+// The test server's settings, on its "postgres" database; port 0 when no server is named.
+inline db::ConnectionSettings testServer()
+{
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::PostgreSQL;
+    s.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
+    s.port = qEnvironmentVariableIntValue("TAVREL_TEST_PGPORT");
+    s.user = qEnvironmentVariable("TAVREL_TEST_PGUSER", QStringLiteral("postgres"));
+    s.database = QStringLiteral("postgres");
+    return s;
+}
+
+inline bool haveTestServer()
+{
+    return testServer().port > 0;
+}
+
+inline void reportNoServer()
+{
+    std::printf("postgres  skipped: set TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER\n");
+}
+
+// Database `name` (lower-case letters and "_") on the test server, dropped and created again,
+// migrated; dropped when this goes. ready() is false when the server could not be reached (the
+// reason is printed) or the new database could not be opened.
+class ScratchDatabase
+{
+public:
+    explicit ScratchDatabase(const QString &name) : m_name(name)
+    {
+        static const QRegularExpression plain(QStringLiteral("^[a-z_]+$"));
+        if (!plain.match(name).hasMatch()) {
+            std::fprintf(stderr, "bench database name not plain: %s\n", qPrintable(name));
+            return;
+        }
+        db::ConnectionSettings s = testServer();
+        if (!m_admin.open(s)) {
+            std::fprintf(stderr, "%s\n", qPrintable(m_admin.lastError()));
+            return;
+        }
+        m_admin.execute(QStringLiteral("drop database if exists %1").arg(name));
+        m_admin.execute(QStringLiteral("create database %1").arg(name));
+        m_created = true;
+        s.database = name;
+        if (!m_con.open(s))
+            return;
+        schema::migrate(m_con);
+        m_ready = true;
+    }
+    ~ScratchDatabase()
+    {
+        if (!m_created)
+            return;
+        m_con.close();
+        m_admin.execute(QStringLiteral("drop database if exists %1").arg(m_name));
+    }
+    ScratchDatabase(const ScratchDatabase &) = delete;
+    ScratchDatabase &operator=(const ScratchDatabase &) = delete;
+
+    bool ready() const { return m_ready; }
+    db::Connection &connection() { return m_con; }
+
+private:
+    QString m_name;
+    db::Connection m_admin;
+    db::Connection m_con;
+    bool m_created = false;
+    bool m_ready = false;
+};
+
+} // namespace bench
