@@ -7,6 +7,7 @@
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "finance/Finan_Payment_DocuUnt.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DbCheckBox.h"
@@ -167,6 +168,30 @@ private slots:
         w.detail()->first();
         QCOMPARE(w.detail()->value(QStringLiteral("fdblBillMoney")).toDouble(), basis == QStringLiteral("采购发票") ? 100.0 : 120.0);
         QCOMPARE(w.detail()->value(QStringLiteral("fdatBillDate")).toDate(), QDate(2026, 1, 1));
+    }
+
+    // The matched-document button is offered on the earlier advances' lines only.
+    void matchButtonOnAdvanceLinesOnly_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("button");
+        QTest::newRow("opening payable") << "QCYF" << false;
+        QTest::newRow("advance") << "P1" << true;
+        QTest::newRow("invoice") << "CFD1" << false;
+    }
+    void matchButtonOnAdvanceLinesOnly()
+    {
+        PAYMENT_ENV;
+        QFETCH(QString, source);
+        PaymentSourceType = QStringLiteral("采购发票");
+        TFinan_Payment_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakePayee(QStringLiteral("S1")));
+        QVERIFY(moveToSource(w, source));
+        w.UpdateControls();
+        const widgets::GridColumn *c = w.DBGridEh1->columnByField(QStringLiteral("fstr1"));
+        QVERIFY(c && !c->editButtons().isEmpty());
+        QTEST(c->editButtons().first().visible, "button");
     }
 
     // Without a payables-opening period the opening line has an empty source date.
