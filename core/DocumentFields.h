@@ -1,10 +1,12 @@
 #pragma once
 // Small pieces the document windows share: a child named for lookups and tests, a header edit
 // bound to a field, a header or line figure (an empty value counts 0), a trimmed text, and the
-// short form of a bill number.
+// short form of a bill number, and a function run on every key release in a widget.
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DbEdit.h"
+#include <QEvent>
 #include <QString>
+#include <functional>
 
 namespace docfields {
 
@@ -47,6 +49,27 @@ inline QString shortBillNumber(const QString &no)
     bool ok = false;
     const qlonglong n = no.trimmed().right(6).toLongLong(&ok);
     return ok ? QString::number(n) : no.trimmed().right(6);
+}
+
+// Calls `f` on every key release in `w` (the document windows recompute as the user types).
+class KeyUpFilter : public QObject
+{
+public:
+    KeyUpFilter(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyRelease)
+            m_f();
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+inline void onKeyUp(QWidget *w, std::function<void()> f)
+{
+    w->installEventFilter(new KeyUpFilter(w, std::move(f)));
 }
 
 } // namespace docfields

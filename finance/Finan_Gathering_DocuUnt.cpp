@@ -207,7 +207,7 @@ void TFinan_Gathering_DocuFrm::buildHeader()
         else
             TakeMatch(first);
     });
-    onKeyUp(DBNumberEditEh1, [this] { AdvanceTyped(DBNumberEditEh1->text()); });
+    docfields::onKeyUp(DBNumberEditEh1, [this] { AdvanceTyped(DBNumberEditEh1->text()); });
 }
 
 void TFinan_Gathering_DocuFrm::buildColumns()

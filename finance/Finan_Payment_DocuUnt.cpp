@@ -244,8 +244,8 @@ void TFinan_Payment_DocuFrm::buildHeader()
     connect(AdvanceImg, &QToolButton::clicked, this, [this] { OpenAdvances(); });
     connect(SkBtn, &QToolButton::clicked, this, [this] { OpenSettlement(); });
     connect(AdvanceChk, &QCheckBox::clicked, this, [this] { UpdateControls(); });
-    onKeyUp(AdvanceEdt, [this] { AdvanceTyped(AdvanceEdt->text()); });
-    onKeyUp(AmountEdt, [this] { UpdateControls(); });
+    docfields::onKeyUp(AdvanceEdt, [this] { AdvanceTyped(AdvanceEdt->text()); });
+    docfields::onKeyUp(AmountEdt, [this] { UpdateControls(); });
 }
 
 void TFinan_Payment_DocuFrm::buildColumns()

@@ -32,22 +32,6 @@ using docfields::str;
 
 namespace {
 const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
-
-// Fires a function on the key releases of a widget.
-class KeyUpFilter : public QObject
-{
-public:
-    KeyUpFilter(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyRelease)
-            m_f();
-        return false;
-    }
-
-private:
-    std::function<void()> m_f;
-};
 } // namespace
 
 TFinan_SettleDocuFrm::TFinan_SettleDocuFrm(const SettleSide &side, QWidget *parent)
@@ -63,11 +47,6 @@ TFinan_SettleDocuFrm::TFinan_SettleDocuFrm(const SettleSide &side, QWidget *pare
     // A supplier's or staff member's bill may have no lines, nor has a pure advance: the
     // window's own save checks decide.
     LinesRequired = false;
-}
-
-void TFinan_SettleDocuFrm::onKeyUp(QWidget *w, std::function<void()> f)
-{
-    w->installEventFilter(new KeyUpFilter(w, std::move(f)));
 }
 
 bool TFinan_SettleDocuFrm::rightHeld(const QString &action)

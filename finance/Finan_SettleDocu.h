@@ -129,8 +129,6 @@ protected:
     bool settleAllowed() const;
     // The source document of the current line in its own window.
     void openSourceBill();
-    // Calls `f` on every key release in `w`.
-    static void onKeyUp(QWidget *w, std::function<void()> f);
     static bool rightHeld(const QString &action);
 
     // The bill's amount after a write-off changed.

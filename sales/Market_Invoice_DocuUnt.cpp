@@ -63,21 +63,6 @@ TVazozodarir_OperationDocuFrm *documentWindow(const QString &className)
     return qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(className));
 }
 
-// Fires a function on the key releases of a widget.
-class KeyUpFilter : public QObject
-{
-public:
-    KeyUpFilter(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyRelease)
-            m_f();
-        return false;
-    }
-
-private:
-    std::function<void()> m_f;
-};
 } // namespace
 
 TMarket_Invoice_DocuFrm::TMarket_Invoice_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
@@ -217,7 +202,7 @@ void TMarket_Invoice_DocuFrm::buildHeader()
              {DiscountRateEdt, "fdbl3"}, {DiscountEdt, "fdbl4"}, {TotalEdt, "fdblWbMoney"}}) {
         const QString name = QLatin1String(field);
         widgets::DbEdit *edt = e;
-        edt->installEventFilter(new KeyUpFilter(edt, [this, name, edt] { HeaderTyped(name, edt->text()); }));
+        docfields::onKeyUp(edt, [this, name, edt] { HeaderTyped(name, edt->text()); });
     }
 
     // Second page: settlement date, the customer's receivables and the billing units.
