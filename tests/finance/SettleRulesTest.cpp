@@ -11,10 +11,10 @@ Q_DECLARE_METATYPE(QList<double>)
 namespace {
 
 // "kind:balance[:matched]" items separated by ";".
-QList<SettleLine> lines(const QString &spec)
+QList<SettleLine> lines(const QString &text)
 {
     QList<SettleLine> out;
-    for (const QString &item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList p = item.split(QLatin1Char(':'));
         SettleLine l;
         l.kind = p.value(0);
