@@ -222,7 +222,7 @@ void TFinan_Gathering_DocuFrm::buildColumns()
     add("fintOrder", "*", 30, true)->setFooterText(QStringLiteral("合计"));
     g->column(0)->setFooterKind(widgets::FooterKind::Text);
     add("fstr4", "源单类型", 70, true);
-    add("fstrSrcId", "源单号", 100, true);
+    add("fstrSrcId", "源单号", 150, true);
     add("fdatBillDate", "源单日期", 80, true);
     for (const char *f : {"fdblBillMoney", "fdblBalanceMoney"}) {
         widgets::GridColumn *c = add(f, QByteArray(f) == "fdblBillMoney" ? "源单金额" : "余额", 90, true);

@@ -260,7 +260,7 @@ void TFinan_Payment_DocuFrm::buildColumns()
     add("fintOrder", "#", 30, true)->setFooterText(QStringLiteral("合计"));
     g->column(0)->setFooterKind(widgets::FooterKind::Text);
     add("fstr4", "源单类型", 80, true);
-    add("fstrSrcId", "源单号", 125, true);
+    add("fstrSrcId", "源单号", 150, true);
     add("fdatBillDate", "源单日期", 75, true);
     for (auto [f, title] : {std::pair{"fdblBillMoney", "源单金额"}, std::pair{"fdblBalanceMoney", "余额"}}) {
         widgets::GridColumn *c = add(f, title, 90, true);

@@ -17,12 +17,13 @@
 #include "platform/widgets/DbEdit.h"
 #include <QApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolButton>
-#include <QEvent>
 #include <cmath>
 
 using db::DataSet;
@@ -452,6 +453,20 @@ bool TFinan_SettleDocuFrm::setMatchedDocument(const QString &document)
 
 void TFinan_SettleDocuFrm::wireLineGrid(std::function<void()> showMatch, std::function<void()> pressed)
 {
+    // A line with a source bill shows the row arrow at the left of its number: a press there (or
+    // anywhere in the column) opens that bill.
+    DBGridEh1->setCellDrawHook([](widgets::DataGrid::CellPaint &cell) {
+        if (!cell.gridColumn || cell.gridColumn->fieldName() != QLatin1String("fstrSrcId") || cell.text.trimmed().isEmpty()) {
+            cell.drawDefault();
+            return;
+        }
+        const QRect full = cell.rect;
+        cell.painter->fillRect(full, cell.background);
+        cell.rect = full.adjusted(17, 0, 0, 0);
+        cell.drawDefault();
+        cell.rect = full;
+        cell.painter->drawImage(QPoint(full.left() + 1, full.top() + (full.height() - 12) / 2), widgets::RowArrowImage());
+    });
     connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this, showMatch](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (c && c->fieldName() == m_side.columns.matched)

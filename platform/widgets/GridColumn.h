@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/widgets/EditButtons.h"
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,8 @@ enum class SortMarker { None, Ascending, Descending };
 // Columns whose field name is ROWNO show the record number, PICARR the row arrow picture
 // (any letter case), whatever the dataset holds.
 enum class ColumnKind { Data, RecordNumber, RowArrow };
+// The row arrow picture (the skin's, else a drawn one); owner-drawn cells may show it too.
+QImage RowArrowImage();
 
 // One column of a DataGrid. Setters take effect at once on the grid that owns the column.
 class GridColumn

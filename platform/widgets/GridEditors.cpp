@@ -205,4 +205,9 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event)
     }
 }
 
+QImage RowArrowImage()
+{
+    return rowArrow();
+}
+
 } // namespace widgets
