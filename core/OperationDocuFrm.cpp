@@ -8,6 +8,7 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "core/WindowRegistry.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -717,4 +718,9 @@ void TVazozodarir_OperationDocuFrm::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+TVazozodarir_OperationDocuFrm *RegisteredDocumentWindow(const QString &className)
+{
+    return qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(className));
 }

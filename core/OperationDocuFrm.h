@@ -203,3 +203,7 @@ private:
     bool m_created = false;
     bool m_showing = false;
 };
+
+// The registered document window of that class, made when it has no instance yet; nullptr when
+// no window is registered under the name (its library is not part of the program).
+TVazozodarir_OperationDocuFrm *RegisteredDocumentWindow(const QString &className);

@@ -181,7 +181,7 @@ QString TVazozodarir_OperationDocuListFrm::printRightName() const
 
 TVazozodarir_OperationDocuFrm *TVazozodarir_OperationDocuListFrm::DocumentForm()
 {
-    return qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(DocumentFormClass));
+    return RegisteredDocumentWindow(DocumentFormClass);
 }
 
 void TVazozodarir_OperationDocuListFrm::showDocument(TVazozodarir_OperationDocuFrm *doc)

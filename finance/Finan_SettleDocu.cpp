@@ -431,7 +431,7 @@ void TFinan_SettleDocuFrm::openSourceBill()
             cls = it.value();
     if (cls.isEmpty() || !IsWindowRegistered(cls))
         return;
-    auto *w = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(cls));
+    auto *w = RegisteredDocumentWindow(cls);
     if (!w)
         return;
     w->OpenBill(src);

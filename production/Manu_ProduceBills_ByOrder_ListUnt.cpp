@@ -162,7 +162,7 @@ void TManu_ProduceBills_ByOrder_ListFrm::GenerateClick()
     const QString className = dispatch ? DispatchWindow : OutsourcingWindow;
     if (!IsWindowRegistered(className))
         return;
-    auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(className));
+    auto *doc = RegisteredDocumentWindow(className);
     if (!doc)
         return;
     generateInto(doc, dispatch);

@@ -300,7 +300,7 @@ void TPurc_InStorage_DocuFrm::PushToPayment()
     const QString warning = GetFollowUpWarning(QStringLiteral("RKD"), no, QStringLiteral("FKD"));
     if (!warning.isEmpty() && !AskYesNo(warning))
         return;
-    auto *w = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TFinan_Payment_DocuFrm")));
+    auto *w = RegisteredDocumentWindow(QStringLiteral("TFinan_Payment_DocuFrm"));
     if (!w)
         return;
     db::Connection &con = CON();

@@ -536,9 +536,7 @@ void TMarket_DeliverGoods_DocuFrm::DrillDown()
         if (r.next())
             receipt = r.value(0).toString().trimmed();
     }
-    auto *w = receipt.isEmpty() || !IsWindowRegistered(QStringLiteral("TFinan_Gathering_DocuFrm"))
-                  ? nullptr
-                  : qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TFinan_Gathering_DocuFrm")));
+    auto *w = receipt.isEmpty() ? nullptr : RegisteredDocumentWindow(QStringLiteral("TFinan_Gathering_DocuFrm"));
     if (!w) {
         ShowMsg(QStringLiteral("没有相对应的收款单"));
         return;

@@ -56,13 +56,6 @@ using docfields::num;
 using docfields::str;
 using docfields::shortBillNumber;
 
-TVazozodarir_OperationDocuFrm *documentWindow(const QString &className)
-{
-    if (!IsWindowRegistered(className))
-        return nullptr;
-    return qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(className));
-}
-
 } // namespace
 
 TMarket_Invoice_DocuFrm::TMarket_Invoice_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
@@ -1096,7 +1089,7 @@ void TMarket_Invoice_DocuFrm::DrillUp()
         ShowMsg(QStringLiteral("没有相对应的送货单"));
         return;
     }
-    TVazozodarir_OperationDocuFrm *note = documentWindow(kDeliveryClass);
+    TVazozodarir_OperationDocuFrm *note = RegisteredDocumentWindow(kDeliveryClass);
     if (!note) {
         ShowMsg(QStringLiteral("没有相对应的送货单"));
         return;
@@ -1115,7 +1108,7 @@ void TMarket_Invoice_DocuFrm::DrillDown()
         if (r.next())
             receipt = r.value(0).toString().trimmed();
     }
-    TVazozodarir_OperationDocuFrm *w = receipt.isEmpty() ? nullptr : documentWindow(kReceiptClass);
+    TVazozodarir_OperationDocuFrm *w = receipt.isEmpty() ? nullptr : RegisteredDocumentWindow(kReceiptClass);
     if (!w) {
         ShowMsg(QStringLiteral("没有相对应的收款单"));
         return;

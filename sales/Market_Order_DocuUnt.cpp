@@ -78,13 +78,6 @@ using docfields::named;
 using docfields::num;
 using docfields::str;
 using docfields::shortBillNumber;
-
-TVazozodarir_OperationDocuFrm *documentWindow(const QString &className)
-{
-    if (!IsWindowRegistered(className))
-        return nullptr;
-    return qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(className));
-}
 } // namespace
 
 TMarket_Order_DocuFrm::TMarket_Order_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
@@ -866,7 +859,7 @@ void TMarket_Order_DocuFrm::PushToTicket(bool allLines)
         if (!AskYesNo(warning))
             return;
     }
-    TVazozodarir_OperationDocuFrm *ticket = documentWindow(kTicketClass);
+    TVazozodarir_OperationDocuFrm *ticket = RegisteredDocumentWindow(kTicketClass);
     if (!ticket)
         return;
     QList<int> rows;
@@ -961,7 +954,7 @@ void TMarket_Order_DocuFrm::PushToDelivery()
                 + QStringLiteral("天以前,\r请在未清任务\"未开票送货单\"中,及时开销售发票"));
         return;
     }
-    TVazozodarir_OperationDocuFrm *note = documentWindow(kDeliveryClass);
+    TVazozodarir_OperationDocuFrm *note = RegisteredDocumentWindow(kDeliveryClass);
     if (!note)
         return;
     DataSet &nm = *note->master();

@@ -673,7 +673,7 @@ void TMarket_Quotation_DocuFrm::LookUpOrder()
     }
     if (!IsWindowRegistered(kOrderClass))
         return;
-    auto *w = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(kOrderClass));
+    auto *w = RegisteredDocumentWindow(kOrderClass);
     if (!w)
         return;
     w->OpenBill(order);

@@ -286,7 +286,7 @@ bool PushToReceipt(QWidget *source, db::Connection &con, const QString &sourceTy
         if (!warning.isEmpty() && !AskYesNo(warning))
             return false;
     }
-    auto *w = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(receiptClass));
+    auto *w = RegisteredDocumentWindow(receiptClass);
     if (!w)
         return false;
     const ReceiptPush p = BuildReceiptPush(con, sourceType, billNo, LoginDate);

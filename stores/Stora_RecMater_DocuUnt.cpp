@@ -621,7 +621,7 @@ void TStora_RecMater_DocuFrm::onSaved(db::DataSet &ds)
 
 void TStora_RecMater_DocuFrm::OpenTicket(const QString &ticket)
 {
-    auto *w = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TManu_Printing_DocuFrm")));
+    auto *w = RegisteredDocumentWindow(QStringLiteral("TManu_Printing_DocuFrm"));
     if (!w || w->isVisible())
         return;
     w->OpenBill(ticket);
