@@ -1,8 +1,10 @@
 #pragma once
 // Small pieces the document windows share: a child named for lookups and tests, a header edit
 // bound to a field, a header or line figure (an empty value counts 0), a trimmed text, and the
-// short form of a bill number, and a function run on every key release in a widget.
+// short form of a bill number, a line-grid column, and a function run on every key release in a
+// widget.
 #include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include <QEvent>
 #include <QString>
@@ -49,6 +51,16 @@ inline QString shortBillNumber(const QString &no)
     bool ok = false;
     const qlonglong n = no.trimmed().right(6).toLongLong(&ok);
     return ok ? QString::number(n) : no.trimmed().right(6);
+}
+
+// A line-grid column: tag (default visibility and access class) and read-only as given.
+inline widgets::GridColumn *lineColumn(widgets::DataGrid *g, const char *field, const char *title, int width, int tag,
+                                       bool readOnly)
+{
+    widgets::GridColumn *c = g->addColumn(QLatin1String(field), QString::fromUtf8(title), width);
+    c->setTag(tag);
+    c->setReadOnly(readOnly);
+    return c;
 }
 
 // Calls `f` on every key release in `w` (the document windows recompute as the user types).

@@ -252,10 +252,7 @@ void TFinan_Payment_DocuFrm::buildColumns()
 {
     auto *g = DBGridEh1;
     auto add = [g](const char *field, const char *title, int width, bool readOnly) {
-        widgets::GridColumn *c = g->addColumn(QLatin1String(field), QString::fromUtf8(title), width);
-        c->setTag(1);
-        c->setReadOnly(readOnly);
-        return c;
+        return docfields::lineColumn(g, field, title, width, 1, readOnly);
     };
     add("fintOrder", "#", 30, true)->setFooterText(QStringLiteral("合计"));
     g->column(0)->setFooterKind(widgets::FooterKind::Text);

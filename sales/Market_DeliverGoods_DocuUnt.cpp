@@ -337,10 +337,7 @@ void TMarket_DeliverGoods_DocuFrm::buildColumns()
 {
     auto *g = DBGridEh1;
     auto add = [g](const char *field, const char *title, int width, int cls, bool readOnly) {
-        widgets::GridColumn *c = g->addColumn(QLatin1String(field), QString::fromUtf8(title), width);
-        c->setTag(cls);
-        c->setReadOnly(readOnly);
-        return c;
+        return docfields::lineColumn(g, field, title, width, cls, readOnly);
     };
     add("fintOrder", "*", 30, 2, true)->setFooterText(QStringLiteral("合计"));
     g->column(0)->setFooterKind(widgets::FooterKind::Text);

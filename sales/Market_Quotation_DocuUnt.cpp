@@ -195,9 +195,7 @@ void TMarket_Quotation_DocuFrm::buildColumns()
     // Access codes of the per-user column layout: 1 shown and typed, 2 shown read-only, 3 hidden
     // read-only, 0 hidden but typed.
     auto add = [g](const char *field, const char *title, int width, int access) {
-        widgets::GridColumn *c = g->addColumn(QLatin1String(field), QString::fromUtf8(title), width);
-        c->setTag(access);
-        c->setReadOnly(access == 2 || access == 3);
+        widgets::GridColumn *c = docfields::lineColumn(g, field, title, width, access, access == 2 || access == 3);
         c->setVisible(access == 1 || access == 2);
         return c;
     };
