@@ -214,7 +214,10 @@ signals:
     void dropDownOpening(int column);
     // The user chose the new-entry line of a drop-down: nothing was written.
     void newEntryRequested(int column);
-    // Every keystroke in the editor, with the text not yet written.
+    // Every keystroke in the editor. The grid has already written the text into the record when
+    // it could (a numeric field refuses "12。5" or "1x", and keeps its last value): a document
+    // works its line's figures out from `text`, never by comparing it with the record, which
+    // holds the typed value already.
     void editTextChanged(int column, const QString &text);
     void currentColumnChanged(int column);
     void cellPressed(int row, int column, const QPoint &pos); // pos in the grid's coordinates

@@ -5,6 +5,7 @@
 #include "platform/widgets/DropDowns.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/UiErrors.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/widgets/GridFixtures.h"
 #include <QLineEdit>
@@ -335,6 +336,33 @@ private slots:
         QCOMPARE(m_ds->value(QStringLiteral("amount")).toDouble(), 12.5 * 1.5);
         QCOMPARE(m_grid->footerValue(4).toDouble(), 12.5 * 1.5 + gridtest::itemAmount(1) + gridtest::itemAmount(2)
                                                         + gridtest::itemAmount(3) + gridtest::itemAmount(4));
+    }
+
+    // A person clicks the cell and types: the first key opens the editor with the cell's text
+    // selected (so it is replaced), the rest go to the editor, Tab leaves the cell.
+    void typingIntoTheFocusedCellReplacesAndRecomputes_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("qty");
+        QTest::newRow("plain") << QStringLiteral("40") << 40.0;
+        QTest::newRow("decimal") << QStringLiteral("2.5") << 2.5;
+        QTest::newRow("full-width digits stay text") << QStringLiteral("７") << 1.0; // row 0 keeps its quantity
+    }
+    void typingIntoTheFocusedCellReplacesAndRecomputes()
+    {
+        QFETCH(QString, keys);
+        QFETCH(double, qty);
+        makeGrid(3);
+        QStringList seen;
+        connect(m_grid, &DataGrid::editTextChanged, this, [&](int col, const QString &text) {
+            if (col == 2)
+                seen << text;
+        });
+        QVERIFY(testsupport::activate(m_win.get()));
+        QVERIFY(testsupport::typeIntoCell(m_grid, 0, QStringLiteral("qty"), keys));
+        QCOMPARE(seen.last(), keys);
+        QCOMPARE(m_ds->value(QStringLiteral("qty")).toDouble(), qty);
+        QCOMPARE(m_grid->currentColumn(), 3); // Tab went on to the price
     }
 
     void enterMovesToTheNextCell()
