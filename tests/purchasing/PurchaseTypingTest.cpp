@@ -1,6 +1,7 @@
 #include "core/AppErrorHandler.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/MasterDataPickers.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
@@ -151,12 +152,14 @@ private slots:
         else
             w = std::make_unique<TPurc_Order_DocuFrm>();
         QVERIFY(testsupport::activate(w.get()));
-        QTest::mouseClick(w->addBtn, Qt::LeftButton);
+        // A new bill, as the main window's add action opens it.
+        QVERIFY(w->master()->append());
         QCOMPARE(w->master()->state(), db::DataSet::State::Insert);
         db::DataSet &m = *w->master();
         m.setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
         m.setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
-        m.setValue(QStringLiteral("fdatJHDate"), QDateTime(LoginDate, QTime(0, 0)));
+        if (!receipt)
+            m.setValue(QStringLiteral("fdatJHDate"), QDateTime(LoginDate, QTime(0, 0)));
         pickedLine(*w);
 
         for (const QString &step : steps)
@@ -236,11 +239,16 @@ private slots:
         QVERIFY(b.top() < s.bottom() && b.bottom() > s.top());
         // Left of everything that follows on the row, the bill number included.
         QVERIFY(b.right() < n.left());
-        // A click on it runs the supplier pick (here: a closed picker changes nothing).
-        dlg.onModal([](QWidget *) { return 0; });
+        // A click on it opens the supplier picker (closed here without a choice).
+        RegisterMasterDataPickers();
+        QString shown;
+        dlg.onModal([&shown](QWidget *picker) {
+            shown = QString::fromLatin1(picker->metaObject()->className());
+            return 0;
+        });
         QVERIFY(w->master()->append());
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(dlg.pending(), 0);
+        QCOMPARE(shown, QStringLiteral("TChoice_SupplyFrm"));
     }
 };
 

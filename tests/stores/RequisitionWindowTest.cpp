@@ -16,6 +16,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
 #include <QTest>
+#include <QToolButton>
 
 using testsupport::ScratchDb;
 using Kind = ScriptedDialogService::Kind;
@@ -281,7 +282,8 @@ private slots:
         OptionList.insert(QStringLiteral("YbszCbm31"), QStringLiteral("-1")); // the size can be typed
         TStora_RecMater_DocuFrm w;
         QVERIFY(testsupport::activate(&w));
-        QTest::mouseClick(w.addBtn, Qt::LeftButton);
+        // A new bill, as the main window's add action opens it.
+        QVERIFY(w.master()->append());
         QCOMPARE(w.master()->state(), db::DataSet::State::Insert);
         pickedLine(*w.detail(), material);
         for (const QString &step : steps) {
