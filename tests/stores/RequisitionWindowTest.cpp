@@ -2,6 +2,7 @@
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
@@ -111,7 +112,7 @@ void pickedLine(db::DataSet &d, const QString &material)
     d.edit();
     d.setValue(QStringLiteral("fstrProductID"), material);
     d.setValue(QStringLiteral("fstrProductName"), weighed ? QStringLiteral("铜版纸") : QStringLiteral("胶水"));
-    d.setValue(QStringLiteral("fstrProductStyle"), weighed ? QStringLiteral("787*1092") : QString());
+    d.setValue(QStringLiteral("fstrProductStyle"), weighed ? QStringLiteral("787*1092") : QStringLiteral("500ml"));
     d.setValue(QStringLiteral("fstrjcdw"), weighed ? QStringLiteral("kg") : QStringLiteral("个"));
     d.setValue(QStringLiteral("fstrProductUnit"), weighed ? QStringLiteral("kg") : QStringLiteral("个"));
     d.setValue(QStringLiteral("fstr5"), weighed ? QStringLiteral("件") : QStringLiteral("个"));
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(d.value(QStringLiteral("fstrslx")).toString(), QStringLiteral("月饼礼盒"));
         QCOMPARE(d.value(QStringLiteral("fstrWarehouseName")).toString(), QStringLiteral("原料仓"));
         QCOMPARE(d.value(QStringLiteral("fdbl5")).toDouble(), 100.0);
-        QVERIFY(qAbs(d.value(QStringLiteral("fdblProductQuantity")).toDouble() - 13.4926428) < 1e-6);
+        QVERIFY(qAbs(d.value(QStringLiteral("fdblProductQuantity")).toDouble() - 13.492643) < 1e-6);
         // Priced when posted: the purchase price without receipts.
         QCOMPARE(d.value(QStringLiteral("fdblProductPrice")).toDouble(), 8.0);
         d.moveTo(1);
@@ -245,30 +246,32 @@ private slots:
         QTest::addColumn<QString>("material");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("refusal"); // the save's refusal, or ""
         struct Case
         {
             const char *name, *material;
             QStringList steps;
             const char *line;
+            const char *refusal = "";
         };
         // The count takes digits, one "." and Backspace: a full-width stop or a comma is dropped.
         const QList<Case> cases{
-            {"plain count", "M2", {"fdbl5=30"}, "count=30 qty=30 unit=个 size="},
-            {"weighed count", "M1", {"fdbl5=100"}, "count=100 qty=13.4926428 unit=件 size=787*1092"},
-            {"backspace correction", "M2", {"fdbl5=300{BS}"}, "count=30 qty=30 unit=个 size="},
-            {"decimal", "M2", {"fdbl5=12.5"}, "count=12.5 qty=12.5 unit=个 size="},
-            {"full-width stop dropped", "M2", {"fdbl5=12。5"}, "count=125 qty=125 unit=个 size="},
-            {"comma dropped", "M2", {"fdbl5=1,5"}, "count=15 qty=15 unit=个 size="},
-            {"emptied count", "M2", {"fdbl5=30", "fdbl5="}, "count=0 qty=0 unit=个 size="},
+            {"plain count", "M2", {"fdbl5=30"}, "count=30 qty=30 unit=个 size=500ml"},
+            {"weighed count", "M1", {"fdbl5=100"}, "count=100 qty=13.492643 unit=件 size=787*1092"},
+            {"backspace correction", "M2", {"fdbl5=300{BS}"}, "count=30 qty=30 unit=个 size=500ml"},
+            {"decimal", "M2", {"fdbl5=12.5"}, "count=12.5 qty=12.5 unit=个 size=500ml"},
+            {"full-width stop dropped", "M2", {"fdbl5=12。5"}, "count=125 qty=125 unit=个 size=500ml"},
+            {"comma dropped", "M2", {"fdbl5=1,5"}, "count=15 qty=15 unit=个 size=500ml"},
+            {"emptied count", "M2", {"fdbl5=30", "fdbl5="}, "count=0 qty=0 unit=个 size=500ml", "'辅助数量'不能为空"},
             {"size then count", "M1", {"fstrProductStyle=787*1092", "fdbl5=100"},
-             "count=100 qty=13.4926428 unit=张 size=787*1092"},
+             "count=100 qty=13.492643 unit=张 size=787*1092"},
             {"size with full-width stop", "M1", {"fdbl5=100", "fstrProductStyle=787。5*1092"},
              "count=100 qty=13.501215 unit=张 size=787.5*1092"},
         };
         for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}})
             for (const Case &c : cases)
                 QTest::addRow("%s/%s", ename, c.name) << engine << QString::fromUtf8(c.material) << c.steps
-                                                      << QString::fromUtf8(c.line);
+                                                      << QString::fromUtf8(c.line) << QString::fromUtf8(c.refusal);
     }
     // The count and the size typed with real keys: the quantity and the count unit follow as
     // the text changes, in the window and in the database after the save button.
@@ -277,6 +280,7 @@ private slots:
         QFETCH(QString, material);
         QFETCH(QStringList, steps);
         QFETCH(QString, line);
+        QFETCH(QString, refusal);
         WINDOW_ENV;
         seed(con);
         OptionList.insert(QStringLiteral("YbszCbm31"), QStringLiteral("-1")); // the size can be typed
@@ -304,7 +308,7 @@ private slots:
         }
         auto shown = [](const QVariant &count, const QVariant &qty, const QVariant &unit, const QVariant &size) {
             return QStringLiteral("count=%1 qty=%2 unit=%3 size=%4")
-                .arg(QString::number(count.toDouble(), 'g', 12), QString::number(qty.toDouble(), 'g', 9),
+                .arg(QString::number(count.toDouble(), 'g', 12), QString::number(RoundToDecimals(qty.toDouble(), 6), 'g', 12),
                      unit.toString().trimmed(), size.toString().trimmed());
         };
         db::DataSet &d = *w.detail();
@@ -316,6 +320,12 @@ private slots:
 
         dlg.answerYesNo(true);
         QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        if (!refusal.isEmpty()) {
+            // An emptied count is no count: the save stops on the required column.
+            QCOMPARE(lastMessage(dlg), refusal);
+            QVERIFY(w.master()->isEditing());
+            return;
+        }
         QVERIFY2(!w.master()->isEditing(), qPrintable(lastMessage(dlg)));
         const QString no = w.master()->value(QStringLiteral("LLD")).toString().trimmed();
         auto r = con.exec(QStringLiteral("select fdbl5, fdblProductQuantity, fstr5, fstrProductStyle, fdblProductMoney, "
@@ -323,8 +333,9 @@ private slots:
                           {{QStringLiteral("no"), no}, {QStringLiteral("p"), material}});
         QVERIFY(r.next());
         QCOMPARE(shown(r.value(0), r.value(1), r.value(2), r.value(3)), line);
-        // Priced at save: the money follows the quantity typed.
-        QVERIFY(qAbs(r.value(4).toDouble() - r.value(1).toDouble() * r.value(5).toDouble()) < 1e-6);
+        // Priced at save: the money follows the quantity typed (both stored to six decimals).
+        QVERIFY(r.value(5).toDouble() > 0);
+        QVERIFY(qAbs(r.value(4).toDouble() - r.value(1).toDouble() * r.value(5).toDouble()) < 1e-5);
     }
 
     void ticketNeeds_data()
