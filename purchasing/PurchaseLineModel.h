@@ -49,7 +49,7 @@ struct DocumentTotals
     double total = 0;         // fdblWbMoney
 };
 
-// What a key release did.
+// What a change of the editor text did.
 struct KeyOutcome
 {
     bool changed = false;   // line fields were written
