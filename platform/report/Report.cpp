@@ -170,6 +170,16 @@ QVariant Report::variable(const QString &name) const
     return m_vars.value(name.toLower());
 }
 
+void Report::setFunction(const QString &name, Function f)
+{
+    m_functions.insert(name.toLower(), std::move(f));
+}
+
+Report::Function Report::function(const QString &name) const
+{
+    return m_functions.value(name.toLower());
+}
+
 bool Report::setObjectText(const QString &name, const QString &text)
 {
     ReportObject *o = m_templ.findObject(name);
@@ -265,6 +275,12 @@ struct Layout
             return PagesMarker;
         if (low == QLatin1String("line"))
             return line;
+        // A registered function of one argument: "Name(expression)".
+        if (const int paren = e.indexOf(QLatin1Char('(')); paren > 0 && e.endsWith(QLatin1Char(')'))
+            && low.left(paren).trimmed() != QLatin1String("sum")) {
+            if (const Report::Function f = report.function(e.left(paren).trimmed()))
+                return f(evalName(e.mid(paren + 1, e.size() - paren - 2)));
+        }
         if (low.startsWith(QLatin1String("sum(")) && low.endsWith(QLatin1Char(')'))) {
             const QString arg = e.mid(4, e.size() - 5).trimmed();
             const int dot = arg.indexOf(QLatin1Char('.'));
@@ -463,7 +479,9 @@ struct Layout
                 current.insert(masterDs.toLower(), masterRows.at(mi));
             line = mi + 1;
             emitBand(master);
-            if (!detail)
+            // Lines need their dataset: a template printed without one (a voucher filled by
+            // code) leaves out the whole line table, its headings and its totals included.
+            if (!detail || !ds(detail->dataset))
                 continue;
             const QList<int> drows = linkedRows(detail, masterDs);
             const Band *dh = tp.band(BandType::DetailHeader);
