@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace rpt {
 
@@ -220,6 +221,7 @@ struct Layout
     QHash<QString, QList<int>> group;
     QString bandDataset;
     int line = 0;
+    mutable QSet<QString> unknown; // expressions nothing answered
 
     const ReportPage *tpage = nullptr;
     double top = 0, bottom = 0, left = 0, y = 0;
@@ -302,8 +304,12 @@ struct Layout
         if (low == QLatin1String("date"))
             return QDate::currentDate();
         const int dot = e.indexOf(QLatin1Char('.'));
-        if (dot > 0 && ds(e.left(dot).trimmed()))
-            return fieldValue(e.left(dot).trimmed(), unquote(e.mid(dot + 1)));
+        if (dot > 0 && ds(e.left(dot).trimmed())) {
+            const QString dsName = e.left(dot).trimmed(), field = unquote(e.mid(dot + 1));
+            if (ds(dsName)->fieldIndex(field) < 0)
+                unknown.insert(e);
+            return fieldValue(dsName, field);
+        }
         const QString field = unquote(e);
         if (!bandDataset.isEmpty())
             if (db::DataSet *d = ds(bandDataset); d && d->fieldIndex(field) >= 0)
@@ -311,6 +317,7 @@ struct Layout
         for (const QString &n : report.dataSetNames())
             if (db::DataSet *d = ds(n); d && d->isActive() && d->fieldIndex(field) >= 0)
                 return fieldValue(n, field);
+        unknown.insert(e);
         return {};
     }
 
@@ -523,6 +530,8 @@ PreparedReport Report::prepare() const
     Layout l{*this, m_baseFolder, {}, {}, {}, {}, 0};
     for (const ReportPage &p : m_templ.pages)
         l.layoutPage(p);
+    l.out.unknownNames = QStringList(l.unknown.cbegin(), l.unknown.cend());
+    l.out.unknownNames.sort();
     const QString total = QString::number(l.out.pages.size());
     for (RenderPage &p : l.out.pages)
         for (RenderObject &o : p.objects)

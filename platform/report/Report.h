@@ -43,6 +43,9 @@ struct PreparedReport
     QString dump() const;
     // Pages (1-based) whose texts contain the text, case-insensitive.
     QList<int> find(const QString &text) const;
+    // Names in the template's [expressions] that no variable, function or field of a dataset
+    // answered (they printed empty): a template that names a field its bill lacks.
+    QStringList unknownNames;
 };
 
 class Report : public QObject

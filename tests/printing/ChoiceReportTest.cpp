@@ -155,6 +155,53 @@ private slots:
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::YesNo).size(), 2);
     }
 
+    // A new layout starts from the window's shipped template (its bill type's), named as typed;
+    // without one it starts blank. The shipped file stays as it is.
+    void addStartsFromTheWindowsTemplate_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("shipped");
+        for (auto [name, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
+            QTest::newRow(QByteArray(name).append(" with template").constData()) << int(d) << true;
+            QTest::newRow(QByteArray(name).append(" without").constData()) << int(d) << false;
+        }
+    }
+    void addStartsFromTheWindowsTemplate()
+    {
+        QFETCH(bool, shipped);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        const QString source = QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile/YWD.rmf"));
+        const QString beside = QDir(plant.folder.path()).filePath(QStringLiteral("ReportFile/YWD.rmf"));
+        if (shipped)
+            QVERIFY(QFile::copy(source, beside));
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        f->show();
+        QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
+        QVERIFY(f->RepotrNameEdt->hasFocus() || f->RepotrNameEdt->isVisible());
+        QTest::keyClicks(f->RepotrNameEdt, QStringLiteral("我的订单"));
+        QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
+        QCOMPARE(f->rowCount(), 1);
+
+        rpt::ReportTemplate added, original;
+        QVERIFY(added.fromXml(templateOf(f->rowFileName(0)).toUtf8()));
+        QCOMPARE(added.pages.size(), 1);
+        QCOMPARE(added.pages.first().name, QStringLiteral("我的订单"));
+        QVERIFY(original.load(source));
+        if (shipped) {
+            QCOMPARE(added.objectNames(), original.objectNames());
+            QCOMPARE(added.pages.first().bands.size(), original.pages.first().bands.size());
+            // The file beside the program keeps its own page name.
+            rpt::ReportTemplate kept;
+            QVERIFY(kept.load(beside));
+            QCOMPARE(kept.pages.first().name, original.pages.first().name);
+        } else {
+            QVERIFY(added.pages.first().bands.isEmpty());
+        }
+        f->hide();
+    }
+
     void defaultsBySuperUser_data() { testsupport::addEngineRows(); }
     void defaultsBySuperUser()
     {
