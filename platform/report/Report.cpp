@@ -39,11 +39,19 @@ QString formatValue(const QVariant &v, const QString &format)
         || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Short) {
         const double d = v.toDouble();
         if (!format.isEmpty() && format.contains(QLatin1Char('0'))) {
+            // After the point, "0" is a decimal always printed and "#" one printed only when it
+            // is not a trailing zero: "0.##" prints 1000 as "1000" and 0.5 as "0.5".
             const int dot = format.indexOf(QLatin1Char('.'));
-            const int decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
+            const QString after = dot < 0 ? QString() : format.mid(dot + 1);
+            const int decimals = int(after.size());
+            const int fixed = int(after.count(QLatin1Char('0')));
             QLocale c = QLocale::c();
             c.setNumberOptions(QLocale::DefaultNumberOptions); // the C locale leaves out group separators
             QString s = c.toString(d, 'f', decimals);
+            for (int drop = decimals; drop > fixed && s.endsWith(QLatin1Char('0')); --drop)
+                s.chop(1);
+            if (s.endsWith(QLatin1Char('.')))
+                s.chop(1);
             if (!format.contains(QLatin1Char(',')))
                 s.remove(QLatin1Char(','));
             return s;

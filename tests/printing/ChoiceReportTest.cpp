@@ -180,14 +180,14 @@ private slots:
         f->show();
         QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
         QVERIFY(f->RepotrNameEdt->hasFocus() || f->RepotrNameEdt->isVisible());
-        QTest::keyClicks(f->RepotrNameEdt, QStringLiteral("我的订单"));
+        QTest::keyClicks(f->RepotrNameEdt, QStringLiteral("Order A"));
         QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
         QCOMPARE(f->rowCount(), 1);
 
         rpt::ReportTemplate added, original;
         QVERIFY(added.fromXml(templateOf(f->rowFileName(0)).toUtf8()));
         QCOMPARE(added.pages.size(), 1);
-        QCOMPARE(added.pages.first().name, QStringLiteral("我的订单"));
+        QCOMPARE(added.pages.first().name, QStringLiteral("Order A"));
         QVERIFY(original.load(source));
         if (shipped) {
             QCOMPARE(added.objectNames(), original.objectNames());
@@ -284,6 +284,63 @@ private slots:
         const double mark = IsSimpleEdition() ? -1 : 1;
         QCOMPARE(QueryFloat(QStringLiteral("select fbitPrint from FixBillMaster where YWD = 'B001'"), QStringLiteral("fbitPrint")), mark);
         QCOMPARE(QueryFloat(QStringLiteral("select fbitPrint from FixBillMaster where YWD = 'B002'"), QStringLiteral("fbitPrint")), 0.0);
+    }
+
+    // A default layout prints the shipped template its row names; designing it keeps the design
+    // in the database and leaves the shipped file alone; it cannot be deleted.
+    void defaultLayoutPrintsTheShippedTemplate_data() { testsupport::addEngineRows(); }
+    void defaultLayoutPrintsTheShippedTemplate()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        const QString shipped = QDir(plant.folder.path()).filePath(QStringLiteral("ReportFile/BILL.rmf"));
+        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile/BILL.rmf")),
+                            shipped));
+        QFile::setPermissions(shipped, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray before = billTemplate();
+        sdb.con().execute(QStringLiteral("insert into REPORT (fsrtFormName, fstrRepotrName, fstrFileName, fbit1) values "
+                                         "(:f, '标准单据', 'BILL', 1)"),
+                          {{QStringLiteral("f"), Form}});
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        QCOMPARE(f->rowCount(), 1);
+        QString dump;
+        dialogs.onModal([&](QWidget *w) {
+            if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w)) {
+                dump = preview->prepared().dump();
+                preview->DesignBtn->click();
+            }
+            return 0;
+        });
+        dialogs.onModal([](QWidget *w) {
+            if (auto *d = qobject_cast<rpt::TReportDesignerFrm *>(w)) {
+                d->addObject(rpt::ObjectType::Text, rpt::BandType::ReportSummary);
+                d->TextEdt->setPlainText(QStringLiteral("本厂签章"));
+                d->save();
+            }
+            return 0;
+        });
+        f->printCurrent();
+        QVERIFY2(dump.contains(QStringLiteral("\"单号：B001\"")), qPrintable(dump));
+        QVERIFY(dump.contains(QStringLiteral("\"700.00\"")));
+        QVERIFY(templateOf(QStringLiteral("BILL")).contains(QStringLiteral("本厂签章")));
+        QFile file(shipped);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QVERIFY(!QDir(plant.reportDir()).exists());
+
+        // The next print uses the design.
+        dialogs.onModal([&](QWidget *w) {
+            if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w))
+                dump = preview->prepared().dump();
+            return 0;
+        });
+        f->printCurrent();
+        QVERIFY(dump.contains(QStringLiteral("本厂签章")));
+        f->deleteCurrent();
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Error), QStringList{QStringLiteral("系统报表，不可删除")});
+        QCOMPARE(f->rowCount(), 1);
+        QVERIFY(QFile::exists(shipped));
     }
 
     void storedRowsCannotReachOutside_data() { testsupport::addEngineRows(); }
@@ -402,7 +459,9 @@ private slots:
         dialogs.answerYesNoCancel(AnswerYes);
         f->close();
         QVERIFY(!f->isVisible() && !f->isEditing());
-        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from REPORT"), QStringLiteral("n")), 1.0);
+        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from REPORT where fsrtFormName = :f"), QStringLiteral("n"),
+                            {{QStringLiteral("f"), Form}}),
+                 1.0);
     }
 
     void withoutPrintRightNothingOpens()

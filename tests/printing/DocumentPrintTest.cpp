@@ -189,9 +189,15 @@ private slots:
         db::Connection &con = sdb.con();
         schema::loadDemo(con);
         docfixture::Session session(con);
-        PrintHeading = QueryString(QStringLiteral("select fstrGPrintHand from Base_CompanyInfo order by fstrBCD"),
-                                   QStringLiteral("fstrGPrintHand"));
-        QVERIFY(!PrintHeading.isEmpty());
+        // The company heading as the login reads it.
+        const auto company = [](const char *field) {
+            return QueryString(QStringLiteral("select %1 from Base_CompanyInfo order by fstrBCD").arg(QLatin1String(field)),
+                               QString::fromLatin1(field));
+        };
+        PrintHeading = company("fstrGPrintHand");
+        CompanyAddress = company("fstrGCompanyAddress");
+        CompanyPhone1 = company("fstrGTel1");
+        QVERIFY(!PrintHeading.isEmpty() && !CompanyAddress.isEmpty());
         // The program's folder holds the shipped templates.
         sys::setProgramFolder(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources")));
         RegisterReportChoice();
@@ -237,7 +243,10 @@ private slots:
             QTableWidget *grid = f->Report_GridEh;
             if (layout >= grid->rowCount())
                 return 0;
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(layout, 0)).center());
+            // A double-click as the mouse makes it: press and release, then the second press.
+            const QPoint at = grid->visualItemRect(grid->item(layout, 0)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
             f->hide();
             return 0;
         });
@@ -256,9 +265,17 @@ private slots:
         });
         clickPrint(*w);
 
-        QCOMPARE(dlg.pending(), 0);
+        QStringList shown;
+        for (const auto &e : dlg.shown())
+            shown << e.text;
+        QVERIFY2(dlg.pending() == 0, qPrintable(shown.join(QLatin1Char(',')) + QLatin1Char('|') + listed.join(QLatin1Char(','))));
         QVERIFY2(!listed.isEmpty() && listed.first().endsWith(QLatin1Char('*')), qPrintable(listed.join(QLatin1Char(','))));
-        for (const QString &t : QStringList{PrintHeading, bill} + texts)
+        // The delivery note without heading leaves the company out.
+        const QStringList heading = QTest::currentDataTag() == QByteArray("CKD2")
+                                         ? QStringList()
+                                         : QStringList{PrintHeading, QStringLiteral("地址:") + CompanyAddress};
+        QVERIFY(QTest::currentDataTag() != QByteArray("CKD2") || !dump.contains(PrintHeading));
+        for (const QString &t : heading + QStringList{bill} + texts)
             QVERIFY2(dump.contains(t), qPrintable(t + QStringLiteral(" missing from:\n") + dump));
         // Every field the layout names is one of the bill's.
         QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char(','))));

@@ -56,6 +56,28 @@ private slots:
         QCOMPARE(p.find(QStringLiteral("7,575.00")), QList<int>{3});
     }
 
+    void numberFormats_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fixed decimals") << 1000.0 << "0.00" << "1000.00";
+        QTest::newRow("grouped") << 8150.0 << "#,0.00" << "8,150.00";
+        QTest::newRow("optional decimals, whole") << 1000.0 << "0.##" << "1000";
+        QTest::newRow("optional decimals, half") << 0.5 << "0.##" << "0.5";
+        QTest::newRow("optional decimals, rounded") << 0.0343762 << "0.##" << "0.03";
+        QTest::newRow("one fixed, one optional") << 2.0 << "0.0#" << "2.0";
+        QTest::newRow("no decimals") << 2.6 << "0" << "3";
+        QTest::newRow("none given") << 1350.25 << "" << "1350.25";
+    }
+    void numberFormats()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QCOMPARE(rpt::formatValue(value, format), text);
+    }
+
     // A function the program registers takes the value of its argument; a name that nothing
     // answers prints empty and is reported; lines without their dataset leave out the table.
     void functionsUnknownNamesAndAbsentLines()
