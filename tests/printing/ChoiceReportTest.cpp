@@ -341,6 +341,20 @@ private slots:
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Error), QStringList{QStringLiteral("系统报表，不可删除")});
         QCOMPARE(f->rowCount(), 1);
         QVERIFY(QFile::exists(shipped));
+
+        // A variant naming a shipped template goes with its row only; the file stays.
+        const QString variant = QDir(plant.folder.path()).filePath(QStringLiteral("ReportFile/BILL2.rmf"));
+        QVERIFY(QFile::copy(shipped, variant));
+        sdb.con().execute(QStringLiteral("insert into REPORT (fsrtFormName, fstrRepotrName, fstrFileName, fbit1) values "
+                                         "(:f, '变体', 'BILL2', 0)"),
+                          {{QStringLiteral("f"), Form}});
+        f->reload();
+        QCOMPARE(f->rowCount(), 2);
+        f->setCurrentRow(1);
+        dialogs.answerYesNo(true);
+        f->deleteCurrent();
+        QCOMPARE(f->rowCount(), 1);
+        QVERIFY(QFile::exists(variant));
     }
 
     void storedRowsCannotReachOutside_data() { testsupport::addEngineRows(); }

@@ -178,6 +178,10 @@ private slots:
                                     << QStringList{paper, "铜版不干胶", "224.00", "2,355.33", "贰仟叁佰伍拾伍元叁角叁分"} << 0;
         QTest::newRow("LLD simple") << lite << "TStora_RecMater_DocuFrm" << "LLD202511000001"
                                     << QStringList{"张师傅", "四色油墨(黑)", "438.13"} << 0;
+        QTest::newRow("CKD simple") << lite << "TMarket_DeliverGoods_DocuFrm" << "CKD202511000001"
+                                    << QStringList{meiwei, "饼干外箱", "700.00", "柒佰元整"} << 0;
+        QTest::newRow("WXD simple") << lite << "TManu_OutProcess_DocuFrm" << "WXD202503000001"
+                                    << QStringList{"东莞精工刀模厂", "礼品手提袋", "300.00", "叁佰元整"} << 0;
     }
     void printsTheDemoBill()
     {
