@@ -574,9 +574,11 @@ private slots:
             shown = true;
             return 0;
         });
+        const QString receipts = QStringLiteral("select count(*) from SaleSettleMaster");
+        const int before = scalar(con, receipts).toInt();
         note.N_Finan_Gathering_DocuFrm->trigger();
         QVERIFY(!shown);
-        QCOMPARE(scalar(con, QStringLiteral("select count(*) from SaleSettleDetail where fstrSrcId = 'N2'")).toInt(), 0);
+        QCOMPARE(scalar(con, receipts).toInt(), before);
         note.N3->trigger();
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请先下查销售发票，然后从发票下查收款单"));
         ClearWindowRegistry();
