@@ -24,8 +24,10 @@ TChoice_DeliverGoodsFrm::TChoice_DeliverGoodsFrm(QWidget *parent) : TVazozodarir
     SelQry->setObjectName(QStringLiteral("SelQry"));
     SelSrc->setDataSet(SelQry);
     SelGrd->setMultiSelect(true);
-    // The note number is what the user picks by: wide enough for a whole number of the full
-    // width of its column (15 characters) in the grid's font.
+    // The list styling makes the first column the row indicator: a record-number column takes
+    // that place, so the note number keeps its own. The number is what the user picks by: wide
+    // enough for a whole number of the full width of its column (15 characters) in the grid's font.
+    SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("序"), 30);
     SelGrd->addColumn(QStringLiteral("CKD"), QStringLiteral("送货单号"),
                       SelGrd->fontMetrics().horizontalAdvance(QStringLiteral("CKD202612000001")) + 24);
     SelGrd->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 80);

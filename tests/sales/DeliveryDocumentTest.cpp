@@ -260,8 +260,11 @@ private slots:
         QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), money);
 
         dlg.answerYesNo(true);
+        if (money == 0)
+            dlg.answerYesNo(true); // a line without an amount is saved only when confirmed
         QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
         QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        QCOMPARE(dlg.texts(Kind::YesNo).contains(QStringLiteral("有金额为空的记录,确实保存吗?")), money == 0);
         const QString no = w.master()->value(QStringLiteral("CKD")).toString().trimmed();
         QVERIFY(!no.isEmpty());
         QCOMPARE(stored(con, QStringLiteral("fdbl1"), no).toDouble(), money);

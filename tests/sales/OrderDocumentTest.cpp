@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/Market_Order_Rules.h"

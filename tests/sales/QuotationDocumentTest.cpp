@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 using testsupport::ScratchDb;
 using Kind = ScriptedDialogService::Kind;
