@@ -262,6 +262,9 @@ void TMarket_Order_DocuFrm::buildColumns()
     tax->setVisible(false);
     add("fstr2", "材料与工艺", 160, 2, true)->addEditButton(plus);
     add("fstrdz", "备注", 100, 1, false);
+    for (int i = 0; i < g->columnCount(); ++i)
+        if (g->column(i)->isReadOnly())
+            m_designedReadOnly << g->column(i)->fieldName();
     connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (c && c->fieldName().compare(QLatin1String("fstrPrintName"), Qt::CaseInsensitive) == 0)
@@ -302,7 +305,7 @@ void TMarket_Order_DocuFrm::buildCopyTo()
     sales::KeepOffWhileEmpty(CopyFromBtn, [this] {
         const QList<QAction *> items = CopyFrmPop->actions();
         return std::any_of(items.begin(), items.end(), [](QAction *a) { return a->isVisible() && a->isEnabled(); });
-    });
+    }, CopyFrmPop);
 }
 
 void TMarket_Order_DocuFrm::updateCopyToItems()
@@ -321,8 +324,28 @@ void TMarket_Order_DocuFrm::updateCopyToItems()
     N1->setEnabled(N_Manu_Printing_DocuFrm->isEnabled());
 }
 
+// The display class of a column decides what the per-user column settings show by default,
+// and class 1 lets the settings open a column for typing. A column designed read-only ("数量",
+// "含税价", the printed item's name, size and unit, the tax code) stays read-only until the
+// user's own settings store a choice for it.
+void TMarket_Order_DocuFrm::keepDesignedReadOnly()
+{
+    QStringList chosen;
+    auto q = MasterDetailDataSet1->Connection->exec(
+        QStringLiteral("select fstrcolName from Base_BillFormatControl where UserID = :uid and fstrType = :type"),
+        {{QStringLiteral("uid"), LoginUserId}, {QStringLiteral("type"), KeyField()}});
+    while (q.next())
+        chosen << q.value(0).toString().trimmed();
+    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
+        widgets::GridColumn *c = DBGridEh1->column(i);
+        if (c && m_designedReadOnly.contains(c->fieldName()) && !chosen.contains(c->fieldName()))
+            SetColumnEditable(*c, false);
+    }
+}
+
 void TMarket_Order_DocuFrm::onFormCreate()
 {
+    keepDesignedReadOnly();
     auto *md = MasterDetailDataSet1;
     for (widgets::DbEditBase *e : findChildren<widgets::DbEditBase *>())
         if (!e->dataField().isEmpty())

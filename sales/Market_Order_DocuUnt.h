@@ -99,6 +99,8 @@ private:
     // The text of the grid's editor in `column` changed as the person types: the line's figures
     // follow the typed text.
     void LineTyped(int column, const QString &text);
+    void keepDesignedReadOnly();
+    QStringList m_designedReadOnly;
     bool m_unauditing = false;
     int m_loadedVersion = 0;
     bool m_lineCheckShown = false;

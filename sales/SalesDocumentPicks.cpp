@@ -136,30 +136,39 @@ namespace {
 class EmptyMenuGuard : public QObject
 {
 public:
-    EmptyMenuGuard(QAbstractButton *button, std::function<bool()> available)
-        : QObject(button), m_button(button), m_available(std::move(available))
+    EmptyMenuGuard(QAbstractButton *button, std::function<bool()> available, QObject *menu)
+        : QObject(button), m_button(button), m_menu(menu), m_available(std::move(available))
     {
         button->installEventFilter(this);
+        if (menu)
+            menu->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_button && event->type() == QEvent::EnabledChange && m_button->isEnabled() && !m_available())
+        const QEvent::Type t = event->type();
+        const bool check = (watched == m_button && t == QEvent::EnabledChange)
+                           || (watched == m_menu && (t == QEvent::ActionChanged || t == QEvent::ActionAdded
+                                                     || t == QEvent::ActionRemoved));
+        // The base turns the button on again by the bill's state; an item added later leaves it
+        // to the base's next update.
+        if (check && m_button->isEnabled() && !m_available())
             m_button->setEnabled(false);
         return false;
     }
 
 private:
     QAbstractButton *m_button;
+    QObject *m_menu;
     std::function<bool()> m_available;
 };
 } // namespace
 
-void KeepOffWhileEmpty(QAbstractButton *button, std::function<bool()> available)
+void KeepOffWhileEmpty(QAbstractButton *button, std::function<bool()> available, QObject *menu)
 {
     const bool offNow = button->isEnabled() && !available();
-    new EmptyMenuGuard(button, std::move(available));
+    new EmptyMenuGuard(button, std::move(available), menu);
     if (offNow)
         button->setEnabled(false);
 }

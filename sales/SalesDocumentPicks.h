@@ -73,8 +73,8 @@ TypedFigure ReadTypedFigure(widgets::DataGrid *grid, const QString &text, const 
 
 // Keeps `button` disabled while `available` says its menu has nothing to offer, whatever the
 // document base enables it for (the base enables copy-from and copy-to by the bill's state
-// alone, which would pop up an empty menu).
-void KeepOffWhileEmpty(QAbstractButton *button, std::function<bool()> available);
+// alone, which would pop up an empty menu). With `menu`, a change of its items is checked too.
+void KeepOffWhileEmpty(QAbstractButton *button, std::function<bool()> available, QObject *menu = nullptr);
 
 // Inside a save's transaction: the stored bill (table and key of the calling document, state
 // column, number) must still exist, be open and unaudited, and carry the version that was

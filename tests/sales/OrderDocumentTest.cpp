@@ -195,15 +195,19 @@ private slots:
         QFETCH(double, price);
         QFETCH(double, money);
         QFETCH(double, tax);
+        if (opened)
+            // The user's column settings open "数量" and "含税价" for typing.
+            con.execute(QStringLiteral("insert into Base_BillFormatControl (UserID, fstrType, fstrcolName, fbitreadonly, "
+                                       "fbitvisible) values (:u, 'YWD', 'fstrPrintQuantity', 1, 1), "
+                                       "(:u, 'YWD', 'fdblPrintPrice', 1, 1)"),
+                        {{"u", LoginUserId}});
         TMarket_Order_DocuFrm w;
         startTypedOrder(w);
         widgets::DataGrid *g = w.DBGridEh1;
-        QVERIFY(g->columnByField(QStringLiteral("fstrPrintQuantity"))->isReadOnly());
-        QVERIFY(g->columnByField(QStringLiteral("fdblPrintPrice"))->isReadOnly());
+        QCOMPARE(g->columnByField(QStringLiteral("fstrPrintQuantity"))->isReadOnly(), !opened);
+        QCOMPARE(g->columnByField(QStringLiteral("fdblPrintPrice"))->isReadOnly(), !opened);
+        QVERIFY(g->columnByField(QStringLiteral("fstrPrintName"))->isReadOnly());
         QVERIFY(!g->columnByField(QStringLiteral("fdblMoney"))->isReadOnly());
-        if (opened)
-            for (const char *f : {"fstrPrintQuantity", "fdblPrintPrice"})
-                g->columnByField(QLatin1String(f))->setReadOnly(false);
         QVERIFY(testsupport::activate(&w));
         QVERIFY2(linetyping::typeSteps(g, 0, steps), qPrintable(testsupport::focusName()));
         QTEST(dlg.texts(Kind::Message), "messages");
@@ -239,9 +243,12 @@ private slots:
     void typedPriceWithoutRate()
     {
         ORDER_ENV;
+        con.execute(QStringLiteral("insert into Base_BillFormatControl (UserID, fstrType, fstrcolName, fbitreadonly, "
+                                   "fbitvisible) values (:u, 'YWD', 'fdblPrintPrice', 1, 1)"),
+                    {{"u", LoginUserId}});
         TMarket_Order_DocuFrm w;
         startTypedOrder(w);
-        w.DBGridEh1->columnByField(QStringLiteral("fdblPrintPrice"))->setReadOnly(false);
+        QVERIFY(!w.DBGridEh1->columnByField(QStringLiteral("fdblPrintPrice"))->isReadOnly());
         QVERIFY(testsupport::activate(&w));
         QVERIFY(linetyping::typeSteps(w.DBGridEh1, 0, {"fdblMoney", "350"}));
         w.master()->setValue(QStringLiteral("fdblRMBHL"), 0.0);
