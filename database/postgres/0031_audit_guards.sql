@@ -481,3 +481,352 @@ begin
     return n;
 end
 $$ language plpgsql;
+-- Audit and un-audit of a purchase order (as in 0020), with the period guard run right after the
+-- bill is locked, before the approval evaluation can hand the bill over.
+create or replace function SP_CALC_SOD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                                       inout returnstr varchar default null, out return_value integer) as $$
+declare
+    m StockOrderMaster;
+    blocker varchar;
+begin
+    returnstr := '';
+    select * into m from StockOrderMaster where SOD = djh for update;
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    perform audit_period_guard('StockOrderMaster', 'SOD', flag, djh, checkdate);
+    if flag = '1' then
+        returnstr := approval_models('SOD', djh, checkperson, kjqj,
+                                     jsonb_build_object('单据总额(元)', coalesce(m.fdblBillMoney, 0)),
+                                     'StockOrderMaster', 'fstr4');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+    elsif flag = '0' then
+        select d.RKD into blocker
+          from IWarehouseDetail d join IWarehouseMaster r on r.RKD = d.RKD
+         where d.FstrSrcId = djh and coalesce(r.fbitIsCheck, 0) <> 0
+         limit 1;
+        if blocker is not null then
+            returnstr := '单据已被采购入库调用,不能消审,请先消审入库单号：' || blocker;
+            return_value := 1;
+            return;
+        end if;
+    end if;
+    return_value := audit_bill('StockOrderMaster', 'SOD', 'fstr4', flag, djh, checkperson, checkdate);
+    if return_value <> 0 or flag <> '1' then
+        return;
+    end if;
+    update StockOrderDetail o
+       set fdblArriveQuantity = a.arrived,
+           fdblNotArriveQuantity = coalesce(o.fdbl5, 0) - a.arrived
+      from Cggl_OrderArrivals(djh) a
+     where o.SOD = djh and o.fintOrder = a.fintOrder;
+end
+$$ language plpgsql;
+
+-- Audit and un-audit of a delivery note (as in 0021), with the period guard run right after the
+-- bill is locked, before the approval evaluation can hand the bill over.
+create or replace function SP_CALC_CKD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                                       inout returnstr varchar default null, out return_value integer) as $$
+declare
+    m OWarehouseMaster;
+    blocker varchar;
+    b record;
+    short varchar;
+begin
+    returnstr := '';
+    select * into m from OWarehouseMaster where CKD = djh for update;
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    perform audit_period_guard('OWarehouseMaster', 'CKD', flag, djh, checkdate);
+    if flag = '1' then
+        if coalesce(m.fbitwq3, 0) <> 0 then
+            returnstr := '单据已作废,不能审核';
+            return_value := 1;
+            return;
+        end if;
+        if coalesce(m.fbitIsCheck, 0) <> 0 then
+            returnstr := '单据已审核';
+            return_value := 1;
+            return;
+        end if;
+        short := ckd_stock_short(djh, coalesce(checkdate, localtimestamp(0)));
+        if short is not null then
+            returnstr := '数量不能大于库存数量';
+            return_value := 1;
+            return;
+        end if;
+        returnstr := approval_models('CKD', djh, checkperson, kjqj,
+                                     jsonb_build_object('单据总额(元)', coalesce(m.fdblBillMoney, 0),
+                                                        '单据折扣(%)', coalesce(m.fdbl3, 0)),
+                                     'OWarehouseMaster', 'fstr5');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+    elsif flag = '0' then
+        if coalesce(m.fbitIsCheck, 0) = 0 then
+            returnstr := '单据未审核';
+            return_value := 1;
+            return;
+        end if;
+        for b in select * from (values ('cwgl_ssd_view', 'ssd', '单据已被发票调用,不能消审,请先消审销售发票单号：', 1),
+                                       ('cwgl_skd_view', 'skd', '单据已被收款单调用,不能消审,请先消审收款单号：', 2),
+                                       ('sale_row_view', 'row', '单据已被退货单调用,不能消审,请先消审退货单号：', 3))
+                                as t(rel, col, msg, pos) order by pos loop
+            if to_regclass(b.rel) is not null then
+                execute format('select %I from %I where fstrsrcid = $1 and coalesce(fbitischeck, 0) <> 0 limit 1',
+                               b.col, b.rel)
+                    into blocker using djh;
+                if blocker is not null then
+                    returnstr := b.msg || blocker;
+                    return_value := 1;
+                    return;
+                end if;
+            end if;
+        end loop;
+        if exists (select 1 from OWarehouseDetail d where d.CKD = djh and coalesce(d.fstrobligate1, 0) <> 0) then
+            returnstr := '单据已开发票,不能消审';
+            return_value := 1;
+            return;
+        end if;
+        if exists (select 1 from OWarehouseDetail d where d.CKD = djh and coalesce(d.Fdblwidth, 0) <> 0) then
+            returnstr := '单据已退货,不能消审';
+            return_value := 1;
+            return;
+        end if;
+        if coalesce(m.fdblwq2, 0) <> coalesce(m.fdblwq3, 0) then
+            returnstr := '单据已收款,不能消审';
+            return_value := 1;
+            return;
+        end if;
+    end if;
+    return_value := audit_bill('OWarehouseMaster', 'CKD', 'fstr5', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    if flag = '1' then
+        insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
+                                   fstrDefine, fstrCustomerID, fstrOhID, fdblSl, fdblMoney)
+        select 'CKD', djh, d.fintOrder, checkdate, trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''),
+               coalesce(trim(d.fstr4), ''), m.fstrCustomerID, coalesce(trim(d.fstrWarehouseID), ''),
+               -(coalesce(d.fdblProductQuantity, 0) + coalesce(d.fstrobligate2, 0)),
+               -(coalesce(d.Fdbl1, 0) - coalesce(d.fdbl3, 0))
+          from OWarehouseDetail d
+         where d.CKD = djh and trim(coalesce(d.fstrProductID, '')) <> ''
+         order by d.fintOrder;
+        update OWarehouseMaster set fdblwq2 = coalesce(fdblBillMoney, 0), fdblwq3 = coalesce(fdblBillMoney, 0)
+         where CKD = djh;
+    else
+        delete from Kcgl_CalcCPKc where fstrBillType = 'CKD' and fstrBillNo = djh;
+        update OWarehouseMaster set fdblwq2 = 0, fdblwq3 = 0 where CKD = djh;
+    end if;
+    perform ckd_recompute_tickets(djh);
+    perform ckd_recompute_orders(djh);
+end
+$$ language plpgsql;
+
+-- Audit and un-audit of a dispatch note (as in 0025), with the period guard run right after the
+-- bill is locked, before the approval evaluation can hand the bill over.
+create or replace function SP_CALC_SWK(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                                       inout returnstr varchar default null, out return_value integer) as $$
+declare
+    k varchar;
+begin
+    returnstr := '';
+    perform 1 from Scgl_SendWorkerMaster where SWK = djh for update;
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    perform audit_period_guard('Scgl_SendWorkerMaster', 'SWK', flag, djh, checkdate);
+    if flag = '1' then
+        returnstr := approval_models('SWK', djh, checkperson, kjqj, '{}'::jsonb, 'Scgl_SendWorkerMaster', 'fstr1');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+    end if;
+    return_value := audit_bill('Scgl_SendWorkerMaster', 'SWK', 'fstr1', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    for k in select distinct d.fstrSrcKey from Scgl_SendWorkerDetail d
+              where d.SWK = djh and d.fstrSrcKey is not null order by 1 loop
+        perform scgl_process_row_mark(k);
+    end loop;
+end
+$$ language plpgsql;
+
+-- Audit and un-audit of a requisition (as in 0027), with the period guard run right after the
+-- bill is locked, before the approval evaluation can hand the bill over.
+create or replace function SP_CALC_LLD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                                       inout returnstr varchar default null, out return_value integer) as $$
+declare
+    m DrawMatMaster;
+    sign integer;
+    short record;
+    pid varchar;
+begin
+    returnstr := '';
+    select * into m from DrawMatMaster where LLD = djh for update;
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    perform audit_period_guard('DrawMatMaster', 'LLD', flag, djh, checkdate);
+    sign := case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end;
+    if flag = '1' then
+        returnstr := approval_models('LLD', djh, checkperson, kjqj,
+                                     jsonb_build_object('单据总额(元)',
+                                         coalesce((select sum(abs(coalesce(fdblProductMoney, 0))) from DrawMatDetail
+                                                    where LLD = djh), 0)),
+                                     'DrawMatMaster', 'fstrWorkPeriod');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+        if sign < 0 and coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm4'), '') = '-1' then
+            for pid in select distinct trim(fstrProductID) from DrawMatDetail
+                        where LLD = djh and trim(coalesce(fstrProductID, '')) <> '' order by 1 loop
+                perform pg_advisory_xact_lock(hashtext('LLD:' || pid));
+            end loop;
+            select b.fstrProductID, b.fstrProductName into short
+              from (select trim(d.fstrProductID) as fstrProductID, max(d.fstrProductName) as fstrProductName,
+                           coalesce(trim(d.fstrProductStyle), '') as style, coalesce(trim(d.fstrmlbh), '') as define,
+                           coalesce(trim(d.fstrWarehouseID), '') as ohid,
+                           sum(coalesce(d.fdblProductQuantity, 0)) as q
+                      from DrawMatDetail d
+                     where d.LLD = djh and trim(coalesce(d.fstrProductID, '')) <> ''
+                     group by 1, 3, 4, 5) b
+             where b.q > 0
+               and coalesce((select sum(s.fdblQcsl) from StockInit s
+                              where s.FSTRPRODUCTID = b.fstrProductID and coalesce(s.fstrproductstyle, '') = b.style
+                                and coalesce(s.fstr1, '') = b.define and coalesce(s.fstrOhID, '') = b.ohid), 0)
+                 + coalesce((select sum(k.fdblSl) from Kcgl_CalcKc k
+                              where k.fstrProductID = b.fstrProductID and k.fstrProductStyle = b.style
+                                and coalesce(k.fstrDefine, '') = b.define and coalesce(k.fstrOhID, '') = b.ohid), 0)
+                 - b.q < -0.000001
+             limit 1;
+            if found then
+                returnstr := '库存不足,不能审核:' || coalesce(short.fstrProductName, short.fstrProductID);
+                return_value := 1;
+                return;
+            end if;
+        end if;
+    end if;
+    return_value := audit_bill('DrawMatMaster', 'LLD', 'fstrWorkPeriod', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    if flag = '1' then
+        insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
+                                 fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
+        select 'LLD', djh, d.fintOrder, checkdate, trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''),
+               coalesce(trim(d.fstrmlbh), ''), coalesce(trim(d.fstrWarehouseID), ''), d.fstrWarehouseName,
+               sign * coalesce(d.fdblProductQuantity, 0), sign * coalesce(d.fdbl5, 0), d.fdblProductPrice,
+               sign * abs(coalesce(d.fdblProductMoney, 0))
+          from DrawMatDetail d
+         where d.LLD = djh and trim(coalesce(d.fstrProductID, '')) <> ''
+         order by d.fintOrder;
+    else
+        delete from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = djh;
+    end if;
+end
+$$ language plpgsql;
+
+-- Audit and un-audit of a sales invoice (as in 0028), with the period guard run right after the
+-- bill is locked, before the approval evaluation can hand the bill over.
+create or replace function SP_CALC_SSD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                                       inout returnstr varchar default null, out return_value integer) as $$
+declare
+    m SaleBillMaster;
+    blocker varchar;
+    opening numeric;
+begin
+    returnstr := '';
+    select * into m from SaleBillMaster where SSD = djh for update;
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    perform audit_period_guard('SaleBillMaster', 'SSD', flag, djh, checkdate);
+    if flag = '1' then
+        if coalesce(m.fbitIsCheck, 0) <> 0 then
+            return_value := 1;
+            return;
+        end if;
+        returnstr := approval_models('SSD', djh, checkperson, kjqj,
+                                     jsonb_build_object('单据总额(元)', coalesce(m.fdblBillMoney, 0)),
+                                     'SaleBillMaster', 'fstr3');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+    elsif flag = '0' then
+        if to_regclass('cwgl_skd_view') is not null then
+            execute 'select SKD from Cwgl_SKD_View where fstrSrcId = $1 and coalesce(fbitIsCheck, 0) <> 0 limit 1'
+                into blocker using djh;
+        end if;
+        if blocker is null and coalesce(m.fdblSkMoney, 0) <> 0 then
+            blocker := '';
+        end if;
+        if blocker is not null then
+            returnstr := '单据已被收款单调用,不能消审,请先消审收款单号：' || blocker;
+            return_value := 1;
+            return;
+        end if;
+    end if;
+    return_value := audit_bill('SaleBillMaster', 'SSD', 'fstr3', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    select coalesce(sum(coalesce(fdblProductMoney, 0)), 0) into opening
+      from SaleBillDetail where SSD = djh and trim(coalesce(fstrSrcId, '')) = 'QCQP';
+    if opening <> 0 then
+        update CustomerINIT
+           set fdblbalancesys = coalesce(fdblbalancesys, 0) - case when flag = '1' then opening else -opening end
+         where fstrCustomerID = m.fstrCustomerID;
+    end if;
+    if flag = '1' then
+        update SaleBillMaster set fdblSkMoney = 0 where SSD = djh;
+    end if;
+    perform recompute_delivery_invoiced(djh);
+end
+$$ language plpgsql;
+
+-- A receipt's or payment's whole audit (as in 0029), with the bill locked and the period guard
+-- run before the tests of cwgl_settle_begin, so a closed period refuses before the approval
+-- evaluation can hand the bill over.
+create or replace function cwgl_settle_audit(side varchar, flag varchar, kjqj varchar, djh varchar, checkperson varchar,
+                                             checkdate timestamp, out returnstr varchar, out return_value integer) as $$
+declare
+    basis varchar;
+begin
+    if side = 'SKD' then
+        perform 1 from SaleSettleMaster where SKD = djh for update;
+        perform audit_period_guard('SaleSettleMaster', 'SKD', flag, djh, checkdate);
+    else
+        perform 1 from StockSettleMaster where FKD = djh for update;
+        perform audit_period_guard('StockSettleMaster', 'FKD', flag, djh, checkdate);
+    end if;
+    select b.returnstr, b.return_value, b.basis into returnstr, return_value, basis
+      from cwgl_settle_begin(side, flag, kjqj, djh, checkperson) b;
+    if return_value is not null then
+        return;
+    end if;
+    if side = 'SKD' then
+        return_value := audit_bill('SaleSettleMaster', 'SKD', 'fstr1', flag, djh, checkperson, checkdate);
+    else
+        return_value := audit_bill('StockSettleMaster', 'FKD', 'fstrManualID', flag, djh, checkperson, checkdate);
+    end if;
+    if return_value = 0 then
+        perform cwgl_settle_finish(side, flag, djh, basis);
+    end if;
+end
+$$ language plpgsql;

@@ -101,6 +101,26 @@ QString billState(db::Connection &con, const QString &type, const QString &no)
              db::Field::parseDateTime(r.value(3)).date().toString(Qt::ISODate));
 }
 
+int rowCount(db::Connection &con, const QString &table)
+{
+    auto r = con.exec(QStringLiteral("select count(*) from %1").arg(table));
+    return r.next() ? r.value(0).toInt() : -1;
+}
+
+// An active approval model, without conditions or initiators, for the bill type's flag; false
+// when the type has no approval flag.
+bool addApprovalModel(db::Connection &con, const QString &type)
+{
+    auto r = con.exec(QStringLiteral("select fstrKindFlag from CheckBillKind where fstrBillCode = :t"), {{QStringLiteral("t"), type}});
+    const QString flag = r.next() ? r.value(0).toString().trimmed() : QString();
+    r.finish();
+    if (flag.isEmpty())
+        return false;
+    con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, %1) values ('M1', :n, :t, :t)").arg(flag),
+                {{QStringLiteral("n"), u8("审批")}, {QStringLiteral("t"), db::dialect::trueFlag(con.dialect())}});
+    return true;
+}
+
 BillAuditResult runAudit(const QString &type, const QString &no, bool on)
 {
     BillAuditRequest r;
@@ -156,14 +176,20 @@ private slots:
         const QDate booked = audit ? LoginDate : LoginDate.addMonths(-1);
         insertBill(con, type, QStringLiteral("X1"), !audit, booked);
         setPeriodClosed(con, booked, true);
+        // An approval model that applies to the bill type: a closed period refuses before the bill
+        // could be handed to approval.
+        const bool model = addApprovalModel(con, type);
         const QString before = billState(con, type, QStringLiteral("X1"));
 
         const BillAuditResult refused = runAudit(type, QStringLiteral("X1"), audit);
         QCOMPARE(refused.returnValue, 1);
         QCOMPARE(refused.answer, audit ? u8("本月已经结帐,请重新选择登录日期") : u8("已经结帐,不能消审单据"));
         QCOMPARE(billState(con, type, QStringLiteral("X1")), before);
+        QCOMPARE(rowCount(con, QStringLiteral("CheckBillRequest")), 0);
         QVERIFY(!con.inTransaction());
 
+        if (model)
+            con.execute(QStringLiteral("delete from CheckMBMaster"));
         setPeriodClosed(con, booked, false);
         const BillAuditResult done = runAudit(type, QStringLiteral("X1"), audit);
         QCOMPARE(done.answer, QString());
