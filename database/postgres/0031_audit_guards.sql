@@ -482,7 +482,8 @@ begin
 end
 $$ language plpgsql;
 -- Audit and un-audit of a purchase order (as in 0020), with the period guard run right after the
--- bill is locked, before the approval evaluation can hand the bill over.
+-- bill is locked, before the approval evaluation can hand the bill over, and the receipts that
+-- name the order locked before they are read on un-audit.
 create or replace function SP_CALC_SOD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                                        inout returnstr varchar default null, out return_value integer) as $$
 declare
@@ -505,6 +506,11 @@ begin
             return;
         end if;
     elsif flag = '0' then
+        -- The receipts naming the order locked first (key order): one being audited now is
+        -- waited for and then seen.
+        perform 1 from IWarehouseMaster r
+         where r.RKD in (select d.RKD from IWarehouseDetail d where d.FstrSrcId = djh)
+         order by r.RKD for update;
         select d.RKD into blocker
           from IWarehouseDetail d join IWarehouseMaster r on r.RKD = d.RKD
          where d.FstrSrcId = djh and coalesce(r.fbitIsCheck, 0) <> 0

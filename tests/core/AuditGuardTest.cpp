@@ -314,20 +314,37 @@ private slots:
         QCOMPARE(billState(con, type, no).section(u':', 0, 1), u8("未定:0"));
     }
 
-    // An order un-audited on a second workstation while a delivery note naming it is being
-    // audited waits for that audit and then refuses, instead of un-auditing an order in use.
-    void orderUnauditWaitsForDeliveryAudit()
+    void unauditWaitsForFollowUpAudit_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("followType");
+        QTest::addColumn<QString>("link"); // names the bill X1 in the follow-up document F1
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sales order beside a delivery note")
+            << "YWD" << "CKD" << "update OWarehouseMaster set fstr2 = 'X1' where CKD = 'F1'"
+            << u8("单据已被送货单调用,不能消审,请先消审送货单号：F1");
+        QTest::newRow("purchase order beside a receipt")
+            << "SOD" << "RKD" << "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId) values ('F1', 1, 'X1')"
+            << u8("单据已被采购入库调用,不能消审,请先消审入库单号：F1");
+    }
+    // A bill un-audited on a second workstation while a document naming it is being audited
+    // waits for that audit and then refuses, instead of un-auditing a bill in use.
+    void unauditWaitsForFollowUpAudit()
     {
         NEED_PG();
-        insertBill(con, QStringLiteral("YWD"), QStringLiteral("Y1"), true, LoginDate);
-        insertBill(con, QStringLiteral("CKD"), QStringLiteral("C1"), false, LoginDate);
-        con.execute(QStringLiteral("update OWarehouseMaster set fstr2 = 'Y1' where CKD = 'C1'"));
+        QFETCH(QString, type);
+        QFETCH(QString, followType);
+        QFETCH(QString, link);
+        QFETCH(QString, message);
+        insertBill(con, type, QStringLiteral("X1"), true, LoginDate);
+        insertBill(con, followType, QStringLiteral("F1"), false, LoginDate);
+        con.execute(link);
         con.begin();
-        QCOMPARE(runAudit(QStringLiteral("CKD"), QStringLiteral("C1"), true).returnValue, 0);
+        QCOMPARE(runAudit(followType, QStringLiteral("F1"), true).returnValue, 0);
         int value = -1;
         QString answer;
         testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
-            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_YWD('0', :k, 'Y1', 'B', :d)"),
+            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('0', :k, 'X1', 'B', :d)").arg(type),
                             {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), midnight(LoginDate)}});
             if (r.next()) {
                 value = r.value(0).toInt();
@@ -338,8 +355,8 @@ private slots:
         con.commit();
         QCOMPARE(other.join(), QString());
         QCOMPARE(value, 1);
-        QCOMPARE(answer, u8("单据已被送货单调用,不能消审,请先消审送货单号：C1"));
-        QCOMPARE(billState(con, QStringLiteral("YWD"), QStringLiteral("Y1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
+        QCOMPARE(answer, message);
+        QCOMPARE(billState(con, type, QStringLiteral("X1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
     }
 };
 
