@@ -750,7 +750,7 @@ void TManu_OutProcess_DocuFrm::TotalKeyUp()
 TChoice_OutProcessPendingFrm::TChoice_OutProcessPendingFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
 {
     setObjectName(QStringLiteral("Choice_OutProcessPendingFrm"));
-    setWindowTitle(QStringLiteral("未派工列表"));
+    setWindowTitle(QStringLiteral("未发外列表"));
     resize(900, 520);
     PgdQry = new db::Query(this);
     PgdQry->setObjectName(QStringLiteral("PgdQry"));
