@@ -16,6 +16,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/DbEdit.h"
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
@@ -483,6 +484,13 @@ void TFinan_SettleDocuFrm::wireLineGrid(std::function<void()> showMatch, std::fu
         if (inGrid(now) && !inGrid(old) && hasBill() && master()->isEditing()
             && (payerId().isEmpty() || master()->value(m_side.payerNameField).toString().trimmed().isEmpty()))
             ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+    });
+    // A closed bill's grid takes no typing at all; a figure typed into it is refused in words.
+    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint()
+                           && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typed && hasBill() && DBGridEh1->isReadOnly())
+            closedForChange();
     });
 }
 

@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -411,6 +412,80 @@ void TManu_Printing_DocuFrm::onFormCreate()
             guarded([this] { OpenDetailSets(); });
     });
     connect(m, &DataSet::rowsReset, this, [this] { showBillKind(); });
+    // Quantity, price and amount of a product line follow the cell's text as it is typed.
+    connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) {
+        guarded([&] { LineTyped(column, text); });
+    });
+    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        takeLineSnapshot();
+        // A finished ticket's grid takes no typing at all; a figure typed into it is refused in
+        // words.
+        const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint()
+                           && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typed && DBGridEh1->isReadOnly() && master()->isActive() && !master()->isEmpty()
+            && master()->state() != DataSet::State::Insert && !isOpenBill())
+            ShowMsg(kClosedText);
+    });
+}
+
+void TManu_Printing_DocuFrm::takeLineSnapshot()
+{
+    const DataSet *d = detail();
+    if (!d || !d->isActive() || d->isEmpty()) {
+        m_lineSnapRow = m_lineSnapColumn = -1;
+        return;
+    }
+    m_lineSnap.quantity = d->value(QStringLiteral("fdblProductQuantity")).toDouble();
+    m_lineSnap.price = d->value(QStringLiteral("fdblProductPrice")).toDouble();
+    m_lineSnap.amount = d->value(QStringLiteral("FdblProductMoney")).toDouble();
+    m_lineSnap.lastQuantity = d->value(QStringLiteral("Fdbl5")).toDouble();
+    m_lineSnapRow = d->currentRow();
+    m_lineSnapColumn = DBGridEh1->currentColumn();
+}
+
+void TManu_Printing_DocuFrm::LineTyped(int gridColumn, const QString &text)
+{
+    DataSet *d = detail();
+    widgets::GridColumn *c = DBGridEh1->column(gridColumn);
+    if (!d || !d->isActive() || !c)
+        return;
+    const jobticket::ProductColumn column = jobticket::ProductColumnOf(c->fieldName());
+    if (column == jobticket::ProductColumn::Other)
+        return;
+    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(kClosedText);
+        return;
+    }
+    // The line as it stood before this key: the grid has written the keystroke already.
+    jobticket::ProductLine line;
+    line.quantity = d->value(QStringLiteral("fdblProductQuantity")).toDouble();
+    line.price = d->value(QStringLiteral("fdblProductPrice")).toDouble();
+    line.amount = d->value(QStringLiteral("FdblProductMoney")).toDouble();
+    line.lastQuantity = d->value(QStringLiteral("Fdbl5")).toDouble();
+    if (m_lineSnapRow == d->currentRow() && m_lineSnapColumn == gridColumn) {
+        switch (column) {
+        case jobticket::ProductColumn::Quantity: line.quantity = m_lineSnap.quantity; break;
+        case jobticket::ProductColumn::Price: line.price = m_lineSnap.price; break;
+        case jobticket::ProductColumn::Amount: line.amount = m_lineSnap.amount; break;
+        case jobticket::ProductColumn::Other: break;
+        }
+    }
+    const jobticket::ProductTyping o = jobticket::TypeProductLine(line, column, text);
+    if (o.editorText != text)
+        DBGridEh1->setEditorText(o.editorText);
+    if (!o.changed)
+        return;
+    if (master()->state() == DataSet::State::Browse)
+        master()->edit();
+    if (!d->isEditing())
+        d->edit();
+    d->setValue(QStringLiteral("fdblProductQuantity"), line.quantity);
+    d->setValue(QStringLiteral("fdblProductPrice"), line.price);
+    d->setValue(QStringLiteral("FdblProductMoney"), line.amount);
+    d->setValue(QStringLiteral("Fdbl5"), line.lastQuantity);
+    m_lineSnap = line;
+    m_lineSnapRow = d->currentRow();
+    m_lineSnapColumn = gridColumn;
 }
 
 QString TManu_Printing_DocuFrm::ticketNo() const
