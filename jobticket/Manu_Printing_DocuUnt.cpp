@@ -15,11 +15,13 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -28,6 +30,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
@@ -416,6 +419,7 @@ void TManu_Printing_DocuFrm::onFormCreate()
     connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) {
         guarded([&] { LineTyped(column, text); });
     });
+    DBGridEh1->setKeyFilter([this](int, QKeyEvent *e) { return firstKeyOpensBill(e); });
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
         takeLineSnapshot();
         // A finished ticket's grid takes no typing at all; a figure typed into it is refused in
@@ -426,6 +430,37 @@ void TManu_Printing_DocuFrm::onFormCreate()
             && master()->state() != DataSet::State::Insert && !isOpenBill())
             ShowMsg(kClosedText);
     });
+}
+
+// A saved open bill browses until it is changed, and putting it into edit state reloads its
+// lines from the stored ones: a keystroke the grid had already written into a line would be
+// dropped with its editor. So the first typing key puts the bill into edit state, finds the line
+// again, reopens the cell and types the key there.
+bool TManu_Printing_DocuFrm::firstKeyOpensBill(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool typing = mods == Qt::NoModifier
+                        && ((!e->text().isEmpty() && e->text().at(0).isPrint()) || e->key() == Qt::Key_Backspace
+                            || e->key() == Qt::Key_Delete);
+    DataSet *m = master();
+    DataSet *d = detail();
+    const int column = DBGridEh1->currentColumn();
+    if (!typing || DBGridEh1->isReadOnly() || !m || !m->isActive() || m->isEmpty()
+        || m->state() != DataSet::State::Browse || !isOpenBill() || !d || !d->isActive() || d->isEmpty()
+        || column < 0 || !DBGridEh1->model()->isCellEditable(column))
+        return false;
+    const QVariant order = d->value(QStringLiteral("fintOrder"));
+    m->edit();
+    d->locate(QStringLiteral("fintOrder"), order);
+    DBGridEh1->syncCurrentRow();
+    DBGridEh1->setCurrentColumn(column);
+    DBGridEh1->openEditor();
+    if (QLineEdit *editor = DBGridEh1->editor()) {
+        editor->setFocus();
+        QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+        QCoreApplication::sendEvent(editor, &again);
+    }
+    return true;
 }
 
 void TManu_Printing_DocuFrm::takeLineSnapshot()

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QRadioButton;
@@ -134,6 +135,7 @@ private:
     // left it): the grid writes every keystroke into the record, so the rules compare the typed
     // value with this one.
     void takeLineSnapshot();
+    bool firstKeyOpensBill(QKeyEvent *e);
     jobticket::ProductLine m_lineSnap;
     int m_lineSnapRow = -1;
     int m_lineSnapColumn = -1;
