@@ -308,6 +308,10 @@ private slots:
         QCOMPARE(w.DBGridEh1->editorText(), shown);
         QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), typing);
         testsupport::pressKey(Qt::Key_Tab);
+
+        const QString no = save(w, dlg);
+        QCOMPARE(w.master()->state(), State::Browse);
+        // The lines as the window holds them once saved.
         QStringList got;
         db::DataSet &d = *w.detail();
         for (int r = 0; r < d.recordCount(); ++r)
@@ -316,9 +320,6 @@ private slots:
                            + QString::number(d.valueAt(r, d.fieldIndex(QStringLiteral("fdblFKMoney"))).toDouble());
         got.sort();
         QCOMPARE(got, payments);
-
-        const QString no = save(w, dlg);
-        QCOMPARE(w.master()->state(), State::Browse);
         QCOMPARE(w.AmountEdt->text().toDouble(), amount);
         QCOMPARE(scalar(con, QStringLiteral("select fdbl1 from StockSettleMaster where FKD = :n"), {{"n", no}}).toDouble(), amount);
         QStringList stored;

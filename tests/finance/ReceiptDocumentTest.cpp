@@ -223,6 +223,7 @@ private slots:
         QFETCH(QStringList, writeOffs);
         QFETCH(double, amount);
         RECEIPT_ENV;
+        ReceiptSourceType = QStringLiteral("送货单");
         TFinan_Gathering_DocuFrm w;
         w.master()->append();
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
@@ -236,6 +237,10 @@ private slots:
         QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), amount);
         testsupport::pressKey(Qt::Key_Tab);
         QCOMPARE(w.MoneyEdt->text().toDouble(), amount);
+
+        save(w, dlg);
+        QCOMPARE(w.master()->state(), State::Browse);
+        // The lines as the window holds them once saved.
         QStringList got;
         db::DataSet &d = *w.detail();
         for (int r = 0; r < d.recordCount(); ++r)
@@ -244,9 +249,6 @@ private slots:
                            + QString::number(d.valueAt(r, d.fieldIndex(QStringLiteral("fdblSkMoney"))).toDouble());
         got.sort();
         QCOMPARE(got, writeOffs);
-
-        save(w, dlg);
-        QCOMPARE(w.master()->state(), State::Browse);
         const QString no = w.master()->value(QStringLiteral("SKD")).toString().trimmed();
         QCOMPARE(scalar(con, QStringLiteral("select fdbl1 from SaleSettleMaster where SKD = :n"), {{"n", no}}).toDouble(), amount);
         QStringList stored;
@@ -261,6 +263,7 @@ private slots:
     void copyBalance()
     {
         RECEIPT_ENV;
+        ReceiptSourceType = QStringLiteral("送货单");
         TFinan_Gathering_DocuFrm w;
         w.master()->append();
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
