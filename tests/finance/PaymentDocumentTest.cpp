@@ -287,6 +287,8 @@ private slots:
         // "5." and "5.0" wait: the amount keeps 5.5 until the line is posted.
         QTest::newRow("decimals waiting for the post") << QStringList{"CFD1=5.5\b0"} << QStringLiteral("5.0") << 5.5
                                                        << QStringList{"CFD1:5"} << 5.0;
+        // A comma makes no number: the line keeps the last number read.
+        QTest::newRow("comma") << QStringList{"CFD1=1,5"} << QStringLiteral("1,5") << 1.0 << QStringList{"CFD1:1"} << 1.0;
         QTest::newRow("emptied cell") << QStringList{"QCYF=50", "CFD1=100", "CFD1="} << QString() << 50.0 << QStringList{"QCYF:50"} << 50.0;
     }
     void typing()

@@ -214,6 +214,8 @@ private slots:
                                    << 700.0;
         QTest::newRow("advance line does not count") << QStringList{"N1=600", "K1=300"} << QStringLiteral("300")
                                                      << QStringList{"K1:300", "N1:600"} << 600.0;
+        // A comma makes no number: the line keeps the last number read.
+        QTest::newRow("comma") << QStringList{"N1=1,5"} << QStringLiteral("1,5") << QStringList{"N1:1"} << 1.0;
         QTest::newRow("emptied cell") << QStringList{"N1=600", "N2=100", "N1="} << QString() << QStringList{"N2:100"} << 100.0;
     }
     void typing()

@@ -232,6 +232,8 @@ private slots:
                                              << 2000.0 << 0.0;
         QTest::newRow("amount gives the price") << QStringList{"FdblProductMoney=400"} << QStringLiteral("400") << 1000.0 << 0.4
                                                 << 400.0 << 0.0;
+        // A comma makes no number: the line keeps the last number read.
+        QTest::newRow("comma") << QStringList{"fdblProductPrice=1,5"} << QStringLiteral("1,5") << 1000.0 << 1.0 << 1000.0 << 0.0;
         QTest::newRow("emptied price") << QStringList{"fdblProductPrice=0.3", "fdblProductPrice="} << QString() << 1000.0 << 0.0
                                        << 0.0 << 0.0;
     }
