@@ -261,6 +261,27 @@ private slots:
         QCOMPARE(stored, writeOffs);
     }
 
+    // Typing into a saved receipt puts it into edit state at the first key, which is kept.
+    void typingIntoSavedReceipt()
+    {
+        RECEIPT_ENV;
+        ReceiptSourceType = QStringLiteral("送货单");
+        TFinan_Gathering_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        QVERIFY(typeWriteOff(w, QStringLiteral("N1"), QStringLiteral("600")));
+        save(w, dlg);
+        QCOMPARE(w.master()->state(), State::Browse);
+        const QString no = w.master()->value(QStringLiteral("SKD")).toString().trimmed();
+        QVERIFY(typeWriteOff(w, QStringLiteral("N1"), QStringLiteral("450")));
+        QCOMPARE(w.master()->state(), State::Edit);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblSkMoney")).toDouble(), 450.0);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 450.0);
+        save(w, dlg);
+        QCOMPARE(w.master()->state(), State::Browse);
+        QCOMPARE(scalar(con, QStringLiteral("select fdbl1 from SaleSettleMaster where SKD = :n"), {{"n", no}}).toDouble(), 450.0);
+    }
+
     // "复制余额" writes the line's balance off, and the amount follows.
     void copyBalance()
     {

@@ -68,7 +68,7 @@ private slots:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("unit");
-        // The line: 1500 pieces for 50, no price.
+        // The line: 1500 for an amount of 50, no price.
         for (const auto &[dialect, tag] : {std::pair{db::Dialect::PostgreSQL, "full"}, std::pair{db::Dialect::SQLite, "simple"}}) {
             auto row = [&](const char *name) { return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(tag), QLatin1String(name)))); };
             *row("quantity then price") << int(dialect) << QStringList{"fdblProductQuantity=1000", "fdblProductPrice=0.3"}
