@@ -3,6 +3,7 @@
 #include "core/WindowRegistry.h"
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "stores/Stora_RecMater_Rules.h"
+#include "stores/Stora_ProductInStorage_Rules.h"
 
 void RegisterStoresWindows()
 {
@@ -17,5 +18,6 @@ void RegisterStoresWindows()
                        {QStringLiteral("fstrWorkPeriod"), QStringLiteral("状态")},
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
     requisition::InstallRequisitionRules();
+    productreceipt::InstallProductReceiptRules();
     RegisterWindow(QStringLiteral("TStora_RecMater_DocuFrm"), WindowKind::Document, [] { return new TStora_RecMater_DocuFrm; });
 }
