@@ -94,7 +94,10 @@ void DataGrid::editorTextEdited(const QString &text)
     }
     e->typed = true;
     m_editorTyped = true;
-    m_model->writeCell(row, col, text, true);
+    if (m_model->writeCell(row, col, text, true)) {
+        e->written = text;
+        e->hasWritten = true;
+    }
     emit editTextChanged(col, text);
 }
 
@@ -106,6 +109,7 @@ bool DataGrid::revertEditor()
     e->setText(m_editorOriginal);
     e->selectAll();
     e->typed = false;
+    e->hasWritten = false;
     m_model->writeCell(m_editorRow, m_editorColumn, m_editorOriginal, false);
     return true;
 }

@@ -163,6 +163,8 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QMo
     auto *e = qobject_cast<GridCellEditor *>(editor);
     if (!e || !e->typed)
         return;
+    if (e->hasWritten && e->written == e->text())
+        return;
     m_grid->model()->writeCell(index.row(), index.column(), e->text(), false);
 }
 

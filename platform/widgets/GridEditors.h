@@ -16,6 +16,11 @@ public:
     // The user typed since the editor was loaded; the cell's value no longer overwrites the text.
     bool typed = false;
     bool loaded = false;
+    // The last text the grid wrote into the record while the user typed. Leaving the cell writes
+    // the text again only when it differs, so a figure the document worked out from the typing
+    // (a rounded quantity, say) is not overwritten by the raw text on the way out.
+    QString written;
+    bool hasWritten = false;
 };
 
 // Draws the cells (colours, formats, record numbers, row arrows, tick boxes, owner drawing)

@@ -9,6 +9,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/widgets/GridFixtures.h"
 #include <QLineEdit>
+#include <cmath>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -363,6 +364,25 @@ private slots:
         QCOMPARE(seen.last(), keys);
         QCOMPARE(m_ds->value(QStringLiteral("qty")).toDouble(), qty);
         QCOMPARE(m_grid->currentColumn(), 3); // Tab went on to the price
+    }
+
+    // What a document worked out from the typing stays when the cell is left: the raw text the
+    // grid already wrote is not written over it again.
+    void leavingTheCellKeepsWhatTheDocumentWrote()
+    {
+        makeGrid(3);
+        connect(m_grid, &DataGrid::editTextChanged, this, [this](int col, const QString &text) {
+            bool ok = false;
+            const double q = text.toDouble(&ok);
+            if (col == 2 && ok)
+                m_ds->setValue(QStringLiteral("qty"), std::round(q * 1000) / 1000);
+        });
+        QVERIFY(testsupport::activate(m_win.get()));
+        QVERIFY(testsupport::typeIntoCell(m_grid, 0, QStringLiteral("qty"), QStringLiteral("2.3456")));
+        QCOMPARE(m_ds->value(QStringLiteral("qty")).toDouble(), 2.346);
+        // A text the grid could not write (no number) is written when the cell is left, as before.
+        QVERIFY(testsupport::typeIntoCell(m_grid, 1, QStringLiteral("name"), QStringLiteral("纸")));
+        QCOMPARE(m_ds->value(QStringLiteral("name")).toString(), QStringLiteral("纸"));
     }
 
     void enterMovesToTheNextCell()
