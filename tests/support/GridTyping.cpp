@@ -4,6 +4,9 @@
 #include "platform/widgets/GridView.h"
 #include <QAbstractItemModel>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <algorithm>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -95,6 +98,25 @@ bool typeIntoCell(widgets::DataGrid *grid, int row, const QString &field, const 
     }
     if (finish != Qt::Key_unknown)
         pressKey(finish);
+    return true;
+}
+
+bool clickCellButton(widgets::DataGrid *grid, int row, const QString &field, int button)
+{
+    if (!clickCell(grid, row, field))
+        return false;
+    if (!grid->isEditorOpen())
+        pressKey(Qt::Key_F2);
+    QLineEdit *editor = grid->editor();
+    if (!editor)
+        return false;
+    // The edit buttons are the editor's trailing action buttons, in the order of the column's buttons.
+    QList<QToolButton *> buttons = editor->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](QToolButton *b) { return !b->isVisible(); }), buttons.end());
+    if (button < 0 || button >= buttons.size())
+        return false;
+    QTest::mouseClick(buttons[button], Qt::LeftButton);
+    QApplication::processEvents();
     return true;
 }
 
