@@ -48,7 +48,7 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
     finishCreate();
 
     auto *g = headerGrid;
-    addEdit(g, 0, 0, QStringLiteral("供应商"), QStringLiteral("fstrSupplyID"), 0);
+    widgets::DbEdit *supplierEdt = addEdit(g, 0, 0, QStringLiteral("供应商"), QStringLiteral("fstrSupplyID"), 0);
     addEdit(g, 0, 1, QStringLiteral("名称"), QStringLiteral("fstrSupplyName"), 0);
     addEdit(g, 0, 2, QStringLiteral("编号"), QStringLiteral("RKD"), 1);
     addEdit(g, 1, 0, QStringLiteral("联系人"), QStringLiteral("fstrManualID"), 0)->setCanInput(IsSimpleEdition());
@@ -62,10 +62,7 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
     addEdit(g, 3, 2, QStringLiteral("结算日期"), QStringLiteral("fdatJsdate"), 1);
     addEdit(g, 4, 0, QStringLiteral("采购订单"), QStringLiteral("fstr3"), 1);
     addEdit(g, 4, 1, QStringLiteral("备注"), QStringLiteral("fstrMemo"), 3, 3);
-    auto *supplierBtn = new QToolButton(HeaderPnl);
-    supplierBtn->setObjectName(QStringLiteral("SupplierBtn"));
-    supplierBtn->setText(QStringLiteral("..."));
-    g->addWidget(supplierBtn, 0, 6);
+    QToolButton *supplierBtn = addButtonBeside(supplierEdt, QStringLiteral("SupplierBtn"), QStringLiteral("..."));
     connect(supplierBtn, &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
     addEdit(otherGrid, 0, 0, QStringLiteral("交货方式"), QStringLiteral("fstr2"), 0)->setCanInput(false);
     addEdit(otherGrid, 1, 0, QStringLiteral("提货至"), QStringLiteral("fstr10"), 3);

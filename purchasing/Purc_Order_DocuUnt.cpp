@@ -52,7 +52,7 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
 
     // Header: supplier, terms and dates; second page: delivery.
     auto *g = headerGrid;
-    addEdit(g, 0, 0, QStringLiteral("供应商"), QStringLiteral("fstrSupplyID"), 0);
+    SupplierEdt = addEdit(g, 0, 0, QStringLiteral("供应商"), QStringLiteral("fstrSupplyID"), 0);
     addEdit(g, 0, 1, QStringLiteral("名称"), QStringLiteral("fstrSupplyName"), 0);
     addEdit(g, 0, 2, QStringLiteral("编号"), QStringLiteral("SOD"), 1);
     ContactEdt = addEdit(g, 1, 0, QStringLiteral("联系人"), QStringLiteral("fstrlegalPerson"), 0);
@@ -69,10 +69,7 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
     PayTermsEdt->setCanInput(false);
     addEdit(g, 4, 1, QStringLiteral("备注"), QStringLiteral("fstrMemo"), 3);
     QualityEdt = addEdit(g, 4, 2, QStringLiteral("质量标准"), QStringLiteral("fstrjsyid"), 3);
-    auto *supplierBtn = new QToolButton(HeaderPnl);
-    supplierBtn->setObjectName(QStringLiteral("SupplierBtn"));
-    supplierBtn->setText(QStringLiteral("..."));
-    g->addWidget(supplierBtn, 0, 6);
+    QToolButton *supplierBtn = addButtonBeside(SupplierEdt, QStringLiteral("SupplierBtn"), QStringLiteral("..."));
     connect(supplierBtn, &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
     DeliveryEdt = addEdit(otherGrid, 0, 0, QStringLiteral("交货方式"), QStringLiteral("fstr2"), 0);
     DeliveryEdt->setCanInput(false);
@@ -448,11 +445,8 @@ void TPurc_Order_DocuFrm::buildDropDowns()
             DiscountAmountTyped(amount);
     });
     // The supplier card, while the order has a supplier.
-    SupplierCardBtn = new QToolButton(HeaderPnl);
-    SupplierCardBtn->setObjectName(QStringLiteral("SupplierCardBtn"));
-    SupplierCardBtn->setText(QStringLiteral("→"));
+    SupplierCardBtn = addButtonBeside(SupplierEdt, QStringLiteral("SupplierCardBtn"), QStringLiteral("→"));
     SupplierCardBtn->setToolTip(QStringLiteral("供应商资料"));
-    headerGrid->addWidget(SupplierCardBtn, 0, 7);
     connect(SupplierCardBtn, &QToolButton::clicked, this, [this] { SupplierCardClick(); });
     auto follow = [this] { SupplierCardBtn->setVisible(!masterText(QStringLiteral("fstrSupplyID")).isEmpty()); };
     connect(master(), &db::DataSet::currentChanged, this, follow);

@@ -19,6 +19,7 @@ public:
     QToolButton *DownBtn = nullptr;              // simple edition "下查"
     QToolButton *SupplierCardBtn = nullptr;      // the supplier card, while a supplier is set
     widgets::DataGrid *ListGrd = nullptr;        // the header drop-downs
+    widgets::DbEdit *SupplierEdt = nullptr;               // the supplier code, its picker button beside it
     widgets::DbEdit *DeliveryEdt = nullptr, *ContactEdt = nullptr, *ShipperEdt = nullptr, *PayTermsEdt = nullptr,
                     *QualityEdt = nullptr, *DiscountRateEdt = nullptr, *DiscountEdt = nullptr;
     enum List { ListDelivery = 1, ListContact, ListShipper, ListPayTerms, ListQuality };

@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseDocuFrm.h"
 #include "core/FormatSelFrm.h"
 #include "core/ColumnControl.h"
+#include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
@@ -19,9 +20,12 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <limits>
 
 using namespace purchase;
 
@@ -44,7 +48,16 @@ TPurc_DocuFrm::TPurc_DocuFrm(DocKind kind, QWidget *parent)
     footerGrid->setContentsMargins(4, 2, 4, 2);
     if (auto *sheet = qobject_cast<QVBoxLayout *>(TabSheet1->layout()))
         sheet->addWidget(FooterPnl);
-    connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineKeyUp(); });
+    // A key reaches the grid before the editor takes it: remember the line as it stands, so that
+    // the text it produces is compared with the value before it.
+    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *) {
+        db::DataSet *d = detail();
+        m_beforeKeyRow = d && d->isActive() && !d->isEmpty() ? d->currentRow() : -1;
+        if (m_beforeKeyRow >= 0)
+            m_beforeKey = ReadLine(*d, m_beforeKeyRow, names);
+    });
+    connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this,
+            [this](int column, const QString &text) { LineTextChanged(column, text); });
     DBGridEh1->setKeyFilter([this](int column, QKeyEvent *e) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (!c || e->text().isEmpty())
@@ -67,6 +80,31 @@ widgets::DbEdit *TPurc_DocuFrm::addEdit(QGridLayout *grid, int row, int column, 
     grid->addWidget(label, row, column * 2);
     grid->addWidget(e, row, column * 2 + 1, 1, span);
     return e;
+}
+
+QToolButton *TPurc_DocuFrm::addButtonBeside(widgets::DbEdit *edit, const QString &name, const QString &text)
+{
+    QWidget *parent = edit->parentWidget();
+    auto *grid = qobject_cast<QGridLayout *>(parent->layout());
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    auto *row = qobject_cast<QHBoxLayout *>(edit->property("besideLayout").value<QObject *>());
+    if (!row && grid) {
+        const int at = grid->indexOf(edit);
+        int r = 0, c = 0, rs = 1, cs = 1;
+        grid->getItemPosition(at, &r, &c, &rs, &cs);
+        grid->removeWidget(edit);
+        row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(1);
+        row->addWidget(edit, 1);
+        grid->addLayout(row, r, c, rs, cs);
+        edit->setProperty("besideLayout", QVariant::fromValue<QObject *>(row));
+    }
+    if (row)
+        row->addWidget(button);
+    return button;
 }
 
 void TPurc_DocuFrm::addLineColumns(bool withCustomItem)
@@ -149,23 +187,42 @@ bool TPurc_DocuFrm::hasMaterialLines() const
     return false;
 }
 
-void TPurc_DocuFrm::LineKeyUp()
+void TPurc_DocuFrm::LineTextChanged(int gridColumn, const QString &text)
 {
     db::DataSet *d = detail();
     if (!d || !d->isActive() || d->state() == db::DataSet::State::Browse || !DBGridEh1->isEditorOpen())
         return;
-    widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
+    widgets::GridColumn *c = DBGridEh1->column(gridColumn);
     if (!c)
         return;
     const LineColumn column = ColumnOfField(c->fieldName(), names);
     if (column == LineColumn::Other || column == LineColumn::AuxUnit || column == LineColumn::TaxCode)
         return;
-    const QString text = DBGridEh1->editorText();
-    PurchaseLine line = ReadLine(*d, d->currentRow(), names);
+    const int row = d->currentRow();
+    PurchaseLine line = ReadLine(*d, row, names);
+    if (double *typed = TypedFigure(line, column)) {
+        // The record already holds the typed value; the change test needs the one before it.
+        // Without a key (text put in by other means) the value before is not known.
+        const bool known = m_beforeKeyRow == row;
+        *typed = known ? *TypedFigure(m_beforeKey, column) : std::numeric_limits<double>::quiet_NaN();
+    }
+    // An emptied number cell leaves the field without a value: the line follows it as 0 at once,
+    // or the old amount would stand (and be saved) against an empty quantity or price.
+    const bool emptied = column != LineColumn::Size && text.trimmed().isEmpty();
+    const QString input = emptied ? QStringLiteral("0") : text;
     QList<PurchaseLine> others = ReadLines(*d, names);
     DocumentTotals totals = ReadTotals(*master());
-    const KeyOutcome o = m_model.keyUp(line, column, text, others, totals);
-    if (o.editorText != text)
+    KeyOutcome o;
+    try {
+        o = m_model.keyUp(line, column, input, others, totals);
+    } catch (const NumberTextError &) {
+        // A text that is no number: the application's error message; the line keeps its figures.
+        m_beforeKeyRow = -1;
+        ReportApplicationException(std::current_exception());
+        return;
+    }
+    m_beforeKeyRow = -1;
+    if (!emptied && o.editorText != text)
         DBGridEh1->setEditorText(o.editorText);
     if (!o.changed)
         return;
@@ -173,7 +230,6 @@ void TPurc_DocuFrm::LineKeyUp()
     WriteLine(*d, line, names);
     if (o.moneyRan)
         WriteTotals(*master(), totals);
-    DBGridEh1->setEditorText(o.editorText);
 }
 
 void TPurc_DocuFrm::CountMoney()

@@ -7,6 +7,7 @@
 
 class QGridLayout;
 class QLabel;
+class QToolButton;
 namespace widgets {
 class DbEdit;
 }
@@ -26,8 +27,9 @@ public:
     purchase::LineFieldNames names;
     const purchase::PurchaseLineModel &model() const { return m_model; }
 
-    // The grid's key release after the base's handler: the line recomputation.
-    void LineKeyUp();
+    // The line recomputation as the text of the grid's cell editor changes (the base's key
+    // handler has already opened the bill for editing).
+    void LineTextChanged(int column, const QString &text);
     // Recomputes the current line's money and the totals (CountMoney / RecalcLineMoney).
     void CountMoney();
     // The totals of all lines into the master (save).
@@ -52,6 +54,8 @@ protected:
     widgets::DbEdit *addEdit(QGridLayout *grid, int row, int column, const QString &caption, const QString &field, int tag,
                              int span = 1);
     void addLineColumns(bool withCustomItem);
+    // A tool button in the cell of edit, right of it (a picker button beside its field).
+    QToolButton *addButtonBeside(widgets::DbEdit *edit, const QString &name, const QString &text);
     void finishCreate();
     // Checks before the base's save checks; db::abort() stops the save.
     virtual void checksBeforeSave(db::DataSet &) {}
@@ -60,4 +64,8 @@ protected:
 
 private:
     purchase::PurchaseLineModel m_model;
+    // The current line as it stood when the last key went into the grid: the grid writes the
+    // typed text into the line before it reports it, so the change test compares with this.
+    purchase::PurchaseLine m_beforeKey;
+    int m_beforeKeyRow = -1;
 };

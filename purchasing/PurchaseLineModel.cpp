@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseLineModel.h"
 #include "core/TextUtils.h"
+#include <cmath>
 
 namespace purchase {
 
@@ -10,9 +11,11 @@ const QString Roll = QStringLiteral("卷");
 const QString Tonne = QStringLiteral("吨");
 constexpr double RollLengthThreshold = 4000.0; // millimetres
 
+// A current value that is not known (NaN: the window could not tell what the field held before
+// the text changed) counts as changed.
 bool changed(double current, double typed)
 {
-    return CompareFloat6(current, typed) != 0;
+    return std::isnan(current) || CompareFloat6(current, typed) != 0;
 }
 
 // A number part of a size; false when it does not read.
@@ -290,6 +293,18 @@ void PurchaseLineModel::applyTaxRate(PurchaseLine &line, double taxRate, bool ro
     line.taxRate = taxRate;
     const double ex = line.price / (taxRate / 100 + 1);
     line.priceExTax = roundExTax ? RoundPrice(ex) : ex;
+}
+
+double *TypedFigure(PurchaseLine &line, LineColumn column)
+{
+    switch (column) {
+    case LineColumn::AuxQuantity: return &line.auxQuantity;
+    case LineColumn::Price: return &line.price;
+    case LineColumn::Quantity: return &line.quantity;
+    case LineColumn::Amount: return &line.amount;
+    case LineColumn::PriceExTax: return &line.priceExTax;
+    default: return nullptr;
+    }
 }
 
 double PurchaseLineModel::carriedQuantity(const QString &style, const QString &unit, double gramWeight, double aux) const

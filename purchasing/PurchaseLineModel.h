@@ -49,7 +49,7 @@ struct DocumentTotals
     double total = 0;         // fdblWbMoney
 };
 
-// What a key release did.
+// What a change of the editor text did.
 struct KeyOutcome
 {
     bool changed = false;   // line fields were written
@@ -76,6 +76,10 @@ double AreaQuantity(double a, double b, double count, const QString &adhesiveUni
 // Kilograms (or tonnes when tonnes) of count pieces of A x B millimetres of the gram weight.
 double WeightQuantity(double gramWeight, double count, double a, double b, bool tonnes);
 
+// The figure of line that a typed text in column is compared with (nullptr for the size and the
+// columns without a change test).
+double *TypedFigure(PurchaseLine &line, LineColumn column);
+
 class PurchaseLineModel
 {
 public:
@@ -84,8 +88,10 @@ public:
     DocKind kind() const { return m_kind; }
     QString adhesiveUnit() const { return m_mm ? QStringLiteral("mm") : QStringLiteral("cm"); }
 
-    // A key released in the grid's editor of column. The other lines (for the totals) are those
-    // of the document besides the current one. A text that is no number raises NumberTextError.
+    // The editor text of column changed. line holds the figures as they were before the change
+    // (the typed value counts only when it differs from them; NaN counts as differing). The other
+    // lines (for the totals) are those of the document besides the current one. A text that is no
+    // number raises NumberTextError.
     KeyOutcome keyUp(PurchaseLine &line, LineColumn column, const QString &editorText, const QList<PurchaseLine> &others,
                      DocumentTotals &totals) const;
 

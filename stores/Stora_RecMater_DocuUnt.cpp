@@ -1,4 +1,5 @@
 #include "stores/Stora_RecMater_DocuUnt.h"
+#include "core/AppErrorHandler.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -17,6 +18,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "purchasing/PurchaseLineModel.h"
 #include <QDateTime>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -169,7 +171,8 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TVazozodarir
         else if (f == QLatin1String("fstrWorkBillID"))
             OperatorBtnClick();
     });
-    connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineKeyUp(); });
+    connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this,
+            [this](int column, const QString &text) { LineTextChanged(column, text); });
     // The full edition's ticket cell: a press on its left edge opens the line's job ticket. The
     // cell is found by its field, wherever the user's column layout puts it.
     connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int row, int column, const QPoint &pos) {
@@ -560,38 +563,71 @@ void TStora_RecMater_DocuFrm::priceLine(db::DataSet &ds)
     ds.setValue(QStringLiteral("fdblProductMoney"), ds.value(QStringLiteral("fdblProductQuantity")).toDouble() * price);
 }
 
-void TStora_RecMater_DocuFrm::LineKeyUp()
+void TStora_RecMater_DocuFrm::LineTextChanged(int gridColumn, const QString &typed)
 {
     db::DataSet *d = detail();
     if (!d || !d->isActive() || d->state() == db::DataSet::State::Browse || !DBGridEh1->isEditorOpen())
         return;
-    widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
+    widgets::GridColumn *c = DBGridEh1->column(gridColumn);
     if (!c)
         return;
     const QString f = c->fieldName();
     const bool countTyped = f == QLatin1String("fdbl5");
     if (!countTyped && f != QLatin1String("fstrProductStyle"))
         return;
+    // An emptied count leaves the line without one: its quantity follows as for 0 at once, or
+    // the old quantity would be issued (and saved) against an empty count.
+    if (typed.trimmed().isEmpty() && !countTyped)
+        return;
+    QString text = typed;
+    text.replace(QStringLiteral("。"), QStringLiteral("."));
+    if (text != typed)
+        DBGridEh1->setEditorText(text);
+    // A decimal (or in the simple edition a sign) still being typed waits for the next key.
+    if (text.endsWith(u'.') || (IsSimpleEdition() && (text.endsWith(u'+') || text.endsWith(u'-'))))
+        return;
     if (d->value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
         return;
-    const QString text = DBGridEh1->editorText().trimmed();
-    LineMaterial m = lineMaterial(*d);
-    double count = d->value(QStringLiteral("fdbl5")).toDouble();
-    if (countTyped) {
-        bool ok = false;
-        count = text.toDouble(&ok);
-        if (!ok)
+    try {
+        if (countTyped) {
+            const double count = text.trimmed().isEmpty() ? 0.0 : TextToFloat(text);
+            if (!d->isEditing())
+                d->edit();
+            d->setValue(QStringLiteral("fdbl5"), count);
+            const LineQuantity q = TypedQuantity(lineMaterial(*d), count, AdhesiveMaterialUnit);
+            if (!q.changed)
+                return;
+            d->setValue(QStringLiteral("fdblProductQuantity"), q.quantity);
+            if (!q.countUnit.isEmpty())
+                d->setValue(QStringLiteral("fstr5"), q.countUnit);
             return;
-    } else {
-        m.size = text;
+        }
+        // The size follows the purchase line's size rule: the size is stored (normalised when
+        // it converts), the count unit and quantity follow; a requisition has no money.
+        purchase::PurchaseLine line;
+        line.productId = d->value(QStringLiteral("fstrProductID")).toString().trimmed();
+        line.style = d->value(QStringLiteral("fstrProductStyle")).toString();
+        line.baseUnit = d->value(QStringLiteral("fstrjcdw")).toString();
+        line.auxUnit = d->value(QStringLiteral("fstr5")).toString();
+        line.gramWeight = d->value(QStringLiteral("fdblkcz")).toDouble();
+        line.auxQuantity = d->value(QStringLiteral("fdbl5")).toDouble();
+        line.quantity = d->value(QStringLiteral("fdblProductQuantity")).toDouble();
+        const purchase::PurchaseLineModel model(purchase::DocKind::Receipt, AdhesiveMaterialUnit, IsSimpleEdition());
+        purchase::DocumentTotals unused;
+        const purchase::KeyOutcome o = model.keyUp(line, purchase::LineColumn::Size, text, {}, unused);
+        if (o.editorText != text)
+            DBGridEh1->setEditorText(o.editorText);
+        if (!o.changed)
+            return;
+        if (!d->isEditing())
+            d->edit();
+        d->setValue(QStringLiteral("fstrProductStyle"), line.style);
+        d->setValue(QStringLiteral("fstr5"), line.auxUnit);
+        d->setValue(QStringLiteral("fdblProductQuantity"), line.quantity);
+    } catch (const NumberTextError &) {
+        // A text that is no number: the application's error message; the line keeps its figures.
+        ReportApplicationException(std::current_exception());
     }
-    const LineQuantity q = TypedQuantity(m, count, AdhesiveMaterialUnit);
-    if (!q.changed)
-        return;
-    d->setValue(QStringLiteral("fdblProductQuantity"), q.quantity);
-    if (!q.countUnit.isEmpty())
-        d->setValue(QStringLiteral("fstr5"), q.countUnit);
-    DBGridEh1->setEditorText(DBGridEh1->editorText());
 }
 
 void TStora_RecMater_DocuFrm::onSaveChecks(db::DataSet &)

@@ -47,8 +47,9 @@ public:
     void ApplyTypeColumns();
     // Shows a job ticket (the preview of a line's ticket).
     void OpenTicket(const QString &ticket);
-    // Recomputes the current line after its count or size was typed.
-    void LineKeyUp();
+    // Recomputes the current line as the text of its count or size cell changes (the base's key
+    // handler has already opened the bill for editing).
+    void LineTextChanged(int column, const QString &text);
 
 protected:
     void onNewBill(db::DataSet &ds) override;

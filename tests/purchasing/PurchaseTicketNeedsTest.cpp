@@ -4,12 +4,14 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "purchasing/Choice_SelStockOrderFrm.h"
+#include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
 #include "purchasing/PurchasingWindows.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAction>
 #include <QDateTime>
 #include <QTest>
 
@@ -95,6 +97,28 @@ private slots:
         dlg.answerYesNo(true);
         w.DataSetPost1Execute();
         QVERIFY(!w.master()->isEditing());
+        // The order keeps the count and the weight it gives; its push carries both into a receipt.
+        const QString no = w.master()->value(QStringLiteral("SOD")).toString().trimmed();
+        auto stored = con.exec(QStringLiteral("select coalesce(%1, 0), coalesce(fdblProductQuantity, 0) from StockOrderDetail "
+                                              "where SOD = :no and fstrProductID = 'M1'")
+                                   .arg(w.names.count),
+                               {{QStringLiteral("no"), no}});
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toDouble(), 1000.0);
+        QVERIFY(qAbs(stored.value(1).toDouble() - 0.06875232) < 1e-6);
+        double carriedCount = -1, carriedQty = -1;
+        dlg.onModal([&](QWidget *window) {
+            if (auto *receipt = qobject_cast<TPurc_InStorage_DocuFrm *>(window)) {
+                receipt->detail()->moveTo(0);
+                carriedCount = receipt->detail()->value(receipt->names.count).toDouble();
+                carriedQty = receipt->detail()->value(QStringLiteral("fdblProductQuantity")).toDouble();
+            }
+            return 0;
+        });
+        QVERIFY(w.N_Purc_InStorage_DocuFrm);
+        w.N_Purc_InStorage_DocuFrm->trigger();
+        QCOMPARE(carriedCount, 1000.0);
+        QVERIFY(qAbs(carriedQty - 0.06875232) < 1e-6);
         // The audited order took M1 of the ticket: only M2 is still offered.
         QCOMPARE(needs(con), QStringList{QStringLiteral("2501000007:M2:30")});
         // Un-auditing the order offers it again.

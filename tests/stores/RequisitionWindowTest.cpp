@@ -2,6 +2,7 @@
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
@@ -10,11 +11,13 @@
 #include "platform/widgets/GridColumn.h"
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "stores/StoresWindows.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
 #include <QTest>
+#include <QToolButton>
 
 using testsupport::ScratchDb;
 using Kind = ScriptedDialogService::Kind;
@@ -98,6 +101,25 @@ void fillLine(db::DataSet &d, int row, const QString &material, double count, do
         d.setValue(QStringLiteral("fstrWarehouseID"), QStringLiteral("01"));
         d.setValue(QStringLiteral("fstrWarehouseName"), QStringLiteral("原料仓"));
     }
+    d.post();
+}
+
+// The line a stock pick leaves: material, size, units, weight, warehouse, stock; no count yet.
+void pickedLine(db::DataSet &d, const QString &material)
+{
+    const bool weighed = material == QLatin1String("M1");
+    d.moveTo(0);
+    d.edit();
+    d.setValue(QStringLiteral("fstrProductID"), material);
+    d.setValue(QStringLiteral("fstrProductName"), weighed ? QStringLiteral("铜版纸") : QStringLiteral("胶水"));
+    d.setValue(QStringLiteral("fstrProductStyle"), weighed ? QStringLiteral("787*1092") : QStringLiteral("500ml"));
+    d.setValue(QStringLiteral("fstrjcdw"), weighed ? QStringLiteral("kg") : QStringLiteral("个"));
+    d.setValue(QStringLiteral("fstrProductUnit"), weighed ? QStringLiteral("kg") : QStringLiteral("个"));
+    d.setValue(QStringLiteral("fstr5"), weighed ? QStringLiteral("件") : QStringLiteral("个"));
+    d.setValue(QStringLiteral("fdblkcz"), weighed ? 157.0 : 0.0);
+    d.setValue(QStringLiteral("fdblxs1"), 500.0);
+    d.setValue(QStringLiteral("fstrWarehouseID"), QStringLiteral("01"));
+    d.setValue(QStringLiteral("fstrWarehouseName"), QStringLiteral("原料仓"));
     d.post();
 }
 
@@ -201,7 +223,7 @@ private slots:
         QCOMPARE(d.value(QStringLiteral("fstrslx")).toString(), QStringLiteral("月饼礼盒"));
         QCOMPARE(d.value(QStringLiteral("fstrWarehouseName")).toString(), QStringLiteral("原料仓"));
         QCOMPARE(d.value(QStringLiteral("fdbl5")).toDouble(), 100.0);
-        QVERIFY(qAbs(d.value(QStringLiteral("fdblProductQuantity")).toDouble() - 13.4926428) < 1e-6);
+        QVERIFY(qAbs(d.value(QStringLiteral("fdblProductQuantity")).toDouble() - 13.492643) < 1e-6);
         // Priced when posted: the purchase price without receipts.
         QCOMPARE(d.value(QStringLiteral("fdblProductPrice")).toDouble(), 8.0);
         d.moveTo(1);
@@ -216,6 +238,104 @@ private slots:
         dlg.answerYesNo(false);
         QVERIFY(!second.FillFromTicket(QStringLiteral("G1")));
         QVERIFY(dlg.texts(Kind::YesNo).last().startsWith(QStringLiteral("此物料已经领用，单号为:")));
+    }
+
+    void typing_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("refusal"); // the save's refusal, or ""
+        struct Case
+        {
+            const char *name, *material;
+            QStringList steps;
+            const char *line;
+            const char *refusal = "";
+        };
+        // The count takes digits, one "." and Backspace: a full-width stop or a comma is dropped.
+        const QList<Case> cases{
+            {"plain count", "M2", {"fdbl5=30"}, "count=30 qty=30 unit=个 size=500ml"},
+            {"weighed count", "M1", {"fdbl5=100"}, "count=100 qty=13.492643 unit=件 size=787*1092"},
+            {"backspace correction", "M2", {"fdbl5=300{BS}"}, "count=30 qty=30 unit=个 size=500ml"},
+            {"decimal", "M2", {"fdbl5=12.5"}, "count=12.5 qty=12.5 unit=个 size=500ml"},
+            {"full-width stop dropped", "M2", {"fdbl5=12。5"}, "count=125 qty=125 unit=个 size=500ml"},
+            {"comma dropped", "M2", {"fdbl5=1,5"}, "count=15 qty=15 unit=个 size=500ml"},
+            {"emptied count", "M2", {"fdbl5=30", "fdbl5="}, "count=0 qty=0 unit=个 size=500ml", "'辅助数量'不能为空"},
+            {"size then count", "M1", {"fstrProductStyle=787*1092", "fdbl5=100"},
+             "count=100 qty=13.492643 unit=张 size=787*1092"},
+            {"size with full-width stop", "M1", {"fdbl5=100", "fstrProductStyle=787。5*1092"},
+             "count=100 qty=13.501215 unit=张 size=787.5*1092"},
+        };
+        for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}})
+            for (const Case &c : cases)
+                QTest::addRow("%s/%s", ename, c.name) << engine << QString::fromUtf8(c.material) << c.steps
+                                                      << QString::fromUtf8(c.line) << QString::fromUtf8(c.refusal);
+    }
+    // The count and the size typed with real keys: the quantity and the count unit follow as
+    // the text changes, in the window and in the database after the save button.
+    void typing()
+    {
+        QFETCH(QString, material);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, line);
+        QFETCH(QString, refusal);
+        WINDOW_ENV;
+        seed(con);
+        OptionList.insert(QStringLiteral("YbszCbm31"), QStringLiteral("-1")); // the size can be typed
+        TStora_RecMater_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        // A new bill, as the main window's add action opens it.
+        QVERIFY(w.master()->append());
+        QCOMPARE(w.master()->state(), db::DataSet::State::Insert);
+        pickedLine(*w.detail(), material);
+        for (const QString &step : steps) {
+            const int eq = int(step.indexOf(u'='));
+            const QString field = step.left(eq), text = step.mid(eq + 1);
+            if (text.isEmpty()) {
+                QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, field, QString()));
+                continue;
+            }
+            QVERIFY2(testsupport::clickCell(w.DBGridEh1, 0, field), qPrintable(field));
+            const QStringList parts = text.split(QStringLiteral("{BS}"));
+            for (int i = 0; i < parts.size(); ++i) {
+                if (i > 0)
+                    testsupport::pressKey(Qt::Key_Backspace);
+                testsupport::typeKeys(parts[i]);
+            }
+            testsupport::pressKey(Qt::Key_Tab);
+        }
+        auto shown = [](const QVariant &count, const QVariant &qty, const QVariant &unit, const QVariant &size) {
+            return QStringLiteral("count=%1 qty=%2 unit=%3 size=%4")
+                .arg(QString::number(count.toDouble(), 'g', 12), QString::number(RoundToDecimals(qty.toDouble(), 6), 'g', 12),
+                     unit.toString().trimmed(), size.toString().trimmed());
+        };
+        db::DataSet &d = *w.detail();
+        d.moveTo(0);
+        QCOMPARE(shown(d.value(QStringLiteral("fdbl5")), d.value(QStringLiteral("fdblProductQuantity")),
+                       d.value(QStringLiteral("fstr5")), d.value(QStringLiteral("fstrProductStyle"))),
+                 line);
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        if (!refusal.isEmpty()) {
+            // An emptied count is no count: the save stops on the required column.
+            QCOMPARE(lastMessage(dlg), refusal);
+            QVERIFY(w.master()->isEditing());
+            return;
+        }
+        QVERIFY2(!w.master()->isEditing(), qPrintable(lastMessage(dlg)));
+        const QString no = w.master()->value(QStringLiteral("LLD")).toString().trimmed();
+        auto r = con.exec(QStringLiteral("select fdbl5, fdblProductQuantity, fstr5, fstrProductStyle, fdblProductMoney, "
+                                         "fdblProductPrice from DrawMatDetail where LLD = :no and fstrProductID = :p"),
+                          {{QStringLiteral("no"), no}, {QStringLiteral("p"), material}});
+        QVERIFY(r.next());
+        QCOMPARE(shown(r.value(0), r.value(1), r.value(2), r.value(3)), line);
+        // Priced at save: the money follows the quantity typed (both stored to six decimals).
+        QVERIFY(r.value(5).toDouble() > 0);
+        QVERIFY(qAbs(r.value(4).toDouble() - r.value(1).toDouble() * r.value(5).toDouble()) < 1e-5);
     }
 
     void ticketNeeds_data()

@@ -1,0 +1,256 @@
+#include "core/AppErrorHandler.h"
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "masterdata/MasterDataPickers.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
+#include "purchasing/Purc_InStorage_DocuUnt.h"
+#include "purchasing/Purc_Order_DocuUnt.h"
+#include "purchasing/PurchasingWindows.h"
+#include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+using namespace purchasefixture;
+using Kind = ScriptedDialogService::Kind;
+
+namespace {
+
+// Material M1 counted in pieces ("个", purchase factor 1), and the line a material pick leaves:
+// code, name, units, tax 13 %, no quantity or price yet.
+void seedMaterial(db::Connection &con)
+{
+    con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs, "
+                               "fdblmcgsl) values ('M1', '胶水', '个', '个', 0, 1)"));
+}
+
+void pickedLine(TPurc_DocuFrm &w)
+{
+    db::DataSet &d = *w.detail();
+    d.moveTo(0);
+    d.edit();
+    d.setValue(QStringLiteral("fstrProductID"), QStringLiteral("M1"));
+    d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("胶水"));
+    d.setValue(QStringLiteral("fstrjcdw"), QStringLiteral("个"));
+    d.setValue(QStringLiteral("fstrProductUnit"), QStringLiteral("个"));
+    d.setValue(w.names.countUnit, QStringLiteral("个"));
+    d.setValue(QStringLiteral("fdblsl"), 13.0);
+    d.setValue(QStringLiteral("fstrgrrz"), QStringLiteral("J13"));
+    d.post();
+}
+
+// One step of typing: "field=text" (field "count" is the edition's count column); "{BS}" in the
+// text is a Backspace. An empty text empties the cell.
+void typeStep(TPurc_DocuFrm &w, const QString &step)
+{
+    const int eq = int(step.indexOf(u'='));
+    QString field = step.left(eq);
+    if (field == QLatin1String("count"))
+        field = w.names.count;
+    const QString text = step.mid(eq + 1);
+    if (text.isEmpty()) {
+        QVERIFY2(testsupport::typeIntoCell(w.DBGridEh1, 0, field, QString()), qPrintable(field));
+        return;
+    }
+    QVERIFY2(testsupport::clickCell(w.DBGridEh1, 0, field), qPrintable(field));
+    const QStringList parts = text.split(QStringLiteral("{BS}"));
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            testsupport::pressKey(Qt::Key_Backspace);
+        testsupport::typeKeys(parts[i]);
+    }
+    testsupport::pressKey(Qt::Key_Tab);
+}
+
+QString figures(const db::DataSet &d, const TPurc_DocuFrm &w)
+{
+    auto n = [&](const QString &f) { return QString::number(d.value(f).toDouble(), 'f', 2); };
+    return QStringLiteral("count=%1 qty=%2 price=%3 amount=%4 tax=%5")
+        .arg(n(w.names.count), n(QStringLiteral("fdblProductQuantity")), n(QStringLiteral("fdblProductPrice")),
+             n(w.names.amount), n(QStringLiteral("fdblslMoney")));
+}
+
+QString totals(const db::DataSet &m)
+{
+    auto n = [&](const char *f) { return QString::number(m.value(QLatin1String(f)).toDouble(), 'f', 2); };
+    return QStringLiteral("before=%1 tax=%2 total=%3").arg(n("fdbl1"), n("fdbl5"), n("fdblWbMoney"));
+}
+
+} // namespace
+
+class PurchaseTypingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { ClearWindowRegistry(); }
+
+    void typing_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("sums");
+        QTest::addColumn<QString>("refused"); // the text whose conversion error is shown, or ""
+        struct Case
+        {
+            const char *name;
+            QStringList steps;
+            const char *line, *sums, *refused;
+        };
+        const QList<Case> cases{
+            {"quantity then price", {"fdblProductQuantity=10", "fdblProductPrice=11.3"},
+             "count=0.00 qty=10.00 price=11.30 amount=113.00 tax=13.00", "before=113.00 tax=13.00 total=113.00", ""},
+            {"price then quantity", {"fdblProductPrice=11.3", "fdblProductQuantity=10"},
+             "count=0.00 qty=10.00 price=11.30 amount=113.00 tax=13.00", "before=113.00 tax=13.00 total=113.00", ""},
+            {"count then price", {"count=10", "fdblProductPrice=11.3"},
+             "count=10.00 qty=10.00 price=11.30 amount=113.00 tax=13.00", "before=113.00 tax=13.00 total=113.00", ""},
+            {"backspace correction", {"fdblProductQuantity=100{BS}", "fdblProductPrice=2"},
+             "count=0.00 qty=10.00 price=2.00 amount=20.00 tax=2.30", "before=20.00 tax=2.30 total=20.00", ""},
+            {"full-width stop", {"fdblProductQuantity=12。5", "fdblProductPrice=2"},
+             "count=0.00 qty=12.50 price=2.00 amount=25.00 tax=2.88", "before=25.00 tax=2.88 total=25.00", ""},
+            {"comma refused", {"fdblProductQuantity=10", "fdblProductPrice=1,5"},
+             "count=0.00 qty=10.00 price=1.00 amount=10.00 tax=1.15", "before=10.00 tax=1.15 total=10.00", "1,"},
+            {"emptied cell", {"fdblProductQuantity=10", "fdblProductPrice=2", "fdblProductQuantity="},
+             "count=0.00 qty=0.00 price=2.00 amount=0.00 tax=0.00", "before=0.00 tax=0.00 total=0.00", ""},
+        };
+        for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}})
+            for (bool receipt : {false, true})
+                for (const Case &c : cases)
+                    QTest::addRow("%s/%s/%s", ename, receipt ? "receipt" : "order", c.name)
+                        << engine << receipt << c.steps << QString::fromUtf8(c.line) << QString::fromUtf8(c.sums)
+                        << QString::fromUtf8(c.refused);
+    }
+    // Quantity, price and count typed with real keys into the line grid of an order and of a
+    // receipt: the line's amount and tax and the document totals follow at once, in the window
+    // and in the database after the save button; a text that is no number is refused with the
+    // application's error message and the line keeps the figures of the last number.
+    void typing()
+    {
+        QFETCH(bool, receipt);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, line);
+        QFETCH(QString, sums);
+        QFETCH(QString, refused);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        seedMaterial(con);
+        std::unique_ptr<TPurc_DocuFrm> w;
+        if (receipt)
+            w = std::make_unique<TPurc_InStorage_DocuFrm>();
+        else
+            w = std::make_unique<TPurc_Order_DocuFrm>();
+        QVERIFY(testsupport::activate(w.get()));
+        // A new bill, as the main window's add action opens it.
+        QVERIFY(w->master()->append());
+        QCOMPARE(w->master()->state(), db::DataSet::State::Insert);
+        db::DataSet &m = *w->master();
+        m.setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        m.setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        if (!receipt)
+            m.setValue(QStringLiteral("fdatJHDate"), QDateTime(LoginDate, QTime(0, 0)));
+        pickedLine(*w);
+
+        for (const QString &step : steps)
+            typeStep(*w, step);
+        db::DataSet &d = *w->detail();
+        d.moveTo(0);
+        QCOMPARE(figures(d, *w), line);
+        QCOMPARE(totals(m), sums);
+        const QStringList messages = dlg.texts(Kind::Message);
+        if (refused.isEmpty())
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'|')));
+        else
+            QVERIFY2(messages.contains(ApplicationErrorText(QStringLiteral("'%1'不是有效的数值").arg(refused))),
+                     qPrintable(messages.join(u'|')));
+
+        // The save button stores what the window shows.
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+        QVERIFY2(!m.isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        const QString key = receipt ? QStringLiteral("RKD") : QStringLiteral("SOD");
+        const QString no = m.value(key).toString().trimmed();
+        const QString detailTable = receipt ? QStringLiteral("IWarehouseDetail") : QStringLiteral("StockOrderDetail");
+        const QString masterTable = receipt ? QStringLiteral("IWarehouseMaster") : QStringLiteral("StockOrderMaster");
+        auto r = con.exec(QStringLiteral("select coalesce(%1, 0), coalesce(fdblProductQuantity, 0), coalesce(fdblProductPrice, 0), "
+                                         "coalesce(%2, 0), coalesce(fdblslMoney, 0) from %3 where %4 = :no and fstrProductID = 'M1'")
+                              .arg(w->names.count, w->names.amount, detailTable, key),
+                          {{QStringLiteral("no"), no}});
+        QVERIFY(r.next());
+        QCOMPARE(QStringLiteral("count=%1 qty=%2 price=%3 amount=%4 tax=%5")
+                     .arg(QString::number(r.value(0).toDouble(), 'f', 2), QString::number(r.value(1).toDouble(), 'f', 2),
+                          QString::number(r.value(2).toDouble(), 'f', 2), QString::number(r.value(3).toDouble(), 'f', 2),
+                          QString::number(r.value(4).toDouble(), 'f', 2)),
+                 line);
+        auto t = con.exec(QStringLiteral("select coalesce(fdbl1, 0), coalesce(fdbl5, 0), coalesce(fdblWbMoney, 0) from %1 "
+                                         "where %2 = :no")
+                              .arg(masterTable, key),
+                          {{QStringLiteral("no"), no}});
+        QVERIFY(t.next());
+        QCOMPARE(QStringLiteral("before=%1 tax=%2 total=%3")
+                     .arg(QString::number(t.value(0).toDouble(), 'f', 2), QString::number(t.value(1).toDouble(), 'f', 2),
+                          QString::number(t.value(2).toDouble(), 'f', 2)),
+                 sums);
+    }
+
+    // The supplier button sits right beside the supplier code's edit, on its row, not beside the
+    // bill number.
+    void supplierButtonBesideSupplier_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("receipt");
+        QTest::newRow("order") << int(db::Dialect::SQLite) << false;
+        QTest::newRow("receipt") << int(db::Dialect::SQLite) << true;
+    }
+    void supplierButtonBesideSupplier()
+    {
+        QFETCH(bool, receipt);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Session session(sdb.con());
+        ScriptedDialogService dlg;
+        std::unique_ptr<TPurc_DocuFrm> w;
+        if (receipt)
+            w = std::make_unique<TPurc_InStorage_DocuFrm>();
+        else
+            w = std::make_unique<TPurc_Order_DocuFrm>();
+        w->resize(1000, 700);
+        QVERIFY(testsupport::activate(w.get()));
+        auto *supplier = w->findChild<widgets::DbEdit *>(QStringLiteral("fstrSupplyIDEdt"));
+        auto *number = w->findChild<widgets::DbEdit *>(receipt ? QStringLiteral("RKDEdt") : QStringLiteral("SODEdt"));
+        auto *button = w->findChild<QToolButton *>(QStringLiteral("SupplierBtn"));
+        QVERIFY(supplier && number && button && button->isVisible());
+        const QRect s(supplier->mapTo(w.get(), QPoint(0, 0)), supplier->size());
+        const QRect b(button->mapTo(w.get(), QPoint(0, 0)), button->size());
+        const QRect n(number->mapTo(w.get(), QPoint(0, 0)), number->size());
+        // Right of the supplier edit, a few pixels away, on the same line.
+        QVERIFY2(b.left() >= s.right() && b.left() - s.right() <= 6,
+                 qPrintable(QStringLiteral("supplier %1..%2, button at %3").arg(s.left()).arg(s.right()).arg(b.left())));
+        QVERIFY(b.top() < s.bottom() && b.bottom() > s.top());
+        // Left of everything that follows on the row, the bill number included.
+        QVERIFY(b.right() < n.left());
+        // A click on it opens the supplier picker (closed here without a choice).
+        RegisterMasterDataPickers();
+        QString shown;
+        dlg.onModal([&shown](QWidget *picker) {
+            shown = QString::fromLatin1(picker->metaObject()->className());
+            return 0;
+        });
+        QVERIFY(w->master()->append());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(shown, QStringLiteral("TChoice_SupplyFrm"));
+    }
+};
+
+TAVREL_TEST(PurchaseTypingTest);
+#include "PurchaseTypingTest.moc"
