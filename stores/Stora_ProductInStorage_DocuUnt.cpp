@@ -96,7 +96,7 @@ TStora_ProductInStorage_DocuFrm::TStora_ProductInStorage_DocuFrm(QWidget *parent
     product->addEditButton(pick);
     addColumn(QStringLiteral("fstrProductStyle"), QStringLiteral("规格型号"), 80, 2)->setReadOnly(true);
     if (!m_simple)
-        addColumn(QStringLiteral("fstr5"), QStringLiteral("自定义项"), 70, 0)->setVisible(OptionOn(QStringLiteral("YbszCbm43"))
+        addColumn(QStringLiteral("fstr5"), QStringLiteral("自定义项"), 70, 1)->setVisible(OptionOn(QStringLiteral("YbszCbm43"))
                                                                                  || !Option(QStringLiteral("YbszCbm43")).isEmpty());
     addColumn(QStringLiteral("fdblxs1"), QStringLiteral("订单数"), 60, 2)->setReadOnly(true);
     addColumn(QStringLiteral("Fdbl1"), QStringLiteral("生产数量"), 60, 2)->setReadOnly(true);
@@ -104,9 +104,9 @@ TStora_ProductInStorage_DocuFrm::TStora_ProductInStorage_DocuFrm(QWidget *parent
     addColumn(QStringLiteral("fdblProductPrice"), QStringLiteral("单价"), 70, 1)->setFormatMarker(widgets::FormatMarker::Price);
     addColumn(QStringLiteral("fdblProductMoney"), QStringLiteral("金额"), 80, 1)->setFormatMarker(widgets::FormatMarker::Money);
     addColumn(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2)->setReadOnly(true);
-    addColumn(QStringLiteral("fdbljs"), QStringLiteral("包装|包(箱)"), 60, 0);
-    addColumn(QStringLiteral("Fdbl2"), QStringLiteral("包装|数量/箱(包)"), 80, 0);
-    widgets::GridColumn *packers = addColumn(QStringLiteral("fstr4"), QStringLiteral("包装|打包人员"), 110, 0);
+    addColumn(QStringLiteral("fdbljs"), QStringLiteral("包装|包(箱)"), 60, 1);
+    addColumn(QStringLiteral("Fdbl2"), QStringLiteral("包装|数量/箱(包)"), 80, 1);
+    widgets::GridColumn *packers = addColumn(QStringLiteral("fstr4"), QStringLiteral("包装|打包人员"), 110, 1);
     packers->addEditButton(pick);
     addColumn(QStringLiteral("fstr1"), QStringLiteral("工单号"), 110, 2)->setReadOnly(true);
     if (!m_simple)

@@ -206,15 +206,17 @@ private slots:
         TStora_ProductInStorage_DocuFrm w;
         QVERIFY(testsupport::activate(&w));
         w.master()->append();
+        pickTicketLine(dlg);
+        w.N2->trigger();
         for (int i = 0; i < 2; ++i) {
             dlg.onModal([i](QWidget *win) {
                 auto *p = qobject_cast<TVazozodarir_FormatSelFrm *>(win);
                 p->show();
-                p->dataSet()->moveTo(i);
+                testsupport::clickCell(p->SelGrd, i, QStringLiteral("fstrClerkName"));
                 QTest::mouseClick(p->BtnOk, Qt::LeftButton);
                 return int(QDialog::Accepted);
             });
-            w.PackerBtnClick();
+            QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstr4")));
         }
         QCOMPARE(w.detail()->value(QStringLiteral("fstr4")).toString(), QStringLiteral("张三,李四"));
     }
@@ -249,11 +251,14 @@ private slots:
                  1.0);
     }
 
-    // The push to a delivery note: a missing customer stops it; otherwise the note gets the
-    // current line only, with the customer's tax rate and the month-end settlement date.
+    // The push to a delivery note, from the saved and audited receipt: a missing customer stops
+    // it; otherwise the note gets the current line only, with the customer's tax rate.
     void pushToDelivery()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated, int(db::Dialect::PostgreSQL));
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;
@@ -261,26 +266,38 @@ private slots:
         TStora_ProductInStorage_DocuFrm w;
         QVERIFY(testsupport::activate(&w));
         w.master()->append();
-        pickTicketLine(dlg);
-        w.N2->trigger();
-        pickTicketLine(dlg);
-        w.N2->trigger();
+        for (int i = 0; i < 2; ++i) {
+            pickTicketLine(dlg);
+            w.N2->trigger();
+        }
+        pickFirstRow(dlg);
+        QTest::mouseClick(w.StaffBtn, Qt::LeftButton);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString no = w.master()->value(QStringLiteral("PKD")).toString().trimmed();
+        QCOMPARE(QueryString(QStringLiteral("select fstrWorkRatio as s from ProductIWMaster where PKD = '%1'").arg(no),
+                             QStringLiteral("s")),
+                 QStringLiteral("已审核"));
+        // Both lines came into stock and onto the ticket.
+        QCOMPARE(QueryFloat(QStringLiteral("select Fdbl1 as q from WorkbillProduct where GZD = 'G1'"), QStringLiteral("q")), 2000.0);
         w.detail()->moveTo(0);
         TVazozodarir_OperationDocuFrm *shown = nullptr;
         dlg.onModal([&](QWidget *note) {
             shown = qobject_cast<TVazozodarir_OperationDocuFrm *>(note);
             return int(QDialog::Rejected);
         });
-        w.PushToDelivery();
+        w.N_Market_DeliverGoods_DocuFrm->trigger();
         QVERIFY(shown);
         QCOMPARE(shown->detail()->recordCount(), 1);
         QCOMPARE(shown->detail()->value(QStringLiteral("FstrSrcId")).toString(), QStringLiteral("G1"));
         QCOMPARE(shown->detail()->value(QStringLiteral("fdblsl")).toDouble(), 13.0);
+        QCOMPARE(shown->detail()->value(QStringLiteral("fdblProductQuantity")).toDouble(), 1000.0);
         QCOMPARE(shown->master()->value(QStringLiteral("fstrCustomerId")).toString(), QStringLiteral("C1"));
+        QCOMPARE(shown->master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 500.0);
         shown->master()->cancel();
 
         con.execute(QStringLiteral("delete from Customer where fstrCustomerID = 'C1'"));
-        w.PushToDelivery();
+        w.N_Market_DeliverGoods_DocuFrm->trigger();
         QCOMPARE(lastMessage(dlg), QStringLiteral("客户不存在,请重新选择客户"));
     }
 };
