@@ -340,8 +340,15 @@ bool IsBillOpen(const db::DataSet &ds, const QString &stateField)
 
 bool IsPeriodClosed()
 {
-    auto r = CON().exec(QStringLiteral("select fstrIsUsed from AccountPeriod where fdatStart <= :d and fdatEnd >= :d"),
-                        {{QStringLiteral("d"), midnight(LoginDate)}});
+    return IsDayInClosedPeriod(CON(), LoginDate);
+}
+
+bool IsDayInClosedPeriod(db::Connection &con, const QDate &day)
+{
+    if (!day.isValid())
+        return false;
+    auto r = con.exec(QStringLiteral("select fstrIsUsed from AccountPeriod where fdatStart <= :d and fdatEnd >= :d"),
+                      {{QStringLiteral("d"), midnight(day)}});
     return r.next() && !r.value(0).isNull() && r.value(0).toInt() != 0;
 }
 
@@ -396,6 +403,19 @@ bool GetUncheckBlocker(QString &message, const QString &billType, const QString 
         const QVariantList row = firstRow(b.relation, sql, {{QStringLiteral("no"), billNo}}, 1);
         if (!row.isEmpty()) {
             message = b.message + text(row[0]);
+            return true;
+        }
+    }
+    // A purchase receipt whose open amounts a payment or an open-item adjustment lowered is
+    // settled in part; its audit function refuses the same.
+    if (t == QLatin1String("RKD") && RelationExists(CON(), QStringLiteral("IWarehouseMaster"))) {
+        auto r = CON().exec(QStringLiteral("select 1 from IWarehouseMaster where RKD = :no and coalesce(fbitIsCheck, 0) <> 0 "
+                                           "and coalesce(nullif(trim(fstr4), ''), '采购入库') = '采购入库' "
+                                           "and (coalesce(fdblwqJE1, 0) <> coalesce(fdblBillMoney, 0) "
+                                           "or coalesce(fdblwqJE2, 0) <> coalesce(fdblBillMoney, 0))"),
+                            {{QStringLiteral("no"), billNo}});
+        if (r.next()) {
+            message = QStringLiteral("单据已付款,不能消审");
             return true;
         }
     }

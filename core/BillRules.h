@@ -54,6 +54,9 @@ void SetSimpleBillNumbering(std::function<QString(const QString &billType)> numb
 bool IsBillOpen(const db::DataSet &ds, const QString &stateField);
 // The account period holding LoginDate is closed; false when no period holds it.
 bool IsPeriodClosed();
+// The account period holding day on con is closed; false when no period holds it. The audits
+// of both editions refuse to book into such a period.
+bool IsDayInClosedPeriod(db::Connection &con, const QDate &day);
 // The period holding date is CurrentPeriodId.
 bool IsInCurrentPeriod(const QDate &date);
 
@@ -65,7 +68,8 @@ QString GetFollowUpWarning(const QString &sourceType, const QString &sourceNo, c
 
 // Whether a later audited document blocks the un-audit of a bill; message then names it. A
 // blocker whose view is not installed yet blocks nothing.
-// message starts as "单据已被调用,不能消审". The simple edition never finds a blocker.
+// message starts as "单据已被调用,不能消审". The simple edition never finds a blocker. A purchase
+// receipt whose open amounts were lowered below the bill is blocked as "单据已付款,不能消审".
 bool GetUncheckBlocker(QString &message, const QString &billType, const QString &billNo);
 
 // A blocker test of a bill type, run after the built-in ones of that type: the first row of

@@ -70,6 +70,7 @@ begin
         return_value := 1;
         return;
     end if;
+    perform audit_period_guard('ProductIWMaster', 'PKD', flag, djh, checkdate);
     if flag = '1' then
         if coalesce(m.fbitIsCheck, 0) <> 0 then
             returnstr := '单据已审核';

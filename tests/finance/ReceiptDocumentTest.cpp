@@ -466,8 +466,6 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::newRow("delivery note") << QStringLiteral("N2") << QStringLiteral("送货单") << QStringLiteral("送货单")
                                        << QStringList{"期初应收:QCYS:150", "预收款:K1:300", "送货单:N2:700"} << 700.0;
-        QTest::newRow("delivery note, invoice basis") << QStringLiteral("N2") << QStringLiteral("销售发票") << QStringLiteral("送货单")
-                                                      << QStringList{"期初应收:QCYS:150", "预收款:K1:300", "送货单:N2:700"} << 700.0;
         QTest::newRow("invoice") << QStringLiteral("S1") << QStringLiteral("销售发票") << QStringLiteral("销售发票")
                                  << QStringList{"期初应收:QCYS:80", "预收款:K1:300", "销售发票:S1:250"} << 250.0;
     }
@@ -521,11 +519,7 @@ private slots:
                 opened = r->master()->value(QStringLiteral("SKD")).toString().trimmed();
             return 0;
         });
-        if (fromNote && option == QStringLiteral("销售发票")) {
-            ReceiptSourceType = QStringLiteral("送货单");
-            note.DrillDown();
-            ReceiptSourceType = option;
-        } else if (fromNote) {
+        if (fromNote) {
             note.DrillDown();
         } else {
             invoice.DrillDown();
@@ -564,15 +558,30 @@ private slots:
         ClearWindowRegistry();
     }
 
-    // The delivery note sends "下查" to the invoice when receivables are kept by invoice.
+    // When receivables are kept by invoice, the delivery note makes no receipt (the invoice does)
+    // and sends "下查" to the invoice.
     void noteDrillDownByInvoice()
     {
         RECEIPT_ENV;
         ReceiptSourceType = QStringLiteral("销售发票");
+        RegisterSalesWindows();
+        RegisterFinanceWindows();
         TMarket_DeliverGoods_DocuFrm note;
-        note.OpenBill(QStringLiteral("N1"));
-        note.DrillDown();
+        note.OpenBill(QStringLiteral("N2"));
+        QVERIFY(!note.N_Finan_Gathering_DocuFrm->isVisible());
+        bool shown = false;
+        dlg.onModal([&](QWidget *) {
+            shown = true;
+            return 0;
+        });
+        const QString receipts = QStringLiteral("select count(*) from SaleSettleMaster");
+        const int before = scalar(con, receipts).toInt();
+        note.N_Finan_Gathering_DocuFrm->trigger();
+        QVERIFY(!shown);
+        QCOMPARE(scalar(con, receipts).toInt(), before);
+        note.N3->trigger();
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请先下查销售发票，然后从发票下查收款单"));
+        ClearWindowRegistry();
     }
 };
 
