@@ -360,6 +360,23 @@ void TManu_Printing_DocuFrm::buildMenus()
     });
     ReceiptItm = CopyToPop->addAction(QStringLiteral("成品入库单"));
     ReceiptItm->setObjectName(QStringLiteral("N_Stora_ProductInStorage_DocuFrm"));
+    // The finished-goods receipt takes the current product line, through the registry.
+    connect(ReceiptItm, &QAction::triggered, this, [this] {
+        guarded([this] {
+            if (!master()->isActive() || master()->isEmpty() || !detail()->isActive() || detail()->isEmpty())
+                return;
+            const QString no = master()->value(QStringLiteral("GZD")).toString().trimmed();
+            const int line = detail()->value(QStringLiteral("fintOrder")).toInt();
+            QWidget *w = EnsureRegisteredWindow(QStringLiteral("TStora_ProductInStorage_DocuFrm"));
+            bool filled = false;
+            if (!w || !QMetaObject::invokeMethod(w, "FillFromTicketLine", Q_RETURN_ARG(bool, filled), Q_ARG(QString, no),
+                                                 Q_ARG(int, line))
+                || !filled)
+                return;
+            w->move(pos() + QPoint(20, 20));
+            DialogService::current().execModal(w);
+        });
+    });
 
     ManagerCheckItm = new QAction(QStringLiteral("单据审核"), FunPop);
     ManagerCheckItm->setObjectName(QStringLiteral("ManagerCheckItm"));

@@ -33,6 +33,7 @@ const Kind kKinds[] = {
     {"WXD", "Scgl_WaixieMaster", "fstr4"},   {"SWK", "Scgl_SendWorkerMaster", "fstr1"},
     {"LLD", "DrawMatMaster", "fstrWorkPeriod"}, {"SSD", "SaleBillMaster", "fstr3"},
     {"SKD", "SaleSettleMaster", "fstr1"},    {"FKD", "StockSettleMaster", "fstrManualID"},
+    {"PKD", "ProductIWMaster", "fstrWorkRatio"},
 };
 const Kind &kindOf(const QString &type)
 {
