@@ -266,11 +266,42 @@ BillNumberForm BillNumberFormFor(const QString &billType, const QDate &day, Bill
     return out;
 }
 
-QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate &day)
+namespace {
+
+QString checkedBillType(const QString &billType)
 {
     const QString t = billType.trimmed().toUpper();
     if (t.isEmpty() || t.size() > 3)
         throw db::DbError(QStringLiteral("[BILL_TYPE] 单据类型不正确: %1").arg(billType));
+    return t;
+}
+
+// The number form of a type on a day as the simple edition keeps it (its option row).
+BillNumberForm localNumberForm(db::Connection &con, const QString &t, const QDate &d)
+{
+    BillPeriodForm form = BillPeriodForm::Month;
+    const QString key = BillNumberOptionKey(t);
+    if (!key.isEmpty()) {
+        auto r = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = :k"), {{QStringLiteral("k"), key}});
+        if (r.next())
+            form = BillPeriodFormOf(r.value(0).toString());
+    }
+    return BillNumberFormFor(t, d, form);
+}
+
+QString formatBillNumber(const QString &t, const QString &prefix, int serialWidth, qlonglong serial)
+{
+    const QString digits = QString::number(serial);
+    if (digits.size() > serialWidth)
+        throw db::DbError(QStringLiteral("[BILL_NUMBERS_USED] 本期%1单据的编号已用完").arg(t));
+    return prefix + digits.rightJustified(serialWidth, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate &day)
+{
+    const QString t = checkedBillType(billType);
     const QDate d = day.isValid() ? day : QDate::currentDate();
 
     if (con.dialect() == db::Dialect::PostgreSQL) {
@@ -287,14 +318,7 @@ QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate
     // The simple edition has no server functions: the same counter row, in one transaction
     // (SQLite lets one writer at a time hold it).
     db::Transaction tx(con);
-    BillPeriodForm form = BillPeriodForm::Month;
-    const QString key = BillNumberOptionKey(t);
-    if (!key.isEmpty()) {
-        auto r = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = :k"), {{QStringLiteral("k"), key}});
-        if (r.next())
-            form = BillPeriodFormOf(r.value(0).toString());
-    }
-    const BillNumberForm f = BillNumberFormFor(t, d, form);
+    const BillNumberForm f = localNumberForm(con, t, d);
     const QVariantMap params{{QStringLiteral("t"), t}, {QStringLiteral("p"), f.prefix}};
     con.execute(QStringLiteral("insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values (:t, :p, 0) "
                                "on conflict (fstrBillType, fstrPeriod) do nothing"),
@@ -308,14 +332,45 @@ QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate
         if (r.next())
             serial = r.value(0).toLongLong();
     }
-    const QString digits = QString::number(serial);
-    if (digits.size() > f.serialWidth)
-        throw db::DbError(QStringLiteral("[BILL_NUMBERS_USED] 本期%1单据的编号已用完").arg(t));
+    const QString number = formatBillNumber(t, f.prefix, f.serialWidth, serial);
     tx.commit();
-    return f.prefix + digits.rightJustified(f.serialWidth, QLatin1Char('0'));
+    return number;
+}
+
+QString PeekBillNumber(db::Connection &con, const QString &billType, const QDate &day)
+{
+    const QString t = checkedBillType(billType);
+    if (con.dialect() == db::Dialect::PostgreSQL) {
+        // The server's own form function and date, so the number shown is the one its draw
+        // gives when nobody draws in between.
+        QVariantMap params{{QStringLiteral("t"), t}};
+        QString dayExpr = QStringLiteral("current_date");
+        if (day.isValid()) {
+            dayExpr = QStringLiteral("cast(:d as date)");
+            params.insert(QStringLiteral("d"), day.toString(Qt::ISODate));
+        }
+        auto r = con.exec(QStringLiteral("select f.prefix, f.serial_width, coalesce((select c.fintSerial from Base_BillCounter c "
+                                         "where c.fstrBillType = :t and c.fstrPeriod = f.prefix), 0) "
+                                         "from bill_number_form(:t, %1) f")
+                              .arg(dayExpr),
+                          params);
+        if (!r.next())
+            throw db::DbError(QStringLiteral("[BILL_TYPE] 单据类型不正确: %1").arg(billType));
+        return formatBillNumber(t, r.value(0).toString(), r.value(1).toInt(), r.value(2).toLongLong() + 1);
+    }
+    const BillNumberForm f = localNumberForm(con, t, day.isValid() ? day : QDate::currentDate());
+    auto r = con.exec(QStringLiteral("select fintSerial from Base_BillCounter where fstrBillType = :t and fstrPeriod = :p"),
+                      {{QStringLiteral("t"), t}, {QStringLiteral("p"), f.prefix}});
+    const qlonglong serial = r.next() ? r.value(0).toLongLong() : 0;
+    return formatBillNumber(t, f.prefix, f.serialWidth, serial + 1);
 }
 
 QString GetNextBillNo(const QString &billType)
+{
+    return GetNextBillNo(CON(), billType);
+}
+
+QString GetNextBillNo(db::Connection &con, const QString &billType)
 {
     if (IsSimpleEdition() && simpleNumbering()) {
         const QString no = simpleNumbering()(billType);
@@ -323,7 +378,18 @@ QString GetNextBillNo(const QString &billType)
             return no;
     }
     // The full edition numbers by the server's date, so all workstations agree on the period.
-    return DrawBillNumber(CON(), billType, IsSimpleEdition() ? QDate::currentDate() : QDate());
+    return DrawBillNumber(con, billType, IsSimpleEdition() ? QDate::currentDate() : QDate());
+}
+
+QString PeekNextBillNo(const QString &billType)
+{
+    // The simple edition's numbering by SQL reads the highest stored number: it uses nothing up.
+    if (IsSimpleEdition() && simpleNumbering()) {
+        const QString no = simpleNumbering()(billType);
+        if (!no.isEmpty())
+            return no;
+    }
+    return PeekBillNumber(CON(), billType, IsSimpleEdition() ? QDate::currentDate() : QDate());
 }
 
 void SetSimpleBillNumbering(std::function<QString(const QString &)> numbering)
