@@ -315,26 +315,21 @@ QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate
         return proc.param(QStringLiteral("@maxdjh")).toString().trimmed();
     }
 
-    // The simple edition has no server functions: the same counter row, in one transaction
-    // (SQLite lets one writer at a time hold it).
-    db::Transaction tx(con);
+    // The simple edition has no server functions: the same counter row, raised by one statement
+    // (SQLite lets one writer at a time hold it), and only while the period has serials left.
     const BillNumberForm f = localNumberForm(con, t, d);
-    const QVariantMap params{{QStringLiteral("t"), t}, {QStringLiteral("p"), f.prefix}};
-    con.execute(QStringLiteral("insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values (:t, :p, 0) "
-                               "on conflict (fstrBillType, fstrPeriod) do nothing"),
-                params);
-    con.execute(QStringLiteral("update Base_BillCounter set fintSerial = fintSerial + 1 where fstrBillType = :t and fstrPeriod = :p"),
-                params);
-    qlonglong serial = 0;
-    {
-        auto r = con.exec(QStringLiteral("select fintSerial from Base_BillCounter where fstrBillType = :t and fstrPeriod = :p"),
-                          params);
-        if (r.next())
-            serial = r.value(0).toLongLong();
-    }
-    const QString number = formatBillNumber(t, f.prefix, f.serialWidth, serial);
-    tx.commit();
-    return number;
+    qlonglong last = 1;
+    for (int i = 0; i < f.serialWidth; ++i)
+        last *= 10;
+    auto r = con.exec(QStringLiteral("insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values (:t, :p, 1) "
+                                     "on conflict (fstrBillType, fstrPeriod) do update set fintSerial = fintSerial + 1 "
+                                     "where fintSerial < :last returning fintSerial"),
+                      {{QStringLiteral("t"), t}, {QStringLiteral("p"), f.prefix}, {QStringLiteral("last"), last - 1}});
+    if (!r.next())
+        throw db::DbError(QStringLiteral("[BILL_NUMBERS_USED] 本期%1单据的编号已用完").arg(t));
+    const qlonglong serial = r.value(0).toLongLong();
+    r.finish();
+    return formatBillNumber(t, f.prefix, f.serialWidth, serial);
 }
 
 QString PeekBillNumber(db::Connection &con, const QString &billType, const QDate &day)

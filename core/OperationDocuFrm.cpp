@@ -11,6 +11,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
+#include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbComboBox.h"
 #include "platform/widgets/DbEdit.h"

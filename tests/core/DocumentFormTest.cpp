@@ -19,6 +19,8 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QScopeGuard>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 using testsupport::ScratchDb;
