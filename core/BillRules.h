@@ -46,6 +46,16 @@ QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate
 // (Getmaxdjh). The simple edition uses its installed numbering by SQL when there is one and it
 // knows the type, else the counter rows as DrawBillNumber does.
 QString GetNextBillNo(const QString &billType);
+// The same on the given connection (a save's transaction draws there, so an undone save gives
+// its number back).
+QString GetNextBillNo(db::Connection &con, const QString &billType);
+
+// The number the next draw of a bill type would give, read without drawing it: what a new bill
+// shows until its save draws the number it keeps. Another workstation may draw it meanwhile;
+// the save then takes the next one. Throws as DrawBillNumber does.
+QString PeekBillNumber(db::Connection &con, const QString &billType, const QDate &day = {});
+// GetNextBillNo's peek on the common connection, by the same date.
+QString PeekNextBillNo(const QString &billType);
 void SetSimpleBillNumbering(std::function<QString(const QString &billType)> numbering);
 
 // ---- bill state and periods ----

@@ -51,6 +51,8 @@ TFinan_SettleDocuFrm::TFinan_SettleDocuFrm(const SettleSide &side, QWidget *pare
     // A supplier's or staff member's bill may have no lines, nor has a pure advance: the
     // window's own save checks decide.
     LinesRequired = false;
+    // Money lines are recorded under the number a new bill shows before it is saved.
+    DrawShownNumber = true;
 }
 
 bool TFinan_SettleDocuFrm::rightHeld(const QString &action)

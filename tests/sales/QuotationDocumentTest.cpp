@@ -124,9 +124,9 @@ private slots:
         const QString no = w.master()->value(QStringLiteral("BGJ")).toString().trimmed();
         QVERIFY(!no.isEmpty());
         w.master()->cancel();
+        // A new bill only shows its number, so the next new quotation shows the same one.
         con.execute(QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder) values (:n, '1', 1), (:d, '1', 99)"),
-                    {{"n", no.left(no.size() - 6) + QString::number(no.right(6).toInt() + 1).rightJustified(6, u'0')},
-                     {"d", kDemo}});
+                    {{"n", no}, {"d", kDemo}});
         w.master()->append();
         QCOMPARE(count(con, QStringLiteral("select count(*) from BJDYqGx where FintOrder = 1 and fstrBjdXh = '1' and BGJ <> :d"),
                        {{"d", kDemo}}),
