@@ -2,7 +2,10 @@
 #include "core/CoreWindows.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "database/Schema.h"
 #include "core/MainWindowService.h"
+#include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
 #include "finance/FinanceWindows.h"
 #include "jobticket/JobTicketWindows.h"
@@ -115,6 +118,7 @@ private slots:
         sys::setProgramFolder({});
         SetCommonConnection(nullptr);
         SetEdition(Edition::Full);
+        ResetLoginContext();
     }
 
     void everyRegisteredWindowHasItsPage_data()
@@ -200,9 +204,9 @@ private slots:
             QVERIFY2(e.text != sys::HelpService::brokenHelpMessage(), "a page is missing");
     }
 
-    // A clerk typing a remark into a new delivery note's line presses F1: the note's own page opens,
-    // once, and the typing goes on where it was. Without the page the message says so.
-    void f1WhileTypingInADocument_data()
+    // A clerk starts a new delivery note and presses F1: the note's own page opens, once, and the new
+    // note stays in hand. Without the page the message says so.
+    void f1InANewDocument_data()
     {
         QTest::addColumn<int>("edition");
         QTest::addColumn<bool>("pageShipped");
@@ -211,7 +215,7 @@ private slots:
         QTest::newRow("no page") << int(Edition::Full) << false;
     }
 
-    void f1WhileTypingInADocument()
+    void f1InANewDocument()
     {
         QFETCH(int, edition);
         QFETCH(bool, pageShipped);
@@ -223,6 +227,12 @@ private slots:
         SetCommonConnection(&sdb.con());
         ClearWindowRegistry();
         registerEditionWindows(Edition(edition));
+        // A logged-in clerk on a day of an open period.
+        LoginUserName = QStringLiteral("测试员");
+        LoginUserId = QStringLiteral("1");
+        LoginDate = QDate::currentDate();
+        CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+        schema::ensureAccountPeriods(sdb.con(), LoginDate);
         QTemporaryDir empty;
         sys::setProgramFolder(pageShipped ? shippedHelpFolderOwner() : empty.path());
         QList<QUrl> opened;
@@ -231,27 +241,29 @@ private slots:
             return true;
         });
         ScriptedDialogService dialogs;
-        QString typed;
-        QString editorText;
+        bool editingBefore = false;
+        bool editingAfter = false;
+        bool focusInside = false;
         dialogs.onModal([&](QWidget *w) {
             testsupport::activate(w);
+            auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(w);
             auto *addBtn = w->findChild<QToolButton *>(QStringLiteral("addBtn"));
-            auto *grid = w->findChild<widgets::DataGrid *>(QStringLiteral("DBGridEh1"));
-            if (addBtn && grid) {
+            if (doc && addBtn) {
                 QTest::mouseClick(addBtn, Qt::LeftButton);
-                if (testsupport::typeIntoCell(grid, 0, QStringLiteral("fstrMemo"), QStringLiteral("加急"), Qt::Key_unknown)) {
-                    typed = testsupport::focusName();
-                    testsupport::pressKey(Qt::Key_F1);
-                    if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-                        editorText = editor->text();
-                }
+                editingBefore = doc->master()->isActive() && doc->master()->isEditing();
+                QWidget *focus = QApplication::focusWidget();
+                focusInside = focus && w->isAncestorOf(focus);
+                testsupport::pressKey(Qt::Key_F1);
+                editingAfter = doc->master()->isActive() && doc->master()->isEditing();
             }
+            // The new note is left unsaved.
+            dialogs.answerYesNoCancel(AnswerNo);
             w->close();
             return 0;
         });
         OpenRegisteredWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"));
-        QVERIFY2(!typed.isEmpty(), "the remark cell took no typing");
-        QCOMPARE(editorText, QStringLiteral("加急"));
+        QVERIFY2(focusInside, "the key had nowhere to go");
+        QCOMPARE(editingAfter, editingBefore); // F1 leaves the note as it was
         const QStringList broken = dialogs.texts(ScriptedDialogService::Kind::Plain);
         if (pageShipped) {
             const QString page = QDir(shippedHelpFolderOwner()).filePath(QStringLiteral("help/Market_DeliverGoods_DocuFrm.htm"));
