@@ -166,8 +166,9 @@ void TVazozodarir_BaseDataListFrm::buildComponents()
         if (const db::Field *f = ds->findField(c->fieldName()); f && f->kind() == db::Field::Kind::Data)
             ToggleGridSort(c, ds);
     });
+    // F1 is left to the window: the grid passes it on, so a second page would open here.
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
-        if (HandleFormHelpKeys(this, e, false))
+        if (e->key() != Qt::Key_F1 && HandleFormHelpKeys(this, e, false))
             e->accept();
     });
 }

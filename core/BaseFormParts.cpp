@@ -136,7 +136,7 @@ void BuildBaseCaptionBar(QWidget *window, CaptionBarParts &parts, SavedBounds &s
 bool HandleFormHelpKeys(QWidget *window, QKeyEvent *event, bool calculator)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowHelp(window->objectName() + QStringLiteral(".htm"));
+        ShowWindowHelp(*window);
         return true;
     }
     if (calculator && event->key() == Qt::Key_F4) {

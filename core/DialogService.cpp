@@ -1,9 +1,11 @@
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
+#include "core/WindowRegistry.h"
 #include "platform/system/HelpService.h"
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -152,6 +154,7 @@ int DefaultDialogService::runModal(QWidget *window)
 {
     if (!window)
         return 0;
+    InstallWindowHelpKey(window);
     if (auto *dialog = qobject_cast<QDialog *>(window))
         return dialog->exec();
 
@@ -198,4 +201,59 @@ void ShowHelp(const QString &topic)
 {
     if (!sys::HelpService::showHelp(topic))
         DialogService::current().showPlainMessage(sys::HelpService::brokenHelpMessage());
+}
+
+namespace {
+// The window's component name: its object name without the class form's leading T.
+QString componentName(const QWidget &window)
+{
+    QString name = window.objectName();
+    if (name.size() > 1 && name.at(0) == u'T' && name.at(1).isUpper())
+        name.remove(0, 1);
+    return name;
+}
+} // namespace
+
+QString WindowHelpTopic(const QWidget &window)
+{
+    if (const QVariant shared = window.property("helpTopic"); shared.isValid())
+        return shared.toString();
+    return componentName(window) + QStringLiteral(".htm");
+}
+
+void ShowWindowHelp(const QWidget &window)
+{
+    ShowHelp(WindowHelpTopic(window));
+}
+
+namespace {
+// Sees the key events that reach the window itself, its own and those its controls left unused.
+class WindowHelpKey : public QObject
+{
+public:
+    explicit WindowHelpKey(QWidget *window) : QObject(window) { setObjectName(QStringLiteral("WindowHelpKey")); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent() || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        const auto &window = *static_cast<const QWidget *>(watched);
+        // Only the program's own windows have pages; passing windows (previews, prompts) keep F1 unused.
+        if (!window.property("helpTopic").isValid() && !IsWindowRegistered(QLatin1Char('T') + componentName(window)))
+            return false;
+        ShowWindowHelp(window);
+        return true;
+    }
+};
+} // namespace
+
+void InstallWindowHelpKey(QWidget *window)
+{
+    if (!window || window->findChild<QObject *>(QStringLiteral("WindowHelpKey"), Qt::FindDirectChildrenOnly))
+        return;
+    window->installEventFilter(new WindowHelpKey(window));
 }

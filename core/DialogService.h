@@ -63,3 +63,14 @@ void ShowErrorBox(const QString &text);
 // Opens the help page of topic (a window's name + ".htm"); a missing page shows
 // "Pelsor.chm 帮助文件损坏！" as a plain message.
 void ShowHelp(const QString &topic);
+// The help topic of a window: its component name + ".htm". A window named in the class form
+// ("TSyst_SystemSetFrm") has the component name without the leading T ("Syst_SystemSetFrm"),
+// so every window of a kind finds the same page however its name was set. Windows that share
+// one page name it in their "helpTopic" property.
+QString WindowHelpTopic(const QWidget &window);
+// F1 in a window: ShowHelp with the window's topic.
+void ShowWindowHelp(const QWidget &window);
+// Makes F1 (without modifiers) open the page of a registered window wherever the focus is inside
+// it, unless a control inside has used the key first. Installed once per window; every modal show
+// installs it, so registered dialogs without key handling of their own have their help too.
+void InstallWindowHelpKey(QWidget *window);

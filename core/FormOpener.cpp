@@ -50,6 +50,7 @@ int ShowFormModal(const std::function<QWidget *()> &create, QPointer<QWidget> &f
         return 0;
 
     QPointer<QWidget> window = form;
+    InstallWindowHelpKey(window);
     // Read before the show: closing clears the attribute when it posts the deletion.
     const bool freesItself = window->testAttribute(Qt::WA_DeleteOnClose);
     int result = 0;

@@ -146,7 +146,7 @@ void TitleClickSort(DataGrid &grid, int column)
 bool HandleListKey(const QWidget &window, const QKeyEvent &event)
 {
     if (event.key() == Qt::Key_F1) {
-        ShowHelp(window.objectName() + QStringLiteral(".htm"));
+        ShowWindowHelp(window);
         return true;
     }
     if (event.key() == Qt::Key_F4) {

@@ -728,7 +728,7 @@ void TVazozodarir_OperationDocuFrm::keyPressEvent(QKeyEvent *event)
 {
     EditedByUser = true;
     if (event->key() == Qt::Key_F1) {
-        ShowHelp(objectName() + QStringLiteral(".htm"));
+        ShowWindowHelp(*this);
         return;
     }
     if (event->key() == Qt::Key_F4) {

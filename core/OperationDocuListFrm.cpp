@@ -138,7 +138,11 @@ void TVazozodarir_OperationDocuListFrm::buildComponents()
             OpenCurrentBill();
     });
     connect(DBGridEh4, &widgets::DataGrid::cellDoubleClicked, this, [this](int, int) { OpenCurrentBill(); });
-    connect(DBGridEh4, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) { listform::HandleListKey(*this, *e); });
+    // F1 is left to the window: the grid passes it on, so a second page would open here.
+    connect(DBGridEh4, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        if (e->key() != Qt::Key_F1)
+            listform::HandleListKey(*this, *e);
+    });
 }
 
 void TVazozodarir_OperationDocuListFrm::FormCreate()

@@ -116,7 +116,11 @@ void TVazozodarir_OperationRptListFrm::buildComponents()
         connect(button, &QToolButton::clicked, act, &QAction::trigger);
     connect(SeachBtn, &QToolButton::clicked, this, [this] { fontPop->popup(SeachBtn->mapToGlobal(QPoint(0, 20))); });
     connect(DBGridEh1, &widgets::DataGrid::titleClicked, this, [this](int column) { TitleClick(column); });
-    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) { listform::HandleListKey(*this, *e); });
+    // F1 is left to the window: the grid passes it on, so a second page would open here.
+    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        if (e->key() != Qt::Key_F1)
+            listform::HandleListKey(*this, *e);
+    });
 }
 
 db::Query *TVazozodarir_OperationRptListFrm::listQuery() const

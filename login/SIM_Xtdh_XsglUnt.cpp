@@ -322,7 +322,7 @@ void TSIM_Xtdh_XsglFrm::resizeEvent(QResizeEvent *event)
 void TSIM_Xtdh_XsglFrm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowHelp(objectName() + QStringLiteral(".htm"));
+        ShowWindowHelp(*this);
         return;
     }
     if (event->key() == Qt::Key_F4) {

@@ -129,7 +129,9 @@ bool TBaseData_OptionalProviderFrm::eventFilter(QObject *watched, QEvent *event)
     // The supplier comes from the picker only: a key typed into the box clears it.
     if (watched == SupplyEdt && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return && key != Qt::Key_Enter) {
+        // F1 is the window's help, not typing: it passes on.
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return && key != Qt::Key_Enter
+            && key != Qt::Key_F1) {
             SupplyEdt->clear();
             m_supplyId.clear();
             m_supplyName.clear();

@@ -292,8 +292,9 @@ bool TManu_QualityReport2_DocuFrm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
+    // F1 is the window's help, not typing: it passes on.
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter
-        || key == Qt::Key_Escape)
+        || key == Qt::Key_Escape || key == Qt::Key_F1)
         return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
     // The boxes filled by pickers: F2 opens the picker, backspace empties the box, nothing is typed.
     const bool erase = key == Qt::Key_Backspace;

@@ -211,6 +211,8 @@ QStringList ConditionTexts(const QString &kindFlag, bool followOrders, bool foll
 TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozodarir_BaseDataEdtFrm(parent)
 {
     setObjectName(QStringLiteral("TUserDefine_CheckModelFrm"));
+    // The model and phase windows share the model list's help page.
+    setProperty("helpTopic", QStringLiteral("UserDefine_CheckModelListFrm.htm"));
     setWindowTitle(QStringLiteral("审核模板"));
     resize(560, 440);
     MasterQry = new db::Query(this);
@@ -524,6 +526,8 @@ void TUserDefine_CheckModelFrm::pickPhase()
 TUserDefine_CheckModelListFrm::TUserDefine_CheckModelListFrm(QWidget *parent) : TVazozodarir_BaseDataListFrm(parent)
 {
     setObjectName(QStringLiteral("TUserDefine_CheckModelListFrm"));
+    // The model and phase windows share the model list's help page.
+    setProperty("helpTopic", QStringLiteral("UserDefine_CheckModelListFrm.htm"));
     setWindowTitle(QStringLiteral("自定义审核模板"));
     resize(560, 400);
     auto *card = qobject_cast<TUserDefine_CheckModelFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckModelFrm")));
@@ -547,6 +551,8 @@ TUserDefine_CheckModelListFrm::TUserDefine_CheckModelListFrm(QWidget *parent) : 
 TUserDefine_CheckPhaseListFrm::TUserDefine_CheckPhaseListFrm(QWidget *parent) : TVazozodarir_BaseDataEdtFrm(parent)
 {
     setObjectName(QStringLiteral("TUserDefine_CheckPhaseListFrm"));
+    // The model and phase windows share the model list's help page.
+    setProperty("helpTopic", QStringLiteral("UserDefine_CheckModelListFrm.htm"));
     setWindowTitle(QStringLiteral("审核阶段"));
     resize(480, 400);
     MasterQry = new db::Query(this);
@@ -699,6 +705,8 @@ void TUserDefine_CheckPhaseListFrm::pickDepartment()
 TUserDefine_CheckPhaseFrm::TUserDefine_CheckPhaseFrm(QWidget *parent) : TVazozodarir_BaseDataListFrm(parent)
 {
     setObjectName(QStringLiteral("TUserDefine_CheckPhaseFrm"));
+    // The model and phase windows share the model list's help page.
+    setProperty("helpTopic", QStringLiteral("UserDefine_CheckModelListFrm.htm"));
     setWindowTitle(QStringLiteral("审核阶段"));
     resize(520, 400);
     auto *card = qobject_cast<TUserDefine_CheckPhaseListFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckPhaseListFrm")));

@@ -160,9 +160,10 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     default:
         break;
     }
-    // A column that takes no typing keeps every other key out, navigation included.
+    // A column that takes no typing keeps every other key out, navigation included; F1 (help)
+    // still goes on to the window.
     if (c && !c->canInput())
-        return true;
+        return key != Qt::Key_F1;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

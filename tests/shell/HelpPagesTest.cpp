@@ -1,0 +1,280 @@
+#include "core/CommonSql.h"
+#include "core/CoreWindows.h"
+#include "core/DialogService.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "database/Schema.h"
+#include "core/MainWindowService.h"
+#include "core/OperationDocuFrm.h"
+#include "core/WindowRegistry.h"
+#include "finance/FinanceWindows.h"
+#include "jobticket/JobTicketWindows.h"
+#include "login/SIM_Xtdh_XsglUnt.h"
+#include "login/UserAdminForms.h"
+#include "masterdata/MasterDataWindows.h"
+#include "platform/system/HelpService.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/system/Shell.h"
+#include "platform/widgets/DataGrid.h"
+#include "printing/Choice_ReportUnt.h"
+#include "production/ProductionWindows.h"
+#include "purchasing/PurchasingWindows.h"
+#include "sales/SalesWindows.h"
+#include "shell/ShellRegistry.h"
+#include "shell/UserDefine_CheckPopUnt.h"
+#include "stores/StoresWindows.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// The windows each program registers, in the order the programs register them.
+void registerEditionWindows(Edition edition)
+{
+    SetEdition(edition);
+    if (edition == Edition::Full) {
+        RegisterShellWindows();
+        RegisterMasterDataWindows();
+        RegisterPurchasingWindows();
+        RegisterSalesWindows();
+        RegisterProductionWindows();
+        RegisterStoresWindows();
+        RegisterFinanceWindows();
+        RegisterJobTicketWindows();
+    } else {
+        RegisterCoreWindows();
+        RegisterMasterDataWindows();
+        RegisterPurchasingWindows();
+        RegisterSalesWindows();
+        RegisterProductionWindows();
+        RegisterStoresWindows();
+        RegisterFinanceWindows();
+        RegisterApprovalHandOffWindow();
+        RegisterReportChoice();
+        RegisterSimNavigationWindows();
+    }
+    // The login session registers the user-administration windows in both editions.
+    RegisterUserControlWindows();
+}
+
+// The page a window's help names: its component name, the class name without the leading T.
+// The approval model and phase windows share the model list's page.
+QString expectedTopic(const QString &className)
+{
+    static const QStringList approvalTools{QStringLiteral("TUserDefine_CheckModelListFrm"), QStringLiteral("TUserDefine_CheckModelFrm"),
+                                           QStringLiteral("TUserDefine_CheckPhaseFrm"), QStringLiteral("TUserDefine_CheckPhaseListFrm")};
+    if (approvalTools.contains(className))
+        return QStringLiteral("UserDefine_CheckModelListFrm.htm");
+    return className.mid(1) + QStringLiteral(".htm");
+}
+
+// The cost panel takes no keys at all; its page opens from the main window's panels only.
+bool takesNoKeys(const QString &className)
+{
+    return className == QLatin1String("TXtdh_CostFrm");
+}
+
+QString shippedHelpFolderOwner()
+{
+    return QDir(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs")).absolutePath();
+}
+
+// F1 goes where a person's key would go: the focused widget of the active window, or the window
+// itself when nothing in it has the focus.
+void pressF1(QWidget *window, QWidget *topLevel = nullptr)
+{
+    testsupport::activate(topLevel ? topLevel : window);
+    QWidget *target = QApplication::focusWidget();
+    if (!target || (target != window && !window->isAncestorOf(target)))
+        target = window;
+    QTest::keyClick(target, Qt::Key_F1);
+}
+
+} // namespace
+
+// Every window either program registers has its help page beside the program, and F1 in it
+// opens that page.
+class HelpPagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        ClearWindowRegistry();
+        SetNavigationPanelHost({});
+        sys::setDesktopOpener({});
+        sys::setProgramFolder({});
+        SetCommonConnection(nullptr);
+        SetEdition(Edition::Full);
+        ResetLoginContext();
+    }
+
+    void everyRegisteredWindowHasItsPage_data()
+    {
+        QTest::addColumn<int>("edition");
+        QTest::newRow("full") << int(Edition::Full);
+        QTest::newRow("simple") << int(Edition::Simple);
+    }
+
+    void everyRegisteredWindowHasItsPage()
+    {
+        QFETCH(int, edition);
+        ClearWindowRegistry();
+        registerEditionWindows(Edition(edition));
+        const QStringList names = RegisteredWindows();
+        QVERIFY(names.size() > 10);
+        sys::setProgramFolder(shippedHelpFolderOwner());
+        QStringList missing;
+        for (const QString &name : names) {
+            const QString path = sys::HelpService::pagePath(expectedTopic(name));
+            if (!QFileInfo(path).isFile())
+                missing << expectedTopic(name);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no page: ") + missing.join(u' ')));
+    }
+
+    // F1 in each window opens the window's own page, not another window's and not the base form's.
+    void f1OpensTheWindowsPage_data()
+    {
+        everyRegisteredWindowHasItsPage_data();
+    }
+
+    void f1OpensTheWindowsPage()
+    {
+        QFETCH(int, edition);
+        // The full edition's windows read the server's functions: they open on PostgreSQL.
+        const bool full = Edition(edition) == Edition::Full;
+        if (full && !testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        testsupport::ScratchDb sdb(full ? db::Dialect::PostgreSQL : db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        SetCommonConnection(&sdb.con());
+        ClearWindowRegistry();
+        registerEditionWindows(Edition(edition));
+        sys::setProgramFolder(shippedHelpFolderOwner());
+        QList<QUrl> opened;
+        sys::setDesktopOpener([&opened](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        QWidget host;
+        SetNavigationPanelHost([&](QWidget *panel, bool) {
+            panel->setParent(&host);
+            panel->show();
+            pressF1(panel, &host);
+            panel->close();
+        });
+        ScriptedDialogService dialogs;
+        QStringList wrong;
+        for (const QString &name : RegisteredWindows()) {
+            opened.clear();
+            dialogs.onModal([&](QWidget *w) {
+                pressF1(w);
+                w->close();
+                return 0;
+            });
+            OpenRegisteredWindow(name);
+            if (takesNoKeys(name)) {
+                if (!opened.isEmpty())
+                    wrong << name + QStringLiteral(" takes F1");
+                continue;
+            }
+            const QUrl want = QUrl::fromLocalFile(sys::HelpService::pagePath(expectedTopic(name)));
+            if (opened != QList<QUrl>{want}) {
+                QStringList pages;
+                for (const QUrl &url : opened)
+                    pages << QFileInfo(url.toLocalFile()).fileName();
+                wrong << name + QStringLiteral(" -> ") + (pages.isEmpty() ? QStringLiteral("nothing") : pages.join(u','));
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("\n"))));
+        for (const ScriptedDialogService::Entry &e : dialogs.shown())
+            QVERIFY2(e.text != sys::HelpService::brokenHelpMessage(), "a page is missing");
+    }
+
+    // A clerk starts a new delivery note and presses F1: the note's own page opens, once, and the new
+    // note stays in hand. Without the page the message says so.
+    void f1InANewDocument_data()
+    {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<bool>("pageShipped");
+        QTest::newRow("full") << int(Edition::Full) << true;
+        QTest::newRow("simple") << int(Edition::Simple) << true;
+        QTest::newRow("no page") << int(Edition::Full) << false;
+    }
+
+    void f1InANewDocument()
+    {
+        QFETCH(int, edition);
+        QFETCH(bool, pageShipped);
+        const bool full = Edition(edition) == Edition::Full;
+        if (full && !testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        testsupport::ScratchDb sdb(full ? db::Dialect::PostgreSQL : db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        SetCommonConnection(&sdb.con());
+        ClearWindowRegistry();
+        registerEditionWindows(Edition(edition));
+        // A logged-in clerk on a day of an open period.
+        LoginUserName = QStringLiteral("测试员");
+        LoginUserId = QStringLiteral("1");
+        LoginDate = QDate::currentDate();
+        CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+        schema::ensureAccountPeriods(sdb.con(), LoginDate);
+        QTemporaryDir empty;
+        sys::setProgramFolder(pageShipped ? shippedHelpFolderOwner() : empty.path());
+        QList<QUrl> opened;
+        sys::setDesktopOpener([&opened](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        ScriptedDialogService dialogs;
+        bool editingBefore = false;
+        bool editingAfter = false;
+        bool focusInside = false;
+        dialogs.onModal([&](QWidget *w) {
+            testsupport::activate(w);
+            auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(w);
+            auto *addBtn = w->findChild<QToolButton *>(QStringLiteral("addBtn"));
+            if (doc && addBtn) {
+                QTest::mouseClick(addBtn, Qt::LeftButton);
+                editingBefore = doc->master()->isActive() && doc->master()->isEditing();
+                QWidget *focus = QApplication::focusWidget();
+                focusInside = focus && w->isAncestorOf(focus);
+                testsupport::pressKey(Qt::Key_F1);
+                editingAfter = doc->master()->isActive() && doc->master()->isEditing();
+            }
+            // The new note is left unsaved.
+            dialogs.answerYesNoCancel(AnswerNo);
+            w->close();
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"));
+        QVERIFY2(focusInside, "the key had nowhere to go");
+        QCOMPARE(editingAfter, editingBefore); // F1 leaves the note as it was
+        const QStringList broken = dialogs.texts(ScriptedDialogService::Kind::Plain);
+        if (pageShipped) {
+            const QString page = QDir(shippedHelpFolderOwner()).filePath(QStringLiteral("help/Market_DeliverGoods_DocuFrm.htm"));
+            QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(page)});
+            QVERIFY(broken.isEmpty());
+        } else {
+            QVERIFY(opened.isEmpty());
+            QCOMPARE(broken, QStringList{sys::HelpService::brokenHelpMessage()});
+        }
+    }
+};
+
+TAVREL_TEST(HelpPagesTest);
+#include "HelpPagesTest.moc"
