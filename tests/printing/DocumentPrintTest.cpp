@@ -160,6 +160,8 @@ private slots:
                              << QStringList{meiwei, "月饼礼盒", "200*150*80", "5000"} << 0;
         QTest::newRow("SKD") << pg << "TFinan_Gathering_DocuFrm" << "SKD202512000001"
                              << QStringList{meiwei, "CKD202501000001", "5,000.00", "5,500.00", "伍仟伍佰元整"} << 0;
+        QTest::newRow("PKD") << pg << "TStora_ProductInStorage_DocuFrm" << "PKD202501000001"
+                             << QStringList{meiwei, "月饼礼盒", "3000", "10,500.00", "4202501000001"} << 0;
         QTest::newRow("FKD") << pg << "TFinan_Payment_DocuFrm" << "FKD202512000001"
                              << QStringList{paper, "RKD202511000002", "1,000.00", "壹仟元整"} << 0;
         // The variants beside the defaults.
@@ -180,6 +182,8 @@ private slots:
                                     << QStringList{"张师傅", "四色油墨(黑)", "438.13"} << 0;
         QTest::newRow("CKD simple") << lite << "TMarket_DeliverGoods_DocuFrm" << "CKD202511000001"
                                     << QStringList{meiwei, "饼干外箱", "700.00", "柒佰元整"} << 0;
+        QTest::newRow("PKD simple") << lite << "TStora_ProductInStorage_DocuFrm" << "PKD202501000001"
+                                    << QStringList{meiwei, "月饼礼盒", "3000", "10,500.00"} << 0;
         QTest::newRow("WXD simple") << lite << "TManu_OutProcess_DocuFrm" << "WXD202503000001"
                                     << QStringList{"东莞精工刀模厂", "礼品手提袋", "300.00", "叁佰元整"} << 0;
     }
