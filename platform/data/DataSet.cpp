@@ -1248,13 +1248,14 @@ QString columnFor(Connection &con, const QString &table, const QString &field)
     return {};
 }
 
-// Parameter names p0, p1, ... made once.
-const QString &paramName(QChar prefix, int i)
+// Parameter names p0, p1, ... made once. Handed out by value: the hash moves its entries when it
+// grows, so a reference kept by a caller would dangle once a higher number is first asked for.
+QString paramName(QChar prefix, int i)
 {
     static thread_local QHash<int, QString> names[2];
     QHash<int, QString> &h = names[prefix == u'k' ? 1 : 0];
-    auto it = h.find(i);
-    if (it == h.end())
+    auto it = h.constFind(i);
+    if (it == h.constEnd())
         it = h.insert(i, prefix + QString::number(i));
     return *it;
 }
