@@ -8,9 +8,13 @@
 #include "platform/widgets/DbMemo.h"
 #include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/GridStyle.h"
+#include "platform/widgets/UiErrors.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/widgets/GridFixtures.h"
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
+#include <cmath>
 #include <QVBoxLayout>
 
 using namespace widgets;
@@ -169,6 +173,51 @@ private slots:
         QVERIFY(m_ds->findField(QStringLiteral("qty"))->isNull()); // a lone minus is not written yet
         QTest::keyClicks(edit, QStringLiteral("4"));
         QCOMPARE(m_ds->value(QStringLiteral("qty")).toDouble(), -4.0);
+    }
+
+    // NaN and the infinities are no numbers in a data-aware edit either: typed into an edit on a
+    // numeric field, or pasted into a number edit, they are refused when the focus leaves, with
+    // the message other texts that are no number get, and the field keeps its value.
+    void nonFiniteNumbersAreRefusedInEdits_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        for (const char *kind : {"edit", "number"})
+            for (const char *text : {"nan", "inf", "-inf", "infinity", "1e999"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(kind), QLatin1String(text))))
+                    << QString::fromLatin1(kind) << QString::fromLatin1(text);
+        QTest::newRow("edit letters, for comparison") << "edit" << "abc";
+    }
+    void nonFiniteNumbersAreRefusedInEdits()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        makeData();
+        QStringList reported;
+        widgets::setErrorReporter([&](const QString &m) { reported << m; });
+        QLineEdit *edit = kind == QLatin1String("edit") ? static_cast<QLineEdit *>(add<DbEdit>(QStringLiteral("qty")))
+                                                        : add<DbNumberEdit>(QStringLiteral("qty"));
+        auto *other = add<DbEdit>(QStringLiteral("name"));
+        const double before = m_ds->value(QStringLiteral("qty")).toDouble();
+        show(edit);
+        edit->selectAll();
+        if (kind == QLatin1String("edit")) {
+            QTest::keyClicks(edit, text);
+        } else {
+            QApplication::clipboard()->setText(text);
+            QTest::keySequence(edit, QKeySequence::Paste);
+            QCOMPARE(edit->text(), text);
+        }
+        QCOMPARE(m_ds->value(QStringLiteral("qty")).toDouble(), before); // nothing written while typed
+        QTest::keyClick(edit, Qt::Key_Tab);
+        if (!other->hasFocus())
+            other->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(reported, QStringList{QStringLiteral("'%1'不是有效的数值").arg(text)});
+        const double after = m_ds->value(QStringLiteral("qty")).toDouble();
+        QVERIFY(std::isfinite(after));
+        QCOMPARE(after, before);
+        widgets::setErrorReporter({});
     }
 
     void dateEditWritesWholeDates_data()

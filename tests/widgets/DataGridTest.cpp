@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <QVBoxLayout>
 
 using widgets::DataGrid;
@@ -363,6 +364,34 @@ private slots:
         QCOMPARE(seen.last(), keys);
         QCOMPARE(m_ds->value(QStringLiteral("qty")).toDouble(), qty);
         QCOMPARE(m_grid->currentColumn(), 3); // Tab went on to the price
+    }
+
+    // Texts the number parser reads as NaN or an infinity are refused on leaving the cell with
+    // the message any other text that is no number gets; the cell and the footer keep numbers.
+    void nonFiniteNumbersAreRefusedInCells_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("nan") << QStringLiteral("nan");
+        QTest::newRow("inf") << QStringLiteral("inf");
+        QTest::newRow("-inf") << QStringLiteral("-inf");
+        QTest::newRow("infinity") << QStringLiteral("infinity");
+        QTest::newRow("letters, for comparison") << QStringLiteral("abc");
+    }
+    void nonFiniteNumbersAreRefusedInCells()
+    {
+        QFETCH(QString, keys);
+        makeGrid(3);
+        QStringList reported;
+        widgets::setErrorReporter([&](const QString &m) { reported << m; });
+        const double sumBefore = m_grid->footerValue(4).toDouble();
+        QVERIFY(testsupport::activate(m_win.get()));
+        QVERIFY(testsupport::typeIntoCell(m_grid, 0, QStringLiteral("price"), keys, Qt::Key_Return));
+        QCOMPARE(reported, QStringList{QStringLiteral("'%1'不是有效的数值").arg(keys)});
+        const double price = m_ds->value(QStringLiteral("price")).toDouble();
+        QVERIFY(std::isfinite(price));
+        QCOMPARE(price, 1.5);
+        QVERIFY(std::isfinite(m_grid->footerValue(4).toDouble()));
+        QCOMPARE(m_grid->footerValue(4).toDouble(), sumBefore);
     }
 
     void enterMovesToTheNextCell()
