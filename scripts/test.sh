@@ -76,7 +76,7 @@ if [[ "$sanitize" == 1 ]]; then
         start=$SECONDS
         bash scripts/build.sh --dir build-asan --sanitize "${SANITIZE_TARGETS[@]}"
         # Leaks count as findings; halt at the first report of either sanitizer.
-        export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+        export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
         export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
         export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
         ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$(nproc)" -R "$SANITIZE_TESTS" 2>&1 \

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QTest>
 #include <cmath>
+#include <tuple>
 #include <QVBoxLayout>
 
 using namespace widgets;
@@ -176,8 +177,8 @@ private slots:
     }
 
     // NaN and the infinities are no numbers in a data-aware edit either: typed into an edit on a
-    // numeric field, or pasted into a number edit, they are refused when the focus leaves, with
-    // the message other texts that are no number get, and the field keeps its value.
+    // numeric field, or pasted into a number edit, they fare as letters do (nothing is written,
+    // leaving the edit shows the field again), and the field keeps its value.
     void nonFiniteNumbersAreRefusedInEdits_data()
     {
         QTest::addColumn<QString>("kind");
@@ -186,38 +187,48 @@ private slots:
             for (const char *text : {"nan", "inf", "-inf", "infinity", "1e999"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(kind), QLatin1String(text))))
                     << QString::fromLatin1(kind) << QString::fromLatin1(text);
-        QTest::newRow("edit letters, for comparison") << "edit" << "abc";
     }
     void nonFiniteNumbersAreRefusedInEdits()
     {
         QFETCH(QString, kind);
         QFETCH(QString, text);
-        makeData();
-        QStringList reported;
-        widgets::setErrorReporter([&](const QString &m) { reported << m; });
-        QLineEdit *edit = kind == QLatin1String("edit") ? static_cast<QLineEdit *>(add<DbEdit>(QStringLiteral("qty")))
-                                                        : add<DbNumberEdit>(QStringLiteral("qty"));
-        auto *other = add<DbEdit>(QStringLiteral("name"));
-        const double before = m_ds->value(QStringLiteral("qty")).toDouble();
-        show(edit);
-        edit->selectAll();
-        if (kind == QLatin1String("edit")) {
-            QTest::keyClicks(edit, text);
-        } else {
-            QApplication::clipboard()->setText(text);
-            QTest::keySequence(edit, QKeySequence::Paste);
-            QCOMPARE(edit->text(), text);
-        }
-        QCOMPARE(m_ds->value(QStringLiteral("qty")).toDouble(), before); // nothing written while typed
-        QTest::keyClick(edit, Qt::Key_Tab);
-        if (!other->hasFocus())
-            other->setFocus();
-        QCoreApplication::processEvents();
-        QCOMPARE(reported, QStringList{QStringLiteral("'%1'不是有效的数值").arg(text)});
-        const double after = m_ds->value(QStringLiteral("qty")).toDouble();
-        QVERIFY(std::isfinite(after));
-        QCOMPARE(after, before);
-        widgets::setErrorReporter({});
+        // What typing `typed` and leaving the edit gives: the messages (the typed text replaced by
+        // "%1"), the field's value while typed and after, and the edit's text after.
+        const auto enter = [&](const QString &typed) {
+            makeData();
+            QStringList reported;
+            widgets::setErrorReporter([&](const QString &m) { reported << QString(m).replace(typed, QStringLiteral("%1")); });
+            QLineEdit *edit = kind == QLatin1String("edit") ? static_cast<QLineEdit *>(add<DbEdit>(QStringLiteral("qty")))
+                                                            : add<DbNumberEdit>(QStringLiteral("qty"));
+            auto *other = add<DbEdit>(QStringLiteral("name"));
+            show(edit);
+            edit->selectAll();
+            if (kind == QLatin1String("edit")) {
+                QTest::keyClicks(edit, typed);
+            } else {
+                QApplication::clipboard()->setText(typed);
+                QTest::keySequence(edit, QKeySequence::Paste);
+            }
+            const QVariant whileTyped = m_ds->value(QStringLiteral("qty"));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            if (!other->hasFocus())
+                other->setFocus();
+            QCoreApplication::processEvents();
+            const QVariant after = m_ds->value(QStringLiteral("qty"));
+            const QString shown = edit->text();
+            widgets::setErrorReporter({});
+            cleanup();
+            return std::make_tuple(reported, whileTyped, after, shown);
+        };
+        const auto [reported, whileTyped, after, shown] = enter(text);
+        const auto [lettersReported, lettersWhileTyped, lettersAfter, lettersShown] = enter(QStringLiteral("abc"));
+        QVERIFY(std::isfinite(whileTyped.toDouble()));
+        QVERIFY(std::isfinite(after.toDouble()));
+        QCOMPARE(whileTyped, lettersWhileTyped);
+        QCOMPARE(after, lettersAfter);
+        QCOMPARE(reported, lettersReported);
+        QCOMPARE(shown, lettersShown);
+        QCOMPARE(after.toDouble(), 1.0); // the first row's quantity
     }
 
     void dateEditWritesWholeDates_data()
