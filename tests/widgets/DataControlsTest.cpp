@@ -184,9 +184,11 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
         for (const char *kind : {"edit", "number"})
-            for (const char *text : {"nan", "inf", "-inf", "infinity", "1e999"})
+            for (const char *text : {"nan", "inf", "-inf", "infinity"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(kind), QLatin1String(text))))
                     << QString::fromLatin1(kind) << QString::fromLatin1(text);
+        // Typed key by key its beginning "1e99" is a number; pasted whole it overflows.
+        QTest::newRow("number 1e999") << "number" << "1e999";
     }
     void nonFiniteNumbersAreRefusedInEdits()
     {
