@@ -108,7 +108,8 @@ private slots:
         for (const char *kind : {"msc", "chm", "url", "scf", "jnlp", "docm", "xlsm", "vb", "ws", "inf", "hta", "lnk",
                                  "pif", "cpl", "reg", "wsf", "wsh", "vbe", "jse", "ps1", "psm1", "msi", "msp", "com",
                                  "scr", "bat", "cmd", "js", "vbs", "exe", "pptm", "settingcontent-ms"})
-            QTest::newRow(kind) << QStringLiteral("file.") + QString::fromLatin1(kind).toUpper() << QByteArray("abcd") << true;
+            QTest::newRow(qPrintable(QStringLiteral("kind %1").arg(QLatin1String(kind))))
+                << QStringLiteral("file.") + QString::fromLatin1(kind).toUpper() << QByteArray("abcd") << true;
         QTest::newRow("docx") << "报价.docx" << QByteArray("PK\x03\x04") << false;
         QTest::newRow("xlsx") << "报价.xlsx" << QByteArray("PK\x03\x04") << false;
     }
