@@ -4,6 +4,7 @@
 #include "platform/data/Query.h"
 #include <QApplication>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 db::Connection *s_con = nullptr;
@@ -127,7 +128,7 @@ double QueryFloat(const QString &sql, const QString &fieldName, const QVariantMa
         return 0.0;
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(d))
         throw db::DbError(QStringLiteral("'%1'不是有效的数值").arg(v.toString()), sql);
     return d;
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <cmath>
 
 QString FilterTypeWord(FilterType t)
 {
@@ -70,8 +71,10 @@ enum Op { Contains, Equal, Greater, Less, GreaterEq, LessEq, NotEqual, NotContai
 
 bool readNumber(const QString &text, double *out)
 {
+    // Only finite numbers: "nan" or "inf" in a filter box is text, as elsewhere.
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
+    ok = ok && std::isfinite(v);
     if (ok && out)
         *out = v;
     return ok;

@@ -4,6 +4,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
+#include "platform/system/AppSettings.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,20 +18,44 @@ namespace msg {
 namespace {
 const QString SmdType = QStringLiteral("SMD");
 
-// Programs and scripts the desktop would run instead of showing.
+// Programs, scripts, shortcuts, installers, consoles and macro documents the desktop would run
+// (or run code from) instead of only showing them.
 const QSet<QString> &executableSuffixes()
 {
-    static const QSet<QString> s{
-        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"),
-        QStringLiteral("msi"), QStringLiteral("msp"), QStringLiteral("scr"), QStringLiteral("pif"),
-        QStringLiteral("cpl"), QStringLiteral("dll"), QStringLiteral("sys"), QStringLiteral("vbs"),
-        QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"), QStringLiteral("wsf"),
-        QStringLiteral("wsh"), QStringLiteral("hta"), QStringLiteral("ps1"), QStringLiteral("psm1"),
-        QStringLiteral("reg"), QStringLiteral("lnk"), QStringLiteral("jar"), QStringLiteral("sh"),
-        QStringLiteral("bash"), QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("appimage"),
-        QStringLiteral("desktop"), QStringLiteral("deb"), QStringLiteral("rpm"), QStringLiteral("app"),
-        QStringLiteral("py"), QStringLiteral("pl"), QStringLiteral("so"), QStringLiteral("elf")};
+    static const QSet<QString> s = [] {
+        QSet<QString> set;
+        for (const char *x :
+             {// programs and libraries
+              "exe", "com", "scr", "pif", "cpl", "dll", "sys", "ocx", "drv", "msc", "gadget", "application",
+              "appref-ms", "elf", "so", "bin", "run", "app", "appimage",
+              // installers and packages
+              "msi", "msp", "mst", "msu", "appx", "msix", "deb", "rpm", "jar", "jnlp", "xbap",
+              // command and host scripts
+              "bat", "cmd", "vb", "vbs", "vbe", "vbscript", "js", "jse", "ws", "wsf", "wsc", "wsh", "sct", "hta",
+              "ps1", "ps1xml", "ps2", "ps2xml", "psc1", "psc2", "psd1", "psm1", "msh", "msh1", "msh2", "mshxml",
+              "msh1xml", "msh2xml", "sh", "bash", "csh", "ksh", "zsh", "command", "py", "pyw", "pyc", "pl", "rb",
+              "php", "tcl", "lua",
+              // shortcuts, settings and help files that run what they name
+              "lnk", "url", "scf", "inf", "ins", "isp", "reg", "desktop", "settingcontent-ms", "library-ms",
+              "searchconnector-ms", "chm", "hlp", "job", "website", "webloc",
+              // documents that carry macros
+              "docm", "dotm", "xlsm", "xltm", "xlam", "pptm", "potm", "ppam", "ppsm", "sldm"})
+            set.insert(QString::fromLatin1(x));
+        return set;
+    }();
     return s;
+}
+
+// The folders that WriteAttachmentToTemp made; removed when the program ends.
+QStringList &openedCopyFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+
+void removeOpenedCopiesAtExit()
+{
+    RemoveOpenedAttachmentCopies();
 }
 
 QString cleanFileName(const QString &name)
@@ -42,6 +68,22 @@ QString cleanFileName(const QString &name)
     return base;
 }
 } // namespace
+
+int AttachmentMaxMB(const QString &settingsFolder)
+{
+    const sys::AppSettings settings(settingsFolder);
+    const int mb = settings.ini().readInteger(QStringLiteral("Messages"), QStringLiteral("AttachmentMaxMB"), 20);
+    return mb > 0 ? mb : 20;
+}
+
+QString AttachmentSizeRefusal(const QString &fileName, qint64 size, int maxMB)
+{
+    if (maxMB <= 0 || size <= qint64(maxMB) * 1024 * 1024)
+        return {};
+    return QStringLiteral("附件“%1”太大（%2MB），附件不能超过%3MB")
+        .arg(cleanFileName(fileName), QString::number(double(size) / (1024.0 * 1024.0), 'f', 1))
+        .arg(maxMB);
+}
 
 QStringList Priorities()
 {
@@ -75,6 +117,10 @@ QString MessageDraft::attach(const Attachment &a)
     const QString name = cleanFileName(a.fileName);
     if (IsExecutableAttachment(name, a.data.left(4)))
         return QStringLiteral("不能发送可执行文件：") + name;
+    const QString tooLarge =
+        AttachmentSizeRefusal(name, a.data.size(), maxAttachmentMB > 0 ? maxAttachmentMB : AttachmentMaxMB());
+    if (!tooLarge.isEmpty())
+        return tooLarge;
     for (const Attachment &have : attachments)
         if (have.fileName == name && have.data == a.data)
             return QStringLiteral("附件已存在：") + name;
@@ -87,9 +133,13 @@ QString MessageDraft::attachFile(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("附件不能读取：") + path;
-    // Refuse a program before reading all of it.
+    // Refuse a program, or a file over the limit, before reading all of it.
     if (IsExecutableAttachment(path, f.peek(4)))
         return QStringLiteral("不能发送可执行文件：") + QFileInfo(path).fileName();
+    const QString tooLarge =
+        AttachmentSizeRefusal(path, f.size(), maxAttachmentMB > 0 ? maxAttachmentMB : AttachmentMaxMB());
+    if (!tooLarge.isEmpty())
+        return tooLarge;
     return attach(Attachment{QFileInfo(path).fileName(), f.readAll()});
 }
 
@@ -183,13 +233,15 @@ void DeliverMessage(db::Connection &con, const QString &smd)
                 {{QStringLiteral("smd"), smd}});
 }
 
-MessageDraft ForwardDraft(db::Connection &con, int copyId)
+MessageDraft ForwardDraft(db::Connection &con, int copyId, const QString &owner)
 {
     MessageDraft d;
     QString smd;
     {
-        auto r = con.exec(QStringLiteral("select SMD, fstrTitle, fstrContent from Base_SendMsgMaster where fintID = :id"),
-                          {{QStringLiteral("id"), copyId}});
+        // Only one's own copy: another user's message is as missing as a deleted one.
+        auto r = con.exec(QStringLiteral("select SMD, fstrTitle, fstrContent from Base_SendMsgMaster "
+                                         "where fintID = :id and fstr3 = :owner"),
+                          {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), owner}});
         if (!r.next())
             throw db::DbError(QStringLiteral("[MSG_MISSING] 消息不存在"));
         smd = r.value(0).toString();
@@ -263,7 +315,9 @@ QString RecipientsSql()
 
 QString AttachmentListSql()
 {
-    return QStringLiteral("select fintOrderID, SMD, fstrExePath from Base_SendFJDetail where SMD = :smd order by fdbl1, fintOrderID");
+    return QStringLiteral("select fintOrderID, SMD, fstrExePath from Base_SendFJDetail where SMD = :smd "
+                          "and exists (select 1 from Base_SendMsgMaster m where m.SMD = Base_SendFJDetail.SMD "
+                          "and m.fstr3 = :owner) order by fdbl1, fintOrderID");
 }
 
 QString DataRowsSql()
@@ -273,10 +327,13 @@ QString DataRowsSql()
                           "where SMD = :smd order by fintOrder");
 }
 
-QString WriteAttachmentToTemp(db::Connection &con, int attachmentId)
+QString WriteAttachmentToTemp(db::Connection &con, int attachmentId, const QString &owner)
 {
-    auto r = con.exec(QStringLiteral("select fstrExePath, fbinData from Base_SendFJDetail where fintOrderID = :id"),
-                      {{QStringLiteral("id"), attachmentId}});
+    // Read only for a user who holds a copy of the message; to anyone else it does not exist.
+    auto r = con.exec(QStringLiteral("select f.fstrExePath, f.fbinData from Base_SendFJDetail f where f.fintOrderID = :id "
+                                     "and exists (select 1 from Base_SendMsgMaster m where m.SMD = f.SMD "
+                                     "and m.fstr3 = :owner)"),
+                      {{QStringLiteral("id"), attachmentId}, {QStringLiteral("owner"), owner}});
     if (!r.next())
         throw db::DbError(QStringLiteral("附件不存在"));
     return WriteAttachmentToTemp(Attachment{r.value(0).toString(), r.value(1).toByteArray()});
@@ -291,14 +348,30 @@ QString WriteAttachmentToTemp(const Attachment &a)
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tavrel-fj-XXXXXX"));
     if (!dir.isValid())
         throw db::DbError(QStringLiteral("附件不能写入临时文件夹"));
-    dir.setAutoRemove(false); // the program that shows the file reads it after we return
     const QString path = dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
         throw db::DbError(QStringLiteral("附件不能写入临时文件：") + path);
     f.close();
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The program that shows the file reads it after we return: the folder stays until the
+    // program ends, then goes with the others.
+    dir.setAutoRemove(false);
+    static bool removalRegistered = false;
+    if (!removalRegistered && QCoreApplication::instance()) {
+        qAddPostRoutine(removeOpenedCopiesAtExit);
+        removalRegistered = true;
+    }
+    openedCopyFolders() << dir.path();
     return path;
+}
+
+void RemoveOpenedAttachmentCopies()
+{
+    QStringList &folders = openedCopyFolders();
+    for (const QString &path : std::as_const(folders))
+        QDir(path).removeRecursively();
+    folders.clear();
 }
 
 QString OpenAttachmentQuestion(const QString &fileName)

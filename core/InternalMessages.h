@@ -49,11 +49,13 @@ struct MessageDraft
     QList<Receiver> receivers;
     QList<Attachment> attachments;
     QList<DataRow> dataRows;
+    // The largest attachment in megabytes; 0 takes the setting (AttachmentMaxMB()).
+    int maxAttachmentMB = 0;
 
     // Adds a receiver unless one with the same user id is listed; returns whether it was added.
     bool addReceiver(const Receiver &r);
     // Adds an attachment read from a file. Returns an empty text when added, else the reason
-    // (executable, unreadable, already attached); the draft is unchanged then.
+    // (executable, too large, unreadable, already attached); the draft is unchanged then.
     QString attachFile(const QString &path);
     // Adds an attachment already in memory, with the same checks as attachFile.
     QString attach(const Attachment &a);
@@ -62,8 +64,15 @@ struct MessageDraft
 // Priorities offered by the compose window.
 QStringList Priorities();
 
-// Whether a file may not be attached: a program or script by its name's extension, or by its
-// first bytes (a Windows program, an ELF binary or a "#!" script).
+// The largest attachment in megabytes: [Messages] AttachmentMaxMB of the settings file, 20 when
+// the key is missing or not a positive number. The settings are read from folder (empty: the
+// program's folder).
+int AttachmentMaxMB(const QString &settingsFolder = {});
+// The refusal of an attachment of size bytes under a limit of maxMB megabytes, or an empty text.
+QString AttachmentSizeRefusal(const QString &fileName, qint64 size, int maxMB);
+
+// Whether a file may not be attached: a program, script, shortcut or macro document by its
+// name's extension, or by its first bytes (a Windows program, an ELF binary or a "#!" script).
 bool IsExecutableAttachment(const QString &fileName, const QByteArray &head);
 
 // The first check a draft fails, as the required-field message, or an empty text.
@@ -79,9 +88,9 @@ QString SendMessage(db::Connection &con, const MessageDraft &draft, const QStrin
 // PostgreSQL, the same statement here on SQLite).
 void DeliverMessage(db::Connection &con, const QString &smd);
 
-// A new draft that forwards the copy fintID: its title and text, priority "普通级", and its
-// attachments.
-MessageDraft ForwardDraft(db::Connection &con, int copyId);
+// A new draft that forwards the copy fintID held by owner: its title and text, priority "普通级",
+// and its attachments. Throws db::DbError when owner holds no such copy.
+MessageDraft ForwardDraft(db::Connection &con, int copyId, const QString &owner);
 
 // Deletes the copy fintID when owner owns it; when it was the message's last copy, its
 // receivers, attachments and bill rows go too. Returns whether a copy was deleted.
@@ -90,7 +99,8 @@ bool DeleteOwnCopy(db::Connection &con, int copyId, const QString &owner);
 // Messages in owner's inbox (copies delivered to the owner).
 int CountInbox(db::Connection &con, const QString &owner);
 
-// Statements of the message windows; every value is a parameter (:owner, :smd).
+// Statements of the message windows; every value is a parameter (:owner, :smd). The attachment
+// list holds a message's attachments only for a user (:owner) who holds a copy of it.
 QString InboxSql();
 QString SentSql();
 QString RecipientsSql();
@@ -98,11 +108,14 @@ QString AttachmentListSql();
 QString DataRowsSql();
 
 // Writes attachment fintOrderID into a fresh temporary folder under its own (cleaned) file name
-// and returns the path; throws db::DbError when there is no such attachment or it cannot be
-// written. The caller opens it only after the user has confirmed.
-QString WriteAttachmentToTemp(db::Connection &con, int attachmentId);
+// and returns the path; throws db::DbError when there is no such attachment, owner holds no copy
+// of its message, or it cannot be written. The caller opens it only after the user has confirmed.
+// The folders made so are removed when the program ends.
+QString WriteAttachmentToTemp(db::Connection &con, int attachmentId, const QString &owner);
 // The same for an attachment held in memory (a draft's).
 QString WriteAttachmentToTemp(const Attachment &attachment);
+// Removes the temporary folders of the attachments opened so far (run when the program ends).
+void RemoveOpenedAttachmentCopies();
 
 // The question asked before an attachment is opened.
 QString OpenAttachmentQuestion(const QString &fileName);

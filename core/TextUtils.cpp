@@ -20,7 +20,7 @@ double variantToFloat(const QVariant &v)
         return TextToFloat(v.toString());
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(d))
         return TextToFloat(v.toString());
     return d;
 }

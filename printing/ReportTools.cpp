@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 std::function<QString(const QString &)> ChooseBackupFile = [](const QString &proposed) {
     return QFileDialog::getSaveFileName(nullptr, QStringLiteral("数据备份"), proposed,
@@ -43,6 +46,17 @@ bool DumpDatabase(const db::ConnectionSettings &s, const QString &file, QString 
         return fail(QStringLiteral("the folder does not exist"));
     const QString part = target.absoluteFilePath() + QStringLiteral(".part");
     QFile::remove(part);
+    // The dump holds the whole company, password hashes included: readable by its owner only.
+    // The file is made empty with that mode before pg_dump writes into it (it keeps the mode of
+    // a file it opens), and pg_dump runs under a private umask as well.
+    {
+        QFile f(part);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            f.remove();
+            return fail(QStringLiteral("cannot write %1").arg(part));
+        }
+    }
 
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -50,6 +64,9 @@ bool DumpDatabase(const db::ConnectionSettings &s, const QString &file, QString 
         env.insert(QStringLiteral("PGPASSWORD"), s.password);
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(std::max(1, s.connectTimeout)));
     proc.setProcessEnvironment(env);
+#ifdef Q_OS_UNIX
+    proc.setChildProcessModifier([] { ::umask(077); });
+#endif
     QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
                      QStringLiteral("--file=") + part, QStringLiteral("--port=") + QString::number(s.port),
                      QStringLiteral("--username=") + s.user, QStringLiteral("--dbname=") + s.database};
@@ -69,6 +86,7 @@ bool DumpDatabase(const db::ConnectionSettings &s, const QString &file, QString 
         QFile::remove(part);
         return fail(QStringLiteral("cannot write %1").arg(file));
     }
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <cmath>
 
 namespace delivery {
 
@@ -145,7 +146,8 @@ std::optional<double> ParseTypedNumber(const QString &typed)
         return std::nullopt;
     bool ok = false;
     const double v = text.toDouble(&ok);
-    return ok ? v : 0.0;
+    // "nan" and "inf" read as numbers to the parser but are no quantity: they read 0 like any text.
+    return ok && std::isfinite(v) ? v : 0.0;
 }
 
 QString NextCustomerNumber(db::Connection &con, const QString &customerId, const QString &exceptNote)

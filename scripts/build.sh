@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Configures (first time only) and builds the tree in build/ with CMake, Ninja and ccache.
 #
-#   build.sh [--type Debug|Release|RelWithDebInfo|MinSizeRel] [ninja targets...]
+#   build.sh [--type Debug|Release|RelWithDebInfo|MinSizeRel] [--dir FOLDER] [--sanitize] [ninja targets...]
 #
 # The build type defaults to RelWithDebInfo for a new build folder; an existing build folder keeps
 # its type unless --type (or BUILD_TYPE) asks for another. Jobs: JOBS, else the number of CPUs.
+# --dir builds in another folder of the tree (build/ by default); --sanitize configures it with
+# AddressSanitizer and UndefinedBehaviorSanitizer (scripts/test.sh uses build-asan/ so).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 BUILD="$ROOT/build"
 
 type="${BUILD_TYPE:-}"
+sanitize=OFF
 targets=()
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --type) type="${2:?--type needs a build type}"; shift 2 ;;
         --type=*) type="${1#--type=}"; shift ;;
-        -h | --help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --dir) BUILD="$ROOT/${2:?--dir needs a folder}"; shift 2 ;;
+        --dir=*) BUILD="$ROOT/${1#--dir=}"; shift ;;
+        --sanitize) sanitize=ON; shift ;;
+        -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) targets+=("$1"); shift ;;
     esac
 done
@@ -63,12 +69,17 @@ else
     if [[ -n "$type" && "$(cached_value CMAKE_BUILD_TYPE)" != "$type" ]]; then
         configure=1
     fi
+    current=$(cached_value TAVREL_SANITIZE)
+    if [[ "${current:-OFF}" != "$sanitize" ]]; then
+        configure=1
+    fi
 fi
 
 if (( configure )); then
     echo "build: configuring $BUILD (${type:-RelWithDebInfo})"
     mkdir -p "$BUILD"
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${type:-RelWithDebInfo}" >"$BUILD/configure.log" 2>&1 \
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${type:-RelWithDebInfo}" -DTAVREL_SANITIZE="$sanitize" \
+        >"$BUILD/configure.log" 2>&1 \
         || { cat "$BUILD/configure.log" >&2; echo "build: cmake failed (log: $BUILD/configure.log)" >&2; exit 1; }
 fi
 

@@ -216,15 +216,17 @@ fi
 # quotes the variable as a literal (:'pw'); the statement goes over the cluster's own socket.
 printf '\\set pw %s\nalter role tavrel password :'"'"'pw'"'"';\n' "$password" | superuser -d postgres
 (
+    # Owner-only before the password goes in: a file made here is created 0600 (umask), and one
+    # that was there is narrowed first, so no moment exists where others could read it.
     umask 077
-    touch "$PGPASS"
+    [[ -e "$PGPASS" ]] || install -m 600 /dev/null "$PGPASS"
+    chmod 600 "$PGPASS"
     tmp=$(mktemp "$PGPASS.XXXXXX")
     awk -F: -v port="$port" -v old="$old_port" \
         '!($1 == "127.0.0.1" && ($2 == port || $2 == old) && $3 == "tavrel" && $4 == "tavrel")' "$PGPASS" >"$tmp"
     echo "127.0.0.1:$port:tavrel:tavrel:$password" >>"$tmp"
     cat "$tmp" >"$PGPASS"
     rm -f "$tmp"
-    chmod 600 "$PGPASS"
 )
 unset password
 export PGPASSFILE="$PGPASS"

@@ -4,7 +4,14 @@
 # it, and nothing listens on TCP), runs every test with ctest, and removes the cluster again.
 # Needs no display: the tests run on Qt's offscreen platform.
 #
+# Then the GUI-free libraries' tests (data layer, costing, report layout, export, database) are
+# built a second time with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and run
+# against the same cluster; a finding fails the run. The last line counts both runs.
+#
 #   test.sh [extra ctest arguments, e.g. -R data.]
+#
+# With extra arguments (a chosen few tests) the sanitizer run is left out unless TAVREL_SANITIZE=1;
+# TAVREL_SANITIZE=0 leaves it out always.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
@@ -33,20 +40,73 @@ export TAVREL_TEST_PGPORT="$port"
 export TAVREL_TEST_PGUSER=postgres
 export QT_QPA_PLATFORM=offscreen
 
+# The sanitizer run: only these test executables are built in build-asan/ (each with the few
+# libraries it needs), which keeps a cold CI run well inside its time.
+SANITIZE_TARGETS=(tst_data tst_costing tst_report tst_export tst_database)
+SANITIZE_TESTS='^(data|costing|report|export|database)\.'
+sanitize=${TAVREL_SANITIZE:-}
+if [[ -z "$sanitize" ]]; then
+    if [[ $# -eq 0 ]]; then sanitize=1; else sanitize=0; fi
+fi
+
+# "NN% tests passed, F tests failed out of T" of a ctest log, as "passed failed"; empty when the
+# log holds no such line.
+ctest_counts() {
+    local line failed total
+    line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1 || true)
+    [[ -n "$line" ]] || return 0
+    failed=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+    echo "$((total - failed)) $failed"
+}
+
 log="$ROOT/build/ctest.log"
 set +e
 ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)" "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
+counts=$(ctest_counts "$log")
 
-# "NN% tests passed, F tests failed out of T"
-summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+if [[ "$sanitize" == 1 ]]; then
+    asan_log="$ROOT/build-asan/ctest.log"
+    rm -f "$asan_log"
+    set +e
+    (
+        set -e
+        start=$SECONDS
+        bash scripts/build.sh --dir build-asan --sanitize "${SANITIZE_TARGETS[@]}"
+        # Leaks count as findings; halt at the first report of either sanitizer.
+        export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
+        export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+        export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+        ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$(nproc)" -R "$SANITIZE_TESTS" 2>&1 \
+            | tee "$asan_log"
+        rc=${PIPESTATUS[0]}
+        echo "sanitizer run: $((SECONDS - start)) s"
+        exit "$rc"
+    )
+    asan_status=$?
+    set -e
+    asan_counts=$(ctest_counts "$asan_log" 2>/dev/null || true)
+    if [[ -z "$asan_counts" ]]; then
+        echo "sanitizer run: no result (exit $asan_status)"
+        # A build that fails counts as one failed test, so the summary cannot read as clean.
+        asan_counts="0 1"
+    fi
+    if [[ -n "$counts" ]]; then
+        read -r p1 f1 <<<"$counts"
+        read -r p2 f2 <<<"$asan_counts"
+        counts="$((p1 + p2)) $((f1 + f2))"
+    fi
+    if [[ $asan_status -ne 0 && $status -eq 0 ]]; then
+        status=$asan_status
+    fi
+fi
 cleanup
 
-if [[ -n "$summary" ]]; then
-    failed=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$summary")
-    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-    echo "tests: $((total - failed)) passed, $failed failed"
+if [[ -n "$counts" ]]; then
+    read -r passed failed <<<"$counts"
+    echo "tests: $passed passed, $failed failed"
 else
     echo "tests: ctest ended without a result (exit $status)"
 fi

@@ -129,7 +129,7 @@ TBaseData_ShowConnectFile_DocuFrm::TBaseData_ShowConnectFile_DocuFrm(QWidget *pa
 
 void TBaseData_ShowConnectFile_DocuFrm::showMessageFiles(const QString &smd)
 {
-    openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}});
+    openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), LoginUserName}});
 }
 
 QString TBaseData_ShowConnectFile_DocuFrm::openCurrent()
@@ -138,7 +138,7 @@ QString TBaseData_ShowConnectFile_DocuFrm::openCurrent()
         return {};
     if (!AskYesNo(msg::OpenAttachmentQuestion(FJQry->value(QStringLiteral("fstrExePath")).toString())))
         return {};
-    const QString path = msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt());
+    const QString path = msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt(), LoginUserName);
     sys::shellOpen(path); // a file the desktop cannot show is its own message; the row stays
     return path;
 }
@@ -503,7 +503,7 @@ TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : QDialog(pa
         if (!AskYesNo(msg::OpenAttachmentQuestion(FJQry->value(QStringLiteral("fstrExePath")).toString())))
             return;
         widgets::guarded([&] {
-            sys::shellOpen(msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt()));
+            sys::shellOpen(msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt(), LoginUserName));
         });
     });
     auto *tabs = new QTabWidget;
@@ -556,7 +556,7 @@ void TUserDefine_MsgDetailFrm::showCopy(int copyId)
     fstrSendName->setText(r.value(4).toString() + (machine.isEmpty() ? QString() : QStringLiteral(" (") + machine + u')'));
     fdatSend->setText(db::Field::parseDateTime(r.value(6)).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     openQuery(*DataQry, msg::DataRowsSql(), {{QStringLiteral("smd"), smd}});
-    openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}});
+    openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), LoginUserName}});
 }
 
 bool TUserDefine_MsgDetailFrm::saveText()
@@ -750,7 +750,7 @@ void TUserDefine_SendMsgFrm::forwardCurrent()
     if (!q->isActive() || q->isEmpty())
         return;
     auto *edit = qobject_cast<TUserDefine_SendMsgEdtFrm *>(EnsureRegisteredWindow(ComposeClass));
-    edit->startFrom(msg::ForwardDraft(CON(), q->value(QStringLiteral("fintID")).toInt()));
+    edit->startFrom(msg::ForwardDraft(CON(), q->value(QStringLiteral("fintID")).toInt(), LoginUserName));
     DialogService::current().execModal(edit);
 }
 

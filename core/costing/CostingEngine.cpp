@@ -11,7 +11,7 @@ const QString SheetsGradedMode = QStringLiteral("按印张数量(分级)");
 const QString CopiesGradedMode = QStringLiteral("按产品数量(分级)");
 const QString FixedBand = QStringLiteral("固定值");
 
-const QString &T(const char *s)
+QString T(const char *s)
 {
     return LiteralText(s);
 }

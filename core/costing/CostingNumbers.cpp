@@ -11,11 +11,11 @@ CostingError::CostingError(const QString &message)
 {
 }
 
-const QString &LiteralText(const char *utf8)
+QString LiteralText(const char *utf8)
 {
     thread_local QHash<const void *, QString> cache;
-    auto it = cache.find(utf8);
-    if (it == cache.end())
+    auto it = cache.constFind(utf8);
+    if (it == cache.constEnd())
         it = cache.insert(utf8, QString::fromUtf8(utf8));
     return *it;
 }

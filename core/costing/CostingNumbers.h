@@ -8,8 +8,10 @@ namespace costing {
 
 double Sig15(double x);
 // The text of a UTF-8 literal, converted once per literal and thread (the rules compare mode
-// texts on every row they price).
-const QString &LiteralText(const char *utf8);
+// texts on every row they price). Returned by value: the cache is a hash whose entries move when
+// it grows, so a reference into it would dangle as soon as another literal is converted (a shared
+// copy costs one reference count).
+QString LiteralText(const char *utf8);
 // x rounded to 6 decimals (the value the thousands and whole-number tests look at).
 double Round6(double x);
 // The smallest whole number not below x (x first rounded to 6 decimals).

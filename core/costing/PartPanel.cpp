@@ -6,7 +6,7 @@
 namespace costing {
 
 namespace {
-const QString &T(const char *s)
+QString T(const char *s)
 {
     return LiteralText(s);
 }

@@ -856,10 +856,57 @@ QStringList Connection::primaryKey(const QString &table)
     return cols;
 }
 
+QHash<QString, ColumnLimit> Connection::columnLimits(const QString &table)
+{
+    // Catalogue reads are the layer's own business, not the caller's statements.
+    const KeepStatementCount keep(m_statements);
+    const QString key = table.toLower();
+    auto it = m_limits.constFind(key);
+    if (it != m_limits.cend())
+        return *it;
+    QHash<QString, ColumnLimit> limits;
+    auto r = exec(dialect() == Dialect::PostgreSQL
+                      ? QStringLiteral("select attname::text, format_type(atttypid, atttypmod) from pg_attribute "
+                                       "where attrelid = to_regclass(:t) and attnum > 0 and not attisdropped")
+                      : QStringLiteral("select name, type from pragma_table_info(:t)"),
+                  {{QStringLiteral("t"), engineName(table)}});
+    while (r.next()) {
+        const ColumnLimit l = ColumnLimit::fromDeclaredType(r.value(1).toString());
+        if (l.any())
+            limits.insert(r.value(0).toString().toLower(), l);
+    }
+    m_limits.insert(key, limits);
+    return limits;
+}
+
+ColumnLimit ColumnLimit::fromDeclaredType(const QString &type)
+{
+    static const QRegularExpression chars(
+        QStringLiteral("^\\s*(?:character\\s+varying|varchar|nvarchar|character|char|nchar)\\s*\\(\\s*(\\d+)\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression numeric(
+        QStringLiteral("^\\s*(?:numeric|decimal)\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    ColumnLimit l;
+    const QString t = type.trimmed().toLower();
+    if (const auto m = chars.match(t); m.hasMatch()) {
+        l.chars = m.captured(1).toInt();
+    } else if (const auto n = numeric.match(t); n.hasMatch()) {
+        l.precision = n.captured(1).toInt();
+        l.scale = n.captured(2).isEmpty() ? 0 : n.captured(2).toInt();
+    } else if (t == QLatin1String("smallint") || t == QLatin1String("int2")) {
+        l.intMax = 32767;
+    } else if (t == QLatin1String("integer") || t == QLatin1String("int") || t == QLatin1String("int4")) {
+        l.intMax = 2147483647;
+    }
+    return l;
+}
+
 void Connection::clearSchemaCache()
 {
     m_columns.clear();
     m_keys.clear();
+    m_limits.clear();
 }
 
 Transaction::Transaction(Connection &con) : m_con(con)

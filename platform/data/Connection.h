@@ -86,6 +86,20 @@ private:
     bool m_onRow = false;
 };
 
+// What a column's declared type lets it hold, as far as the program checks it before writing:
+// a character limit (varchar(n), char(n)), a numeric precision and scale (numeric(p,s)), or the
+// range of a 16- or 32-bit integer. Zero means no such limit.
+struct ColumnLimit
+{
+    int chars = 0;
+    int precision = 0;
+    int scale = 0;
+    qint64 intMax = 0; // smallint 32767, integer 2147483647
+    bool any() const { return chars > 0 || precision > 0 || intMax > 0; }
+    // Reads a declared type as PostgreSQL's format_type or SQLite's table_info spell it.
+    static ColumnLimit fromDeclaredType(const QString &type);
+};
+
 // One statement of a batch (Connection::executeBatch).
 struct BatchStatement
 {
@@ -142,6 +156,9 @@ public:
     QStringList tables();
     QStringList tableColumns(const QString &table);
     QStringList primaryKey(const QString &table);
+    // The limits of a table's columns by lower-case column name, read from the catalogue once
+    // per table (PostgreSQL: the attribute types; SQLite: the declared types of table_info).
+    QHash<QString, ColumnLimit> columnLimits(const QString &table);
     void clearSchemaCache();
     // The name under which the engine's catalogue keeps an unquoted table name.
     QString engineName(const QString &table) const;
@@ -171,6 +188,7 @@ private:
     quint64 m_statements = 0;
     QHash<QString, QStringList> m_columns;
     QHash<QString, QStringList> m_keys;
+    QHash<QString, QHash<QString, ColumnLimit>> m_limits;
     // Settlement callbacks by the transaction depth at which they were registered.
     std::vector<std::pair<int, std::function<void(bool)>>> m_settle;
 };

@@ -1,10 +1,12 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/Driver.h"
 #include "platform/data/FilterExpr.h"
 #include <QPointer>
 #include <algorithm>
+#include <cmath>
 
 namespace db {
 
@@ -187,13 +189,20 @@ QVariant DataSet::coerce(int index, const QVariant &v) const
         return dt;
     }
     if (f->isNumeric() && v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (!ok)
+        double d = 0;
+        if (!ReadNumber(v.toString(), &d))
             throw DbError(QStringLiteral("'%1'不是有效的数值").arg(v.toString()));
         if (f->type() == QMetaType::Double)
             return d;
+        if (std::fabs(d) >= 9.2e18)
+            throw DbError(QStringLiteral("'%1'不是有效的数值").arg(v.toString()));
         return QVariant(qlonglong(std::llround(d)));
+    }
+    if (f->isNumeric() && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)) {
+        // A computed NaN or infinity is refused as a typed one is: stored, it poisons every sum.
+        const double d = v.toDouble();
+        if (IsNonFiniteNumber(d))
+            throw DbError(QStringLiteral("'%1'不是有效的数值").arg(QString::number(d)));
     }
     if (v.typeId() == QMetaType::Bool && f->isNumeric())
         return v.toBool() ? dialect::trueFlag(m_con ? m_con->dialect() : Dialect::PostgreSQL) : 0;
@@ -1248,13 +1257,14 @@ QString columnFor(Connection &con, const QString &table, const QString &field)
     return {};
 }
 
-// Parameter names p0, p1, ... made once.
-const QString &paramName(QChar prefix, int i)
+// Parameter names p0, p1, ... made once. Handed out by value: the hash moves its entries when it
+// grows, so a reference kept by a caller would dangle once a higher number is first asked for.
+QString paramName(QChar prefix, int i)
 {
     static thread_local QHash<int, QString> names[2];
     QHash<int, QString> &h = names[prefix == u'k' ? 1 : 0];
-    auto it = h.find(i);
-    if (it == h.end())
+    auto it = h.constFind(i);
+    if (it == h.constEnd())
         it = h.insert(i, prefix + QString::number(i));
     return *it;
 }
@@ -1267,9 +1277,61 @@ DataSet::WriteShape DataSet::writeShape()
         return s;
     s.keys = keyFields();
     s.cols.reserve(m_fields.size());
-    for (auto &f : m_fields)
+    s.limits.reserve(m_fields.size());
+    const QHash<QString, ColumnLimit> limits = m_con->columnLimits(m_updateTable);
+    for (auto &f : m_fields) {
         s.cols.push_back(f->kind() == Field::Kind::Data ? columnFor(*m_con, m_updateTable, f->name()) : QString());
+        s.limits.push_back(s.cols.back().isEmpty() ? ColumnLimit() : limits.value(s.cols.back().toLower()));
+    }
     return s;
+}
+
+namespace {
+// Characters as the engines count them: a pair of UTF-16 surrogates is one character.
+qsizetype characterCount(const QString &s)
+{
+    qsizetype n = s.size();
+    for (const QChar c : s)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+} // namespace
+
+void DataSet::checkFits(const Field &f, const ColumnLimit &limit, const QVariant &v) const
+{
+    if (!limit.any() || isNullVariant(v))
+        return;
+    if (limit.chars > 0) {
+        const QString text = v.toString();
+        const qsizetype n = characterCount(text);
+        if (n > limit.chars)
+            throw DbError(QStringLiteral("'%1'太长：最多%2个字符，现有%3个字符").arg(f.label()).arg(limit.chars).arg(n));
+        return;
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        return; // not a number: the engine gives its own refusal
+    if (!std::isfinite(d))
+        throw DbError(QStringLiteral("'%1'不是有效的数值").arg(v.toString()));
+    if (limit.precision > 0) {
+        // The column rounds to its scale first, then needs the integer digits to fit.
+        const int whole = limit.precision - limit.scale;
+        const double scale = std::pow(10.0, limit.scale);
+        const double rounded = std::round(std::fabs(d) * scale) / scale;
+        if (rounded >= std::pow(10.0, whole))
+            throw DbError(QStringLiteral("'%1'的数值%2超出范围：整数部分最多%3位")
+                              .arg(f.label(), QString::number(d, 'g', 15))
+                              .arg(whole));
+    } else if (limit.intMax > 0) {
+        const double r = std::round(d);
+        if (r > double(limit.intMax) || r < -double(limit.intMax) - 1)
+            throw DbError(QStringLiteral("'%1'的数值%2超出范围：只能在%3到%4之间")
+                              .arg(f.label(), QString::number(d, 'g', 15))
+                              .arg(-limit.intMax - 1)
+                              .arg(limit.intMax));
+    }
 }
 
 bool DataSet::buildInsert(const WriteShape &s, const Row &row, Write &w)
@@ -1294,6 +1356,7 @@ bool DataSet::buildInsert(const WriteShape &s, const Row &row, Write &w)
             }
             continue;
         }
+        checkFits(*f, s.limits[size_t(f->index())], v);
         const QString &p = paramName(u'p', int(cols.size()));
         cols << col;
         marks << u':' + p;
@@ -1330,6 +1393,7 @@ bool DataSet::buildUpdate(WriteShape &s, const Row &row, Write &w)
         const QVariant nv = row.values.value(i), ov = orig.value(i);
         if (compareValues(nv, ov) == 0 && isNullVariant(nv) == isNullVariant(ov))
             continue;
+        checkFits(*f, s.limits[size_t(i)], nv);
         w.params.insert(paramName(u'p', n++), nv);
         changed.append(reinterpret_cast<const char *>(&i), sizeof i);
     }

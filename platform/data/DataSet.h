@@ -15,6 +15,7 @@ namespace db {
 class Connection;
 class Result;
 struct BatchStatement;
+struct ColumnLimit;
 
 // A set of rows held in memory after open, with a current row and the classic edit states.
 // The base class works in memory only (fields added by addField, rows appended); Query fills it
@@ -221,12 +222,16 @@ private:
     {
         QStringList keys;
         std::vector<QString> cols; // by field index; empty when the table has no such column
+        std::vector<ColumnLimit> limits; // by field index: what the column can hold
         QHash<QByteArray, QString> updates; // statement text by the set of changed fields
     };
     WriteShape writeShape();
     bool buildInsert(const WriteShape &s, const Row &row, Write &w);
     bool buildUpdate(WriteShape &s, const Row &row, Write &w);
     void buildDelete(const WriteShape &s, const Row &row, Write &w);
+    // Throws DbError naming the field when v does not fit its column (too long a text, a number
+    // beyond the column's precision or integer range), before anything is sent.
+    void checkFits(const Field &f, const ColumnLimit &limit, const QVariant &v) const;
     void finishWrite(const Write &w, Result &r, Row &row);
     void applyBatched(std::vector<std::pair<size_t, RowValues>> &written);
     void keepUntilSettled(const std::vector<size_t> &rowsTouched, std::vector<Row> before);

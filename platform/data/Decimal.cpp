@@ -53,4 +53,20 @@ QString formatRounded(double x, int decimals)
     return (x < 0 && !allZero(r)) ? u'-' + r : r;
 }
 
+bool ReadNumber(const QString &text, double *out)
+{
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    if (out)
+        *out = d;
+    return true;
+}
+
+bool IsNonFiniteNumber(double v)
+{
+    return !std::isfinite(v);
+}
+
 } // namespace db

@@ -8,4 +8,11 @@ namespace db {
 // it back is meant to give. No "-0.00".
 QString formatRounded(double x, int decimals);
 
+// Reads a typed number (blanks around it allowed). Only finite numbers read: "nan", "inf",
+// "-inf", "infinity" and overflowing exponents are refused like any other text that is no
+// number, so they never reach a stored amount (one NaN quantity makes every sum over it NaN).
+bool ReadNumber(const QString &text, double *out);
+// True when v holds a number that is not finite (a NaN or an infinity of any numeric type).
+bool IsNonFiniteNumber(double v);
+
 } // namespace db

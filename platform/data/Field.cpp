@@ -120,9 +120,8 @@ bool Field::asBoolean() const
     const QString s = v.toString().trimmed().toLower();
     if (s == QLatin1String("true"))
         return true;
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    return ok && d != 0.0;
+    double d = 0;
+    return ReadNumber(s, &d) && d != 0.0;
 }
 
 QDate Field::asDate() const

@@ -1,5 +1,6 @@
 // Keys, the in-place editor, edit buttons and drop-downs of DataGrid.
 #include "platform/data/DataSet.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
@@ -21,9 +22,10 @@ bool truthy(const QVariant &v)
         return false;
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? d != 0.0 : v.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    double d = 0;
+    if (db::ReadNumber(v.toString(), &d))
+        return d != 0.0;
+    return v.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "platform/widgets/DataGridModel.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/widgets/GridColumn.h"
@@ -236,11 +237,10 @@ bool DataGridModel::writeCell(int row, int col, const QString &text, bool live)
             return false;
         v = idx;
     } else if (f->isNumeric()) {
+        // A text that is no finite number is not written while it is typed; on leaving the cell
+        // the field refuses it with its message.
         const QString t = text.trimmed();
-        bool ok = true;
-        if (!t.isEmpty())
-            t.toDouble(&ok);
-        if (!ok && live)
+        if (live && !t.isEmpty() && !db::ReadNumber(t, nullptr))
             return false;
     } else if (f->isDate()) {
         const QString t = text.trimmed();

@@ -1,4 +1,5 @@
 #include "platform/widgets/DbEdit.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include <QAction>
@@ -71,10 +72,11 @@ bool DbEditBase::parseText(const QString &text, QVariant *out) const
             *out = QVariant();
             return true;
         }
-        bool ok = false;
-        const double d = t.toDouble(&ok);
+        double d = 0;
+        if (!db::ReadNumber(t, &d))
+            return false;
         *out = d;
-        return ok;
+        return true;
     }
     if (f && f->isDate()) {
         if (t.isEmpty()) {

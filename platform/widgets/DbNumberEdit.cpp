@@ -1,4 +1,5 @@
 #include "platform/widgets/DbNumberEdit.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
 #include <QKeyEvent>
 
@@ -42,10 +43,11 @@ bool DbNumberEdit::parseText(const QString &text, QVariant *out) const
         *out = QVariant();
         return true;
     }
-    bool ok = false;
-    const double d = t.toDouble(&ok);
+    double d = 0;
+    if (!db::ReadNumber(t, &d))
+        return false;
     *out = d;
-    return ok;
+    return true;
 }
 
 void DbNumberEdit::keyPressEvent(QKeyEvent *e)

@@ -1,5 +1,6 @@
 #include "platform/widgets/GridEditors.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Decimal.h"
 #include "platform/system/SkinImages.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
@@ -21,9 +22,8 @@ bool truthy(const QVariant &v)
     const QString s = v.toString().trimmed();
     if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return true;
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    return ok && d != 0.0;
+    double d = 0;
+    return db::ReadNumber(s, &d) && d != 0.0;
 }
 
 QImage rowArrow()

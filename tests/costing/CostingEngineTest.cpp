@@ -4,6 +4,9 @@
 #include "tests/costing/CostingFixture.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
+#include <array>
+#include <cstdio>
+#include <vector>
 
 using namespace costing;
 using namespace costingtest;
@@ -502,6 +505,22 @@ private slots:
         QFETCH(double, x);
         QFETCH(QString, text);
         QCOMPARE(NumText(x), text);
+    }
+
+    // A literal's text stays readable while many other literals are converted after it (the
+    // cache grows and moves its entries; the pricing texts join several literals in one line).
+    void literalTextsOutliveGrowth()
+    {
+        static const char first[] = " + ";
+        const QString &kept = LiteralText(first);
+        std::vector<std::array<char, 8>> others(3000);
+        for (size_t i = 0; i < others.size(); ++i) {
+            std::snprintf(others[i].data(), others[i].size(), "t%zu", i);
+            QCOMPARE(LiteralText(others[i].data()), QString::fromLatin1(others[i].data()));
+        }
+        QCOMPARE(kept, QStringLiteral(" + "));
+        QCOMPARE(LiteralText(first) + LiteralText(others[1].data()) + LiteralText(first),
+                 QStringLiteral(" + t1 + "));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 using db::DataSet;
 using db::Query;
@@ -235,6 +236,49 @@ private slots:
         QCOMPARE(db::Field::formatNumber(value, format), text);
     }
 
+    // Texts that the number parser reads as NaN or an infinity are refused like any other text
+    // that is no number, on double and integer fields alike; the field keeps its value.
+    void nonFiniteNumbersRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nan") << "nan";
+        QTest::newRow("NaN blanks") << " NaN ";
+        QTest::newRow("inf") << "inf";
+        QTest::newRow("-inf") << "-inf";
+        QTest::newRow("+infinity") << "+Infinity";
+        QTest::newRow("infinity") << "infinity";
+        QTest::newRow("overflowing exponent") << "1e999";
+        QTest::newRow("letters") << "12a";
+    }
+    void nonFiniteNumbersRefused()
+    {
+        QFETCH(QString, text);
+        DataSet ds;
+        ds.addField(QStringLiteral("code"), QMetaType::QString);
+        ds.addField(QStringLiteral("qty"), QMetaType::Double);
+        ds.addField(QStringLiteral("n"), QMetaType::Int);
+        ds.open();
+        ds.appendRecord({QStringLiteral("a"), 2.0, 3});
+        ds.first();
+        ds.edit();
+        for (const char *name : {"qty", "n"}) {
+            db::Field *f = ds.fieldByName(QString::fromLatin1(name));
+            try {
+                f->setAsString(text);
+                QFAIL(qPrintable(QStringLiteral("%1 took '%2'").arg(f->name(), text)));
+            } catch (const db::DbError &e) {
+                QCOMPARE(e.message(), QStringLiteral("'%1'不是有效的数值").arg(text));
+            }
+        }
+        QCOMPARE(ds.value(QStringLiteral("qty")).toDouble(), 2.0);
+        QCOMPARE(ds.value(QStringLiteral("n")).toInt(), 3);
+        // A computed NaN or infinity is no value either.
+        QVERIFY_THROWS_EXCEPTION(db::DbError, ds.setValue(QStringLiteral("qty"), std::nan("")));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, ds.setValue(QStringLiteral("qty"), -HUGE_VAL));
+        QVERIFY(ds.post());
+        QCOMPARE(ds.value(QStringLiteral("qty")).toDouble(), 2.0);
+    }
+
     void untouchedNewRowIsDroppedOnScroll()
     {
         DataSet ds;
@@ -366,6 +410,135 @@ private slots:
         q.setValue(QStringLiteral("code"), QStringLiteral("A9"));
         QVERIFY(q.post());
         QCOMPARE(countRows(sdb.con(), QStringLiteral("select count(*) from items")), 4);
+    }
+
+    // A text longer than its column is refused before anything is sent, naming the field by its
+    // label, on both engines (SQLite would keep all of it, PostgreSQL answer in English). Characters
+    // count as the engines count them: a character outside the basic plane is one.
+    void overlongTextRefusedBeforeSending_data() { testsupport::addEngineRows(); }
+    void overlongTextRefusedBeforeSending()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createItems(sdb.con());
+        Query q(&sdb.con(), QStringLiteral("select * from items order by code"));
+        QVERIFY(q.open());
+        q.fieldByName(QStringLiteral("name"))->setLabel(QStringLiteral("名称"));
+        const auto refusal = [&]() -> QString {
+            const quint64 before = sdb.con().statementCount();
+            try {
+                q.post();
+            } catch (const db::DbError &e) {
+                if (sdb.con().statementCount() != before)
+                    return QStringLiteral("sent");
+                return e.message();
+            }
+            return QStringLiteral("posted");
+        };
+        q.append();
+        q.setValue(QStringLiteral("code"), QStringLiteral("D4"));
+        q.setValue(QStringLiteral("name"), QString(41, QChar(0x7EB8)));
+        QCOMPARE(refusal(), QStringLiteral("'名称'太长：最多40个字符，现有41个字符"));
+        QCOMPARE(q.state(), DataSet::State::Insert); // the typing is kept
+        QString emoji;
+        for (int i = 0; i < 40; ++i)
+            emoji += QString::fromUtf8("\xF0\x9F\x98\x80");
+        q.setValue(QStringLiteral("name"), emoji);
+        QVERIFY(q.post());
+        // An update of a field without a label names the field.
+        QVERIFY(q.locate(QStringLiteral("code"), QStringLiteral("A1")));
+        q.edit();
+        q.setValue(QStringLiteral("code"), QStringLiteral("ABCDEFGHIJK"));
+        QCOMPARE(refusal(), QStringLiteral("'code'太长：最多10个字符，现有11个字符"));
+        q.cancel();
+        // Cached updates check every row before the batch goes.
+        q.setCachedUpdates(true);
+        q.edit();
+        q.setValue(QStringLiteral("name"), QString(40, u'x'));
+        QVERIFY(q.post());
+        q.next();
+        q.edit();
+        q.setValue(QStringLiteral("name"), QString(45, u'y'));
+        QVERIFY(q.post());
+        const quint64 before = sdb.con().statementCount();
+        try {
+            q.applyUpdates();
+            QFAIL("applied");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.message(), QStringLiteral("'名称'太长：最多40个字符，现有45个字符"));
+        }
+        QCOMPARE(sdb.con().statementCount(), before);
+        Query check(&sdb.con(), QStringLiteral("select name from items where code = :c"));
+        check.setParam(QStringLiteral("c"), QStringLiteral("D4"));
+        QVERIFY(check.open());
+        QCOMPARE(check.value(QStringLiteral("name")).toString(), emoji);
+        QCOMPARE(countRows(sdb.con(), QStringLiteral("select count(*) from items where length(name) > 40")), 0);
+    }
+
+    // A number beyond the column's precision is refused before it is sent, naming the field;
+    // one that fits after rounding to the scale goes. (The simple edition's amount columns are
+    // plain reals and hold any finite number.)
+    void numericOverflowRefusedBeforeSending()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        createItems(sdb.con());
+        Query q(&sdb.con(), QStringLiteral("select * from items order by code"));
+        QVERIFY(q.open());
+        q.fieldByName(QStringLiteral("qty"))->setLabel(QStringLiteral("数量"));
+        q.fieldByName(QStringLiteral("flag"))->setLabel(QStringLiteral("审核"));
+        q.edit();
+        q.setValue(QStringLiteral("qty"), 1e14);
+        const quint64 before = sdb.con().statementCount();
+        try {
+            q.post();
+            QFAIL("posted");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.message(), QStringLiteral("'数量'的数值100000000000000超出范围：整数部分最多14位"));
+        }
+        q.setValue(QStringLiteral("qty"), -99999999999999.0);
+        q.setValue(QStringLiteral("flag"), 40000);
+        try {
+            q.post();
+            QFAIL("posted");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.message(), QStringLiteral("'审核'的数值40000超出范围：只能在-32768到32767之间"));
+        }
+        QCOMPARE(sdb.con().statementCount(), before);
+        q.setValue(QStringLiteral("flag"), -1);
+        QVERIFY(q.post());
+        q.refresh();
+        QCOMPARE(q.fieldByName(QStringLiteral("qty"))->asFloat(), -99999999999999.0);
+    }
+
+    void declaredTypeLimits_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("chars");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<qlonglong>("intMax");
+        QTest::newRow("pg varchar") << "character varying(20)" << 20 << 0 << 0 << 0LL;
+        QTest::newRow("sqlite varchar") << "VARCHAR(8)" << 8 << 0 << 0 << 0LL;
+        QTest::newRow("char") << "character(10)" << 10 << 0 << 0 << 0LL;
+        QTest::newRow("unbounded varchar") << "character varying" << 0 << 0 << 0 << 0LL;
+        QTest::newRow("numeric") << "numeric(18,4)" << 0 << 18 << 4 << 0LL;
+        QTest::newRow("numeric no scale") << "numeric(18)" << 0 << 18 << 0 << 0LL;
+        QTest::newRow("real") << "real" << 0 << 0 << 0 << 0LL;
+        QTest::newRow("text") << "text" << 0 << 0 << 0 << 0LL;
+        QTest::newRow("smallint") << "smallint" << 0 << 0 << 0 << 32767LL;
+        QTest::newRow("integer") << "integer" << 0 << 0 << 0 << 2147483647LL;
+        QTest::newRow("bigint") << "bigint" << 0 << 0 << 0 << 0LL;
+    }
+    void declaredTypeLimits()
+    {
+        QFETCH(QString, type);
+        const db::ColumnLimit l = db::ColumnLimit::fromDeclaredType(type);
+        QTEST(l.chars, "chars");
+        QTEST(l.precision, "precision");
+        QTEST(l.scale, "scale");
+        QTEST(qlonglong(l.intMax), "intMax");
     }
 
     void cachedUpdatesApplyInOneTransaction_data() { testsupport::addEngineRows(); }

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using testsupport::ScratchDb;
 
@@ -51,7 +52,29 @@ private slots:
         const QString list = QString::fromUtf8(restore.readAllStandardOutput());
         QVERIFY(list.contains(QStringLiteral("TABLE public report"), Qt::CaseInsensitive));
         QVERIFY(!QFile::exists(file + QStringLiteral(".part")));
+        // The dump holds the company's data and password hashes: its owner alone may read it.
+        QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                             | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
         SetCommonConnection(nullptr);
+    }
+
+    void backupIsOwnerOnlyUnderAnOpenUmask()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Empty);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("open.bak"));
+        const mode_t saved = ::umask(0);
+        QString err;
+        const bool ok = DumpDatabase(sdb.settings(), file, &err);
+        ::umask(saved);
+        QVERIFY2(ok, qPrintable(err));
+        struct stat st{};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
     }
 
     void failedBackupKeepsTheOldFile()

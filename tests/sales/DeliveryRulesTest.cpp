@@ -153,6 +153,10 @@ private slots:
         QTest::newRow("full-width decimal") << "12。5" << false << 12.5;
         QTest::newRow("lone minus waits") << "-" << true << 0.0;
         QTest::newRow("text reads 0") << "abc" << false << 0.0;
+        QTest::newRow("nan reads 0") << "nan" << false << 0.0;
+        QTest::newRow("inf reads 0") << "inf" << false << 0.0;
+        QTest::newRow("-inf reads 0") << "-inf" << false << 0.0;
+        QTest::newRow("infinity reads 0") << " Infinity " << false << 0.0;
     }
     void typedNumbers()
     {

@@ -117,6 +117,8 @@ private slots:
         QTest::newRow("letters") << QStringLiteral("12a") << false << 0.0;
         QTest::newRow("two stops") << QStringLiteral("1.2.3") << false << 0.0;
         QTest::newRow("infinity") << QStringLiteral("inf") << false << 0.0;
+        QTest::newRow("nan") << QStringLiteral("nan") << false << 0.0;
+        QTest::newRow("minus infinity") << QStringLiteral("-infinity") << false << 0.0;
     }
     void typedNumbers()
     {

@@ -11,6 +11,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -104,6 +105,13 @@ private slots:
         QTest::newRow("program renamed") << "photo.jpg" << QByteArray("MZ\x90\x00", 4) << true;
         QTest::newRow("elf renamed") << "notes.doc" << QByteArray("\x7f" "ELF") << true;
         QTest::newRow("shebang") << "readme" << QByteArray("#!/b") << true;
+        for (const char *kind : {"msc", "chm", "url", "scf", "jnlp", "docm", "xlsm", "vb", "ws", "inf", "hta", "lnk",
+                                 "pif", "cpl", "reg", "wsf", "wsh", "vbe", "jse", "ps1", "psm1", "msi", "msp", "com",
+                                 "scr", "bat", "cmd", "js", "vbs", "exe", "pptm", "settingcontent-ms"})
+            QTest::newRow(qPrintable(QStringLiteral("kind %1").arg(QLatin1String(kind))))
+                << QStringLiteral("file.") + QString::fromLatin1(kind).toUpper() << QByteArray("abcd") << true;
+        QTest::newRow("docx") << "报价.docx" << QByteArray("PK\x03\x04") << false;
+        QTest::newRow("xlsx") << "报价.xlsx" << QByteArray("PK\x03\x04") << false;
     }
     void executables()
     {
@@ -114,6 +122,45 @@ private slots:
         msg::MessageDraft d;
         QCOMPARE(d.attach({name, head}).isEmpty(), !refused);
         QCOMPARE(d.attachments.size(), refused ? 0 : 1);
+    }
+
+    // An attachment over the limit is refused with its size and the limit, before it is read
+    // whole; the limit is the setting [Messages] AttachmentMaxMB, 20 by default.
+    void attachmentSizeLimit()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(msg::AttachmentMaxMB(dir.path()), 20);
+        for (const auto &[text, mb] : {std::pair{"5", 5}, std::pair{"0", 20}, std::pair{"many", 20}, std::pair{"-3", 20}}) {
+            QFile ini(dir.filePath(QStringLiteral("Morvane.dll")));
+            QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write(QByteArray("[Messages]\r\nAttachmentMaxMB=") + text + "\r\n");
+            ini.close();
+            QCOMPARE(msg::AttachmentMaxMB(dir.path()), mb);
+        }
+        msg::MessageDraft d;
+        d.maxAttachmentMB = 1;
+        const QByteArray oneMB(1024 * 1024, 'a');
+        QVERIFY(d.attach({QStringLiteral("a.txt"), oneMB}).isEmpty());
+        QCOMPARE(d.attach({QStringLiteral("b.txt"), oneMB + "b"}), QStringLiteral("附件“b.txt”太大（1.0MB），附件不能超过1MB"));
+        const QString big = writeFile(dir, "图纸.pdf", QByteArray(3 * 1024 * 1024 / 2, 'c'));
+        QCOMPARE(d.attachFile(big), QStringLiteral("附件“图纸.pdf”太大（1.5MB），附件不能超过1MB"));
+        QCOMPARE(d.attachments.size(), 1);
+        // Without a limit of its own the draft takes the setting (20 MB by default).
+        msg::MessageDraft plain;
+        QVERIFY(plain.attachFile(big).isEmpty());
+    }
+
+    // The opened copies' folders go when the program ends (the same removal runs then).
+    void openedCopiesAreRemoved()
+    {
+        const QString a = msg::WriteAttachmentToTemp(msg::Attachment{QStringLiteral("a.txt"), "x"});
+        const QString b = msg::WriteAttachmentToTemp(msg::Attachment{QStringLiteral("b.txt"), "y"});
+        QVERIFY(QFile::exists(a));
+        QVERIFY(QFileInfo(a).absolutePath() != QFileInfo(b).absolutePath());
+        msg::RemoveOpenedAttachmentCopies();
+        QVERIFY(!QFile::exists(a));
+        QVERIFY(!QFileInfo::exists(QFileInfo(a).absolutePath()));
+        QVERIFY(!QFileInfo::exists(QFileInfo(b).absolutePath()));
     }
 
     void checks_data()
@@ -171,11 +218,15 @@ private slots:
         msg::DeliverMessage(con, smd);
         QCOMPARE(rows(con, "Base_SendMsgMaster", smd), 3);
 
-        auto fj = con.exec(msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}});
+        auto fj = con.exec(msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), QStringLiteral("Bob")}});
         QVERIFY(fj.next());
         const int fjId = fj.value(0).toInt();
         QCOMPARE(fj.value(2).toString(), QStringLiteral("交期.txt"));
-        QFile out(msg::WriteAttachmentToTemp(con, fjId));
+        // Only a user who holds a copy of the message reads its attachments.
+        QVERIFY_THROWS_EXCEPTION(db::DbError, msg::WriteAttachmentToTemp(con, fjId, QStringLiteral("经理")));
+        QVERIFY(!con.exec(msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), QStringLiteral("经理")}})
+                     .next());
+        QFile out(msg::WriteAttachmentToTemp(con, fjId, QStringLiteral("Bob")));
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(), bytes);
         QCOMPARE(QFileInfo(out.fileName()).fileName(), QStringLiteral("交期.txt"));
@@ -227,7 +278,9 @@ private slots:
         Env env(con);
         QTemporaryDir dir;
         const QString first = msg::SendMessage(con, sampleDraft(writeFile(dir, "a.txt", "abc")), "Alice", "PC");
-        msg::MessageDraft fwd = msg::ForwardDraft(con, copyOf(con, first, "Bob"));
+        // Another user's copy cannot be forwarded (nor its attachments read so).
+        QVERIFY_THROWS_EXCEPTION(db::DbError, msg::ForwardDraft(con, copyOf(con, first, "Bob"), QStringLiteral("Carol")));
+        msg::MessageDraft fwd = msg::ForwardDraft(con, copyOf(con, first, "Bob"), QStringLiteral("Bob"));
         QCOMPARE(fwd.title, QStringLiteral("交货提醒"));
         QCOMPARE(fwd.content, QStringLiteral("请确认订单交期"));
         QCOMPARE(fwd.priority, QStringLiteral("普通级"));
@@ -306,6 +359,10 @@ private slots:
         QCOMPARE(list.MasterQry->value("fstrFJ").toString(), QStringLiteral("附件"));
 
         TBaseData_ShowConnectFile_DocuFrm viewer;
+        LoginUserName = QStringLiteral("Carol"); // holds no copy of it
+        viewer.showMessageFiles(smd);
+        QCOMPARE(viewer.FJQry->recordCount(), 0);
+        LoginUserName = QStringLiteral("Bob");
         viewer.showMessageFiles(smd);
         QCOMPARE(viewer.FJQry->recordCount(), 1);
         dialogs.answerYesNo(false);

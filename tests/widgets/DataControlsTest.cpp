@@ -8,9 +8,14 @@
 #include "platform/widgets/DbMemo.h"
 #include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/GridStyle.h"
+#include "platform/widgets/UiErrors.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/widgets/GridFixtures.h"
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
+#include <cmath>
+#include <tuple>
 #include <QVBoxLayout>
 
 using namespace widgets;
@@ -169,6 +174,63 @@ private slots:
         QVERIFY(m_ds->findField(QStringLiteral("qty"))->isNull()); // a lone minus is not written yet
         QTest::keyClicks(edit, QStringLiteral("4"));
         QCOMPARE(m_ds->value(QStringLiteral("qty")).toDouble(), -4.0);
+    }
+
+    // NaN and the infinities are no numbers in a data-aware edit either: typed into an edit on a
+    // numeric field, or pasted into a number edit, they fare as letters do (nothing is written,
+    // leaving the edit shows the field again), and the field keeps its value.
+    void nonFiniteNumbersAreRefusedInEdits_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        for (const char *kind : {"edit", "number"})
+            for (const char *text : {"nan", "inf", "-inf", "infinity"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(kind), QLatin1String(text))))
+                    << QString::fromLatin1(kind) << QString::fromLatin1(text);
+        // Typed key by key its beginning "1e99" is a number; pasted whole it overflows.
+        QTest::newRow("number 1e999") << "number" << "1e999";
+    }
+    void nonFiniteNumbersAreRefusedInEdits()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        // What typing `typed` and leaving the edit gives: the messages (the typed text replaced by
+        // "%1"), the field's value while typed and after, and the edit's text after.
+        const auto enter = [&](const QString &typed) {
+            makeData();
+            QStringList reported;
+            widgets::setErrorReporter([&](const QString &m) { reported << QString(m).replace(typed, QStringLiteral("%1")); });
+            QLineEdit *edit = kind == QLatin1String("edit") ? static_cast<QLineEdit *>(add<DbEdit>(QStringLiteral("qty")))
+                                                            : add<DbNumberEdit>(QStringLiteral("qty"));
+            auto *other = add<DbEdit>(QStringLiteral("name"));
+            show(edit);
+            edit->selectAll();
+            if (kind == QLatin1String("edit")) {
+                QTest::keyClicks(edit, typed);
+            } else {
+                QApplication::clipboard()->setText(typed);
+                QTest::keySequence(edit, QKeySequence::Paste);
+            }
+            const QVariant whileTyped = m_ds->value(QStringLiteral("qty"));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            if (!other->hasFocus())
+                other->setFocus();
+            QCoreApplication::processEvents();
+            const QVariant after = m_ds->value(QStringLiteral("qty"));
+            const QString shown = edit->text();
+            widgets::setErrorReporter({});
+            cleanup();
+            return std::make_tuple(reported, whileTyped, after, shown);
+        };
+        const auto [reported, whileTyped, after, shown] = enter(text);
+        const auto [lettersReported, lettersWhileTyped, lettersAfter, lettersShown] = enter(QStringLiteral("abc"));
+        QVERIFY(std::isfinite(whileTyped.toDouble()));
+        QVERIFY(std::isfinite(after.toDouble()));
+        QCOMPARE(whileTyped, lettersWhileTyped);
+        QCOMPARE(after, lettersAfter);
+        QCOMPARE(reported, lettersReported);
+        QCOMPARE(shown, lettersShown);
+        QCOMPARE(after.toDouble(), 1.0); // the first row's quantity
     }
 
     void dateEditWritesWholeDates_data()

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <QVBoxLayout>
 
 using widgets::DataGrid;
@@ -383,6 +384,34 @@ private slots:
         // A text the grid could not write (no number) is written when the cell is left, as before.
         QVERIFY(testsupport::typeIntoCell(m_grid, 1, QStringLiteral("name"), QStringLiteral("纸")));
         QCOMPARE(m_ds->value(QStringLiteral("name")).toString(), QStringLiteral("纸"));
+    }
+
+    // Texts the number parser reads as NaN or an infinity are refused on leaving the cell with
+    // the message any other text that is no number gets; the cell and the footer keep numbers.
+    void nonFiniteNumbersAreRefusedInCells_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("nan") << QStringLiteral("nan");
+        QTest::newRow("inf") << QStringLiteral("inf");
+        QTest::newRow("-inf") << QStringLiteral("-inf");
+        QTest::newRow("infinity") << QStringLiteral("infinity");
+        QTest::newRow("letters, for comparison") << QStringLiteral("abc");
+    }
+    void nonFiniteNumbersAreRefusedInCells()
+    {
+        QFETCH(QString, keys);
+        makeGrid(3);
+        QStringList reported;
+        widgets::setErrorReporter([&](const QString &m) { reported << m; });
+        const double sumBefore = m_grid->footerValue(4).toDouble();
+        QVERIFY(testsupport::activate(m_win.get()));
+        QVERIFY(testsupport::typeIntoCell(m_grid, 0, QStringLiteral("price"), keys, Qt::Key_Return));
+        QCOMPARE(reported, QStringList{QStringLiteral("'%1'不是有效的数值").arg(keys)});
+        const double price = m_ds->value(QStringLiteral("price")).toDouble();
+        QVERIFY(std::isfinite(price));
+        QCOMPARE(price, 1.5);
+        QVERIFY(std::isfinite(m_grid->footerValue(4).toDouble()));
+        QCOMPARE(m_grid->footerValue(4).toDouble(), sumBefore);
     }
 
     void enterMovesToTheNextCell()
