@@ -444,3 +444,11 @@ create table ReOWarehouseDetail (
 create index ix_Cggl_CgglFareDetail_src on Cggl_CgglFareDetail (fstrSrcId);
 create index ix_REIWarehouseDetail_src on REIWarehouseDetail (fstrSrcId);
 create index ix_ReOWarehouseDetail_src on ReOWarehouseDetail (fstrSrcId);
+
+-- Short named lists: the sales kinds of the delivery note (BzCode CKD) and the deliverers of
+-- the sign-back dialog (BzCode HZD).
+create table BzStyle (
+    BzCode  varchar(20) not null,
+    BzName  varchar(50) not null,
+    primary key (BzCode, BzName)
+);
