@@ -32,6 +32,7 @@ struct UseConnection
 
 void addRows(db::Connection &con)
 {
+    testsupport::addPendingProductReceiptLines(con);
     con.execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values "
                                "('0001', '直接客户', 'KH')"));
     con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerParentID, fstrCustomerName, fstrBbtype, "
@@ -240,7 +241,6 @@ private slots:
         auto &con = sdb.con();
         UseConnection use(con);
         addRows(con);
-        testsupport::addPendingProductReceiptLines(con);
         ScriptedDialogService dialogs;
         std::unique_ptr<TPartnerCardFrm> card(openCard(k));
         db::DataSet *ds = card->dataSet();
@@ -386,7 +386,6 @@ private slots:
         auto &con = sdb.con();
         UseConnection use(con);
         addRows(con);
-        testsupport::addPendingProductReceiptLines(con);
         if (!usage.isEmpty())
             con.execute(usage);
         SetEdition(simple ? Edition::Simple : Edition::Full);

@@ -28,6 +28,7 @@ struct UseConnection
 
 void addRows(db::Connection &con)
 {
+    testsupport::addPendingProductReceiptLines(con);
     con.execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values "
                                "('0001', '直接客户', 'KH'), ('0002', '广告代理', 'DL')"));
     con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerParentID, fstrCustomerName) values "
@@ -187,7 +188,6 @@ private slots:
         UseConnection use(sdb.con());
         addRows(sdb.con());
         auto &con = sdb.con();
-        testsupport::addPendingProductReceiptLines(con);
         const QString id = customer ? QStringLiteral("KH0001") : QStringLiteral("ZZ0001");
         const QString table = customer ? QStringLiteral("Customer") : QStringLiteral("Supply");
         const QString code = customer ? QStringLiteral("fstrCustomerID") : QStringLiteral("fstrSupplyID");
