@@ -1,5 +1,6 @@
 #include "core/BillAudit.h"
 #include "core/Approvals.h"
+#include "core/BillRules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
@@ -7,6 +8,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Field.h"
 #include "platform/data/StoredProc.h"
 #include <QDateTime>
 #include <QHash>
@@ -60,7 +62,20 @@ BillAuditResult ServerBillAudit(const BillAuditRequest &request)
     proc.setParam(QStringLiteral("@CHECKPERSON"), request.checkPerson);
     proc.setParam(QStringLiteral("@CHECKDATE"), QDateTime(request.checkDate, QTime(0, 0)));
     proc.setParam(QStringLiteral("@returnstr"), QString());
-    proc.execProc();
+    try {
+        // A savepoint when the caller holds a transaction, so a refusal leaves it usable.
+        db::Transaction tx(CON());
+        proc.execProc();
+        tx.commit();
+    } catch (const db::DbError &e) {
+        // The server refuses a closed period by raising, which takes back all the function wrote.
+        if (e.key() != QLatin1String("PERIOD_CLOSED"))
+            throw;
+        BillAuditResult refused;
+        refused.returnValue = 1;
+        refused.answer = e.message().mid(e.message().indexOf(u']') + 1).trimmed();
+        return refused;
+    }
     BillAuditResult out;
     out.returnValue = proc.returnValue();
     out.answer = proc.param(QStringLiteral("@returnstr")).toString();
@@ -76,6 +91,19 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
     if (!audit && request.flag != QLatin1String("0"))
         throw db::DbError(QStringLiteral("[AUDIT_FLAG] 审核标志不正确: %1").arg(request.flag));
     db::Transaction tx(con);
+    // Nothing is booked into a closed period, nor taken back from one, whoever calls (a window
+    // that checked the login date before, or an approval completing later).
+    if (audit && IsDayInClosedPeriod(con, request.checkDate))
+        return {1, QStringLiteral("本月已经结帐,请重新选择登录日期")};
+    if (!audit) {
+        auto r = con.exec(QStringLiteral("select fdatCheckDate from %1 where %2 = :no and coalesce(fbitIsCheck, 0) <> 0")
+                              .arg(request.masterTable, request.billType),
+                          {{QStringLiteral("no"), request.billNo}});
+        const QDate stored = r.next() ? db::Field::parseDateTime(r.value(0)).date() : QDate();
+        r.finish();
+        if (IsDayInClosedPeriod(con, stored))
+            return {1, QStringLiteral("已经结帐,不能消审单据")};
+    }
     if (audit) {
         // The approval models that apply stop the audit: the caller hands the bill to approval.
         const approval::Bill bill{request.billType, request.billNo, request.checkPerson, request.periodId,

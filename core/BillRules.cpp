@@ -266,11 +266,42 @@ BillNumberForm BillNumberFormFor(const QString &billType, const QDate &day, Bill
     return out;
 }
 
-QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate &day)
+namespace {
+
+QString checkedBillType(const QString &billType)
 {
     const QString t = billType.trimmed().toUpper();
     if (t.isEmpty() || t.size() > 3)
         throw db::DbError(QStringLiteral("[BILL_TYPE] 单据类型不正确: %1").arg(billType));
+    return t;
+}
+
+// The number form of a type on a day as the simple edition keeps it (its option row).
+BillNumberForm localNumberForm(db::Connection &con, const QString &t, const QDate &d)
+{
+    BillPeriodForm form = BillPeriodForm::Month;
+    const QString key = BillNumberOptionKey(t);
+    if (!key.isEmpty()) {
+        auto r = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = :k"), {{QStringLiteral("k"), key}});
+        if (r.next())
+            form = BillPeriodFormOf(r.value(0).toString());
+    }
+    return BillNumberFormFor(t, d, form);
+}
+
+QString formatBillNumber(const QString &t, const QString &prefix, int serialWidth, qlonglong serial)
+{
+    const QString digits = QString::number(serial);
+    if (digits.size() > serialWidth)
+        throw db::DbError(QStringLiteral("[BILL_NUMBERS_USED] 本期%1单据的编号已用完").arg(t));
+    return prefix + digits.rightJustified(serialWidth, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate &day)
+{
+    const QString t = checkedBillType(billType);
     const QDate d = day.isValid() ? day : QDate::currentDate();
 
     if (con.dialect() == db::Dialect::PostgreSQL) {
@@ -284,38 +315,57 @@ QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate
         return proc.param(QStringLiteral("@maxdjh")).toString().trimmed();
     }
 
-    // The simple edition has no server functions: the same counter row, in one transaction
-    // (SQLite lets one writer at a time hold it).
-    db::Transaction tx(con);
-    BillPeriodForm form = BillPeriodForm::Month;
-    const QString key = BillNumberOptionKey(t);
-    if (!key.isEmpty()) {
-        auto r = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = :k"), {{QStringLiteral("k"), key}});
-        if (r.next())
-            form = BillPeriodFormOf(r.value(0).toString());
-    }
-    const BillNumberForm f = BillNumberFormFor(t, d, form);
-    const QVariantMap params{{QStringLiteral("t"), t}, {QStringLiteral("p"), f.prefix}};
-    con.execute(QStringLiteral("insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values (:t, :p, 0) "
-                               "on conflict (fstrBillType, fstrPeriod) do nothing"),
-                params);
-    con.execute(QStringLiteral("update Base_BillCounter set fintSerial = fintSerial + 1 where fstrBillType = :t and fstrPeriod = :p"),
-                params);
-    qlonglong serial = 0;
-    {
-        auto r = con.exec(QStringLiteral("select fintSerial from Base_BillCounter where fstrBillType = :t and fstrPeriod = :p"),
-                          params);
-        if (r.next())
-            serial = r.value(0).toLongLong();
-    }
-    const QString digits = QString::number(serial);
-    if (digits.size() > f.serialWidth)
+    // The simple edition has no server functions: the same counter row, raised by one statement
+    // (SQLite lets one writer at a time hold it), and only while the period has serials left.
+    const BillNumberForm f = localNumberForm(con, t, d);
+    qlonglong last = 1;
+    for (int i = 0; i < f.serialWidth; ++i)
+        last *= 10;
+    auto r = con.exec(QStringLiteral("insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values (:t, :p, 1) "
+                                     "on conflict (fstrBillType, fstrPeriod) do update set fintSerial = fintSerial + 1 "
+                                     "where fintSerial < :last returning fintSerial"),
+                      {{QStringLiteral("t"), t}, {QStringLiteral("p"), f.prefix}, {QStringLiteral("last"), last - 1}});
+    if (!r.next())
         throw db::DbError(QStringLiteral("[BILL_NUMBERS_USED] 本期%1单据的编号已用完").arg(t));
-    tx.commit();
-    return f.prefix + digits.rightJustified(f.serialWidth, QLatin1Char('0'));
+    const qlonglong serial = r.value(0).toLongLong();
+    r.finish();
+    return formatBillNumber(t, f.prefix, f.serialWidth, serial);
+}
+
+QString PeekBillNumber(db::Connection &con, const QString &billType, const QDate &day)
+{
+    const QString t = checkedBillType(billType);
+    if (con.dialect() == db::Dialect::PostgreSQL) {
+        // The server's own form function and date, so the number shown is the one its draw
+        // gives when nobody draws in between.
+        QVariantMap params{{QStringLiteral("t"), t}};
+        QString dayExpr = QStringLiteral("current_date");
+        if (day.isValid()) {
+            dayExpr = QStringLiteral("cast(:d as date)");
+            params.insert(QStringLiteral("d"), day.toString(Qt::ISODate));
+        }
+        auto r = con.exec(QStringLiteral("select f.prefix, f.serial_width, coalesce((select c.fintSerial from Base_BillCounter c "
+                                         "where c.fstrBillType = :t and c.fstrPeriod = f.prefix), 0) "
+                                         "from bill_number_form(:t, %1) f")
+                              .arg(dayExpr),
+                          params);
+        if (!r.next())
+            throw db::DbError(QStringLiteral("[BILL_TYPE] 单据类型不正确: %1").arg(billType));
+        return formatBillNumber(t, r.value(0).toString(), r.value(1).toInt(), r.value(2).toLongLong() + 1);
+    }
+    const BillNumberForm f = localNumberForm(con, t, day.isValid() ? day : QDate::currentDate());
+    auto r = con.exec(QStringLiteral("select fintSerial from Base_BillCounter where fstrBillType = :t and fstrPeriod = :p"),
+                      {{QStringLiteral("t"), t}, {QStringLiteral("p"), f.prefix}});
+    const qlonglong serial = r.next() ? r.value(0).toLongLong() : 0;
+    return formatBillNumber(t, f.prefix, f.serialWidth, serial + 1);
 }
 
 QString GetNextBillNo(const QString &billType)
+{
+    return GetNextBillNo(CON(), billType);
+}
+
+QString GetNextBillNo(db::Connection &con, const QString &billType)
 {
     if (IsSimpleEdition() && simpleNumbering()) {
         const QString no = simpleNumbering()(billType);
@@ -323,7 +373,18 @@ QString GetNextBillNo(const QString &billType)
             return no;
     }
     // The full edition numbers by the server's date, so all workstations agree on the period.
-    return DrawBillNumber(CON(), billType, IsSimpleEdition() ? QDate::currentDate() : QDate());
+    return DrawBillNumber(con, billType, IsSimpleEdition() ? QDate::currentDate() : QDate());
+}
+
+QString PeekNextBillNo(const QString &billType)
+{
+    // The simple edition's numbering by SQL reads the highest stored number: it uses nothing up.
+    if (IsSimpleEdition() && simpleNumbering()) {
+        const QString no = simpleNumbering()(billType);
+        if (!no.isEmpty())
+            return no;
+    }
+    return PeekBillNumber(CON(), billType, IsSimpleEdition() ? QDate::currentDate() : QDate());
 }
 
 void SetSimpleBillNumbering(std::function<QString(const QString &)> numbering)
@@ -340,8 +401,15 @@ bool IsBillOpen(const db::DataSet &ds, const QString &stateField)
 
 bool IsPeriodClosed()
 {
-    auto r = CON().exec(QStringLiteral("select fstrIsUsed from AccountPeriod where fdatStart <= :d and fdatEnd >= :d"),
-                        {{QStringLiteral("d"), midnight(LoginDate)}});
+    return IsDayInClosedPeriod(CON(), LoginDate);
+}
+
+bool IsDayInClosedPeriod(db::Connection &con, const QDate &day)
+{
+    if (!day.isValid())
+        return false;
+    auto r = con.exec(QStringLiteral("select fstrIsUsed from AccountPeriod where fdatStart <= :d and fdatEnd >= :d"),
+                      {{QStringLiteral("d"), midnight(day)}});
     return r.next() && !r.value(0).isNull() && r.value(0).toInt() != 0;
 }
 
@@ -392,6 +460,19 @@ bool GetUncheckBlocker(QString &message, const QString &billType, const QString 
         const QVariantList row = firstRow(b.relation, sql, {{QStringLiteral("no"), billNo}}, 1);
         if (!row.isEmpty()) {
             message = b.message + text(row[0]);
+            return true;
+        }
+    }
+    // A purchase receipt whose open amounts a payment or an open-item adjustment lowered is
+    // settled in part; its audit function refuses the same.
+    if (t == QLatin1String("RKD") && RelationExists(CON(), QStringLiteral("IWarehouseMaster"))) {
+        auto r = CON().exec(QStringLiteral("select 1 from IWarehouseMaster where RKD = :no and coalesce(fbitIsCheck, 0) <> 0 "
+                                           "and coalesce(nullif(trim(fstr4), ''), '采购入库') = '采购入库' "
+                                           "and (coalesce(fdblwqJE1, 0) <> coalesce(fdblBillMoney, 0) "
+                                           "or coalesce(fdblwqJE2, 0) <> coalesce(fdblBillMoney, 0))"),
+                            {{QStringLiteral("no"), billNo}});
+        if (r.next()) {
+            message = QStringLiteral("单据已付款,不能消审");
             return true;
         }
     }

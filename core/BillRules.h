@@ -46,6 +46,16 @@ QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate
 // (Getmaxdjh). The simple edition uses its installed numbering by SQL when there is one and it
 // knows the type, else the counter rows as DrawBillNumber does.
 QString GetNextBillNo(const QString &billType);
+// The same on the given connection (a save's transaction draws there, so an undone save gives
+// its number back).
+QString GetNextBillNo(db::Connection &con, const QString &billType);
+
+// The number the next draw of a bill type would give, read without drawing it: what a new bill
+// shows until its save draws the number it keeps. Another workstation may draw it meanwhile;
+// the save then takes the next one. Throws as DrawBillNumber does.
+QString PeekBillNumber(db::Connection &con, const QString &billType, const QDate &day = {});
+// GetNextBillNo's peek on the common connection, by the same date.
+QString PeekNextBillNo(const QString &billType);
 void SetSimpleBillNumbering(std::function<QString(const QString &billType)> numbering);
 
 // ---- bill state and periods ----
@@ -54,6 +64,9 @@ void SetSimpleBillNumbering(std::function<QString(const QString &billType)> numb
 bool IsBillOpen(const db::DataSet &ds, const QString &stateField);
 // The account period holding LoginDate is closed; false when no period holds it.
 bool IsPeriodClosed();
+// The account period holding day on con is closed; false when no period holds it. The audits
+// of both editions refuse to book into such a period.
+bool IsDayInClosedPeriod(db::Connection &con, const QDate &day);
 // The period holding date is CurrentPeriodId.
 bool IsInCurrentPeriod(const QDate &date);
 
@@ -65,7 +78,8 @@ QString GetFollowUpWarning(const QString &sourceType, const QString &sourceNo, c
 
 // Whether a later audited document blocks the un-audit of a bill; message then names it. A
 // relation of a blocker that the database lacks raises db::DbError ("MISSING_VIEW").
-// message starts as "单据已被调用,不能消审". The simple edition never finds a blocker.
+// message starts as "单据已被调用,不能消审". The simple edition never finds a blocker. A purchase
+// receipt whose open amounts were lowered below the bill is blocked as "单据已付款,不能消审".
 bool GetUncheckBlocker(QString &message, const QString &billType, const QString &billNo);
 
 // A blocker test of a bill type, run after the built-in ones of that type: the first row of

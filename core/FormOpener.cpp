@@ -1,7 +1,38 @@
 #include "core/FormOpener.h"
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
+#include <QEvent>
 #include <QScopeGuard>
+
+namespace {
+// Closes the loading window once the opened window has been shown: right after its own show
+// handling (which may still load data under the loading window), not at the end of the modal
+// show.
+class HideLoadingWhenShown : public QObject
+{
+public:
+    HideLoadingWhenShown(QWidget *window, QWidget *loading) : QObject(window), m_loading(loading)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_loading) {
+            QMetaObject::invokeMethod(
+                this,
+                [loading = m_loading] {
+                    if (loading)
+                        loading->hide();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_loading;
+};
+} // namespace
 
 int ShowFormModal(const std::function<QWidget *()> &create, QPointer<QWidget> &form)
 {
@@ -21,7 +52,12 @@ int ShowFormModal(const std::function<QWidget *()> &create, QPointer<QWidget> &f
     QPointer<QWidget> window = form;
     // Read before the show: closing clears the attribute when it posts the deletion.
     const bool freesItself = window->testAttribute(Qt::WA_DeleteOnClose);
-    const int result = DialogService::current().execModal(window);
+    int result = 0;
+    {
+        QPointer<HideLoadingWhenShown> hider = new HideLoadingWhenShown(window, loading);
+        const auto removeHider = qScopeGuard([&hider] { delete hider.data(); });
+        result = DialogService::current().execModal(window);
+    }
     if (window && freesItself && !window->isVisible()) {
         // Closing posted its deletion; free it now, so the variable is empty for the next call.
         delete window.data();

@@ -271,7 +271,7 @@ void TMasterDetailDataSet::HandleMasterBeforePost(DataSet &ds)
         return;
 
     const bool editing = ds.state() == DataSet::State::Edit;
-    const QString no = billNo();
+    QString no = billNo();
     // The dataset refuses a missing required value after this step; refuse it before the save's
     // transaction opens, so none is left open.
     for (int i = 0; i < ds.fieldCount(); ++i) {
@@ -283,6 +283,15 @@ void TMasterDetailDataSet::HandleMasterBeforePost(DataSet &ds)
     m_saveStart = Connection->statementCount();
     Connection->begin();
     m_saveOpen = true;
+    if (!editing && m_inSaveNumbering) {
+        try {
+            m_inSaveNumbering(ds);
+        } catch (...) {
+            rollbackSave();
+            throw;
+        }
+        no = billNo();
+    }
     if (editing && CheckField.CheckFieldActive) {
         // Audited meanwhile on another workstation: nothing of this save is written.
         const bool loadedAudited = ds.fieldByName(CheckField.CheckField)->asBoolean();

@@ -93,6 +93,10 @@ public:
 
     // Lines for which this returns false (view row of the detail) are not stored by a save.
     void setLineStoreFilter(std::function<bool(int row)> filter) { m_lineFilter = std::move(filter); }
+    // Runs for a new bill inside the save transaction, before anything is written: gives the
+    // bill the number it keeps (the key value the lines and the master row are then written
+    // under), so an undone save gives its number back and no other save can draw it.
+    void setInSaveNumbering(Handler numbering) { m_inSaveNumbering = std::move(numbering); }
     // Runs between the lines' write and the master row's write inside the save transaction (tests).
     void setBetweenLinesAndMasterHook(std::function<void()> hook) { m_betweenHook = std::move(hook); }
     // Runs after the master row's write, still inside the save transaction (figures the database
@@ -148,6 +152,7 @@ private:
     int m_lastSaveStatements = 0;
     std::function<bool(int)> m_lineFilter;
     std::function<void()> m_betweenHook;
+    Handler m_inSaveNumbering;
     std::function<void()> m_afterMasterHook;
     std::function<void(const QString &)> m_deleteHook;
 };

@@ -11,6 +11,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
+#include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbComboBox.h"
 #include "platform/widgets/DbEdit.h"
@@ -185,7 +186,10 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
         if (detail() && detail()->isActive() && !detail()->isEmpty())
             CurrentLineOrder = detail()->fieldByName(QStringLiteral("fintOrder"))->asInteger();
     });
-    connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int, int column, const QPoint &) {
+    connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int row, int column, const QPoint &) {
+        if (widgets::GridColumn *c = DBGridEh1->column(column);
+            c && c->kind() == widgets::ColumnKind::RowArrow && ShowLineMaterial(row))
+            column = DBGridEh1->currentColumn();
         // A read-only cell is never edited: the focus goes to the hidden edit.
         if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->isReadOnly())
             ctralEdt->setFocus();
@@ -237,6 +241,14 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     DBGridEh1->setRowHeight(RowHeight);
     DBGridEh1->setTitleHeight(TitleHeight);
     DBGridEh1->setColor(DocumentGridColor);
+    // The selected cell: window text on light yellow ($80FFFF), in every document alike.
+    DBGridEh1->setSelectedCellColor(ColorFromBgr(0x80FFFF));
+    BuildFormCaptionBar(
+        this, [this] { MaximizeToggle(); }, [this] { CaptionMinimize(this); }, [this] { CaptionClose(this); },
+        CaptionBarParts);
+    // Only a window with the maximise border icon gets the maximise button.
+    if (CaptionBarParts.maxButton && !(windowFlags() & Qt::WindowMaximizeButtonHint))
+        CaptionBarParts.maxButton->hide();
 
     auto *md = MasterDetailDataSet1;
     md->MDataSource = MasterSrc;
@@ -251,6 +263,11 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
         // Blank lines (no line key) are not stored by a save.
         md->setLineStoreFilter([this](int row) { return lineHasKey(row); });
     }
+    // A new bill's number is drawn once, in the save's transaction on the bill's connection.
+    md->setInSaveNumbering([this, md](DataSet &ds) {
+        if (!KeepInsertNumber)
+            ds.setValue(KeyField(), GetNextBillNo(*md->Connection, KeyField()));
+    });
     bindHandlers();
     md->Loaded();
     DBGridEh1->setDataSet(detail());
@@ -364,7 +381,10 @@ void TVazozodarir_OperationDocuFrm::sortDetail()
 void TVazozodarir_OperationDocuFrm::MasterAfterInsert(DataSet &ds)
 {
     sortDetail();
-    ds.setValue(KeyField(), GetNextBillNo(KeyField()));
+    // A new bill shows the number its save will most likely draw; only the save uses one up,
+    // so a bill never saved and the save itself leave no gap. A bill whose rows are kept under
+    // the shown number before the save needs a number of its own at once.
+    ds.setValue(KeyField(), KeepInsertNumber || DrawShownNumber ? GetNextBillNo(KeyField()) : PeekNextBillNo(KeyField()));
     const QVariant no = QVariant(0);
     ds.setValue(QStringLiteral("fbitbillzf"), no);
     ds.setValue(QStringLiteral("fbitPrint"), no);
@@ -543,8 +563,6 @@ void TVazozodarir_OperationDocuFrm::MasterBeforePost(DataSet &ds)
         }
     }
     onSaveChecks(ds);
-    if (ds.state() == DataSet::State::Insert && !KeepInsertNumber)
-        ds.setValue(KeyField(), GetNextBillNo(KeyField()));
 }
 
 void TVazozodarir_OperationDocuFrm::MasterAfterPost(DataSet &ds)
@@ -718,6 +736,36 @@ void TVazozodarir_OperationDocuFrm::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TVazozodarir_OperationDocuFrm::MaximizeToggle()
+{
+    const int before = width();
+    ::MaximizeToggle(this, SavedBounds, CaptionBarParts);
+    const int after = width();
+    if (before <= 0 || after == before)
+        return;
+    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
+        widgets::GridColumn *c = DBGridEh1->column(i);
+        c->setWidth(std::max(1, int(qint64(c->width()) * after / before)));
+    }
+}
+
+bool TVazozodarir_OperationDocuFrm::ShowLineMaterial(int row)
+{
+    static const QString CardClass = QStringLiteral("TBaseData_Goods_DocuFrm");
+    DataSet *d = detail();
+    if (!d || !d->isActive() || row < 0 || row >= d->recordCount() || !IsWindowRegistered(CardClass))
+        return false;
+    const int idx = d->fieldIndex(QStringLiteral("fstrProductID"));
+    const QString id = idx < 0 ? QString() : d->valueAt(row, idx).toString().trimmed();
+    if (id.isEmpty())
+        return false;
+    if (QWidget *card = EnsureRegisteredWindow(CardClass))
+        QMetaObject::invokeMethod(card, "locateMaterial", Q_ARG(QString, id));
+    OpenRegisteredWindow(CardClass);
+    DBGridEh1->setCurrentColumn(3);
+    return true;
 }
 
 TVazozodarir_OperationDocuFrm *RegisteredDocumentWindow(const QString &className)

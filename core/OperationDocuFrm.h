@@ -3,6 +3,7 @@
 // call the derived window's hooks at fixed points, so no derived window has to remember to call
 // the base first. A derived window sets KeyField, MasterTableName, TableStructor (or
 // DTTableName), StateField and its grid columns in its constructor, then calls FormCreate().
+#include "core/CaptionBarSkin.h"
 #include "core/MasterDetailDataSet.h"
 #include <QAction>
 #include <QWidget>
@@ -86,6 +87,9 @@ public:
     QToolButton *SetBtn = nullptr;
     QToolButton *PrintBtn = nullptr;
     QToolButton *CheckBtn = nullptr;
+    // The skinned caption bar and what its maximise button remembers.
+    ::CaptionBarParts CaptionBarParts;
+    ::SavedBounds SavedBounds;
 
     // ---- fields set by the derived window ----
     QString StateField; // master column holding the bill's state; open while it reads "未定"
@@ -94,6 +98,9 @@ public:
     // The number drawn at insert is kept by the first save (a bill whose rows the server writes
     // under its number before that save).
     bool KeepInsertNumber = false;
+    // The number shown at insert is drawn, not only read: a bill that keeps rows of other tables
+    // under it before its save (which draws the number the bill keeps and moves them).
+    bool DrawShownNumber = false;
     // False for a bill that may be saved without lines (its own save checks decide): the base's
     // "no line filled" refusal is then left out.
     bool LinesRequired = true;
@@ -149,6 +156,12 @@ public:
     void DelBillActExecute();
     // The window's caption without the bill state that the caption bar adds.
     QString caption() const;
+    // The caption bar's maximise button: fills the work area below the main window's top panel
+    // or returns to the remembered bounds; the line columns widen and narrow with the window.
+    void MaximizeToggle();
+    // A press into the row-arrow column ("PICARR") of a line with a material opens the material
+    // card on that material; false when the line has none (or no card is part of the program).
+    bool ShowLineMaterial(int row);
 
     // The print-template chooser: formName, caption, master table, detail table, key field, bill.
     using ReportChoiceFunction = std::function<void(const QString &, const QString &, const QString &, const QString &,

@@ -14,7 +14,10 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -115,6 +118,8 @@ void TVazozodarir_OperationDocuListFrm::buildComponents()
     outer->addWidget(DBGridEh4, 1);
     outer->addWidget(BottomPnl);
 
+    // Whatever the list holds after an opening, a refresh or a filter, its numbers show whole.
+    connect(AllDbs, &db::DataSet::rowsReset, this, [this] { FitNumberColumn(); });
     connect(actNew, &QAction::triggered, this, [this] { actNewExecute(); });
     connect(AddBtn, &QToolButton::clicked, actNew, &QAction::trigger);
     connect(actNew, &QAction::enabledChanged, AddBtn, &QWidget::setEnabled);
@@ -243,6 +248,28 @@ void TVazozodarir_OperationDocuListFrm::actNewExecute()
     // The new bill belongs in the list the user returns to.
     if (AllDbs->isActive())
         Reopen(*AllDbs);
+}
+
+void TVazozodarir_OperationDocuListFrm::FitNumberColumn()
+{
+    if (DocKeyField.isEmpty() || !AllDbs->isActive())
+        return;
+    const int idx = AllDbs->fieldIndex(DocKeyField);
+    if (idx < 0)
+        return;
+    const QFontMetrics fm(DBGridEh4->view() ? DBGridEh4->view()->font() : DBGridEh4->font());
+    int widest = 0;
+    for (int r = 0; r < AllDbs->recordCount(); ++r)
+        widest = std::max(widest, fm.horizontalAdvance(AllDbs->valueAt(r, idx).toString().trimmed()));
+    if (widest == 0)
+        return;
+    // The cell keeps a few pixels either side of its text and a grid line.
+    const int needed = widest + 10;
+    for (int i = 0; i < DBGridEh4->columnCount(); ++i) {
+        widgets::GridColumn *c = DBGridEh4->column(i);
+        if (c->fieldName().compare(DocKeyField, Qt::CaseInsensitive) == 0 && c->width() < needed)
+            c->setWidth(needed);
+    }
 }
 
 void TVazozodarir_OperationDocuListFrm::actRefreshExecute()

@@ -70,6 +70,8 @@ public:
     bool actOutExecute();
     void actSetExecute();
     void TitleClick(int column);
+    // Widens the bill-number column to the longest number the list holds (never narrows it).
+    void FitNumberColumn();
 
     // The document window (made through the window registry at the first use).
     TVazozodarir_OperationDocuFrm *DocumentForm();

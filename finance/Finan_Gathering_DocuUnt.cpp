@@ -234,14 +234,15 @@ void TFinan_Gathering_DocuFrm::buildColumns()
     add("fstrMemo", "预收款对应单据", 100, true)->addEditButton(widgets::EditButton{});
     add("fstrDdId", "订单号", 90, true);
     wireLineGrid([this] { ShowMatchList(); }, [this] { ListGrd->hide(); });
-    connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) {
-        widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
+    // The write-off follows the cell's text as it changes.
+    connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
         if (!master()->isActive() || master()->isEmpty())
             return;
         if (closedForChange())
             return;
-        if (c && c->fieldName() == QLatin1String("fdblSkMoney") && DBGridEh1->isEditorOpen())
-            TypeWriteOff(DBGridEh1->editorText());
+        if (c && c->fieldName() == QLatin1String("fdblSkMoney"))
+            TypeWriteOff(text);
     });
 }
 
@@ -275,12 +276,24 @@ void TFinan_Gathering_DocuFrm::onFormCreate()
             moveMoneyLines(m_provisionalNo, str(*master(), "SKD"));
     });
     deleteMoneyLinesWithBill();
+    // The cell stores the text as typed when it is left ("100.456"); the line keeps the money
+    // figure the typing rule worked the amount out with.
+    auto beforePost = md->DetailBeforePost;
+    md->DetailBeforePost = [beforePost](DataSet &d) {
+        if (beforePost)
+            beforePost(d);
+        const QVariant v = d.value(QStringLiteral("fdblSkMoney"));
+        if (!v.isNull())
+            d.setValue(QStringLiteral("fdblSkMoney"), RoundMoney(v.toDouble()));
+    };
     connect(master(), &DataSet::stateChanged, this, [this] { updateStates(); });
     connect(master(), &DataSet::currentChanged, this, [this] { updateStates(); });
     connect(master(), &DataSet::rowChanged, this, [this] { updateStates(); });
     connect(master(), &DataSet::fieldChanged, this, [this](db::Field *) { updateStates(); });
     connect(detail(), &DataSet::currentChanged, this, [this] { updateStates(); });
     connect(detail(), &DataSet::rowsReset, this, [this] { updateStates(); });
+    // After the base's un-audit (connected before this) the receivables hold the receipt again.
+    connect(CheckAct, &QAction::triggered, this, [this] { refreshPayerFigures(); });
 }
 
 void TFinan_Gathering_DocuFrm::onFormShow()
@@ -289,10 +302,7 @@ void TFinan_Gathering_DocuFrm::onFormShow()
     ListGrd->hide();
     YskEdt->clear();
     DqysEdt->clear();
-    if (master()->isActive() && !master()->isEmpty() && !str(*master(), "fstrCustomerName").isEmpty()) {
-        readAdvanceBalance(true);
-        FillReceivables();
-    }
+    refreshPayerFigures();
     applyKindLayout();
     updateStates();
     if (property("openInInsertState").toBool()) {
@@ -338,6 +348,14 @@ void TFinan_Gathering_DocuFrm::readAdvanceBalance(bool auditedOnly)
                                     : QStringLiteral("select sum(fdbl4) as fdbl4 from SaleSettleMaster where coalesce(fbitFk, 0) <> 0 "
                                                      "and fstrCustomerID = :c");
     DBNumberEditEh2->setText(QueryString(sql, QStringLiteral("fdbl4"), {{QStringLiteral("c"), id}}));
+}
+
+void TFinan_Gathering_DocuFrm::refreshPayerFigures()
+{
+    if (master()->isActive() && !master()->isEmpty() && !str(*master(), "fstrCustomerName").isEmpty()) {
+        readAdvanceBalance(true);
+        FillReceivables();
+    }
 }
 
 void TFinan_Gathering_DocuFrm::FillReceivables()
@@ -572,9 +590,10 @@ void TFinan_Gathering_DocuFrm::TypeWriteOff(const QString &typed)
         return;
     DataSet &d = *detail();
     const QString text = settle::NormaliseTypedNumber(typed);
-    if (text != typed && DBGridEh1->isEditorOpen())
+    if (text != typed.trimmed() && DBGridEh1->isEditorOpen())
         DBGridEh1->setEditorText(text);
-    const std::optional<double> v = settle::ParseTypedWriteOff(text);
+    // An emptied cell writes nothing off: the amount drops the line's old figure.
+    const std::optional<double> v = text.isEmpty() ? std::optional<double>(0.0) : settle::ParseTypedWriteOff(text);
     if (!v)
         return;
     // The grid has already written the keystroke into the line: the amount follows even when
@@ -712,6 +731,8 @@ void TFinan_Gathering_DocuFrm::Settle()
     ReloadBill(no);
     ApplyBillState(stateText());
     updateStates();
+    // The audit wrote the receipt off the customer's receivables.
+    refreshPayerFigures();
 }
 
 void TFinan_Gathering_DocuFrm::OpenSourceBill()

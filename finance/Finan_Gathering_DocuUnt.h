@@ -106,6 +106,8 @@ private:
     void updateStates();
     void applyKindLayout();
     void readAdvanceBalance(bool auditedOnly);
+    // The advance balance and the receivable figures of the shown payer, read again.
+    void refreshPayerFigures();
     QString m_provisionalNo;
     bool m_renumber = false;
 };

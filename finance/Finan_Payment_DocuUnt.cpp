@@ -276,10 +276,10 @@ void TFinan_Payment_DocuFrm::buildColumns()
                      ListGrd->hide();
                      ListBox->hide();
                  });
-    connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) {
-        widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
-        if (c && DBGridEh1->isEditorOpen())
-            TypeIntoLine(c->fieldName(), DBGridEh1->editorText());
+    // The payment amount follows the cell's text as it changes.
+    connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) {
+        if (widgets::GridColumn *c = DBGridEh1->column(column))
+            TypeIntoLine(c->fieldName(), text);
     });
 }
 
@@ -629,10 +629,12 @@ void TFinan_Payment_DocuFrm::TypeIntoLine(const QString &field, const QString &t
     EditedByUser = true;
     if (typed.contains(QChar(0x3002)) && DBGridEh1->isEditorOpen())
         DBGridEh1->setEditorText(settle::NormaliseTypedNumber(typed));
-    if (typed.isEmpty() || field.compare(QLatin1String("fdblFKMoney"), Qt::CaseInsensitive) != 0)
+    if (field.compare(QLatin1String("fdblFKMoney"), Qt::CaseInsensitive) != 0)
         return;
-    // Decimals ending in 0 ("12.50") may still be being typed: the line's post applies them.
-    const std::optional<double> value = settle::ParseTypedWriteOff(typed, true);
+    // Decimals ending in 0 ("12.50") may still be being typed: the line's post applies them. An
+    // emptied cell pays nothing on the line, and the amount drops its old figure.
+    const std::optional<double> value =
+        typed.trimmed().isEmpty() ? std::optional<double>(0.0) : settle::ParseTypedWriteOff(typed, true);
     if (!value) {
         m_typedPending = true;
         return;

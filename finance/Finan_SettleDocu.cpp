@@ -13,9 +13,12 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/DbEdit.h"
 #include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
@@ -48,6 +51,8 @@ TFinan_SettleDocuFrm::TFinan_SettleDocuFrm(const SettleSide &side, QWidget *pare
     // A supplier's or staff member's bill may have no lines, nor has a pure advance: the
     // window's own save checks decide.
     LinesRequired = false;
+    // Money lines are recorded under the number a new bill shows before it is saved.
+    DrawShownNumber = true;
 }
 
 bool TFinan_SettleDocuFrm::rightHeld(const QString &action)
@@ -484,6 +489,45 @@ void TFinan_SettleDocuFrm::wireLineGrid(std::function<void()> showMatch, std::fu
             && (payerId().isEmpty() || master()->value(m_side.payerNameField).toString().trimmed().isEmpty()))
             ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
     });
+    DBGridEh1->setKeyFilter([this](int, QKeyEvent *e) { return firstKeyOpensBill(e); });
+    // A closed bill's grid takes no typing at all; a figure typed into it is refused in words.
+    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint()
+                           && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typed && hasBill() && DBGridEh1->isReadOnly())
+            closedForChange();
+    });
+}
+
+// A saved open bill browses until it is changed, and putting it into edit state reloads its
+// lines from the stored ones: a keystroke the grid had already written into a line would be
+// dropped with its editor. So the first typing key puts the bill into edit state, finds the line
+// again, reopens the cell and types the key there.
+bool TFinan_SettleDocuFrm::firstKeyOpensBill(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool typing = mods == Qt::NoModifier
+                        && ((!e->text().isEmpty() && e->text().at(0).isPrint()) || e->key() == Qt::Key_Backspace
+                            || e->key() == Qt::Key_Delete);
+    DataSet *m = master();
+    DataSet *d = detail();
+    const int column = DBGridEh1->currentColumn();
+    if (!typing || DBGridEh1->isReadOnly() || !m || !m->isActive() || m->isEmpty()
+        || m->state() != DataSet::State::Browse || !isOpenBill() || !d || !d->isActive() || d->isEmpty()
+        || column < 0 || !DBGridEh1->model()->isCellEditable(column))
+        return false;
+    const QVariant order = d->value(QStringLiteral("fintOrder"));
+    m->edit();
+    d->locate(QStringLiteral("fintOrder"), order);
+    DBGridEh1->syncCurrentRow();
+    DBGridEh1->setCurrentColumn(column);
+    DBGridEh1->openEditor();
+    if (QLineEdit *editor = DBGridEh1->editor()) {
+        editor->setFocus();
+        QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+        QCoreApplication::sendEvent(editor, &again);
+    }
+    return true;
 }
 
 QGridLayout *TFinan_SettleDocuFrm::newHeader(QWidget *&header)

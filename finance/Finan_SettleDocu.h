@@ -11,6 +11,7 @@
 #include <functional>
 
 class QGridLayout;
+class QKeyEvent;
 class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
@@ -139,6 +140,7 @@ protected:
     virtual void advanceClosed(const QString &) {}
 
 private:
+    bool firstKeyOpensBill(QKeyEvent *e);
     // The party read by `sql` (code, name, telephone, contact, currency name; bound :id).
     bool takePartyRow(const QString &sql, const QString &id);
     void closeAdvance(const QString &advanceNo);

@@ -33,7 +33,10 @@ TChoice_WorkingBillsFrm::TChoice_WorkingBillsFrm(QWidget *parent) : TVazozodarir
     SelQry = new db::Query(this);
     SelQry->setObjectName(QStringLiteral("SelQry"));
     SelSrc->setDataSet(SelQry);
-    SelGrd->addColumn(QStringLiteral("GZD"), QStringLiteral("工单号"), 110);
+    // The list's first column is its record-number column (the list style narrows it to the
+    // indicator), so the ticket number comes second, wide enough for a whole number.
+    SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
+    SelGrd->addColumn(QStringLiteral("GZD"), QStringLiteral("工单号"), 120);
     SelGrd->addColumn(QStringLiteral("fstrManualID"), QStringLiteral("手工单号"), 80);
     SelGrd->addColumn(QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称"), 140);
     SelGrd->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("印件名称"), 140);

@@ -15,18 +15,22 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
@@ -356,6 +360,23 @@ void TManu_Printing_DocuFrm::buildMenus()
     });
     ReceiptItm = CopyToPop->addAction(QStringLiteral("成品入库单"));
     ReceiptItm->setObjectName(QStringLiteral("N_Stora_ProductInStorage_DocuFrm"));
+    // The finished-goods receipt takes the current product line, through the registry.
+    connect(ReceiptItm, &QAction::triggered, this, [this] {
+        guarded([this] {
+            if (!master()->isActive() || master()->isEmpty() || !detail()->isActive() || detail()->isEmpty())
+                return;
+            const QString no = master()->value(QStringLiteral("GZD")).toString().trimmed();
+            const int line = detail()->value(QStringLiteral("fintOrder")).toInt();
+            QWidget *w = EnsureRegisteredWindow(QStringLiteral("TStora_ProductInStorage_DocuFrm"));
+            bool filled = false;
+            if (!w || !QMetaObject::invokeMethod(w, "FillFromTicketLine", Q_RETURN_ARG(bool, filled), Q_ARG(QString, no),
+                                                 Q_ARG(int, line))
+                || !filled)
+                return;
+            w->move(pos() + QPoint(20, 20));
+            DialogService::current().execModal(w);
+        });
+    });
 
     ManagerCheckItm = new QAction(QStringLiteral("单据审核"), FunPop);
     ManagerCheckItm->setObjectName(QStringLiteral("ManagerCheckItm"));
@@ -411,6 +432,112 @@ void TManu_Printing_DocuFrm::onFormCreate()
             guarded([this] { OpenDetailSets(); });
     });
     connect(m, &DataSet::rowsReset, this, [this] { showBillKind(); });
+    // Quantity, price and amount of a product line follow the cell's text as it is typed.
+    connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) {
+        guarded([&] { LineTyped(column, text); });
+    });
+    DBGridEh1->setKeyFilter([this](int, QKeyEvent *e) { return firstKeyOpensBill(e); });
+    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        takeLineSnapshot();
+        // A finished ticket's grid takes no typing at all; a figure typed into it is refused in
+        // words.
+        const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint()
+                           && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typed && DBGridEh1->isReadOnly() && master()->isActive() && !master()->isEmpty()
+            && master()->state() != DataSet::State::Insert && !isOpenBill())
+            ShowMsg(kClosedText);
+    });
+}
+
+// A saved open bill browses until it is changed, and putting it into edit state reloads its
+// lines from the stored ones: a keystroke the grid had already written into a line would be
+// dropped with its editor. So the first typing key puts the bill into edit state, finds the line
+// again, reopens the cell and types the key there.
+bool TManu_Printing_DocuFrm::firstKeyOpensBill(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool typing = mods == Qt::NoModifier
+                        && ((!e->text().isEmpty() && e->text().at(0).isPrint()) || e->key() == Qt::Key_Backspace
+                            || e->key() == Qt::Key_Delete);
+    DataSet *m = master();
+    DataSet *d = detail();
+    const int column = DBGridEh1->currentColumn();
+    if (!typing || DBGridEh1->isReadOnly() || !m || !m->isActive() || m->isEmpty()
+        || m->state() != DataSet::State::Browse || !isOpenBill() || !d || !d->isActive() || d->isEmpty()
+        || column < 0 || !DBGridEh1->model()->isCellEditable(column))
+        return false;
+    const QVariant order = d->value(QStringLiteral("fintOrder"));
+    m->edit();
+    d->locate(QStringLiteral("fintOrder"), order);
+    DBGridEh1->syncCurrentRow();
+    DBGridEh1->setCurrentColumn(column);
+    DBGridEh1->openEditor();
+    if (QLineEdit *editor = DBGridEh1->editor()) {
+        editor->setFocus();
+        QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+        QCoreApplication::sendEvent(editor, &again);
+    }
+    return true;
+}
+
+void TManu_Printing_DocuFrm::takeLineSnapshot()
+{
+    const DataSet *d = detail();
+    if (!d || !d->isActive() || d->isEmpty()) {
+        m_lineSnapRow = m_lineSnapColumn = -1;
+        return;
+    }
+    m_lineSnap.quantity = d->value(QStringLiteral("fdblProductQuantity")).toDouble();
+    m_lineSnap.price = d->value(QStringLiteral("fdblProductPrice")).toDouble();
+    m_lineSnap.amount = d->value(QStringLiteral("FdblProductMoney")).toDouble();
+    m_lineSnap.lastQuantity = d->value(QStringLiteral("Fdbl5")).toDouble();
+    m_lineSnapRow = d->currentRow();
+    m_lineSnapColumn = DBGridEh1->currentColumn();
+}
+
+void TManu_Printing_DocuFrm::LineTyped(int gridColumn, const QString &text)
+{
+    DataSet *d = detail();
+    widgets::GridColumn *c = DBGridEh1->column(gridColumn);
+    if (!d || !d->isActive() || !c)
+        return;
+    const jobticket::ProductColumn column = jobticket::ProductColumnOf(c->fieldName());
+    if (column == jobticket::ProductColumn::Other)
+        return;
+    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(kClosedText);
+        return;
+    }
+    // The line as it stood before this key: the grid has written the keystroke already.
+    jobticket::ProductLine line;
+    line.quantity = d->value(QStringLiteral("fdblProductQuantity")).toDouble();
+    line.price = d->value(QStringLiteral("fdblProductPrice")).toDouble();
+    line.amount = d->value(QStringLiteral("FdblProductMoney")).toDouble();
+    line.lastQuantity = d->value(QStringLiteral("Fdbl5")).toDouble();
+    if (m_lineSnapRow == d->currentRow() && m_lineSnapColumn == gridColumn) {
+        switch (column) {
+        case jobticket::ProductColumn::Quantity: line.quantity = m_lineSnap.quantity; break;
+        case jobticket::ProductColumn::Price: line.price = m_lineSnap.price; break;
+        case jobticket::ProductColumn::Amount: line.amount = m_lineSnap.amount; break;
+        case jobticket::ProductColumn::Other: break;
+        }
+    }
+    const jobticket::ProductTyping o = jobticket::TypeProductLine(line, column, text);
+    if (o.editorText != text)
+        DBGridEh1->setEditorText(o.editorText);
+    if (!o.changed)
+        return;
+    if (master()->state() == DataSet::State::Browse)
+        master()->edit();
+    if (!d->isEditing())
+        d->edit();
+    d->setValue(QStringLiteral("fdblProductQuantity"), line.quantity);
+    d->setValue(QStringLiteral("fdblProductPrice"), line.price);
+    d->setValue(QStringLiteral("FdblProductMoney"), line.amount);
+    d->setValue(QStringLiteral("Fdbl5"), line.lastQuantity);
+    m_lineSnap = line;
+    m_lineSnapRow = d->currentRow();
+    m_lineSnapColumn = gridColumn;
 }
 
 QString TManu_Printing_DocuFrm::ticketNo() const

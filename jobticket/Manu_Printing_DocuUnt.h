@@ -3,12 +3,14 @@
 // the work is made (parts, materials, prepress, printing and post-press rows), on the document
 // base. The rules without a window are in Manu_Printing_Rules.h.
 #include "core/OperationDocuFrm.h"
+#include "jobticket/Manu_Printing_Rules.h"
 #include "sales/Choice_OrderFrm.h"
 #include <QByteArray>
 #include <QDialog>
 #include <functional>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QRadioButton;
@@ -105,6 +107,9 @@ public:
     // Applies the edit right over the bill's state: without it everything is read-only.
     void ApplyEditRight();
     QString ticketNo() const;
+    // The cell text of a product-line column changed by typing: quantity, price and amount kept
+    // consistent.
+    void LineTyped(int gridColumn, const QString &text);
 
     // Reads the sample picture file the user chose; tests install their own.
     using PictureFileChooser = std::function<QString()>;
@@ -126,6 +131,14 @@ private:
     void funMenu();
     QString checkedBillKind() const;
     bool m_posting = false;
+    // The product line as it was before the last key in the grid (or as the typing rules last
+    // left it): the grid writes every keystroke into the record, so the rules compare the typed
+    // value with this one.
+    void takeLineSnapshot();
+    bool firstKeyOpensBill(QKeyEvent *e);
+    jobticket::ProductLine m_lineSnap;
+    int m_lineSnapRow = -1;
+    int m_lineSnapColumn = -1;
 };
 
 // Picture bytes a ticket accepts as a sample picture: JPEG of at most 1 MB.

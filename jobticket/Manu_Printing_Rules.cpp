@@ -1,4 +1,5 @@
 #include "jobticket/Manu_Printing_Rules.h"
+#include "core/TextUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 
@@ -26,6 +27,61 @@ QStringList processNames(db::Connection &con, const QString &sql, const QString 
     return out;
 }
 } // namespace
+
+ProductColumn ProductColumnOf(const QString &field)
+{
+    const QString f = field.toUpper();
+    if (f == QLatin1String("FDBLPRODUCTQUANTITY"))
+        return ProductColumn::Quantity;
+    if (f == QLatin1String("FDBLPRODUCTPRICE"))
+        return ProductColumn::Price;
+    if (f == QLatin1String("FDBLPRODUCTMONEY"))
+        return ProductColumn::Amount;
+    return ProductColumn::Other;
+}
+
+ProductTyping TypeProductLine(ProductLine &line, ProductColumn column, const QString &text)
+{
+    ProductTyping out;
+    out.editorText = text;
+    out.editorText.replace(QChar(0x3002), u'.');
+    if (column == ProductColumn::Other || out.editorText.endsWith(u'.'))
+        return out;
+    const QString t = out.editorText.trimmed();
+    double typed = 0;
+    if (!t.isEmpty()) {
+        bool ok = false;
+        typed = t.toDouble(&ok);
+        if (!ok)
+            return out;
+    }
+    switch (column) {
+    case ProductColumn::Quantity:
+        if (CompareFloat6(typed, line.quantity) == 0)
+            return out;
+        line.quantity = RoundPrice(typed);
+        line.lastQuantity = line.quantity;
+        line.amount = RoundMoney(line.quantity * line.price);
+        break;
+    case ProductColumn::Price:
+        if (CompareFloat6(typed, line.price) == 0)
+            return out;
+        line.price = RoundPrice(typed);
+        line.amount = RoundMoney(line.quantity * line.price);
+        break;
+    case ProductColumn::Amount:
+        if (CompareFloat6(typed, line.amount) == 0)
+            return out;
+        line.amount = RoundPrice(typed);
+        if (line.quantity != 0)
+            line.price = RoundPrice(line.amount / line.quantity);
+        break;
+    case ProductColumn::Other:
+        return out;
+    }
+    out.changed = true;
+    return out;
+}
 
 RouteText BuildRouteText(const QStringList &prepress, int printingRows, const QStringList &postpress)
 {

@@ -43,6 +43,32 @@ void DeleteTicketRows(db::Connection &con, const QString &ticket);
 // Appends the parts and process rows of ticket source to ticket target (copy-from "工艺单").
 void CopyTicketContent(db::Connection &con, const QString &source, const QString &target);
 
+// The product-line columns the typing rules know: "生产", "单价" and "金额".
+enum class ProductColumn { Quantity, Price, Amount, Other };
+ProductColumn ProductColumnOf(const QString &field);
+
+struct ProductLine
+{
+    double quantity = 0;     // fdblProductQuantity
+    double price = 0;        // fdblProductPrice
+    double amount = 0;       // FdblProductMoney
+    double lastQuantity = 0; // Fdbl5, the production quantity as last typed
+};
+
+struct ProductTyping
+{
+    QString editorText;   // the cell text after "。" became "."
+    bool changed = false; // the line took new values
+};
+
+// What the text of a typed cell does to its product line, which holds the values before the
+// key. A text ending in "." is still being typed and one that is no number changes nothing; an
+// emptied cell counts as 0. A value that differs from the line's: quantity and last quantity :=
+// RoundPrice(typed), amount := RoundMoney(quantity x price); price := RoundPrice(typed), amount
+// := RoundMoney(quantity x price); amount := RoundPrice(typed) and, with a quantity, price :=
+// RoundPrice(amount / quantity).
+ProductTyping TypeProductLine(ProductLine &line, ProductColumn column, const QString &text);
+
 // The customer's salesman (Fstrobligate2), or an empty text.
 QString CustomerSalesman(db::Connection &con, const QString &customerId);
 

@@ -6,6 +6,7 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "core/TextUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/report/Report.h"
@@ -54,6 +55,10 @@ TChoice_ReportFrm::TChoice_ReportFrm(QWidget *parent) : QDialog(parent)
     MasterPrintQry->setObjectName(QStringLiteral("MasterPrintQry"));
     DetailPrintQry = new db::Query(this);
     DetailPrintQry->setObjectName(QStringLiteral("DetailPrintQry"));
+    qryDetailDetailPrintQry = new db::Query(this);
+    qryDetailDetailPrintQry->setObjectName(QStringLiteral("qryDetailDetailPrintQry"));
+    qryDetailDetailPrintQry2 = new db::Query(this);
+    qryDetailDetailPrintQry2->setObjectName(QStringLiteral("qryDetailDetailPrintQry2"));
     RMReport1 = new rpt::Report(this);
     RMReport1->setObjectName(QStringLiteral("RMReport1"));
     build();
@@ -249,6 +254,16 @@ void TChoice_ReportFrm::openPrintData()
                 QStringLiteral("select * from %1 where %2 = :bill order by %3").arg(TemplateDetailTable, TemplateKeyField, order),
                 bill);
     }
+    // A quotation prints each line with its processes and parts; the rows of the bill are read
+    // once and the template links them to their line by the line number.
+    qryDetailDetailPrintQry->close();
+    qryDetailDetailPrintQry2->close();
+    if (TemplateKeyField.compare(QLatin1String("BGJ"), Qt::CaseInsensitive) == 0) {
+        OpenSQL(*qryDetailDetailPrintQry,
+                QStringLiteral("select * from BJDYqGx where BGJ = :bill order by fstrBjdXh, fstrBj, FintOrder"), bill);
+        OpenSQL(*qryDetailDetailPrintQry2, QStringLiteral("select * from BJDControlGx where BGJ = :bill order by fstrBjdXh, FSTR2"),
+                bill);
+    }
 }
 
 void TChoice_ReportFrm::fillHeading(rpt::Report &r)
@@ -293,11 +308,13 @@ void TChoice_ReportFrm::printCurrent()
     QByteArray xml = QueryString(QStringLiteral("select fstrTemplate from REPORT where ID = :id"), QStringLiteral("fstrTemplate"),
                                  {{QStringLiteral("id"), currentId()}})
                          .toUtf8();
-    const QString path = layoutFile(row);
+    const QString path = rpt::rowTemplatePath(sys::programFolder(), TemplateFormName, stamp);
     if (xml.isEmpty()) {
         QFile f(path);
         if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-            ShowErrorBox(QStringLiteral("报表模板文件不存在：ReportFile\\%1\\%2.rmf").arg(TemplateFormName, stamp));
+            ShowErrorBox(rpt::isFixedTemplateRow(stamp)
+                             ? QStringLiteral("报表模板文件不存在：ReportFile\\%1.rmf").arg(stamp)
+                             : QStringLiteral("报表模板文件不存在：ReportFile\\%1\\%2.rmf").arg(TemplateFormName, stamp));
             return;
         }
         xml = f.readAll();
@@ -307,6 +324,11 @@ void TChoice_ReportFrm::printCurrent()
     r.removeDataSets();
     r.addDataSet(QStringLiteral("Master"), MasterPrintQry);
     r.addDataSet(QStringLiteral("Detail"), DetailPrintQry);
+    if (TemplateKeyField.compare(QLatin1String("BGJ"), Qt::CaseInsensitive) == 0) {
+        r.addDataSet(QStringLiteral("DetailDetail"), qryDetailDetailPrintQry);
+        r.addDataSet(QStringLiteral("DetailDetail2"), qryDetailDetailPrintQry2);
+    }
+    AddReportFunctions(r);
     for (const auto &ds : TemplateDataSources)
         r.addDataSet(ds.first, ds.second);
     r.setBaseFolder(sys::programFolder());
@@ -356,6 +378,13 @@ bool TChoice_ReportFrm::designCurrent(rpt::Report &report)
 
 bool TChoice_ReportFrm::storeTemplate(int id, const QString &fileName, const rpt::ReportTemplate &t, QString *error)
 {
+    if (rpt::isFixedTemplateRow(fileName)) {
+        // A default layout keeps its design in the database only: the shipped template stays
+        // as it is, for the main window's design menu and for the next new layout.
+        CON().execute(QStringLiteral("update REPORT set fstrTemplate = :t where ID = :id"),
+                      {{QStringLiteral("t"), QString::fromUtf8(t.toXml())}, {QStringLiteral("id"), id}});
+        return true;
+    }
     const QString path = rpt::layoutPath(sys::programFolder(), TemplateFormName, fileName);
     if (path.isEmpty()) {
         *error = QStringLiteral("无效的报表文件名");
@@ -425,11 +454,7 @@ bool TChoice_ReportFrm::saveLayout()
                    || SQLHasRows(QStringLiteral("select 1 from REPORT where fsrtFormName = :f and fstrFileName = :s"),
                                  {{QStringLiteral("f"), TemplateFormName}, {QStringLiteral("s"), s}});
         });
-        QPageSize::PageSizeId paper = QPageSize::A4;
-        const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-        if (!printer.isNull() && printer.defaultPageSize().isValid())
-            paper = printer.defaultPageSize().id();
-        const rpt::ReportTemplate blank = rpt::ReportTemplate::blank(name, paper);
+        const rpt::ReportTemplate blank = startingTemplate(name);
         const QString path = rpt::layoutPath(sys::programFolder(), TemplateFormName, stamp);
         QString err;
         if (!blank.save(path, &err)) {
@@ -459,6 +484,21 @@ bool TChoice_ReportFrm::saveLayout()
     if (keepRow >= 0 && keepRow < rowCount())
         setCurrentRow(keepRow);
     return true;
+}
+
+rpt::ReportTemplate TChoice_ReportFrm::startingTemplate(const QString &pageName) const
+{
+    rpt::ReportTemplate t;
+    const QString fixed = rpt::fixedTemplatePath(sys::programFolder(), TemplateKeyField.trimmed() + QStringLiteral(".rmf"));
+    if (!fixed.isEmpty() && t.load(fixed) && !t.pages.isEmpty()) {
+        t.pages.first().name = pageName;
+        return t;
+    }
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (!printer.isNull() && printer.defaultPageSize().isValid())
+        paper = printer.defaultPageSize().id();
+    return rpt::ReportTemplate::blank(pageName, paper);
 }
 
 void TChoice_ReportFrm::cancelEdit()
@@ -531,6 +571,17 @@ void TChoice_ReportFrm::closeEvent(QCloseEvent *e)
             cancelEdit();
     }
     QDialog::closeEvent(e);
+}
+
+void AddReportFunctions(rpt::Report &report)
+{
+    report.setFunction(QStringLiteral("Capital"), [](const QVariant &v) -> QVariant {
+        try {
+            return MoneyToChineseCapital(v.toDouble());
+        } catch (...) {
+            return QString(); // an amount too large for capitals prints none rather than failing the bill
+        }
+    });
 }
 
 void ShowReportChoice(const QString &FormName, const QString &Caption, const QString &MasterTable,

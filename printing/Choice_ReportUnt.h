@@ -48,6 +48,8 @@ public:
     QAction *N1 = nullptr, *N2 = nullptr, *N3 = nullptr;
     db::Query *Report_ADO = nullptr;
     db::Query *MasterPrintQry = nullptr, *DetailPrintQry = nullptr;
+    // A quotation's processes and parts per line, offered as "DetailDetail" and "DetailDetail2".
+    db::Query *qryDetailDetailPrintQry = nullptr, *qryDetailDetailPrintQry2 = nullptr;
     rpt::Report *RMReport1 = nullptr;
 
     // Module of a bill type; an unknown code keeps previous.
@@ -88,6 +90,8 @@ private:
     void fillGrid();
     int currentId() const;
     QString layoutFile(int row) const;
+    // The template a new layout starts from: the window's fixed template, else a blank page.
+    rpt::ReportTemplate startingTemplate(const QString &pageName) const;
     bool storeTemplate(int id, const QString &fileName, const rpt::ReportTemplate &t, QString *error);
     void openPrintData();
     void fillHeading(rpt::Report &r);
@@ -96,6 +100,10 @@ private:
     Mode m_mode = Mode::None;
     int m_editId = -1;
 };
+
+// Registers what templates may compute beyond the engine: Capital(amount), the amount in
+// Chinese capitals.
+void AddReportFunctions(rpt::Report &report);
 
 // Shows the chooser for a window (made once and kept). FormName is the window's component name,
 // Caption its caption, MasterTable and DetailTable the bill's tables, KeyField its key (the

@@ -16,16 +16,19 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -36,6 +39,7 @@ using namespace outprocess;
 namespace {
 const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
 const QString kPickUpModes = QStringLiteral("自提,加工商送货");
+const QString kOpenState = QStringLiteral("未定");
 constexpr int kPickUpTag = 1;
 constexpr int kPayTermsTag = 2;
 
@@ -62,18 +66,15 @@ Line readLine(const db::DataSet &d)
     return l;
 }
 
-// Writes the computed columns; the typed column keeps what the editor holds.
-void writeLine(db::DataSet &d, const Line &l, Column typed)
+// Writes the line as the rules left it, the typed column included: the grid cannot store a
+// text such as "12。5" itself and keeps the last number it could read.
+void writeLine(db::DataSet &d, const Line &l)
 {
-    auto set = [&d, typed](Column c, const char *field, const QVariant &v) {
-        if (c != typed)
-            d.setValue(QLatin1String(field), v);
-    };
-    set(Column::Price, "fdblProductPrice", l.price);
-    set(Column::Quantity, "fdblProductQuantity", l.quantity);
-    set(Column::Money, "fdblProductMoney", l.amount);
-    set(Column::Sheets, "fdblFaliaoQuantity", l.sheets);
-    set(Column::Style, "fstrProductStyle", l.style);
+    d.setValue(QStringLiteral("fdblProductPrice"), l.price);
+    d.setValue(QStringLiteral("fdblProductQuantity"), l.quantity);
+    d.setValue(QStringLiteral("fdblProductMoney"), l.amount);
+    d.setValue(QStringLiteral("fdblFaliaoQuantity"), l.sheets);
+    d.setValue(QStringLiteral("fstrProductStyle"), l.style);
     d.setValue(QStringLiteral("fstrProductUnit"), l.unit);
     d.setValue(QStringLiteral("Fdbl1"), l.baseMoney);
 }
@@ -257,7 +258,25 @@ TManu_OutProcess_DocuFrm::TManu_OutProcess_DocuFrm(QWidget *parent)
     }
 
     // Grid: the typed-cell rules, the column-leave totals, the edit buttons and the supplier check.
-    connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineKeyUp(); });
+    // The line rules follow the cell's text as it changes; the line is remembered before each key
+    // so that a rule sees the value the key changed.
+    connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) {
+        if (!isOpenBill()) {
+            ShowMsg(kClosedMsg);
+            return;
+        }
+        LineTyped(column, text);
+    });
+    DBGridEh1->setKeyFilter([this](int, QKeyEvent *e) { return firstKeyOpensBill(e); });
+    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        takeSnapshot();
+        // A closed order's grid takes no typing at all; a figure typed into it is refused in words.
+        const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint()
+                           && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typed && DBGridEh1->isReadOnly() && master()->isActive() && !master()->isEmpty()
+            && master()->state() != db::DataSet::State::Insert && !isOpenBill())
+            ShowMsg(kClosedMsg);
+    });
     connect(DBGridEh1, &widgets::DataGrid::currentColumnChanged, this, [this](int) {
         columnLeft();
         takeSnapshot();
@@ -469,7 +488,7 @@ void TManu_OutProcess_DocuFrm::ApplyListItem(const QString &text)
     if (!openForChange())
         return;
     master()->setValue(QStringLiteral("fstr10"), text);
-    if (text == QLatin1String("自提"))
+    if (text == QStringLiteral("自提"))
         master()->setValue(QStringLiteral("fstrCustomerAddressName"), QString());
 }
 
@@ -641,20 +660,35 @@ void TManu_OutProcess_DocuFrm::PrintedItemBtnClick()
 
 // ---------------------------------------------------------------- line rules
 
-void TManu_OutProcess_DocuFrm::LineKeyUp()
+void TManu_OutProcess_DocuFrm::LineTyped(int gridColumn, const QString &typed)
 {
     db::DataSet *d = detail();
-    if (!d || !d->isActive() || !d->isEditing() || !DBGridEh1->isEditorOpen() || !isOpenBill())
+    if (!d || !d->isActive() || !d->isEditing() || !isOpenBill())
         return;
-    widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
+    widgets::GridColumn *c = DBGridEh1->column(gridColumn);
     if (!c)
         return;
     const Column column = ColumnOfField(c->fieldName());
-    const QString text = DBGridEh1->editorText();
-    if (text.trimmed().isEmpty())
+    if (column == Column::Other)
         return;
+    // An emptied number cell holds no value any more: its line is worked out with 0, so the
+    // amount never keeps a figure of a price or quantity that is gone.
+    QString text = typed;
+    if (text.trimmed().isEmpty()) {
+        if (column == Column::Style)
+            return;
+        text = QStringLiteral("0");
+    }
+    // The bill goes into edit state first (that posts the line the grid began to edit), then
+    // the line.
+    if (!master()->isEditing())
+        master()->edit();
+    if (!d->isEditing())
+        d->edit();
+    // The line as the rules last left it, with the typed column's previous value: the grid has
+    // already written this keystroke into the record.
     Line line = readLine(*d);
-    if (m_snapRow == d->currentRow() && m_snapColumn == DBGridEh1->currentColumn()) {
+    if (m_snapRow == d->currentRow() && m_snapColumn == gridColumn) {
         switch (column) {
         case Column::Price: line.price = m_snap.price; break;
         case Column::Sheets: line.sheets = m_snap.sheets; break;
@@ -665,16 +699,47 @@ void TManu_OutProcess_DocuFrm::LineKeyUp()
         }
     }
     const KeyOutcome o = KeyUp(line, column, text, {m_simple, AdhesiveMaterialUnit});
-    if (o.editorText != text)
+    if (!typed.trimmed().isEmpty() && o.editorText != typed)
         DBGridEh1->setEditorText(o.editorText);
     if (!o.changed)
         return;
     if (o.recalculate)
         recalcCurrentLine(line);
-    writeLine(*d, line, column);
+    writeLine(*d, line);
     m_snap = line;
     m_snapRow = d->currentRow();
-    m_snapColumn = DBGridEh1->currentColumn();
+    m_snapColumn = gridColumn;
+}
+
+// A saved open bill browses until it is changed, and putting it into edit state reloads its
+// lines from the stored ones: a keystroke the grid had already written into a line would be
+// dropped with its editor. So the first typing key puts the bill into edit state, finds the line
+// again, reopens the cell and types the key there.
+bool TManu_OutProcess_DocuFrm::firstKeyOpensBill(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool typing = mods == Qt::NoModifier
+                        && ((!e->text().isEmpty() && e->text().at(0).isPrint()) || e->key() == Qt::Key_Backspace
+                            || e->key() == Qt::Key_Delete);
+    db::DataSet *m = master();
+    db::DataSet *d = detail();
+    const int column = DBGridEh1->currentColumn();
+    if (!typing || DBGridEh1->isReadOnly() || !m || !m->isActive() || m->isEmpty()
+        || m->state() != db::DataSet::State::Browse || !isOpenBill() || !d || !d->isActive() || d->isEmpty()
+        || column < 0 || !DBGridEh1->model()->isCellEditable(column))
+        return false;
+    const QVariant order = d->value(QStringLiteral("fintOrder"));
+    m->edit();
+    d->locate(QStringLiteral("fintOrder"), order);
+    DBGridEh1->syncCurrentRow();
+    DBGridEh1->setCurrentColumn(column);
+    DBGridEh1->openEditor();
+    if (QLineEdit *editor = DBGridEh1->editor()) {
+        editor->setFocus();
+        QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+        QCoreApplication::sendEvent(editor, &again);
+    }
+    return true;
 }
 
 void TManu_OutProcess_DocuFrm::takeSnapshot()
@@ -717,7 +782,7 @@ void TManu_OutProcess_DocuFrm::recalcCurrentLine(Line &line)
 void TManu_OutProcess_DocuFrm::columnLeft()
 {
     db::DataSet *d = detail();
-    if (!d || !d->isActive() || !d->isEditing() || num(*d, "fdblProductQuantity") == 0 || stateText() != QLatin1String("未定"))
+    if (!d || !d->isActive() || !d->isEditing() || num(*d, "fdblProductQuantity") == 0 || stateText() != kOpenState)
         return;
     d->post();
     db::DataSet &m = *master();
@@ -750,7 +815,7 @@ void TManu_OutProcess_DocuFrm::TotalKeyUp()
 TChoice_OutProcessPendingFrm::TChoice_OutProcessPendingFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
 {
     setObjectName(QStringLiteral("Choice_OutProcessPendingFrm"));
-    setWindowTitle(QStringLiteral("未派工列表"));
+    setWindowTitle(QStringLiteral("未发外列表"));
     resize(900, 520);
     PgdQry = new db::Query(this);
     PgdQry->setObjectName(QStringLiteral("PgdQry"));

@@ -7,6 +7,7 @@
 #include "production/Manu_OutProcess_Rules.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QListWidget;
 class QGridLayout;
 namespace widgets {
@@ -56,8 +57,8 @@ public:
     void RequirementBtnClick();
     // Simple edition: the printed item from an audited job ticket.
     void PrintedItemBtnClick();
-    // Key released in the grid: the typed-cell rules.
-    void LineKeyUp();
+    // The cell text of a grid column changed by typing: the typed-cell rules.
+    void LineTyped(int gridColumn, const QString &text);
     // Key released in the total box: discount from the shown total.
     void TotalKeyUp();
 
@@ -75,9 +76,11 @@ private:
     void columnLeft();
     void applyStrictColumns();
     void takeSnapshot();
+    bool firstKeyOpensBill(QKeyEvent *e);
     bool m_simple = false;
-    // The line as it was before the current cell was typed in: the grid writes every keystroke
-    // into the field, so the rules compare the typed value with this one.
+    // The line as it was before the last key in the current cell (or as the rules last left it):
+    // the grid writes every keystroke into the field, so the rules compare the typed value with
+    // this one.
     outprocess::Line m_snap;
     int m_snapRow = -1;
     int m_snapColumn = -1;

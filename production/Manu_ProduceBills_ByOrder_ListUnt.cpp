@@ -113,7 +113,7 @@ void TManu_ProduceBills_ByOrder_ListFrm::onFormShow()
 void TManu_ProduceBills_ByOrder_ListFrm::applyBusinessType()
 {
     if (widgets::GridColumn *c = DBGridEh1->columnByField(QStringLiteral("fstrWlinfo")))
-        c->setVisible(BusinessType == QLatin1String("包装印刷"));
+        c->setVisible(BusinessType == QStringLiteral("包装印刷"));
 }
 
 void TManu_ProduceBills_ByOrder_ListFrm::RadioClick()

@@ -7,6 +7,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "sales/Market_Invoice_Rules.h"
+#include <QFontMetrics>
 
 namespace {
 // Without the delivery notes installed the list is empty, of the same leading columns.
@@ -23,7 +24,12 @@ TChoice_DeliverGoodsFrm::TChoice_DeliverGoodsFrm(QWidget *parent) : TVazozodarir
     SelQry->setObjectName(QStringLiteral("SelQry"));
     SelSrc->setDataSet(SelQry);
     SelGrd->setMultiSelect(true);
-    SelGrd->addColumn(QStringLiteral("CKD"), QStringLiteral("送货单号"), 110);
+    // The list styling makes the first column the row indicator: a record-number column takes
+    // that place, so the note number keeps its own. The number is what the user picks by: wide
+    // enough for a whole number of the full width of its column (15 characters) in the grid's font.
+    SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("序"), 30);
+    SelGrd->addColumn(QStringLiteral("CKD"), QStringLiteral("送货单号"),
+                      SelGrd->fontMetrics().horizontalAdvance(QStringLiteral("CKD202612000001")) + 24);
     SelGrd->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 80);
     SelGrd->addColumn(QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称"), 150);
     SelGrd->addColumn(QStringLiteral("fdbl3"), QStringLiteral("折扣%"), 50);

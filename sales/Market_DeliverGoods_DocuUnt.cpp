@@ -379,7 +379,7 @@ void TMarket_DeliverGoods_DocuFrm::buildColumns()
         else if (c->fieldName().compare(QLatin1String("fstrgrrz"), Qt::CaseInsensitive) == 0)
             ShowList(7);
     });
-    connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineTyped(); });
+    connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { LineTyped(column, text); });
     // F3 in the price column: the customer's earlier delivery prices of the line's item.
     connect(g, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
         widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
@@ -415,6 +415,9 @@ void TMarket_DeliverGoods_DocuFrm::buildMenus()
     FunPop->insertAction(FunPop->actions().value(0), N3);
     connect(N3, &QAction::triggered, this, [this] { DrillDown(); });
     connect(CopyToPop, &QMenu::aboutToShow, this, [this] { updateReceiptCommands(); });
+    sales::KeepOffWhileEmpty(CopyToBtn, [this] {
+        return !IsSimpleEdition() && receiptsByNote() && IsWindowRegistered(QStringLiteral("TFinan_Gathering_DocuFrm"));
+    });
     auto *n15 = named(FunPop->addAction(QStringLiteral("作废")), "N15");
     connect(n15, &QAction::triggered, ZfAct, &QAction::trigger);
     connect(ZfAct, &QAction::triggered, this, [this] { VoidNote(); });
@@ -493,9 +496,16 @@ void TMarket_DeliverGoods_DocuFrm::onFormShow()
     updateWindowState();
 }
 
-// The receipt's commands show while the receipt window is installed (full edition); the push
-// needs an audited note and (when the main window has the receipt action) the right to add
-// receipts, whatever the receivables basis (the receipt writes the note off by its kind).
+// The receipt's commands show while the receipt window is installed (full edition). The push is
+// offered only while receivables are kept by delivery note (ReceiptSourceType "送货单"): under
+// the invoice basis the receipt is made from the invoice. It needs an audited note and (when the
+// main window has the receipt action) the right to add receipts. The drill-down stays: under the
+// invoice basis it sends the user to the invoice.
+bool TMarket_DeliverGoods_DocuFrm::receiptsByNote() const
+{
+    return ReceiptSourceType.trimmed() == QStringLiteral("送货单");
+}
+
 void TMarket_DeliverGoods_DocuFrm::updateReceiptCommands()
 {
     const bool installed = !IsSimpleEdition() && IsWindowRegistered(QStringLiteral("TFinan_Gathering_DocuFrm"));
@@ -503,16 +513,18 @@ void TMarket_DeliverGoods_DocuFrm::updateReceiptCommands()
                        || MainActionEnabled(QStringLiteral("Finan_Gathering_DocuFrm_AddAct"));
     const bool audited = master() && master()->isActive() && !master()->isEmpty() && !master()->isEditing()
                          && master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean();
+    const bool push = installed && receiptsByNote();
     N3->setVisible(installed);
-    N_Finan_Gathering_DocuFrm->setVisible(installed);
-    N_Finan_Gathering_DocuFrm->setEnabled(installed && right);
+    N_Finan_Gathering_DocuFrm->setVisible(push);
+    N_Finan_Gathering_DocuFrm->setEnabled(push && right);
+    // The receipt is the only push built: without it the copy-to menu would be empty.
     CopyToBtn->setVisible(installed);
-    CopyToBtn->setEnabled(installed && audited);
+    CopyToBtn->setEnabled(push && audited);
 }
 
 void TMarket_DeliverGoods_DocuFrm::PushToReceipt()
 {
-    if (IsSimpleEdition() || !master()->isActive() || master()->isEmpty() || master()->isEditing()
+    if (IsSimpleEdition() || !receiptsByNote() || !master()->isActive() || master()->isEmpty() || master()->isEditing()
         || !master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
         return;
     sales::PushToReceipt(this, *MasterDetailDataSet1->Connection, QStringLiteral("CKD"), str(*master(), "CKD"));
@@ -669,49 +681,42 @@ void TMarket_DeliverGoods_DocuFrm::takeCustomerTax()
     d.setValue(QStringLiteral("fstrgrrz"), r.isNull(0) ? QString() : r.value(0).toString().trimmed());
 }
 
-void TMarket_DeliverGoods_DocuFrm::LineTyped()
+void TMarket_DeliverGoods_DocuFrm::LineTyped(int column, const QString &text)
 {
     if (!master()->isActive() || (master()->state() != DataSet::State::Insert && !isOpenBill()))
         return;
-    widgets::GridColumn *col = DBGridEh1->column(DBGridEh1->currentColumn());
-    if (!col || !DBGridEh1->isEditorOpen() || DBGridEh1->editorText().isEmpty())
-        return;
+    widgets::GridColumn *col = DBGridEh1->column(column);
     DataSet &d = *detail();
-    if (d.isEmpty())
+    if (!col || d.isEmpty())
         return;
-    if (!d.isEditing())
-        d.edit();
-    QString text = DBGridEh1->editorText();
-    if (text.contains(QStringLiteral("。"))) {
-        text.replace(QStringLiteral("。"), QStringLiteral("."));
-        DBGridEh1->setEditorText(text);
-    }
     const QString field = col->fieldName().toUpper();
     static const QStringList figures{QStringLiteral("FDBLPRODUCTQUANTITY"), QStringLiteral("FDBLPRODUCTPRICE"),
                                      QStringLiteral("FDBLPRODUCTMONEY"), QStringLiteral("FDBLLENGTH")};
     if (!figures.contains(field))
         return;
-    const std::optional<double> typed = delivery::ParseTypedNumber(text);
-    if (!typed)
+    if (!d.isEditing())
+        d.edit();
+    // The record already holds what the grid could write; the figures follow the text alone.
+    // A text that is no number is refused rather than read as 0, which would empty the line.
+    const sales::TypedFigure typed = sales::ReadTypedFigure(DBGridEh1, text, d.value(col->fieldName()));
+    if (!typed.isNumber())
         return;
     takeCustomerTax();
-    if (CompareFloat6(*typed, d.value(col->fieldName()).toDouble()) == 0)
-        return;
     const double taxRate = num(d, "fdblsl");
     if (field == QLatin1String("FDBLPRODUCTQUANTITY")) {
-        d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(*typed));
+        d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(typed.value));
         RecalcLine(false);
     } else if (field == QLatin1String("FDBLPRODUCTPRICE")) {
-        const double price = RoundPrice(*typed);
+        const double price = RoundPrice(typed.value);
         d.setValue(QStringLiteral("fdblProductPrice"), price);
         d.setValue(QStringLiteral("Fdbllength"), delivery::PriceWithoutTax(price, taxRate));
         RecalcLine(false);
     } else if (field == QLatin1String("FDBLPRODUCTMONEY")) {
-        d.setValue(QStringLiteral("fdblProductMoney"), RoundMoney(*typed));
+        d.setValue(QStringLiteral("fdblProductMoney"), RoundMoney(typed.value));
         RecalcLine(true);
     } else {
-        d.setValue(QStringLiteral("fdblProductPrice"), RoundPrice((taxRate / 100 + 1) * *typed));
-        d.setValue(QStringLiteral("Fdbllength"), RoundPrice(*typed));
+        d.setValue(QStringLiteral("fdblProductPrice"), RoundPrice((taxRate / 100 + 1) * typed.value));
+        d.setValue(QStringLiteral("Fdbllength"), RoundPrice(typed.value));
         RecalcLine(false);
     }
 }
@@ -1201,7 +1206,9 @@ void TMarket_DeliverGoods_DocuFrm::TakeTicketRows(const QList<QVariantMap> &rows
         d.setValue(QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrproductname")));
         d.setValue(QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrproductstyle")));
         d.setValue(QStringLiteral("FstrDdId"), strOf(row, "fstrywd"));
-        double taxRate = numOf(row, "fdbl5");
+        // The ticket line's Fdbl6 is the tax rate of its order line; Fdbl5 holds the production
+        // quantity and is no rate.
+        double taxRate = numOf(row, "fdbl6");
         if (simple) {
             auto r = con.exec(QStringLiteral("select fdbl6 from WorkbillProduct where GZD = :g and fintOrder = :o"),
                               {{QStringLiteral("g"), ticket}, {QStringLiteral("o"), row.value(QStringLiteral("fintorder"))}});

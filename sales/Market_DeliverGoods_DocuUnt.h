@@ -79,8 +79,6 @@ public:
     void ShowList(int tag);
     void ApplyListRow(int tag);
     void ApplyDeliveryMode(const QString &mode);
-    // The typed text of the grid's editor in the current column (the grid's key-up).
-    void LineTyped();
     // The discount rate (0), discount amount (1) or total after discount (2) typed.
     void HeaderFigureTyped(int which, const QString &text);
     void UpdateTotals();
@@ -115,6 +113,10 @@ protected:
     void onBeforeAudit(bool unaudit) override;
 
 private:
+    // The text of the grid's editor in `column` changed as the person types: the line's figures
+    // follow the typed text.
+    void LineTyped(int column, const QString &text);
+    bool receiptsByNote() const;
     void buildHeader();
     void buildColumns();
     void buildMenus();

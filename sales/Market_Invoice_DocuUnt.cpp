@@ -313,7 +313,7 @@ void TMarket_Invoice_DocuFrm::buildColumns()
         else if (c->fieldName() == QLatin1String("fstrgrrz"))
             ShowList(7);
     });
-    connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineTyped(); });
+    connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { LineTyped(column, text); });
     connect(g, &widgets::DataGrid::cellPressed, this, [this](int, int column, const QPoint &) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (c && c->fieldName() == QLatin1String("fstrProductStyle"))
@@ -393,8 +393,12 @@ void TMarket_Invoice_DocuFrm::onFormCreate()
         }
         updateCommands();
     };
+    // Both the save action and the toolbar's save button go through the invoice's own save, so
+    // that an audited invoice keeps everything but its number whichever of them the user takes.
     disconnect(DataSetPost1, &QAction::triggered, this, nullptr);
     connect(DataSetPost1, &QAction::triggered, this, [this] { SaveInvoice(); });
+    disconnect(SpeedButton3, &QToolButton::clicked, this, nullptr);
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SaveInvoice(); });
     connect(HidePageC, &QTabWidget::currentChanged, this, [this](int page) {
         ListGrd->hide();
         if (page == 1 && YskEdt->text().isEmpty())
@@ -679,11 +683,14 @@ void TMarket_Invoice_DocuFrm::appendOpeningLine()
     d.setValue(QStringLiteral("fstrSrcId"), kOpeningItem);
     d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("期初欠票"));
     d.setValue(QStringLiteral("fstrgrrz"), code);
+    // The balance is one figure, tax included: the line carries the customer's tax on it, so its
+    // price without tax (and the amount without tax) is the balance less that tax, not the
+    // balance again.
     InvoiceLine l;
     l.quantity = 1;
     l.price = RoundPrice(balance);
-    l.priceNoTax = balance;
     l.taxRate = taxRate;
+    l.priceNoTax = taxRate + 100 == 0 ? l.price : l.price / (taxRate / 100 + 1);
     invoice::RecalcLine(l, rate());
     writeLine(l);
     d.post();
@@ -758,45 +765,25 @@ void TMarket_Invoice_DocuFrm::ApplyListRow(int tag)
 
 // ---------------------------------------------------------------- lines
 
-void TMarket_Invoice_DocuFrm::LineTyped()
+void TMarket_Invoice_DocuFrm::LineTyped(int column, const QString &text)
 {
-    widgets::GridColumn *col = DBGridEh1->column(DBGridEh1->currentColumn());
-    if (!col || !DBGridEh1->isEditorOpen())
+    if (!master()->isActive() || (master()->state() != DataSet::State::Insert && !isOpenBill()))
         return;
-    const QString text = DBGridEh1->editorText();
-    TypeIntoLine(col->fieldName(), text);
-}
-
-void TMarket_Invoice_DocuFrm::TypeIntoLine(const QString &field, const QString &typed)
-{
-    if (!master()->isActive() || (master()->state() != DataSet::State::Insert && !isOpenBill()) || typed.isEmpty())
-        return;
+    widgets::GridColumn *col = DBGridEh1->column(column);
     DataSet &d = *detail();
-    if (d.isEmpty())
+    if (!col || d.isEmpty())
         return;
-    if (!d.isEditing())
-        d.edit();
-    QString text = typed;
-    if (text.contains(QStringLiteral("。"))) {
-        text.replace(QStringLiteral("。"), QStringLiteral("."));
-        if (DBGridEh1->isEditorOpen())
-            DBGridEh1->setEditorText(text);
-    }
-    if (text.endsWith(u'.'))
-        return;
-    const QString f = field.toLower();
+    const QString f = col->fieldName().toLower();
     static const QStringList figures{QStringLiteral("fdblproductquantity"), QStringLiteral("fdblproductprice"),
                                      QStringLiteral("fdblbhsprice")};
-    if (!figures.contains(f)) {
-        d.setValue(field, text);
+    if (!figures.contains(f))
+        return; // other columns are stored as typed, by the grid
+    if (!d.isEditing())
+        d.edit();
+    // The record already holds what the grid could write; the figures follow the text alone.
+    const sales::TypedFigure typed = sales::ReadTypedFigure(DBGridEh1, text, d.value(col->fieldName()));
+    if (!typed.isNumber())
         return;
-    }
-    bool ok = false;
-    const double value = sales::ParseTypedNumber(text, &ok);
-    if (!ok) {
-        ShowMsg(QStringLiteral("请输入数字"));
-        return;
-    }
     if (str(d, "fstrgrrz").isEmpty()) {
         QString code;
         double taxRate = 0;
@@ -804,22 +791,18 @@ void TMarket_Invoice_DocuFrm::TypeIntoLine(const QString &field, const QString &
         d.setValue(QStringLiteral("fdblsl"), taxRate);
         d.setValue(QStringLiteral("fstrgrrz"), code);
     }
-    if (CompareFloat6(value, num(d, f.toLatin1().constData())) == 0)
-        return;
     const double factor = num(d, "fdblsl") / 100 + 1;
     if (f == QLatin1String("fdblproductquantity")) {
-        d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(value));
+        d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(typed.value));
     } else if (f == QLatin1String("fdblproductprice")) {
-        const double price = RoundPrice(value);
+        const double price = RoundPrice(typed.value);
         d.setValue(QStringLiteral("fdblProductPrice"), price);
         d.setValue(QStringLiteral("fdblbhsPrice"), price / factor);
     } else {
-        d.setValue(QStringLiteral("fdblProductPrice"), RoundPrice(factor * value));
-        d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(value));
+        d.setValue(QStringLiteral("fdblProductPrice"), RoundPrice(factor * typed.value));
+        d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(typed.value));
     }
     recalcCurrentLine();
-    if (DBGridEh1->isEditorOpen())
-        DBGridEh1->setEditorText(text);
 }
 
 void TMarket_Invoice_DocuFrm::TakeTaxCode(const QString &code, double taxRate)

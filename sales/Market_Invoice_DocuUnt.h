@@ -73,10 +73,6 @@ public:
     void SalesmanPick();
     void ShowList(int tag);
     void ApplyListRow(int tag);
-    // The grid's key-up: quantity, price and price without tax typed.
-    void LineTyped();
-    // A typed cell value as the key-up would see it (tests and the key-up).
-    void TypeIntoLine(const QString &field, const QString &text);
     void TakeTaxCode(const QString &code, double rate);
     void PrintedItemPick();
     void TakePrintedItem(const QString &itemId);
@@ -105,6 +101,9 @@ protected:
     void onSaved(db::DataSet &ds) override;
 
 private:
+    // The text of the grid's editor in `column` changed as the person types: quantity, price or
+    // price without tax, and the line's figures follow the typed text.
+    void LineTyped(int column, const QString &text);
     void buildHeader();
     void buildColumns();
     void buildMenus();

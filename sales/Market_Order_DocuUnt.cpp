@@ -24,6 +24,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include <QApplication>
+#include <algorithm>
 #include <QDateTime>
 #include <QDialog>
 #include <QEvent>
@@ -261,12 +262,15 @@ void TMarket_Order_DocuFrm::buildColumns()
     tax->setVisible(false);
     add("fstr2", "材料与工艺", 160, 2, true)->addEditButton(plus);
     add("fstrdz", "备注", 100, 1, false);
+    for (int i = 0; i < g->columnCount(); ++i)
+        if (g->column(i)->isReadOnly())
+            m_designedReadOnly << g->column(i)->fieldName();
     connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (c && c->fieldName().compare(QLatin1String("fstrPrintName"), Qt::CaseInsensitive) == 0)
             PrintedItemPick();
     });
-    connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineTyped(); });
+    connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { LineTyped(column, text); });
     // F3 in the price column: the customer's earlier order prices of the line's item.
     connect(g, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
         widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
@@ -296,6 +300,12 @@ void TMarket_Order_DocuFrm::buildCopyTo()
     // Runs after the base's enabling by the add rights.
     connect(CopyToPop, &QMenu::aboutToShow, this, [this] { updateCopyToItems(); });
     updateCopyToItems();
+    // The pull from quotations needs the quotation picker; no item of the copy-from menu is
+    // offered without its window, and an empty menu leaves the button off.
+    sales::KeepOffWhileEmpty(CopyFromBtn, [this] {
+        const QList<QAction *> items = CopyFrmPop->actions();
+        return std::any_of(items.begin(), items.end(), [](QAction *a) { return a->isVisible() && a->isEnabled(); });
+    }, CopyFrmPop);
 }
 
 void TMarket_Order_DocuFrm::updateCopyToItems()
@@ -314,8 +324,28 @@ void TMarket_Order_DocuFrm::updateCopyToItems()
     N1->setEnabled(N_Manu_Printing_DocuFrm->isEnabled());
 }
 
+// The display class of a column decides what the per-user column settings show by default,
+// and class 1 lets the settings open a column for typing. A column designed read-only ("数量",
+// "含税价", the printed item's name, size and unit, the tax code) stays read-only until the
+// user's own settings store a choice for it.
+void TMarket_Order_DocuFrm::keepDesignedReadOnly()
+{
+    QStringList chosen;
+    auto q = MasterDetailDataSet1->Connection->exec(
+        QStringLiteral("select fstrcolName from Base_BillFormatControl where UserID = :uid and fstrType = :type"),
+        {{QStringLiteral("uid"), LoginUserId}, {QStringLiteral("type"), KeyField()}});
+    while (q.next())
+        chosen << q.value(0).toString().trimmed();
+    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
+        widgets::GridColumn *c = DBGridEh1->column(i);
+        if (c && m_designedReadOnly.contains(c->fieldName()) && !chosen.contains(c->fieldName()))
+            SetColumnEditable(*c, false);
+    }
+}
+
 void TMarket_Order_DocuFrm::onFormCreate()
 {
+    keepDesignedReadOnly();
     auto *md = MasterDetailDataSet1;
     for (widgets::DbEditBase *e : findChildren<widgets::DbEditBase *>())
         if (!e->dataField().isEmpty())
@@ -455,41 +485,39 @@ void TMarket_Order_DocuFrm::UpdateTotals()
     m.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
 }
 
-void TMarket_Order_DocuFrm::LineTyped()
+void TMarket_Order_DocuFrm::LineTyped(int column, const QString &text)
 {
     if (!master()->isActive() || (master()->state() != DataSet::State::Insert && !isOpenBill()))
         return;
-    QString field, text;
+    widgets::GridColumn *col = DBGridEh1->column(column);
     DataSet &d = *detail();
-    if (d.isEmpty() || !sales::TakeTypedText(DBGridEh1, &field, &text))
+    if (!col || d.isEmpty())
         return;
-    if (!d.isEditing())
-        d.edit();
+    // "数量" and "含税价" are read-only on the shipped grid, but the column settings may open them.
+    const QString field = col->fieldName().toUpper();
     static const QStringList figures{QStringLiteral("FSTRPRINTQUANTITY"), QStringLiteral("FDBLMONEY"),
                                      QStringLiteral("FDBLBHSPRICE"), QStringLiteral("FDBLPRINTPRICE")};
     if (!figures.contains(field))
         return;
-    bool ok = false;
-    const double typed = sales::ParseTypedNumber(text, &ok);
-    if (!ok) {
-        ShowMsg(QStringLiteral("请输入数字"));
-        return;
-    }
-    if (CompareFloat6(typed, d.value(field).toDouble()) == 0)
+    if (!d.isEditing())
+        d.edit();
+    // The record already holds what the grid could write; the figures follow the text alone.
+    const sales::TypedFigure typed = sales::ReadTypedFigure(DBGridEh1, text, d.value(col->fieldName()));
+    if (!typed.isNumber())
         return;
     const double taxFactor = num(d, "fdblsl") / 100 + 1;
     if (field == QLatin1String("FSTRPRINTQUANTITY")) {
-        d.setValue(QStringLiteral("fstrPrintQuantity"), RoundQty(typed));
+        d.setValue(QStringLiteral("fstrPrintQuantity"), RoundQty(typed.value));
         RecalcLine(false);
     } else if (field == QLatin1String("FDBLMONEY")) {
-        d.setValue(QStringLiteral("fdblMoney"), RoundQty(typed));
+        d.setValue(QStringLiteral("fdblMoney"), RoundQty(typed.value));
         RecalcLine(true);
     } else if (field == QLatin1String("FDBLBHSPRICE")) {
-        d.setValue(QStringLiteral("fdblbhsPrice"), typed);
-        d.setValue(QStringLiteral("fdblPrintPrice"), RoundPrice(taxFactor * typed));
+        d.setValue(QStringLiteral("fdblbhsPrice"), typed.value);
+        d.setValue(QStringLiteral("fdblPrintPrice"), RoundPrice(taxFactor * typed.value));
         RecalcLine(false);
     } else {
-        const double price = RoundPrice(typed);
+        const double price = RoundPrice(typed.value);
         d.setValue(QStringLiteral("fdblPrintPrice"), price);
         d.setValue(QStringLiteral("fdblbhsPrice"), sales::PriceWithoutTax(price, num(d, "fdblsl")));
         RecalcLine(false);

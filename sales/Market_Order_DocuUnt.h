@@ -64,8 +64,6 @@ public:
     // Drop-down lists 2 (salesman) and 10 (payment terms): shown, and a row applied.
     void ShowList(int no);
     void ApplyListRow(int no);
-    // The typed text of the grid's editor in the current column (the grid's key-up).
-    void LineTyped();
     // Recalculation of the current line (amount typed, or quantity and price) and the totals.
     void RecalcLine(bool fromMoney);
     void UpdateTotals();
@@ -98,6 +96,11 @@ private:
     double rate() const;
     void setMoneyTitles();
     void lineAreaEntered();
+    // The text of the grid's editor in `column` changed as the person types: the line's figures
+    // follow the typed text.
+    void LineTyped(int column, const QString &text);
+    void keepDesignedReadOnly();
+    QStringList m_designedReadOnly;
     bool m_unauditing = false;
     int m_loadedVersion = 0;
     bool m_lineCheckShown = false;

@@ -227,7 +227,7 @@ void TMarket_Quotation_DocuFrm::buildColumns()
         if (c && c->fieldName().compare(QLatin1String("fstrProductName"), Qt::CaseInsensitive) == 0)
             PrintedItemPick();
     });
-    connect(g, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { LineTyped(); });
+    connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { LineTyped(column, text); });
 }
 
 void TMarket_Quotation_DocuFrm::buildLowerPanel()
@@ -406,15 +406,14 @@ void TMarket_Quotation_DocuFrm::writeCurrentLine(const sales::QuoteLineFigures &
     d.setValue(QStringLiteral("fdblProductMonney"), f.money);
 }
 
-void TMarket_Quotation_DocuFrm::LineTyped()
+void TMarket_Quotation_DocuFrm::LineTyped(int column, const QString &text)
 {
-    if (!lineAreaOpen())
+    if (!lineAreaOpen() || detail()->isEmpty())
         return;
-    if (detail()->isEmpty())
+    widgets::GridColumn *col = DBGridEh1->column(column);
+    if (!col)
         return;
-    QString field, text;
-    if (!sales::TakeTypedText(DBGridEh1, &field, &text))
-        return;
+    const QString field = col->fieldName().toUpper();
     sales::QuoteFigure which;
     if (field == QLatin1String("FDBLPRODUCTQUANTITY"))
         which = sales::QuoteFigure::Quantity;
@@ -426,15 +425,12 @@ void TMarket_Quotation_DocuFrm::LineTyped()
         which = sales::QuoteFigure::Money;
     else
         return;
-    bool ok = false;
-    const double typed = sales::ParseTypedNumber(text, &ok);
-    if (!ok) {
-        ShowMsg(QStringLiteral("请输入数字"));
+    // The record already holds what the grid could write; the figures follow the text alone.
+    const sales::TypedFigure typed = sales::ReadTypedFigure(DBGridEh1, text, detail()->value(col->fieldName()));
+    if (!typed.isNumber())
         return;
-    }
     sales::QuoteLineFigures f = currentLine();
-    if (!sales::ApplyTypedQuoteFigure(f, which, typed))
-        return;
+    sales::TakeTypedQuoteFigure(f, which, typed.value);
     writeCurrentLine(f);
 }
 

@@ -72,8 +72,6 @@ public:
     void TakePrintedItem(const QString &itemId);
     void ShowList(int no);
     void ApplyListRow(int no);
-    // The typed text of the grid's editor in the current column (the grid's key-up).
-    void LineTyped();
     // The boxes of "多数量报价", alternative n = 0, 1, 2: a key released in the price or amount
     // box, and the focus entering the amount box (the repricing).
     void AltPriceKeyUp(int n);
@@ -112,5 +110,8 @@ private:
     void updateLowerPanel();
     sales::QuoteLineFigures currentLine() const;
     void writeCurrentLine(const sales::QuoteLineFigures &f);
+    // The text of the grid's editor in `column` changed as the person types: the line's figures
+    // follow the typed text.
+    void LineTyped(int column, const QString &text);
     int m_loadedVersion = 0;
 };

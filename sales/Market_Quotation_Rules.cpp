@@ -14,6 +14,12 @@ bool ApplyTypedQuoteFigure(QuoteLineFigures &l, QuoteFigure which, double typed)
                                                            : l.money;
     if (CompareFloat6(typed, stored) == 0)
         return false;
+    TakeTypedQuoteFigure(l, which, typed);
+    return true;
+}
+
+void TakeTypedQuoteFigure(QuoteLineFigures &l, QuoteFigure which, double typed)
+{
     // The discount follows the amount only against a standard amount the content editor wrote.
     auto discountFromMoney = [&l] {
         if (l.standard != 0)
@@ -42,7 +48,6 @@ bool ApplyTypedQuoteFigure(QuoteLineFigures &l, QuoteFigure which, double typed)
         discountFromMoney();
         break;
     }
-    return true;
 }
 
 std::optional<double> AlternativeAmount(const QString &quantity, const QString &price)

@@ -30,6 +30,9 @@ enum class QuoteFigure { Quantity, Discount, Price, Money };
 // standard amount keeps its discount; a zero quantity leaves the price). False, and nothing
 // changed, when the typed value equals the stored one at six decimals.
 bool ApplyTypedQuoteFigure(QuoteLineFigures &line, QuoteFigure which, double typed);
+// The same without the comparison: the figure read from the cell editor while the person types
+// (the record holds the typed value already, so there is nothing to compare it with).
+void TakeTypedQuoteFigure(QuoteLineFigures &line, QuoteFigure which, double typed);
 
 // The alternative quantities: the amount from quantity and price (none while either is empty
 // or 0), and the price from the amount (none while the quantity is empty or 0). The texts are

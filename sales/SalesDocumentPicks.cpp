@@ -15,7 +15,9 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "sales/Market_Order_Rules.h"
+#include <QAbstractButton>
 #include <QDateTime>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,21 +107,70 @@ void FillReceivableBoxes(db::Connection &con, const QString &customerId, QLineEd
     dqys->setText(QString::number(r.due, 'g', 15));
 }
 
-bool TakeTypedText(widgets::DataGrid *grid, QString *field, QString *text)
+TypedFigure ReadTypedFigure(widgets::DataGrid *grid, const QString &typed, const QVariant &kept)
 {
-    widgets::GridColumn *col = grid->column(grid->currentColumn());
-    if (!col || !grid->isEditorOpen() || grid->editorText().isEmpty())
-        return false;
-    QString t = grid->editorText();
+    TypedFigure out;
+    QString t = typed;
     if (t.contains(QStringLiteral("。"))) {
         t.replace(QStringLiteral("。"), QStringLiteral("."));
         grid->setEditorText(t);
     }
-    if (t.endsWith(u'.'))
+    const QString bare = t.trimmed();
+    if (bare.endsWith(u'.') || bare == QLatin1String("+") || bare == QLatin1String("-"))
+        return out;
+    bool ok = false;
+    out.value = ParseTypedNumber(bare, &ok);
+    if (ok) {
+        out.kind = TypedFigure::Kind::Number;
+        return out;
+    }
+    out.kind = TypedFigure::Kind::Refused;
+    out.value = 0;
+    ShowMsg(QStringLiteral("请输入数字"));
+    const bool keptEmpty = !kept.isValid() || kept.isNull() || kept.toString().trimmed().isEmpty();
+    grid->setEditorText(keptEmpty ? QString() : QString::number(kept.toDouble(), 'g', 15));
+    return out;
+}
+
+namespace {
+class EmptyMenuGuard : public QObject
+{
+public:
+    EmptyMenuGuard(QAbstractButton *button, std::function<bool()> available, QObject *menu)
+        : QObject(button), m_button(button), m_menu(menu), m_available(std::move(available))
+    {
+        button->installEventFilter(this);
+        if (menu)
+            menu->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        const bool check = (watched == m_button && t == QEvent::EnabledChange)
+                           || (watched == m_menu && (t == QEvent::ActionChanged || t == QEvent::ActionAdded
+                                                     || t == QEvent::ActionRemoved));
+        // The base turns the button on again by the bill's state; an item added later leaves it
+        // to the base's next update.
+        if (check && m_button->isEnabled() && !m_available())
+            m_button->setEnabled(false);
         return false;
-    *field = col->fieldName().toUpper();
-    *text = t;
-    return true;
+    }
+
+private:
+    QAbstractButton *m_button;
+    QObject *m_menu;
+    std::function<bool()> m_available;
+};
+} // namespace
+
+void KeepOffWhileEmpty(QAbstractButton *button, std::function<bool()> available, QObject *menu)
+{
+    const bool offNow = button->isEnabled() && !available();
+    new EmptyMenuGuard(button, std::move(available), menu);
+    if (offNow)
+        button->setEnabled(false);
 }
 
 void CheckStoredBillInSave(db::Connection &con, const QString &table, const QString &keyField, const QString &stateField, const QString &billNo,

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 
+class QAbstractButton;
 class QLineEdit;
 class QWidget;
 class TVazozodarir_OperationDocuFrm;
@@ -54,10 +56,25 @@ SecondPage BuildSecondPage(QWidget *page, const std::array<SecondPageEdit, 4> &e
 // customer).
 void FillReceivableBoxes(db::Connection &con, const QString &customerId, QLineEdit *ysk, QLineEdit *dqys);
 
-// The grid editor's text in the current column once it can be read as a figure: "。" becomes "."
-// (also in the editor). False while there is nothing to take: no editor, no text, or a text that
-// ends in "." (the decimals are still being typed). field is the column's field in upper case.
-bool TakeTypedText(widgets::DataGrid *grid, QString *field, QString *text);
+// A figure typed into a line cell, read from the editor's text as the grid reports it at each
+// keystroke (the grid has written what it could into the record already, so the text is the
+// only account of what the person typed). Every "。" becomes "." (in the editor too); a text
+// ending in "." or a lone sign waits for the next key; an emptied cell counts as 0; a text that
+// is no number is refused: "请输入数字" is shown and the editor goes back to `kept`, the figure
+// the line still holds, so that leaving the cell stores no half-typed text.
+struct TypedFigure
+{
+    enum class Kind { Waiting, Refused, Number };
+    Kind kind = Kind::Waiting;
+    double value = 0;
+    bool isNumber() const { return kind == Kind::Number; }
+};
+TypedFigure ReadTypedFigure(widgets::DataGrid *grid, const QString &text, const QVariant &kept);
+
+// Keeps `button` disabled while `available` says its menu has nothing to offer, whatever the
+// document base enables it for (the base enables copy-from and copy-to by the bill's state
+// alone, which would pop up an empty menu). With `menu`, a change of its items is checked too.
+void KeepOffWhileEmpty(QAbstractButton *button, std::function<bool()> available, QObject *menu = nullptr);
 
 // Inside a save's transaction: the stored bill (table and key of the calling document, state
 // column, number) must still exist, be open and unaudited, and carry the version that was

@@ -3,6 +3,9 @@
 #include "core/WindowRegistry.h"
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "stores/Stora_RecMater_Rules.h"
+#include "stores/Choice_PrintingFileFrm.h"
+#include "stores/Stora_ProductInStorage_DocuUnt.h"
+#include "stores/Stora_ProductInStorage_Rules.h"
 
 void RegisterStoresWindows()
 {
@@ -16,6 +19,25 @@ void RegisterStoresWindows()
                        {QStringLiteral("fdatCheckDate"), QStringLiteral("制单日期")},
                        {QStringLiteral("fstrWorkPeriod"), QStringLiteral("状态")},
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    // The finished-goods receipts, one row per line with its receipt (both editions' menus).
+    RegisterBillList({QStringLiteral("TStora_ProductInStorageDetail_ListRepFrm"), QStringLiteral("成品入库"),
+                      QStringLiteral("TStora_ProductInStorage_DocuFrm"), QStringLiteral("PKD"), QStringLiteral("Kcgl_pkd_View"),
+                      {{QStringLiteral("Fstr2"), QStringLiteral("入库人")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fddstr2"), QStringLiteral("客户代码")},
+                       {QStringLiteral("fdstr3"), QStringLiteral("客户名称")},
+                       {QStringLiteral("fstrProductName"), QStringLiteral("印件名称")},
+                       {QStringLiteral("fstrProductStyle"), QStringLiteral("规格")},
+                       {QStringLiteral("fddblProductQuantity"), QStringLiteral("数量")},
+                       {QStringLiteral("fstrProductUnit"), QStringLiteral("单位")},
+                       {QStringLiteral("fdblProductPrice"), QStringLiteral("价格")},
+                       {QStringLiteral("fdblProductMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstrWorkRatio"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
     requisition::InstallRequisitionRules();
+    productreceipt::InstallProductReceiptRules();
     RegisterWindow(QStringLiteral("TStora_RecMater_DocuFrm"), WindowKind::Document, [] { return new TStora_RecMater_DocuFrm; });
+    RegisterWindow(QStringLiteral("TStora_ProductInStorage_DocuFrm"), WindowKind::Document,
+                   [] { return new TStora_ProductInStorage_DocuFrm; });
+    RegisterWindow(QStringLiteral("TChoice_PrintingFileFrm"), WindowKind::Picker, [] { return new TChoice_PrintingFileFrm; });
 }

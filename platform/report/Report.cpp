@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace rpt {
 
@@ -38,11 +39,19 @@ QString formatValue(const QVariant &v, const QString &format)
         || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Short) {
         const double d = v.toDouble();
         if (!format.isEmpty() && format.contains(QLatin1Char('0'))) {
+            // After the point, "0" is a decimal always printed and "#" one printed only when it
+            // is not a trailing zero: "0.##" prints 1000 as "1000" and 0.5 as "0.5".
             const int dot = format.indexOf(QLatin1Char('.'));
-            const int decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
+            const QString after = dot < 0 ? QString() : format.mid(dot + 1);
+            const int decimals = int(after.size());
+            const int fixed = int(after.count(QLatin1Char('0')));
             QLocale c = QLocale::c();
             c.setNumberOptions(QLocale::DefaultNumberOptions); // the C locale leaves out group separators
             QString s = c.toString(d, 'f', decimals);
+            for (int drop = decimals; drop > fixed && s.endsWith(QLatin1Char('0')); --drop)
+                s.chop(1);
+            if (s.endsWith(QLatin1Char('.')))
+                s.chop(1);
             if (!format.contains(QLatin1Char(',')))
                 s.remove(QLatin1Char(','));
             return s;
@@ -170,6 +179,16 @@ QVariant Report::variable(const QString &name) const
     return m_vars.value(name.toLower());
 }
 
+void Report::setFunction(const QString &name, Function f)
+{
+    m_functions.insert(name.toLower(), std::move(f));
+}
+
+Report::Function Report::function(const QString &name) const
+{
+    return m_functions.value(name.toLower());
+}
+
 bool Report::setObjectText(const QString &name, const QString &text)
 {
     ReportObject *o = m_templ.findObject(name);
@@ -210,6 +229,7 @@ struct Layout
     QHash<QString, QList<int>> group;
     QString bandDataset;
     int line = 0;
+    mutable QSet<QString> unknown; // expressions nothing answered
 
     const ReportPage *tpage = nullptr;
     double top = 0, bottom = 0, left = 0, y = 0;
@@ -265,6 +285,12 @@ struct Layout
             return PagesMarker;
         if (low == QLatin1String("line"))
             return line;
+        // A registered function of one argument: "Name(expression)".
+        if (const int paren = e.indexOf(QLatin1Char('(')); paren > 0 && e.endsWith(QLatin1Char(')'))
+            && low.left(paren).trimmed() != QLatin1String("sum")) {
+            if (const Report::Function f = report.function(e.left(paren).trimmed()))
+                return f(evalName(e.mid(paren + 1, e.size() - paren - 2)));
+        }
         if (low.startsWith(QLatin1String("sum(")) && low.endsWith(QLatin1Char(')'))) {
             const QString arg = e.mid(4, e.size() - 5).trimmed();
             const int dot = arg.indexOf(QLatin1Char('.'));
@@ -286,8 +312,12 @@ struct Layout
         if (low == QLatin1String("date"))
             return QDate::currentDate();
         const int dot = e.indexOf(QLatin1Char('.'));
-        if (dot > 0 && ds(e.left(dot).trimmed()))
-            return fieldValue(e.left(dot).trimmed(), unquote(e.mid(dot + 1)));
+        if (dot > 0 && ds(e.left(dot).trimmed())) {
+            const QString dsName = e.left(dot).trimmed(), field = unquote(e.mid(dot + 1));
+            if (ds(dsName)->fieldIndex(field) < 0)
+                unknown.insert(e);
+            return fieldValue(dsName, field);
+        }
         const QString field = unquote(e);
         if (!bandDataset.isEmpty())
             if (db::DataSet *d = ds(bandDataset); d && d->fieldIndex(field) >= 0)
@@ -295,6 +325,7 @@ struct Layout
         for (const QString &n : report.dataSetNames())
             if (db::DataSet *d = ds(n); d && d->isActive() && d->fieldIndex(field) >= 0)
                 return fieldValue(n, field);
+        unknown.insert(e);
         return {};
     }
 
@@ -463,7 +494,9 @@ struct Layout
                 current.insert(masterDs.toLower(), masterRows.at(mi));
             line = mi + 1;
             emitBand(master);
-            if (!detail)
+            // Lines need their dataset: a template printed without one (a voucher filled by
+            // code) leaves out the whole line table, its headings and its totals included.
+            if (!detail || !ds(detail->dataset))
                 continue;
             const QList<int> drows = linkedRows(detail, masterDs);
             const Band *dh = tp.band(BandType::DetailHeader);
@@ -505,6 +538,8 @@ PreparedReport Report::prepare() const
     Layout l{*this, m_baseFolder, {}, {}, {}, {}, 0};
     for (const ReportPage &p : m_templ.pages)
         l.layoutPage(p);
+    l.out.unknownNames = QStringList(l.unknown.cbegin(), l.unknown.cend());
+    l.out.unknownNames.sort();
     const QString total = QString::number(l.out.pages.size());
     for (RenderPage &p : l.out.pages)
         for (RenderObject &o : p.objects)

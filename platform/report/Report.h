@@ -43,6 +43,9 @@ struct PreparedReport
     QString dump() const;
     // Pages (1-based) whose texts contain the text, case-insensitive.
     QList<int> find(const QString &text) const;
+    // Names in the template's [expressions] that no variable, function or field of a dataset
+    // answered (they printed empty): a template that names a field its bill lacks.
+    QStringList unknownNames;
 };
 
 class Report : public QObject
@@ -69,6 +72,11 @@ public:
     QStringList dataSetNames() const;
     void setVariable(const QString &name, const QVariant &value);
     QVariant variable(const QString &name) const;
+    // A function templates may call on one value, "[Capital(Sum(Detail.fdblMoney))]"; the
+    // program registers what only it knows (the amount in Chinese capitals).
+    using Function = std::function<QVariant(const QVariant &)>;
+    void setFunction(const QString &name, Function f);
+    Function function(const QString &name) const;
 
     // Named objects filled by code; false when the template has no such object.
     bool setObjectText(const QString &name, const QString &text);
@@ -92,6 +100,7 @@ private:
     QHash<QString, QPointer<db::DataSet>> m_datasets; // lower-case names
     QStringList m_datasetOrder;
     QHash<QString, QVariant> m_vars; // lower-case names
+    QHash<QString, Function> m_functions; // lower-case names
 };
 
 // Formats a value for print: numbers with up to four decimals (or the format's decimals:

@@ -180,7 +180,7 @@ void TReportDesignerFrm::build()
     NameEdt->setObjectName(QStringLiteral("NameEdt"));
     TextEdt = new QPlainTextEdit(this);
     TextEdt->setObjectName(QStringLiteral("TextEdt"));
-    TextEdt->setToolTip(QStringLiteral("文字中的 [数据集.字段]、[变量]、[Sum(数据集.字段)]、[Page]、[Pages] 打印时取值"));
+    TextEdt->setToolTip(QStringLiteral("文字中的 [数据集.字段]、[变量]、[Sum(数据集.字段)]、[Capital(金额)]（金额大写）、[Page]、[Pages] 打印时取值；数字格式 [字段:#,0.00]、[字段:0.##]"));
     TextEdt->setMaximumHeight(90);
     auto spin = [this](const char *name, double max) {
         auto *s = new QDoubleSpinBox(this);

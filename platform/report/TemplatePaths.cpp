@@ -41,6 +41,20 @@ QString fixedTemplatePath(const QString &programFolder, const QString &fileName)
     return QDir(reportFolder(programFolder)).filePath(fileName);
 }
 
+bool isFixedTemplateRow(const QString &fileName)
+{
+    return !isValidStamp(fileName) && isValidTemplateFileName(fileName + QStringLiteral(".rmf"));
+}
+
+QString rowTemplatePath(const QString &programFolder, const QString &windowName, const QString &fileName)
+{
+    if (isValidStamp(fileName))
+        return layoutPath(programFolder, windowName, fileName);
+    if (isFixedTemplateRow(fileName))
+        return fixedTemplatePath(programFolder, fileName + QStringLiteral(".rmf"));
+    return {};
+}
+
 QString nextFreeStamp(const QDateTime &now, const std::function<bool(const QString &)> &taken)
 {
     QDateTime t = now;

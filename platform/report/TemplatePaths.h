@@ -20,6 +20,12 @@ QString reportFolder(const QString &programFolder);
 QString layoutPath(const QString &programFolder, const QString &windowName, const QString &stamp);
 // Empty when the file name is not valid.
 QString fixedTemplatePath(const QString &programFolder, const QString &fileName);
+// The template of a layout row: a stamp names a layout added for the window (layoutPath); a
+// plain template name ("YWD") names the fixed template the program ships (ReportFile/YWD.rmf),
+// which a window's default layout prints. Empty for anything else.
+QString rowTemplatePath(const QString &programFolder, const QString &windowName, const QString &fileName);
+// Whether a layout row prints a shipped fixed template rather than a file of its own.
+bool isFixedTemplateRow(const QString &fileName);
 
 // The stamp of now, moved on a second at a time while taken(stamp) says it is in use, so two
 // layouts added within one second get distinct names.

@@ -89,6 +89,29 @@ private slots:
         }
     }
 
+    // A peek reads the number the next draw gives and uses nothing up, in every number form.
+    void peekShowsNextDraw_data() { testsupport::addEngineRows(); }
+    void peekShowsNextDraw()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        const QDate day(2026, 12, 5);
+        QCOMPARE(PeekBillNumber(con, QStringLiteral("CKD"), day), QStringLiteral("CKD202612000001"));
+        QCOMPARE(PeekBillNumber(con, QStringLiteral("CKD"), day), QStringLiteral("CKD202612000001"));
+        QCOMPARE(DrawBillNumber(con, QStringLiteral("CKD"), day), QStringLiteral("CKD202612000001"));
+        QCOMPARE(PeekBillNumber(con, QStringLiteral("ckd"), day), QStringLiteral("CKD202612000002"));
+        QCOMPARE(PeekBillNumber(con, QStringLiteral("SKD"), day), QStringLiteral("SKD202612000001")); // per type
+        con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm50'"));
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm50', :v)"),
+                    {{QStringLiteral("v"), QStringLiteral("年+月+日+流水号")}});
+        QCOMPARE(PeekBillNumber(con, QStringLiteral("SOD"), day), QStringLiteral("2261205001"));
+        QCOMPARE(DrawBillNumber(con, QStringLiteral("SOD"), day), QStringLiteral("2261205001"));
+        // Without a day both read the same clock (the server's on PostgreSQL).
+        const QString peeked = PeekBillNumber(con, QStringLiteral("RKD"));
+        QCOMPARE(DrawBillNumber(con, QStringLiteral("RKD")), peeked);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, PeekBillNumber(con, QStringLiteral("ABCD"), day));
+    }
+
     // Eight workstations drawing 500 numbers each of one type never receive one number twice.
     void concurrentDrawsAreDistinct()
     {

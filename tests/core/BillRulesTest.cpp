@@ -6,7 +6,6 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
-#include "tests/support/PendingRelations.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
@@ -198,7 +197,6 @@ private slots:
             QVERIFY(!IsRecordInUse(QStringLiteral("C01"), 1));
             return;
         }
-        testsupport::addPendingProductReceiptLines(con);
         QVERIFY(!IsRecordInUse(QStringLiteral("C01"), 1));
         QVERIFY(!IsRecordInUse(QStringLiteral("S01"), 2));
         con.executeScript(QStringLiteral(

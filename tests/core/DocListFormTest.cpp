@@ -9,12 +9,14 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "tests/core/DocFixture.h"
 #include "tests/core/ListFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
@@ -134,6 +136,44 @@ private slots:
         BillListConfig bad = config;
         bad.table = QStringLiteral("TestBillMaster; drop table TestBillMaster");
         QVERIFY_THROWS_EXCEPTION(db::DbError, TBillListFrm{bad});
+    }
+
+    // The number column is wide enough for the longest number the list holds, in the register of
+    // every bill kind and after a refresh brings a longer one; a wider column stays as it is.
+    void numberColumnShowsWholeNumbers()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        Fixture fx(sdb.con());
+        const BillListConfig config{QStringLiteral("TTest_Bill_ListFrm"), QStringLiteral("测试单"),
+                                    QStringLiteral("TTest_Bill_DocuFrm"), QStringLiteral("TSD"), QStringLiteral("TestBillMaster"),
+                                    {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")}}};
+        const QString longest = QStringLiteral("TSD202612000001");
+        auto wholeIn = [](widgets::DataGrid *g, int column, const QString &text) {
+            const QFontMetrics fm(g->view()->font());
+            // The cell writes its text 2 pixels in from the left and 3 from the right.
+            return fm.elidedText(text, Qt::ElideRight, g->column(column)->width() - 5) == text;
+        };
+        sdb.con().execute(QStringLiteral("insert into TestBillMaster (TSD, fstrState) values (:n, '未定')"),
+                          {{QStringLiteral("n"), longest}});
+        QPointer<TBillListFrm> bills = new TBillListFrm(config);
+        bills->show();
+        QCOMPARE(bills->DBGridEh4->column(1)->fieldName(), QStringLiteral("TSD"));
+        QVERIFY(wholeIn(bills->DBGridEh4, 1, longest));
+        bills->close();
+
+        sdb.con().execute(QStringLiteral("delete from TestBillMaster where TSD = :n"), {{QStringLiteral("n"), longest}});
+        QPointer<TTest_Bill_DocuListFrm> w = showList();
+        const int designed = w->DBGridEh4->column(1)->width();
+        QCOMPARE(designed, 100); // short numbers: the designed width stays
+        const QString wider = QStringLiteral("WWWWWWWWWWWWWWW");
+        sdb.con().execute(QStringLiteral("insert into TestBillMaster (TSD, fstrState) values (:n, '未定')"),
+                          {{QStringLiteral("n"), wider}});
+        QVERIFY(!wholeIn(w->DBGridEh4, 1, wider));
+        w->ExitBtn->click(); // 刷新
+        QCOMPARE(w->AllDbs->recordCount(), 4);
+        QVERIFY(wholeIn(w->DBGridEh4, 1, wider));
+        w->close();
     }
 
     // The simple edition's document holds the bills made since the start of last month, on the

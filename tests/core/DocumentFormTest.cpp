@@ -8,10 +8,19 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "tests/core/DocFixture.h"
+#include "core/CaptionBarSkin.h"
+#include "core/Dialogs.h"
+#include "core/WindowRegistry.h"
+#include "platform/widgets/CaptionBar.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
+#include <QDialog>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -21,6 +30,15 @@ using State = db::DataSet::State;
 
 namespace {
 const QDate Need(2030, 1, 15);
+
+// The material card as the document sees it through the registry.
+class FakeGoodsCard : public QDialog
+{
+    Q_OBJECT
+public:
+    QString located;
+    Q_INVOKABLE void locateMaterial(const QString &id) { located = id; }
+};
 
 // A new bill in the window with the given products (empty: a blank line), each of quantity 2.
 void newBill(TTest_Bill_DocuFrm &w, const QStringList &products)
@@ -120,7 +138,7 @@ private slots:
 
         QCOMPARE(w.master()->state(), State::Browse);
         const QString no = w.master()->value(QStringLiteral("TSD")).toString().trimmed();
-        QVERIFY(no != provisional); // the number drawn at insert was only shown
+        QCOMPARE(no, provisional); // nobody drew meanwhile: the shown number is the one kept
         QCOMPARE(count(con, QStringLiteral("select count(*) from TestBillMaster")), 1);
         // Every line is renumbered in its order; the blank one is stored by the simple edition only.
         QStringList expected{QStringLiteral("1:A:2"), QStringLiteral("2::2"), QStringLiteral("3:C:2")};
@@ -135,6 +153,114 @@ private slots:
         QVERIFY(w.DBGridEh1->isReadOnly());
         QVERIFY(!w.NeverEdt->isEnabled() && !w.MemoEdt->isEnabled());
         QVERIFY(w.AlwaysEdt->isEnabled());
+        QCOMPARE(dlg.pending(), 0);
+    }
+
+    // A new bill shows the number its save will draw, without using it up: the first bill of a
+    // month in a new window is saved as …000001; two windows showing the same number save two
+    // numbers; a save undone after its draw gives the number back.
+    // Document windows wear the skinned caption bar of the other windows: frameless, the bar
+    // above the pages showing the title with the bill's state, no maximise button (the window has
+    // no maximise icon), and its close button closes the window.
+    void captionBar()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        createTables(sdb.con());
+        Session session(sdb.con());
+        ScriptedDialogService dlg;
+        TTest_Bill_DocuFrm w;
+        const CaptionBarParts &bar = w.CaptionBarParts;
+        QVERIFY(bar.bar && bar.captionGlyph && bar.closeButton && bar.minButton && bar.maxButton);
+        QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(bar.bar->isVisible() && bar.closeButton->isVisible() && bar.minButton->isVisible());
+        QVERIFY(!bar.maxButton->isVisible());
+        QCOMPARE(bar.bar->geometry().top(), 0);
+        QCOMPARE(bar.bar->height(), 29);
+        QVERIFY(w.HidePageC->mapTo(&w, QPoint(0, 0)).y() >= bar.bar->height());
+        QCOMPARE(bar.captionGlyph->fontColor(), QColor(0xDE, 0xDF, 0xCE));
+        QVERIFY(w.master()->append());
+        QCOMPARE(bar.captionGlyph->caption(), w.windowTitle());
+        QVERIFY(bar.captionGlyph->caption().startsWith(QStringLiteral("测试单")));
+        // The selected cell of the lines is drawn on light yellow.
+        QCOMPARE(w.DBGridEh1->gridStyle().selectedCellColor, QColor(0xFF, 0xFF, 0x80));
+        dlg.answerYesNoCancel(AnswerNo);
+        QTest::mouseClick(bar.closeButton, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(dlg.texts(Kind::YesNoCancel), QStringList{QStringLiteral("当前数据正在编辑，保存吗？")});
+        QCOMPARE(w.master()->state(), State::Browse);
+    }
+
+    // A press on a line's row arrow opens the material card on the line's material, then the
+    // grid's fourth column is selected; a line without a material opens nothing.
+    void arrowOpensMaterialCard()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        createTables(sdb.con());
+        Session session(sdb.con());
+        ScriptedDialogService dlg;
+        FakeGoodsCard *card = nullptr;
+        RegisterWindow(QStringLiteral("TBaseData_Goods_DocuFrm"), WindowKind::Edit, [&card] { return card = new FakeGoodsCard; });
+        const auto forget = qScopeGuard([] { ClearWindowRegistry(); });
+        TTest_Bill_DocuFrm w;
+        w.DBGridEh1->addColumn(QStringLiteral("PICARR"), QString(), 18);
+        QVERIFY(testsupport::activate(&w));
+        newBill(w, {QStringLiteral("P1"), QString()});
+        int shown = 0;
+        dlg.onModal([&](QWidget *win) {
+            shown += win == card;
+            return 0;
+        });
+        testsupport::clickCell(w.DBGridEh1, 1, QStringLiteral("PICARR"));
+        QCOMPARE(shown, 0);
+        QVERIFY(!card);
+        testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("PICARR"));
+        QCOMPARE(shown, 1);
+        QVERIFY(card);
+        QCOMPARE(card->located, QStringLiteral("P1"));
+        QCOMPARE(w.DBGridEh1->currentColumn(), 3);
+        delete card;
+    }
+
+    void numberDrawnOnceInSave_data() { testsupport::addEngineRows(); }
+    void numberDrawnOnceInSave()
+    {
+        DOC_ENV;
+        TTest_Bill_DocuFrm other;
+        const QString first = QStringLiteral("TSD") + QDate::currentDate().toString(QStringLiteral("yyyyMM")) + QStringLiteral("000001");
+        const QString second = first.left(first.size() - 1) + u'2';
+        auto save = [&dlg](TTest_Bill_DocuFrm &win) {
+            QVERIFY(win.SpeedButton3->isVisible());
+            dlg.answerYesNo(true);
+            QTest::mouseClick(win.SpeedButton3, Qt::LeftButton);
+        };
+        w.show();
+        other.show();
+        newBill(w, {QStringLiteral("A")});
+        newBill(other, {QStringLiteral("B")});
+        QCOMPARE(w.master()->value(QStringLiteral("TSD")).toString(), first);
+        QCOMPARE(other.master()->value(QStringLiteral("TSD")).toString(), first);
+
+        // Undone after the number was drawn: nothing stays used.
+        w.MasterDetailDataSet1->setBetweenLinesAndMasterHook([] { db::abort(); });
+        save(w);
+        QCOMPARE(w.master()->state(), State::Insert);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from TestBillMaster")), 0);
+        w.MasterDetailDataSet1->setBetweenLinesAndMasterHook({});
+
+        save(w);
+        QCOMPARE(w.master()->state(), State::Browse);
+        QCOMPARE(w.master()->value(QStringLiteral("TSD")).toString().trimmed(), first);
+        save(other);
+        QCOMPARE(other.master()->state(), State::Browse);
+        QCOMPARE(other.master()->value(QStringLiteral("TSD")).toString().trimmed(), second);
+        QCOMPARE(storedLines(con, first), QStringList{QStringLiteral("1:A:2")});
+        QCOMPARE(storedLines(con, second), QStringList{QStringLiteral("1:B:2")});
+        // The next new bill shows the number after them.
+        QVERIFY(w.master()->append());
+        QCOMPARE(w.master()->value(QStringLiteral("TSD")).toString(), first.left(first.size() - 1) + u'3');
         QCOMPARE(dlg.pending(), 0);
     }
 

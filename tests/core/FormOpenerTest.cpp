@@ -11,7 +11,10 @@ namespace {
 
 int made = 0;
 
-// A document window: lives on between showings.
+bool loadingVisible();
+
+// A document window: lives on between showings. It notes whether the loading window was still
+// up while it handled its own showing (where a window loads its data).
 class DocWindow : public QWidget
 {
 public:
@@ -21,6 +24,14 @@ public:
         setObjectName(QStringLiteral("DocWindow"));
     }
     QString bill;
+    bool loadingAtShow = false;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        loadingAtShow = loadingVisible();
+        QWidget::showEvent(event);
+    }
 };
 
 // List windows: freed when closed, as a plain window or as a dialog.
@@ -82,7 +93,9 @@ private slots:
         DocWindow *first = form;
         ShowFormModal(form);
         QVERIFY2(driver.finished(), driver.report().constData());
-        QVERIFY(loadingDuringShow);
+        // The loading window covers the window's own showing and is gone once it is on screen.
+        QVERIFY(form->loadingAtShow);
+        QVERIFY(!loadingDuringShow);
         QCOMPARE(form.data(), first);
         QCOMPARE(made, 1);
         QCOMPARE(billSeen, QStringLiteral("YWD2024050001"));

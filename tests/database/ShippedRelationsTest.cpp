@@ -131,16 +131,6 @@ const QMap<QString, QString> &fullEditionOnly()
     return list;
 }
 
-// Relations another migration still has to bring; each is checked as soon as its file is in the
-// tree.
-const QMap<QString, QString> &comingWith()
-{
-    static const QMap<QString, QString> list{
-        {QStringLiteral("productiwdetail"), QStringLiteral("database/tables/0035_product_receipt.sql")},
-    };
-    return list;
-}
-
 QSet<QString> present(db::Connection &con, bool functions)
 {
     QString sql;
@@ -185,11 +175,8 @@ private slots:
         db::Connection &con = sdb.con();
         const bool pg = con.dialect() == db::Dialect::PostgreSQL;
         const QSet<QString> relations = present(con, false), functions = present(con, true);
-        const QDir root(QStringLiteral(TAVREL_SOURCE_DIR));
         QStringList missing;
         for (const Use &u : namedInSources()) {
-            if (comingWith().contains(u.name) && !root.exists(comingWith().value(u.name)))
-                continue;
             if (u.function) {
                 // The simple edition has no server functions: it runs the same statements in the
                 // program, so its windows never call one.

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include "tests/core/DocFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -102,11 +103,43 @@ bool moveToSource(TFinan_Payment_DocuFrm &w, const QString &src)
     return false;
 }
 
+// Types `keys` into the payment cell of the line of `source` as a person does: a click on the
+// cell, then each key ("\b" is Backspace; no keys empties the cell); Tab leaves the cell unless
+// `leave` is false.
+bool typePayment(TFinan_Payment_DocuFrm &w, const QString &source, const QString &keys, bool leave = true)
+{
+    if (!w.isActiveWindow() && !testsupport::activate(&w))
+        return false;
+    db::DataSet &d = *w.detail();
+    const int idx = d.fieldIndex(QStringLiteral("fstrSrcId"));
+    int row = -1;
+    for (int r = 0; r < d.recordCount() && row < 0; ++r)
+        if (d.valueAt(r, idx).toString().trimmed() == source)
+            row = r;
+    if (row < 0)
+        return false;
+    const QString field = QStringLiteral("fdblFKMoney");
+    if (keys.isEmpty())
+        return testsupport::typeIntoCell(w.DBGridEh1, row, field, QString(), leave ? Qt::Key_Tab : Qt::Key_unknown);
+    if (!testsupport::clickCell(w.DBGridEh1, row, field))
+        return false;
+    for (const QChar ch : keys) {
+        if (ch == u'\b')
+            testsupport::pressKey(Qt::Key_Backspace);
+        else
+            testsupport::typeKeys(QString(ch));
+    }
+    if (leave)
+        testsupport::pressKey(Qt::Key_Tab);
+    return true;
+}
+
+// Types the amount into the line's payment cell, leaves the cell and posts the line.
 void pay(TFinan_Payment_DocuFrm &w, const QString &src, double amount)
 {
-    QVERIFY(moveToSource(w, src));
-    w.TypeIntoLine(QStringLiteral("fdblFKMoney"), QString::number(amount));
-    w.detail()->post();
+    QVERIFY2(typePayment(w, src, QString::number(amount)), qPrintable(testsupport::focusName()));
+    if (w.detail()->isEditing())
+        w.detail()->post();
 }
 
 // A new supplier payment for S1 with fee item 货款.
@@ -117,10 +150,11 @@ void newSupplierPayment(TFinan_Payment_DocuFrm &w)
     w.TakeFeeItem(QStringLiteral("K01"));
 }
 
+// Saves through the save button, answering its question with yes.
 QString save(TFinan_Payment_DocuFrm &w, ScriptedDialogService &dlg)
 {
     dlg.answerYesNo(true);
-    w.SavePayment();
+    QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
     return w.master()->value(QStringLiteral("FKD")).toString().trimmed();
 }
 
@@ -226,49 +260,92 @@ private slots:
                  QStringLiteral("C1"));
     }
 
+    // Payment amounts typed into the grid with real keys: the amount paid follows the text as it
+    // changes; "12。5" reads as 12.5; decimals ending in 0 and a trailing "." wait for the next
+    // key; Backspace corrects; an emptied cell drops its figure; advance lines never count; a
+    // save through the button stores what the window shows.
     void typing_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("applied");
+        QTest::addColumn<QStringList>("steps");     // "source=keys", each left with Tab
+        QTest::addColumn<QString>("shown");         // the editor's text after the last step's keys
+        QTest::addColumn<double>("typing");         // the amount paid while the cell is being typed
+        QTest::addColumn<QStringList>("payments");  // "source:amount" of the lines paid
         QTest::addColumn<double>("amount");
-        QTest::newRow("12.50 waits") << "12.50" << false << 0.0;
-        QTest::newRow("12.5 applies") << "12.5" << true << 12.5;
-        QTest::newRow("full-width stop") << "12。5" << true << 12.5;
-        QTest::newRow("trailing stop waits") << "12." << false << 0.0;
-        QTest::newRow("whole number") << "120" << true << 120.0;
-        QTest::newRow("money rounding") << "100.125" << true << 100.13;
+        QTest::newRow("whole number") << QStringList{"CFD1=120"} << QStringLiteral("120") << 120.0 << QStringList{"CFD1:120"} << 120.0;
+        QTest::newRow("backspace") << QStringList{"CFD1=125\b"} << QStringLiteral("12") << 12.0 << QStringList{"CFD1:12"} << 12.0;
+        QTest::newRow("full-width stop") << QStringList{QStringLiteral("CFD1=12。5")} << QStringLiteral("12.5")
+                                         << 12.5 << QStringList{"CFD1:12.5"} << 12.5;
+        QTest::newRow("decimals ending in 0") << QStringList{"CFD1=12.50"} << QStringLiteral("12.50") << 12.5 << QStringList{"CFD1:12.5"}
+                                              << 12.5;
+        QTest::newRow("trailing stop waits") << QStringList{"CFD1=12."} << QStringLiteral("12.") << 12.0 << QStringList{"CFD1:12"} << 12.0;
+        QTest::newRow("money rounding") << QStringList{"CFD1=100.125"} << QStringLiteral("100.125") << 100.13 << QStringList{"CFD1:100.13"}
+                                        << 100.13;
+        QTest::newRow("two lines") << QStringList{"QCYF=50", "CFD1=100"} << QStringLiteral("100")
+                                   << 150.0 << QStringList{"CFD1:100", "QCYF:50"} << 150.0;
+        QTest::newRow("advance line does not count") << QStringList{"CFD1=100", "P1=50"} << QStringLiteral("50")
+                                                     << 100.0 << QStringList{"CFD1:100", "P1:50"} << 100.0;
+        // "5." and "5.0" wait: the amount keeps 5.5 until the line is posted.
+        QTest::newRow("decimals waiting for the post") << QStringList{"CFD1=5.5\b0"} << QStringLiteral("5.0") << 5.5
+                                                       << QStringList{"CFD1:5"} << 5.0;
+        // A comma makes no number: the line keeps the last number read.
+        QTest::newRow("comma") << QStringList{"CFD1=1,5"} << QStringLiteral("1,5") << 1.0 << QStringList{"CFD1:1"} << 1.0;
+        QTest::newRow("emptied cell") << QStringList{"QCYF=50", "CFD1=100", "CFD1="} << QString() << 50.0 << QStringList{"QCYF:50"} << 50.0;
     }
     void typing()
     {
         PAYMENT_ENV;
-        QFETCH(QString, text);
-        QFETCH(bool, applied);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shown);
+        QFETCH(double, typing);
+        QFETCH(QStringList, payments);
         QFETCH(double, amount);
         TFinan_Payment_DocuFrm w;
         newSupplierPayment(w);
-        QVERIFY(moveToSource(w, QStringLiteral("CFD1")));
-        w.TypeIntoLine(QStringLiteral("fdblFKMoney"), text);
-        QCOMPARE(w.detail()->value(QStringLiteral("fdblFKMoney")).isNull(), !applied);
-        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), amount);
+        for (int i = 0; i < steps.size(); ++i) {
+            const bool last = i == steps.size() - 1;
+            QVERIFY2(typePayment(w, steps[i].section(u'=', 0, 0), steps[i].section(u'=', 1), !last),
+                     qPrintable(steps[i] + QStringLiteral(" / focus: ") + testsupport::focusName()));
+        }
+        QVERIFY2(w.DBGridEh1->editor(), qPrintable(testsupport::focusName()));
+        QCOMPARE(w.DBGridEh1->editorText(), shown);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), typing);
+        testsupport::pressKey(Qt::Key_Tab);
+
+        const QString no = save(w, dlg);
+        QCOMPARE(w.master()->state(), State::Browse);
+        // The lines as the window holds them once saved.
+        QStringList got;
+        db::DataSet &d = *w.detail();
+        for (int r = 0; r < d.recordCount(); ++r)
+            if (d.valueAt(r, d.fieldIndex(QStringLiteral("fdblFKMoney"))).toDouble() != 0)
+                got << d.valueAt(r, d.fieldIndex(QStringLiteral("fstrSrcId"))).toString().trimmed() + u':'
+                           + QString::number(d.valueAt(r, d.fieldIndex(QStringLiteral("fdblFKMoney"))).toDouble());
+        got.sort();
+        QCOMPARE(got, payments);
+        QCOMPARE(w.AmountEdt->text().toDouble(), amount);
+        QCOMPARE(scalar(con, QStringLiteral("select fdbl1 from StockSettleMaster where FKD = :n"), {{"n", no}}).toDouble(), amount);
+        QStringList stored;
+        auto r = con.exec(QStringLiteral("select fstrSrcId, fdblFKMoney from StockSettleDetail where FKD = :n order by fstrSrcId"),
+                          {{"n", no}});
+        while (r.next())
+            stored << r.value(0).toString().trimmed() + u':' + QString::number(r.value(1).toDouble());
+        QCOMPARE(stored, payments);
     }
 
-    // "12.50" is applied when its line posts, and the amount paid follows.
-    void pendingDecimalsAppliedAtPost()
+    // The advance typed into its edit counts in the amount paid beside the typed lines.
+    void advanceTypedBesideLines()
     {
         PAYMENT_ENV;
         TFinan_Payment_DocuFrm w;
         newSupplierPayment(w);
-        QVERIFY(moveToSource(w, QStringLiteral("CFD1")));
-        w.TypeIntoLine(QStringLiteral("fdblFKMoney"), QStringLiteral("12.50"));
-        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 0.0);
-        // The grid writes the finished cell into the line, which then posts.
-        w.detail()->setValue(QStringLiteral("fdblFKMoney"), 12.5);
-        w.detail()->post();
-        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 12.5);
-        // Advance lines never count in the amount; the advance edit does.
+        pay(w, QStringLiteral("CFD1"), 12.5);
         pay(w, QStringLiteral("P1"), 50);
         QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 12.5);
-        w.AdvanceTyped(QStringLiteral("30"));
+        QTest::mouseClick(w.AdvanceChk, Qt::LeftButton, Qt::NoModifier, QPoint(6, w.AdvanceChk->height() / 2));
+        QVERIFY(w.AdvanceEdt->isVisible());
+        QTest::mouseClick(w.AdvanceEdt, Qt::LeftButton);
+        testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeKeys(QStringLiteral("30"));
         QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 42.5);
         QCOMPARE(w.master()->value(QStringLiteral("fdbl4")).toDouble(), 30.0);
     }
@@ -365,8 +442,7 @@ private slots:
         newSupplierPayment(w);
         QVERIFY(moveToSource(w, QStringLiteral("P1")));
         w.TakeAdvanceMatch(QStringLiteral("CFD1"));
-        w.TypeIntoLine(QStringLiteral("fdblFKMoney"), QStringLiteral("200"));
-        w.detail()->post();
+        pay(w, QStringLiteral("P1"), 200);
         const QString no = save(w, dlg);
         QCOMPARE(w.master()->state(), State::Browse);
         QCOMPARE(audits.size(), 1);
@@ -395,8 +471,7 @@ private slots:
         newSupplierPayment(w);
         QVERIFY(moveToSource(w, QStringLiteral("P1")));
         w.TakeAdvanceMatch(QStringLiteral("CFD1"));
-        w.TypeIntoLine(QStringLiteral("fdblFKMoney"), QStringLiteral("150"));
-        w.detail()->post();
+        pay(w, QStringLiteral("P1"), 150);
         const QString no = save(w, dlg);
         QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
         auto figures = [&con] {
@@ -520,7 +595,7 @@ private slots:
         case 0: w.ShowKindList(); break;
         case 1: w.TakeKind(QStringLiteral("客户")); break;
         case 2: w.TakeAdvanceMatch(QStringLiteral("CFD1")); break;
-        case 3: w.TypeIntoLine(QStringLiteral("fdblFKMoney"), QStringLiteral("5")); break;
+        case 3: QVERIFY(typePayment(w, QStringLiteral("P1"), QStringLiteral("5"))); break;
         case 4: w.CopyBalance(); break;
         case 5: w.PayeePick(); break;
         case 6: w.TakeJobTicket(QStringLiteral("G1")); break;

@@ -13,9 +13,11 @@
 #include "sales/SalesWindows.h"
 #include "core/CommonSql.h"
 #include "tests/core/DocFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include <QDateTime>
 #include <QLineEdit>
@@ -91,10 +93,42 @@ bool moveToSource(db::DataSet &d, const QString &src)
     return d.locate(QStringLiteral("fstrSrcId"), src);
 }
 
+// Saves through the save button, answering its question with yes.
 void save(TFinan_Gathering_DocuFrm &w, ScriptedDialogService &dlg)
 {
     dlg.answerYesNo(true);
-    w.DataSetPost1Execute();
+    QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+}
+
+// Types `keys` into the write-off cell of the line of `source` as a person does: a click on the
+// cell, then each key ("\b" is Backspace; no keys empties the cell); Tab leaves the cell unless
+// `leave` is false.
+bool typeWriteOff(TFinan_Gathering_DocuFrm &w, const QString &source, const QString &keys, bool leave = true)
+{
+    if (!w.isActiveWindow() && !testsupport::activate(&w))
+        return false;
+    db::DataSet &d = *w.detail();
+    const int idx = d.fieldIndex(QStringLiteral("fstrSrcId"));
+    int row = -1;
+    for (int r = 0; r < d.recordCount() && row < 0; ++r)
+        if (d.valueAt(r, idx).toString().trimmed() == source)
+            row = r;
+    if (row < 0)
+        return false;
+    const QString field = QStringLiteral("fdblSkMoney");
+    if (keys.isEmpty())
+        return testsupport::typeIntoCell(w.DBGridEh1, row, field, QString(), leave ? Qt::Key_Tab : Qt::Key_unknown);
+    if (!testsupport::clickCell(w.DBGridEh1, row, field))
+        return false;
+    for (const QChar ch : keys) {
+        if (ch == u'\b')
+            testsupport::pressKey(Qt::Key_Backspace);
+        else
+            testsupport::typeKeys(QString(ch));
+    }
+    if (leave)
+        testsupport::pressKey(Qt::Key_Tab);
+    return true;
 }
 
 } // namespace
@@ -160,50 +194,107 @@ private slots:
         QCOMPARE(w.detail()->value(QStringLiteral("fdatBillDate")).toDate(), QDate(2026, 1, 1));
     }
 
-    // The grid writes each keystroke into the line before the key-up arrives: the amount still
-    // follows the typed write-off.
-    void writeOffTypedInGrid()
+    // Write-offs typed into the grid with real keys: the amount follows the text as it changes,
+    // a full-width stop reads as a decimal point, a text ending in "." waits, Backspace corrects,
+    // an emptied cell drops its figure, advance lines never count; a save through the button
+    // stores what the window shows.
+    void typing_data()
     {
+        QTest::addColumn<QStringList>("steps");   // "source=keys", each left with Tab
+        QTest::addColumn<QString>("shown");       // the editor's text after the last step's keys
+        QTest::addColumn<QStringList>("writeOffs"); // "source:amount" of the lines written off
+        QTest::addColumn<double>("amount");
+        QTest::newRow("one figure") << QStringList{"N1=250"} << QStringLiteral("250") << QStringList{"N1:250"} << 250.0;
+        QTest::newRow("backspace") << QStringList{"N1=255\b"} << QStringLiteral("25") << QStringList{"N1:25"} << 25.0;
+        QTest::newRow("full-width stop") << QStringList{QStringLiteral("N1=12。5")} << QStringLiteral("12.5") << QStringList{"N1:12.5"}
+                                         << 12.5;
+        QTest::newRow("trailing stop waits") << QStringList{"N1=100."} << QStringLiteral("100.") << QStringList{"N1:100"} << 100.0;
+        QTest::newRow("money rounding") << QStringList{"N1=100.456"} << QStringLiteral("100.456") << QStringList{"N1:100.46"} << 100.46;
+        QTest::newRow("two lines") << QStringList{"N1=600", "N2=100"} << QStringLiteral("100") << QStringList{"N1:600", "N2:100"}
+                                   << 700.0;
+        QTest::newRow("advance line does not count") << QStringList{"N1=600", "K1=300"} << QStringLiteral("300")
+                                                     << QStringList{"K1:300", "N1:600"} << 600.0;
+        // A comma makes no number: the line keeps the last number read.
+        QTest::newRow("comma") << QStringList{"N1=1,5"} << QStringLiteral("1,5") << QStringList{"N1:1"} << 1.0;
+        QTest::newRow("emptied cell") << QStringList{"N1=600", "N2=100", "N1="} << QString() << QStringList{"N2:100"} << 100.0;
+    }
+    void typing()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, writeOffs);
+        QFETCH(double, amount);
         RECEIPT_ENV;
+        ReceiptSourceType = QStringLiteral("送货单");
         TFinan_Gathering_DocuFrm w;
         w.master()->append();
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
-        db::DataSet &d = *w.detail();
-        moveToSource(d, QStringLiteral("N1"));
-        for (const QString &typed : {QStringLiteral("2"), QStringLiteral("25"), QStringLiteral("250")}) {
-            d.edit();
-            d.setValue(QStringLiteral("fdblSkMoney"), typed.toDouble());
-            w.TypeWriteOff(typed);
-            QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), typed.toDouble());
+        for (int i = 0; i < steps.size(); ++i) {
+            const bool last = i == steps.size() - 1;
+            QVERIFY2(typeWriteOff(w, steps[i].section(u'=', 0, 0), steps[i].section(u'=', 1), !last),
+                     qPrintable(steps[i] + QStringLiteral(" / focus: ") + testsupport::focusName()));
         }
+        QVERIFY2(w.DBGridEh1->editor(), qPrintable(testsupport::focusName()));
+        QCOMPARE(w.DBGridEh1->editorText(), shown);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), amount);
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(w.MoneyEdt->text().toDouble(), amount);
+
+        save(w, dlg);
+        QCOMPARE(w.master()->state(), State::Browse);
+        // The lines as the window holds them once saved.
+        QStringList got;
+        db::DataSet &d = *w.detail();
+        for (int r = 0; r < d.recordCount(); ++r)
+            if (d.valueAt(r, d.fieldIndex(QStringLiteral("fdblSkMoney"))).toDouble() != 0)
+                got << d.valueAt(r, d.fieldIndex(QStringLiteral("fstrSrcId"))).toString().trimmed() + u':'
+                           + QString::number(d.valueAt(r, d.fieldIndex(QStringLiteral("fdblSkMoney"))).toDouble());
+        got.sort();
+        QCOMPARE(got, writeOffs);
+        const QString no = w.master()->value(QStringLiteral("SKD")).toString().trimmed();
+        QCOMPARE(scalar(con, QStringLiteral("select fdbl1 from SaleSettleMaster where SKD = :n"), {{"n", no}}).toDouble(), amount);
+        QStringList stored;
+        auto r = con.exec(QStringLiteral("select fstrSrcId, fdblSkMoney from SaleSettleDetail where SKD = :n order by fstrSrcId"),
+                          {{"n", no}});
+        while (r.next())
+            stored << r.value(0).toString().trimmed() + u':' + QString::number(r.value(1).toDouble());
+        QCOMPARE(stored, writeOffs);
     }
 
-    // Typed write-offs: a full-width stop reads as a decimal point, a text ending in "." waits,
-    // advance lines never count in the amount.
-    void typedWriteOffs()
+    // Typing into a saved receipt puts it into edit state at the first key, which is kept.
+    void typingIntoSavedReceipt()
     {
         RECEIPT_ENV;
+        ReceiptSourceType = QStringLiteral("送货单");
         TFinan_Gathering_DocuFrm w;
         w.master()->append();
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
-        db::DataSet &d = *w.detail();
-        moveToSource(d, QStringLiteral("N1"));
-        w.TypeWriteOff(QStringLiteral("12。5"));
-        QCOMPARE(d.value(QStringLiteral("fdblSkMoney")).toDouble(), 12.5);
-        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 12.5);
-        w.TypeWriteOff(QStringLiteral("100."));
-        QCOMPARE(d.value(QStringLiteral("fdblSkMoney")).toDouble(), 12.5);
-        w.TypeWriteOff(QStringLiteral("100.456"));
-        QCOMPARE(d.value(QStringLiteral("fdblSkMoney")).toDouble(), 100.46);
-        d.post();
-        moveToSource(d, QStringLiteral("K1"));
-        w.TypeWriteOff(QStringLiteral("300"));
-        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 100.46);
-        d.post();
-        moveToSource(d, QStringLiteral("N2"));
-        w.CopyBalance();
-        QCOMPARE(d.value(QStringLiteral("fdblSkMoney")).toDouble(), 700.0);
-        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 800.46);
+        QVERIFY(typeWriteOff(w, QStringLiteral("N1"), QStringLiteral("600")));
+        save(w, dlg);
+        QCOMPARE(w.master()->state(), State::Browse);
+        const QString no = w.master()->value(QStringLiteral("SKD")).toString().trimmed();
+        QVERIFY(typeWriteOff(w, QStringLiteral("N1"), QStringLiteral("450")));
+        QCOMPARE(w.master()->state(), State::Edit);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblSkMoney")).toDouble(), 450.0);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 450.0);
+        save(w, dlg);
+        QCOMPARE(w.master()->state(), State::Browse);
+        QCOMPARE(scalar(con, QStringLiteral("select fdbl1 from SaleSettleMaster where SKD = :n"), {{"n", no}}).toDouble(), 450.0);
+    }
+
+    // "复制余额" writes the line's balance off, and the amount follows.
+    void copyBalance()
+    {
+        RECEIPT_ENV;
+        ReceiptSourceType = QStringLiteral("送货单");
+        TFinan_Gathering_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        QVERIFY(typeWriteOff(w, QStringLiteral("N1"), QStringLiteral("100")));
+        QVERIFY(moveToSource(*w.detail(), QStringLiteral("N2")));
+        w.CopyBalanceItm->trigger();
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblSkMoney")).toDouble(), 700.0);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 800.0);
     }
 
     void allocation_data()
@@ -259,8 +350,7 @@ private slots:
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
         w.master()->setValue(QStringLiteral("fdblRMBHL"), 0.0);
         db::DataSet &d = *w.detail();
-        moveToSource(d, QStringLiteral("N2"));
-        w.TypeWriteOff(QStringLiteral("250"));
+        QVERIFY(typeWriteOff(w, QStringLiteral("N2"), QStringLiteral("250")));
         d.post();
         con.execute(QStringLiteral("insert into WasteBook (BillNo, fstrMakePerson, CwInMoney) values (:n, :u, 100), (:n, 'other', 50)"),
                     {{"n", provisional}, {"u", LoginUserName}});
@@ -322,8 +412,7 @@ private slots:
             QVERIFY(w.TakeCustomer(payer));
         db::DataSet &d = *w.detail();
         for (const QString &item : writeOffs.split(u';', Qt::SkipEmptyParts)) {
-            QVERIFY(moveToSource(d, item.section(u'=', 0, 0)));
-            w.TypeWriteOff(item.section(u'=', 1));
+            QVERIFY(typeWriteOff(w, item.section(u'=', 0, 0), item.section(u'=', 1)));
             d.post();
         }
         if (advance != 0) {
@@ -358,7 +447,8 @@ private slots:
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("不能修改，请先消审单据"));
         QVERIFY(!w.TakeMatch(QStringLiteral("N1")));
         w.CopyBalance();
-        w.TypeWriteOff(QStringLiteral("5"));
+        QVERIFY(typeWriteOff(w, QStringLiteral("K0"), QStringLiteral("5")));
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblSkMoney")).toDouble(), 100.0);
         QCOMPARE(dlg.texts(Kind::Message).size(), 4);
         for (const QString &t : dlg.texts(Kind::Message))
             QCOMPARE(t, QStringLiteral("不能修改，请先消审单据"));
@@ -433,8 +523,7 @@ private slots:
         TFinan_Gathering_DocuFrm w;
         w.master()->append();
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
-        moveToSource(*w.detail(), QStringLiteral("N1"));
-        w.TypeWriteOff(QStringLiteral("600"));
+        QVERIFY(typeWriteOff(w, QStringLiteral("N1"), QStringLiteral("600")));
         save(w, dlg);
         const QString no = w.master()->value(QStringLiteral("SKD")).toString().trimmed();
         QVariantMap seen;
@@ -455,6 +544,46 @@ private slots:
         QVERIFY(!w.SkBtn->isEnabled());
     }
 
+    // 应收款 and 到期应收 are read again once the settlement has audited the receipt, and again
+    // after the receipt is un-audited.
+    void receivablesFollowAuditAndUnaudit()
+    {
+        RECEIPT_ENV;
+        ReceiptSourceType = QStringLiteral("送货单");
+        con.execute(QStringLiteral("update OWarehouseMaster set fdatJsdate = :d where CKD in ('N1', 'N2')"),
+                    {{"d", QDateTime(LoginDate.addDays(-1), QTime(0, 0))}});
+        RegisterWindow(QStringLiteral("TFinan_Qathering_DocuFrm"), WindowKind::Edit, [] { return new QWidget; });
+        TFinan_Gathering_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        // The opening 150 and the notes' 600 and 700, less the unused advance of 300.
+        QCOMPARE(w.YskEdt->text(), QStringLiteral("1150.00"));
+        QCOMPARE(w.DqysEdt->text(), QStringLiteral("1150.00"));
+        QVERIFY(typeWriteOff(w, QStringLiteral("N1"), QStringLiteral("600")));
+        save(w, dlg);
+        QCOMPARE(w.master()->state(), State::Browse);
+        const QString no = w.master()->value(QStringLiteral("SKD")).toString().trimmed();
+        dlg.onModal([&](QWidget *) {
+            // The settlement books the cash and audits the receipt on the server.
+            con.execute(QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, CwName, CwInMoney, CwOutMoney, fstrMakePerson, "
+                                       "fstr1) values (:no, localtimestamp(0), '现金', 600, 0, :u, '0')"),
+                        {{"no", no}, {"u", LoginUserName}});
+            auto r = con.exec(QStringLiteral("select return_value from SP_CALC_SKD('1', :p, :no, :u, localtimestamp(0))"),
+                              {{"p", CurrentPeriodId}, {"no", no}, {"u", LoginUserName}});
+            return r.next() && r.value(0).toInt() == 0 ? 1 : 0;
+        });
+        QVERIFY(w.SkBtn->isEnabled());
+        QTest::mouseClick(w.SkBtn, Qt::LeftButton);
+        QVERIFY(w.master()->value(QStringLiteral("fbitIsCheck")).toInt() != 0);
+        QCOMPARE(w.YskEdt->text(), QStringLiteral("550.00"));
+        QCOMPARE(w.DqysEdt->text(), QStringLiteral("550.00"));
+        w.CheckAct->trigger();
+        QCOMPARE(w.master()->value(QStringLiteral("fbitIsCheck")).toInt(), 0);
+        QCOMPARE(w.YskEdt->text(), QStringLiteral("1150.00"));
+        QCOMPARE(w.DqysEdt->text(), QStringLiteral("1150.00"));
+        ClearWindowRegistry();
+    }
+
     // The pushes from an audited delivery note and an audited invoice fill a new receipt that
     // saves with the source's open amount; the drill-down finds it again.
     void pushes_data()
@@ -466,8 +595,6 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::newRow("delivery note") << QStringLiteral("N2") << QStringLiteral("送货单") << QStringLiteral("送货单")
                                        << QStringList{"期初应收:QCYS:150", "预收款:K1:300", "送货单:N2:700"} << 700.0;
-        QTest::newRow("delivery note, invoice basis") << QStringLiteral("N2") << QStringLiteral("销售发票") << QStringLiteral("送货单")
-                                                      << QStringList{"期初应收:QCYS:150", "预收款:K1:300", "送货单:N2:700"} << 700.0;
         QTest::newRow("invoice") << QStringLiteral("S1") << QStringLiteral("销售发票") << QStringLiteral("销售发票")
                                  << QStringList{"期初应收:QCYS:80", "预收款:K1:300", "销售发票:S1:250"} << 250.0;
     }
@@ -521,11 +648,7 @@ private slots:
                 opened = r->master()->value(QStringLiteral("SKD")).toString().trimmed();
             return 0;
         });
-        if (fromNote && option == QStringLiteral("销售发票")) {
-            ReceiptSourceType = QStringLiteral("送货单");
-            note.DrillDown();
-            ReceiptSourceType = option;
-        } else if (fromNote) {
+        if (fromNote) {
             note.DrillDown();
         } else {
             invoice.DrillDown();
@@ -564,15 +687,30 @@ private slots:
         ClearWindowRegistry();
     }
 
-    // The delivery note sends "下查" to the invoice when receivables are kept by invoice.
+    // When receivables are kept by invoice, the delivery note makes no receipt (the invoice does)
+    // and sends "下查" to the invoice.
     void noteDrillDownByInvoice()
     {
         RECEIPT_ENV;
         ReceiptSourceType = QStringLiteral("销售发票");
+        RegisterSalesWindows();
+        RegisterFinanceWindows();
         TMarket_DeliverGoods_DocuFrm note;
-        note.OpenBill(QStringLiteral("N1"));
-        note.DrillDown();
+        note.OpenBill(QStringLiteral("N2"));
+        QVERIFY(!note.N_Finan_Gathering_DocuFrm->isVisible());
+        bool shown = false;
+        dlg.onModal([&](QWidget *) {
+            shown = true;
+            return 0;
+        });
+        const QString receipts = QStringLiteral("select count(*) from SaleSettleMaster");
+        const int before = scalar(con, receipts).toInt();
+        note.N_Finan_Gathering_DocuFrm->trigger();
+        QVERIFY(!shown);
+        QCOMPARE(scalar(con, receipts).toInt(), before);
+        note.N3->trigger();
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请先下查销售发票，然后从发票下查收款单"));
+        ClearWindowRegistry();
     }
 };
 

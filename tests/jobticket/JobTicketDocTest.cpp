@@ -14,6 +14,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "tests/core/DocFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using testsupport::ScratchDb;
 using Kind = ScriptedDialogService::Kind;
@@ -205,6 +207,109 @@ private slots:
         QTEST(QString::number(stored(con, no, QStringLiteral("fdblBillMoney")).toDouble()), "money");
         QCOMPARE(stored(con, no, QStringLiteral("fstrStatus")), QStringLiteral("未定")); // a save does not finish
         QCOMPARE(rows(con, QStringLiteral("select count(*) from WorkbillProduct where GZD = :g"), no), lines.size());
+    }
+
+    // Quantity, price and amount typed into a product line with real keys keep each other
+    // consistent as the text changes; a save through the button stores what the window shows.
+    void productLineTyping_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "field=keys" on the first line, each left with Tab
+        QTest::addColumn<QString>("shown");     // the editor's text after the last step's keys
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("lastQuantity"); // Fdbl5
+        // The line: 1000 彩盒 for 350, no price.
+        QTest::newRow("quantity then price") << QStringList{"fdblProductQuantity=2000", "fdblProductPrice=0.25"}
+                                             << QStringLiteral("0.25") << 2000.0 << 0.25 << 500.0 << 2000.0;
+        QTest::newRow("price then quantity") << QStringList{"fdblProductPrice=0.3", "fdblProductQuantity=1500"}
+                                             << QStringLiteral("1500") << 1500.0 << 0.3 << 450.0 << 1500.0;
+        QTest::newRow("backspace") << QStringList{"fdblProductPrice=0.5", "fdblProductQuantity=12345\b"} << QStringLiteral("1234")
+                                   << 1234.0 << 0.5 << 617.0 << 1234.0;
+        QTest::newRow("full-width stop") << QStringList{QStringLiteral("fdblProductPrice=1。25")} << QStringLiteral("1.25") << 1000.0
+                                         << 1.25 << 1250.0 << 0.0;
+        QTest::newRow("trailing stop waits") << QStringList{"fdblProductPrice=2."} << QStringLiteral("2.") << 1000.0 << 2.0
+                                             << 2000.0 << 0.0;
+        QTest::newRow("amount gives the price") << QStringList{"FdblProductMoney=400"} << QStringLiteral("400") << 1000.0 << 0.4
+                                                << 400.0 << 0.0;
+        // A comma makes no number: the line keeps the last number read.
+        QTest::newRow("comma") << QStringList{"fdblProductPrice=1,5"} << QStringLiteral("1,5") << 1000.0 << 1.0 << 1000.0 << 0.0;
+        QTest::newRow("emptied price") << QStringList{"fdblProductPrice=0.3", "fdblProductPrice="} << QString() << 1000.0 << 0.0
+                                       << 0.0 << 0.0;
+    }
+    void productLineTyping()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shown);
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, amount);
+        QFETCH(double, lastQuantity);
+        TICKET_ENV;
+        Rights rights;
+        TManu_Printing_DocuFrm w;
+        w.show();
+        const QString no = savedTicket(w, con, dlg);
+        QCOMPARE(w.master()->state(), State::Browse);
+        QVERIFY(testsupport::activate(&w));
+        for (const QString &step : steps) {
+            const QString field = step.section(u'=', 0, 0);
+            const QString keys = step.section(u'=', 1);
+            if (keys.isEmpty()) {
+                QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, field, QString(), Qt::Key_unknown));
+                continue;
+            }
+            QVERIFY2(testsupport::clickCell(w.DBGridEh1, 0, field), qPrintable(step + QStringLiteral(" / focus: ") + testsupport::focusName()));
+            for (const QChar ch : keys) {
+                if (ch == u'\b')
+                    testsupport::pressKey(Qt::Key_Backspace);
+                else
+                    testsupport::typeKeys(QString(ch));
+            }
+        }
+        QVERIFY2(w.DBGridEh1->editor(), qPrintable(testsupport::focusName()));
+        QCOMPARE(w.DBGridEh1->editorText(), shown);
+        testsupport::pressKey(Qt::Key_Tab);
+        db::DataSet &d = *w.detail();
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), quantity);
+        QCOMPARE(d.value(QStringLiteral("fdblProductPrice")).toDouble(), price);
+        QCOMPARE(d.value(QStringLiteral("FdblProductMoney")).toDouble(), amount);
+        QCOMPARE(d.value(QStringLiteral("Fdbl5")).toDouble(), lastQuantity);
+        QVERIFY(w.master()->isEditing());
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(w.master()->state(), State::Browse);
+        auto r = con.exec(QStringLiteral("select fdblProductQuantity, fdblProductPrice, FdblProductMoney, coalesce(Fdbl5, 0) "
+                                         "from WorkbillProduct where GZD = :g and fstrProductName = :p"),
+                          {{QStringLiteral("g"), no}, {QStringLiteral("p"), QStringLiteral("彩盒")}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toDouble(), quantity);
+        QCOMPARE(r.value(1).toDouble(), price);
+        QCOMPARE(r.value(2).toDouble(), amount);
+        QCOMPARE(r.value(3).toDouble(), lastQuantity);
+        // The header's amount is the lines' (the other line holds 100).
+        QCOMPARE(stored(con, no, QStringLiteral("fdblBillMoney")).toDouble(), amount + 100);
+    }
+
+    // A finished ticket takes no typing: a typed figure is refused in words.
+    void typingOnFinishedTicket()
+    {
+        TICKET_ENV;
+        Rights rights;
+        TManu_Printing_DocuFrm w;
+        w.show();
+        const QString no = savedTicket(w, con, dlg);
+        con.execute(QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"),
+                    {{QStringLiteral("g"), no}});
+        w.OpenBill(no);
+        w.ApplyEditRight();
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fdblProductPrice")));
+        testsupport::typeKeys(QStringLiteral("9"));
+        QCOMPARE(dlg.texts(Kind::Message).value(dlg.texts(Kind::Message).size() - 1), QStringLiteral("不能修改，请先消审单据"));
+        QCOMPARE(w.detail()->value(QStringLiteral("FdblProductMoney")).toDouble(), 350.0);
+        QCOMPARE(w.master()->state(), State::Browse);
     }
 
     void routeAndKindAtSave()

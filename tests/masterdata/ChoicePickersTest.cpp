@@ -8,6 +8,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridColumn.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -189,6 +191,35 @@ private slots:
         p->BtnOk->click();
         QCOMPARE(p->result(), int(QDialog::Accepted));
         QCOMPARE(p->tickedValues(idField), (QVariantList{ids[0], ids[2]}));
+    }
+
+    // Every column a picker can show is titled with a caption, never with its field's name.
+    void columnsHaveCaptions_data()
+    {
+        QTest::addColumn<QString>("picker");
+        for (const char *p : {"TChoice_CustomerFrm", "TChoice_SupplyFrm", "TChoice_StaffFrm", "TChoice_DepartmentFrm",
+                              "TChoice_SelWarehousFrm", "TChoice_SelMarketerFrm", "TChoice_SelMachineFrm", "TChoice_DriverFrm"})
+            QTest::newRow(p) << QString::fromLatin1(p);
+    }
+    void columnsHaveCaptions()
+    {
+        QFETCH(QString, picker);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        UseConnection use(sdb.con());
+        Pickers pickers;
+        auto p = makePicker(picker);
+        QVERIFY(p);
+        p->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        widgets::DataGrid *g = p->SelGrd;
+        QVERIFY(g->columnCount() > 1);
+        for (int i = 0; i < g->columnCount(); ++i) {
+            const QString field = g->column(i)->fieldName();
+            const QString title = g->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+            QVERIFY2(!title.isEmpty() && title.compare(field, Qt::CaseInsensitive) != 0, qPrintable(field));
+        }
+        p->close();
     }
 
     void searchWithAQuote_data()

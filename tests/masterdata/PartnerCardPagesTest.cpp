@@ -10,7 +10,6 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
-#include "tests/support/PendingRelations.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -32,7 +31,6 @@ struct UseConnection
 
 void addRows(db::Connection &con)
 {
-    testsupport::addPendingProductReceiptLines(con);
     con.execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values "
                                "('0001', '直接客户', 'KH')"));
     con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerParentID, fstrCustomerName, fstrBbtype, "

@@ -8,7 +8,6 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/CategoryTree.h"
 #include "platform/widgets/DbEdit.h"
-#include "tests/support/PendingRelations.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -28,7 +27,6 @@ struct UseConnection
 
 void addRows(db::Connection &con)
 {
-    testsupport::addPendingProductReceiptLines(con);
     con.execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values "
                                "('0001', '直接客户', 'KH'), ('0002', '广告代理', 'DL')"));
     con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerParentID, fstrCustomerName) values "

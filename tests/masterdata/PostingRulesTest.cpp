@@ -7,7 +7,6 @@
 #include "core/LoginContext.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
-#include "tests/support/PendingRelations.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -341,7 +340,6 @@ private slots:
         con.execute(QStringLiteral("insert into LinkManInfo (fstrCustomerID, fintOrder, FstrLMName) values ('KH0001', 1, '王')"));
         con.execute(QStringLiteral("insert into CustomerAddressInfo (fstrCustomerID, fintOrder, FstrAddressName) "
                                    "values ('KH0001', 1, '厂')"));
-        testsupport::addPendingProductReceiptLines(con);
         if (inUse)
             con.execute(QStringLiteral("insert into CustomerInit (fstrcustomerid, fdblqmsl, fdblqmykp) values ('KH0001', 5, 0)"));
         ScriptedDialogService dialogs;

@@ -155,6 +155,53 @@ private slots:
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::YesNo).size(), 2);
     }
 
+    // A new layout starts from the window's shipped template (its bill type's), named as typed;
+    // without one it starts blank. The shipped file stays as it is.
+    void addStartsFromTheWindowsTemplate_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("shipped");
+        for (auto [name, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
+            QTest::newRow(QByteArray(name).append(" with template").constData()) << int(d) << true;
+            QTest::newRow(QByteArray(name).append(" without").constData()) << int(d) << false;
+        }
+    }
+    void addStartsFromTheWindowsTemplate()
+    {
+        QFETCH(bool, shipped);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        const QString source = QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile/YWD.rmf"));
+        const QString beside = QDir(plant.folder.path()).filePath(QStringLiteral("ReportFile/YWD.rmf"));
+        if (shipped)
+            QVERIFY(QFile::copy(source, beside));
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        f->show();
+        QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
+        QVERIFY(f->RepotrNameEdt->hasFocus() || f->RepotrNameEdt->isVisible());
+        QTest::keyClicks(f->RepotrNameEdt, QStringLiteral("Order A"));
+        QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
+        QCOMPARE(f->rowCount(), 1);
+
+        rpt::ReportTemplate added, original;
+        QVERIFY(added.fromXml(templateOf(f->rowFileName(0)).toUtf8()));
+        QCOMPARE(added.pages.size(), 1);
+        QCOMPARE(added.pages.first().name, QStringLiteral("Order A"));
+        QVERIFY(original.load(source));
+        if (shipped) {
+            QCOMPARE(added.objectNames(), original.objectNames());
+            QCOMPARE(added.pages.first().bands.size(), original.pages.first().bands.size());
+            // The file beside the program keeps its own page name.
+            rpt::ReportTemplate kept;
+            QVERIFY(kept.load(beside));
+            QCOMPARE(kept.pages.first().name, original.pages.first().name);
+        } else {
+            QVERIFY(added.pages.first().bands.isEmpty());
+        }
+        f->hide();
+    }
+
     void defaultsBySuperUser_data() { testsupport::addEngineRows(); }
     void defaultsBySuperUser()
     {
@@ -237,6 +284,77 @@ private slots:
         const double mark = IsSimpleEdition() ? -1 : 1;
         QCOMPARE(QueryFloat(QStringLiteral("select fbitPrint from FixBillMaster where YWD = 'B001'"), QStringLiteral("fbitPrint")), mark);
         QCOMPARE(QueryFloat(QStringLiteral("select fbitPrint from FixBillMaster where YWD = 'B002'"), QStringLiteral("fbitPrint")), 0.0);
+    }
+
+    // A default layout prints the shipped template its row names; designing it keeps the design
+    // in the database and leaves the shipped file alone; it cannot be deleted.
+    void defaultLayoutPrintsTheShippedTemplate_data() { testsupport::addEngineRows(); }
+    void defaultLayoutPrintsTheShippedTemplate()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        const QString shipped = QDir(plant.folder.path()).filePath(QStringLiteral("ReportFile/BILL.rmf"));
+        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile/BILL.rmf")),
+                            shipped));
+        QFile::setPermissions(shipped, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray before = billTemplate();
+        sdb.con().execute(QStringLiteral("insert into REPORT (fsrtFormName, fstrRepotrName, fstrFileName, fbit1) values "
+                                         "(:f, '标准单据', 'BILL', 1)"),
+                          {{QStringLiteral("f"), Form}});
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        QCOMPARE(f->rowCount(), 1);
+        QString dump;
+        dialogs.onModal([&](QWidget *w) {
+            if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w)) {
+                dump = preview->prepared().dump();
+                preview->DesignBtn->click();
+            }
+            return 0;
+        });
+        dialogs.onModal([](QWidget *w) {
+            if (auto *d = qobject_cast<rpt::TReportDesignerFrm *>(w)) {
+                d->addObject(rpt::ObjectType::Text, rpt::BandType::ReportSummary);
+                d->TextEdt->setPlainText(QStringLiteral("本厂签章"));
+                d->save();
+            }
+            return 0;
+        });
+        f->printCurrent();
+        QVERIFY2(dump.contains(QStringLiteral("\"单号：B001\"")), qPrintable(dump));
+        QVERIFY(dump.contains(QStringLiteral("\"700.00\"")));
+        QVERIFY(templateOf(QStringLiteral("BILL")).contains(QStringLiteral("本厂签章")));
+        QFile file(shipped);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QVERIFY(!QDir(plant.reportDir()).exists());
+
+        // The next print uses the design.
+        dialogs.onModal([&](QWidget *w) {
+            if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w))
+                dump = preview->prepared().dump();
+            return 0;
+        });
+        f->printCurrent();
+        QVERIFY(dump.contains(QStringLiteral("本厂签章")));
+        f->deleteCurrent();
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Error), QStringList{QStringLiteral("系统报表，不可删除")});
+        QCOMPARE(f->rowCount(), 1);
+        QVERIFY(QFile::exists(shipped));
+
+        // A variant naming a shipped template goes with its row only; the file stays.
+        const QString variant = QDir(plant.folder.path()).filePath(QStringLiteral("ReportFile/BILL2.rmf"));
+        QVERIFY(QFile::copy(shipped, variant));
+        sdb.con().execute(QStringLiteral("insert into REPORT (fsrtFormName, fstrRepotrName, fstrFileName, fbit1) values "
+                                         "(:f, '变体', 'BILL2', 0)"),
+                          {{QStringLiteral("f"), Form}});
+        f->reload();
+        QCOMPARE(f->rowCount(), 2);
+        f->setCurrentRow(1);
+        dialogs.answerYesNo(true);
+        f->deleteCurrent();
+        QCOMPARE(f->rowCount(), 1);
+        QVERIFY(QFile::exists(variant));
     }
 
     void storedRowsCannotReachOutside_data() { testsupport::addEngineRows(); }
@@ -355,7 +473,9 @@ private slots:
         dialogs.answerYesNoCancel(AnswerYes);
         f->close();
         QVERIFY(!f->isVisible() && !f->isEditing());
-        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from REPORT"), QStringLiteral("n")), 1.0);
+        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from REPORT where fsrtFormName = :f"), QStringLiteral("n"),
+                            {{QStringLiteral("f"), Form}}),
+                 1.0);
     }
 
     void withoutPrintRightNothingOpens()

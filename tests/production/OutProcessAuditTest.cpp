@@ -2,6 +2,7 @@
 #include "core/LoginContext.h"
 #include "platform/data/Connection.h"
 #include "tests/production/OutProcessFixture.h"
+#include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
@@ -64,6 +65,37 @@ private slots:
         QCOMPARE(outprocessfixture::marks(con, G), (QStringList{"1:0", "2:1", "3:0"}));
         QCOMPARE(audit(QStringLiteral("WXD2"), false), QStringLiteral("0|"));
         QCOMPARE(outprocessfixture::marks(con, G), NoneOrdered);
+    }
+
+    // Auditing one order while a second workstation un-audits another that names the same row:
+    // the un-audit waits for the audit and then sees it, so the row stays ordered.
+    void unauditBesideAuditKeepsTheMark()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        insertTicket(con, G);
+        insertOrder(con, QStringLiteral("WXD1"), G, {2});
+        insertOrder(con, QStringLiteral("WXD2"), G, {2});
+        QCOMPARE(audit(QStringLiteral("WXD2"), true), QStringLiteral("0|"));
+        con.begin();
+        QCOMPARE(audit(QStringLiteral("WXD1"), true), QStringLiteral("0|"));
+        int value = -1;
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
+            auto r = c.exec(QStringLiteral("select return_value from SP_CALC_WXD('0', :k, 'WXD2', 'B', :d)"),
+                            {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+            if (r.next())
+                value = r.value(0).toInt();
+        });
+        QVERIFY(other.waitBlockedOrDone(con));
+        con.commit();
+        QCOMPARE(other.join(), QString());
+        QCOMPARE(value, 0);
+        QCOMPARE(orderState(con, QStringLiteral("WXD2")), QStringLiteral("未定:0"));
+        QCOMPARE(outprocessfixture::marks(con, G), (QStringList{"1:0", "2:1", "3:0"}));
     }
 
     // A line with a received quantity refuses the un-audit (server), and nothing changes.

@@ -91,14 +91,17 @@ private slots:
         QCOMPARE(lastMessage(dlg), QStringLiteral("供应商不为空"));
         w.master()->setValue(QStringLiteral("fstrMemo"), QStringLiteral("烫金"));
         QStringList listed;
-        dlg.onModal([&listed](QWidget *p) {
+        QString caption;
+        dlg.onModal([&listed, &caption](QWidget *p) {
+            caption = p->windowTitle();
             const int r = tickAndConfirm<TChoice_OutProcessPendingFrm>(p, QStringLiteral("fstrGxName"), {QStringLiteral("烫金")});
             auto *picker = qobject_cast<TChoice_OutProcessPendingFrm *>(p);
             for (int i = 0; i < picker->dataSet()->recordCount(); ++i)
                 listed << picker->dataSet()->valueAt(i, picker->dataSet()->fieldIndex(QStringLiteral("fstrGxName"))).toString();
             return r;
         });
-        w.PullPendingProcesses();
+        w.N1->trigger();
+        QCOMPARE(caption, QStringLiteral("未发外列表"));
         QCOMPARE(listed, QStringList{QStringLiteral("烫金")});
         QCOMPARE(w.detail()->recordCount(), 1);
         w.detail()->moveTo(0);

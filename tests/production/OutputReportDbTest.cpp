@@ -1,6 +1,7 @@
 #include "production/Manu_QualityReport2_Rules.h"
 #include "platform/data/Connection.h"
 #include "tests/production/OutputFixture.h"
+#include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
@@ -173,6 +174,40 @@ private slots:
         QCOMPARE(theirs, (QStringList{"0000000002", "0000000003"}));
         QCOMPARE(count(con, QStringLiteral("select count(distinct wwd) from WorkerQty")), 3);
         QCOMPARE(reported(con, QStringLiteral("WorkbillGx"), 1), 18.0);
+    }
+
+    // Two workstations delete output rows of the same ticket, part and process at once: the
+    // second recomputes after the first committed, so the reported quantity is the true sum.
+    void twoDeletesAtOnceKeepTheSum()
+    {
+        NEED_PG();
+        const QStringList wwd = ConfirmOutputReport(con, report(u8("盒身"), u8("覆膜"), {"500", "300", "200"}));
+        con.begin();
+        QVERIFY(DeleteOutputRow(con, wwd.at(0)));
+        bool deleted = false;
+        testsupport::SecondConnection other(db.settings(), [&](db::Connection &c) { deleted = DeleteOutputRow(c, wwd.at(1)); });
+        QVERIFY(other.waitBlockedOrDone(con));
+        con.commit();
+        QCOMPARE(other.join(), QString());
+        QVERIFY(deleted);
+        QCOMPARE(reported(con, QStringLiteral("WorkbillGx"), 1), 200.0);
+    }
+
+    // A delete beside a confirm of the same key: the figure counts the confirmed row and not the
+    // deleted one.
+    void deleteBesideConfirmKeepsTheSum()
+    {
+        NEED_PG();
+        const QStringList wwd = ConfirmOutputReport(con, report(u8("盒身"), u8("覆膜"), {"500", "300"}));
+        con.begin();
+        ConfirmOutputReport(con, report(u8("盒身"), u8("覆膜"), {"100"}));
+        bool deleted = false;
+        testsupport::SecondConnection other(db.settings(), [&](db::Connection &c) { deleted = DeleteOutputRow(c, wwd.at(0)); });
+        QVERIFY(other.waitBlockedOrDone(con));
+        con.commit();
+        QCOMPARE(other.join(), QString());
+        QVERIFY(deleted);
+        QCOMPARE(reported(con, QStringLiteral("WorkbillGx"), 1), 400.0);
     }
 
     void processRows()

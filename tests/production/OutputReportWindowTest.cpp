@@ -1,9 +1,13 @@
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "jobticket/Choice_WorkingBillsFrm.h"
+#include "jobticket/JobTicketWindows.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
 #include "production/Manu_QualityReport2_DocuUnt.h"
 #include "tests/core/DocFixture.h"
 #include "tests/production/OutputFixture.h"
@@ -11,6 +15,9 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateEdit>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,6 +117,47 @@ private slots:
         QCOMPARE(w.RateEdts[1]->text(), QString());
         QCOMPARE(w.Label59->text(), u8("印"));
         QCOMPARE(w.RateLabels[0]->text(), u8("工价(元/印)"));
+    }
+
+    // The button beside "工艺单号" lists the tickets with their number beside the record number,
+    // wide enough for the longest number listed; the picked ticket fills the box.
+    void ticketPickerShowsTheNumber()
+    {
+        WINDOW_ON_PG();
+        RegisterJobTicketWindows();
+        const QString longNo = QStringLiteral("4202612000901");
+        con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrManualID) "
+                                   "values (:g, '已审核', '工单', 1, 'M-2')"),
+                    {{QStringLiteral("g"), longNo}});
+        con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fdblProductQuantity) "
+                                   "values (:g, 1, '手提袋', 500)"),
+                    {{QStringLiteral("g"), longNo}});
+        QStringList numbers;
+        bool visible = false;
+        int width = 0, needed = 0;
+        dialogs.onModal([&](QWidget *p) {
+            auto *picker = qobject_cast<TChoice_WorkingBillsFrm *>(p);
+            if (!picker)
+                return 0;
+            picker->FormShow();
+            const widgets::GridColumn *c = picker->SelGrd->columnByField(QStringLiteral("GZD"));
+            visible = c && c->isVisible();
+            width = c ? c->width() : 0;
+            const QFontMetrics fm(picker->SelGrd->font());
+            db::DataSet *ds = picker->dataSet();
+            for (int r = 0; r < ds->recordCount(); ++r) {
+                const QString n = ds->valueAt(r, ds->fieldIndex(QStringLiteral("GZD"))).toString().trimmed();
+                numbers << n;
+                needed = std::max(needed, fm.horizontalAdvance(n) + 6);
+            }
+            return ds->locate(QStringLiteral("GZD"), longNo) ? int(QDialog::Accepted) : 0;
+        });
+        QTest::mouseClick(w.GhBtn, Qt::LeftButton);
+        ClearWindowRegistry();
+        QVERIFY(visible);
+        QVERIFY(numbers.contains(longNo));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+        QCOMPARE(w.GhEdt->text(), longNo);
     }
 
     void onePartFilledAtOnce()

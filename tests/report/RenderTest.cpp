@@ -56,6 +56,61 @@ private slots:
         QCOMPARE(p.find(QStringLiteral("7,575.00")), QList<int>{3});
     }
 
+    void numberFormats_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fixed decimals") << 1000.0 << "0.00" << "1000.00";
+        QTest::newRow("grouped") << 8150.0 << "#,0.00" << "8,150.00";
+        QTest::newRow("optional decimals, whole") << 1000.0 << "0.##" << "1000";
+        QTest::newRow("optional decimals, half") << 0.5 << "0.##" << "0.5";
+        QTest::newRow("optional decimals, rounded") << 0.0343762 << "0.##" << "0.03";
+        QTest::newRow("one fixed, one optional") << 2.0 << "0.0#" << "2.0";
+        QTest::newRow("no decimals") << 2.6 << "0" << "3";
+        QTest::newRow("none given") << 1350.25 << "" << "1350.25";
+    }
+    void numberFormats()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QCOMPARE(rpt::formatValue(value, format), text);
+    }
+
+    // A function the program registers takes the value of its argument; a name that nothing
+    // answers prints empty and is reported; lines without their dataset leave out the table.
+    void functionsUnknownNamesAndAbsentLines()
+    {
+        auto bill = fixture::makeBill(3);
+        rpt::Report r;
+        fixture::setUp(r, bill);
+        r.setFunction(QStringLiteral("Twice"), [](const QVariant &v) -> QVariant { return v.toDouble() * 2; });
+        rpt::ReportTemplate t;
+        QVERIFY(t.fromXml("<report><page name=\"p\">"
+                          "<band type=\"ReportTitle\" height=\"10\">"
+                          "<text x=\"0\" y=\"0\" w=\"50\" h=\"5\">A[Twice(Sum(Detail.fdblMoney))]</text>"
+                          "<text x=\"0\" y=\"5\" w=\"50\" h=\"5\">B[fstrNoSuchField][Master.fstrNoSuch][NoFunction(1)]</text>"
+                          "</band>"
+                          "<band type=\"DetailHeader\" height=\"5\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">Heading</text></band>"
+                          "<band type=\"DetailData\" height=\"5\" dataset=\"Lines\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">L</text></band>"
+                          "<band type=\"DetailFooter\" height=\"5\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">Total</text></band>"
+                          "</page></report>"));
+        r.setTemplate(t);
+        rpt::PreparedReport p = r.prepare();
+        // 1.5 * (1 + 2 + 3) = 9, twice 18.
+        QCOMPARE(p.find(QStringLiteral("A18")), QList<int>{1});
+        QCOMPARE(p.find(QStringLiteral("Heading")), QList<int>{});
+        QCOMPARE(p.find(QStringLiteral("Total")), QList<int>{});
+        QCOMPARE(p.unknownNames, (QStringList{QStringLiteral("Master.fstrNoSuch"), QStringLiteral("NoFunction(1)"),
+                                              QStringLiteral("fstrNoSuchField")}));
+        // With its dataset the table prints, heading, lines and total.
+        r.addDataSet(QStringLiteral("Lines"), bill.detail.get());
+        p = r.prepare();
+        QCOMPARE(p.find(QStringLiteral("Heading")), QList<int>{1});
+        QCOMPARE(p.find(QStringLiteral("Total")), QList<int>{1});
+    }
+
     void detailsFollowTheirMasterRow()
     {
         db::DataSet m, d, dd;

@@ -113,6 +113,28 @@ private slots:
         QCOMPARE(!rpt::fixedTemplatePath(QStringLiteral("/p"), name).isEmpty(), valid);
     }
 
+    // A layout row names either its own file by stamp or a shipped template by its name.
+    void rowTemplatePaths_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("path"); // empty: no file
+        QTest::newRow("added layout") << "20261213163500" << "/p/ReportFile/Fix_DocuFrm/20261213163500.rmf";
+        QTest::newRow("default layout") << "YWD" << "/p/ReportFile/YWD.rmf";
+        QTest::newRow("variant") << "CKD2" << "/p/ReportFile/CKD2.rmf";
+        QTest::newRow("climbing out") << "../../outside" << "";
+        QTest::newRow("sub-folder") << "Fix_DocuFrm/20261213163500" << "";
+        QTest::newRow("with extension") << "YWD.rmf" << "";
+        QTest::newRow("invalid stamp-like") << "20261313000000" << "/p/ReportFile/20261313000000.rmf";
+        QTest::newRow("empty") << "" << "";
+    }
+    void rowTemplatePaths()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, path);
+        QCOMPARE(rpt::rowTemplatePath(QStringLiteral("/p"), QStringLiteral("Fix_DocuFrm"), fileName), path);
+        QCOMPARE(rpt::isFixedTemplateRow(fileName), path.startsWith(QLatin1String("/p/ReportFile/")) && !path.contains(QLatin1String("Fix_DocuFrm")));
+    }
+
     void stampsWithinOneSecondDiffer()
     {
         const QDateTime now(QDate(2026, 12, 31), QTime(23, 59, 59));

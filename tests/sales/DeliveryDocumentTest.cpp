@@ -8,11 +8,16 @@
 #include "platform/data/DataSet.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "tests/sales/DeliveryFixture.h"
+#include "tests/sales/LineTyping.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
+#include <QDialog>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 using testsupport::ScratchDb;
 using Kind = ScriptedDialogService::Kind;
@@ -47,6 +52,32 @@ void fillNote(TMarket_DeliverGoods_DocuFrm &w, double qty)
     d.setValue(QStringLiteral("fdblProductQuantity"), qty);
     d.setValue(QStringLiteral("fdblProductPrice"), 2.26);
     w.RecalcLine(false);
+    d.post();
+}
+
+// A new note of C1 with salesman and terms, and on its first line the printed item CP1 at
+// tax rate 13 with quantity 10 and no price yet, ready for typing.
+void startTypedNote(TMarket_DeliverGoods_DocuFrm &w)
+{
+    db::DataSet &m = *w.master();
+    m.append();
+    m.setValue(QStringLiteral("fstrCustomerID"), QStringLiteral("C1"));
+    m.setValue(QStringLiteral("fstrCustomerName"), QStringLiteral("甲印务"));
+    m.setValue(QStringLiteral("fstrSalePerson"), QStringLiteral("张三"));
+    m.setValue(QStringLiteral("fstr6"), QStringLiteral("S1"));
+    m.setValue(QStringLiteral("fstrFkModeid"), QStringLiteral("月结30天"));
+    m.setValue(QStringLiteral("fdblRMBHL"), 1.0);
+    db::DataSet &d = *w.detail();
+    if (d.isEmpty())
+        d.append();
+    else
+        d.edit();
+    d.setValue(QStringLiteral("fstrProductID"), QStringLiteral("CP1"));
+    d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("彩盒"));
+    d.setValue(QStringLiteral("fstrProductStyle"), QStringLiteral("100*80"));
+    d.setValue(QStringLiteral("fstrproductUnit"), QStringLiteral("个"));
+    d.setValue(QStringLiteral("fdblsl"), 13.0);
+    d.setValue(QStringLiteral("fdblProductQuantity"), 10.0);
     d.post();
 }
 
@@ -160,6 +191,146 @@ private slots:
         QCOMPARE(w.master()->state(), State::Insert);
     }
 
+    // A person types the line on either edition: the figures follow every key (the full edition
+    // takes the customer's tax code for a line without one), the header totals follow the line,
+    // and the save stores what the window shows.
+    void typing_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("money");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<QStringList>("messages");
+        struct Case
+        {
+            const char *name;
+            QStringList steps;
+            double qty, price, money, tax;
+            QStringList messages;
+        };
+        const QList<Case> cases{
+            {"quantity then price", {"fdblProductQuantity", "20", "fdblProductPrice", "11.3"}, 20, 11.3, 226, 26, {}},
+            {"price then quantity", {"fdblProductPrice", "11.3", "fdblProductQuantity", "20"}, 20, 11.3, 226, 26, {}},
+            {"amount, the price follows", {"fdblProductMoney", "113"}, 10, 11.3, 113, 13, {}},
+            {"Backspace corrects the quantity", {"fdblProductQuantity", "200\b", "fdblProductPrice", "11.3"}, 20, 11.3, 226, 26, {}},
+            {"full-width stop", {"fdblProductQuantity", "12。5", "fdblProductPrice", "2"}, 12.5, 2, 25, 2.88, {}},
+            // The comma is refused, not read as 0; the typing goes on from "1".
+            {"comma refused", {"fdblProductQuantity", "1,5", "fdblProductPrice", "2"}, 15, 2, 30, 3.45, {QStringLiteral("请输入数字")}},
+            {"emptied quantity counts 0", {"fdblProductPrice", "11.3", "fdblProductQuantity", ""}, 0, 11.3, 0, 0, {}},
+        };
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "simple"}, std::pair{db::Dialect::PostgreSQL, "full"}})
+            for (const Case &c : cases)
+                QTest::addRow("%s, %s", engine, c.name) << int(dialect) << c.steps << c.qty << c.price << c.money << c.tax
+                                                       << c.messages;
+    }
+    void typing()
+    {
+        NOTE_ENV;
+        QFETCH(QStringList, steps);
+        QFETCH(double, qty);
+        QFETCH(double, price);
+        QFETCH(double, money);
+        QFETCH(double, tax);
+        TMarket_DeliverGoods_DocuFrm w;
+        startTypedNote(w);
+        if (con.dialect() == db::Dialect::PostgreSQL) {
+            // The full edition takes the customer's tax code while typing.
+            w.detail()->first();
+            w.detail()->edit();
+            w.detail()->setValue(QStringLiteral("fdblsl"), 0.0);
+            w.detail()->post();
+        }
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY2(linetyping::typeSteps(w.DBGridEh1, 0, steps), qPrintable(testsupport::focusName()));
+        QTEST(dlg.texts(Kind::Message), "messages");
+        QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        db::DataSet &d = *w.detail();
+        d.first();
+        QCOMPARE(d.value(QStringLiteral("fdblsl")).toDouble(), 13.0);
+        if (con.dialect() == db::Dialect::PostgreSQL)
+            QCOMPARE(d.value(QStringLiteral("fstrgrrz")).toString(), QStringLiteral("VAT13"));
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), qty);
+        QCOMPARE(d.value(QStringLiteral("fdblProductPrice")).toDouble(), price);
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), money);
+        QCOMPARE(d.value(QStringLiteral("Fdbljs")).toDouble(), tax);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), money);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl5")).toDouble(), tax);
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), money);
+
+        dlg.answerYesNo(true);
+        if (money == 0)
+            dlg.answerYesNo(true); // a line without an amount is saved only when confirmed
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        QCOMPARE(dlg.texts(Kind::YesNo).contains(QStringLiteral("有金额为空的记录,确实保存吗?")), money == 0);
+        const QString no = w.master()->value(QStringLiteral("CKD")).toString().trimmed();
+        QVERIFY(!no.isEmpty());
+        QCOMPARE(stored(con, QStringLiteral("fdbl1"), no).toDouble(), money);
+        QCOMPARE(stored(con, QStringLiteral("fdbl5"), no).toDouble(), tax);
+        QCOMPARE(stored(con, QStringLiteral("fdblWbMoney"), no).toDouble(), money);
+        auto line = [&](const char *column) {
+            return scalar(con, QStringLiteral("select %1 from OWarehouseDetail where CKD = :no and fintOrder = 1").arg(QLatin1String(column)),
+                          {{QStringLiteral("no"), no}})
+                .toDouble();
+        };
+        QCOMPARE(line("fdblProductQuantity"), qty);
+        QCOMPARE(line("fdblProductPrice"), price);
+        QCOMPARE(line("fdblProductMoney"), money);
+        QCOMPARE(line("Fdbljs"), tax);
+    }
+
+    // The push into a receipt, and so the copy-to button, is offered only while receivables are
+    // kept by delivery note; under the invoice basis the drill-down sends the user to the invoice.
+    void receiptPushByBasis_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("by delivery note") << QStringLiteral("送货单") << true;
+        QTest::newRow("by invoice") << QStringLiteral("销售发票") << false;
+    }
+    void receiptPushByBasis()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        QFETCH(QString, basis);
+        QFETCH(bool, offered);
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        ReceiptSourceType = basis;
+        const bool registered = IsWindowRegistered(QStringLiteral("TFinan_Gathering_DocuFrm"));
+        if (!registered)
+            RegisterWindow(QStringLiteral("TFinan_Gathering_DocuFrm"), WindowKind::Document, [] { return new QDialog; });
+        insertNote(con, QStringLiteral("N1"), {Line{QStringLiteral("CP1"), 10}});
+        QCOMPARE(audit(QStringLiteral("N1"), true).returnValue, 0);
+        {
+            TMarket_DeliverGoods_DocuFrm w;
+            w.OpenBill(QStringLiteral("N1"));
+            QVERIFY(testsupport::activate(&w));
+            QCOMPARE(w.CopyToBtn->isEnabled(), offered);
+            emit w.CopyToPop->aboutToShow();
+            QCOMPARE(w.N_Finan_Gathering_DocuFrm->isVisible(), offered);
+            QCOMPARE(w.CopyToBtn->isEnabled(), offered);
+            if (!offered) {
+                // Even reached some other way, the push does nothing under the invoice basis.
+                w.N_Finan_Gathering_DocuFrm->trigger();
+                QCOMPARE(dlg.texts(Kind::YesNo), QStringList());
+                QCOMPARE(dlg.texts(Kind::Modal), QStringList());
+                QVERIFY(w.N3->isVisible());
+                w.N3->trigger();
+                QCOMPARE(dlg.texts(Kind::Message).value(0), QStringLiteral("请先下查销售发票，然后从发票下查收款单"));
+            }
+        }
+        ReceiptSourceType.clear();
+        if (!registered)
+            ClearWindowRegistry();
+    }
+
     void copyFromTicket_data() { testsupport::addEngineRows(); }
     // The ticket's undelivered quantity at its price, the source named on the line and header,
     // the order's terms; saved and audited the ticket line counts the delivery.
@@ -176,7 +347,7 @@ private slots:
         while (r.next()) {
             QVariantMap row;
             for (const char *f : {"GZD", "fintOrder", "fstrYWD", "fstrProductID", "fstrProductName", "fstrProductStyle",
-                                  "fstr5", "fstr6", "Fdbl5", "fdblProductQuantity", "Fdbl3", "fdblProductPrice",
+                                  "fstr5", "fstr6", "Fdbl5", "Fdbl6", "fdblProductQuantity", "Fdbl3", "fdblProductPrice",
                                   "FdblProductMoney", "fstrproductUnit", "FstrMemo", "fstrManualID"})
                 row.insert(QString::fromLatin1(f).toLower(), r.value(QString::fromLatin1(f)));
             rows << row;
@@ -187,6 +358,9 @@ private slots:
         d.last();
         QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), 60.0);
         QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 120.0);
+        // The rate is the ticket line's Fdbl6 (13), not its production quantity Fdbl5 (100).
+        QCOMPARE(d.value(QStringLiteral("fdblsl")).toDouble(), 13.0);
+        QCOMPARE(d.value(QStringLiteral("Fdbljs")).toDouble(), 13.81);
         QCOMPARE(d.value(QStringLiteral("fstrSrcType")).toString(), QStringLiteral("GZD"));
         QCOMPARE(d.value(QStringLiteral("FstrSrcId")).toString(), QStringLiteral("G1"));
         QCOMPARE(d.value(QStringLiteral("fstrDdId")).toString(), QStringLiteral("Y1"));

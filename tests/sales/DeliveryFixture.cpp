@@ -50,7 +50,7 @@ void seed(db::Connection &con)
         "insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, "
         "  fstrProductStyle, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, Fdbl1, Fdbl3, Fdbl7, "
         "  fstrYWD, fstrYwdXh, Fdbl5, Fdbl6, fstr5) values "
-        "  ('G1', 1, 'C1', '甲印务', 'CP1', '彩盒', '100*80', 100, '个', 2, 200, 100, 0, 0, 'Y1', '1', 13, 13, 'K9');\n"
+        "  ('G1', 1, 'C1', '甲印务', 'CP1', '彩盒', '100*80', 100, '个', 2, 200, 100, 0, 0, 'Y1', '1', 100, 13, 'K9');\n"
         "insert into OperationMaster (YWD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fstrFkModeid, fstrFkMode, "
         "  fdblFkTs, fdblFkMonth, fstr2, fdblRMBHL, fstr3, fstr4) values "
         "  ('Y1', '已审核', %1, 'C1', '甲印务', '月结30天', '按单据付款', 30, 0, 'RMB', 1, '张三', 'S1');\n"

@@ -1,7 +1,8 @@
 #pragma once
 // A delivery-note test database on either engine: customer C1 with a salesman, payment terms and
 // printed items CP1 (opening stock 100 in size 100*80) and CP2; an audited job ticket G1 whose
-// line of CP1 received 100 of 100; an audited sales order Y1 with a line of 1000 CP1. Notes are
+// line of CP1 received 100 of 100 (production quantity Fdbl5 100, the order line's tax rate
+// Fdbl6 13); an audited sales order Y1 with a line of 1000 CP1. Notes are
 // written straight into the tables or through the window.
 #include <QList>
 #include <QString>

@@ -5,18 +5,27 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "sales/Choice_DeliverGoodsFrm.h"
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "sales/Market_Invoice_Rules.h"
+#include "sales/SalesWindows.h"
 #include "sales/Market_Order_Rules.h"
 #include "tests/core/DocFixture.h"
+#include "tests/sales/LineTyping.h"
 #include "tests/sales/OrderFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 using testsupport::ScratchDb;
 using Kind = ScriptedDialogService::Kind;
@@ -124,11 +133,13 @@ private slots:
         OpenItemTolerance = 1.0;
     }
 
-    // The opening balance still to be invoiced becomes one line, never two.
+    // The opening balance still to be invoiced becomes one line, never two. The balance is one
+    // figure, tax included: the line's tax is the customer's rate on it and its amount without
+    // tax is the balance less that tax.
     void customerAndOpeningLine()
     {
         INVOICE_ENV;
-        con.execute(QStringLiteral("update CustomerINIT set fdblbalancesys = 50 where fstrCustomerID = 'C1'"));
+        con.execute(QStringLiteral("update CustomerINIT set fdblbalancesys = 1200 where fstrCustomerID = 'C1'"));
         TMarket_Invoice_DocuFrm w;
         w.master()->append();
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
@@ -139,12 +150,22 @@ private slots:
             if (d.value(QStringLiteral("fstrSrcId")).toString().trimmed() == QLatin1String("QCQP")) {
                 ++opening;
                 QCOMPARE(d.value(QStringLiteral("fstrProductName")).toString(), QStringLiteral("期初欠票"));
-                QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 50.0);
+                QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), 1.0);
+                QCOMPARE(d.value(QStringLiteral("fdblProductPrice")).toDouble(), 1200.0);
+                QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 1200.0);
+                QCOMPARE(d.value(QStringLiteral("fdblWBMoney")).toDouble(), 1200.0);
                 QCOMPARE(d.value(QStringLiteral("fdblsl")).toDouble(), 17.0);
+                QCOMPARE(d.value(QStringLiteral("fstrgrrz")).toString(), QStringLiteral("VAT17"));
+                QCOMPARE(d.value(QStringLiteral("fdblslMoney")).toDouble(), 174.36);
+                QCOMPARE(d.value(QStringLiteral("fdbl5")).toDouble(), 1025.64);
+                QCOMPARE(d.value(QStringLiteral("fdbl5")).toDouble() + d.value(QStringLiteral("fdblslMoney")).toDouble(),
+                         d.value(QStringLiteral("fdblProductMoney")).toDouble());
+                QVERIFY(qAbs(d.value(QStringLiteral("fdblbhsPrice")).toDouble() - 1200 / 1.17) < 1e-6);
             }
         QCOMPARE(opening, 1);
         QCOMPARE(w.master()->value(QStringLiteral("fstr2")).toString(), QStringLiteral("张三"));
-        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 50.0);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 1200.0);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl5")).toDouble(), 174.36);
     }
 
     void settlementDate_data()
@@ -241,7 +262,99 @@ private slots:
         QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), std::round((sum - discount) * 100) / 100);
     }
 
+    // A person types the line: the figures follow every key (a line without a tax code takes
+    // the customer's), the header totals follow the line, and the save stores what the window
+    // shows.
+    void typing_data()
+    {
+        QTest::addColumn<bool>("opened"); // the price without tax shown by the column settings
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("money");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("quantity then price") << false << QStringList{"fdblProductQuantity", "20", "fdblProductPrice", "11.7"}
+                                             << 20.0 << 11.7 << 234.0 << 34.0 << QStringList();
+        QTest::newRow("price then quantity") << false << QStringList{"fdblProductPrice", "11.7", "fdblProductQuantity", "20"}
+                                             << 20.0 << 11.7 << 234.0 << 34.0 << QStringList();
+        QTest::newRow("price without tax") << true << QStringList{"fdblbhsPrice", "10"} << 10.0 << 11.7 << 117.0 << 17.0
+                                           << QStringList();
+        QTest::newRow("Backspace corrects the quantity")
+            << false << QStringList{"fdblProductQuantity", "200\b", "fdblProductPrice", "11.7"} << 20.0 << 11.7 << 234.0 << 34.0
+            << QStringList();
+        QTest::newRow("full-width stop") << false << QStringList{"fdblProductQuantity", "12。5", "fdblProductPrice", "2.34"}
+                                         << 12.5 << 2.34 << 29.25 << 4.25 << QStringList();
+        // The comma is refused; the typing goes on from "1".
+        QTest::newRow("comma refused") << false << QStringList{"fdblProductPrice", "1,5"} << 10.0 << 15.0 << 150.0 << 21.79
+                                       << QStringList{QStringLiteral("请输入数字")};
+        QTest::newRow("emptied quantity counts 0") << false << QStringList{"fdblProductPrice", "11.7", "fdblProductQuantity", ""}
+                                                   << 0.0 << 11.7 << 0.0 << 0.0 << QStringList();
+    }
     void typing()
+    {
+        INVOICE_ENV;
+        QFETCH(bool, opened);
+        QFETCH(QStringList, steps);
+        QFETCH(double, qty);
+        QFETCH(double, price);
+        QFETCH(double, money);
+        QFETCH(double, tax);
+        TMarket_Invoice_DocuFrm w;
+        db::DataSet &m = *w.master();
+        m.append();
+        m.setValue(QStringLiteral("fstrCustomerID"), QStringLiteral("C1"));
+        m.setValue(QStringLiteral("fstrCustomerName"), QStringLiteral("甲印务"));
+        m.setValue(QStringLiteral("fstr2"), QStringLiteral("张三"));
+        m.setValue(QStringLiteral("fstr1"), QStringLiteral("S1"));
+        m.setValue(QStringLiteral("fstrFkModeid"), QStringLiteral("月结30天"));
+        m.setValue(QStringLiteral("fdblRMBHL"), 1.0);
+        db::DataSet &d = *w.detail();
+        if (d.isEmpty())
+            d.append();
+        else
+            d.edit();
+        d.setValue(QStringLiteral("fstrProductID"), QStringLiteral("CP1"));
+        d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("彩盒"));
+        d.setValue(QStringLiteral("fdblProductQuantity"), 10.0);
+        d.post();
+        if (opened)
+            w.DBGridEh1->columnByField(QStringLiteral("fdblbhsPrice"))->setVisible(true);
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY2(linetyping::typeSteps(w.DBGridEh1, 0, steps), qPrintable(testsupport::focusName()));
+        QTEST(dlg.texts(Kind::Message), "messages");
+        QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        d.first();
+        QCOMPARE(d.value(QStringLiteral("fstrgrrz")).toString(), QStringLiteral("VAT17"));
+        QCOMPARE(d.value(QStringLiteral("fdblsl")).toDouble(), 17.0);
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), qty);
+        QCOMPARE(d.value(QStringLiteral("fdblProductPrice")).toDouble(), price);
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), money);
+        QCOMPARE(d.value(QStringLiteral("fdblWBMoney")).toDouble(), money);
+        QCOMPARE(d.value(QStringLiteral("fdblslMoney")).toDouble(), tax);
+        QCOMPARE(m.value(QStringLiteral("fdbl1")).toDouble(), money);
+        QCOMPARE(m.value(QStringLiteral("fdbl5")).toDouble(), tax);
+        QCOMPARE(m.value(QStringLiteral("fdblWbMoney")).toDouble(), money);
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        const QString no = m.value(QStringLiteral("SSD")).toString().trimmed();
+        QVERIFY(!no.isEmpty());
+        auto stored = [&](const QString &sql) { return scalar(con, sql, {{"n", no}}).toDouble(); };
+        QCOMPARE(stored(QStringLiteral("select fdbl1 from SaleBillMaster where SSD = :n")), money);
+        QCOMPARE(stored(QStringLiteral("select fdbl5 from SaleBillMaster where SSD = :n")), tax);
+        QCOMPARE(stored(QStringLiteral("select fdblWbMoney from SaleBillMaster where SSD = :n")), money);
+        const QString line = QStringLiteral("select %1 from SaleBillDetail where SSD = :n and fintOrder = 1");
+        QCOMPARE(stored(line.arg(QLatin1String("fdblProductQuantity"))), qty);
+        QCOMPARE(stored(line.arg(QLatin1String("fdblProductPrice"))), price);
+        QCOMPARE(stored(line.arg(QLatin1String("fdblWBMoney"))), money);
+        QCOMPARE(stored(line.arg(QLatin1String("fdblslMoney"))), tax);
+    }
+
+    // The tax code taken from the list sets the rate and the price without tax; the empty line
+    // below a filled one copies its item.
+    void taxCodeAndLineAbove()
     {
         INVOICE_ENV;
         TMarket_Invoice_DocuFrm w;
@@ -249,23 +362,61 @@ private slots:
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
         w.detail()->first();
         w.TakePrintedItem(QStringLiteral("CP1"));
-        w.TypeIntoLine(QStringLiteral("fdblProductQuantity"), QStringLiteral("12。5"));
-        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductQuantity")).toDouble(), 12.5);
-        w.TypeIntoLine(QStringLiteral("fdblProductPrice"), QStringLiteral("2."));
-        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductPrice")).toDouble(), 0.0);
-        w.TypeIntoLine(QStringLiteral("fdblProductPrice"), QStringLiteral("2.34"));
-        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductMoney")).toDouble(), 29.25);
-        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 29.25);
-        QCOMPARE(w.detail()->value(QStringLiteral("fstrgrrz")).toString(), QStringLiteral("VAT17"));
-        // The tax code taken from the list sets the rate and the price without tax.
+        db::DataSet &d = *w.detail();
+        if (!d.isEditing())
+            d.edit();
+        d.setValue(QStringLiteral("fdblProductQuantity"), 12.5);
+        d.setValue(QStringLiteral("fdblProductPrice"), 2.34);
         w.TakeTaxCode(QStringLiteral("VAT13"), 13);
-        QCOMPARE(w.detail()->value(QStringLiteral("fdblslMoney")).toDouble(), 3.37);
-        // The empty line below copies the item of the filled one.
-        w.detail()->post();
-        w.detail()->next();
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 29.25);
+        QCOMPARE(d.value(QStringLiteral("fdblslMoney")).toDouble(), 3.37);
+        d.post();
+        d.next();
         w.CopyLineAbove();
-        QCOMPARE(w.detail()->value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("CP1"));
-        QCOMPARE(w.detail()->value(QStringLiteral("fdblsl")).toDouble(), 13.0);
+        QCOMPARE(d.value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("CP1"));
+        QCOMPARE(d.value(QStringLiteral("fdblsl")).toDouble(), 13.0);
+    }
+
+    // The delivery-note picker shows each note's number in a column wide enough for it.
+    void pickerShowsNoteNumbers()
+    {
+        INVOICE_ENV;
+        ClearWindowRegistry();
+        RegisterSalesWindows();
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        QStringList numbers;
+        int width = 0, needed = 0;
+        bool visible = false;
+        dlg.onModal([&](QWidget *shown) {
+            auto *picker = qobject_cast<TChoice_DeliverGoodsFrm *>(shown);
+            if (!picker)
+                return 0;
+            picker->show();
+            QApplication::processEvents();
+            widgets::DataGrid *g = picker->SelGrd;
+            widgets::GridColumn *c = g->columnByField(QStringLiteral("CKD"));
+            if (!c)
+                return 0;
+            visible = c->isVisible();
+            width = c->width();
+            for (int r = 0; r < picker->SelQry->recordCount(); ++r) {
+                const QString no = picker->SelQry->valueAt(r, picker->SelQry->fieldIndex(QStringLiteral("CKD"))).toString().trimmed();
+                numbers << no;
+                needed = std::max(needed, g->fontMetrics().horizontalAdvance(no) + 8);
+            }
+            // A number of the column's full width fits as well.
+            needed = std::max(needed, g->fontMetrics().horizontalAdvance(QStringLiteral("CKD202612999999")) + 8);
+            picker->hide();
+            return 0;
+        });
+        w.N5->trigger();
+        ClearWindowRegistry();
+        QVERIFY(visible);
+        numbers.sort();
+        QCOMPARE(numbers, (QStringList{QStringLiteral("D000000000001"), QStringLiteral("D000000000002")}));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 
     void saveRefusals_data()

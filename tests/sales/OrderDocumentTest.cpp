@@ -5,15 +5,21 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/Market_Order_Rules.h"
 #include "tests/core/DocFixture.h"
+#include "tests/sales/LineTyping.h"
 #include "tests/sales/OrderFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QDateTime>
+#include <QMenu>
+#include <QToolButton>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -37,6 +43,29 @@ QString save(TMarket_Order_DocuFrm &w, ScriptedDialogService &dlg)
     dlg.answerYesNo(true);
     w.DataSetPost1Execute();
     return w.master()->value(QStringLiteral("YWD")).toString().trimmed();
+}
+
+// A new order of customer C2 with salesman, terms and delivery time, and on its first line the
+// printed item CP1 at tax rate 17 and quantity 1000, ready for typing.
+void startTypedOrder(TMarket_Order_DocuFrm &w)
+{
+    db::DataSet &m = *w.master();
+    m.append();
+    m.setValue(QStringLiteral("fstrCustomerID"), QStringLiteral("C2"));
+    m.setValue(QStringLiteral("fstrCustomerName"), QStringLiteral("乙包装"));
+    m.setValue(QStringLiteral("fstr3"), QStringLiteral("张三"));
+    m.setValue(QStringLiteral("fstr4"), QStringLiteral("S1"));
+    m.setValue(QStringLiteral("fstrFkModeid"), QStringLiteral("月结30天"));
+    m.setValue(QStringLiteral("fdatJhDate"), QDateTime(QDate(2030, 1, 15), QTime(10, 0)));
+    m.setValue(QStringLiteral("fdblRMBHL"), 1.0);
+    db::DataSet &d = *w.detail();
+    d.first();
+    d.edit();
+    d.setValue(QStringLiteral("FstrproductId"), QStringLiteral("CP1"));
+    d.setValue(QStringLiteral("fstrPrintName"), QStringLiteral("彩盒"));
+    d.setValue(QStringLiteral("fdblsl"), 17.0);
+    d.setValue(QStringLiteral("fstrPrintQuantity"), 1000.0);
+    d.post();
 }
 
 // Stages content of quotation line (Q1, 1) for the user in this connection's session.
@@ -127,35 +156,132 @@ private slots:
         QCOMPARE(w.detail()->value(QStringLiteral("fdblslMoney")).toDouble(), 50.85);
         QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 350.0);
         QCOMPARE(w.master()->value(QStringLiteral("fdbl5")).toDouble(), 50.85);
+    }
 
-        // Typing into the grid: the amount, then the quantity with a full-width stop.
+    // A person types the line: "总计" (the amount) on the shipped grid, quantity and price once the
+    // column settings have opened them. The figures follow every key; the header totals follow
+    // the line, and the save stores what the window shows.
+    void typing_data()
+    {
+        QTest::addColumn<bool>("opened"); // quantity and price made editable by the column settings
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("money");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("amount, the price follows") << false << QStringList{"fdblMoney", "350"} << 1000.0 << 0.35 << 350.0
+                                                   << 50.85 << QStringList();
+        QTest::newRow("quantity then price") << true << QStringList{"fstrPrintQuantity", "2000", "fdblPrintPrice", "0.35"}
+                                             << 2000.0 << 0.35 << 700.0 << 101.71 << QStringList();
+        QTest::newRow("price then quantity") << true << QStringList{"fdblPrintPrice", "0.35", "fstrPrintQuantity", "2000"}
+                                             << 2000.0 << 0.35 << 700.0 << 101.71 << QStringList();
+        QTest::newRow("Backspace corrects the amount") << false << QStringList{"fdblMoney", "3500\b"} << 1000.0 << 0.35
+                                                       << 350.0 << 50.85 << QStringList();
+        QTest::newRow("full-width stop") << true << QStringList{"fstrPrintQuantity", "12。5", "fdblPrintPrice", "2"} << 12.5
+                                         << 2.0 << 25.0 << 3.63 << QStringList();
+        // The comma is no decimal sign here: refused, and the typing goes on from "1".
+        QTest::newRow("comma refused") << false << QStringList{"fdblMoney", "1,5"} << 1000.0 << 0.015 << 15.0 << 2.18
+                                       << QStringList{QStringLiteral("请输入数字")};
+        QTest::newRow("emptied amount counts 0") << false << QStringList{"fdblMoney", "350", "fdblMoney", ""} << 1000.0
+                                                 << 0.0 << 0.0 << 0.0 << QStringList();
+    }
+    void typing()
+    {
+        ORDER_ENV;
+        QFETCH(bool, opened);
+        QFETCH(QStringList, steps);
+        QFETCH(double, qty);
+        QFETCH(double, price);
+        QFETCH(double, money);
+        QFETCH(double, tax);
+        if (opened)
+            // The user's column settings open "数量" and "含税价" for typing.
+            con.execute(QStringLiteral("insert into Base_BillFormatControl (UserID, fstrType, fstrcolName, fbitreadonly, "
+                                       "fbitvisible) values (:u, 'YWD', 'fstrPrintQuantity', 1, 1), "
+                                       "(:u, 'YWD', 'fdblPrintPrice', 1, 1)"),
+                        {{"u", LoginUserId}});
+        TMarket_Order_DocuFrm w;
+        startTypedOrder(w);
         widgets::DataGrid *g = w.DBGridEh1;
-        auto type = [&](const char *field, const QString &text) {
-            widgets::GridColumn *c = g->columnByField(QLatin1String(field));
-            c->setReadOnly(false);
-            g->setCurrentColumn(g->columnIndex(c));
-            g->openEditor();
-            QVERIFY(g->isEditorOpen());
-            g->setEditorText(text);
-            w.LineTyped();
-        };
-        type("fdblMoney", QStringLiteral("300"));
-        QCOMPARE(w.detail()->value(QStringLiteral("fdblPrintPrice")).toDouble(), 0.3);
-        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 300.0);
-        type("fstrPrintQuantity", QStringLiteral("12。"));
-        QCOMPARE(w.detail()->value(QStringLiteral("fstrPrintQuantity")).toDouble(), 1000.0); // still typing
-        type("fstrPrintQuantity", QStringLiteral("12。5"));
-        QCOMPARE(g->editorText(), QStringLiteral("12.5"));
-        QCOMPARE(w.detail()->value(QStringLiteral("fstrPrintQuantity")).toDouble(), 12.5);
-        QCOMPARE(w.detail()->value(QStringLiteral("fdblMoney")).toDouble(), 3.75);
-        type("fstrPrintQuantity", QStringLiteral("1x"));
-        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请输入数字"));
-        QCOMPARE(w.detail()->value(QStringLiteral("fstrPrintQuantity")).toDouble(), 12.5);
-        // A zero rate stops the recalculation from the price.
+        QCOMPARE(g->columnByField(QStringLiteral("fstrPrintQuantity"))->isReadOnly(), !opened);
+        QCOMPARE(g->columnByField(QStringLiteral("fdblPrintPrice"))->isReadOnly(), !opened);
+        QVERIFY(g->columnByField(QStringLiteral("fstrPrintName"))->isReadOnly());
+        QVERIFY(!g->columnByField(QStringLiteral("fdblMoney"))->isReadOnly());
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY2(linetyping::typeSteps(g, 0, steps), qPrintable(testsupport::focusName()));
+        QTEST(dlg.texts(Kind::Message), "messages");
+        QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        db::DataSet &d = *w.detail();
+        d.first();
+        QCOMPARE(d.value(QStringLiteral("fstrPrintQuantity")).toDouble(), qty);
+        QCOMPARE(d.value(QStringLiteral("fdblPrintPrice")).toDouble(), price);
+        QCOMPARE(d.value(QStringLiteral("fdblMoney")).toDouble(), money);
+        QCOMPARE(d.value(QStringLiteral("fdblslMoney")).toDouble(), tax);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), money);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl5")).toDouble(), tax);
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), money);
+        QCOMPARE(w.TotalEdt->text().remove(u',').toDouble(), money);
+
+        // The save button: the question answered yes, the order and its line stored as shown.
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        const QString no = w.master()->value(QStringLiteral("YWD")).toString().trimmed();
+        auto stored = [&](const char *sql) { return scalar(con, QLatin1String(sql), {{"n", no}}).toDouble(); };
+        QCOMPARE(stored("select fdbl1 from OperationMaster where YWD = :n"), money);
+        QCOMPARE(stored("select fdbl5 from OperationMaster where YWD = :n"), tax);
+        QCOMPARE(stored("select fdblWbMoney from OperationMaster where YWD = :n"), money);
+        QCOMPARE(stored("select fstrPrintQuantity from OperationDetail where YWD = :n and fintOrder = 1"), qty);
+        QCOMPARE(stored("select fdblPrintPrice from OperationDetail where YWD = :n and fintOrder = 1"), price);
+        QCOMPARE(stored("select fdblMoney from OperationDetail where YWD = :n and fintOrder = 1"), money);
+        QCOMPARE(stored("select fdblslMoney from OperationDetail where YWD = :n and fintOrder = 1"), tax);
+    }
+
+    // Without an exchange rate the amount cannot follow a typed price: "币别不为空", and the line
+    // keeps its amount.
+    void typedPriceWithoutRate()
+    {
+        ORDER_ENV;
+        con.execute(QStringLiteral("insert into Base_BillFormatControl (UserID, fstrType, fstrcolName, fbitreadonly, "
+                                   "fbitvisible) values (:u, 'YWD', 'fdblPrintPrice', 1, 1)"),
+                    {{"u", LoginUserId}});
+        TMarket_Order_DocuFrm w;
+        startTypedOrder(w);
+        QVERIFY(!w.DBGridEh1->columnByField(QStringLiteral("fdblPrintPrice"))->isReadOnly());
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(linetyping::typeSteps(w.DBGridEh1, 0, {"fdblMoney", "350"}));
         w.master()->setValue(QStringLiteral("fdblRMBHL"), 0.0);
-        type("fdblPrintPrice", QStringLiteral("2"));
-        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("币别不为空"));
-        QCOMPARE(w.detail()->value(QStringLiteral("fdblMoney")).toDouble(), 3.75);
+        QVERIFY(linetyping::typeSteps(w.DBGridEh1, 0, {"fdblPrintPrice", "2"}));
+        QVERIFY(dlg.texts(Kind::Message).contains(QStringLiteral("币别不为空")));
+        w.detail()->first();
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblMoney")).toDouble(), 350.0);
+    }
+
+    // Copy-from offers only what can be pulled: with no item available the button stays off
+    // while the order is edited (no empty menu); an offered item turns it on.
+    void copyFromOffWithoutItems()
+    {
+        ORDER_ENV;
+        TMarket_Order_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        QApplication::processEvents();
+        QVERIFY(w.master()->isEditing());
+        QVERIFY(!w.CopyFromBtn->isEnabled());
+        QTest::mouseClick(w.CopyFromBtn, Qt::LeftButton);
+        QVERIFY(!w.CopyFrmPop->isVisible());
+
+        QAction *item = w.CopyFrmPop->addAction(QStringLiteral("报价单"));
+        w.master()->cancel();
+        w.master()->append();
+        QApplication::processEvents();
+        QVERIFY(w.CopyFromBtn->isEnabled());
+        item->setVisible(false);
+        w.master()->cancel();
+        w.master()->append();
+        QApplication::processEvents();
+        QVERIFY(!w.CopyFromBtn->isEnabled());
     }
 
     void printedItemPick_data()

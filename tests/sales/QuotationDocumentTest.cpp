@@ -12,7 +12,9 @@
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/Market_Quotation_DocuUnt.h"
 #include "tests/core/DocFixture.h"
+#include "tests/sales/LineTyping.h"
 #include "tests/sales/OrderFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -23,6 +25,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 using testsupport::ScratchDb;
 using Kind = ScriptedDialogService::Kind;
@@ -64,18 +67,6 @@ void fillQuotation(TMarket_Quotation_DocuFrm &w, const QList<double> &amounts)
         d.post();
         d.next();
     }
-}
-
-void type(TMarket_Quotation_DocuFrm &w, const char *field, const QString &text)
-{
-    widgets::DataGrid *g = w.DBGridEh1;
-    widgets::GridColumn *c = g->columnByField(QLatin1String(field));
-    QVERIFY(c->isVisible() && !c->isReadOnly());
-    g->setCurrentColumn(g->columnIndex(c));
-    g->openEditor();
-    QVERIFY(g->isEditorOpen());
-    g->setEditorText(text);
-    w.LineTyped();
 }
 
 double lineValue(TMarket_Quotation_DocuFrm &w, const char *field)
@@ -133,9 +124,9 @@ private slots:
         const QString no = w.master()->value(QStringLiteral("BGJ")).toString().trimmed();
         QVERIFY(!no.isEmpty());
         w.master()->cancel();
+        // A new bill only shows its number, so the next new quotation shows the same one.
         con.execute(QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder) values (:n, '1', 1), (:d, '1', 99)"),
-                    {{"n", no.left(no.size() - 6) + QString::number(no.right(6).toInt() + 1).rightJustified(6, u'0')},
-                     {"d", kDemo}});
+                    {{"n", no}, {"d", kDemo}});
         w.master()->append();
         QCOMPARE(count(con, QStringLiteral("select count(*) from BJDYqGx where FintOrder = 1 and fstrBjdXh = '1' and BGJ <> :d"),
                        {{"d", kDemo}}),
@@ -144,37 +135,76 @@ private slots:
         w.master()->cancel();
     }
 
+    // A person types the line's figures; each key recomputes the others (the discount against
+    // the standard amount 1000 the content editor wrote), and the save stores what the window
+    // shows.
+    void typedFigures_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("money");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("discount") << QStringList{"Fdbl4", "10"} << 500.0 << 10.0 << 1.8 << 900.0 << QStringList();
+        QTest::newRow("quantity then price") << QStringList{"fdblProductQuantity", "400", "fdblProductPrice", "2"} << 400.0
+                                             << 20.0 << 2.0 << 800.0 << QStringList();
+        // The quantity moves the amount but not the discount.
+        QTest::newRow("price then quantity") << QStringList{"fdblProductPrice", "2", "fdblProductQuantity", "400"} << 400.0
+                                             << 0.0 << 2.0 << 800.0 << QStringList();
+        QTest::newRow("amount, price and discount follow") << QStringList{"fdblProductMonney", "750"} << 500.0 << 25.0 << 1.5
+                                                           << 750.0 << QStringList();
+        QTest::newRow("Backspace corrects the price") << QStringList{"fdblProductPrice", "2.55\b"} << 500.0 << -25.0 << 2.5
+                                                      << 1250.0 << QStringList();
+        QTest::newRow("full-width stop") << QStringList{"fdblProductQuantity", "12。5", "fdblProductPrice", "2"} << 12.5
+                                         << 97.5 << 2.0 << 25.0 << QStringList();
+        // The comma is refused; the typing goes on from "1".
+        QTest::newRow("comma refused") << QStringList{"fdblProductPrice", "1,5"} << 500.0 << -650.0 << 15.0 << 7500.0
+                                       << QStringList{QStringLiteral("请输入数字")};
+        QTest::newRow("emptied amount counts 0") << QStringList{"fdblProductMonney", "750", "fdblProductMonney", ""} << 500.0
+                                                 << 100.0 << 0.0 << 0.0 << QStringList();
+    }
     void typedFigures()
     {
         QUOTE_ENV;
+        QFETCH(QStringList, steps);
+        QFETCH(double, money);
         TMarket_Quotation_DocuFrm w;
-        w.show();
-        w.master()->append();
-        w.TakeCustomer(QStringLiteral("KH0001"));
-        w.detail()->first();
-        w.detail()->edit();
-        w.detail()->setValue(QStringLiteral("fstrProductName"), QStringLiteral("彩盒"));
-        w.detail()->setValue(QStringLiteral("Fdbl3"), 1000.0);
-        w.detail()->setValue(QStringLiteral("fdblProductQuantity"), 500.0);
-        w.detail()->post();
-        type(w, "Fdbl4", QStringLiteral("10"));
-        QCOMPARE(lineValue(w, "fdblProductMonney"), 900.0);
-        QCOMPARE(lineValue(w, "fdblProductPrice"), 1.8);
-        type(w, "fdblProductPrice", QStringLiteral("2"));
-        QCOMPARE(lineValue(w, "fdblProductMonney"), 1000.0);
-        QCOMPARE(lineValue(w, "Fdbl4"), 0.0);
-        type(w, "fdblProductMonney", QStringLiteral("750"));
-        QCOMPARE(lineValue(w, "fdblProductPrice"), 1.5);
-        QCOMPARE(lineValue(w, "Fdbl4"), 25.0);
-        type(w, "fdblProductQuantity", QStringLiteral("12。"));
-        QCOMPARE(lineValue(w, "fdblProductQuantity"), 500.0); // still typing
-        type(w, "fdblProductQuantity", QStringLiteral("12。5"));
-        QCOMPARE(w.DBGridEh1->editorText(), QStringLiteral("12.5"));
-        QCOMPARE(lineValue(w, "fdblProductQuantity"), 12.5);
-        QCOMPARE(lineValue(w, "fdblProductMonney"), 18.75);
-        type(w, "fdblProductQuantity", QStringLiteral("1x"));
-        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请输入数字"));
-        QCOMPARE(lineValue(w, "fdblProductQuantity"), 12.5);
+        db::DataSet &m = *w.master();
+        m.append();
+        m.setValue(QStringLiteral("fstrCustomerID"), QStringLiteral("KH0001"));
+        m.setValue(QStringLiteral("fstrCustomerName"), QStringLiteral("深圳市美味食品有限公司"));
+        m.setValue(QStringLiteral("fstrywyName"), QStringLiteral("李明"));
+        m.setValue(QStringLiteral("fstrFkModeid"), QStringLiteral("月结30天"));
+        m.setValue(QStringLiteral("fdblRMBHL"), 1.0);
+        db::DataSet &d = *w.detail();
+        d.first();
+        d.edit();
+        d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("彩盒"));
+        d.setValue(QStringLiteral("Fdbl3"), 1000.0);
+        d.setValue(QStringLiteral("fdblProductQuantity"), 500.0);
+        d.post();
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY2(linetyping::typeSteps(w.DBGridEh1, 0, steps), qPrintable(testsupport::focusName()));
+        QTEST(dlg.texts(Kind::Message), "messages");
+        QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        d.first();
+        QTEST(lineValue(w, "fdblProductQuantity"), "qty");
+        QTEST(lineValue(w, "Fdbl4"), "discount");
+        QTEST(lineValue(w, "fdblProductPrice"), "price");
+        QTEST(lineValue(w, "fdblProductMonney"), "money");
+        QCOMPARE(w.DBGridEh1->footerSum(QStringLiteral("fdblProductMonney")), money);
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        const QString no = m.value(QStringLiteral("BGJ")).toString().trimmed();
+        auto stored = [&](const char *sql) { return scalar(con, QLatin1String(sql), {{"n", no}}).toDouble(); };
+        QCOMPARE(stored("select fdblWbMoney from BGJMaster where BGJ = :n"), money);
+        QCOMPARE(stored("select fdblProductMonney from BGJDetail where BGJ = :n and fintOrder = 1"), money);
+        QTEST(stored("select fdblProductPrice from BGJDetail where BGJ = :n and fintOrder = 1"), "price");
+        QTEST(stored("select fdblProductQuantity from BGJDetail where BGJ = :n and fintOrder = 1"), "qty");
+        QTEST(stored("select Fdbl4 from BGJDetail where BGJ = :n and fintOrder = 1"), "discount");
     }
 
     void saveRefusals_data()

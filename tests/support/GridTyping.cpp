@@ -4,6 +4,9 @@
 #include "platform/widgets/GridView.h"
 #include <QAbstractItemModel>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <algorithm>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -38,6 +41,9 @@ bool clickCell(widgets::DataGrid *grid, int row, const QString &field)
     }
     if (col < 0)
         return false;
+    // A person works in the window in front: a picker shown meanwhile took the activation.
+    if (QApplication::activeWindow() != grid->window() && !activate(grid->window()))
+        return false;
     for (widgets::GridView *v : {grid->frozenView(), grid->view()}) {
         if (!v || !v->isVisible() || v->isColumnHidden(col))
             continue;
@@ -48,7 +54,11 @@ bool clickCell(widgets::DataGrid *grid, int row, const QString &field)
             continue;
         QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         QApplication::processEvents();
-        return grid->currentRow() == row && grid->currentColumn() == col;
+        if (grid->currentRow() == row && grid->currentColumn() == col)
+            return true;
+        qWarning("clickCell: %s row %d col %d ended on row %d col %d", qPrintable(field), row, col, grid->currentRow(),
+                 grid->currentColumn());
+        return false;
     }
     return false;
 }
@@ -95,6 +105,29 @@ bool typeIntoCell(widgets::DataGrid *grid, int row, const QString &field, const 
     }
     if (finish != Qt::Key_unknown)
         pressKey(finish);
+    return true;
+}
+
+bool clickCellButton(widgets::DataGrid *grid, int row, const QString &field, int button)
+{
+    if (!clickCell(grid, row, field))
+        return false;
+    if (!grid->isEditorOpen())
+        pressKey(Qt::Key_F2);
+    QLineEdit *editor = grid->editor();
+    if (!editor) {
+        qWarning("clickCellButton: no editor open on %s", qPrintable(field));
+        return false;
+    }
+    // The edit buttons are the editor's trailing action buttons, in the order of the column's buttons.
+    QList<QToolButton *> buttons = editor->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](QToolButton *b) { return !b->isVisible(); }), buttons.end());
+    if (button < 0 || button >= buttons.size()) {
+        qWarning("clickCellButton: %d buttons on %s", int(buttons.size()), qPrintable(field));
+        return false;
+    }
+    QTest::mouseClick(buttons[button], Qt::LeftButton);
+    QApplication::processEvents();
     return true;
 }
 

@@ -29,6 +29,10 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 bool typeIntoCell(widgets::DataGrid *grid, int row, const QString &field, const QString &text,
                   Qt::Key finish = Qt::Key_Tab);
 
+// Clicks the cell, opens its editor when the click did not (F2), and clicks the editor's
+// `button`-th edit button (the "+" or "..." at the cell's right edge). False when there is none.
+bool clickCellButton(widgets::DataGrid *grid, int row, const QString &field, int button = 0);
+
 // The widget that holds the focus now (for a QVERIFY message).
 QString focusName();
 

@@ -1,0 +1,505 @@
+#include "stores/Stora_ProductInStorage_DocuUnt.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/DocumentFields.h"
+#include "core/Edition.h"
+#include "core/FormatSelFrm.h"
+#include "core/LoginContext.h"
+#include "core/SettlementDates.h"
+#include "core/TextUtils.h"
+#include "core/WindowRegistry.h"
+#include "masterdata/Choice_Product.h"
+#include "masterdata/PriceStockLookups.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include "stores/Choice_PrintingFileFrm.h"
+#include <QDateTime>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace productreceipt;
+using docfields::num;
+using docfields::str;
+
+namespace {
+const QString kDeliveryClass = QStringLiteral("TMarket_DeliverGoods_DocuFrm");
+
+QVariantMap rowOf(const db::DataSet &q)
+{
+    QVariantMap row;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        row.insert(q.field(i)->name().toLower(), q.valueAt(q.currentRow(), i));
+    return row;
+}
+
+// Sets a field the target dataset has; a column the target lacks is left out.
+void put(db::DataSet &ds, const QString &field, const QVariant &value)
+{
+    if (ds.findField(field))
+        ds.setValue(field, value);
+}
+
+double dbl(const QVariantMap &row, const char *key)
+{
+    const QVariant v = row.value(QLatin1String(key));
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+QString txt(const QVariantMap &row, const char *key)
+{
+    return row.value(QLatin1String(key)).toString().trimmed();
+}
+} // namespace
+
+TStora_ProductInStorage_DocuFrm::TStora_ProductInStorage_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
+{
+    setObjectName(QStringLiteral("Stora_ProductInStorage_DocuFrm"));
+    setWindowTitle(QStringLiteral("成品入库"));
+    m_simple = IsSimpleEdition();
+    m_fields = LineFieldNames(m_simple);
+    auto *md = MasterDetailDataSet1;
+    md->KeyField = QStringLiteral("PKD");
+    md->MasterTableName = QStringLiteral("ProductIWMaster");
+    if (m_simple)
+        md->DTTableName = QStringLiteral("ProductIWDetail");
+    else
+        md->TableStructor = {QStringLiteral("CREATE TABLE [#ProductIWDetail] (PKD char(15), fintOrder int)")};
+    StateField = QStringLiteral("fstrWorkRatio");
+    NameField = QStringLiteral("Fstr1");
+
+    HeaderPnl = new QFrame(this);
+    HeaderPnl->setObjectName(QStringLiteral("HeaderPnl"));
+    headerGrid = new QGridLayout(HeaderPnl);
+    headerGrid->setContentsMargins(4, 4, 4, 4);
+    headerGrid->setHorizontalSpacing(6);
+    headerGrid->setVerticalSpacing(3);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertWidget(0, HeaderPnl);
+
+    // Lines: customer, product and ticket come from pickers; quantity, price and money are typed.
+    addColumn(QStringLiteral("fintOrder"), QStringLiteral("#"), 30, 2)->setReadOnly(true);
+    widgets::EditButton pick;
+    widgets::GridColumn *customer = addColumn(m_fields.customerName, QStringLiteral("客户名称"), 130, 2);
+    customer->setReadOnly(true);
+    customer->addEditButton(pick);
+    widgets::GridColumn *product = addColumn(QStringLiteral("fstrProductName"), QStringLiteral("印件名称"), 140, 2);
+    product->setReadOnly(true);
+    product->addEditButton(pick);
+    addColumn(QStringLiteral("fstrProductStyle"), QStringLiteral("规格型号"), 80, 2)->setReadOnly(true);
+    if (!m_simple)
+        addColumn(QStringLiteral("fstr5"), QStringLiteral("自定义项"), 70, 1)->setVisible(OptionOn(QStringLiteral("YbszCbm43"))
+                                                                                 || !Option(QStringLiteral("YbszCbm43")).isEmpty());
+    addColumn(QStringLiteral("fdblxs1"), QStringLiteral("订单数"), 60, 2)->setReadOnly(true);
+    addColumn(QStringLiteral("Fdbl1"), QStringLiteral("生产数量"), 60, 2)->setReadOnly(true);
+    addColumn(m_fields.quantity, QStringLiteral("入库数量"), 70, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+    addColumn(QStringLiteral("fdblProductPrice"), QStringLiteral("单价"), 70, 1)->setFormatMarker(widgets::FormatMarker::Price);
+    addColumn(QStringLiteral("fdblProductMoney"), QStringLiteral("金额"), 80, 1)->setFormatMarker(widgets::FormatMarker::Money);
+    addColumn(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2)->setReadOnly(true);
+    addColumn(QStringLiteral("fdbljs"), QStringLiteral("包装|包(箱)"), 60, 1);
+    addColumn(QStringLiteral("Fdbl2"), QStringLiteral("包装|数量/箱(包)"), 80, 1);
+    widgets::GridColumn *packers = addColumn(QStringLiteral("fstr4"), QStringLiteral("包装|打包人员"), 110, 1);
+    packers->addEditButton(pick);
+    addColumn(QStringLiteral("fstr1"), QStringLiteral("工单号"), 110, 2)->setReadOnly(true);
+    if (!m_simple)
+        addColumn(QStringLiteral("fstrpjh"), QStringLiteral("手工单号"), 80, 2)->setReadOnly(true);
+    addColumn(QStringLiteral("fstrMemo"), QStringLiteral("备注"), 120, 1);
+    FormCreate();
+
+    auto edit = [this](int row, int col, const char *caption, const QString &field, int tag) {
+        return addEdit(row, col, QString::fromUtf8(caption), field, tag);
+    };
+    edit(0, 0, "编号", QStringLiteral("PKD"), 1);
+    edit(0, 1, "入库人员", QStringLiteral("Fstr1"), 0);
+    edit(0, 2, "名称", QStringLiteral("Fstr2"), 0);
+    edit(1, 0, "制单日期", m_simple ? QStringLiteral("fdatMakeDate") : QStringLiteral("fdatCheckDate"), 1);
+    edit(1, 1, "制单人", QStringLiteral("fstrMakePerson"), 1);
+    edit(1, 2, "备注", QStringLiteral("fstrmemo"), 0);
+    StaffBtn = new QToolButton(HeaderPnl);
+    StaffBtn->setObjectName(QStringLiteral("StaffBtn"));
+    StaffBtn->setText(QStringLiteral("..."));
+    headerGrid->addWidget(StaffBtn, 0, 5);
+    connect(StaffBtn, &QToolButton::clicked, this, [this] { StaffBtnClick(); });
+
+    N2 = CopyFrmPop->addAction(QStringLiteral("工艺单"));
+    N2->setObjectName(QStringLiteral("N2"));
+    connect(N2, &QAction::triggered, this, [this] { CopyFromTicket(); });
+    N_Market_DeliverGoods_DocuFrm = CopyToPop->addAction(QStringLiteral("送货单"));
+    N_Market_DeliverGoods_DocuFrm->setObjectName(QStringLiteral("N_Market_DeliverGoods_DocuFrm"));
+    connect(N_Market_DeliverGoods_DocuFrm, &QAction::triggered, this, [this] { PushToDelivery(); });
+
+    connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (!c)
+            return;
+        const QString f = c->fieldName();
+        if (f == m_fields.customerName)
+            CustomerBtnClick();
+        else if (f == QLatin1String("fstrProductName"))
+            ProductBtnClick();
+        else if (f == QLatin1String("fstr4"))
+            PackerBtnClick();
+    });
+    connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { lineTyped(column, text); });
+}
+
+widgets::DbEdit *TStora_ProductInStorage_DocuFrm::addEdit(int row, int column, const QString &caption, const QString &field, int tag)
+{
+    auto *label = new QLabel(caption, HeaderPnl);
+    auto *e = new widgets::DbEdit(HeaderPnl);
+    e->setObjectName(field + QStringLiteral("Edt"));
+    e->setTag(tag);
+    e->setDataSet(master());
+    e->setDataField(field);
+    label->setBuddy(e);
+    headerGrid->addWidget(label, row, column * 3);
+    headerGrid->addWidget(e, row, column * 3 + 1);
+    return e;
+}
+
+widgets::GridColumn *TStora_ProductInStorage_DocuFrm::addColumn(const QString &field, const QString &title, int width, int tag)
+{
+    widgets::GridColumn *c = DBGridEh1->addColumn(field, title, width);
+    c->setTag(tag);
+    return c;
+}
+
+bool TStora_ProductInStorage_DocuFrm::openForChange()
+{
+    if (!master()->isActive() || master()->isEmpty())
+        return false;
+    if (master()->state() != db::DataSet::State::Insert && !isOpenBill()) {
+        ShowMsg(QStringLiteral("不能修改，请先消审单据"));
+        return false;
+    }
+    if (!master()->isEditing())
+        master()->edit();
+    return true;
+}
+
+void TStora_ProductInStorage_DocuFrm::editDetail()
+{
+    db::DataSet &d = *detail();
+    if (d.isEmpty()) {
+        d.append();
+        return;
+    }
+    if (!d.isEditing())
+        d.edit();
+}
+
+void TStora_ProductInStorage_DocuFrm::onNewBill(db::DataSet &ds)
+{
+    ds.setValue(QStringLiteral("fdatMakeDate"), m_simple ? QDateTime(LoginDate, QTime::currentTime()) : QDateTime(LoginDate, QTime(0, 0)));
+    ds.setValue(QStringLiteral("fstrMakePerson"), LoginUserName);
+    detail()->append();
+    detail()->post();
+    detail()->moveTo(0);
+}
+
+void TStora_ProductInStorage_DocuFrm::onSaveChecks(db::DataSet &ds)
+{
+    if (!m_simple && str(ds, "Fstr1").isEmpty()) {
+        ShowMsg(QStringLiteral("'入库人'不能为空"));
+        if (QWidget *e = findChild<QWidget *>(QStringLiteral("Fstr1Edt")))
+            e->setFocus();
+        db::abort();
+    }
+}
+
+// ---------------------------------------------------------------- typing
+
+void TStora_ProductInStorage_DocuFrm::lineTyped(int column, const QString &text)
+{
+    if (!master()->isActive() || (master()->state() != db::DataSet::State::Insert && !isOpenBill()))
+        return;
+    widgets::GridColumn *c = DBGridEh1->column(column);
+    if (!c || text.trimmed().isEmpty())
+        return;
+    const QString field = c->fieldName().toLower();
+    const bool quantity = field == m_fields.quantity.toLower();
+    const bool price = field == QLatin1String("fdblproductprice");
+    const bool money = field == QLatin1String("fdblproductmoney");
+    if (!quantity && !price && !money)
+        return;
+    if (text.contains(QStringLiteral("。")))
+        DBGridEh1->setEditorText(QString(text).replace(QStringLiteral("。"), QStringLiteral(".")));
+    double value = 0;
+    bool ok = false;
+    if (!ReadTypedNumber(text, m_simple, &value, &ok))
+        return; // still being typed
+    if (!ok && !m_simple) {
+        ShowMsg(QStringLiteral("请输入数字"));
+        return;
+    }
+    db::DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    if (quantity || price) {
+        d.setValue(c->fieldName(), RoundPrice(value));
+        d.setValue(QStringLiteral("fdblProductMoney"), num(d, m_fields.quantity) * num(d, "fdblProductPrice"));
+    } else {
+        d.setValue(QStringLiteral("fdblProductMoney"), RoundMoney(value));
+        const double q = num(d, m_fields.quantity);
+        if (q != 0) // no quantity gives no price: the price stays as it was
+            d.setValue(QStringLiteral("fdblProductPrice"), num(d, "fdblProductMoney") / q);
+    }
+}
+
+// ---------------------------------------------------------------- pickers
+
+void TStora_ProductInStorage_DocuFrm::StaffBtnClick()
+{
+    if (!openForChange())
+        return;
+    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_StaffFrm"));
+    if (!s)
+        return;
+    const QVariantMap row = rowOf(*s);
+    master()->setValue(QStringLiteral("Fstr1"), row.value(QStringLiteral("fstrclerkid")));
+    master()->setValue(QStringLiteral("Fstr2"), row.value(QStringLiteral("fstrclerkname")));
+}
+
+void TStora_ProductInStorage_DocuFrm::CustomerBtnClick()
+{
+    if (!openForChange())
+        return;
+    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_CustomerFrm"));
+    if (!s)
+        return;
+    const QVariantMap row = rowOf(*s);
+    editDetail();
+    detail()->setValue(m_fields.customerId, txt(row, "fstrcustomerid"));
+    detail()->setValue(m_fields.customerName, txt(row, "fstrcustomername"));
+}
+
+void TStora_ProductInStorage_DocuFrm::ProductBtnClick()
+{
+    if (!openForChange())
+        return;
+    db::DataSet &d = *detail();
+    const QString customer = d.isEmpty() ? QString() : str(d, m_fields.customerId.toLatin1().constData());
+    if (customer.isEmpty()) {
+        ShowMsg(QStringLiteral("请选择客户"));
+        return;
+    }
+    auto *picker = qobject_cast<TChoice_Product1Frm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_Product1Frm")));
+    if (!picker)
+        return;
+    picker->CustomerId = customer;
+    picker->CustomerName = str(d, m_fields.customerName.toLatin1().constData());
+    picker->openCustomerItems();
+    if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
+        || picker->SelQry->isEmpty())
+        return;
+    const QVariantMap row = rowOf(*picker->SelQry);
+    editDetail();
+    d.setValue(QStringLiteral("fstrProductID"), txt(row, "fstrcpid"));
+    d.setValue(QStringLiteral("fstrProductName"), txt(row, "fstrcpname"));
+    d.setValue(QStringLiteral("fstrProductStyle"), txt(row, "fstrcpstyle"));
+    d.setValue(QStringLiteral("fstrProductUnit"), txt(row, "fstrcpunit"));
+}
+
+void TStora_ProductInStorage_DocuFrm::PackerBtnClick()
+{
+    if (!openForChange())
+        return;
+    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_StaffFrm"));
+    if (!s)
+        return;
+    const QString name = rowOf(*s).value(QStringLiteral("fstrclerkname")).toString();
+    editDetail();
+    detail()->setValue(QStringLiteral("fstr4"), AddPacker(str(*detail(), "fstr4"), name));
+}
+
+// ---------------------------------------------------------------- copy from a job ticket
+
+void TStora_ProductInStorage_DocuFrm::CopyFromTicket()
+{
+    if (!openForChange())
+        return;
+    auto *picker = qobject_cast<TChoice_PrintingFileFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_PrintingFileFrm")));
+    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted)
+        return;
+    const QVariantMap line = picker->CurrentItem();
+    if (line.isEmpty())
+        return;
+    TakeTicketLine(txt(line, "gzd"), line);
+}
+
+void TStora_ProductInStorage_DocuFrm::TakeTicketLine(const QString &ticket, const QVariantMap &line)
+{
+    if (!openForChange())
+        return;
+    db::DataSet &d = *detail();
+    // A line that has a customer already keeps it: the ticket's line goes into a new one.
+    if (!d.isEmpty() && !str(d, m_fields.customerId.toLatin1().constData()).isEmpty()) {
+        if (d.isEditing())
+            d.post();
+        d.append();
+    } else {
+        editDetail();
+    }
+    const QVariantMap head = TicketRow(*MasterDetailDataSet1->Connection, ticket);
+    const double quantity = dbl(line, "fdblproductquantity");
+    d.setValue(QStringLiteral("fstrProductID"), txt(line, "fstrproductid"));
+    d.setValue(QStringLiteral("fstrProductName"), txt(line, "fstrproductname"));
+    d.setValue(QStringLiteral("fstrProductStyle"), txt(line, "fstrproductstyle"));
+    d.setValue(QStringLiteral("fstrProductUnit"), txt(line, "fstrproductunit"));
+    // What was received already (the ticket line's received quantity) is not proposed again.
+    d.setValue(m_fields.quantity, RoundQty(ProposedQuantity(quantity, dbl(line, "fdbl1"))));
+    d.setValue(QStringLiteral("Fdbl1"), quantity);
+    d.setValue(QStringLiteral("fdblxs1"), dbl(line, "fdblywdqty"));
+    d.setValue(QStringLiteral("fdblProductPrice"), dbl(line, "fdblproductprice"));
+    d.setValue(QStringLiteral("fdblProductMoney"), dbl(line, "fdblproductmoney"));
+    d.setValue(QStringLiteral("fstrProductBatch"), txt(line, "fstr5"));
+    d.setValue(QStringLiteral("fstrgrrz"), txt(line, "fstr6"));
+    d.setValue(QStringLiteral("fstrMemo"), txt(line, "fstrmemo"));
+    d.setValue(QStringLiteral("fstr1"), ticket);
+    d.setValue(QStringLiteral("Fdbllength"), dbl(line, "fdbl6"));
+    d.setValue(QStringLiteral("fdblslMoney"), dbl(line, "fdbl2"));
+    d.setValue(QStringLiteral("fstrorderNo"), txt(line, "fstrywd"));
+    const QString manual = txt(head, "fstrmanualid");
+    if (!m_simple) {
+        d.setValue(QStringLiteral("fstrpjh"), manual);
+        const QString define = Option(QStringLiteral("YbszCbm43"));
+        if (define == QLatin1String("工单号码"))
+            d.setValue(QStringLiteral("fstr5"), ticket);
+        else if (define == QLatin1String("手工单号"))
+            d.setValue(QStringLiteral("fstr5"), manual);
+    }
+    QString customerId = txt(line, "fstrcustomerid"), customerName = txt(line, "fstrcustomername");
+    if (customerId.isEmpty()) {
+        customerId = txt(head, "fstrcustomerid");
+        customerName = txt(head, "fstrcustomername");
+    }
+    d.setValue(m_fields.customerId, customerId);
+    d.setValue(m_fields.customerName, customerName);
+    d.post();
+}
+
+bool TStora_ProductInStorage_DocuFrm::FillFromTicketLine(const QString &ticket, int lineOrder)
+{
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    db::Query q(&con, TicketItemsSql());
+    q.setParam(QStringLiteral("gzd"), ticket.trimmed());
+    q.open();
+    if (!q.locate(QStringLiteral("fintOrder"), lineOrder))
+        return false;
+    const QVariantMap line = rowOf(q);
+    if (!master()->isEditing())
+        master()->append();
+    detail()->first();
+    TakeTicketLine(ticket.trimmed(), line);
+    // A push takes the ticket line's full quantity into the blank line, as the ticket shows it.
+    db::DataSet &d = *detail();
+    d.edit();
+    d.setValue(m_fields.quantity, dbl(line, "fdblproductquantity"));
+    d.post();
+    return true;
+}
+
+// ---------------------------------------------------------------- push to a delivery note
+
+void TStora_ProductInStorage_DocuFrm::PushToDelivery()
+{
+    if (!master()->isActive() || master()->isEmpty() || detail()->isEmpty())
+        return;
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    const db::DataSet &d = *detail();
+    const QString customerId = str(d, m_fields.customerId.toLatin1().constData());
+    const QVariantMap c = CustomerRow(con, customerId);
+    if (c.isEmpty()) {
+        ShowMsg(QStringLiteral("客户不存在,请重新选择客户"));
+        return;
+    }
+    TVazozodarir_OperationDocuFrm *note = RegisteredDocumentWindow(kDeliveryClass);
+    if (!note)
+        return;
+    db::DataSet &nm = *note->master();
+    db::DataSet &nl = *note->detail();
+    nm.append();
+    put(nm, QStringLiteral("fstrCustomerId"), customerId);
+    put(nm, QStringLiteral("fstrCustomername"), str(d, m_fields.customerName.toLatin1().constData()));
+    const std::pair<const char *, const char *> header[] = {
+        {"fstrSalePerson", "fstrobligate2"}, {"fstr6", "fstrobligate1"}, {"fstrRevPersonTel", "fstofficephotonumber"},
+        {"fstrCustomerContactName", "fstrcustomercontactname"}, {"fstrCustomerAddressName", "fstrcustomeraddressname"},
+        {"fstrJhstyle", "fstr10"}, {"fstr1", "fstrqyxz"}, {"fstr9", "fstr1"}, {"fstrIsSel", "fstrcustomersh"},
+        {"fstr10", "fstraccountnumber"}, {"fstrRevPerson", "fstrbankdescription"}, {"fstr3", "fstrkaipiao"},
+        {"fstrFkMode", "fstrfymc"}, {"fstrFkModeid", "fstrpaymentcondition"}, {"fdblFkMonth", "fdbl4"},
+        {"fdblFkTs", "fintdate"}};
+    for (const auto &[to, from] : header)
+        if (c.contains(QLatin1String(from)))
+            put(nm, QLatin1String(to), c.value(QLatin1String(from)));
+    put(nm, QStringLiteral("fdatJsdate"),
+                QDateTime(SettlementDate(txt(c, "fstrfymc"), dbl(c, "fdbl4"), dbl(c, "fintdate"), true), QTime(0, 0)));
+    const QString currency = GetCurrencyCode(txt(c, "fstrbbtype"));
+    double rate = GetExchangeRate(currency);
+    if (rate == 0)
+        rate = 1;
+    for (const char *f : {"fstrManualID", "fstrBaseRMBType"})
+        put(nm, QLatin1String(f), currency);
+    for (const char *f : {"fdblRMBHL", "fdblBaseRMBHL"})
+        put(nm, QLatin1String(f), rate);
+
+    const double taxRate = dbl(c, "fdbl5");
+    const QString baseMoney = m_simple ? QStringLiteral("Fddbl1") : QStringLiteral("Fdbl1");
+    double moneySum = 0, taxSum = 0;
+    // The full edition carries the current line, the simple edition every line of the receipt.
+    const int first = m_simple ? 0 : d.currentRow();
+    const int last = m_simple ? d.recordCount() - 1 : d.currentRow();
+    auto at = [&d](int r, const QString &f) { return d.valueAt(r, d.fieldIndex(f)); };
+    for (int r = first; r <= last; ++r) {
+        if (at(r, QStringLiteral("fstrProductName")).toString().trimmed().isEmpty())
+            continue;
+        nl.append();
+        for (const char *f : {"fstrProductID", "fstrProductStyle", "fstrProductName", "fstrProductUnit", "fstrWarehouseID",
+                              "fstrWarehouseName", "fstrgrrz", "fstrMemo"})
+            put(nl, QLatin1String(f), at(r, QLatin1String(f)));
+        const double quantity = at(r, m_fields.quantity).toDouble();
+        const double price = at(r, QStringLiteral("fdblProductPrice")).toDouble();
+        put(nl, QStringLiteral("fdblProductQuantity"), quantity);
+        put(nl, QStringLiteral("fdblProductPrice"), price);
+        put(nl, QStringLiteral("FstrSrcId"), at(r, QStringLiteral("fstr1")));
+        put(nl, QStringLiteral("fstrSrcType"), QStringLiteral("GZD"));
+        put(nl, QStringLiteral("FstrDdId"), at(r, QStringLiteral("fstrorderNo")));
+        put(nl, QStringLiteral("fdblsl"), taxRate);
+        if (m_simple) {
+            const double count = at(r, QStringLiteral("fdbljs")).toDouble();
+            const double perPack = at(r, QStringLiteral("Fdbl2")).toDouble();
+            put(nl, QStringLiteral("fstrMemo"), QStringLiteral("%1包,每包%2").arg(count).arg(perPack));
+        } else {
+            put(nl, QStringLiteral("fstr4"), at(r, QStringLiteral("fstr5")));
+            put(nl, QStringLiteral("fstrse"), at(r, QStringLiteral("fstrpjh")));
+        }
+        // The note's own line rule: base amount, amount in the note's currency, tax from it.
+        const double base = RoundMoney(quantity * price);
+        const double money = RoundMoney(base / rate);
+        const double tax = RoundMoney(taxRate * base / (taxRate + 100));
+        put(nl, QStringLiteral("Fdbllength"), price / (1 + taxRate / 100));
+        put(nl, baseMoney, base);
+        put(nl, QStringLiteral("fdblProductMoney"), money);
+        put(nl, QStringLiteral("Fdbljs"), tax);
+        put(nl, QStringLiteral("fdbl3"), RoundMoney(rate * tax));
+        nl.post();
+        moneySum += money;
+        taxSum += tax;
+    }
+    const double other = num(nm, "fdbl2"), discount = num(nm, "fdbl4");
+    put(nm, QStringLiteral("fdbl1"), RoundMoney(moneySum));
+    put(nm, QStringLiteral("fdbl5"), RoundMoney(num(nm, "fdblFyS") + taxSum));
+    if (moneySum > 0)
+        put(nm, QStringLiteral("fdbl3"), RoundMoney(discount / moneySum * 100));
+    put(nm, QStringLiteral("fdblWbMoney"), RoundMoney(other + moneySum - discount));
+    put(nm, QStringLiteral("fdblBillMoney"), RoundMoney(rate * num(nm, "fdblWbMoney")));
+    note->move(pos() + QPoint(20, 20));
+    DialogService::current().execModal(note);
+}

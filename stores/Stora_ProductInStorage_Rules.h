@@ -1,0 +1,53 @@
+#pragma once
+// Finished-goods receipts ("成品入库", bill type PKD) without a window: the simple edition's audit
+// bookkeeping and the statements the receipt window runs.
+#include "core/BillAudit.h"
+#include <QString>
+#include <QVariantMap>
+
+namespace db {
+class Connection;
+}
+
+namespace productreceipt {
+
+// The simple edition's audit effects of a receipt, inside the audit's transaction: a
+// finished-goods opening row for each product of a customer that has none, one product
+// movement per line (in on audit; removed on un-audit) and the received quantity Fdbl1 of the
+// ticket lines the receipt names, recomputed from every audited receipt.
+void ApplyReceiptAuditEffects(db::Connection &con, const BillAuditRequest &request);
+
+// Registers the audit effects and the approval figures of PKD.
+void InstallProductReceiptRules();
+
+// ---- the receipt window's figures and statements ----
+
+// The line's field names, which differ between the editions.
+struct LineFields
+{
+    QString customerId, customerName, quantity;
+};
+LineFields LineFieldNames(bool simple);
+
+// "12。5" becomes "12.5"; a text still being typed ("12.", and in the simple edition "12+",
+// "12-") answers false and is left alone. *ok is false for a text that is no number; the simple
+// edition reads such a text as 0.
+bool ReadTypedNumber(QString text, bool simple, double *value, bool *ok);
+
+// The packers' list with one more name: "a" + "b" -> "a,b".
+QString AddPacker(const QString &packers, const QString &name);
+
+// The received quantity a ticket line proposes: its quantity less what was received already.
+double ProposedQuantity(double ticketQuantity, double received);
+
+// The job tickets the "工艺单" picker offers (with a product line not yet fully received, or not
+// audited), newest first; and the product lines of one ticket (:gzd).
+QString TicketsSql();
+QString TicketItemsSql();
+
+// Every column of a customer, keyed by lower-case name; empty when the customer does not exist.
+QVariantMap CustomerRow(db::Connection &con, const QString &customerId);
+// Every column of a ticket's header, keyed by lower-case name.
+QVariantMap TicketRow(db::Connection &con, const QString &ticket);
+
+} // namespace productreceipt

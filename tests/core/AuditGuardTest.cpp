@@ -1,0 +1,365 @@
+#include "core/BillAudit.h"
+#include "core/BillRules.h"
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Field.h"
+#include "tests/support/SecondConnection.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QTest>
+
+using testsupport::ScratchDb;
+
+namespace {
+
+QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Every bill type with an audit function: its master table and state column.
+struct Kind
+{
+    const char *type, *master, *state;
+};
+const Kind kKinds[] = {
+    {"YWD", "OperationMaster", "fstr5"},     {"GZD", "WorkBillMaster", "fstrStatus"},
+    {"BGJ", "BGJMaster", "fstr4"},           {"SOD", "StockOrderMaster", "fstr4"},
+    {"RKD", "IWarehouseMaster", "fstrFk"},   {"CKD", "OWarehouseMaster", "fstr5"},
+    {"WXD", "Scgl_WaixieMaster", "fstr4"},   {"SWK", "Scgl_SendWorkerMaster", "fstr1"},
+    {"LLD", "DrawMatMaster", "fstrWorkPeriod"}, {"SSD", "SaleBillMaster", "fstr3"},
+    {"SKD", "SaleSettleMaster", "fstr1"},    {"FKD", "StockSettleMaster", "fstrManualID"},
+    {"PKD", "ProductIWMaster", "fstrWorkRatio"},
+};
+const Kind &kindOf(const QString &type)
+{
+    for (const Kind &k : kKinds)
+        if (type == QLatin1String(k.type))
+            return k;
+    return kKinds[0];
+}
+
+// The login context of the engine's edition, today's date, the year's periods open.
+struct Env
+{
+    explicit Env(db::Connection &con)
+    {
+        SetCommonConnection(&con);
+        SetEdition(con.dialect() == db::Dialect::SQLite ? Edition::Simple : Edition::Full);
+        LoginUserName = u8("测试员");
+        LoginDate = QDate::currentDate();
+        CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+        schema::ensureAccountPeriods(con, LoginDate);
+    }
+    ~Env()
+    {
+        ResetLoginContext();
+        SetEdition(Edition::Full);
+        SetCommonConnection(nullptr);
+    }
+};
+
+QDateTime midnight(const QDate &d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
+
+void setPeriodClosed(db::Connection &con, const QDate &day, bool closed)
+{
+    schema::ensureAccountPeriods(con, day);
+    con.execute(QStringLiteral("update AccountPeriod set fstrIsUsed = :u where fdatStart <= :d and fdatEnd >= :d"),
+                {{QStringLiteral("u"), closed ? db::dialect::trueFlag(con.dialect()) : 0}, {QStringLiteral("d"), midnight(day)}});
+}
+
+// A bare bill of a kind, audited or open, checked on checkDay.
+void insertBill(db::Connection &con, const QString &type, const QString &no, bool audited, const QDate &checkDay)
+{
+    const Kind &k = kindOf(type);
+    con.execute(QStringLiteral("insert into %1 (%2, %3, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate) "
+                               "values (:no, :s, :c, 'A', :d, 'A', :d)")
+                    .arg(QLatin1String(k.master), type, QLatin1String(k.state)),
+                {{QStringLiteral("no"), no},
+                 {QStringLiteral("s"), audited ? AuditedStateText : u8("未定")},
+                 {QStringLiteral("c"), audited ? db::dialect::trueFlag(con.dialect()) : 0},
+                 {QStringLiteral("d"), midnight(checkDay)}});
+}
+
+// "state:audited:checker:check day" of a bill.
+QString billState(db::Connection &con, const QString &type, const QString &no)
+{
+    const Kind &k = kindOf(type);
+    auto r = con.exec(QStringLiteral("select %1, fbitIsCheck, fstrCheckPerson, fdatCheckDate from %2 where %3 = :no")
+                          .arg(QLatin1String(k.state), QLatin1String(k.master), type),
+                      {{QStringLiteral("no"), no}});
+    if (!r.next())
+        return QStringLiteral("missing");
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(r.value(0).toString(), QString::number(r.value(1).toInt() != 0 ? 1 : 0), r.value(2).toString(),
+             db::Field::parseDateTime(r.value(3)).date().toString(Qt::ISODate));
+}
+
+int rowCount(db::Connection &con, const QString &table)
+{
+    auto r = con.exec(QStringLiteral("select count(*) from %1").arg(table));
+    return r.next() ? r.value(0).toInt() : -1;
+}
+
+// An active approval model, without conditions or initiators, for the bill type's flag; false
+// when the type has no approval flag.
+bool addApprovalModel(db::Connection &con, const QString &type)
+{
+    auto r = con.exec(QStringLiteral("select fstrKindFlag from CheckBillKind where fstrBillCode = :t"), {{QStringLiteral("t"), type}});
+    const QString flag = r.next() ? r.value(0).toString().trimmed() : QString();
+    r.finish();
+    if (flag.isEmpty())
+        return false;
+    con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, %1) values ('M1', :n, :t, :t)").arg(flag),
+                {{QStringLiteral("n"), u8("审批")}, {QStringLiteral("t"), db::dialect::trueFlag(con.dialect())}});
+    return true;
+}
+
+BillAuditResult runAudit(const QString &type, const QString &no, bool on)
+{
+    BillAuditRequest r;
+    r.billType = type;
+    r.billNo = no;
+    r.flag = on ? QStringLiteral("1") : QStringLiteral("0");
+    r.periodId = CurrentPeriodId;
+    r.checkPerson = u8("审核员");
+    r.checkDate = LoginDate;
+    r.masterTable = QLatin1String(kindOf(type).master);
+    r.stateField = QLatin1String(kindOf(type).state);
+    return RunBillAudit(r);
+}
+
+#define NEED_PG()                                                                                  \
+    if (!testsupport::postgresAvailable())                                                         \
+        QSKIP("no PostgreSQL server in this run");                                                 \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                           \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                   \
+    db::Connection &con = sdb.con();                                                               \
+    Env env(con)
+
+} // namespace
+
+// The audits of both editions refuse to book into a closed account period and to take back what
+// a closed period booked, whoever calls them; an un-audit re-checks the documents that use the
+// bill on the server, under their row locks.
+class AuditGuardTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void closedPeriod_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("audit");
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}})
+            for (const Kind &k : kKinds)
+                for (const bool audit : {true, false})
+                    QTest::addRow("%s %s %s", engine, k.type, audit ? "audit" : "un-audit")
+                        << int(dialect) << QString::fromLatin1(k.type) << audit;
+    }
+    // Closed: refused with the window's text and nothing changed. The same call in an open period
+    // goes through, so the period alone refused it.
+    void closedPeriod()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(QString, type);
+        QFETCH(bool, audit);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        // An audit books on the login date; an un-audit takes back what the bill's check date booked.
+        const QDate booked = audit ? LoginDate : LoginDate.addMonths(-1);
+        insertBill(con, type, QStringLiteral("X1"), !audit, booked);
+        setPeriodClosed(con, booked, true);
+        // An approval model that applies to the bill type: a closed period refuses before the bill
+        // could be handed to approval.
+        const bool model = addApprovalModel(con, type);
+        const QString before = billState(con, type, QStringLiteral("X1"));
+
+        const BillAuditResult refused = runAudit(type, QStringLiteral("X1"), audit);
+        QCOMPARE(refused.returnValue, 1);
+        QCOMPARE(refused.answer, audit ? u8("本月已经结帐,请重新选择登录日期") : u8("已经结帐,不能消审单据"));
+        QCOMPARE(billState(con, type, QStringLiteral("X1")), before);
+        QCOMPARE(rowCount(con, QStringLiteral("CheckBillRequest")), 0);
+        QVERIFY(!con.inTransaction());
+
+        if (model)
+            con.execute(QStringLiteral("delete from CheckMBMaster"));
+        setPeriodClosed(con, booked, false);
+        const BillAuditResult done = runAudit(type, QStringLiteral("X1"), audit);
+        QCOMPARE(done.answer, QString());
+        QCOMPARE(done.returnValue, 0);
+        QVERIFY(billState(con, type, QStringLiteral("X1")) != before);
+    }
+
+    // A caller's open transaction survives a refusal and keeps what it wrote before.
+    void refusalKeepsCallersTransaction()
+    {
+        NEED_PG();
+        insertBill(con, QStringLiteral("SOD"), QStringLiteral("X1"), false, LoginDate);
+        setPeriodClosed(con, LoginDate, true);
+        con.begin();
+        con.execute(QStringLiteral("update StockOrderMaster set fstrMemo = 'kept' where SOD = 'X1'"));
+        QCOMPARE(runAudit(QStringLiteral("SOD"), QStringLiteral("X1"), true).returnValue, 1);
+        con.commit();
+        auto r = con.exec(QStringLiteral("select fstrMemo, fbitIsCheck from StockOrderMaster where SOD = 'X1'"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), QStringLiteral("kept"));
+        QCOMPARE(r.value(1).toInt(), 0);
+    }
+
+    // An approval that completes after the period was closed does not audit the bill; the
+    // request stays approved, so the bill can be audited in an open period later.
+    void approvalCompletionRespectsTheClosedPeriod()
+    {
+        NEED_PG();
+        insertBill(con, QStringLiteral("YWD"), QStringLiteral("Y1"), false, LoginDate);
+        con.execute(QStringLiteral("insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrBillCode, fstrMasterTable, "
+                                   "fstrStateField, fstrPeriodID, fstrRequester, fstrState) "
+                                   "values ('Y1', 'M1', 'M', 'YWD', 'OperationMaster', 'fstr5', :k, 'A', :s)"),
+                    {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("s"), u8("已批准")}});
+        const QString complete = QStringLiteral("select approval_run_audit(q) from CheckBillRequest q where fstrBillNumber = 'Y1'");
+        setPeriodClosed(con, QDate::currentDate(), true);
+        auto r = con.exec(complete);
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt(), 1);
+        r.finish();
+        QCOMPARE(billState(con, QStringLiteral("YWD"), QStringLiteral("Y1")).section(u':', 0, 1), u8("未定:0"));
+        setPeriodClosed(con, QDate::currentDate(), false);
+        r = con.exec(complete);
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt(), 0);
+        r.finish();
+        QCOMPARE(billState(con, QStringLiteral("YWD"), QStringLiteral("Y1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
+    }
+
+    void followUp_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("setup");   // rows that block, bills checked today
+        QTest::addColumn<QString>("release"); // what makes the un-audit possible again
+        QTest::addColumn<QString>("message");
+        QTest::newRow("order used by a job ticket")
+            << "YWD" << "Y1"
+            << "insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fdatCheckDate) values ('G1', 'x', 1, :d);\n"
+               "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh) values ('G1', 1, 'Y1', '1');\n"
+            << "update WorkBillMaster set fbitIsCheck = 0 where GZD = 'G1'"
+            << u8("单据已被工艺单调用,不能消审,请先消审工艺单号：G1");
+        QTest::newRow("order used by a delivery note")
+            << "YWD" << "Y1"
+            << "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstr2, fdatCheckDate) values ('C1', 'x', 1, 'Y1', :d);\n"
+            << "update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'C1'"
+            << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1");
+        QTest::newRow("job ticket used by a delivery note")
+            << "GZD" << "G1"
+            << "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fdatCheckDate) values ('C1', 'x', 1, :d);\n"
+               "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId) values ('C1', 1, 'G1');\n"
+            << "update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'C1'"
+            << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1");
+        QTest::newRow("quotation used by a sales order")
+            << "BGJ" << "B1"
+            << "insert into OperationMaster (YWD, fstr5, fbitIsCheck, fdatCheckDate) values ('Y9', 'x', 1, :d);\n"
+               "insert into OperationDetail (YWD, fintOrder, fstr3, fdbl4) values ('Y9', 1, 'B1', 1);\n"
+            << "update OperationMaster set fbitIsCheck = 0 where YWD = 'Y9'"
+            << u8("单据已被销售订单调用,不能消审,请先消审订单号：Y9");
+        QTest::newRow("purchase order used by a receipt")
+            << "SOD" << "S1"
+            << "insert into IWarehouseMaster (RKD, fstrFk, fbitIsCheck, fdatCheckDate) values ('R9', 'x', 1, :d);\n"
+               "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId) values ('R9', 1, 'S1');\n"
+            << "update IWarehouseMaster set fbitIsCheck = 0 where RKD = 'R9'"
+            << u8("单据已被采购入库调用,不能消审,请先消审入库单号：R9");
+        QTest::newRow("receipt paid in part")
+            << "RKD" << "R1"
+            << "update IWarehouseMaster set fstr4 = '采购入库', fdblBillMoney = 100, fdblwqJE1 = 60, fdblwqJE2 = 60 where RKD = 'R1';\n"
+            << "update IWarehouseMaster set fdblwqJE1 = 100, fdblwqJE2 = 100 where RKD = 'R1'"
+            << u8("单据已付款,不能消审");
+        QTest::newRow("receipt adjusted as an open item")
+            << "RKD" << "R1"
+            << "update IWarehouseMaster set fdblBillMoney = 100, fdblwqJE1 = 100, fdblwqJE2 = 80 where RKD = 'R1';\n"
+            << "update IWarehouseMaster set fdblwqJE2 = 100 where RKD = 'R1'"
+            << u8("单据已付款,不能消审");
+    }
+    // A follow-up document that uses the bill, or its lowered open amounts, refuse the un-audit on
+    // the server with the window's text, and nothing changes; released, the un-audit goes through.
+    void followUp()
+    {
+        NEED_PG();
+        QFETCH(QString, type);
+        QFETCH(QString, no);
+        QFETCH(QString, setup);
+        QFETCH(QString, release);
+        QFETCH(QString, message);
+        insertBill(con, type, no, true, LoginDate);
+        for (const QString &sql : setup.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+            con.execute(sql, sql.contains(QLatin1String(":d")) ? QVariantMap{{QStringLiteral("d"), midnight(LoginDate)}} : QVariantMap{});
+        const QString before = billState(con, type, no);
+
+        QString shown;
+        QVERIFY(GetUncheckBlocker(shown, type, no));
+        QCOMPARE(shown, message);
+        const BillAuditResult refused = runAudit(type, no, false);
+        QCOMPARE(refused.returnValue, 1);
+        QCOMPARE(refused.answer, message);
+        QCOMPARE(billState(con, type, no), before);
+
+        con.execute(release);
+        QVERIFY(!GetUncheckBlocker(shown, type, no));
+        QCOMPARE(runAudit(type, no, false).returnValue, 0);
+        QCOMPARE(billState(con, type, no).section(u':', 0, 1), u8("未定:0"));
+    }
+
+    void unauditWaitsForFollowUpAudit_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("followType");
+        QTest::addColumn<QString>("link"); // names the bill X1 in the follow-up document F1
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sales order beside a delivery note")
+            << "YWD" << "CKD" << "update OWarehouseMaster set fstr2 = 'X1' where CKD = 'F1'"
+            << u8("单据已被送货单调用,不能消审,请先消审送货单号：F1");
+        QTest::newRow("purchase order beside a receipt")
+            << "SOD" << "RKD" << "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId) values ('F1', 1, 'X1')"
+            << u8("单据已被采购入库调用,不能消审,请先消审入库单号：F1");
+    }
+    // A bill un-audited on a second workstation while a document naming it is being audited
+    // waits for that audit and then refuses, instead of un-auditing a bill in use.
+    void unauditWaitsForFollowUpAudit()
+    {
+        NEED_PG();
+        QFETCH(QString, type);
+        QFETCH(QString, followType);
+        QFETCH(QString, link);
+        QFETCH(QString, message);
+        insertBill(con, type, QStringLiteral("X1"), true, LoginDate);
+        insertBill(con, followType, QStringLiteral("F1"), false, LoginDate);
+        con.execute(link);
+        con.begin();
+        QCOMPARE(runAudit(followType, QStringLiteral("F1"), true).returnValue, 0);
+        int value = -1;
+        QString answer;
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
+            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('0', :k, 'X1', 'B', :d)").arg(type),
+                            {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), midnight(LoginDate)}});
+            if (r.next()) {
+                value = r.value(0).toInt();
+                answer = r.value(1).toString();
+            }
+        });
+        QVERIFY(other.waitBlockedOrDone(con));
+        con.commit();
+        QCOMPARE(other.join(), QString());
+        QCOMPARE(value, 1);
+        QCOMPARE(answer, message);
+        QCOMPARE(billState(con, type, QStringLiteral("X1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
+    }
+};
+
+TAVREL_TEST(AuditGuardTest);
+#include "AuditGuardTest.moc"

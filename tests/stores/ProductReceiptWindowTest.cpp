@@ -1,0 +1,306 @@
+#include "core/BillAudit.h"
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/OperationDocuFrm.h"
+#include "core/WindowRegistry.h"
+#include "database/Schema.h"
+#include "masterdata/MasterDataPickers.h"
+#include "masterdata/MasterDataWindows.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
+#include "sales/SalesWindows.h"
+#include "stores/Choice_PrintingFileFrm.h"
+#include "stores/Stora_ProductInStorage_DocuUnt.h"
+#include "stores/StoresWindows.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+
+namespace {
+
+struct Session
+{
+    explicit Session(db::Connection &con)
+    {
+        SetCommonConnection(&con);
+        SetEdition(con.dialect() == db::Dialect::SQLite ? Edition::Simple : Edition::Full);
+        LoginUserName = QStringLiteral("测试员");
+        LoginUserId = QStringLiteral("1");
+        LoginDate = QDate::currentDate();
+        CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+        schema::ensureAccountPeriods(con, LoginDate);
+        RegisterMasterDataPickers();
+        RegisterSalesWindows();
+        RegisterStoresWindows();
+    }
+    ~Session()
+    {
+        ClearWindowRegistry();
+        SetBillAuditStep(nullptr);
+        ResetLoginContext();
+        SetEdition(Edition::Full);
+        SetCommonConnection(nullptr);
+    }
+};
+
+#define WINDOW_ENV                                                                                                     \
+    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    db::Connection &con = sdb.con();                                                                                   \
+    Session session(con);                                                                                              \
+    ScriptedDialogService dlg
+
+QString lastMessage(const ScriptedDialogService &dlg)
+{
+    const QStringList t = dlg.texts(Kind::Message);
+    return t.isEmpty() ? QString() : t.last();
+}
+
+// Customer C1 and audited job ticket G1 for it: 1000 of 彩盒 (A4) at 0.5, of which `received`
+// are in stock already; staff S1 张三 and S2 李四.
+void seed(db::Connection &con, double received)
+{
+    con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, fdbl5, fstrfymc, fdbl4, fintdate) "
+                               "values ('C1', '美味食品', 13, '月结', 1, 10)"));
+    con.execute(QStringLiteral("insert into clerkinfo (fstrClerkID, fstrClerkName) values ('S1', '张三'), ('S2', '李四')"));
+    con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID, "
+                               "fdatMakeDate) values ('G1', 1, 'C1', '美味食品', 'MW-1', :d)"),
+                {{QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+    con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductID, "
+                               "fstrProductName, fstrProductStyle, fdblYwdQty, fdblProductQuantity, fstrproductUnit, "
+                               "fdblProductPrice, FdblProductMoney, Fdbl1, Fdbl3, Fdbl6, fstrYWD) values "
+                               "('G1', 1, 'C1', '美味食品', 'P1', '彩盒', 'A4', 1000, 1000, '个', 0.5, 500, :r, 0, 13, 'Y1')"),
+                {{QStringLiteral("r"), received}});
+}
+
+// Picks the first row of a picker shown through the dialog service, as a person clicks it.
+void pickFirstRow(ScriptedDialogService &dlg)
+{
+    dlg.onModal([](QWidget *w) {
+        auto *p = qobject_cast<TVazozodarir_FormatSelFrm *>(w);
+        if (!p)
+            return int(QDialog::Rejected);
+        p->show();
+        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+        return int(QDialog::Accepted);
+    });
+}
+
+// Chooses ticket G1's first product line in the ticket item picker.
+void pickTicketLine(ScriptedDialogService &dlg)
+{
+    dlg.onModal([](QWidget *w) {
+        auto *p = qobject_cast<TChoice_PrintingFileFrm *>(w);
+        if (!p)
+            return int(QDialog::Rejected);
+        p->show();
+        testsupport::clickCell(p->SelGrd, 0, QStringLiteral("GZD"));
+        testsupport::clickCell(p->ItemGrd, 0, QStringLiteral("fstrProductName"));
+        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+        return p->result();
+    });
+}
+
+double lineValue(TStora_ProductInStorage_DocuFrm &w, int row, const QString &field)
+{
+    return w.detail()->valueAt(row, w.detail()->fieldIndex(field)).toDouble();
+}
+
+QString quantityField()
+{
+    return IsSimpleEdition() ? QStringLiteral("fddblProductQuantity") : QStringLiteral("fdblProductQuantity");
+}
+
+} // namespace
+
+class ProductReceiptWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void copyFromTicket_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<double>("received");
+        QTest::addColumn<double>("proposed");
+        for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
+            QTest::addRow("%s/300 of 1000 received", name) << engine << 300.0 << 700.0;
+            QTest::addRow("%s/none received", name) << engine << 0.0 << 1000.0;
+        }
+    }
+    // "工艺单" proposes what is still to receive, keeps the production quantity, and a second copy
+    // into a line that has a customer goes into a new line.
+    void copyFromTicket()
+    {
+        QFETCH(double, received);
+        QFETCH(double, proposed);
+        WINDOW_ENV;
+        seed(con, received);
+        TStora_ProductInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        pickTicketLine(dlg);
+        w.N2->trigger();
+        QCOMPARE(w.detail()->recordCount(), 1);
+        QCOMPARE(lineValue(w, 0, quantityField()), proposed);
+        QCOMPARE(lineValue(w, 0, QStringLiteral("Fdbl1")), 1000.0);
+        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblxs1")), 1000.0);
+        QCOMPARE(w.detail()->valueAt(0, w.detail()->fieldIndex(QStringLiteral("fstr1"))).toString(), QStringLiteral("G1"));
+        pickTicketLine(dlg);
+        w.N2->trigger();
+        QCOMPARE(w.detail()->recordCount(), 2);
+        QCOMPARE(lineValue(w, 1, quantityField()), proposed);
+    }
+
+    void typingComputesTheMoney_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("money");
+        for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
+            QTest::addRow("%s/quantity rounds as a price", name) << engine << "quantity" << "2.3456" << 2.346 << 0.5 << 1.173;
+            QTest::addRow("%s/full-width stop", name) << engine << "quantity" << QStringLiteral("12。5") << 12.5 << 0.5 << 6.25;
+            QTest::addRow("%s/price", name) << engine << "fdblProductPrice" << "0.8" << 1000.0 << 0.8 << 800.0;
+            QTest::addRow("%s/money gives the price", name) << engine << "fdblProductMoney" << "450" << 1000.0 << 0.45 << 450.0;
+        }
+    }
+    // Typing a quantity or a price works out the money; typing the money works out the price.
+    void typingComputesTheMoney()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, money);
+        WINDOW_ENV;
+        seed(con, 0);
+        TStora_ProductInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        pickTicketLine(dlg);
+        w.N2->trigger();
+        const QString target = field == QLatin1String("quantity") ? quantityField() : field;
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, target, keys));
+        QCOMPARE(lineValue(w, 0, quantityField()), quantity);
+        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblProductPrice")), price);
+        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblProductMoney")), money);
+    }
+
+    void packersAddUp_data() { testsupport::addEngineRows(); }
+    // A second packer joins the first, separated by ",".
+    void packersAddUp()
+    {
+        WINDOW_ENV;
+        seed(con, 0);
+        TStora_ProductInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        pickTicketLine(dlg);
+        w.N2->trigger();
+        for (int i = 0; i < 2; ++i) {
+            dlg.onModal([i](QWidget *win) {
+                auto *p = qobject_cast<TVazozodarir_FormatSelFrm *>(win);
+                p->show();
+                testsupport::clickCell(p->SelGrd, i, QStringLiteral("fstrClerkName"));
+                QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+                return int(QDialog::Accepted);
+            });
+            QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstr4")));
+        }
+        QCOMPARE(w.detail()->value(QStringLiteral("fstr4")).toString(), QStringLiteral("张三,李四"));
+    }
+
+    void saveRefusals_data() { testsupport::addEngineRows(); }
+    // A receipt needs a product line; the full edition also the person who put it into stock.
+    void saveRefusals()
+    {
+        WINDOW_ENV;
+        seed(con, 0);
+        TStora_ProductInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(lastMessage(dlg), QStringLiteral("'主体内容'不能为空"));
+        pickTicketLine(dlg);
+        w.N2->trigger();
+        dlg.answerYesNo(true);
+        if (!IsSimpleEdition()) {
+            QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+            QCOMPARE(lastMessage(dlg), QStringLiteral("'入库人'不能为空"));
+            pickFirstRow(dlg);
+            QTest::mouseClick(w.StaffBtn, Qt::LeftButton);
+            QCOMPARE(w.master()->value(QStringLiteral("Fstr2")).toString(), QStringLiteral("张三"));
+            dlg.answerYesNo(true);
+        }
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString no = w.master()->value(QStringLiteral("PKD")).toString().trimmed();
+        QVERIFY(!no.isEmpty());
+        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from ProductIWDetail where PKD = '%1'").arg(no), QStringLiteral("n")),
+                 1.0);
+    }
+
+    // The push to a delivery note, from the saved and audited receipt: a missing customer stops
+    // it; otherwise the note gets the current line only, with the customer's tax rate.
+    void pushToDelivery()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        seed(con, 0);
+        TStora_ProductInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        for (int i = 0; i < 2; ++i) {
+            pickTicketLine(dlg);
+            w.N2->trigger();
+        }
+        pickFirstRow(dlg);
+        QTest::mouseClick(w.StaffBtn, Qt::LeftButton);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString no = w.master()->value(QStringLiteral("PKD")).toString().trimmed();
+        QCOMPARE(QueryString(QStringLiteral("select fstrWorkRatio as s from ProductIWMaster where PKD = '%1'").arg(no),
+                             QStringLiteral("s")),
+                 QStringLiteral("已审核"));
+        // Both lines came into stock and onto the ticket.
+        QCOMPARE(QueryFloat(QStringLiteral("select Fdbl1 as q from WorkbillProduct where GZD = 'G1'"), QStringLiteral("q")), 2000.0);
+        w.detail()->moveTo(0);
+        TVazozodarir_OperationDocuFrm *shown = nullptr;
+        dlg.onModal([&](QWidget *note) {
+            shown = qobject_cast<TVazozodarir_OperationDocuFrm *>(note);
+            return int(QDialog::Rejected);
+        });
+        w.N_Market_DeliverGoods_DocuFrm->trigger();
+        QVERIFY(shown);
+        QCOMPARE(shown->detail()->recordCount(), 1);
+        QCOMPARE(shown->detail()->value(QStringLiteral("FstrSrcId")).toString(), QStringLiteral("G1"));
+        QCOMPARE(shown->detail()->value(QStringLiteral("fdblsl")).toDouble(), 13.0);
+        QCOMPARE(shown->detail()->value(QStringLiteral("fdblProductQuantity")).toDouble(), 1000.0);
+        QCOMPARE(shown->master()->value(QStringLiteral("fstrCustomerId")).toString(), QStringLiteral("C1"));
+        QCOMPARE(shown->master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 500.0);
+        shown->master()->cancel();
+
+        con.execute(QStringLiteral("delete from Customer where fstrCustomerID = 'C1'"));
+        w.N_Market_DeliverGoods_DocuFrm->trigger();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("客户不存在,请重新选择客户"));
+    }
+};
+
+TAVREL_TEST(ProductReceiptWindowTest);
+#include "ProductReceiptWindowTest.moc"
