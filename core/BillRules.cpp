@@ -455,10 +455,6 @@ bool GetUncheckBlocker(QString &message, const QString &billType, const QString 
     for (const Blocker &b : rules) {
         if (b.type != t)
             continue;
-        // The documents of a view not installed yet cannot exist, so they block nothing (the
-        // audit functions check again on the server).
-        if (!RelationExists(CON(), b.relation))
-            continue;
         const QString sql = QStringLiteral("select %1 from %2 where %3 = :no and coalesce(fbitIsCheck, 0) <> 0 limit 1")
                                 .arg(b.numberColumn, b.relation, b.sourceColumn);
         const QVariantList row = firstRow(b.relation, sql, {{QStringLiteral("no"), billNo}}, 1);

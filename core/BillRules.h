@@ -77,7 +77,7 @@ bool IsInCurrentPeriod(const QDate &date);
 QString GetFollowUpWarning(const QString &sourceType, const QString &sourceNo, const QString &targetType);
 
 // Whether a later audited document blocks the un-audit of a bill; message then names it. A
-// blocker whose view is not installed yet blocks nothing.
+// relation of a blocker that the database lacks raises db::DbError ("MISSING_VIEW").
 // message starts as "单据已被调用,不能消审". The simple edition never finds a blocker. A purchase
 // receipt whose open amounts were lowered below the bill is blocked as "单据已付款,不能消审".
 bool GetUncheckBlocker(QString &message, const QString &billType, const QString &billNo);

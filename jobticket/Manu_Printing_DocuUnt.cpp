@@ -782,15 +782,7 @@ void TManu_Printing_DocuFrm::DeleteTicket()
         return;
     const QString ywd = m.fieldByName(QStringLiteral("YWD"))->asString().trimmed();
     if (!ywd.isEmpty()) {
-        QString warning;
-        try {
-            warning = GetFollowUpWarning(QStringLiteral("YWD"), ywd, QStringLiteral("CKD"));
-        } catch (const db::DbError &e) {
-            // The delivery notes are not installed yet: no delivery can name the order.
-            if (e.key() != QLatin1String("MISSING_VIEW"))
-                throw;
-        }
-        if (!warning.isEmpty()) {
+        if (!GetFollowUpWarning(QStringLiteral("YWD"), ywd, QStringLiteral("CKD")).isEmpty()) {
             ShowMsg(QStringLiteral("已经送货,不好删除"));
             return;
         }

@@ -597,10 +597,8 @@ void TPartnerCardFrm::applyInUseLock()
             UsageMessage.clear();
             used = IsRecordInUse(id, m_kind == PartnerKind::Customer ? 1 : 2);
             why = UsageMessage;
-        } catch (const db::DbError &e) {
-            // Ledgers that this database does not have yet hold no use of the partner.
-            if (!e.message().startsWith(QLatin1String("[MISSING_VIEW]")))
-                ReportApplicationException(std::current_exception());
+        } catch (const db::DbError &) {
+            ReportApplicationException(std::current_exception());
         }
     }
     const QString lockTip = used ? why : QString();

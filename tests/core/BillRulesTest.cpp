@@ -89,9 +89,12 @@ private slots:
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         RulesEnv env(sdb.con());
-        // A view of a later subsystem: until it exists the rule says so.
-        QCOMPARE(missingKey([] { GetFollowUpWarning(QStringLiteral("RKD"), QStringLiteral("RKD202612000001"), QStringLiteral("RIW")); }),
-                 QStringLiteral("MISSING_VIEW"));
+        // A purchase return drawn from the receipt.
+        QCOMPARE(GetFollowUpWarning(QStringLiteral("RKD"), QStringLiteral("RKD202612000001"), QStringLiteral("RIW")), QString());
+        sdb.con().execute(QStringLiteral("insert into REIWarehouseMaster (RIW, fstr4, fstrSrcId) "
+                                         "values ('RIW202612000002', '未定', 'RKD202612000001')"));
+        QCOMPARE(GetFollowUpWarning(QStringLiteral("RKD"), QStringLiteral("RKD202612000001"), QStringLiteral("RIW")),
+                 QStringLiteral("此入库单已有退货,单据号：RIW202612000002 ,继续做退货单吗？"));
         QCOMPARE(GetFollowUpWarning(QStringLiteral("YWD"), QStringLiteral("3202612000001"), QStringLiteral("CKD")), QString());
         sdb.con().executeScript(QStringLiteral("insert into OWarehouseMaster (CKD, fstr5) values ('CKD202612000007', '未定');\n"
                                                "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId) "
@@ -105,31 +108,76 @@ private slots:
                      QStringLiteral("此单已有送货,送货单号：CKD202612000007 ,继续送货吗？"));
     }
 
+    // Each later audited document blocks the un-audit of its source, found through the real
+    // line views; an unaudited one does not.
+    void uncheckBlocker_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("rows"); // :chk is the audit flag
+        QTest::addColumn<QString>("message");
+        QTest::newRow("receipt of a delivery note")
+            << "CKD" << "CKD9"
+            << "insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKD1', :chk);\n"
+               "insert into SaleSettleDetail (SKD, fintOrder, fstrSrcId) values ('SKD1', 1, 'CKD9');\n"
+            << "单据已被收款单调用,不能消审,请先消审收款单号：SKD1";
+        QTest::newRow("invoice of a delivery note")
+            << "ckd" << "CKD9"
+            << "insert into SaleBillMaster (SSD, fbitIsCheck) values ('SSD1', :chk);\n"
+               "insert into SaleBillDetail (SSD, fintOrder, fstrSrcId) values ('SSD1', 1, 'CKD9');\n"
+            << "单据已被发票调用,不能消审,请先消审销售发票单号：SSD1";
+        QTest::newRow("sales return of a delivery note")
+            << "CKD" << "CKD9"
+            << "insert into ReOWarehouseMaster (ROW, fbitIsCheck, fstrSrcId) values ('ROW1', :chk, 'CKD9');\n"
+               "insert into ReOWarehouseDetail (ROW, fintOrder) values ('ROW1', 1);\n"
+            << "单据已被退货单调用,不能消审,请先消审退货单号：ROW1";
+        QTest::newRow("purchase invoice of a receipt")
+            << "RKD" << "RKD9"
+            << "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck) values ('CFD1', :chk);\n"
+               "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrSrcId) values ('CFD1', 1, 'RKD9');\n"
+            << "单据已被发票调用,不能消审,请先消审采购发票单号：CFD1";
+        QTest::newRow("purchase return of a receipt")
+            << "RKD" << "RKD9"
+            << "insert into REIWarehouseMaster (RIW, fbitIsCheck) values ('RIW1', :chk);\n"
+               "insert into REIWarehouseDetail (RIW, fintOrder, fstrSrcId) values ('RIW1', 1, 'RKD9');\n"
+            << "单据已被退货单调用,不能消审,请先消审退货单号：RIW1";
+    }
     void uncheckBlocker()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, source);
+        QFETCH(QString, rows);
+        QFETCH(QString, message);
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        RulesEnv env(sdb.con());
+        for (const QString &sql : rows.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            sdb.con().execute(sql, sql.contains(QLatin1String(":chk")) ? QVariantMap{{QStringLiteral("chk"), 0}} : QVariantMap{});
+        QString text;
+        QVERIFY(!GetUncheckBlocker(text, type, source));
+        QCOMPARE(text, QStringLiteral("单据已被调用,不能消审"));
+        for (const char *t : {"SaleSettleMaster", "SaleBillMaster", "ReOWarehouseMaster", "Cggl_CgglFareMaster", "REIWarehouseMaster"})
+            sdb.con().execute(QStringLiteral("update %1 set fbitIsCheck = 1").arg(QLatin1String(t)));
+        QVERIFY(GetUncheckBlocker(text, type, source));
+        QCOMPARE(text, message);
+        QVERIFY(!GetUncheckBlocker(text, type, source + QLatin1Char('0')));
+        QVERIFY(!GetUncheckBlocker(text, QStringLiteral("XYZ"), source));
+    }
+
+    // A blocker whose relation the database lacks is an error, never a silent "not blocked".
+    void uncheckBlockerMissingRelation()
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
         ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         RulesEnv env(sdb.con());
-        sdb.con().executeScript(QStringLiteral(
-            // Stand-ins of the invoice's view and of the views still to come; an audited receipt
-            // naming the note, through the receipt's own line view.
-            "drop view if exists Cwgl_SSD_VIEW;\n"
-            "create table Cwgl_SSD_VIEW (SSD varchar(15), FSTRSRCID varchar(15), FBITISCHECK smallint);\n"
-            "create table Sale_ROW_View (ROW varchar(15), FSTRSRCID varchar(15), FBITISCHECK smallint);\n"
-            "insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKD1', 1);\n"
-            "insert into SaleSettleDetail (SKD, fintOrder, fstrSrcId) values ('SKD1', 1, 'CKD9');\n"
-            "insert into Cwgl_SSD_VIEW values ('SSD0', 'CKD9', 0);\n"));
-        QString message;
-        QVERIFY(GetUncheckBlocker(message, QStringLiteral("ckd"), QStringLiteral("CKD9")));
-        QCOMPARE(message, QStringLiteral("单据已被收款单调用,不能消审,请先消审收款单号：SKD1"));
-        sdb.con().execute(QStringLiteral("insert into Cwgl_SSD_VIEW values ('SSD1', 'CKD9', 1)"));
-        QVERIFY(GetUncheckBlocker(message, QStringLiteral("CKD"), QStringLiteral("CKD9")));
-        QCOMPARE(message, QStringLiteral("单据已被发票调用,不能消审,请先消审销售发票单号：SSD1"));
-        QVERIFY(!GetUncheckBlocker(message, QStringLiteral("CKD"), QStringLiteral("CKD8")));
-        QCOMPARE(message, QStringLiteral("单据已被调用,不能消审"));
-        QVERIFY(!GetUncheckBlocker(message, QStringLiteral("XYZ"), QStringLiteral("CKD9")));
+        sdb.con().execute(QStringLiteral("drop view Sale_ROW_View"));
+        QString text;
+        QCOMPARE(missingKey([&] { GetUncheckBlocker(text, QStringLiteral("CKD"), QStringLiteral("CKD9")); }),
+                 QStringLiteral("MISSING_VIEW"));
     }
 
     void recordInUse_data() { testsupport::addEngineRows(); }
@@ -140,18 +188,27 @@ private slots:
         db::Connection &con = sdb.con();
         con.execute(QStringLiteral("insert into Sale_SaleMan (fstrManCode) values ('M01')"));
         QVERIFY(IsRecordInUse(QStringLiteral("M01"), 4)); // a salesman, whether or not a worker uses it
-        QCOMPARE(missingKey([] { IsRecordInUse(QStringLiteral("M02"), 4); }), QStringLiteral("MISSING_VIEW"));
+        // A worker with reported piece-work.
+        QVERIFY(!IsRecordInUse(QStringLiteral("W01"), 4));
+        con.execute(QStringLiteral("insert into WorkerQty (wwd, fstrWorkerID, Fdblwage) values ('WWD1', 'W01', 12)"));
+        QVERIFY(IsRecordInUse(QStringLiteral("W01"), 4));
         QVERIFY(!IsRecordInUse(QStringLiteral("M01"), 99));
         if (IsSimpleEdition()) {
             QVERIFY(!IsRecordInUse(QStringLiteral("C01"), 1));
             return;
         }
+        QVERIFY(!IsRecordInUse(QStringLiteral("C01"), 1));
+        QVERIFY(!IsRecordInUse(QStringLiteral("S01"), 2));
         con.executeScript(QStringLiteral(
-            "create table cwgl_calcysk (fstrBillType varchar(10), fstrBillNo varchar(15), fstrcustomerid varchar(20));\n"
-            "insert into cwgl_calcysk values ('送货单', 'CKD1', 'C01');\n"));
+            "insert into OWarehouseMaster (CKD, fstrCustomerID) values ('CKD1', 'C01');\n"
+            "insert into YsYfAdjust (TJD, fstrBillType, fstrID, fdblBILLMoney) values ('TJD1', '采购欠票', 'S01', 5);\n"));
         UsageMessage.clear();
         QVERIFY(IsRecordInUse(QStringLiteral("C01"), 1));
         QCOMPARE(UsageMessage, QStringLiteral("客户已被系统调用,详情:送货单 单号CKD1"));
+        QVERIFY(IsRecordInUse(QStringLiteral("S01"), 2));
+        QCOMPARE(UsageMessage, QStringLiteral("供应商已被系统调用,详情:发票调整 单号TJD1"));
+        // An adjustment of payables does not use the customer of the same code.
+        QVERIFY(!IsRecordInUse(QStringLiteral("S01"), 1));
     }
 
     void overdueUsesTolerance_data()

@@ -16,7 +16,15 @@ using testsupport::ScratchDb;
 using Kind = ScriptedDialogService::Kind;
 
 namespace {
-const int Year = QDate::currentDate().year();
+// The rows of "this year" are written at the first seconds of today, so they lie between the
+// first day of the year and the moment the viewer is made on any day the test runs.
+QDate today()
+{
+    // In the first seconds of a day those moments would still be ahead.
+    while (QTime::currentTime() < QTime(0, 0, 5))
+        QTest::qWait(200);
+    return QDate::currentDate();
+}
 
 void addLog(db::Connection &con, int user, const QString &computer, const QString &msg, const QDateTime &at,
             const QVariant &level = {})
@@ -35,16 +43,16 @@ QStringList column(const QTableWidget *g, int c)
 }
 
 // Two users (one deleted later), three workstations; rows of this year and one of last year.
-void fill(db::Connection &con)
+void fill(db::Connection &con, const QDate &day)
 {
     con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, RoleOrUser) values (1, '张三', 'zs', 'U'), "
                                "(2, '李四', 'ls', 'U'), (3, '角色', null, 'P')"));
-    const QDateTime jan(QDate(Year, 1, 2), QTime(8, 0, 0));
-    addLog(con, 1, QStringLiteral("PC-1"), QStringLiteral("删除送货单CKD0001"), jan, 1);
-    addLog(con, 2, QStringLiteral("PC-2"), QStringLiteral("打印销售订单"), jan.addSecs(60));
-    addLog(con, 1, QStringLiteral("PC-2"), QStringLiteral("导出客户列表"), jan.addSecs(120), 0);
-    addLog(con, 9, QStringLiteral("PC-3"), QStringLiteral("删除物料"), jan.addSecs(180)); // user deleted
-    addLog(con, 1, QStringLiteral("PC-1"), QStringLiteral("去年的删除"), QDateTime(QDate(Year - 1, 12, 31), QTime(23, 59, 59)));
+    const QDateTime first(day, QTime(0, 0, 0));
+    addLog(con, 1, QStringLiteral("PC-1"), QStringLiteral("删除送货单CKD0001"), first, 1);
+    addLog(con, 2, QStringLiteral("PC-2"), QStringLiteral("打印销售订单"), first.addSecs(1));
+    addLog(con, 1, QStringLiteral("PC-2"), QStringLiteral("导出客户列表"), first.addSecs(2), 0);
+    addLog(con, 9, QStringLiteral("PC-3"), QStringLiteral("删除物料"), first.addSecs(3)); // user deleted
+    addLog(con, 1, QStringLiteral("PC-1"), QStringLiteral("去年的删除"), QDateTime(QDate(day.year() - 1, 12, 31), QTime(23, 59, 59)));
 }
 } // namespace
 
@@ -56,13 +64,14 @@ private slots:
     void listAndFilter()
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
-        fill(sdb.con());
+        const QDate day = today();
+        fill(sdb.con(), day);
         TQuvUserControl uc;
         uc.Connection = &sdb.con();
         auto *f = new TLogForm(uc);
         f->refresh();
         QCOMPARE(f->windowTitle(), QStringLiteral("日志管理"));
-        QCOMPARE(f->data1->date(), QDate(Year, 1, 1));
+        QCOMPARE(f->data1->date(), QDate(day.year(), 1, 1));
         QCOMPARE(f->data2->date(), QDate::currentDate());
         // Users only, by name, behind "所有用户"; the workstations of the log.
         QCOMPARE(f->ComboUsuario->count(), 3);
@@ -73,7 +82,7 @@ private slots:
         // This year's rows, newest first; a deleted user's row with an empty name.
         QCOMPARE(column(f->DBGrid1, 1), (QStringList{"删除物料", "导出客户列表", "打印销售订单", "删除送货单CKD0001"}));
         QCOMPARE(column(f->DBGrid1, 2), (QStringList{"", "张三", "李四", "张三"}));
-        QCOMPARE(f->DBGrid1->item(3, 3)->text(), QStringLiteral("%1-01-02 08:00:00").arg(Year));
+        QCOMPARE(f->DBGrid1->item(3, 3)->text(), day.toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
         QCOMPARE(f->DBGrid1->item(1, 0)->data(Qt::UserRole).toInt(), 0);
         QCOMPARE(f->DBGrid1->item(3, 0)->data(Qt::UserRole).toInt(), 1);
         QVERIFY(!f->btfiltro->isEnabled());
@@ -98,7 +107,7 @@ private slots:
         QCOMPARE(f->DBGrid1->rowCount(), 0);
         // Last year's row comes with the range.
         f->DBEditEh1->clear();
-        f->data1->setDate(QDate(Year - 1, 12, 1));
+        f->data1->setDate(QDate(day.year() - 1, 12, 1));
         f->btfiltro->click();
         QCOMPARE(f->DBGrid1->rowCount(), 5);
         delete f;
@@ -108,7 +117,8 @@ private slots:
     void deleteRange()
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
-        fill(sdb.con());
+        const QDate day = today();
+        fill(sdb.con(), day);
         TQuvUserControl uc;
         uc.Connection = &sdb.con();
         auto *f = new TLogForm(uc);

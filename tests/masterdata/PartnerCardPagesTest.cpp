@@ -239,12 +239,6 @@ private slots:
         auto &con = sdb.con();
         UseConnection use(con);
         addRows(con);
-        for (const char *sql : {"create table cwgl_calcysk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrcustomerid varchar(30))",
-                                "create table if not exists CustomerInit (fstrcustomerid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))",
-                                "create table ProductIWDetail (PKD varchar(20), FSTR2 varchar(30))",
-                                "create table cwgl_calcyfk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrSupplyid varchar(30))",
-                                "create table if not exists SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
-            con.execute(QLatin1String(sql));
         ScriptedDialogService dialogs;
         std::unique_ptr<TPartnerCardFrm> card(openCard(k));
         db::DataSet *ds = card->dataSet();
@@ -364,15 +358,15 @@ private slots:
         QTest::addColumn<bool>("locked");
         const QList<std::tuple<const char *, int, bool, const char *, bool>> cases{
             {"customer used", int(PartnerKind::Customer), false,
-             "insert into cwgl_calcysk values ('销售', 'XS001', 'KH0001')", true},
+             "insert into OWarehouseMaster (CKD, fstrCustomerID) values ('CKD202612000001', 'KH0001')", true},
             {"customer opening balance", int(PartnerKind::Customer), false,
              "insert into CustomerInit (fstrcustomerid, fdblqmsl, fdblqmykp) values ('KH0001', 5, 0)", true},
             {"customer unused", int(PartnerKind::Customer), false, "", false},
             {"supplier used", int(PartnerKind::Supplier), false,
-             "insert into cwgl_calcyfk values ('采购', 'CG001', 'ZZ0001')", true},
+             "insert into IWarehouseMaster (RKD, fstrSupplyID) values ('RKD202612000001', 'ZZ0001')", true},
             {"supplier unused", int(PartnerKind::Supplier), false, "", false},
             {"simple edition never locks", int(PartnerKind::Customer), true,
-             "insert into cwgl_calcysk values ('销售', 'XS001', 'KH0001')", false},
+             "insert into OWarehouseMaster (CKD, fstrCustomerID) values ('CKD202612000001', 'KH0001')", false},
         };
         for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)})
             for (const auto &[name, kind, simple, usage, locked] : cases)
@@ -390,12 +384,6 @@ private slots:
         auto &con = sdb.con();
         UseConnection use(con);
         addRows(con);
-        for (const char *sql : {"create table cwgl_calcysk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrcustomerid varchar(30))",
-                                "create table if not exists CustomerInit (fstrcustomerid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))",
-                                "create table ProductIWDetail (PKD varchar(20), FSTR2 varchar(30))",
-                                "create table cwgl_calcyfk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrSupplyid varchar(30))",
-                                "create table if not exists SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
-            con.execute(QLatin1String(sql));
         if (!usage.isEmpty())
             con.execute(usage);
         SetEdition(simple ? Edition::Simple : Edition::Full);

@@ -150,33 +150,75 @@ private slots:
         delete list;
     }
 
-    // The supplier card deletes the supplier with its contacts after the question.
-    void supplierDelete_data() { testsupport::addEngineRows(); }
-    void supplierDelete()
+    // The card's delete button deletes a customer or a supplier with its contacts after the
+    // question, and refuses with the bill that uses the partner while one does.
+    void partnerDelete_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("customer");
+        QTest::addColumn<QString>("usage"); // a bill naming the partner; empty: none
+        QTest::addColumn<QString>("refusal");
+        for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)}) {
+            const char *e = d == int(db::Dialect::SQLite) ? "sqlite" : "postgres";
+            QTest::addRow("%s/customer free", e) << d << true << QString() << QString();
+            QTest::addRow("%s/customer delivered to", e)
+                << d << true << QStringLiteral("insert into OWarehouseMaster (CKD, fstrCustomerID) values ('CKD202612000001', 'KH0001')")
+                << QStringLiteral("客户已被系统调用,详情:送货单 单号CKD202612000001");
+            QTest::addRow("%s/customer invoiced", e)
+                << d << true << QStringLiteral("insert into SaleBillMaster (SSD, fstrCustomerID) values ('SSD202612000001', 'KH0001')")
+                << QStringLiteral("客户已被系统调用,详情:销售发票 单号SSD202612000001");
+            QTest::addRow("%s/supplier free", e) << d << false << QString() << QString();
+            QTest::addRow("%s/supplier received from", e)
+                << d << false << QStringLiteral("insert into IWarehouseMaster (RKD, fstrSupplyID) values ('RKD202612000001', 'ZZ0001')")
+                << QStringLiteral("供应商已被系统调用,详情:入库单 单号RKD202612000001");
+            QTest::addRow("%s/supplier paid", e)
+                << d << false
+                << QStringLiteral("insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID) values ('FKD202612000001', '供应商', 'ZZ0001')")
+                << QStringLiteral("供应商已被系统调用,详情:付款单 单号FKD202612000001");
+        }
+    }
+    void partnerDelete()
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(bool, customer);
+        QFETCH(QString, usage);
+        QFETCH(QString, refusal);
         UseConnection use(sdb.con());
         addRows(sdb.con());
         auto &con = sdb.con();
-        for (const char *sql : {"create table cwgl_calcyfk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrSupplyid varchar(30))",
-                                "create table if not exists SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
-            con.execute(QLatin1String(sql));
-        con.execute(QStringLiteral("insert into SupplyLMInfo (fstrSupplyID, fintOrder, FstrLMName) values ('ZZ0001', 1, '李')"));
-        auto *list = new TBaseData_SupplierInformation_ListFrm;
+        const QString id = customer ? QStringLiteral("KH0001") : QStringLiteral("ZZ0001");
+        const QString table = customer ? QStringLiteral("Customer") : QStringLiteral("Supply");
+        const QString code = customer ? QStringLiteral("fstrCustomerID") : QStringLiteral("fstrSupplyID");
+        const QString contacts = customer ? QStringLiteral("LinkManInfo") : QStringLiteral("SupplyLMInfo");
+        con.execute(QStringLiteral("insert into %1 (%2, fintOrder, FstrLMName) values (:id, 1, '李')").arg(contacts, code),
+                    {{QStringLiteral("id"), id}});
+        if (!usage.isEmpty())
+            con.execute(usage);
+        std::unique_ptr<TPartnerListFrm> list;
+        if (customer)
+            list.reset(new TBaseData_CustomerCard_ListRepFrm);
+        else
+            list.reset(new TBaseData_SupplierInformation_ListFrm);
         list->FormShow();
-        QCOMPARE(list->dataSet()->recordCount(), 1);
+        QVERIFY(list->dataSet()->locate(code, id));
         ScriptedDialogService dialogs;
         dialogs.onModal([&](QWidget *w) {
-            if (auto *card = qobject_cast<TBaseData_SupplierCard_DocuFrm *>(w))
-                card->DelBtn->click();
+            if (auto *card = qobject_cast<TPartnerCardFrm *>(w))
+                QTest::mouseClick(card->DelBtn, Qt::LeftButton);
             return 0;
         });
-        dialogs.answerYesNo(true);
+        if (refusal.isEmpty())
+            dialogs.answerYesNo(true);
         list->ShowEditForm();
         QCOMPARE(dialogs.pending(), 0);
-        QCOMPARE(QueryString(QStringLiteral("select count(*) as n from Supply"), QStringLiteral("n")), QStringLiteral("0"));
-        QCOMPARE(QueryString(QStringLiteral("select count(*) as n from SupplyLMInfo"), QStringLiteral("n")), QStringLiteral("0"));
-        delete list;
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Error), QStringList());
+        const QString left = refusal.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+        QCOMPARE(QueryString(QStringLiteral("select count(*) as n from %1 where %2 = :id").arg(table, code), QStringLiteral("n"),
+                             {{QStringLiteral("id"), id}}),
+                 left);
+        QCOMPARE(QueryString(QStringLiteral("select count(*) as n from %1").arg(contacts), QStringLiteral("n")), left);
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message),
+                 refusal.isEmpty() ? QStringList() : QStringList{refusal});
     }
 };
 

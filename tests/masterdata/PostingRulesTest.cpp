@@ -66,16 +66,6 @@ void fillCustomer(db::DataSet &ds, const QString &code, const QString &name = QS
     ds.setValue(QStringLiteral("Fstrobligate2"), QStringLiteral("张三"));
 }
 
-// The tables the in-use test reads, as the finance and warehouse parts will bring them.
-void addUsageTables(db::Connection &con)
-{
-    for (const char *sql : {"create table cwgl_calcysk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrcustomerid varchar(30))",
-                            "create table if not exists CustomerInit (fstrcustomerid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))",
-                            "create table ProductIWDetail (PKD varchar(20), FSTR2 varchar(30))",
-                            "create table cwgl_calcyfk (fstrBillType varchar(20), fstrBillNo varchar(20), fstrSupplyid varchar(30))",
-                            "create table if not exists SupplyInit (fstrSupplyid varchar(30), fdblqmsl numeric(18,4), fdblqmykp numeric(18,4))"})
-        con.execute(QLatin1String(sql));
-}
 
 QString one(db::Connection &con, const QString &sql, const QVariantMap &p = {})
 {
@@ -350,7 +340,6 @@ private slots:
         con.execute(QStringLiteral("insert into LinkManInfo (fstrCustomerID, fintOrder, FstrLMName) values ('KH0001', 1, '王')"));
         con.execute(QStringLiteral("insert into CustomerAddressInfo (fstrCustomerID, fintOrder, FstrAddressName) "
                                    "values ('KH0001', 1, '厂')"));
-        addUsageTables(con);
         if (inUse)
             con.execute(QStringLiteral("insert into CustomerInit (fstrcustomerid, fdblqmsl, fdblqmykp) values ('KH0001', 5, 0)"));
         ScriptedDialogService dialogs;
@@ -385,7 +374,6 @@ private slots:
         for (const char *t : {"SupplyLMInfo", "SupplyAddressInfo"})
             con.execute(QStringLiteral("insert into %1 (fstrSupplyID, fintOrder) values ('ZZ0001', 1), ('ZZ0002', 1)")
                             .arg(QLatin1String(t)));
-        addUsageTables(con);
         con.execute(QStringLiteral("insert into ProductSupply (fstrproductid, fstrSupplyid) values ('P1', 'ZZ0001')"));
         ScriptedDialogService dialogs;
         dialogs.answerYesNo(true);

@@ -73,18 +73,6 @@ public:
     }
 };
 
-void standInOrderTables(db::Connection &con)
-{
-    con.executeScript(QStringLiteral(
-        "create table if not exists Scgl_WaixieMaster (WXD varchar(15) primary key, fstr4 varchar(10), fstrSupplyName varchar(50), "
-        "  fbitIsCheck smallint default 0, fbitPrint smallint default 0, fbitbillzf smallint default 0, "
-        "  fstrMakePerson varchar(30), fdatMakeDate timestamp(0), fstrCheckPerson varchar(30), fdatCheckDate timestamp(0));\n"
-        "create table if not exists Scgl_WaixieDetail (WXD varchar(15), fintOrder integer, fstrSrcId varchar(15), fstr5 varchar(50), "
-        "  fstrSrcType varchar(50), fstrProductID varchar(50), fstr2 varchar(50), fdblProductQuantity numeric(18,4), "
-        "  fdblJiaoHuoQuantity numeric(18,4), fdblProductMoney numeric(18,4), fdbl4 numeric(18,4), fstrMemo varchar(200), "
-        "  fstrProductName varchar(4000), fstr1 varchar(100), fstr3 varchar(100), fstrProductUnit varchar(50), "
-        "  fdblJiaoHuoTime timestamp(0), fstrSrcKey varchar(50), primary key (WXD, fintOrder));\n"));
-}
 } // namespace
 
 class SchedulingListTest : public QObject
@@ -172,7 +160,6 @@ private slots:
     void generateOutsourcing()
     {
         PG_ENV;
-        standInOrderTables(con);
         addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("裱纸"), QStringLiteral("封面"), 500, true);
         RegisterWindow(QStringLiteral("TManu_OutProcess_DocuFrm"), WindowKind::Document,
                        [] { return new TStandIn_OutProcess_DocuFrm; });

@@ -18,12 +18,7 @@ void seed(db::Connection &con)
         "  ('P1', '月结30天', 30, '按单据付款', '付款', 0);\n"
         "insert into Base_CpName (fstrCpid, fstrCpName, fstrCustomerid, fstrCpStyle, fstrCpUnit, fstr1, fstr3) values "
         "  ('CP1', '彩盒', 'C1', '100*80', '个', 'K9', 'M1');\n"
-        "create table if not exists CustomerInit (fstrCustomerID varchar(50) primary key, fstrCustomerName varchar(50), "
-        "  fdblQmsl numeric(18,4), fdblQmykp numeric(18,4), Fdbl1 numeric(18,4));\n"
-        "insert into CustomerInit (fstrCustomerID, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) values ('C1', 0.01, 5, 0.01, 5.01), ('C2', 0.01, 0, 0.01, 0.01);\n"
-        // What the delivery note installs later; the order's rules read it.
-        "create table if not exists OWarehouseMaster (CKD varchar(15) primary key, FSTR2 varchar(15), "
-        "  fbitIsCheck smallint default 0);\n"));
+        "insert into CustomerInit (fstrCustomerID, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) values ('C1', 0.01, 5, 0.01, 5.01), ('C2', 0.01, 0, 0.01, 0.01);\n"));
 }
 
 void setLine(TMarket_Order_DocuFrm &w, const QString &item, double qty, double price)

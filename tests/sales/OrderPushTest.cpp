@@ -1,11 +1,12 @@
-// The order's copy-to items: pushes into the delivery note window and, here, into a stand-in
-// job-ticket window on stand-in tables.
+// The order's copy-to items: pushes into the delivery note window and into the job-ticket window,
+// whose first save takes the costed lines' parts and process rows from the order.
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/widgets/DataGrid.h"
+#include "jobticket/Manu_Printing_DocuUnt.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "tests/core/DocFixture.h"
@@ -21,67 +22,26 @@ using Kind = ScriptedDialogService::Kind;
 using namespace orderfixture;
 
 namespace {
-// A document window on stand-in tables, as the ticket and delivery windows will be.
-class TStandIn_DocuFrm : public TVazozodarir_OperationDocuFrm
+// The job-ticket window whose save checks end in a refusal, as any failing check of the
+// ticket would; everything else is the real window on the real tables.
+class RefusingTicket : public TManu_Printing_DocuFrm
 {
-public:
-    TStandIn_DocuFrm(const char *name, const char *key, const char *master, const char *lines)
-    {
-        setObjectName(QLatin1String(name));
-        MasterDetailDataSet1->KeyField = QLatin1String(key);
-        MasterDetailDataSet1->MasterTableName = QLatin1String(master);
-        MasterDetailDataSet1->TableStructor = {QStringLiteral("CREATE TABLE [#%1] (").arg(QLatin1String(lines)),
-                                               QStringLiteral("%1 varchar(15), fintOrder int)").arg(QLatin1String(key))};
-        StateField = QStringLiteral("fstrState");
-        DBGridEh1->addColumn(QStringLiteral("fintOrder"));
-        DBGridEh1->addColumn(QStringLiteral("fstrproductid"));
-        DBGridEh1->addColumn(QStringLiteral("fstrproductname"));
-        FormCreate();
-    }
-    bool refuseSave = false;
-
 protected:
-    void onSaveChecks(db::DataSet &) override
+    void onSaveChecks(db::DataSet &ds) override
     {
-        if (refuseSave)
+        TManu_Printing_DocuFrm::onSaveChecks(ds);
+        if (refuse)
             db::abort();
     }
+
+public:
+    static inline bool refuse = false;
 };
 
-TStandIn_DocuFrm *s_ticket = nullptr;
-
-void standInTables(db::Connection &con)
-{
-    const QString base = QStringLiteral("fstrState varchar(10), fbitIsCheck smallint default 0, fbitPrint smallint default 0, "
-                                        "fbitbillzf smallint default 0, fstrMakePerson varchar(30), fdatMakeDate timestamp(0), "
-                                        "fstrCheckPerson varchar(30), fdatCheckDate timestamp(0)");
-    con.executeScript(QStringLiteral(
-        // The pushes go into stand-in windows on tables of their own shape.
-        "drop table WorkbillProduct cascade;\n drop table WorkBillMaster cascade;\n "
-        "create table WorkBillMaster (GZD varchar(15) primary key, fstrCustomerid varchar(30), fstrPrintStyle varchar(200), "
-        "  fstr4 varchar(50), fstrPrintUnit varchar(50), fstrManualID varchar(30), fstrCustomername varchar(50), %1);\n"
-        "create table WorkbillProduct (GZD varchar(15), fintOrder integer, fstrCustomerid varchar(30), "
-        "  fstrCustomername varchar(50), fstrproductid varchar(50), fstrproductname varchar(200), fstrproductstyle varchar(50), "
-        "  fstr5 varchar(50), fstr1 varchar(4000), fstr2 varchar(500), fstrYWD varchar(15), fstr6 varchar(50), "
-        "  fdbl6 numeric(18,6), fdbl2 numeric(18,6), fstrYwdXh varchar(10), fstr4 varchar(200), fdblYwdQty numeric(18,4), "
-        "  fdblProductQuantity numeric(18,4), fdbl5 numeric(18,4), fstrproductunit varchar(10), fstrmemo varchar(200), "
-        "  fdblProductprice numeric(18,4), FdblProductMoney numeric(18,4), fdatJhdate timestamp(0), fbitIsCheck smallint, "
-        "  primary key (GZD, fintOrder));\n"
-        "create view VIEW_SCGL_GZD as select GZD, fstrYWD as FSTRYWD, fbitIsCheck from WorkbillProduct;\n"
-        "create table CopyCalls (ywd varchar(15), xh varchar(10), djh varchar(15));\n"
-        "drop function SP_Scgl_Opr_CopyGZDFromOrder(varchar, varchar, varchar);\n"
-        "create function SP_Scgl_Opr_CopyGZDFromOrder(YWD varchar, YWDXH varchar, DJH varchar, out return_value integer) as $$\n"
-        "begin insert into CopyCalls values (YWD, YWDXH, DJH); return_value := 0; end $$ language plpgsql;\n")
-                          .arg(base));
-}
-
-void registerStandIns()
+void registerTargets()
 {
     ClearWindowRegistry();
-    RegisterWindow(QStringLiteral("TManu_Printing_DocuFrm"), WindowKind::Document, [] {
-        s_ticket = new TStandIn_DocuFrm("Manu_Printing_DocuFrm", "GZD", "WorkBillMaster", "WorkbillProduct");
-        return s_ticket;
-    });
+    RegisterWindow(QStringLiteral("TManu_Printing_DocuFrm"), WindowKind::Document, [] { return new RefusingTicket; });
     RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document,
                    [] { return new TMarket_DeliverGoods_DocuFrm; });
 }
@@ -102,9 +62,8 @@ QString savedOrder(TMarket_Order_DocuFrm &w, ScriptedDialogService &dlg, int lin
     QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
     db::Connection &con = sdb.con();                                                                                   \
     seed(con);                                                                                                         \
-    standInTables(con);                                                                                                \
     docfixture::Session session(con);                                                                                  \
-    registerStandIns();                                                                                                \
+    registerTargets();                                                                                                \
     ScriptedDialogService dlg;                                                                                         \
     TMarket_Order_DocuFrm w
 
@@ -116,7 +75,7 @@ private slots:
     {
         OptionList.clear();
         ClearWindowRegistry();
-        s_ticket = nullptr;
+        RefusingTicket::refuse = false;
     }
 
     void copyToItemsFollowTargets()
@@ -127,7 +86,7 @@ private slots:
         QVERIFY(!bare.N1->isVisible());
         QVERIFY(!bare.N_Manu_Printing_DocuFrm->isVisible());
         QVERIFY(!bare.N_Market_DeliverGoods_DocuFrm->isVisible());
-        registerStandIns();
+        registerTargets();
         emit bare.CopyToPop->aboutToShow();
         QVERIFY(bare.N1->isVisible());
         QVERIFY(bare.N_Manu_Printing_DocuFrm->isVisible());
@@ -169,8 +128,11 @@ private slots:
         }
         QTEST(lines, "lines");
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where fstrCustomername = '乙包装'")), 1);
-        QCOMPARE(count(con, QStringLiteral("select count(*) from CopyCalls where ywd = :n and xh = '3'"), {{"n", no}}), 1);
-        QCOMPARE(count(con, QStringLiteral("select count(*) from CopyCalls")), 1);
+        // The ticket line of order line 3 took its part.
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx c join WorkbillProduct p on p.GZD = c.GZD "
+                                           "where p.fstrYwdXh = '3' and c.fstrBj = '封面'")),
+                 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx")), 1);
     }
 
     void secondPushRefusedWithUnifiedNumbers()
@@ -191,10 +153,10 @@ private slots:
         PUSH_ENV;
         const QString no = savedOrder(w, dlg, 2);
         con.execute(QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj) values (:n, '1', '封面')"), {{"n", no}});
-        EnsureRegisteredWindow(QStringLiteral("TManu_Printing_DocuFrm"));
-        s_ticket->refuseSave = true;
+        RefusingTicket::refuse = true;
         w.N_Manu_Printing_DocuFrm->trigger();
-        for (const char *t : {"WorkBillMaster", "WorkbillProduct", "CopyCalls"})
+        RefusingTicket::refuse = false;
+        for (const char *t : {"WorkBillMaster", "WorkbillProduct", "WorkBillControlGx"})
             QCOMPARE(count(con, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0);
         QVERIFY(!con.inTransaction());
     }
