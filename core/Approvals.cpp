@@ -128,9 +128,17 @@ QString localModels(db::Connection &con, const Bill &bill, const QVariantMap &fi
             continue;
         if (!initiatorMayStart(con, m.mbd, bill.person))
             continue;
-        const bool holds = std::all_of(m.conditions.begin(), m.conditions.end(), [&](const auto &c) {
-            return ConditionHolds(figures.value(c[0]), c[1], c[2]);
-        });
+        bool holds = true;
+        for (const auto &c : m.conditions) {
+            const QVariant figure = figures.value(c[0]);
+            if (!figure.isValid() || figure.isNull() || !number(figure.toString()))
+                throw db::DbError(QStringLiteral("[APPROVAL_CONDITION] 审核模板\"%1\"的条件\"%2\"无法计算,单据未审核")
+                                      .arg(m.name, c[0]));
+            if (!ConditionHolds(figure, c[1], c[2])) {
+                holds = false;
+                break;
+            }
+        }
         if (!holds)
             continue;
         const QVariantMap p{{QStringLiteral("b"), bill.billNo},
@@ -342,6 +350,60 @@ int runAudit(db::Connection &con, const Request &q)
     }
 }
 
+// The figures the bill's own tables give (the same as the server's approval_bill_figures),
+// except the credit-limit deviation: the simple edition keeps no receivables to work it out.
+QVariantMap builtInFigures(db::Connection &con, const QString &code, const QString &billNo)
+{
+    const QString c = code.trimmed().toUpper();
+    QVariantMap f;
+    const QVariantMap p{{QStringLiteral("n"), billNo}};
+    QString customerSql;
+    bool discount = false, special = true;
+    if (c == QLatin1String("YWD")) {
+        customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, fdbl3 from OperationMaster where YWD = :n");
+        discount = true;
+    } else if (c == QLatin1String("CKD")) {
+        customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, fdbl3 from OWarehouseMaster where CKD = :n");
+        discount = true;
+    } else if (c == QLatin1String("SSD")) {
+        customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, 0 from SaleBillMaster where SSD = :n");
+    } else if (c == QLatin1String("BGJ")) {
+        customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, 0 from BGJMaster where BGJ = :n");
+        special = false;
+    } else if (c == QLatin1String("GZD")) {
+        auto r = con.exec(QStringLiteral("select fdblBillMoney, fdbl1 from WorkBillMaster where GZD = :n"), p);
+        if (r.next()) {
+            const double money = r.value(0).toDouble(), cost = r.value(1).toDouble();
+            f.insert(QStringLiteral("单据总额(元)"), money);
+            if (money != 0)
+                f.insert(QStringLiteral("偏离成本金额(%)"), std::round((cost - money) / money * 100 * 10000) / 10000);
+        }
+        return f;
+    } else if (c == QLatin1String("LLD")) {
+        auto r = con.exec(QStringLiteral("select m.fstrManualID, (select sum(abs(coalesce(d.fdblProductQuantity, 0))) "
+                                         "from DrawMatDetail d where d.LLD = m.LLD) from DrawMatMaster m where m.LLD = :n"),
+                          p);
+        if (r.next())
+            f.insert(QStringLiteral("补料数大于(张)"),
+                     text(r.value(0)) == QStringLiteral("生产补料") ? r.value(1).toDouble() : 0.0);
+        return f;
+    } else {
+        return f;
+    }
+    auto r = con.exec(customerSql, p);
+    if (!r.next())
+        return f;
+    const QString customer = text(r.value(0));
+    f.insert(QStringLiteral("单据总额(元)"), r.value(1).toDouble());
+    if (discount)
+        f.insert(QStringLiteral("单据折扣(%)"), r.value(2).toDouble());
+    auto u = con.exec(QStringLiteral("select coalesce(fbitProperty1, 0) from Customer where fstrCustomerID = :c"),
+                      {{QStringLiteral("c"), customer}});
+    if (special && u.next())
+        f.insert(QStringLiteral("特种客户,需要审核"), u.value(0).toInt() != 0 ? 1 : 0);
+    return f;
+}
+
 QList<int> userIdsOf(db::Connection &con, const QString &name)
 {
     QList<int> out;
@@ -431,7 +493,10 @@ void SetApprovalFigures(const QString &code, FigureFunction figures)
 QVariantMap ApprovalFigures(db::Connection &con, const QString &code, const QString &billNo)
 {
     const auto f = figureFunctions().value(code.toUpper());
-    return f ? f(con, billNo) : QVariantMap();
+    QVariantMap out = f ? f(con, billNo) : QVariantMap();
+    if (!isPg(con))
+        out.insert(builtInFigures(con, code, billNo));
+    return out;
 }
 
 QString SendRequests(db::Connection &con, const QString &loginName, const QString &billNo)
@@ -519,6 +584,21 @@ int TemporaryPass(db::Connection &con, const QString &loginName, const QString &
     const int result = runAudit(con, *q);
     tx.commit();
     return result;
+}
+
+void WithdrawApprovals(db::Connection &con, const QString &billNo)
+{
+    if (isPg(con)) {
+        con.exec(QStringLiteral("select approval_withdraw(:b)"), {{QStringLiteral("b"), billNo}}).next();
+        return;
+    }
+    con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID in "
+                               "(select fintID from CheckBillRequest where fstrBillNumber = :b) "
+                               "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
+                {{QStringLiteral("b"), billNo}});
+    con.execute(QStringLiteral("update CheckBillRequest set fstrState = '已消审', fbitTempPass = 0, fdatDone = :now "
+                               "where fstrBillNumber = :b and fstrState <> '已消审'"),
+                {{QStringLiteral("b"), billNo}, {QStringLiteral("now"), nowSeconds()}});
 }
 
 void SendAnswer(db::Connection &con, const Answer &a)

@@ -311,6 +311,55 @@ private slots:
         QVERIFY(audited(con, no));
     }
 
+    // An approved bill that is un-audited and changed is approved again before its next audit.
+    void unauditAsksAgain_data() { testsupport::addEngineRows(); }
+    void unauditAsksAgain()
+    {
+        APPROVAL_ENV(1);
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
+        QVERIFY(answerAs(QStringLiteral("审批甲"), requestOf(con, QStringLiteral("审批甲"), no), 1, QStringLiteral("同意")));
+        QVERIFY(audited(con, no));
+        w.ReloadBill(no);
+        QTest::mouseClick(w.CheckBtn, Qt::LeftButton); // 消审单据
+        QVERIFY(!audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and fstrState = '已批准'"),
+                         {{QStringLiteral("b"), no}}),
+                 0);
+        // The bill grows far beyond what was approved; its audit asks the approvers again.
+        con.execute(QStringLiteral("update TestBillDetail set fdblQuantity = 9999999 where TSD = :b"), {{QStringLiteral("b"), no}});
+        w.ReloadBill(no);
+        QStringList offered;
+        confirmHandOff(dlg, &offered);
+        QTest::mouseClick(w.CheckBtn, Qt::LeftButton); // 单据审核
+        QCOMPARE(offered, QStringList{QStringLiteral("大单审批")});
+        QVERIFY(!audited(con, no));
+        const QString again = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(answerAs(QStringLiteral("审批甲"), again, 1, QStringLiteral("大单也同意")));
+        QVERIFY(audited(con, no));
+    }
+
+    // A temporary pass is withdrawn by an un-audit too: late answers to it are refused.
+    void unauditClosesTemporaryPass_data() { testsupport::addEngineRows(); }
+    void unauditClosesTemporaryPass()
+    {
+        APPROVAL_ENV(2);
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm16', '-1')"));
+        OptionList.insert(QStringLiteral("YbszCbm16"), QStringLiteral("-1"));
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr, true); });
+        QVERIFY(audited(con, no));
+        const QString smd = requestOf(con, QStringLiteral("审批甲"), no);
+        w.ReloadBill(no);
+        QTest::mouseClick(w.CheckBtn, Qt::LeftButton);
+        QVERIFY(!audited(con, no));
+        QVERIFY(!answerAs(QStringLiteral("审批甲"), smd, 1, QString()));
+        QStringList offered;
+        confirmHandOff(dlg, &offered);
+        w.ReloadBill(no);
+        QTest::mouseClick(w.CheckBtn, Qt::LeftButton);
+        QCOMPARE(offered, QStringList{QStringLiteral("大单审批")});
+        QVERIFY(!audited(con, no));
+    }
+
     void temporaryPass_data() { testsupport::addEngineRows(); }
     void temporaryPass()
     {
