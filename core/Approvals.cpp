@@ -168,14 +168,14 @@ QString localModels(db::Connection &con, const Bill &bill, const QVariantMap &fi
 struct Request
 {
     int id = 0;
-    QString billNo, mbd, modelName, code, kindName, masterTable, stateField, periodId, requester, memo, state;
+    QString billNo, mbd, modelName, code, kindName, masterTable, stateField, periodId, requester, memo, state, requesterId;
     bool tempPass = false;
 };
 
 std::optional<Request> readRequest(db::Connection &con, const QString &where, const QVariantMap &params)
 {
     auto r = con.exec(QStringLiteral("select fintID, fstrBillNumber, MBD, fstrMBName, fstrBillCode, fstrKindName, fstrMasterTable, "
-                                     "fstrStateField, fstrPeriodID, fstrRequester, fstrMemo, fstrState, fbitTempPass "
+                                     "fstrStateField, fstrPeriodID, fstrRequester, fstrMemo, fstrState, fbitTempPass, fstrRequesterID "
                                      "from CheckBillRequest where ")
                           + where + QStringLiteral(" order by fintID"),
                       params);
@@ -195,6 +195,7 @@ std::optional<Request> readRequest(db::Connection &con, const QString &where, co
     q.memo = r.value(10).toString();
     q.state = text(r.value(11));
     q.tempPass = flagOn(r.value(12));
+    q.requesterId = text(r.value(13));
     return q;
 }
 
@@ -404,13 +405,21 @@ QVariantMap builtInFigures(db::Connection &con, const QString &code, const QStri
     return f;
 }
 
-QList<int> userIdsOf(db::Connection &con, const QString &name)
+// The user acting in the workflow, by id: display names are not unique. An unknown user stops
+// the step.
+struct User
 {
-    QList<int> out;
-    auto r = con.exec(QStringLiteral("select IdUser from UserTable where UserName = :n order by IdUser"), {{QStringLiteral("n"), name}});
-    while (r.next())
-        out << r.value(0).toInt();
-    return out;
+    int id = 0;
+    QString login, name;
+};
+
+User userById(db::Connection &con, const QString &userId)
+{
+    auto r = con.exec(QStringLiteral("select IdUser, LoginName, UserName from UserTable where IdUser = :id"),
+                      {{QStringLiteral("id"), userId.trimmed().toInt()}});
+    if (userId.trimmed().isEmpty() || !r.next())
+        throw db::DbError(QStringLiteral("[APPROVAL_USER] 用户\"%1\"不存在").arg(userId));
+    return User{r.value(0).toInt(), text(r.value(1)), r.value(2).toString()};
 }
 
 } // namespace
@@ -499,11 +508,13 @@ QVariantMap ApprovalFigures(db::Connection &con, const QString &code, const QStr
     return out;
 }
 
-QString SendRequests(db::Connection &con, const QString &loginName, const QString &billNo)
+QString SendRequests(db::Connection &con, const QString &userId, const QString &billNo)
 {
+    const User user = userById(con, userId);
+    const QString loginName = user.name;
     if (isPg(con)) {
         auto r = con.exec(QStringLiteral("select * from SP_SYSTEM_AutoSendCheckMsg(:l, :d)"),
-                          {{QStringLiteral("l"), loginName}, {QStringLiteral("d"), billNo}});
+                          {{QStringLiteral("l"), user.login}, {QStringLiteral("d"), billNo}});
         return r.next() ? r.value(QStringLiteral("returnstr")).toString().trimmed() : QString();
     }
     db::Transaction tx(con);
@@ -546,10 +557,12 @@ QString SendRequests(db::Connection &con, const QString &loginName, const QStrin
                          {QStringLiteral("n"), modelName},
                          {QStringLiteral("k"), kindName},
                          {QStringLiteral("l"), loginName}});
-        con.execute(QStringLiteral("update CheckBillRequest set fstrState = '审批中', fstrRequester = :l, fstrMemo = :memo, "
+        con.execute(QStringLiteral("update CheckBillRequest set fstrState = '审批中', fstrRequester = :l, fstrRequesterID = :uid, "
+                                   "fstrMemo = :memo, "
                                    "fbitTempPass = 0, fstrTempPerson = null, fdatTempPass = null, fdatRequest = :now, fdatDone = null "
                                    "where fstrBillNumber = :b and MBD = :m"),
                     {{QStringLiteral("l"), loginName},
+                     {QStringLiteral("uid"), QString::number(user.id)},
                      {QStringLiteral("memo"), t.memo},
                      {QStringLiteral("now"), nowSeconds()},
                      {QStringLiteral("b"), billNo},
@@ -564,11 +577,13 @@ QString SendRequests(db::Connection &con, const QString &loginName, const QStrin
     return warnings.trimmed();
 }
 
-int TemporaryPass(db::Connection &con, const QString &loginName, const QString &billNo)
+int TemporaryPass(db::Connection &con, const QString &userId, const QString &billNo)
 {
+    const User user = userById(con, userId);
+    const QString loginName = user.name;
     if (isPg(con)) {
         auto r = con.exec(QStringLiteral("select * from SP_SYSTEM_AutoTempCheckMsg(:l, :d)"),
-                          {{QStringLiteral("l"), loginName}, {QStringLiteral("d"), billNo}});
+                          {{QStringLiteral("l"), user.login}, {QStringLiteral("d"), billNo}});
         return r.next() ? r.value(QStringLiteral("return_value")).toInt() : 1;
     }
     auto o = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'YbszCbm16'"));
@@ -603,9 +618,10 @@ void WithdrawApprovals(db::Connection &con, const QString &billNo)
 
 void SendAnswer(db::Connection &con, const Answer &a)
 {
+    const User user = userById(con, a.userId);
     if (isPg(con)) {
         con.exec(QStringLiteral("select * from SP_SYSTEM_RePlayCheckMsg(:l, :d, :s, :j, :m, :c, :memo)"),
-                 {{QStringLiteral("l"), a.loginName},
+                 {{QStringLiteral("l"), user.login},
                   {QStringLiteral("d"), a.billNo},
                   {QStringLiteral("s"), a.smd},
                   {QStringLiteral("j"), a.phaseId},
@@ -618,7 +634,7 @@ void SendAnswer(db::Connection &con, const Answer &a)
     if (a.check != QLatin1String("0") && a.check != QLatin1String("1"))
         throw db::DbError(QStringLiteral("[APPROVAL_ANSWER] 请选择回答"));
     db::Transaction tx(con);
-    const QList<int> ids = userIdsOf(con, a.loginName);
+    const QList<int> ids{user.id};
     int replyId = 0, level = 0, need = 1, requestId = 0;
     QString phaseName;
     {
@@ -641,7 +657,7 @@ void SendAnswer(db::Connection &con, const Answer &a)
     con.execute(QStringLiteral("update Base_SendReplyDetail set fstrAnswer = :c, fstrReplyUser = :l, fdatReply = :now, fstrMemo = :memo "
                                "where fintID = :id"),
                 {{QStringLiteral("c"), a.check},
-                 {QStringLiteral("l"), a.loginName},
+                 {QStringLiteral("l"), user.name},
                  {QStringLiteral("now"), nowSeconds()},
                  {QStringLiteral("memo"), a.memo.left(200)},
                  {QStringLiteral("id"), replyId}});
@@ -650,7 +666,9 @@ void SendAnswer(db::Connection &con, const Answer &a)
         tx.commit();
         return;
     }
-    const QList<int> requester = userIdsOf(con, q->requester).mid(0, 1);
+    QList<int> requester;
+    if (bool ok = false; q->requesterId.toInt(&ok), ok)
+        requester << q->requesterId.toInt();
     const QVariantMap byRequest{{QStringLiteral("id"), q->id}};
     if (a.check == QLatin1String("0")) {
         con.execute(QStringLiteral("update CheckBillRequest set fstrState = '未批准', fdatDone = :now where fintID = :id"),
@@ -658,9 +676,9 @@ void SendAnswer(db::Connection &con, const Answer &a)
         con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID = :id "
                                    "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
                     byRequest);
-        sendMessage(con, QStringLiteral("3"), a.loginName, requester,
+        sendMessage(con, QStringLiteral("3"), user.name, requester,
                     QStringLiteral("审批未通过:") + q->kindName + u' ' + q->billNo,
-                    phaseName + u' ' + a.loginName + QStringLiteral(": ") + a.memo, *q, QStringLiteral("未批准"));
+                    phaseName + u' ' + user.name + QStringLiteral(": ") + a.memo, *q, QStringLiteral("未批准"));
         tx.commit();
         return;
     }
@@ -682,8 +700,8 @@ void SendAnswer(db::Connection &con, const Answer &a)
     }
     con.execute(QStringLiteral("update CheckBillRequest set fstrState = '已批准', fdatDone = :now where fintID = :id"),
                 {{QStringLiteral("now"), nowSeconds()}, {QStringLiteral("id"), q->id}});
-    sendMessage(con, QStringLiteral("3"), a.loginName, requester, QStringLiteral("审批通过:") + q->kindName + u' ' + q->billNo,
-                q->modelName + u' ' + a.loginName + QStringLiteral(": ") + a.memo, *q, QStringLiteral("已批准"));
+    sendMessage(con, QStringLiteral("3"), user.name, requester, QStringLiteral("审批通过:") + q->kindName + u' ' + q->billNo,
+                q->modelName + u' ' + user.name + QStringLiteral(": ") + a.memo, *q, QStringLiteral("已批准"));
     auto open = con.exec(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b "
                                         "and fstrState in ('审批中', '未批准')"),
                          {{QStringLiteral("b"), q->billNo}});

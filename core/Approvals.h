@@ -46,13 +46,14 @@ using FigureFunction = std::function<QVariantMap(db::Connection &, const QString
 void SetApprovalFigures(const QString &code, FigureFunction figures);
 QVariantMap ApprovalFigures(db::Connection &con, const QString &code, const QString &billNo);
 
+// The workflow's users are named by id (LoginUserId): display names are not unique.
 // Sends the requests of the models in this bill's Base_CheckTemp rows. Answers warnings (one
 // a line; empty when none); throws db::DbError when a model has no phase or a phase no approver.
-QString SendRequests(db::Connection &con, const QString &loginName, const QString &billNo);
+QString SendRequests(db::Connection &con, const QString &userId, const QString &billNo);
 
 // Marks the bill's running requests passed for now and runs its audit. Answers 0 when the audit
 // ran, else 1.
-int TemporaryPass(db::Connection &con, const QString &loginName, const QString &billNo);
+int TemporaryPass(db::Connection &con, const QString &userId, const QString &billNo);
 
 // An un-audited bill may change: its approval requests are withdrawn (their open reply rows
 // closed), so its next audit asks the models again. Run inside the un-audit's transaction.
@@ -60,7 +61,7 @@ void WithdrawApprovals(db::Connection &con, const QString &billNo);
 
 struct Answer
 {
-    QString loginName;
+    QString userId; // who answers
     QString billNo; // the message's fstr2
     QString smd;
     QString phaseId;

@@ -193,3 +193,147 @@ begin
     return case when n = 1 then 0 else 1 end;
 end
 $$ language plpgsql;
+
+
+-- The user acting in the approval workflow, by login name (unique; display names are
+-- not). An unknown login stops the step.
+create function approval_user(p_login varchar) returns UserTable as $$
+declare
+    u UserTable;
+begin
+    select * into u from UserTable where LoginName = trim(p_login) order by IdUser limit 1;
+    if not found then
+        raise exception '[APPROVAL_USER] 用户"%"不存在', coalesce(p_login, '');
+    end if;
+    return u;
+end
+$$ language plpgsql stable;
+
+-- The hand-off, temporary pass and answers as before, with the acting user found by
+-- login name, the requester kept by id and the holder of a reply row matched by id.
+create or replace function SP_SYSTEM_AutoSendCheckMsg(loginname varchar, djh varchar, out returnstr varchar,
+                                           out return_value integer) as $$
+declare
+    t record;
+    m CheckMBMaster;
+    q CheckBillRequest;
+    first integer;
+    u UserTable;
+begin
+    returnstr := '';
+    u := approval_user(loginname);
+    for t in select * from Base_CheckTemp where fstrBillNumber = djh and trim(coalesce(fstrCheckMbid, '')) <> ''
+              order by fintID loop
+        select * into m from CheckMBMaster where MBD = trim(t.fstrCheckMbid);
+        if not found then
+            returnstr := returnstr || format('审核模板"%s"不存在', t.fstrCheckMbName) || chr(10);
+            continue;
+        end if;
+        first := approval_next_level(m.MBD, -2147483647);
+        if first is null then
+            raise exception '[APPROVAL_NO_PHASE] 审核模板"%"没有审核阶段,未送审', m.fstrMBName;
+        end if;
+        insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrKindName, fstrRequester, fstrState)
+        values (djh, m.MBD, m.fstrMBName,
+                (select k.fstrKindName from CheckBillKind k where to_jsonb(m) ->> lower(k.fstrKindFlag) <> '0' limit 1),
+                u.UserName, '待送审')
+        on conflict (fstrBillNumber, MBD) do nothing;
+        update CheckBillRequest
+           set fstrState = '审批中', fstrRequester = u.UserName, fstrRequesterID = u.IdUser::varchar, fstrMemo = t.fstrmemo, fbitTempPass = 0,
+               fstrTempPerson = null, fdatTempPass = null, fdatRequest = localtimestamp(0), fdatDone = null
+         where fstrBillNumber = djh and MBD = m.MBD
+        returning * into q;
+        update Base_SendReplyDetail set fbitClosed = 1
+         where fintRequestID = q.fintID and fstrAnswer is null and coalesce(fbitClosed, 0) = 0;
+        returnstr := returnstr || approval_send_phase(q.fintID, first);
+    end loop;
+    return_value := 0;
+end
+$$ language plpgsql;
+
+create or replace function SP_SYSTEM_AutoTempCheckMsg(loginname varchar, djh varchar, out return_value integer) as $$
+declare
+    q CheckBillRequest;
+    u UserTable;
+begin
+    if coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm16'), '') <> '-1' then
+        raise exception '[APPROVAL_TEMP_OFF] 未启用临时审核功能';
+    end if;
+    u := approval_user(loginname);
+    update CheckBillRequest set fbitTempPass = 1, fstrTempPerson = u.UserName, fdatTempPass = localtimestamp(0)
+     where fstrBillNumber = SP_SYSTEM_AutoTempCheckMsg.djh and fstrState = '审批中';
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    select * into q from CheckBillRequest where fstrBillNumber = SP_SYSTEM_AutoTempCheckMsg.djh
+       and fstrState = '审批中' order by fintID limit 1;
+    return_value := approval_run_audit(q);
+end
+$$ language plpgsql;
+
+create or replace function SP_SYSTEM_RePlayCheckMsg(loginname varchar, djh varchar, smd varchar, jdid varchar, mbid varchar,
+                                         "check" varchar, memo varchar, out return_value integer) as $$
+declare
+    rr Base_SendReplyDetail;
+    q CheckBillRequest;
+    yes integer;
+    nxt integer;
+    res varchar;
+    who integer[];
+    u UserTable;
+begin
+    if coalesce("check", '') not in ('0', '1') then
+        raise exception '[APPROVAL_ANSWER] 请选择回答';
+    end if;
+    u := approval_user(loginname);
+    select r.* into rr from Base_SendReplyDetail r
+     where r.SMD = SP_SYSTEM_RePlayCheckMsg.smd and r.fstrAnswer is null and coalesce(r.fbitClosed, 0) = 0
+       and r.fstrToUserID = u.IdUser::varchar
+     order by r.fintOrder limit 1 for update;
+    if not found then
+        raise exception '[APPROVAL_NOT_HOLDER] 您没有此消息待回复的审批';
+    end if;
+    update Base_SendReplyDetail set fstrAnswer = "check", fstrReplyUser = u.UserName, fdatReply = localtimestamp(0),
+           fstrMemo = left(SP_SYSTEM_RePlayCheckMsg.memo, 200)
+     where fintID = rr.fintID;
+    select * into q from CheckBillRequest where fintID = rr.fintRequestID for update;
+    if not found or q.fstrState <> '审批中' then
+        return_value := 0;
+        return;
+    end if;
+    who := array(select t.IdUser from UserTable t where t.IdUser::varchar = q.fstrRequesterID);
+    if "check" = '0' then
+        update CheckBillRequest set fstrState = '未批准', fdatDone = localtimestamp(0) where fintID = q.fintID;
+        update Base_SendReplyDetail set fbitClosed = 1
+         where fintRequestID = q.fintID and fstrAnswer is null and coalesce(fbitClosed, 0) = 0;
+        res := approval_message('3', u.UserName, who, '审批未通过:' || coalesce(q.fstrKindName, '') || ' ' || q.fstrBillNumber,
+                                coalesce(rr.fstrJdName, '') || ' ' || u.UserName || ': ' || coalesce(memo, ''), q, '未批准');
+        return_value := 0;
+        return;
+    end if;
+    select count(distinct r.fstrToUserID) into yes from Base_SendReplyDetail r
+     where r.fintRequestID = q.fintID and r.SMD = rr.SMD and r.fstrAnswer = '1';
+    if yes < coalesce(rr.fintNeed, 1) then
+        return_value := 0;
+        return;
+    end if;
+    update Base_SendReplyDetail set fbitClosed = 1
+     where fintRequestID = q.fintID and fintLevel = rr.fintLevel and fstrAnswer is null and coalesce(fbitClosed, 0) = 0;
+    nxt := approval_next_level(q.MBD, rr.fintLevel);
+    if nxt is not null then
+        perform approval_send_phase(q.fintID, nxt);
+        return_value := 0;
+        return;
+    end if;
+    update CheckBillRequest set fstrState = '已批准', fdatDone = localtimestamp(0) where fintID = q.fintID
+    returning * into q;
+    res := approval_message('3', u.UserName, who, '审批通过:' || coalesce(q.fstrKindName, '') || ' ' || q.fstrBillNumber,
+                            coalesce(q.fstrMBName, '') || ' ' || u.UserName || ': ' || coalesce(memo, ''), q, '已批准');
+    if not exists (select 1 from CheckBillRequest r where r.fstrBillNumber = q.fstrBillNumber
+                      and r.fstrState in ('审批中', '未批准')) then
+        perform approval_run_audit(q);
+    end if;
+    return_value := 0;
+end
+$$ language plpgsql;

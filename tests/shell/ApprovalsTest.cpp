@@ -53,6 +53,7 @@ struct World
                             {{QStringLiteral("n"), no}});
             return QVariantMap{{QStringLiteral("单据总额(元)"), r.next() ? r.value(0) : QVariant()}};
         });
+        LoginUserId = QStringLiteral("200"); // the requester, 测试员
         ClearWindowRegistry();
         RegisterApprovalWindows();
     }
@@ -115,11 +116,18 @@ QString requestOf(db::Connection &con, const QString &user, const QString &bill)
     return r.next() ? r.value(0).toString() : QString();
 }
 
+QString userIdOf(const QString &user)
+{
+    auto r = CON().exec(QStringLiteral("select IdUser from UserTable where LoginName = :u"), {{QStringLiteral("u"), user}});
+    return r.next() ? r.value(0).toString() : QString();
+}
+
 // Answers as user through the answer window; false when nothing was recorded.
 bool answerAs(const QString &user, const QString &smd, int choice, const QString &memo)
 {
-    const QString saved = LoginUserName;
+    const QString saved = LoginUserName, savedId = LoginUserId;
     LoginUserName = user;
+    LoginUserId = userIdOf(user);
     auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
     info->MessageNo = smd;
     info->loadMessage();
@@ -127,6 +135,7 @@ bool answerAs(const QString &user, const QString &smd, int choice, const QString
     info->AnswerMemoEdt->setText(memo);
     const bool ok = info->AddBtnClick();
     LoginUserName = saved;
+    LoginUserId = savedId;
     return ok;
 }
 } // namespace
@@ -258,6 +267,7 @@ private slots:
 
         // The answer window shows the request to the approver.
         LoginUserName = QStringLiteral("审批甲");
+        LoginUserId = QStringLiteral("201");
         auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
         info->MessageNo = smd;
         info->loadMessage();
@@ -266,6 +276,7 @@ private slots:
         QCOMPARE(info->PhaseEdt->text(), QStringLiteral("主管"));
         QCOMPARE(info->UserEdt->text(), Requester);
         LoginUserName = Requester;
+        LoginUserId = QStringLiteral("200");
 
         // Only holders of an open reply row may answer.
         QVERIFY(!answerAs(QStringLiteral("外人"), smd, 1, QStringLiteral("我也同意")));
@@ -309,6 +320,39 @@ private slots:
         QVERIFY(again != smd);
         QVERIFY(answerAs(QStringLiteral("审批甲"), again, 1, QStringLiteral("可以")));
         QVERIFY(audited(con, no));
+    }
+
+    // Users are told apart by id: another user with an approver's display name may neither see
+    // nor answer the approver's request, and the result goes to the requester, not to a namesake.
+    void namesakes_data() { testsupport::addEngineRows(); }
+    void namesakes()
+    {
+        APPROVAL_ENV(1);
+        con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, UserPass, RoleOrUser) values "
+                                   "(205, '审批甲', 'spj2', 'hash', 'U'), (206, '测试员', 'csy2', 'hash', 'U')"));
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
+        const QString smd = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(!smd.isEmpty());
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and fstrRequesterID = '200'"),
+                         {{QStringLiteral("b"), no}}),
+                 1);
+        // The namesake opens the message: no reply row of his, and his answer is refused.
+        LoginUserName = QStringLiteral("审批甲");
+        LoginUserId = QStringLiteral("205");
+        auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
+        info->MessageNo = smd;
+        info->loadMessage();
+        QCOMPARE(info->PhaseEdt->text(), QString());
+        LoginUserName = Requester;
+        LoginUserId = QStringLiteral("200");
+        QVERIFY(!answerAs(QStringLiteral("spj2"), smd, 1, QStringLiteral("冒名同意")));
+        QVERIFY(!audited(con, no));
+        QVERIFY(answerAs(QStringLiteral("审批甲"), smd, 1, QStringLiteral("同意")));
+        QVERIFY(audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendReplyDetail where SMD = :s and fstrAnswer = '1' "
+                                        "and fstrToUserID = '201'"),
+                         {{QStringLiteral("s"), smd}}),
+                 1);
     }
 
     // An approved bill that is un-audited and changed is approved again before its next audit.
