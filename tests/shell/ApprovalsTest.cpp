@@ -217,7 +217,13 @@ private slots:
         QCOMPARE(approval::ApplicableModels(con, bill, big), QStringLiteral("[M1]大单审批|"));
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = 'B1' and fstrState = '待送审'")), 1);
         QCOMPARE(approval::ApplicableModels(con, bill, small), QString());
-        QCOMPARE(approval::ApplicableModels(con, bill, {}), QString()); // the bill supplies no figure
+        // A condition the bill supplies no figure for stops the audit, naming the condition.
+        try {
+            approval::ApplicableModels(con, bill, {});
+            QFAIL("a condition without its figure let the bill pass");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("单据总额(元)")), qPrintable(e.message()));
+        }
         approval::Bill other = bill;
         other.code = QStringLiteral("XYZ");
         QCOMPARE(approval::ApplicableModels(con, other, big), QString());
