@@ -79,7 +79,7 @@ bool UserAdmin::loginTaken(const QString &loginName, int exceptId)
 
 QString UserAdmin::loginTakenMessage(const QString &loginName)
 {
-    return str("登录名\"%1\"已被其他用户使用,请换一个登录名").arg(loginName.trimmed());
+    return QStringLiteral("登录名\"%1\"已被其他用户使用,请换一个登录名").arg(loginName.trimmed());
 }
 
 int UserAdmin::addUser(const UserRecord &u, const QString &password)

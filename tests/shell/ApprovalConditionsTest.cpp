@@ -4,6 +4,7 @@
 #include "platform/data/DbError.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QRegularExpression>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-TAVREL_TEST(ApprovalConditionsTest)
+TAVREL_TEST(ApprovalConditionsTest);
 #include "ApprovalConditionsTest.moc"

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QToolButton>
 #include "platform/widgets/DbCheckBox.h"
 #include <QLineEdit>
 #include <QTest>

@@ -162,5 +162,5 @@ private slots:
     }
 };
 
-TAVREL_TEST(CustomerVisibilityTest)
+TAVREL_TEST(CustomerVisibilityTest);
 #include "CustomerVisibilityTest.moc"
