@@ -117,6 +117,16 @@ QString requestOf(db::Connection &con, const QString &user, const QString &bill)
     return r.next() ? r.value(0).toString() : QString();
 }
 
+// The audit command as the user gives it: the simple edition's button, the full edition's
+// function-menu item (its action).
+void auditCommand(TTest_Bill_DocuFrm &w)
+{
+    if (w.CheckBtn)
+        QTest::mouseClick(w.CheckBtn, Qt::LeftButton);
+    else
+        w.CheckAct->trigger();
+}
+
 QString userIdOf(const QString &user)
 {
     auto r = CON().exec(QStringLiteral("select IdUser from UserTable where LoginName = :u"), {{QStringLiteral("u"), user}});
@@ -371,7 +381,7 @@ private slots:
         QVERIFY(answerAs(QStringLiteral("审批甲"), requestOf(con, QStringLiteral("审批甲"), no), 1, QStringLiteral("同意")));
         QVERIFY(audited(con, no));
         w.ReloadBill(no);
-        QTest::mouseClick(w.CheckBtn, Qt::LeftButton); // 消审单据
+        auditCommand(w); // 消审单据
         QVERIFY(!audited(con, no));
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and fstrState = '已批准'"),
                          {{QStringLiteral("b"), no}}),
@@ -381,7 +391,7 @@ private slots:
         w.ReloadBill(no);
         QStringList offered;
         confirmHandOff(dlg, &offered);
-        QTest::mouseClick(w.CheckBtn, Qt::LeftButton); // 单据审核
+        auditCommand(w); // 单据审核
         QCOMPARE(offered, QStringList{QStringLiteral("大单审批")});
         QVERIFY(!audited(con, no));
         const QString again = requestOf(con, QStringLiteral("审批甲"), no);
@@ -400,13 +410,13 @@ private slots:
         QVERIFY(audited(con, no));
         const QString smd = requestOf(con, QStringLiteral("审批甲"), no);
         w.ReloadBill(no);
-        QTest::mouseClick(w.CheckBtn, Qt::LeftButton);
+        auditCommand(w);
         QVERIFY(!audited(con, no));
         QVERIFY(!answerAs(QStringLiteral("审批甲"), smd, 1, QString()));
         QStringList offered;
         confirmHandOff(dlg, &offered);
         w.ReloadBill(no);
-        QTest::mouseClick(w.CheckBtn, Qt::LeftButton);
+        auditCommand(w);
         QCOMPARE(offered, QStringList{QStringLiteral("大单审批")});
         QVERIFY(!audited(con, no));
     }
