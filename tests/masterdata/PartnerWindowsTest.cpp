@@ -220,9 +220,11 @@ private slots:
             auto *card = qobject_cast<TPartnerCardFrm *>(w);
             if (!card)
                 return 0;
+            card->show();
             addEnabled = card->AddBtn->isEnabled() && card->DataSetInsert1->isEnabled();
             delEnabled = card->DelBtn->isEnabled() && card->DataSetDelete1->isEnabled();
             card->DelBtn->click(); // nothing happens while it is disabled
+            card->hide();
             return 0;
         });
         if (mayDelete)
