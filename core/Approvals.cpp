@@ -128,9 +128,17 @@ QString localModels(db::Connection &con, const Bill &bill, const QVariantMap &fi
             continue;
         if (!initiatorMayStart(con, m.mbd, bill.person))
             continue;
-        const bool holds = std::all_of(m.conditions.begin(), m.conditions.end(), [&](const auto &c) {
-            return ConditionHolds(figures.value(c[0]), c[1], c[2]);
-        });
+        bool holds = true;
+        for (const auto &c : m.conditions) {
+            const QVariant figure = figures.value(c[0]);
+            if (!figure.isValid() || figure.isNull() || !number(figure.toString()))
+                throw db::DbError(QStringLiteral("[APPROVAL_CONDITION] 审核模板\"%1\"的条件\"%2\"无法计算,单据未审核")
+                                      .arg(m.name, c[0]));
+            if (!ConditionHolds(figure, c[1], c[2])) {
+                holds = false;
+                break;
+            }
+        }
         if (!holds)
             continue;
         const QVariantMap p{{QStringLiteral("b"), bill.billNo},
@@ -160,14 +168,14 @@ QString localModels(db::Connection &con, const Bill &bill, const QVariantMap &fi
 struct Request
 {
     int id = 0;
-    QString billNo, mbd, modelName, code, kindName, masterTable, stateField, periodId, requester, memo, state;
+    QString billNo, mbd, modelName, code, kindName, masterTable, stateField, periodId, requester, memo, state, requesterId;
     bool tempPass = false;
 };
 
 std::optional<Request> readRequest(db::Connection &con, const QString &where, const QVariantMap &params)
 {
     auto r = con.exec(QStringLiteral("select fintID, fstrBillNumber, MBD, fstrMBName, fstrBillCode, fstrKindName, fstrMasterTable, "
-                                     "fstrStateField, fstrPeriodID, fstrRequester, fstrMemo, fstrState, fbitTempPass "
+                                     "fstrStateField, fstrPeriodID, fstrRequester, fstrMemo, fstrState, fbitTempPass, fstrRequesterID "
                                      "from CheckBillRequest where ")
                           + where + QStringLiteral(" order by fintID"),
                       params);
@@ -187,6 +195,7 @@ std::optional<Request> readRequest(db::Connection &con, const QString &where, co
     q.memo = r.value(10).toString();
     q.state = text(r.value(11));
     q.tempPass = flagOn(r.value(12));
+    q.requesterId = text(r.value(13));
     return q;
 }
 
@@ -342,13 +351,75 @@ int runAudit(db::Connection &con, const Request &q)
     }
 }
 
-QList<int> userIdsOf(db::Connection &con, const QString &name)
+// The figures the bill's own tables give (the same as the server's approval_bill_figures),
+// except the credit-limit deviation: the simple edition keeps no receivables to work it out.
+QVariantMap builtInFigures(db::Connection &con, const QString &code, const QString &billNo)
 {
-    QList<int> out;
-    auto r = con.exec(QStringLiteral("select IdUser from UserTable where UserName = :n order by IdUser"), {{QStringLiteral("n"), name}});
-    while (r.next())
-        out << r.value(0).toInt();
-    return out;
+    const QString c = code.trimmed().toUpper();
+    QVariantMap f;
+    const QVariantMap p{{QStringLiteral("n"), billNo}};
+    QString customerSql;
+    bool discount = false, special = true;
+    if (c == QLatin1String("YWD")) {
+        customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, fdbl3 from OperationMaster where YWD = :n");
+        discount = true;
+    } else if (c == QLatin1String("CKD")) {
+        customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, fdbl3 from OWarehouseMaster where CKD = :n");
+        discount = true;
+    } else if (c == QLatin1String("SSD")) {
+        customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, 0 from SaleBillMaster where SSD = :n");
+    } else if (c == QLatin1String("BGJ")) {
+        customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, 0 from BGJMaster where BGJ = :n");
+        special = false;
+    } else if (c == QLatin1String("GZD")) {
+        auto r = con.exec(QStringLiteral("select fdblBillMoney, fdbl1 from WorkBillMaster where GZD = :n"), p);
+        if (r.next()) {
+            const double money = r.value(0).toDouble(), cost = r.value(1).toDouble();
+            f.insert(QStringLiteral("单据总额(元)"), money);
+            if (money != 0)
+                f.insert(QStringLiteral("偏离成本金额(%)"), std::round((cost - money) / money * 100 * 10000) / 10000);
+        }
+        return f;
+    } else if (c == QLatin1String("LLD")) {
+        auto r = con.exec(QStringLiteral("select m.fstrManualID, (select sum(abs(coalesce(d.fdblProductQuantity, 0))) "
+                                         "from DrawMatDetail d where d.LLD = m.LLD) from DrawMatMaster m where m.LLD = :n"),
+                          p);
+        if (r.next())
+            f.insert(QStringLiteral("补料数大于(张)"),
+                     text(r.value(0)) == QStringLiteral("生产补料") ? r.value(1).toDouble() : 0.0);
+        return f;
+    } else {
+        return f;
+    }
+    auto r = con.exec(customerSql, p);
+    if (!r.next())
+        return f;
+    const QString customer = text(r.value(0));
+    f.insert(QStringLiteral("单据总额(元)"), r.value(1).toDouble());
+    if (discount)
+        f.insert(QStringLiteral("单据折扣(%)"), r.value(2).toDouble());
+    auto u = con.exec(QStringLiteral("select coalesce(fbitProperty1, 0) from Customer where fstrCustomerID = :c"),
+                      {{QStringLiteral("c"), customer}});
+    if (special && u.next())
+        f.insert(QStringLiteral("特种客户,需要审核"), u.value(0).toInt() != 0 ? 1 : 0);
+    return f;
+}
+
+// The user acting in the workflow, by id: display names are not unique. An unknown user stops
+// the step.
+struct User
+{
+    int id = 0;
+    QString login, name;
+};
+
+User userById(db::Connection &con, const QString &userId)
+{
+    auto r = con.exec(QStringLiteral("select IdUser, LoginName, UserName from UserTable where IdUser = :id"),
+                      {{QStringLiteral("id"), userId.trimmed().toInt()}});
+    if (userId.trimmed().isEmpty() || !r.next())
+        throw db::DbError(QStringLiteral("[APPROVAL_USER] 用户\"%1\"不存在").arg(userId));
+    return User{r.value(0).toInt(), text(r.value(1)), r.value(2).toString()};
 }
 
 } // namespace
@@ -431,14 +502,19 @@ void SetApprovalFigures(const QString &code, FigureFunction figures)
 QVariantMap ApprovalFigures(db::Connection &con, const QString &code, const QString &billNo)
 {
     const auto f = figureFunctions().value(code.toUpper());
-    return f ? f(con, billNo) : QVariantMap();
+    QVariantMap out = f ? f(con, billNo) : QVariantMap();
+    if (!isPg(con))
+        out.insert(builtInFigures(con, code, billNo));
+    return out;
 }
 
-QString SendRequests(db::Connection &con, const QString &loginName, const QString &billNo)
+QString SendRequests(db::Connection &con, const QString &userId, const QString &billNo)
 {
+    const User user = userById(con, userId);
+    const QString loginName = user.name;
     if (isPg(con)) {
         auto r = con.exec(QStringLiteral("select * from SP_SYSTEM_AutoSendCheckMsg(:l, :d)"),
-                          {{QStringLiteral("l"), loginName}, {QStringLiteral("d"), billNo}});
+                          {{QStringLiteral("l"), user.login}, {QStringLiteral("d"), billNo}});
         return r.next() ? r.value(QStringLiteral("returnstr")).toString().trimmed() : QString();
     }
     db::Transaction tx(con);
@@ -481,10 +557,12 @@ QString SendRequests(db::Connection &con, const QString &loginName, const QStrin
                          {QStringLiteral("n"), modelName},
                          {QStringLiteral("k"), kindName},
                          {QStringLiteral("l"), loginName}});
-        con.execute(QStringLiteral("update CheckBillRequest set fstrState = '审批中', fstrRequester = :l, fstrMemo = :memo, "
+        con.execute(QStringLiteral("update CheckBillRequest set fstrState = '审批中', fstrRequester = :l, fstrRequesterID = :uid, "
+                                   "fstrMemo = :memo, "
                                    "fbitTempPass = 0, fstrTempPerson = null, fdatTempPass = null, fdatRequest = :now, fdatDone = null "
                                    "where fstrBillNumber = :b and MBD = :m"),
                     {{QStringLiteral("l"), loginName},
+                     {QStringLiteral("uid"), QString::number(user.id)},
                      {QStringLiteral("memo"), t.memo},
                      {QStringLiteral("now"), nowSeconds()},
                      {QStringLiteral("b"), billNo},
@@ -499,11 +577,13 @@ QString SendRequests(db::Connection &con, const QString &loginName, const QStrin
     return warnings.trimmed();
 }
 
-int TemporaryPass(db::Connection &con, const QString &loginName, const QString &billNo)
+int TemporaryPass(db::Connection &con, const QString &userId, const QString &billNo)
 {
+    const User user = userById(con, userId);
+    const QString loginName = user.name;
     if (isPg(con)) {
         auto r = con.exec(QStringLiteral("select * from SP_SYSTEM_AutoTempCheckMsg(:l, :d)"),
-                          {{QStringLiteral("l"), loginName}, {QStringLiteral("d"), billNo}});
+                          {{QStringLiteral("l"), user.login}, {QStringLiteral("d"), billNo}});
         return r.next() ? r.value(QStringLiteral("return_value")).toInt() : 1;
     }
     auto o = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'YbszCbm16'"));
@@ -521,11 +601,27 @@ int TemporaryPass(db::Connection &con, const QString &loginName, const QString &
     return result;
 }
 
-void SendAnswer(db::Connection &con, const Answer &a)
+void WithdrawApprovals(db::Connection &con, const QString &billNo)
 {
     if (isPg(con)) {
+        con.exec(QStringLiteral("select approval_withdraw(:b)"), {{QStringLiteral("b"), billNo}}).next();
+        return;
+    }
+    con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID in "
+                               "(select fintID from CheckBillRequest where fstrBillNumber = :b) "
+                               "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
+                {{QStringLiteral("b"), billNo}});
+    con.execute(QStringLiteral("update CheckBillRequest set fstrState = '已消审', fbitTempPass = 0, fdatDone = :now "
+                               "where fstrBillNumber = :b and fstrState <> '已消审'"),
+                {{QStringLiteral("b"), billNo}, {QStringLiteral("now"), nowSeconds()}});
+}
+
+void SendAnswer(db::Connection &con, const Answer &a)
+{
+    const User user = userById(con, a.userId);
+    if (isPg(con)) {
         con.exec(QStringLiteral("select * from SP_SYSTEM_RePlayCheckMsg(:l, :d, :s, :j, :m, :c, :memo)"),
-                 {{QStringLiteral("l"), a.loginName},
+                 {{QStringLiteral("l"), user.login},
                   {QStringLiteral("d"), a.billNo},
                   {QStringLiteral("s"), a.smd},
                   {QStringLiteral("j"), a.phaseId},
@@ -538,7 +634,7 @@ void SendAnswer(db::Connection &con, const Answer &a)
     if (a.check != QLatin1String("0") && a.check != QLatin1String("1"))
         throw db::DbError(QStringLiteral("[APPROVAL_ANSWER] 请选择回答"));
     db::Transaction tx(con);
-    const QList<int> ids = userIdsOf(con, a.loginName);
+    const QList<int> ids{user.id};
     int replyId = 0, level = 0, need = 1, requestId = 0;
     QString phaseName;
     {
@@ -561,7 +657,7 @@ void SendAnswer(db::Connection &con, const Answer &a)
     con.execute(QStringLiteral("update Base_SendReplyDetail set fstrAnswer = :c, fstrReplyUser = :l, fdatReply = :now, fstrMemo = :memo "
                                "where fintID = :id"),
                 {{QStringLiteral("c"), a.check},
-                 {QStringLiteral("l"), a.loginName},
+                 {QStringLiteral("l"), user.name},
                  {QStringLiteral("now"), nowSeconds()},
                  {QStringLiteral("memo"), a.memo.left(200)},
                  {QStringLiteral("id"), replyId}});
@@ -570,7 +666,9 @@ void SendAnswer(db::Connection &con, const Answer &a)
         tx.commit();
         return;
     }
-    const QList<int> requester = userIdsOf(con, q->requester).mid(0, 1);
+    QList<int> requester;
+    if (bool ok = false; q->requesterId.toInt(&ok), ok)
+        requester << q->requesterId.toInt();
     const QVariantMap byRequest{{QStringLiteral("id"), q->id}};
     if (a.check == QLatin1String("0")) {
         con.execute(QStringLiteral("update CheckBillRequest set fstrState = '未批准', fdatDone = :now where fintID = :id"),
@@ -578,9 +676,9 @@ void SendAnswer(db::Connection &con, const Answer &a)
         con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID = :id "
                                    "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
                     byRequest);
-        sendMessage(con, QStringLiteral("3"), a.loginName, requester,
+        sendMessage(con, QStringLiteral("3"), user.name, requester,
                     QStringLiteral("审批未通过:") + q->kindName + u' ' + q->billNo,
-                    phaseName + u' ' + a.loginName + QStringLiteral(": ") + a.memo, *q, QStringLiteral("未批准"));
+                    phaseName + u' ' + user.name + QStringLiteral(": ") + a.memo, *q, QStringLiteral("未批准"));
         tx.commit();
         return;
     }
@@ -602,8 +700,8 @@ void SendAnswer(db::Connection &con, const Answer &a)
     }
     con.execute(QStringLiteral("update CheckBillRequest set fstrState = '已批准', fdatDone = :now where fintID = :id"),
                 {{QStringLiteral("now"), nowSeconds()}, {QStringLiteral("id"), q->id}});
-    sendMessage(con, QStringLiteral("3"), a.loginName, requester, QStringLiteral("审批通过:") + q->kindName + u' ' + q->billNo,
-                q->modelName + u' ' + a.loginName + QStringLiteral(": ") + a.memo, *q, QStringLiteral("已批准"));
+    sendMessage(con, QStringLiteral("3"), user.name, requester, QStringLiteral("审批通过:") + q->kindName + u' ' + q->billNo,
+                q->modelName + u' ' + user.name + QStringLiteral(": ") + a.memo, *q, QStringLiteral("已批准"));
     auto open = con.exec(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b "
                                         "and fstrState in ('审批中', '未批准')"),
                          {{QStringLiteral("b"), q->billNo}});

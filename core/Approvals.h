@@ -39,22 +39,29 @@ bool ConditionHolds(const QVariant &figure, const QString &comparison, const QSt
 QString ApplicableModels(db::Connection &con, const Bill &bill, const QVariantMap &figures = {});
 
 // The figures an audit passes to the evaluation, per audit code (simple edition; the server's
-// audit functions compute their own). nullptr removes them.
+// audit functions compute their own). nullptr removes them. ApprovalFigures adds the figures
+// the bill's own tables give. A model in force whose condition names a figure the bill does
+// not supply stops the audit (db::DbError naming the condition).
 using FigureFunction = std::function<QVariantMap(db::Connection &, const QString &billNo)>;
 void SetApprovalFigures(const QString &code, FigureFunction figures);
 QVariantMap ApprovalFigures(db::Connection &con, const QString &code, const QString &billNo);
 
+// The workflow's users are named by id (LoginUserId): display names are not unique.
 // Sends the requests of the models in this bill's Base_CheckTemp rows. Answers warnings (one
 // a line; empty when none); throws db::DbError when a model has no phase or a phase no approver.
-QString SendRequests(db::Connection &con, const QString &loginName, const QString &billNo);
+QString SendRequests(db::Connection &con, const QString &userId, const QString &billNo);
 
 // Marks the bill's running requests passed for now and runs its audit. Answers 0 when the audit
 // ran, else 1.
-int TemporaryPass(db::Connection &con, const QString &loginName, const QString &billNo);
+int TemporaryPass(db::Connection &con, const QString &userId, const QString &billNo);
+
+// An un-audited bill may change: its approval requests are withdrawn (their open reply rows
+// closed), so its next audit asks the models again. Run inside the un-audit's transaction.
+void WithdrawApprovals(db::Connection &con, const QString &billNo);
 
 struct Answer
 {
-    QString loginName;
+    QString userId; // who answers
     QString billNo; // the message's fstr2
     QString smd;
     QString phaseId;

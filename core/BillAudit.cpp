@@ -139,6 +139,8 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
     const auto effects = localEffects().value(request.billType.toUpper());
     if (effects)
         effects(con, request);
+    if (!audit)
+        approval::WithdrawApprovals(con, request.billNo);
     tx.commit();
     return out;
 }

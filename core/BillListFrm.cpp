@@ -1,12 +1,15 @@
 #include "core/BillListFrm.h"
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DbError.h"
 #include "platform/widgets/DataGrid.h"
 
-TBillListFrm::TBillListFrm(const BillListConfig &config, QWidget *parent) : TVazozodarir_OperationDocuListFrm(parent)
+TBillListFrm::TBillListFrm(const BillListConfig &config, QWidget *parent)
+    : TVazozodarir_OperationDocuListFrm(parent), m_config(config)
 {
-    if (!IsPlainIdentifier(config.table) || !IsPlainIdentifier(config.keyField))
+    if (!IsPlainIdentifier(config.table) || !IsPlainIdentifier(config.keyField)
+        || (!config.customerField.isEmpty() && !IsPlainIdentifier(config.customerField)))
         throw db::DbError(QStringLiteral("无效的名称: %1.%2").arg(config.table, config.keyField));
     setObjectName(config.className.mid(1)); // the form's name, as "TMarket_Order_ListFrm" names "Market_Order_ListFrm"
     setWindowTitle(config.caption);
@@ -19,6 +22,25 @@ TBillListFrm::TBillListFrm(const BillListConfig &config, QWidget *parent) : TVaz
     for (const auto &[field, title] : config.columns)
         DBGridEh4->addColumn(field, title, field.startsWith(QLatin1String("fdat")) ? 90 : field.startsWith(QLatin1String("fdbl")) ? 90 : 140);
     FormCreate();
+}
+
+void TBillListFrm::onBeforeOpen()
+{
+    if (m_config.customerField.isEmpty())
+        return;
+    // Built at every show: the customers visible are the logged-in user's.
+    ListParams.clear();
+    FilterCondition = CustomerVisibleCondition(m_config.customerField, ListParams);
+    if (!FilterCondition.isEmpty() && !m_config.customerKindField.isEmpty()) {
+        if (!IsPlainIdentifier(m_config.customerKindField))
+            throw db::DbError(QStringLiteral("无效的名称: %1").arg(m_config.customerKindField));
+        FilterCondition = QStringLiteral("(coalesce(%1, '') <> :cfkind or %2)").arg(m_config.customerKindField, FilterCondition);
+        ListParams.insert(QStringLiteral("cfkind"), m_config.customerKind);
+    }
+    FilterParams = ListParams;
+    ListSQL = QStringLiteral("select * from %1%2 order by %3 desc")
+                  .arg(m_config.table, FilterCondition.isEmpty() ? QString() : QStringLiteral(" where ") + FilterCondition,
+                       m_config.keyField);
 }
 
 void RegisterBillList(const BillListConfig &config)

@@ -14,6 +14,13 @@ struct BillListConfig
     QString keyField;      // bill number column
     QString table;         // master table (a name of the program, never user input)
     std::vector<std::pair<QString, QString>> columns; // field and title after the number
+    // The column naming the bill's customer: with option YbszCbm3 a salesman sees only the
+    // bills of his customers (CustomerVisibleCondition). Empty: bills of no customer.
+    QString customerField = {};
+    // When set, only the bills whose kind column holds this value name a customer (a payment
+    // to a customer); the others are not narrowed.
+    QString customerKindField = {};
+    QString customerKind = {};
 };
 
 class TBillListFrm : public TVazozodarir_OperationDocuListFrm
@@ -21,6 +28,12 @@ class TBillListFrm : public TVazozodarir_OperationDocuListFrm
     Q_OBJECT
 public:
     explicit TBillListFrm(const BillListConfig &config, QWidget *parent = nullptr);
+
+protected:
+    void onBeforeOpen() override;
+
+private:
+    BillListConfig m_config;
 };
 
 // Registers the list under its class name.

@@ -168,6 +168,7 @@ void TVazozodarir_OperationDocuListFrm::FormShow()
             setGeometry(QRect(QPoint(0, 0), s->size()));
     }
     listform::RestoreListLayout(*DBGridEh4, LayoutFile, objectName(), false);
+    onBeforeOpen();
     if (!ListSQL.isEmpty()) {
         SetDataSetSQL(*AllDbs, ListSQL, ListParams);
         AllDbs->open();
@@ -284,7 +285,7 @@ void TVazozodarir_OperationDocuListFrm::actRefreshExecute()
 
 void TVazozodarir_OperationDocuListFrm::actSearchExecute()
 {
-    RunListFilter(*DBGridEh4, FilterSource, FilterCondition, true);
+    RunListFilter(*DBGridEh4, FilterSource, FilterCondition, true, FilterParams);
     listform::ApplyDateFormats(*DBGridEh4);
 }
 

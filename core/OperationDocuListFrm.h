@@ -53,6 +53,7 @@ public:
     QVariantMap ListParams;    // its bound values
     QString FilterSource;      // table or view the filter selects from
     QString FilterCondition;   // appended to every filter; empty: none
+    QVariantMap FilterParams;  // the values FilterCondition binds
     QString CurrencyField;     // text shown after amounts of currency columns
     // The main window's right that allows printing and exporting; empty: the document
     // window's print right ("<document>_PrintAct").
@@ -80,6 +81,9 @@ public:
 
 protected:
     virtual void onFormCreate() {}
+    // Before the list opens at every show: a list whose rows depend on the logged-in user
+    // (the customers he may see) sets ListSQL, FilterCondition and their values here.
+    virtual void onBeforeOpen() {}
     virtual void onFormShow() {}
     // After a bill window closed (opened or new).
     virtual void onDocumentClosed() {}

@@ -40,7 +40,8 @@ void RegisterFinanceWindows()
                        {QStringLiteral("fdbl1"), QStringLiteral("收款金额")},
                        {QStringLiteral("fstrGatheringMode"), QStringLiteral("收款方式")},
                        {QStringLiteral("fstr1"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
+                      QStringLiteral("fstrCustomerID")});
     // Payments: the register ("付款单") opening each payment in its document.
     RegisterBillList({QStringLiteral("TFinan_Payment_ListFrm"), QStringLiteral("付款单"), QStringLiteral("TFinan_Payment_DocuFrm"),
                       QStringLiteral("FKD"), QStringLiteral("StockSettleMaster"),
@@ -49,6 +50,7 @@ void RegisterFinanceWindows()
                        {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstrManualID"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
+                      QStringLiteral("fstrSupplyID"), QStringLiteral("fstrBillType"), QStringLiteral("客户")});
     RegisterWindow(QStringLiteral("TFinan_Payment_DocuFrm"), WindowKind::Document, [] { return new TFinan_Payment_DocuFrm; });
 }

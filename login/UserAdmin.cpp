@@ -2,6 +2,7 @@
 #include "login/PasswordHash.h"
 #include "login/QuvUserControl.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include <QStringList>
 
 namespace {
@@ -65,8 +66,26 @@ UserRecord UserAdmin::user(int id)
     return u;
 }
 
+bool UserAdmin::loginTaken(const QString &loginName, int exceptId)
+{
+    const QString login = loginName.trimmed();
+    if (login.isEmpty())
+        return false;
+    auto r = m_uc.Connection->exec(str("select count(*) from %1 where trim(LoginName) = :l and IdUser <> :id")
+                                       .arg(m_uc.UserTableName),
+                                   {{str("l"), login}, {str("id"), exceptId}});
+    return r.next() && r.value(0).toInt() > 0;
+}
+
+QString UserAdmin::loginTakenMessage(const QString &loginName)
+{
+    return QStringLiteral("登录名\"%1\"已被其他用户使用,请换一个登录名").arg(loginName.trimmed());
+}
+
 int UserAdmin::addUser(const UserRecord &u, const QString &password)
 {
+    if (loginTaken(u.loginName))
+        throw db::DbError(loginTakenMessage(u.loginName));
     const QString hash = PasswordHash::hash(password);
     const int id = nextId();
     m_uc.ExecuteStatement(str("insert into %1 (IdUser, UserName, LoginName, Email, UserType, UserPass, RoleOrUser, BelongTo) "
@@ -85,6 +104,8 @@ int UserAdmin::addUser(const UserRecord &u, const QString &password)
 
 void UserAdmin::changeUser(const UserRecord &u)
 {
+    if (loginTaken(u.loginName, u.id))
+        throw db::DbError(loginTakenMessage(u.loginName));
     m_uc.ExecuteStatement(str("update %1 set UserName = :UserName, LoginName = :LoginName, Email = :Email, "
                               "UserType = :Privilegiado, BelongTo = :Perfil where IdUser = :IdUser")
                               .arg(m_uc.UserTableName),

@@ -33,7 +33,13 @@ public:
     // The next id of users and roles (one sequence): the largest + 1, or 1.
     int nextId();
     UserRecord user(int id);
-    // Adds a user with the password (stored as its hash); returns the new id.
+    // Whether another user (not exceptId) already logs in with this login name. Login names
+    // tell users apart (display names need not be unique), so no two users share one.
+    bool loginTaken(const QString &loginName, int exceptId = 0);
+    // The message a taken login name is refused with.
+    static QString loginTakenMessage(const QString &loginName);
+    // Adds a user with the password (stored as its hash); returns the new id. Both throw
+    // db::DbError when the login name is another user's.
     int addUser(const UserRecord &u, const QString &password);
     void changeUser(const UserRecord &u);
     // The user's row and rights rows, in one transaction.

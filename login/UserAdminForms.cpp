@@ -310,6 +310,11 @@ void TIncUserForm::btGravarClick()
     u.privileged = ckPrivilegiado->isChecked();
     u.role = ComboPerfil->currentIndex() >= 0 ? ComboPerfil->currentData().toInt() : 0;
     UserAdmin admin(m_uc);
+    if (admin.loginTaken(u.loginName, m_id)) {
+        warn(UserAdmin::loginTakenMessage(u.loginName));
+        EditLogin->setFocus();
+        return;
+    }
     if (m_id) {
         admin.changeUser(u);
         m_savedId = m_id;

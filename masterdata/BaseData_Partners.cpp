@@ -51,7 +51,6 @@ struct PartnerConfig
     QString sortTable, sortId, sortName, sortDh;
     QString addressField; // the company address
     QList<std::pair<QString, QString>> columns;
-    QString addRight; // main-window action whose right governs add and delete
 };
 
 const PartnerConfig &Config(PartnerKind kind)
@@ -65,8 +64,7 @@ const PartnerConfig &Config(PartnerKind kind)
          {"fstOfficePhotoNumber", "电话"}, {"fstShoujiNumber", "手机号码"}, {"fstrCustomerAddressName", "地址"},
          {"Fstr1", "客户类型"}, {"fstrProperty1", "客户属性"}, {"fstrobligate2", "销售人员"},
          {"fstrCustomerParentID", "客户组"}, {"fstrPaymentCondition", "付款条件"}, {"fstr7", "客户状态"},
-         {"fstr10", "发货方式"}},
-        "Base_KhAct"};
+         {"fstr10", "发货方式"}}};
     static const PartnerConfig supplier{
         "TBaseData_SupplierCard_DocuFrm", "供应商卡片", "TBaseData_SupplierInformation_ListFrm", "供应商信息", "Supply",
         "fstrSupplyID", "fstrSupplyName", "fstrSupplyParentID", "fstrSupplyParentName", "supplysort", "supplysortid",
@@ -74,8 +72,7 @@ const PartnerConfig &Config(PartnerKind kind)
         "fstrSupplyAddressName",
         {{"fstrSupplyID", "供应商代码"}, {"fstrSupplyName", "供应商名称"}, {"fstrSupplyContactName", "联系人"},
          {"fstrlxrtel1", "电话"}, {"fstrRepresentative", "手机"}, {"fstrCgName", "采购人员"},
-         {"fstrSupplyParentName", "供应商组"}, {"fstrPaymentCondition", "付款条件"}},
-        "Base_GysAct"};
+         {"fstrSupplyParentName", "供应商组"}, {"fstrPaymentCondition", "付款条件"}}};
     return kind == PartnerKind::Customer ? customer : supplier;
 }
 
@@ -571,9 +568,11 @@ void TPartnerCardFrm::onFormShow()
     ContactQry->close();
     AddressQry->close();
     reloadCategories();
-    const bool mayChange = m_kind == PartnerKind::Supplier || mayAddAndDelete(c.addRight);
-    AddBtn->setEnabled(mayChange);
-    DelBtn->setEnabled(mayChange);
+    const bool mayAdd = partners::MayAddPartner(m_kind), mayDelete = partners::MayDeletePartner(m_kind);
+    AddBtn->setEnabled(mayAdd);
+    DataSetInsert1->setEnabled(mayAdd);
+    DelBtn->setEnabled(mayDelete);
+    DataSetDelete1->setEnabled(mayDelete);
     if (m_kind == PartnerKind::Customer) {
         // Customers are audited only while new customers wait for review; then only the
         // auditor changes their status.
@@ -1164,8 +1163,7 @@ void TPartnerListFrm::onFormShow()
     } catch (...) {
         ReportApplicationException(std::current_exception());
     }
-    const bool mayAdd = mayAddAndDelete(Config(m_kind).addRight);
-    actNew->setEnabled(mayAdd);
+    actNew->setEnabled(partners::MayAddPartner(m_kind));
 }
 
 void TPartnerListFrm::closeEvent(QCloseEvent *event)

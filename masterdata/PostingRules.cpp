@@ -7,6 +7,7 @@
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "core/MainWindowService.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -405,8 +406,17 @@ void deleteChildren(PartnerKind kind, const QString &id)
     }
 }
 
+// The buttons follow the rights; a user who reaches the command another way is refused too.
+void beforeInsert(PartnerKind kind)
+{
+    if (!MayAddPartner(kind))
+        refuse(kind == PartnerKind::Customer ? QStringLiteral("您没有增加客户的权限") : QStringLiteral("您没有增加供应商的权限"));
+}
+
 void beforeDelete(db::DataSet &ds, PartnerKind kind)
 {
+    if (!MayDeletePartner(kind))
+        refuse(kind == PartnerKind::Customer ? QStringLiteral("您没有删除客户的权限") : QStringLiteral("您没有删除供应商的权限"));
     const auto &k = info(kind);
     const QString id = text(ds, k.codeField);
     if (IsRecordInUse(id, kind == PartnerKind::Customer ? 1 : 2))
@@ -421,8 +431,29 @@ void beforeDelete(db::DataSet &ds, PartnerKind kind)
 
 } // namespace
 
+QString AddRight(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? QStringLiteral("Customer_3Act") : QStringLiteral("Base_GysAct");
+}
+
+QString DeleteRight(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? QStringLiteral("Customer_2Act") : QStringLiteral("Base_GysAct");
+}
+
+bool MayAddPartner(PartnerKind kind)
+{
+    return !MainWindow() || MainActionEnabled(AddRight(kind));
+}
+
+bool MayDeletePartner(PartnerKind kind)
+{
+    return !MainWindow() || MainActionEnabled(DeleteRight(kind));
+}
+
 void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
 {
+    ds.on(db::DataSet::Event::BeforeInsert, [](db::DataSet &) { beforeInsert(PartnerKind::Customer); });
     auto rememberedName = std::make_shared<QString>();
     auto rememberedCode = std::make_shared<QString>();
     ds.on(db::DataSet::Event::AfterInsert, [categoryOfNewRow, rememberedCode](db::DataSet &d) {
@@ -464,6 +495,7 @@ void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
 
 void InstallSupplierRules(db::DataSet &ds, CategorySource categoryOfNewRow)
 {
+    ds.on(db::DataSet::Event::BeforeInsert, [](db::DataSet &) { beforeInsert(PartnerKind::Supplier); });
     auto rememberedCode = std::make_shared<QString>();
     ds.on(db::DataSet::Event::AfterInsert, [categoryOfNewRow, rememberedCode](db::DataSet &d) {
         rememberedCode->clear();

@@ -74,6 +74,14 @@ void WritePartnerChildren(PartnerKind kind, const QString &code, const QString &
 // transaction, after the in-use test and the user's confirmation. False when refused.
 bool DeletePartner(db::DataSet &ds);
 
+// The rights that govern adding and deleting partners: customers "增加" (Customer_3Act) and
+// "删除" (Customer_2Act), suppliers their list's action (Base_GysAct). Without a main window
+// (tools, tests of the rules) nothing is governed.
+QString AddRight(PartnerKind kind);
+QString DeleteRight(PartnerKind kind);
+bool MayAddPartner(PartnerKind kind);
+bool MayDeletePartner(PartnerKind kind);
+
 // Whether a database error is a duplicate key.
 bool IsDuplicateKey(const db::DbError &e);
 // Posts the current row in one transaction. A new row whose drawn code (last four characters a

@@ -1,4 +1,5 @@
 #include "sales/Choice_DeliverGoodsFrm.h"
+#include "core/CustomerFilter.h"
 #include "core/BillRules.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
@@ -45,6 +46,12 @@ void TChoice_DeliverGoodsFrm::setCustomer(const QString &customerId)
     const bool installed = CommonConnection() && RelationExists(CON(), QStringLiteral("OWarehouseDetail"));
     PickerSQL = installed ? invoice::OpenDeliveryNotesSql() : kNoNotes;
     PickerParams = {{QStringLiteral("customer"), customerId}, {QStringLiteral("tolerance"), OpenItemTolerance}};
+    if (installed) {
+        // A salesman picks only his customers' notes (option YbszCbm3).
+        const QString visible = CustomerFilterCondition(QStringLiteral("m.fstrCustomerID"), PickerParams);
+        const qsizetype order = PickerSQL.lastIndexOf(QStringLiteral(" order by "));
+        PickerSQL.insert(order < 0 ? PickerSQL.size() : order, visible);
+    }
 }
 
 void TChoice_DeliverGoodsFrm::onFormShow()

@@ -1,4 +1,5 @@
 #include "sales/Choice_OrderFrm.h"
+#include "core/CustomerFilter.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
@@ -102,8 +103,12 @@ void TChoice_OrderFrm::setMode(Mode mode, const QString &customerId)
 {
     m_mode = mode;
     m_customerId = mode == Mode::JobTicket ? QString() : customerId;
-    PickerSQL = OrdersSql(mode);
     PickerParams.clear();
+    // A salesman picks only his customers' orders (option YbszCbm3).
+    const QString visible = CustomerFilterCondition(QStringLiteral("fstrCustomerID"), PickerParams);
+    PickerSQL = OrdersSql(mode);
+    const qsizetype order = PickerSQL.lastIndexOf(QStringLiteral(" order by "));
+    PickerSQL.insert(order < 0 ? PickerSQL.size() : order, visible);
     if (mode != Mode::JobTicket)
         PickerParams.insert(QStringLiteral("customer"), m_customerId);
     if (mode == Mode::DeliveryNote)

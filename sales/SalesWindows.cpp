@@ -20,7 +20,8 @@ void RegisterSalesWindows()
                        {QStringLiteral("fstr8"), QStringLiteral("客户参考编号")},
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstr5"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
+                      QStringLiteral("fstrCustomerID")});
     delivery::InstallDeliveryRules();
     RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document,
                    [] { return new TMarket_DeliverGoods_DocuFrm; });
@@ -37,7 +38,8 @@ void RegisterSalesWindows()
                        {QStringLiteral("fdatJhDate"), QStringLiteral("交货日期")},
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstr5"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
+                      QStringLiteral("fstrCustomerID")});
     RegisterWindow(QStringLiteral("TMarket_Invoice_DocuFrm"), WindowKind::Document, [] { return new TMarket_Invoice_DocuFrm; });
     RegisterWindow(QStringLiteral("TChoice_DeliverGoodsFrm"), WindowKind::Picker, [] { return new TChoice_DeliverGoodsFrm; });
     RegisterBillList({QStringLiteral("TMarket_Invoice_ListFrm"), QStringLiteral("销售发票"), QStringLiteral("TMarket_Invoice_DocuFrm"),
@@ -47,7 +49,8 @@ void RegisterSalesWindows()
                        {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstr3"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
+                      QStringLiteral("fstrCustomerID")});
     RegisterWindow(QStringLiteral("TMarket_Quotation_DocuFrm"), WindowKind::Document, [] { return new TMarket_Quotation_DocuFrm; });
     RegisterBillList({QStringLiteral("TMarket_Quotation_ListFrm"), QStringLiteral("报价单"), QStringLiteral("TMarket_Quotation_DocuFrm"),
                       QStringLiteral("BGJ"), QStringLiteral("BGJMaster"),
@@ -56,5 +59,6 @@ void RegisterSalesWindows()
                        {QStringLiteral("Fstr1"), QStringLiteral("报价有效期(天)")},
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("总金额")},
                        {QStringLiteral("fstr4"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
+                      QStringLiteral("fstrCustomerID")});
 }

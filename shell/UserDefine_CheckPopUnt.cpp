@@ -168,14 +168,14 @@ int TUserDefine_CheckPopFrm::handOff(const QString &billNo)
         return 0;
     // Nothing is sent when the server refuses (a model without phases, a phase without approvers).
     bool sent = widgets::guarded([&] {
-        const QString warnings = approval::SendRequests(CON(), LoginUserName, billNo);
+        const QString warnings = approval::SendRequests(CON(), LoginUserId, billNo);
         if (!warnings.isEmpty())
             ShowMsg(warnings);
     });
     if (!sent)
         return 0;
     if (temporaryAllowed && CheckBox1->isChecked())
-        widgets::guarded([&] { approval::TemporaryPass(CON(), LoginUserName, billNo); });
+        widgets::guarded([&] { approval::TemporaryPass(CON(), LoginUserId, billNo); });
     return Tag;
 }
 
@@ -320,10 +320,11 @@ void TUserDefine_CheckInfoFrm::loadMessage()
 {
     openQuery(*MasterQry, QStringLiteral("select * from Base_SendMsgMaster where SMD = :s order by fbitSentCopy desc, fintID"),
               {{QStringLiteral("s"), MessageNo}});
-    // The current user's own reply row of the message, open ones first.
-    openQuery(*DataQry, QStringLiteral("select * from Base_SendReplyDetail where SMD = :s and fstrToName = :u "
+    // The current user's own reply row of the message (by user id: names are not unique), open
+    // ones first.
+    openQuery(*DataQry, QStringLiteral("select * from Base_SendReplyDetail where SMD = :s and fstrToUserID = :u "
                                        "order by coalesce(fbitClosed, 0), fintOrder"),
-              {{QStringLiteral("s"), MessageNo}, {QStringLiteral("u"), LoginUserName}});
+              {{QStringLiteral("s"), MessageNo}, {QStringLiteral("u"), LoginUserId}});
     auto m = [this](const char *f) { return MasterQry->isEmpty() ? QVariant() : MasterQry->value(QLatin1String(f)); };
     auto d = [this](const char *f) { return DataQry->isEmpty() ? QString() : DataQry->value(QLatin1String(f)).toString(); };
     UserEdt->setText(m("fstrSendName").toString());
@@ -354,7 +355,7 @@ bool TUserDefine_CheckInfoFrm::AddBtnClick()
         return false;
     }
     approval::Answer a;
-    a.loginName = LoginUserName;
+    a.userId = LoginUserId;
     a.billNo = BillNoEdt->text();
     a.smd = MessageNo;
     a.phaseId = DataQry->isEmpty() ? QString() : DataQry->value(QStringLiteral("fstrJdid")).toString();

@@ -8,6 +8,7 @@
 #include "login/UserAdmin.h"
 #include "login/UserAdminForms.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -234,6 +235,50 @@ private slots:
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserPowerTable where IdUser = 9")), 1);
         QCOMPARE(list->DBGrid1->rowCount(), 0);
         QCOMPARE(dialogs.pending(), 0);
+        delete list;
+    }
+
+    // A login name tells users apart: a user cannot be saved with another user's login name,
+    // through the dialog (the message, the dialog stays open) or otherwise.
+    void loginNameIsUnique_data() { testsupport::addEngineRows(); }
+    void loginNameIsUnique()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        addUser(con, 5, QStringLiteral("li"), QStringLiteral("pw"));
+        addUser(con, 6, QStringLiteral("zhao"), QStringLiteral("pw"));
+        Component c(&con);
+        ScriptedDialogService dialogs;
+        auto *list = new TFormCadUser(c.uc);
+        // A new user with li's login name (blanks around it do not make it another).
+        bool stayedOpen = false;
+        dialogs.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TIncUserForm *>(w);
+            if (!f)
+                return 0;
+            f->EditNome->setText(QStringLiteral("名li"));
+            f->EditLogin->setText(QStringLiteral(" li "));
+            f->btGravar->click();
+            stayedOpen = f->result() != QDialog::Accepted; // the save did not close it
+            return int(QDialog::Rejected);
+        });
+        list->btAdic->click();
+        QVERIFY(stayedOpen);
+        QCOMPARE(dialogs.texts(Kind::Message), QStringList{QStringLiteral("登录名\"li\"已被其他用户使用,请换一个登录名")});
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable where trim(LoginName) = 'li'")), 1);
+        // Changing zhao to li is refused the same way; keeping one's own login name is fine.
+        UserRecord z = UserAdmin(c.uc).user(6);
+        z.loginName = QStringLiteral("li");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, UserAdmin(c.uc).changeUser(z));
+        z.loginName = QStringLiteral("zhao");
+        z.userName = QStringLiteral("名li"); // a display name may repeat
+        UserAdmin(c.uc).changeUser(z);
+        QCOMPARE(UserAdmin(c.uc).user(6).userName, QStringLiteral("名li"));
+        UserRecord n;
+        n.userName = QStringLiteral("新人");
+        n.loginName = QStringLiteral("zhao");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, UserAdmin(c.uc).addUser(n, QStringLiteral("pw")));
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable where LoginName = 'zhao'")), 1);
         delete list;
     }
 

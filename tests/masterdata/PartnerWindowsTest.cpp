@@ -4,7 +4,10 @@
 #include "core/CommonSql.h"
 #include "core/CustomerFilter.h"
 #include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "masterdata/PostingRules.h"
 #include "core/Syst_Filter_ListRepUnt.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/CategoryTree.h"
 #include "platform/widgets/DbEdit.h"
@@ -35,6 +38,22 @@ void addRows(db::Connection &con)
     con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyParentID, fstrSupplyName) values "
                                "('ZZ0001', '0001', '纸业')"));
 }
+
+// A main window whose rights actions are held (enabled) or not.
+struct RightsWindow
+{
+    QWidget window;
+    explicit RightsWindow(const QStringList &held)
+    {
+        for (const char *name : {"Customer_3Act", "Customer_2Act", "Base_GysAct"}) {
+            auto *a = new QAction(QString::fromLatin1(name), &window);
+            a->setObjectName(QString::fromLatin1(name));
+            a->setEnabled(held.contains(QLatin1String(name)));
+        }
+        SetMainWindow(&window);
+    }
+    ~RightsWindow() { SetMainWindow(nullptr); }
+};
 
 void type(widgets::DbEdit *edit, const QString &text)
 {
@@ -148,6 +167,90 @@ private slots:
         QVERIFY(!list->dataSet()->isFiltered());
         QCOMPARE(list->dataSet()->value(QStringLiteral("fstrCustomerID")).toString(), QStringLiteral("DL0001"));
         delete list;
+    }
+
+    // Adding and deleting partners follow the rights: customers "增加" (Customer_3Act) and
+    // "删除" (Customer_2Act), suppliers Base_GysAct. Without the right the button and the command
+    // are disabled, and the change is refused when reached another way.
+    void rights_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("customer");
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<bool>("mayAdd");
+        QTest::addColumn<bool>("mayDelete");
+        const struct { const char *name; bool customer; QStringList held; bool add, del; } rows[] = {
+            {"customer: add and delete", true, {"Customer_3Act", "Customer_2Act"}, true, true},
+            {"customer: add only", true, {"Customer_3Act"}, true, false},
+            {"customer: delete only", true, {"Customer_2Act"}, false, true},
+            {"customer: the supplier right is not enough", true, {"Base_GysAct"}, false, false},
+            {"supplier: its list right", false, {"Base_GysAct"}, true, true},
+            {"supplier: customer rights are not enough", false, {"Customer_3Act", "Customer_2Act"}, false, false},
+        };
+        for (const char *engine : {"sqlite", "postgres"})
+            for (const auto &r : rows)
+                QTest::addRow("%s %s", engine, r.name)
+                    << int(QLatin1String(engine) == QLatin1String("sqlite") ? db::Dialect::SQLite : db::Dialect::PostgreSQL)
+                    << r.customer << r.held << r.add << r.del;
+    }
+    void rights()
+    {
+        QFETCH(bool, customer);
+        QFETCH(QStringList, held);
+        QFETCH(bool, mayAdd);
+        QFETCH(bool, mayDelete);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        RightsWindow main(held);
+        ScriptedDialogService dialogs;
+        std::unique_ptr<TVazozodarir_BaseDataListFrm> list;
+        if (customer)
+            list.reset(new TBaseData_CustomerCard_ListRepFrm);
+        else
+            list.reset(new TBaseData_SupplierInformation_ListFrm);
+        list->FormShow();
+        db::DataSet *ds = list->dataSet();
+        const int before = ds->recordCount();
+        QCOMPARE(list->actNew->isEnabled(), mayAdd);
+
+        // The card's buttons.
+        bool addEnabled = !mayAdd, delEnabled = !mayDelete;
+        dialogs.onModal([&](QWidget *w) {
+            auto *card = qobject_cast<TPartnerCardFrm *>(w);
+            if (!card)
+                return 0;
+            card->show();
+            addEnabled = card->AddBtn->isEnabled() && card->DataSetInsert1->isEnabled();
+            delEnabled = card->DelBtn->isEnabled() && card->DataSetDelete1->isEnabled();
+            card->DelBtn->click(); // nothing happens while it is disabled
+            card->hide();
+            return 0;
+        });
+        if (mayDelete)
+            dialogs.answerYesNo(false); // the question of an enabled delete: keep the partner
+        list->ShowEditForm();
+        QCOMPARE(addEnabled, mayAdd);
+        QCOMPARE(delEnabled, mayDelete);
+        QCOMPARE(ds->recordCount(), before);
+
+        // Reached another way, the change is refused with a message.
+        const QString what = customer ? QStringLiteral("客户") : QStringLiteral("供应商");
+        if (!mayAdd) {
+            try {
+                ds->insert();
+            } catch (const db::Abort &) {
+            }
+            QCOMPARE(ds->state(), db::DataSet::State::Browse);
+            QVERIFY(dialogs.texts(ScriptedDialogService::Kind::Message).contains(QStringLiteral("您没有增加%1的权限").arg(what)));
+        }
+        if (!mayDelete) {
+            QVERIFY(!partners::DeletePartner(*ds));
+            QVERIFY(dialogs.texts(ScriptedDialogService::Kind::Message).contains(QStringLiteral("您没有删除%1的权限").arg(what)));
+            QCOMPARE(QueryString(QStringLiteral("select count(*) as n from %1").arg(customer ? "Customer" : "Supply"),
+                                 QStringLiteral("n")),
+                     QString::number(before));
+        }
     }
 
     // The card's delete button deletes a customer or a supplier with its contacts after the

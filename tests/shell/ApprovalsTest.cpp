@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QToolButton>
 #include "platform/widgets/DbCheckBox.h"
 #include <QLineEdit>
 #include <QTest>
@@ -53,6 +54,7 @@ struct World
                             {{QStringLiteral("n"), no}});
             return QVariantMap{{QStringLiteral("单据总额(元)"), r.next() ? r.value(0) : QVariant()}};
         });
+        LoginUserId = QStringLiteral("200"); // the requester, 测试员
         ClearWindowRegistry();
         RegisterApprovalWindows();
     }
@@ -115,11 +117,28 @@ QString requestOf(db::Connection &con, const QString &user, const QString &bill)
     return r.next() ? r.value(0).toString() : QString();
 }
 
+// The audit command as the user gives it: the simple edition's button, the full edition's
+// function-menu item (its action).
+void auditCommand(TTest_Bill_DocuFrm &w)
+{
+    if (w.CheckBtn)
+        QTest::mouseClick(w.CheckBtn, Qt::LeftButton);
+    else
+        w.CheckAct->trigger();
+}
+
+QString userIdOf(const QString &user)
+{
+    auto r = CON().exec(QStringLiteral("select IdUser from UserTable where LoginName = :u"), {{QStringLiteral("u"), user}});
+    return r.next() ? r.value(0).toString() : QString();
+}
+
 // Answers as user through the answer window; false when nothing was recorded.
 bool answerAs(const QString &user, const QString &smd, int choice, const QString &memo)
 {
-    const QString saved = LoginUserName;
+    const QString saved = LoginUserName, savedId = LoginUserId;
     LoginUserName = user;
+    LoginUserId = userIdOf(user);
     auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
     info->MessageNo = smd;
     info->loadMessage();
@@ -127,6 +146,7 @@ bool answerAs(const QString &user, const QString &smd, int choice, const QString
     info->AnswerMemoEdt->setText(memo);
     const bool ok = info->AddBtnClick();
     LoginUserName = saved;
+    LoginUserId = savedId;
     return ok;
 }
 } // namespace
@@ -208,7 +228,13 @@ private slots:
         QCOMPARE(approval::ApplicableModels(con, bill, big), QStringLiteral("[M1]大单审批|"));
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = 'B1' and fstrState = '待送审'")), 1);
         QCOMPARE(approval::ApplicableModels(con, bill, small), QString());
-        QCOMPARE(approval::ApplicableModels(con, bill, {}), QString()); // the bill supplies no figure
+        // A condition the bill supplies no figure for stops the audit, naming the condition.
+        try {
+            approval::ApplicableModels(con, bill, {});
+            QFAIL("a condition without its figure let the bill pass");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("单据总额(元)")), qPrintable(e.message()));
+        }
         approval::Bill other = bill;
         other.code = QStringLiteral("XYZ");
         QCOMPARE(approval::ApplicableModels(con, other, big), QString());
@@ -258,6 +284,7 @@ private slots:
 
         // The answer window shows the request to the approver.
         LoginUserName = QStringLiteral("审批甲");
+        LoginUserId = QStringLiteral("201");
         auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
         info->MessageNo = smd;
         info->loadMessage();
@@ -266,6 +293,7 @@ private slots:
         QCOMPARE(info->PhaseEdt->text(), QStringLiteral("主管"));
         QCOMPARE(info->UserEdt->text(), Requester);
         LoginUserName = Requester;
+        LoginUserId = QStringLiteral("200");
 
         // Only holders of an open reply row may answer.
         QVERIFY(!answerAs(QStringLiteral("外人"), smd, 1, QStringLiteral("我也同意")));
@@ -309,6 +337,88 @@ private slots:
         QVERIFY(again != smd);
         QVERIFY(answerAs(QStringLiteral("审批甲"), again, 1, QStringLiteral("可以")));
         QVERIFY(audited(con, no));
+    }
+
+    // Users are told apart by id: another user with an approver's display name may neither see
+    // nor answer the approver's request, and the result goes to the requester, not to a namesake.
+    void namesakes_data() { testsupport::addEngineRows(); }
+    void namesakes()
+    {
+        APPROVAL_ENV(1);
+        con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, UserPass, RoleOrUser) values "
+                                   "(205, '审批甲', 'spj2', 'hash', 'U'), (206, '测试员', 'csy2', 'hash', 'U')"));
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
+        const QString smd = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(!smd.isEmpty());
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and fstrRequesterID = '200'"),
+                         {{QStringLiteral("b"), no}}),
+                 1);
+        // The namesake opens the message: no reply row of his, and his answer is refused.
+        LoginUserName = QStringLiteral("审批甲");
+        LoginUserId = QStringLiteral("205");
+        auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
+        info->MessageNo = smd;
+        info->loadMessage();
+        QCOMPARE(info->PhaseEdt->text(), QString());
+        LoginUserName = Requester;
+        LoginUserId = QStringLiteral("200");
+        QVERIFY(!answerAs(QStringLiteral("spj2"), smd, 1, QStringLiteral("冒名同意")));
+        QVERIFY(!audited(con, no));
+        QVERIFY(answerAs(QStringLiteral("审批甲"), smd, 1, QStringLiteral("同意")));
+        QVERIFY(audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendReplyDetail where SMD = :s and fstrAnswer = '1' "
+                                        "and fstrToUserID = '201'"),
+                         {{QStringLiteral("s"), smd}}),
+                 1);
+    }
+
+    // An approved bill that is un-audited and changed is approved again before its next audit.
+    void unauditAsksAgain_data() { testsupport::addEngineRows(); }
+    void unauditAsksAgain()
+    {
+        APPROVAL_ENV(1);
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
+        QVERIFY(answerAs(QStringLiteral("审批甲"), requestOf(con, QStringLiteral("审批甲"), no), 1, QStringLiteral("同意")));
+        QVERIFY(audited(con, no));
+        w.ReloadBill(no);
+        auditCommand(w); // 消审单据
+        QVERIFY(!audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and fstrState = '已批准'"),
+                         {{QStringLiteral("b"), no}}),
+                 0);
+        // The bill grows far beyond what was approved; its audit asks the approvers again.
+        con.execute(QStringLiteral("update TestBillDetail set fdblQuantity = 9999999 where TSD = :b"), {{QStringLiteral("b"), no}});
+        w.ReloadBill(no);
+        QStringList offered;
+        confirmHandOff(dlg, &offered);
+        auditCommand(w); // 单据审核
+        QCOMPARE(offered, QStringList{QStringLiteral("大单审批")});
+        QVERIFY(!audited(con, no));
+        const QString again = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(answerAs(QStringLiteral("审批甲"), again, 1, QStringLiteral("大单也同意")));
+        QVERIFY(audited(con, no));
+    }
+
+    // A temporary pass is withdrawn by an un-audit too: late answers to it are refused.
+    void unauditClosesTemporaryPass_data() { testsupport::addEngineRows(); }
+    void unauditClosesTemporaryPass()
+    {
+        APPROVAL_ENV(2);
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm16', '-1')"));
+        OptionList.insert(QStringLiteral("YbszCbm16"), QStringLiteral("-1"));
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr, true); });
+        QVERIFY(audited(con, no));
+        const QString smd = requestOf(con, QStringLiteral("审批甲"), no);
+        w.ReloadBill(no);
+        auditCommand(w);
+        QVERIFY(!audited(con, no));
+        QVERIFY(!answerAs(QStringLiteral("审批甲"), smd, 1, QString()));
+        QStringList offered;
+        confirmHandOff(dlg, &offered);
+        w.ReloadBill(no);
+        auditCommand(w);
+        QCOMPARE(offered, QStringList{QStringLiteral("大单审批")});
+        QVERIFY(!audited(con, no));
     }
 
     void temporaryPass_data() { testsupport::addEngineRows(); }
