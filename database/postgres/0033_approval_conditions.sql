@@ -175,6 +175,7 @@ declare
     k varchar := lower(p_key);
     st varchar := lower(p_state);
 begin
+    perform audit_period_guard(p_master, p_key, p_flag, p_djh, p_date);
     if p_flag = '1' then
         execute format('update %I set fbitIsCheck = 1, fstrCheckPerson = $1, fdatCheckDate = $2, %I = $3 '
                        || 'where %I = $4 and coalesce(fbitIsCheck, 0) = 0', m, st, k)
