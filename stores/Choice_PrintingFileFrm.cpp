@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 TChoice_PrintingFileFrm::TChoice_PrintingFileFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
 {
@@ -17,10 +18,11 @@ TChoice_PrintingFileFrm::TChoice_PrintingFileFrm(QWidget *parent) : TVazozodarir
     SelQry = new db::Query(this);
     SelQry->setObjectName(QStringLiteral("SelQry"));
     SelSrc->setDataSet(SelQry);
+    // The list style draws the first column as the row indicator: the number comes second.
+    SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
     SelGrd->addColumn(QStringLiteral("GZD"), QStringLiteral("工单号"), 120);
     SelGrd->addColumn(QStringLiteral("fstrManualID"), QStringLiteral("手工单号"), 90);
     SelGrd->addColumn(QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称"), 160);
-    SelGrd->addColumn(QStringLiteral("fstrPrintName"), QStringLiteral("印件名称"), 150);
     SelGrd->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 90);
 
     ItemQry = new db::Query(this);
@@ -43,6 +45,7 @@ TChoice_PrintingFileFrm::TChoice_PrintingFileFrm(QWidget *parent) : TVazozodarir
     }
 
     Label1->setText(QStringLiteral("工单号"));
+    NewBtn->hide();
     ManualEdt = new QLineEdit(Panel1);
     ManualEdt->setObjectName(QStringLiteral("ManualEdt"));
     if (auto *row = qobject_cast<QBoxLayout *>(Panel1->layout())) {

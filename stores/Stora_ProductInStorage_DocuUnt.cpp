@@ -358,8 +358,11 @@ void TStora_ProductInStorage_DocuFrm::TakeTicketLine(const QString &ticket, cons
     d.setValue(m_fields.quantity, RoundQty(ProposedQuantity(quantity, dbl(line, "fdbl1"))));
     d.setValue(QStringLiteral("Fdbl1"), quantity);
     d.setValue(QStringLiteral("fdblxs1"), dbl(line, "fdblywdqty"));
-    d.setValue(QStringLiteral("fdblProductPrice"), dbl(line, "fdblproductprice"));
-    d.setValue(QStringLiteral("fdblProductMoney"), dbl(line, "fdblproductmoney"));
+    // The money follows the quantity proposed: what is left to receive, at the ticket's price
+    // (the ticket line's own money is for its whole quantity).
+    const double price = dbl(line, "fdblproductprice");
+    d.setValue(QStringLiteral("fdblProductPrice"), price);
+    d.setValue(QStringLiteral("fdblProductMoney"), price != 0 ? num(d, m_fields.quantity) * price : dbl(line, "fdblproductmoney"));
     d.setValue(QStringLiteral("fstrProductBatch"), txt(line, "fstr5"));
     d.setValue(QStringLiteral("fstrgrrz"), txt(line, "fstr6"));
     d.setValue(QStringLiteral("fstrMemo"), txt(line, "fstrmemo"));

@@ -153,6 +153,7 @@ private slots:
         QCOMPARE(lineValue(w, 0, quantityField()), proposed);
         QCOMPARE(lineValue(w, 0, QStringLiteral("Fdbl1")), 1000.0);
         QCOMPARE(lineValue(w, 0, QStringLiteral("fdblxs1")), 1000.0);
+        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblProductMoney")), proposed * 0.5); // what is left, at the price
         QCOMPARE(w.detail()->valueAt(0, w.detail()->fieldIndex(QStringLiteral("fstr1"))).toString(), QStringLiteral("G1"));
         pickTicketLine(dlg);
         w.N2->trigger();
