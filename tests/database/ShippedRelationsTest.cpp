@@ -91,7 +91,10 @@ QList<Use> namedInSources()
     QMap<QString, Use> uses;
     const QDir root(QStringLiteral(TAVREL_SOURCE_DIR));
     for (const QString &dir : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (skipped.contains(dir))
+        // Build folders (build/, build-asan/, any other holding a CMake cache) hold generated
+        // code, not the program's statements.
+        if (skipped.contains(dir) || dir.startsWith(QLatin1String("build"))
+            || QFile::exists(root.filePath(dir + QStringLiteral("/CMakeCache.txt"))))
             continue;
         QDirIterator it(root.filePath(dir), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
