@@ -140,7 +140,6 @@ protected:
     virtual void advanceClosed(const QString &) {}
 
 private:
-    bool firstKeyOpensBill(QKeyEvent *e);
     // The party read by `sql` (code, name, telephone, contact, currency name; bound :id).
     bool takePartyRow(const QString &sql, const QString &id);
     void closeAdvance(const QString &advanceNo);

@@ -135,7 +135,6 @@ private:
     // left it): the grid writes every keystroke into the record, so the rules compare the typed
     // value with this one.
     void takeLineSnapshot();
-    bool firstKeyOpensBill(QKeyEvent *e);
     jobticket::ProductLine m_lineSnap;
     int m_lineSnapRow = -1;
     int m_lineSnapColumn = -1;

@@ -711,37 +711,6 @@ void TManu_OutProcess_DocuFrm::LineTyped(int gridColumn, const QString &typed)
     m_snapColumn = gridColumn;
 }
 
-// A saved open bill browses until it is changed, and putting it into edit state reloads its
-// lines from the stored ones: a keystroke the grid had already written into a line would be
-// dropped with its editor. So the first typing key puts the bill into edit state, finds the line
-// again, reopens the cell and types the key there.
-bool TManu_OutProcess_DocuFrm::firstKeyOpensBill(QKeyEvent *e)
-{
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    const bool typing = mods == Qt::NoModifier
-                        && ((!e->text().isEmpty() && e->text().at(0).isPrint()) || e->key() == Qt::Key_Backspace
-                            || e->key() == Qt::Key_Delete);
-    db::DataSet *m = master();
-    db::DataSet *d = detail();
-    const int column = DBGridEh1->currentColumn();
-    if (!typing || DBGridEh1->isReadOnly() || !m || !m->isActive() || m->isEmpty()
-        || m->state() != db::DataSet::State::Browse || !isOpenBill() || !d || !d->isActive() || d->isEmpty()
-        || column < 0 || !DBGridEh1->model()->isCellEditable(column))
-        return false;
-    const QVariant order = d->value(QStringLiteral("fintOrder"));
-    m->edit();
-    d->locate(QStringLiteral("fintOrder"), order);
-    DBGridEh1->syncCurrentRow();
-    DBGridEh1->setCurrentColumn(column);
-    DBGridEh1->openEditor();
-    if (QLineEdit *editor = DBGridEh1->editor()) {
-        editor->setFocus();
-        QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
-        QCoreApplication::sendEvent(editor, &again);
-    }
-    return true;
-}
-
 void TManu_OutProcess_DocuFrm::takeSnapshot()
 {
     db::DataSet *d = detail();

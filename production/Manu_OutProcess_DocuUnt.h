@@ -76,7 +76,6 @@ private:
     void columnLeft();
     void applyStrictColumns();
     void takeSnapshot();
-    bool firstKeyOpensBill(QKeyEvent *e);
     bool m_simple = false;
     // The line as it was before the last key in the current cell (or as the rules last left it):
     // the grid writes every keystroke into the field, so the rules compare the typed value with
