@@ -1,5 +1,6 @@
 #include "sales/Market_Order_DocuUnt.h"
 #include "core/DocumentFields.h"
+#include "core/HeaderForm.h"
 #include "sales/Market_CustomerPrice.h"
 #include "sales/SalesDocumentPicks.h"
 #include "core/FormatSelFrm.h"
@@ -110,84 +111,48 @@ TMarket_Order_DocuFrm::TMarket_Order_DocuFrm(QWidget *parent) : TVazozodarir_Ope
 
 void TMarket_Order_DocuFrm::buildHeader()
 {
-    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
-    auto *g = new QGridLayout(header);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
-    auto edit = &docfields::fieldEdit;
-    auto label = [](QWidget *parent, const QString &text) { return new QLabel(text, parent); };
-    // Tags: 1 never editable, 0 editable while open, 3 always editable.
-    CustomerIdEdt = edit(header, "CustomerIdEdt", "fstrCustomerID", 0);
-    CustomerIdEdt->setCanInput(false);
-    CustomerBtn = named(new QToolButton(header), "CustomerBtn");
-    CustomerBtn->setText(QStringLiteral("…"));
-    CustomerBtn->setToolTip(QStringLiteral("选择客户"));
-    CustomerNameEdt = edit(header, "CustomerNameEdt", "fstrCustomerName", 0);
-    ContactEdt = edit(header, "ContactEdt", "fstrCustomerContactName", 0);
-    ContactEdt->setCanInput(false);
-    PhoneEdt = edit(header, "PhoneEdt", "fstrOfficePhotoNumber", 0);
-    CustomerShEdt = edit(header, "CustomerShEdt", "fstrCustomerSh", 3);
-    BillNoEdt = edit(header, "BillNoEdt", "YWD", 1);
-    MakeDateEdt = named(new widgets::DbDateEdit(header), "MakeDateEdt");
-    MakeDateEdt->setDataField(QStringLiteral("fdatMakeDate"));
-    MakeDateEdt->setTag(1);
-    MakePersonEdt = edit(header, "MakePersonEdt", "fstrMakePerson", 1);
-    CurrencyEdt = edit(header, "CurrencyEdt", "fstr2", 1);
-    RateEdt = edit(header, "RateEdt", "fdblRMBHL", 1);
-    KpDateEdt = edit(header, "KpDateEdt", "fdatKpDate", 0);
-    JhDateEdt = edit(header, "JhDateEdt", "fdatJhDate", 0);
-    SalesmanEdt = edit(header, "SalesmanEdt", "fstr3", 0);
-    SalesmanEdt->setCanInput(false);
-    SalesmanEdt->addEditButton(widgets::EditButton{});
-    PayTermsEdt = edit(header, "PayTermsEdt", "fstrFkModeid", OptionOn(QStringLiteral("YbszCbm34")) ? 0 : 1);
-    PayTermsEdt->addEditButton(widgets::EditButton{});
-    MemoEdt = edit(header, "MemoEdt", "fstrMemo", 3);
-    TaxEdt = edit(header, "TaxEdt", "fdbl5", 1);
-    TotalEdt = edit(header, "TotalEdt", "fdblWbMoney", 0);
+    using docform::Kind;
+    using docform::Tag;
+    const bool payTermsTyped = OptionOn(QStringLiteral("YbszCbm34"));
+    const docform::Header h = docform::BuildHeader(TabSheet1, {
+        // caption        control             field                      row col span kind            tag
+        {"客户",           "CustomerIdEdt",    "fstrCustomerID",           0, 0, 1, Kind::Picker,    Tag::WhileOpen, "CustomerBtn", "选择客户"},
+        {"名称",           "CustomerNameEdt",  "fstrCustomerName",         0, 1, 1, Kind::Text,      Tag::WhileOpen},
+        {"编号",           "BillNoEdt",        "YWD",                      0, 2, 1, Kind::Text,      Tag::Never},
+        {"联系人",         "ContactEdt",       "fstrCustomerContactName",  1, 0, 1, Kind::ReadOnly,  Tag::WhileOpen},
+        {"电话",           "PhoneEdt",         "fstrOfficePhotoNumber",    1, 1, 1, Kind::Text,      Tag::WhileOpen},
+        {"制单日期",       "MakeDateEdt",      "fdatMakeDate",             1, 2, 1, Kind::Date,      Tag::Never},
+        {"客户参考编号",   "CustomerShEdt",    "fstrCustomerSh",           2, 0, 1, Kind::Text,      Tag::Always},
+        {"币别",           "CurrencyEdt",      "fstr2",                    2, 1, 1, Kind::Text,      Tag::Never},
+        {"",               "RateEdt",          "fdblRMBHL",                2, 1, 1, Kind::Number,    Tag::Never},
+        {"制单人",         "MakePersonEdt",    "fstrMakePerson",           2, 2, 1, Kind::Text,      Tag::Never},
+        {"确认样稿时间",   "KpDateEdt",        "fdatKpDate",               3, 0, 1, Kind::Text,      Tag::WhileOpen},
+        {"交货时间",       "JhDateEdt",        "fdatJhDate",               3, 1, 1, Kind::Text,      Tag::WhileOpen},
+        {"销售人员",       "SalesmanEdt",      "fstr3",                    3, 2, 1, Kind::List,      Tag::WhileOpen},
+        {"付款条款",       "PayTermsEdt",      "fstrFkModeid",             4, 0, 1, Kind::DropDown,  payTermsTyped ? Tag::WhileOpen : Tag::Never},
+        {"备注",           "MemoEdt",          "fstrMemo",                 4, 1, 2, Kind::Text,      Tag::Always},
+    });
+    CustomerIdEdt = h.edit("CustomerIdEdt");
+    CustomerBtn = h.button("CustomerBtn");
+    CustomerNameEdt = h.edit("CustomerNameEdt");
+    BillNoEdt = h.edit("BillNoEdt");
+    ContactEdt = h.edit("ContactEdt");
+    PhoneEdt = h.edit("PhoneEdt");
+    MakeDateEdt = h.date("MakeDateEdt");
+    CustomerShEdt = h.edit("CustomerShEdt");
+    CurrencyEdt = h.edit("CurrencyEdt");
+    RateEdt = h.edit("RateEdt");
+    MakePersonEdt = h.edit("MakePersonEdt");
+    KpDateEdt = h.edit("KpDateEdt");
+    JhDateEdt = h.edit("JhDateEdt");
+    SalesmanEdt = h.edit("SalesmanEdt");
+    PayTermsEdt = h.edit("PayTermsEdt");
+    MemoEdt = h.edit("MemoEdt");
+    // The totals line under the grid.
+    TaxEdt = docfields::fieldEdit(TabSheet1, "TaxEdt", "fdbl5", 1);
+    TotalEdt = docfields::fieldEdit(TabSheet1, "TotalEdt", "fdblWbMoney", 0);
     TotalEdt->setCanInput(false);
-
-    auto *customerBox = new QHBoxLayout;
-    customerBox->setSpacing(0);
-    customerBox->addWidget(CustomerIdEdt);
-    customerBox->addWidget(CustomerBtn);
-    auto *currencyBox = new QHBoxLayout;
-    currencyBox->setSpacing(2);
-    currencyBox->addWidget(CurrencyEdt);
-    currencyBox->addWidget(RateEdt);
-    int r = 0;
-    g->addWidget(label(header, QStringLiteral("客户")), r, 0);
-    g->addLayout(customerBox, r, 1);
-    g->addWidget(label(header, QStringLiteral("名称")), r, 2);
-    g->addWidget(CustomerNameEdt, r, 3);
-    g->addWidget(label(header, QStringLiteral("编号")), r, 4);
-    g->addWidget(BillNoEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("联系人")), r, 0);
-    g->addWidget(ContactEdt, r, 1);
-    g->addWidget(label(header, QStringLiteral("电话")), r, 2);
-    g->addWidget(PhoneEdt, r, 3);
-    g->addWidget(label(header, QStringLiteral("制单日期")), r, 4);
-    g->addWidget(MakeDateEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("客户参考编号")), r, 0);
-    g->addWidget(CustomerShEdt, r, 1);
-    g->addWidget(label(header, QStringLiteral("币别")), r, 2);
-    g->addLayout(currencyBox, r, 3);
-    g->addWidget(label(header, QStringLiteral("制单人")), r, 4);
-    g->addWidget(MakePersonEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("确认样稿时间")), r, 0);
-    g->addWidget(KpDateEdt, r, 1);
-    g->addWidget(label(header, QStringLiteral("交货时间")), r, 2);
-    g->addWidget(JhDateEdt, r, 3);
-    g->addWidget(label(header, QStringLiteral("销售人员")), r, 4);
-    g->addWidget(SalesmanEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("付款条款")), r, 0);
-    g->addWidget(PayTermsEdt, r, 1);
-    g->addWidget(label(header, QStringLiteral("备注")), r, 2);
-    g->addWidget(MemoEdt, r, 3, 1, 3);
+    QWidget *header = h.panel;
 
     auto *sheet1 = static_cast<QVBoxLayout *>(TabSheet1->layout());
     sheet1->insertWidget(0, header);
