@@ -187,3 +187,17 @@ void WriteApprovalModels(db::Connection &con, const QString &billNo, const QStri
     }
     tx.commit();
 }
+
+QString AuditRefusalText(const QString &answer)
+{
+    static const std::pair<const char *, const char *> refusals[] = {
+        {"没有领料", "此工单没有领料，不能完工"},
+        {"边角料没退", "此工单边角料没退，不能完工"},
+        {"发外没有入库", "此工单发外没有入库，不能完工"},
+        {"没有事故报告", "此补单没有填写质量事故报告，不能完工"},
+    };
+    for (const auto &[key, text] : refusals)
+        if (answer == QString::fromUtf8(key))
+            return QString::fromUtf8(text);
+    return QString();
+}

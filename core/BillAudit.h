@@ -60,3 +60,7 @@ void SetApprovalHandOffStep(ApprovalHandOffStep step);
 
 // Replaces the hand-over rows of this bill (only this bill's) by the models of an answer.
 void WriteApprovalModels(db::Connection &con, const QString &billNo, const QString &answer);
+
+// The message for a refusal the audit answers by a short word (a ticket that cannot be finished:
+// no material drawn, offcuts not returned …); empty when the answer is no such word.
+QString AuditRefusalText(const QString &answer);

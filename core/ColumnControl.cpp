@@ -97,6 +97,11 @@ void SetColumnEditable(widgets::GridColumn &column, bool editable)
     column.setColor(editable ? EditableColumnColor : ReadOnlyColumnColor);
 }
 
+void KeepDesignedReadOnly(widgets::DataGrid &grid)
+{
+    grid.setProperty("keepDesignedReadOnly", true);
+}
+
 void ApplyUserColumnLayout(widgets::DataGrid &grid, const QString &billType)
 {
     std::vector<StoredChoice> stored;
@@ -110,6 +115,16 @@ void ApplyUserColumnLayout(widgets::DataGrid &grid, const QString &billType)
                               storedWidth(q.value(3))});
     }
 
+    // On a grid that asks for it (KeepDesignedReadOnly), a column the window designed read-only
+    // stays so until the user's own settings store a choice for it; the design is remembered on
+    // the first layout, before any choice has been applied.
+    QStringList designed = grid.property("designedReadOnly").toStringList();
+    if (grid.property("keepDesignedReadOnly").toBool() && !grid.property("designedReadOnly").isValid()) {
+        for (int i = 0; i < grid.columnCount(); ++i)
+            if (grid.column(i)->isReadOnly())
+                designed << grid.column(i)->fieldName();
+        grid.setProperty("designedReadOnly", designed);
+    }
     for (int i = 0; i < grid.columnCount(); ++i) {
         widgets::GridColumn *c = grid.column(i);
         const QString field = c->fieldName();
@@ -122,7 +137,7 @@ void ApplyUserColumnLayout(widgets::DataGrid &grid, const QString &billType)
             c->setVisible(row->visible);
         } else {
             const Access a = accessOfCode(c->tag());
-            SetColumnEditable(*c, a.editable);
+            SetColumnEditable(*c, a.editable && !designed.contains(field));
             c->setVisible(a.visible);
         }
     }

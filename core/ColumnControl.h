@@ -39,6 +39,10 @@ inline const QString BillFormatQueryName = QStringLiteral("SetBillFormatQry");
 // columns' access codes where the user stored none. A stored width that is 0, empty or no number
 // keeps the designed width. The first column always ends read-only and visible.
 void ApplyUserColumnLayout(widgets::DataGrid &grid, const QString &billType);
+// Asks ApplyUserColumnLayout to keep the columns designed read-only so while the user has stored
+// no choice for them (the display class alone then does not open them for typing). Called
+// before the first layout.
+void KeepDesignedReadOnly(widgets::DataGrid &grid);
 
 // Sets a column's read-only state together with its colour (ReadOnlyColumnColor or
 // EditableColumnColor).

@@ -1,4 +1,5 @@
 #include "core/ColumnMap.h"
+#include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include <stdexcept>
 
@@ -25,8 +26,30 @@ void ApplyColumnMap(const ColumnMap &map, const QVariantMap &source, db::DataSet
         const QString key = QString::fromLatin1(p.source).toLower();
         if (!lower.contains(key))
             throw std::logic_error(std::string("column map: the source has no column ") + p.source);
-        target.setValue(QLatin1String(p.target), lower.value(key));
+        const QVariant v = lower.value(key);
+        target.setValue(QLatin1String(p.target), v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v);
     }
+}
+
+QVariantMap RowOf(const db::Result &r)
+{
+    QVariantMap row;
+    for (int i = 0; i < r.columnCount(); ++i)
+        row.insert(r.fieldName(i).toLower(), r.value(i));
+    return row;
+}
+
+QList<QVariantMap> RowsOf(db::Result &r)
+{
+    QList<QVariantMap> rows;
+    while (r.next())
+        rows.append(RowOf(r));
+    return rows;
+}
+
+QVariantMap FirstRowOf(db::Result &&r)
+{
+    return r.next() ? RowOf(r) : QVariantMap();
 }
 
 } // namespace docform

@@ -7,7 +7,8 @@
 
 namespace db {
 class DataSet;
-}
+class Result;
+} // namespace db
 
 namespace docform {
 
@@ -21,7 +22,14 @@ using ColumnMap = QList<ColumnPair>;
 // Copies each mapped column of the source's row (its current row when row is -1) into the
 // target's current record. A source column the set does not hold is an error of the map.
 void ApplyColumnMap(const ColumnMap &map, const db::DataSet &source, db::DataSet &target, int row = -1);
-// The same from a row read by name (a query's record, a picked row).
+// The same from a row read by name (RowOf), names matched without case; texts are taken
+// trimmed, as fixed-width columns come back padded.
 void ApplyColumnMap(const ColumnMap &map, const QVariantMap &source, db::DataSet &target);
+
+// The result's current row by lower-case column name; RowsOf reads the remaining rows.
+QVariantMap RowOf(const db::Result &r);
+QList<QVariantMap> RowsOf(db::Result &r);
+// The first row of a result, or an empty map when it has none.
+QVariantMap FirstRowOf(db::Result &&r);
 
 } // namespace docform

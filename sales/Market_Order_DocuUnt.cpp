@@ -1,6 +1,7 @@
 #include "sales/Market_Order_DocuUnt.h"
 #include "core/DocumentFields.h"
 #include "core/HeaderForm.h"
+#include "core/ColumnMap.h"
 #include "sales/Market_CustomerPrice.h"
 #include "sales/SalesDocumentPicks.h"
 #include "core/FormatSelFrm.h"
@@ -29,7 +30,6 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,35 +47,6 @@ const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
 const QString kTicketClass = QStringLiteral("TManu_Printing_DocuFrm");
 const QString kDeliveryClass = QStringLiteral("TMarket_DeliverGoods_DocuFrm");
 
-// The declaration of the lines' working table, in the order of the stored table's columns.
-QStringList lineTableDeclaration()
-{
-    return {QStringLiteral("CREATE TABLE [#OperationDetail] ("),
-            QStringLiteral(
-                "YWD varchar(10), fintOrder int, fstrWorkBillID varchar(50), fstrPrintName varchar(200), fstrPrintUnit varchar(10), "
-                "fstrPrintStyle varchar(50), fstr1 varchar(50), fstr2 varchar(4000), fdbl1 numeric(12,2), fstrPrintQuantity numeric(12,4), "
-                "fdblPrintPrice money, fdblMoney money, fstrStatus varchar(50), FstrproductId varchar(50), fdblwidth numeric(18,4), "
-                "fdbllength numeric(18,4), fbitisSel bit, fdblsendSl numeric(18,4), fbitIswork bit, Fdblzs numeric(18,4), "
-                "fstrGZD varchar(200), fdatJhdate datetime, fdblsf numeric(18,4), fdbl2 numeric(18,4), fdbl3 numeric(18,4), "
-                "fdbl4 numeric(18,4), fstr3 varchar(50), fdblbhsPrice numeric(18,6), fdblhsPrice numeric(18,6), fdblsl numeric(18,6), "
-                "fdblslMoney numeric(18,6), fdblslRMBMoney numeric(18,6), fdblProductPrice2 numeric(18,6), fstrmlbh varchar(50), "
-                "fstrtxm varchar(50), fstrXh varchar(50), fdblxs1 numeric(18,6), fdblxs2 numeric(18,6), fdblxs3 numeric(18,6), "
-                "fdblxs4 numeric(18,6), fstrmlbh1 varchar(50), fstrckid varchar(50), fstrckName varchar(50), Fdatescrq datetime, "
-                "fstrsedm varchar(50), fstrse varchar(50), fdblyjmony numeric(18,6), fstrkmbh varchar(50), fstrcbhsdm varchar(50), "
-                "fstrxmdm varchar(50), fdblwqsl numeric(18,6), fdblkcz numeric(18,6), fstrxsdd varchar(50), fstrcogm varchar(50), "
-                "fstrslx varchar(50), fstrmbb varchar(50), fstrmbgjz varchar(50), fstrjch varchar(50), fstrywhb varchar(50), "
-                "fstrdwwlh varchar(50), fdblcd numeric(18,6), fdblkd numeric(18,6), fdblgd numeric(18,6), fdbltj numeric(18,6), "
-                "fstrtjdw varchar(50), fdblzl numeric(18,6), fdblssje numeric(18,6), fstrdjbh varchar(50), fstrgrrz varchar(50), "
-                "fstrgz varchar(500), fdblfjfy numeric(18,6), fdblfjfy1 numeric(18,6), fstrYJ1ssz varchar(50), fdblYJ1ss numeric(18,6), "
-                "fdblYJ1ssbb numeric(18,6), fdblYJ1gz numeric(18,6), fdblfjfy2 numeric(18,6), fdblfjfy3 numeric(18,6), "
-                "fStrYJ2ssz varchar(50), fdblYJ2ss numeric(18,6), fdblYJ2ssbb numeric(18,6), fdblYJ2gz numeric(18,6), "
-                "fdblfjfy4 numeric(18,6), fdblfjfy5 numeric(18,6), fstrYJ3ssz varchar(50), fdblYJ3ss numeric(18,6), "
-                "fdblYJ3ssbb numeric(18,6), fdblYJ3gz numeric(18,6), fdblfxje numeric(18,6), fdblml numeric(18,6), fstrdz varchar(200), "
-                "fstrmbpz varchar(50), fstryswl varchar(50), fstrzywb varchar(50), fstrfyfs varchar(50), fstrzdd varchar(50), "
-                "fstrjclx varchar(50), fstrjcck varchar(50), fstrgjc varchar(50), fstrjcdw varchar(50), fstrbzbh varchar(50), "
-                "fdblBl numeric(18,6))")};
-}
-
 using docfields::named;
 using docfields::num;
 using docfields::str;
@@ -90,7 +61,7 @@ TMarket_Order_DocuFrm::TMarket_Order_DocuFrm(QWidget *parent) : TVazozodarir_Ope
     auto *md = MasterDetailDataSet1;
     md->KeyField = QStringLiteral("YWD");
     md->MasterTableName = QStringLiteral("OperationMaster");
-    md->TableStructor = lineTableDeclaration();
+    md->TableStructor = sales::OrderLineTableDeclaration();
     StateField = QStringLiteral("fstr5");
     NameField = QStringLiteral("fstrCustomerName");
     buildHeader();
@@ -227,9 +198,9 @@ void TMarket_Order_DocuFrm::buildColumns()
     tax->setVisible(false);
     add("fstr2", "材料与工艺", 160, 2, true)->addEditButton(plus);
     add("fstrdz", "备注", 100, 1, false);
-    for (int i = 0; i < g->columnCount(); ++i)
-        if (g->column(i)->isReadOnly())
-            m_designedReadOnly << g->column(i)->fieldName();
+    // "数量", "含税价", the printed item's name, size and unit and the tax code stay read-only
+    // until the user's own column settings open them.
+    KeepDesignedReadOnly(*g);
     connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (c && c->fieldName().compare(QLatin1String("fstrPrintName"), Qt::CaseInsensitive) == 0)
@@ -289,28 +260,8 @@ void TMarket_Order_DocuFrm::updateCopyToItems()
     N1->setEnabled(N_Manu_Printing_DocuFrm->isEnabled());
 }
 
-// The display class of a column decides what the per-user column settings show by default,
-// and class 1 lets the settings open a column for typing. A column designed read-only ("数量",
-// "含税价", the printed item's name, size and unit, the tax code) stays read-only until the
-// user's own settings store a choice for it.
-void TMarket_Order_DocuFrm::keepDesignedReadOnly()
-{
-    QStringList chosen;
-    auto q = MasterDetailDataSet1->Connection->exec(
-        QStringLiteral("select fstrcolName from Base_BillFormatControl where UserID = :uid and fstrType = :type"),
-        {{QStringLiteral("uid"), LoginUserId}, {QStringLiteral("type"), KeyField()}});
-    while (q.next())
-        chosen << q.value(0).toString().trimmed();
-    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
-        widgets::GridColumn *c = DBGridEh1->column(i);
-        if (c && m_designedReadOnly.contains(c->fieldName()) && !chosen.contains(c->fieldName()))
-            SetColumnEditable(*c, false);
-    }
-}
-
 void TMarket_Order_DocuFrm::onFormCreate()
 {
-    keepDesignedReadOnly();
     auto *md = MasterDetailDataSet1;
     for (widgets::DbEditBase *e : findChildren<widgets::DbEditBase *>())
         if (!e->dataField().isEmpty())
@@ -327,8 +278,7 @@ void TMarket_Order_DocuFrm::onFormCreate()
     md->MasterBeforeDelete = [this, beforeDelete](DataSet &ds) {
         if (beforeDelete)
             beforeDelete(ds);
-        MasterDetailDataSet1->Connection->exec(QStringLiteral("select * from SP_Scgl_Opr_DelYwd(:ywd)"),
-                                               {{QStringLiteral("ywd"), str(ds, "YWD")}});
+        sales::DeleteOrderContent(*MasterDetailDataSet1->Connection, str(ds, "YWD"));
     };
     md->setBetweenLinesAndMasterHook([this] { checkStoredOrderInSave(); });
     disconnect(DelBillAct, &QAction::triggered, this, nullptr);
@@ -388,38 +338,9 @@ double TMarket_Order_DocuFrm::rate() const
     return num(*master(), "fdblRMBHL");
 }
 
-sales::OrderLineFigures TMarket_Order_DocuFrm::currentLine() const
-{
-    const DataSet &d = *detail();
-    sales::OrderLineFigures f;
-    f.quantity = num(d, "fstrPrintQuantity");
-    f.price = num(d, "fdblPrintPrice");
-    f.priceNoTax = num(d, "fdblbhsPrice");
-    f.taxRate = num(d, "fdblsl");
-    f.money = num(d, "fdblMoney");
-    f.baseMoney = num(d, "fdblsf");
-    f.tax = num(d, "fdblslMoney");
-    f.baseTax = num(d, "fdblslRMBMoney");
-    return f;
-}
-
-void TMarket_Order_DocuFrm::writeCurrentLine(const sales::OrderLineFigures &f)
-{
-    DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fstrPrintQuantity"), f.quantity);
-    d.setValue(QStringLiteral("fdblPrintPrice"), f.price);
-    d.setValue(QStringLiteral("fdblbhsPrice"), f.priceNoTax);
-    d.setValue(QStringLiteral("fdblMoney"), f.money);
-    d.setValue(QStringLiteral("fdblsf"), f.baseMoney);
-    d.setValue(QStringLiteral("fdblslMoney"), f.tax);
-    d.setValue(QStringLiteral("fdblslRMBMoney"), f.baseTax);
-}
-
 void TMarket_Order_DocuFrm::RecalcLine(bool fromMoney)
 {
-    sales::OrderLineFigures f = currentLine();
+    sales::OrderLineFigures f = sales::ReadOrderLine(*detail());
     try {
         if (fromMoney)
             sales::RecalcLineFromMoney(f, rate());
@@ -429,25 +350,14 @@ void TMarket_Order_DocuFrm::RecalcLine(bool fromMoney)
         ShowMsg(e.message());
         return;
     }
-    writeCurrentLine(f);
+    sales::WriteOrderLine(*detail(), f);
     UpdateTotals();
 }
 
 void TMarket_Order_DocuFrm::UpdateTotals()
 {
     const sales::LineSums sums = sales::SumLinesWithCurrent(*detail(), QStringLiteral("FstrproductId"), QStringLiteral("fdblMoney"), QStringLiteral("fdblslMoney"));
-    DataSet &m = *master();
-    if (m.state() == DataSet::State::Browse)
-        m.edit();
-    sales::OrderTotals t;
-    t.fdbl2 = num(m, "fdbl2");
-    t.fdbl3 = num(m, "fdbl3");
-    t.fdblFyS = num(m, "fdblFyS");
-    sales::ApplyLineSums(t, sums.money, sums.tax);
-    m.setValue(QStringLiteral("fdbl1"), t.fdbl1);
-    m.setValue(QStringLiteral("fdbl5"), t.fdbl5);
-    m.setValue(QStringLiteral("fdbl4"), t.fdbl4);
-    m.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
+    sales::WriteTypedTotals(*master(), sums.money, sums.tax);
 }
 
 void TMarket_Order_DocuFrm::LineTyped(int column, const QString &text)
@@ -544,29 +454,15 @@ bool TMarket_Order_DocuFrm::TakeCustomer(const QString &customerId)
         ShowMsg(credit.message);
         return false;
     }
-    db::Query c(&con, QStringLiteral("select * from Customer where fstrCustomerID = :id"));
-    c.setParam(QStringLiteral("id"), customerId);
-    c.open();
+    const QVariantMap c = sales::CustomerRow(con, customerId);
     if (c.isEmpty())
         return false;
     DataSet &m = *master();
-    auto cs = [&c](const char *f) { return c.value(QLatin1String(f)).toString().trimmed(); };
-    m.setValue(QStringLiteral("fstrCustomerID"), cs("fstrCustomerID"));
-    m.setValue(QStringLiteral("fstrCustomerName"), cs("fstrCustomerName"));
+    docform::ApplyColumnMap(sales::kCustomerToOrder, c, m);
+    auto cs = [&c](const char *f) { return c.value(QString::fromLatin1(f).toLower()).toString().trimmed(); };
     m.setValue(QStringLiteral("fstrOfficePhotoNumber"), sales::JoinPhoneNumbers(cs("fstOfficePhotoNumber"), cs("fstShoujiNumber")));
-    m.setValue(QStringLiteral("fstr1"), cs("fstrFxNumber"));
-    m.setValue(QStringLiteral("fstrCustomerAddressName"), cs("fstrCustomerAddressName"));
-    m.setValue(QStringLiteral("fstrCustomerContactName"), cs("fstrCustomerContactName"));
-    const int days = c.value(QStringLiteral("fintDate")).toInt();
+    const int days = c.value(QStringLiteral("fintdate")).toInt();
     m.setValue(QStringLiteral("fdatjsDate"), QDateTime(LoginDate.addDays(days), QTime(0, 0)));
-    m.setValue(QStringLiteral("fstr3"), cs("Fstrobligate2"));
-    m.setValue(QStringLiteral("fstr4"), cs("Fstrobligate1"));
-    m.setValue(QStringLiteral("fstrJhstyle"), cs("fstr10"));
-    m.setValue(QStringLiteral("fstrJHType"), cs("fstrqyxz"));
-    m.setValue(QStringLiteral("fstr7"), cs("fstrBankDescription"));
-    m.setValue(QStringLiteral("fstr10"), cs("fstrkaipiao"));
-    m.setValue(QStringLiteral("fstrFkMode"), cs("Fstrfymc"));
-    m.setValue(QStringLiteral("fstrFkModeid"), cs("fstrPaymentCondition"));
     m.setValue(QStringLiteral("fdblFkMonth"), c.value(QStringLiteral("fdbl4")).toDouble());
     m.setValue(QStringLiteral("fdblFkTs"), days);
     const QString currency = GetCurrencyCode(cs("fstrBbtype"));
@@ -621,24 +517,11 @@ void TMarket_Order_DocuFrm::TakePrintedItem(const QString &itemId)
         return;
     db::Connection &con = *MasterDetailDataSet1->Connection;
     const QString customer = str(*master(), "fstrCustomerID");
-    db::Query item(&con, QStringLiteral("select * from Base_CpName where fstrCpid = :id"));
-    item.setParam(QStringLiteral("id"), itemId);
-    item.open();
+    const QVariantMap item = sales::PrintedItemRow(con, itemId);
     if (item.isEmpty())
         return;
-    double custRate = 0;
-    QString custTax;
-    {
-        auto r = con.exec(QStringLiteral("select fstrCWTaxGroup, fdbl5 from Customer where fstrCustomerID = :id"),
-                          {{QStringLiteral("id"), customer}});
-        if (r.next()) {
-            custTax = r.isNull(0) ? QString() : r.value(0).toString().trimmed();
-            custRate = r.isNull(1) ? 0.0 : r.value(1).toDouble();
-        }
-    }
-    db::Query variants(&con, QStringLiteral("select * from Base_CpNameDetail where fstrCpid = :id order by fstrCpKh"));
-    variants.setParam(QStringLiteral("id"), itemId);
-    variants.open();
+    const sales::CustomerTax tax = sales::CustomerTaxOf(con, customer);
+    const QList<QVariantMap> variants = sales::PrintedItemVariants(con, itemId);
     const QDate made = master()->value(QStringLiteral("fdatMakeDate")).toDate();
     DataSet &d = *detail();
     if (d.isEmpty()) {
@@ -648,14 +531,11 @@ void TMarket_Order_DocuFrm::TakePrintedItem(const QString &itemId)
         if (!d.isEditing())
             d.edit();
         if (str(d, "fstrgrrz").isEmpty()) {
-            d.setValue(QStringLiteral("fdblsl"), RoundQty(custRate));
-            d.setValue(QStringLiteral("fstrgrrz"), custTax);
+            d.setValue(QStringLiteral("fdblsl"), RoundQty(tax.rate));
+            d.setValue(QStringLiteral("fstrgrrz"), tax.code);
         }
         d.setValue(QStringLiteral("FstrproductId"), itemId);
-        d.setValue(QStringLiteral("fstrPrintName"), item.value(QStringLiteral("fstrCpName")));
-        d.setValue(QStringLiteral("fstrPrintStyle"), item.value(QStringLiteral("fstrCpStyle")));
-        d.setValue(QStringLiteral("fstrPrintUnit"), item.value(QStringLiteral("fstrCpUnit")));
-        d.setValue(QStringLiteral("fstrmlbh"), item.value(QStringLiteral("fstr3")));
+        docform::ApplyColumnMap(sales::kPrintedItemToOrderLine, item, d);
         const double price = GetCustomerPrice(customer, itemId, 0, made);
         d.setValue(QStringLiteral("fdblPrintPrice"), price);
         d.setValue(QStringLiteral("fdblbhsPrice"), sales::PriceWithoutTax(price, num(d, "fdblsl")));
@@ -667,7 +547,7 @@ void TMarket_Order_DocuFrm::TakePrintedItem(const QString &itemId)
     }
     const bool newOrder = master()->state() == DataSet::State::Insert;
     bool first = true;
-    for (variants.first(); !variants.eof(); variants.next()) {
+    for (const QVariantMap &variant : variants) {
         if (!first) {
             if (newOrder && d.recNo() < d.recordCount())
                 d.next();
@@ -676,10 +556,10 @@ void TMarket_Order_DocuFrm::TakePrintedItem(const QString &itemId)
         }
         first = false;
         fill();
-        const QString kh = variants.value(QStringLiteral("fstrCpKh")).toString().trimmed();
-        const QString cm = variants.value(QStringLiteral("fstrCpcm")).toString().trimmed();
+        const QString kh = variant.value(QStringLiteral("fstrcpkh")).toString().trimmed();
+        const QString cm = variant.value(QStringLiteral("fstrcpcm")).toString().trimmed();
         d.setValue(QStringLiteral("fstr1"), cm.isEmpty() ? kh : kh + QStringLiteral(" / ") + cm);
-        d.setValue(QStringLiteral("fstrPrintQuantity"), variants.value(QStringLiteral("fdbl1")).toDouble());
+        d.setValue(QStringLiteral("fstrPrintQuantity"), variant.value(QStringLiteral("fdbl1")).toDouble());
         d.post();
     }
     // The empty line the cursor stands on after the last variant goes.
@@ -748,19 +628,9 @@ void TMarket_Order_DocuFrm::onSaveChecks(DataSet &ds)
         db::abort();
     }
     detail()->first();
-    sales::OrderTotals t;
-    t.fdbl2 = num(ds, "fdbl2");
-    t.fdbl4 = num(ds, "fdbl4");
-    t.fdblFyS = num(ds, "fdblFyS");
-    t.fdbl3 = num(ds, "fdbl3");
     DBGridEh1->invalidateFooters();
-    sales::ApplySaveTotals(t, DBGridEh1->footerSum(QStringLiteral("fdblMoney")),
+    sales::WriteSaveTotals(ds, DBGridEh1->footerSum(QStringLiteral("fdblMoney")),
                            DBGridEh1->footerSum(QStringLiteral("fdblslMoney")), rate());
-    ds.setValue(QStringLiteral("fdbl1"), t.fdbl1);
-    ds.setValue(QStringLiteral("fdbl5"), t.fdbl5);
-    ds.setValue(QStringLiteral("fdbl3"), t.fdbl3);
-    ds.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
-    ds.setValue(QStringLiteral("fdblBillMoney"), t.fdblBillMoney);
     m_loadedVersion = ds.value(QStringLiteral("fintVersion")).toInt();
     ds.setValue(QStringLiteral("fintVersion"), m_loadedVersion + 1);
 }
@@ -777,8 +647,7 @@ void TMarket_Order_DocuFrm::checkStoredOrderInSave()
                                      m_loadedVersion);
     const DataSet &d = *detail();
     const QString firstQuote = d.isEmpty() ? QString() : d.valueAt(0, d.fieldIndex(QStringLiteral("fstr3"))).toString().trimmed();
-    con.exec(QStringLiteral("select * from SP_Sale_Opr_UpYWDGx(:bjd, :ywd, :uid)"),
-             {{QStringLiteral("bjd"), firstQuote}, {QStringLiteral("ywd"), no}, {QStringLiteral("uid"), LoginUserId}});
+    sales::BindQuotationContent(con, firstQuote, no, LoginUserId);
 }
 
 void TMarket_Order_DocuFrm::onSaved(DataSet &)
@@ -861,54 +730,11 @@ void TMarket_Order_DocuFrm::PushToTicket(bool allLines)
     } else {
         rows << d.recNo() - 1;
     }
-    QString customerName = QueryString(QStringLiteral("select fstrenglish from Customer where fstrCustomerID = :id"),
-                                       QStringLiteral("fstrenglish"), {{QStringLiteral("id"), str(m, "fstrCustomerID")}});
-    if (customerName.trimmed().isEmpty())
-        customerName = str(m, "fstrCustomerName");
+    const QString customerName = sales::CustomerNameOnTicket(con, str(m, "fstrCustomerID"), str(m, "fstrCustomerName"));
     // The copied content and the ticket stand or fall with the ticket's first save.
     std::optional<db::Transaction> tx(std::in_place, con);
     DataSet &tm = *ticket->master();
-    DataSet &tl = *ticket->detail();
-    tm.append();
-    tm.setValue(QStringLiteral("fstrCustomerid"), m.value(QStringLiteral("fstrCustomerID")));
-    tm.setValue(QStringLiteral("fstrPrintStyle"), m.value(QStringLiteral("fstrCustomerAddressName")));
-    tm.setValue(QStringLiteral("fstr4"), m.value(QStringLiteral("fstrFkModeid")));
-    tm.setValue(QStringLiteral("fstrPrintUnit"), m.value(QStringLiteral("fstrJhstyle")));
-    if (OptionOn(QStringLiteral("YbszCbm41")))
-        tm.setValue(QStringLiteral("fstrManualID"), no);
-    tm.setValue(QStringLiteral("fstrCustomername"), customerName);
-    const QString ticketNo = tm.value(QStringLiteral("GZD")).toString().trimmed();
-    auto at = [&d](int r, const char *f) { return d.valueAt(r, d.fieldIndex(QLatin1String(f))); };
-    for (int r : rows) {
-        tl.append();
-        tl.setValue(QStringLiteral("fstrCustomerid"), tm.value(QStringLiteral("fstrCustomerid")));
-        tl.setValue(QStringLiteral("fstrCustomername"), customerName);
-        tl.setValue(QStringLiteral("fstrproductid"), at(r, "FstrproductId"));
-        tl.setValue(QStringLiteral("fstrproductname"), at(r, "fstrPrintName"));
-        tl.setValue(QStringLiteral("fstrproductstyle"), at(r, "fstrPrintStyle"));
-        tl.setValue(QStringLiteral("fstr5"), at(r, "fstr1"));
-        tl.setValue(QStringLiteral("fstr1"), at(r, "fstr2"));
-        tl.setValue(QStringLiteral("fstr2"), at(r, "fstrgz"));
-        tl.setValue(QStringLiteral("fstrYWD"), no);
-        tl.setValue(QStringLiteral("fstr6"), at(r, "fstrgrrz"));
-        tl.setValue(QStringLiteral("fdbl6"), at(r, "fdblsl"));
-        tl.setValue(QStringLiteral("fdbl2"), at(r, "fdblslMoney"));
-        const QString line = QString::number(at(r, "fintOrder").toInt());
-        tl.setValue(QStringLiteral("fstrYwdXh"), line);
-        tl.setValue(QStringLiteral("fstr4"), str(m, "fstrCustomerContactName") + u' ' + str(m, "fstrOfficePhotoNumber"));
-        if (SQLHasRows(QStringLiteral("select 1 from Sale_YWDControlGx where YWD = :ywd and fstrYWDXh = :xh"),
-                       {{QStringLiteral("ywd"), no}, {QStringLiteral("xh"), line}}))
-            con.exec(QStringLiteral("select * from SP_Scgl_Opr_CopyGZDFromOrder(YWD => :ywd, YWDXH => :xh, DJH => :djh)"),
-                     {{QStringLiteral("ywd"), no}, {QStringLiteral("xh"), line}, {QStringLiteral("djh"), ticketNo}});
-        for (const char *f : {"fdblYwdQty", "fdblProductQuantity", "fdbl5"})
-            tl.setValue(QLatin1String(f), at(r, "fstrPrintQuantity"));
-        tl.setValue(QStringLiteral("fstrproductunit"), at(r, "fstrPrintUnit"));
-        tl.setValue(QStringLiteral("fstrmemo"), at(r, "fstrdz"));
-        tl.setValue(QStringLiteral("fdblProductprice"), at(r, "fdblPrintPrice"));
-        tl.setValue(QStringLiteral("FdblProductMoney"), at(r, "fdblMoney"));
-        tl.setValue(QStringLiteral("fdatJhdate"), m.value(QStringLiteral("fdatJhDate")));
-        tl.post();
-    }
+    sales::FillTicketFromOrder(con, m, d, rows, customerName, OptionOn(QStringLiteral("YbszCbm41")), tm, *ticket->detail());
     bool saved = false;
     try {
         saved = tm.post() && !tm.isEditing();
@@ -947,74 +773,7 @@ void TMarket_Order_DocuFrm::PushToDelivery()
     TVazozodarir_OperationDocuFrm *note = RegisteredDocumentWindow(kDeliveryClass);
     if (!note)
         return;
-    DataSet &nm = *note->master();
-    DataSet &nl = *note->detail();
-    nm.append();
-    auto copy = [&](const char *to, const char *from) { nm.setValue(QLatin1String(to), m.value(QLatin1String(from))); };
-    copy("fstrCustomerId", "fstrCustomerID");
-    copy("fstrCustomername", "fstrCustomerName");
-    for (const char *f : {"fstrFkMode", "fstrFkModeid", "fdblFkMonth", "fdblFkTs", "fstrCustomerAddressName",
-                          "fstrCustomerContactName", "fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblFyS", "fdblBaseRMBHL",
-                          "fstrBaseRMBType", "fdblRMBHL", "fstrJhstyle"})
-        copy(f, f);
-    copy("fdblwbMoney", "fdblWbMoney");
-    // The order's payment term from today; a payment day the month lacks gives the 28th.
-    nm.setValue(QStringLiteral("fdatJsdate"),
-                QDateTime(SettlementDate(str(m, "fstrFkMode"), num(m, "fdblFkMonth"), num(m, "fdblFkTs"), true), QTime(0, 0)));
-    copy("fstrRevPerson", "fstr7");
-    copy("fstrRevPersonTel", "fstrOfficePhotoNumber");
-    copy("FstrCustometel", "fstrOfficePhotoNumber");
-    copy("fstrManualID", "fstr2");
-    copy("fstrSalePerson", "fstr3");
-    copy("fstr6", "fstr4");
-    nm.setValue(QStringLiteral("fstr2"), no);
-    nm.setValue(QStringLiteral("fstr3"), QStringLiteral("YWD"));
-    nm.setValue(QStringLiteral("fstr4"), QStringLiteral("基于销售订单") + shortBillNumber(no));
-    copy("fstrKpAdd", "fstr10");
-    copy("fstr8", "fstrCustomerSh");
-    const double rmb = num(m, "fdblRMBHL");
-    const DataSet &d = *detail();
-    auto at = [&d](int r, const char *f) { return d.valueAt(r, d.fieldIndex(QLatin1String(f))); };
-    for (int r = 0; r < d.recordCount(); ++r) {
-        if (at(r, "fstrPrintName").toString().trimmed().isEmpty())
-            continue;
-        nl.append();
-        nl.setValue(QStringLiteral("fstrProductid"), at(r, "FstrproductId"));
-        nl.setValue(QStringLiteral("fstrProductName"), at(r, "fstrPrintName"));
-        nl.setValue(QStringLiteral("fstrProductStyle"), at(r, "fstrPrintStyle"));
-        nl.setValue(QStringLiteral("fdblProductPrice"), at(r, "fdblPrintPrice"));
-        nl.setValue(QStringLiteral("fdblProductPrice2"), at(r, "fdblPrintPrice"));
-        nl.setValue(QStringLiteral("fdblsl"), at(r, "fdblsl"));
-        nl.setValue(QStringLiteral("Fdbllength"), at(r, "fdblbhsPrice"));
-        const double sent = at(r, "fdblsendSl").toDouble();
-        if (sent > 0) {
-            const double qty = at(r, "fstrPrintQuantity").toDouble() - sent;
-            const double base = RoundMoney(qty * at(r, "fdblPrintPrice").toDouble());
-            const double taxRate = at(r, "fdblsl").toDouble();
-            const double tax = RoundMoney(taxRate * base / (taxRate + 100));
-            nl.setValue(QStringLiteral("fdblProductQuantity"), qty);
-            nl.setValue(QStringLiteral("Fdbl1"), base);
-            nl.setValue(QStringLiteral("fdblProductMoney"), rmb == 0 ? 0.0 : RoundMoney(base / rmb));
-            nl.setValue(QStringLiteral("Fdbljs"), tax);
-            nl.setValue(QStringLiteral("fdbl3"), RoundMoney(rmb * tax));
-        } else {
-            nl.setValue(QStringLiteral("fdblProductQuantity"), at(r, "fstrPrintQuantity"));
-            nl.setValue(QStringLiteral("fdblProductMoney"), at(r, "fdblMoney"));
-            nl.setValue(QStringLiteral("Fdbljs"), at(r, "fdblslMoney"));
-            nl.setValue(QStringLiteral("fdbl3"), at(r, "fdblslRMBMoney"));
-            nl.setValue(QStringLiteral("Fdbl1"), at(r, "fdblsf"));
-        }
-        nl.setValue(QStringLiteral("fstrProductUnit"), at(r, "fstrPrintUnit"));
-        nl.setValue(QStringLiteral("fstrProductBatch"), at(r, "fstr1"));
-        nl.setValue(QStringLiteral("FSTRMEMO"), at(r, "fstrdz"));
-        nl.setValue(QStringLiteral("FstrSrcId"), no);
-        nl.setValue(QStringLiteral("FstrDdId"), no);
-        nl.setValue(QStringLiteral("FstrSrcOrder"), at(r, "fintOrder"));
-        nl.setValue(QStringLiteral("FstrDdOrder"), at(r, "fintOrder"));
-        nl.setValue(QStringLiteral("fstrSrcType"), QStringLiteral("YWD"));
-        nl.setValue(QStringLiteral("fstrgrrz"), at(r, "fstrgrrz"));
-        nl.post();
-    }
+    sales::FillDeliveryFromOrder(m, *detail(), *note->master(), *note->detail());
     note->move(pos() + QPoint(20, 20));
     DialogService::current().execModal(note);
 }

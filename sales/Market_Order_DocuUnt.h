@@ -91,16 +91,12 @@ private:
     void checkStoredOrderInSave();
     void appendEmptyLines(int count);
     bool requireOpen();
-    sales::OrderLineFigures currentLine() const;
-    void writeCurrentLine(const sales::OrderLineFigures &f);
     double rate() const;
     void setMoneyTitles();
     void lineAreaEntered();
     // The text of the grid's editor in `column` changed as the person types: the line's figures
     // follow the typed text.
     void LineTyped(int column, const QString &text);
-    void keepDesignedReadOnly();
-    QStringList m_designedReadOnly;
     bool m_unauditing = false;
     int m_loadedVersion = 0;
     bool m_lineCheckShown = false;

@@ -1,13 +1,17 @@
 #pragma once
 // The sales order's rules that need no window: the customer credit check, the line arithmetic
 // and the order totals. The order window, the job-ticket pushes and the quotation push use them.
+#include "core/ColumnMap.h"
 #include <QDate>
+#include <QStringList>
+#include <QVariantMap>
 #include <QString>
 #include <stdexcept>
 
 namespace db {
 class Connection;
-}
+class DataSet;
+} // namespace db
 
 namespace sales {
 
@@ -89,5 +93,109 @@ struct Receivables
 };
 // The customer's receivables as of a date on the ReceiptSourceType basis.
 Receivables CustomerReceivables(db::Connection &con, const QString &customerId, const QDate &asOf);
+
+// ---------------------------------------------------------------- the order's statements
+
+// The declaration of the lines' working table, in the order of the stored table's columns.
+QStringList OrderLineTableDeclaration();
+
+// The customer's row (Customer) by lower-case column name; empty when there is none.
+QVariantMap CustomerRow(db::Connection &con, const QString &customerId);
+// The printed item's row (Base_CpName) and its variants (Base_CpNameDetail, by variant code).
+QVariantMap PrintedItemRow(db::Connection &con, const QString &itemId);
+QList<QVariantMap> PrintedItemVariants(db::Connection &con, const QString &itemId);
+
+struct CustomerTax
+{
+    QString code;
+    double rate = 0;
+};
+CustomerTax CustomerTaxOf(db::Connection &con, const QString &customerId);
+// The name a ticket shows for the customer: its print name, else the order's name.
+QString CustomerNameOnTicket(db::Connection &con, const QString &customerId, const QString &orderName);
+
+// The order's content goes with the order (inside the delete's transaction).
+void DeleteOrderContent(db::Connection &con, const QString &orderNo);
+// Binds the staged content of the first line's quotation to the order (inside the save).
+void BindQuotationContent(db::Connection &con, const QString &quotationNo, const QString &orderNo, const QString &userId);
+// Copies an order line's content to the ticket, when the line has content.
+void CopyLineContentToTicket(db::Connection &con, const QString &orderNo, const QString &line, const QString &ticketNo);
+
+// ---------------------------------------------------------------- copy maps (source -> target)
+
+// A picked customer fills the order's header.
+inline const docform::ColumnMap kCustomerToOrder{
+    {"fstrCustomerID", "fstrCustomerID"},   {"fstrCustomerName", "fstrCustomerName"},
+    {"fstrFxNumber", "fstr1"},             {"fstrCustomerAddressName", "fstrCustomerAddressName"},
+    {"fstrCustomerContactName", "fstrCustomerContactName"},
+    {"Fstrobligate2", "fstr3"},            {"Fstrobligate1", "fstr4"},
+    {"fstr10", "fstrJhstyle"},             {"fstrqyxz", "fstrJHType"},
+    {"fstrBankDescription", "fstr7"},      {"fstrkaipiao", "fstr10"},
+    {"Fstrfymc", "fstrFkMode"},            {"fstrPaymentCondition", "fstrFkModeid"},
+};
+
+// A picked printed item fills the order line.
+inline const docform::ColumnMap kPrintedItemToOrderLine{
+    {"fstrCpName", "fstrPrintName"}, {"fstrCpStyle", "fstrPrintStyle"},
+    {"fstrCpUnit", "fstrPrintUnit"}, {"fstr3", "fstrmlbh"},
+};
+
+// Order to job ticket: the header, then each line.
+inline const docform::ColumnMap kOrderToTicket{
+    {"fstrCustomerID", "fstrCustomerid"},          {"fstrCustomerAddressName", "fstrPrintStyle"},
+    {"fstrFkModeid", "fstr4"},                     {"fstrJhstyle", "fstrPrintUnit"},
+};
+inline const docform::ColumnMap kOrderLineToTicketLine{
+    {"FstrproductId", "fstrproductid"},     {"fstrPrintName", "fstrproductname"},
+    {"fstrPrintStyle", "fstrproductstyle"}, {"fstr1", "fstr5"},
+    {"fstr2", "fstr1"},                     {"fstrgz", "fstr2"},
+    {"fstrgrrz", "fstr6"},                  {"fdblsl", "fdbl6"},
+    {"fdblslMoney", "fdbl2"},               {"fstrPrintQuantity", "fdblYwdQty"},
+    {"fstrPrintQuantity", "fdblProductQuantity"}, {"fstrPrintQuantity", "fdbl5"},
+    {"fstrPrintUnit", "fstrproductunit"},   {"fstrdz", "fstrmemo"},
+    {"fdblPrintPrice", "fdblProductprice"}, {"fdblMoney", "FdblProductMoney"},
+};
+
+// Order to delivery note: the header, then each line (the open quantity's figures are worked
+// out where part of the line was already sent).
+inline const docform::ColumnMap kOrderToDelivery{
+    {"fstrCustomerID", "fstrCustomerId"},   {"fstrCustomerName", "fstrCustomername"},
+    {"fstrFkMode", "fstrFkMode"},           {"fstrFkModeid", "fstrFkModeid"},
+    {"fdblFkMonth", "fdblFkMonth"},         {"fdblFkTs", "fdblFkTs"},
+    {"fstrCustomerAddressName", "fstrCustomerAddressName"},
+    {"fstrCustomerContactName", "fstrCustomerContactName"},
+    {"fdbl1", "fdbl1"}, {"fdbl2", "fdbl2"}, {"fdbl3", "fdbl3"}, {"fdbl4", "fdbl4"}, {"fdbl5", "fdbl5"},
+    {"fdblFyS", "fdblFyS"},                 {"fdblBaseRMBHL", "fdblBaseRMBHL"},
+    {"fstrBaseRMBType", "fstrBaseRMBType"}, {"fdblRMBHL", "fdblRMBHL"},
+    {"fstrJhstyle", "fstrJhstyle"},         {"fdblWbMoney", "fdblwbMoney"},
+    {"fstr7", "fstrRevPerson"},             {"fstrOfficePhotoNumber", "fstrRevPersonTel"},
+    {"fstrOfficePhotoNumber", "FstrCustometel"}, {"fstr2", "fstrManualID"},
+    {"fstr3", "fstrSalePerson"},            {"fstr4", "fstr6"},
+    {"fstr10", "fstrKpAdd"},                {"fstrCustomerSh", "fstr8"},
+};
+inline const docform::ColumnMap kOrderLineToDeliveryLine{
+    {"FstrproductId", "fstrProductid"},     {"fstrPrintName", "fstrProductName"},
+    {"fstrPrintStyle", "fstrProductStyle"}, {"fdblPrintPrice", "fdblProductPrice"},
+    {"fdblPrintPrice", "fdblProductPrice2"}, {"fdblsl", "fdblsl"},
+    {"fdblbhsPrice", "Fdbllength"},         {"fstrPrintUnit", "fstrProductUnit"},
+    {"fstr1", "fstrProductBatch"},          {"fstrdz", "FSTRMEMO"},
+    {"fintOrder", "FstrSrcOrder"},          {"fintOrder", "FstrDdOrder"},
+    {"fstrgrrz", "fstrgrrz"},
+};
+
+// Appends a job ticket to tm and one line to tl for each of the order's lines at rows (the order's
+// master m and lines d), copying each line's content; the ticket is left for its first save.
+void FillTicketFromOrder(db::Connection &con, const db::DataSet &m, const db::DataSet &d, const QList<int> &rows,
+                         const QString &customerName, bool orderNoAsManualNo, db::DataSet &tm, db::DataSet &tl);
+// Appends a delivery note to nm with a line in nl for each named line of the order; a line partly
+// sent carries its open quantity and that quantity's money and tax.
+void FillDeliveryFromOrder(const db::DataSet &m, const db::DataSet &d, db::DataSet &nm, db::DataSet &nl);
+
+// The current line's figures read from and written to the order's lines (OperationDetail).
+OrderLineFigures ReadOrderLine(const db::DataSet &d);
+void WriteOrderLine(db::DataSet &d, const OrderLineFigures &f);
+// The header's totals while lines are typed, and at the save (sums of the lines' money and tax).
+void WriteTypedTotals(db::DataSet &m, double moneySum, double taxSum);
+void WriteSaveTotals(db::DataSet &m, double moneySum, double taxSum, double rate);
 
 } // namespace sales

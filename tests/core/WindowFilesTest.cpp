@@ -100,7 +100,6 @@ bool isStatement(const QString &text)
 const QStringList &pending()
 {
     static const QStringList files{
-        QStringLiteral("core/OperationDocuFrm.cpp"),
         QStringLiteral("finance/Finan_Gathering_DocuUnt.cpp"),
         QStringLiteral("finance/Finan_NotSettleReceivable_DocuUnt.cpp"),
         QStringLiteral("finance/Finan_Payment_DocuUnt.cpp"),
@@ -117,7 +116,6 @@ const QStringList &pending()
         QStringLiteral("purchasing/PurchaseDocuFrm.cpp"),
         QStringLiteral("sales/Market_DeliverGoods_DocuUnt.cpp"),
         QStringLiteral("sales/Market_Invoice_DocuUnt.cpp"),
-        QStringLiteral("sales/Market_Order_DocuUnt.cpp"),
         QStringLiteral("sales/Market_Quotation_DocuUnt.cpp"),
         QStringLiteral("stores/Stora_ProductInStorage_DocuUnt.cpp"),
         QStringLiteral("stores/Stora_RecMater_DocuUnt.cpp"),
