@@ -199,20 +199,24 @@ std::optional<Request> readRequest(db::Connection &con, const QString &where, co
     return q;
 }
 
-// An approval workflow message (kind "2" request, "3" result) from one user to users by id.
-QString sendMessage(db::Connection &con, const QString &kind, const QString &from, const QList<int> &to,
+// An approval workflow message (kind "2" request, "3" result) from one user (fromId) to users by
+// id; every copy is owned by its user's id.
+QString sendMessage(db::Connection &con, const QString &kind, const QString &from, const QString &fromId,
+                    const QList<int> &to,
                     const QString &title, const QString &body, const Request &q, const QString &state)
 {
     const QDateTime when = nowSeconds();
     const QString smd = DrawBillNumber(con, QStringLiteral("SMD"), when.date());
     const QString insert = QStringLiteral(
         "insert into Base_SendMsgMaster (SMD, fstrTitle, fstrFirstGrade, fstrContent, fstr1, fstr2, fstr3, fstr4, fstr5, "
-        "fdbl1, fdbl2, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy) "
-        "values (:smd, :title, '普通级', :body, :kindName, :bill, :owner, :state, :kind, 0, 1, '', :from, :when, :sent)");
+        "fdbl1, fdbl2, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy, fstrOwnerID) "
+        "values (:smd, :title, '普通级', :body, :kindName, :bill, :owner, :state, :kind, 0, 1, '', :from, :when, :sent, "
+        ":ownerId)");
     QVariantMap p{{QStringLiteral("smd"), smd},   {QStringLiteral("title"), title},        {QStringLiteral("body"), body},
                   {QStringLiteral("kindName"), q.kindName}, {QStringLiteral("bill"), q.billNo}, {QStringLiteral("owner"), from},
                   {QStringLiteral("state"), state}, {QStringLiteral("kind"), kind},       {QStringLiteral("from"), from},
-                  {QStringLiteral("when"), when},  {QStringLiteral("sent"), 1}};
+                  {QStringLiteral("when"), when},  {QStringLiteral("sent"), 1},
+                  {QStringLiteral("ownerId"), fromId.trimmed().isEmpty() ? QVariant() : QVariant(fromId.trimmed())}};
     con.execute(insert, p);
     p[QStringLiteral("sent")] = 0;
     for (int id : to) {
@@ -220,6 +224,7 @@ QString sendMessage(db::Connection &con, const QString &kind, const QString &fro
         if (!u.next())
             continue;
         p[QStringLiteral("owner")] = u.value(0).toString();
+        p[QStringLiteral("ownerId")] = QString::number(id);
         con.execute(insert, p);
     }
     con.execute(QStringLiteral("insert into Base_SendDataDetail (SMD, fintOrder, fstrBillNumber, fstrMingXi, fstr2, fstr4) "
@@ -299,7 +304,7 @@ QString sendPhase(db::Connection &con, const Request &q, int level)
     if (ids.isEmpty())
         throw db::DbError(QStringLiteral("[APPROVAL_NO_APPROVER] 审核阶段\"%1\"没有审批人,未送审").arg(phaseName));
     const int needed = std::clamp(int(std::lround(need)), 1, int(ids.size()));
-    const QString smd = sendMessage(con, QStringLiteral("2"), q.requester, ids,
+    const QString smd = sendMessage(con, QStringLiteral("2"), q.requester, q.requesterId, ids,
                                     QStringLiteral("请求审批:") + q.kindName + u' ' + q.billNo, q.memo, q, QStringLiteral("审批中"));
     int order = 0;
     for (int id : ids) {
@@ -351,6 +356,60 @@ int runAudit(db::Connection &con, const Request &q)
     }
 }
 
+// How far a bill's prices deviate from reference prices, in percent of the reference: the
+// largest deviation of any line either way, 0 when no line has one (the server's
+// approval_recent_deviation). The reference of a line is the price of the same item on the
+// newest other audited bill of the reference tables, of the same customer when sameCustomer.
+double recentDeviation(db::Connection &con, const QString &billNo, const char *detail, const char *master,
+                       const char *key, const char *product, const char *price, const char *refDetail,
+                       const char *refMaster, const char *refKey, const char *refProduct, const char *refPrice,
+                       bool sameCustomer)
+{
+    const QString sql =
+        QStringLiteral("select max(abs(r.price - r.ref) / abs(r.ref) * 100) from ("
+                       " select d.%4 as price,"
+                       "  (select p.%10 from %6 p join %7 pm on pm.%8 = p.%8"
+                       "    where p.%9 = d.%5 and pm.%8 <> d.%3 and coalesce(pm.fbitIsCheck, 0) <> 0%11"
+                       "    order by pm.fdatMakeDate desc, pm.%8 desc limit 1) as ref"
+                       " from %1 d join %2 m on m.%3 = d.%3"
+                       " where d.%3 = :n and trim(coalesce(d.%5, '')) <> '') r"
+                       " where r.ref is not null and r.ref <> 0")
+            .arg(QLatin1String(detail), QLatin1String(master), QLatin1String(key), QLatin1String(price),
+                 QLatin1String(product), QLatin1String(refDetail), QLatin1String(refMaster), QLatin1String(refKey),
+                 QLatin1String(refProduct))
+            .arg(QLatin1String(refPrice),
+                 sameCustomer ? QStringLiteral(" and pm.fstrCustomerID = m.fstrCustomerID") : QString());
+    auto r = con.exec(sql, {{QStringLiteral("n"), billNo}});
+    return r.next() && !r.isNull(0) ? std::round(r.value(0).toDouble() * 10000) / 10000 : 0.0;
+}
+
+// The largest deviation, as above, of an order's lines from the quotation lines they name
+// (fstr3, the same item).
+double orderQuotationDeviation(db::Connection &con, const QString &billNo)
+{
+    auto r = con.exec(QStringLiteral("select max(abs(r.price - r.ref) / abs(r.ref) * 100) from ("
+                                     " select d.fdblPrintPrice as price,"
+                                     "  (select q.fdblProductPrice from BGJDetail q where q.BGJ = trim(d.fstr3)"
+                                     "    and q.fstrProductID = d.FstrproductId order by q.fintOrder limit 1) as ref"
+                                     " from OperationDetail d where d.YWD = :n and trim(coalesce(d.fstr3, '')) <> '') r"
+                                     " where r.ref is not null and r.ref <> 0"),
+                      {{QStringLiteral("n"), billNo}});
+    return r.next() && !r.isNull(0) ? std::round(r.value(0).toDouble() * 10000) / 10000 : 0.0;
+}
+
+// The largest deviation, as above, of a receipt's lines from the order lines they name.
+double receiptOrderDeviation(db::Connection &con, const QString &billNo)
+{
+    auto r = con.exec(QStringLiteral("select max(abs(r.price - r.ref) / abs(r.ref) * 100) from ("
+                                     " select d.fdblProductPrice as price,"
+                                     "  (select o.fdblProductPrice from StockOrderDetail o where o.SOD = trim(d.FstrSrcId)"
+                                     "    and cast(o.fintOrder as varchar(20)) = trim(d.FstrSrcOrder)) as ref"
+                                     " from IWarehouseDetail d where d.RKD = :n and trim(coalesce(d.FstrSrcId, '')) <> '') r"
+                                     " where r.ref is not null and r.ref <> 0"),
+                      {{QStringLiteral("n"), billNo}});
+    return r.next() && !r.isNull(0) ? std::round(r.value(0).toDouble() * 10000) / 10000 : 0.0;
+}
+
 // The figures the bill's own tables give (the same as the server's approval_bill_figures),
 // except the credit-limit deviation: the simple edition keeps no receivables to work it out.
 QVariantMap builtInFigures(db::Connection &con, const QString &code, const QString &billNo)
@@ -380,6 +439,29 @@ QVariantMap builtInFigures(db::Connection &con, const QString &code, const QStri
                 f.insert(QStringLiteral("偏离成本金额(%)"), std::round((cost - money) / money * 100 * 10000) / 10000);
         }
         return f;
+    } else if (c == QLatin1String("SOD") || c == QLatin1String("RKD")) {
+        const bool order = c == QLatin1String("SOD");
+        auto r = con.exec(order ? QStringLiteral("select fdblBillMoney from StockOrderMaster where SOD = :n")
+                                : QStringLiteral("select fdblBillMoney from IWarehouseMaster where RKD = :n"),
+                          p);
+        if (!r.next())
+            return f;
+        f.insert(QStringLiteral("单据总额(元)"), r.value(0).toDouble());
+        f.insert(QStringLiteral("偏离最近采购价(%)"),
+                 order ? recentDeviation(con, billNo, "StockOrderDetail", "StockOrderMaster", "SOD", "fstrProductID",
+                                         "fdblProductPrice", "IWarehouseDetail", "IWarehouseMaster", "RKD", "fstrProductID",
+                                         "fdblProductPrice", false)
+                       : recentDeviation(con, billNo, "IWarehouseDetail", "IWarehouseMaster", "RKD", "fstrProductID",
+                                         "fdblProductPrice", "IWarehouseDetail", "IWarehouseMaster", "RKD", "fstrProductID",
+                                         "fdblProductPrice", false));
+        if (!order)
+            f.insert(QStringLiteral("偏离采购订单价格(%)"), receiptOrderDeviation(con, billNo));
+        return f;
+    } else if (c == QLatin1String("WXD")) {
+        auto r = con.exec(QStringLiteral("select fdblBillMoney from Scgl_WaixieMaster where WXD = :n"), p);
+        if (r.next())
+            f.insert(QStringLiteral("单据总额(元)"), r.value(0).toDouble());
+        return f;
     } else if (c == QLatin1String("LLD")) {
         auto r = con.exec(QStringLiteral("select m.fstrManualID, (select sum(abs(coalesce(d.fdblProductQuantity, 0))) "
                                          "from DrawMatDetail d where d.LLD = m.LLD) from DrawMatMaster m where m.LLD = :n"),
@@ -402,6 +484,20 @@ QVariantMap builtInFigures(db::Connection &con, const QString &code, const QStri
                       {{QStringLiteral("c"), customer}});
     if (special && u.next())
         f.insert(QStringLiteral("特种客户,需要审核"), u.value(0).toInt() != 0 ? 1 : 0);
+    if (c == QLatin1String("YWD")) {
+        f.insert(QStringLiteral("偏离最近销售价(%)"),
+                 recentDeviation(con, billNo, "OperationDetail", "OperationMaster", "YWD", "FstrproductId", "fdblPrintPrice",
+                                 "OperationDetail", "OperationMaster", "YWD", "FstrproductId", "fdblPrintPrice", true));
+        f.insert(QStringLiteral("偏离报价(%)"), orderQuotationDeviation(con, billNo));
+    }
+    if (c == QLatin1String("SSD"))
+        f.insert(QStringLiteral("偏离最近销售价(%)"),
+                 recentDeviation(con, billNo, "SaleBillDetail", "SaleBillMaster", "SSD", "fstrProductID", "fdblProductPrice",
+                                 "SaleBillDetail", "SaleBillMaster", "SSD", "fstrProductID", "fdblProductPrice", true));
+    if (c == QLatin1String("CKD"))
+        f.insert(QStringLiteral("偏离最近销售价(%)"),
+                 recentDeviation(con, billNo, "OWarehouseDetail", "OWarehouseMaster", "CKD", "fstrProductID", "fdblProductPrice",
+                                 "OWarehouseDetail", "OWarehouseMaster", "CKD", "fstrProductID", "fdblProductPrice", true));
     return f;
 }
 
@@ -676,7 +772,7 @@ void SendAnswer(db::Connection &con, const Answer &a)
         con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID = :id "
                                    "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
                     byRequest);
-        sendMessage(con, QStringLiteral("3"), user.name, requester,
+        sendMessage(con, QStringLiteral("3"), user.name, QString::number(user.id), requester,
                     QStringLiteral("审批未通过:") + q->kindName + u' ' + q->billNo,
                     phaseName + u' ' + user.name + QStringLiteral(": ") + a.memo, *q, QStringLiteral("未批准"));
         tx.commit();
@@ -700,7 +796,7 @@ void SendAnswer(db::Connection &con, const Answer &a)
     }
     con.execute(QStringLiteral("update CheckBillRequest set fstrState = '已批准', fdatDone = :now where fintID = :id"),
                 {{QStringLiteral("now"), nowSeconds()}, {QStringLiteral("id"), q->id}});
-    sendMessage(con, QStringLiteral("3"), user.name, requester, QStringLiteral("审批通过:") + q->kindName + u' ' + q->billNo,
+    sendMessage(con, QStringLiteral("3"), user.name, QString::number(user.id), requester, QStringLiteral("审批通过:") + q->kindName + u' ' + q->billNo,
                 q->modelName + u' ' + user.name + QStringLiteral(": ") + a.memo, *q, QStringLiteral("已批准"));
     auto open = con.exec(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b "
                                         "and fstrState in ('审批中', '未批准')"),

@@ -1,5 +1,6 @@
 #include "core/BillCopy.h"
 #include "core/CommonSql.h"
+#include "core/LoginContext.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include <QHash>
@@ -21,6 +22,26 @@ QHash<QString, Copier> &copiers()
 QString bracketed(const QString &no)
 {
     return QStringLiteral("复制成功,新单号为[%1]").arg(no);
+}
+
+QString numberIn(const QString &message)
+{
+    const int a = message.indexOf(u'['), b = message.indexOf(u']', a + 1);
+    return a >= 0 && b > a ? message.mid(a + 1, b - a - 1) : QString();
+}
+
+// The copy is a new bill of the one who copies it: its maker id is the logged-in user's when he
+// makes it under his own name, otherwise none (the rows copied carry the first maker's id).
+void stampMaker(db::Connection &con, const QString &masterTable, const QString &keyField, const QString &newNo,
+                const QString &makePerson)
+{
+    if (newNo.isEmpty() || !IsPlainIdentifier(masterTable) || !IsPlainIdentifier(keyField))
+        return;
+    if (!con.tableColumns(masterTable).contains(QStringLiteral("fstrmakepersonid"), Qt::CaseInsensitive))
+        return;
+    const bool own = !LoginUserId.trimmed().isEmpty() && makePerson.trimmed() == LoginUserName.trimmed();
+    con.execute(QStringLiteral("update %1 set fstrMakePersonID = :id where %2 = :no").arg(masterTable, keyField),
+                {{QStringLiteral("id"), own ? QVariant(LoginUserId.trimmed()) : QVariant()}, {QStringLiteral("no"), newNo}});
 }
 } // namespace
 
@@ -47,6 +68,8 @@ BillCopyResult CopyBill(db::Connection &con, const QString &billNo, const QStrin
             out.message = r.value(0).toString();
             out.returnValue = r.value(1).toInt();
         }
+        if (out.returnValue == 0)
+            stampMaker(con, masterTable.trimmed(), keyField.trimmed(), numberIn(out.message), makePerson);
         tx.commit();
     } else {
         const auto it = copiers().constFind(keyField.trimmed().toUpper());
@@ -61,15 +84,13 @@ BillCopyResult CopyBill(db::Connection &con, const QString &billNo, const QStrin
             out.message = QStringLiteral("单据%1不存在").arg(billNo.trimmed());
             return out;
         }
+        stampMaker(con, it->master, keyField.trimmed(), no, makePerson);
         tx.commit();
         out.returnValue = 0;
         out.message = bracketed(no);
     }
-    if (out.returnValue == 0) {
-        const int a = out.message.indexOf(u'['), b = out.message.indexOf(u']', a + 1);
-        if (a >= 0 && b > a)
-            out.newNumber = out.message.mid(a + 1, b - a - 1);
-    }
+    if (out.returnValue == 0)
+        out.newNumber = numberIn(out.message);
     return out;
 }
 

@@ -588,3 +588,16 @@ bool RelationExists(db::Connection &con, const QString &name)
     auto r = con.exec(sql, {{QStringLiteral("n"), name}});
     return r.next();
 }
+
+bool IsBillMaker(db::Connection &con, const QString &makerId, const QString &makerName, const QString &userId,
+                 const QString &userName)
+{
+    if (!makerId.trimmed().isEmpty())
+        return !userId.trimmed().isEmpty() && makerId.trimmed() == userId.trimmed();
+    const QString name = makerName.trimmed();
+    if (name.isEmpty() || name != userName.trimmed())
+        return false;
+    auto r = con.exec(QStringLiteral("select count(*) from UserTable where RoleOrUser = 'U' and trim(UserName) = :n"),
+                      {{QStringLiteral("n"), name}});
+    return r.next() && r.value(0).toInt() == 1;
+}

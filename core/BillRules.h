@@ -16,6 +16,14 @@ class Connection;
 class DataSet;
 } // namespace db
 
+// ---- makers ----
+
+// Whether the user (userId, userName) made a bill whose maker is makerId / makerName. Users are
+// matched by id, since two users may share a display name; a bill without a maker id (written
+// before ids were kept) counts by its name only while exactly one user bears that name.
+bool IsBillMaker(db::Connection &con, const QString &makerId, const QString &makerName, const QString &userId,
+                 const QString &userName);
+
 // ---- bill numbers ----
 
 // The leading characters with the period part of a bill type's number on a day, and the width

@@ -154,7 +154,7 @@ QString ValidateDraft(const MessageDraft &draft)
     return {};
 }
 
-QString SendMessage(db::Connection &con, const MessageDraft &draft, const QString &senderName, const QString &machine,
+QString SendMessage(db::Connection &con, const MessageDraft &draft, const Receiver &sender, const QString &machine,
                     const QDateTime &when)
 {
     const QString problem = ValidateDraft(draft);
@@ -165,14 +165,18 @@ QString SendMessage(db::Connection &con, const MessageDraft &draft, const QStrin
     const QDateTime sent = when.isValid() ? QDateTime(when.date(), QTime(when.time().hour(), when.time().minute(),
                                                                          when.time().second()))
                                           : when;
+    if (sender.userId <= 0)
+        throw db::DbError(QStringLiteral("[MSG_SENDER] 发件人不存在"));
     con.execute(QStringLiteral("insert into Base_SendMsgMaster (SMD, fstrTitle, fstrFirstGrade, fstrContent, fstr3, fstr5, "
-                               "fdbl1, fdbl2, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy) "
-                               "values (:smd, :title, :grade, :content, :owner, '1', :fj, :data, :machine, :owner, :sent, 1)"),
+                               "fdbl1, fdbl2, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy, fstrOwnerID) "
+                               "values (:smd, :title, :grade, :content, :owner, '1', :fj, :data, :machine, :owner, :sent, 1, "
+                               ":ownerId)"),
                 {{QStringLiteral("smd"), smd},
                  {QStringLiteral("title"), draft.title.trimmed()},
                  {QStringLiteral("grade"), draft.priority},
                  {QStringLiteral("content"), draft.content},
-                 {QStringLiteral("owner"), senderName},
+                 {QStringLiteral("owner"), sender.userName},
+                 {QStringLiteral("ownerId"), QString::number(sender.userId)},
                  {QStringLiteral("fj"), draft.attachments.isEmpty() ? 0 : 1},
                  {QStringLiteral("data"), draft.dataRows.isEmpty() ? 0 : 1},
                  {QStringLiteral("machine"), machine},
@@ -221,27 +225,28 @@ void DeliverMessage(db::Connection &con, const QString &smd)
         throw db::DbError(QStringLiteral("[MSG_MISSING] 消息不存在: %1").arg(smd));
     con.execute(QStringLiteral(
                     "insert into Base_SendMsgMaster (SMD, fstrTitle, fstrFirstGrade, fstrContent, fstr1, fstr2, fstr3, fstr4, "
-                    "fstr5, fdbl1, fdbl2, fdat1, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy) "
+                    "fstr5, fdbl1, fdbl2, fdat1, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy, fstrOwnerID) "
                     "select m.SMD, m.fstrTitle, m.fstrFirstGrade, m.fstrContent, m.fstr1, m.fstr2, u.UserName, m.fstr4, "
-                    "m.fstr5, m.fdbl1, m.fdbl2, m.fdat1, m.fstrSendMachine, m.fstrSendName, m.fdatSend, 0 "
+                    "m.fstr5, m.fdbl1, m.fdbl2, m.fdat1, m.fstrSendMachine, m.fstrSendName, m.fdatSend, 0, "
+                    "cast(u.IdUser as varchar(20)) "
                     "from Base_SendMsgMaster m "
-                    "join UserTable u on u.IdUser in (select cast(r.fstrSendUserID as integer) from Base_SendUserDetail r "
-                    "where r.SMD = m.SMD) "
+                    "join UserTable u on cast(u.IdUser as varchar(20)) in (select trim(r.fstrSendUserID) "
+                    "from Base_SendUserDetail r where r.SMD = m.SMD) "
                     "where m.SMD = :smd and m.fbitSentCopy = 1 "
                     "and not exists (select 1 from Base_SendMsgMaster c where c.SMD = m.SMD and c.fbitSentCopy = 0 "
-                    "and c.fstr3 = u.UserName)"),
+                    "and c.fstrOwnerID = cast(u.IdUser as varchar(20)))"),
                 {{QStringLiteral("smd"), smd}});
 }
 
-MessageDraft ForwardDraft(db::Connection &con, int copyId, const QString &owner)
+MessageDraft ForwardDraft(db::Connection &con, int copyId, const QString &ownerId)
 {
     MessageDraft d;
     QString smd;
     {
         // Only one's own copy: another user's message is as missing as a deleted one.
         auto r = con.exec(QStringLiteral("select SMD, fstrTitle, fstrContent from Base_SendMsgMaster "
-                                         "where fintID = :id and fstr3 = :owner"),
-                          {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), owner}});
+                                         "where fintID = :id and fstrOwnerID = :owner"),
+                          {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), ownerId.trimmed()}});
         if (!r.next())
             throw db::DbError(QStringLiteral("[MSG_MISSING] 消息不存在"));
         smd = r.value(0).toString();
@@ -256,19 +261,19 @@ MessageDraft ForwardDraft(db::Connection &con, int copyId, const QString &owner)
     return d;
 }
 
-bool DeleteOwnCopy(db::Connection &con, int copyId, const QString &owner)
+bool DeleteOwnCopy(db::Connection &con, int copyId, const QString &ownerId)
 {
     db::Transaction tx(con);
     QString smd;
     {
-        auto r = con.exec(QStringLiteral("select SMD from Base_SendMsgMaster where fintID = :id and fstr3 = :owner"),
-                          {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), owner}});
+        auto r = con.exec(QStringLiteral("select SMD from Base_SendMsgMaster where fintID = :id and fstrOwnerID = :owner"),
+                          {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), ownerId.trimmed()}});
         if (!r.next())
             return false;
         smd = r.value(0).toString();
     }
-    con.execute(QStringLiteral("delete from Base_SendMsgMaster where fintID = :id and fstr3 = :owner"),
-                {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), owner}});
+    con.execute(QStringLiteral("delete from Base_SendMsgMaster where fintID = :id and fstrOwnerID = :owner"),
+                {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), ownerId.trimmed()}});
     auto left = con.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where SMD = :smd"), {{QStringLiteral("smd"), smd}});
     if (left.next() && left.value(0).toInt() == 0) {
         const QVariantMap p{{QStringLiteral("smd"), smd}};
@@ -280,10 +285,10 @@ bool DeleteOwnCopy(db::Connection &con, int copyId, const QString &owner)
     return true;
 }
 
-int CountInbox(db::Connection &con, const QString &owner)
+int CountInbox(db::Connection &con, const QString &ownerId)
 {
-    auto r = con.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where fstr3 = :owner and fbitSentCopy = 0"),
-                      {{QStringLiteral("owner"), owner}});
+    auto r = con.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where fstrOwnerID = :owner and fbitSentCopy = 0"),
+                      {{QStringLiteral("owner"), ownerId.trimmed()}});
     return r.next() ? r.value(0).toInt() : 0;
 }
 
@@ -296,14 +301,14 @@ int CountInbox(db::Connection &con, const QString &owner)
 QString InboxSql()
 {
     return QStringLiteral("select fintID, SMD, " SUBJECT ", fstrTitle, fstrFirstGrade, fstrContent, fstr5, fdbl1, fdbl2, "
-                          "fstrSendMachine, fstrSendName, fdatSend from Base_SendMsgMaster where fstr3 = :owner and fbitSentCopy = 0 "
+                          "fstrSendMachine, fstrSendName, fdatSend from Base_SendMsgMaster where fstrOwnerID = :owner and fbitSentCopy = 0 "
                           "order by fdatSend desc, fintID desc");
 }
 
 QString SentSql()
 {
     return QStringLiteral("select fintID, SMD, " SUBJECT ", fstrTitle, fstrFirstGrade, fstrContent, fstr5, fdbl1, fdbl2, "
-                          "fstrSendMachine, fstrSendName, fdatSend from Base_SendMsgMaster where fstr3 = :owner and fbitSentCopy = 1 "
+                          "fstrSendMachine, fstrSendName, fdatSend from Base_SendMsgMaster where fstrOwnerID = :owner and fbitSentCopy = 1 "
                           "order by fdatSend desc, fintID desc");
 }
 
@@ -317,7 +322,7 @@ QString AttachmentListSql()
 {
     return QStringLiteral("select fintOrderID, SMD, fstrExePath from Base_SendFJDetail where SMD = :smd "
                           "and exists (select 1 from Base_SendMsgMaster m where m.SMD = Base_SendFJDetail.SMD "
-                          "and m.fstr3 = :owner) order by fdbl1, fintOrderID");
+                          "and m.fstrOwnerID = :owner) order by fdbl1, fintOrderID");
 }
 
 QString DataRowsSql()
@@ -327,13 +332,13 @@ QString DataRowsSql()
                           "where SMD = :smd order by fintOrder");
 }
 
-QString WriteAttachmentToTemp(db::Connection &con, int attachmentId, const QString &owner)
+QString WriteAttachmentToTemp(db::Connection &con, int attachmentId, const QString &ownerId)
 {
     // Read only for a user who holds a copy of the message; to anyone else it does not exist.
     auto r = con.exec(QStringLiteral("select f.fstrExePath, f.fbinData from Base_SendFJDetail f where f.fintOrderID = :id "
                                      "and exists (select 1 from Base_SendMsgMaster m where m.SMD = f.SMD "
-                                     "and m.fstr3 = :owner)"),
-                      {{QStringLiteral("id"), attachmentId}, {QStringLiteral("owner"), owner}});
+                                     "and m.fstrOwnerID = :owner)"),
+                      {{QStringLiteral("id"), attachmentId}, {QStringLiteral("owner"), ownerId.trimmed()}});
     if (!r.next())
         throw db::DbError(QStringLiteral("附件不存在"));
     return WriteAttachmentToTemp(Attachment{r.value(0).toString(), r.value(1).toByteArray()});

@@ -4,7 +4,8 @@
 // nothing is written before it is sent, so a cancelled draft leaves no rows, and its number is
 // drawn once, when it is sent.
 //
-// Every owner has a copy of the message in Base_SendMsgMaster (fstr3 = the owner's user name):
+// Every owner has a copy of the message in Base_SendMsgMaster, owned by user id (fstrOwnerID;
+// fstr3 only shows the owner's name, which another user may share):
 // the sender's copy (fbitSentCopy = 1) is listed in the sent tab, each receiver's copy in the
 // inbox. Attachments and bill rows are stored once under the message number and stay as long as
 // any copy of the message is left.
@@ -20,6 +21,7 @@ class Connection;
 
 namespace msg {
 
+// A user by id, with the name shown.
 struct Receiver
 {
     int userId = 0;
@@ -78,29 +80,30 @@ bool IsExecutableAttachment(const QString &fileName, const QByteArray &head);
 // The first check a draft fails, as the required-field message, or an empty text.
 QString ValidateDraft(const MessageDraft &draft);
 
-// Sends a draft from sender: checks it (throws db::DbError with the required-field message when
+// Sends a draft from sender (by id): checks it (throws db::DbError with the required-field message when
 // it fails), draws the message number, stores the sender's copy with receivers, attachments and
 // bill rows, and delivers a copy to every receiver, all in one transaction. Returns the number.
-QString SendMessage(db::Connection &con, const MessageDraft &draft, const QString &senderName,
+QString SendMessage(db::Connection &con, const MessageDraft &draft, const Receiver &sender,
                     const QString &machine, const QDateTime &when = QDateTime::currentDateTime());
 
 // Gives every receiver of message smd its copy (the server function SP_SYSTEM_AutoIncomMsg on
 // PostgreSQL, the same statement here on SQLite).
 void DeliverMessage(db::Connection &con, const QString &smd);
 
+// Owners below are user ids (LoginUserId).
 // A new draft that forwards the copy fintID held by owner: its title and text, priority "普通级",
 // and its attachments. Throws db::DbError when owner holds no such copy.
-MessageDraft ForwardDraft(db::Connection &con, int copyId, const QString &owner);
+MessageDraft ForwardDraft(db::Connection &con, int copyId, const QString &ownerId);
 
 // Deletes the copy fintID when owner owns it; when it was the message's last copy, its
 // receivers, attachments and bill rows go too. Returns whether a copy was deleted.
-bool DeleteOwnCopy(db::Connection &con, int copyId, const QString &owner);
+bool DeleteOwnCopy(db::Connection &con, int copyId, const QString &ownerId);
 
 // Messages in owner's inbox (copies delivered to the owner).
-int CountInbox(db::Connection &con, const QString &owner);
+int CountInbox(db::Connection &con, const QString &ownerId);
 
 // Statements of the message windows; every value is a parameter (:owner, :smd). The attachment
-// list holds a message's attachments only for a user (:owner) who holds a copy of it.
+// list holds a message's attachments only for a user (:owner, his id) who holds a copy of it.
 QString InboxSql();
 QString SentSql();
 QString RecipientsSql();
@@ -111,7 +114,7 @@ QString DataRowsSql();
 // and returns the path; throws db::DbError when there is no such attachment, owner holds no copy
 // of its message, or it cannot be written. The caller opens it only after the user has confirmed.
 // The folders made so are removed when the program ends.
-QString WriteAttachmentToTemp(db::Connection &con, int attachmentId, const QString &owner);
+QString WriteAttachmentToTemp(db::Connection &con, int attachmentId, const QString &ownerId);
 // The same for an attachment held in memory (a draft's).
 QString WriteAttachmentToTemp(const Attachment &attachment);
 // Removes the temporary folders of the attachments opened so far (run when the program ends).

@@ -2,6 +2,7 @@
 // and copy-from menus, the function menu that gathers them, and the deletion of a whole bill.
 // Which of them a user may use follows the bill's state and the main window's rights actions.
 #include "core/OperationDocuFrm.h"
+#include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -10,6 +11,7 @@
 #include "core/MainWindowService.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include <QHBoxLayout>
 #include <QMenu>
@@ -269,7 +271,10 @@ void TVazozodarir_OperationDocuFrm::IsOpenActExecute()
 
 void TVazozodarir_OperationDocuFrm::MasterBeforeDelete(DataSet &ds)
 {
-    if (ds.fieldByName(QStringLiteral("fstrmakeperson"))->asString().trimmed() != LoginUserName && !IsSuperUser) {
+    const db::Field *makerId = ds.findField(QStringLiteral("fstrMakePersonID"));
+    if (!IsSuperUser
+        && !IsBillMaker(*MasterDetailDataSet1->Connection, makerId ? makerId->asString() : QString(),
+                        ds.fieldByName(QStringLiteral("fstrmakeperson"))->asString(), LoginUserId, LoginUserName)) {
         ShowMsg(QStringLiteral("你不是此单据的制单人，无权删除"));
         db::abort();
     }

@@ -391,6 +391,9 @@ void TVazozodarir_OperationDocuFrm::MasterAfterInsert(DataSet &ds)
     ds.setValue(QStringLiteral("fbitPrint"), no);
     ds.setValue(QStringLiteral("fbitIsCheck"), no);
     ds.setValue(QStringLiteral("fstrMakePerson"), LoginUserName);
+    // The maker is known by id: another user may bear the same name.
+    if (ds.findField(QStringLiteral("fstrMakePersonID")))
+        ds.setValue(QStringLiteral("fstrMakePersonID"), LoginUserId.trimmed().isEmpty() ? QVariant() : QVariant(LoginUserId.trimmed()));
     ds.setValue(QStringLiteral("fstrCheckPerson"), LoginUserName);
     ds.setValue(QStringLiteral("fdatMakeDate"), QDateTime(LoginDate, QTime(0, 0)));
     ds.setValue(QStringLiteral("fdatCheckDate"), QDateTime(LoginDate, QTime(0, 0)));

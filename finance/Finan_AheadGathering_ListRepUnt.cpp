@@ -1,6 +1,7 @@
 #include "finance/Finan_AheadGathering_ListRepUnt.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
 #include "core/GridHelpers.h"
 #include "core/LoginContext.h"
 #include "platform/data/Query.h"
@@ -41,14 +42,18 @@ void TFinan_Advance_ListRepFrm::onFormShow()
 {
     if (!CommonConnection())
         return;
+    QVariantMap params{{QStringLiteral("party"), m_partyId.trimmed()}};
+    // A customer's receipts are listed to a salesman only when the customer is his (option
+    // YbszCbm3); advance payments go to suppliers and are not narrowed.
     const QString sql = m_receipt
                             ? QStringLiteral("select * from SaleSettleMaster where coalesce(fbitIsCheck, 0) <> 0 and "
-                                             "coalesce(fbitFk, 0) <> 0 and fdbl4 > 0 and fstrCustomerID = :party order by SKD")
+                                             "coalesce(fbitFk, 0) <> 0 and fdbl4 > 0 and fstrCustomerID = :party%1 order by SKD")
+                                  .arg(CustomerFilterCondition(QStringLiteral("fstrCustomerID"), params))
                             : QStringLiteral("select * from StockSettleMaster where coalesce(fbitIsCheck, 0) <> 0 and "
                                              "coalesce(fbitFk, 0) <> 0 and fdbl4 > 0 and fstrSupplyID = :party order by FKD");
     try {
         AdvanceQry->setConnection(CommonConnection());
-        OpenSQL(*AdvanceQry, sql, {{QStringLiteral("party"), m_partyId.trimmed()}});
+        OpenSQL(*AdvanceQry, sql, params);
     } catch (...) {
         ReportApplicationException(std::current_exception());
     }

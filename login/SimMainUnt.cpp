@@ -748,8 +748,8 @@ void TSimMainFrm::showMessageNotice()
         return;
     int count = 0;
     try {
-        auto q = DM->CON.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where fstr3 = :u and fbitSentCopy = 0"),
-                                   {{QStringLiteral("u"), LoginUserName}});
+        auto q = DM->CON.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where fstrOwnerID = :u and fbitSentCopy = 0"),
+                                   {{QStringLiteral("u"), LoginUserId.trimmed()}});
         if (q.next())
             count = q.value(0).toInt();
     } catch (const db::DbError &e) {

@@ -1,4 +1,5 @@
 #include "sales/Market_CustomerPrice.h"
+#include "core/CustomerFilter.h"
 #include "core/DocumentFields.h"
 #include "sales/SalesDocumentPicks.h"
 #include "core/BaseFormParts.h"
@@ -147,7 +148,7 @@ TMarket_CustomerPrice_ListRepFrm::TMarket_CustomerPrice_ListRepFrm(QWidget *pare
     FormCreate();
 }
 
-QString TMarket_CustomerPrice_ListRepFrm::SourceSql(Source source)
+QString TMarket_CustomerPrice_ListRepFrm::SourceSql(Source source, const QString &customerCondition)
 {
     QString cols;
     switch (source) {
@@ -173,9 +174,9 @@ QString TMarket_CustomerPrice_ListRepFrm::SourceSql(Source source)
     case Source::None:
         return {};
     }
-    return QStringLiteral("select %1 from %2 where coalesce(fbitIsCheck, 0) <> 0 and fstrCustomerID = :customer "
+    return QStringLiteral("select %1 from %2 where coalesce(fbitIsCheck, 0) <> 0 and fstrCustomerID = :customer%3 "
                           "and fstrProductID = :product order by fdatMakeDate desc limit :n")
-        .arg(cols, viewOf(source));
+        .arg(cols, viewOf(source), customerCondition);
 }
 
 QCheckBox *TMarket_CustomerPrice_ListRepFrm::boxOf(Source s) const
@@ -220,10 +221,13 @@ void TMarket_CustomerPrice_ListRepFrm::RunSource(Source source)
     db::Connection *con = CommonConnection();
     if (source == Source::None || !countGiven(&n) || !con || !RelationExists(*con, viewOf(source)))
         return;
-    SetDataSetSQL(*CalcQry, SourceSql(source),
-                  {{QStringLiteral("customer"), DBEditEh1->text().trimmed()},
-                   {QStringLiteral("product"), DBEditEh3->text().trimmed()},
-                   {QStringLiteral("n"), n}});
+    QVariantMap params{{QStringLiteral("customer"), DBEditEh1->text().trimmed()},
+                       {QStringLiteral("product"), DBEditEh3->text().trimmed()},
+                       {QStringLiteral("n"), n}};
+    // A salesman sees the bills of his own customers only (option YbszCbm3), however the
+    // history was opened.
+    const QString visible = CustomerFilterCondition(QStringLiteral("fstrCustomerID"), params);
+    SetDataSetSQL(*CalcQry, SourceSql(source, visible), params);
     Reopen(*CalcQry);
     ApplyListDateFormats(DBGridEh1);
 }

@@ -63,7 +63,8 @@ public:
     void ShowOpeningPrice();
 
     // The statement of a source (values :customer, :product, :n bound); empty for None.
-    static QString SourceSql(Source source);
+    // The statement of a source; customerCondition (" and ...") narrows the customers seen.
+    static QString SourceSql(Source source, const QString &customerCondition = {});
 
 protected:
     void onFormShow() override;

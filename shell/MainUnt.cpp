@@ -1352,7 +1352,7 @@ bool TMainFrm::runLogin()
 {
     if (!m_session->runLogin())
         return false;
-    showMessageNotice(unreadMessageCount(LoginUserName));
+    showMessageNotice(unreadMessageCount(LoginUserId));
     return true;
 }
 
@@ -1376,15 +1376,15 @@ void TMainFrm::showLoginInfo(const QString &userName, bool superUser)
     YwyItm->setVisible(CustomerFilterOn);
 }
 
-int TMainFrm::unreadMessageCount(const QString &userName)
+int TMainFrm::unreadMessageCount(const QString &userId)
 {
     db::Connection *con = CommonConnection();
     if (!con || !con->isOpen())
         return -1;
     if (con->tableColumns(QStringLiteral("Base_SendMsgMaster")).isEmpty())
         return -1;
-    return int(QueryFloat(QStringLiteral("select count(*) as n from Base_SendMsgMaster where fstr3 = :u and fbitSentCopy = 0"),
-                          QStringLiteral("n"), {{QStringLiteral("u"), userName}}));
+    return int(QueryFloat(QStringLiteral("select count(*) as n from Base_SendMsgMaster where fstrOwnerID = :u and fbitSentCopy = 0"),
+                          QStringLiteral("n"), {{QStringLiteral("u"), userId.trimmed()}}));
 }
 
 void TMainFrm::showMessageNotice(int count)

@@ -112,7 +112,7 @@ public:
     void showLoginInfo(const QString &userName, bool superUser);
     // The number of internal messages addressed to the user; -1 when the message table is not
     // there (or no connection).
-    static int unreadMessageCount(const QString &userName);
+    static int unreadMessageCount(const QString &userId);
     // Shows count in the message notice, plays the message tone and starts the blink; an empty
     // notice for count <= 0.
     void showMessageNotice(int count);

@@ -129,7 +129,7 @@ TBaseData_ShowConnectFile_DocuFrm::TBaseData_ShowConnectFile_DocuFrm(QWidget *pa
 
 void TBaseData_ShowConnectFile_DocuFrm::showMessageFiles(const QString &smd)
 {
-    openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), LoginUserName}});
+    openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), LoginUserId}});
 }
 
 QString TBaseData_ShowConnectFile_DocuFrm::openCurrent()
@@ -138,7 +138,7 @@ QString TBaseData_ShowConnectFile_DocuFrm::openCurrent()
         return {};
     if (!AskYesNo(msg::OpenAttachmentQuestion(FJQry->value(QStringLiteral("fstrExePath")).toString())))
         return {};
-    const QString path = msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt(), LoginUserName);
+    const QString path = msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt(), LoginUserId);
     sys::shellOpen(path); // a file the desktop cannot show is its own message; the row stays
     return path;
 }
@@ -376,8 +376,10 @@ void TUserDefine_SendMsgEdtFrm::startNewMessage()
 
 void TUserDefine_SendMsgEdtFrm::showSentCopy(int copyId)
 {
-    auto r = CON().exec(QStringLiteral("select SMD, fstrTitle, fstrFirstGrade, fstrContent from Base_SendMsgMaster where fintID = :id"),
-                        {{QStringLiteral("id"), copyId}});
+    // Only one's own copy: another user's is as missing as a deleted one.
+    auto r = CON().exec(QStringLiteral("select SMD, fstrTitle, fstrFirstGrade, fstrContent from Base_SendMsgMaster "
+                                       "where fintID = :id and fstrOwnerID = :owner"),
+                        {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), LoginUserId}});
     if (!r.next())
         return;
     msg::MessageDraft d;
@@ -466,7 +468,7 @@ QString TUserDefine_SendMsgEdtFrm::send()
         ShowMsg(problem);
         return {};
     }
-    const QString smd = msg::SendMessage(CON(), d, LoginUserName, sys::workstationName());
+    const QString smd = msg::SendMessage(CON(), d, {LoginUserId.toInt(), LoginUserName}, sys::workstationName());
     startNewMessage(); // ready for the next message
     return smd;
 }
@@ -503,7 +505,7 @@ TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : QDialog(pa
         if (!AskYesNo(msg::OpenAttachmentQuestion(FJQry->value(QStringLiteral("fstrExePath")).toString())))
             return;
         widgets::guarded([&] {
-            sys::shellOpen(msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt(), LoginUserName));
+            sys::shellOpen(msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt(), LoginUserId));
         });
     });
     auto *tabs = new QTabWidget;
@@ -542,8 +544,8 @@ TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : QDialog(pa
 void TUserDefine_MsgDetailFrm::showCopy(int copyId)
 {
     auto r = CON().exec(QStringLiteral("select SMD, fstrTitle, fstrFirstGrade, fstrContent, fstrSendName, fstrSendMachine, fdatSend "
-                                       "from Base_SendMsgMaster where fintID = :id"),
-                        {{QStringLiteral("id"), copyId}});
+                                       "from Base_SendMsgMaster where fintID = :id and fstrOwnerID = :owner"),
+                        {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), LoginUserId}});
     if (!r.next())
         return;
     const QString smd = r.value(0).toString();
@@ -556,7 +558,7 @@ void TUserDefine_MsgDetailFrm::showCopy(int copyId)
     fstrSendName->setText(r.value(4).toString() + (machine.isEmpty() ? QString() : QStringLiteral(" (") + machine + u')'));
     fdatSend->setText(db::Field::parseDateTime(r.value(6)).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     openQuery(*DataQry, msg::DataRowsSql(), {{QStringLiteral("smd"), smd}});
-    openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), LoginUserName}});
+    openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), LoginUserId}});
 }
 
 bool TUserDefine_MsgDetailFrm::saveText()
@@ -569,8 +571,8 @@ bool TUserDefine_MsgDetailFrm::saveText()
         return false;
     }
     // Only the user's own copy: the sender's and the other receivers' copies keep their text.
-    CON().execute(QStringLiteral("update Base_SendMsgMaster set fstrContent = :t where fintID = :id and fstr3 = :owner"),
-                  {{QStringLiteral("t"), text}, {QStringLiteral("id"), CopyId}, {QStringLiteral("owner"), LoginUserName}});
+    CON().execute(QStringLiteral("update Base_SendMsgMaster set fstrContent = :t where fintID = :id and fstrOwnerID = :owner"),
+                  {{QStringLiteral("t"), text}, {QStringLiteral("id"), CopyId}, {QStringLiteral("owner"), LoginUserId}});
     m_shownText = text;
     return true;
 }
@@ -706,13 +708,13 @@ db::Query *TUserDefine_SendMsgFrm::currentQuery() const
 void TUserDefine_SendMsgFrm::showInbox()
 {
     DetailPnl->hide();
-    openQuery(*MasterQry, msg::InboxSql(), {{QStringLiteral("owner"), LoginUserName}});
+    openQuery(*MasterQry, msg::InboxSql(), {{QStringLiteral("owner"), LoginUserId}});
 }
 
 void TUserDefine_SendMsgFrm::showSent()
 {
     bottomGrd2->hide();
-    openQuery(*SentQry, msg::SentSql(), {{QStringLiteral("owner"), LoginUserName}});
+    openQuery(*SentQry, msg::SentSql(), {{QStringLiteral("owner"), LoginUserId}});
 }
 
 void TUserDefine_SendMsgFrm::showInboxDetail()
@@ -750,7 +752,7 @@ void TUserDefine_SendMsgFrm::forwardCurrent()
     if (!q->isActive() || q->isEmpty())
         return;
     auto *edit = qobject_cast<TUserDefine_SendMsgEdtFrm *>(EnsureRegisteredWindow(ComposeClass));
-    edit->startFrom(msg::ForwardDraft(CON(), q->value(QStringLiteral("fintID")).toInt(), LoginUserName));
+    edit->startFrom(msg::ForwardDraft(CON(), q->value(QStringLiteral("fintID")).toInt(), LoginUserId));
     DialogService::current().execModal(edit);
 }
 
@@ -759,7 +761,7 @@ void TUserDefine_SendMsgFrm::deleteCurrent()
     db::Query *q = currentQuery();
     if (!q->isActive() || q->isEmpty())
         return;
-    msg::DeleteOwnCopy(CON(), q->value(QStringLiteral("fintID")).toInt(), LoginUserName);
+    msg::DeleteOwnCopy(CON(), q->value(QStringLiteral("fintID")).toInt(), LoginUserId);
     q == MasterQry ? showInbox() : showSent();
     // The main window's notice starts over.
     if (QWidget *main = MainWindow(); main && main->metaObject()->indexOfMethod("resetMessageNotice()") >= 0)

@@ -23,7 +23,7 @@ void createTables(db::Connection &con)
         "create table TestBillMaster (TSD varchar(15) not null primary key, fstrCustomerName varchar(50), "
         "fstrMemo varchar(50), fstrState varchar(10), fbitIsCheck smallint default 0, fbitPrint smallint default 0, "
         "fbitbillzf smallint default 0, fstrMakePerson varchar(30), fdatMakeDate %2, fstrCheckPerson varchar(30), "
-        "fdatCheckDate %2);\n"
+        "fdatCheckDate %2, fstrMakePersonID varchar(20));\n"
         "create table TestBillDetail (TSD varchar(15) not null, fintOrder integer not null, fstrStyle varchar(30), "
         "fstrProductID varchar(20), fdblQuantity %1, fdatNeed %2, fstrMemo varchar(50), primary key (TSD, fintOrder));\n")
                           .arg(num, ts));

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <utility>
 
 using testsupport::ScratchDb;
 using namespace docfixture;
@@ -53,15 +54,18 @@ int trueFlag()
 }
 
 // A stored bill of one line, made by maker, audited or not.
-void storeBill(db::Connection &con, const QString &no, bool audited, const QString &maker = LoginUserName)
+void storeBill(db::Connection &con, const QString &no, bool audited, const QString &maker = LoginUserName,
+               const QString &makerId = LoginUserId)
 {
     con.execute(QStringLiteral("insert into TestBillMaster (TSD, fstrCustomerName, fstrState, fbitIsCheck, fbitPrint, "
-                               "fbitbillzf, fstrMakePerson) values (:no, :party, :state, :chk, 0, 0, :maker)"),
+                               "fbitbillzf, fstrMakePerson, fstrMakePersonID) values (:no, :party, :state, :chk, 0, 0, :maker, "
+                               ":makerId)"),
                 {{QStringLiteral("no"), no},
                  {QStringLiteral("party"), QStringLiteral("华南彩印")},
                  {QStringLiteral("state"), audited ? QStringLiteral("已审") : QStringLiteral("未定")},
                  {QStringLiteral("chk"), audited ? trueFlag() : 0},
-                 {QStringLiteral("maker"), maker}});
+                 {QStringLiteral("maker"), maker},
+                 {QStringLiteral("makerId"), makerId.isEmpty() ? QVariant() : QVariant(makerId)}});
     con.execute(QStringLiteral("insert into TestBillDetail (TSD, fintOrder, fstrProductID, fdblQuantity) values (:no, 1, 'P1', 2)"),
                 {{QStringLiteral("no"), no}});
 }
@@ -311,20 +315,29 @@ private slots:
     {
         engineRows([](auto row) {
             QTest::addColumn<QString>("maker");
+            QTest::addColumn<QString>("makerId"); // empty: a bill kept before makers had ids
+            QTest::addColumn<bool>("nameShared"); // another user (id 3) is also called 测试员
             QTest::addColumn<bool>("superUser");
             QTest::addColumn<bool>("audited");
             QTest::addColumn<bool>("answer");
             QTest::addColumn<QString>("message"); // the refusal shown, empty when deleted or declined
-            row("own bill") << "测试员" << false << false << true << "";
-            row("declined") << "测试员" << false << false << false << "";
-            row("other maker") << "张三" << false << false << true << "你不是此单据的制单人，无权删除";
-            row("other maker, super user") << "张三" << true << false << true << "";
-            row("audited") << "测试员" << false << true << true << "单据:TSD1\n\r审核后不能删除";
+            const QString notMaker = QStringLiteral("你不是此单据的制单人，无权删除");
+            row("own bill") << "测试员" << "1" << false << false << false << true << "";
+            row("own bill, name shared") << "测试员" << "1" << true << false << false << true << "";
+            row("declined") << "测试员" << "1" << false << false << false << false << "";
+            row("other maker") << "张三" << "2" << false << false << false << true << notMaker;
+            row("other user of the same name") << "测试员" << "3" << true << false << false << true << notMaker;
+            row("no maker id, name unique") << "测试员" << "" << false << false << false << true << "";
+            row("no maker id, name shared") << "测试员" << "" << true << false << false << true << notMaker;
+            row("other maker, super user") << "张三" << "2" << false << true << false << true << "";
+            row("audited") << "测试员" << "1" << false << false << true << true << "单据:TSD1\n\r审核后不能删除";
         });
     }
     void deleteBill()
     {
         QFETCH(QString, maker);
+        QFETCH(QString, makerId);
+        QFETCH(bool, nameShared);
         QFETCH(bool, superUser);
         QFETCH(bool, audited);
         QFETCH(bool, answer);
@@ -333,7 +346,12 @@ private slots:
         Rights r;
         LogToTable log(con);
         IsSuperUser = superUser;
-        storeBill(con, QStringLiteral("TSD1"), audited, maker);
+        // The users are told apart by id: display names may repeat.
+        for (const auto &[id, name] : {std::pair{1, "测试员"}, std::pair{2, "张三"}, std::pair{3, nameShared ? "测试员" : "李四"}})
+            con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, RoleOrUser) values (:id, :n, :l, 'U')"),
+                        {{QStringLiteral("id"), id}, {QStringLiteral("n"), QString::fromUtf8(name)},
+                         {QStringLiteral("l"), QStringLiteral("u%1").arg(id)}});
+        storeBill(con, QStringLiteral("TSD1"), audited, maker, makerId);
         storeBill(con, QStringLiteral("TSD2"), false);
         w.OpenBill(QStringLiteral("TSD1"));
         w.show();

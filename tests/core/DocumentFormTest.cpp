@@ -112,6 +112,7 @@ private slots:
         QCOMPARE(no, QStringLiteral("TSD") + LoginDate.toString(QStringLiteral("yyyyMM")) + QStringLiteral("000001"));
         QCOMPARE(m.value(QStringLiteral("fstrState")).toString(), QStringLiteral("未定"));
         QCOMPARE(m.value(QStringLiteral("fstrMakePerson")).toString(), LoginUserName);
+        QCOMPARE(m.value(QStringLiteral("fstrMakePersonID")).toString(), LoginUserId); // the maker by id
         QCOMPARE(m.value(QStringLiteral("fstrCheckPerson")).toString(), LoginUserName);
         QCOMPARE(m.fieldByName(QStringLiteral("fdatMakeDate"))->asDate(), LoginDate);
         QCOMPARE(m.fieldByName(QStringLiteral("fdatCheckDate"))->asDate(), LoginDate);

@@ -172,6 +172,44 @@ private slots:
         w->close();
     }
 
+    // With option YbszCbm3 a salesman sees the advances only of his own customers; the
+    // suppliers' advance payments are not narrowed.
+    void advanceListsFollowTheSalesmanFilter_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<bool>("filterOn");
+        QTest::addColumn<QStringList>("customers"); // the salesman's customers
+        QTest::addColumn<int>("listed");
+        for (auto [name, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
+            QTest::addRow("%s receipts, option off", name) << int(d) << true << false << QStringList{} << 1;
+            QTest::addRow("%s receipts, his customer", name) << int(d) << true << true << QStringList{QStringLiteral("P01")} << 1;
+            QTest::addRow("%s receipts, another's customer", name)
+                << int(d) << true << true << QStringList{QStringLiteral("P02")} << 0;
+            QTest::addRow("%s payments to a supplier", name) << int(d) << false << true << QStringList{} << 1;
+        }
+    }
+    void advanceListsFollowTheSalesmanFilter()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        QFETCH(bool, receipt);
+        QFETCH(bool, filterOn);
+        QFETCH(QStringList, customers);
+        ScriptedDialogService dlg;
+        CustomerFilterOn = filterOn;
+        IsSuperUser = false;
+        CustomerFilterIds = customers;
+        addSettled(con, receipt, QStringLiteral("A1"), QStringLiteral("P01"), true, true, 300);
+        QWidget *w = EnsureRegisteredWindow(receipt ? QStringLiteral("TFinan_AheadGathering_ListRepFrm")
+                                                    : QStringLiteral("TFinan_AdvanceDetail_ListRepFrm"));
+        w->setProperty("PartyId", QStringLiteral("P01"));
+        w->show();
+        QTEST(int(gridData(w, "AdvanceGrd")->recordCount()), "listed");
+        w->close();
+    }
+
     // The adjustment dialogs: the question (receivable), the server's adjustment with the typed
     // values, the log and the Adjusted field the caller reads.
     void adjustments_data()

@@ -599,11 +599,16 @@ private slots:
         QList<int> played;
         QVERIFY(startWindow(dialogs, {}, [&] {
             // The migrated file has the message table; the user's own sent copy is not counted.
-            const QString add = QStringLiteral("insert into Base_SendMsgMaster (SMD, fstr3, fbitSentCopy) values ('SMD000000000009', :o, :s)");
+            // Copies are owned by user id (Admin is 1); another user of the same name owns his own.
+            const QString add = QStringLiteral("insert into Base_SendMsgMaster (SMD, fstr3, fbitSentCopy, fstrOwnerID) "
+                                               "values ('SMD000000000009', :o, :s, :id)");
             for (int i = 0; i < messages; ++i)
-                DM->CON.execute(add, {{QStringLiteral("o"), QStringLiteral("Admin")}, {QStringLiteral("s"), 0}});
-            DM->CON.execute(add, {{QStringLiteral("o"), QStringLiteral("Other")}, {QStringLiteral("s"), 0}});
-            DM->CON.execute(add, {{QStringLiteral("o"), QStringLiteral("Admin")}, {QStringLiteral("s"), 1}});
+                DM->CON.execute(add, {{QStringLiteral("o"), QStringLiteral("Admin")}, {QStringLiteral("s"), 0},
+                                      {QStringLiteral("id"), QStringLiteral("1")}});
+            DM->CON.execute(add, {{QStringLiteral("o"), QStringLiteral("Admin")}, {QStringLiteral("s"), 0},
+                                  {QStringLiteral("id"), QStringLiteral("2")}});
+            DM->CON.execute(add, {{QStringLiteral("o"), QStringLiteral("Admin")}, {QStringLiteral("s"), 1},
+                                  {QStringLiteral("id"), QStringLiteral("1")}});
             if (!option.isEmpty())
                 putOption(QStringLiteral("XsCbm1"), option);
             m_win->playTone = [&played](sys::MessageTone t) { played << int(t); };

@@ -128,6 +128,38 @@ private slots:
         QCOMPARE(names, item == QLatin1String("P1") ? QStringLiteral("华彩包装/彩盒") : QStringLiteral("华彩包装/吊牌"));
     }
 
+    // With option YbszCbm3 a salesman sees the history only of the customers given to him; a
+    // super user and a company without the option see every customer's.
+    void salesmanSeesHisCustomersOnly_data()
+    {
+        QTest::addColumn<bool>("filterOn");
+        QTest::addColumn<bool>("superUser");
+        QTest::addColumn<QStringList>("customers"); // the salesman's customers
+        QTest::addColumn<int>("deliveries");        // delivery-note prices listed
+        QTest::addColumn<int>("orders");            // order prices listed
+        QTest::newRow("option off") << false << false << QStringList{} << 5 << 2;
+        QTest::newRow("his customer") << true << false << QStringList{QStringLiteral("C1")} << 5 << 2;
+        QTest::newRow("another's customer") << true << false << QStringList{QStringLiteral("C2")} << 0 << 0;
+        QTest::newRow("no customers") << true << false << QStringList{} << 0 << 0;
+        QTest::newRow("super user") << true << true << QStringList{} << 5 << 2;
+    }
+    void salesmanSeesHisCustomersOnly()
+    {
+        PRICE_ENV;
+        QFETCH(bool, filterOn);
+        QFETCH(bool, superUser);
+        QFETCH(QStringList, customers);
+        CustomerFilterOn = filterOn;
+        IsSuperUser = superUser;
+        CustomerFilterIds = customers;
+        auto *w = qobject_cast<TMarket_CustomerPrice_ListRepFrm *>(EnsureRegisteredWindow(QStringLiteral("TMarket_CustomerPrice_ListRepFrm")));
+        QVERIFY(w);
+        w->Prepare(QStringLiteral("C1"), QStringLiteral("P1"), Source::Deliveries);
+        QTEST(int(prices(*w).size()), "deliveries");
+        w->CheckBox3->click(); // the orders
+        QTEST(int(prices(*w).size()), "orders");
+    }
+
     void boxesAreExclusiveAndCountRelists()
     {
         PRICE_ENV;

@@ -48,8 +48,38 @@ const Case Cases[] = {
     {"order credit limit, delivery basis", "YWD", "偏离信用限额(元)", "大于", "0",
      "insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', '送货单');\n"
      "insert into OperationMaster (YWD, fstrCustomerID, fdblBillMoney, fdbl3) values ('B1', 'C1', 50, 0)", Asks, Refused},
+    // Price deviations: the largest of any line either way, in percent of the reference price;
+    // a line without a reference deviates from nothing.
     {"order recent price", "YWD", "偏离最近销售价(%)", "大于", "5",
-     "insert into OperationMaster (YWD, fstrCustomerID, fdblBillMoney, fdbl3) values ('B1', 'C2', 50, 0)", Refused, Refused},
+     "insert into OperationMaster (YWD, fstrCustomerID, fbitIsCheck, fdatMakeDate) values ('A1', 'C2', 1, '2026-01-05 00:00:00');\n"
+     "insert into OperationDetail (YWD, fintOrder, FstrproductId, fdblPrintPrice) values ('A1', 1, 'P1', 100);\n"
+     "insert into OperationMaster (YWD, fstrCustomerID, fdblBillMoney, fdbl3) values ('B1', 'C2', 50, 0);\n"
+     "insert into OperationDetail (YWD, fintOrder, FstrproductId, fdblPrintPrice) values ('B1', 1, 'P1', 94)", Asks, Asks},
+    {"order recent price of another customer", "YWD", "偏离最近销售价(%)", "大于", "5",
+     "insert into OperationMaster (YWD, fstrCustomerID, fbitIsCheck, fdatMakeDate) values ('A1', 'C1', 1, '2026-01-05 00:00:00');\n"
+     "insert into OperationDetail (YWD, fintOrder, FstrproductId, fdblPrintPrice) values ('A1', 1, 'P1', 100);\n"
+     "insert into OperationMaster (YWD, fstrCustomerID, fdblBillMoney, fdbl3) values ('B1', 'C2', 50, 0);\n"
+     "insert into OperationDetail (YWD, fintOrder, FstrproductId, fdblPrintPrice) values ('B1', 1, 'P1', 94)", Passes, Passes},
+    {"order quotation price", "YWD", "偏离报价(%)", "大于", "5",
+     "insert into BGJDetail (BGJ, fintOrder, fstrProductID, fdblProductPrice) values ('Q1', 1, 'P1', 100);\n"
+     "insert into OperationMaster (YWD, fstrCustomerID, fdblBillMoney, fdbl3) values ('B1', 'C2', 50, 0);\n"
+     "insert into OperationDetail (YWD, fintOrder, FstrproductId, fdblPrintPrice, fstr3) values ('B1', 1, 'P1', 104, 'Q1')",
+     Passes, Passes},
+    {"delivery recent price", "CKD", "偏离最近销售价(%)", "大于等于", "10",
+     "insert into OWarehouseMaster (CKD, fstrCustomerID, fbitIsCheck, fdatMakeDate) values ('A1', 'C2', 1, '2026-01-05 00:00:00');\n"
+     "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fdblProductPrice) values ('A1', 1, 'P1', 100);\n"
+     "insert into OWarehouseMaster (CKD, fstrCustomerID, fdblBillMoney, fdbl3) values ('B1', 'C2', 50, 0);\n"
+     "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fdblProductPrice) values ('B1', 1, 'P1', 110)", Asks, Asks},
+    {"delivery recent price of an unaudited note", "CKD", "偏离最近销售价(%)", "大于等于", "10",
+     "insert into OWarehouseMaster (CKD, fstrCustomerID, fbitIsCheck, fdatMakeDate) values ('A1', 'C2', 0, '2026-01-05 00:00:00');\n"
+     "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fdblProductPrice) values ('A1', 1, 'P1', 100);\n"
+     "insert into OWarehouseMaster (CKD, fstrCustomerID, fdblBillMoney, fdbl3) values ('B1', 'C2', 50, 0);\n"
+     "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fdblProductPrice) values ('B1', 1, 'P1', 110)", Passes, Passes},
+    {"invoice recent price", "SSD", "偏离最近销售价(%)", "大于", "5",
+     "insert into SaleBillMaster (SSD, fstrCustomerID, fbitIsCheck, fdatMakeDate) values ('A1', 'C1', 1, '2026-01-05 00:00:00');\n"
+     "insert into SaleBillDetail (SSD, fintOrder, fstrProductID, fdblProductPrice) values ('A1', 1, 'P1', 100);\n"
+     "insert into SaleBillMaster (SSD, fstrCustomerID, fdblBillMoney) values ('B1', 'C1', 50);\n"
+     "insert into SaleBillDetail (SSD, fintOrder, fstrProductID, fdblProductPrice) values ('B1', 1, 'P1', 80)", Asks, Asks},
     {"delivery special customer", "CKD", "特种客户,需要审核", "等于", "1",
      "insert into OWarehouseMaster (CKD, fstrCustomerID, fdblBillMoney, fdbl3) values ('B1', 'C1', 50, 0)", Asks, Asks},
     {"delivery discount not met", "CKD", "单据折扣(%)", "大于", "10",
@@ -75,7 +105,31 @@ const Case Cases[] = {
      "insert into DrawMatMaster (LLD, fstrManualID) values ('B1', '生产领料');\n"
      "insert into DrawMatDetail (LLD, fintOrder, fdblProductQuantity) values ('B1', 1, 500)", Passes, Passes},
     {"purchase order recent price", "SOD", "偏离最近采购价(%)", "大于", "5",
+     "insert into IWarehouseMaster (RKD, fbitIsCheck, fdatMakeDate) values ('R1', 1, '2026-01-05 00:00:00');\n"
+     "insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fdblProductPrice) values ('R1', 1, 'M1', 2);\n"
+     "insert into StockOrderMaster (SOD, fdblBillMoney) values ('B1', 50);\n"
+     "insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fdblProductPrice) values ('B1', 1, 'M1', 2.2)", Asks, Asks},
+    {"purchase order of a new material", "SOD", "偏离最近采购价(%)", "大于", "5",
+     "insert into StockOrderMaster (SOD, fdblBillMoney) values ('B1', 50);\n"
+     "insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fdblProductPrice) values ('B1', 1, 'M1', 2.2)", Passes, Passes},
+    {"purchase order total", "SOD", "单据总额(元)", "大于", "40",
+     "insert into StockOrderMaster (SOD, fdblBillMoney) values ('B1', 50)", Asks, Asks},
+    {"purchase order set price", "SOD", "偏离设定采购价(%)", "大于", "5",
      "insert into StockOrderMaster (SOD, fdblBillMoney) values ('B1', 50)", Refused, Refused},
+    {"receipt order price", "RKD", "偏离采购订单价格(%)", "大于", "15",
+     "insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fdblProductPrice) values ('S1', 3, 'M1', 100);\n"
+     "insert into IWarehouseMaster (RKD, fdblBillMoney) values ('B1', 50);\n"
+     "insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fdblProductPrice, FstrSrcId, FstrSrcOrder) "
+     "values ('B1', 1, 'M1', 120, 'S1', '3')", Asks, Asks},
+    {"receipt order price within", "RKD", "偏离采购订单价格(%)", "大于", "25",
+     "insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fdblProductPrice) values ('S1', 3, 'M1', 100);\n"
+     "insert into IWarehouseMaster (RKD, fdblBillMoney) values ('B1', 50);\n"
+     "insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fdblProductPrice, FstrSrcId, FstrSrcOrder) "
+     "values ('B1', 1, 'M1', 120, 'S1', '3')", Passes, Passes},
+    {"outsourcing total", "WXD", "单据总额(元)", "大于", "100",
+     "insert into Scgl_WaixieMaster (WXD, fdblBillMoney) values ('B1', 500)", Asks, Asks},
+    {"outsourcing quotation price", "WXD", "偏离报价时价格(%)", "大于", "5",
+     "insert into Scgl_WaixieMaster (WXD, fdblBillMoney) values ('B1', 500)", Refused, Refused},
 };
 } // namespace
 

@@ -307,22 +307,29 @@ private slots:
 
     void messageCount()
     {
-        testsupport::ScratchDb db(db::Dialect::SQLite);
+        {
+            testsupport::ScratchDb empty(db::Dialect::SQLite);
+            QVERIFY2(empty.ok(), qPrintable(empty.error()));
+            SetCommonConnection(&empty.con());
+            // No message table yet: no notice at all.
+            QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("7")), -1);
+            SetCommonConnection(nullptr);
+        }
+        testsupport::ScratchDb db(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
         QVERIFY2(db.ok(), qPrintable(db.error()));
         SetCommonConnection(&db.con());
-        // No message table yet: no notice at all.
-        QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("张三")), -1);
-        db.con().execute(QStringLiteral("create table Base_SendMsgMaster (id integer primary key, fstr3 varchar(50), "
-                                        "fbitSentCopy smallint default 0)"));
-        db.con().clearSchemaCache();
-        for (const char *owner : {"张三", "张三", "李四", "张三"})
-            db.con().execute(QStringLiteral("insert into Base_SendMsgMaster (fstr3) values (:o)"),
-                             {{QStringLiteral("o"), QString::fromUtf8(owner)}});
+        // Copies are counted by their owner's id: users 7 and 8 are both called 张三.
+        const QString add = QStringLiteral("insert into Base_SendMsgMaster (SMD, fstr3, fstrOwnerID, fbitSentCopy) "
+                                           "values ('SMD1', :o, :id, :sent)");
+        for (const char *id : {"7", "7", "8", "9", "7"})
+            db.con().execute(add, {{QStringLiteral("o"), QStringLiteral("张三")}, {QStringLiteral("id"), QString::fromLatin1(id)},
+                                   {QStringLiteral("sent"), 0}});
         // The user's own sent copy is no message to him.
-        db.con().execute(QStringLiteral("insert into Base_SendMsgMaster (fstr3, fbitSentCopy) values (:o, 1)"),
-                         {{QStringLiteral("o"), QStringLiteral("张三")}});
-        QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("张三")), 3);
-        QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("王五")), 0);
+        db.con().execute(add, {{QStringLiteral("o"), QStringLiteral("张三")}, {QStringLiteral("id"), QStringLiteral("7")},
+                               {QStringLiteral("sent"), 1}});
+        QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("7")), 3);
+        QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("8")), 1);
+        QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("10")), 0);
         SetCommonConnection(nullptr);
     }
 

@@ -189,7 +189,7 @@ private slots:
         if (receiver)
             d.addReceiver({102, QStringLiteral("Bob")});
         QCOMPARE(msg::ValidateDraft(d), message);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, msg::SendMessage(sdb.con(), d, QStringLiteral("Alice"), QStringLiteral("PC")));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, msg::SendMessage(sdb.con(), d, {101, QStringLiteral("Alice")}, QStringLiteral("PC")));
         QCOMPARE(rows(sdb.con(), "Base_SendMsgMaster"), 0);
         QCOMPARE(rows(sdb.con(), "Base_BillCounter where fstrBillType = 'SMD'"), 0);
     }
@@ -204,13 +204,13 @@ private slots:
         Env env(con);
         QTemporaryDir dir;
         const QByteArray bytes("交期: 1月20日\n\x01\x02", 20);
-        const QString smd = msg::SendMessage(con, sampleDraft(writeFile(dir, "交期.txt", bytes)), QStringLiteral("Alice"),
+        const QString smd = msg::SendMessage(con, sampleDraft(writeFile(dir, "交期.txt", bytes)), {101, QStringLiteral("Alice")},
                                              QStringLiteral("PC-1"), QDateTime(QDate(2026, 1, 10), QTime(9, 5)));
         QVERIFY(smd.startsWith(QLatin1String("SMD")));
-        QCOMPARE(msg::CountInbox(con, "Bob"), 1);
-        QCOMPARE(msg::CountInbox(con, "Carol"), 1);
-        QCOMPARE(msg::CountInbox(con, "Alice"), 0);
-        QCOMPARE(msg::CountInbox(con, "经理"), 0);
+        QCOMPARE(msg::CountInbox(con, "102"), 1);
+        QCOMPARE(msg::CountInbox(con, "103"), 1);
+        QCOMPARE(msg::CountInbox(con, "101"), 0);
+        QCOMPARE(msg::CountInbox(con, "104"), 0);
         QVERIFY(copyOf(con, smd, "Alice", 1) > 0);
         QCOMPARE(rows(con, "Base_SendUserDetail", smd), 2);
         QCOMPARE(rows(con, "Base_SendDataDetail", smd), 1);
@@ -218,27 +218,27 @@ private slots:
         msg::DeliverMessage(con, smd);
         QCOMPARE(rows(con, "Base_SendMsgMaster", smd), 3);
 
-        auto fj = con.exec(msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), QStringLiteral("Bob")}});
+        auto fj = con.exec(msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), QStringLiteral("102")}});
         QVERIFY(fj.next());
         const int fjId = fj.value(0).toInt();
         QCOMPARE(fj.value(2).toString(), QStringLiteral("交期.txt"));
         // Only a user who holds a copy of the message reads its attachments.
-        QVERIFY_THROWS_EXCEPTION(db::DbError, msg::WriteAttachmentToTemp(con, fjId, QStringLiteral("经理")));
-        QVERIFY(!con.exec(msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), QStringLiteral("经理")}})
+        QVERIFY_THROWS_EXCEPTION(db::DbError, msg::WriteAttachmentToTemp(con, fjId, QStringLiteral("104")));
+        QVERIFY(!con.exec(msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), QStringLiteral("104")}})
                      .next());
-        QFile out(msg::WriteAttachmentToTemp(con, fjId, QStringLiteral("Bob")));
+        QFile out(msg::WriteAttachmentToTemp(con, fjId, QStringLiteral("102")));
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(), bytes);
         QCOMPARE(QFileInfo(out.fileName()).fileName(), QStringLiteral("交期.txt"));
 
-        QVERIFY(!msg::DeleteOwnCopy(con, copyOf(con, smd, "Carol"), QStringLiteral("Bob"))); // not his
-        QVERIFY(msg::DeleteOwnCopy(con, copyOf(con, smd, "Bob"), QStringLiteral("Bob")));
-        QCOMPARE(msg::CountInbox(con, "Bob"), 0);
-        QCOMPARE(msg::CountInbox(con, "Carol"), 1);
+        QVERIFY(!msg::DeleteOwnCopy(con, copyOf(con, smd, "Carol"), QStringLiteral("102"))); // not his
+        QVERIFY(msg::DeleteOwnCopy(con, copyOf(con, smd, "Bob"), QStringLiteral("102")));
+        QCOMPARE(msg::CountInbox(con, "102"), 0);
+        QCOMPARE(msg::CountInbox(con, "103"), 1);
         QCOMPARE(rows(con, "Base_SendFJDetail", smd), 1);
         QCOMPARE(rows(con, "Base_SendDataDetail", smd), 1);
-        QVERIFY(msg::DeleteOwnCopy(con, copyOf(con, smd, "Carol"), QStringLiteral("Carol")));
-        QVERIFY(msg::DeleteOwnCopy(con, copyOf(con, smd, "Alice", 1), QStringLiteral("Alice")));
+        QVERIFY(msg::DeleteOwnCopy(con, copyOf(con, smd, "Carol"), QStringLiteral("103")));
+        QVERIFY(msg::DeleteOwnCopy(con, copyOf(con, smd, "Alice", 1), QStringLiteral("101")));
         for (const char *t : {"Base_SendMsgMaster", "Base_SendUserDetail", "Base_SendFJDetail", "Base_SendDataDetail"})
             QCOMPARE(rows(con, QString::fromLatin1(t), smd), 0);
     }
@@ -251,8 +251,9 @@ private slots:
         db::Connection &con = sdb.con();
         Env env(con);
         ScriptedDialogService dlg;
-        const QString smd = msg::SendMessage(con, sampleDraft({}), QStringLiteral("Alice"), QStringLiteral("PC-1"));
+        const QString smd = msg::SendMessage(con, sampleDraft({}), {101, QStringLiteral("Alice")}, QStringLiteral("PC-1"));
         LoginUserName = QStringLiteral("Bob");
+        LoginUserId = QStringLiteral("102");
         TUserDefine_MsgDetailFrm detail;
         detail.showCopy(copyOf(con, smd, "Bob"));
         detail.fstrContent->setPlainText(QStringLiteral("   "));
@@ -277,10 +278,10 @@ private slots:
         db::Connection &con = sdb.con();
         Env env(con);
         QTemporaryDir dir;
-        const QString first = msg::SendMessage(con, sampleDraft(writeFile(dir, "a.txt", "abc")), "Alice", "PC");
+        const QString first = msg::SendMessage(con, sampleDraft(writeFile(dir, "a.txt", "abc")), {101, "Alice"}, "PC");
         // Another user's copy cannot be forwarded (nor its attachments read so).
-        QVERIFY_THROWS_EXCEPTION(db::DbError, msg::ForwardDraft(con, copyOf(con, first, "Bob"), QStringLiteral("Carol")));
-        msg::MessageDraft fwd = msg::ForwardDraft(con, copyOf(con, first, "Bob"), QStringLiteral("Bob"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, msg::ForwardDraft(con, copyOf(con, first, "Bob"), QStringLiteral("103")));
+        msg::MessageDraft fwd = msg::ForwardDraft(con, copyOf(con, first, "Bob"), QStringLiteral("102"));
         QCOMPARE(fwd.title, QStringLiteral("交货提醒"));
         QCOMPARE(fwd.content, QStringLiteral("请确认订单交期"));
         QCOMPARE(fwd.priority, QStringLiteral("普通级"));
@@ -288,11 +289,73 @@ private slots:
         QCOMPARE(fwd.attachments.first().data, QByteArray("abc"));
         QVERIFY(fwd.receivers.isEmpty());
         fwd.addReceiver({103, QStringLiteral("Carol")});
-        const QString second = msg::SendMessage(con, fwd, "Bob", "PC");
+        const QString second = msg::SendMessage(con, fwd, {102, "Bob"}, "PC");
         QVERIFY(second != first);
-        QCOMPARE(msg::CountInbox(con, "Carol"), 2);
+        QCOMPARE(msg::CountInbox(con, "103"), 2);
         QCOMPARE(rows(con, "Base_SendFJDetail", second), 1);
         QCOMPARE(rows(con, "Base_SendFJDetail", first), 1);
+    }
+
+    // Two users who share a display name hold their own copies only: the inbox, the sent
+    // list, the unread count, the copy shown, attachments and deletion go by user id.
+    void sameDisplayName_data() { testsupport::addEngineRows(); }
+    void sameDisplayName()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        RegisterMessageWindows();
+        ScriptedDialogService dialogs;
+        for (int id : {201, 202})
+            con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, UserPass, RoleOrUser) "
+                                       "values (:id, '王伟', :l, 'secret-hash', 'U')"),
+                        {{QStringLiteral("id"), id}, {QStringLiteral("l"), QStringLiteral("wangwei%1").arg(id)}});
+        QTemporaryDir dir;
+        msg::MessageDraft d = sampleDraft(writeFile(dir, "价格.txt", "price"));
+        d.receivers.clear();
+        d.addReceiver({201, QStringLiteral("王伟")});
+        const QString smd = msg::SendMessage(con, d, {101, QStringLiteral("Alice")}, QStringLiteral("PC"));
+        QCOMPARE(msg::CountInbox(con, QStringLiteral("201")), 1);
+        QCOMPARE(msg::CountInbox(con, QStringLiteral("202")), 0);
+        const int copy = copyOf(con, smd, QStringLiteral("王伟"));
+        QVERIFY(copy > 0);
+
+        // The namesake sees nothing of it in the windows.
+        LoginUserName = QStringLiteral("王伟");
+        LoginUserId = QStringLiteral("202");
+        TUserDefine_SendMsgFrm list;
+        list.showInbox();
+        QCOMPARE(list.MasterQry->recordCount(), 0);
+        TBaseData_ShowConnectFile_DocuFrm viewer;
+        viewer.showMessageFiles(smd);
+        QCOMPARE(viewer.FJQry->recordCount(), 0);
+        TUserDefine_MsgDetailFrm detail;
+        detail.showCopy(copy);
+        QVERIFY(detail.fstrTitle->text().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, msg::ForwardDraft(con, copy, LoginUserId));
+        QVERIFY(!msg::DeleteOwnCopy(con, copy, LoginUserId));
+        // A message to the namesake goes to him alone, and he sends as himself.
+        msg::MessageDraft back = sampleDraft({});
+        back.receivers.clear();
+        back.addReceiver({101, QStringLiteral("Alice")});
+        const QString reply = msg::SendMessage(con, back, {202, LoginUserName}, QStringLiteral("PC"));
+        list.showSent();
+        QCOMPARE(list.SentQry->recordCount(), 1);
+        QCOMPARE(list.SentQry->value("SMD").toString(), reply);
+
+        // The receiver himself reads it.
+        LoginUserId = QStringLiteral("201");
+        list.showInbox();
+        QCOMPARE(list.MasterQry->recordCount(), 1);
+        QCOMPARE(list.MasterQry->value("SMD").toString(), smd);
+        list.showSent();
+        QCOMPARE(list.SentQry->recordCount(), 0);
+        viewer.showMessageFiles(smd);
+        QCOMPARE(viewer.FJQry->recordCount(), 1);
+        detail.showCopy(copy);
+        QCOMPARE(detail.fstrTitle->text(), QStringLiteral("交货提醒"));
+        QVERIFY(msg::DeleteOwnCopy(con, copy, LoginUserId));
+        QCOMPARE(msg::CountInbox(con, QStringLiteral("201")), 0);
     }
 
     void windows_data() { testsupport::addEngineRows(); }
@@ -312,6 +375,7 @@ private slots:
         });
         QTemporaryDir dir;
         LoginUserName = QStringLiteral("Alice");
+        LoginUserId = QStringLiteral("101");
 
         TUserDefine_AddReceiverFrm picker;
         picker.loadUsers();
@@ -349,9 +413,10 @@ private slots:
         auto counter = con.exec(QStringLiteral("select fintSerial from Base_BillCounter where fstrBillType = 'SMD'"));
         QVERIFY(counter.next());
         QCOMPARE(counter.value(0).toInt(), 1); // drawn once
-        QCOMPARE(msg::CountInbox(con, "Bob"), 1);
+        QCOMPARE(msg::CountInbox(con, "102"), 1);
 
         LoginUserName = QStringLiteral("Bob");
+        LoginUserId = QStringLiteral("102");
         TUserDefine_SendMsgFrm list;
         list.showInbox();
         QCOMPARE(list.MasterQry->recordCount(), 1);
@@ -359,10 +424,12 @@ private slots:
         QCOMPARE(list.MasterQry->value("fstrFJ").toString(), QStringLiteral("附件"));
 
         TBaseData_ShowConnectFile_DocuFrm viewer;
-        LoginUserName = QStringLiteral("Carol"); // holds no copy of it
+        LoginUserName = QStringLiteral("Carol");
+        LoginUserId = QStringLiteral("103"); // holds no copy of it
         viewer.showMessageFiles(smd);
         QCOMPARE(viewer.FJQry->recordCount(), 0);
         LoginUserName = QStringLiteral("Bob");
+        LoginUserId = QStringLiteral("102");
         viewer.showMessageFiles(smd);
         QCOMPARE(viewer.FJQry->recordCount(), 1);
         dialogs.answerYesNo(false);
@@ -378,8 +445,9 @@ private slots:
 
         list.deleteCurrent();
         QCOMPARE(list.MasterQry->recordCount(), 0);
-        QCOMPARE(msg::CountInbox(con, "Bob"), 0);
+        QCOMPARE(msg::CountInbox(con, "102"), 0);
         LoginUserName = QStringLiteral("Alice");
+        LoginUserId = QStringLiteral("101");
         list.showSent();
         QCOMPARE(list.SentQry->recordCount(), 1); // the sender's copy stays
         QCOMPARE(rows(con, "Base_SendFJDetail", smd), 1);
