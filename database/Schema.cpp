@@ -49,19 +49,6 @@ int migrate(db::Connection &con)
 }
 
 namespace {
-// Adds the missing periods inside the caller's transaction.
-void addAccountPeriods(db::Connection &con, const QDate &date)
-{
-    if (con.dialect() == db::Dialect::PostgreSQL) {
-        con.exec(QStringLiteral("select ensure_account_periods(:d)"), {{QStringLiteral("d"), date}});
-        return;
-    }
-    const QString sql = readResource(engineFolder(con.dialect()) + QStringLiteral("/ensure_account_periods.sql"));
-    con.execute(sql, {{QStringLiteral("year"), date.year()}});
-    if (date.month() == 12)
-        con.execute(sql, {{QStringLiteral("year"), date.year() + 1}});
-}
-
 // A demo area file's name without its engine part: "NN_area.sql", "NN_area.pg.sql" and
 // "NN_area.sqlite.sql" all give "NN_area".
 QString areaStem(const QString &name)
@@ -71,14 +58,6 @@ QString areaStem(const QString &name)
             return name.chopped(suffix.size());
     }
     return name;
-}
-} // namespace
-
-void ensureAccountPeriods(db::Connection &con, const QDate &date)
-{
-    db::Transaction tx(con);
-    addAccountPeriods(con, date);
-    tx.commit();
 }
 
 QStringList demoAreaFiles(db::Dialect dialect)
@@ -99,6 +78,21 @@ QStringList demoAreaFiles(db::Dialect dialect)
         name.prepend(QStringLiteral(":/schema/seed/area/"));
     return names;
 }
+} // namespace
+
+void ensureAccountPeriods(db::Connection &con, const QDate &date)
+{
+    if (con.dialect() == db::Dialect::PostgreSQL) {
+        con.exec(QStringLiteral("select ensure_account_periods(:d)"), {{QStringLiteral("d"), date}});
+        return;
+    }
+    const QString sql = readResource(engineFolder(con.dialect()) + QStringLiteral("/ensure_account_periods.sql"));
+    db::Transaction tx(con);
+    con.execute(sql, {{QStringLiteral("year"), date.year()}});
+    if (date.month() == 12)
+        con.execute(sql, {{QStringLiteral("year"), date.year() + 1}});
+    tx.commit();
+}
 
 void loadDemo(db::Connection &con)
 {
@@ -106,7 +100,7 @@ void loadDemo(db::Connection &con)
     auto run = [&](const QString &path) { con.executeScript(mapPortableSeed(readResource(path), con.dialect())); };
     db::Transaction tx(con);
     run(QStringLiteral(":/schema/seed/demo.sql"));
-    addAccountPeriods(con, QDate::currentDate());
+    ensureAccountPeriods(con, QDate::currentDate());
     run(QStringLiteral(":/schema/seed/demo_users.sql"));
     for (const QString &path : demoAreaFiles(con.dialect()))
         run(path);

@@ -1,7 +1,6 @@
 #pragma once
 #include <QDate>
 #include <QList>
-#include <QStringList>
 #include "platform/data/Dialect.h"
 
 namespace db {
@@ -22,8 +21,6 @@ int newestVersion(const db::Connection &con);
 // Inserts the twelve account periods of the date's year (and of the next year in December)
 // when they are missing.
 void ensureAccountPeriods(db::Connection &con, const QDate &date);
-// The demo company's area files (resource paths) that the engine loads, in loading order.
-QStringList demoAreaFiles(db::Dialect dialect);
 // Loads the demo company.
 void loadDemo(db::Connection &con);
 
