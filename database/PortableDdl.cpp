@@ -1,5 +1,6 @@
 #include "database/PortableDdl.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Migrator.h"
 #include <QMap>
 #include <QSet>
@@ -135,6 +136,43 @@ QString mapPortableDdl(const QString &sql, db::Dialect dialect)
         const qsizetype typeStart = match.capturedEnd(1);
         out += QStringView(sql).mid(copied, typeStart - copied);
         out += type;
+        copied = match.capturedEnd(0);
+    }
+    out += QStringView(sql).mid(copied);
+    return out;
+}
+
+QString mapPortableSeed(const QString &sql, db::Dialect dialect)
+{
+    // Every brace outside literals and comments starts a token; one that does not read as a
+    // known token is refused rather than passed on.
+    static const QRegularExpression token(QStringLiteral("\\{(?<name>\\w*)(?::(?<arg>[^}\\s]*))?(?<close>\\})?"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression hex(QStringLiteral("^(?:[0-9A-Fa-f]{2})*$"));
+    const bool pg = dialect == db::Dialect::PostgreSQL;
+    const QString m = masked(sql);
+    QString out;
+    out.reserve(sql.size());
+    qsizetype copied = 0;
+    auto it = token.globalMatch(m);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        const QString name = match.captured(QStringLiteral("name"));
+        const QString arg = match.captured(QStringLiteral("arg"));
+        const bool hasArg = match.capturedStart(QStringLiteral("arg")) >= 0;
+        QString value;
+        const bool closed = match.capturedLength(QStringLiteral("close")) > 0;
+        if (closed && name == QLatin1String("true") && !hasArg) {
+            value = QString::number(db::dialect::trueFlag(dialect));
+        } else if (closed && name == QLatin1String("bytes") && hasArg && hex.match(arg).hasMatch()) {
+            value = pg ? QStringLiteral("'\\x%1'::bytea").arg(arg) : QStringLiteral("X'%1'").arg(arg);
+        } else {
+            throw db::DbError(QStringLiteral("数据库脚本第%1行: 无法识别的写法 %2")
+                                  .arg(lineOf(sql, match.capturedStart(0)))
+                                  .arg(match.captured(0)));
+        }
+        out += QStringView(sql).mid(copied, match.capturedStart(0) - copied);
+        out += value;
         copied = match.capturedEnd(0);
     }
     out += QStringView(sql).mid(copied);

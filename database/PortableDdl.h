@@ -20,6 +20,14 @@ namespace schema {
 // which SQLite cannot number.
 QString mapPortableDdl(const QString &sql, db::Dialect dialect);
 
+// Rewrites the engine tokens of a seed script, whose rows are written once for both engines,
+// for the dialect: {true} is a flag's true (1 on PostgreSQL, -1 on SQLite, as each edition
+// writes it) and {bytes:hex} a binary value written in hex digits ('\x...'::bytea on
+// PostgreSQL, X'...' on SQLite). As with the types above, a token inside a string literal, a
+// quoted name or a comment is left alone. Throws db::DbError naming the line for an unknown
+// token or hex digits that do not make whole bytes, so a mistyped token fails on both engines.
+QString mapPortableSeed(const QString &sql, db::Dialect dialect);
+
 // One migration per version: the portable file's statements (mapped) first, then the engine's
 // own file of the same number. A version may have only one of the two. The name recorded is the
 // portable file's when there is one. Throws db::DbError when a folder holds a number twice.

@@ -5,6 +5,7 @@
 #include "platform/data/Migrator.h"
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace schema {
 
@@ -47,6 +48,38 @@ int migrate(db::Connection &con)
     return m.migrate(migrations(con));
 }
 
+namespace {
+// A demo area file's name without its engine part: "NN_area.sql", "NN_area.pg.sql" and
+// "NN_area.sqlite.sql" all give "NN_area".
+QString areaStem(const QString &name)
+{
+    for (const QLatin1String suffix : {QLatin1String(".pg.sql"), QLatin1String(".sqlite.sql"), QLatin1String(".sql")}) {
+        if (name.endsWith(suffix))
+            return name.chopped(suffix.size());
+    }
+    return name;
+}
+
+QStringList demoAreaFiles(db::Dialect dialect)
+{
+    const QString own = dialect == db::Dialect::PostgreSQL ? QStringLiteral(".pg.sql") : QStringLiteral(".sqlite.sql");
+    const QString other = dialect == db::Dialect::PostgreSQL ? QStringLiteral(".sqlite.sql") : QStringLiteral(".pg.sql");
+    QStringList names = QDir(QStringLiteral(":/schema/seed/area")).entryList({QStringLiteral("*.sql")}, QDir::Files);
+    names.removeIf([&](const QString &name) { return name.endsWith(other); });
+    // Areas in name order; within an area the shared rows come first, then the engine's own,
+    // which may build on them (a line selecting its order's process row).
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
+        const QString sa = areaStem(a), sb = areaStem(b);
+        if (sa != sb)
+            return sa < sb;
+        return !a.endsWith(own) && b.endsWith(own);
+    });
+    for (QString &name : names)
+        name.prepend(QStringLiteral(":/schema/seed/area/"));
+    return names;
+}
+} // namespace
+
 void ensureAccountPeriods(db::Connection &con, const QDate &date)
 {
     if (con.dialect() == db::Dialect::PostgreSQL) {
@@ -63,24 +96,14 @@ void ensureAccountPeriods(db::Connection &con, const QDate &date)
 
 void loadDemo(db::Connection &con)
 {
-    const QString file = con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral(":/schema/seed/demo_postgres.sql")
-                                                                  : QStringLiteral(":/schema/seed/demo_sqlite.sql");
+    // The seed files are written once for both engines; their engine tokens are mapped here.
+    auto run = [&](const QString &path) { con.executeScript(mapPortableSeed(readResource(path), con.dialect())); };
     db::Transaction tx(con);
-    con.executeScript(readResource(file));
-    // Users and the demo role are the same rows on both engines.
-    con.executeScript(readResource(QStringLiteral(":/schema/seed/demo_users.sql")));
-    // Each business area keeps its demo rows in its own file, loaded in name order after the
-    // shared rows: "NN_area.sql" serves both engines, "NN_area.pg.sql" / "NN_area.sqlite.sql" one.
-    const QString own = con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral(".pg.sql")
-                                                                 : QStringLiteral(".sqlite.sql");
-    const QString other = con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral(".sqlite.sql")
-                                                                   : QStringLiteral(".pg.sql");
-    const QDir areas(QStringLiteral(":/schema/seed/area"));
-    for (const QString &name : areas.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        if (name.endsWith(other))
-            continue;
-        con.executeScript(readResource(areas.filePath(name)));
-    }
+    run(QStringLiteral(":/schema/seed/demo.sql"));
+    ensureAccountPeriods(con, QDate::currentDate());
+    run(QStringLiteral(":/schema/seed/demo_users.sql"));
+    for (const QString &path : demoAreaFiles(con.dialect()))
+        run(path);
     tx.commit();
 }
 

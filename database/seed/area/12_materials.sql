@@ -1,6 +1,5 @@
 -- Demo materials: more paper (sheets, reels and labels), process inks, finishing film and board,
 -- with their optional suppliers, stock rows by size and warehouse, and opening stock.
--- Flags are set by the engine files 12_materials_flags.*.sql.
 insert into productsort (ProductSortID, ProductSortName, SortDefault) values ('0004', '纸板', 'ZB');
 insert into Supply (fstrSupplyID, fstrSupplyParentID, fstrSupplyParentName, fstrSupplyName, fstr6, fstrhb, fstrSupplyContactName, fstrlxrtel1, fstrSupplyAddressName, fstrCgName, fstrPaymentCondition, fstrPayDate, fstrCWTaxGroup, fstrCWsl, fbitIsUsed, fbitCWUnite, fbitEffectDay, FbitDongJie, FbitPayDong, FbitOnePay, fintPaymentMonth)
 values ('ZZ0002', '0001', '纸张供应商', '东莞华南纸品有限公司', '华南纸品', '人民币', '何经理', '0769-22881234', '东莞市中堂镇纸业园3号', '陈静', '现结', '按单据付款', 'J1', 17, 0, 0, 0, 0, 0, 0, 0);
@@ -69,3 +68,6 @@ insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, 
 update StockInit set fdblQcsl = 12000, Fdbljs = 12000, fdblQcje = 0 where FSTRPRODUCTID = 'ZZ0001' and fstrproductstyle = '787*1092' and fstrOhID = '01';
 update StockInit set fdblQcsl = 5000, Fdbljs = 5000, fdblQcje = 0 where FSTRPRODUCTID = 'ZZ0002' and fstrproductstyle = '889*1194' and fstrOhID = '01';
 update StockInit set fdblQcsl = 80, Fdbljs = 80, fdblQcje = 3600 where FSTRPRODUCTID = 'YM0001' and fstrproductstyle = '' and fstrOhID = '01';
+-- Flags of these materials: purchased, stocked, and sold where they are.
+update Product set fbitCg = {true}, fbitSc = {true} where fstrProductID in ('ZZ0004', 'ZZ0005', 'ZZ0006', 'ZZ0007', 'YM0002', 'YM0003', 'YM0004', 'YM0005', 'FL0002', 'FL0003', 'FL0004', 'ZB0001', 'ZB0002');
+update Product set fbitXs = {true} where fstrProductID in ('ZZ0006');

@@ -1,9 +1,5 @@
--- Demo finished-goods receipts: the moon-cake ticket's first 3000 boxes received in January
--- (audited: the movement is the one the printed-items demo books, the ticket's received quantity
--- follows it) and its remaining 2000 on an open receipt.
-insert into ProductIWMaster (PKD, Fstr1, Fstr2, fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf) values ('PKD202501000001', '003', '王芳', '首批入库', '2025-01-10 16:00:00', 'admin', '2025-01-10 00:00:00', 'admin', '已审核', 1, 0, 0);
-insert into ProductIWMaster (PKD, Fstr1, Fstr2, fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf) values ('PKD202511000001', '003', '王芳', '', '2025-11-25 16:00:00', 'admin', '2025-11-25 00:00:00', '', '未定', 0, 0, 0);
+-- The lines of the demo finished-goods receipts of 35_product_receipt.sql, naming the moon-cake
+-- job ticket's order, and the ticket's received quantity that the audited receipt books.
 insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1, Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrpjh, fstrorderNo, fstrWarehouseID, fstrWarehouseName, fstrMemo) values ('PKD202501000001', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 5000, 5000, 3000, 3.5, 10500, 60, 50, '李明,王芳', '4202501000001', 'MW-2501', '', '', '', '');
 insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1, Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrpjh, fstrorderNo, fstrWarehouseID, fstrWarehouseName, fstrMemo) values ('PKD202511000001', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 5000, 5000, 2000, 3.5, 7000, 40, 50, '李明', '4202501000001', 'MW-2501', '', '', '', '');
-update Kcgl_CalcCPKc set fintOrder = 1, fstrOhID = '', fdblMoney = 10500 where fstrBillType = 'PKD' and fstrBillNo = 'PKD202501000001';
 update WorkbillProduct set Fdbl1 = 3000 where GZD = '4202501000001' and fintOrder = 1;

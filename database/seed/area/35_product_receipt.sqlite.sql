@@ -1,8 +1,4 @@
--- Demo finished-goods receipts of the simple edition: the moon-cake boxes' first 3000 received in
--- January (audited: the movement is the one the printed-items demo books) and 2000 more on an
--- open receipt. Flags are -1 here.
-insert into ProductIWMaster (PKD, Fstr1, Fstr2, fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf) values ('PKD202501000001', '003', '王芳', '首批入库', '2025-01-10 16:00:00', 'admin', '2025-01-10 00:00:00', 'admin', '已审核', -1, 0, 0);
-insert into ProductIWMaster (PKD, Fstr1, Fstr2, fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf) values ('PKD202511000001', '003', '王芳', '', '2025-11-25 16:00:00', 'admin', '2025-11-25 00:00:00', '', '未定', 0, 0, 0);
+-- The lines of the demo finished-goods receipts of 35_product_receipt.sql, in the simple
+-- edition's columns (fddstr2, fdstr3, fddblProductQuantity).
 insert into ProductIWDetail (PKD, fintOrder, fddstr2, fdstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1, Fdbl1, fddblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrWarehouseID, fstrWarehouseName, fstrMemo) values ('PKD202501000001', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 5000, 5000, 3000, 3.5, 10500, 60, 50, '李明,王芳', '4202501000001', '', '', '');
 insert into ProductIWDetail (PKD, fintOrder, fddstr2, fdstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1, Fdbl1, fddblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrWarehouseID, fstrWarehouseName, fstrMemo) values ('PKD202511000001', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 5000, 5000, 2000, 3.5, 7000, 40, 50, '李明', '4202501000001', '', '', '');
-update Kcgl_CalcCPKc set fintOrder = 1, fstrOhID = '', fdblMoney = 10500 where fstrBillType = 'PKD' and fstrBillNo = 'PKD202501000001';

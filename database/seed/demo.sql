@@ -2,7 +2,8 @@
 -- lookup lists, a few customers, suppliers, materials, staff, sizes and one
 -- die. Apply after all migrations of the engine, on an empty database.
 -- Plain inserts; statements end with a semicolon at the end of a line.
--- Flags are written as -1 for true, as the simple edition does.
+-- The loader maps the engine tokens (database/seed/area/README.md): a flag's
+-- true is {true}, a file's bytes {bytes:hex}.
 
 insert into Base_CompanyInfo (fstrBCD, fstrGCompanyName, fstrGCompanyAddress, fstrGPrintHand, fstrGTel1, fstrGTel2, fstrGFax, fstrGEmail, fstr1, fbitIDiFu, fbitIFenSubject, fbitIForeverStock, fbitIStockDispose)
 values ('00001', '华彩印务有限公司', '广东省东莞市南城区宏图路88号', '华彩印务有限公司', '0769-22881234', '0769-22881235', '0769-22881236', 'sales@huacai-print.example', '东莞市南城区宏图路88号华彩大厦', 0, 0, 0, 0);
@@ -70,11 +71,11 @@ insert into Sale_SaleMan (fstrManCode, fstrManName, fdblComAmount, fintOrder) va
 
 -- Customers, with contacts and delivery addresses.
 insert into Customer (fstrCustomerID, fstrCustomerParentID, fstr7, fstrCustomerName, fstrenglish, fstrBbtype, fstrCustomerContactName, fstOfficePhotoNumber, fstShoujiNumber, fstrCustomerEmail, fstrFxNumber, fstrCustomerAddressName, Fstrobligate1, Fstrobligate2, fstrProperty1, fstr10, fstrPaymentCondition, fintDate, Fstrfymc, fdbl4, fstrCWTaxGroup, fdbl5, fdblwarningMoney, fstrkaipiao, Fstr1, fbitProperty1, FbitDongJie, fstrCustomerFreeze, fbitIsUsed, fintPaymentMonth)
-values ('KH0001', '0001', '客户', '深圳市美味食品有限公司', '美味食品', '人民币', '黄小姐', '0755-26661234', '13900139001', 'huang@meiwei-food.example', '0755-26661235', '深圳市南山区科技园南区12栋', '002', '李明', '长期客户', '送货上门', '月结1个月,付款日期25号/月', 25, '按日期付款', 1, 'X1', 17, 200000, '深圳市美味食品有限公司', '普通直接客户', 0, 0, -1, 0, 0);
+values ('KH0001', '0001', '客户', '深圳市美味食品有限公司', '美味食品', '人民币', '黄小姐', '0755-26661234', '13900139001', 'huang@meiwei-food.example', '0755-26661235', '深圳市南山区科技园南区12栋', '002', '李明', '长期客户', '送货上门', '月结1个月,付款日期25号/月', 25, '按日期付款', 1, 'X1', 17, 200000, '深圳市美味食品有限公司', '普通直接客户', 0, 0, {true}, 0, 0);
 insert into Customer (fstrCustomerID, fstrCustomerParentID, fstr7, fstrCustomerName, fstrenglish, fstrBbtype, fstrCustomerContactName, fstOfficePhotoNumber, fstShoujiNumber, fstrCustomerEmail, fstrFxNumber, fstrCustomerAddressName, Fstrobligate1, Fstrobligate2, fstrProperty1, fstr10, fstrPaymentCondition, fintDate, Fstrfymc, fdbl4, fstrCWTaxGroup, fdbl5, fdblwarningMoney, fstrkaipiao, Fstr1, fbitProperty1, FbitDongJie, fstrCustomerFreeze, fbitIsUsed, fintPaymentMonth)
-values ('KH0002', '0001', '客户', '广州绿源茶业有限公司', '绿源茶业', '人民币', '周先生', '020-38881234', '13900139002', 'zhou@lvyuan-tea.example', '020-38881235', '广州市天河区天河路208号', '003', '王芳', '长期客户', '物流托运', '开票后30天付款', 30, '按单据付款', 0, 'X1', 17, 100000, '广州绿源茶业有限公司', '普通直接客户', 0, 0, -1, 0, 0);
+values ('KH0002', '0001', '客户', '广州绿源茶业有限公司', '绿源茶业', '人民币', '周先生', '020-38881234', '13900139002', 'zhou@lvyuan-tea.example', '020-38881235', '广州市天河区天河路208号', '003', '王芳', '长期客户', '物流托运', '开票后30天付款', 30, '按单据付款', 0, 'X1', 17, 100000, '广州绿源茶业有限公司', '普通直接客户', 0, 0, {true}, 0, 0);
 insert into Customer (fstrCustomerID, fstrCustomerParentID, fstr7, fstrCustomerName, fstrenglish, fstrBbtype, fstrCustomerContactName, fstOfficePhotoNumber, fstShoujiNumber, fstrCustomerEmail, fstrFxNumber, fstrCustomerAddressName, Fstrobligate1, Fstrobligate2, fstrProperty1, fstr10, fstrPaymentCondition, fintDate, Fstrfymc, fdbl4, fstrCWTaxGroup, fdbl5, fdblwarningMoney, fstrkaipiao, Fstr1, fbitProperty1, FbitDongJie, fstrCustomerFreeze, fbitIsUsed, fintPaymentMonth)
-values ('DL0001', '0002', '客户', '东莞星辰广告有限公司', '星辰广告', '人民币', '吴经理', '0769-23331234', '13900139003', 'wu@xingchen-ad.example', '0769-23331235', '东莞市东城区东纵大道66号', '002', '李明', '新开发客户', '客户自提', '现结', 0, '按单据付款', 0, 'X0', 0, 50000, '东莞星辰广告有限公司', '普通间接客户', 0, 0, -1, 0, 0);
+values ('DL0001', '0002', '客户', '东莞星辰广告有限公司', '星辰广告', '人民币', '吴经理', '0769-23331234', '13900139003', 'wu@xingchen-ad.example', '0769-23331235', '东莞市东城区东纵大道66号', '002', '李明', '新开发客户', '客户自提', '现结', 0, '按单据付款', 0, 'X0', 0, 50000, '东莞星辰广告有限公司', '普通间接客户', 0, 0, {true}, 0, 0);
 insert into LinkManInfo (fstrCustomerID, fintOrder, FstrLMName, fstr1, fstr2, fstrTelOne, fstrMobile, fstrFax, fstrEmail) values ('KH0001', 1, '黄小姐', '采购部', '采购主管', '0755-26661234', '13900139001', '0755-26661235', 'huang@meiwei-food.example');
 insert into LinkManInfo (fstrCustomerID, fintOrder, FstrLMName, fstr1, fstr2, fstrTelOne, fstrMobile, fstrFax, fstrEmail) values ('KH0001', 2, '何先生', '市场部', '设计师', '0755-26661240', '13900139011', '', 'he@meiwei-food.example');
 insert into LinkManInfo (fstrCustomerID, fintOrder, FstrLMName, fstr1, fstr2, fstrTelOne, fstrMobile, fstrFax, fstrEmail) values ('KH0002', 1, '周先生', '行政部', '经理', '020-38881234', '13900139002', '020-38881235', 'zhou@lvyuan-tea.example');
@@ -99,15 +100,15 @@ insert into SupplyAddressInfo (fstrSupplyID, fintOrder, FstrAddressName, fstrStr
 -- Materials: paper by the ton with its grammage in fdblXs, ink by the kg,
 -- lamination film by the square metre.
 insert into Product (fstrProductID, fstrProductName, fstrProductName2, fstrParentProduct, fstrparentproductname, fstrProductUnit, fstrProductUnit2, fstr8, fstrWarehouseName, fdblXs, fbitCg, fbitSc, fbitXs, fbitFwjg, fbitGdzc, fbitIsFreeze, fstrProductInPrice, fdblzjcgjg, fstrProductBatchOutPrice, FstrCgSupplyName, FstrCgSupplyId, fdblmcgsl, fdblCgBz, fstrCgShmc, fstrCgShDm, fdblCgShl, fdbl6, fdbl7, fdblXsBz, fdblbzqts)
-values ('ZZ0001', '157克双铜纸', '157双铜', '0001', '纸张', '吨', '吨', '吨', '常用彩页用纸', 157, -1, -1, 0, 0, 0, 0, 6800, 6800, 7200, '东莞玖丰纸业贸易有限公司', 'ZZ0001', 1, 1, 'J1', '0004', 17, 1, 1, 1, 0);
+values ('ZZ0001', '157克双铜纸', '157双铜', '0001', '纸张', '吨', '吨', '吨', '常用彩页用纸', 157, {true}, {true}, 0, 0, 0, 0, 6800, 6800, 7200, '东莞玖丰纸业贸易有限公司', 'ZZ0001', 1, 1, 'J1', '0004', 17, 1, 1, 1, 0);
 insert into Product (fstrProductID, fstrProductName, fstrProductName2, fstrParentProduct, fstrparentproductname, fstrProductUnit, fstrProductUnit2, fstr8, fstrWarehouseName, fdblXs, fbitCg, fbitSc, fbitXs, fbitFwjg, fbitGdzc, fbitIsFreeze, fstrProductInPrice, fdblzjcgjg, fstrProductBatchOutPrice, FstrCgSupplyName, FstrCgSupplyId, fdblmcgsl, fdblCgBz, fstrCgShmc, fstrCgShDm, fdblCgShl, fdbl6, fdbl7, fdblXsBz, fdblbzqts)
-values ('ZZ0002', '250克白卡纸', '250白卡', '0001', '纸张', '吨', '吨', '吨', '包装盒用纸', 250, -1, -1, 0, 0, 0, 0, 7500, 7500, 7900, '东莞玖丰纸业贸易有限公司', 'ZZ0001', 1, 1, 'J1', '0004', 17, 1, 1, 1, 0);
+values ('ZZ0002', '250克白卡纸', '250白卡', '0001', '纸张', '吨', '吨', '吨', '包装盒用纸', 250, {true}, {true}, 0, 0, 0, 0, 7500, 7500, 7900, '东莞玖丰纸业贸易有限公司', 'ZZ0001', 1, 1, 'J1', '0004', 17, 1, 1, 1, 0);
 insert into Product (fstrProductID, fstrProductName, fstrProductName2, fstrParentProduct, fstrparentproductname, fstrProductUnit, fstrProductUnit2, fstr8, fstrWarehouseName, fdblXs, fbitCg, fbitSc, fbitXs, fbitFwjg, fbitGdzc, fbitIsFreeze, fstrProductInPrice, fdblzjcgjg, fstrProductBatchOutPrice, FstrCgSupplyName, FstrCgSupplyId, fdblmcgsl, fdblCgBz, fstrCgShmc, fstrCgShDm, fdblCgShl, fdbl6, fdbl7, fdblXsBz, fdblbzqts)
-values ('ZZ0003', '350克灰底白板纸', '350灰底白', '0001', '纸张', '吨', '吨', '吨', '彩盒用纸', 350, -1, -1, 0, 0, 0, 0, 4300, 4300, 4600, '东莞玖丰纸业贸易有限公司', 'ZZ0001', 1, 1, 'J1', '0004', 17, 1, 1, 1, 0);
+values ('ZZ0003', '350克灰底白板纸', '350灰底白', '0001', '纸张', '吨', '吨', '吨', '彩盒用纸', 350, {true}, {true}, 0, 0, 0, 0, 4300, 4300, 4600, '东莞玖丰纸业贸易有限公司', 'ZZ0001', 1, 1, 'J1', '0004', 17, 1, 1, 1, 0);
 insert into Product (fstrProductID, fstrProductName, fstrProductName2, fstrParentProduct, fstrparentproductname, fstrProductUnit, fstrProductUnit2, fstr8, fstrWarehouseName, fdblXs, fbitCg, fbitSc, fbitXs, fbitFwjg, fbitGdzc, fbitIsFreeze, fstrProductInPrice, fdblzjcgjg, fstrProductBatchOutPrice, FstrCgSupplyName, FstrCgSupplyId, fdblmcgsl, fdblCgBz, fstrCgShmc, fstrCgShDm, fdblCgShl, fdbl6, fdbl7, fdblXsBz, fdblbzqts)
-values ('YM0001', '四色油墨(黑)', '黑墨', '0002', '油墨', 'kg', 'kg', 'kg', '', 0, -1, -1, 0, 0, 0, 0, 45, 45, 52, '广州彩虹油墨有限公司', 'YM0001', 1, 1, 'J1', '0004', 17, 1, 1, 1, 365);
+values ('YM0001', '四色油墨(黑)', '黑墨', '0002', '油墨', 'kg', 'kg', 'kg', '', 0, {true}, {true}, 0, 0, 0, 0, 45, 45, 52, '广州彩虹油墨有限公司', 'YM0001', 1, 1, 'J1', '0004', 17, 1, 1, 1, 365);
 insert into Product (fstrProductID, fstrProductName, fstrProductName2, fstrParentProduct, fstrparentproductname, fstrProductUnit, fstrProductUnit2, fstr8, fstrWarehouseName, fdblXs, fbitCg, fbitSc, fbitXs, fbitFwjg, fbitGdzc, fbitIsFreeze, fstrProductInPrice, fdblzjcgjg, fstrProductBatchOutPrice, FstrCgSupplyName, FstrCgSupplyId, fdblmcgsl, fdblCgBz, fstrCgShmc, fstrCgShDm, fdblCgShl, fdbl6, fdbl7, fdblXsBz, fdblbzqts)
-values ('FL0001', '光膜(BOPP)', '光膜', '0003', '辅料', 'm2', 'm2', 'm2', '覆膜用', 0, -1, -1, 0, 0, 0, 0, 0.35, 0.35, 0.4, '广州彩虹油墨有限公司', 'YM0001', 1, 1, 'J1', '0004', 17, 1, 1, 1, 0);
+values ('FL0001', '光膜(BOPP)', '光膜', '0003', '辅料', 'm2', 'm2', 'm2', '覆膜用', 0, {true}, {true}, 0, 0, 0, 0, 0.35, 0.35, 0.4, '广州彩虹油墨有限公司', 'YM0001', 1, 1, 'J1', '0004', 17, 1, 1, 1, 0);
 insert into ProductSupply (fstrproductid, fstrSupplyid, fstrSupplyName, fdblProductPrice, fstrLevel) values ('ZZ0001', 'ZZ0001', '东莞玖丰纸业贸易有限公司', 6800, '1');
 insert into ProductSupply (fstrproductid, fstrSupplyid, fstrSupplyName, fdblProductPrice, fstrLevel) values ('YM0001', 'YM0001', '广州彩虹油墨有限公司', 45, '1');
 insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('ZZ0001', '157克双铜纸', '787*1092', '', '张', 2000, 50000, '01', '原料仓', '2024-12-31 00:00:00', '吨', 0, 0, 0, 0);
@@ -127,17 +128,8 @@ insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl
 -- A die made for a customer.
 insert into Dminfo (Dmid, fstrType, fstrGA, fstr1, fstrSupplyid, fstrSupplyName, fstrlength, fstrwidth, fstrMemo, fstrGzd, fstr2) values ('KH0002-0001', '刀版', '广州绿源茶业有限公司', 'KH0002', '', '茶叶礼盒', '200*150*80', '', '天地盖盒型', '', '副');
 
--- Account periods of the current year (and of the next one in December),
--- so that a login today finds its period.
-with recursive
-    m(n) as (select 0 union all select n + 1 from m where n < 23),
-    p(d) as (select date(strftime('%Y', 'now') || '-01-01', '+' || n || ' months') from m)
-insert or ignore into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed)
-select strftime('%Y%m', d), datetime(d), datetime(d, '+1 month', '-1 day'), 0
-  from p
- where strftime('%Y', d) = strftime('%Y', 'now')
-    or strftime('%m', 'now') = '12';
-
+-- The loader adds the account periods of the current year (and of the next
+-- one in December) after these rows, so that a login today finds its period.
 
 -- Users and the demo role: demo_users.sql, shared by both engines.
 
@@ -155,4 +147,4 @@ insert into Base_SendUserDetail (SMD, fintOrder, fstrSendUserID, fstrSendUser, f
 insert into Base_SendDataDetail (SMD, fintOrder, fstrBillNumber, FDatBillDate, fstrToName, fstrMingXi) values
     ('SMD000000000001', 1, '3202601000017', '2026-01-04 00:00:00', '示范客户', '对帐单待确认');
 insert into Base_SendFJDetail (SMD, fstrExePath, fbinData, fdbl1) values
-    ('SMD000000000002', '报价单说明.txt', X'e696b0e78988e68aa5e4bbb7e58d95e8afb4e6988e0a', 1);
+    ('SMD000000000002', '报价单说明.txt', {bytes:e696b0e78988e68aa5e4bbb7e58d95e8afb4e6988e0a}, 1);

@@ -1,0 +1,13 @@
+-- Demo requisitions: an audited issue to the moon-cake job ticket, an open additional issue and
+-- an audited scrap bill, with the stock movements their audits book. The lines are in the
+-- engine files.
+insert into DrawMatMaster (LLD, fstrManualID, fstr1, fstrDrawMatId, fstrDrawMatName, FstrStockDepartName, fstrFLName, fstrMemo, fbitRedOrBlue, fdatMakedate, fstrMakePerson, fdatCheckDate, fstrWorkPeriod, fbitIsCheck, fbitPrint, fbitbillzf, fstrCheckPerson) values ('LLD202511000001', '生产领料', '000000', '', '张师傅', '印刷车间', '刘洋', '中秋礼盒首批', 0, '2025-11-20 09:00:00', 'admin', '2025-11-20 00:00:00', '已审核', {true}, 0, 0, 'admin');
+insert into DrawMatMaster (LLD, fstrManualID, fstr1, fstrDrawMatId, fstrDrawMatName, FstrStockDepartName, fstrFLName, fstrMemo, fbitRedOrBlue, fdatMakedate, fstrMakePerson, fdatCheckDate, fstrWorkPeriod, fbitIsCheck, fbitPrint, fbitbillzf, fstrCheckPerson) values ('LLD202511000002', '生产补料', '000000', '', '张师傅', '印刷车间', '刘洋', '', 0, '2025-11-21 10:00:00', 'admin', '2025-11-21 00:00:00', '未定', 0, 0, 0, '');
+insert into DrawMatMaster (LLD, fstrManualID, fstr1, fstrDrawMatId, fstrDrawMatName, FstrStockDepartName, fstrFLName, fstrMemo, fbitRedOrBlue, fdatMakedate, fstrMakePerson, fdatCheckDate, fstrWorkPeriod, fbitIsCheck, fbitPrint, fbitbillzf, fstrCheckPerson) values ('LLD202511000003', '材料报废', '000000', '', '李师傅', '印刷车间', '刘洋', '', 0, '2025-11-22 15:00:00', 'admin', '2025-11-22 00:00:00', '已审核', {true}, 0, 0, 'admin');
+insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('LLD', 'LLD202511000001', 1, '2025-11-20 00:00:00', 'ZZ0005', '787*1092', '', '01', '原料仓', -0.0343762, -500, 6200, -213.13);
+insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('LLD', 'LLD202511000001', 2, '2025-11-20 00:00:00', 'YM0001', '', '', '01', '原料仓', -5, -5, 45, -225);
+insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('LLD', 'LLD202511000003', 1, '2025-11-22 00:00:00', 'YM0001', '', '', '01', '原料仓', -1.5, -1.5, 45, -67.5);
+-- The serials go on after the demo bills.
+insert into DrawMatSerial (fstrManualID, fintNext) values ('生产领料', 1);
+insert into DrawMatSerial (fstrManualID, fintNext) values ('生产补料', 1);
+insert into DrawMatSerial (fstrManualID, fintNext) values ('材料报废', 1);

@@ -1,0 +1,133 @@
+#include "database/PortableDdl.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Dialect.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QTest>
+
+using testsupport::ScratchDb;
+
+namespace {
+
+QVariant scalar(db::Connection &con, const QString &sql, const QVariantMap &params = {})
+{
+    auto r = con.exec(sql, params);
+    return r.next() ? r.value(0) : QVariant();
+}
+
+// Every text column of the schema, as (table, column).
+QList<QPair<QString, QString>> textColumns(db::Connection &con)
+{
+    const QString sql = con.dialect() == db::Dialect::PostgreSQL
+        ? QStringLiteral("select c.table_name, c.column_name from information_schema.columns c"
+                         "  join information_schema.tables t on t.table_schema = c.table_schema and t.table_name = c.table_name"
+                         " where c.table_schema = current_schema() and t.table_type = 'BASE TABLE'"
+                         "   and c.data_type in ('text', 'character varying')")
+        : QStringLiteral("select m.name, p.name from sqlite_master m, pragma_table_info(m.name) p"
+                         " where m.type = 'table' and m.name not like 'sqlite!_%' escape '!'"
+                         "   and (lower(p.type) like '%char%' or lower(p.type) = 'text')");
+    auto r = con.exec(sql);
+    QList<QPair<QString, QString>> out;
+    while (r.next())
+        out.append({r.value(0).toString(), r.value(1).toString()});
+    return out;
+}
+
+} // namespace
+
+// The demo company is written once for both engines; the loader maps the few spellings in which
+// the engines differ.
+class DemoSeedTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void mapsTokensPerEngine_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("postgres");
+        QTest::addColumn<QString>("sqlite");
+        QTest::newRow("flag") << "values (0, {true});" << "values (0, 1);" << "values (0, -1);";
+        QTest::newRow("bytes") << "values ({bytes:0aFF});" << "values ('\\x0aFF'::bytea);" << "values (X'0aFF');";
+        // Text that only looks like a token is the user's text.
+        QTest::newRow("literal") << "values ('{true}');" << "values ('{true}');" << "values ('{true}');";
+        QTest::newRow("comment") << "-- {bytes:x}\nselect 1;" << "-- {bytes:x}\nselect 1;" << "-- {bytes:x}\nselect 1;";
+    }
+    void mapsTokensPerEngine()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, postgres);
+        QFETCH(QString, sqlite);
+        QCOMPARE(schema::mapPortableSeed(sql, db::Dialect::PostgreSQL), postgres);
+        QCOMPARE(schema::mapPortableSeed(sql, db::Dialect::SQLite), sqlite);
+    }
+
+    // A mistyped token stops the load on both engines, naming its line, instead of reaching one
+    // engine as text or as an error of that engine alone.
+    void refusesUnknownTokens_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("unknown") << "select 1;\nvalues ({yes});";
+        QTest::newRow("unclosed") << "select 1;\nvalues ({true, 0);";
+        QTest::newRow("half byte") << "select 1;\nvalues ({bytes:abc});";
+        QTest::newRow("not hex") << "select 1;\nvalues ({bytes:zz});";
+        QTest::newRow("flag with argument") << "select 1;\nvalues ({true:1});";
+    }
+    void refusesUnknownTokens()
+    {
+        QFETCH(QString, sql);
+        for (const db::Dialect d : {db::Dialect::PostgreSQL, db::Dialect::SQLite}) {
+            try {
+                schema::mapPortableSeed(sql, d);
+                QFAIL("the token was passed on");
+            } catch (const db::DbError &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("第2行")), qPrintable(e.message()));
+            }
+        }
+    }
+
+    void demoLoadsMapped_data() { testsupport::addEngineRows(); }
+    void demoLoadsMapped()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        auto &con = sdb.con();
+        schema::loadDemo(con);
+
+        int checked = 0;
+        for (const auto &[table, column] : textColumns(con)) {
+            const QVariant n = scalar(con, QStringLiteral("select count(*) from \"%1\" where \"%2\" like :flag or \"%2\" like :bytes").arg(table, column),
+                                      {{QStringLiteral("flag"), QStringLiteral("%{true}%")}, {QStringLiteral("bytes"), QStringLiteral("%{bytes:%")}});
+            QVERIFY2(n.toInt() == 0, qPrintable(QStringLiteral("%1.%2 holds a token").arg(table, column)));
+            ++checked;
+        }
+        QVERIFY(checked > 500);
+
+        // Flags seeded true, from the shared rows, an area file's update and a row written after
+        // its source rows: each edition's own true.
+        const int yes = db::dialect::trueFlag(con.dialect());
+        QCOMPARE(scalar(con, QStringLiteral("select fbitCg from Product where fstrProductID = 'ZZ0001'")).toInt(), yes);
+        QCOMPARE(scalar(con, QStringLiteral("select fbitXs from Product where fstrProductID = 'ZZ0006'")).toInt(), yes);
+        QCOMPARE(scalar(con, QStringLiteral("select fbitPg from WorkbillGx where GZD = '4202503000024' and fintOrder = 2")).toInt(),
+                 yes);
+        QCOMPARE(scalar(con, QStringLiteral("select fbitXs from Product where fstrProductID = 'ZZ0001'")).toInt(), 0);
+
+        // The attachment's bytes, written in hex.
+        QCOMPARE(QString::fromUtf8(scalar(con, QStringLiteral("select fbinData from Base_SendFJDetail where SMD = 'SMD000000000002'"))
+                                       .toByteArray()),
+                 QStringLiteral("新版报价单说明\n"));
+        // An engine file's line selects its order's process row, so it runs after the shared rows.
+        QCOMPARE(scalar(con, QStringLiteral("select fstrSrcKey from Scgl_WaixieDetail where WXD = 'WXD202503000001'")).toString(),
+                 QStringLiteral("WorkbillGx:%1")
+                     .arg(scalar(con, QStringLiteral("select fintID from WorkbillGx where GZD = '4202503000024' and fintOrder = 2"))
+                              .toInt()));
+        // The demo brings the account period of today.
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from AccountPeriod where fstrPeriodID = '%1'")
+                                 .arg(QDate::currentDate().toString(QStringLiteral("yyyyMM"))))
+                     .toInt(),
+                 1);
+    }
+};
+
+TAVREL_TEST(DemoSeedTest);
+#include "DemoSeedTest.moc"
