@@ -7,7 +7,6 @@
 #include "production/Manu_QualityReport2_Rules.h"
 #include <array>
 
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -20,7 +19,8 @@ class Query;
 }
 namespace widgets {
 class DataGrid;
-}
+class DbDateEdit;
+} // namespace widgets
 
 class TManu_QualityReport2_DocuFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
@@ -36,7 +36,7 @@ public:
     QToolButton *Image1 = nullptr;    // the ticket preview
     QLineEdit *DBEditEh14 = nullptr;  // "手工单号"
     QLineEdit *sNameEdt = nullptr;    // "印件名称"
-    QDateEdit *DBDateTimeEditEh4 = nullptr; // "上报时间"
+    widgets::DbDateEdit *DBDateTimeEditEh4 = nullptr; // "上报时间"
     QLineEdit *BjEdt = nullptr;       // "部件名称"
     QToolButton *BjBtn = nullptr;
     QLineEdit *GxEdt = nullptr;       // "工序名称"
