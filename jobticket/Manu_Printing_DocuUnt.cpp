@@ -24,7 +24,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -61,12 +60,6 @@ const ProductColumnDesign kProductColumns[] = {
     {"Fdbl3", "送货数", 50, 2},
 };
 
-TManu_Printing_DocuFrm::PictureFileChooser &pictureChooser()
-{
-    static TManu_Printing_DocuFrm::PictureFileChooser chooser;
-    return chooser;
-}
-
 // Runs a command of the window and reports a failure through the application's handler.
 template<class F>
 void guarded(F &&f)
@@ -78,13 +71,23 @@ void guarded(F &&f)
         ReportApplicationException(std::current_exception());
     }
 }
+
+// Posts the ticket; false when a save rule refused it (the ticket stays in edit state).
+bool posted(DataSet &m)
+{
+    try {
+        return m.post() && !m.isEditing();
+    } catch (const db::Abort &) {
+        return false;
+    }
+}
 } // namespace
 
 // ---------------------------------------------------------------- the ticket window
 
 void TManu_Printing_DocuFrm::SetPictureFileChooser(PictureFileChooser chooser)
 {
-    pictureChooser() = std::move(chooser);
+    SetSamplePictureChooser(std::move(chooser));
 }
 
 TManu_Printing_DocuFrm::TManu_Printing_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
@@ -470,13 +473,7 @@ void TManu_Printing_DocuFrm::SaveCommand()
         return;
     const bool mark = UnsavedMark;
     UnsavedMark = false;
-    bool ok = false;
-    try {
-        ok = master()->post();
-    } catch (const db::Abort &) {
-        ok = false;
-    }
-    if (!ok || master()->isEditing()) {
+    if (!posted(*master())) {
         // A refused save leaves the ticket unsaved, so closing without saving still cleans up.
         UnsavedMark = mark;
         return;
@@ -604,13 +601,7 @@ void TManu_Printing_DocuFrm::closeEvent(QCloseEvent *event)
             return;
         }
         if (answer == AnswerYes) {
-            bool ok = false;
-            try {
-                ok = m->post();
-            } catch (const db::Abort &) {
-                ok = false;
-            }
-            if (!ok || m->isEditing()) {
+            if (!posted(*m)) {
                 // A refused save keeps the window open with what was typed.
                 event->ignore();
                 return;
@@ -714,14 +705,8 @@ void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
     }
     const OrderPickRow &o = pick.order;
     const QString customer = o.value(QStringLiteral("fstrCustomerid")).toString().trimmed();
-    if (OptionOn(QStringLiteral("YbszCbm19")) && HasOverdueOrders(customer, Option(QStringLiteral("YbszCbm20")))) {
-        ShowMsg(QStringLiteral("此客户有完工未送货的工单,完工时间为") + Option(QStringLiteral("YbszCbm20"))
-                + QStringLiteral("天以前,\r请在未清任务中开送货单"));
-        return;
-    }
-    if (OptionOn(QStringLiteral("YbszCbm22")) && HasOverdueDeliveries(customer, Option(QStringLiteral("YbszCbm23")))) {
-        ShowMsg(QStringLiteral("此客户有未开票送货单,送货时间为") + Option(QStringLiteral("YbszCbm23"))
-                + QStringLiteral("天以前,\r请在未清任务\"未开票送货单\"中,及时开销售发票"));
+    if (const QString refusal = OverdueRefusal(customer); !refusal.isEmpty()) {
+        ShowMsg(refusal);
         return;
     }
     DataSet &m = *master();
@@ -756,13 +741,7 @@ void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
     if (isNew) {
         if (OptionOn(QStringLiteral("YbszCbm41")))
             m.setValue(QStringLiteral("fstrManualID"), orderNo);
-        bool saved = false;
-        try {
-            saved = m.post() && !m.isEditing();
-        } catch (const db::Abort &) {
-            saved = false;
-        }
-        if (!saved) {
+        if (!posted(m)) {
             // A refused first post leaves neither the copied content nor the copied lines.
             tx.reset();
             while (d.recordCount() > linesBefore) {
@@ -798,9 +777,7 @@ void TManu_Printing_DocuFrm::ShowSamplePicture()
     } else {
         if (!AskYesNo(QStringLiteral("没有样图,是否上传新图片？")))
             return;
-        const QString file = pictureChooser()
-                                 ? pictureChooser()()
-                                 : QFileDialog::getOpenFileName(this, QStringLiteral("样图"), QString(), QStringLiteral("jpg (*.jpg)"));
+        const QString file = ChooseSamplePictureFile(this);
         if (file.isEmpty())
             return;
         const QByteArray bytes = ReadSamplePictureFile(file);

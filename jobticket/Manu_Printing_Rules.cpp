@@ -1,4 +1,6 @@
 #include "jobticket/Manu_Printing_Rules.h"
+#include "core/BillRules.h"
+#include "core/LoginContext.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -246,6 +248,17 @@ const docform::ColumnMap &OrderToTicketLine()
         {"fdatJhdate",      "fdatJhdate"},
     };
     return map;
+}
+
+QString OverdueRefusal(const QString &customerId)
+{
+    if (OptionOn(QStringLiteral("YbszCbm19")) && HasOverdueOrders(customerId, Option(QStringLiteral("YbszCbm20"))))
+        return QStringLiteral("此客户有完工未送货的工单,完工时间为") + Option(QStringLiteral("YbszCbm20"))
+               + QStringLiteral("天以前,\r请在未清任务中开送货单");
+    if (OptionOn(QStringLiteral("YbszCbm22")) && HasOverdueDeliveries(customerId, Option(QStringLiteral("YbszCbm23"))))
+        return QStringLiteral("此客户有未开票送货单,送货时间为") + Option(QStringLiteral("YbszCbm23"))
+               + QStringLiteral("天以前,\r请在未清任务\"未开票送货单\"中,及时开销售发票");
+    return {};
 }
 
 QString CustomerEnglishName(db::Connection &con, const QString &customerId)

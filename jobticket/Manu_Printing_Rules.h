@@ -94,6 +94,10 @@ bool TicketDelivered(db::Connection &con, const QString &ticket);
 // customer's English name when there is one).
 const docform::ColumnMap &OrderLineToTicketLine();
 const docform::ColumnMap &OrderToTicketLine();
+// Why the customer's order may not be copied while the options block customers with overdue open
+// items: finished tickets not delivered (YbszCbm19, days YbszCbm20) or deliveries not invoiced
+// (YbszCbm22, days YbszCbm23). Empty when it may.
+QString OverdueRefusal(const QString &customerId);
 // The customer's English name (fstrenglish), or an empty text.
 QString CustomerEnglishName(db::Connection &con, const QString &customerId);
 // The parts and process rows of an order line go to the ticket, when the line has parts.

@@ -1,5 +1,6 @@
 #include "jobticket/Manu_SamplePicture.h"
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -7,7 +8,13 @@
 
 namespace {
 constexpr qint64 kMaxPictureBytes = 1024 * 1024;
+
+std::function<QString()> &chooser()
+{
+    static std::function<QString()> c;
+    return c;
 }
+} // namespace
 
 bool IsAcceptableSamplePicture(const QByteArray &bytes)
 {
@@ -57,4 +64,16 @@ QByteArray ReadSamplePictureFile(const QString &file)
     if (f.size() > kMaxPictureBytes || !f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QString ChooseSamplePictureFile(QWidget *parent)
+{
+    if (chooser())
+        return chooser()();
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("样图"), QString(), QStringLiteral("jpg (*.jpg)"));
+}
+
+void SetSamplePictureChooser(std::function<QString()> c)
+{
+    chooser() = std::move(c);
 }

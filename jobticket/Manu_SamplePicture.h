@@ -3,6 +3,7 @@
 // accepts as a new one.
 #include <QByteArray>
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 
@@ -22,3 +23,7 @@ public:
 bool IsAcceptableSamplePicture(const QByteArray &bytes);
 // The bytes of a chosen picture file; none when it cannot be read or is over 1 MB.
 QByteArray ReadSamplePictureFile(const QString &file);
+// The picture file the user chooses ("jpg (*.jpg)"); empty when none. Tests install their own
+// chooser in place of the file dialog.
+QString ChooseSamplePictureFile(QWidget *parent);
+void SetSamplePictureChooser(std::function<QString()> chooser);

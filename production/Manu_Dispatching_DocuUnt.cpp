@@ -114,7 +114,7 @@ void TManu_Dispatching_DocuFrm::buildHeader()
     fstrMemoEdt = h.edit("fstrMemoEdt");
     fdatMakeDateEdt = h.edit("fdatMakeDateEdt");
     // The print state is the bill's mark told in words, never a field of its own.
-    PrintStateEdt = h.edit("PrintStateEdt");
+    PrintStateEdt = h.get<QLineEdit>("PrintStateEdt");
     PrintStateEdt->setReadOnly(true);
     for (widgets::DbEdit *e : {fstrWorkerCenterEdt, SWKEdt, fstrMakePersonEdt, fstrMemoEdt, fdatMakeDateEdt})
         e->setDataSet(master());

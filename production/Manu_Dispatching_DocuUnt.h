@@ -20,7 +20,7 @@ public:
     widgets::DbEdit *fstrMemoEdt = nullptr;
     widgets::DbEdit *fstrMakePersonEdt = nullptr;
     widgets::DbEdit *fdatMakeDateEdt = nullptr;
-    widgets::DbEdit *PrintStateEdt = nullptr; // "已打印" / "未打印"
+    QLineEdit *PrintStateEdt = nullptr; // "已打印" / "未打印"
     QToolButton *MachineBtn = nullptr;
     QAction *N1 = nullptr; // copy-from "未派工列表"
 

@@ -4,6 +4,7 @@
 // reported quantity up to date in one transaction; the window keeps its ticket, part and process
 // for the next report.
 #include "core/FormatAllBillEdtFrm.h"
+#include "platform/widgets/DbDateEdit.h"
 #include "production/Manu_QualityReport2_Rules.h"
 #include <array>
 
@@ -19,8 +20,7 @@ class Query;
 }
 namespace widgets {
 class DataGrid;
-class DbDateEdit;
-} // namespace widgets
+}
 
 class TManu_QualityReport2_DocuFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
