@@ -49,33 +49,6 @@ double num(const db::DataSet &ds, const char *field)
     return ds.value(QLatin1String(field)).toDouble();
 }
 
-Line readLine(const db::DataSet &d)
-{
-    Line l;
-    l.price = num(d, "fdblProductPrice");
-    l.quantity = num(d, "fdblProductQuantity");
-    l.amount = num(d, "fdblProductMoney");
-    l.sheets = num(d, "fdblFaliaoQuantity");
-    l.delivery = num(d, "fdblJiaoHuoQuantity");
-    l.baseMoney = num(d, "Fdbl1");
-    l.style = d.value(QStringLiteral("fstrProductStyle")).toString();
-    l.unit = d.value(QStringLiteral("fstrProductUnit")).toString();
-    return l;
-}
-
-// Writes the line as the rules left it, the typed column included: the grid cannot store a
-// text such as "12。5" itself and keeps the last number it could read.
-void writeLine(db::DataSet &d, const Line &l)
-{
-    d.setValue(QStringLiteral("fdblProductPrice"), l.price);
-    d.setValue(QStringLiteral("fdblProductQuantity"), l.quantity);
-    d.setValue(QStringLiteral("fdblProductMoney"), l.amount);
-    d.setValue(QStringLiteral("fdblFaliaoQuantity"), l.sheets);
-    d.setValue(QStringLiteral("fstrProductStyle"), l.style);
-    d.setValue(QStringLiteral("fstrProductUnit"), l.unit);
-    d.setValue(QStringLiteral("Fdbl1"), l.baseMoney);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- window
@@ -630,7 +603,7 @@ void TManu_OutProcess_DocuFrm::LineTyped(int gridColumn, const QString &typed)
         d->edit();
     // The line as the rules last left it, with the typed column's previous value: the grid has
     // already written this keystroke into the record.
-    Line line = readLine(*d);
+    Line line = ReadLine(*d);
     if (m_snapRow == d->currentRow() && m_snapColumn == gridColumn) {
         switch (column) {
         case Column::Price: line.price = m_snap.price; break;
@@ -648,7 +621,7 @@ void TManu_OutProcess_DocuFrm::LineTyped(int gridColumn, const QString &typed)
         return;
     if (o.recalculate)
         recalcCurrentLine(line);
-    writeLine(*d, line);
+    WriteLine(*d, line);
     m_snap = line;
     m_snapRow = d->currentRow();
     m_snapColumn = gridColumn;
@@ -661,7 +634,7 @@ void TManu_OutProcess_DocuFrm::takeSnapshot()
         m_snapRow = m_snapColumn = -1;
         return;
     }
-    m_snap = readLine(*d);
+    m_snap = ReadLine(*d);
     m_snapRow = d->currentRow();
     m_snapColumn = DBGridEh1->currentColumn();
 }

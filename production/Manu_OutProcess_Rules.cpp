@@ -1,4 +1,5 @@
 #include "production/Manu_OutProcess_Rules.h"
+#include "platform/data/DataSet.h"
 #include "core/Approvals.h"
 #include "core/BillAudit.h"
 #include "core/TextUtils.h"
@@ -150,6 +151,31 @@ KeyOutcome KeyUp(Line &line, Column column, const QString &text, const Edition &
         break;
     }
     return out;
+}
+
+Line ReadLine(const db::DataSet &d)
+{
+    Line l;
+    l.price = d.value(QStringLiteral("fdblProductPrice")).toDouble();
+    l.quantity = d.value(QStringLiteral("fdblProductQuantity")).toDouble();
+    l.amount = d.value(QStringLiteral("fdblProductMoney")).toDouble();
+    l.sheets = d.value(QStringLiteral("fdblFaliaoQuantity")).toDouble();
+    l.delivery = d.value(QStringLiteral("fdblJiaoHuoQuantity")).toDouble();
+    l.baseMoney = d.value(QStringLiteral("Fdbl1")).toDouble();
+    l.style = d.value(QStringLiteral("fstrProductStyle")).toString();
+    l.unit = d.value(QStringLiteral("fstrProductUnit")).toString();
+    return l;
+}
+
+void WriteLine(db::DataSet &d, const Line &l)
+{
+    d.setValue(QStringLiteral("fdblProductPrice"), l.price);
+    d.setValue(QStringLiteral("fdblProductQuantity"), l.quantity);
+    d.setValue(QStringLiteral("fdblProductMoney"), l.amount);
+    d.setValue(QStringLiteral("fdblFaliaoQuantity"), l.sheets);
+    d.setValue(QStringLiteral("fstrProductStyle"), l.style);
+    d.setValue(QStringLiteral("fstrProductUnit"), l.unit);
+    d.setValue(QStringLiteral("Fdbl1"), l.baseMoney);
 }
 
 void RecalcLine(Line &line, double rate)

@@ -10,7 +10,8 @@
 
 namespace db {
 class Connection;
-}
+class DataSet;
+} // namespace db
 struct BillAuditRequest;
 
 namespace outprocess {
@@ -60,6 +61,12 @@ struct Edition
 // The rules after a key in a cell of the given column with the cell's text. The line keeps the
 // typed value of its column; the other columns take what the rule computes.
 KeyOutcome KeyUp(Line &line, Column column, const QString &text, const Edition &edition);
+
+// The line's figures as the line dataset holds them, and written back. The typed column is
+// written as the rules left it: the grid cannot store a text such as "12。5" itself and keeps
+// the last number it could read.
+Line ReadLine(const db::DataSet &lines);
+void WriteLine(db::DataSet &lines, const Line &line);
 
 // Line money: base money = RoundMoney(price x quantity); amount = RoundMoney(base / rate). A zero
 // rate leaves the amount as it was.
