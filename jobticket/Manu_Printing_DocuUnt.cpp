@@ -3,14 +3,17 @@
 #include "core/BillCopy.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
+#include "core/ColumnMap.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/HeaderForm.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "jobticket/Choice_WorkingBillsFrm.h"
 #include "jobticket/Manu_Printing_Rules.h"
+#include "jobticket/Manu_TicketSets.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
@@ -18,28 +21,16 @@
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
-#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImage>
-#include <QImageReader>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
-#include <QPixmap>
 #include <QPointer>
 #include <QRadioButton>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using db::DataSet;
@@ -48,39 +39,26 @@ using namespace jobticket;
 namespace {
 const QString kEditAct = QStringLiteral("Manu_Printing_DocuFrm_EditAct");
 const QString kClosedText = QStringLiteral("不能修改，请先消审单据");
-constexpr qint64 kMaxPictureBytes = 1024 * 1024;
 
-TManu_Printing_DocuFrm::PictureFileChooser &pictureChooser()
+struct ProductColumnDesign
 {
-    static TManu_Printing_DocuFrm::PictureFileChooser chooser;
-    return chooser;
-}
-
-widgets::DbEdit *headEdit(QWidget *parent, const char *name, int tag)
-{
-    auto *e = new widgets::DbEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setTag(tag);
-    return e;
-}
-
-widgets::DataGrid *setGrid(QTabWidget *pages, const char *name, const QString &caption)
-{
-    auto *page = new QWidget;
-    auto *lay = new QVBoxLayout(page);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto *g = new widgets::DataGrid(page);
-    g->setObjectName(QLatin1String(name));
-    lay->addWidget(g);
-    pages->addTab(page, caption);
-    return g;
-}
-
-void addColumns(widgets::DataGrid *g, std::initializer_list<std::pair<const char *, const char *>> cols)
-{
-    for (const auto &[field, title] : cols)
-        g->addColumn(QLatin1String(field), QString::fromUtf8(title), 80);
-}
+    const char *field, *title;
+    int width, tag;
+    const char *picks = "";
+};
+const ProductColumnDesign kProductColumns[] = {
+    {"fintOrder", "*", 30, 1},           {"fbitFw", "发外", 36, 1},
+    {"fstrCustomerName", "客户名称", 130, 2}, {"fstrProductID", "印件编号", 80, 3},
+    {"fstrProductName", "印件名称", 130, 2}, {"fstrProductStyle", "规格", 80, 1},
+    {"fstr5", "款号\\客户订单号", 90, 3},  {"fdblYwdQty", "订货数", 60, 2},
+    {"Fstrstatus", "产品状态", 60, 1, "返单,自制,外加工"},
+    {"fstr6", "级别", 50, 1, "A级,B级,C级,D级,E级"},
+    {"fdblProductQuantity", "生产", 60, 1}, {"fstrproductUnit", "单位", 40, 1},
+    {"fdblProductPrice", "单价", 60, 1},    {"FdblProductMoney", "金额", 70, 1},
+    {"fdatJhdate", "交货日期", 80, 1},      {"FstrMemo", "备注", 100, 1},
+    {"fdbl4", "数字1", 50, 1},              {"Fdbl1", "入库数", 50, 2},
+    {"Fdbl3", "送货数", 50, 2},
+};
 
 // Runs a command of the window and reports a failure through the application's handler.
 template<class F>
@@ -93,55 +71,23 @@ void guarded(F &&f)
         ReportApplicationException(std::current_exception());
     }
 }
-} // namespace
 
-bool IsAcceptableSamplePicture(const QByteArray &bytes)
+// Posts the ticket; false when a save rule refused it (the ticket stays in edit state).
+bool posted(DataSet &m)
 {
-    if (bytes.isEmpty() || bytes.size() > kMaxPictureBytes)
-        return false;
-    // JPEG: the start-of-image marker and a picture Qt can read as JPEG.
-    if (!bytes.startsWith(QByteArray::fromHex("ffd8ff")))
-        return false;
-    QImage img;
-    return img.loadFromData(bytes, "JPEG") && !img.isNull();
-}
-
-// ---------------------------------------------------------------- sample picture viewer
-
-TManu_SamplePicture2Frm::TManu_SamplePicture2Frm(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Manu_SamplePicture2Frm"));
-    setWindowTitle(QStringLiteral("样图"));
-    resize(640, 480);
-    auto *lay = new QVBoxLayout(this);
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setScaledContents(false);
-    lay->addWidget(Image1);
-}
-
-bool TManu_SamplePicture2Frm::loadPicture(const QByteArray &bytes)
-{
-    QPixmap pix;
-    if (bytes.isEmpty() || !pix.loadFromData(bytes)) {
-        Image1->clear();
+    try {
+        return m.post() && !m.isEditing();
+    } catch (const db::Abort &) {
         return false;
     }
-    Image1->setPixmap(pix.scaled(width() - 20, height() - 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    return true;
 }
-
-bool TManu_SamplePicture2Frm::hasPicture() const
-{
-    return !Image1->pixmap().isNull();
-}
+} // namespace
 
 // ---------------------------------------------------------------- the ticket window
 
 void TManu_Printing_DocuFrm::SetPictureFileChooser(PictureFileChooser chooser)
 {
-    pictureChooser() = std::move(chooser);
+    SetSamplePictureChooser(std::move(chooser));
 }
 
 TManu_Printing_DocuFrm::TManu_Printing_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
@@ -152,73 +98,49 @@ TManu_Printing_DocuFrm::TManu_Printing_DocuFrm(QWidget *parent) : TVazozodarir_O
     auto *md = MasterDetailDataSet1;
     md->KeyField = QStringLiteral("GZD");
     md->MasterTableName = QStringLiteral("WorkBillMaster");
-    md->TableStructor = {
-        QStringLiteral("CREATE TABLE [#WorkbillProduct] ("),
-        QStringLiteral("GZD char(10), fintOrder int, fbitFw bit, fstrCustomerID varchar(50), fstrCustomerName varchar(50),"),
-        QStringLiteral("fstrProductID varchar(30), fstrProductName varchar(50), fstrProductStyle varchar(30), fstr5 varchar(50),"),
-        QStringLiteral("fdblYwdQty numeric(18,6), Fstrstatus varchar(50), fstr6 varchar(50), fdblProductQuantity numeric(18,4),"),
-        QStringLiteral("fstrproductUnit varchar(50), fdblProductPrice numeric(18,4), FdblProductMoney numeric(18,4),"),
-        QStringLiteral("fdatJhdate datetime, FstrMemo varchar(100), fdbl4 numeric(18,6), Fdbl1 numeric(18,4),"),
-        QStringLiteral("Fdbl3 numeric(18,6), fstrYWD varchar(50), fstrYwdXh varchar(50), Fdbl5 numeric(18,6),"),
-        QStringLiteral("Fdbl2 numeric(18,4), Fdbl6 numeric(18,6), Fstr2 varchar(50), Fstr3 varchar(50))")};
+    md->TableStructor = ProductLineTable();
     StateField = QStringLiteral("fstrStatus");
     NameField = QStringLiteral("fstrCustomerName");
     LinesCaption = QStringLiteral("表格内容");
     // Parts and process rows are written under the number drawn at insert before the first save.
     KeepInsertNumber = true;
 
+    // The product lines; the user's column layout starts from the design: 1 shown and typed in,
+    // 2 shown read-only, 3 hidden.
     auto *g = DBGridEh1;
-    g->addColumn(QStringLiteral("fintOrder"), QStringLiteral("*"), 30);
-    g->addColumn(QStringLiteral("fbitFw"), QStringLiteral("发外"), 36);
-    g->addColumn(QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称"), 130)->setReadOnly(true);
-    g->addColumn(QStringLiteral("fstrProductID"), QStringLiteral("印件编号"), 80)->setVisible(false);
-    g->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("印件名称"), 130)->setReadOnly(true);
-    g->addColumn(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 80);
-    g->addColumn(QStringLiteral("fstr5"), QStringLiteral("款号\\客户订单号"), 90)->setVisible(false);
-    g->addColumn(QStringLiteral("fdblYwdQty"), QStringLiteral("订货数"), 60)->setReadOnly(true);
-    g->addColumn(QStringLiteral("Fstrstatus"), QStringLiteral("产品状态"), 60)
-        ->setPickList({QStringLiteral("返单"), QStringLiteral("自制"), QStringLiteral("外加工")});
-    g->addColumn(QStringLiteral("fstr6"), QStringLiteral("级别"), 50)
-        ->setPickList({QStringLiteral("A级"), QStringLiteral("B级"), QStringLiteral("C级"), QStringLiteral("D级"),
-                       QStringLiteral("E级")});
-    g->addColumn(QStringLiteral("fdblProductQuantity"), QStringLiteral("生产"), 60);
-    g->addColumn(QStringLiteral("fstrproductUnit"), QStringLiteral("单位"), 40);
-    g->addColumn(QStringLiteral("fdblProductPrice"), QStringLiteral("单价"), 60);
-    g->addColumn(QStringLiteral("FdblProductMoney"), QStringLiteral("金额"), 70)->setFooterKind(widgets::FooterKind::Sum);
-    g->addColumn(QStringLiteral("fdatJhdate"), QStringLiteral("交货日期"), 80);
-    g->addColumn(QStringLiteral("FstrMemo"), QStringLiteral("备注"), 100);
-    g->addColumn(QStringLiteral("fdbl4"), QStringLiteral("数字1"), 50);
-    g->addColumn(QStringLiteral("Fdbl1"), QStringLiteral("入库数"), 50)->setReadOnly(true);
-    g->addColumn(QStringLiteral("Fdbl3"), QStringLiteral("送货数"), 50)->setReadOnly(true);
-    // The user's column layout starts from the design: 1 shown and typed in, 2 shown read-only,
-    // 3 hidden.
-    for (int i = 0; i < g->columnCount(); ++i) {
-        widgets::GridColumn *c = g->column(i);
-        c->setTag(!c->isVisible() ? 3 : c->isReadOnly() ? 2 : 1);
+    for (const ProductColumnDesign &d : kProductColumns) {
+        widgets::GridColumn *c = g->addColumn(QLatin1String(d.field), QString::fromUtf8(d.title), d.width);
+        c->setReadOnly(d.tag == 2);
+        c->setVisible(d.tag != 3);
+        c->setTag(d.tag);
+        if (*d.picks)
+            c->setPickList(QString::fromUtf8(d.picks).split(u','));
     }
+    g->columnByField(QStringLiteral("FdblProductMoney"))->setFooterKind(widgets::FooterKind::Sum);
     buildTicketComponents();
     FormCreate();
 }
 
 void TManu_Printing_DocuFrm::buildTicketComponents()
 {
+    using docform::Kind;
+    using docform::Tag;
     // Header panel above the pages.
-    HeadPnl = new QFrame(this);
-    HeadPnl->setObjectName(QStringLiteral("HeadPnl"));
-    auto *head = new QGridLayout(HeadPnl);
-    head->setContentsMargins(4, 2, 4, 2);
-    GzdEdt = headEdit(HeadPnl, "GzdEdt", 1);
-    MakeDateEdt = headEdit(HeadPnl, "MakeDateEdt", 1);
-    MakePersonEdt = headEdit(HeadPnl, "MakePersonEdt", 1);
-    ManualIdEdt = headEdit(HeadPnl, "ManualIdEdt", 0);
-    MemoEdt = headEdit(HeadPnl, "MemoEdt", 0);
-    const std::pair<const char *, QWidget *> heads[] = {
-        {"工单号", GzdEdt}, {"制单日期", MakeDateEdt}, {"制单人", MakePersonEdt}, {"手工单号", ManualIdEdt}};
-    int col = 0;
-    for (const auto &[caption, w] : heads) {
-        head->addWidget(new QLabel(QString::fromUtf8(caption), HeadPnl), 0, col++);
-        head->addWidget(w, 0, col++);
-    }
+    const docform::Header h = docform::BuildHeader(this, {
+        // caption     control          field            row col span kind        tag
+        {"工单号",     "GzdEdt",        "GZD",            0, 0, 1, Kind::Text, Tag::Never},
+        {"制单日期",   "MakeDateEdt",   "fdatMakeDate",   0, 1, 1, Kind::Text, Tag::Never},
+        {"制单人",     "MakePersonEdt", "fstrMakePerson", 0, 2, 1, Kind::Text, Tag::Never},
+        {"手工单号",   "ManualIdEdt",   "fstrManualID",   0, 3, 1, Kind::Text, Tag::WhileOpen},
+        {"备注",       "MemoEdt",       "fstr1",          1, 0, 3, Kind::Text, Tag::WhileOpen},
+    }, "HeadPnl");
+    HeadPnl = h.panel;
+    h.grid->setContentsMargins(4, 2, 4, 2);
+    GzdEdt = h.edit("GzdEdt");
+    MakeDateEdt = h.edit("MakeDateEdt");
+    MakePersonEdt = h.edit("MakePersonEdt");
+    ManualIdEdt = h.edit("ManualIdEdt");
+    MemoEdt = h.edit("MemoEdt");
     GdRb = new QRadioButton(BillKindProduction, HeadPnl);
     DyRb = new QRadioButton(BillKindProof, HeadPnl);
     BdRb = new QRadioButton(BillKindMakeUp, HeadPnl);
@@ -230,99 +152,42 @@ void TManu_Printing_DocuFrm::buildTicketComponents()
         kinds->addWidget(rb);
         connect(rb, &QRadioButton::clicked, this, [this] { guarded([this] { BillKindClicked(); }); });
     }
-    head->addWidget(new QLabel(QStringLiteral("备注"), HeadPnl), 1, 0);
-    head->addWidget(MemoEdt, 1, 1, 1, 5);
-    head->addLayout(kinds, 1, 6, 1, 2);
+    h.grid->addLayout(kinds, 1, 6, 1, 2);
     if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
         outer->insertWidget(0, HeadPnl);
 
     // Second page: route text and cost.
-    auto *other = new QGridLayout(TabSheet2);
-    FlowEdt = headEdit(TabSheet2, "FlowEdt", 1);
-    CostEdt = headEdit(TabSheet2, "CostEdt", 1);
-    other->addWidget(new QLabel(QStringLiteral("工作流程"), TabSheet2), 0, 0);
-    other->addWidget(FlowEdt, 0, 1);
-    other->addWidget(new QLabel(QStringLiteral("成本金额"), TabSheet2), 1, 0);
-    other->addWidget(CostEdt, 1, 1);
-    other->setRowStretch(2, 1);
+    const docform::Header other = docform::BuildHeader(TabSheet2, {
+        {"工作流程", "FlowEdt", "fstrFlow", 0, 0, 1, Kind::Text, Tag::Never},
+        {"成本金额", "CostEdt", "fdbl1",    1, 0, 1, Kind::Text, Tag::Never},
+    }, "OtherPnl");
+    FlowEdt = other.edit("FlowEdt");
+    CostEdt = other.edit("CostEdt");
+    auto *otherLay = new QVBoxLayout(TabSheet2);
+    otherLay->setContentsMargins(0, 0, 0, 0);
+    otherLay->addWidget(other.panel);
+    otherLay->addStretch(1);
 
     // Lower part: the five sets beside the process tree and the part list.
-    auto *lower = new QSplitter(Qt::Horizontal, this);
-    lower->setObjectName(QStringLiteral("LowerSplitter"));
-    auto *left = new QWidget(lower);
-    auto *leftLay = new QVBoxLayout(left);
-    leftLay->setContentsMargins(0, 0, 0, 0);
-    GxTree = new QTreeWidget(left);
-    GxTree->setObjectName(QStringLiteral("GxTree"));
-    GxTree->setHeaderLabel(QStringLiteral("工序"));
-    for (const char *kind : {"印前", "印刷", "印后"})
-        new QTreeWidgetItem(GxTree, {QString::fromUtf8(kind)});
-    leftLay->addWidget(GxTree, 2);
-    leftLay->addWidget(new QLabel(QStringLiteral("部件列表"), left));
-    PartChk = new QListWidget(left);
-    PartChk->setObjectName(QStringLiteral("PartChk"));
-    leftLay->addWidget(PartChk, 1);
-    BjlCbx = new QCheckBox(QStringLiteral("有边角料要退"), left);
-    BjlCbx->setObjectName(QStringLiteral("BjlCbx"));
-    BjlCbx->setEnabled(false); // written by the part editor
-    leftLay->addWidget(BjlCbx);
-    SamplePicBtn = new QToolButton(left);
-    SamplePicBtn->setObjectName(QStringLiteral("SamplePicBtn"));
-    SamplePicBtn->setText(QStringLiteral("样图"));
+    Sets = new TManu_TicketSetsPnl(this);
+    GxTree = Sets->GxTree;
+    PartChk = Sets->PartChk;
+    BjlCbx = Sets->BjlCbx;
+    SamplePicBtn = Sets->SamplePicBtn;
+    PageControl1 = Sets->PageControl1;
+    PartGrd = Sets->PartGrd;
+    MatGrd = Sets->MatGrd;
+    PreGrd = Sets->PreGrd;
+    PrintGrd = Sets->PrintGrd;
+    PostGrd = Sets->PostGrd;
+    PartQry = Sets->PartQry;
+    MatQry = Sets->MatQry;
+    PreQry = Sets->PreQry;
+    PrintQry = Sets->PrintQry;
+    PostQry = Sets->PostQry;
     connect(SamplePicBtn, &QToolButton::clicked, this, [this] { guarded([this] { ShowSamplePicture(); }); });
-    leftLay->addWidget(SamplePicBtn);
-
-    PageControl1 = new QTabWidget(lower);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PartGrd = setGrid(PageControl1, "PartGrd", QStringLiteral("部件清单"));
-    MatGrd = setGrid(PageControl1, "MatGrd", QStringLiteral("材料清单"));
-    PreGrd = setGrid(PageControl1, "PreGrd", QStringLiteral("印前工序"));
-    PrintGrd = setGrid(PageControl1, "PrintGrd", QStringLiteral("印刷工序"));
-    PostGrd = setGrid(PageControl1, "PostGrd", QStringLiteral("印后工序"));
-    addColumns(PartGrd, {{"fstrBj", "部件"}, {"fstrMatNAME", "材料"}, {"fdbl3", "部件数量"}, {"fdblYsQty3", "印张"},
-                         {"fdblMatQty5", "开料数"}, {"fdblMatQty6", "K数"}, {"fdblMatQty7", "拼数"}, {"Fdbl2", "放张"},
-                         {"fstr5", "印面"}, {"fstrMemo", "拼版说明"}, {"fdbl14", "材料金额"}});
-    addColumns(MatGrd, {{"Fstr2", "部件"}, {"fbitFwzd", "领料"}, {"fbitFw", "来料"}, {"fstrProductName", "材料"},
-                        {"fstrSjStyle", "上机尺寸"}, {"fdblActiveQuantity", "数量"}, {"fdblSfQuantity", "放张"},
-                        {"fstrProductStyle", "开料规格"}, {"FdblKs", "开数"}, {"fdblProductQuantity", "开料数量"},
-                        {"fstrproductUnit", "单位"}, {"FstrMemo", "备注"}});
-    addColumns(PreGrd, {{"fbitFw", "发外"}, {"fstr2", "部件"}, {"FstrGx", "工序"}, {"fstr8", "新旧"},
-                        {"fstr10", "编号"}, {"fstr1", "工序要求"}, {"Fstrbz", "备注"}, {"fdbl1", "数量"},
-                        {"fdblCostQty", "成本数量"}, {"fstrCostUnit", "成本单位"}, {"fdblCostMoney", "成本金额"}});
-    addColumns(PrintGrd, {{"fbitFw", "发外"}, {"fstrBj", "部件"}, {"Fstrgy", "印刷"}, {"Fstrjt", "机台"},
-                          {"Fstrys", "正面色序"}, {"fstr6", "专色"}, {"fstr7", "反面色序"}, {"fstr8", "专色"},
-                          {"Fstr2", "样稿"}, {"fstr4", "备注"}, {"fstr5", "印次"}, {"fstr3", "损耗"},
-                          {"fdblCostQty", "成本数量"}, {"fstrCostUnit", "成本单位"}, {"fdblCostMoney", "成本金额"}});
-    addColumns(PostGrd, {{"fbitFw", "发外"}, {"fstr3", "部件"}, {"fstrGx", "工序"}, {"FstrMemo", "机台名称"},
-                         {"fstrStyle", "工序要求"}, {"fstrGxMemo1", "要求"}, {"fstrGxmemo2", "备注"}, {"fbitLl", "来料"},
-                         {"fstrProductName", "辅助材料"}, {"fdblProductQuantity", "数量"}, {"fdblCostQty", "成本数量"},
-                         {"fstrCostUnit", "成本单位"}, {"fdblCostMoney", "成本金额"}});
-    for (widgets::DataGrid *grid : {PreGrd, PostGrd, PrintGrd})
-        for (const char *f : {"fstrBj", "fstr2", "fstr3", "FstrGx", "fstrGx"})
-            for (int i = 0; i < grid->columnCount(); ++i)
-                if (grid->column(i)->fieldName() == QLatin1String(f) && grid != PrintGrd)
-                    grid->column(i)->setReadOnly(QLatin1String(f).compare(QLatin1String("fstrgx"), Qt::CaseInsensitive) == 0);
-    // The printing grid's 印次 and 损耗 are not shown in this window.
-    for (int i = 0; i < PrintGrd->columnCount(); ++i)
-        if (PrintGrd->column(i)->fieldName() == QLatin1String("fstr3") || PrintGrd->column(i)->fieldName() == QLatin1String("fstr5"))
-            PrintGrd->column(i)->setVisible(false);
-    lower->addWidget(left);
-    lower->addWidget(PageControl1);
-    lower->setStretchFactor(1, 1);
     if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
-        outer->insertWidget(outer->indexOf(HidePageC) + 1, lower, 1);
-
-    auto query = [this](const char *name, const QString &sql) {
-        auto *q = new db::Query(this);
-        q->setObjectName(QLatin1String(name));
-        q->setSql(sql);
-        return q;
-    };
-    PartQry = query("PartQry", QStringLiteral("select * from WorkBillControlGx where GZD = :gzd order by fintOrder, fintID"));
-    MatQry = query("MatQry", QStringLiteral("select * from WorkBillDetail where GZD = :gzd order by fintOrder, fintID"));
-    PreQry = query("PreQry", QStringLiteral("select * from WorkBillDMGx where GZD = :gzd order by fstrBj, fintOrder, fintID"));
-    PrintQry = query("PrintQry", QStringLiteral("select * from WorkBillPGx where GZD = :gzd order by fstrBj, fintOrder, fintID"));
-    PostQry = query("PostQry", QStringLiteral("select * from WorkbillGx where GZD = :gzd order by fstrBj, fintOrder, fintID"));
+        outer->insertWidget(outer->indexOf(HidePageC) + 1, Sets, 1);
     buildMenus();
 }
 
@@ -343,38 +208,25 @@ void TManu_Printing_DocuFrm::buildMenus()
     DeliveryItm->setObjectName(QStringLiteral("N_Market_DeliverGoods_DocuFrm"));
     RequisitionItm = CopyToPop->addAction(QStringLiteral("领料单"));
     RequisitionItm->setObjectName(QStringLiteral("N_Stora_RecMater_DocuFrm"));
-    // The requisition is the stores' window: it is reached through the registry and fills itself.
+    // The requisition and the finished-goods receipt are the stores' windows: each is reached
+    // through the registry and fills itself, the receipt from the current product line.
     connect(RequisitionItm, &QAction::triggered, this, [this] {
-        guarded([this] {
-            const QString no = master()->isActive() && !master()->isEmpty()
-                                   ? master()->value(QStringLiteral("GZD")).toString().trimmed()
-                                   : QString();
-            QWidget *w = no.isEmpty() ? nullptr : EnsureRegisteredWindow(QStringLiteral("TStora_RecMater_DocuFrm"));
-            bool filled = false;
-            if (!w || !QMetaObject::invokeMethod(w, "FillFromTicket", Q_RETURN_ARG(bool, filled), Q_ARG(QString, no))
-                || !filled)
-                return;
-            w->move(pos() + QPoint(20, 20));
-            DialogService::current().execModal(w);
-        });
+        const QString no = ticketNo();
+        if (!no.isEmpty() && !master()->isEmpty())
+            pushTo(QStringLiteral("TStora_RecMater_DocuFrm"), [&no](QWidget *w, bool &filled) {
+                return QMetaObject::invokeMethod(w, "FillFromTicket", Q_RETURN_ARG(bool, filled), Q_ARG(QString, no));
+            });
     });
     ReceiptItm = CopyToPop->addAction(QStringLiteral("成品入库单"));
     ReceiptItm->setObjectName(QStringLiteral("N_Stora_ProductInStorage_DocuFrm"));
-    // The finished-goods receipt takes the current product line, through the registry.
     connect(ReceiptItm, &QAction::triggered, this, [this] {
-        guarded([this] {
-            if (!master()->isActive() || master()->isEmpty() || !detail()->isActive() || detail()->isEmpty())
-                return;
-            const QString no = master()->value(QStringLiteral("GZD")).toString().trimmed();
-            const int line = detail()->value(QStringLiteral("fintOrder")).toInt();
-            QWidget *w = EnsureRegisteredWindow(QStringLiteral("TStora_ProductInStorage_DocuFrm"));
-            bool filled = false;
-            if (!w || !QMetaObject::invokeMethod(w, "FillFromTicketLine", Q_RETURN_ARG(bool, filled), Q_ARG(QString, no),
-                                                 Q_ARG(int, line))
-                || !filled)
-                return;
-            w->move(pos() + QPoint(20, 20));
-            DialogService::current().execModal(w);
+        if (!master()->isActive() || master()->isEmpty() || !detail()->isActive() || detail()->isEmpty())
+            return;
+        const QString no = ticketNo();
+        const int line = detail()->value(QStringLiteral("fintOrder")).toInt();
+        pushTo(QStringLiteral("TStora_ProductInStorage_DocuFrm"), [&no, line](QWidget *w, bool &filled) {
+            return QMetaObject::invokeMethod(w, "FillFromTicketLine", Q_RETURN_ARG(bool, filled), Q_ARG(QString, no),
+                                             Q_ARG(int, line));
         });
     });
 
@@ -397,24 +249,24 @@ void TManu_Printing_DocuFrm::buildMenus()
     CheckAct->setText(QStringLiteral("单据完工"));
 }
 
+void TManu_Printing_DocuFrm::pushTo(const QString &window, const std::function<bool(QWidget *, bool &)> &fill)
+{
+    guarded([&] {
+        QWidget *w = EnsureRegisteredWindow(window);
+        bool filled = false;
+        if (!w || !fill(w, filled) || !filled)
+            return;
+        w->move(pos() + QPoint(20, 20));
+        DialogService::current().execModal(w);
+    });
+}
+
 void TManu_Printing_DocuFrm::onFormCreate()
 {
     DataSet *m = master();
-    const std::pair<widgets::DbEdit *, const char *> binds[] = {
-        {GzdEdt, "GZD"},       {MakeDateEdt, "fdatMakeDate"}, {MakePersonEdt, "fstrMakePerson"},
-        {ManualIdEdt, "fstrManualID"}, {MemoEdt, "fstr1"},    {FlowEdt, "fstrFlow"},
-        {CostEdt, "fdbl1"}};
-    for (const auto &[edit, field] : binds) {
+    for (widgets::DbEdit *edit : {GzdEdt, MakeDateEdt, MakePersonEdt, ManualIdEdt, MemoEdt, FlowEdt, CostEdt})
         edit->setDataSet(m);
-        edit->setDataField(QLatin1String(field));
-    }
-    for (db::Query *q : {PartQry, MatQry, PreQry, PrintQry, PostQry})
-        q->setConnection(MasterDetailDataSet1->Connection);
-    PartGrd->setDataSet(PartQry);
-    MatGrd->setDataSet(MatQry);
-    PreGrd->setDataSet(PreQry);
-    PrintGrd->setDataSet(PrintQry);
-    PostGrd->setDataSet(PostQry);
+    Sets->setConnection(MasterDetailDataSet1->Connection);
     // Every line the user started is stored, with or without a customer: the header takes the
     // customer of the last line.
     MasterDetailDataSet1->setLineStoreFilter([this](int row) {
@@ -456,10 +308,7 @@ void TManu_Printing_DocuFrm::takeLineSnapshot()
         m_lineSnapRow = m_lineSnapColumn = -1;
         return;
     }
-    m_lineSnap.quantity = d->value(QStringLiteral("fdblProductQuantity")).toDouble();
-    m_lineSnap.price = d->value(QStringLiteral("fdblProductPrice")).toDouble();
-    m_lineSnap.amount = d->value(QStringLiteral("FdblProductMoney")).toDouble();
-    m_lineSnap.lastQuantity = d->value(QStringLiteral("Fdbl5")).toDouble();
+    m_lineSnap = ReadProductLine(*d);
     m_lineSnapRow = d->currentRow();
     m_lineSnapColumn = DBGridEh1->currentColumn();
 }
@@ -478,19 +327,9 @@ void TManu_Printing_DocuFrm::LineTyped(int gridColumn, const QString &text)
         return;
     }
     // The line as it stood before this key: the grid has written the keystroke already.
-    jobticket::ProductLine line;
-    line.quantity = d->value(QStringLiteral("fdblProductQuantity")).toDouble();
-    line.price = d->value(QStringLiteral("fdblProductPrice")).toDouble();
-    line.amount = d->value(QStringLiteral("FdblProductMoney")).toDouble();
-    line.lastQuantity = d->value(QStringLiteral("Fdbl5")).toDouble();
-    if (m_lineSnapRow == d->currentRow() && m_lineSnapColumn == gridColumn) {
-        switch (column) {
-        case jobticket::ProductColumn::Quantity: line.quantity = m_lineSnap.quantity; break;
-        case jobticket::ProductColumn::Price: line.price = m_lineSnap.price; break;
-        case jobticket::ProductColumn::Amount: line.amount = m_lineSnap.amount; break;
-        case jobticket::ProductColumn::Other: break;
-        }
-    }
+    jobticket::ProductLine line = ReadProductLine(*d);
+    if (m_lineSnapRow == d->currentRow() && m_lineSnapColumn == gridColumn)
+        TakeColumnFrom(line, m_lineSnap, column);
     const jobticket::ProductTyping o = jobticket::TypeProductLine(line, column, text);
     if (o.editorText != text)
         DBGridEh1->setEditorText(o.editorText);
@@ -500,10 +339,7 @@ void TManu_Printing_DocuFrm::LineTyped(int gridColumn, const QString &text)
         master()->edit();
     if (!d->isEditing())
         d->edit();
-    d->setValue(QStringLiteral("fdblProductQuantity"), line.quantity);
-    d->setValue(QStringLiteral("fdblProductPrice"), line.price);
-    d->setValue(QStringLiteral("FdblProductMoney"), line.amount);
-    d->setValue(QStringLiteral("Fdbl5"), line.lastQuantity);
+    WriteProductLine(*d, line);
     m_lineSnap = line;
     m_lineSnapRow = d->currentRow();
     m_lineSnapColumn = gridColumn;
@@ -560,32 +396,15 @@ void TManu_Printing_DocuFrm::ApplyEditRight()
         w->setEnabled(may);
     ManualIdEdt->setEnabled(open);
     MemoEdt->setEnabled(open);
-    for (widgets::DataGrid *g : {PartGrd, MatGrd, PreGrd, PrintGrd, PostGrd})
-        g->setReadOnly(!open);
+    Sets->setEditable(open);
     DBGridEh1->setReadOnly(!open);
 }
 
 void TManu_Printing_DocuFrm::OpenDetailSets()
 {
-    const QString no = ticketNo();
-    for (db::Query *q : {PartQry, MatQry, PreQry, PrintQry, PostQry}) {
-        q->close();
-        q->setParam(QStringLiteral("gzd"), no);
-        q->open();
-    }
-    refreshPartList();
-    BjlCbx->setChecked(master()->isActive() && !master()->isEmpty()
-                       && master()->fieldByName(QStringLiteral("fstr3"))->asString().trimmed() == QStringLiteral("有边料"));
-}
-
-void TManu_Printing_DocuFrm::refreshPartList()
-{
-    PartChk->clear();
-    for (const QString &name : TicketPartNames(*MasterDetailDataSet1->Connection, ticketNo())) {
-        auto *item = new QListWidgetItem(name, PartChk);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    Sets->open(*MasterDetailDataSet1->Connection, ticketNo(),
+               master()->isActive() && !master()->isEmpty()
+                   && master()->fieldByName(QStringLiteral("fstr3"))->asString().trimmed() == QStringLiteral("有边料"));
 }
 
 void TManu_Printing_DocuFrm::showBillKind()
@@ -654,13 +473,7 @@ void TManu_Printing_DocuFrm::SaveCommand()
         return;
     const bool mark = UnsavedMark;
     UnsavedMark = false;
-    bool ok = false;
-    try {
-        ok = master()->post();
-    } catch (const db::Abort &) {
-        ok = false;
-    }
-    if (!ok || master()->isEditing()) {
+    if (!posted(*master())) {
         // A refused save leaves the ticket unsaved, so closing without saving still cleans up.
         UnsavedMark = mark;
         return;
@@ -693,11 +506,8 @@ void TManu_Printing_DocuFrm::onSaveChecks(DataSet &ds)
         ds.setValue(QStringLiteral("fstrPrintName"),
                     CustomerSalesman(*MasterDetailDataSet1->Connection, ds.fieldByName(QStringLiteral("fstrCustomerid"))->asString()));
     if (isVisible()) {
-        for (db::Query *q : {MatQry, PostQry, PreQry, PrintQry, PartQry})
-            if (q->isActive() && q->isEditing())
-                q->post();
-        for (int i = 0; i < PartChk->count(); ++i)
-            PartChk->item(i)->setCheckState(Qt::Unchecked);
+        Sets->postEdits();
+        Sets->untickParts();
         const RouteText route = StoredRouteText(*MasterDetailDataSet1->Connection, ticketNo());
         ds.setValue(QStringLiteral("fstrFlow"), route.flow);
         ds.setValue(QStringLiteral("fdbl2"), route.namedRows);
@@ -757,8 +567,7 @@ void TManu_Printing_DocuFrm::DeleteTicket()
         }
     }
     // A delivery line that names the ticket itself.
-    if (SQLHasRows(QStringLiteral("select 1 from Sale_Ckd_VIEW where trim(FstrSrcId) = :no"),
-                   {{QStringLiteral("no"), m.fieldByName(QStringLiteral("GZD"))->asString().trimmed()}})) {
+    if (TicketDelivered(*MasterDetailDataSet1->Connection, m.fieldByName(QStringLiteral("GZD"))->asString())) {
         ShowMsg(QStringLiteral("已经送货,不好删除"));
         return;
     }
@@ -792,13 +601,7 @@ void TManu_Printing_DocuFrm::closeEvent(QCloseEvent *event)
             return;
         }
         if (answer == AnswerYes) {
-            bool ok = false;
-            try {
-                ok = m->post();
-            } catch (const db::Abort &) {
-                ok = false;
-            }
-            if (!ok || m->isEditing()) {
+            if (!posted(*m)) {
                 // A refused save keeps the window open with what was typed.
                 event->ignore();
                 return;
@@ -902,14 +705,8 @@ void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
     }
     const OrderPickRow &o = pick.order;
     const QString customer = o.value(QStringLiteral("fstrCustomerid")).toString().trimmed();
-    if (OptionOn(QStringLiteral("YbszCbm19")) && HasOverdueOrders(customer, Option(QStringLiteral("YbszCbm20")))) {
-        ShowMsg(QStringLiteral("此客户有完工未送货的工单,完工时间为") + Option(QStringLiteral("YbszCbm20"))
-                + QStringLiteral("天以前,\r请在未清任务中开送货单"));
-        return;
-    }
-    if (OptionOn(QStringLiteral("YbszCbm22")) && HasOverdueDeliveries(customer, Option(QStringLiteral("YbszCbm23")))) {
-        ShowMsg(QStringLiteral("此客户有未开票送货单,送货时间为") + Option(QStringLiteral("YbszCbm23"))
-                + QStringLiteral("天以前,\r请在未清任务\"未开票送货单\"中,及时开销售发票"));
+    if (const QString refusal = OverdueRefusal(customer); !refusal.isEmpty()) {
+        ShowMsg(refusal);
         return;
     }
     DataSet &m = *master();
@@ -920,8 +717,7 @@ void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
         m.edit();
     const QString no = ticketNo();
     const QString orderNo = o.value(QStringLiteral("YWD")).toString().trimmed();
-    QString customerName = QueryString(QStringLiteral("select fstrenglish from Customer where fstrCustomerID = :id"),
-                                       QStringLiteral("fstrenglish"), {{QStringLiteral("id"), customer}});
+    QString customerName = CustomerEnglishName(con, customer);
     if (customerName.trimmed().isEmpty())
         customerName = o.value(QStringLiteral("fstrCustomerName")).toString();
     // A new ticket's copied content stands or falls with its first post, as with the pushes; an
@@ -934,41 +730,18 @@ void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
     for (const OrderPickRow &l : pick.lines) {
         const QString line = QString::number(l.value(QStringLiteral("fintorder")).toInt());
         d.append();
-        d.setValue(QStringLiteral("fstrCustomerid"), o.value(QStringLiteral("fstrCustomerid")));
+        docform::ApplyColumnMap(OrderLineToTicketLine(), l.fields, d);
+        docform::ApplyColumnMap(OrderToTicketLine(), o.fields, d);
         d.setValue(QStringLiteral("fstrCustomername"), customerName);
-        d.setValue(QStringLiteral("fstr6"), l.value(QStringLiteral("fstrgrrz")));
-        d.setValue(QStringLiteral("fdbl6"), l.value(QStringLiteral("fdblsl")));
-        d.setValue(QStringLiteral("fdbl2"), l.value(QStringLiteral("fdblslMoney")));
-        d.setValue(QStringLiteral("fstrproductid"), l.value(QStringLiteral("fstrproductid")));
-        d.setValue(QStringLiteral("fstrproductname"), l.value(QStringLiteral("fstrPrintname")));
-        d.setValue(QStringLiteral("fstrproductstyle"), l.value(QStringLiteral("fstrprintstyle")));
-        d.setValue(QStringLiteral("fstr5"), l.value(QStringLiteral("fstr1")));
-        d.setValue(QStringLiteral("fstr2"), l.value(QStringLiteral("fstrgz")));
-        d.setValue(QStringLiteral("fstrMemo"), l.value(QStringLiteral("fstrdz")));
         d.setValue(QStringLiteral("fstrYWD"), orderNo);
         d.setValue(QStringLiteral("fstrYwdXh"), line);
-        if (SQLHasRows(QStringLiteral("select 1 from Sale_YWDControlGx where YWD = :ywd and fstrYWDXh = :xh"),
-                       {{QStringLiteral("ywd"), orderNo}, {QStringLiteral("xh"), line}}))
-            con.exec(QStringLiteral("select * from SP_Scgl_Opr_CopyGZDFromOrder(YWD => :ywd, YWDXH => :xh, DJH => :djh)"),
-                     {{QStringLiteral("ywd"), orderNo}, {QStringLiteral("xh"), line}, {QStringLiteral("djh"), no}});
-        for (const char *f : {"fdblYwdQty", "fdblProductQuantity", "fdbl5"})
-            d.setValue(QLatin1String(f), l.value(QStringLiteral("fstrPrintQuantity")));
-        d.setValue(QStringLiteral("fstrproductunit"), l.value(QStringLiteral("fstrprintunit")));
-        d.setValue(QStringLiteral("fdblProductprice"), l.value(QStringLiteral("fdblPrintPrice")));
-        d.setValue(QStringLiteral("FdblProductMoney"), l.value(QStringLiteral("fdblMoney")));
-        d.setValue(QStringLiteral("fdatJhdate"), o.value(QStringLiteral("fdatJhdate")));
+        CopyOrderLineContent(con, orderNo, line, no);
         d.post();
     }
     if (isNew) {
         if (OptionOn(QStringLiteral("YbszCbm41")))
             m.setValue(QStringLiteral("fstrManualID"), orderNo);
-        bool saved = false;
-        try {
-            saved = m.post() && !m.isEditing();
-        } catch (const db::Abort &) {
-            saved = false;
-        }
-        if (!saved) {
+        if (!posted(m)) {
             // A refused first post leaves neither the copied content nor the copied lines.
             tx.reset();
             while (d.recordCount() > linesBefore) {
@@ -997,28 +770,22 @@ void TManu_Printing_DocuFrm::ShowSamplePicture()
     if (!viewer)
         viewer = new TManu_SamplePicture2Frm;
     db::Connection &con = *MasterDetailDataSet1->Connection;
-    auto r = con.exec(QStringLiteral("select fimg from Base_CpNameDetail1 where fstrcpid = :id order by fintID"),
-                      {{QStringLiteral("id"), item}});
-    if (r.next()) {
-        viewer->loadPicture(r.value(0).toByteArray());
+    bool found = false;
+    const QByteArray stored = SamplePicture(con, item, &found);
+    if (found) {
+        viewer->loadPicture(stored);
     } else {
         if (!AskYesNo(QStringLiteral("没有样图,是否上传新图片？")))
             return;
-        const QString file = pictureChooser()
-                                 ? pictureChooser()()
-                                 : QFileDialog::getOpenFileName(this, QStringLiteral("样图"), QString(), QStringLiteral("jpg (*.jpg)"));
+        const QString file = ChooseSamplePictureFile(this);
         if (file.isEmpty())
             return;
-        QFile f(file);
-        QByteArray bytes;
-        if (f.size() <= kMaxPictureBytes && f.open(QIODevice::ReadOnly))
-            bytes = f.readAll();
+        const QByteArray bytes = ReadSamplePictureFile(file);
         if (!IsAcceptableSamplePicture(bytes)) {
             ShowMsg(QStringLiteral("样图只能是不超过1MB的JPG图片"));
             return;
         }
-        con.execute(QStringLiteral("insert into Base_CpNameDetail1 (fstrcpid, fimg) values (:id, :img)"),
-                    {{QStringLiteral("id"), item}, {QStringLiteral("img"), bytes}});
+        StoreSamplePicture(con, item, bytes);
         viewer->loadPicture(bytes);
     }
     DialogService::current().execModal(viewer);

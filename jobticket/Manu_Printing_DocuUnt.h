@@ -4,32 +4,19 @@
 // base. The rules without a window are in Manu_Printing_Rules.h.
 #include "core/OperationDocuFrm.h"
 #include "jobticket/Manu_Printing_Rules.h"
+#include "jobticket/Manu_SamplePicture.h"
+#include "jobticket/Manu_TicketSets.h"
 #include "sales/Choice_OrderFrm.h"
-#include <QByteArray>
-#include <QDialog>
 #include <functional>
 
 class QCheckBox;
 class QKeyEvent;
-class QLabel;
 class QListWidget;
 class QRadioButton;
 class QTreeWidget;
 namespace widgets {
 class DbEdit;
 }
-
-// The sample picture viewer: one picture, nothing else.
-class TManu_SamplePicture2Frm : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit TManu_SamplePicture2Frm(QWidget *parent = nullptr);
-    QLabel *Image1 = nullptr;
-    // Shows the picture of these bytes; false when they are not a picture.
-    bool loadPicture(const QByteArray &bytes);
-    bool hasPicture() const;
-};
 
 class TManu_Printing_DocuFrm : public TVazozodarir_OperationDocuFrm
 {
@@ -38,7 +25,7 @@ public:
     explicit TManu_Printing_DocuFrm(QWidget *parent = nullptr);
 
     // ---- header ----
-    QFrame *HeadPnl = nullptr;
+    QWidget *HeadPnl = nullptr;
     widgets::DbEdit *GzdEdt = nullptr;        // "工单号"
     widgets::DbEdit *MakeDateEdt = nullptr;   // "制单日期"
     widgets::DbEdit *MakePersonEdt = nullptr; // "制单人"
@@ -50,6 +37,7 @@ public:
     widgets::DbEdit *FlowEdt = nullptr;       // "工作流程"
     widgets::DbEdit *CostEdt = nullptr;       // "成本金额"
     // ---- lower pages ----
+    TManu_TicketSetsPnl *Sets = nullptr;
     QTabWidget *PageControl1 = nullptr;
     widgets::DataGrid *PartGrd = nullptr;  // "部件清单"
     widgets::DataGrid *MatGrd = nullptr;   // "材料清单"
@@ -126,8 +114,9 @@ protected:
 private:
     void buildTicketComponents();
     void buildMenus();
+    // Opens a registered window beside this one, modally, once fill has filled it.
+    void pushTo(const QString &window, const std::function<bool(QWidget *, bool &)> &fill);
     void showBillKind();
-    void refreshPartList();
     void funMenu();
     QString checkedBillKind() const;
     bool m_posting = false;
@@ -139,6 +128,3 @@ private:
     int m_lineSnapRow = -1;
     int m_lineSnapColumn = -1;
 };
-
-// Picture bytes a ticket accepts as a sample picture: JPEG of at most 1 MB.
-bool IsAcceptableSamplePicture(const QByteArray &bytes);

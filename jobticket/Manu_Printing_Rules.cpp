@@ -1,6 +1,9 @@
 #include "jobticket/Manu_Printing_Rules.h"
+#include "core/BillRules.h"
+#include "core/LoginContext.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 
 namespace jobticket {
@@ -147,6 +150,150 @@ void CopyTicketContent(db::Connection &con, const QString &source, const QString
         throw db::DbError(QStringLiteral("简易版没有工艺单复制"));
     con.exec(QStringLiteral("select SP_Scgl_Opr_CopyGZD(:old, :djh)"),
              {{QStringLiteral("old"), source.trimmed()}, {QStringLiteral("djh"), target.trimmed()}});
+}
+
+ProductLine ReadProductLine(const db::DataSet &lines)
+{
+    ProductLine l;
+    l.quantity = lines.value(QStringLiteral("fdblProductQuantity")).toDouble();
+    l.price = lines.value(QStringLiteral("fdblProductPrice")).toDouble();
+    l.amount = lines.value(QStringLiteral("FdblProductMoney")).toDouble();
+    l.lastQuantity = lines.value(QStringLiteral("Fdbl5")).toDouble();
+    return l;
+}
+
+void WriteProductLine(db::DataSet &lines, const ProductLine &line)
+{
+    lines.setValue(QStringLiteral("fdblProductQuantity"), line.quantity);
+    lines.setValue(QStringLiteral("fdblProductPrice"), line.price);
+    lines.setValue(QStringLiteral("FdblProductMoney"), line.amount);
+    lines.setValue(QStringLiteral("Fdbl5"), line.lastQuantity);
+}
+
+void TakeColumnFrom(ProductLine &line, const ProductLine &before, ProductColumn column)
+{
+    switch (column) {
+    case ProductColumn::Quantity: line.quantity = before.quantity; break;
+    case ProductColumn::Price: line.price = before.price; break;
+    case ProductColumn::Amount: line.amount = before.amount; break;
+    case ProductColumn::Other: break;
+    }
+}
+
+QStringList ProductLineTable()
+{
+    return {
+        QStringLiteral("CREATE TABLE [#WorkbillProduct] ("),
+        QStringLiteral("GZD char(10), fintOrder int, fbitFw bit, fstrCustomerID varchar(50), fstrCustomerName varchar(50),"),
+        QStringLiteral("fstrProductID varchar(30), fstrProductName varchar(50), fstrProductStyle varchar(30), fstr5 varchar(50),"),
+        QStringLiteral("fdblYwdQty numeric(18,6), Fstrstatus varchar(50), fstr6 varchar(50), fdblProductQuantity numeric(18,4),"),
+        QStringLiteral("fstrproductUnit varchar(50), fdblProductPrice numeric(18,4), FdblProductMoney numeric(18,4),"),
+        QStringLiteral("fdatJhdate datetime, FstrMemo varchar(100), fdbl4 numeric(18,6), Fdbl1 numeric(18,4),"),
+        QStringLiteral("Fdbl3 numeric(18,6), fstrYWD varchar(50), fstrYwdXh varchar(50), Fdbl5 numeric(18,6),"),
+        QStringLiteral("Fdbl2 numeric(18,4), Fdbl6 numeric(18,6), Fstr2 varchar(50), Fstr3 varchar(50))")};
+}
+
+QString TicketSetSql(TicketSet set)
+{
+    switch (set) {
+    case TicketSet::Parts:
+        return QStringLiteral("select * from WorkBillControlGx where GZD = :gzd order by fintOrder, fintID");
+    case TicketSet::Materials:
+        return QStringLiteral("select * from WorkBillDetail where GZD = :gzd order by fintOrder, fintID");
+    case TicketSet::Prepress:
+        return QStringLiteral("select * from WorkBillDMGx where GZD = :gzd order by fstrBj, fintOrder, fintID");
+    case TicketSet::Printing:
+        return QStringLiteral("select * from WorkBillPGx where GZD = :gzd order by fstrBj, fintOrder, fintID");
+    case TicketSet::PostPress:
+        return QStringLiteral("select * from WorkbillGx where GZD = :gzd order by fstrBj, fintOrder, fintID");
+    }
+    return {};
+}
+
+bool TicketDelivered(db::Connection &con, const QString &ticket)
+{
+    auto r = con.exec(QStringLiteral("select 1 from Sale_Ckd_VIEW where trim(FstrSrcId) = :no"),
+                      {{QStringLiteral("no"), ticket.trimmed()}});
+    return r.next();
+}
+
+const docform::ColumnMap &OrderLineToTicketLine()
+{
+    static const docform::ColumnMap map{
+        // order line          ticket product line
+        {"fstrgrrz",           "fstr6"},
+        {"fdblsl",             "fdbl6"},
+        {"fdblslMoney",        "fdbl2"},
+        {"fstrproductid",      "fstrproductid"},
+        {"fstrPrintname",      "fstrproductname"},
+        {"fstrprintstyle",     "fstrproductstyle"},
+        {"fstr1",              "fstr5"},
+        {"fstrgz",             "fstr2"},
+        {"fstrdz",             "fstrMemo"},
+        {"fstrPrintQuantity",  "fdblYwdQty"},
+        {"fstrPrintQuantity",  "fdblProductQuantity"},
+        {"fstrPrintQuantity",  "fdbl5"},
+        {"fstrprintunit",      "fstrproductunit"},
+        {"fdblPrintPrice",     "fdblProductprice"},
+        {"fdblMoney",          "FdblProductMoney"},
+    };
+    return map;
+}
+
+const docform::ColumnMap &OrderToTicketLine()
+{
+    static const docform::ColumnMap map{
+        // order header      ticket product line
+        {"fstrCustomerid",  "fstrCustomerid"},
+        {"fdatJhdate",      "fdatJhdate"},
+    };
+    return map;
+}
+
+QString OverdueRefusal(const QString &customerId)
+{
+    if (OptionOn(QStringLiteral("YbszCbm19")) && HasOverdueOrders(customerId, Option(QStringLiteral("YbszCbm20"))))
+        return QStringLiteral("此客户有完工未送货的工单,完工时间为") + Option(QStringLiteral("YbszCbm20"))
+               + QStringLiteral("天以前,\r请在未清任务中开送货单");
+    if (OptionOn(QStringLiteral("YbszCbm22")) && HasOverdueDeliveries(customerId, Option(QStringLiteral("YbszCbm23"))))
+        return QStringLiteral("此客户有未开票送货单,送货时间为") + Option(QStringLiteral("YbszCbm23"))
+               + QStringLiteral("天以前,\r请在未清任务\"未开票送货单\"中,及时开销售发票");
+    return {};
+}
+
+QString CustomerEnglishName(db::Connection &con, const QString &customerId)
+{
+    auto r = con.exec(QStringLiteral("select fstrenglish from Customer where fstrCustomerID = :id"),
+                      {{QStringLiteral("id"), customerId.trimmed()}});
+    return r.next() ? r.value(0).toString() : QString();
+}
+
+void CopyOrderLineContent(db::Connection &con, const QString &order, const QString &line, const QString &ticket)
+{
+    bool hasParts = false;
+    {
+        auto parts = con.exec(QStringLiteral("select 1 from Sale_YWDControlGx where YWD = :ywd and fstrYWDXh = :xh"),
+                              {{QStringLiteral("ywd"), order}, {QStringLiteral("xh"), line}});
+        hasParts = parts.next();
+    }
+    if (!hasParts)
+        return;
+    con.exec(QStringLiteral("select * from SP_Scgl_Opr_CopyGZDFromOrder(YWD => :ywd, YWDXH => :xh, DJH => :djh)"),
+             {{QStringLiteral("ywd"), order}, {QStringLiteral("xh"), line}, {QStringLiteral("djh"), ticket}});
+}
+
+QByteArray SamplePicture(db::Connection &con, const QString &item, bool *found)
+{
+    auto r = con.exec(QStringLiteral("select fimg from Base_CpNameDetail1 where fstrcpid = :id order by fintID"),
+                      {{QStringLiteral("id"), item}});
+    *found = r.next();
+    return *found ? r.value(0).toByteArray() : QByteArray();
+}
+
+void StoreSamplePicture(db::Connection &con, const QString &item, const QByteArray &jpeg)
+{
+    con.execute(QStringLiteral("insert into Base_CpNameDetail1 (fstrcpid, fimg) values (:id, :img)"),
+                {{QStringLiteral("id"), item}, {QStringLiteral("img"), jpeg}});
 }
 
 QString CustomerSalesman(db::Connection &con, const QString &customerId)

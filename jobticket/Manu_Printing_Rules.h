@@ -2,12 +2,15 @@
 // The job ticket's rules that need no window: the route text and the count of named process
 // rows rebuilt at every save, the bill kind of the radios, and the server commands the ticket
 // window runs (delete every ticket row, copy another ticket's parts and process rows).
+#include "core/ColumnMap.h"
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace db {
 class Connection;
-}
+class DataSet;
+} // namespace db
 
 namespace jobticket {
 
@@ -68,6 +71,41 @@ struct ProductTyping
 // := RoundMoney(quantity x price); amount := RoundPrice(typed) and, with a quantity, price :=
 // RoundPrice(amount / quantity).
 ProductTyping TypeProductLine(ProductLine &line, ProductColumn column, const QString &text);
+
+// The product line's figures as a line dataset holds them, and written back.
+ProductLine ReadProductLine(const db::DataSet &lines);
+void WriteProductLine(db::DataSet &lines, const ProductLine &line);
+// The value of the typed column as before holds it (the grid writes each key into the record
+// before the rules see it).
+void TakeColumnFrom(ProductLine &line, const ProductLine &before, ProductColumn column);
+
+// The declaration of the ticket's working product-line table.
+QStringList ProductLineTable();
+
+// The five sets of a ticket, each read by its number (:gzd) in stored order.
+enum class TicketSet { Parts, Materials, Prepress, Printing, PostPress };
+QString TicketSetSql(TicketSet set);
+
+// Whether a delivery line names the ticket itself.
+bool TicketDelivered(db::Connection &con, const QString &ticket);
+
+// Copy-from "销售订单": an order line's columns on the new product line, and the order header's.
+// Customer name, order number and line number are set by the window (the name is the
+// customer's English name when there is one).
+const docform::ColumnMap &OrderLineToTicketLine();
+const docform::ColumnMap &OrderToTicketLine();
+// Why the customer's order may not be copied while the options block customers with overdue open
+// items: finished tickets not delivered (YbszCbm19, days YbszCbm20) or deliveries not invoiced
+// (YbszCbm22, days YbszCbm23). Empty when it may.
+QString OverdueRefusal(const QString &customerId);
+// The customer's English name (fstrenglish), or an empty text.
+QString CustomerEnglishName(db::Connection &con, const QString &customerId);
+// The parts and process rows of an order line go to the ticket, when the line has parts.
+void CopyOrderLineContent(db::Connection &con, const QString &order, const QString &line, const QString &ticket);
+
+// The first sample picture of a printed item (found false when it has none), and a new one.
+QByteArray SamplePicture(db::Connection &con, const QString &item, bool *found);
+void StoreSamplePicture(db::Connection &con, const QString &item, const QByteArray &jpeg);
 
 // The customer's salesman (Fstrobligate2), or an empty text.
 QString CustomerSalesman(db::Connection &con, const QString &customerId);

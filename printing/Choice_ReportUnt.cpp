@@ -1,4 +1,5 @@
 #include "printing/Choice_ReportUnt.h"
+#include "printing/BillPrintRows.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
 #include "core/CommonSql.h"
@@ -254,16 +255,15 @@ void TChoice_ReportFrm::openPrintData()
                 QStringLiteral("select * from %1 where %2 = :bill order by %3").arg(TemplateDetailTable, TemplateKeyField, order),
                 bill);
     }
-    // A quotation prints each line with its processes and parts; the rows of the bill are read
-    // once and the template links them to their line by the line number.
+    // A quotation prints each line with its processes and parts, a job ticket its process rows;
+    // the rows of the bill are read once and the template links them to a line.
     qryDetailDetailPrintQry->close();
     qryDetailDetailPrintQry2->close();
-    if (TemplateKeyField.compare(QLatin1String("BGJ"), Qt::CaseInsensitive) == 0) {
-        OpenSQL(*qryDetailDetailPrintQry,
-                QStringLiteral("select * from BJDYqGx where BGJ = :bill order by fstrBjdXh, fstrBj, FintOrder"), bill);
-        OpenSQL(*qryDetailDetailPrintQry2, QStringLiteral("select * from BJDControlGx where BGJ = :bill order by fstrBjdXh, FSTR2"),
-                bill);
-    }
+    const LineRowsPrint rows = LineRowsOf(TemplateKeyField);
+    if (!rows.detailDetail.isEmpty())
+        OpenSQL(*qryDetailDetailPrintQry, rows.detailDetail, bill);
+    if (!rows.detailDetail2.isEmpty())
+        OpenSQL(*qryDetailDetailPrintQry2, rows.detailDetail2, bill);
 }
 
 void TChoice_ReportFrm::fillHeading(rpt::Report &r)
@@ -324,10 +324,11 @@ void TChoice_ReportFrm::printCurrent()
     r.removeDataSets();
     r.addDataSet(QStringLiteral("Master"), MasterPrintQry);
     r.addDataSet(QStringLiteral("Detail"), DetailPrintQry);
-    if (TemplateKeyField.compare(QLatin1String("BGJ"), Qt::CaseInsensitive) == 0) {
+    const LineRowsPrint rows = LineRowsOf(TemplateKeyField);
+    if (!rows.detailDetail.isEmpty())
         r.addDataSet(QStringLiteral("DetailDetail"), qryDetailDetailPrintQry);
+    if (!rows.detailDetail2.isEmpty())
         r.addDataSet(QStringLiteral("DetailDetail2"), qryDetailDetailPrintQry2);
-    }
     AddReportFunctions(r);
     for (const auto &ds : TemplateDataSources)
         r.addDataSet(ds.first, ds.second);

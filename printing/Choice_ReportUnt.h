@@ -48,7 +48,8 @@ public:
     QAction *N1 = nullptr, *N2 = nullptr, *N3 = nullptr;
     db::Query *Report_ADO = nullptr;
     db::Query *MasterPrintQry = nullptr, *DetailPrintQry = nullptr;
-    // A quotation's processes and parts per line, offered as "DetailDetail" and "DetailDetail2".
+    // The rows a bill prints under its lines (a quotation's processes and parts, a job ticket's
+    // process rows), offered as "DetailDetail" and "DetailDetail2".
     db::Query *qryDetailDetailPrintQry = nullptr, *qryDetailDetailPrintQry2 = nullptr;
     rpt::Report *RMReport1 = nullptr;
 

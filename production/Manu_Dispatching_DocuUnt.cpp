@@ -1,6 +1,7 @@
 #include "production/Manu_Dispatching_DocuUnt.h"
 #include "core/DialogService.h"
 #include "core/FormatSelFrm.h"
+#include "core/HeaderForm.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DataSet.h"
@@ -11,7 +12,6 @@
 #include "production/Choice_ArrangeWorkListingFrm.h"
 #include "production/Manu_Dispatching_Rules.h"
 #include <QDateTime>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,7 +51,7 @@ TManu_Dispatching_DocuFrm::TManu_Dispatching_DocuFrm(QWidget *parent) : TVazozod
     auto *md = MasterDetailDataSet1;
     md->KeyField = QStringLiteral("SWK");
     md->MasterTableName = QStringLiteral("Scgl_SendWorkerMaster");
-    md->TableStructor = {QStringLiteral("CREATE TABLE [#Scgl_SendWorkerDetail] (SWK varchar(15), fintOrder int)")};
+    md->TableStructor = DispatchLineTable();
     StateField = QStringLiteral("fstr1");
     NameField = QStringLiteral("fstrGxName");
     for (const LineColumn &lc : kLineColumns) {
@@ -69,41 +69,7 @@ TManu_Dispatching_DocuFrm::TManu_Dispatching_DocuFrm(QWidget *parent) : TVazozod
     }
     FormCreate();
 
-    HeaderPnl = new QFrame(this);
-    HeaderPnl->setObjectName(QStringLiteral("HeaderPnl"));
-    auto *g = new QGridLayout(HeaderPnl);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    auto edit = [this, g](int row, int col, const QString &caption, const QString &field, int tag) {
-        auto *label = new QLabel(caption, HeaderPnl);
-        auto *e = new widgets::DbEdit(HeaderPnl);
-        e->setObjectName(field + QStringLiteral("Edt"));
-        e->setTag(tag);
-        e->setDataSet(master());
-        e->setDataField(field);
-        label->setBuddy(e);
-        g->addWidget(label, row, col * 3);
-        g->addWidget(e, row, col * 3 + 1);
-        return e;
-    };
-    fstrWorkerCenterEdt = edit(0, 0, QStringLiteral("设备名称"), QStringLiteral("fstrWorkerCenter"), 0);
-    fstrWorkerCenterEdt->setCanInput(false);
-    MachineBtn = new QToolButton(HeaderPnl);
-    MachineBtn->setObjectName(QStringLiteral("MachineBtn"));
-    MachineBtn->setText(QStringLiteral("..."));
-    g->addWidget(MachineBtn, 0, 2);
-    SWKEdt = edit(0, 1, QStringLiteral("编号"), QStringLiteral("SWK"), 1);
-    fstrMakePersonEdt = edit(0, 2, QStringLiteral("制单人"), QStringLiteral("fstrMakePerson"), 1);
-    fstrMemoEdt = edit(1, 0, QStringLiteral("备注"), QStringLiteral("fstrMemo"), 0);
-    fdatMakeDateEdt = edit(1, 2, QStringLiteral("制单日期"), QStringLiteral("fdatMakeDate"), 1);
-    auto *printLabel = new QLabel(QStringLiteral("打印状态"), HeaderPnl);
-    PrintStateEdt = new QLineEdit(HeaderPnl);
-    PrintStateEdt->setObjectName(QStringLiteral("PrintStateEdt"));
-    PrintStateEdt->setReadOnly(true);
-    g->addWidget(printLabel, 1, 3);
-    g->addWidget(PrintStateEdt, 1, 4);
-    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
-        outer->insertWidget(0, HeaderPnl);
+    buildHeader();
 
     // Neither copy-to nor the copy-closing item; the copy-from menu has the pull only.
     CopyToBtn->hide();
@@ -125,6 +91,35 @@ TManu_Dispatching_DocuFrm::TManu_Dispatching_DocuFrm(QWidget *parent) : TVazozod
         connect(master(), signal, this, [this] { updatePrintState(); });
     connect(master(), &db::DataSet::rowsReset, this, [this] { updatePrintState(); });
     resize(900, 560);
+}
+
+void TManu_Dispatching_DocuFrm::buildHeader()
+{
+    using docform::Kind;
+    using docform::Tag;
+    const docform::Header h = docform::BuildHeader(this, {
+        // caption     control                field               row col span kind            tag
+        {"设备名称",   "fstrWorkerCenterEdt", "fstrWorkerCenter", 0, 0, 1, Kind::Picker,   Tag::WhileOpen, "MachineBtn"},
+        {"编号",       "SWKEdt",              "SWK",              0, 1, 1, Kind::Text,     Tag::Never},
+        {"制单人",     "fstrMakePersonEdt",   "fstrMakePerson",   0, 2, 1, Kind::Text,     Tag::Never},
+        {"备注",       "fstrMemoEdt",         "fstrMemo",         1, 0, 1, Kind::Text,     Tag::WhileOpen},
+        {"打印状态",   "PrintStateEdt",       "",                 1, 1, 1, Kind::ReadOnly, Tag::Always},
+        {"制单日期",   "fdatMakeDateEdt",     "fdatMakeDate",     1, 2, 1, Kind::Text,     Tag::Never},
+    });
+    HeaderPnl = h.panel;
+    fstrWorkerCenterEdt = h.edit("fstrWorkerCenterEdt");
+    MachineBtn = h.button("MachineBtn");
+    SWKEdt = h.edit("SWKEdt");
+    fstrMakePersonEdt = h.edit("fstrMakePersonEdt");
+    fstrMemoEdt = h.edit("fstrMemoEdt");
+    fdatMakeDateEdt = h.edit("fdatMakeDateEdt");
+    // The print state is the bill's mark told in words, never a field of its own.
+    PrintStateEdt = h.get<QLineEdit>("PrintStateEdt");
+    PrintStateEdt->setReadOnly(true);
+    for (widgets::DbEdit *e : {fstrWorkerCenterEdt, SWKEdt, fstrMakePersonEdt, fstrMemoEdt, fdatMakeDateEdt})
+        e->setDataSet(master());
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertWidget(0, HeaderPnl);
 }
 
 void TManu_Dispatching_DocuFrm::onNewBill(db::DataSet &ds)

@@ -4,7 +4,6 @@
 // list or from its own pull "未派工列表"; its audit marks the process rows it names dispatched.
 #include "core/OperationDocuFrm.h"
 
-class QGridLayout;
 namespace widgets {
 class DbEdit;
 }
@@ -15,7 +14,7 @@ class TManu_Dispatching_DocuFrm : public TVazozodarir_OperationDocuFrm
 public:
     explicit TManu_Dispatching_DocuFrm(QWidget *parent = nullptr);
 
-    QFrame *HeaderPnl = nullptr;
+    QWidget *HeaderPnl = nullptr;
     widgets::DbEdit *SWKEdt = nullptr;
     widgets::DbEdit *fstrWorkerCenterEdt = nullptr;
     widgets::DbEdit *fstrMemoEdt = nullptr;
@@ -41,6 +40,7 @@ protected:
     void onNewBill(db::DataSet &ds) override;
 
 private:
+    void buildHeader();
     bool openForChange();
     QString pickMachine();
 };

@@ -66,6 +66,11 @@ void FillLine(const ColumnMap &map, const db::DataSet &rows, db::DataSet &lines)
     }
 }
 
+QStringList DispatchLineTable()
+{
+    return {QStringLiteral("CREATE TABLE [#Scgl_SendWorkerDetail] (SWK varchar(15), fintOrder int)")};
+}
+
 QDateTime NoteStamp(const QDate &loginDate, const QTime &now)
 {
     return QDateTime(loginDate, QTime(now.hour(), now.minute()));

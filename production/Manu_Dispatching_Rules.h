@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace db {
@@ -33,6 +34,9 @@ const ColumnMap &OutsourcingLineColumns();
 // Copies the current row of rows into the current (appended) line of lines by the map; a line
 // column the line dataset lacks is left out.
 void FillLine(const ColumnMap &map, const db::DataSet &rows, db::DataSet &lines);
+
+// The declaration of the note's working line table.
+QStringList DispatchLineTable();
 
 // A new note's make and check date: the login date with the hour and minute of now.
 QDateTime NoteStamp(const QDate &loginDate, const QTime &now);

@@ -5,6 +5,8 @@
 #include "core/Dialogs.h"
 #include "core/Edition.h"
 #include "core/GridHelpers.h"
+#include "core/ColumnMap.h"
+#include "core/HeaderForm.h"
 #include "core/LoginContext.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/TextUtils.h"
@@ -21,17 +23,12 @@
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPushButton>
 #include <QToolButton>
 
 using namespace outprocess;
@@ -52,40 +49,6 @@ double num(const db::DataSet &ds, const char *field)
     return ds.value(QLatin1String(field)).toDouble();
 }
 
-Line readLine(const db::DataSet &d)
-{
-    Line l;
-    l.price = num(d, "fdblProductPrice");
-    l.quantity = num(d, "fdblProductQuantity");
-    l.amount = num(d, "fdblProductMoney");
-    l.sheets = num(d, "fdblFaliaoQuantity");
-    l.delivery = num(d, "fdblJiaoHuoQuantity");
-    l.baseMoney = num(d, "Fdbl1");
-    l.style = d.value(QStringLiteral("fstrProductStyle")).toString();
-    l.unit = d.value(QStringLiteral("fstrProductUnit")).toString();
-    return l;
-}
-
-// Writes the line as the rules left it, the typed column included: the grid cannot store a
-// text such as "12。5" itself and keeps the last number it could read.
-void writeLine(db::DataSet &d, const Line &l)
-{
-    d.setValue(QStringLiteral("fdblProductPrice"), l.price);
-    d.setValue(QStringLiteral("fdblProductQuantity"), l.quantity);
-    d.setValue(QStringLiteral("fdblProductMoney"), l.amount);
-    d.setValue(QStringLiteral("fdblFaliaoQuantity"), l.sheets);
-    d.setValue(QStringLiteral("fstrProductStyle"), l.style);
-    d.setValue(QStringLiteral("fstrProductUnit"), l.unit);
-    d.setValue(QStringLiteral("Fdbl1"), l.baseMoney);
-}
-
-QVariantMap rowOf(const db::DataSet &ds, int row)
-{
-    QVariantMap out;
-    for (int i = 0; i < ds.fieldCount(); ++i)
-        out.insert(ds.field(i)->name().toLower(), ds.valueAt(row, i));
-    return out;
-}
 } // namespace
 
 // ---------------------------------------------------------------- window
@@ -101,7 +64,7 @@ TManu_OutProcess_DocuFrm::TManu_OutProcess_DocuFrm(QWidget *parent)
     if (m_simple)
         md->DTTableName = QStringLiteral("Scgl_WaixieDetail");
     else
-        md->TableStructor = {QStringLiteral("CREATE TABLE #Scgl_WaixieDetail (WXD char(15), fintOrder int)")};
+        md->TableStructor = LineTable();
     StateField = QStringLiteral("fstr4");
     NameField = QStringLiteral("fstrSupplyName");
     LinesCaption = m_simple ? QStringLiteral("工序名称") : QStringLiteral("印件名称");
@@ -172,70 +135,7 @@ TManu_OutProcess_DocuFrm::TManu_OutProcess_DocuFrm(QWidget *parent)
             ds.setValue(QStringLiteral("fstr2"), QStringLiteral("."));
     };
 
-    // Header.
-    HeaderPnl = new QFrame(this);
-    HeaderPnl->setObjectName(QStringLiteral("HeaderPnl"));
-    auto *g = new QGridLayout(HeaderPnl);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
-    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
-        outer->insertWidget(0, HeaderPnl);
-    auto button = [this](const QString &name, const QString &text) {
-        auto *b = new QToolButton(HeaderPnl);
-        b->setObjectName(name);
-        b->setText(text);
-        return b;
-    };
-    SupplyIdEdt = addEdit(g, 0, 0, QStringLiteral("加工单位"), QStringLiteral("fstrSupplyID"), 0);
-    SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("..."));
-    g->addWidget(SpeedButton4, 0, 2);
-    addEdit(g, 0, 1, QStringLiteral("名称"), QStringLiteral("fstrSupplyName"), 0);
-    addEdit(g, 0, 2, QStringLiteral("编号"), QStringLiteral("WXD"), 1);
-    addEdit(g, 1, 0, QStringLiteral("联系人"), QStringLiteral("fstrSupplyContactName"), 0);
-    TelEdt = addEdit(g, 1, 1, QStringLiteral("电话"), QStringLiteral("fstrOfficePhotoNo"), 0);
-    addEdit(g, 1, 2, QStringLiteral("制单日期"), QStringLiteral("fdatMakeDate"), 1);
-    addEdit(g, 2, 0, QStringLiteral("采购人员"), QStringLiteral("fstr1"), 0);
-    addEdit(g, 2, 1, QStringLiteral("供应商参考编号"), QStringLiteral("fstr3"), 0);
-    addEdit(g, 2, 2, QStringLiteral("制单人"), QStringLiteral("fstrMakePerson"), 1);
-    widgets::DbEdit *follow = addEdit(g, 3, 0, QStringLiteral("跟单人员"), QStringLiteral("fstr7"), 0);
-    follow->setCanInput(false);
-    FollowBtn = button(QStringLiteral("FollowBtn"), m_simple ? QStringLiteral("+") : QStringLiteral("..."));
-    g->addWidget(FollowBtn, 3, 2);
-    PickUpEdt = addEdit(g, 3, 1, QStringLiteral("提货方式"), QStringLiteral("fstr10"), 0);
-    PickUpEdt->setCanInput(false);
-    PickUpBtn = button(QStringLiteral("PickUpBtn"), QStringLiteral("..."));
-    g->addWidget(PickUpBtn, 3, 5);
-    PayTermsEdt = addEdit(g, 3, 2, QStringLiteral("付款条款"), QStringLiteral("fstrFkModeid"), 1);
-    if (m_simple) {
-        PayTermsBtn = button(QStringLiteral("PayTermsBtn"), QStringLiteral("..."));
-        g->addWidget(PayTermsBtn, 3, 8);
-        connect(PayTermsBtn, &QToolButton::clicked, this, [this] { PayTermsBtnClick(); });
-    }
-    addEdit(g, 4, 0, QStringLiteral("送货到"), QStringLiteral("fstrCustomerAddressName"), 0);
-    addEdit(g, 4, 1, QStringLiteral("币别"), QStringLiteral("fstrRMBType"), 1)->setEnabled(false);
-    MemoEdt = addEdit(g, 4, 2, QStringLiteral("备注"), QStringLiteral("fstrMemo"), 0);
-    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
-    connect(FollowBtn, &QToolButton::clicked, this, [this] { FollowBtnClick(); });
-    connect(PickUpBtn, &QToolButton::clicked, this, [this] { PickUpBtnClick(); });
-
-    // Footer: the total; the before-discount, other charges, discount and tax boxes are hidden.
-    FooterPnl = new QFrame(TabSheet1);
-    FooterPnl->setObjectName(QStringLiteral("FooterPnl"));
-    auto *f = new QGridLayout(FooterPnl);
-    f->setContentsMargins(4, 2, 4, 2);
-    if (auto *sheet = qobject_cast<QVBoxLayout *>(TabSheet1->layout()))
-        sheet->addWidget(FooterPnl);
-    const char *hidden[] = {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5"};
-    for (int i = 0; i < 5; ++i) {
-        widgets::DbEdit *e = addEdit(f, 0, i, QString(), QLatin1String(hidden[i]), 1);
-        e->setVisible(false);
-    }
-    f->setColumnStretch(10, 1);
-    ZjeEdt = addEdit(f, 0, 6, QStringLiteral("总计"), QStringLiteral("fdblWbMoney"), 1);
-    ZjeEdt->setObjectName(QStringLiteral("ZjeEdt"));
-    ZjeEdt->setReadOnly(true);
-    ZjeEdt->installEventFilter(this);
+    buildHeader();
 
     // Drop-down list (full) and grid (simple).
     ListBox = new QListWidget(this);
@@ -298,21 +198,76 @@ TManu_OutProcess_DocuFrm::TManu_OutProcess_DocuFrm(QWidget *parent)
     applyStrictColumns();
 }
 
-widgets::DbEdit *TManu_OutProcess_DocuFrm::addEdit(QGridLayout *grid, int row, int column, const QString &caption,
-                                                   const QString &field, int tag)
+void TManu_OutProcess_DocuFrm::buildHeader()
 {
-    auto *e = new widgets::DbEdit(grid->parentWidget());
-    e->setObjectName(field + QStringLiteral("Edt"));
-    e->setTag(tag);
-    e->setDataSet(master());
-    e->setDataField(field);
-    if (!caption.isEmpty()) {
-        auto *label = new QLabel(caption, grid->parentWidget());
-        label->setBuddy(e);
-        grid->addWidget(label, row, column * 3);
-    }
-    grid->addWidget(e, row, column * 3 + 1);
-    return e;
+    using docform::Kind;
+    using docform::Tag;
+    // The simple edition chooses the payment terms from its list; the full edition takes them
+    // from the supplier.
+    const char *payTermsButton = m_simple ? "PayTermsBtn" : nullptr;
+    const docform::Header h = docform::BuildHeader(this, {
+        // caption          control                       field                      row col span kind          tag
+        {"加工单位",       "fstrSupplyIDEdt",            "fstrSupplyID",            0, 0, 1, Kind::Text,   Tag::WhileOpen, "SpeedButton4"},
+        {"名称",           "fstrSupplyNameEdt",          "fstrSupplyName",          0, 1, 1, Kind::Text,   Tag::WhileOpen},
+        {"编号",           "WXDEdt",                     "WXD",                     0, 2, 1, Kind::Text,   Tag::Never},
+        {"联系人",         "fstrSupplyContactNameEdt",   "fstrSupplyContactName",   1, 0, 1, Kind::Text,   Tag::WhileOpen},
+        {"电话",           "fstrOfficePhotoNoEdt",       "fstrOfficePhotoNo",       1, 1, 1, Kind::Text,   Tag::WhileOpen},
+        {"制单日期",       "fdatMakeDateEdt",            "fdatMakeDate",            1, 2, 1, Kind::Text,   Tag::Never},
+        {"采购人员",       "fstr1Edt",                   "fstr1",                   2, 0, 1, Kind::Text,   Tag::WhileOpen},
+        {"供应商参考编号", "fstr3Edt",                   "fstr3",                   2, 1, 1, Kind::Text,   Tag::WhileOpen},
+        {"制单人",         "fstrMakePersonEdt",          "fstrMakePerson",          2, 2, 1, Kind::Text,   Tag::Never},
+        {"跟单人员",       "fstr7Edt",                   "fstr7",                   3, 0, 1, Kind::Picker, Tag::WhileOpen, "FollowBtn"},
+        {"提货方式",       "fstr10Edt",                  "fstr10",                  3, 1, 1, Kind::Picker, Tag::WhileOpen, "PickUpBtn"},
+        {"付款条款",       "fstrFkModeidEdt",            "fstrFkModeid",            3, 2, 1, Kind::Text,   Tag::Never, payTermsButton},
+        {"送货到",         "fstrCustomerAddressNameEdt", "fstrCustomerAddressName", 4, 0, 1, Kind::Text,   Tag::WhileOpen},
+        {"币别",           "fstrRMBTypeEdt",             "fstrRMBType",             4, 1, 1, Kind::Text,   Tag::Never},
+        {"备注",           "fstrMemoEdt",                "fstrMemo",                4, 2, 1, Kind::Text,   Tag::WhileOpen},
+    });
+    HeaderPnl = h.panel;
+    SupplyIdEdt = h.edit("fstrSupplyIDEdt");
+    TelEdt = h.edit("fstrOfficePhotoNoEdt");
+    PickUpEdt = h.edit("fstr10Edt");
+    PayTermsEdt = h.edit("fstrFkModeidEdt");
+    MemoEdt = h.edit("fstrMemoEdt");
+    h.edit("fstrRMBTypeEdt")->setEnabled(false);
+    SpeedButton4 = h.button("SpeedButton4");
+    FollowBtn = h.button("FollowBtn");
+    PickUpBtn = h.button("PickUpBtn");
+    PayTermsBtn = h.button("PayTermsBtn");
+    if (m_simple)
+        FollowBtn->setText(QStringLiteral("+"));
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertWidget(0, HeaderPnl);
+
+    // Footer: the total; the before-discount, other charges, discount and tax boxes are hidden.
+    const docform::Header f = docform::BuildHeader(TabSheet1, {
+        {"",     "fdbl1Edt", "fdbl1",       0, 0, 1, Kind::Number, Tag::Never},
+        {"",     "fdbl2Edt", "fdbl2",       0, 1, 1, Kind::Number, Tag::Never},
+        {"",     "fdbl3Edt", "fdbl3",       0, 2, 1, Kind::Number, Tag::Never},
+        {"",     "fdbl4Edt", "fdbl4",       0, 3, 1, Kind::Number, Tag::Never},
+        {"",     "fdbl5Edt", "fdbl5",       0, 4, 1, Kind::Number, Tag::Never},
+        {"总计", "ZjeEdt",   "fdblWbMoney", 0, 6, 1, Kind::Number, Tag::Never},
+    }, "FooterPnl");
+    FooterPnl = f.panel;
+    f.grid->setContentsMargins(4, 2, 4, 2);
+    f.grid->setColumnStretch(11, 1);
+    for (const char *hidden : {"fdbl1Edt", "fdbl2Edt", "fdbl3Edt", "fdbl4Edt", "fdbl5Edt"})
+        f.edit(hidden)->setVisible(false);
+    ZjeEdt = f.edit("ZjeEdt");
+    ZjeEdt->setReadOnly(true);
+    ZjeEdt->installEventFilter(this);
+    if (auto *sheet = qobject_cast<QVBoxLayout *>(TabSheet1->layout()))
+        sheet->addWidget(FooterPnl);
+    for (const docform::Header *part : {&h, &f})
+        for (QWidget *w : part->tabOrder())
+            if (auto *e = qobject_cast<widgets::DbEditBase *>(w))
+                e->setDataSet(master());
+
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
+    connect(FollowBtn, &QToolButton::clicked, this, [this] { FollowBtnClick(); });
+    connect(PickUpBtn, &QToolButton::clicked, this, [this] { PickUpBtnClick(); });
+    if (PayTermsBtn)
+        connect(PayTermsBtn, &QToolButton::clicked, this, [this] { PayTermsBtnClick(); });
 }
 
 void TManu_OutProcess_DocuFrm::applyStrictColumns()
@@ -416,26 +371,15 @@ void TManu_OutProcess_DocuFrm::SupplierBtnClick()
     const db::DataSet *picked = PickRegistered(QStringLiteral("TChoice_SupplyFrm"));
     if (!picked)
         return;
-    const QVariantMap s = rowOf(*picked, picked->currentRow());
     if (OptionOn(QStringLiteral("YbszCbm25")) && HasOverdueOutsourcing()) {
         ShowMsg(QStringLiteral("存在超期未到货的发外加工单,\r请在未清任务\"未到货发外加工单\"中,及时开发外入库单"));
         return;
     }
     db::DataSet &m = *master();
-    auto v = [&s](const char *k) { return s.value(QString::fromLatin1(k).toLower()); };
-    m.setValue(QStringLiteral("fstrSupplyID"), v("fstrSupplyID"));
-    m.setValue(QStringLiteral("fstrSupplyName"), v("fstrSupplyName"));
-    m.setValue(QStringLiteral("fstrSupplyAddressName"), v("fstrSupplyAddressName"));
-    m.setValue(QStringLiteral("fstrOfficePhotoNo"), v("fstrLxrTel1"));
-    m.setValue(QStringLiteral("fstrSupplyContactName"), v("fstrSupplyContactName"));
-    m.setValue(QStringLiteral("fstr5"), v("fstrCgid"));
-    m.setValue(QStringLiteral("fstr1"), v("fstrCgName"));
-    m.setValue(QStringLiteral("fstrFkMode"), v("fstrPayDate"));
-    m.setValue(QStringLiteral("fstrFkModeid"), v("fstrPaymentCondition"));
-    m.setValue(QStringLiteral("fdblFkMonth"), RoundQty(v("fdbl5").toDouble()));
-    m.setValue(QStringLiteral("fdblFkTs"), RoundQty(v("fdbl4").toDouble()));
-    m.setValue(QStringLiteral("fstr2"), v("fstrFaxNumber"));
-    const QString currency = GetCurrencyCode(v("fstrhb").toString());
+    docform::ApplyColumnMap(SupplierToOrder(), *picked, m);
+    m.setValue(QStringLiteral("fdblFkMonth"), RoundQty(picked->value(QStringLiteral("fdbl5")).toDouble()));
+    m.setValue(QStringLiteral("fdblFkTs"), RoundQty(picked->value(QStringLiteral("fdbl4")).toDouble()));
+    const QString currency = GetCurrencyCode(picked->value(QStringLiteral("fstrhb")).toString());
     m.setValue(QStringLiteral("fstrRMBType"), currency);
     m.setValue(QStringLiteral("fdblRMBHL"), GetExchangeRate(currency));
 }
@@ -459,8 +403,8 @@ void TManu_OutProcess_DocuFrm::PickUpBtnClick()
     ListGrd->setProperty("listNo", kPickUpTag);
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
-    ShowDropDownGrid(kPickUpTag, ListGrd, QStringLiteral("select fstrDeliverName from DeliverGood order by fstrDeliverName"),
-                     PickUpEdt->text(), at, PickUpEdt->width() + PickUpBtn->width(), true);
+    ShowDropDownGrid(kPickUpTag, ListGrd, PickUpModesSql(), PickUpEdt->text(), at, PickUpEdt->width() + PickUpBtn->width(),
+                     true);
 }
 
 void TManu_OutProcess_DocuFrm::PayTermsBtnClick()
@@ -469,11 +413,8 @@ void TManu_OutProcess_DocuFrm::PayTermsBtnClick()
     ListGrd->setProperty("listNo", kPayTermsTag);
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
-    ShowDropDownGrid(kPayTermsTag, ListGrd,
-                     QStringLiteral("select PCName, PCDate, Pcfashion, fdbl1 from PaymentCondition where fstr1 = :kind "
-                                    "order by PCDate"),
-                     PayTermsEdt->text(), at, PayTermsEdt->width() + (PayTermsBtn ? PayTermsBtn->width() : 0), true,
-                     {{QStringLiteral("kind"), QStringLiteral("付款")}});
+    ShowDropDownGrid(kPayTermsTag, ListGrd, PayTermsSql(), PayTermsEdt->text(), at,
+                     PayTermsEdt->width() + (PayTermsBtn ? PayTermsBtn->width() : 0), true, PayTermsParams());
     if (ListGrd->columnCount() > 1) {
         const int w = ListGrd->width();
         ListGrd->column(0)->setWidth(w * 7 / 10);
@@ -514,10 +455,7 @@ void TManu_OutProcess_DocuFrm::ApplyGridRow()
     if (no == kPickUpTag) {
         m.setValue(QStringLiteral("fstr10"), rows->value(QStringLiteral("fstrDeliverName")));
     } else {
-        m.setValue(QStringLiteral("fstrFkModeID"), rows->value(QStringLiteral("PCName")));
-        m.setValue(QStringLiteral("fdblFkTs"), rows->value(QStringLiteral("PCDate")));
-        m.setValue(QStringLiteral("fstrFkMode"), rows->value(QStringLiteral("Pcfashion")));
-        m.setValue(QStringLiteral("fdblFkMonth"), rows->value(QStringLiteral("fdbl1")));
+        docform::ApplyColumnMap(PayTermsToOrder(), *rows, m);
     }
 }
 
@@ -544,10 +482,8 @@ void TManu_OutProcess_DocuFrm::AppendProcessLines(const QList<QVariantMap> &rows
     if (d.isEditing())
         d.post();
     for (const QVariantMap &row : rows) {
-        const QVariantMap line = LineFromProcessRow(row);
         d.append();
-        for (auto it = line.cbegin(); it != line.cend(); ++it)
-            d.setValue(it.key(), it.value());
+        docform::ApplyColumnMap(PendingProcessToLine(), row, d);
         d.post();
     }
 }
@@ -572,10 +508,10 @@ void TManu_OutProcess_DocuFrm::PullTicketProcesses()
             d.deleteRecord();
     }
     for (const QVariantMap &row : rows) {
-        const QVariantMap line = LineFromTicketProcessRow(row);
         d.append();
-        for (auto it = line.cbegin(); it != line.cend(); ++it)
-            d.setValue(it.key(), it.value());
+        docform::ApplyColumnMap(TicketProcessToLine(), row, d);
+        d.setValue(QStringLiteral("state"), 0);
+        d.setValue(QStringLiteral("fstrIsSel"), PartBase(row.value(QStringLiteral("fstrbjname")).toString()));
         d.post();
     }
 }
@@ -616,29 +552,14 @@ void TManu_OutProcess_DocuFrm::PrintedItemBtnClick()
 {
     if (!openForChange())
         return;
-    const db::DataSet *picked = nullptr;
     std::unique_ptr<TVazozodarir_FormatSelFrm> own;
+    const db::DataSet *picked = nullptr;
     if (IsWindowRegistered(QStringLiteral("TChoice_DocuOfManuFrm"))) {
         picked = PickRegistered(QStringLiteral("TChoice_DocuOfManuFrm"));
     } else {
         // Until the printed-item picker of job tickets is part of the build: one pick of an audited
         // production ticket line.
-        own = std::make_unique<TVazozodarir_FormatSelFrm>(this);
-        own->setWindowTitle(QStringLiteral("选择工单"));
-        auto *q = new db::Query(own.get());
-        own->SelSrc->setDataSet(q);
-        own->SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
-        own->SelGrd->addColumn(QStringLiteral("GZD"), QStringLiteral("工单号"), 110);
-        own->NewBtn->setVisible(false);
-        own->SelGrd->addColumn(QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称"), 150);
-        own->SelGrd->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("印件名称"), 150);
-        own->SelGrd->addColumn(QStringLiteral("fstrManualID"), QStringLiteral("手工单号"), 80);
-        own->SelGrd->addColumn(QStringLiteral("fdatJhdate"), QStringLiteral("交货日期"), 80);
-        own->PickerSQL = QStringLiteral("select * from View_Scgl_Gzd where coalesce(fbitIsCheck, 0) <> 0 and "
-                                        "fstrBilltype = :kind order by GZD desc");
-        own->PickerParams = {{QStringLiteral("kind"), QStringLiteral("工单")}};
-        own->FindField = QStringLiteral("fstrProductName");
-        own->FormCreate();
+        own = MakeAuditedTicketPicker(this);
         if (DialogService::current().execModal(own.get()) == QDialog::Accepted && own->dataSet()->isActive()
             && !own->dataSet()->isEmpty())
             picked = own->dataSet();
@@ -650,12 +571,7 @@ void TManu_OutProcess_DocuFrm::PrintedItemBtnClick()
         d.append();
     else if (!d.isEditing())
         d.edit();
-    d.setValue(QStringLiteral("fstrProductName"), picked->value(QStringLiteral("fstrProductName")));
-    d.setValue(QStringLiteral("fstrSrcId"), picked->value(QStringLiteral("GZD")));
-    d.setValue(QStringLiteral("fstr5"), picked->value(QStringLiteral("fstrManualID")));
-    d.setValue(QStringLiteral("fstrSrcType"), picked->value(QStringLiteral("fstrCustomerName")));
-    d.setValue(QStringLiteral("fstrWaixieType"), picked->value(QStringLiteral("fstrCustomerName")));
-    d.setValue(QStringLiteral("fdblJiaoHuoTime"), picked->value(QStringLiteral("fdatJhdate")));
+    docform::ApplyColumnMap(TicketLineToLine(), *picked, d);
 }
 
 // ---------------------------------------------------------------- line rules
@@ -687,7 +603,7 @@ void TManu_OutProcess_DocuFrm::LineTyped(int gridColumn, const QString &typed)
         d->edit();
     // The line as the rules last left it, with the typed column's previous value: the grid has
     // already written this keystroke into the record.
-    Line line = readLine(*d);
+    Line line = ReadLine(*d);
     if (m_snapRow == d->currentRow() && m_snapColumn == gridColumn) {
         switch (column) {
         case Column::Price: line.price = m_snap.price; break;
@@ -705,7 +621,7 @@ void TManu_OutProcess_DocuFrm::LineTyped(int gridColumn, const QString &typed)
         return;
     if (o.recalculate)
         recalcCurrentLine(line);
-    writeLine(*d, line);
+    WriteLine(*d, line);
     m_snap = line;
     m_snapRow = d->currentRow();
     m_snapColumn = gridColumn;
@@ -718,7 +634,7 @@ void TManu_OutProcess_DocuFrm::takeSnapshot()
         m_snapRow = m_snapColumn = -1;
         return;
     }
-    m_snap = readLine(*d);
+    m_snap = ReadLine(*d);
     m_snapRow = d->currentRow();
     m_snapColumn = DBGridEh1->currentColumn();
 }
@@ -777,81 +693,4 @@ void TManu_OutProcess_DocuFrm::TotalKeyUp()
     m.setValue(QStringLiteral("fdbl4"), discount);
     if (total != 0)
         m.setValue(QStringLiteral("fdbl3"), discount / total * 100);
-}
-
-// ---------------------------------------------------------------- pickers
-
-TChoice_OutProcessPendingFrm::TChoice_OutProcessPendingFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
-{
-    setObjectName(QStringLiteral("Choice_OutProcessPendingFrm"));
-    setWindowTitle(QStringLiteral("未发外列表"));
-    resize(900, 520);
-    PgdQry = new db::Query(this);
-    PgdQry->setObjectName(QStringLiteral("PgdQry"));
-    SelSrc->setDataSet(PgdQry);
-    SelGrd->setMultiSelect(true);
-    const QList<QPair<const char *, const char *>> columns{
-        {"ROWNO", "#"}, {"GZD", "工单"},          {"fstr3", "手工单号"},       {"fdatFinishDate", "交货时间"},
-        {"fstrCustomerName", "客户"}, {"fstrProductNames", "印件信息"}, {"fstrBjName", "部件"},
-        {"fstrGxName", "工序"},       {"fdblQty", "数量"},             {"fstrUnit", "单位"},
-        {"Fstr1", "工单参考数据"},   {"Fstr2", "工序参考数据"},       {"fdatMakeDate", "下单日期"},
-        {"fstrMakePerson", "下单人"}};
-    for (const auto &c : columns)
-        SelGrd->addColumn(QLatin1String(c.first), QString::fromUtf8(c.second), 90);
-    PickerSQL = PendingProcessSql();
-    setProcessName(QString());
-    NewBtn->setVisible(false);
-    FindField = QStringLiteral("fstrGxName");
-    CheckBox1 = new QCheckBox(QStringLiteral("全选"), Panel2);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    if (auto *box = qobject_cast<QBoxLayout *>(Panel2->layout()))
-        box->insertWidget(0, CheckBox1);
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { on ? SelGrd->tickAll() : SelGrd->clearTicks(); });
-    FormCreate();
-}
-
-void TChoice_OutProcessPendingFrm::setProcessName(const QString &name)
-{
-    PickerParams = {{QStringLiteral("gxname"), name.trimmed()}, {QStringLiteral("isfw"), QStringLiteral("1")}};
-}
-
-QList<QVariantMap> TChoice_OutProcessPendingFrm::tickedRows() const
-{
-    QList<QVariantMap> out;
-    for (int r = 0; r < PgdQry->recordCount(); ++r)
-        if (SelGrd->isTicked(r))
-            out << rowOf(*PgdQry, r);
-    return out;
-}
-
-TChoice_Printing1Frm::TChoice_Printing1Frm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
-{
-    setObjectName(QStringLiteral("Choice_Printing1Frm"));
-    setWindowTitle(QStringLiteral("工单发外"));
-    resize(760, 480);
-    SelQry = new db::Query(this);
-    SelQry->setObjectName(QStringLiteral("SelQry"));
-    SelSrc->setDataSet(SelQry);
-    SelGrd->setMultiSelect(true);
-    SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
-    SelGrd->addColumn(QStringLiteral("fstr1"), QStringLiteral("工单号"), 110);
-    SelGrd->addColumn(QStringLiteral("fstr2"), QStringLiteral("印件名称"), 140);
-    SelGrd->addColumn(QStringLiteral("fstr9"), QStringLiteral("规格"), 80);
-    SelGrd->addColumn(QStringLiteral("fstr5"), QStringLiteral("数量"), 60);
-    SelGrd->addColumn(QStringLiteral("fstrBjName"), QStringLiteral("部件"), 80);
-    SelGrd->addColumn(QStringLiteral("fstrgxname"), QStringLiteral("工序"), 80);
-    SelGrd->addColumn(QStringLiteral("fstrgxmemo"), QStringLiteral("具体要求"), 120);
-    PickerSQL = TicketProcessSql();
-    FindField = QStringLiteral("fstrgxname");
-    NewBtn->setVisible(false);
-    FormCreate();
-}
-
-QList<QVariantMap> TChoice_Printing1Frm::tickedRows() const
-{
-    QList<QVariantMap> out;
-    for (int r = 0; r < SelQry->recordCount(); ++r)
-        if (SelGrd->isTicked(r))
-            out << rowOf(*SelQry, r);
-    return out;
 }

@@ -3,13 +3,11 @@
 // processing unit. One window serves both editions; the simple edition has its own columns, six
 // empty lines, the job-ticket process pick "工艺单" and drop-down lists for pick-up and payment.
 #include "core/OperationDocuFrm.h"
-#include "core/FormatSelFrm.h"
+#include "production/Manu_OutProcess_Pickers.h"
 #include "production/Manu_OutProcess_Rules.h"
 
-class QCheckBox;
 class QKeyEvent;
 class QListWidget;
-class QGridLayout;
 namespace widgets {
 class DbEdit;
 }
@@ -23,8 +21,8 @@ class TManu_OutProcess_DocuFrm : public TVazozodarir_OperationDocuFrm
 public:
     explicit TManu_OutProcess_DocuFrm(QWidget *parent = nullptr);
 
-    QFrame *HeaderPnl = nullptr;
-    QFrame *FooterPnl = nullptr;
+    QWidget *HeaderPnl = nullptr;
+    QWidget *FooterPnl = nullptr;
     widgets::DbEdit *SupplyIdEdt = nullptr;
     widgets::DbEdit *TelEdt = nullptr;
     widgets::DbEdit *MemoEdt = nullptr;
@@ -69,7 +67,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    widgets::DbEdit *addEdit(QGridLayout *grid, int row, int column, const QString &caption, const QString &field, int tag);
+    void buildHeader();
     bool openForChange();
     QString masterText(const QString &field) const;
     void recalcCurrentLine(outprocess::Line &line);
@@ -83,30 +81,4 @@ private:
     outprocess::Line m_snap;
     int m_snapRow = -1;
     int m_snapColumn = -1;
-};
-
-// The list of outsourced job-ticket processes not yet ordered ("未发外列表"), ticked rows taken
-// into the order. The list is the server function over the process rows, of one process when the
-// order's remark names one.
-class TChoice_OutProcessPendingFrm : public TVazozodarir_FormatSelFrm
-{
-    Q_OBJECT
-public:
-    explicit TChoice_OutProcessPendingFrm(QWidget *parent = nullptr);
-    db::Query *PgdQry = nullptr;
-    QCheckBox *CheckBox1 = nullptr; // "全选"
-    void setProcessName(const QString &name);
-    // The ticked rows (lower-case column names), in list order.
-    QList<QVariantMap> tickedRows() const;
-};
-
-// The simple edition's job-ticket process picker ("工单发外"): outsourced post-press rows of job
-// tickets not yet on an audited order.
-class TChoice_Printing1Frm : public TVazozodarir_FormatSelFrm
-{
-    Q_OBJECT
-public:
-    explicit TChoice_Printing1Frm(QWidget *parent = nullptr);
-    db::Query *SelQry = nullptr;
-    QList<QVariantMap> tickedRows() const;
 };

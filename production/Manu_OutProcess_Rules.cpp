@@ -1,4 +1,5 @@
 #include "production/Manu_OutProcess_Rules.h"
+#include "platform/data/DataSet.h"
 #include "core/Approvals.h"
 #include "core/BillAudit.h"
 #include "core/TextUtils.h"
@@ -152,6 +153,31 @@ KeyOutcome KeyUp(Line &line, Column column, const QString &text, const Edition &
     return out;
 }
 
+Line ReadLine(const db::DataSet &d)
+{
+    Line l;
+    l.price = d.value(QStringLiteral("fdblProductPrice")).toDouble();
+    l.quantity = d.value(QStringLiteral("fdblProductQuantity")).toDouble();
+    l.amount = d.value(QStringLiteral("fdblProductMoney")).toDouble();
+    l.sheets = d.value(QStringLiteral("fdblFaliaoQuantity")).toDouble();
+    l.delivery = d.value(QStringLiteral("fdblJiaoHuoQuantity")).toDouble();
+    l.baseMoney = d.value(QStringLiteral("Fdbl1")).toDouble();
+    l.style = d.value(QStringLiteral("fstrProductStyle")).toString();
+    l.unit = d.value(QStringLiteral("fstrProductUnit")).toString();
+    return l;
+}
+
+void WriteLine(db::DataSet &d, const Line &l)
+{
+    d.setValue(QStringLiteral("fdblProductPrice"), l.price);
+    d.setValue(QStringLiteral("fdblProductQuantity"), l.quantity);
+    d.setValue(QStringLiteral("fdblProductMoney"), l.amount);
+    d.setValue(QStringLiteral("fdblFaliaoQuantity"), l.sheets);
+    d.setValue(QStringLiteral("fstrProductStyle"), l.style);
+    d.setValue(QStringLiteral("fstrProductUnit"), l.unit);
+    d.setValue(QStringLiteral("Fdbl1"), l.baseMoney);
+}
+
 void RecalcLine(Line &line, double rate)
 {
     line.baseMoney = RoundMoney(line.price * line.quantity);
@@ -175,27 +201,107 @@ void SaveTotals(Totals &totals, const QList<double> &amounts)
     totals.total = totals.other + totals.beforeDiscount - totals.discount;
 }
 
+QStringList LineTable()
+{
+    return {QStringLiteral("CREATE TABLE #Scgl_WaixieDetail (WXD char(15), fintOrder int)")};
+}
+
+const docform::ColumnMap &PendingProcessToLine()
+{
+    static const docform::ColumnMap map{
+        // process row        order line
+        {"GZD",              "fstrSrcId"},
+        {"fstrGxName",       "fstr2"},
+        {"fdblQty",          "fdblProductQuantity"},
+        {"fdblQty",          "fdblJiaoHuoQuantity"},
+        {"GZD",              "fstrProductId"},
+        {"Fstr2",            "fstrmemo"},
+        {"fstrProductNames", "fstrProductName"},
+        {"fstrBjName",       "fstr1"},
+        {"Fstr1",            "fstr3"},
+        {"fdbl2",            "fdblProductMoney"},
+        {"fdbl2",            "fdbl4"},
+        {"fstrUnit",         "fstrProductUnit"},
+        {"Fstr3",            "fstr5"},
+        {"FstrCustomerName", "fstrSrcType"},
+        {"fdatFinishDate",   "fdblJiaoHuoTime"},
+        {"fstrSrcKey",       "fstrSrcKey"},
+    };
+    return map;
+}
+
+const docform::ColumnMap &TicketProcessToLine()
+{
+    static const docform::ColumnMap map{
+        // picker row    order line
+        {"fstr1",       "fstrSrcId"},
+        {"fintOrder1",  "fintOrder1"},
+        {"fstrgxname",  "fstr2"},
+        {"fstrgxmemo",  "fstrmemo"},
+        {"fstr2",       "fstrProductName"},
+        {"fstrBjName",  "fstr1"},
+    };
+    return map;
+}
+
+const docform::ColumnMap &SupplierToOrder()
+{
+    static const docform::ColumnMap map{
+        // supplier                 order header
+        {"fstrSupplyID",           "fstrSupplyID"},
+        {"fstrSupplyName",         "fstrSupplyName"},
+        {"fstrSupplyAddressName",  "fstrSupplyAddressName"},
+        {"fstrLxrTel1",            "fstrOfficePhotoNo"},
+        {"fstrSupplyContactName",  "fstrSupplyContactName"},
+        {"fstrCgid",               "fstr5"},
+        {"fstrCgName",             "fstr1"},
+        {"fstrPayDate",            "fstrFkMode"},
+        {"fstrPaymentCondition",   "fstrFkModeid"},
+        {"fstrFaxNumber",          "fstr2"},
+    };
+    return map;
+}
+
+const docform::ColumnMap &PayTermsToOrder()
+{
+    static const docform::ColumnMap map{
+        // payment terms  order header
+        {"PCName",       "fstrFkModeID"},
+        {"PCDate",       "fdblFkTs"},
+        {"Pcfashion",    "fstrFkMode"},
+        {"fdbl1",        "fdblFkMonth"},
+    };
+    return map;
+}
+
+const docform::ColumnMap &TicketLineToLine()
+{
+    static const docform::ColumnMap map{
+        // ticket line        order line
+        {"fstrProductName",  "fstrProductName"},
+        {"GZD",              "fstrSrcId"},
+        {"fstrManualID",     "fstr5"},
+        {"fstrCustomerName", "fstrSrcType"},
+        {"fstrCustomerName", "fstrWaixieType"},
+        {"fdatJhdate",       "fdblJiaoHuoTime"},
+    };
+    return map;
+}
+
+namespace {
+// The map read as the line columns it fills from a row (names matched without case).
+QVariantMap mapped(const docform::ColumnMap &map, const QVariantMap &row)
+{
+    QVariantMap out;
+    for (const docform::ColumnPair &p : map)
+        out.insert(QLatin1String(p.target), row.value(QString::fromLatin1(p.source).toLower()));
+    return out;
+}
+} // namespace
+
 QVariantMap LineFromProcessRow(const QVariantMap &row)
 {
-    auto v = [&row](const char *k) { return row.value(QString::fromLatin1(k).toLower()); };
-    return {
-        {QStringLiteral("fstrSrcId"), v("GZD")},
-        {QStringLiteral("fstr2"), v("fstrGxName")},
-        {QStringLiteral("fdblProductQuantity"), v("fdblQty")},
-        {QStringLiteral("fdblJiaoHuoQuantity"), v("fdblQty")},
-        {QStringLiteral("fstrProductId"), v("GZD")},
-        {QStringLiteral("fstrmemo"), v("Fstr2")},
-        {QStringLiteral("fstrProductName"), v("fstrProductNames")},
-        {QStringLiteral("fstr1"), v("fstrBjName")},
-        {QStringLiteral("fstr3"), v("Fstr1")},
-        {QStringLiteral("fdblProductMoney"), v("fdbl2")},
-        {QStringLiteral("fdbl4"), v("fdbl2")},
-        {QStringLiteral("fstrProductUnit"), v("fstrUnit")},
-        {QStringLiteral("fstr5"), v("Fstr3")},
-        {QStringLiteral("fstrSrcType"), v("FstrCustomerName")},
-        {QStringLiteral("fdblJiaoHuoTime"), v("fdatFinishDate")},
-        {QStringLiteral("fstrSrcKey"), v("fstrSrcKey")},
-    };
+    return mapped(PendingProcessToLine(), row);
 }
 
 QString PartBase(const QString &part)
@@ -206,17 +312,10 @@ QString PartBase(const QString &part)
 
 QVariantMap LineFromTicketProcessRow(const QVariantMap &row)
 {
-    auto v = [&row](const char *k) { return row.value(QString::fromLatin1(k).toLower()); };
-    return {
-        {QStringLiteral("fstrSrcId"), v("fstr1")},
-        {QStringLiteral("fintOrder1"), v("fintOrder1")},
-        {QStringLiteral("state"), 0},
-        {QStringLiteral("fstr2"), v("fstrgxname")},
-        {QStringLiteral("fstrmemo"), v("fstrgxmemo")},
-        {QStringLiteral("fstrProductName"), v("fstr2")},
-        {QStringLiteral("fstr1"), v("fstrBjName")},
-        {QStringLiteral("fstrIsSel"), PartBase(v("fstrBjName").toString())},
-    };
+    QVariantMap out = mapped(TicketProcessToLine(), row);
+    out.insert(QStringLiteral("state"), 0);
+    out.insert(QStringLiteral("fstrIsSel"), PartBase(row.value(QStringLiteral("fstrbjname")).toString()));
+    return out;
 }
 
 QString PendingProcessSql()
@@ -233,6 +332,32 @@ QString TicketProcessSql()
         "from WorkBillGx inner join WorkbillProduct on WorkbillProduct.GZD = WorkBillGx.GZD "
         "where coalesce(WorkBillGx.fbitFw, 0) <> 0 and coalesce(WorkBillGx.fbitPg, 0) = 0 "
         "order by WorkBillGx.fstrGx asc, WorkbillProduct.GZD, WorkBillGx.fintOrder");
+}
+
+QString PickUpModesSql()
+{
+    return QStringLiteral("select fstrDeliverName from DeliverGood order by fstrDeliverName");
+}
+
+QString PayTermsSql()
+{
+    return QStringLiteral("select PCName, PCDate, Pcfashion, fdbl1 from PaymentCondition where fstr1 = :kind order by PCDate");
+}
+
+QVariantMap PayTermsParams()
+{
+    return {{QStringLiteral("kind"), QStringLiteral("付款")}};
+}
+
+QString AuditedTicketLinesSql()
+{
+    return QStringLiteral("select * from View_Scgl_Gzd where coalesce(fbitIsCheck, 0) <> 0 and fstrBilltype = :kind "
+                          "order by GZD desc");
+}
+
+QVariantMap AuditedTicketLinesParams()
+{
+    return {{QStringLiteral("kind"), QStringLiteral("工单")}};
 }
 
 void ApplyOrderAuditEffects(db::Connection &con, const BillAuditRequest &request)

@@ -2,13 +2,16 @@
 // The outsourcing order's rules that need no window: what a typed cell does to its line (price,
 // sheets, size, quantity, amount), the line and total recalculation, the lines taken from
 // job-ticket process rows, and the simple edition's audit bookkeeping of the ordered marks.
+#include "core/ColumnMap.h"
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace db {
 class Connection;
-}
+class DataSet;
+} // namespace db
 struct BillAuditRequest;
 
 namespace outprocess {
@@ -59,6 +62,12 @@ struct Edition
 // typed value of its column; the other columns take what the rule computes.
 KeyOutcome KeyUp(Line &line, Column column, const QString &text, const Edition &edition);
 
+// The line's figures as the line dataset holds them, and written back. The typed column is
+// written as the rules left it: the grid cannot store a text such as "12。5" itself and keeps
+// the last number it could read.
+Line ReadLine(const db::DataSet &lines);
+void WriteLine(db::DataSet &lines, const Line &line);
+
 // Line money: base money = RoundMoney(price x quantity); amount = RoundMoney(base / rate). A zero
 // rate leaves the amount as it was.
 void RecalcLine(Line &line, double rate);
@@ -69,8 +78,25 @@ void RecalcTotals(Totals &totals, double otherLinesSum, double lineAmount);
 // before-discount - discount (not rounded).
 void SaveTotals(Totals &totals, const QList<double> &amounts);
 
-// The order line columns taken from one row of the list of outsourced processes not yet ordered
-// (SP_SCGL_Rpt_GetPgInfo); price, sheets and size are not taken.
+// The declaration of the order's working line table (full edition).
+QStringList LineTable();
+
+// Copy-from "未发外列表": a row of the list of outsourced processes not yet ordered
+// (SP_SCGL_Rpt_GetPgInfo) to a new order line; price, sheets and size are not taken.
+const docform::ColumnMap &PendingProcessToLine();
+// Copy-from "工艺单" (simple edition): a row of the job-ticket process picker to a new line; the
+// line's state starts at 0 and its part group is the part up to its first "-" (PartBase).
+const docform::ColumnMap &TicketProcessToLine();
+// The supplier picked as "加工单位" to the order's header; the payment month and days are
+// rounded and the currency is worked out from the supplier's, which the window does.
+const docform::ColumnMap &SupplierToOrder();
+// A payment-terms row of the simple edition's drop-down to the order's header.
+const docform::ColumnMap &PayTermsToOrder();
+// An audited job-ticket line ("印件名称" of the simple edition) to the current line.
+const docform::ColumnMap &TicketLineToLine();
+
+// The order line columns taken from one row of the list of outsourced processes not yet ordered,
+// by PendingProcessToLine.
 QVariantMap LineFromProcessRow(const QVariantMap &row);
 // The simple edition: the line columns from one row of the job-ticket process picker.
 QVariantMap LineFromTicketProcessRow(const QVariantMap &row);
@@ -82,6 +108,14 @@ QString PartBase(const QString &part);
 QString PendingProcessSql();
 // The simple edition's job-ticket process picker: outsourced process rows not yet ordered.
 QString TicketProcessSql();
+// The pick-up modes of the simple edition's drop-down ("提货方式").
+QString PickUpModesSql();
+// The payment terms of the simple edition's drop-down ("付款条款").
+QString PayTermsSql();
+QVariantMap PayTermsParams();
+// Audited production job-ticket lines, newest ticket first.
+QString AuditedTicketLinesSql();
+QVariantMap AuditedTicketLinesParams();
 
 // The simple edition's bookkeeping of an order, inside its audit transaction: auditing marks each
 // job-ticket process row a line names (ticket, process and process row number) as ordered;

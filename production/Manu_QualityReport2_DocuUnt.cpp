@@ -6,15 +6,16 @@
 #include "core/DialogService.h"
 #include "core/FormatSelFrm.h"
 #include "core/GridHelpers.h"
+#include "core/HeaderForm.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/GridColumn.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,6 +43,17 @@ QLineEdit *edit(QWidget *parent, const char *name, bool readOnly = false)
     return e;
 }
 
+// Puts w right of control, in the control's cell of the header.
+void besideControl(const docform::Header &h, QWidget *control, QWidget *w)
+{
+    for (int i = 0; i < h.grid->count(); ++i)
+        if (auto *box = qobject_cast<QBoxLayout *>(h.grid->itemAt(i)->layout()))
+            if (box->indexOf(control) >= 0) {
+                box->addWidget(w);
+                return;
+            }
+}
+
 QToolButton *button(QWidget *parent, const QString &name, const QString &text = QStringLiteral("..."))
 {
     auto *b = new QToolButton(parent);
@@ -57,58 +69,56 @@ TManu_QualityReport2_DocuFrm::TManu_QualityReport2_DocuFrm(QWidget *parent) : TV
     setObjectName(QStringLiteral("TManu_QualityReport2_DocuFrm"));
     setWindowTitle(u8("产量上报"));
 
-    GhEdt = edit(this, "GhEdt");
+    using docform::Kind;
+    const docform::Header h = docform::BuildHeader(this, {
+        // caption     control              field row col span kind
+        {"工艺单号",   "GhEdt",             "",   0, 0, 1, Kind::Text,     docform::WhileOpen, "GhBtn"},
+        {"手工单号",   "DBEditEh14",        "",   0, 1, 1, Kind::ReadOnly},
+        {"上报时间",   "DBDateTimeEditEh4", "",   0, 2, 1, Kind::Date},
+        {"印件名称",   "sNameEdt",          "",   1, 0, 2, Kind::ReadOnly},
+        {"部件名称",   "BjEdt",             "",   1, 2, 1, Kind::Text,     docform::WhileOpen, "BjBtn"},
+        {"工序名称",   "GxEdt",             "",   2, 0, 1, Kind::Text,     docform::WhileOpen, "GxBtn"},
+        {"工序详细",   "GxStyleEdt",        "",   2, 1, 1, Kind::Text,     docform::WhileOpen, "GxStyleBtn"},
+        {"总量",       "DBEditEh13",        "",   2, 2, 1, Kind::ReadOnly},
+        {"金额",       "DBNumberEditEh1",   "",   3, 2, 1, Kind::ReadOnly},
+    });
+    h.grid->setContentsMargins(0, 0, 0, 0);
+    GhEdt = h.get<QLineEdit>("GhEdt");
     GhEdt->setMinimumWidth(110);
-    GhBtn = button(this, QStringLiteral("GhBtn"));
+    DBEditEh14 = h.get<QLineEdit>("DBEditEh14");
+    sNameEdt = h.get<QLineEdit>("sNameEdt");
+    DBDateTimeEditEh4 = h.date("DBDateTimeEditEh4");
+    BjEdt = h.get<QLineEdit>("BjEdt");
+    GxEdt = h.get<QLineEdit>("GxEdt");
+    GxStyleEdt = h.get<QLineEdit>("GxStyleEdt");
+    DBEditEh13 = h.get<QLineEdit>("DBEditEh13");
+    DBNumberEditEh1 = h.get<QLineEdit>("DBNumberEditEh1");
+    for (QLineEdit *e : {DBEditEh14, sNameEdt, DBEditEh13, DBNumberEditEh1})
+        e->setReadOnly(true);
+    GhBtn = h.button("GhBtn");
+    BjBtn = h.button("BjBtn");
+    GxBtn = h.button("GxBtn");
+    GxStyleBtn = h.button("GxStyleBtn");
+    for (QToolButton *b : {GhBtn, BjBtn, GxBtn, GxStyleBtn}) {
+        b->setText(QStringLiteral("..."));
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    // The ticket preview beside the ticket's button, the unit beside the total.
     Image1 = button(this, QStringLiteral("Image1"), u8("预览"));
-    DBEditEh14 = edit(this, "DBEditEh14", true);
-    sNameEdt = edit(this, "sNameEdt", true);
-    DBDateTimeEditEh4 = new QDateEdit(this);
-    DBDateTimeEditEh4->setObjectName(QStringLiteral("DBDateTimeEditEh4"));
-    DBDateTimeEditEh4->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DBDateTimeEditEh4->setCalendarPopup(true);
-    BjEdt = edit(this, "BjEdt");
-    BjBtn = button(this, QStringLiteral("BjBtn"));
-    GxEdt = edit(this, "GxEdt");
-    GxBtn = button(this, QStringLiteral("GxBtn"));
-    GxStyleEdt = edit(this, "GxStyleEdt");
-    GxStyleBtn = button(this, QStringLiteral("GxStyleBtn"));
-    DBEditEh13 = edit(this, "DBEditEh13", true);
     Label59 = new QLabel(u8("张"), this);
     Label59->setObjectName(QStringLiteral("Label59"));
-    DBNumberEditEh1 = edit(this, "DBNumberEditEh1", true);
+    besideControl(h, GhBtn, Image1);
+    besideControl(h, DBEditEh13, Label59);
     for (QLineEdit *e : {GhEdt, BjEdt, GxEdt})
         e->installEventFilter(this);
-
-    auto *head = new QGridLayout;
     auto label = [this](const char *text) { return new QLabel(u8(text), this); };
-    auto withButton = [](QWidget *e, QWidget *b, QWidget *extra = nullptr) {
-        auto *h = new QHBoxLayout;
-        h->setSpacing(1);
-        h->addWidget(e, 1);
-        h->addWidget(b);
-        if (extra)
-            h->addWidget(extra);
-        return h;
+    auto withButton = [](QWidget *e, QWidget *b) {
+        auto *box = new QHBoxLayout;
+        box->setSpacing(1);
+        box->addWidget(e, 1);
+        box->addWidget(b);
+        return box;
     };
-    head->addWidget(label("工艺单号"), 0, 0);
-    head->addLayout(withButton(GhEdt, GhBtn, Image1), 0, 1);
-    head->addWidget(label("手工单号"), 0, 2);
-    head->addWidget(DBEditEh14, 0, 3);
-    head->addWidget(label("上报时间"), 0, 4);
-    head->addWidget(DBDateTimeEditEh4, 0, 5);
-    head->addWidget(label("印件名称"), 1, 0);
-    head->addWidget(sNameEdt, 1, 1, 1, 3);
-    head->addWidget(label("部件名称"), 1, 4);
-    head->addLayout(withButton(BjEdt, BjBtn), 1, 5);
-    head->addWidget(label("工序名称"), 2, 0);
-    head->addLayout(withButton(GxEdt, GxBtn), 2, 1);
-    head->addWidget(label("工序详细"), 2, 2);
-    head->addLayout(withButton(GxStyleEdt, GxStyleBtn), 2, 3);
-    head->addWidget(label("总量"), 2, 4);
-    head->addLayout(withButton(DBEditEh13, Label59), 2, 5);
-    head->addWidget(label("金额"), 3, 4);
-    head->addWidget(DBNumberEditEh1, 3, 5);
 
     auto *lines = new QGridLayout;
     lines->addWidget(label("操作人员"), 0, 0, 1, 2);
@@ -220,7 +230,7 @@ TManu_QualityReport2_DocuFrm::TManu_QualityReport2_DocuFrm(QWidget *parent) : TV
 
     auto *top = new QHBoxLayout;
     auto *left = new QVBoxLayout;
-    left->addLayout(head);
+    left->addWidget(h.panel);
     left->addLayout(lines);
     top->addLayout(left, 3);
     top->addWidget(GroupBox2, 2);
@@ -380,7 +390,7 @@ void TManu_QualityReport2_DocuFrm::openProcessList()
     }
     GxQry->close();
     GxQry->setConnection(CommonConnection());
-    GxQry->setSql(QStringLiteral("select * from SP_SCGL_Rpt_GetGzdSBInfo(GZD => :g)"));
+    GxQry->setSql(TicketProcessListSql());
     GxQry->setParam(QStringLiteral("g"), GhEdt->text());
     GxQry->open();
 }
@@ -405,9 +415,8 @@ void TManu_QualityReport2_DocuFrm::showPartDropDown()
     const QPoint at = BjEdt->mapTo(this, QPoint(0, BjEdt->height() - 16));
     sListGrd->clearColumns();
     sListGrd->setDataSet(nullptr);
-    ShowDropDownGrid(PartDrop, sListGrd,
-                     QStringLiteral("select distinct fstrBj from WorkBillControlGx where GZD = :g order by fstrBj"),
-                     BjEdt->text(), at, BjEdt->width(), false, {{QStringLiteral("g"), GhEdt->text()}});
+    ShowDropDownGrid(PartDrop, sListGrd, PartChoicesSql(), BjEdt->text(), at, BjEdt->width(), false,
+                     {{QStringLiteral("g"), GhEdt->text()}});
     sListGrd->raise();
 }
 

@@ -4,10 +4,10 @@
 // reported quantity up to date in one transaction; the window keeps its ticket, part and process
 // for the next report.
 #include "core/FormatAllBillEdtFrm.h"
+#include "platform/widgets/DbDateEdit.h"
 #include "production/Manu_QualityReport2_Rules.h"
 #include <array>
 
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +36,7 @@ public:
     QToolButton *Image1 = nullptr;    // the ticket preview
     QLineEdit *DBEditEh14 = nullptr;  // "手工单号"
     QLineEdit *sNameEdt = nullptr;    // "印件名称"
-    QDateEdit *DBDateTimeEditEh4 = nullptr; // "上报时间"
+    widgets::DbDateEdit *DBDateTimeEditEh4 = nullptr; // "上报时间"
     QLineEdit *BjEdt = nullptr;       // "部件名称"
     QToolButton *BjBtn = nullptr;
     QLineEdit *GxEdt = nullptr;       // "工序名称"

@@ -220,6 +220,16 @@ Rate LookUpRate(db::Connection &con, const QString &process, const QString &deta
     return rate;
 }
 
+QString TicketProcessListSql()
+{
+    return QStringLiteral("select * from SP_SCGL_Rpt_GetGzdSBInfo(GZD => :g)");
+}
+
+QString PartChoicesSql()
+{
+    return QStringLiteral("select distinct fstrBj from WorkBillControlGx where GZD = :g order by fstrBj");
+}
+
 QString OutputListSql(bool filtered)
 {
     return filtered ? QStringLiteral("select * from WorkerQty where FstrTeamID = :ticket and Fstrgx like :gx escape '\\' "

@@ -109,6 +109,10 @@ Rate LookUpRate(db::Connection &con, const QString &process, const QString &deta
 // The output list of a ticket, optionally narrowed to a process (contained, "%" and "_" taken
 // literally) and a part (equal): the statement and its values.
 QString OutputListSql(bool filtered);
+// The ticket's process rows with what has been reported of each (:g the ticket).
+QString TicketProcessListSql();
+// The ticket's distinct part names (:g the ticket), for the part drop-down.
+QString PartChoicesSql();
 QVariantMap OutputListParams(const QString &ticket, const QString &process, const QString &part);
 // "%", "_" and "\" written literally in a like pattern with escape '\'.
 QString EscapeLike(const QString &text);

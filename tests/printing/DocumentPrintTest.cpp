@@ -157,7 +157,8 @@ private slots:
         QTest::newRow("SWK") << pg << "TManu_Dispatching_DocuFrm" << "SWK202501000001"
                              << QStringList{"覆膜机一号", "马超", "4202501000001", "2500.00"} << 0;
         QTest::newRow("GZD") << pg << "TManu_Printing_DocuFrm" << "4202501000001"
-                             << QStringList{meiwei, "月饼礼盒", "200*150*80", "5000"} << 0;
+                             << QStringList{meiwei, "月饼礼盒", "200*150*80", "5000", "印前", "工序：菲林", "部件：盒身",
+                                            "工序：四色", "海德堡四色机", "部件：内托", "印后", "工序：糊盒"} << 0;
         QTest::newRow("SKD") << pg << "TFinan_Gathering_DocuFrm" << "SKD202512000001"
                              << QStringList{meiwei, "CKD202501000001", "5,000.00", "5,500.00", "伍仟伍佰元整"} << 0;
         QTest::newRow("PKD") << pg << "TStora_ProductInStorage_DocuFrm" << "PKD202501000001"

@@ -1,0 +1,24 @@
+#include "printing/BillPrintRows.h"
+
+LineRowsPrint LineRowsOf(const QString &keyField)
+{
+    const QString key = keyField.trimmed().toUpper();
+    if (key == QLatin1String("BGJ"))
+        return {QStringLiteral("select * from BJDYqGx where BGJ = :bill order by fstrBjdXh, fstrBj, FintOrder"),
+                QStringLiteral("select * from BJDControlGx where BGJ = :bill order by fstrBjdXh, FSTR2")};
+    if (key == QLatin1String("GZD")) {
+        // The process rows belong to the ticket, not to one product line: they print once, in
+        // the order of the work (prepress, printing, post-press), under the ticket's last line.
+        return {QStringLiteral(
+                    "select s.*, (select max(p.fintOrder) from WorkbillProduct p where p.GZD = :bill) as fintLine from ("
+                    "select 1 as fintStage, '印前' as fstrStage, fstr2 as fstrBj, FstrGx as fstrGx, fstr1 as fstrStyle, "
+                    "'' as fstrMachine, Fstrbz as fstrMemo, fintOrder, fintID from WorkBillDMGx where GZD = :bill "
+                    "union all "
+                    "select 2, '印刷', fstrBj, Fstrgy, Fstrys, Fstrjt, fstr4, fintOrder, fintID from WorkBillPGx where GZD = :bill "
+                    "union all "
+                    "select 3, '印后', fstr3, fstrGx, fstrStyle, FstrMemo, fstrGxMemo1, fintOrder, fintID from WorkbillGx "
+                    "where GZD = :bill) s order by s.fintStage, s.fintOrder, s.fintID"),
+                {}};
+    }
+    return {};
+}
