@@ -543,8 +543,8 @@ private slots:
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from StockSettleDetail where FKD = :n"), {{"n", no}}).toInt(), 0);
     }
 
-    // Money lines entered under the provisional number follow the bill (its maker's only);
-    // deleting the bill deletes them.
+    // The bill keeps the number it showed when it was made, so the money lines entered under it
+    // before the save stay with it; deleting the bill deletes them and no other bill's.
     void moneyLinesFollowAndGo()
     {
         PAYMENT_ENV;
@@ -556,14 +556,14 @@ private slots:
                     {{"a", first}, {"b", first}});
         pay(w, QStringLiteral("CFD1"), 100);
         const QString no = save(w, dlg);
-        QVERIFY(no != first);
-        QCOMPARE(scalar(con, QStringLiteral("select count(*) from WasteBook where BillNo = :n"), {{"n", no}}).toInt(), 1);
-        QCOMPARE(scalar(con, QStringLiteral("select count(*) from WasteBook where BillNo = :n"), {{"n", first}}).toInt(), 1);
+        QCOMPARE(no, first);
+        QVERIFY2(no.endsWith(QStringLiteral("0001")), qPrintable(no));
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from WasteBook where BillNo = :n"), {{"n", no}}).toInt(), 2);
         dlg.answerYesNo(true);
         w.DelBillActExecute();
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from StockSettleMaster where FKD = :n"), {{"n", no}}).toInt(), 0);
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from WasteBook where BillNo = :n"), {{"n", no}}).toInt(), 0);
-        QCOMPARE(scalar(con, QStringLiteral("select count(*) from WasteBook")).toInt(), 2);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from WasteBook")).toInt(), 1);
     }
 
     void closedBillRefusals_data()

@@ -338,8 +338,8 @@ private slots:
     }
 
     // Saving: zero lines removed and the rest renumbered, the amount from the write-offs, base
-    // money at rate 0 as at 1, the final number, and the maker's money lines under the
-    // provisional number following the bill (another maker's stay).
+    // money at rate 0 as at 1; the bill keeps the number it showed (the first of the counter,
+    // none skipped), so the money lines recorded under it before the save stay with it.
     void saveAndNumbering()
     {
         RECEIPT_ENV;
@@ -357,7 +357,8 @@ private slots:
         save(w, dlg);
         QCOMPARE(w.master()->state(), State::Browse);
         const QString no = w.master()->value(QStringLiteral("SKD")).toString().trimmed();
-        QVERIFY(no != provisional);
+        QCOMPARE(no, provisional);
+        QVERIFY2(no.endsWith(QStringLiteral("0001")), qPrintable(no));
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from SaleSettleDetail where SKD = :n"), {{"n", no}}).toInt(), 1);
         QCOMPARE(scalar(con, QStringLiteral("select fstrSrcId || ':' || fintOrder from SaleSettleDetail where SKD = :n"), {{"n", no}})
                      .toString(),
