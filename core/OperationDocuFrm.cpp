@@ -266,7 +266,7 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     }
     // A new bill's number is drawn once, in the save's transaction on the bill's connection.
     md->setInSaveNumbering([this, md](DataSet &ds) {
-        if (!KeepInsertNumber && !DrawShownNumber)
+        if (!KeepInsertNumber)
             ds.setValue(KeyField(), GetNextBillNo(*md->Connection, KeyField()));
     });
     bindHandlers();

@@ -51,8 +51,9 @@ TFinan_SettleDocuFrm::TFinan_SettleDocuFrm(const SettleSide &side, QWidget *pare
     // A supplier's or staff member's bill may have no lines, nor has a pure advance: the
     // window's own save checks decide.
     LinesRequired = false;
-    // Money lines are recorded under the number a new bill shows before it is saved.
-    DrawShownNumber = true;
+    // Money lines are recorded under the number a new bill shows before it is saved, so the
+    // number is drawn at once and the first save keeps it (drawing again would skip one).
+    KeepInsertNumber = true;
 }
 
 bool TFinan_SettleDocuFrm::rightHeld(const QString &action)

@@ -49,9 +49,7 @@ void registerMasterData()
 
 int runFullEdition(QApplication &app)
 {
-    RegisterShellWindows();
-    registerMasterData();
-    RegisterJobTicketWindows();
+    RegisterProgramWindows(Edition::Full);
     std::unique_ptr<TMainFrm> mainFrm;
     StartSequence sequence(false);
     const QString folder = sys::programFolder();
@@ -64,6 +62,22 @@ int runFullEdition(QApplication &app)
 }
 } // namespace
 
+void RegisterProgramWindows(Edition edition)
+{
+    if (edition == Edition::Full) {
+        RegisterShellWindows();
+        registerMasterData();
+        RegisterJobTicketWindows();
+        return;
+    }
+    RegisterCoreWindows();
+    registerMasterData();
+    // The simple edition's audit hands a bill to approval like the full edition's.
+    RegisterApprovalHandOffWindow();
+    // Its documents print through the same template chooser.
+    RegisterReportChoice();
+}
+
 int RunProgram(int argc, char **argv, Edition edition)
 {
     // Datasets hold their rows in memory and are re-opened often: keep freed heap pages for
@@ -74,12 +88,7 @@ int RunProgram(int argc, char **argv, Edition edition)
     SetEdition(edition);
     if (edition == Edition::Full)
         return runFullEdition(app);
-    RegisterCoreWindows();
-    registerMasterData();
-    // The simple edition's audit hands a bill to approval like the full edition's.
-    RegisterApprovalHandOffWindow();
-    // Its documents print through the same template chooser.
-    RegisterReportChoice();
+    RegisterProgramWindows(Edition::Simple);
     NewRowMarker = QStringLiteral("新增");
     DialogSettings::shared().yesNoConfirmsOnEnter = true;
     InstallSimpleOperationLog();
