@@ -385,11 +385,9 @@ void TVazozodarir_OperationDocuFrm::MasterAfterInsert(DataSet &ds)
     // A new bill shows the number its save will most likely draw; only the save uses one up,
     // so a bill never saved and the save itself leave no gap. A bill whose rows are kept under
     // the shown number before the save needs a number of its own at once.
-    ds.setValue(KeyField(), KeepInsertNumber || DrawShownNumber ? GetNextBillNo(KeyField()) : PeekNextBillNo(KeyField()));
-    const QVariant no = QVariant(0);
-    ds.setValue(QStringLiteral("fbitbillzf"), no);
-    ds.setValue(QStringLiteral("fbitPrint"), no);
-    ds.setValue(QStringLiteral("fbitIsCheck"), no);
+    ds.setValue(KeyField(), KeepInsertNumber ? GetNextBillNo(KeyField()) : PeekNextBillNo(KeyField()));
+    for (const char *flag : {"fbitbillzf", "fbitPrint", "fbitIsCheck"})
+        ds.setValue(QLatin1String(flag), 0);
     ds.setValue(QStringLiteral("fstrMakePerson"), LoginUserName);
     // The maker is known by id: another user may bear the same name.
     if (ds.findField(QStringLiteral("fstrMakePersonID")))

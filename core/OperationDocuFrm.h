@@ -98,9 +98,6 @@ public:
     // The number drawn at insert is kept by the first save (a bill whose rows the server writes
     // under its number before that save).
     bool KeepInsertNumber = false;
-    // The number shown at insert is drawn, not only read: a bill that keeps rows of other tables
-    // under it before its save (which draws the number the bill keeps and moves them).
-    bool DrawShownNumber = false;
     // False for a bill that may be saved without lines (its own save checks decide): the base's
     // "no line filled" refusal is then left out.
     bool LinesRequired = true;
