@@ -63,13 +63,16 @@ void TPurc_DocuFrm::buildPanels(const QList<docform::Field> &headerFields, const
         b->setText(QStringLiteral("..."));
     other = docform::BuildHeader(TabSheet2, otherFields, "OtherPnl");
     OtherPnl = other.panel;
+    // The second page and the footer keep the style's spacing.
     other.grid->setContentsMargins(0, 0, 0, 0);
+    other.grid->setSpacing(-1);
     auto *page = new QVBoxLayout(TabSheet2);
     page->addWidget(OtherPnl);
     page->addStretch(1);
     footer = docform::BuildHeader(TabSheet1, footerFields, "FooterPnl");
     FooterPnl = footer.panel;
     footer.grid->setContentsMargins(4, 2, 4, 2);
+    footer.grid->setSpacing(-1);
     if (auto *sheet = qobject_cast<QVBoxLayout *>(TabSheet1->layout()))
         sheet->addWidget(FooterPnl);
     for (QWidget *panel : {HeaderPnl, OtherPnl, FooterPnl})
