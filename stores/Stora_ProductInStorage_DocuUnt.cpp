@@ -305,26 +305,19 @@ void TStora_ProductInStorage_DocuFrm::TakeTicketLine(const QString &ticket, cons
     }
     const QVariantMap head = TicketRow(*MasterDetailDataSet1->Connection, ticket);
     const double quantity = dbl(line, "fdblproductquantity");
-    d.setValue(QStringLiteral("fstrProductID"), txt(line, "fstrproductid"));
-    d.setValue(QStringLiteral("fstrProductName"), txt(line, "fstrproductname"));
-    d.setValue(QStringLiteral("fstrProductStyle"), txt(line, "fstrproductstyle"));
-    d.setValue(QStringLiteral("fstrProductUnit"), txt(line, "fstrproductunit"));
+    for (const docform::ColumnPair &p : TicketLineTexts)
+        d.setValue(QLatin1String(p.target), txt(line, p.source));
+    for (const docform::ColumnPair &p : TicketLineFigures)
+        d.setValue(QLatin1String(p.target), dbl(line, p.source));
     // What was received already (the ticket line's received quantity) is not proposed again.
     d.setValue(m_fields.quantity, RoundQty(ProposedQuantity(quantity, dbl(line, "fdbl1"))));
     d.setValue(QStringLiteral("Fdbl1"), quantity);
-    d.setValue(QStringLiteral("fdblxs1"), dbl(line, "fdblywdqty"));
     // The money follows the quantity proposed: what is left to receive, at the ticket's price
     // (the ticket line's own money is for its whole quantity).
     const double price = dbl(line, "fdblproductprice");
     d.setValue(QStringLiteral("fdblProductPrice"), price);
     d.setValue(QStringLiteral("fdblProductMoney"), price != 0 ? num(d, m_fields.quantity) * price : dbl(line, "fdblproductmoney"));
-    d.setValue(QStringLiteral("fstrProductBatch"), txt(line, "fstr5"));
-    d.setValue(QStringLiteral("fstrgrrz"), txt(line, "fstr6"));
-    d.setValue(QStringLiteral("fstrMemo"), txt(line, "fstrmemo"));
     d.setValue(QStringLiteral("fstr1"), ticket);
-    d.setValue(QStringLiteral("Fdbllength"), dbl(line, "fdbl6"));
-    d.setValue(QStringLiteral("fdblslMoney"), dbl(line, "fdbl2"));
-    d.setValue(QStringLiteral("fstrorderNo"), txt(line, "fstrywd"));
     const QString manual = txt(head, "fstrmanualid");
     if (!m_simple) {
         d.setValue(QStringLiteral("fstrpjh"), manual);

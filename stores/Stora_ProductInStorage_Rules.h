@@ -24,6 +24,25 @@ void InstallProductReceiptRules();
 
 // ---- the receipt window's figures and statements ----
 
+// A job ticket's product line into a receipt line (ticket line -> receipt line): the texts
+// trimmed, the figures with an empty value as 0. The quantity proposed, the money, the ticket,
+// its manual number and the customer are worked out, not copied.
+inline const docform::ColumnMap TicketLineTexts{
+    {"fstrproductid", "fstrProductID"},
+    {"fstrproductname", "fstrProductName"},
+    {"fstrproductstyle", "fstrProductStyle"},
+    {"fstrproductunit", "fstrProductUnit"},
+    {"fstr5", "fstrProductBatch"},
+    {"fstr6", "fstrgrrz"},
+    {"fstrmemo", "fstrMemo"},
+    {"fstrywd", "fstrorderNo"},
+};
+inline const docform::ColumnMap TicketLineFigures{
+    {"fdblywdqty", "fdblxs1"},
+    {"fdbl6", "Fdbllength"},
+    {"fdbl2", "fdblslMoney"},
+};
+
 // The full edition's working table of the receipt's lines.
 QStringList ReceiptLineTable();
 

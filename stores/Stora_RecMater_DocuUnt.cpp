@@ -1,5 +1,6 @@
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "core/AppErrorHandler.h"
+#include "core/ColumnMapHeld.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -368,11 +369,9 @@ int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVaria
                 continue;
         }
         d.setValue(QStringLiteral("fstrProductID"), pid);
-        d.setValue(QStringLiteral("fstrjch"), need.value(QStringLiteral("fstrbj")));
-        d.setValue(QStringLiteral("fstrProductName"), need.value(QStringLiteral("fstrproductname")));
+        docform::ApplyHeldColumns(TicketNeedToLine, need, d);
         d.setValue(QStringLiteral("fstrProductStyle"), size);
         d.setValue(ticketColumn(), ticket);
-        d.setValue(QStringLiteral("fstrXh"), need.value(QStringLiteral("fstrjt")));
         d.setValue(QStringLiteral("fstrmlbh"), CustomItem(Option(QStringLiteral("YbszCbm42")), ticket, manualNo, define));
         if (need.value(QStringLiteral("fbitll")).toBool())
             d.setValue(QStringLiteral("fstrMemo"), QStringLiteral("客户来料"));
@@ -389,7 +388,6 @@ int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVaria
             d.setValue(QStringLiteral("fdblkcz"), mat.gramWeight);
         }
         d.setValue(QStringLiteral("fdbl5"), qty);
-        d.setValue(QStringLiteral("fstr5"), need.value(QStringLiteral("fstrproductunit")));
         d.setValue(QStringLiteral("fdblxs1"), stock);
         const LineQuantity q = TicketQuantity(lineMaterial(d), qty, AdhesiveMaterialUnit);
         if (q.stop)
@@ -421,15 +419,11 @@ bool TStora_RecMater_DocuFrm::FillFromStockRow(const QVariantMap &row)
     const QString unit = row.value(QStringLiteral("fstrproductunit")).toString();
     const double weight = MaterialUnitOf(CON(), pid).gramWeight;
     d.setValue(QStringLiteral("fstrProductID"), pid);
-    d.setValue(QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrproductname")));
-    d.setValue(QStringLiteral("fstrProductUnit"), unit);
-    d.setValue(QStringLiteral("fstrjcdw"), unit);
-    d.setValue(QStringLiteral("fstrjch"), row.value(QStringLiteral("fstrbj")));
+    docform::ApplyHeldColumns(StockRowToLine, row, d);
     d.setValue(QStringLiteral("fdblxs1"), count);
     d.setValue(QStringLiteral("fdblkcz"), weight);
     const bool plain = unit.trimmed().compare(QLatin1String("m2"), Qt::CaseInsensitive) != 0 && weight == 0;
     d.setValue(QStringLiteral("fstr5"), plain ? QVariant(unit) : row.value(QStringLiteral("fstrunit")));
-    d.setValue(QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrproductstyle")));
     const QString item = row.value(QStringLiteral("fstrdefine")).toString().trimmed();
     d.setValue(QStringLiteral("fstrmlbh"), item);
     const QString source = Option(QStringLiteral("YbszCbm42"));
@@ -440,8 +434,6 @@ bool TStora_RecMater_DocuFrm::FillFromStockRow(const QVariantMap &row)
         d.setValue(QStringLiteral("fstrxsdd"), item);
         d.setValue(ticketColumn(), item.isEmpty() ? QString() : TicketOfManualNo(CON(), item));
     }
-    d.setValue(QStringLiteral("fstrWarehouseName"), row.value(QStringLiteral("fstrohname")));
-    d.setValue(QStringLiteral("fstrWarehouseID"), row.value(QStringLiteral("fstrohid")));
     return true;
 }
 

@@ -3,6 +3,7 @@
 // material's base unit, the types and their required columns, the simple edition's audit
 // bookkeeping (the full edition's SP_CALC_LLD does the same) and the statements of the job-ticket
 // material needs.
+#include "core/ColumnMap.h"
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -57,6 +58,26 @@ QString CustomItem(const QString &option, const QString &ticket, const QString &
 
 // The requisition and line that already issued this material to this ticket, "" when none.
 QString EarlierRequisition(db::Connection &con, const QString &ticket, const QString &material);
+
+// A job ticket's material need into a requisition line (need -> line). The material, size,
+// ticket, custom item, warehouse, units, stock and quantity are worked out, not copied.
+inline const docform::ColumnMap TicketNeedToLine{
+    {"fstrbj", "fstrjch"},
+    {"fstrproductname", "fstrProductName"},
+    {"fstrjt", "fstrXh"},
+    {"fstrproductunit", "fstr5"},
+};
+// A stock row picked from the material list into a line (stock row -> line). The material,
+// stock count, gram weight, count unit and the ticket the custom item names are worked out.
+inline const docform::ColumnMap StockRowToLine{
+    {"fstrproductname", "fstrProductName"},
+    {"fstrproductunit", "fstrProductUnit"},
+    {"fstrproductunit", "fstrjcdw"},
+    {"fstrbj", "fstrjch"},
+    {"fstrproductstyle", "fstrProductStyle"},
+    {"fstrohname", "fstrWarehouseName"},
+    {"fstrohid", "fstrWarehouseID"},
+};
 
 // The full edition's working table of the requisition's lines.
 QStringList RequisitionLineTable();
