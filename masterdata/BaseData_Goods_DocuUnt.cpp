@@ -1,11 +1,13 @@
 #include "masterdata/BaseData_Goods_DocuUnt.h"
 #include "masterdata/PriceStockLookups.h"
 #include "masterdata/BaseData_GoodsInfo_ListRepUnt.h"
+#include "masterdata/BaseData_GoodsStockPage.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/BaseData_OptionalProviderUnt.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/MasterDataWindows.h"
 
+#include "core/FieldTable.h"
 #include "core/FormatSelFrm.h"
 #include "core/AppErrorHandler.h"
 #include "core/MasterDetailDataSet.h"
@@ -38,65 +40,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-// ---- the shared dataset ----
-
-namespace materials {
-
-namespace {
-std::function<db::Query *()> g_provider;
-QPointer<db::Query> g_own;
-QPointer<db::Query> g_withRules;
-PriceSource g_quotationPrice, g_costPrice;
-
-} // namespace
-
-void SetMaterialDataSetProvider(std::function<db::Query *()> provider)
-{
-    g_provider = std::move(provider);
-}
-
-db::Query *MaterialDataSet()
-{
-    db::Query *q = g_provider ? g_provider() : nullptr;
-    if (!q) {
-        if (!g_own || g_own->connection() != CommonConnection()) {
-            delete g_own.data();
-            g_own = new db::Query(CommonConnection(), QStringLiteral("select * from Product"));
-            g_own->setObjectName(QStringLiteral("ProductQry"));
-        }
-        q = g_own;
-    }
-    if (g_withRules != q) {
-        q->setUpdateTable(QStringLiteral("Product"));
-        q->setKeyFields({QStringLiteral("fstrProductID")});
-        InstallMaterialRules(*q, [] {
-            if (TBaseData_GoodsInfo_ListRepFrm *list = TBaseData_GoodsInfo_ListRepFrm::openList())
-                return list->selectedCategory();
-            return std::pair<QString, QString>{};
-        });
-        g_withRules = q;
-    }
-    return q;
-}
-
-void SetMaterialPriceSources(PriceSource quotationPrice, PriceSource costPrice)
-{
-    g_quotationPrice = std::move(quotationPrice);
-    g_costPrice = std::move(costPrice);
-}
-
-double QuotationPriceOf(const QString &id)
-{
-    return g_quotationPrice ? g_quotationPrice(id) : GetMaterialPrice(id);
-}
-
-double CostPriceOf(const QString &id)
-{
-    return g_costPrice ? g_costPrice(id) : GetMaterialCostPrice(id);
-}
-
-} // namespace materials
 
 namespace {
 
@@ -152,6 +95,52 @@ void ensureEditing(db::DataSet *ds)
         ds->edit();
 }
 
+// A units page: the unit and its factor, the auxiliary unit and its factor, the tax code's name
+// and the tax code list.
+struct UnitsNames
+{
+    const char *unit, *unitField, *factor, *factorField, *auxUnit, *auxUnitField, *aux, *auxField, *taxName, *taxNameField,
+        *tax;
+};
+struct UnitsPage
+{
+    QWidget *page;
+    widgets::DbComboBox *unit, *auxUnit;
+    QLabel *factorLab, *auxLab, *taxLab;
+    widgets::DbNumberEdit *factor, *aux;
+    widgets::DbEdit *taxName;
+    QComboBox *tax;
+};
+
+UnitsPage unitsPage(QWidget *parent, db::DataSet *ds, const char *unitCaption, const UnitsNames &n, const QStringList &units)
+{
+    UnitsPage p;
+    p.page = new QWidget(parent);
+    auto *g = new QGridLayout(p.page);
+    p.unit = unitBox(p.page, n.unit, n.unitField, ds, units);
+    p.factor = numberEdit(p.page, n.factor, n.factorField, ds);
+    p.auxUnit = unitBox(p.page, n.auxUnit, n.auxUnitField, ds, units);
+    p.aux = numberEdit(p.page, n.aux, n.auxField, ds);
+    p.taxName = dbEdit(p.page, n.taxName, n.taxNameField, ds);
+    p.taxName->setReadOnly(true);
+    p.tax = new QComboBox(p.page);
+    p.tax->setObjectName(QLatin1String(n.tax));
+    const QList<QLabel *> labels = docform::PlaceFields(g, {
+        // caption       control      row col
+        {unitCaption,    p.unit,      0, 0},
+        {"换算系数",     p.factor,    0, 1},
+        {"辅助单位",     p.auxUnit,   1, 0},
+        {"换算系数",     p.aux,       1, 1},
+        {"税收代码",     p.taxName,   2, 0},
+    });
+    p.factorLab = labels[1];
+    p.auxLab = labels[3];
+    p.taxLab = labels[4];
+    g->addWidget(p.tax, 2, 2, 1, 2);
+    g->setRowStretch(3, 1);
+    return p;
+}
+
 // "换算系数(a/b)" when both units are filled and differ.
 QString factorCaption(const QString &a, const QString &b)
 {
@@ -191,20 +180,16 @@ TBaseData_Goods_DocuFrm::TBaseData_Goods_DocuFrm(QWidget *parent) : TVazozodarir
         box->setDataSet(ds);
     }
     ScChk->setVisible(!simple);
-    head->addWidget(new QLabel(QStringLiteral("物料组"), this), 0, 0);
-    head->addWidget(SortCmb, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("物料代码"), this), 0, 2);
-    head->addWidget(ProductIDEdt, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("物料名称"), this), 1, 0);
-    head->addWidget(ProductNameEdt, 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("物料简称"), this), 1, 2);
-    head->addWidget(ProductName2Edt, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("基本单位"), this), 2, 0);
-    head->addWidget(UnitCmb, 2, 1);
-    head->addWidget(new QLabel(QStringLiteral("克重"), this), 2, 2);
-    head->addWidget(XsEdt, 2, 3);
-    head->addWidget(new QLabel(QStringLiteral("备注"), this), 3, 0);
-    head->addWidget(RemarkEdt, 3, 1, 1, 3);
+    docform::PlaceFields(head, {
+        // caption     control          row col span
+        {"物料组",     SortCmb,         0, 0},
+        {"物料代码",   ProductIDEdt,    0, 1},
+        {"物料名称",   ProductNameEdt,  1, 0},
+        {"物料简称",   ProductName2Edt, 1, 1},
+        {"基本单位",   UnitCmb,         2, 0},
+        {"克重",       XsEdt,           2, 1},
+        {"备注",       RemarkEdt,       3, 0, 2},
+    });
     auto *checks = new QHBoxLayout;
     checks->addWidget(CgChk);
     checks->addWidget(ScChk);
@@ -248,95 +233,47 @@ TBaseData_Goods_DocuFrm::TBaseData_Goods_DocuFrm(QWidget *parent) : TVazozodarir
     // ---- pages ----
     PageCtl = new QTabWidget(this);
     PageCtl->setObjectName(QStringLiteral("PageCtl"));
-    auto *purchase = new QWidget(PageCtl);
-    auto *pg = new QGridLayout(purchase);
-    Unit2Cmb = unitBox(purchase, "Unit2Cmb", "fstrProductUnit2", ds, kPurchaseUnits);
-    McgslLab = new QLabel(QStringLiteral("换算系数"), purchase);
-    McgslEdt = numberEdit(purchase, "McgslEdt", "fdblmcgsl", ds);
-    CgBzUnitCmb = unitBox(purchase, "CgBzUnitCmb", "fstrCgBzUnit", ds, kPurchaseUnits);
-    CgBzLab = new QLabel(QStringLiteral("换算系数"), purchase);
-    CgBzEdt = numberEdit(purchase, "CgBzEdt", "fdblCgBz", ds);
-    CgShmcEdt = dbEdit(purchase, "CgShmcEdt", "fstrCgShmc", ds);
-    CgShmcEdt->setReadOnly(true);
-    CgTaxCmb = new QComboBox(purchase);
-    CgTaxCmb->setObjectName(QStringLiteral("CgTaxCmb"));
-    pg->addWidget(new QLabel(QStringLiteral("采购单位"), purchase), 0, 0);
-    pg->addWidget(Unit2Cmb, 0, 1);
-    pg->addWidget(McgslLab, 0, 2);
-    pg->addWidget(McgslEdt, 0, 3);
-    pg->addWidget(new QLabel(QStringLiteral("辅助单位"), purchase), 1, 0);
-    pg->addWidget(CgBzUnitCmb, 1, 1);
-    pg->addWidget(CgBzLab, 1, 2);
-    pg->addWidget(CgBzEdt, 1, 3);
-    auto *cgTaxLab = new QLabel(QStringLiteral("税收代码"), purchase);
-    pg->addWidget(cgTaxLab, 2, 0);
-    pg->addWidget(CgShmcEdt, 2, 1);
-    pg->addWidget(CgTaxCmb, 2, 2, 1, 2);
-    pg->setRowStretch(3, 1);
-
-    auto *sales = new QWidget(PageCtl);
-    auto *sg = new QGridLayout(sales);
-    XsUnitCmb = unitBox(sales, "XsUnitCmb", "fstr8", ds, kBaseUnits);
-    Fdbl7Lab = new QLabel(QStringLiteral("换算系数"), sales);
-    Fdbl7Edt = numberEdit(sales, "Fdbl7Edt", "fdbl7", ds);
-    XsBzUnitCmb = unitBox(sales, "XsBzUnitCmb", "fstrXsBzUnit", ds, kBaseUnits);
-    XsBzLab = new QLabel(QStringLiteral("换算系数"), sales);
-    XsBzEdt = numberEdit(sales, "XsBzEdt", "fdblXsBz", ds);
-    XsShmcEdt = dbEdit(sales, "XsShmcEdt", "fstrXSShmc", ds);
-    XsShmcEdt->setReadOnly(true);
-    XsTaxCmb = new QComboBox(sales);
-    XsTaxCmb->setObjectName(QStringLiteral("XsTaxCmb"));
-    sg->addWidget(new QLabel(QStringLiteral("销售单位"), sales), 0, 0);
-    sg->addWidget(XsUnitCmb, 0, 1);
-    sg->addWidget(Fdbl7Lab, 0, 2);
-    sg->addWidget(Fdbl7Edt, 0, 3);
-    sg->addWidget(new QLabel(QStringLiteral("辅助单位"), sales), 1, 0);
-    sg->addWidget(XsBzUnitCmb, 1, 1);
-    sg->addWidget(XsBzLab, 1, 2);
-    sg->addWidget(XsBzEdt, 1, 3);
-    auto *xsTaxLab = new QLabel(QStringLiteral("税收代码"), sales);
-    sg->addWidget(xsTaxLab, 2, 0);
-    sg->addWidget(XsShmcEdt, 2, 1);
-    sg->addWidget(XsTaxCmb, 2, 2, 1, 2);
-    sg->setRowStretch(3, 1);
+    // The purchase and sales pages: a unit with its factor, an auxiliary unit with its factor and
+    // the tax code, each field by its name.
+    const UnitsPage purchase = unitsPage(PageCtl, ds, "采购单位",
+                                         {"Unit2Cmb", "fstrProductUnit2", "McgslEdt", "fdblmcgsl", "CgBzUnitCmb", "fstrCgBzUnit",
+                                          "CgBzEdt", "fdblCgBz", "CgShmcEdt", "fstrCgShmc", "CgTaxCmb"},
+                                         kPurchaseUnits);
+    Unit2Cmb = purchase.unit;
+    McgslLab = purchase.factorLab;
+    McgslEdt = purchase.factor;
+    CgBzUnitCmb = purchase.auxUnit;
+    CgBzLab = purchase.auxLab;
+    CgBzEdt = purchase.aux;
+    CgShmcEdt = purchase.taxName;
+    CgTaxCmb = purchase.tax;
+    const UnitsPage sales = unitsPage(PageCtl, ds, "销售单位",
+                                      {"XsUnitCmb", "fstr8", "Fdbl7Edt", "fdbl7", "XsBzUnitCmb", "fstrXsBzUnit", "XsBzEdt",
+                                       "fdblXsBz", "XsShmcEdt", "fstrXSShmc", "XsTaxCmb"},
+                                      kBaseUnits);
+    XsUnitCmb = sales.unit;
+    Fdbl7Lab = sales.factorLab;
+    Fdbl7Edt = sales.factor;
+    XsBzUnitCmb = sales.auxUnit;
+    XsBzLab = sales.auxLab;
+    XsBzEdt = sales.aux;
+    XsShmcEdt = sales.taxName;
+    XsTaxCmb = sales.tax;
     CgShmcEdt->setVisible(!simple);
     CgTaxCmb->setVisible(!simple);
     XsShmcEdt->setVisible(!simple);
     XsTaxCmb->setVisible(!simple);
     // The simple edition keeps no tax codes: their captions go with the boxes.
-    cgTaxLab->setVisible(!simple);
-    xsTaxLab->setVisible(!simple);
+    purchase.taxLab->setVisible(!simple);
+    sales.taxLab->setVisible(!simple);
 
-    auto *stockPage = new QWidget(PageCtl);
-    auto *stl = new QVBoxLayout(stockPage);
-    StockQry = new db::Query(CommonConnection(),
-                             QStringLiteral("select * from StockInit where FSTRPRODUCTID = :id order by fintID"), this);
-    StockQry->setObjectName(QStringLiteral("StockQry"));
-    StockQry->setUpdateTable(QStringLiteral("StockInit"));
-    StockQry->setKeyFields({QStringLiteral("fintID")});
-    StockQry->addField(QStringLiteral("KCSL"), QMetaType::QString, db::Field::Kind::Calculated);
-    StockQry->on(db::DataSet::Event::CalcFields,
-                 [](db::DataSet &d) { d.setValue(QStringLiteral("KCSL"), materials::StockRowText(d)); });
-    materials::InstallStockRowRules(*StockQry, [this] { return material(); });
-    StockGrd = new widgets::DataGrid(stockPage);
-    StockGrd->setObjectName(QStringLiteral("StockGrd"));
-    StockGrd->setDataSet(StockQry);
-    StockGrd->addColumn(QStringLiteral("fstrproductstyle"), QStringLiteral("规格"), 110);
-    StockGrd->addColumn(QStringLiteral("fstr1"), QStringLiteral("自定义项"), 80);
-    StockGrd->addColumn(QStringLiteral("fstrBatch"), QStringLiteral("单位"), 50)->setReadOnly(true);
-    StockGrd->addColumn(QStringLiteral("fdblmin"), QStringLiteral("最小库存"), 70);
-    StockGrd->addColumn(QStringLiteral("fdblmax"), QStringLiteral("最大库存"), 70);
-    StockGrd->addColumn(QStringLiteral("fstrohname"), QStringLiteral("仓库"), 90);
-    StockGrd->addColumn(QStringLiteral("fdatPdDate"), QStringLiteral("开始日期"), 90)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    StockGrd->addColumn(QStringLiteral("KCSL"), QStringLiteral("库存数量"), 70)->setReadOnly(true);
-    StockGrd->setContextMenuPolicy(Qt::CustomContextMenu);
-    StockPop = new QMenu(this);
-    StockPop->setObjectName(QStringLiteral("StockPop"));
-    StockAddAct = StockPop->addAction(QStringLiteral("增加"));
-    StockAddAct->setObjectName(QStringLiteral("StockAddAct"));
-    StockDelAct = StockPop->addAction(QStringLiteral("删除"));
-    StockDelAct->setObjectName(QStringLiteral("StockDelAct"));
-    stl->addWidget(StockGrd);
+    auto *stockPage = new TBaseData_GoodsStockPage([this] { return material(); }, PageCtl);
+    m_stock = stockPage;
+    StockGrd = stockPage->StockGrd;
+    StockQry = stockPage->StockQry;
+    StockPop = stockPage->StockPop;
+    StockAddAct = stockPage->StockAddAct;
+    StockDelAct = stockPage->StockDelAct;
 
     auto *details = new QWidget(PageCtl);
     auto *dl = new QGridLayout(details);
@@ -345,12 +282,11 @@ TBaseData_Goods_DocuFrm::TBaseData_Goods_DocuFrm(QWidget *parent) : TVazozodarir
     MemoEdt->setObjectName(QStringLiteral("MemoEdt"));
     MemoEdt->setDataField(QStringLiteral("fstryxqmemo"));
     MemoEdt->setDataSet(ds);
-    dl->addWidget(new QLabel(QStringLiteral("保质期(天)"), details), 0, 0);
-    dl->addWidget(BzqtsEdt, 0, 1);
+    docform::PlaceFields(dl, {{"保质期(天)", BzqtsEdt, 0, 0}});
     dl->addWidget(MemoEdt, 1, 0, 1, 3);
 
-    PageCtl->addTab(purchase, QStringLiteral("采购"));
-    PageCtl->addTab(sales, QStringLiteral("销售"));
+    PageCtl->addTab(purchase.page, QStringLiteral("采购"));
+    PageCtl->addTab(sales.page, QStringLiteral("销售"));
     PageCtl->addTab(stockPage, QStringLiteral("仓库"));
     PageCtl->addTab(details, QStringLiteral("明细"));
 
@@ -420,20 +356,8 @@ TBaseData_Goods_DocuFrm::TBaseData_Goods_DocuFrm(QWidget *parent) : TVazozodarir
     connect(CopyBtn, &QPushButton::clicked, this, [this] { copyMaterial(); });
     connect(AnalysisBtn, &QPushButton::clicked, this, [this] { openPurchaseAnalysis(); });
     connect(PageCtl, &QTabWidget::currentChanged, this, [this](int i) { pageChanged(i); });
-    connect(StockAddAct, &QAction::triggered, this, [this] { addStockRow(); });
-    connect(StockDelAct, &QAction::triggered, this, [this] { deleteStockRow(); });
-    connect(StockGrd, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { StockPop->popup(StockGrd->mapToGlobal(p)); });
-    connect(StockGrd, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &t) {
-        if (auto *c = StockGrd->column(column); c && c->fieldName().compare(QStringLiteral("fstrproductstyle"),
-                                                                            Qt::CaseInsensitive) == 0)
-            typeSize(t);
-    });
-    connect(StockGrd, &widgets::DataGrid::editButtonClicked, this, [this](int, int) { pickWarehouse(); });
-    connect(StockQry, &db::DataSet::stateChanged, this, [this] { updateStockColumns(); });
     connect(ds, &db::DataSet::fieldChanged, this, [this] { updateFactorCaptions(); });
     connect(ds, &db::DataSet::currentChanged, this, [this] { updateFactorCaptions(); });
-    updateStockColumns();
 }
 
 materials::MaterialOfRows TBaseData_Goods_DocuFrm::material() const
@@ -453,11 +377,8 @@ void TBaseData_Goods_DocuFrm::reloadCategories()
     SortCmb->clear();
     if (!CommonConnection())
         return;
-    auto r = CON().exec(QStringLiteral("select SortDefault, ProductSortName, ProductSortID from productsort order by ProductSortID"));
-    while (r.next())
-        SortCmb->addItem(IsSimpleEdition() ? r.value(1).toString()
-                                           : r.value(0).toString() + u'|' + r.value(1).toString(),
-                         r.value(2).toString());
+    for (const materials::MaterialCategory &c : materials::MaterialCategories(CON()))
+        SortCmb->addItem(IsSimpleEdition() ? c.name : c.defaultText + u'|' + c.name, c.id);
     if (IsSimpleEdition())
         SortCmb->addItem(NewRowMarker, QString());
 }
@@ -471,17 +392,12 @@ void TBaseData_Goods_DocuFrm::onFormShow()
     db::DataSet *ds = dataSet();
     if (CommonConnection()) {
         try {
-            auto r = CON().exec(QStringLiteral("select fstrpricelistname, fstrpriceno from ProductList order by fstrpriceno"));
-            while (r.next())
-                PriceListCmb->addItem(r.value(0).toString(), r.value(1).toString().trimmed());
-            for (auto [box, kind] : {std::pair{CgTaxCmb, "进项税"}, std::pair{XsTaxCmb, "销项税"}}) {
-                auto t = CON().exec(QStringLiteral("select fstr1, fdblRevenueRate, fstrRevenueID from RevenueCode "
-                                                   "where trim(fstrRevenueType) = :k order by fstrRevenueID"),
-                                    {{QStringLiteral("k"), QString::fromUtf8(kind)}});
-                while (t.next())
-                    box->addItem(t.value(0).toString() + QStringLiteral("  ") + QString::number(t.value(1).toDouble()),
-                                 QVariantList{t.value(0), t.value(1), t.value(2)});
-            }
+            for (const auto &[name, number] : materials::PriceLists(CON()))
+                PriceListCmb->addItem(name, number);
+            for (auto [box, kind] : {std::pair{CgTaxCmb, "进项税"}, std::pair{XsTaxCmb, "销项税"}})
+                for (const materials::TaxCodeRow &t : materials::TaxCodes(CON(), QString::fromUtf8(kind)))
+                    box->addItem(t.code.toString() + QStringLiteral("  ") + QString::number(t.rate.toDouble()),
+                                 QVariantList{t.code, t.rate, t.id});
             if (ds && !ds->isActive())
                 ds->open();
         } catch (...) {
@@ -662,105 +578,27 @@ void TBaseData_Goods_DocuFrm::appendMaterial()
 
 void TBaseData_Goods_DocuFrm::openStockRows()
 {
-    if (!CommonConnection())
-        return;
-    if (StockQry->connection() != CommonConnection())
-        StockQry->setConnection(CommonConnection());
-    try {
-        StockQry->close();
-        StockQry->setParam(QStringLiteral("id"), material().id);
-        StockQry->open();
-        StockQry->first();
-    } catch (...) {
-        ReportApplicationException(std::current_exception());
-    }
-    updateStockColumns();
+    m_stock->openStockRows();
 }
 
 void TBaseData_Goods_DocuFrm::addStockRow()
 {
-    if (!StockQry->isActive())
-        openStockRows();
-    if (!StockQry->isActive() || StockQry->isEditing())
-        return;
-    try {
-        StockQry->append();
-    } catch (...) {
-        ReportApplicationException(std::current_exception());
-    }
+    m_stock->addStockRow();
 }
 
 void TBaseData_Goods_DocuFrm::deleteStockRow()
 {
-    try {
-        materials::DeleteStockRow(*StockQry);
-    } catch (...) {
-        ReportApplicationException(std::current_exception());
-    }
-}
-
-void TBaseData_Goods_DocuFrm::updateStockColumns()
-{
-    const bool inserting = StockQry->state() == db::DataSet::State::Insert;
-    const QColor readOnly(0xDE, 0xDF, 0xCE);
-    for (const char *f : {"fstrproductstyle", "fstr1", "fstrohname"}) {
-        if (auto *c = StockGrd->columnByField(QLatin1String(f))) {
-            c->setReadOnly(!inserting);
-            c->setColor(inserting ? QColor(Qt::white) : readOnly);
-        }
-    }
-    if (auto *c = StockGrd->columnByField(QStringLiteral("fstrohname"))) {
-        c->setCanInput(false);
-        c->setEditButtons(inserting ? QList<widgets::EditButton>{widgets::EditButton{}} : QList<widgets::EditButton>{});
-    }
+    m_stock->deleteStockRow();
 }
 
 void TBaseData_Goods_DocuFrm::typeSize(const QString &text)
 {
-    if (!StockQry->isActive() || !StockQry->isEditing() || text.isEmpty())
-        return;
-    const materials::MaterialOfRows m = material();
-    if (m.id.isEmpty())
-        return;
-    const materials::SizeReading r = materials::ReadSize(text, m.baseUnit, m.grammage);
-    if (r.kind == materials::SizeReading::Wait)
-        return;
-    if (r.kind == materials::SizeReading::Invalid) {
-        ShowMsg(materials::InvalidSizeMessage());
-        return;
-    }
-    if (r.editorText != text && StockGrd->isEditorOpen())
-        StockGrd->setEditorText(r.editorText);
-    StockQry->setValue(QStringLiteral("fstrproductstyle"), r.size);
-    if (!r.unit.isEmpty())
-        StockQry->setValue(QStringLiteral("fstrBatch"), r.unit);
+    m_stock->typeSize(text);
 }
 
 void TBaseData_Goods_DocuFrm::chooseWarehouse(const QString &id, const QString &name)
 {
-    if (!StockQry->isActive() || !StockQry->isEditing())
-        return;
-    StockQry->setValue(QStringLiteral("fstrOhID"), id);
-    StockQry->setValue(QStringLiteral("fstrohname"), name);
-}
-
-void TBaseData_Goods_DocuFrm::pickWarehouse()
-{
-    if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_SelWarehousFrm")))
-        chooseWarehouse(row->value(QStringLiteral("WhCode")).toString(), row->value(QStringLiteral("WhName")).toString());
-}
-
-bool TBaseData_Goods_DocuFrm::postPendingStockRow()
-{
-    if (!StockQry->isActive() || !StockQry->isEditing())
-        return true;
-    try {
-        StockGrd->closeEditor();
-        return StockQry->post();
-    } catch (...) {
-        ReportApplicationException(std::current_exception());
-        return false;
-    }
+    m_stock->chooseWarehouse(id, name);
 }
 
 void TBaseData_Goods_DocuFrm::pageChanged(int index)
@@ -768,7 +606,7 @@ void TBaseData_Goods_DocuFrm::pageChanged(int index)
     if (index == WarehousePage)
         openStockRows();
     else
-        postPendingStockRow();
+        m_stock->postPendingStockRow();
 }
 
 // ---- suppliers ----
@@ -901,7 +739,7 @@ void TBaseData_Goods_DocuFrm::done(int result)
     // Closing keeps a stock row whose size was typed and drops one without a size.
     if (StockQry->isActive() && StockQry->isEditing()) {
         // A row the rules refuse (no warehouse) is dropped after its message: the card is gone.
-        if (StockQry->value(QStringLiteral("fstrproductstyle")).toString().trimmed().isEmpty() || !postPendingStockRow())
+        if (StockQry->value(QStringLiteral("fstrproductstyle")).toString().trimmed().isEmpty() || !m_stock->postPendingStockRow())
             StockQry->cancel();
     }
 }

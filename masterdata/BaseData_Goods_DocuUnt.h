@@ -2,10 +2,12 @@
 // The material card: one row of the shared material dataset with its units and factors, tax
 // codes, prices, main supplier and its stock rows (one per size and warehouse).
 #include "core/BaseDataEdtFrm.h"
+#include "masterdata/MaterialDataSet.h"
 #include "masterdata/MaterialRules.h"
 #include <functional>
 
 class QComboBox;
+class TBaseData_GoodsStockPage;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -22,18 +24,6 @@ class DbEdit;
 class DbMemo;
 class DbNumberEdit;
 } // namespace widgets
-
-namespace materials {
-// The program hands over its data module's shared material dataset; without it (tests, tools)
-// the windows share a dataset of their own on the common connection. The rules are installed on
-// first use.
-void SetMaterialDataSetProvider(std::function<db::Query *()> provider);
-db::Query *MaterialDataSet();
-// Price boxes "02" and "04" of the card: the quotation price and the cost price of a material.
-// They are the price look-ups unless a test installs its own sources.
-using PriceSource = std::function<double(const QString &materialId)>;
-void SetMaterialPriceSources(PriceSource quotationPrice, PriceSource costPrice);
-} // namespace materials
 
 class TBaseData_Goods_DocuFrm : public TVazozodarir_BaseDataEdtFrm
 {
@@ -129,15 +119,13 @@ private:
     void save();
     void remove();
     void pageChanged(int index);
-    bool postPendingStockRow();
-    void updateStockColumns();
     void fillComputedPrices();
     void pickSupplier();
     void openSupplierCard();
     void openOptionalSuppliers();
     void openPurchaseAnalysis();
-    void pickWarehouse();
     materials::MaterialOfRows material() const;
+    TBaseData_GoodsStockPage *m_stock = nullptr;
     bool m_unitsChangeable = true;
     QString m_priceList = QStringLiteral("01");
 };

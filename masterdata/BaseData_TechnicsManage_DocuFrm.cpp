@@ -308,10 +308,9 @@ void TBaseData_TechnicsManage_DocuFrm::openSteps(const QString &name)
     PriceQry->cancelUpdates();
     // A new item starts without steps, whatever rows carry its name.
     if (name.trimmed().isEmpty() || ItemQry->state() == db::DataSet::State::Insert)
-        OpenSQL(*PriceQry, QStringLiteral("select * from gxprice1 where 1 = 0"));
+        OpenSQL(*PriceQry, technics::NoStepsSql());
     else
-        OpenSQL(*PriceQry, QStringLiteral("select * from gxprice1 where fstrGxName2 = :n order by fdbl3"),
-                {{QStringLiteral("n"), name}});
+        OpenSQL(*PriceQry, technics::ItemStepsSql(), {{QStringLiteral("n"), name}});
 }
 
 void TBaseData_TechnicsManage_DocuFrm::OpenItem()
@@ -322,8 +321,7 @@ void TBaseData_TechnicsManage_DocuFrm::OpenItem()
     try {
         if (ItemQry->isEditing())
             ItemQry->cancel();
-        OpenSQL(*ItemQry, QStringLiteral("select * from gxprice where fstrGxId = :id and fstrGxName2 = :name"),
-                {{QStringLiteral("id"), ProcessId}, {QStringLiteral("name"), ItemName}});
+        OpenSQL(*ItemQry, technics::ProcessItemSql(), {{QStringLiteral("id"), ProcessId}, {QStringLiteral("name"), ItemName}});
         if (ItemName.isEmpty())
             ItemQry->append();
         m_loadedName = ItemQry->state() == db::DataSet::State::Insert ? QString()
@@ -332,13 +330,7 @@ void TBaseData_TechnicsManage_DocuFrm::OpenItem()
         if (auto *method = combo(QStringLiteral("fstr1")))
             method->setItems(technics::PricingMethods(ProcessStage));
         if (auto *parent = combo(QStringLiteral("fstr2"))) {
-            QStringList parents{QString()};
-            auto r = CON().exec(QStringLiteral("select fstrGxName2 from gxprice where fstrGxId = :id and coalesce(fstr2, '') = ''"
-                                               " and fstrGxName2 <> :self order by fintorder"),
-                                {{QStringLiteral("id"), ProcessId}, {QStringLiteral("self"), m_loadedName}});
-            while (r.next())
-                parents << r.value(0).toString();
-            parent->setItems(parents);
+            parent->setItems(QStringList{QString()} + technics::ParentItemNames(CON(), ProcessId, m_loadedName));
         }
         openSteps(m_loadedName);
     } catch (...) {
@@ -497,10 +489,9 @@ bool TBaseData_TechnicsManage_DocuFrm::Save()
         db::Transaction tx(con);
         if (inserting) {
             // Steps left under this name by an item deleted long ago are not the new item's.
-            con.execute(QStringLiteral("delete from gxprice1 where fstrGxName2 = :n"), {{QStringLiteral("n"), name}});
+            technics::NewItemSteps(con, name);
         } else if (name != m_loadedName && !m_loadedName.isEmpty()) {
-            con.execute(QStringLiteral("update gxprice1 set fstrGxName2 = :n where fstrGxName2 = :old"),
-                        {{QStringLiteral("n"), name}, {QStringLiteral("old"), m_loadedName}});
+            technics::RenameItemSteps(con, m_loadedName, name);
         }
         if (!IsSimpleEdition() && m_graded && PriceQry->isActive()) {
             PriceQry->checkBrowseMode();

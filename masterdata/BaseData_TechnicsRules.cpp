@@ -250,4 +250,41 @@ void InitSelGxRows(db::Connection &con, const QString &userId, const QString &se
     tx.commit();
 }
 
+QString ItemStepsSql()
+{
+    return QStringLiteral("select * from gxprice1 where fstrGxName2 = :n order by fdbl3");
+}
+
+QString NoStepsSql()
+{
+    return QStringLiteral("select * from gxprice1 where 1 = 0");
+}
+
+QString ProcessItemSql()
+{
+    return QStringLiteral("select * from gxprice where fstrGxId = :id and fstrGxName2 = :name");
+}
+
+QStringList ParentItemNames(db::Connection &con, const QString &processId, const QString &exceptName)
+{
+    QStringList names;
+    auto r = con.exec(QStringLiteral("select fstrGxName2 from gxprice where fstrGxId = :id and coalesce(fstr2, '') = ''"
+                                     " and fstrGxName2 <> :self order by fintorder"),
+                      {{QStringLiteral("id"), processId}, {QStringLiteral("self"), exceptName}});
+    while (r.next())
+        names << r.value(0).toString();
+    return names;
+}
+
+void NewItemSteps(db::Connection &con, const QString &name)
+{
+    con.execute(QStringLiteral("delete from gxprice1 where fstrGxName2 = :n"), {{QStringLiteral("n"), name}});
+}
+
+void RenameItemSteps(db::Connection &con, const QString &oldName, const QString &newName)
+{
+    con.execute(QStringLiteral("update gxprice1 set fstrGxName2 = :n where fstrGxName2 = :old"),
+                {{QStringLiteral("n"), newName}, {QStringLiteral("old"), oldName}});
+}
+
 } // namespace technics

@@ -64,6 +64,21 @@ void DeleteItem(db::Connection &con, qint64 order, const QString &name);
 
 // The session key of this program run: the process pickers keep one user's rows of two
 // sessions apart by it.
+// ---- the price item card's statements ----
+
+// The steps of an item by name (:n), by step number; no steps at all for a new item.
+QString ItemStepsSql();
+QString NoStepsSql();
+// The item of a process (:id) by name (:name).
+QString ProcessItemSql();
+// The items of a process that stand on their own (no parent item), other than the one named,
+// in their order: the parents an item may take.
+QStringList ParentItemNames(db::Connection &con, const QString &processId, const QString &exceptName);
+// The steps take the item's name on a save: a new item drops steps an item deleted long ago
+// left under its name; a renamed item's steps follow it.
+void NewItemSteps(db::Connection &con, const QString &name);
+void RenameItemSteps(db::Connection &con, const QString &oldName, const QString &newName);
+
 QString SelGxSessionKey();
 
 // Prepares the selection rows of a user in a session (what SP_SCGL_Opr_InitSelGx does on the

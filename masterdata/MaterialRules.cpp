@@ -570,4 +570,43 @@ void RevokeAllCategories(const QString &userId)
     CON().execute(QStringLiteral("delete from ProductPowerTable where CustomerID = :u"), {{QStringLiteral("u"), userId}});
 }
 
+QString MaterialsSql()
+{
+    return QStringLiteral("select * from Product");
+}
+
+QString StockRowsSql()
+{
+    return QStringLiteral("select * from StockInit where FSTRPRODUCTID = :id order by fintID");
+}
+
+QList<MaterialCategory> MaterialCategories(db::Connection &con)
+{
+    QList<MaterialCategory> out;
+    auto r = con.exec(QStringLiteral("select SortDefault, ProductSortName, ProductSortID from productsort order by ProductSortID"));
+    while (r.next())
+        out.append({r.value(2).toString(), r.value(1).toString(), r.value(0).toString()});
+    return out;
+}
+
+QList<std::pair<QString, QString>> PriceLists(db::Connection &con)
+{
+    QList<std::pair<QString, QString>> out;
+    auto r = con.exec(QStringLiteral("select fstrpricelistname, fstrpriceno from ProductList order by fstrpriceno"));
+    while (r.next())
+        out.append({r.value(0).toString(), r.value(1).toString().trimmed()});
+    return out;
+}
+
+QList<TaxCodeRow> TaxCodes(db::Connection &con, const QString &kind)
+{
+    QList<TaxCodeRow> out;
+    auto t = con.exec(QStringLiteral("select fstr1, fdblRevenueRate, fstrRevenueID from RevenueCode "
+                                     "where trim(fstrRevenueType) = :k order by fstrRevenueID"),
+                      {{QStringLiteral("k"), kind}});
+    while (t.next())
+        out.append({t.value(0), t.value(1), t.value(2)});
+    return out;
+}
+
 } // namespace materials

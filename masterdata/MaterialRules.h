@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 namespace db {
@@ -108,5 +109,28 @@ void RemoveOptionalSupplier(const QString &materialId, const QString &supplierId
 void GrantCategories(const QString &userId, const QList<std::pair<QString, QString>> &categories);
 void RevokeCategories(const QString &userId, const QStringList &categoryIds);
 void RevokeAllCategories(const QString &userId);
+
+// ---- the material card's lists and statements ----
+
+// Every material (the card's and the lists' shared set); the stock rows of one material (:id).
+QString MaterialsSql();
+QString StockRowsSql();
+
+// The material groups, by code.
+struct MaterialCategory
+{
+    QString id, name, defaultText;
+};
+QList<MaterialCategory> MaterialCategories(db::Connection &con);
+
+// The price lists (name and number, trimmed), by number.
+QList<std::pair<QString, QString>> PriceLists(db::Connection &con);
+
+// The tax codes of a kind ("进项税", "销项税"), by code.
+struct TaxCodeRow
+{
+    QVariant code, rate, id;
+};
+QList<TaxCodeRow> TaxCodes(db::Connection &con, const QString &kind);
 
 } // namespace materials

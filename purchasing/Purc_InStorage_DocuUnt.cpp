@@ -17,9 +17,11 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "purchasing/Choice_SelStockOrderFrm.h"
+#include "purchasing/Purc_InStorage_Rules.h"
+#include "core/ColumnMapHeld.h"
 #include <QDateTime>
-#include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QToolButton>
 
@@ -35,7 +37,7 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
     if (IsSimpleEdition())
         md->DTTableName = QStringLiteral("IWarehouseDetail");
     else
-        md->TableStructor = {QStringLiteral("CREATE TABLE [#IWarehouseDetail] (RKD varchar(15), fintOrder int)")};
+        md->TableStructor = ReceiptLineTable();
     StateField = QStringLiteral("fstrFk");
     NameField = QStringLiteral("fstrSupplyname");
     addLineColumns(!IsSimpleEdition());
@@ -47,40 +49,51 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
     src->setReadOnly(true);
     finishCreate();
 
-    auto *g = headerGrid;
-    widgets::DbEdit *supplierEdt = addEdit(g, 0, 0, QStringLiteral("供应商"), QStringLiteral("fstrSupplyID"), 0);
-    addEdit(g, 0, 1, QStringLiteral("名称"), QStringLiteral("fstrSupplyName"), 0);
-    addEdit(g, 0, 2, QStringLiteral("编号"), QStringLiteral("RKD"), 1);
-    addEdit(g, 1, 0, QStringLiteral("联系人"), QStringLiteral("fstrManualID"), 0)->setCanInput(IsSimpleEdition());
-    addEdit(g, 1, 1, QStringLiteral("电话"), QStringLiteral("Fstrobligate1"), 0);
-    addEdit(g, 1, 2, QStringLiteral("制单日期"), QStringLiteral("fdatMakeDate"), 1);
-    addEdit(g, 2, 0, QStringLiteral("供应商参考编号"), QStringLiteral("fstr11"), 3);
-    addEdit(g, 2, 1, QStringLiteral("采购人员"), QStringLiteral("FstrStockDepartName"), 0);
-    addEdit(g, 2, 2, QStringLiteral("制单人"), QStringLiteral("fstrMakePerson"), 1);
-    addEdit(g, 3, 0, QStringLiteral("货币"), QStringLiteral("fstrRMBType"), 1);
-    addEdit(g, 3, 1, QStringLiteral("付款条款"), QStringLiteral("fstrFkModeid"), 0)->setCanInput(false);
-    addEdit(g, 3, 2, QStringLiteral("结算日期"), QStringLiteral("fdatJsdate"), 1);
-    addEdit(g, 4, 0, QStringLiteral("采购订单"), QStringLiteral("fstr3"), 1);
-    addEdit(g, 4, 1, QStringLiteral("备注"), QStringLiteral("fstrMemo"), 3, 3);
-    QToolButton *supplierBtn = addButtonBeside(supplierEdt, QStringLiteral("SupplierBtn"), QStringLiteral("..."));
-    connect(supplierBtn, &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
-    addEdit(otherGrid, 0, 0, QStringLiteral("交货方式"), QStringLiteral("fstr2"), 0)->setCanInput(false);
-    addEdit(otherGrid, 1, 0, QStringLiteral("提货至"), QStringLiteral("fstr10"), 3);
-    addEdit(otherGrid, 2, 0, QStringLiteral("发货人"), QStringLiteral("fstr7"), 0)->setCanInput(false);
-    otherGrid->setRowStretch(3, 1);
-    addEdit(footerGrid, 0, 0, QStringLiteral("折扣前总计"), QStringLiteral("fdbl1"), 1);
+    using docform::Kind;
+    using docform::Tag;
+    // The contact is typed in the simple edition, taken from the supplier in the full one.
+    const Kind contact = IsSimpleEdition() ? Kind::Text : Kind::ReadOnly;
+    buildPanels(
+        {
+            // caption          control                    field                   row col span kind            tag
+            {"供应商",          "fstrSupplyIDEdt",          "fstrSupplyID",         0, 0, 1, Kind::Text,     Tag::WhileOpen, "SupplierBtn"},
+            {"名称",            "fstrSupplyNameEdt",        "fstrSupplyName",       0, 1, 1, Kind::Text,     Tag::WhileOpen},
+            {"编号",            "RKDEdt",                   "RKD",                  0, 2, 1, Kind::Text,     Tag::Never},
+            {"联系人",          "fstrManualIDEdt",          "fstrManualID",         1, 0, 1, contact,        Tag::WhileOpen},
+            {"电话",            "Fstrobligate1Edt",         "Fstrobligate1",        1, 1, 1, Kind::Text,     Tag::WhileOpen},
+            {"制单日期",        "fdatMakeDateEdt",          "fdatMakeDate",         1, 2, 1, Kind::Text,     Tag::Never},
+            {"供应商参考编号",  "fstr11Edt",                "fstr11",               2, 0, 1, Kind::Text,     Tag::Always},
+            {"采购人员",        "FstrStockDepartNameEdt",   "FstrStockDepartName",  2, 1, 1, Kind::Text,     Tag::WhileOpen},
+            {"制单人",          "fstrMakePersonEdt",        "fstrMakePerson",       2, 2, 1, Kind::Text,     Tag::Never},
+            {"货币",            "fstrRMBTypeEdt",           "fstrRMBType",          3, 0, 1, Kind::Text,     Tag::Never},
+            {"付款条款",        "fstrFkModeidEdt",          "fstrFkModeid",         3, 1, 1, Kind::ReadOnly, Tag::WhileOpen},
+            {"结算日期",        "fdatJsdateEdt",            "fdatJsdate",           3, 2, 1, Kind::Text,     Tag::Never},
+            {"采购订单",        "fstr3Edt",                 "fstr3",                4, 0, 1, Kind::Text,     Tag::Never},
+            {"备注",            "fstrMemoEdt",              "fstrMemo",             4, 1, 2, Kind::Text,     Tag::Always},
+        },
+        {
+            // second page: delivery
+            {"交货方式",        "fstr2Edt",                 "fstr2",                0, 0, 1, Kind::ReadOnly, Tag::WhileOpen},
+            {"提货至",          "fstr10Edt",                "fstr10",               1, 0, 1, Kind::Text,     Tag::Always},
+            {"发货人",          "fstr7Edt",                 "fstr7",                2, 0, 1, Kind::ReadOnly, Tag::WhileOpen},
+        },
+        {
+            // footer: totals; the discount rate and amount and the further costs are typed
+            {"折扣前总计",      "fdbl1Edt",                 "fdbl1",                0, 0, 1, Kind::Text,     Tag::Never},
+            {"折扣 %",          "fdbl3Edt",                 "fdbl3",                0, 1, 1, Kind::Text,     Tag::WhileOpen},
+            {"",                "fdbl4Edt",                 "fdbl4",                0, 2, 1, Kind::Text,     Tag::WhileOpen},
+            {"其它费用",        "fdbl2Edt",                 "fdbl2",                0, 3, 1, Kind::Text,     Tag::WhileOpen},
+            {"税额",            "fdbl5Edt",                 "fdbl5",                0, 4, 1, Kind::Text,     Tag::Never},
+            {"合计",            "fdblWbMoneyEdt",           "fdblWbMoney",          0, 5, 1, Kind::Text,     Tag::Never},
+        });
+    connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
+    // The discount fields and their caption show only while payments are made from receipts.
     const bool discounts = PaymentSourceType == QLatin1String("采购入库");
-    auto *rate = addEdit(footerGrid, 0, 1, QStringLiteral("折扣 %"), QStringLiteral("fdbl3"), 0);
-    auto *amount = addEdit(footerGrid, 0, 2, QString(), QStringLiteral("fdbl4"), 0);
-    // The discount fields and their captions show only while payments are made from receipts.
-    for (QLabel *l : FooterPnl->findChildren<QLabel *>())
-        if (l->buddy() == rate || l->buddy() == amount)
+    for (const char *name : {"fdbl3Edt", "fdbl4Edt"}) {
+        footer.control(QLatin1String(name))->setVisible(discounts);
+        if (QLabel *l = footer.label(name))
             l->setVisible(discounts);
-    rate->setVisible(discounts);
-    amount->setVisible(discounts);
-    addEdit(footerGrid, 0, 3, QStringLiteral("其它费用"), QStringLiteral("fdbl2"), 0);
-    addEdit(footerGrid, 0, 4, QStringLiteral("税额"), QStringLiteral("fdbl5"), 1);
-    addEdit(footerGrid, 0, 5, QStringLiteral("合计"), QStringLiteral("fdblWbMoney"), 1);
+    }
 
     OrderItm = CopyFrmPop->addAction(QStringLiteral("采购订单"));
     OrderItm->setObjectName(QStringLiteral("OrderItm"));
@@ -150,15 +163,7 @@ void TPurc_InStorage_DocuFrm::SupplierBtnClick()
         return;
     db::DataSet &m = *master();
     auto v = [&s](const char *k) { return s.value(QString::fromLatin1(k).toLower()); };
-    m.setValue(QStringLiteral("fstrSupplyID"), v("fstrSupplyID"));
-    m.setValue(QStringLiteral("fstrSupplyName"), v("fstrSupplyName"));
-    m.setValue(QStringLiteral("Fstrobligate1"), v("fstrLxrTel1"));
-    m.setValue(QStringLiteral("fstrManualID"), v("fstrSupplyContactName"));
-    m.setValue(QStringLiteral("FstrStockDepartID"), v("fstrCgid"));
-    m.setValue(QStringLiteral("FstrStockDepartName"), v("fstrCgName"));
-    m.setValue(QStringLiteral("fstr7"), v("fstrSupplyContactName"));
-    m.setValue(QStringLiteral("fstrFkMode"), v("fstrPayDate"));
-    m.setValue(QStringLiteral("fstrFkModeid"), v("fstrPaymentCondition"));
+    docform::ApplyHeldColumns(SupplierToReceipt, s, m);
     const double months = RoundQty(v("fdbl5").toDouble()), day = RoundQty(v("fdbl4").toDouble());
     m.setValue(QStringLiteral("fdblFkMonth"), months);
     m.setValue(QStringLiteral("fdblFkTs"), day);
@@ -233,16 +238,8 @@ void TPurc_InStorage_DocuFrm::FillFromOrder(const db::DataSet &order, bool push,
         }
     }
     const QString orderNo = o("SOD").toString().trimmed();
-    m.setValue(QStringLiteral("fstrSupplyID"), o("fstrSupplyID"));
-    m.setValue(QStringLiteral("fstrSupplyName"), o("fstrSupplyName"));
-    m.setValue(QStringLiteral("Fstrobligate1"), o("fstrOfficePhotoNumber"));
-    m.setValue(QStringLiteral("fstrManualID"), o("fstrlegalPerson"));
-    m.setValue(QStringLiteral("FstrStockDepartID"), o("FstrStockDepartID"));
-    m.setValue(QStringLiteral("FstrStockDepartName"), o("fstrStockPerson"));
-    m.setValue(QStringLiteral("fstr7"), o("fstr9"));
+    docform::ApplyHeldColumns(OrderToReceipt, order, m, row);
     m.setValue(QStringLiteral("fstr3"), orderNo);
-    m.setValue(QStringLiteral("fstrFkMode"), o("fstrFkMode"));
-    m.setValue(QStringLiteral("fstrFkModeid"), o("fstrFkModeid"));
     const double months = RoundQty(o("fdblFkMonth").toDouble()), day = RoundQty(o("fdblFkTs").toDouble());
     m.setValue(QStringLiteral("fdblFkMonth"), months);
     if (!(simple && push)) {
@@ -251,17 +248,10 @@ void TPurc_InStorage_DocuFrm::FillFromOrder(const db::DataSet &order, bool push,
         m.setValue(QStringLiteral("fdatJsdate"),
                    QDateTime(SettlementDate(o("fstrFkMode").toString(), months, day, !push), QTime(0, 0)));
     }
-    m.setValue(QStringLiteral("fstr2"), o("fstr2"));
-    m.setValue(QStringLiteral("fstrKpto"), o("fstrKpto"));
-    m.setValue(QStringLiteral("fstr11"), o("fstr5"));
-    m.setValue(QStringLiteral("fstrRMBType"), o("fstrRMBType"));
     setCurrencyTitles(o("fstrRMBType").toString());
     // The push names the order by the number of its last six characters, the pull in full.
     const QString tail = push ? QString::number(orderNo.right(6).toLongLong()) : orderNo;
     m.setValue(QStringLiteral("fstrMemo"), o("fstrMemo").toString() + QStringLiteral(" 基于订单 ") + tail);
-    for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblFyS", "fdblBaseRMBHL", "fstrBaseRMBType",
-                          "fdblWbMoney", "fdblRMBHL"})
-        m.setValue(QLatin1String(f), o(f));
     const double rate = o("fdblRMBHL").toDouble();
     AppendCarriedLines(d, CarryOrderLines(CON(), orderNo, lines, model(), rate, simple), names);
 }
@@ -300,9 +290,7 @@ void TPurc_InStorage_DocuFrm::PushToPayment()
     auto *w = RegisteredDocumentWindow(QStringLiteral("TFinan_Payment_DocuFrm"));
     if (!w)
         return;
-    db::Connection &con = CON();
     const QString supplier = masterText(QStringLiteral("fstrSupplyID"));
-    const QVariantMap id{{QStringLiteral("id"), supplier}};
     db::DataSet &pm = *w->master();
     db::DataSet &pl = *w->detail();
     if (pm.isEditing())
@@ -310,54 +298,22 @@ void TPurc_InStorage_DocuFrm::PushToPayment()
     pm.append();
     pm.setValue(QStringLiteral("fstrBillType"), QStringLiteral("供应商"));
     pm.setValue(QStringLiteral("fstrSupplyID"), supplier);
-    pm.setValue(QStringLiteral("fstrSupplyName"), m.value(QStringLiteral("fstrSupplyName")));
-    pm.setValue(QStringLiteral("fstrLinkTel"), m.value(QStringLiteral("Fstrobligate1")));
-    pm.setValue(QStringLiteral("fstrLinkMan"), m.value(QStringLiteral("fstrManualID")));
-    for (const char *f : {"fstrRMBType", "fstrBaseRMBType", "fdblRMBHL", "fdblBaseRMBHL"})
-        pm.setValue(QLatin1String(f), m.value(QLatin1String(f)));
+    docform::ApplyColumnMap(ReceiptToPayment, m, pm);
     while (!pl.isEmpty()) {
         pl.last();
         pl.deleteRecord();
     }
-    const QVariant today = QDateTime(LoginDate, QTime(0, 0));
-    auto line = [&pl](const QString &kind, const QString &src, const QVariant &date, double amount, double balance,
-                      const QVariant &due, const QVariant &paid) {
+    for (const PaymentProposalLine &l : PaymentProposal(CON(), supplier, no, LoginDate)) {
         pl.append();
-        pl.setValue(QStringLiteral("fstr4"), kind);
-        pl.setValue(QStringLiteral("fstrSrcId"), src);
-        pl.setValue(QStringLiteral("fdatBillDate"), date);
-        pl.setValue(QStringLiteral("fdblBillMoney"), RoundMoney(amount));
-        pl.setValue(QStringLiteral("fdblBalanceMoney"), RoundMoney(balance));
-        pl.setValue(QStringLiteral("fDatGathering"), due);
-        if (paid.isValid())
-            pl.setValue(QStringLiteral("fdblFKMoney"), paid);
+        pl.setValue(QStringLiteral("fstr4"), l.kind);
+        pl.setValue(QStringLiteral("fstrSrcId"), l.source);
+        pl.setValue(QStringLiteral("fdatBillDate"), l.date);
+        pl.setValue(QStringLiteral("fdblBillMoney"), l.amount);
+        pl.setValue(QStringLiteral("fdblBalanceMoney"), l.balance);
+        pl.setValue(QStringLiteral("fDatGathering"), l.due);
+        if (l.paid.isValid())
+            pl.setValue(QStringLiteral("fdblFKMoney"), l.paid);
         pl.post();
-    };
-    // The opening payable on the receipt basis; without a payables-opening period its date stays
-    // empty.
-    auto o = con.exec(QStringLiteral("select fdblQmsl, fdblbalancewai, fdblQmykp from SupplyINIT where fstrSupplyID = :id "
-                                     "and coalesce(fdblbalancewai, 0) > 0"),
-                      id);
-    if (o.next()) {
-        QVariant opened;
-        auto p = con.exec(QStringLiteral("select fdatYFK from AccountPeriod where fbitIsYFK = 1 order by fdatYFK"));
-        if (p.next())
-            opened = p.value(0);
-        line(QStringLiteral("期初应付"), QStringLiteral("QCYF"), opened, o.value(2).toDouble() + o.value(0).toDouble(),
-             o.value(1).toDouble(), today, QVariant());
-    }
-    auto a = con.exec(QStringLiteral("select FKD, fdatMakeDate, fdblBillMoney, fdbl4 from StockSettleMaster where fstrSupplyID = :id "
-                                     "and fbitIsCheck <> 0 and fbitFk <> 0 and coalesce(fdbl4, 0) > 0 order by fdatMakeDate, FKD"),
-                      id);
-    while (a.next())
-        line(QStringLiteral("预付款"), a.value(0).toString().trimmed(), a.value(1), a.value(2).toDouble(), a.value(3).toDouble(),
-             today, QVariant());
-    auto r = con.exec(QStringLiteral("select fdatMakeDate, fdblBillMoney, coalesce(fdblwqJE1, 0), fdatJsdate from IWarehouseMaster "
-                                     "where RKD = :no"),
-                      {{QStringLiteral("no"), no}});
-    if (r.next()) {
-        const double open = RoundMoney(r.value(2).toDouble());
-        line(QStringLiteral("采购入库"), no, r.value(0), r.value(1).toDouble(), open, r.value(3), open);
     }
     pl.first();
     w->move(pos() + QPoint(20, 20));

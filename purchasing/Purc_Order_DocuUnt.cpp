@@ -21,6 +21,8 @@
 #include "platform/widgets/GridColumn.h"
 #include "purchasing/Choice_SelStockOrderFrm.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
+#include "purchasing/Purc_Order_Rules.h"
+#include "core/ColumnMapHeld.h"
 #include <QDateTime>
 #include <QGridLayout>
 #include <QMenu>
@@ -39,7 +41,7 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
     if (IsSimpleEdition())
         md->DTTableName = QStringLiteral("StockOrderDetail");
     else
-        md->TableStructor = {QStringLiteral("CREATE TABLE [#StockOrderDetail] (SOD char(10), fintOrder int)")};
+        md->TableStructor = OrderLineTable();
     StateField = QStringLiteral("fstr4");
     NameField = QStringLiteral("fstrsupplyname");
     addLineColumns(true);
@@ -50,40 +52,51 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
     ticket->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     finishCreate();
 
-    // Header: supplier, terms and dates; second page: delivery.
-    auto *g = headerGrid;
-    SupplierEdt = addEdit(g, 0, 0, QStringLiteral("供应商"), QStringLiteral("fstrSupplyID"), 0);
-    addEdit(g, 0, 1, QStringLiteral("名称"), QStringLiteral("fstrSupplyName"), 0);
-    addEdit(g, 0, 2, QStringLiteral("编号"), QStringLiteral("SOD"), 1);
-    ContactEdt = addEdit(g, 1, 0, QStringLiteral("联系人"), QStringLiteral("fstrlegalPerson"), 0);
-    ContactEdt->setCanInput(false);
-    addEdit(g, 1, 1, QStringLiteral("电话"), QStringLiteral("fstrOfficePhotoNumber"), 1);
-    addEdit(g, 1, 2, QStringLiteral("制单日期"), QStringLiteral("fdatMakeDate"), 1);
-    addEdit(g, 2, 0, QStringLiteral("供应商参考编号 "), QStringLiteral("fstr5"), 3);
-    addEdit(g, 2, 1, QStringLiteral("交货日期"), QStringLiteral("fdatJHDate"), 0);
-    addEdit(g, 2, 2, QStringLiteral("制单人"), QStringLiteral("fstrMakePerson"), 1);
-    addEdit(g, 3, 0, QStringLiteral("货币"), QStringLiteral("fstrRMBType"), 1);
-    addEdit(g, 3, 1, QStringLiteral("汇率"), QStringLiteral("fdblRMBHL"), 1);
-    addEdit(g, 3, 2, QStringLiteral("采购人员"), QStringLiteral("fstrStockPerson"), 1);
-    PayTermsEdt = addEdit(g, 4, 0, QStringLiteral("付款条款"), QStringLiteral("fstrFkModeid"), 0);
-    PayTermsEdt->setCanInput(false);
-    addEdit(g, 4, 1, QStringLiteral("备注"), QStringLiteral("fstrMemo"), 3);
-    QualityEdt = addEdit(g, 4, 2, QStringLiteral("质量标准"), QStringLiteral("fstrjsyid"), 3);
-    QToolButton *supplierBtn = addButtonBeside(SupplierEdt, QStringLiteral("SupplierBtn"), QStringLiteral("..."));
-    connect(supplierBtn, &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
-    DeliveryEdt = addEdit(otherGrid, 0, 0, QStringLiteral("交货方式"), QStringLiteral("fstr2"), 0);
-    DeliveryEdt->setCanInput(false);
-    addEdit(otherGrid, 1, 0, QStringLiteral("提货至"), QStringLiteral("fstr8"), 3);
-    ShipperEdt = addEdit(otherGrid, 2, 0, QStringLiteral("发货人"), QStringLiteral("fstr9"), 0);
-    ShipperEdt->setCanInput(false);
-    otherGrid->setRowStretch(3, 1);
-    // Footer: totals, the discount rate and amount and the further amount are typed.
-    addEdit(footerGrid, 0, 0, QStringLiteral("折扣前合计"), QStringLiteral("fdbl1"), 1);
-    DiscountRateEdt = addEdit(footerGrid, 0, 1, QStringLiteral("折扣 %"), QStringLiteral("fdbl3"), 0);
-    DiscountEdt = addEdit(footerGrid, 0, 2, QString(), QStringLiteral("fdbl4"), 0);
-    addEdit(footerGrid, 0, 3, QStringLiteral("税额"), QStringLiteral("fdbl5"), 1);
-    addEdit(footerGrid, 0, 4, QStringLiteral("合计"), QStringLiteral("fdblWbMoney"), 1);
-    addEdit(footerGrid, 0, 5, QString(), QStringLiteral("fdbl2"), 0);
+    using docform::Kind;
+    using docform::Tag;
+    buildPanels(
+        {
+            // caption           control                    field                     row col span kind          tag
+            {"供应商",           "fstrSupplyIDEdt",          "fstrSupplyID",           0, 0, 1, Kind::Text,     Tag::WhileOpen, "SupplierBtn"},
+            {"名称",             "fstrSupplyNameEdt",        "fstrSupplyName",         0, 1, 1, Kind::Text,     Tag::WhileOpen},
+            {"编号",             "SODEdt",                   "SOD",                    0, 2, 1, Kind::Text,     Tag::Never},
+            {"联系人",           "fstrlegalPersonEdt",       "fstrlegalPerson",        1, 0, 1, Kind::List,     Tag::WhileOpen},
+            {"电话",             "fstrOfficePhotoNumberEdt", "fstrOfficePhotoNumber",  1, 1, 1, Kind::Text,     Tag::Never},
+            {"制单日期",         "fdatMakeDateEdt",          "fdatMakeDate",           1, 2, 1, Kind::Text,     Tag::Never},
+            {"供应商参考编号 ",  "fstr5Edt",                 "fstr5",                  2, 0, 1, Kind::Text,     Tag::Always},
+            {"交货日期",         "fdatJHDateEdt",            "fdatJHDate",             2, 1, 1, Kind::Text,     Tag::WhileOpen},
+            {"制单人",           "fstrMakePersonEdt",        "fstrMakePerson",         2, 2, 1, Kind::Text,     Tag::Never},
+            {"货币",             "fstrRMBTypeEdt",           "fstrRMBType",            3, 0, 1, Kind::Text,     Tag::Never},
+            {"汇率",             "fdblRMBHLEdt",             "fdblRMBHL",              3, 1, 1, Kind::Text,     Tag::Never},
+            {"采购人员",         "fstrStockPersonEdt",       "fstrStockPerson",        3, 2, 1, Kind::Text,     Tag::Never},
+            {"付款条款",         "fstrFkModeidEdt",          "fstrFkModeid",           4, 0, 1, Kind::List,     Tag::WhileOpen},
+            {"备注",             "fstrMemoEdt",              "fstrMemo",               4, 1, 1, Kind::Text,     Tag::Always},
+            {"质量标准",         "fstrjsyidEdt",             "fstrjsyid",              4, 2, 1, Kind::DropDown, Tag::Always},
+        },
+        {
+            // second page: delivery
+            {"交货方式",         "fstr2Edt",                 "fstr2",                  0, 0, 1, Kind::List,     Tag::WhileOpen},
+            {"提货至",           "fstr8Edt",                 "fstr8",                  1, 0, 1, Kind::Text,     Tag::Always},
+            {"发货人",           "fstr9Edt",                 "fstr9",                  2, 0, 1, Kind::List,     Tag::WhileOpen},
+        },
+        {
+            // footer: totals; the discount rate and amount and the further amount are typed
+            {"折扣前合计",       "fdbl1Edt",                 "fdbl1",                  0, 0, 1, Kind::Text,     Tag::Never},
+            {"折扣 %",           "fdbl3Edt",                 "fdbl3",                  0, 1, 1, Kind::Text,     Tag::WhileOpen},
+            {"",                 "fdbl4Edt",                 "fdbl4",                  0, 2, 1, Kind::Text,     Tag::WhileOpen},
+            {"税额",             "fdbl5Edt",                 "fdbl5",                  0, 3, 1, Kind::Text,     Tag::Never},
+            {"合计",             "fdblWbMoneyEdt",           "fdblWbMoney",            0, 4, 1, Kind::Text,     Tag::Never},
+            {"",                 "fdbl2Edt",                 "fdbl2",                  0, 5, 1, Kind::Text,     Tag::WhileOpen},
+        });
+    SupplierEdt = header.edit("fstrSupplyIDEdt");
+    ContactEdt = header.edit("fstrlegalPersonEdt");
+    PayTermsEdt = header.edit("fstrFkModeidEdt");
+    QualityEdt = header.edit("fstrjsyidEdt");
+    DeliveryEdt = other.edit("fstr2Edt");
+    ShipperEdt = other.edit("fstr9Edt");
+    DiscountRateEdt = footer.edit("fdbl3Edt");
+    DiscountEdt = footer.edit("fdbl4Edt");
+    connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
 
     N_Purc_InStorage_DocuFrm = CopyToPop->addAction(QStringLiteral("采购入库"));
     N_Purc_InStorage_DocuFrm->setObjectName(QStringLiteral("N_Purc_InStorage_DocuFrm"));
@@ -114,10 +127,7 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
         auto baseBeforeDelete = MasterDetailDataSet1->MasterBeforeDelete;
         MasterDetailDataSet1->MasterBeforeDelete = [this, baseBeforeDelete](db::DataSet &ds) {
             const QString no = ds.value(QStringLiteral("SOD")).toString().trimmed();
-            if (!QueryString(QStringLiteral("select RKD from IWarehouseMaster where fstr3 = :no"), QStringLiteral("RKD"),
-                             {{QStringLiteral("no"), no}})
-                     .trimmed()
-                     .isEmpty()) {
+            if (!ReceiptOfOrder(CON(), no).isEmpty()) {
                 ShowMsg(QStringLiteral("已生成相对应的入库单,无法删除!"));
                 db::abort();
             }
@@ -175,10 +185,7 @@ void TPurc_Order_DocuFrm::onSaveChecks(db::DataSet &ds)
     TPurc_DocuFrm::onSaveChecks(ds);
     ds.setValue(QStringLiteral("fstrIsSel"), ds.value(QStringLiteral("fstrjsyid")));
     if (IsSimpleEdition())
-        ds.setValue(QStringLiteral("fstr1"), QueryString(QStringLiteral("select fstrSupplyParentName as A from Supply where "
-                                                                        "fstrSupplyId = :id"),
-                                                         QStringLiteral("A"),
-                                                         {{QStringLiteral("id"), ds.value(QStringLiteral("fstrSupplyID"))}}));
+        ds.setValue(QStringLiteral("fstr1"), SupplierGroupName(CON(), ds.value(QStringLiteral("fstrSupplyID")).toString()));
 }
 
 void TPurc_Order_DocuFrm::SupplierBtnClick()
@@ -194,18 +201,7 @@ void TPurc_Order_DocuFrm::SupplierBtnClick()
     }
     db::DataSet &m = *master();
     auto v = [&s](const char *k) { return s.value(QLatin1String(k).toString().toLower()); };
-    m.setValue(QStringLiteral("fstrSupplyID"), v("fstrSupplyID"));
-    m.setValue(QStringLiteral("fstrSupplyName"), v("fstrSupplyName"));
-    m.setValue(QStringLiteral("fstrManualID"), v("fstrFaxNumber"));
-    m.setValue(QStringLiteral("fstrOfficePhotoNumber"), v("fstrLxrTel1"));
-    m.setValue(QStringLiteral("fstrlegalPerson"), v("fstrSupplyContactName"));
-    m.setValue(QStringLiteral("fstr9"), v("fstrSupplyContactName"));
-    m.setValue(QStringLiteral("fstrSupplyAddressName"), v("fstrSupplyAddressName"));
-    m.setValue(QStringLiteral("FstrStockDepartID"), v("fstrCgid"));
-    m.setValue(QStringLiteral("fstrStockPerson"), v("fstrCgName"));
-    m.setValue(QStringLiteral("fstr2"), v("fstrCgfp"));
-    m.setValue(QStringLiteral("fstrFkMode"), v("fstrPayDate"));
-    m.setValue(QStringLiteral("fstrFkModeid"), v("fstrPaymentCondition"));
+    docform::ApplyHeldColumns(SupplierToOrder, s, m);
     m.setValue(QStringLiteral("fdblFkMonth"), RoundQty(v("fdbl5").toDouble()));
     const QString currency = GetCurrencyCode(v("fstrhb").toString());
     const double rate = GetExchangeRate(currency);
@@ -278,9 +274,7 @@ void TPurc_Order_DocuFrm::AddJobTicketLines(const QList<QVariantMap> &rows)
         d.deleteRecord();
     }
     const QString supplier = masterText(QStringLiteral("fstrSupplyID"));
-    QString taxCode;
-    double taxRate = 0;
-    supplierTax(supplier, taxCode, taxRate);
+    const SupplierTaxInfo tax = SupplierTax(CON(), supplier);
     const QString source = Option(QStringLiteral("YbszCbm42"));
     QString memo = QStringLiteral("基于工艺单 ");
     int order = 0;
@@ -301,15 +295,12 @@ void TPurc_Order_DocuFrm::AddJobTicketLines(const QList<QVariantMap> &rows)
         d.setValue(QStringLiteral("fstrmlbh"), source == QStringLiteral("工单号码")   ? ticket
                                                : source == QStringLiteral("手工单号") ? row.value(QStringLiteral("fstrorder")).toString()
                                                                                      : row.value(QStringLiteral("fstrdefine")).toString());
-        QString baseUnit;
-        double weight = 0;
-        auto mat = CON().exec(QStringLiteral("select fstrProductUnit, fstrProductUnit2, fdblXs from Product where fstrProductID = :id"),
-                              {{QStringLiteral("id"), id}});
-        if (mat.next()) {
-            baseUnit = mat.value(0).toString().trimmed();
-            weight = mat.value(2).toDouble();
+        const MaterialUnits units = MaterialUnitsOf(CON(), id);
+        const QString baseUnit = units.baseUnit;
+        const double weight = units.gramWeight;
+        if (units.found) {
             d.setValue(QStringLiteral("fstrjcdw"), baseUnit);
-            d.setValue(QStringLiteral("fstrProductUnit"), mat.value(1));
+            d.setValue(QStringLiteral("fstrProductUnit"), units.purchaseUnit);
             d.setValue(QStringLiteral("fdblkcz"), weight);
         }
         // The quantity by the material's unit; a size that does not read takes the count.
@@ -331,28 +322,16 @@ void TPurc_Order_DocuFrm::AddJobTicketLines(const QList<QVariantMap> &rows)
             d.setValue(QStringLiteral("fdblProductQuantity"),
                        p.readable ? RoundQty(AreaQuantity(p.a, p.b, count, AdhesiveMaterialUnit)) : count);
         }
-        d.setValue(QStringLiteral("fdblsl"), taxRate);
-        d.setValue(QStringLiteral("fstrgrrz"), taxCode);
-        const double price = GetSupplierPrice(supplier, id);
-        d.setValue(QStringLiteral("fdblhsPrice"), price);
-        d.setValue(QStringLiteral("fdblProductPrice"), price);
-        d.setValue(QStringLiteral("fdblbhsPrice"), price / (taxRate / 100 + 1));
-        d.setValue(QStringLiteral("fdblZkl"), 0.0);
+        setSupplierPrice(d, supplier, id, tax);
         CountMoney();
-        auto product = CON().exec(QStringLiteral("select fstrCustomerName, fstrProductName, fstrProductStyle, fstrproductUnit, "
-                                                 "fdblProductQuantity from WorkbillProduct where GZD = :t order by fintOrder limit 1"),
-                                  {{QStringLiteral("t"), ticket}});
-        if (product.next()) {
-            d.setValue(QStringLiteral("fstrxsdd"), product.value(0));
-            d.setValue(QStringLiteral("fstrcogm"), product.value(1));
-            d.setValue(QStringLiteral("fstrslx"), product.value(2));
-            d.setValue(QStringLiteral("fstrmbb"), QString::number(product.value(4).toDouble(), 'g', 15) + product.value(3).toString());
+        if (const TicketProduct product = TicketFirstProduct(CON(), ticket); product.found) {
+            d.setValue(QStringLiteral("fstrxsdd"), product.customer);
+            d.setValue(QStringLiteral("fstrcogm"), product.name);
+            d.setValue(QStringLiteral("fstrslx"), product.style);
+            d.setValue(QStringLiteral("fstrmbb"), product.quantityWithUnit);
         }
-        auto need = CON().exec(QStringLiteral("select fdblProductQuantity from WorkBillDetail where GZD = :t and fstrProductID = :p "
-                                              "and coalesce(fstrProductStyle, '') = :s order by fintOrder limit 1"),
-                               {{QStringLiteral("t"), ticket}, {QStringLiteral("p"), id}, {QStringLiteral("s"), size}});
-        if (need.next())
-            d.setValue(QStringLiteral("fstrmbgjz"), QString::number(need.value(0).toDouble(), 'g', 15));
+        if (const auto need = TicketNeedQuantity(CON(), ticket, id, size))
+            d.setValue(QStringLiteral("fstrmbgjz"), *need);
         d.post();
         memo += QStringLiteral(",") + ticket.right(6);
     }
@@ -396,9 +375,8 @@ void TPurc_Order_DocuFrm::CopyOrderClick()
 void TPurc_Order_DocuFrm::DrillDownClick()
 {
     const QString no = masterText(QStringLiteral("SOD"));
-    const QString receiptNo = QueryString(QStringLiteral("select RKD from IWarehouseMaster where fstr3 = :no"),
-                                          QStringLiteral("RKD"), {{QStringLiteral("no"), no}});
-    if (receiptNo.trimmed().isEmpty()) {
+    const QString receiptNo = ReceiptOfOrder(CON(), no);
+    if (receiptNo.isEmpty()) {
         ShowMsg(QStringLiteral("没有相对应的入库单"));
         return;
     }
@@ -409,7 +387,7 @@ void TPurc_Order_DocuFrm::DrillDownClick()
         ShowMsg(QStringLiteral("采购订单已打开,请检查！"));
         return;
     }
-    receipt->OpenBill(receiptNo.trimmed());
+    receipt->OpenBill(receiptNo);
     DialogService::current().execModal(receipt);
 }
 
@@ -428,7 +406,6 @@ void TPurc_Order_DocuFrm::buildDropDowns()
         {DeliveryEdt, ListDelivery}, {ContactEdt, ListContact}, {ShipperEdt, ListShipper},
         {PayTermsEdt, ListPayTerms}, {QualityEdt, ListQuality}};
     for (const auto &[edit, no] : lists) {
-        edit->addEditButton(widgets::EditButton{});
         connect(edit, &widgets::DbEdit::editButtonClicked, this, [this, no = no](int) { ShowList(no); });
     }
     // Discount rate and amount recompute the lines' tax and the totals as they are typed.
@@ -472,32 +449,10 @@ void TPurc_Order_DocuFrm::ShowList(int no)
     ListGrd->setProperty("listNo", no);
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
-    switch (no) {
-    case ListDelivery:
-        if (IsSimpleEdition())
-            ShowDropDownGrid(no, ListGrd, QStringLiteral("select fstrDeliverName from DeliverGood order by fstrDeliverId"),
-                             anchor->text(), at, anchor->width(), false);
-        else
-            ShowDropDownGrid(no, ListGrd,
-                             QStringLiteral("select '送货' as fstrName union all select '自提' as fstrName"),
-                             anchor->text(), at, anchor->width(), false);
-        break;
-    case ListContact:
-    case ListShipper:
-        ShowDropDownGrid(no, ListGrd, QStringLiteral("select FstrLMName from SupplyLMInfo where fstrSupplyID = :s"),
-                         anchor->text(), at, anchor->width(), no == ListContact, {{QStringLiteral("s"), supplier}});
-        break;
-    case ListPayTerms:
-        ShowDropDownGrid(no, ListGrd,
-                         QStringLiteral("select PCName, PCDate, Pcfashion, fdbl1 from PaymentCondition where fstr1 = :kind "
-                                        "order by PCDate"),
-                         anchor->text(), at, anchor->width(), true, {{QStringLiteral("kind"), QStringLiteral("付款")}});
-        break;
-    default:
-        ShowDropDownGrid(no, ListGrd,
-                         QStringLiteral("select distinct fstrIsSel as bb from StockOrderMaster where coalesce(fstrIsSel, '') <> ''"),
-                         anchor->text(), at, anchor->width(), false);
-    }
+    const ListStatement list = OrderListStatement(no, IsSimpleEdition(), supplier);
+    // The contact and pay-terms lists offer a new row too.
+    ShowDropDownGrid(no, ListGrd, list.sql, anchor->text(), at, anchor->width(), no == ListContact || no == ListPayTerms,
+                     list.params);
 }
 
 void TPurc_Order_DocuFrm::ApplyListRow(int no)
@@ -595,7 +550,7 @@ void TPurc_Order_DocuFrm::SupplierCardClick()
         return;
     db::DataSet &ds = *card->dataSet();
     if (!ds.isActive() || !ds.locate(QStringLiteral("fstrSupplyID"), supplier)) {
-        SetDataSetSQL(ds, QStringLiteral("select * from Supply where fstrSupplyID = :id"), {{QStringLiteral("id"), supplier}});
+        SetDataSetSQL(ds, SupplierCardSql(), {{QStringLiteral("id"), supplier}});
         Reopen(ds);
     }
     if (auto *pages = card->findChild<QTabWidget *>(QStringLiteral("PageCtl")))

@@ -1,6 +1,7 @@
 #pragma once
 // The purchase order ("采购订单", bill type SOD): what is ordered from one supplier.
 #include "purchasing/PurchaseDocuFrm.h"
+#include "purchasing/Purc_Order_Rules.h"
 
 namespace widgets {
 class DataGrid;
@@ -22,7 +23,13 @@ public:
     widgets::DbEdit *SupplierEdt = nullptr;               // the supplier code, its picker button beside it
     widgets::DbEdit *DeliveryEdt = nullptr, *ContactEdt = nullptr, *ShipperEdt = nullptr, *PayTermsEdt = nullptr,
                     *QualityEdt = nullptr, *DiscountRateEdt = nullptr, *DiscountEdt = nullptr;
-    enum List { ListDelivery = 1, ListContact, ListShipper, ListPayTerms, ListQuality };
+    enum List {
+        ListDelivery = purchase::OrderListDelivery,
+        ListContact = purchase::OrderListContact,
+        ListShipper = purchase::OrderListShipper,
+        ListPayTerms = purchase::OrderListPayTerms,
+        ListQuality = purchase::OrderListQuality
+    };
 
     void SupplierBtnClick();
     void MaterialBtnClick();

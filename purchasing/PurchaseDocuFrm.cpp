@@ -1,4 +1,6 @@
 #include "purchasing/PurchaseDocuFrm.h"
+#include "purchasing/PurchaseDocuRules.h"
+#include "core/BillChange.h"
 #include "core/FormatSelFrm.h"
 #include "core/ColumnControl.h"
 #include "core/AppErrorHandler.h"
@@ -15,15 +17,12 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
-#include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -33,21 +32,6 @@ TPurc_DocuFrm::TPurc_DocuFrm(DocKind kind, QWidget *parent)
     : TVazozodarir_OperationDocuFrm(parent), names(LineFieldNames::forEdition(IsSimpleEdition())),
       m_model(kind, AdhesiveMaterialUnit, IsSimpleEdition())
 {
-    HeaderPnl = new QFrame(this);
-    HeaderPnl->setObjectName(QStringLiteral("HeaderPnl"));
-    headerGrid = new QGridLayout(HeaderPnl);
-    headerGrid->setContentsMargins(4, 4, 4, 4);
-    headerGrid->setHorizontalSpacing(6);
-    headerGrid->setVerticalSpacing(3);
-    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
-        outer->insertWidget(0, HeaderPnl);
-    otherGrid = new QGridLayout(TabSheet2);
-    FooterPnl = new QFrame(TabSheet1);
-    FooterPnl->setObjectName(QStringLiteral("FooterPnl"));
-    footerGrid = new QGridLayout(FooterPnl);
-    footerGrid->setContentsMargins(4, 2, 4, 2);
-    if (auto *sheet = qobject_cast<QVBoxLayout *>(TabSheet1->layout()))
-        sheet->addWidget(FooterPnl);
     // A key reaches the grid before the editor takes it: remember the line as it stands, so that
     // the text it produces is compared with the value before it.
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *) {
@@ -67,43 +51,46 @@ TPurc_DocuFrm::TPurc_DocuFrm(DocKind kind, QWidget *parent)
     });
 }
 
-widgets::DbEdit *TPurc_DocuFrm::addEdit(QGridLayout *grid, int row, int column, const QString &caption, const QString &field,
-                                        int tag, int span)
+void TPurc_DocuFrm::buildPanels(const QList<docform::Field> &headerFields, const QList<docform::Field> &otherFields,
+                                const QList<docform::Field> &footerFields)
 {
-    auto *label = new QLabel(caption, grid->parentWidget());
-    auto *e = new widgets::DbEdit(grid->parentWidget());
-    e->setObjectName(field + QStringLiteral("Edt"));
-    e->setTag(tag);
-    e->setDataSet(master());
-    e->setDataField(field);
-    label->setBuddy(e);
-    grid->addWidget(label, row, column * 2);
-    grid->addWidget(e, row, column * 2 + 1, 1, span);
-    return e;
+    header = docform::BuildHeader(this, headerFields, "HeaderPnl");
+    HeaderPnl = header.panel;
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertWidget(0, HeaderPnl);
+    // The picker button beside the supplier reads as the other windows' "...".
+    if (QToolButton *b = header.button("SupplierBtn"))
+        b->setText(QStringLiteral("..."));
+    other = docform::BuildHeader(TabSheet2, otherFields, "OtherPnl");
+    OtherPnl = other.panel;
+    // The second page and the footer keep the style's spacing.
+    other.grid->setContentsMargins(0, 0, 0, 0);
+    other.grid->setSpacing(-1);
+    auto *page = new QVBoxLayout(TabSheet2);
+    page->addWidget(OtherPnl);
+    page->addStretch(1);
+    footer = docform::BuildHeader(TabSheet1, footerFields, "FooterPnl");
+    FooterPnl = footer.panel;
+    footer.grid->setContentsMargins(4, 2, 4, 2);
+    footer.grid->setSpacing(-1);
+    if (auto *sheet = qobject_cast<QVBoxLayout *>(TabSheet1->layout()))
+        sheet->addWidget(FooterPnl);
+    for (QWidget *panel : {HeaderPnl, OtherPnl, FooterPnl})
+        for (widgets::DbEditBase *e : panel->findChildren<widgets::DbEditBase *>())
+            e->setDataSet(master());
 }
 
-QToolButton *TPurc_DocuFrm::addButtonBeside(widgets::DbEdit *edit, const QString &name, const QString &text)
+QToolButton *TPurc_DocuFrm::addButtonBeside(QWidget *control, const QString &name, const QString &text)
 {
-    QWidget *parent = edit->parentWidget();
-    auto *grid = qobject_cast<QGridLayout *>(parent->layout());
-    auto *button = new QToolButton(parent);
+    auto *button = new QToolButton(HeaderPnl);
     button->setObjectName(name);
     button->setText(text);
-    auto *row = qobject_cast<QHBoxLayout *>(edit->property("besideLayout").value<QObject *>());
-    if (!row && grid) {
-        const int at = grid->indexOf(edit);
-        int r = 0, c = 0, rs = 1, cs = 1;
-        grid->getItemPosition(at, &r, &c, &rs, &cs);
-        grid->removeWidget(edit);
-        row = new QHBoxLayout;
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(1);
-        row->addWidget(edit, 1);
-        grid->addLayout(row, r, c, rs, cs);
-        edit->setProperty("besideLayout", QVariant::fromValue<QObject *>(row));
-    }
-    if (row)
-        row->addWidget(button);
+    // The control sits in a box of its own in the header's grid, with its picker button.
+    for (int i = 0; i < header.grid->count(); ++i)
+        if (auto *box = qobject_cast<QHBoxLayout *>(header.grid->itemAt(i)->layout()); box && box->indexOf(control) >= 0) {
+            box->addWidget(button);
+            return button;
+        }
     return button;
 }
 
@@ -163,18 +150,12 @@ void TPurc_DocuFrm::onSaveChecks(db::DataSet &)
 
 bool TPurc_DocuFrm::openForChange()
 {
-    if (master()->state() != db::DataSet::State::Insert && !isOpenBill()) {
-        ShowMsg(QStringLiteral("不能修改，请先消审单据"));
-        return false;
-    }
-    if (!master()->isEditing())
-        master()->edit();
-    return true;
+    return OpenBillForChange(*this);
 }
 
 QString TPurc_DocuFrm::masterText(const QString &field) const
 {
-    return master()->isActive() && !master()->isEmpty() ? master()->value(field).toString().trimmed() : QString();
+    return BillText(*this, field);
 }
 
 bool TPurc_DocuFrm::hasMaterialLines() const
@@ -258,15 +239,11 @@ void TPurc_DocuFrm::lineBeforePost(db::DataSet &ds)
     if (id.isEmpty())
         return;
     if (IsSimpleEdition() && m_model.kind() == DocKind::Order) {
-        ds.setValue(QStringLiteral("fdstr1"), QueryString(QStringLiteral("select fstrparentproductname from product where "
-                                                                         "fstrproductid = :id"),
-                                                          QStringLiteral("fstrparentproductname"), {{QStringLiteral("id"), id}}));
+        ds.setValue(QStringLiteral("fdstr1"), MaterialGroupName(CON(), id));
         return;
     }
     PurchaseLine line = ReadLine(ds, ds.currentRow(), names);
-    const double factor = QueryFloat(QStringLiteral("select fdblmcgsl from product where fstrproductid = :id"),
-                                     QStringLiteral("fdblmcgsl"), {{QStringLiteral("id"), id}});
-    m_model.completeLine(line, factor);
+    m_model.completeLine(line, MaterialPurchaseFactor(CON(), id));
     ds.setValue(QStringLiteral("fdbl4"), line.stockQuantity);
     ds.setValue(QStringLiteral("fdblZkl"), line.discount);
 }
@@ -327,26 +304,19 @@ void TPurc_DocuFrm::FillMaterialLine(const QVariantMap &mat, const QVariantMap &
             d.setValue(QStringLiteral("fstrckid"), size.value(QStringLiteral("fstrohid")));
         }
     }
-    QString taxCode;
-    double taxRate = 0;
-    supplierTax(supplier, taxCode, taxRate);
-    d.setValue(QStringLiteral("fdblsl"), taxRate);
-    d.setValue(QStringLiteral("fstrgrrz"), taxCode);
-    const double price = GetSupplierPrice(supplier, id);
-    d.setValue(QStringLiteral("fdblhsPrice"), price);
-    d.setValue(QStringLiteral("fdblProductPrice"), price);
-    d.setValue(QStringLiteral("fdblbhsPrice"), price / (taxRate / 100 + 1));
-    d.setValue(QStringLiteral("fdblZkl"), 0.0);
+    setSupplierPrice(d, supplier, id, SupplierTax(CON(), supplier));
 }
 
-void TPurc_DocuFrm::supplierTax(const QString &supplierId, QString &code, double &rate) const
+void TPurc_DocuFrm::setSupplierPrice(db::DataSet &d, const QString &supplier, const QString &materialId,
+                                     const SupplierTaxInfo &tax)
 {
-    auto r = CON().exec(QStringLiteral("select fstrCWTaxGroup, fstrCWsl from supply where fstrsupplyid = :id"),
-                        {{QStringLiteral("id"), supplierId}});
-    if (r.next()) {
-        code = r.value(0).toString();
-        rate = RoundQty(r.value(1).toDouble());
-    }
+    d.setValue(QStringLiteral("fdblsl"), tax.rate);
+    d.setValue(QStringLiteral("fstrgrrz"), tax.code);
+    const double price = GetSupplierPrice(supplier, materialId);
+    d.setValue(QStringLiteral("fdblhsPrice"), price);
+    d.setValue(QStringLiteral("fdblProductPrice"), price);
+    d.setValue(QStringLiteral("fdblbhsPrice"), price / (tax.rate / 100 + 1));
+    d.setValue(QStringLiteral("fdblZkl"), 0.0);
 }
 
 void TPurc_DocuFrm::setCurrencyTitles(const QString &currency)

@@ -2,11 +2,11 @@
 // What the purchase order and receipt windows share on the document base: the header panel, the
 // line grid driven by the purchase line model, the supplier and material pickers and the save
 // checks that run before the base's.
+#include "core/HeaderForm.h"
 #include "core/OperationDocuFrm.h"
+#include "purchasing/PurchaseDocuRules.h"
 #include "purchasing/PurchaseLineRows.h"
 
-class QGridLayout;
-class QLabel;
 class QToolButton;
 namespace widgets {
 class DbEdit;
@@ -18,11 +18,9 @@ class TPurc_DocuFrm : public TVazozodarir_OperationDocuFrm
 public:
     TPurc_DocuFrm(purchase::DocKind kind, QWidget *parent = nullptr);
 
-    QFrame *HeaderPnl = nullptr;
-    QFrame *FooterPnl = nullptr;
-    QGridLayout *headerGrid = nullptr;
-    QGridLayout *otherGrid = nullptr;
-    QGridLayout *footerGrid = nullptr;
+    QWidget *HeaderPnl = nullptr;
+    QWidget *OtherPnl = nullptr;  // the second page's fields
+    QWidget *FooterPnl = nullptr; // the totals under the lines
 
     purchase::LineFieldNames names;
     const purchase::PurchaseLineModel &model() const { return m_model; }
@@ -43,19 +41,22 @@ public:
     void FillMaterialLine(const QVariantMap &material, const QVariantMap &sizeRow, bool withWarehouse);
     bool hasMaterialLines() const;
     QString masterText(const QString &field) const;
-    // The supplier's tax code and rate.
-    void supplierTax(const QString &supplierId, QString &code, double &rate) const;
+    // The line's tax from the supplier's and its price from the supplier's price list.
+    void setSupplierPrice(db::DataSet &line, const QString &supplier, const QString &materialId,
+                          const purchase::SupplierTaxInfo &tax);
     // Sets the amount and tax column titles for the currency.
     void setCurrencyTitles(const QString &currency);
     // Puts an open bill into edit state; false (with the message) when the bill is closed.
     bool openForChange();
 
 protected:
-    widgets::DbEdit *addEdit(QGridLayout *grid, int row, int column, const QString &caption, const QString &field, int tag,
-                             int span = 1);
+    // The header, the second page and the footer from their tables, bound to the master.
+    void buildPanels(const QList<docform::Field> &header, const QList<docform::Field> &other,
+                     const QList<docform::Field> &footer);
+    docform::Header header, other, footer;
     void addLineColumns(bool withCustomItem);
-    // A tool button in the cell of edit, right of it (a picker button beside its field).
-    QToolButton *addButtonBeside(widgets::DbEdit *edit, const QString &name, const QString &text);
+    // A further tool button right of a header control and its picker button.
+    QToolButton *addButtonBeside(QWidget *control, const QString &name, const QString &text);
     void finishCreate();
     // Checks before the base's save checks; db::abort() stops the save.
     virtual void checksBeforeSave(db::DataSet &) {}

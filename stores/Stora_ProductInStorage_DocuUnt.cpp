@@ -19,6 +19,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "stores/Choice_PrintingFileFrm.h"
+#include "core/ColumnMapHeld.h"
 #include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
@@ -32,14 +33,6 @@ using docfields::str;
 
 namespace {
 const QString kDeliveryClass = QStringLiteral("TMarket_DeliverGoods_DocuFrm");
-
-QVariantMap rowOf(const db::DataSet &q)
-{
-    QVariantMap row;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        row.insert(q.field(i)->name().toLower(), q.valueAt(q.currentRow(), i));
-    return row;
-}
 
 // Sets a field the target dataset has; a column the target lacks is left out.
 void put(db::DataSet &ds, const QString &field, const QVariant &value)
@@ -60,7 +53,7 @@ QString txt(const QVariantMap &row, const char *key)
 }
 } // namespace
 
-TStora_ProductInStorage_DocuFrm::TStora_ProductInStorage_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
+TStora_ProductInStorage_DocuFrm::TStora_ProductInStorage_DocuFrm(QWidget *parent) : TStora_DocuFrm(parent)
 {
     setObjectName(QStringLiteral("Stora_ProductInStorage_DocuFrm"));
     setWindowTitle(QStringLiteral("成品入库"));
@@ -72,18 +65,9 @@ TStora_ProductInStorage_DocuFrm::TStora_ProductInStorage_DocuFrm(QWidget *parent
     if (m_simple)
         md->DTTableName = QStringLiteral("ProductIWDetail");
     else
-        md->TableStructor = {QStringLiteral("CREATE TABLE [#ProductIWDetail] (PKD char(15), fintOrder int)")};
+        md->TableStructor = ReceiptLineTable();
     StateField = QStringLiteral("fstrWorkRatio");
     NameField = QStringLiteral("Fstr1");
-
-    HeaderPnl = new QFrame(this);
-    HeaderPnl->setObjectName(QStringLiteral("HeaderPnl"));
-    headerGrid = new QGridLayout(HeaderPnl);
-    headerGrid->setContentsMargins(4, 4, 4, 4);
-    headerGrid->setHorizontalSpacing(6);
-    headerGrid->setVerticalSpacing(3);
-    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
-        outer->insertWidget(0, HeaderPnl);
 
     // Lines: customer, product and ticket come from pickers; quantity, price and money are typed.
     addColumn(QStringLiteral("fintOrder"), QStringLiteral("#"), 30, 2)->setReadOnly(true);
@@ -114,19 +98,18 @@ TStora_ProductInStorage_DocuFrm::TStora_ProductInStorage_DocuFrm(QWidget *parent
     addColumn(QStringLiteral("fstrMemo"), QStringLiteral("备注"), 120, 1);
     FormCreate();
 
-    auto edit = [this](int row, int col, const char *caption, const QString &field, int tag) {
-        return addEdit(row, col, QString::fromUtf8(caption), field, tag);
-    };
-    edit(0, 0, "编号", QStringLiteral("PKD"), 1);
-    edit(0, 1, "入库人员", QStringLiteral("Fstr1"), 0);
-    edit(0, 2, "名称", QStringLiteral("Fstr2"), 0);
-    edit(1, 0, "制单日期", m_simple ? QStringLiteral("fdatMakeDate") : QStringLiteral("fdatCheckDate"), 1);
-    edit(1, 1, "制单人", QStringLiteral("fstrMakePerson"), 1);
-    edit(1, 2, "备注", QStringLiteral("fstrmemo"), 0);
-    StaffBtn = new QToolButton(HeaderPnl);
-    StaffBtn->setObjectName(QStringLiteral("StaffBtn"));
-    StaffBtn->setText(QStringLiteral("..."));
-    headerGrid->addWidget(StaffBtn, 0, 5);
+    using docform::Kind;
+    using docform::Tag;
+    buildHeader({
+        // caption     control                                         field                                      row col span kind        tag
+        {"编号",       "PKDEdt",                                       "PKD",                                      0, 0, 1, Kind::Text, Tag::Never},
+        {"入库人员",   "Fstr1Edt",                                     "Fstr1",                                    0, 1, 1, Kind::Text, Tag::WhileOpen, "StaffBtn"},
+        {"名称",       "Fstr2Edt",                                     "Fstr2",                                    0, 2, 1, Kind::Text, Tag::WhileOpen},
+        {"制单日期",   m_simple ? "fdatMakeDateEdt" : "fdatCheckDateEdt", m_simple ? "fdatMakeDate" : "fdatCheckDate", 1, 0, 1, Kind::Text, Tag::Never},
+        {"制单人",     "fstrMakePersonEdt",                            "fstrMakePerson",                           1, 1, 1, Kind::Text, Tag::Never},
+        {"备注",       "fstrmemoEdt",                                  "fstrmemo",                                 1, 2, 1, Kind::Text, Tag::WhileOpen},
+    });
+    StaffBtn = header.button("StaffBtn");
     connect(StaffBtn, &QToolButton::clicked, this, [this] { StaffBtnClick(); });
 
     N2 = CopyFrmPop->addAction(QStringLiteral("工艺单"));
@@ -151,20 +134,6 @@ TStora_ProductInStorage_DocuFrm::TStora_ProductInStorage_DocuFrm(QWidget *parent
     connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { lineTyped(column, text); });
 }
 
-widgets::DbEdit *TStora_ProductInStorage_DocuFrm::addEdit(int row, int column, const QString &caption, const QString &field, int tag)
-{
-    auto *label = new QLabel(caption, HeaderPnl);
-    auto *e = new widgets::DbEdit(HeaderPnl);
-    e->setObjectName(field + QStringLiteral("Edt"));
-    e->setTag(tag);
-    e->setDataSet(master());
-    e->setDataField(field);
-    label->setBuddy(e);
-    headerGrid->addWidget(label, row, column * 3);
-    headerGrid->addWidget(e, row, column * 3 + 1);
-    return e;
-}
-
 widgets::GridColumn *TStora_ProductInStorage_DocuFrm::addColumn(const QString &field, const QString &title, int width, int tag)
 {
     widgets::GridColumn *c = DBGridEh1->addColumn(field, title, width);
@@ -176,13 +145,7 @@ bool TStora_ProductInStorage_DocuFrm::openForChange()
 {
     if (!master()->isActive() || master()->isEmpty())
         return false;
-    if (master()->state() != db::DataSet::State::Insert && !isOpenBill()) {
-        ShowMsg(QStringLiteral("不能修改，请先消审单据"));
-        return false;
-    }
-    if (!master()->isEditing())
-        master()->edit();
-    return true;
+    return TStora_DocuFrm::openForChange();
 }
 
 void TStora_ProductInStorage_DocuFrm::editDetail()
@@ -258,24 +221,18 @@ void TStora_ProductInStorage_DocuFrm::lineTyped(int column, const QString &text)
 
 void TStora_ProductInStorage_DocuFrm::StaffBtnClick()
 {
-    if (!openForChange())
+    const QVariantMap row = pickForChange(QStringLiteral("TChoice_StaffFrm"));
+    if (row.isEmpty())
         return;
-    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_StaffFrm"));
-    if (!s)
-        return;
-    const QVariantMap row = rowOf(*s);
     master()->setValue(QStringLiteral("Fstr1"), row.value(QStringLiteral("fstrclerkid")));
     master()->setValue(QStringLiteral("Fstr2"), row.value(QStringLiteral("fstrclerkname")));
 }
 
 void TStora_ProductInStorage_DocuFrm::CustomerBtnClick()
 {
-    if (!openForChange())
+    const QVariantMap row = pickForChange(QStringLiteral("TChoice_CustomerFrm"));
+    if (row.isEmpty())
         return;
-    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_CustomerFrm"));
-    if (!s)
-        return;
-    const QVariantMap row = rowOf(*s);
     editDetail();
     detail()->setValue(m_fields.customerId, txt(row, "fstrcustomerid"));
     detail()->setValue(m_fields.customerName, txt(row, "fstrcustomername"));
@@ -310,12 +267,10 @@ void TStora_ProductInStorage_DocuFrm::ProductBtnClick()
 
 void TStora_ProductInStorage_DocuFrm::PackerBtnClick()
 {
-    if (!openForChange())
+    const QVariantMap row = pickForChange(QStringLiteral("TChoice_StaffFrm"));
+    if (row.isEmpty())
         return;
-    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_StaffFrm"));
-    if (!s)
-        return;
-    const QString name = rowOf(*s).value(QStringLiteral("fstrclerkname")).toString();
+    const QString name = row.value(QStringLiteral("fstrclerkname")).toString();
     editDetail();
     detail()->setValue(QStringLiteral("fstr4"), AddPacker(str(*detail(), "fstr4"), name));
 }
@@ -350,26 +305,19 @@ void TStora_ProductInStorage_DocuFrm::TakeTicketLine(const QString &ticket, cons
     }
     const QVariantMap head = TicketRow(*MasterDetailDataSet1->Connection, ticket);
     const double quantity = dbl(line, "fdblproductquantity");
-    d.setValue(QStringLiteral("fstrProductID"), txt(line, "fstrproductid"));
-    d.setValue(QStringLiteral("fstrProductName"), txt(line, "fstrproductname"));
-    d.setValue(QStringLiteral("fstrProductStyle"), txt(line, "fstrproductstyle"));
-    d.setValue(QStringLiteral("fstrProductUnit"), txt(line, "fstrproductunit"));
+    for (const docform::ColumnPair &p : TicketLineTexts)
+        d.setValue(QLatin1String(p.target), txt(line, p.source));
+    for (const docform::ColumnPair &p : TicketLineFigures)
+        d.setValue(QLatin1String(p.target), dbl(line, p.source));
     // What was received already (the ticket line's received quantity) is not proposed again.
     d.setValue(m_fields.quantity, RoundQty(ProposedQuantity(quantity, dbl(line, "fdbl1"))));
     d.setValue(QStringLiteral("Fdbl1"), quantity);
-    d.setValue(QStringLiteral("fdblxs1"), dbl(line, "fdblywdqty"));
     // The money follows the quantity proposed: what is left to receive, at the ticket's price
     // (the ticket line's own money is for its whole quantity).
     const double price = dbl(line, "fdblproductprice");
     d.setValue(QStringLiteral("fdblProductPrice"), price);
     d.setValue(QStringLiteral("fdblProductMoney"), price != 0 ? num(d, m_fields.quantity) * price : dbl(line, "fdblproductmoney"));
-    d.setValue(QStringLiteral("fstrProductBatch"), txt(line, "fstr5"));
-    d.setValue(QStringLiteral("fstrgrrz"), txt(line, "fstr6"));
-    d.setValue(QStringLiteral("fstrMemo"), txt(line, "fstrmemo"));
     d.setValue(QStringLiteral("fstr1"), ticket);
-    d.setValue(QStringLiteral("Fdbllength"), dbl(line, "fdbl6"));
-    d.setValue(QStringLiteral("fdblslMoney"), dbl(line, "fdbl2"));
-    d.setValue(QStringLiteral("fstrorderNo"), txt(line, "fstrywd"));
     const QString manual = txt(head, "fstrmanualid");
     if (!m_simple) {
         d.setValue(QStringLiteral("fstrpjh"), manual);
@@ -432,16 +380,7 @@ void TStora_ProductInStorage_DocuFrm::PushToDelivery()
     nm.append();
     put(nm, QStringLiteral("fstrCustomerId"), customerId);
     put(nm, QStringLiteral("fstrCustomername"), str(d, m_fields.customerName.toLatin1().constData()));
-    const std::pair<const char *, const char *> header[] = {
-        {"fstrSalePerson", "fstrobligate2"}, {"fstr6", "fstrobligate1"}, {"fstrRevPersonTel", "fstofficephotonumber"},
-        {"fstrCustomerContactName", "fstrcustomercontactname"}, {"fstrCustomerAddressName", "fstrcustomeraddressname"},
-        {"fstrJhstyle", "fstr10"}, {"fstr1", "fstrqyxz"}, {"fstr9", "fstr1"}, {"fstrIsSel", "fstrcustomersh"},
-        {"fstr10", "fstraccountnumber"}, {"fstrRevPerson", "fstrbankdescription"}, {"fstr3", "fstrkaipiao"},
-        {"fstrFkMode", "fstrfymc"}, {"fstrFkModeid", "fstrpaymentcondition"}, {"fdblFkMonth", "fdbl4"},
-        {"fdblFkTs", "fintdate"}};
-    for (const auto &[to, from] : header)
-        if (c.contains(QLatin1String(from)))
-            put(nm, QLatin1String(to), c.value(QLatin1String(from)));
+    docform::ApplyHeldColumns(CustomerToDelivery, c, nm);
     put(nm, QStringLiteral("fdatJsdate"),
                 QDateTime(SettlementDate(txt(c, "fstrfymc"), dbl(c, "fdbl4"), dbl(c, "fintdate"), true), QTime(0, 0)));
     const QString currency = GetCurrencyCode(txt(c, "fstrbbtype"));
@@ -464,24 +403,19 @@ void TStora_ProductInStorage_DocuFrm::PushToDelivery()
         if (at(r, QStringLiteral("fstrProductName")).toString().trimmed().isEmpty())
             continue;
         nl.append();
-        for (const char *f : {"fstrProductID", "fstrProductStyle", "fstrProductName", "fstrProductUnit", "fstrWarehouseID",
-                              "fstrWarehouseName", "fstrgrrz", "fstrMemo"})
-            put(nl, QLatin1String(f), at(r, QLatin1String(f)));
+        docform::ApplyHeldColumns(ReceiptLineToDelivery, d, nl, r);
         const double quantity = at(r, m_fields.quantity).toDouble();
         const double price = at(r, QStringLiteral("fdblProductPrice")).toDouble();
         put(nl, QStringLiteral("fdblProductQuantity"), quantity);
         put(nl, QStringLiteral("fdblProductPrice"), price);
-        put(nl, QStringLiteral("FstrSrcId"), at(r, QStringLiteral("fstr1")));
         put(nl, QStringLiteral("fstrSrcType"), QStringLiteral("GZD"));
-        put(nl, QStringLiteral("FstrDdId"), at(r, QStringLiteral("fstrorderNo")));
         put(nl, QStringLiteral("fdblsl"), taxRate);
         if (m_simple) {
             const double count = at(r, QStringLiteral("fdbljs")).toDouble();
             const double perPack = at(r, QStringLiteral("Fdbl2")).toDouble();
             put(nl, QStringLiteral("fstrMemo"), QStringLiteral("%1包,每包%2").arg(count).arg(perPack));
         } else {
-            put(nl, QStringLiteral("fstr4"), at(r, QStringLiteral("fstr5")));
-            put(nl, QStringLiteral("fstrse"), at(r, QStringLiteral("fstrpjh")));
+            docform::ApplyHeldColumns(ReceiptLineToDeliveryFull, d, nl, r);
         }
         // The note's own line rule: base amount, amount in the note's currency, tax from it.
         const double base = RoundMoney(quantity * price);

@@ -3,24 +3,21 @@
 // into the finished-goods store, per customer and job ticket, typed or copied from a ticket line;
 // the audit books them into stock and sets the ticket's received quantity; an audited receipt is
 // pushed on to a delivery note. Both editions.
-#include "core/OperationDocuFrm.h"
+#include "stores/StoresDocuFrm.h"
 #include "stores/Stora_ProductInStorage_Rules.h"
 #include <QVariantMap>
 
-class QGridLayout;
 namespace widgets {
 class DbEdit;
 class GridColumn;
 }
 
-class TStora_ProductInStorage_DocuFrm : public TVazozodarir_OperationDocuFrm
+class TStora_ProductInStorage_DocuFrm : public TStora_DocuFrm
 {
     Q_OBJECT
 public:
     explicit TStora_ProductInStorage_DocuFrm(QWidget *parent = nullptr);
 
-    QFrame *HeaderPnl = nullptr;
-    QGridLayout *headerGrid = nullptr;
     QToolButton *StaffBtn = nullptr; // "入库人员"
     QAction *N2 = nullptr;           // copy-from "工艺单"
     QAction *N_Market_DeliverGoods_DocuFrm = nullptr; // copy-to "送货单"
@@ -43,9 +40,8 @@ protected:
     void onSaveChecks(db::DataSet &ds) override;
 
 private:
-    widgets::DbEdit *addEdit(int row, int column, const QString &caption, const QString &field, int tag);
     widgets::GridColumn *addColumn(const QString &field, const QString &title, int width, int tag);
-    bool openForChange();
+    bool openForChange() override;
     void lineTyped(int column, const QString &text);
     void editDetail();
     productreceipt::LineFields m_fields;

@@ -105,6 +105,11 @@ double ProposedQuantity(double ticketQuantity, double received)
     return received > 0 ? ticketQuantity - received : ticketQuantity;
 }
 
+QStringList ReceiptLineTable()
+{
+    return {QStringLiteral("CREATE TABLE [#ProductIWDetail] (PKD char(15), fintOrder int)")};
+}
+
 QString TicketsSql()
 {
     return QStringLiteral("select GZD, fstrManualID, fstrCustomerid, fstrCustomerName, fdatMakeDate, fbitIsCheck, "

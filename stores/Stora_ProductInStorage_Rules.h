@@ -2,7 +2,9 @@
 // Finished-goods receipts ("成品入库", bill type PKD) without a window: the simple edition's audit
 // bookkeeping and the statements the receipt window runs.
 #include "core/BillAudit.h"
+#include "core/ColumnMap.h"
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace db {
@@ -21,6 +23,68 @@ void ApplyReceiptAuditEffects(db::Connection &con, const BillAuditRequest &reque
 void InstallProductReceiptRules();
 
 // ---- the receipt window's figures and statements ----
+
+// A job ticket's product line into a receipt line (ticket line -> receipt line): the texts
+// trimmed, the figures with an empty value as 0. The quantity proposed, the money, the ticket,
+// its manual number and the customer are worked out, not copied.
+inline const docform::ColumnMap TicketLineTexts{
+    {"fstrproductid", "fstrProductID"},
+    {"fstrproductname", "fstrProductName"},
+    {"fstrproductstyle", "fstrProductStyle"},
+    {"fstrproductunit", "fstrProductUnit"},
+    {"fstr5", "fstrProductBatch"},
+    {"fstr6", "fstrgrrz"},
+    {"fstrmemo", "fstrMemo"},
+    {"fstrywd", "fstrorderNo"},
+};
+inline const docform::ColumnMap TicketLineFigures{
+    {"fdblywdqty", "fdblxs1"},
+    {"fdbl6", "Fdbllength"},
+    {"fdbl2", "fdblslMoney"},
+};
+
+// The full edition's working table of the receipt's lines.
+QStringList ReceiptLineTable();
+
+// The push to a delivery note: the line's customer into the note's header (customer -> note).
+// The settlement date, the currency and its rate are worked out, not copied.
+inline const docform::ColumnMap CustomerToDelivery{
+    {"fstrobligate2", "fstrSalePerson"},
+    {"fstrobligate1", "fstr6"},
+    {"fstofficephotonumber", "fstrRevPersonTel"},
+    {"fstrcustomercontactname", "fstrCustomerContactName"},
+    {"fstrcustomeraddressname", "fstrCustomerAddressName"},
+    {"fstr10", "fstrJhstyle"},
+    {"fstrqyxz", "fstr1"},
+    {"fstr1", "fstr9"},
+    {"fstrcustomersh", "fstrIsSel"},
+    {"fstraccountnumber", "fstr10"},
+    {"fstrbankdescription", "fstrRevPerson"},
+    {"fstrkaipiao", "fstr3"},
+    {"fstrfymc", "fstrFkMode"},
+    {"fstrpaymentcondition", "fstrFkModeid"},
+    {"fdbl4", "fdblFkMonth"},
+    {"fintdate", "fdblFkTs"},
+};
+// A receipt line into a note line (receipt line -> note line). Quantity, price, money and tax
+// follow the note's own line rule and are worked out.
+inline const docform::ColumnMap ReceiptLineToDelivery{
+    {"fstrProductID", "fstrProductID"},
+    {"fstrProductStyle", "fstrProductStyle"},
+    {"fstrProductName", "fstrProductName"},
+    {"fstrProductUnit", "fstrProductUnit"},
+    {"fstrWarehouseID", "fstrWarehouseID"},
+    {"fstrWarehouseName", "fstrWarehouseName"},
+    {"fstrgrrz", "fstrgrrz"},
+    {"fstrMemo", "fstrMemo"},
+    {"fstr1", "FstrSrcId"},
+    {"fstrorderNo", "FstrDdId"},
+};
+// The full edition's line carries its custom item and manual number too.
+inline const docform::ColumnMap ReceiptLineToDeliveryFull{
+    {"fstr5", "fstr4"},
+    {"fstrpjh", "fstrse"},
+};
 
 // The line's field names, which differ between the editions.
 struct LineFields

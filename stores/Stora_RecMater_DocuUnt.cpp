@@ -1,5 +1,6 @@
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "core/AppErrorHandler.h"
+#include "core/ColumnMapHeld.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -37,16 +38,9 @@ QString ticketColumn()
     return IsSimpleEdition() ? QStringLiteral("fdstr1") : QStringLiteral("fstr1");
 }
 
-QVariantMap rowOf(const db::DataSet &q)
-{
-    QVariantMap row;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        row.insert(q.field(i)->name().toLower(), q.valueAt(q.currentRow(), i));
-    return row;
-}
 } // namespace
 
-TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
+TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TStora_DocuFrm(parent)
 {
     setObjectName(QStringLiteral("Stora_RecMater_DocuFrm"));
     setWindowTitle(QStringLiteral("生产领料"));
@@ -56,19 +50,9 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TVazozodarir
     if (IsSimpleEdition())
         md->DTTableName = QStringLiteral("DrawMatDetail");
     else
-        md->TableStructor = {QStringLiteral("CREATE TABLE [#DrawMatDetail] (LLD char(15), fintOrder int)")};
+        md->TableStructor = RequisitionLineTable();
     StateField = QStringLiteral("fstrWorkPeriod");
     NameField = QStringLiteral("fstrDrawMatName");
-
-    // Header: number, type and serial; drawer, department, issuer; date, maker, remark.
-    HeaderPnl = new QFrame(this);
-    HeaderPnl->setObjectName(QStringLiteral("HeaderPnl"));
-    headerGrid = new QGridLayout(HeaderPnl);
-    headerGrid->setContentsMargins(4, 4, 4, 4);
-    headerGrid->setHorizontalSpacing(6);
-    headerGrid->setVerticalSpacing(3);
-    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
-        outer->insertWidget(0, HeaderPnl);
 
     auto add = [this](const QString &field, const QString &title, int width, int tag) {
         widgets::GridColumn *c = DBGridEh1->addColumn(field, title, width);
@@ -130,25 +114,25 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TVazozodarir
             baseBeforePost(ds);
     };
 
-    addEdit(0, 0, QStringLiteral("编号"), QStringLiteral("LLD"), 2);
-    addEdit(0, 1, QStringLiteral("领料类型"), QStringLiteral("fstrManualID"), 2);
-    addEdit(0, 2, QStringLiteral("流水单号"), QStringLiteral("fstr1"), 2);
-    addEdit(1, 0, QStringLiteral("领料人"), QStringLiteral("fstrDrawMatName"), 2);
-    addEdit(1, 1, QStringLiteral("部门"), QStringLiteral("FstrStockDepartName"), 2);
-    addEdit(1, 2, QStringLiteral("发料人"), QStringLiteral("fstrFLName"), 2);
-    addEdit(2, 0, QStringLiteral("制单日期"), QStringLiteral("fdatCheckDate"), 2);
-    addEdit(2, 1, QStringLiteral("制单人"), QStringLiteral("fstrMakePerson"), 2);
-    addEdit(2, 2, QStringLiteral("备注"), QStringLiteral("fstrMemo"), 1);
-    auto button = [this](const char *name, int row, int col) {
-        auto *b = new QToolButton(HeaderPnl);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QStringLiteral("..."));
-        headerGrid->addWidget(b, row, col * 3 + 2);
-        return b;
-    };
-    TypeBtn = button("TypeBtn", 0, 1);
-    DrawerBtn = button("DrawerBtn", 1, 0);
-    IssuerBtn = button("IssuerBtn", 1, 2);
+    // Header: number, type and serial; drawer, department, issuer; date, maker, remark. The
+    // type, drawer and issuer are chosen with the buttons beside them.
+    using docform::Kind;
+    constexpr int Shown = 2; // shown, changed only through the buttons and the save
+    buildHeader({
+        // caption       control                   field                  row col span kind        tag
+        {"编号",         "LLDEdt",                 "LLD",                 0, 0, 1, Kind::Text, Shown},
+        {"领料类型",     "fstrManualIDEdt",        "fstrManualID",        0, 1, 1, Kind::Text, Shown, "TypeBtn"},
+        {"流水单号",     "fstr1Edt",               "fstr1",               0, 2, 1, Kind::Text, Shown},
+        {"领料人",       "fstrDrawMatNameEdt",     "fstrDrawMatName",     1, 0, 1, Kind::Text, Shown, "DrawerBtn"},
+        {"部门",         "FstrStockDepartNameEdt", "FstrStockDepartName", 1, 1, 1, Kind::Text, Shown},
+        {"发料人",       "fstrFLNameEdt",          "fstrFLName",          1, 2, 1, Kind::Text, Shown, "IssuerBtn"},
+        {"制单日期",     "fdatCheckDateEdt",       "fdatCheckDate",       2, 0, 1, Kind::Text, Shown},
+        {"制单人",       "fstrMakePersonEdt",      "fstrMakePerson",      2, 1, 1, Kind::Text, Shown},
+        {"备注",         "fstrMemoEdt",            "fstrMemo",            2, 2, 1, Kind::Text, docform::Tag::Never},
+    });
+    TypeBtn = header.button("TypeBtn");
+    DrawerBtn = header.button("DrawerBtn");
+    IssuerBtn = header.button("IssuerBtn");
     TypeMenu = new QMenu(this);
     TypeMenu->setObjectName(QStringLiteral("TypeMenu"));
     for (const QString &t : Types.split(u','))
@@ -199,42 +183,12 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TVazozodarir
     connect(master(), &db::DataSet::currentChanged, this, [this] { ApplyTypeColumns(); });
 }
 
-widgets::DbEdit *TStora_RecMater_DocuFrm::addEdit(int row, int column, const QString &caption, const QString &field, int tag)
-{
-    auto *label = new QLabel(caption, HeaderPnl);
-    auto *e = new widgets::DbEdit(HeaderPnl);
-    e->setObjectName(field + QStringLiteral("Edt"));
-    e->setTag(tag);
-    e->setDataSet(master());
-    e->setDataField(field);
-    label->setBuddy(e);
-    headerGrid->addWidget(label, row, column * 3);
-    headerGrid->addWidget(e, row, column * 3 + 1);
-    return e;
-}
-
 widgets::GridColumn *TStora_RecMater_DocuFrm::lineColumn(const QString &field) const
 {
     for (int i = 0; i < DBGridEh1->columnCount(); ++i)
         if (DBGridEh1->column(i)->fieldName().compare(field, Qt::CaseInsensitive) == 0)
             return DBGridEh1->column(i);
     return nullptr;
-}
-
-QString TStora_RecMater_DocuFrm::masterText(const QString &field) const
-{
-    return master()->isActive() && !master()->isEmpty() ? master()->value(field).toString().trimmed() : QString();
-}
-
-bool TStora_RecMater_DocuFrm::openForChange()
-{
-    if (master()->state() != db::DataSet::State::Insert && !isOpenBill()) {
-        ShowMsg(QStringLiteral("不能修改，请先消审单据"));
-        return false;
-    }
-    if (!master()->isEditing())
-        master()->edit();
-    return true;
 }
 
 void TStora_RecMater_DocuFrm::onFormShow()
@@ -275,12 +229,9 @@ void TStora_RecMater_DocuFrm::ChooseType(const QString &type)
 
 void TStora_RecMater_DocuFrm::DrawerBtnClick()
 {
-    if (!openForChange())
+    const QVariantMap row = pickForChange(QStringLiteral("TChoice_StaffFrm"));
+    if (row.isEmpty())
         return;
-    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_StaffFrm"));
-    if (!s)
-        return;
-    const QVariantMap row = rowOf(*s);
     master()->setValue(QStringLiteral("fstrDrawMatId"), row.value(QStringLiteral("fstrclerkid")));
     master()->setValue(QStringLiteral("fstrDrawMatName"), row.value(QStringLiteral("fstrclerkname")));
     master()->setValue(QStringLiteral("FstrStockDepartName"), row.value(QStringLiteral("fstrdepart")));
@@ -288,20 +239,16 @@ void TStora_RecMater_DocuFrm::DrawerBtnClick()
 
 void TStora_RecMater_DocuFrm::IssuerBtnClick()
 {
-    if (!openForChange())
-        return;
-    if (const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_StaffFrm")))
-        master()->setValue(QStringLiteral("fstrFLName"), rowOf(*s).value(QStringLiteral("fstrclerkname")));
+    const QVariantMap row = pickForChange(QStringLiteral("TChoice_StaffFrm"));
+    if (!row.isEmpty())
+        master()->setValue(QStringLiteral("fstrFLName"), row.value(QStringLiteral("fstrclerkname")));
 }
 
 void TStora_RecMater_DocuFrm::WarehouseBtnClick()
 {
-    if (!openForChange())
+    const QVariantMap row = pickForChange(QStringLiteral("TChoice_SelWarehousFrm"));
+    if (row.isEmpty())
         return;
-    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_SelWarehousFrm"));
-    if (!s)
-        return;
-    const QVariantMap row = rowOf(*s);
     db::DataSet &d = *detail();
     if (!d.isEditing())
         d.edit();
@@ -311,28 +258,24 @@ void TStora_RecMater_DocuFrm::WarehouseBtnClick()
 
 void TStora_RecMater_DocuFrm::MachineBtnClick()
 {
-    if (!openForChange())
-        return;
-    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_SelMachineFrm"));
-    if (!s)
+    const QVariantMap row = pickForChange(QStringLiteral("TChoice_SelMachineFrm"));
+    if (row.isEmpty())
         return;
     db::DataSet &d = *detail();
     if (!d.isEditing())
         d.edit();
-    d.setValue(QStringLiteral("fstrXh"), rowOf(*s).value(QStringLiteral("fstrmachinname")));
+    d.setValue(QStringLiteral("fstrXh"), row.value(QStringLiteral("fstrmachinname")));
 }
 
 void TStora_RecMater_DocuFrm::OperatorBtnClick()
 {
-    if (!openForChange())
-        return;
-    const db::DataSet *s = PickRegistered(QStringLiteral("TChoice_StaffFrm"));
-    if (!s)
+    const QVariantMap row = pickForChange(QStringLiteral("TChoice_StaffFrm"));
+    if (row.isEmpty())
         return;
     db::DataSet &d = *detail();
     if (!d.isEditing())
         d.edit();
-    d.setValue(QStringLiteral("fstrWorkBillID"), rowOf(*s).value(QStringLiteral("fstrclerkname")));
+    d.setValue(QStringLiteral("fstrWorkBillID"), row.value(QStringLiteral("fstrclerkname")));
 }
 
 void TStora_RecMater_DocuFrm::MaterialBtnClick()
@@ -401,13 +344,8 @@ int TStora_RecMater_DocuFrm::FillFromTicketNeeds(const QString &ticket, const QL
 int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVariantMap> &needs, bool fromPicker)
 {
     db::DataSet &d = *detail();
-    const QString manualNo = QueryString(QStringLiteral("select fstrManualID from WorkBillMaster where GZD = :t"),
-                                         QStringLiteral("fstrManualID"), {{QStringLiteral("t"), ticket}});
-    const QString customer = QueryString(QStringLiteral("select fstrCustomerName from WorkBillMaster where GZD = :t"),
-                                         QStringLiteral("fstrCustomerName"), {{QStringLiteral("t"), ticket}});
-    const QString product = QueryString(QStringLiteral("select fstrProductName from WorkbillProduct where GZD = :t "
-                                                       "order by fintOrder limit 1"),
-                                        QStringLiteral("fstrProductName"), {{QStringLiteral("t"), ticket}});
+    const TicketHead head = TicketHeadOf(CON(), ticket);
+    const QString &manualNo = head.manualNo;
     int filled = 0;
     for (const QVariantMap &need : needs) {
         const QString pid = need.value(QStringLiteral("fstrproductid")).toString().trimmed();
@@ -431,33 +369,25 @@ int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVaria
                 continue;
         }
         d.setValue(QStringLiteral("fstrProductID"), pid);
-        d.setValue(QStringLiteral("fstrjch"), need.value(QStringLiteral("fstrbj")));
-        d.setValue(QStringLiteral("fstrProductName"), need.value(QStringLiteral("fstrproductname")));
+        docform::ApplyHeldColumns(TicketNeedToLine, need, d);
         d.setValue(QStringLiteral("fstrProductStyle"), size);
         d.setValue(ticketColumn(), ticket);
-        d.setValue(QStringLiteral("fstrXh"), need.value(QStringLiteral("fstrjt")));
         d.setValue(QStringLiteral("fstrmlbh"), CustomItem(Option(QStringLiteral("YbszCbm42")), ticket, manualNo, define));
         if (need.value(QStringLiteral("fbitll")).toBool())
             d.setValue(QStringLiteral("fstrMemo"), QStringLiteral("客户来料"));
         d.setValue(QStringLiteral("fstrxsdd"), manualNo);
-        d.setValue(QStringLiteral("fstrcogm"), customer);
-        d.setValue(QStringLiteral("fstrslx"), product);
-        auto wh = CON().exec(QStringLiteral("select fstrOHID, fstrOHNAME from StockInit where fstrProductID = :p "
-                                            "order by fstrOHID limit 1"),
-                             {{QStringLiteral("p"), pid}});
-        if (wh.next()) {
-            d.setValue(QStringLiteral("fstrWarehouseID"), wh.value(0));
-            d.setValue(QStringLiteral("fstrWarehouseName"), wh.value(1));
+        d.setValue(QStringLiteral("fstrcogm"), head.customer);
+        d.setValue(QStringLiteral("fstrslx"), head.product);
+        if (const StockPlace wh = FirstStockPlace(CON(), pid); wh.found) {
+            d.setValue(QStringLiteral("fstrWarehouseID"), wh.id);
+            d.setValue(QStringLiteral("fstrWarehouseName"), wh.name);
         }
-        auto mat = CON().exec(QStringLiteral("select fstrProductUnit, fdblXs from Product where fstrProductID = :p"),
-                              {{QStringLiteral("p"), pid}});
-        if (mat.next()) {
-            d.setValue(QStringLiteral("fstrjcdw"), mat.value(0));
-            d.setValue(QStringLiteral("fstrProductUnit"), mat.value(0));
-            d.setValue(QStringLiteral("fdblkcz"), mat.value(1).toDouble());
+        if (const MaterialUnit mat = MaterialUnitOf(CON(), pid); mat.found) {
+            d.setValue(QStringLiteral("fstrjcdw"), mat.unit);
+            d.setValue(QStringLiteral("fstrProductUnit"), mat.unit);
+            d.setValue(QStringLiteral("fdblkcz"), mat.gramWeight);
         }
         d.setValue(QStringLiteral("fdbl5"), qty);
-        d.setValue(QStringLiteral("fstr5"), need.value(QStringLiteral("fstrproductunit")));
         d.setValue(QStringLiteral("fdblxs1"), stock);
         const LineQuantity q = TicketQuantity(lineMaterial(d), qty, AdhesiveMaterialUnit);
         if (q.stop)
@@ -487,34 +417,23 @@ bool TStora_RecMater_DocuFrm::FillFromStockRow(const QVariantMap &row)
         d.edit();
     const QString pid = row.value(QStringLiteral("fstrproductid")).toString().trimmed();
     const QString unit = row.value(QStringLiteral("fstrproductunit")).toString();
-    const double weight = QueryFloat(QStringLiteral("select fdblXs from Product where fstrProductID = :p"),
-                                     QStringLiteral("fdblXs"), {{QStringLiteral("p"), pid}});
+    const double weight = MaterialUnitOf(CON(), pid).gramWeight;
     d.setValue(QStringLiteral("fstrProductID"), pid);
-    d.setValue(QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrproductname")));
-    d.setValue(QStringLiteral("fstrProductUnit"), unit);
-    d.setValue(QStringLiteral("fstrjcdw"), unit);
-    d.setValue(QStringLiteral("fstrjch"), row.value(QStringLiteral("fstrbj")));
+    docform::ApplyHeldColumns(StockRowToLine, row, d);
     d.setValue(QStringLiteral("fdblxs1"), count);
     d.setValue(QStringLiteral("fdblkcz"), weight);
     const bool plain = unit.trimmed().compare(QLatin1String("m2"), Qt::CaseInsensitive) != 0 && weight == 0;
     d.setValue(QStringLiteral("fstr5"), plain ? QVariant(unit) : row.value(QStringLiteral("fstrunit")));
-    d.setValue(QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrproductstyle")));
     const QString item = row.value(QStringLiteral("fstrdefine")).toString().trimmed();
     d.setValue(QStringLiteral("fstrmlbh"), item);
     const QString source = Option(QStringLiteral("YbszCbm42"));
     if (source == QStringLiteral("工单号码")) {
         d.setValue(ticketColumn(), item);
-        d.setValue(QStringLiteral("fstrxsdd"), QueryString(QStringLiteral("select fstrManualID from WorkBillMaster where GZD = :t"),
-                                                           QStringLiteral("fstrManualID"), {{QStringLiteral("t"), item}}));
+        d.setValue(QStringLiteral("fstrxsdd"), TicketHeadOf(CON(), item).manualNo);
     } else if (source == QStringLiteral("手工单号")) {
         d.setValue(QStringLiteral("fstrxsdd"), item);
-        d.setValue(ticketColumn(),
-                   item.isEmpty() ? QString()
-                                  : QueryString(QStringLiteral("select GZD from WorkBillMaster where fstrManualID = :m"),
-                                                QStringLiteral("GZD"), {{QStringLiteral("m"), item}}));
+        d.setValue(ticketColumn(), item.isEmpty() ? QString() : TicketOfManualNo(CON(), item));
     }
-    d.setValue(QStringLiteral("fstrWarehouseName"), row.value(QStringLiteral("fstrohname")));
-    d.setValue(QStringLiteral("fstrWarehouseID"), row.value(QStringLiteral("fstrohid")));
     return true;
 }
 

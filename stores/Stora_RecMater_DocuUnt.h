@@ -2,24 +2,21 @@
 // The material requisition ("生产领料", bill type LLD): materials the warehouse issues to
 // production, of one of three types with their own serials, from a job ticket's materials or
 // from stock, priced at cost; the audit takes them out of stock.
-#include "core/OperationDocuFrm.h"
+#include "stores/StoresDocuFrm.h"
 #include "stores/Stora_RecMater_Rules.h"
 
-class QGridLayout;
 class QMenu;
 namespace widgets {
 class DbEdit;
 class GridColumn;
 }
 
-class TStora_RecMater_DocuFrm : public TVazozodarir_OperationDocuFrm
+class TStora_RecMater_DocuFrm : public TStora_DocuFrm
 {
     Q_OBJECT
 public:
     explicit TStora_RecMater_DocuFrm(QWidget *parent = nullptr);
 
-    QFrame *HeaderPnl = nullptr;
-    QGridLayout *headerGrid = nullptr;
     QToolButton *DrawerBtn = nullptr; // 领料人
     QToolButton *IssuerBtn = nullptr; // 发料人
     QToolButton *TypeBtn = nullptr;   // 领料类型
@@ -58,10 +55,7 @@ protected:
     void onFormShow() override;
 
 private:
-    widgets::DbEdit *addEdit(int row, int column, const QString &caption, const QString &field, int tag);
     widgets::GridColumn *lineColumn(const QString &field) const;
-    bool openForChange();
-    QString masterText(const QString &field) const;
     void priceLine(db::DataSet &ds);
     int fillNeeds(const QString &ticket, const QList<QVariantMap> &needs, bool fromPicker);
     void moveToNextLine();

@@ -119,6 +119,58 @@ QString EarlierRequisition(db::Connection &con, const QString &ticket, const QSt
     return r.next() ? r.value(0).toString().trimmed() : QString();
 }
 
+QStringList RequisitionLineTable()
+{
+    return {QStringLiteral("CREATE TABLE [#DrawMatDetail] (LLD char(15), fintOrder int)")};
+}
+
+TicketHead TicketHeadOf(db::Connection &con, const QString &ticket)
+{
+    TicketHead h;
+    const QVariantMap t{{QStringLiteral("t"), ticket}};
+    auto m = con.exec(QStringLiteral("select fstrManualID, fstrCustomerName from WorkBillMaster where GZD = :t"), t);
+    if (m.next()) {
+        h.manualNo = m.value(0).toString().trimmed();
+        h.customer = m.value(1).toString().trimmed();
+    }
+    auto p = con.exec(QStringLiteral("select fstrProductName from WorkbillProduct where GZD = :t order by fintOrder limit 1"), t);
+    if (p.next())
+        h.product = p.value(0).toString().trimmed();
+    return h;
+}
+
+QString TicketOfManualNo(db::Connection &con, const QString &manualNo)
+{
+    auto r = con.exec(QStringLiteral("select GZD from WorkBillMaster where fstrManualID = :m"), {{QStringLiteral("m"), manualNo}});
+    return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+StockPlace FirstStockPlace(db::Connection &con, const QString &material)
+{
+    StockPlace s;
+    auto r = con.exec(QStringLiteral("select fstrOHID, fstrOHNAME from StockInit where fstrProductID = :p order by fstrOHID limit 1"),
+                      {{QStringLiteral("p"), material}});
+    if (r.next()) {
+        s.found = true;
+        s.id = r.value(0);
+        s.name = r.value(1);
+    }
+    return s;
+}
+
+MaterialUnit MaterialUnitOf(db::Connection &con, const QString &material)
+{
+    MaterialUnit u;
+    auto r = con.exec(QStringLiteral("select fstrProductUnit, fdblXs from Product where fstrProductID = :p"),
+                      {{QStringLiteral("p"), material}});
+    if (r.next()) {
+        u.found = true;
+        u.unit = r.value(0);
+        u.gramWeight = r.value(1).toDouble();
+    }
+    return u;
+}
+
 void ApplyRequisitionAuditEffects(db::Connection &con, const BillAuditRequest &request)
 {
     const QVariantMap no{{QStringLiteral("no"), request.billNo}};

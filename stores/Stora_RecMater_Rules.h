@@ -3,7 +3,9 @@
 // material's base unit, the types and their required columns, the simple edition's audit
 // bookkeeping (the full edition's SP_CALC_LLD does the same) and the statements of the job-ticket
 // material needs.
+#include "core/ColumnMap.h"
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace db {
@@ -56,6 +58,56 @@ QString CustomItem(const QString &option, const QString &ticket, const QString &
 
 // The requisition and line that already issued this material to this ticket, "" when none.
 QString EarlierRequisition(db::Connection &con, const QString &ticket, const QString &material);
+
+// A job ticket's material need into a requisition line (need -> line). The material, size,
+// ticket, custom item, warehouse, units, stock and quantity are worked out, not copied.
+inline const docform::ColumnMap TicketNeedToLine{
+    {"fstrbj", "fstrjch"},
+    {"fstrproductname", "fstrProductName"},
+    {"fstrjt", "fstrXh"},
+    {"fstrproductunit", "fstr5"},
+};
+// A stock row picked from the material list into a line (stock row -> line). The material,
+// stock count, gram weight, count unit and the ticket the custom item names are worked out.
+inline const docform::ColumnMap StockRowToLine{
+    {"fstrproductname", "fstrProductName"},
+    {"fstrproductunit", "fstrProductUnit"},
+    {"fstrproductunit", "fstrjcdw"},
+    {"fstrbj", "fstrjch"},
+    {"fstrproductstyle", "fstrProductStyle"},
+    {"fstrohname", "fstrWarehouseName"},
+    {"fstrohid", "fstrWarehouseID"},
+};
+
+// The full edition's working table of the requisition's lines.
+QStringList RequisitionLineTable();
+
+// What a line filled from a job ticket names of it: the manual number and customer of its header
+// and the name of its first product (each trimmed; empty for an unknown ticket).
+struct TicketHead
+{
+    QString manualNo, customer, product;
+};
+TicketHead TicketHeadOf(db::Connection &con, const QString &ticket);
+// The job ticket of a manual number, "" when none.
+QString TicketOfManualNo(db::Connection &con, const QString &manualNo);
+
+// The material's first stock place (the warehouse of its lowest-numbered stock row).
+struct StockPlace
+{
+    bool found = false;
+    QVariant id, name;
+};
+StockPlace FirstStockPlace(db::Connection &con, const QString &material);
+
+// The material's base unit and gram weight; found is false for an unknown material.
+struct MaterialUnit
+{
+    bool found = false;
+    QVariant unit;
+    double gramWeight = 0;
+};
+MaterialUnit MaterialUnitOf(db::Connection &con, const QString &material);
 
 // The simple edition's audit bookkeeping: one movement per line with a material (out for a
 // requisition, in for a return), refused with the stock limit on when a key's stock would go

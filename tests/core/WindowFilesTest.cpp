@@ -105,16 +105,9 @@ const QStringList &pending()
         QStringLiteral("finance/Finan_Payment_DocuUnt.cpp"),
         QStringLiteral("finance/Finan_Qathering_DocuUnt.cpp"),
         QStringLiteral("finance/Finan_SettleDocu.cpp"),
-        QStringLiteral("masterdata/BaseData_Goods_DocuUnt.cpp"),
-        QStringLiteral("masterdata/BaseData_TechnicsManage_DocuFrm.cpp"),
-        QStringLiteral("purchasing/Purc_InStorage_DocuUnt.cpp"),
-        QStringLiteral("purchasing/Purc_Order_DocuUnt.cpp"),
-        QStringLiteral("purchasing/PurchaseDocuFrm.cpp"),
         QStringLiteral("sales/Market_DeliverGoods_DocuUnt.cpp"),
         QStringLiteral("sales/Market_Invoice_DocuUnt.cpp"),
         QStringLiteral("sales/Market_Quotation_DocuUnt.cpp"),
-        QStringLiteral("stores/Stora_ProductInStorage_DocuUnt.cpp"),
-        QStringLiteral("stores/Stora_RecMater_DocuUnt.cpp"),
     };
     return files;
 }

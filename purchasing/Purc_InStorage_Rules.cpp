@@ -1,0 +1,50 @@
+#include "purchasing/Purc_InStorage_Rules.h"
+#include "core/TextUtils.h"
+#include "platform/data/Connection.h"
+#include <QDateTime>
+
+namespace purchase {
+
+QStringList ReceiptLineTable()
+{
+    return {QStringLiteral("CREATE TABLE [#IWarehouseDetail] (RKD varchar(15), fintOrder int)")};
+}
+
+QList<PaymentProposalLine> PaymentProposal(db::Connection &con, const QString &supplierId, const QString &receiptNo,
+                                           const QDate &today)
+{
+    QList<PaymentProposalLine> lines;
+    const QVariant due = QDateTime(today, QTime(0, 0));
+    const QVariantMap id{{QStringLiteral("id"), supplierId}};
+    auto line = [&lines](const QString &kind, const QString &src, const QVariant &date, double amount, double balance,
+                         const QVariant &dueAt, const QVariant &paid) {
+        lines.append({kind, src, date, RoundMoney(amount), RoundMoney(balance), dueAt, paid});
+    };
+    auto o = con.exec(QStringLiteral("select fdblQmsl, fdblbalancewai, fdblQmykp from SupplyINIT where fstrSupplyID = :id "
+                                     "and coalesce(fdblbalancewai, 0) > 0"),
+                      id);
+    if (o.next()) {
+        QVariant opened;
+        auto p = con.exec(QStringLiteral("select fdatYFK from AccountPeriod where fbitIsYFK = 1 order by fdatYFK"));
+        if (p.next())
+            opened = p.value(0);
+        line(QStringLiteral("期初应付"), QStringLiteral("QCYF"), opened, o.value(2).toDouble() + o.value(0).toDouble(),
+             o.value(1).toDouble(), due, QVariant());
+    }
+    auto a = con.exec(QStringLiteral("select FKD, fdatMakeDate, fdblBillMoney, fdbl4 from StockSettleMaster where fstrSupplyID = :id "
+                                     "and fbitIsCheck <> 0 and fbitFk <> 0 and coalesce(fdbl4, 0) > 0 order by fdatMakeDate, FKD"),
+                      id);
+    while (a.next())
+        line(QStringLiteral("预付款"), a.value(0).toString().trimmed(), a.value(1), a.value(2).toDouble(), a.value(3).toDouble(),
+             due, QVariant());
+    auto r = con.exec(QStringLiteral("select fdatMakeDate, fdblBillMoney, coalesce(fdblwqJE1, 0), fdatJsdate from IWarehouseMaster "
+                                     "where RKD = :no"),
+                      {{QStringLiteral("no"), receiptNo}});
+    if (r.next()) {
+        const double open = RoundMoney(r.value(2).toDouble());
+        line(QStringLiteral("采购入库"), receiptNo, r.value(0), r.value(1).toDouble(), open, r.value(3), open);
+    }
+    return lines;
+}
+
+} // namespace purchase

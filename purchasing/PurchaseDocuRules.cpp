@@ -1,0 +1,60 @@
+#include "purchasing/PurchaseDocuRules.h"
+#include "core/TextUtils.h"
+#include "platform/data/Connection.h"
+
+namespace purchase {
+
+namespace {
+QVariant firstValue(db::Connection &con, const QString &sql, const QString &id)
+{
+    auto r = con.exec(sql, {{QStringLiteral("id"), id}});
+    return r.next() ? r.value(0) : QVariant();
+}
+} // namespace
+
+SupplierTaxInfo SupplierTax(db::Connection &con, const QString &supplierId)
+{
+    SupplierTaxInfo t;
+    auto r = con.exec(QStringLiteral("select fstrCWTaxGroup, fstrCWsl from supply where fstrsupplyid = :id"),
+                      {{QStringLiteral("id"), supplierId}});
+    if (r.next()) {
+        t.code = r.value(0).toString();
+        t.rate = RoundQty(r.value(1).toDouble());
+    }
+    return t;
+}
+
+QString SupplierGroupName(db::Connection &con, const QString &supplierId)
+{
+    return firstValue(con, QStringLiteral("select fstrSupplyParentName from Supply where fstrSupplyId = :id"), supplierId)
+        .toString()
+        .trimmed();
+}
+
+QString MaterialGroupName(db::Connection &con, const QString &materialId)
+{
+    return firstValue(con, QStringLiteral("select fstrparentproductname from product where fstrproductid = :id"), materialId)
+        .toString()
+        .trimmed();
+}
+
+double MaterialPurchaseFactor(db::Connection &con, const QString &materialId)
+{
+    return firstValue(con, QStringLiteral("select fdblmcgsl from product where fstrproductid = :id"), materialId).toDouble();
+}
+
+MaterialUnits MaterialUnitsOf(db::Connection &con, const QString &materialId)
+{
+    MaterialUnits u;
+    auto r = con.exec(QStringLiteral("select fstrProductUnit, fstrProductUnit2, fdblXs from Product where fstrProductID = :id"),
+                      {{QStringLiteral("id"), materialId}});
+    if (r.next()) {
+        u.found = true;
+        u.baseUnit = r.value(0).toString().trimmed();
+        u.purchaseUnit = r.value(1).toString();
+        u.gramWeight = r.value(2).toDouble();
+    }
+    return u;
+}
+
+} // namespace purchase

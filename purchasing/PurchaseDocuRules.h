@@ -1,0 +1,40 @@
+#pragma once
+// What the purchase order and receipt windows read while a line or the supplier is filled in:
+// the supplier's tax, a material's units, purchase factor and group, without a window.
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace purchase {
+
+// The supplier's tax code and rate (the rate rounded as a quantity); empty and 0 for an unknown
+// supplier.
+struct SupplierTaxInfo
+{
+    QString code;
+    double rate = 0;
+};
+SupplierTaxInfo SupplierTax(db::Connection &con, const QString &supplierId);
+
+// The simple edition's supplier group name of a supplier.
+QString SupplierGroupName(db::Connection &con, const QString &supplierId);
+
+// The material's group name (the simple edition's order line keeps it).
+QString MaterialGroupName(db::Connection &con, const QString &materialId);
+// The factor from the purchase unit to the stock unit.
+double MaterialPurchaseFactor(db::Connection &con, const QString &materialId);
+
+// A material's base unit (trimmed), purchase unit and gram weight; found is false for an unknown
+// material.
+struct MaterialUnits
+{
+    bool found = false;
+    QString baseUnit;
+    QString purchaseUnit;
+    double gramWeight = 0;
+};
+MaterialUnits MaterialUnitsOf(db::Connection &con, const QString &materialId);
+
+} // namespace purchase
