@@ -101,11 +101,6 @@ const QStringList &pending()
 {
     static const QStringList files{
         QStringLiteral("core/OperationDocuFrm.cpp"),
-        QStringLiteral("finance/Finan_Gathering_DocuUnt.cpp"),
-        QStringLiteral("finance/Finan_NotSettleReceivable_DocuUnt.cpp"),
-        QStringLiteral("finance/Finan_Payment_DocuUnt.cpp"),
-        QStringLiteral("finance/Finan_Qathering_DocuUnt.cpp"),
-        QStringLiteral("finance/Finan_SettleDocu.cpp"),
         QStringLiteral("jobticket/Manu_Printing_DocuUnt.cpp"),
         QStringLiteral("masterdata/BaseData_Goods_DocuUnt.cpp"),
         QStringLiteral("masterdata/BaseData_TechnicsManage_DocuFrm.cpp"),
