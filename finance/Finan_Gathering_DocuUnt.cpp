@@ -44,43 +44,10 @@ namespace {
 const QString kCustomer = QStringLiteral("客户");
 const QString kSupplier = QStringLiteral("供应商");
 const QString kStaff = QStringLiteral("员工");
-const QString kAdvance = QStringLiteral("预收款");
 
-// What the receipt is, as a bill that writes off open items.
-SettleSide receiptSide()
-{
-    SettleSide s;
-    s.ledger = settle::Ledger::Receivable;
-    s.keyField = QStringLiteral("SKD");
-    s.masterTable = QStringLiteral("SaleSettleMaster");
-    s.detailStructure = settle::ReceiptLinesTable();
-    s.stateField = QStringLiteral("fstr1");
-    s.payerIdField = QStringLiteral("fstrCustomerID");
-    s.payerNameField = QStringLiteral("fstrCustomerName");
-    s.columns.writeOff = QStringLiteral("fdblSkMoney");
-    s.columns.matched = QStringLiteral("fstrMemo");
-    s.isAdvance = settle::IsReceiptAdvanceKind;
-    s.advanceKind = kAdvance;
-    s.customerMap = &settle::kCustomerToReceipt;
-    s.supplierMap = &settle::kSupplierToReceipt;
-    s.staffMap = &settle::kStaffToReceipt;
-    s.adjustQuestion = QStringLiteral("你确定调整未清应收吗?");
-    s.adjustClass = QStringLiteral("TFinan_NotSettleReceivable_DocuFrm");
-    s.adjustMissingMsg = QStringLiteral("未清应收调整尚未提供");
-    s.settleClass = QStringLiteral("TFinan_Qathering_DocuFrm");
-    s.settleMissingMsg = QStringLiteral("收款结算尚未提供");
-    s.settleRight = QStringLiteral("Finan_Gathering_DocuFrm_SkAct");
-    s.moneyIn = true;
-    s.moneyLinesMissingMsg = QStringLiteral("收款明细尚未提供");
-    s.advancesClass = QStringLiteral("TFinan_AheadGathering_ListRepFrm");
-    s.advancesMissingMsg = QStringLiteral("预收款明细尚未提供");
-    s.sourceWindows = {{QStringLiteral("CKD"), QStringLiteral("TMarket_DeliverGoods_DocuFrm")},
-                       {QStringLiteral("SSD"), QStringLiteral("TMarket_Invoice_DocuFrm")}};
-    return s;
-}
 } // namespace
 
-TFinan_Gathering_DocuFrm::TFinan_Gathering_DocuFrm(QWidget *parent) : TFinan_SettleDocuFrm(receiptSide(), parent)
+TFinan_Gathering_DocuFrm::TFinan_Gathering_DocuFrm(QWidget *parent) : TFinan_SettleDocuFrm(settle::Ledger::Receivable, parent)
 {
     setObjectName(QStringLiteral("Finan_Gathering_DocuFrm"));
     setWindowTitle(QStringLiteral("收款单"));

@@ -46,10 +46,8 @@ namespace {
 const QString kSupplier = QStringLiteral("供应商");
 const QString kCustomer = QStringLiteral("客户");
 const QString kStaff = QStringLiteral("员工");
-const QString kAdvance = QStringLiteral("预付款");
 const QString kInvoiceKind = QStringLiteral("采购发票");
 const QString kMoneyLinesClass = QStringLiteral("TFinan_PaymentMode_ListDetailFrm");
-const QString kAdvancesClass = QStringLiteral("TFinan_AdvanceDetail_ListRepFrm");
 const QString kTicketPicker = QStringLiteral("TChoice_WorkingBillsFrm");
 const QString kTicketPreview = QStringLiteral("TManu_WorkBillsViewFrm");
 const QString kStaffCard = QStringLiteral("TBaseData_Staff_DocuFrm");
@@ -63,40 +61,9 @@ bool byInvoice()
     return PaymentSourceType.trimmed() == kInvoiceKind;
 }
 
-// What the payment is, as a bill that writes off open items: the receipt's twin on the payables side.
-SettleSide paymentSide()
-{
-    SettleSide s;
-    s.ledger = settle::Ledger::Payable;
-    s.keyField = QStringLiteral("FKD");
-    s.masterTable = QStringLiteral("StockSettleMaster");
-    s.detailStructure = settle::PaymentLinesTable();
-    s.stateField = QStringLiteral("fstrManualID");
-    s.payerIdField = QStringLiteral("fstrSupplyID");
-    s.payerNameField = QStringLiteral("fstrSupplyName");
-    s.columns.writeOff = QStringLiteral("fdblFKMoney");
-    s.columns.matched = QStringLiteral("fstr1");
-    s.isAdvance = settle::IsPaymentAdvanceKind;
-    s.advanceKind = kAdvance;
-    s.customerMap = &settle::kCustomerToPayment;
-    s.supplierMap = &settle::kSupplierToPayment;
-    s.staffMap = &settle::kStaffToPayment;
-    s.adjustQuestion = QStringLiteral("你确定调整未清应付吗?");
-    s.adjustClass = QStringLiteral("TFinan_NotPayement_DocuListRepFrm");
-    s.adjustMissingMsg = QStringLiteral("未清应付调整尚未提供");
-    s.settleClass = QStringLiteral("TFinan_Payment2_DocuFrm");
-    s.settleMissingMsg = QStringLiteral("付款方式窗口尚未提供");
-    s.settleRight = QStringLiteral("Finan_Payment_DocuFrm_FkAct");
-    s.moneyIn = false;
-    s.advancesClass = kAdvancesClass;
-    // The purchase invoice opens once its window is part of the program.
-    s.sourceWindows = {{QStringLiteral("RKD"), QStringLiteral("TPurc_InStorage_DocuFrm")},
-                       {QStringLiteral("CFD"), QStringLiteral("TPurc_Invoice_EdtFrm")}};
-    return s;
-}
 } // namespace
 
-TFinan_Payment_DocuFrm::TFinan_Payment_DocuFrm(QWidget *parent) : TFinan_SettleDocuFrm(paymentSide(), parent)
+TFinan_Payment_DocuFrm::TFinan_Payment_DocuFrm(QWidget *parent) : TFinan_SettleDocuFrm(settle::Ledger::Payable, parent)
 {
     setObjectName(QStringLiteral("Finan_Payment_DocuFrm"));
     setWindowTitle(QStringLiteral("付款单"));
@@ -761,7 +728,7 @@ void TFinan_Payment_DocuFrm::UpdateControls()
     AdvancePnl->setVisible(!staff && bill && (m->fieldByName(QStringLiteral("fbitFk"))->asBoolean() || AdvanceChk->isChecked()));
     MoneyLinesImg->setVisible(browsing && IsWindowRegistered(kMoneyLinesClass));
     const QString balance = AdvanceBalanceEdt->text().trimmed();
-    AdvanceImg->setVisible(!balance.isEmpty() && balance.toDouble() != 0 && IsWindowRegistered(kAdvancesClass));
+    AdvanceImg->setVisible(!balance.isEmpty() && balance.toDouble() != 0 && IsWindowRegistered(side().advancesClass));
     FtBtn->setEnabled(editing && !detail()->isEmpty() && bill && num(*m, "fdbl1") != 0);
     SkBtn->setEnabled(browsing && !audited && settleAllowed());
     showMatchButtonOnAdvanceLines();

@@ -1,4 +1,6 @@
 #include "finance/Finan_SettleDocu.h"
+#include "finance/Finan_Gathering_Rules.h"
+#include "finance/Finan_Payment_Rules.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/DialogService.h"
@@ -41,8 +43,48 @@ namespace {
 const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
 } // namespace
 
-TFinan_SettleDocuFrm::TFinan_SettleDocuFrm(const SettleSide &side, QWidget *parent)
-    : TVazozodarir_OperationDocuFrm(parent), m_side(side)
+SettleSide TFinan_SettleDocuFrm::SideOf(settle::Ledger ledger)
+{
+    const bool receipt = ledger == settle::Ledger::Receivable;
+    const auto pick = [receipt](const char *receiptText, const char *paymentText) {
+        return QString::fromUtf8(receipt ? receiptText : paymentText);
+    };
+    SettleSide s;
+    s.ledger = ledger;
+    s.keyField = pick("SKD", "FKD");
+    s.masterTable = pick("SaleSettleMaster", "StockSettleMaster");
+    s.detailStructure = receipt ? settle::ReceiptLinesTable() : settle::PaymentLinesTable();
+    s.stateField = pick("fstr1", "fstrManualID");
+    s.payerIdField = pick("fstrCustomerID", "fstrSupplyID");
+    s.payerNameField = pick("fstrCustomerName", "fstrSupplyName");
+    s.columns.writeOff = pick("fdblSkMoney", "fdblFKMoney");
+    s.columns.matched = pick("fstrMemo", "fstr1");
+    s.isAdvance = receipt ? settle::IsReceiptAdvanceKind : settle::IsPaymentAdvanceKind;
+    s.advanceKind = settle::AdvanceKind(ledger);
+    s.customerMap = receipt ? &settle::kCustomerToReceipt : &settle::kCustomerToPayment;
+    s.supplierMap = receipt ? &settle::kSupplierToReceipt : &settle::kSupplierToPayment;
+    s.staffMap = receipt ? &settle::kStaffToReceipt : &settle::kStaffToPayment;
+    s.adjustQuestion = pick("你确定调整未清应收吗?", "你确定调整未清应付吗?");
+    s.adjustClass = pick("TFinan_NotSettleReceivable_DocuFrm", "TFinan_NotPayement_DocuListRepFrm");
+    s.adjustMissingMsg = pick("未清应收调整尚未提供", "未清应付调整尚未提供");
+    s.settleClass = pick("TFinan_Qathering_DocuFrm", "TFinan_Payment2_DocuFrm");
+    s.settleMissingMsg = pick("收款结算尚未提供", "付款方式窗口尚未提供");
+    s.settleRight = pick("Finan_Gathering_DocuFrm_SkAct", "Finan_Payment_DocuFrm_FkAct");
+    s.moneyIn = receipt;
+    // The payment says nothing when its money lines' view is missing.
+    s.moneyLinesMissingMsg = pick("收款明细尚未提供", "");
+    s.advancesClass = pick("TFinan_AheadGathering_ListRepFrm", "TFinan_AdvanceDetail_ListRepFrm");
+    s.advancesMissingMsg = pick("预收款明细尚未提供", "");
+    // The purchase invoice opens once its window is part of the program.
+    s.sourceWindows = receipt ? QMap<QString, QString>{{QStringLiteral("CKD"), QStringLiteral("TMarket_DeliverGoods_DocuFrm")},
+                                                       {QStringLiteral("SSD"), QStringLiteral("TMarket_Invoice_DocuFrm")}}
+                              : QMap<QString, QString>{{QStringLiteral("RKD"), QStringLiteral("TPurc_InStorage_DocuFrm")},
+                                                       {QStringLiteral("CFD"), QStringLiteral("TPurc_Invoice_EdtFrm")}};
+    return s;
+}
+
+TFinan_SettleDocuFrm::TFinan_SettleDocuFrm(settle::Ledger ledger, QWidget *parent)
+    : TVazozodarir_OperationDocuFrm(parent), m_side(SideOf(ledger))
 {
     resize(842, 546);
     auto *md = MasterDetailDataSet1;

@@ -53,7 +53,10 @@ class TFinan_SettleDocuFrm : public TVazozodarir_OperationDocuFrm
 {
     Q_OBJECT
 public:
-    explicit TFinan_SettleDocuFrm(const SettleSide &side, QWidget *parent = nullptr);
+    explicit TFinan_SettleDocuFrm(settle::Ledger ledger, QWidget *parent = nullptr);
+    // What the receipt (receivables) or the payment (payables) is, as a bill that writes off
+    // open items.
+    static SettleSide SideOf(settle::Ledger ledger);
 
     // "复制余额": the current line writes off its whole balance.
     void CopyBalance();

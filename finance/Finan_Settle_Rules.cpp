@@ -281,8 +281,10 @@ void CloseAdvance(db::Connection &con, Ledger ledger, const AdvanceClosing &clos
     const LedgerNames n = names(ledger);
     db::Transaction tx(con);
     const QVariantMap no{{QStringLiteral("no"), closing.advanceNo}};
-    auto r = con.exec(QStringLiteral("select fdbl4 from %1 where %2 = :no for update").arg(QLatin1String(n.table), QLatin1String(n.key)),
-                      no);
+    // The server locks the advance's row until the commit; SQLite knows no row locks (its write
+    // transaction holds the whole file) and refuses the clause.
+    const QString lock = con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral(" for update") : QString();
+    auto r = con.exec(QStringLiteral("select fdbl4 from %1 where %2 = :no%3").arg(QLatin1String(n.table), QLatin1String(n.key), lock), no);
     const double before = r.next() ? r.value(0).toDouble() : 0.0;
     con.execute(QStringLiteral("update %1 set fdbl4 = 0 where %2 = :no").arg(QLatin1String(n.table), QLatin1String(n.key)), no);
     con.execute(QStringLiteral("insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, fdblNew, "
