@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
 
@@ -41,6 +42,11 @@ QWidget *makeControl(QWidget *parent, const Field &f)
         if (f.buttonTip)
             b->setToolTip(QString::fromUtf8(f.buttonTip));
         return b;
+    }
+    if (f.kind == Kind::Display) {
+        auto *e = new QLineEdit(parent);
+        e->setReadOnly(true);
+        return e;
     }
     if (f.kind == Kind::Check) {
         auto *c = new widgets::DbCheckBox(parent);

@@ -86,8 +86,8 @@ void TFinan_Gathering_DocuFrm::buildHeader()
         {"收款金额",   "MoneyEdt",        "fdbl1",              3, 0, 1, Kind::Number,   Tag::WhileOpen},
         {"",           "FtBtn",           "",                   3, 0, 1, Kind::Button,   Tag::WhileOpen, "分摊", "按收款金额分摊到各单据"},
         {"",           "Image2",          "",                   3, 0, 1, Kind::Button,   Tag::WhileOpen, "明细", "收款明细"},
-        {"应收款",     "YskEdt",          "",                   3, 1, 1, Kind::ReadOnly, Tag::WhileOpen},
-        {"到期应收",   "DqysEdt",         "",                   3, 2, 1, Kind::ReadOnly, Tag::WhileOpen},
+        {"应收款",     "YskEdt",          "",                   3, 1, 1, Kind::Display,  Tag::WhileOpen},
+        {"到期应收",   "DqysEdt",         "",                   3, 2, 1, Kind::Display,  Tag::WhileOpen},
         {"",           "Image3",          "",                   3, 2, 1, Kind::Button,   Tag::WhileOpen, "未清", "到期未清应收款"},
         {"舍入",       "RoundEdt",        "fdbl5",              4, 0, 1, Kind::Number,   Tag::WhileOpen},
         {"备注",       "MemoEdt",         "fstrMemo",           4, 1, 2, Kind::Text,     Tag::Always},
@@ -109,8 +109,8 @@ void TFinan_Gathering_DocuFrm::buildHeader()
     MoneyEdt = h.edit("MoneyEdt");
     FtBtn = h.button("FtBtn");
     Image2 = h.button("Image2");
-    YskEdt = h.edit("YskEdt");
-    DqysEdt = h.edit("DqysEdt");
+    YskEdt = h.get<QLineEdit>("YskEdt");
+    DqysEdt = h.get<QLineEdit>("DqysEdt");
     Image3 = h.button("Image3");
     RoundEdt = h.edit("RoundEdt");
     MemoEdt = h.edit("MemoEdt");
@@ -205,16 +205,7 @@ void TFinan_Gathering_DocuFrm::onFormCreate()
             moveMoneyLines(m_provisionalNo, str(*master(), "SKD"));
     });
     deleteMoneyLinesWithBill();
-    // The cell stores the text as typed when it is left ("100.456"); the line keeps the money
-    // figure the typing rule worked the amount out with.
-    auto beforePost = md->DetailBeforePost;
-    md->DetailBeforePost = [beforePost](DataSet &d) {
-        if (beforePost)
-            beforePost(d);
-        const QVariant v = d.value(QStringLiteral("fdblSkMoney"));
-        if (!v.isNull())
-            d.setValue(QStringLiteral("fdblSkMoney"), RoundMoney(v.toDouble()));
-    };
+    roundWriteOffWhenPosted();
     connect(master(), &DataSet::stateChanged, this, [this] { updateStates(); });
     connect(master(), &DataSet::currentChanged, this, [this] { updateStates(); });
     connect(master(), &DataSet::rowChanged, this, [this] { updateStates(); });
@@ -258,11 +249,7 @@ void TFinan_Gathering_DocuFrm::onNewBill(DataSet &ds)
 
 void TFinan_Gathering_DocuFrm::recomputeAmount()
 {
-    DataSet &d = *detail();
-    QList<settle::SettleLine> lines = settle::ReadLines(d, side().columns);
-    // The current line's typed value is in its edit buffer.
-    if (d.isEditing() && d.currentRow() >= 0 && d.currentRow() < lines.size())
-        lines[d.currentRow()].writeOff = num(d, "fdblSkMoney");
+    const QList<settle::SettleLine> lines = linesAsTyped();
     const double advance = DBNumberEditEh1->text().trimmed().toDouble();
     if (master()->state() == DataSet::State::Browse)
         master()->edit();

@@ -242,11 +242,7 @@ void TFinan_Payment_DocuFrm::onFormCreate()
     deleteMoneyLinesWithBill();
     // A typed amount is applied at the latest when its line posts ("12.50" waits for it), and the
     // amount paid follows.
-    md->DetailBeforePost = [](DataSet &d) {
-        const QVariant v = d.value(QStringLiteral("fdblFKMoney"));
-        if (!v.isNull())
-            d.setValue(QStringLiteral("fdblFKMoney"), RoundMoney(v.toDouble()));
-    };
+    roundWriteOffWhenPosted();
     md->DetailAfterPost = [this](DataSet &) {
         if (!m_typedPending)
             return;
@@ -503,25 +499,11 @@ void TFinan_Payment_DocuFrm::TypeIntoLine(const QString &field, const QString &t
     RecomputeAmount();
 }
 
-// The payment's lines as the shared rules read them, the line being edited as it stands.
-static QList<settle::SettleLine> currentLines(DataSet &d, const settle::LineColumns &cols)
-{
-    QList<settle::SettleLine> lines = settle::ReadLines(d, cols);
-    if (d.isEditing() && d.currentRow() >= 0 && d.currentRow() < lines.size()) {
-        settle::SettleLine &l = lines[d.currentRow()];
-        l.kind = str(d, "fstr4");
-        l.balance = num(d, "fdblBalanceMoney");
-        l.writeOff = d.value(cols.writeOff).toDouble();
-        l.matched = d.value(cols.matched).toString().trimmed();
-    }
-    return lines;
-}
-
 void TFinan_Payment_DocuFrm::RecomputeAmount()
 {
     if (!hasBill() || !master()->isEditing())
         return;
-    master()->setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(currentLines(*detail(), side().columns), num(*master(), "fdbl3"),
+    master()->setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(linesAsTyped(), num(*master(), "fdbl3"),
                                                                            settle::IsPaymentAdvanceKind));
     UpdateControls();
 }
@@ -543,7 +525,7 @@ void TFinan_Payment_DocuFrm::AdvanceTyped(const QString &typed)
             return;
     }
     m.setValue(QStringLiteral("fdbl3"), advance);
-    m.setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(currentLines(*detail(), side().columns), advance, settle::IsPaymentAdvanceKind));
+    m.setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(linesAsTyped(), advance, settle::IsPaymentAdvanceKind));
     m.setValue(QStringLiteral("fdbl4"), advance);
     UpdateControls();
 }

@@ -169,6 +169,33 @@ QList<settle::SettleLine> TFinan_SettleDocuFrm::lines()
     return settle::ReadLines(*detail(), m_side.columns);
 }
 
+QList<settle::SettleLine> TFinan_SettleDocuFrm::linesAsTyped()
+{
+    DataSet &d = *detail();
+    QList<settle::SettleLine> lines = settle::ReadLines(d, m_side.columns);
+    if (d.isEditing() && d.currentRow() >= 0 && d.currentRow() < lines.size()) {
+        settle::SettleLine &l = lines[d.currentRow()];
+        l.kind = str(d, "fstr4");
+        l.balance = num(d, "fdblBalanceMoney");
+        l.writeOff = d.value(m_side.columns.writeOff).toDouble();
+        l.matched = d.value(m_side.columns.matched).toString().trimmed();
+    }
+    return lines;
+}
+
+void TFinan_SettleDocuFrm::roundWriteOffWhenPosted()
+{
+    auto earlier = MasterDetailDataSet1->DetailBeforePost;
+    const QString column = m_side.columns.writeOff;
+    MasterDetailDataSet1->DetailBeforePost = [earlier, column](DataSet &d) {
+        if (earlier)
+            earlier(d);
+        const QVariant v = d.value(column);
+        if (!v.isNull())
+            d.setValue(column, RoundMoney(v.toDouble()));
+    };
+}
+
 bool TFinan_SettleDocuFrm::isAdvanceLine(int row) const
 {
     return row >= 0 && row < detail()->recordCount() && m_side.isAdvance(lineValue(row, QStringLiteral("fstr4")).toString().trimmed());
@@ -562,7 +589,7 @@ TFinan_SettleDocuFrm::AdvancePanel TFinan_SettleDocuFrm::buildAdvancePanel(QWidg
     const docform::Header h = docform::BuildHeader(parent, {
         // caption     control       field    row col span kind          tag
         {label,        amountName,   "fdbl3",   0, 0, 1, Kind::Number},
-        {balanceLabel, balanceName,  "",        0, 1, 1, Kind::ReadOnly},
+        {balanceLabel, balanceName,  "",        0, 1, 1, Kind::Display},
         {"",           viewName,     "",        0, 1, 1, Kind::Button,   docform::WhileOpen, viewText, viewTip},
     }, "AdvancePnl");
     h.grid->setContentsMargins(0, 0, 0, 0);

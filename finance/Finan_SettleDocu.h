@@ -81,6 +81,11 @@ protected:
     QVariant lineValue(int row, const QString &field) const;
     // The lines as the shared rules read them.
     QList<settle::SettleLine> lines();
+    // The same, the line being edited as it stands in its edit buffer.
+    QList<settle::SettleLine> linesAsTyped();
+    // The cell stores the text as typed when it is left ("100.456"); the line keeps the money
+    // figure the typing rule worked the amount out with.
+    void roundWriteOffWhenPosted();
     bool isAdvanceLine(int row) const;
     // The matched-document column shows its button on the current line only when that is an
     // advance line (called on every control update).
