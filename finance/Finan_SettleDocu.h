@@ -2,9 +2,11 @@
 // The base of the receipt and the payment windows. Both are one kind of bill: a payer (customer,
 // supplier or staff member), the open items the money writes off, an advance, the money lines
 // entered in a settlement dialog that audits the bill. What tells the two apart is in a
-// `SettleSide`: their tables and key, the payer columns, the write-off and matched-document
-// columns, the advance lines, the windows they hand over to, their questions and rights. Each
-// window keeps its payer kinds and layout, its open-item queries and what is its own alone.
+// `SettleSide`, described once for both by SideOf: their tables and key, the payer columns and
+// the column maps a payer's row is copied by, the write-off and matched-document columns, the
+// advance lines, the windows they hand over to, their questions and rights. Each window keeps
+// its header and line tables, its payer kinds and what is its own alone; what they read and
+// write lives in the finance rules files.
 #include "core/ColumnMap.h"
 #include "core/OperationDocuFrm.h"
 #include "finance/Finan_Settle_Rules.h"
