@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
 
@@ -35,6 +36,18 @@ namespace {
 QWidget *makeControl(QWidget *parent, const Field &f)
 {
     const QString field = QString::fromUtf8(f.field ? f.field : "");
+    if (f.kind == Kind::Button) {
+        auto *b = new QToolButton(parent);
+        b->setText(QString::fromUtf8(f.button ? f.button : ""));
+        if (f.buttonTip)
+            b->setToolTip(QString::fromUtf8(f.buttonTip));
+        return b;
+    }
+    if (f.kind == Kind::Display) {
+        auto *e = new QLineEdit(parent);
+        e->setReadOnly(true);
+        return e;
+    }
     if (f.kind == Kind::Check) {
         auto *c = new widgets::DbCheckBox(parent);
         c->setText(QString::fromUtf8(f.caption));
@@ -100,7 +113,7 @@ Header BuildHeader(QWidget *parent, const QList<Field> &fields, const char *pane
         w->setObjectName(QLatin1String(f.name));
         h.m_controls.insert(w->objectName(), w);
         QToolButton *side = nullptr;
-        if (f.button) {
+        if (f.button && f.kind != Kind::Button) {
             side = new QToolButton(h.panel);
             side->setObjectName(QLatin1String(f.button));
             side->setText(QStringLiteral("…"));

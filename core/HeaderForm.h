@@ -29,6 +29,10 @@ enum class Kind {
     List,     // chosen from the list button only
     ReadOnly, // shown, never typed: figures the bill computes, the customer's details
     Check,    // a tick box; the caption is its text
+    Button,   // a tool button sharing the cell of the control before it ("分摊", a view):
+              // `button` is its text, `buttonTip` its tooltip
+    Display,  // a figure read for the user (a balance, the receivables): a plain read-only
+              // line edit, bound to no field and left alone by the bill's state
 };
 
 // Where a control may be edited (the designs' Tag).

@@ -1,4 +1,5 @@
 #include "finance/Finan_Gathering_DocuUnt.h"
+#include "finance/Finan_Gathering_Rules.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -6,6 +7,7 @@
 #include "core/DocumentFields.h"
 #include "core/FormatSelFrm.h"
 #include "core/GridHelpers.h"
+#include "core/HeaderForm.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/TextUtils.h"
@@ -42,40 +44,10 @@ namespace {
 const QString kCustomer = QStringLiteral("客户");
 const QString kSupplier = QStringLiteral("供应商");
 const QString kStaff = QStringLiteral("员工");
-const QString kAdvance = QStringLiteral("预收款");
 
-// What the receipt is, as a bill that writes off open items.
-SettleSide receiptSide()
-{
-    SettleSide s;
-    s.keyField = QStringLiteral("SKD");
-    s.masterTable = QStringLiteral("SaleSettleMaster");
-    s.detailStructure = QStringLiteral("CREATE TABLE [#SaleSettleDetail] (SKD varchar(15), fintOrder int)");
-    s.stateField = QStringLiteral("fstr1");
-    s.payerIdField = QStringLiteral("fstrCustomerID");
-    s.payerNameField = QStringLiteral("fstrCustomerName");
-    s.columns.writeOff = QStringLiteral("fdblSkMoney");
-    s.columns.matched = QStringLiteral("fstrMemo");
-    s.isAdvance = settle::IsReceiptAdvanceKind;
-    s.advanceKind = kAdvance;
-    s.ledgerSide = QStringLiteral("应收");
-    s.adjustQuestion = QStringLiteral("你确定调整未清应收吗?");
-    s.adjustClass = QStringLiteral("TFinan_NotSettleReceivable_DocuFrm");
-    s.adjustMissingMsg = QStringLiteral("未清应收调整尚未提供");
-    s.settleClass = QStringLiteral("TFinan_Qathering_DocuFrm");
-    s.settleMissingMsg = QStringLiteral("收款结算尚未提供");
-    s.settleRight = QStringLiteral("Finan_Gathering_DocuFrm_SkAct");
-    s.moneyIn = true;
-    s.moneyLinesMissingMsg = QStringLiteral("收款明细尚未提供");
-    s.advancesClass = QStringLiteral("TFinan_AheadGathering_ListRepFrm");
-    s.advancesMissingMsg = QStringLiteral("预收款明细尚未提供");
-    s.sourceWindows = {{QStringLiteral("CKD"), QStringLiteral("TMarket_DeliverGoods_DocuFrm")},
-                       {QStringLiteral("SSD"), QStringLiteral("TMarket_Invoice_DocuFrm")}};
-    return s;
-}
 } // namespace
 
-TFinan_Gathering_DocuFrm::TFinan_Gathering_DocuFrm(QWidget *parent) : TFinan_SettleDocuFrm(receiptSide(), parent)
+TFinan_Gathering_DocuFrm::TFinan_Gathering_DocuFrm(QWidget *parent) : TFinan_SettleDocuFrm(settle::Ledger::Receivable, parent)
 {
     setObjectName(QStringLiteral("Finan_Gathering_DocuFrm"));
     setWindowTitle(QStringLiteral("收款单"));
@@ -95,97 +67,73 @@ QString TFinan_Gathering_DocuFrm::Basis()
 
 void TFinan_Gathering_DocuFrm::buildHeader()
 {
-    QWidget *header = nullptr;
-    QGridLayout *g = newHeader(header);
-    auto edit = &docfields::fieldEdit;
-    auto label = [header](const QString &text) { return new QLabel(text, header); };
-    auto tool = [header](const char *name, const QString &text, const QString &tip) { return toolButton(header, name, text, tip); };
-    KindEdt = edit(header, "KindEdt", "fstrBillType", 0);
-    KindEdt->setCanInput(false);
-    KindEdt->addEditButton(widgets::EditButton{});
+    using docform::Kind;
+    using docform::Tag;
+    const docform::Header h = docform::BuildHeader(TabSheet1, {
+        // caption     control            field               row col span kind           tag
+        {"代码",       "KindEdt",         "fstrBillType",       0, 0, 1, Kind::List,     Tag::WhileOpen},
+        {"",           "CustomerIdEdt",   "fstrCustomerID",     0, 0, 1, Kind::Picker,   Tag::WhileOpen, "PayerBtn", "选择付款单位"},
+        {"",           "Image1",          "",                   0, 0, 1, Kind::Button,   Tag::WhileOpen, "卡", "付款单位卡片"},
+        {"名称",       "CustomerNameEdt", "fstrCustomerName",   0, 1, 1, Kind::ReadOnly, Tag::WhileOpen},
+        {"编号",       "BillNoEdt",       "SKD",                0, 2, 1, Kind::Text,     Tag::Never},
+        {"联系人",     "LinkManEdt",      "fstrLinkMan",        1, 0, 1, Kind::Text,     Tag::WhileOpen},
+        {"电话",       "LinkTelEdt",      "fstrLinkTel",        1, 1, 1, Kind::Text,     Tag::WhileOpen},
+        {"制单日期",   "MakeDateEdt",     "fdatMakeDate",       1, 2, 1, Kind::Date,     Tag::Never},
+        {"参考编号",   "ConsultEdt",      "fstrConsultCode",    2, 0, 1, Kind::Text,     Tag::WhileOpen},
+        {"币别",       "CurrencyEdt",     "fstrRMBType",        2, 1, 1, Kind::Text,     Tag::Never},
+        {"",           "RateEdt",         "fdblRMBHL",          2, 1, 1, Kind::Number,   Tag::Never},
+        {"制单人",     "MakePersonEdt",   "fstrMakePerson",     2, 2, 1, Kind::Text,     Tag::Never},
+        {"收款金额",   "MoneyEdt",        "fdbl1",              3, 0, 1, Kind::Number,   Tag::WhileOpen},
+        {"",           "FtBtn",           "",                   3, 0, 1, Kind::Button,   Tag::WhileOpen, "分摊", "按收款金额分摊到各单据"},
+        {"",           "Image2",          "",                   3, 0, 1, Kind::Button,   Tag::WhileOpen, "明细", "收款明细"},
+        {"应收款",     "YskEdt",          "",                   3, 1, 1, Kind::Display,  Tag::WhileOpen},
+        {"到期应收",   "DqysEdt",         "",                   3, 2, 1, Kind::Display,  Tag::WhileOpen},
+        {"",           "Image3",          "",                   3, 2, 1, Kind::Button,   Tag::WhileOpen, "未清", "到期未清应收款"},
+        {"舍入",       "RoundEdt",        "fdbl5",              4, 0, 1, Kind::Number,   Tag::WhileOpen},
+        {"备注",       "MemoEdt",         "fstrMemo",           4, 1, 2, Kind::Text,     Tag::Always},
+    });
+    KindEdt = h.edit("KindEdt");
     KindEdt->setFixedWidth(70);
-    CustomerIdEdt = edit(header, "CustomerIdEdt", "fstrCustomerID", 0);
-    CustomerIdEdt->setCanInput(false);
-    PayerBtn = tool("PayerBtn", QStringLiteral("…"), QStringLiteral("选择付款单位"));
-    Image1 = tool("Image1", QStringLiteral("卡"), QStringLiteral("付款单位卡片"));
-    CustomerNameEdt = edit(header, "CustomerNameEdt", "fstrCustomerName", 0);
-    CustomerNameEdt->setCanInput(false);
-    BillNoEdt = edit(header, "BillNoEdt", "SKD", 1);
-    LinkManEdt = edit(header, "LinkManEdt", "fstrLinkMan", 0);
-    LinkTelEdt = edit(header, "LinkTelEdt", "fstrLinkTel", 0);
-    MakeDateEdt = named(new widgets::DbDateEdit(header), "MakeDateEdt");
-    MakeDateEdt->setDataField(QStringLiteral("fdatMakeDate"));
-    MakeDateEdt->setTag(1);
-    ConsultEdt = edit(header, "ConsultEdt", "fstrConsultCode", 0);
-    CurrencyEdt = edit(header, "CurrencyEdt", "fstrRMBType", 1);
-    RateEdt = edit(header, "RateEdt", "fdblRMBHL", 1);
-    MakePersonEdt = edit(header, "MakePersonEdt", "fstrMakePerson", 1);
-    MoneyEdt = edit(header, "MoneyEdt", "fdbl1", 0);
-    FtBtn = tool("FtBtn", QStringLiteral("分摊"), QStringLiteral("按收款金额分摊到各单据"));
-    Image2 = tool("Image2", QStringLiteral("明细"), QStringLiteral("收款明细"));
-    RoundEdt = edit(header, "RoundEdt", "fdbl5", 0);
-    MemoEdt = edit(header, "MemoEdt", "fstrMemo", 3);
-    YskEdt = named(new QLineEdit(header), "YskEdt");
-    DqysEdt = named(new QLineEdit(header), "DqysEdt");
-    YskEdt->setReadOnly(true);
-    DqysEdt->setReadOnly(true);
-    Image3 = tool("Image3", QStringLiteral("未清"), QStringLiteral("到期未清应收款"));
-    DBCheckBoxEh1 = named(new widgets::DbCheckBox(header), "DBCheckBoxEh1");
+    CustomerIdEdt = h.edit("CustomerIdEdt");
+    PayerBtn = h.button("PayerBtn");
+    Image1 = h.button("Image1");
+    CustomerNameEdt = h.edit("CustomerNameEdt");
+    BillNoEdt = h.edit("BillNoEdt");
+    LinkManEdt = h.edit("LinkManEdt");
+    LinkTelEdt = h.edit("LinkTelEdt");
+    MakeDateEdt = h.date("MakeDateEdt");
+    ConsultEdt = h.edit("ConsultEdt");
+    CurrencyEdt = h.edit("CurrencyEdt");
+    RateEdt = h.edit("RateEdt");
+    MakePersonEdt = h.edit("MakePersonEdt");
+    MoneyEdt = h.edit("MoneyEdt");
+    FtBtn = h.button("FtBtn");
+    Image2 = h.button("Image2");
+    YskEdt = h.get<QLineEdit>("YskEdt");
+    DqysEdt = h.get<QLineEdit>("DqysEdt");
+    Image3 = h.button("Image3");
+    RoundEdt = h.edit("RoundEdt");
+    MemoEdt = h.edit("MemoEdt");
+    // The advance row: the box in the first label's place, the advance panel across the rest.
+    DBCheckBoxEh1 = named(new widgets::DbCheckBox(h.panel), "DBCheckBoxEh1");
     DBCheckBoxEh1->setText(QStringLiteral("预收款"));
     DBCheckBoxEh1->setDataField(QStringLiteral("fbitFk"));
-    const AdvancePanel advance = buildAdvancePanel(header, "DBNumberEditEh1", "DBNumberEditEh2", "Image4", QStringLiteral("预收"),
-                                                   QStringLiteral("预收款明细"), QStringLiteral("预收款"), QStringLiteral("预收款余额"));
+    const AdvancePanel advance =
+        buildAdvancePanel(h.panel, "DBNumberEditEh1", "DBNumberEditEh2", "Image4", "预收", "预收款明细", "预收款", "预收款余额");
     AdvancePnl = advance.panel;
     DBNumberEditEh1 = advance.amount;
     DBNumberEditEh2 = advance.balance;
     Image4 = advance.view;
-
-    int r = 0;
-    g->addWidget(label(QStringLiteral("代码")), r, 0);
-    g->addLayout(box({KindEdt, CustomerIdEdt, PayerBtn, Image1}), r, 1);
-    g->addWidget(label(QStringLiteral("名称")), r, 2);
-    g->addWidget(CustomerNameEdt, r, 3);
-    g->addWidget(label(QStringLiteral("编号")), r, 4);
-    g->addWidget(BillNoEdt, r, 5);
-    ++r;
-    g->addWidget(label(QStringLiteral("联系人")), r, 0);
-    g->addWidget(LinkManEdt, r, 1);
-    g->addWidget(label(QStringLiteral("电话")), r, 2);
-    g->addWidget(LinkTelEdt, r, 3);
-    g->addWidget(label(QStringLiteral("制单日期")), r, 4);
-    g->addWidget(MakeDateEdt, r, 5);
-    ++r;
-    g->addWidget(label(QStringLiteral("参考编号")), r, 0);
-    g->addWidget(ConsultEdt, r, 1);
-    g->addWidget(label(QStringLiteral("币别")), r, 2);
-    g->addLayout(box({CurrencyEdt, RateEdt}), r, 3);
-    g->addWidget(label(QStringLiteral("制单人")), r, 4);
-    g->addWidget(MakePersonEdt, r, 5);
-    ++r;
-    g->addWidget(label(QStringLiteral("收款金额")), r, 0);
-    g->addLayout(box({MoneyEdt, FtBtn, Image2}), r, 1);
-    g->addWidget(label(QStringLiteral("应收款")), r, 2);
-    g->addWidget(YskEdt, r, 3);
-    g->addWidget(label(QStringLiteral("到期应收")), r, 4);
-    g->addLayout(box({DqysEdt, Image3}), r, 5);
-    ++r;
-    g->addWidget(label(QStringLiteral("舍入")), r, 0);
-    g->addWidget(RoundEdt, r, 1);
-    g->addWidget(label(QStringLiteral("备注")), r, 2);
-    g->addWidget(MemoEdt, r, 3, 1, 3);
-    ++r;
-    g->addWidget(DBCheckBoxEh1, r, 0);
-    g->addWidget(AdvancePnl, r, 1, 1, 5);
-    static_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, header);
+    h.grid->addWidget(DBCheckBoxEh1, 5, 0);
+    h.grid->addWidget(AdvancePnl, 5, 1, 1, 5);
+    static_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, h.panel);
 
     SkBtn = named(new QToolButton(ToolPnl), "SkBtn");
     SkBtn->setText(QStringLiteral("收款"));
     SkBtn->setToolTip(QStringLiteral("收款结算"));
     ToolPnl->layout()->addWidget(SkBtn);
 
-    ListGrd = named(new widgets::DataGrid(this), "ListGrd");
-    PrepareDropDownGrid(ListGrd);
-    ListGrd->hide();
+    ListGrd = newDropDownGrid();
 
     connect(KindEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowKindList(); });
     connect(PayerBtn, &QToolButton::clicked, this, [this] { PayerPick(); });
@@ -213,26 +161,20 @@ void TFinan_Gathering_DocuFrm::buildHeader()
 void TFinan_Gathering_DocuFrm::buildColumns()
 {
     auto *g = DBGridEh1;
-    auto add = [g](const char *field, const char *title, int width, bool readOnly) {
-        return docfields::lineColumn(g, field, title, width, readOnly ? 2 : 1, readOnly);
-    };
-    add("fintOrder", "*", 30, true)->setFooterText(QStringLiteral("合计"));
-    g->column(0)->setFooterKind(widgets::FooterKind::Text);
-    add("fstr4", "源单类型", 70, true);
-    add("fstrSrcId", "源单号", 150, true);
-    add("fdatBillDate", "源单日期", 80, true);
-    for (const char *f : {"fdblBillMoney", "fdblBalanceMoney"}) {
-        widgets::GridColumn *c = add(f, QByteArray(f) == "fdblBillMoney" ? "源单金额" : "余额", 90, true);
-        c->setFormatMarker(widgets::FormatMarker::Money);
-        c->setFooterKind(widgets::FooterKind::Sum);
-    }
-    add("fDatGathering", "收款日期", 80, false);
-    add("fdbl1", "舍入", 60, false)->setFormatMarker(widgets::FormatMarker::Money);
-    widgets::GridColumn *sk = add("fdblSkMoney", "总计收款", 90, false);
-    sk->setFormatMarker(widgets::FormatMarker::Money);
-    sk->setFooterKind(widgets::FooterKind::Sum);
-    add("fstrMemo", "预收款对应单据", 100, true)->addEditButton(widgets::EditButton{});
-    add("fstrDdId", "订单号", 90, true);
+    buildLineColumns({
+        // field             title             width tag read-only money  sum
+        {"fintOrder",        "*",              30,   2,  true},
+        {"fstr4",            "源单类型",       70,   2,  true},
+        {"fstrSrcId",        "源单号",         150,  2,  true},
+        {"fdatBillDate",     "源单日期",       80,   2,  true},
+        {"fdblBillMoney",    "源单金额",       90,   2,  true,     true,  true},
+        {"fdblBalanceMoney", "余额",           90,   2,  true,     true,  true},
+        {"fDatGathering",    "收款日期",       80,   1,  false},
+        {"fdbl1",            "舍入",           60,   1,  false,    true},
+        {"fdblSkMoney",      "总计收款",       90,   1,  false,    true,  true},
+        {"fstrMemo",         "预收款对应单据", 100,  2,  true},
+        {"fstrDdId",         "订单号",         90,   2,  true},
+    });
     wireLineGrid([this] { ShowMatchList(); }, [this] { ListGrd->hide(); });
     // The write-off follows the cell's text as it changes.
     connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) {
@@ -248,25 +190,12 @@ void TFinan_Gathering_DocuFrm::buildColumns()
 
 void TFinan_Gathering_DocuFrm::buildMenus()
 {
-    // Lines come from the open items only: no blank line is added by hand.
-    AddItm->setVisible(false);
-    // Nothing is copied into or out of a receipt.
-    CopyToBtn->hide();
-    CopyFromBtn->hide();
-    CopyBalanceItm = named(new QAction(QStringLiteral("复制余额"), this), "CopyBalanceItm");
-    AdjustItm = named(new QAction(QStringLiteral("调 整"), this), "AdjustItm");
-    PopupMenu1->insertAction(PopupMenu1->actions().value(0), CopyBalanceItm);
-    PopupMenu1->addAction(AdjustItm);
-    connect(CopyBalanceItm, &QAction::triggered, this, [this] { CopyBalance(); });
-    connect(AdjustItm, &QAction::triggered, this, [this] { AdjustLine(); });
+    addLineActions("调 整", PopupMenu1->actions().value(0), nullptr, CopyBalanceItm, AdjustItm);
 }
 
 void TFinan_Gathering_DocuFrm::onFormCreate()
 {
-    for (widgets::DbEditBase *e : findChildren<widgets::DbEditBase *>())
-        if (!e->dataField().isEmpty())
-            e->setDataSet(master());
-    DBCheckBoxEh1->setDataSet(master());
+    bindHeader(DBCheckBoxEh1);
     AdjustItm->setEnabled(rightHeld(QStringLiteral("WqysAct")));
     auto *md = MasterDetailDataSet1;
     // A new receipt's money lines follow it from its provisional number to its final one, in
@@ -276,16 +205,7 @@ void TFinan_Gathering_DocuFrm::onFormCreate()
             moveMoneyLines(m_provisionalNo, str(*master(), "SKD"));
     });
     deleteMoneyLinesWithBill();
-    // The cell stores the text as typed when it is left ("100.456"); the line keeps the money
-    // figure the typing rule worked the amount out with.
-    auto beforePost = md->DetailBeforePost;
-    md->DetailBeforePost = [beforePost](DataSet &d) {
-        if (beforePost)
-            beforePost(d);
-        const QVariant v = d.value(QStringLiteral("fdblSkMoney"));
-        if (!v.isNull())
-            d.setValue(QStringLiteral("fdblSkMoney"), RoundMoney(v.toDouble()));
-    };
+    roundWriteOffWhenPosted();
     connect(master(), &DataSet::stateChanged, this, [this] { updateStates(); });
     connect(master(), &DataSet::currentChanged, this, [this] { updateStates(); });
     connect(master(), &DataSet::rowChanged, this, [this] { updateStates(); });
@@ -329,11 +249,7 @@ void TFinan_Gathering_DocuFrm::onNewBill(DataSet &ds)
 
 void TFinan_Gathering_DocuFrm::recomputeAmount()
 {
-    DataSet &d = *detail();
-    QList<settle::SettleLine> lines = settle::ReadLines(d, side().columns);
-    // The current line's typed value is in its edit buffer.
-    if (d.isEditing() && d.currentRow() >= 0 && d.currentRow() < lines.size())
-        lines[d.currentRow()].writeOff = num(d, "fdblSkMoney");
+    const QList<settle::SettleLine> lines = linesAsTyped();
     const double advance = DBNumberEditEh1->text().trimmed().toDouble();
     if (master()->state() == DataSet::State::Browse)
         master()->edit();
@@ -342,12 +258,8 @@ void TFinan_Gathering_DocuFrm::recomputeAmount()
 
 void TFinan_Gathering_DocuFrm::readAdvanceBalance(bool auditedOnly)
 {
-    const QString id = str(*master(), "fstrCustomerID");
-    const QString sql = auditedOnly ? QStringLiteral("select sum(fdbl4) as fdbl4 from SaleSettleMaster where coalesce(fbitIsCheck, 0) <> 0 "
-                                                     "and coalesce(fbitFk, 0) <> 0 and fstrCustomerID = :c")
-                                    : QStringLiteral("select sum(fdbl4) as fdbl4 from SaleSettleMaster where coalesce(fbitFk, 0) <> 0 "
-                                                     "and fstrCustomerID = :c");
-    DBNumberEditEh2->setText(QueryString(sql, QStringLiteral("fdbl4"), {{QStringLiteral("c"), id}}));
+    const QVariant sum = advanceBalance(auditedOnly);
+    DBNumberEditEh2->setText(sum.isNull() ? QString() : QString::number(sum.toDouble(), 'g', 15));
 }
 
 void TFinan_Gathering_DocuFrm::refreshPayerFigures()
@@ -365,13 +277,11 @@ void TFinan_Gathering_DocuFrm::FillReceivables()
     DqysEdt->clear();
     if (id.isEmpty())
         return;
-    auto r = MasterDetailDataSet1->Connection->exec(QStringLiteral("select QMYS, DQYS from SP_Cwgl_YskzlfxDetail(:cid, :d, :t)"),
-                                                    {{QStringLiteral("cid"), id},
-                                                     {QStringLiteral("d"), LoginDate.toString(QStringLiteral("yyyy-MM-dd"))},
-                                                     {QStringLiteral("t"), ReceiptSourceType}});
-    if (r.next()) {
-        YskEdt->setText(QString::number(r.isNull(0) ? 0.0 : r.value(0).toDouble(), 'f', 2));
-        DqysEdt->setText(QString::number(r.isNull(1) ? 0.0 : r.value(1).toDouble(), 'f', 2));
+    const auto r = settle::ReadReceivables(*MasterDetailDataSet1->Connection, id, LoginDate.toString(QStringLiteral("yyyy-MM-dd")),
+                                           ReceiptSourceType);
+    if (r) {
+        YskEdt->setText(QString::number(r->total, 'f', 2));
+        DqysEdt->setText(QString::number(r->due, 'f', 2));
     }
 }
 
@@ -434,9 +344,7 @@ void TFinan_Gathering_DocuFrm::ShowKindList()
     ListGrd->setProperty("listNo", 1);
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
-    ShowDropDownGrid(1, ListGrd,
-                     QStringLiteral("select '客户' as fstrBillType union all select '供应商' union all select '员工'"),
-                     str(*master(), "fstrBillType"), at, KindEdt->width() + 40, false);
+    ShowDropDownGrid(1, ListGrd, settle::ReceiptPayerKindsSql(), str(*master(), "fstrBillType"), at, KindEdt->width() + 40, false);
 }
 
 bool TFinan_Gathering_DocuFrm::ChooseKind(const QString &kind)
@@ -466,16 +374,10 @@ bool TFinan_Gathering_DocuFrm::PayerPick()
     if (!requireOpen())
         return false;
     const QString kind = str(*master(), "fstrBillType");
-    if (kind == kSupplier) {
-        const DataSet *row = PickRegistered(QStringLiteral("TChoice_SupplyFrm"));
-        return row && TakeSupplier(row->value(QStringLiteral("fstrSupplyID")).toString().trimmed());
-    }
-    if (kind == kStaff) {
-        const DataSet *row = PickRegistered(QStringLiteral("TChoice_StaffFrm"));
-        return row && TakeStaff(row->value(QStringLiteral("fstrClerkID")).toString().trimmed());
-    }
-    const DataSet *row = PickRegistered(QStringLiteral("TChoice_CustomerFrm"));
-    return row && TakeCustomer(row->value(QStringLiteral("fstrCustomerID")).toString().trimmed());
+    const QString code = pickPartyCode(kind);
+    if (code.isEmpty())
+        return false;
+    return kind == kSupplier ? TakeSupplier(code) : kind == kStaff ? TakeStaff(code) : TakeCustomer(code);
 }
 
 bool TFinan_Gathering_DocuFrm::TakeCustomer(const QString &customerId)
@@ -499,19 +401,8 @@ bool TFinan_Gathering_DocuFrm::TakeSupplier(const QString &supplierId)
 
 bool TFinan_Gathering_DocuFrm::TakeStaff(const QString &clerkId)
 {
-    if (!requireOpen())
+    if (!requireOpen() || !takeStaffRow(clerkId))
         return false;
-    auto c = MasterDetailDataSet1->Connection->exec(
-        QStringLiteral("select fstrClerkID, fstrClerkName, fstrHomePhotoNumber from clerkinfo where fstrClerkID = :id"),
-        {{QStringLiteral("id"), clerkId}});
-    if (!c.next())
-        return false;
-    DataSet &m = *master();
-    m.setValue(QStringLiteral("fstrCustomerID"), c.value(0).toString().trimmed());
-    m.setValue(QStringLiteral("fstrCustomerName"), c.value(1).toString().trimmed());
-    m.setValue(QStringLiteral("fstrLinkTel"), c.value(2).toString().trimmed());
-    m.setValue(QStringLiteral("fstrLinkMan"), c.value(1).toString().trimmed());
-    setCurrency(DefaultCurrencyCode, 1.0);
     updateStates();
     return true;
 }
@@ -520,65 +411,10 @@ bool TFinan_Gathering_DocuFrm::TakeStaff(const QString &clerkId)
 
 void TFinan_Gathering_DocuFrm::LoadOpenItems()
 {
-    DataSet &d = *detail();
     clearLines(true);
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    const QString id = str(*master(), "fstrCustomerID");
-    const QVariantMap cust{{QStringLiteral("c"), id}};
-    const bool byInvoice = Basis() == QStringLiteral("销售发票");
-    const QVariant login = QDateTime(LoginDate, QTime(0, 0));
-    // No period flagged for the openings leaves the opening lines' date empty.
-    QVariant openingDate;
-    {
-        auto p = con.exec(QStringLiteral("select FDATYSK from AccountPeriod where coalesce(FBITISYSK, 0) <> 0 order by FDATYSK limit 1"));
-        if (p.next())
-            openingDate = p.value(0);
-    }
-    // Opening receivable (positive) and opening prepayment (negative) of the customer.
-    const QString opening = byInvoice ? QStringLiteral("select FDBLQMSL, FDBL1 as bal, 0 as ykp from CustomerINIT where fstrCustomerID = :c")
-                                      : QStringLiteral("select FDBLQMSL, fdblbalancewai as bal, FDBLQMYKP as ykp from CustomerINIT "
-                                                       "where fstrCustomerID = :c");
-    auto o = con.exec(opening + QStringLiteral(" and coalesce(") + (byInvoice ? QStringLiteral("FDBL1") : QStringLiteral("fdblbalancewai"))
-                          + QStringLiteral(", 0) > 0"),
-                      cust);
-    if (o.next()) {
-        const double src = byInvoice ? o.value(0).toDouble() : o.value(2).toDouble() + o.value(0).toDouble();
-        appendLine(QStringLiteral("期初应收"), QStringLiteral("QCYS"), openingDate, RoundMoney(src), RoundMoney(o.value(1).toDouble()), login);
-    }
-    auto n = con.exec(opening + QStringLiteral(" and coalesce(") + (byInvoice ? QStringLiteral("FDBL1") : QStringLiteral("fdblbalancewai"))
-                          + QStringLiteral(", 0) < 0"),
-                      cust);
-    if (n.next()) {
-        const double src = byInvoice ? n.value(0).toDouble() : n.value(2).toDouble() + n.value(0).toDouble();
-        appendLine(QStringLiteral("期初预付"), QStringLiteral("QCYF"), openingDate, qAbs(src), qAbs(n.value(1).toDouble()), login);
-    }
-    auto a = con.exec(QStringLiteral("select SKD, fdatMakeDate, fdblBillMoney, fdbl4 as ye from SaleSettleMaster "
-                                     "where fstrCustomerID = :c and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fbitFk, 0) <> 0 "
-                                     "and coalesce(fdbl4, 0) > 0 order by fdatMakeDate, SKD"),
-                      cust);
-    while (a.next())
-        appendLine(kAdvance, a.value(0).toString().trimmed(), a.value(1), RoundMoney(a.value(2).toDouble()),
-                   RoundMoney(a.value(3).toDouble()), a.value(1));
-    if (byInvoice) {
-        auto s = con.exec(QStringLiteral("select SSD, fdatMakeDate, fdblBillMoney, fdblBillMoney - coalesce(fdblSkMoney, 0) as ye, fdatjsDate "
-                                         "from SaleBillMaster where fstrCustomerID = :c and coalesce(fbitIsCheck, 0) <> 0 "
-                                         "and coalesce(fdblSkMoney, 0) < fdblBillMoney order by fdatjsDate, SSD"),
-                          cust);
-        while (s.next())
-            appendLine(QStringLiteral("销售发票"), s.value(0).toString().trimmed(), s.value(1), RoundMoney(s.value(2).toDouble()),
-                       RoundMoney(s.value(3).toDouble()), s.value(4));
-    } else {
-        auto s = con.exec(QStringLiteral("select fstr2, CKD, fdatMakeDate, fdblBillMoney, "
-                                         "coalesce(fdblwq2, 0) + coalesce(fdblwq3, 0) - fdblBillMoney as ye, fdatjsDate "
-                                         "from OWarehouseMaster where fstrCustomerID = :c and coalesce(fbitIsCheck, 0) <> 0 "
-                                         "and coalesce(fdblwq2, 0) + coalesce(fdblwq3, 0) - fdblBillMoney > 0 order by fdatjsDate, CKD"),
-                          cust);
-        while (s.next())
-            appendLine(QStringLiteral("送货单"), s.value(1).toString().trimmed(), s.value(2), RoundMoney(s.value(3).toDouble()),
-                       RoundMoney(s.value(4).toDouble()), s.value(5), s.value(0).toString().trimmed());
-    }
-    d.first();
-    d.enableControls();
+    appendItems(settle::ReceiptOpenItems(*MasterDetailDataSet1->Connection, str(*master(), "fstrCustomerID"),
+                                         Basis() == QStringLiteral("销售发票"), QDateTime(LoginDate, QTime(0, 0))));
+    detail()->enableControls();
     updateStates();
 }
 
@@ -650,12 +486,7 @@ void TFinan_Gathering_DocuFrm::ShowMatchList()
 {
     if (!isAdvanceLine())
         return;
-    const QString sql = Basis() == QStringLiteral("销售发票")
-                            ? QStringLiteral("select SSD, fdblBillMoney, fdatMakeDate from SaleBillMaster where fstrCustomerID = :c "
-                                             "and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fdblSkMoney, 0) < fdblBillMoney "
-                                             "order by fdatjsDate, SSD")
-                            : QStringLiteral("select CKD, fdblBillMoney, fdatMakeDate from OWarehouseMaster where fstrCustomerID = :c "
-                                             "and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fdblwq2, 0) > 0 order by fdatjsDate, CKD");
+    const QString sql = settle::ReceiptMatchListSql(Basis() == QStringLiteral("销售发票"));
     const QPoint at = DBGridEh1->mapTo(this, QPoint(0, 0)) + QPoint(DBGridEh1->width() / 2, DBGridEh1->height() / 3);
     showMatchList(ListGrd, sql, {{QStringLiteral("c"), payerId()}}, at, 130);
 }
@@ -742,28 +573,11 @@ void TFinan_Gathering_DocuFrm::OpenSourceBill()
 
 void TFinan_Gathering_DocuFrm::OpenPayerCard()
 {
-    const QString id = str(*master(), "fstrCustomerID");
-    if (id.isEmpty())
-        return;
     const QString kind = str(*master(), "fstrBillType");
-    const QString cls = kind == kSupplier ? QStringLiteral("TBaseData_SupplierCard_DocuFrm")
-                                          : (kind == kStaff ? QStringLiteral("TBaseData_Staff_DocuFrm")
-                                                            : QStringLiteral("TBaseData_CustomerCard_DocuFrm"));
-    if (!IsWindowRegistered(cls))
-        return;
-    QWidget *w = EnsureRegisteredWindow(cls);
-    if (auto *card = qobject_cast<TPartnerCardFrm *>(w)) {
-        db::DataSet *ds = card->EdtDbs->dataSet();
-        if (ds) {
-            if (!ds->isActive())
-                ds->open();
-            ds->setFiltered(false);
-            if (!ds->locate(kind == kSupplier ? QStringLiteral("fstrSupplyID") : QStringLiteral("fstrCustomerID"), id))
-                return;
-        }
-        card->openPage(0);
-    }
-    DialogService::current().execModal(w);
+    openPartyCard(kind == kSupplier ? QStringLiteral("TBaseData_SupplierCard_DocuFrm")
+                  : kind == kStaff  ? QStringLiteral("TBaseData_Staff_DocuFrm")
+                                    : QStringLiteral("TBaseData_CustomerCard_DocuFrm"),
+                  kind == kSupplier ? QStringLiteral("fstrSupplyID") : QStringLiteral("fstrCustomerID"), str(*master(), "fstrCustomerID"));
 }
 
 void TFinan_Gathering_DocuFrm::OpenDueReceivables()

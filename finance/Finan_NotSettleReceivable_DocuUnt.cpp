@@ -3,7 +3,7 @@
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
-#include "platform/data/Connection.h"
+#include "finance/Finan_NotSettleReceivable_Rules.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -84,15 +84,9 @@ bool TFinan_OpenItemAdjust_DocuFrm::confirm()
         done(Rejected);
         return false;
     }
-    const QString function = m_receivable ? QStringLiteral("SP_Sale_Opr_AlterWq") : QStringLiteral("SP_Cggl_Opr_AlterWq");
     try {
-        CON().exec(QStringLiteral("select * from %1(:stype, :cid, :je, :djh, :makedate, :person)").arg(function),
-                   {{QStringLiteral("stype"), m_sourceType},
-                    {QStringLiteral("cid"), m_partyId},
-                    {QStringLiteral("je"), MoneyEdt->text().trimmed()},
-                    {QStringLiteral("djh"), m_billNo},
-                    {QStringLiteral("makedate"), adjustDate()},
-                    {QStringLiteral("person"), LoginUserName}});
+        settle::AdjustOpenItem(CON(), m_receivable,
+                               {m_sourceType, m_partyId, MoneyEdt->text().trimmed(), m_billNo, adjustDate(), LoginUserName});
     } catch (...) {
         // Nothing was adjusted: the dialog stays with the typed figures.
         ReportApplicationException(std::current_exception());

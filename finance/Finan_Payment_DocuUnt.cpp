@@ -1,5 +1,5 @@
 #include "finance/Finan_Payment_DocuUnt.h"
-#include "finance/Finan_Settle_Rules.h"
+#include "finance/Finan_Payment_Rules.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -7,6 +7,7 @@
 #include "core/DocumentFields.h"
 #include "core/FormatSelFrm.h"
 #include "core/GridHelpers.h"
+#include "core/HeaderForm.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/TextUtils.h"
@@ -45,15 +46,11 @@ namespace {
 const QString kSupplier = QStringLiteral("供应商");
 const QString kCustomer = QStringLiteral("客户");
 const QString kStaff = QStringLiteral("员工");
-const QString kAdvance = QStringLiteral("预付款");
-const QString kOpening = QStringLiteral("期初应付");
 const QString kInvoiceKind = QStringLiteral("采购发票");
 const QString kMoneyLinesClass = QStringLiteral("TFinan_PaymentMode_ListDetailFrm");
-const QString kAdvancesClass = QStringLiteral("TFinan_AdvanceDetail_ListRepFrm");
 const QString kTicketPicker = QStringLiteral("TChoice_WorkingBillsFrm");
 const QString kTicketPreview = QStringLiteral("TManu_WorkBillsViewFrm");
 const QString kStaffCard = QStringLiteral("TBaseData_Staff_DocuFrm");
-const QString kTicketSql = QStringLiteral("select * from View_Scgl_Gzd ORDER BY GZD desc");
 constexpr int kFeeTag = 3;
 constexpr int kMatchTag = 2;
 constexpr int kKindTag = 1;
@@ -64,37 +61,9 @@ bool byInvoice()
     return PaymentSourceType.trimmed() == kInvoiceKind;
 }
 
-// What the payment is, as a bill that writes off open items: the receipt's twin on the payables side.
-SettleSide paymentSide()
-{
-    SettleSide s;
-    s.keyField = QStringLiteral("FKD");
-    s.masterTable = QStringLiteral("StockSettleMaster");
-    s.detailStructure = QStringLiteral("CREATE TABLE [#StockSettleDetail] (FKD char(15), fintOrder int)");
-    s.stateField = QStringLiteral("fstrManualID");
-    s.payerIdField = QStringLiteral("fstrSupplyID");
-    s.payerNameField = QStringLiteral("fstrSupplyName");
-    s.columns.writeOff = QStringLiteral("fdblFKMoney");
-    s.columns.matched = QStringLiteral("fstr1");
-    s.isAdvance = settle::IsPaymentAdvanceKind;
-    s.advanceKind = kAdvance;
-    s.ledgerSide = QStringLiteral("应付");
-    s.adjustQuestion = QStringLiteral("你确定调整未清应付吗?");
-    s.adjustClass = QStringLiteral("TFinan_NotPayement_DocuListRepFrm");
-    s.adjustMissingMsg = QStringLiteral("未清应付调整尚未提供");
-    s.settleClass = QStringLiteral("TFinan_Payment2_DocuFrm");
-    s.settleMissingMsg = QStringLiteral("付款方式窗口尚未提供");
-    s.settleRight = QStringLiteral("Finan_Payment_DocuFrm_FkAct");
-    s.moneyIn = false;
-    s.advancesClass = kAdvancesClass;
-    // The purchase invoice opens once its window is part of the program.
-    s.sourceWindows = {{QStringLiteral("RKD"), QStringLiteral("TPurc_InStorage_DocuFrm")},
-                       {QStringLiteral("CFD"), QStringLiteral("TPurc_Invoice_EdtFrm")}};
-    return s;
-}
 } // namespace
 
-TFinan_Payment_DocuFrm::TFinan_Payment_DocuFrm(QWidget *parent) : TFinan_SettleDocuFrm(paymentSide(), parent)
+TFinan_Payment_DocuFrm::TFinan_Payment_DocuFrm(QWidget *parent) : TFinan_SettleDocuFrm(settle::Ledger::Payable, parent)
 {
     setObjectName(QStringLiteral("Finan_Payment_DocuFrm"));
     setWindowTitle(QStringLiteral("付款单"));
@@ -109,91 +78,70 @@ TFinan_Payment_DocuFrm::TFinan_Payment_DocuFrm(QWidget *parent) : TFinan_SettleD
 
 void TFinan_Payment_DocuFrm::buildHeader()
 {
-    QWidget *header = nullptr;
-    QGridLayout *g = newHeader(header);
-    auto edit = &docfields::fieldEdit;
-    auto button = &TFinan_SettleDocuFrm::toolButton;
-    // Tags: 1 never editable, 0 editable while open, 3 always editable.
-    KindEdt = edit(header, "KindEdt", "fstrBillType", 0);
-    KindEdt->setCanInput(false);
-    KindEdt->addEditButton(widgets::EditButton{});
+    using docform::Kind;
+    using docform::Tag;
+    // The payee kind leads the first row, before the labelled fields.
+    const docform::Header h = docform::BuildHeader(TabSheet1, {
+        // caption     control          field             row col span kind           tag
+        {"",           "KindEdt",       "fstrBillType",     0, 0, 1, Kind::List,     Tag::WhileOpen},
+        {"代码",       "SupplyIdEdt",   "fstrSupplyID",     0, 1, 1, Kind::Picker,   Tag::WhileOpen, "PayeeBtn", "选择收款单位"},
+        {"",           "Image1",        "",                 0, 1, 1, Kind::Button,   Tag::WhileOpen, "卡", "卡片"},
+        {"名称",       "SupplyNameEdt", "fstrSupplyName",   0, 2, 1, Kind::ReadOnly, Tag::WhileOpen},
+        {"单号",       "BillNoEdt",     "FKD",              0, 3, 1, Kind::Text,     Tag::Never},
+        {"联系人",     "LinkManEdt",    "fstrLinkMan",      1, 1, 1, Kind::Text,     Tag::WhileOpen},
+        {"电话",       "LinkTelEdt",    "fstrLinkTel",      1, 2, 1, Kind::Text,     Tag::WhileOpen},
+        {"制单日期",   "MakeDateEdt",   "fdatMakeDate",     1, 3, 1, Kind::Date,     Tag::Never},
+        {"对应工单号", "JobTicketEdt",  "fstrFKD",          2, 1, 1, Kind::Text,     Tag::Never, "JobTicketBtn", "选择工单"},
+        {"",           "JobTicketImg",  "",                 2, 1, 1, Kind::Button,   Tag::WhileOpen, "看", "工单预览"},
+        {"费用项目",   "FeeTypeEdt",    "fstrFeeType",      2, 2, 1, Kind::List,     Tag::WhileOpen},
+        {"制单人",     "MakePersonEdt", "fstrMakePerson",   2, 3, 1, Kind::Text,     Tag::Never},
+        {"实际付款",   "AmountEdt",     "fdbl1",            3, 1, 1, Kind::Number,   Tag::WhileOpen},
+        {"",           "FtBtn",         "",                 3, 1, 1, Kind::Button,   Tag::WhileOpen, "分摊", "按金额分摊到各单据"},
+        {"",           "MoneyLinesImg", "",                 3, 1, 1, Kind::Button,   Tag::WhileOpen, "明细", "付款方式明细"},
+        {"舍入",       "RoundEdt",      "fdbl5",            3, 2, 1, Kind::Number,   Tag::WhileOpen},
+        {"币别",       "CurrencyEdt",   "fstrRMBType",      3, 3, 1, Kind::Text,     Tag::Never},
+        {"预付款",     "AdvanceChk",    "fbitFk",           4, 0, 1, Kind::Check,    Tag::WhileOpen},
+        {"备注",       "MemoEdt",       "fstrMemo",         4, 2, 2, Kind::Text,     Tag::WhileOpen},
+    });
+    KindEdt = h.edit("KindEdt");
     KindEdt->setFixedWidth(70);
-    CodeLab = named(new QLabel(QStringLiteral("代码"), header), "CodeLab");
-    SupplyIdEdt = edit(header, "SupplyIdEdt", "fstrSupplyID", 0);
-    SupplyIdEdt->setCanInput(false);
-    PayeeBtn = button(header, "PayeeBtn", QStringLiteral("…"), QStringLiteral("选择收款单位"));
-    Image1 = button(header, "Image1", QStringLiteral("卡"), QStringLiteral("卡片"));
-    NameLab = named(new QLabel(QStringLiteral("名称"), header), "NameLab");
-    SupplyNameEdt = edit(header, "SupplyNameEdt", "fstrSupplyName", 0);
-    SupplyNameEdt->setCanInput(false);
-    LinkManLab = named(new QLabel(QStringLiteral("联系人"), header), "LinkManLab");
-    LinkManEdt = edit(header, "LinkManEdt", "fstrLinkMan", 0);
-    LinkTelLab = named(new QLabel(QStringLiteral("电话"), header), "LinkTelLab");
-    LinkTelEdt = edit(header, "LinkTelEdt", "fstrLinkTel", 0);
-    BillNoEdt = edit(header, "BillNoEdt", "FKD", 1);
-    MakeDateEdt = named(new widgets::DbDateEdit(header), "MakeDateEdt");
-    MakeDateEdt->setDataField(QStringLiteral("fdatMakeDate"));
-    MakeDateEdt->setTag(1);
-    MakePersonEdt = edit(header, "MakePersonEdt", "fstrMakePerson", 1);
-    FeeTypeEdt = edit(header, "FeeTypeEdt", "fstrFeeType", 0);
-    FeeTypeEdt->setCanInput(false);
-    FeeTypeEdt->addEditButton(widgets::EditButton{});
-    CurrencyEdt = edit(header, "CurrencyEdt", "fstrRMBType", 1);
-    JobTicketLab = named(new QLabel(QStringLiteral("对应工单号"), header), "JobTicketLab");
-    JobTicketEdt = edit(header, "JobTicketEdt", "fstrFKD", 1);
-    JobTicketBtn = button(header, "JobTicketBtn", QStringLiteral("…"), QStringLiteral("选择工单"));
-    JobTicketImg = button(header, "JobTicketImg", QStringLiteral("看"), QStringLiteral("工单预览"));
-    AmountEdt = edit(header, "AmountEdt", "fdbl1", 0);
-    FtBtn = button(header, "FtBtn", QStringLiteral("分摊"), QStringLiteral("按金额分摊到各单据"));
-    MoneyLinesImg = button(header, "MoneyLinesImg", QStringLiteral("明细"), QStringLiteral("付款方式明细"));
-    RoundEdt = edit(header, "RoundEdt", "fdbl5", 0);
-    MemoEdt = edit(header, "MemoEdt", "fstrMemo", 0);
-    AdvanceChk = named(new widgets::DbCheckBox(QStringLiteral("预付款"), header), "AdvanceChk");
-    AdvanceChk->setDataField(QStringLiteral("fbitFk"));
-    const AdvancePanel advance = buildAdvancePanel(header, "AdvanceEdt", "AdvanceBalanceEdt", "AdvanceImg", QStringLiteral("预"),
-                                                   QStringLiteral("预付款明细"), QStringLiteral("预付款"), QStringLiteral("余额"));
+    SupplyIdEdt = h.edit("SupplyIdEdt");
+    PayeeBtn = h.button("PayeeBtn");
+    Image1 = h.button("Image1");
+    SupplyNameEdt = h.edit("SupplyNameEdt");
+    BillNoEdt = h.edit("BillNoEdt");
+    LinkManEdt = h.edit("LinkManEdt");
+    LinkTelEdt = h.edit("LinkTelEdt");
+    MakeDateEdt = h.date("MakeDateEdt");
+    JobTicketEdt = h.edit("JobTicketEdt");
+    JobTicketBtn = h.button("JobTicketBtn");
+    JobTicketImg = h.button("JobTicketImg");
+    FeeTypeEdt = h.edit("FeeTypeEdt");
+    MakePersonEdt = h.edit("MakePersonEdt");
+    AmountEdt = h.edit("AmountEdt");
+    FtBtn = h.button("FtBtn");
+    MoneyLinesImg = h.button("MoneyLinesImg");
+    RoundEdt = h.edit("RoundEdt");
+    CurrencyEdt = h.edit("CurrencyEdt");
+    AdvanceChk = h.check("AdvanceChk");
+    MemoEdt = h.edit("MemoEdt");
+    // The labels a staff payee renames or hides.
+    const auto label = [&h](const char *control, const char *name) { return named(h.label(control), name); };
+    CodeLab = label("SupplyIdEdt", "CodeLab");
+    NameLab = label("SupplyNameEdt", "NameLab");
+    LinkManLab = label("LinkManEdt", "LinkManLab");
+    LinkTelLab = label("LinkTelEdt", "LinkTelLab");
+    JobTicketLab = label("JobTicketEdt", "JobTicketLab");
+    // The advance panel takes the label and field of the second column on the advance row.
+    const AdvancePanel advance = buildAdvancePanel(h.panel, "AdvanceEdt", "AdvanceBalanceEdt", "AdvanceImg", "预", "预付款明细", "预付款", "余额");
     AdvancePnl = advance.panel;
     AdvanceEdt = advance.amount;
     AdvanceBalanceEdt = advance.balance;
     AdvanceImg = advance.view;
-
-    int r = 0;
-    g->addWidget(KindEdt, r, 0);
-    g->addWidget(CodeLab, r, 1);
-    g->addLayout(box({SupplyIdEdt, PayeeBtn, Image1}), r, 2);
-    g->addWidget(NameLab, r, 3);
-    g->addWidget(SupplyNameEdt, r, 4);
-    g->addWidget(new QLabel(QStringLiteral("单号"), header), r, 5);
-    g->addWidget(BillNoEdt, r, 6);
-    ++r;
-    g->addWidget(LinkManLab, r, 1);
-    g->addWidget(LinkManEdt, r, 2);
-    g->addWidget(LinkTelLab, r, 3);
-    g->addWidget(LinkTelEdt, r, 4);
-    g->addWidget(new QLabel(QStringLiteral("制单日期"), header), r, 5);
-    g->addWidget(MakeDateEdt, r, 6);
-    ++r;
-    g->addWidget(JobTicketLab, r, 1);
-    g->addLayout(box({JobTicketEdt, JobTicketBtn, JobTicketImg}), r, 2);
-    g->addWidget(new QLabel(QStringLiteral("费用项目"), header), r, 3);
-    g->addWidget(FeeTypeEdt, r, 4);
-    g->addWidget(new QLabel(QStringLiteral("制单人"), header), r, 5);
-    g->addWidget(MakePersonEdt, r, 6);
-    ++r;
-    g->addWidget(new QLabel(QStringLiteral("实际付款"), header), r, 1);
-    g->addLayout(box({AmountEdt, FtBtn, MoneyLinesImg}), r, 2);
-    g->addWidget(new QLabel(QStringLiteral("舍入"), header), r, 3);
-    g->addWidget(RoundEdt, r, 4);
-    g->addWidget(new QLabel(QStringLiteral("币别"), header), r, 5);
-    g->addWidget(CurrencyEdt, r, 6);
-    ++r;
-    g->addWidget(AdvanceChk, r, 0);
-    g->addWidget(AdvancePnl, r, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("备注"), header), r, 3);
-    g->addWidget(MemoEdt, r, 4, 1, 3);
-    g->setColumnStretch(2, 1);
-    g->setColumnStretch(4, 1);
-    g->setColumnStretch(6, 1);
+    h.grid->addWidget(AdvancePnl, 4, 2, 1, 2);
+    for (int column : {3, 5, 7})
+        h.grid->setColumnStretch(column, 1);
+    QWidget *header = h.panel;
 
     auto *sheet1 = static_cast<QVBoxLayout *>(TabSheet1->layout());
     header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -213,9 +161,7 @@ void TFinan_Payment_DocuFrm::buildHeader()
 
     ListBox = named(new QListWidget(this), "ListBox");
     ListBox->hide();
-    ListGrd = named(new widgets::DataGrid(this), "ListGrd");
-    PrepareDropDownGrid(ListGrd);
-    ListGrd->hide();
+    ListGrd = newDropDownGrid();
 
     connect(KindEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowKindList(); });
     connect(ListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
@@ -251,25 +197,19 @@ void TFinan_Payment_DocuFrm::buildHeader()
 void TFinan_Payment_DocuFrm::buildColumns()
 {
     auto *g = DBGridEh1;
-    auto add = [g](const char *field, const char *title, int width, bool readOnly) {
-        return docfields::lineColumn(g, field, title, width, 1, readOnly);
-    };
-    add("fintOrder", "#", 30, true)->setFooterText(QStringLiteral("合计"));
-    g->column(0)->setFooterKind(widgets::FooterKind::Text);
-    add("fstr4", "源单类型", 80, true);
-    add("fstrSrcId", "源单号", 150, true);
-    add("fdatBillDate", "源单日期", 75, true);
-    for (auto [f, title] : {std::pair{"fdblBillMoney", "源单金额"}, std::pair{"fdblBalanceMoney", "余额"}}) {
-        widgets::GridColumn *c = add(f, title, 90, true);
-        c->setFormatMarker(widgets::FormatMarker::Money);
-        c->setFooterKind(widgets::FooterKind::Sum);
-    }
-    add("fDatGathering", "结算日期", 75, true);
-    add("fdbl1", "舍入", 50, false)->setFormatMarker(widgets::FormatMarker::Money);
-    widgets::GridColumn *paid = add("fdblFKMoney", "付款", 90, false);
-    paid->setFormatMarker(widgets::FormatMarker::Money);
-    paid->setFooterKind(widgets::FooterKind::Sum);
-    add("fstr1", "预付款对应单据", 100, true)->addEditButton(widgets::EditButton{});
+    buildLineColumns({
+        // field             title             width tag read-only money  sum
+        {"fintOrder",        "#",              30,   1,  true},
+        {"fstr4",            "源单类型",       80,   1,  true},
+        {"fstrSrcId",        "源单号",         150,  1,  true},
+        {"fdatBillDate",     "源单日期",       75,   1,  true},
+        {"fdblBillMoney",    "源单金额",       90,   1,  true,     true,  true},
+        {"fdblBalanceMoney", "余额",           90,   1,  true,     true,  true},
+        {"fDatGathering",    "结算日期",       75,   1,  true},
+        {"fdbl1",            "舍入",           50,   1,  false,    true},
+        {"fdblFKMoney",      "付款",           90,   1,  false,    true,  true},
+        {"fstr1",            "预付款对应单据", 100,  1,  true},
+    });
 
     wireLineGrid([this] { ShowAdvanceMatchList(); },
                  [this] {
@@ -285,17 +225,7 @@ void TFinan_Payment_DocuFrm::buildColumns()
 
 void TFinan_Payment_DocuFrm::buildMenus()
 {
-    // The lines come from the payee's open items: no empty line is added by hand, and nothing is
-    // copied into or out of a payment.
-    AddItm->setVisible(false);
-    CopyToBtn->hide();
-    CopyFromBtn->hide();
-    CopyBalanceItm = named(new QAction(QStringLiteral("复制余额"), this), "CopyBalanceItm");
-    AdjustItm = named(new QAction(QStringLiteral("调整"), this), "AdjustItm");
-    PopupMenu1->insertAction(DelItm, CopyBalanceItm);
-    PopupMenu1->insertAction(DelItm, AdjustItm);
-    connect(CopyBalanceItm, &QAction::triggered, this, [this] { CopyBalance(); });
-    connect(AdjustItm, &QAction::triggered, this, [this] { AdjustLine(); });
+    addLineActions("调整", DelItm, DelItm, CopyBalanceItm, AdjustItm);
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this, [this](const QPoint &) {
         AdjustItm->setEnabled(true);
     });
@@ -304,10 +234,7 @@ void TFinan_Payment_DocuFrm::buildMenus()
 void TFinan_Payment_DocuFrm::onFormCreate()
 {
     auto *md = MasterDetailDataSet1;
-    for (widgets::DbEditBase *e : findChildren<widgets::DbEditBase *>())
-        if (!e->dataField().isEmpty())
-            e->setDataSet(master());
-    AdvanceChk->setDataSet(master());
+    bindHeader(AdvanceChk);
     // Money lines recorded under the provisional number follow the bill to its final number, in
     // the save's transaction.
     md->setBetweenLinesAndMasterHook([this] { moveMoneyLines(m_provisionalNo, str(*master(), "FKD")); });
@@ -315,11 +242,7 @@ void TFinan_Payment_DocuFrm::onFormCreate()
     deleteMoneyLinesWithBill();
     // A typed amount is applied at the latest when its line posts ("12.50" waits for it), and the
     // amount paid follows.
-    md->DetailBeforePost = [](DataSet &d) {
-        const QVariant v = d.value(QStringLiteral("fdblFKMoney"));
-        if (!v.isNull())
-            d.setValue(QStringLiteral("fdblFKMoney"), RoundMoney(v.toDouble()));
-    };
+    roundWriteOffWhenPosted();
     md->DetailAfterPost = [this](DataSet &) {
         if (!m_typedPending)
             return;
@@ -390,11 +313,9 @@ void TFinan_Payment_DocuFrm::readAdvanceBalance()
     AdvanceBalanceEdt->clear();
     if (!hasBill() || str(*master(), "fstrSupplyName").isEmpty() || !MasterDetailDataSet1->Connection)
         return;
-    auto r = MasterDetailDataSet1->Connection->exec(
-        QStringLiteral("select sum(fdbl4) from StockSettleMaster where fbitIsCheck <> 0 and fbitFk <> 0 and fstrSupplyID = :id"),
-        {{QStringLiteral("id"), str(*master(), "fstrSupplyID")}});
-    if (r.next() && !r.isNull(0))
-        AdvanceBalanceEdt->setText(QString::number(RoundMoney(r.value(0).toDouble()), 'f', 2));
+    const QVariant sum = advanceBalance();
+    if (!sum.isNull())
+        AdvanceBalanceEdt->setText(QString::number(RoundMoney(sum.toDouble()), 'f', 2));
 }
 
 // ---------------------------------------------------------------- payee
@@ -440,34 +361,19 @@ void TFinan_Payment_DocuFrm::PayeePick()
         return;
     if (payerFixedByLines() || !requireOpen())
         return;
-    const QString k = kind();
-    const QString picker = k == kCustomer ? QStringLiteral("TChoice_CustomerFrm")
-                           : k == kStaff  ? QStringLiteral("TChoice_StaffFrm")
-                                          : QStringLiteral("TChoice_SupplyFrm");
-    const QString idField = k == kCustomer ? QStringLiteral("fstrCustomerID")
-                            : k == kStaff  ? QStringLiteral("fstrClerkID")
-                                           : QStringLiteral("fstrSupplyID");
-    const DataSet *row = PickRegistered(picker);
-    if (!row)
-        return;
-    TakePayee(row->value(idField).toString().trimmed());
+    const QString code = pickPartyCode(kind());
+    if (!code.isEmpty())
+        TakePayee(code);
 }
 
 bool TFinan_Payment_DocuFrm::TakePayee(const QString &code)
 {
     if (!requireOpen() || code.isEmpty())
         return false;
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    DataSet &m = *master();
     const QString k = kind();
-    const QVariantMap id{{QStringLiteral("id"), code}};
     if (k == kStaff) {
-        auto r = con.exec(QStringLiteral("select fstrClerkID, fstrClerkName from ClerkInfo where fstrClerkID = :id"), id);
-        if (!r.next())
+        if (!takeStaffRow(code))
             return false;
-        m.setValue(QStringLiteral("fstrSupplyID"), r.value(0).toString().trimmed());
-        m.setValue(QStringLiteral("fstrSupplyName"), r.value(1).toString().trimmed());
-        setCurrency(DefaultCurrencyCode, 1.0);
         ApplyKindLayout();
         return true;
     }
@@ -491,63 +397,20 @@ void TFinan_Payment_DocuFrm::LoadCustomerAdvances()
 {
     if (!hasBill())
         return;
-    // Closed advances (fdbl4 set to 0) are not offered.
-    auto a = MasterDetailDataSet1->Connection->exec(
-        QStringLiteral("select SKD, fdatMakeDate, fdblBillMoney, fdbl4 from SaleSettleMaster "
-                       "where fstrCustomerID = :id and fbitIsCheck <> 0 and fbitFk <> 0 "
-                       "and coalesce(fdbl4, 0) > 0 order by fdatMakeDate, SKD"),
-        {{QStringLiteral("id"), str(*master(), "fstrSupplyID")}});
-    while (a.next())
-        appendLine(QStringLiteral("预收款"), a.value(0).toString().trimmed(), a.value(1), RoundMoney(a.value(2).toDouble()),
-                   RoundMoney(a.value(3).toDouble()), QDateTime(LoginDate, QTime(0, 0)));
-    detail()->first();
+    QList<settle::OpenItem> advances = settle::UnusedAdvances(*MasterDetailDataSet1->Connection, settle::Ledger::Receivable,
+                                                              str(*master(), "fstrSupplyID"));
+    for (settle::OpenItem &a : advances)
+        a.due = QDateTime(LoginDate, QTime(0, 0));
+    appendItems(advances);
 }
 
 void TFinan_Payment_DocuFrm::LoadSupplierItems()
 {
     if (!hasBill())
         return;
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    const QVariantMap id{{QStringLiteral("id"), str(*master(), "fstrSupplyID")}};
-    const QVariant today = QDateTime(LoginDate, QTime(0, 0));
-    const bool invoices = byInvoice();
     clearLines();
-    // 1. The opening payable (one row at most); its date is the payables-opening period's, empty
-    // when no period carries that flag.
-    auto o = con.exec(invoices ? QStringLiteral("select fdblQmsl, Fdbl1 from SupplyINIT where fstrSupplyID = :id "
-                                                "and coalesce(Fdbl1, 0) > 0")
-                               : QStringLiteral("select fdblQmsl, fdblbalancewai, fdblQmykp from SupplyINIT "
-                                                "where fstrSupplyID = :id and coalesce(fdblbalancewai, 0) > 0"),
-                      id);
-    if (o.next()) {
-        QVariant openingDate;
-        auto p = con.exec(QStringLiteral("select fdatYFK from AccountPeriod where fbitIsYFK = 1 order by fdatYFK"));
-        if (p.next())
-            openingDate = p.value(0);
-        const double amount = invoices ? o.value(0).toDouble() : o.value(2).toDouble() + o.value(0).toDouble();
-        appendLine(kOpening, QStringLiteral("QCYF"), openingDate, RoundMoney(amount), RoundMoney(o.value(1).toDouble()), today);
-    }
-    // 2. Advances paid earlier and not yet used.
-    auto a = con.exec(QStringLiteral("select FKD, fdatMakeDate, fdblBillMoney, fdbl4 from StockSettleMaster "
-                                     "where fstrSupplyID = :id and fbitIsCheck <> 0 and fbitFk <> 0 and coalesce(fdbl4, 0) > 0 "
-                                     "order by fdatMakeDate, FKD"),
-                      id);
-    while (a.next())
-        appendLine(kAdvance, a.value(0).toString().trimmed(), a.value(1), RoundMoney(a.value(2).toDouble()),
-                   RoundMoney(a.value(3).toDouble()), today);
-    // 3. Purchase invoices, or purchase receipts under their own kind text, not yet fully paid.
-    auto b = con.exec(invoices ? QStringLiteral("select :kind, CFD, fdatMakeDate, fdblBillMoney, coalesce(fdblwqje1, 0), fdatjsDate "
-                                                "from Cggl_CgglFareMaster where fstrSupplyID = :id and fbitIsCheck <> 0 "
-                                                "and coalesce(fdblwqje1, 0) > 0 order by fdatjsDate, CFD")
-                               : QStringLiteral("select fstr4, RKD, fdatMakeDate, fdblBillMoney, fdblwqJE2, fdatjsDate "
-                                                "from IWarehouseMaster where fstrSupplyID = :id and fbitIsCheck <> 0 "
-                                                "and coalesce(fdblwqJE2, 0) > 0 order by fdatjsDate, RKD"),
-                      invoices ? QVariantMap{{QStringLiteral("id"), id.value(QStringLiteral("id"))}, {QStringLiteral("kind"), kInvoiceKind}}
-                               : id);
-    while (b.next())
-        appendLine(b.value(0).toString().trimmed(), b.value(1).toString().trimmed(), b.value(2), RoundMoney(b.value(3).toDouble()),
-                   RoundMoney(b.value(4).toDouble()), b.value(5));
-    detail()->first();
+    appendItems(settle::PaymentSupplierItems(*MasterDetailDataSet1->Connection, str(*master(), "fstrSupplyID"), byInvoice(),
+                                             QDateTime(LoginDate, QTime(0, 0))));
     UpdateControls();
 }
 
@@ -559,8 +422,8 @@ void TFinan_Payment_DocuFrm::ShowFeeList()
     ListGrd->setProperty("listNo", kFeeTag);
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
-    ShowDropDownGrid(kFeeTag, ListGrd, QStringLiteral("select kmmc, kmdm, fstr2, fdbl2 from Kmb where fstr1 = :k order by kmdm"),
-                     FeeTypeEdt->text(), at, FeeTypeEdt->width(), false, {{QStringLiteral("k"), QStringLiteral("付款费用")}});
+    ShowDropDownGrid(kFeeTag, ListGrd, settle::FeeItemListSql(), FeeTypeEdt->text(), at, FeeTypeEdt->width(), false,
+                     {{QStringLiteral("k"), settle::FeeItemKind()}});
     // One column as wide as the grid.
     for (int c = 1; c < ListGrd->columnCount(); ++c)
         ListGrd->column(c)->setVisible(false);
@@ -572,16 +435,8 @@ void TFinan_Payment_DocuFrm::TakeFeeItem(const QString &code)
 {
     if (!requireOpen())
         return;
-    auto r = MasterDetailDataSet1->Connection->exec(
-        QStringLiteral("select kmmc, kmdm, fstr2, fdbl2 from Kmb where kmdm = :c and fstr1 = :k"),
-        {{QStringLiteral("c"), code}, {QStringLiteral("k"), QStringLiteral("付款费用")}});
-    if (!r.next())
-        return;
-    DataSet &m = *master();
-    m.setValue(QStringLiteral("fstrFeeType"), r.value(0).toString().trimmed());
-    m.setValue(QStringLiteral("fstrFeeTypeId"), r.value(1).toString().trimmed());
-    m.setValue(QStringLiteral("fstr5"), r.value(2).toString().trimmed());
-    m.setValue(QStringLiteral("fdblPaymentMoney"), r.isNull(3) ? QVariant() : QVariant(r.value(3).toDouble()));
+    if (const auto item = settle::ReadFeeItem(*MasterDetailDataSet1->Connection, code))
+        docform::ApplyColumnMap(settle::kFeeItemToPayment, *item, *master());
 }
 
 void TFinan_Payment_DocuFrm::JobTicketPick()
@@ -594,7 +449,7 @@ void TFinan_Payment_DocuFrm::JobTicketPick()
         return;
     const QString sql = picker->PickerSQL;
     const QVariantMap params = picker->PickerParams;
-    picker->PickerSQL = kTicketSql;
+    picker->PickerSQL = settle::JobTicketListSql();
     picker->PickerParams.clear();
     const DataSet *row = nullptr;
     try {
@@ -644,25 +499,11 @@ void TFinan_Payment_DocuFrm::TypeIntoLine(const QString &field, const QString &t
     RecomputeAmount();
 }
 
-// The payment's lines as the shared rules read them, the line being edited as it stands.
-static QList<settle::SettleLine> currentLines(DataSet &d, const settle::LineColumns &cols)
-{
-    QList<settle::SettleLine> lines = settle::ReadLines(d, cols);
-    if (d.isEditing() && d.currentRow() >= 0 && d.currentRow() < lines.size()) {
-        settle::SettleLine &l = lines[d.currentRow()];
-        l.kind = str(d, "fstr4");
-        l.balance = num(d, "fdblBalanceMoney");
-        l.writeOff = d.value(cols.writeOff).toDouble();
-        l.matched = d.value(cols.matched).toString().trimmed();
-    }
-    return lines;
-}
-
 void TFinan_Payment_DocuFrm::RecomputeAmount()
 {
     if (!hasBill() || !master()->isEditing())
         return;
-    master()->setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(currentLines(*detail(), side().columns), num(*master(), "fdbl3"),
+    master()->setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(linesAsTyped(), num(*master(), "fdbl3"),
                                                                            settle::IsPaymentAdvanceKind));
     UpdateControls();
 }
@@ -684,7 +525,7 @@ void TFinan_Payment_DocuFrm::AdvanceTyped(const QString &typed)
             return;
     }
     m.setValue(QStringLiteral("fdbl3"), advance);
-    m.setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(currentLines(*detail(), side().columns), advance, settle::IsPaymentAdvanceKind));
+    m.setValue(QStringLiteral("fdbl1"), settle::AmountFromWriteOffs(linesAsTyped(), advance, settle::IsPaymentAdvanceKind));
     m.setValue(QStringLiteral("fdbl4"), advance);
     UpdateControls();
 }
@@ -705,14 +546,7 @@ void TFinan_Payment_DocuFrm::ShowAdvanceMatchList()
     if (!isAdvanceLine(detail()->currentRow()) || !requireOpen())
         return;
     const QPoint at = DBGridEh1->mapTo(this, QPoint(DBGridEh1->width() - 135, 40));
-    showMatchList(ListGrd,
-                     byInvoice() ? QStringLiteral("select CFD, fdblBillMoney, fdatMakeDate from Cggl_CgglFareMaster "
-                                                  "where fstrSupplyID = :id and fbitIsCheck <> 0 and coalesce(fdblwqje1, 0) > 0 "
-                                                  "order by fdatjsDate, CFD")
-                                 : QStringLiteral("select RKD, fdblBillMoney, fdatMakeDate from IWarehouseMaster "
-                                                  "where fstrSupplyID = :id and fbitIsCheck <> 0 and coalesce(fdblwqJE1, 0) > 0 "
-                                                  "order by fdatjsDate, RKD"),
-                  {{QStringLiteral("id"), payerId()}}, at, 135);
+    showMatchList(ListGrd, settle::PaymentMatchListSql(byInvoice()), {{QStringLiteral("id"), payerId()}}, at, 135);
 }
 
 void TFinan_Payment_DocuFrm::TakeAdvanceMatch(const QString &document)
@@ -828,19 +662,7 @@ void TFinan_Payment_DocuFrm::OpenPayeeCard()
         return;
     const QString k = kind();
     if (k == kCustomer) {
-        auto *card = qobject_cast<TBaseData_CustomerCard_DocuFrm *>(
-            EnsureRegisteredWindow(QStringLiteral("TBaseData_CustomerCard_DocuFrm")));
-        if (!card)
-            return;
-        if (DataSet *ds = card->EdtDbs->dataSet()) {
-            if (!ds->isActive())
-                ds->open();
-            ds->setFiltered(false);
-            if (!ds->locate(QStringLiteral("fstrCustomerID"), code))
-                return;
-        }
-        card->openPage(0);
-        DialogService::current().execModal(card);
+        openPartyCard(QStringLiteral("TBaseData_CustomerCard_DocuFrm"), QStringLiteral("fstrCustomerID"), code);
     } else if (k == kStaff) {
         if (!IsWindowRegistered(kStaffCard))
             return;
@@ -888,7 +710,7 @@ void TFinan_Payment_DocuFrm::UpdateControls()
     AdvancePnl->setVisible(!staff && bill && (m->fieldByName(QStringLiteral("fbitFk"))->asBoolean() || AdvanceChk->isChecked()));
     MoneyLinesImg->setVisible(browsing && IsWindowRegistered(kMoneyLinesClass));
     const QString balance = AdvanceBalanceEdt->text().trimmed();
-    AdvanceImg->setVisible(!balance.isEmpty() && balance.toDouble() != 0 && IsWindowRegistered(kAdvancesClass));
+    AdvanceImg->setVisible(!balance.isEmpty() && balance.toDouble() != 0 && IsWindowRegistered(side().advancesClass));
     FtBtn->setEnabled(editing && !detail()->isEmpty() && bill && num(*m, "fdbl1") != 0);
     SkBtn->setEnabled(browsing && !audited && settleAllowed());
     showMatchButtonOnAdvanceLines();

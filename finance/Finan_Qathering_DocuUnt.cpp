@@ -1,4 +1,5 @@
 #include "finance/Finan_Qathering_DocuUnt.h"
+#include "finance/Finan_Qathering_Rules.h"
 #include "finance/SettlementVoucher.h"
 
 #include "core/AppErrorHandler.h"
@@ -228,8 +229,7 @@ void TFinan_Settle_DocuFrm::reopenLines()
         return;
     try {
         LinesQry->setConnection(CommonConnection());
-        OpenSQL(*LinesQry, QStringLiteral("select * from WasteBook where BillNo = :no order by WasteID"),
-                {{QStringLiteral("no"), m_billNo}});
+        OpenSQL(*LinesQry, settle::MoneyLinesSql(), {{QStringLiteral("no"), m_billNo}});
     } catch (...) {
         ReportApplicationException(std::current_exception());
     }
@@ -291,22 +291,9 @@ void TFinan_Settle_DocuFrm::showList(int tag)
     const QString endDate = LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
-    // On the server the lists come from its functions (the accounts with their balances); the
-    // simple edition reads the tables.
-    QString sql;
-    QVariantMap params;
-    if (server) {
-        sql = tag == 1 ? QStringLiteral("select * from SP_Cwgl_GetFkfsList(:enddate)")
-                       : QStringLiteral("select * from SP_Cwgl_GetBankList(:enddate, :stype)");
-        params.insert(QStringLiteral("enddate"), endDate);
-        if (tag != 1)
-            params.insert(QStringLiteral("stype"), Kind.bankListType);
-    } else {
-        sql = tag == 1 ? QStringLiteral("select SSName from SettleStyle order by SSCode")
-                       : QStringLiteral("select BankName from Bank order by Banks");
-    }
+    const settle::ListQuery list = settle::SettleListQuery(server, tag == 1, endDate, Kind.bankListType);
     try {
-        ShowDropDownGrid(tag, ListGrd, sql, anchor->text().trimmed(), at, width, false, params);
+        ShowDropDownGrid(tag, ListGrd, list.sql, anchor->text().trimmed(), at, width, false, list.params);
     } catch (...) {
         ListGrd->hide();
         ReportApplicationException(std::current_exception());
@@ -377,9 +364,7 @@ bool TFinan_Settle_DocuFrm::confirm()
         }
         // One bill of exchange is received once: a number already held or on a money line is refused.
         try {
-            if (SQLHasRows(QStringLiteral("select 1 from CwBalanceDetail where CwBankName = :acc and CwNo = :no union all "
-                                          "select 1 from WasteBook where CwBankName = :acc and CwNo = :no"),
-                           {{QStringLiteral("acc"), kReceivableBills}, {QStringLiteral("no"), NumberEdt->text().trimmed()}})) {
+            if (settle::BillOfExchangeKnown(CON(), kReceivableBills, NumberEdt->text().trimmed())) {
                 ShowMsg(QStringLiteral("票据号码重复"));
                 return false;
             }
@@ -407,32 +392,23 @@ bool TFinan_Settle_DocuFrm::confirm()
         if (!LinesQry->isActive())
             reopenLines();
         if (CompareFloat6(linesTotal(), m_billMoney) != 0) {
-            db::Connection &con = CON();
-            QVariantMap p{{QStringLiteral("no"), m_billNo},
-                          {QStringLiteral("made"), QDateTime(LoginDate, QTime(0, 0))},
-                          {QStringLiteral("person"), LoginUserName},
-                          {QStringLiteral("kind"), kind},
-                          {QStringLiteral("account"), account},
-                          {QStringLiteral("money"), amount},
-                          {QStringLiteral("payer"), PayerLab->text()},
-                          {QStringLiteral("cwno"), NumberEdt->text().trimmed()}};
-            QString sql;
+            settle::MoneyLine line;
+            line.receipt = Kind.receipt;
+            line.billNo = m_billNo;
+            line.made = QDateTime(LoginDate, QTime(0, 0));
+            line.person = LoginUserName;
+            line.kind = kind;
+            line.account = account;
+            line.money = amount;
+            line.payer = PayerLab->text();
+            line.number = NumberEdt->text().trimmed();
             if (Kind.receipt) {
-                p.insert(QStringLiteral("endorsed"), EndorseChk->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
-                p.insert(QStringLiteral("pjname"), PjMemoEdt->text().trimmed());
-                p.insert(QStringLiteral("due"), DueDateEdt->date() > kNoDate ? QVariant(QDateTime(DueDateEdt->date(), QTime(0, 0)))
-                                                                               : QVariant(QMetaType(QMetaType::QDateTime)));
-                sql = QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, fstrMakePerson, CwName, CwBankName, CwInMoney, "
-                                     "CwOutMoney, fstrMemo, CwNo, fstr1, fstrPjName, fdatDq) values (:no, :made, :person, :kind, "
-                                     ":account, :money, 0, :payer, :cwno, :endorsed, :pjname, :due) returning WasteID");
-            } else {
-                sql = QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, fstrMakePerson, CwName, CwBankName, CwInMoney, "
-                                     "CwOutMoney, fstrMemo, CwNo) values (:no, :made, :person, :kind, :account, 0, :money, "
-                                     ":payer, :cwno) returning WasteID");
+                line.endorsed = EndorseChk->isChecked();
+                line.billMemo = PjMemoEdt->text().trimmed();
+                if (DueDateEdt->date() > kNoDate)
+                    line.due = DueDateEdt->date();
             }
-            auto r = con.exec(sql, p);
-            if (r.next())
-                added = r.value(0);
+            added = settle::AddMoneyLine(CON(), line);
             setTotalShown(m_totalShown - amount);
             MoneyEdt->clear();
             reopenLines();
@@ -452,7 +428,7 @@ bool TFinan_Settle_DocuFrm::confirm()
         ShowMsg(QStringLiteral("超出付款范围"));
         if (added.isValid() && !added.isNull()) {
             try {
-                CON().execute(QStringLiteral("delete from WasteBook where WasteID = :id"), {{QStringLiteral("id"), added}});
+                settle::DeleteMoneyLine(CON(), added, m_billNo);
                 setTotalShown(m_totalShown + amount);
             } catch (...) {
                 ReportApplicationException(std::current_exception());
@@ -478,8 +454,7 @@ void TFinan_Settle_DocuFrm::deleteCurrentLine()
     const double out = LinesQry->value(QStringLiteral("CwOutMoney")).toDouble();
     const QVariant id = LinesQry->value(QStringLiteral("WasteID"));
     try {
-        ExecCommand(QStringLiteral("delete from WasteBook where WasteID = :id and BillNo = :no"),
-                    {{QStringLiteral("id"), id}, {QStringLiteral("no"), m_billNo}});
+        settle::DeleteMoneyLine(CON(), id, m_billNo);
     } catch (...) {
         ReportApplicationException(std::current_exception());
         return;
@@ -525,9 +500,7 @@ bool TFinan_Settle_DocuFrm::auditAndPrint()
     // The audit's own word is the bill's flag: a function that did nothing is a failure.
     bool audited = false;
     try {
-        audited = QueryFloat(QStringLiteral("select fbitIsCheck from %1 where %2 = :no").arg(Kind.masterTable, Kind.billType),
-                             QStringLiteral("fbitIsCheck"), {{QStringLiteral("no"), m_billNo}})
-                  != 0;
+        audited = settle::SettledBillAudited(CON(), Kind.receipt, m_billNo);
     } catch (...) {
         ReportApplicationException(std::current_exception());
         return false;
@@ -549,15 +522,7 @@ void TFinan_Settle_DocuFrm::printVoucher()
         t.billNo = m_billNo;
         t.amount = m_billMoney;
         t.payer = PayerLab->text();
-        auto r = CON().exec(QStringLiteral("select fdatMakeDate, fstrMakePerson, fstrMemo, %1 from %2 where %3 = :no")
-                                .arg(Kind.modeField, Kind.masterTable, Kind.billType),
-                            {{QStringLiteral("no"), m_billNo}});
-        if (r.next()) {
-            t.makeDate = r.value(0).toDateTime();
-            t.makePerson = r.value(1).toString();
-            t.memo = r.value(2).toString();
-            t.mode = r.value(3).toString();
-        }
+        settle::ReadVoucherBill(CON(), Kind.receipt, m_billNo, t);
         rpt::Report report;
         report.setBaseFolder(sys::programFolder());
         QString error;
@@ -575,8 +540,7 @@ void TFinan_Settle_DocuFrm::printVoucher()
             return;
         }
         // Marked printed only once it went to the printer.
-        ExecCommand(QStringLiteral("update %1 set fbitPrint = :v where %2 = :no").arg(Kind.masterTable, Kind.billType),
-                    {{QStringLiteral("v"), db::dialect::trueFlag(CON().dialect())}, {QStringLiteral("no"), m_billNo}});
+        settle::MarkVoucherPrinted(CON(), Kind.receipt, m_billNo);
     } catch (...) {
         ReportApplicationException(std::current_exception());
     }
@@ -615,7 +579,6 @@ SettleKind settleKind(bool receipt)
     k.billType = pick("SKD", "FKD");
     k.masterTable = pick("SaleSettleMaster", "StockSettleMaster");
     k.stateField = pick("fstr1", "fstrManualID");
-    k.modeField = pick("fstrGatheringMode", "fstrPaymentMode");
     k.moneyField = pick("CwInMoney", "CwOutMoney");
     k.bankListType = pick("0", "1");
     k.templateFile = pick("SKD.rmf", "FKD.rmf");

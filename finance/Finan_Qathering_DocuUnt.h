@@ -28,7 +28,6 @@ struct SettleKind
     QString billType;      // audit code and key column: "SKD" / "FKD"
     QString masterTable;   // "SaleSettleMaster" / "StockSettleMaster"
     QString stateField;    // the master's state text
-    QString modeField;     // the means written by the audit: fstrGatheringMode / fstrPaymentMode
     QString moneyField;    // the lines' amount: CwInMoney / CwOutMoney
     QString bankListType;  // SP_Cwgl_GetBankList's stype: "0" / "1"
     QString templateFile;  // "SKD.rmf" / "FKD.rmf"

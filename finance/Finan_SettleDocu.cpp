@@ -1,30 +1,35 @@
 #include "finance/Finan_SettleDocu.h"
+#include "finance/Finan_Gathering_Rules.h"
+#include "finance/Finan_Payment_Rules.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/DialogService.h"
 #include "core/DocumentFields.h"
+#include "core/FormatSelFrm.h"
 #include "core/GridHelpers.h"
+#include "core/HeaderForm.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "masterdata/BaseData_Partners.h"
 #include "masterdata/PriceStockLookups.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
-#include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
-#include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 #include <cmath>
@@ -38,8 +43,48 @@ namespace {
 const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
 } // namespace
 
-TFinan_SettleDocuFrm::TFinan_SettleDocuFrm(const SettleSide &side, QWidget *parent)
-    : TVazozodarir_OperationDocuFrm(parent), m_side(side)
+SettleSide TFinan_SettleDocuFrm::SideOf(settle::Ledger ledger)
+{
+    const bool receipt = ledger == settle::Ledger::Receivable;
+    const auto pick = [receipt](const char *receiptText, const char *paymentText) {
+        return QString::fromUtf8(receipt ? receiptText : paymentText);
+    };
+    SettleSide s;
+    s.ledger = ledger;
+    s.keyField = pick("SKD", "FKD");
+    s.masterTable = pick("SaleSettleMaster", "StockSettleMaster");
+    s.detailStructure = receipt ? settle::ReceiptLinesTable() : settle::PaymentLinesTable();
+    s.stateField = pick("fstr1", "fstrManualID");
+    s.payerIdField = pick("fstrCustomerID", "fstrSupplyID");
+    s.payerNameField = pick("fstrCustomerName", "fstrSupplyName");
+    s.columns.writeOff = pick("fdblSkMoney", "fdblFKMoney");
+    s.columns.matched = pick("fstrMemo", "fstr1");
+    s.isAdvance = receipt ? settle::IsReceiptAdvanceKind : settle::IsPaymentAdvanceKind;
+    s.advanceKind = settle::AdvanceKind(ledger);
+    s.customerMap = receipt ? &settle::kCustomerToReceipt : &settle::kCustomerToPayment;
+    s.supplierMap = receipt ? &settle::kSupplierToReceipt : &settle::kSupplierToPayment;
+    s.staffMap = receipt ? &settle::kStaffToReceipt : &settle::kStaffToPayment;
+    s.adjustQuestion = pick("你确定调整未清应收吗?", "你确定调整未清应付吗?");
+    s.adjustClass = pick("TFinan_NotSettleReceivable_DocuFrm", "TFinan_NotPayement_DocuListRepFrm");
+    s.adjustMissingMsg = pick("未清应收调整尚未提供", "未清应付调整尚未提供");
+    s.settleClass = pick("TFinan_Qathering_DocuFrm", "TFinan_Payment2_DocuFrm");
+    s.settleMissingMsg = pick("收款结算尚未提供", "付款方式窗口尚未提供");
+    s.settleRight = pick("Finan_Gathering_DocuFrm_SkAct", "Finan_Payment_DocuFrm_FkAct");
+    s.moneyIn = receipt;
+    // The payment says nothing when its money lines' view is missing.
+    s.moneyLinesMissingMsg = pick("收款明细尚未提供", "");
+    s.advancesClass = pick("TFinan_AheadGathering_ListRepFrm", "TFinan_AdvanceDetail_ListRepFrm");
+    s.advancesMissingMsg = pick("预收款明细尚未提供", "");
+    // The purchase invoice opens once its window is part of the program.
+    s.sourceWindows = receipt ? QMap<QString, QString>{{QStringLiteral("CKD"), QStringLiteral("TMarket_DeliverGoods_DocuFrm")},
+                                                       {QStringLiteral("SSD"), QStringLiteral("TMarket_Invoice_DocuFrm")}}
+                              : QMap<QString, QString>{{QStringLiteral("RKD"), QStringLiteral("TPurc_InStorage_DocuFrm")},
+                                                       {QStringLiteral("CFD"), QStringLiteral("TPurc_Invoice_EdtFrm")}};
+    return s;
+}
+
+TFinan_SettleDocuFrm::TFinan_SettleDocuFrm(settle::Ledger ledger, QWidget *parent)
+    : TVazozodarir_OperationDocuFrm(parent), m_side(SideOf(ledger))
 {
     resize(842, 546);
     auto *md = MasterDetailDataSet1;
@@ -125,6 +170,33 @@ QList<settle::SettleLine> TFinan_SettleDocuFrm::lines()
     return settle::ReadLines(*detail(), m_side.columns);
 }
 
+QList<settle::SettleLine> TFinan_SettleDocuFrm::linesAsTyped()
+{
+    DataSet &d = *detail();
+    QList<settle::SettleLine> lines = settle::ReadLines(d, m_side.columns);
+    if (d.isEditing() && d.currentRow() >= 0 && d.currentRow() < lines.size()) {
+        settle::SettleLine &l = lines[d.currentRow()];
+        l.kind = str(d, "fstr4");
+        l.balance = num(d, "fdblBalanceMoney");
+        l.writeOff = d.value(m_side.columns.writeOff).toDouble();
+        l.matched = d.value(m_side.columns.matched).toString().trimmed();
+    }
+    return lines;
+}
+
+void TFinan_SettleDocuFrm::roundWriteOffWhenPosted()
+{
+    auto earlier = MasterDetailDataSet1->DetailBeforePost;
+    const QString column = m_side.columns.writeOff;
+    MasterDetailDataSet1->DetailBeforePost = [earlier, column](DataSet &d) {
+        if (earlier)
+            earlier(d);
+        const QVariant v = d.value(column);
+        if (!v.isNull())
+            d.setValue(column, RoundMoney(v.toDouble()));
+    };
+}
+
 bool TFinan_SettleDocuFrm::isAdvanceLine(int row) const
 {
     return row >= 0 && row < detail()->recordCount() && m_side.isAdvance(lineValue(row, QStringLiteral("fstr4")).toString().trimmed());
@@ -154,20 +226,22 @@ bool TFinan_SettleDocuFrm::payerFixedByLines()
     return false;
 }
 
-void TFinan_SettleDocuFrm::appendLine(const QString &kind, const QString &src, const QVariant &date, double amount,
-                                      double balance, const QVariant &due, const QString &orderNo)
+void TFinan_SettleDocuFrm::appendItems(const QList<settle::OpenItem> &items)
 {
     DataSet &d = *detail();
-    d.append();
-    d.setValue(QStringLiteral("fstr4"), kind);
-    d.setValue(QStringLiteral("fstrSrcId"), src);
-    d.setValue(QStringLiteral("fdatBillDate"), date);
-    d.setValue(QStringLiteral("fdblBillMoney"), amount);
-    d.setValue(QStringLiteral("fdblBalanceMoney"), balance);
-    d.setValue(QStringLiteral("fDatGathering"), due);
-    if (!orderNo.isEmpty())
-        d.setValue(QStringLiteral("fstrDdId"), orderNo);
-    d.post();
+    for (const settle::OpenItem &i : items) {
+        d.append();
+        d.setValue(QStringLiteral("fstr4"), i.kind);
+        d.setValue(QStringLiteral("fstrSrcId"), i.source);
+        d.setValue(QStringLiteral("fdatBillDate"), i.date);
+        d.setValue(QStringLiteral("fdblBillMoney"), i.amount);
+        d.setValue(QStringLiteral("fdblBalanceMoney"), i.balance);
+        d.setValue(QStringLiteral("fDatGathering"), i.due);
+        if (!i.orderNo.isEmpty())
+            d.setValue(QStringLiteral("fstrDdId"), i.orderNo);
+        d.post();
+    }
+    d.first();
 }
 
 void TFinan_SettleDocuFrm::clearLines(bool quiet)
@@ -200,31 +274,69 @@ void TFinan_SettleDocuFrm::renumberLines()
 
 bool TFinan_SettleDocuFrm::takeCustomerRow(const QString &customerId)
 {
-    return takePartyRow(QStringLiteral("select fstrCustomerID, fstrCustomerName, fstOfficePhotoNumber, fstrCustomerContactName, "
-                                       "fstrBbtype from Customer where fstrCustomerID = :id"),
-                        customerId);
+    return takePartyRow(settle::ReadCustomer(*MasterDetailDataSet1->Connection, customerId), m_side.customerMap, "fstrBbtype");
 }
 
 bool TFinan_SettleDocuFrm::takeSupplierRow(const QString &supplierId)
 {
-    return takePartyRow(QStringLiteral("select fstrSupplyID, fstrSupplyName, fstrOfficePhotoNumber, fstrSupplyContactName, fstrHb "
-                                       "from Supply where fstrSupplyID = :id"),
-                        supplierId);
+    return takePartyRow(settle::ReadSupplier(*MasterDetailDataSet1->Connection, supplierId), m_side.supplierMap, "fstrHb");
 }
 
-bool TFinan_SettleDocuFrm::takePartyRow(const QString &sql, const QString &id)
+bool TFinan_SettleDocuFrm::takeStaffRow(const QString &clerkId)
 {
-    auto c = MasterDetailDataSet1->Connection->exec(sql, {{QStringLiteral("id"), id}});
-    if (!c.next())
+    return takePartyRow(settle::ReadStaff(*MasterDetailDataSet1->Connection, clerkId), m_side.staffMap, nullptr);
+}
+
+bool TFinan_SettleDocuFrm::takePartyRow(const std::optional<QVariantMap> &row, const docform::ColumnMap *map,
+                                        const char *currencyColumn)
+{
+    if (!row || !map)
         return false;
-    DataSet &m = *master();
-    m.setValue(m_side.payerIdField, c.value(0).toString().trimmed());
-    m.setValue(m_side.payerNameField, c.value(1).toString().trimmed());
-    m.setValue(QStringLiteral("fstrLinkTel"), c.value(2).toString().trimmed());
-    m.setValue(QStringLiteral("fstrLinkMan"), c.value(3).toString().trimmed());
-    const QString currency = GetCurrencyCode(c.value(4).toString().trimmed());
+    docform::ApplyColumnMap(*map, *row, *master());
+    if (!currencyColumn) {
+        setCurrency(DefaultCurrencyCode, 1.0);
+        return true;
+    }
+    const QString currency = GetCurrencyCode(row->value(QLatin1String(currencyColumn)).toString());
     setCurrency(currency, GetExchangeRate(currency));
     return true;
+}
+
+QString TFinan_SettleDocuFrm::pickPartyCode(const QString &kind)
+{
+    const bool customer = kind == QStringLiteral("客户");
+    const bool staff = kind == QStringLiteral("员工");
+    const DataSet *row = PickRegistered(customer ? QStringLiteral("TChoice_CustomerFrm")
+                                        : staff  ? QStringLiteral("TChoice_StaffFrm")
+                                                 : QStringLiteral("TChoice_SupplyFrm"));
+    if (!row)
+        return QString();
+    return row->value(customer ? QStringLiteral("fstrCustomerID") : staff ? QStringLiteral("fstrClerkID") : QStringLiteral("fstrSupplyID"))
+        .toString()
+        .trimmed();
+}
+
+void TFinan_SettleDocuFrm::openPartyCard(const QString &cls, const QString &keyField, const QString &code)
+{
+    if (code.isEmpty() || !IsWindowRegistered(cls))
+        return;
+    QWidget *w = EnsureRegisteredWindow(cls);
+    if (auto *card = qobject_cast<TPartnerCardFrm *>(w)) {
+        if (DataSet *ds = card->EdtDbs->dataSet()) {
+            if (!ds->isActive())
+                ds->open();
+            ds->setFiltered(false);
+            if (!ds->locate(keyField, code))
+                return;
+        }
+        card->openPage(0);
+    }
+    DialogService::current().execModal(w);
+}
+
+QVariant TFinan_SettleDocuFrm::advanceBalance(bool auditedOnly)
+{
+    return settle::AdvanceBalance(*MasterDetailDataSet1->Connection, m_side.ledger, payerId(), auditedOnly);
 }
 
 void TFinan_SettleDocuFrm::setCurrency(const QString &currency, double rate)
@@ -302,7 +414,8 @@ void TFinan_SettleDocuFrm::AdjustLine()
         // bill, which must be open to lose the line.
         if (!requireOpen())
             return;
-        closeAdvance(src);
+        settle::CloseAdvance(*MasterDetailDataSet1->Connection, m_side.ledger,
+                             {payerId(), src, QDateTime(LoginDate, QTime(0, 0)), LoginUserName});
         d.deleteRecord();
         DetailRowsDeleted = true;
         advanceClosed(src);
@@ -324,49 +437,17 @@ void TFinan_SettleDocuFrm::AdjustLine()
         reloadAfterAdjust();
 }
 
-void TFinan_SettleDocuFrm::closeAdvance(const QString &advanceNo)
-{
-    // The figure before and after goes to the open-item adjustment log with the change, in one
-    // transaction.
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    db::Transaction tx(con);
-    const QVariantMap no{{QStringLiteral("no"), advanceNo}};
-    auto r = con.exec(QStringLiteral("select fdbl4 from ") + m_side.masterTable + QStringLiteral(" where ") + m_side.keyField
-                          + QStringLiteral(" = :no for update"),
-                      no);
-    const double before = r.next() ? r.value(0).toDouble() : 0.0;
-    con.execute(QStringLiteral("update ") + m_side.masterTable + QStringLiteral(" set fdbl4 = 0 where ") + m_side.keyField
-                    + QStringLiteral(" = :no"),
-                no);
-    con.execute(QStringLiteral("insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, fdblNew, "
-                               "fdatMakeDate, fstrUser, fdatLogged) values (:side, :k, :p, :no, :old, 0, :d, :u, :t)"),
-                {{QStringLiteral("side"), m_side.ledgerSide},
-                 {QStringLiteral("k"), m_side.advanceKind},
-                 {QStringLiteral("p"), payerId()},
-                 {QStringLiteral("no"), advanceNo},
-                 {QStringLiteral("old"), before},
-                 {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))},
-                 {QStringLiteral("u"), LoginUserName},
-                 {QStringLiteral("t"), QDateTime::currentDateTime()}});
-    tx.commit();
-}
-
 // ---------------------------------------------------------------- money lines
 
 void TFinan_SettleDocuFrm::moveMoneyLines(const QString &provisionalNo, const QString &finalNo)
 {
-    if (provisionalNo.isEmpty() || provisionalNo == finalNo)
-        return;
-    MasterDetailDataSet1->Connection->execute(
-        QStringLiteral("update WasteBook set BillNo = :new where BillNo = :old and fstrMakePerson = :u"),
-        {{QStringLiteral("new"), finalNo}, {QStringLiteral("old"), provisionalNo}, {QStringLiteral("u"), LoginUserName}});
+    settle::MoveMoneyLines(*MasterDetailDataSet1->Connection, provisionalNo, finalNo, LoginUserName);
 }
 
 void TFinan_SettleDocuFrm::deleteMoneyLinesWithBill()
 {
     MasterDetailDataSet1->setInDeleteHook([this](const QString &no) {
-        MasterDetailDataSet1->Connection->execute(QStringLiteral("delete from WasteBook where BillNo = :no"),
-                                                  {{QStringLiteral("no"), no}});
+        settle::DeleteMoneyLines(*MasterDetailDataSet1->Connection, no);
     });
 }
 
@@ -500,50 +581,78 @@ void TFinan_SettleDocuFrm::wireLineGrid(std::function<void()> showMatch, std::fu
     });
 }
 
-QGridLayout *TFinan_SettleDocuFrm::newHeader(QWidget *&header)
+TFinan_SettleDocuFrm::AdvancePanel TFinan_SettleDocuFrm::buildAdvancePanel(QWidget *parent, const char *amountName,
+                                                                          const char *balanceName, const char *viewName,
+                                                                          const char *viewText, const char *viewTip,
+                                                                          const char *label, const char *balanceLabel)
 {
-    header = named(new QWidget(TabSheet1), "HeaderPnl");
-    auto *g = new QGridLayout(header);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
+    using docform::Kind;
+    const docform::Header h = docform::BuildHeader(parent, {
+        // caption     control       field    row col span kind          tag
+        {label,        amountName,   "fdbl3",   0, 0, 1, Kind::Number},
+        {balanceLabel, balanceName,  "",        0, 1, 1, Kind::Display},
+        {"",           viewName,     "",        0, 1, 1, Kind::Button,   docform::WhileOpen, viewText, viewTip},
+    }, "AdvancePnl");
+    h.grid->setContentsMargins(0, 0, 0, 0);
+    if (QLabel *l = h.label(amountName))
+        l->setObjectName(QStringLiteral("AdvanceLab"));
+    AdvancePanel a;
+    a.panel = h.panel;
+    a.amount = h.edit(amountName);
+    a.balance = h.get<QLineEdit>(balanceName);
+    a.view = h.button(viewName);
+    return a;
+}
+
+void TFinan_SettleDocuFrm::buildLineColumns(const QList<LineColumn> &columns)
+{
+    for (const LineColumn &l : columns) {
+        widgets::GridColumn *c = docfields::lineColumn(DBGridEh1, l.field, l.title, l.width, l.tag, l.readOnly);
+        if (l.money)
+            c->setFormatMarker(widgets::FormatMarker::Money);
+        if (l.sum)
+            c->setFooterKind(widgets::FooterKind::Sum);
+        if (QLatin1String(l.field) == m_side.columns.matched)
+            c->addEditButton(widgets::EditButton{});
+    }
+    if (widgets::GridColumn *first = DBGridEh1->column(0)) {
+        first->setFooterText(QStringLiteral("合计"));
+        first->setFooterKind(widgets::FooterKind::Text);
+    }
+}
+
+void TFinan_SettleDocuFrm::addLineActions(const char *adjustText, QAction *copyBefore, QAction *adjustBefore, QAction *&copyBalance,
+                                          QAction *&adjust)
+{
+    // The lines come from the payer's open items: no empty line is added by hand, and nothing is
+    // copied into or out of the bill.
+    AddItm->setVisible(false);
+    CopyToBtn->hide();
+    CopyFromBtn->hide();
+    copyBalance = named(new QAction(QStringLiteral("复制余额"), this), "CopyBalanceItm");
+    adjust = named(new QAction(QString::fromUtf8(adjustText), this), "AdjustItm");
+    PopupMenu1->insertAction(copyBefore, copyBalance);
+    if (adjustBefore)
+        PopupMenu1->insertAction(adjustBefore, adjust);
+    else
+        PopupMenu1->addAction(adjust);
+    connect(copyBalance, &QAction::triggered, this, [this] { CopyBalance(); });
+    connect(adjust, &QAction::triggered, this, [this] { AdjustLine(); });
+}
+
+widgets::DataGrid *TFinan_SettleDocuFrm::newDropDownGrid()
+{
+    auto *g = named(new widgets::DataGrid(this), "ListGrd");
+    PrepareDropDownGrid(g);
+    g->hide();
     return g;
 }
 
-QToolButton *TFinan_SettleDocuFrm::toolButton(QWidget *parent, const char *name, const QString &text, const QString &tip)
+void TFinan_SettleDocuFrm::bindHeader(QWidget *check)
 {
-    auto *b = named(new QToolButton(parent), name);
-    b->setText(text);
-    b->setToolTip(tip);
-    return b;
-}
-
-QHBoxLayout *TFinan_SettleDocuFrm::box(std::initializer_list<QWidget *> widgets)
-{
-    auto *b = new QHBoxLayout;
-    b->setSpacing(1);
-    for (QWidget *w : widgets)
-        b->addWidget(w);
-    return b;
-}
-
-TFinan_SettleDocuFrm::AdvancePanel TFinan_SettleDocuFrm::buildAdvancePanel(QWidget *parent, const char *amountName,
-                                                                          const char *balanceName, const char *viewName,
-                                                                          const QString &viewText, const QString &viewTip,
-                                                                          const QString &label, const QString &balanceLabel)
-{
-    AdvancePanel a;
-    a.panel = named(new QWidget(parent), "AdvancePnl");
-    auto *row = new QHBoxLayout(a.panel);
-    row->setContentsMargins(0, 0, 0, 0);
-    a.amount = docfields::fieldEdit(a.panel, amountName, "fdbl3", 0);
-    a.balance = named(new QLineEdit(a.panel), balanceName);
-    a.balance->setReadOnly(true);
-    a.view = toolButton(a.panel, viewName, viewText, viewTip);
-    row->addWidget(named(new QLabel(label, a.panel), "AdvanceLab"));
-    row->addWidget(a.amount);
-    row->addWidget(new QLabel(balanceLabel, a.panel));
-    row->addWidget(a.balance);
-    row->addWidget(a.view);
-    return a;
+    for (widgets::DbEditBase *e : findChildren<widgets::DbEditBase *>())
+        if (!e->dataField().isEmpty())
+            e->setDataSet(master());
+    if (auto *c = qobject_cast<widgets::DbCheckBox *>(check))
+        c->setDataSet(master());
 }

@@ -2,17 +2,18 @@
 // The base of the receipt and the payment windows. Both are one kind of bill: a payer (customer,
 // supplier or staff member), the open items the money writes off, an advance, the money lines
 // entered in a settlement dialog that audits the bill. What tells the two apart is in a
-// `SettleSide`: their tables and key, the payer columns, the write-off and matched-document
-// columns, the advance lines, the windows they hand over to, their questions and rights. Each
-// window keeps its payer kinds and layout, its open-item queries and what is its own alone.
+// `SettleSide`, described once for both by SideOf: their tables and key, the payer columns and
+// the column maps a payer's row is copied by, the write-off and matched-document columns, the
+// advance lines, the windows they hand over to, their questions and rights. Each window keeps
+// its header and line tables, its payer kinds and what is its own alone; what they read and
+// write lives in the finance rules files.
+#include "core/ColumnMap.h"
 #include "core/OperationDocuFrm.h"
 #include "finance/Finan_Settle_Rules.h"
 #include <QMap>
 #include <functional>
 
-class QGridLayout;
 class QKeyEvent;
-class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 class QWidget;
@@ -23,6 +24,7 @@ class DbEdit;
 
 struct SettleSide
 {
+    settle::Ledger ledger = settle::Ledger::Receivable;
     QString keyField;            // "SKD" / "FKD"
     QString masterTable;         // "SaleSettleMaster" / "StockSettleMaster"
     QString detailStructure;     // the detail's temporary table
@@ -32,7 +34,10 @@ struct SettleSide
     settle::LineColumns columns; // write-off and matched-document columns of the lines
     settle::AdvanceTest isAdvance;
     QString advanceKind;         // the source type of an earlier bill's advance line
-    QString ledgerSide;          // "应收" / "应付", in the open-item adjustment log
+    // The payer's row into the bill, by payer kind.
+    const docform::ColumnMap *customerMap = nullptr;
+    const docform::ColumnMap *supplierMap = nullptr;
+    const docform::ColumnMap *staffMap = nullptr;
     QString adjustQuestion;      // asked before "调整" on a line
     QString adjustClass;         // the open-item adjustment window
     QString adjustMissingMsg;
@@ -50,7 +55,10 @@ class TFinan_SettleDocuFrm : public TVazozodarir_OperationDocuFrm
 {
     Q_OBJECT
 public:
-    explicit TFinan_SettleDocuFrm(const SettleSide &side, QWidget *parent = nullptr);
+    explicit TFinan_SettleDocuFrm(settle::Ledger ledger, QWidget *parent = nullptr);
+    // What the receipt (receivables) or the payment (payables) is, as a bill that writes off
+    // open items.
+    static SettleSide SideOf(settle::Ledger ledger);
 
     // "复制余额": the current line writes off its whole balance.
     void CopyBalance();
@@ -75,14 +83,19 @@ protected:
     QVariant lineValue(int row, const QString &field) const;
     // The lines as the shared rules read them.
     QList<settle::SettleLine> lines();
+    // The same, the line being edited as it stands in its edit buffer.
+    QList<settle::SettleLine> linesAsTyped();
+    // The cell stores the text as typed when it is left ("100.456"); the line keeps the money
+    // figure the typing rule worked the amount out with.
+    void roundWriteOffWhenPosted();
     bool isAdvanceLine(int row) const;
     // The matched-document column shows its button on the current line only when that is an
     // advance line (called on every control update).
     void showMatchButtonOnAdvanceLines();
     // True (and said) when a line already comes from a source document: the payer is fixed.
     bool payerFixedByLines();
-    void appendLine(const QString &kind, const QString &src, const QVariant &date, double amount, double balance,
-                    const QVariant &due, const QString &orderNo = QString());
+    // The open items appended as lines, each posted; the first line current afterwards.
+    void appendItems(const QList<settle::OpenItem> &items);
     // Every line deleted; `quiet` keeps the grid still meanwhile.
     void clearLines(bool quiet = false);
     // The lines numbered 1, 2, … again after some were dropped.
@@ -91,6 +104,16 @@ protected:
     // there is no such party.
     bool takeCustomerRow(const QString &customerId);
     bool takeSupplierRow(const QString &supplierId);
+    // A staff member's code and name (and, by the side's map, telephone and contact) into the
+    // bill, in the home currency.
+    bool takeStaffRow(const QString &clerkId);
+    // The picker of the payer kind ("客户", "供应商", "员工"); the chosen code, empty when cancelled.
+    QString pickPartyCode(const QString &kind);
+    // The party's card window opened on the party (a customer's or supplier's card is located
+    // on its row first, by keyField).
+    void openPartyCard(const QString &cls, const QString &keyField, const QString &code);
+    // The sum of the payer's unused advances; null when none.
+    QVariant advanceBalance(bool auditedOnly = true);
     void setCurrency(const QString &currency, double rate);
     // The drop-down of documents an advance line may be matched to, below `at`.
     void showMatchList(widgets::DataGrid *grid, const QString &sql, const QVariantMap &params, const QPoint &at, int width);
@@ -100,13 +123,8 @@ protected:
     // The lines grid: the matched column's button calls `showMatch`, a press calls `pressed` and
     // opens the source document from its number, entering the grid without a payer says so.
     void wireLineGrid(std::function<void()> showMatch, std::function<void()> pressed);
-    // ---- header building ----
-    // The header panel on the first page ("HeaderPnl") and its grid.
-    QGridLayout *newHeader(QWidget *&header);
-    static QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QString &tip);
-    // Widgets side by side in one header cell.
-    static QHBoxLayout *box(std::initializer_list<QWidget *> widgets);
-    // The advance panel: "<label> [amount, fdbl3] <balanceLabel> [balance] [view]".
+    // ---- building ----
+    // The advance panel ("AdvancePnl"): "<label> [amount, fdbl3] <balanceLabel> [balance] [view]".
     struct AdvancePanel
     {
         QWidget *panel = nullptr;
@@ -115,8 +133,28 @@ protected:
         QToolButton *view = nullptr;
     };
     static AdvancePanel buildAdvancePanel(QWidget *parent, const char *amountName, const char *balanceName, const char *viewName,
-                                          const QString &viewText, const QString &viewTip, const QString &label,
-                                          const QString &balanceLabel);
+                                          const char *viewText, const char *viewTip, const char *label, const char *balanceLabel);
+    // One column of the lines grid.
+    struct LineColumn
+    {
+        const char *field;
+        const char *title;
+        int width;
+        int tag;
+        bool readOnly;
+        bool money = false; // shown as money
+        bool sum = false;   // summed in the footer
+    };
+    // The lines grid's columns; the first one's footer reads "合计".
+    void buildLineColumns(const QList<LineColumn> &columns);
+    // "复制余额" inserted before `copyBefore` and the adjustment (captioned `adjustText`) before
+    // `adjustBefore` (appended when null) in the lines' menu.
+    void addLineActions(const char *adjustText, QAction *copyBefore, QAction *adjustBefore, QAction *&copyBalance,
+                        QAction *&adjust);
+    // The window's drop-down grid ("ListGrd"), hidden.
+    widgets::DataGrid *newDropDownGrid();
+    // The header's bound controls, and the box, on the bill.
+    void bindHeader(QWidget *check);
     // The allocation of `amount` over the lines; what is left becomes the bill's advance.
     void allocateOver(double amount);
     // The save checks' input read from the bill and its lines.
@@ -140,8 +178,8 @@ protected:
     virtual void advanceClosed(const QString &) {}
 
 private:
-    // The party read by `sql` (code, name, telephone, contact, currency name; bound :id).
-    bool takePartyRow(const QString &sql, const QString &id);
-    void closeAdvance(const QString &advanceNo);
+    // The party's row into the bill by the map; its currency (named in currencyColumn) with the
+    // day's rate.
+    bool takePartyRow(const std::optional<QVariantMap> &row, const docform::ColumnMap *map, const char *currencyColumn);
     const SettleSide m_side;
 };

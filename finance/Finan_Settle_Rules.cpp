@@ -1,5 +1,6 @@
 #include "finance/Finan_Settle_Rules.h"
 #include "core/TextUtils.h"
+#include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
@@ -179,6 +180,137 @@ int RemoveZeroLines(db::DataSet &lines, const LineColumns &cols)
         ++removed;
     }
     return removed;
+}
+
+// ---------------------------------------------------------------- on the database
+
+namespace {
+
+// The tables and names of a ledger: fixed, never taken from what a user typed.
+struct LedgerNames
+{
+    const char *table;
+    const char *key;
+    const char *payer;
+    const char *side;
+};
+
+LedgerNames names(Ledger ledger)
+{
+    return ledger == Ledger::Receivable ? LedgerNames{"SaleSettleMaster", "SKD", "fstrCustomerID", "应收"}
+                                        : LedgerNames{"StockSettleMaster", "FKD", "fstrSupplyID", "应付"};
+}
+
+// The first row of a party query as trimmed texts (an empty column reads as "").
+std::optional<QVariantMap> firstRow(db::Connection &con, const QString &sql, const QString &id)
+{
+    auto r = con.exec(sql, {{QStringLiteral("id"), id}});
+    if (!r.next())
+        return std::nullopt;
+    QVariantMap row;
+    const QStringList fields = r.fieldNames();
+    for (int i = 0; i < fields.size(); ++i)
+        row.insert(fields.at(i), r.value(i).toString().trimmed());
+    return row;
+}
+
+} // namespace
+
+QString AdvanceKind(Ledger ledger)
+{
+    return ledger == Ledger::Receivable ? QStringLiteral("预收款") : QStringLiteral("预付款");
+}
+
+std::optional<QVariantMap> ReadCustomer(db::Connection &con, const QString &customerId)
+{
+    return firstRow(con,
+                    QStringLiteral("select fstrCustomerID, fstrCustomerName, fstOfficePhotoNumber, fstrCustomerContactName, "
+                                   "fstrBbtype from Customer where fstrCustomerID = :id"),
+                    customerId);
+}
+
+std::optional<QVariantMap> ReadSupplier(db::Connection &con, const QString &supplierId)
+{
+    return firstRow(con,
+                    QStringLiteral("select fstrSupplyID, fstrSupplyName, fstrOfficePhotoNumber, fstrSupplyContactName, fstrHb "
+                                   "from Supply where fstrSupplyID = :id"),
+                    supplierId);
+}
+
+std::optional<QVariantMap> ReadStaff(db::Connection &con, const QString &clerkId)
+{
+    return firstRow(con, QStringLiteral("select fstrClerkID, fstrClerkName, fstrHomePhotoNumber from ClerkInfo where fstrClerkID = :id"),
+                    clerkId);
+}
+
+QList<OpenItem> UnusedAdvances(db::Connection &con, Ledger ledger, const QString &payerId)
+{
+    const LedgerNames n = names(ledger);
+    // Closed advances (their remainder set to 0) are not offered.
+    auto a = con.exec(QStringLiteral("select %1, fdatMakeDate, fdblBillMoney, fdbl4 from %2 where %3 = :id "
+                                     "and coalesce(fbitIsCheck, 0) <> 0 and coalesce(fbitFk, 0) <> 0 and coalesce(fdbl4, 0) > 0 "
+                                     "order by fdatMakeDate, %1")
+                          .arg(QLatin1String(n.key), QLatin1String(n.table), QLatin1String(n.payer)),
+                      {{QStringLiteral("id"), payerId}});
+    QList<OpenItem> items;
+    while (a.next()) {
+        OpenItem i;
+        i.kind = AdvanceKind(ledger);
+        i.source = a.value(0).toString().trimmed();
+        i.date = a.value(1);
+        i.amount = RoundMoney(a.value(2).toDouble());
+        i.balance = RoundMoney(a.value(3).toDouble());
+        i.due = a.value(1);
+        items.append(i);
+    }
+    return items;
+}
+
+QVariant AdvanceBalance(db::Connection &con, Ledger ledger, const QString &payerId, bool auditedOnly)
+{
+    const LedgerNames n = names(ledger);
+    auto r = con.exec(QStringLiteral("select sum(fdbl4) from %1 where coalesce(fbitFk, 0) <> 0 and %2 = :id%3")
+                          .arg(QLatin1String(n.table), QLatin1String(n.payer),
+                               auditedOnly ? QStringLiteral(" and coalesce(fbitIsCheck, 0) <> 0") : QString()),
+                      {{QStringLiteral("id"), payerId}});
+    return r.next() && !r.isNull(0) ? r.value(0) : QVariant();
+}
+
+void CloseAdvance(db::Connection &con, Ledger ledger, const AdvanceClosing &closing)
+{
+    const LedgerNames n = names(ledger);
+    db::Transaction tx(con);
+    const QVariantMap no{{QStringLiteral("no"), closing.advanceNo}};
+    // The server locks the advance's row until the commit; SQLite knows no row locks (its write
+    // transaction holds the whole file) and refuses the clause.
+    const QString lock = con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral(" for update") : QString();
+    auto r = con.exec(QStringLiteral("select fdbl4 from %1 where %2 = :no%3").arg(QLatin1String(n.table), QLatin1String(n.key), lock), no);
+    const double before = r.next() ? r.value(0).toDouble() : 0.0;
+    con.execute(QStringLiteral("update %1 set fdbl4 = 0 where %2 = :no").arg(QLatin1String(n.table), QLatin1String(n.key)), no);
+    con.execute(QStringLiteral("insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, fdblNew, "
+                               "fdatMakeDate, fstrUser, fdatLogged) values (:side, :k, :p, :no, :old, 0, :d, :u, :t)"),
+                {{QStringLiteral("side"), QString::fromUtf8(n.side)},
+                 {QStringLiteral("k"), AdvanceKind(ledger)},
+                 {QStringLiteral("p"), closing.payerId},
+                 {QStringLiteral("no"), closing.advanceNo},
+                 {QStringLiteral("old"), before},
+                 {QStringLiteral("d"), closing.makeDate},
+                 {QStringLiteral("u"), closing.user},
+                 {QStringLiteral("t"), QDateTime::currentDateTime()}});
+    tx.commit();
+}
+
+void MoveMoneyLines(db::Connection &con, const QString &provisionalNo, const QString &finalNo, const QString &user)
+{
+    if (provisionalNo.isEmpty() || provisionalNo == finalNo)
+        return;
+    con.execute(QStringLiteral("update WasteBook set BillNo = :new where BillNo = :old and fstrMakePerson = :u"),
+                {{QStringLiteral("new"), finalNo}, {QStringLiteral("old"), provisionalNo}, {QStringLiteral("u"), user}});
+}
+
+void DeleteMoneyLines(db::Connection &con, const QString &billNo)
+{
+    con.execute(QStringLiteral("delete from WasteBook where BillNo = :no"), {{QStringLiteral("no"), billNo}});
 }
 
 } // namespace settle

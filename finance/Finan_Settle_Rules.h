@@ -1,17 +1,23 @@
 #pragma once
 // Rules shared by the receipt and the payment windows: the open items a bill writes off, the
 // allocation of an amount over them, the bill amount recomputed from the write-offs, the typed
-// write-off text and the arithmetic of the save checks. No window, no database: the windows read
-// their lines into `SettleLine`s (or let the DataSet helpers below do it) and write the results
-// back. The receipt and the payment differ only in the write-off column, the matched-document
-// column, which lines are advance lines and a few save rules, all passed in.
+// write-off text and the arithmetic of the save checks. No window: the windows read their lines
+// into `SettleLine`s (or let the DataSet helpers below do it) and write the results back. The
+// receipt and the payment differ only in the write-off column, the matched-document column,
+// which lines are advance lines and a few save rules, all passed in. The last part reads and
+// writes what both bills share on the database: the payer's row, the unused advances, the
+// closing of an advance and the money lines that follow their bill.
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 
 namespace db {
+class Connection;
 class DataSet;
 }
 
@@ -121,5 +127,60 @@ QList<SettleLine> ReadLines(db::DataSet &lines, const LineColumns &cols);
 void WriteWriteOffs(db::DataSet &lines, const LineColumns &cols, const QList<double> &writeOffs);
 // Deletes the lines whose write-off is exactly 0 (empty counts as 0); the number deleted.
 int RemoveZeroLines(db::DataSet &lines, const LineColumns &cols);
+
+// ---- on the database ----
+
+// The ledger a bill settles: the receipt's receivables (SaleSettleMaster, SKD) or the payment's
+// payables (StockSettleMaster, FKD).
+enum class Ledger { Receivable, Payable };
+
+// The source type of an earlier bill's advance line: "预收款" / "预付款".
+QString AdvanceKind(Ledger ledger);
+
+// One open item offered as a line of the bill (fstr4, fstrSrcId, fdatBillDate, fdblBillMoney,
+// fdblBalanceMoney, fDatGathering, fstrDdId).
+struct OpenItem
+{
+    QString kind;
+    QString source;
+    QVariant date;
+    double amount = 0;
+    double balance = 0;
+    QVariant due;
+    QString orderNo;
+};
+
+// A payer's row by its code, its texts trimmed, under its own column names; nothing when there
+// is no such party. Customer: fstrCustomerID, fstrCustomerName, fstOfficePhotoNumber,
+// fstrCustomerContactName, fstrBbtype (the currency's name). Supplier: fstrSupplyID,
+// fstrSupplyName, fstrOfficePhotoNumber, fstrSupplyContactName, fstrHb. Staff: fstrClerkID,
+// fstrClerkName, fstrHomePhotoNumber.
+std::optional<QVariantMap> ReadCustomer(db::Connection &con, const QString &customerId);
+std::optional<QVariantMap> ReadSupplier(db::Connection &con, const QString &supplierId);
+std::optional<QVariantMap> ReadStaff(db::Connection &con, const QString &clerkId);
+
+// The payer's audited advances not yet used up, oldest first: each an advance line whose due
+// date is the advance's own date.
+QList<OpenItem> UnusedAdvances(db::Connection &con, Ledger ledger, const QString &payerId);
+// The sum of the payer's unused advances (the audited ones only, or every advance); null when
+// the payer has none.
+QVariant AdvanceBalance(db::Connection &con, Ledger ledger, const QString &payerId, bool auditedOnly = true);
+
+// Closing an unused advance: its remainder goes to 0 and the open-item adjustment log records
+// the figure before, in one transaction.
+struct AdvanceClosing
+{
+    QString payerId;
+    QString advanceNo;
+    QDateTime makeDate; // the login date
+    QString user;
+};
+void CloseAdvance(db::Connection &con, Ledger ledger, const AdvanceClosing &closing);
+
+// Money lines recorded by `user` under a new bill's provisional number follow it to its final
+// number; nothing happens when the two are the same.
+void MoveMoneyLines(db::Connection &con, const QString &provisionalNo, const QString &finalNo, const QString &user);
+// The money lines of a bill, deleted with it.
+void DeleteMoneyLines(db::Connection &con, const QString &billNo);
 
 } // namespace settle

@@ -100,11 +100,6 @@ bool isStatement(const QString &text)
 const QStringList &pending()
 {
     static const QStringList files{
-        QStringLiteral("finance/Finan_Gathering_DocuUnt.cpp"),
-        QStringLiteral("finance/Finan_NotSettleReceivable_DocuUnt.cpp"),
-        QStringLiteral("finance/Finan_Payment_DocuUnt.cpp"),
-        QStringLiteral("finance/Finan_Qathering_DocuUnt.cpp"),
-        QStringLiteral("finance/Finan_SettleDocu.cpp"),
         QStringLiteral("sales/Market_DeliverGoods_DocuUnt.cpp"),
         QStringLiteral("sales/Market_Invoice_DocuUnt.cpp"),
         QStringLiteral("sales/Market_Quotation_DocuUnt.cpp"),

@@ -1,0 +1,122 @@
+// The open items a receipt or payment offers and the closing of an advance, read and written on
+// both engines without a window.
+#include "finance/Finan_Gathering_Rules.h"
+#include "finance/Finan_Payment_Rules.h"
+#include "platform/data/Dialect.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QTest>
+
+using namespace settle;
+
+namespace {
+
+const QDateTime kLogin(QDate(2024, 6, 30), QTime(0, 0));
+
+QDate dateOf(const QVariant &v)
+{
+    return v.toDateTime().date();
+}
+
+QStringList kinds(const QList<OpenItem> &items)
+{
+    QStringList out;
+    for (const OpenItem &i : items)
+        out << i.kind + QLatin1Char(':') + i.source;
+    return out;
+}
+
+} // namespace
+
+class SettleOpenItemsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The payables opening is dated by the period flagged for it, however the engine writes a
+    // true flag; the supplier's items come opening, advances, documents, each due as it should.
+    void supplierItemsInOrderWithTheOpeningDate_data() { testsupport::addEngineRows(); }
+    void supplierItemsInOrderWithTheOpeningDate()
+    {
+        TAVREL_SCRATCH_DB(db, testsupport::ScratchDb::Schema::Migrated);
+        db::Connection &con = db.con();
+        const int yes = db::dialect::trueFlag(con.dialect());
+        con.execute(QStringLiteral("insert into AccountPeriod (fstrPeriodID, fbitIsYSK, fbitIsYFK, fdatYFK) values ('202401', 0, :y, :d)"),
+                    {{QStringLiteral("y"), yes}, {QStringLiteral("d"), QDateTime(QDate(2024, 1, 1), QTime(0, 0))}});
+        con.execute(QStringLiteral("insert into SupplyINIT (fstrSupplyID, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
+                                   "values ('S1', 100, 20, 80, 90)"));
+        con.execute(QStringLiteral("insert into StockSettleMaster (FKD, fstrSupplyID, fbitIsCheck, fbitFk, fdatMakeDate, fdblBillMoney, fdbl4) "
+                                   "values ('FKD2', 'S1', :y, :y, :d2, 50, 30), ('FKD1', 'S1', :y, :y, :d1, 40, 40), "
+                                   "('FKD3', 'S1', :y, :y, :d1, 60, 0)"),
+                    {{QStringLiteral("y"), yes},
+                     {QStringLiteral("d1"), QDateTime(QDate(2024, 2, 1), QTime(0, 0))},
+                     {QStringLiteral("d2"), QDateTime(QDate(2024, 3, 1), QTime(0, 0))}});
+        con.execute(QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fstrSupplyID, fbitIsCheck, fdatMakeDate, fdatjsDate, "
+                                   "fdblBillMoney, fdblwqJE2) values ('RKD1', '采购入库', 'S1', :y, :d, :due, 200, 150.456)"),
+                    {{QStringLiteral("y"), yes},
+                     {QStringLiteral("d"), QDateTime(QDate(2024, 4, 1), QTime(0, 0))},
+                     {QStringLiteral("due"), QDateTime(QDate(2024, 5, 1), QTime(0, 0))}});
+
+        const QList<OpenItem> items = PaymentSupplierItems(con, QStringLiteral("S1"), false, kLogin);
+        QCOMPARE(kinds(items), (QStringList{QStringLiteral("期初应付:QCYF"), QStringLiteral("预付款:FKD1"), QStringLiteral("预付款:FKD2"),
+                                            QStringLiteral("采购入库:RKD1")}));
+        QCOMPARE(dateOf(items[0].date), QDate(2024, 1, 1));
+        QCOMPARE(items[0].amount, 120.0); // opening quantity and prepayment on the receipts basis
+        QCOMPARE(items[0].balance, 90.0);
+        QCOMPARE(dateOf(items[1].due), kLogin.date());
+        QCOMPARE(items[3].balance, 150.46);
+        QCOMPARE(dateOf(items[3].due), QDate(2024, 5, 1));
+    }
+
+    // The customer's opening balance gives an opening receivable when positive and an opening
+    // prepayment of its size when negative.
+    void receiptOpeningBySign_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QString>("kind");
+        for (const auto &[name, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
+            QTest::addRow("%s receivable", name) << int(d) << 150.0 << QStringLiteral("期初应收:QCYS");
+            QTest::addRow("%s prepayment", name) << int(d) << -150.0 << QStringLiteral("期初预付:QCYF");
+        }
+    }
+    void receiptOpeningBySign()
+    {
+        QFETCH(double, balance);
+        QFETCH(QString, kind);
+        TAVREL_SCRATCH_DB(db, testsupport::ScratchDb::Schema::Migrated);
+        db::Connection &con = db.con();
+        con.execute(QStringLiteral("insert into CustomerINIT (fstrCustomerID, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
+                                   "values ('C1', 90, -60, 80, :b)"),
+                    {{QStringLiteral("b"), balance}});
+        const QList<OpenItem> items = ReceiptOpenItems(con, QStringLiteral("C1"), false, kLogin);
+        QCOMPARE(kinds(items), QStringList{kind});
+        QCOMPARE(items[0].amount, 30.0);
+        QCOMPARE(items[0].balance, 150.0);
+        QVERIFY(items[0].date.isNull()); // no period flagged for the openings
+        QCOMPARE(dateOf(items[0].due), kLogin.date());
+    }
+
+    // Closing an advance sets its remainder to 0 and logs the figure before, on either engine.
+    void closingAnAdvanceLogsItsRemainder_data() { testsupport::addEngineRows(); }
+    void closingAnAdvanceLogsItsRemainder()
+    {
+        TAVREL_SCRATCH_DB(db, testsupport::ScratchDb::Schema::Migrated);
+        db::Connection &con = db.con();
+        con.execute(QStringLiteral("insert into SaleSettleMaster (SKD, fstrCustomerID, fbitIsCheck, fbitFk, fdblBillMoney, fdbl4) "
+                                   "values ('SKD1', 'C1', 1, 1, 100, 40)"));
+        QCOMPARE(AdvanceBalance(con, Ledger::Receivable, QStringLiteral("C1")).toDouble(), 40.0);
+        CloseAdvance(con, Ledger::Receivable, {QStringLiteral("C1"), QStringLiteral("SKD1"), kLogin, QStringLiteral("测试员")});
+        auto r = con.exec(QStringLiteral("select fdbl4 from SaleSettleMaster where SKD = 'SKD1'"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toDouble(), 0.0);
+        auto log = con.exec(QStringLiteral("select fstrSide, fstrSourceType, fdblOld, fdblNew from Cwgl_AlterWqLog where fstrBillNo = 'SKD1'"));
+        QVERIFY(log.next());
+        QCOMPARE(log.value(0).toString(), QStringLiteral("应收"));
+        QCOMPARE(log.value(1).toString(), QStringLiteral("预收款"));
+        QCOMPARE(log.value(2).toDouble(), 40.0);
+        QCOMPARE(log.value(3).toDouble(), 0.0);
+    }
+};
+
+TAVREL_TEST(SettleOpenItemsTest);
+#include "SettleOpenItemsTest.moc"
