@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
 
@@ -35,6 +36,11 @@ namespace {
 QWidget *makeControl(QWidget *parent, const Field &f)
 {
     const QString field = QString::fromUtf8(f.field ? f.field : "");
+    if (f.kind == Kind::Display) {
+        auto *box = new QLineEdit(parent);
+        box->setReadOnly(true);
+        return box;
+    }
     if (f.kind == Kind::Check) {
         auto *c = new widgets::DbCheckBox(parent);
         c->setText(QString::fromUtf8(f.caption));
@@ -108,9 +114,15 @@ Header BuildHeader(QWidget *parent, const QList<Field> &fields, const char *pane
                 side->setToolTip(QString::fromUtf8(f.buttonTip));
             h.m_controls.insert(side->objectName(), side);
         }
-        const bool joins = prev && !*f.caption && prev->row == f.row && prev->column == f.column;
+        const bool joins = prev && prev->row == f.row && prev->column == f.column;
         placed.append({f.row, f.column, w});
         if (joins && shared) {
+            if (*f.caption && f.kind != Kind::Check) {
+                auto *l = new QLabel(QString::fromUtf8(f.caption), h.panel);
+                l->setBuddy(w);
+                h.m_labels.insert(w->objectName(), l);
+                shared->addWidget(l);
+            }
             shared->addWidget(w);
             if (side)
                 shared->addWidget(side);

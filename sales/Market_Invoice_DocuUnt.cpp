@@ -1,5 +1,6 @@
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "core/DocumentFields.h"
+#include "core/HeaderForm.h"
 #include "sales/SalesDocumentPicks.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
@@ -27,6 +28,7 @@
 #include "sales/Market_CustomerPrice.h"
 #include "sales/Market_Order_Rules.h"
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDateTime>
 #include <QDialog>
 #include <QEvent>
@@ -66,7 +68,7 @@ TMarket_Invoice_DocuFrm::TMarket_Invoice_DocuFrm(QWidget *parent) : TVazozodarir
     auto *md = MasterDetailDataSet1;
     md->KeyField = QStringLiteral("SSD");
     md->MasterTableName = QStringLiteral("SaleBillMaster");
-    md->TableStructor = {QStringLiteral("CREATE TABLE [#SaleBillDetail] (SSD varchar(15), fintOrder int)")};
+    md->TableStructor = invoice::LineTableDeclaration();
     StateField = QStringLiteral("fstr3");
     NameField = QStringLiteral("fstrCustomerName");
     buildHeader();
@@ -87,110 +89,71 @@ TMarket_Invoice_DocuFrm::TMarket_Invoice_DocuFrm(QWidget *parent) : TVazozodarir
 
 void TMarket_Invoice_DocuFrm::buildHeader()
 {
-    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
-    auto *g = new QGridLayout(header);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
-    auto edit = &docfields::fieldEdit;
-    auto label = [](QWidget *parent, const QString &text) { return new QLabel(text, parent); };
-    // Tags: 1 never editable, 0 editable while open, 3 always editable.
-    CustomerIdEdt = edit(header, "CustomerIdEdt", "fstrCustomerID", 0);
-    CustomerBtn = named(new QToolButton(header), "CustomerBtn");
-    CustomerBtn->setText(QStringLiteral("…"));
-    CustomerBtn->setToolTip(QStringLiteral("选择客户"));
-    Image1 = named(new QToolButton(header), "Image1");
+    using docform::Kind;
+    using docform::Tag;
+    const docform::Header h = docform::BuildHeader(TabSheet1, {
+        // caption        control            field                      row col span kind           tag
+        {"客户",           "CustomerIdEdt",   "fstrCustomerID",           0, 0, 1, Kind::Text,     Tag::WhileOpen, "CustomerBtn", "选择客户"},
+        {"名称",           "CustomerNameEdt", "fstrCustomerName",         0, 1, 1, Kind::Text,     Tag::WhileOpen},
+        {"编号",           "BillNoEdt",       "SSD",                      0, 2, 1, Kind::Text,     Tag::Never},
+        {"联系人",         "ContactEdt",      "fstrCustomerContactName",  1, 0, 1, Kind::List,     Tag::WhileOpen},
+        {"电话",           "PhoneEdt",        "fstrOfficePhotoNo",        1, 1, 1, Kind::Text,     Tag::WhileOpen},
+        {"制单日期",       "MakeDateEdt",     "fdatMakeDate",             1, 2, 1, Kind::Date,     Tag::Never},
+        {"客户参考编号",   "RefEdt",          "fstrStockPersonID",        2, 0, 1, Kind::Text,     Tag::WhileOpen},
+        {"销售员",         "SalesmanEdt",     "fstr2",                    2, 1, 1, Kind::List,     Tag::WhileOpen, "SalesmanBtn", "选择销售员"},
+        {"制单人",         "MakePersonEdt",   "fstrMakePerson",           2, 2, 1, Kind::Text,     Tag::Never},
+        {"付款条款",       "PayTermsEdt",     "fstrFkModeid",             3, 0, 1, Kind::Text,     Tag::Never},
+        {"币别",           "CurrencyEdt",     "fstrRMBType",              3, 1, 1, Kind::Text,     Tag::Never},
+        {"",               "RateEdt",         "fdblRMBHL",                3, 1, 1, Kind::Number,   Tag::Never},
+        {"发票号码",       "ManualIdEdt",     "fstrManualID",             3, 2, 1, Kind::Text,     Tag::Always},
+        {"备注",           "MemoEdt",         "fstrStockPerson",          4, 0, 2, Kind::Text,     Tag::WhileOpen},
+        {"红冲",           "DBCheckBoxEh1",   "fbithc",                   4, 2, 1, Kind::Check,    Tag::WhileOpen},
+    });
+    CustomerIdEdt = h.edit("CustomerIdEdt");
+    CustomerBtn = h.button("CustomerBtn");
+    CustomerNameEdt = h.edit("CustomerNameEdt");
+    BillNoEdt = h.edit("BillNoEdt");
+    ContactEdt = h.edit("ContactEdt");
+    PhoneEdt = h.edit("PhoneEdt");
+    MakeDateEdt = h.date("MakeDateEdt");
+    RefEdt = h.edit("RefEdt");
+    SalesmanEdt = h.edit("SalesmanEdt");
+    SalesmanBtn = h.button("SalesmanBtn");
+    MakePersonEdt = h.edit("MakePersonEdt");
+    PayTermsEdt = h.edit("PayTermsEdt");
+    CurrencyEdt = h.edit("CurrencyEdt");
+    RateEdt = h.edit("RateEdt");
+    ManualIdEdt = h.edit("ManualIdEdt");
+    MemoEdt = h.edit("MemoEdt");
+    DBCheckBoxEh1 = h.check("DBCheckBoxEh1");
+    // The customer card sits beside the customer picker.
+    Image1 = named(new QToolButton(h.panel), "Image1");
     Image1->setText(QStringLiteral("卡"));
     Image1->setToolTip(QStringLiteral("客户卡片"));
-    CustomerNameEdt = edit(header, "CustomerNameEdt", "fstrCustomerName", 0);
-    ContactEdt = edit(header, "ContactEdt", "fstrCustomerContactName", 0);
-    ContactEdt->setCanInput(false);
-    ContactEdt->addEditButton(widgets::EditButton{});
-    PhoneEdt = edit(header, "PhoneEdt", "fstrOfficePhotoNo", 0);
-    RefEdt = edit(header, "RefEdt", "fstrStockPersonID", 0);
-    BillNoEdt = edit(header, "BillNoEdt", "SSD", 1);
-    MakeDateEdt = named(new widgets::DbDateEdit(header), "MakeDateEdt");
-    MakeDateEdt->setDataField(QStringLiteral("fdatMakeDate"));
-    MakeDateEdt->setTag(1);
-    MakePersonEdt = edit(header, "MakePersonEdt", "fstrMakePerson", 1);
-    SalesmanEdt = edit(header, "SalesmanEdt", "fstr2", 0);
-    SalesmanEdt->setCanInput(false);
-    SalesmanEdt->addEditButton(widgets::EditButton{});
-    SalesmanBtn = named(new QToolButton(header), "SalesmanBtn");
-    SalesmanBtn->setText(QStringLiteral("…"));
-    SalesmanBtn->setToolTip(QStringLiteral("选择销售员"));
-    PayTermsEdt = edit(header, "PayTermsEdt", "fstrFkModeid", 1);
-    CurrencyEdt = edit(header, "CurrencyEdt", "fstrRMBType", 1);
-    RateEdt = edit(header, "RateEdt", "fdblRMBHL", 1);
-    ManualIdEdt = edit(header, "ManualIdEdt", "fstrManualID", 3);
-    MemoEdt = edit(header, "MemoEdt", "fstrStockPerson", 0);
-    DBCheckBoxEh1 = named(new widgets::DbCheckBox(header), "DBCheckBoxEh1");
-    DBCheckBoxEh1->setText(QStringLiteral("红冲"));
-    DBCheckBoxEh1->setDataField(QStringLiteral("fbithc"));
-
-    auto box = [](std::initializer_list<QWidget *> ws) {
-        auto *b = new QHBoxLayout;
-        b->setSpacing(1);
-        for (QWidget *w : ws)
-            b->addWidget(w);
-        return b;
-    };
-    int r = 0;
-    g->addWidget(label(header, QStringLiteral("客户")), r, 0);
-    g->addLayout(box({CustomerIdEdt, CustomerBtn, Image1}), r, 1);
-    g->addWidget(label(header, QStringLiteral("名称")), r, 2);
-    g->addWidget(CustomerNameEdt, r, 3);
-    g->addWidget(label(header, QStringLiteral("编号")), r, 4);
-    g->addWidget(BillNoEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("联系人")), r, 0);
-    g->addWidget(ContactEdt, r, 1);
-    g->addWidget(label(header, QStringLiteral("电话")), r, 2);
-    g->addWidget(PhoneEdt, r, 3);
-    g->addWidget(label(header, QStringLiteral("制单日期")), r, 4);
-    g->addWidget(MakeDateEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("客户参考编号")), r, 0);
-    g->addWidget(RefEdt, r, 1);
-    g->addWidget(label(header, QStringLiteral("销售员")), r, 2);
-    g->addLayout(box({SalesmanEdt, SalesmanBtn}), r, 3);
-    g->addWidget(label(header, QStringLiteral("制单人")), r, 4);
-    g->addWidget(MakePersonEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("付款条款")), r, 0);
-    g->addWidget(PayTermsEdt, r, 1);
-    g->addWidget(label(header, QStringLiteral("币别")), r, 2);
-    g->addLayout(box({CurrencyEdt, RateEdt}), r, 3);
-    g->addWidget(label(header, QStringLiteral("发票号码")), r, 4);
-    g->addWidget(ManualIdEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("备注")), r, 0);
-    g->addWidget(MemoEdt, r, 1, 1, 3);
-    g->addWidget(DBCheckBoxEh1, r, 5);
-
+    if (auto *cell = qobject_cast<QBoxLayout *>(h.grid->itemAtPosition(0, 1)->layout()))
+        cell->addWidget(Image1);
     auto *sheet1 = static_cast<QVBoxLayout *>(TabSheet1->layout());
-    sheet1->insertWidget(0, header);
-    auto *footer = named(new QWidget(TabSheet1), "FooterPnl");
-    auto *f = new QHBoxLayout(footer);
-    f->setContentsMargins(4, 2, 4, 2);
-    PreDiscountEdt = edit(footer, "PreDiscountEdt", "fdbl1", 1);
-    DiscountRateEdt = edit(footer, "DiscountRateEdt", "fdbl3", 0);
-    DiscountEdt = edit(footer, "DiscountEdt", "fdbl4", 0);
-    TaxEdt = edit(footer, "TaxEdt", "fdbl5", 1);
-    TotalEdt = edit(footer, "TotalEdt", "fdblWbMoney", 0);
-    f->addStretch(1);
-    f->addWidget(new QLabel(QStringLiteral("折扣前合计"), footer));
-    f->addWidget(PreDiscountEdt);
-    f->addWidget(new QLabel(QStringLiteral("折扣"), footer));
+    sheet1->insertWidget(0, h.panel);
+
+    // The totals under the lines, kept to the right.
+    const docform::Header f = docform::BuildHeader(TabSheet1, {
+        {"折扣前合计",     "PreDiscountEdt",  "fdbl1",                    0, 0, 1, Kind::Text,     Tag::Never},
+        {"折扣",           "DiscountRateEdt", "fdbl3",                    0, 1, 1, Kind::Text,     Tag::WhileOpen},
+        {"%",              "DiscountEdt",     "fdbl4",                    0, 2, 1, Kind::Text,     Tag::WhileOpen},
+        {"税额",           "TaxEdt",          "fdbl5",                    0, 3, 1, Kind::Text,     Tag::Never},
+        {"合计",           "TotalEdt",        "fdblWbMoney",              0, 4, 1, Kind::Text,     Tag::WhileOpen},
+    }, "FooterPnl");
+    PreDiscountEdt = f.edit("PreDiscountEdt");
+    DiscountRateEdt = f.edit("DiscountRateEdt");
+    DiscountEdt = f.edit("DiscountEdt");
+    TaxEdt = f.edit("TaxEdt");
+    TotalEdt = f.edit("TotalEdt");
     DiscountRateEdt->setFixedWidth(50);
-    f->addWidget(DiscountRateEdt);
-    f->addWidget(new QLabel(QStringLiteral("%"), footer));
-    f->addWidget(DiscountEdt);
-    f->addWidget(new QLabel(QStringLiteral("税额"), footer));
-    f->addWidget(TaxEdt);
-    f->addWidget(new QLabel(QStringLiteral("合计"), footer));
-    f->addWidget(TotalEdt);
-    sheet1->addWidget(footer);
+    f.grid->setContentsMargins(4, 2, 4, 2);
+    auto *footer = new QHBoxLayout;
+    footer->addStretch(1);
+    footer->addWidget(f.panel);
+    sheet1->addLayout(footer);
     for (auto [e, field] : std::initializer_list<std::pair<widgets::DbEdit *, const char *>>{
              {DiscountRateEdt, "fdbl3"}, {DiscountEdt, "fdbl4"}, {TotalEdt, "fdblWbMoney"}}) {
         const QString name = QLatin1String(field);
@@ -199,30 +162,27 @@ void TMarket_Invoice_DocuFrm::buildHeader()
     }
 
     // Second page: settlement date, the customer's receivables and the billing units.
-    auto *p2 = new QGridLayout(TabSheet2);
-    JsDateEdt = edit(TabSheet2, "JsDateEdt", "fdatjsDate", 1);
-    YskEdt = named(new QLineEdit(TabSheet2), "YskEdt");
-    DqysEdt = named(new QLineEdit(TabSheet2), "DqysEdt");
-    YskEdt->setReadOnly(true);
-    DqysEdt->setReadOnly(true);
-    Image4 = named(new QToolButton(TabSheet2), "Image4");
+    const docform::Header p = docform::BuildHeader(TabSheet2, {
+        {"结算日期",       "JsDateEdt",       "fdatjsDate",               0, 0, 1, Kind::Text,     Tag::Never},
+        {"应收款",         "YskEdt",          "",                         1, 0, 1, Kind::Display,  Tag::Never},
+        {"到期应收",       "DqysEdt",         "",                         2, 0, 1, Kind::Display,  Tag::Never, "Image4", "未清应收款"},
+    }, "Page2Pnl");
+    JsDateEdt = p.edit("JsDateEdt");
+    YskEdt = p.get<QLineEdit>("YskEdt");
+    DqysEdt = p.get<QLineEdit>("DqysEdt");
+    Image4 = p.button("Image4");
     Image4->setText(QStringLiteral("未清"));
-    Image4->setToolTip(QStringLiteral("未清应收款"));
-    p2->addWidget(new QLabel(QStringLiteral("结算日期"), TabSheet2), 0, 0);
-    p2->addWidget(JsDateEdt, 0, 1);
-    p2->addWidget(new QLabel(QStringLiteral("应收款"), TabSheet2), 1, 0);
-    p2->addWidget(YskEdt, 1, 1);
-    p2->addWidget(new QLabel(QStringLiteral("到期应收"), TabSheet2), 2, 0);
-    p2->addWidget(DqysEdt, 2, 1);
-    p2->addWidget(Image4, 2, 2);
-    p2->addWidget(new QLabel(QStringLiteral("开票单位"), TabSheet2), 3, 0, Qt::AlignTop);
+    auto *page2 = new QVBoxLayout(TabSheet2);
+    page2->addWidget(p.panel);
+    QGridLayout *p2 = p.grid;
+    p2->addWidget(new QLabel(QStringLiteral("开票单位"), p.panel), 3, 0, Qt::AlignTop);
     KpQry = new DataSet(this);
     KpQry->setObjectName(QStringLiteral("KpQry"));
     KpQry->addField(QStringLiteral("Fstr1"), QMetaType::QString);
     KpQry->addField(QStringLiteral("fstrKpdw"), QMetaType::QString);
     KpQry->addField(QStringLiteral("FdblKpMoney"), QMetaType::Double);
     KpQry->open();
-    DBGridEh8 = named(new widgets::DataGrid(TabSheet2), "DBGridEh8");
+    DBGridEh8 = named(new widgets::DataGrid(p.panel), "DBGridEh8");
     DBGridEh8->addColumn(QStringLiteral("Fstr1"), QStringLiteral("编号"), 90)->addEditButton(widgets::EditButton{});
     DBGridEh8->addColumn(QStringLiteral("fstrKpdw"), QStringLiteral("开票单位"), 220);
     widgets::GridColumn *kpMoney = DBGridEh8->addColumn(QStringLiteral("FdblKpMoney"), QStringLiteral("金额"), 100);
@@ -565,13 +525,9 @@ void TMarket_Invoice_DocuFrm::recalcCurrentLine()
 
 void TMarket_Invoice_DocuFrm::customerTax(QString &code, double &taxRate) const
 {
-    auto r = MasterDetailDataSet1->Connection->exec(
-        QStringLiteral("select fstrCWTaxGroup, fdbl5 from Customer where fstrCustomerID = :id"),
-        {{QStringLiteral("id"), str(*master(), "fstrCustomerID")}});
-    if (r.next()) {
-        code = r.value(0).toString();
-        taxRate = RoundQty(r.value(1).toDouble());
-    }
+    const sales::CustomerTax t = sales::ReadCustomerTax(*MasterDetailDataSet1->Connection, str(*master(), "fstrCustomerID"));
+    code = t.code;
+    taxRate = t.rate;
 }
 
 void TMarket_Invoice_DocuFrm::lineAreaEntered()
@@ -609,34 +565,19 @@ bool TMarket_Invoice_DocuFrm::TakeCustomer(const QString &customerId)
                 + QStringLiteral("天以前,\r请在未清任务中开送货单"));
         return false;
     }
-    db::Query c(&con, QStringLiteral("select * from Customer where fstrCustomerID = :id"));
-    c.setParam(QStringLiteral("id"), customerId);
-    c.open();
+    const QVariantMap c = sales::ReadCustomerRow(con, customerId);
     if (c.isEmpty())
         return false;
     DataSet &m = *master();
-    auto cs = [&c](const char *f) { return c.value(QLatin1String(f)).toString().trimmed(); };
-    m.setValue(QStringLiteral("fstrCustomerID"), cs("fstrCustomerID"));
-    m.setValue(QStringLiteral("fstrCustomerName"), cs("fstrCustomerName"));
-    m.setValue(QStringLiteral("fstr2"), cs("Fstrobligate2"));
-    m.setValue(QStringLiteral("fstr1"), cs("Fstrobligate1"));
-    m.setValue(QStringLiteral("fstrOfficePhotoNo"), cs("fstOfficePhotoNumber"));
-    m.setValue(QStringLiteral("fstrCustomerContactName"), cs("fstrCustomerContactName"));
-    m.setValue(QStringLiteral("fstrCustomerAddressName"), cs("fstrCustomerAddressName"));
-    m.setValue(QStringLiteral("fstrFkMode"), cs("Fstrfymc"));
-    m.setValue(QStringLiteral("fstrFkModeid"), cs("fstrPaymentCondition"));
+    docform::ApplyColumnMap(invoice::CustomerToInvoice(), c, m);
     const double months = RoundQty(c.value(QStringLiteral("fdbl4")).toDouble());
-    const double day = RoundQty(c.value(QStringLiteral("fintDate")).toDouble());
+    const double day = RoundQty(c.value(QStringLiteral("fintdate")).toDouble());
     m.setValue(QStringLiteral("fdblFkMonth"), months);
     m.setValue(QStringLiteral("fdblFkTs"), day);
     // A payment day the month lacks gives the 28th, as on the delivery note.
-    m.setValue(QStringLiteral("fdatjsDate"), QDateTime(SettlementDate(cs("Fstrfymc"), months, day, true), QTime(0, 0)));
-    const QString currency = GetCurrencyCode(cs("fstrBbtype"));
-    const double exchange = GetExchangeRate(currency);
-    m.setValue(QStringLiteral("fstrRMBType"), currency);
-    m.setValue(QStringLiteral("fdblRMBHL"), exchange);
-    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
-    m.setValue(QStringLiteral("fdblBaseRMBHL"), exchange);
+    m.setValue(QStringLiteral("fdatjsDate"),
+               QDateTime(SettlementDate(c.value(QStringLiteral("fstrfymc")).toString(), months, day, true), QTime(0, 0)));
+    sales::TakeCustomerCurrency(m, c.value(QStringLiteral("fstrbbtype")).toString());
     setMoneyTitles();
     YskEdt->clear();
     DqysEdt->clear();
@@ -649,10 +590,8 @@ bool TMarket_Invoice_DocuFrm::TakeCustomer(const QString &customerId)
 // invoice is replaced, so choosing the customer again never bills it twice.
 void TMarket_Invoice_DocuFrm::appendOpeningLine()
 {
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    auto r = con.exec(QStringLiteral("select fdblqmykp, fdblbalancesys from CustomerINIT where fstrCustomerID = :id "
-                                     "and coalesce(fdblbalancesys, 0) > 0"),
-                      {{QStringLiteral("id"), str(*master(), "fstrCustomerID")}});
+    const std::optional<double> opening =
+        invoice::OpeningBalanceToInvoice(*MasterDetailDataSet1->Connection, str(*master(), "fstrCustomerID"));
     DataSet &d = *detail();
     if (d.isEditing())
         d.post();
@@ -661,9 +600,9 @@ void TMarket_Invoice_DocuFrm::appendOpeningLine()
         if (str(d, "fstrSrcId") == kOpeningItem)
             d.deleteRecord();
     }
-    if (!r.next())
+    if (!opening)
         return;
-    const double balance = r.value(1).toDouble();
+    const double balance = *opening;
     QString code;
     double taxRate = 0;
     customerTax(code, taxRate);
@@ -721,19 +660,18 @@ void TMarket_Invoice_DocuFrm::ShowList(int tag)
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
     if (tag == 2) {
-        ShowDropDownGrid(tag, ListGrd, QStringLiteral("select fstrManName, fstrManCode from Sale_SaleMan order by fstrManCode"),
+        ShowDropDownGrid(tag, ListGrd, invoice::SalesmanListSql(),
                          SalesmanEdt->text(), at, anchor->width(), false);
     } else if (tag == 1) {
         ShowDropDownGrid(tag, ListGrd,
-                         QStringLiteral("select FstrLMName from LinkManInfo where fstrCustomerID = :c and FstrLMName <> :n"),
+                         invoice::ContactListSql(),
                          ContactEdt->text(), at, anchor->width(), true,
                          {{QStringLiteral("c"), str(*master(), "fstrCustomerID")}, {QStringLiteral("n"), NewRowMarker}});
     } else if (tag == 7) {
         if (detail()->isEmpty() || str(*detail(), "fstrProductID").isEmpty())
             return;
         ShowDropDownGrid(tag, ListGrd,
-                         QStringLiteral("select fstr1, fstrRevenueName, fdblRevenueRate from RevenueCode "
-                                        "where fstrRevenueType = :t order by fstrRevenueId"),
+                         invoice::OutputTaxCodesSql(),
                          str(*detail(), "fstrgrrz"), at, 120, false, {{QStringLiteral("t"), QStringLiteral("销项税")}});
     }
 }
@@ -845,9 +783,7 @@ void TMarket_Invoice_DocuFrm::TakePrintedItem(const QString &itemId)
 {
     if (!requireOpen())
         return;
-    db::Query item(MasterDetailDataSet1->Connection, QStringLiteral("select * from Base_CpName where fstrCpid = :id"));
-    item.setParam(QStringLiteral("id"), itemId);
-    item.open();
+    const QVariantMap item = invoice::ReadPrintedItem(*MasterDetailDataSet1->Connection, itemId);
     if (item.isEmpty())
         return;
     DataSet &d = *detail();
@@ -862,11 +798,7 @@ void TMarket_Invoice_DocuFrm::TakePrintedItem(const QString &itemId)
         d.setValue(QStringLiteral("fdblsl"), taxRate);
         d.setValue(QStringLiteral("fstrgrrz"), code);
     }
-    d.setValue(QStringLiteral("fstrProductID"), item.value(QStringLiteral("fstrCpid")));
-    d.setValue(QStringLiteral("fstrProductName"), item.value(QStringLiteral("fstrCpName")));
-    d.setValue(QStringLiteral("fstrProductStyle"), item.value(QStringLiteral("fstrCpStyle")));
-    d.setValue(QStringLiteral("fstrproductUnit"), item.value(QStringLiteral("fstrCpUnit")));
-    d.setValue(QStringLiteral("fstrProductBatch"), item.value(QStringLiteral("fstr1")));
+    docform::ApplyColumnMap(invoice::PrintedItemToLine(), item, d);
 }
 
 void TMarket_Invoice_DocuFrm::CopyLineAbove()
@@ -988,62 +920,27 @@ void TMarket_Invoice_DocuFrm::PullNotes(const QStringList &notes, const QString 
     const bool several = notes.size() > 1;
     const double rmb = rate();
     QString memo = QStringLiteral("基于送货单 ");
-    const QVariantMap tol{{QStringLiteral("tolerance"), OpenItemTolerance}};
     for (const QString &ckd : notes) {
         memo += shortBillNumber(ckd) + u',';
-        auto h = con.exec(QStringLiteral("select fdbl3, fdatMakeDate from OWarehouseMaster where CKD = :ckd"),
-                          {{QStringLiteral("ckd"), ckd}});
-        if (!h.next())
+        const QVariantMap note = invoice::ReadDeliveryNote(con, ckd);
+        if (note.isEmpty())
             continue;
-        const double discount = RoundQty(h.value(0).toDouble());
-        const QVariant made = h.value(1);
-        if (!several) {
+        const double discount = RoundQty(note.value(QStringLiteral("fdbl3")).toDouble());
+        if (!several)
             m.setValue(QStringLiteral("fdbl3"), discount);
-        }
-        QVariantMap p = tol;
-        p.insert(QStringLiteral("ckd"), ckd);
-        db::Query lines(&con, invoice::OpenDeliveryLinesSql());
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            lines.setParam(it.key(), it.value());
-        lines.open();
-        for (lines.first(); !lines.eof(); lines.next()) {
-            auto v = [&lines](const char *f) { return lines.value(QLatin1String(f)); };
-            auto dv = [&lines](const char *f) {
-                const QVariant x = lines.value(QLatin1String(f));
-                return x.isNull() ? 0.0 : x.toDouble();
-            };
-            invoice::DeliveryLine dl;
-            dl.delivered = dv("fdblProductQuantity");
-            dl.invoiced = dv("fstrobligate1");
-            dl.returned = dv("fdblwidth");
-            dl.price = dv("fdblproductprice");
-            dl.priceNoTax = dv("fdbllength");
-            dl.localMoney = dv("fdbl1");
-            dl.taxRate = dv("fdblsl");
-            const InvoiceLine l = invoice::PulledLine(dl, discount, several, rmb);
+        for (const QVariantMap &row : invoice::ReadOpenDeliveryLines(con, ckd, OpenItemTolerance)) {
+            const InvoiceLine l = invoice::PulledLine(invoice::DeliveryLineFigures(row), discount, several, rmb);
             d.append();
-            for (const char *f : {"fstrProductID", "fstrProductName", "fstrProductStyle", "fstrMemo", "fstrproductUnit",
-                                  "fstrgrrz", "fstrHtid", "fstrDdId", "fstrHtOrder", "fstrDdOrder", "fstrProductBatch",
-                                  "fstrckid", "fstrckName"})
-                d.setValue(QLatin1String(f), v(f));
-            d.setValue(QStringLiteral("fstrSrcId"), ckd);
-            d.setValue(QStringLiteral("fstrSrcOrder"), v("fintOrder").toString());
-            d.setValue(QStringLiteral("fdatShDate"), made);
+            docform::ApplyColumnMap(invoice::DeliveryLineToLine(), row, d);
+            docform::ApplyColumnMap(invoice::DeliveryNoteToLine(), note, d);
             d.setValue(QStringLiteral("fdblProductPrice2"), l.price);
             writeLine(l);
             d.post();
         }
     }
-    auto terms = con.exec(QStringLiteral("select fstrFkMode, fstrFkModeID, fdblFkMonth, fdblFkTs, fdatjsDate from "
-                                         "OWarehouseMaster where CKD = :ckd"),
-                          {{QStringLiteral("ckd"), termsNote}});
-    if (terms.next()) {
-        m.setValue(QStringLiteral("fstrFkMode"), terms.value(0));
-        m.setValue(QStringLiteral("fstrFkModeid"), terms.value(1));
-        m.setValue(QStringLiteral("fdblFkMonth"), terms.value(2));
-        m.setValue(QStringLiteral("fdblFkTs"), terms.value(3));
-        m.setValue(QStringLiteral("fdatjsDate"), terms.value(4));
-    }
+    const QVariantMap terms = invoice::ReadDeliveryNote(con, termsNote);
+    if (!terms.isEmpty())
+        docform::ApplyColumnMap(invoice::DeliveryNoteTermsToInvoice(), terms, m);
     m.setValue(QStringLiteral("fstrStockPerson"), memo);
     // The totals from all lines, the discount rate driving the amount.
     double totalSum = 0, taxSum = 0;
@@ -1081,13 +978,7 @@ void TMarket_Invoice_DocuFrm::DrillUp()
 void TMarket_Invoice_DocuFrm::DrillDown()
 {
     const QString no = master()->isActive() && !master()->isEmpty() ? str(*master(), "SSD") : QString();
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    QString receipt;
-    if (!no.isEmpty() && RelationExists(con, QStringLiteral("CWGL_SKD_VIEW"))) {
-        auto r = con.exec(QStringLiteral("select SKD from CWGL_SKD_VIEW where fstrSrcId = :no limit 1"), {{QStringLiteral("no"), no}});
-        if (r.next())
-            receipt = r.value(0).toString().trimmed();
-    }
+    const QString receipt = invoice::ReceiptOfInvoice(*MasterDetailDataSet1->Connection, no);
     TVazozodarir_OperationDocuFrm *w = receipt.isEmpty() ? nullptr : RegisteredDocumentWindow(kReceiptClass);
     if (!w) {
         ShowMsg(QStringLiteral("没有相对应的收款单"));
@@ -1129,11 +1020,9 @@ void TMarket_Invoice_DocuFrm::LoadBillingUnits()
     const QString no = str(*master(), "SSD");
     if (no.isEmpty())
         return;
-    auto r = MasterDetailDataSet1->Connection->exec(
-        QStringLiteral("select Fstr1, fstrKpdw, FdblKpMoney from SaleBillKp where SSD = :no order by fintID"),
-        {{QStringLiteral("no"), no}});
-    while (r.next())
-        KpQry->appendRecord({r.value(0), r.value(1), r.value(2).toDouble()});
+    auto text = [](const QString &t) { return t.isNull() ? QVariant() : QVariant(t); };
+    for (const invoice::BillingUnit &u : invoice::ReadBillingUnits(*MasterDetailDataSet1->Connection, no))
+        KpQry->appendRecord({text(u.code), text(u.name), u.money});
     KpQry->first();
 }
 
@@ -1163,17 +1052,16 @@ void TMarket_Invoice_DocuFrm::DeleteBillingUnit()
 
 void TMarket_Invoice_DocuFrm::writeBillingUnits()
 {
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    const QString no = str(*master(), "SSD");
-    con.execute(QStringLiteral("delete from SaleBillKp where SSD = :no"), {{QStringLiteral("no"), no}});
+    invoice::WriteBillingUnits(*MasterDetailDataSet1->Connection, str(*master(), "SSD"), billingUnits(), LoginUserName);
+}
+
+QList<invoice::BillingUnit> TMarket_Invoice_DocuFrm::billingUnits() const
+{
+    QList<invoice::BillingUnit> units;
     for (int r = 0; r < KpQry->recordCount(); ++r)
-        con.execute(QStringLiteral("insert into SaleBillKp (SSD, Fstr1, fstrKpdw, FdblKpMoney, fstrBillType, fstrMakeman) "
-                                   "values (:no, :c, :n, :m, 'SSD', :u)"),
-                    {{QStringLiteral("no"), no},
-                     {QStringLiteral("c"), KpQry->valueAt(r, 0)},
-                     {QStringLiteral("n"), KpQry->valueAt(r, 1)},
-                     {QStringLiteral("m"), KpQry->valueAt(r, 2).toDouble()},
-                     {QStringLiteral("u"), LoginUserName}});
+        units << invoice::BillingUnit{KpQry->valueAt(r, 0).toString(), KpQry->valueAt(r, 1).toString(),
+                                      KpQry->valueAt(r, 2).toDouble()};
+    return units;
 }
 
 // ---------------------------------------------------------------- save
@@ -1186,9 +1074,7 @@ void TMarket_Invoice_DocuFrm::SaveInvoice()
         if (!AskYesNo(QStringLiteral("确定保存单据吗？")))
             return;
         const QString no = str(m, "SSD");
-        const int n = MasterDetailDataSet1->Connection->execute(
-            QStringLiteral("update SaleBillMaster set fstrManualID = :v where SSD = :no and coalesce(fbitIsCheck, 0) <> 0"),
-            {{QStringLiteral("v"), m.value(QStringLiteral("fstrManualID"))}, {QStringLiteral("no"), no}});
+        const int n = invoice::SaveAuditedInvoiceNumber(*MasterDetailDataSet1->Connection, no, m.value(QStringLiteral("fstrManualID")));
         m.cancel();
         if (n == 0)
             ShowMsg(QStringLiteral("单据:") + no + QStringLiteral("\r\n已消审,请重新打开"));
@@ -1240,10 +1126,7 @@ void TMarket_Invoice_DocuFrm::onSaveChecks(DataSet &ds)
     // The billing units must add up to the total.
     if (KpQry->isEditing())
         KpQry->post();
-    QList<invoice::BillingUnit> units;
-    for (int r = 0; r < KpQry->recordCount(); ++r)
-        units << invoice::BillingUnit{KpQry->valueAt(r, 0).toString(), KpQry->valueAt(r, 1).toString(),
-                                      KpQry->valueAt(r, 2).toDouble()};
+    QList<invoice::BillingUnit> units = billingUnits();
     const bool ok = invoice::CompleteBillingUnits(units, str(ds, "fstrCustomerID"), str(ds, "fstrCustomerName"), t.fdblWbMoney);
     if (units.size() == 1 && (KpQry->recordCount() == 0 || CompareFloat6(units[0].money, KpQry->valueAt(0, 2).toDouble()) != 0)) {
         if (KpQry->isEmpty()) {

@@ -120,5 +120,6 @@ private:
     void customerTax(QString &code, double &taxRate) const;
     void appendOpeningLine();
     void writeBillingUnits();
+    QList<invoice::BillingUnit> billingUnits() const;
     void lineAreaEntered();
 };

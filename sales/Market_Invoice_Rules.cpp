@@ -1,11 +1,17 @@
 #include "sales/Market_Invoice_Rules.h"
 #include "core/BillRules.h"
+#include "core/RowMaps.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
 #include <QDateTime>
 #include <cmath>
 
 namespace invoice {
+
+QStringList LineTableDeclaration()
+{
+    return {QStringLiteral("CREATE TABLE [#SaleBillDetail] (SSD varchar(15), fintOrder int)")};
+}
 
 void RecalcLine(InvoiceLine &l, double rate)
 {
@@ -166,6 +172,193 @@ bool CompleteBillingUnits(QList<BillingUnit> &units, const QString &customerId, 
 ReceiptPush BuildReceiptPush(db::Connection &con, const QString &invoiceNo, const QDate &loginDate)
 {
     return sales::BuildReceiptPush(con, QStringLiteral("SSD"), invoiceNo, loginDate);
+}
+
+// ---------------------------------------------------------------- the customer
+
+const docform::ColumnMap &CustomerToInvoice()
+{
+    static const docform::ColumnMap map{
+        // customer                  invoice
+        {"fstrCustomerID",          "fstrCustomerID"},
+        {"fstrCustomerName",        "fstrCustomerName"},
+        {"Fstrobligate2",           "fstr2"},
+        {"Fstrobligate1",           "fstr1"},
+        {"fstOfficePhotoNumber",    "fstrOfficePhotoNo"},
+        {"fstrCustomerContactName", "fstrCustomerContactName"},
+        {"fstrCustomerAddressName", "fstrCustomerAddressName"},
+        {"Fstrfymc",                "fstrFkMode"},
+        {"fstrPaymentCondition",    "fstrFkModeid"},
+    };
+    return map;
+}
+
+std::optional<double> OpeningBalanceToInvoice(db::Connection &con, const QString &customerId)
+{
+    auto r = con.exec(QStringLiteral("select fdblbalancesys from CustomerINIT where fstrCustomerID = :id "
+                                     "and coalesce(fdblbalancesys, 0) > 0"),
+                      {{QStringLiteral("id"), customerId}});
+    if (!r.next())
+        return std::nullopt;
+    return r.value(0).toDouble();
+}
+
+// ---------------------------------------------------------------- lines
+
+QVariantMap ReadPrintedItem(db::Connection &con, const QString &itemId)
+{
+    return docform::TrimmedTexts(docform::ReadFirstRow(con, QStringLiteral("select * from Base_CpName where fstrCpid = :id"),
+                                                       {{QStringLiteral("id"), itemId}}));
+}
+
+const docform::ColumnMap &PrintedItemToLine()
+{
+    static const docform::ColumnMap map{
+        // printed item   invoice line
+        {"fstrCpid",      "fstrProductID"},
+        {"fstrCpName",    "fstrProductName"},
+        {"fstrCpStyle",   "fstrProductStyle"},
+        {"fstrCpUnit",    "fstrproductUnit"},
+        {"fstr1",         "fstrProductBatch"},
+    };
+    return map;
+}
+
+QString SalesmanListSql()
+{
+    return QStringLiteral("select fstrManName, fstrManCode from Sale_SaleMan order by fstrManCode");
+}
+
+QString ContactListSql()
+{
+    return QStringLiteral("select FstrLMName from LinkManInfo where fstrCustomerID = :c and FstrLMName <> :n");
+}
+
+QString OutputTaxCodesSql()
+{
+    return QStringLiteral("select fstr1, fstrRevenueName, fdblRevenueRate from RevenueCode where fstrRevenueType = :t "
+                          "order by fstrRevenueId");
+}
+
+// ---------------------------------------------------------------- the pull from delivery notes
+
+QVariantMap ReadDeliveryNote(db::Connection &con, const QString &noteNo)
+{
+    return docform::ReadFirstRow(con, QStringLiteral("select * from OWarehouseMaster where CKD = :ckd"),
+                                 {{QStringLiteral("ckd"), noteNo}});
+}
+
+QList<QVariantMap> ReadOpenDeliveryLines(db::Connection &con, const QString &noteNo, double tolerance)
+{
+    return docform::ReadRows(con, OpenDeliveryLinesSql(),
+                             {{QStringLiteral("ckd"), noteNo}, {QStringLiteral("tolerance"), tolerance}});
+}
+
+DeliveryLine DeliveryLineFigures(const QVariantMap &row)
+{
+    auto v = [&row](const char *f) {
+        const QVariant x = row.value(QLatin1String(f));
+        return x.isNull() ? 0.0 : x.toDouble();
+    };
+    DeliveryLine d;
+    d.delivered = v("fdblproductquantity");
+    d.invoiced = v("fstrobligate1");
+    d.returned = v("fdblwidth");
+    d.price = v("fdblproductprice");
+    d.priceNoTax = v("fdbllength");
+    d.localMoney = v("fdbl1");
+    d.taxRate = v("fdblsl");
+    return d;
+}
+
+const docform::ColumnMap &DeliveryLineToLine()
+{
+    static const docform::ColumnMap map{
+        // delivery line      invoice line
+        {"fstrProductID",     "fstrProductID"},
+        {"fstrProductName",   "fstrProductName"},
+        {"fstrProductStyle",  "fstrProductStyle"},
+        {"fstrMemo",          "fstrMemo"},
+        {"fstrproductUnit",   "fstrproductUnit"},
+        {"fstrgrrz",          "fstrgrrz"},
+        {"fstrHtid",          "fstrHtid"},
+        {"fstrDdId",          "fstrDdId"},
+        {"fstrHtOrder",       "fstrHtOrder"},
+        {"fstrDdOrder",       "fstrDdOrder"},
+        {"fstrProductBatch",  "fstrProductBatch"},
+        {"fstrckid",          "fstrckid"},
+        {"fstrckName",        "fstrckName"},
+        {"fintOrder",         "fstrSrcOrder"},
+    };
+    return map;
+}
+
+const docform::ColumnMap &DeliveryNoteToLine()
+{
+    static const docform::ColumnMap map{
+        // delivery note   invoice line
+        {"CKD",            "fstrSrcId"},
+        {"fdatMakeDate",   "fdatShDate"},
+    };
+    return map;
+}
+
+const docform::ColumnMap &DeliveryNoteTermsToInvoice()
+{
+    static const docform::ColumnMap map{
+        // delivery note   invoice
+        {"fstrFkMode",     "fstrFkMode"},
+        {"fstrFkModeID",   "fstrFkModeid"},
+        {"fdblFkMonth",    "fdblFkMonth"},
+        {"fdblFkTs",       "fdblFkTs"},
+        {"fdatjsDate",     "fdatjsDate"},
+    };
+    return map;
+}
+
+// ---------------------------------------------------------------- navigation
+
+QString ReceiptOfInvoice(db::Connection &con, const QString &invoiceNo)
+{
+    if (invoiceNo.isEmpty() || !RelationExists(con, QStringLiteral("CWGL_SKD_VIEW")))
+        return {};
+    auto r = con.exec(QStringLiteral("select SKD from CWGL_SKD_VIEW where fstrSrcId = :no limit 1"),
+                      {{QStringLiteral("no"), invoiceNo}});
+    return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+// ---------------------------------------------------------------- billing units
+
+QList<BillingUnit> ReadBillingUnits(db::Connection &con, const QString &invoiceNo)
+{
+    QList<BillingUnit> units;
+    auto r = con.exec(QStringLiteral("select Fstr1, fstrKpdw, FdblKpMoney from SaleBillKp where SSD = :no order by fintID"),
+                      {{QStringLiteral("no"), invoiceNo}});
+    while (r.next())
+        units << BillingUnit{r.value(0).toString(), r.value(1).toString(), r.value(2).toDouble()};
+    return units;
+}
+
+void WriteBillingUnits(db::Connection &con, const QString &invoiceNo, const QList<BillingUnit> &units, const QString &user)
+{
+    // A unit left without code or name is stored without one (null), as it was read.
+    auto text = [](const QString &t) { return t.isNull() ? QVariant() : QVariant(t); };
+    con.execute(QStringLiteral("delete from SaleBillKp where SSD = :no"), {{QStringLiteral("no"), invoiceNo}});
+    for (const BillingUnit &u : units)
+        con.execute(QStringLiteral("insert into SaleBillKp (SSD, Fstr1, fstrKpdw, FdblKpMoney, fstrBillType, fstrMakeman) "
+                                   "values (:no, :c, :n, :m, 'SSD', :u)"),
+                    {{QStringLiteral("no"), invoiceNo},
+                     {QStringLiteral("c"), text(u.code)},
+                     {QStringLiteral("n"), text(u.name)},
+                     {QStringLiteral("m"), u.money},
+                     {QStringLiteral("u"), user}});
+}
+
+int SaveAuditedInvoiceNumber(db::Connection &con, const QString &invoiceNo, const QVariant &manualId)
+{
+    return con.execute(
+        QStringLiteral("update SaleBillMaster set fstrManualID = :v where SSD = :no and coalesce(fbitIsCheck, 0) <> 0"),
+        {{QStringLiteral("v"), manualId}, {QStringLiteral("no"), invoiceNo}});
 }
 
 } // namespace invoice

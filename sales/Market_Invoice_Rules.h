@@ -2,17 +2,23 @@
 // The sales invoice's rules that need no window: the line arithmetic, the invoice totals (while
 // typing and at save), the open-quantity rule of delivery lines, the lines pulled from delivery
 // notes, the billing units' check and the lines of the push into a receipt.
+#include "core/ColumnMap.h"
 #include "sales/SalesDocumentPicks.h"
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
+#include <optional>
 
 namespace db {
 class Connection;
 }
 
 namespace invoice {
+
+// The declaration of the lines' working table.
+QStringList LineTableDeclaration();
 
 // The figures of one invoice line (columns of SaleBillDetail).
 struct InvoiceLine
@@ -115,5 +121,53 @@ using ReceiptPush = sales::ReceiptPush;
 
 // What the push of an audited invoice puts into a new receipt (sales::BuildReceiptPush of "SSD").
 ReceiptPush BuildReceiptPush(db::Connection &con, const QString &invoiceNo, const QDate &loginDate);
+
+// ---- the customer ----
+
+// The customer's record as the invoice takes it (the rest is computed: terms, date, currency).
+const docform::ColumnMap &CustomerToInvoice();
+// The customer's opening balance still to be invoiced (CustomerINIT.fdblbalancesys), when above 0.
+std::optional<double> OpeningBalanceToInvoice(db::Connection &con, const QString &customerId);
+
+// ---- lines ----
+
+// The printed item of the customer's catalogue (Base_CpName), texts trimmed; empty when unknown.
+QVariantMap ReadPrintedItem(db::Connection &con, const QString &itemId);
+// The picked printed item into the current line.
+const docform::ColumnMap &PrintedItemToLine();
+
+// The drop-down lists of the header and the lines: salesmen, the customer's contacts (:c the
+// customer, :n the new-entry marker left out) and the output-tax codes (:t "销项税").
+QString SalesmanListSql();
+QString ContactListSql();
+QString OutputTaxCodesSql();
+
+// ---- the pull from delivery notes ----
+
+// A delivery note's header (OWarehouseMaster); empty when there is none.
+QVariantMap ReadDeliveryNote(db::Connection &con, const QString &noteNo);
+// The note's open lines (OpenDeliveryLinesSql) in line order.
+QList<QVariantMap> ReadOpenDeliveryLines(db::Connection &con, const QString &noteNo, double tolerance);
+// The figures of a delivery line read by ReadOpenDeliveryLines.
+DeliveryLine DeliveryLineFigures(const QVariantMap &row);
+// What a pulled line takes over from the delivery line as it is, and from its note.
+const docform::ColumnMap &DeliveryLineToLine();
+const docform::ColumnMap &DeliveryNoteToLine();
+// The payment terms the invoice takes from the note current in the picker.
+const docform::ColumnMap &DeliveryNoteTermsToInvoice();
+
+// ---- navigation ----
+
+// The first receipt made from the invoice; empty when there is none (or no receipt view).
+QString ReceiptOfInvoice(db::Connection &con, const QString &invoiceNo);
+
+// ---- billing units and the save of an audited invoice ----
+
+QList<BillingUnit> ReadBillingUnits(db::Connection &con, const QString &invoiceNo);
+// Replaces the invoice's billing units (inside the save's transaction).
+void WriteBillingUnits(db::Connection &con, const QString &invoiceNo, const QList<BillingUnit> &units, const QString &user);
+// An audited invoice keeps everything but its invoice number: writes that alone. The number of
+// rows written; 0 when the invoice is no longer audited.
+int SaveAuditedInvoiceNumber(db::Connection &con, const QString &invoiceNo, const QVariant &manualId);
 
 } // namespace invoice

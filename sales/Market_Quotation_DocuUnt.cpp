@@ -1,5 +1,6 @@
 #include "sales/Market_Quotation_DocuUnt.h"
 #include "core/DocumentFields.h"
+#include "core/HeaderForm.h"
 #include "core/BillCopy.h"
 #include "core/ColumnControl.h"
 #include "core/BillRules.h"
@@ -43,23 +44,6 @@ namespace {
 const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
 const QString kOrderClass = QStringLiteral("TMarket_Order_DocuFrm");
 
-// The declaration of the lines' working table, in the order of the stored table's columns.
-QStringList lineTableDeclaration()
-{
-    return {QStringLiteral("CREATE TABLE [#BGJDetail] ("),
-            QStringLiteral(
-                "BGJ char(15), fintOrder int, fstrProductID varchar(50), fstrProductStyle varchar(400), "
-                "fstrProductName varchar(500), fdblProductPrice numeric(18,4), fstrProductUnit varchar(50), "
-                "fdblProductQuantity numeric(18,4), fdblProductMonney numeric(18,4), Fstr1 varchar(50), Fstr2 varchar(4000), "
-                "Fstr3 varchar(50), Fstr4 varchar(50), Fstr5 varchar(50), Fstr6 varchar(50), Fstr7 varchar(50), "
-                "Fstr8 varchar(50), Fstr9 varchar(50), Fstr10 varchar(200), Fdbl1 numeric(18,4), Fdbl2 numeric(18,4), "
-                "Fdbl3 numeric(18,4), Fdbl4 numeric(18,4), Fdbl5 numeric(18,4), Fdat1 datetime, Fbit1 bit, "
-                "Fstrmemo varchar(200), fdblsl numeric(18,4), fdblProductPrice1 numeric(18,6), "
-                "fdblProductPrice2 numeric(18,6), fdblProductPrice3 numeric(18,6), fdblProductMonney1 numeric(18,6), "
-                "fdblProductMonney2 numeric(18,6), fdblProductMonney3 numeric(18,6), fdblProductQuantity1 numeric(18,6), "
-                "fdblProductQuantity2 numeric(18,6), fdblProductQuantity3 numeric(18,6), fdblWqClose numeric(18,4))")};
-}
-
 using docfields::named;
 using docfields::num;
 using docfields::str;
@@ -78,7 +62,7 @@ TMarket_Quotation_DocuFrm::TMarket_Quotation_DocuFrm(QWidget *parent) : TVazozod
     auto *md = MasterDetailDataSet1;
     md->KeyField = QStringLiteral("BGJ");
     md->MasterTableName = QStringLiteral("BGJMaster");
-    md->TableStructor = lineTableDeclaration();
+    md->TableStructor = sales::QuoteLineTableDeclaration();
     StateField = QStringLiteral("fstr4");
     NameField = QStringLiteral("fstrCustomerName");
     buildHeader();
@@ -91,78 +75,55 @@ TMarket_Quotation_DocuFrm::TMarket_Quotation_DocuFrm(QWidget *parent) : TVazozod
 
 void TMarket_Quotation_DocuFrm::buildHeader()
 {
-    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
-    auto *g = new QGridLayout(header);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
-    auto edit = &docfields::fieldEdit;
-    auto label = [](QWidget *parent, const QString &text) { return new QLabel(text, parent); };
-    // Tags: 1 never editable, 0 editable while open, 3 always editable.
-    CidEdt = edit(header, "CidEdt", "fstrCustomerID", 1);
-    SpeedButton1 = named(new QToolButton(header), "SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("…"));
-    SpeedButton1->setToolTip(QStringLiteral("选择客户"));
-    CNameEdt = edit(header, "CNameEdt", "fstrCustomerName", 1);
-    DBEditEh1 = edit(header, "DBEditEh1", "fstrCustomerContactName", 0);
-    PhoneEdt = edit(header, "PhoneEdt", "fstr5", 0);
-    FaxEdt = edit(header, "FaxEdt", "fstrOfficePhotoNumber", 1);
-    BillNoEdt = edit(header, "BillNoEdt", "BGJ", 1);
-    MakeDateEdt = named(new widgets::DbDateEdit(header), "MakeDateEdt");
-    MakeDateEdt->setDataField(QStringLiteral("fdatMakeDate"));
-    MakeDateEdt->setTag(1);
-    MakePersonEdt = edit(header, "MakePersonEdt", "fstrMakePerson", 1);
-    JhDateEdt = named(new widgets::DbDateEdit(header), "JhDateEdt");
-    JhDateEdt->setDataField(QStringLiteral("fdatJHDate"));
-    CurrencyEdt = edit(header, "CurrencyEdt", "fstrRMBType", 1);
-    RateEdt = edit(header, "RateEdt", "fdblRMBHL", 1);
-    DBEditEh2 = edit(header, "DBEditEh2", "fstrywyName", 0);
-    DBEditEh2->setCanInput(false);
-    DBEditEh2->addEditButton(widgets::EditButton{});
-    FktjEdt = edit(header, "FktjEdt", "fstrFkModeid", OptionOn(QStringLiteral("YbszCbm34")) ? 0 : 1);
-    FktjEdt->setCanInput(false);
-    FktjEdt->addEditButton(widgets::EditButton{});
-    MemoEdt = edit(header, "MemoEdt", "Fstrmemo", 3);
-    ValidityEdt = edit(header, "ValidityEdt", "Fstr1", 0);
+    using docform::Kind;
+    using docform::Tag;
+    const bool payTermsTyped = OptionOn(QStringLiteral("YbszCbm34"));
+    const docform::Header h = docform::BuildHeader(TabSheet1, {
+        // caption          control          field                      row col span kind         tag
+        {"客户",             "CidEdt",        "fstrCustomerID",           0, 0, 1, Kind::Text,   Tag::Never, "SpeedButton1", "选择客户"},
+        {"名称",             "CNameEdt",      "fstrCustomerName",         0, 1, 1, Kind::Text,   Tag::Never},
+        {"编号",             "BillNoEdt",     "BGJ",                      0, 2, 1, Kind::Text,   Tag::Never},
+        {"联系人",           "DBEditEh1",     "fstrCustomerContactName",  1, 0, 1, Kind::Text,   Tag::WhileOpen},
+        {"电话",             "PhoneEdt",      "fstr5",                    1, 1, 1, Kind::Text,   Tag::WhileOpen},
+        {"制单日期",         "MakeDateEdt",   "fdatMakeDate",             1, 2, 1, Kind::Date,   Tag::Never},
+        {"传真",             "FaxEdt",        "fstrOfficePhotoNumber",    2, 0, 1, Kind::Text,   Tag::Never},
+        {"货币",             "CurrencyEdt",   "fstrRMBType",              2, 1, 1, Kind::Text,   Tag::Never},
+        {"汇率",             "RateEdt",       "fdblRMBHL",                2, 1, 1, Kind::Number, Tag::Never},
+        {"制单人",           "MakePersonEdt", "fstrMakePerson",           2, 2, 1, Kind::Text,   Tag::Never},
+        {"交货日期",         "JhDateEdt",     "fdatJHDate",               3, 0, 1, Kind::Date,   Tag::WhileOpen},
+        {"销售员",           "DBEditEh2",     "fstrywyName",              3, 1, 1, Kind::List,   Tag::WhileOpen},
+        {"付款条款",         "FktjEdt",       "fstrFkModeid",             3, 2, 1, Kind::List,   payTermsTyped ? Tag::WhileOpen : Tag::Never},
+        {"备注",             "MemoEdt",       "Fstrmemo",                 4, 0, 2, Kind::Text,   Tag::Always},
+        {"报价有效期(天)",   "ValidityEdt",   "Fstr1",                    4, 2, 1, Kind::Text,   Tag::WhileOpen},
+        {"比较价",           "CompareEdt",    "fdbl6",                    5, 1, 1, Kind::Text,   Tag::Never},
+        {"总金额",           "TotalEdt",      "fdblBillMoney",            5, 2, 1, Kind::Text,   Tag::Never},
+    });
+    CidEdt = h.edit("CidEdt");
+    SpeedButton1 = h.button("SpeedButton1");
+    CNameEdt = h.edit("CNameEdt");
+    BillNoEdt = h.edit("BillNoEdt");
+    DBEditEh1 = h.edit("DBEditEh1");
+    PhoneEdt = h.edit("PhoneEdt");
+    MakeDateEdt = h.date("MakeDateEdt");
+    FaxEdt = h.edit("FaxEdt");
+    CurrencyEdt = h.edit("CurrencyEdt");
+    RateEdt = h.edit("RateEdt");
+    MakePersonEdt = h.edit("MakePersonEdt");
+    JhDateEdt = h.date("JhDateEdt");
+    DBEditEh2 = h.edit("DBEditEh2");
+    FktjEdt = h.edit("FktjEdt");
+    MemoEdt = h.edit("MemoEdt");
+    ValidityEdt = h.edit("ValidityEdt");
+    CompareEdt = h.edit("CompareEdt");
+    TotalEdt = h.edit("TotalEdt");
     // The validity is a number of days: digits only.
     ValidityEdt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), ValidityEdt));
-    Label15 = named(new QLabel(QStringLiteral("此报价已过期，重新报价"), header), "Label15");
+    // The expiry notice takes the first caption and box of the last row.
+    Label15 = named(new QLabel(QStringLiteral("此报价已过期，重新报价"), h.panel), "Label15");
     Label15->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     Label15->hide();
-    CompareEdt = edit(header, "CompareEdt", "fdbl6", 1);
-    TotalEdt = edit(header, "TotalEdt", "fdblBillMoney", 1);
-
-    auto row = [header](std::initializer_list<QWidget *> parts) {
-        auto *w = new QWidget(header);
-        auto *box = new QHBoxLayout(w);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(2);
-        for (QWidget *p : parts)
-            box->addWidget(p);
-        return w;
-    };
-    QWidget *customer = row({CidEdt, SpeedButton1});
-    QWidget *currency = row({CurrencyEdt, label(header, QStringLiteral("汇率")), RateEdt});
-    // Three caption and box pairs a row; an empty caption lets the box take its place.
-    const std::pair<const char *, QWidget *> cells[] = {
-        {"客户", customer},        {"名称", CNameEdt},       {"编号", BillNoEdt},
-        {"联系人", DBEditEh1},     {"电话", PhoneEdt},       {"制单日期", MakeDateEdt},
-        {"传真", FaxEdt},          {"货币", currency},       {"制单人", MakePersonEdt},
-        {"交货日期", JhDateEdt},   {"销售员", DBEditEh2},    {"付款条款", FktjEdt},
-        {"备注", MemoEdt},         {"", nullptr},            {"报价有效期(天)", ValidityEdt},
-        {"", Label15},             {"比较价", CompareEdt},   {"总金额", TotalEdt}};
-    int i = 0;
-    for (const auto &[caption, w] : cells) {
-        const int r = i / 3, c = (i % 3) * 2;
-        ++i;
-        if (!w)
-            continue;
-        if (*caption)
-            g->addWidget(label(header, QString::fromUtf8(caption)), r, c);
-        const bool wide = w == MemoEdt;
-        g->addWidget(w, r, *caption ? c + 1 : c, 1, wide ? 3 : (*caption ? 1 : 2));
-    }
-    static_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, header);
+    h.grid->addWidget(Label15, 5, 0, 1, 2);
+    static_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, h.panel);
 
     // Second page: delivery and invoice details and the receivable figures.
     const sales::SecondPage page = sales::BuildSecondPage(
@@ -308,7 +269,7 @@ void TMarket_Quotation_DocuFrm::onFormCreate()
     md->MasterBeforeDelete = [beforeDelete](DataSet &ds) {
         if (beforeDelete)
             beforeDelete(ds);
-        CON().exec(QStringLiteral("select * from SP_Scgl_Opr_DelBjd(:bjd)"), {{QStringLiteral("bjd"), str(ds, "BGJ")}});
+        sales::DeleteQuotationParts(CON(), str(ds, "BGJ"));
     };
     md->setBetweenLinesAndMasterHook([this] { checkStoredQuotationInSave(); });
     disconnect(DelBillAct, &QAction::triggered, this, nullptr);
@@ -368,10 +329,7 @@ void TMarket_Quotation_DocuFrm::onNewBill(DataSet &ds)
     if (OptionList.contains(QStringLiteral("XsCbm8")))
         ds.setValue(QStringLiteral("Fstr1"), Option(QStringLiteral("XsCbm8")));
     // Process rows left behind under this number go, unless a stored quotation holds it.
-    const QString no = str(ds, "BGJ");
-    if (!no.isEmpty()
-        && !SQLHasRows(QStringLiteral("select 1 from BGJMaster where BGJ = :no"), {{QStringLiteral("no"), no}}))
-        ExecCommand(QStringLiteral("delete from BJDYqGx where BGJ = :no"), {{QStringLiteral("no"), no}});
+    sales::DropLeftProcessRows(CON(), str(ds, "BGJ"));
     DataSet &d = *detail();
     for (int i = 0; i < 5; ++i) {
         d.append();
@@ -559,34 +517,16 @@ bool TMarket_Quotation_DocuFrm::TakeCustomer(const QString &customerId)
 {
     if (!requireOpen())
         return false;
-    db::Query c(MasterDetailDataSet1->Connection, QStringLiteral("select * from Customer where fstrCustomerID = :id"));
-    c.setParam(QStringLiteral("id"), customerId);
-    c.open();
+    const QVariantMap c = sales::ReadCustomerRow(*MasterDetailDataSet1->Connection, customerId);
     if (c.isEmpty())
         return false;
     DataSet &m = *master();
-    auto cs = [&c](const char *f) { return c.value(QLatin1String(f)).toString().trimmed(); };
-    m.setValue(QStringLiteral("fstrCustomerID"), cs("fstrCustomerID"));
-    m.setValue(QStringLiteral("fstrCustomerName"), cs("fstrCustomerName"));
-    m.setValue(QStringLiteral("fstrywyName"), cs("Fstrobligate2"));
-    m.setValue(QStringLiteral("fstrywyid"), cs("Fstrobligate1"));
-    m.setValue(QStringLiteral("fstrOfficePhotoNumber"), cs("fstrFxNumber"));
-    m.setValue(QStringLiteral("fstrCustomerContactName"), cs("fstrCustomerContactName"));
-    m.setValue(QStringLiteral("fstrCustomerAddressName"), cs("fstrCustomerAddressName"));
-    m.setValue(QStringLiteral("fstr2"), cs("fstr10"));
-    m.setValue(QStringLiteral("fstr5"), sales::JoinPhoneNumbers(cs("fstOfficePhotoNumber"), cs("fstShoujiNumber")));
-    m.setValue(QStringLiteral("fstr7"), cs("fstrBankDescription"));
-    m.setValue(QStringLiteral("fstr3"), cs("fstrKaipiao"));
-    m.setValue(QStringLiteral("fstrFkMode"), cs("Fstrfymc"));
-    m.setValue(QStringLiteral("fstrFkModeid"), cs("fstrPaymentCondition"));
+    docform::ApplyColumnMap(sales::CustomerToQuotation(), c, m);
+    auto text = [&c](const char *f) { return c.value(QLatin1String(f)).toString(); };
+    m.setValue(QStringLiteral("fstr5"), sales::JoinPhoneNumbers(text("fstofficephotonumber"), text("fstshoujinumber")));
     m.setValue(QStringLiteral("fdblFkMonth"), c.value(QStringLiteral("fdbl4")).toDouble());
-    m.setValue(QStringLiteral("fdblFkTs"), c.value(QStringLiteral("fintDate")).toDouble());
-    const QString currency = GetCurrencyCode(cs("fstrBbtype"));
-    const double rate = GetExchangeRate(currency);
-    m.setValue(QStringLiteral("fstrRMBType"), currency);
-    m.setValue(QStringLiteral("fdblRMBHL"), rate);
-    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
-    m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
+    m.setValue(QStringLiteral("fdblFkTs"), c.value(QStringLiteral("fintdate")).toDouble());
+    sales::TakeCustomerCurrency(m, text("fstrbbtype"));
     YskEdt->clear();
     DqysEdt->clear();
     return true;
@@ -609,9 +549,7 @@ void TMarket_Quotation_DocuFrm::TakePrintedItem(const QString &itemId)
 {
     if (!requireOpen())
         return;
-    db::Query item(MasterDetailDataSet1->Connection, QStringLiteral("select * from Base_CpName1 where fstrCpid = :id"));
-    item.setParam(QStringLiteral("id"), itemId);
-    item.open();
+    const QVariantMap item = sales::ReadCatalogueItem(*MasterDetailDataSet1->Connection, itemId);
     if (item.isEmpty())
         return;
     DataSet &d = *detail();
@@ -619,11 +557,7 @@ void TMarket_Quotation_DocuFrm::TakePrintedItem(const QString &itemId)
         d.append();
     if (!d.isEditing())
         d.edit();
-    d.setValue(QStringLiteral("fstrProductID"), itemId);
-    d.setValue(QStringLiteral("fstrProductName"), item.value(QStringLiteral("fstrCpName")));
-    d.setValue(QStringLiteral("fstrProductStyle"), item.value(QStringLiteral("fstrCpStyle")));
-    d.setValue(QStringLiteral("fstrProductUnit"), item.value(QStringLiteral("fstrCpUnit")));
-    d.setValue(QStringLiteral("Fstr3"), item.value(QStringLiteral("fstr3")));
+    docform::ApplyColumnMap(sales::CatalogueItemToQuoteLine(), item, d);
 }
 
 void TMarket_Quotation_DocuFrm::ShowList(int no)
@@ -658,9 +592,7 @@ void TMarket_Quotation_DocuFrm::LookUpOrder()
 {
     if (!master()->isActive() || master()->isEmpty())
         return;
-    const QString order = QueryString(QStringLiteral("select YWD from OperationDetail where fstr3 = :no order by YWD limit 1"),
-                                      QStringLiteral("YWD"), {{QStringLiteral("no"), str(*master(), "BGJ")}})
-                              .trimmed();
+    const QString order = sales::OrderOfQuotation(*MasterDetailDataSet1->Connection, str(*master(), "BGJ"));
     if (order.isEmpty()) {
         ShowMsg(QStringLiteral("没有相对应的销售订单"));
         return;

@@ -116,9 +116,7 @@ const QStringList &pending()
         QStringLiteral("purchasing/Purc_Order_DocuUnt.cpp"),
         QStringLiteral("purchasing/PurchaseDocuFrm.cpp"),
         QStringLiteral("sales/Market_DeliverGoods_DocuUnt.cpp"),
-        QStringLiteral("sales/Market_Invoice_DocuUnt.cpp"),
         QStringLiteral("sales/Market_Order_DocuUnt.cpp"),
-        QStringLiteral("sales/Market_Quotation_DocuUnt.cpp"),
         QStringLiteral("stores/Stora_ProductInStorage_DocuUnt.cpp"),
         QStringLiteral("stores/Stora_RecMater_DocuUnt.cpp"),
     };
