@@ -1,19 +1,19 @@
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "core/DocumentFields.h"
 #include "core/HeaderForm.h"
+#include "core/LineColumns.h"
 #include "sales/SalesDocumentPicks.h"
+#include "core/BillNavigation.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
-#include "core/FormatSelFrm.h"
 #include "core/GridHelpers.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
-#include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
-#include "masterdata/BaseData_Partners.h"
+#include "sales/Market_Order_Rules.h"
 #include "masterdata/Choice_Product.h"
 #include "masterdata/PriceStockLookups.h"
 #include "platform/data/Connection.h"
@@ -21,26 +21,22 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbCheckBox.h"
-#include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "sales/Choice_DeliverGoodsFrm.h"
+#include "sales/Market_Invoice_BillingUnits.h"
 #include "sales/Market_CustomerPrice.h"
-#include "sales/Market_Order_Rules.h"
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QDialog>
-#include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 using db::DataSet;
 using invoice::InvoiceLine;
@@ -174,33 +170,14 @@ void TMarket_Invoice_DocuFrm::buildHeader()
     Image4->setText(QStringLiteral("未清"));
     auto *page2 = new QVBoxLayout(TabSheet2);
     page2->addWidget(p.panel);
-    QGridLayout *p2 = p.grid;
-    p2->addWidget(new QLabel(QStringLiteral("开票单位"), p.panel), 3, 0, Qt::AlignTop);
-    KpQry = new DataSet(this);
-    KpQry->setObjectName(QStringLiteral("KpQry"));
-    KpQry->addField(QStringLiteral("Fstr1"), QMetaType::QString);
-    KpQry->addField(QStringLiteral("fstrKpdw"), QMetaType::QString);
-    KpQry->addField(QStringLiteral("FdblKpMoney"), QMetaType::Double);
-    KpQry->open();
-    DBGridEh8 = named(new widgets::DataGrid(p.panel), "DBGridEh8");
-    DBGridEh8->addColumn(QStringLiteral("Fstr1"), QStringLiteral("编号"), 90)->addEditButton(widgets::EditButton{});
-    DBGridEh8->addColumn(QStringLiteral("fstrKpdw"), QStringLiteral("开票单位"), 220);
-    widgets::GridColumn *kpMoney = DBGridEh8->addColumn(QStringLiteral("FdblKpMoney"), QStringLiteral("金额"), 100);
-    kpMoney->setFormatMarker(widgets::FormatMarker::Money);
-    kpMoney->setFooterKind(widgets::FooterKind::Sum);
-    DBGridEh8->setDataSet(KpQry);
-    p2->addWidget(DBGridEh8, 3, 1, 1, 3);
-    p2->setRowStretch(3, 1);
-    p2->setColumnStretch(3, 1);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    KpAddItm = named(PopupMenu2->addAction(QStringLiteral("新 增")), "KpAddItm");
-    KpDelItm = named(PopupMenu2->addAction(QStringLiteral("删 除")), "KpDelItm");
-    DBGridEh8->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridEh8, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu2->popup(DBGridEh8->mapToGlobal(p)); });
-    connect(KpAddItm, &QAction::triggered, this, [this] { AddBillingUnit(); });
-    connect(KpDelItm, &QAction::triggered, this, [this] { DeleteBillingUnit(); });
+    m_units = new InvoiceBillingUnits(p.panel, p.grid, 3, this);
+    KpQry = m_units->KpQry;
+    DBGridEh8 = m_units->DBGridEh8;
+    PopupMenu2 = m_units->PopupMenu2;
+    KpAddItm = m_units->KpAddItm;
+    KpDelItm = m_units->KpDelItm;
+    connect(m_units, &InvoiceBillingUnits::addRequested, this, [this] { AddBillingUnit(); });
+    connect(m_units, &InvoiceBillingUnits::deleteRequested, this, [this] { DeleteBillingUnit(); });
 
     ListGrd = named(new widgets::DataGrid(this), "ListGrd");
     PrepareDropDownGrid(ListGrd);
@@ -228,40 +205,29 @@ void TMarket_Invoice_DocuFrm::buildHeader()
 
 void TMarket_Invoice_DocuFrm::buildColumns()
 {
+    using docform::Button;
+    using widgets::FormatMarker;
     auto *g = DBGridEh1;
-    auto add = [g](const char *field, const char *title, int width, int cls, bool readOnly) {
-        return docfields::lineColumn(g, field, title, width, cls, readOnly);
-    };
-    add("fintOrder", "#", 30, 2, true)->setFooterText(QStringLiteral("合计"));
-    g->column(0)->setFooterKind(widgets::FooterKind::Text);
-    add("fstrProductID", "印件编号", 90, 2, true);
-    widgets::GridColumn *name = add("fstrProductName", "印件名称", 150, 1, true);
-    widgets::EditButton f2;
-    f2.visible = false;
-    f2.shortcut = QKeySequence(Qt::Key_F2);
-    name->addEditButton(f2);
-    add("fstrProductStyle", "规格", 80, 1, true);
-    add("fstrProductBatch", "客户订单号", 90, 1, false);
-    add("fstr4", "自定义项", 70, 1, false);
-    add("fdblProductQuantity", "数量", 70, 1, true)->setFormatMarker(widgets::FormatMarker::Quantity);
-    add("fstrproductUnit", "单位", 40, 1, true);
-    // Hidden unless the user's column settings show it.
-    add("fdblbhsPrice", "不含税价", 80, 0, true)->setDisplayFormat(QStringLiteral("0.0000000"));
-    widgets::GridColumn *price = add("fdblProductPrice", "含税价", 70, 1, true);
-    price->setFormatMarker(widgets::FormatMarker::Price);
-    widgets::EditButton f3;
-    f3.visible = false;
-    f3.shortcut = QKeySequence(Qt::Key_F3);
-    price->addEditButton(f3);
-    add("fdbl3", "不含税总计", 90, 2, true)->setFormatMarker(widgets::FormatMarker::Money);
-    add("fstrgrrz", "税收代码", 70, 1, true)->addEditButton(widgets::EditButton{});
-    widgets::GridColumn *tax = add("fdblslMoney", "税额", 80, 2, true);
-    tax->setFormatMarker(widgets::FormatMarker::Money);
-    tax->setFooterKind(widgets::FooterKind::Sum);
-    widgets::GridColumn *total = add("fdblWBMoney", "总计", 90, 2, true);
-    total->setFormatMarker(widgets::FormatMarker::Money);
-    total->setFooterKind(widgets::FooterKind::Sum);
-    add("fstrMemo", "备注", 100, 1, false);
+    docform::AddLineColumns(g, {
+        // field               title         width tag read-only format                 sum    button          key
+        {"fintOrder",           "#",          30,   2, true},
+        {"fstrProductID",       "印件编号",   90,   2, true},
+        {"fstrProductName",     "印件名称",   150,  1, true,  FormatMarker::None,     false, Button::Hidden, Qt::Key_F2},
+        {"fstrProductStyle",    "规格",       80,   1, true},
+        {"fstrProductBatch",    "客户订单号", 90,   1, false},
+        {"fstr4",               "自定义项",   70,   1, false},
+        {"fdblProductQuantity", "数量",       70,   1, true,  FormatMarker::Quantity},
+        {"fstrproductUnit",     "单位",       40,   1, true},
+        // hidden unless the user's column settings show it
+        {"fdblbhsPrice",        "不含税价",   80,   0, true},
+        {"fdblProductPrice",    "含税价",     70,   1, true,  FormatMarker::Price,    false, Button::Hidden, Qt::Key_F3},
+        {"fdbl3",               "不含税总计", 90,   2, true,  FormatMarker::Money},
+        {"fstrgrrz",            "税收代码",   70,   1, true,  FormatMarker::None,     false, Button::List},
+        {"fdblslMoney",         "税额",       80,   2, true,  FormatMarker::Money,    true},
+        {"fdblWBMoney",         "总计",       90,   2, true,  FormatMarker::Money,    true},
+        {"fstrMemo",            "备注",       100,  1, false},
+    }, "合计");
+    g->columnByField(QStringLiteral("fdblbhsPrice"))->setDisplayFormat(QStringLiteral("0.0000000"));
     connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (!c)
@@ -383,15 +349,7 @@ void TMarket_Invoice_DocuFrm::onFormShow()
 
 void TMarket_Invoice_DocuFrm::onNewBill(DataSet &ds)
 {
-    ds.setValue(QStringLiteral("fdatMakeDate"), QDateTime(LoginDate, QTime(0, 0)));
-    ds.setValue(QStringLiteral("fstrMakePerson"), LoginUserName);
-    ds.setValue(QStringLiteral("fbitzf"), 0);
-    ds.setValue(QStringLiteral("fbithc"), 0);
-    for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblyzf", "fdblye", "fdblFyS", "fdblSkMoney",
-                          "fdblWbMoney", "fdblBillMoney"})
-        ds.setValue(QLatin1String(f), 0.0);
-    ds.setValue(QStringLiteral("fstr1"), QVariant());
-    ds.setValue(QStringLiteral("fdblRMBHL"), 1.0);
+    invoice::NewBillDefaults(ds, LoginDate, LoginUserName);
     LoadBillingUnits();
     DataSet &d = *detail();
     for (int i = 0; i < 6; ++i) {
@@ -401,7 +359,6 @@ void TMarket_Invoice_DocuFrm::onNewBill(DataSet &ds)
     d.first();
 }
 
-// ---------------------------------------------------------------- helpers
 
 bool TMarket_Invoice_DocuFrm::requireOpen()
 {
@@ -428,107 +385,14 @@ void TMarket_Invoice_DocuFrm::setMoneyTitles()
         c->setTitle(QStringLiteral("税额(") + code + u')');
 }
 
-InvoiceLine TMarket_Invoice_DocuFrm::lineAt(int row) const
-{
-    const DataSet &d = *detail();
-    auto v = [&](const char *f) {
-        if (row == d.currentRow())
-            return num(d, f);
-        const QVariant x = d.valueAt(row, d.fieldIndex(QLatin1String(f)));
-        return x.isNull() ? 0.0 : x.toDouble();
-    };
-    InvoiceLine l;
-    l.quantity = v("fdblProductQuantity");
-    l.price = v("fdblProductPrice");
-    l.priceNoTax = v("fdblbhsPrice");
-    l.taxRate = v("fdblsl");
-    l.money = v("fdblProductMoney");
-    l.total = v("fdblWBMoney");
-    l.tax = v("fdblslMoney");
-    l.localTax = v("fdblslRMBMoney");
-    l.netMoney = v("fdbl5");
-    l.netTotal = v("fdbl3");
-    return l;
-}
-
-void TMarket_Invoice_DocuFrm::writeLine(const InvoiceLine &l)
-{
-    DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fdblProductQuantity"), l.quantity);
-    d.setValue(QStringLiteral("fdblProductPrice"), l.price);
-    d.setValue(QStringLiteral("fdblbhsPrice"), l.priceNoTax);
-    d.setValue(QStringLiteral("fdblsl"), l.taxRate);
-    d.setValue(QStringLiteral("fdblProductMoney"), l.money);
-    d.setValue(QStringLiteral("fdblWBMoney"), l.total);
-    d.setValue(QStringLiteral("fdblslMoney"), l.tax);
-    d.setValue(QStringLiteral("fdblslRMBMoney"), l.localTax);
-    d.setValue(QStringLiteral("fdbl5"), l.netMoney);
-    d.setValue(QStringLiteral("fdbl3"), l.netTotal);
-}
-
-InvoiceTotals TMarket_Invoice_DocuFrm::totals() const
-{
-    const DataSet &m = *master();
-    InvoiceTotals t;
-    t.fdbl1 = num(m, "fdbl1");
-    t.fdbl2 = num(m, "fdbl2");
-    t.fdbl3 = num(m, "fdbl3");
-    t.fdbl4 = num(m, "fdbl4");
-    t.fdbl5 = num(m, "fdbl5");
-    t.fdblFyS = num(m, "fdblFyS");
-    t.fdblWbMoney = num(m, "fdblWbMoney");
-    t.fdblBillMoney = num(m, "fdblBillMoney");
-    t.rate = num(m, "fdblRMBHL");
-    return t;
-}
-
-void TMarket_Invoice_DocuFrm::writeTotals(const InvoiceTotals &t)
-{
-    DataSet &m = *master();
-    if (m.state() == DataSet::State::Browse)
-        m.edit();
-    m.setValue(QStringLiteral("fdbl1"), t.fdbl1);
-    m.setValue(QStringLiteral("fdbl3"), t.fdbl3);
-    m.setValue(QStringLiteral("fdbl4"), t.fdbl4);
-    m.setValue(QStringLiteral("fdbl5"), t.fdbl5);
-    m.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
-}
-
-// The invoice totals from the lines as they stand (the current line's new figures included).
-void TMarket_Invoice_DocuFrm::updateTotals()
-{
-    const DataSet &d = *detail();
-    const int idIdx = d.fieldIndex(QStringLiteral("fstrProductID"));
-    double totalSum = 0, taxSum = 0;
-    for (int r = 0; r < d.recordCount(); ++r) {
-        const QVariant id = r == d.currentRow() ? d.value(QStringLiteral("fstrProductID")) : d.valueAt(r, idIdx);
-        if (id.toString().trimmed().isEmpty())
-            continue;
-        const InvoiceLine l = lineAt(r);
-        totalSum += l.total;
-        taxSum += l.tax;
-    }
-    InvoiceTotals t = totals();
-    invoice::ApplyTotals(t, std::round(totalSum * 10000) / 10000, std::round(taxSum * 10000) / 10000);
-    writeTotals(t);
-}
-
 void TMarket_Invoice_DocuFrm::recalcCurrentLine()
 {
-    InvoiceLine l = lineAt(detail()->currentRow());
+    InvoiceLine l = invoice::ReadLine(*detail(), detail()->currentRow());
     invoice::RecalcLine(l, rate());
-    writeLine(l);
-    updateTotals();
+    invoice::WriteLine(*detail(), l);
+    invoice::UpdateTotals(*detail(), *master(), true);
 }
 
-void TMarket_Invoice_DocuFrm::customerTax(QString &code, double &taxRate) const
-{
-    const sales::CustomerTax t = sales::ReadCustomerTax(*MasterDetailDataSet1->Connection, str(*master(), "fstrCustomerID"));
-    code = t.code;
-    taxRate = t.rate;
-}
 
 void TMarket_Invoice_DocuFrm::lineAreaEntered()
 {
@@ -543,7 +407,6 @@ void TMarket_Invoice_DocuFrm::lineAreaEntered()
     }
 }
 
-// ---------------------------------------------------------------- customer and salesman
 
 bool TMarket_Invoice_DocuFrm::CustomerPick()
 {
@@ -570,13 +433,7 @@ bool TMarket_Invoice_DocuFrm::TakeCustomer(const QString &customerId)
         return false;
     DataSet &m = *master();
     docform::ApplyColumnMap(invoice::CustomerToInvoice(), c, m);
-    const double months = RoundQty(c.value(QStringLiteral("fdbl4")).toDouble());
-    const double day = RoundQty(c.value(QStringLiteral("fintdate")).toDouble());
-    m.setValue(QStringLiteral("fdblFkMonth"), months);
-    m.setValue(QStringLiteral("fdblFkTs"), day);
-    // A payment day the month lacks gives the 28th, as on the delivery note.
-    m.setValue(QStringLiteral("fdatjsDate"),
-               QDateTime(SettlementDate(c.value(QStringLiteral("fstrfymc")).toString(), months, day, true), QTime(0, 0)));
+    invoice::TakeCustomerTerms(m, c);
     sales::TakeCustomerCurrency(m, c.value(QStringLiteral("fstrbbtype")).toString());
     setMoneyTitles();
     YskEdt->clear();
@@ -590,50 +447,10 @@ bool TMarket_Invoice_DocuFrm::TakeCustomer(const QString &customerId)
 // invoice is replaced, so choosing the customer again never bills it twice.
 void TMarket_Invoice_DocuFrm::appendOpeningLine()
 {
-    const std::optional<double> opening =
-        invoice::OpeningBalanceToInvoice(*MasterDetailDataSet1->Connection, str(*master(), "fstrCustomerID"));
-    DataSet &d = *detail();
-    if (d.isEditing())
-        d.post();
-    for (int row = d.recordCount() - 1; row >= 0; --row) {
-        d.moveTo(row);
-        if (str(d, "fstrSrcId") == kOpeningItem)
-            d.deleteRecord();
-    }
-    if (!opening)
-        return;
-    const double balance = *opening;
-    QString code;
-    double taxRate = 0;
-    customerTax(code, taxRate);
-    // Into the first empty line, else a new one.
-    const int idIdx = d.fieldIndex(QStringLiteral("fstrProductID"));
-    int empty = -1;
-    for (int row = 0; row < d.recordCount() && empty < 0; ++row)
-        if (d.valueAt(row, idIdx).toString().trimmed().isEmpty())
-            empty = row;
-    if (empty >= 0) {
-        d.moveTo(empty);
-        d.edit();
-    } else {
-        d.append();
-    }
-    d.setValue(QStringLiteral("fstrProductID"), kOpeningItem);
-    d.setValue(QStringLiteral("fstrSrcId"), kOpeningItem);
-    d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("期初欠票"));
-    d.setValue(QStringLiteral("fstrgrrz"), code);
-    // The balance is one figure, tax included: the line carries the customer's tax on it, so its
-    // price without tax (and the amount without tax) is the balance less that tax, not the
-    // balance again.
-    InvoiceLine l;
-    l.quantity = 1;
-    l.price = RoundPrice(balance);
-    l.taxRate = taxRate;
-    l.priceNoTax = taxRate + 100 == 0 ? l.price : l.price / (taxRate / 100 + 1);
-    invoice::RecalcLine(l, rate());
-    writeLine(l);
-    d.post();
-    updateTotals();
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    const QString customer = str(*master(), "fstrCustomerID");
+    invoice::PlaceOpeningLine(*detail(), invoice::OpeningBalanceToInvoice(con, customer), sales::ReadCustomerTax(con, customer), rate());
+    invoice::UpdateTotals(*detail(), *master(), true);
 }
 
 void TMarket_Invoice_DocuFrm::SalesmanPick()
@@ -701,7 +518,6 @@ void TMarket_Invoice_DocuFrm::ApplyListRow(int tag)
     }
 }
 
-// ---------------------------------------------------------------- lines
 
 void TMarket_Invoice_DocuFrm::LineTyped(int column, const QString &text)
 {
@@ -722,39 +538,27 @@ void TMarket_Invoice_DocuFrm::LineTyped(int column, const QString &text)
     const sales::TypedFigure typed = sales::ReadTypedFigure(DBGridEh1, text, d.value(col->fieldName()));
     if (!typed.isNumber())
         return;
-    if (str(d, "fstrgrrz").isEmpty()) {
-        QString code;
-        double taxRate = 0;
-        customerTax(code, taxRate);
-        d.setValue(QStringLiteral("fdblsl"), taxRate);
-        d.setValue(QStringLiteral("fstrgrrz"), code);
-    }
-    const double factor = num(d, "fdblsl") / 100 + 1;
-    if (f == QLatin1String("fdblproductquantity")) {
-        d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(typed.value));
-    } else if (f == QLatin1String("fdblproductprice")) {
-        const double price = RoundPrice(typed.value);
-        d.setValue(QStringLiteral("fdblProductPrice"), price);
-        d.setValue(QStringLiteral("fdblbhsPrice"), price / factor);
-    } else {
-        d.setValue(QStringLiteral("fdblProductPrice"), RoundPrice(factor * typed.value));
-        d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(typed.value));
-    }
+    takeTaxDefault();
+    invoice::TakeTypedLineFigure(d, f, typed.value);
     recalcCurrentLine();
+}
+
+// A line without a tax code takes the customer's default code and rate.
+void TMarket_Invoice_DocuFrm::takeTaxDefault()
+{
+    DataSet &d = *detail();
+    if (!str(d, "fstrgrrz").isEmpty())
+        return;
+    const sales::CustomerTax t = sales::ReadCustomerTax(*MasterDetailDataSet1->Connection, str(*master(), "fstrCustomerID"));
+    d.setValue(QStringLiteral("fdblsl"), t.rate);
+    d.setValue(QStringLiteral("fstrgrrz"), t.code);
 }
 
 void TMarket_Invoice_DocuFrm::TakeTaxCode(const QString &code, double taxRate)
 {
-    if (!requireOpen())
+    if (!requireOpen() || detail()->isEmpty() || str(*detail(), "fstrProductID").isEmpty())
         return;
-    DataSet &d = *detail();
-    if (d.isEmpty() || str(d, "fstrProductID").isEmpty())
-        return;
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fstrgrrz"), code);
-    d.setValue(QStringLiteral("fdblsl"), taxRate);
-    d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(num(d, "fdblProductPrice") / (taxRate / 100 + 1)));
+    invoice::TakeTaxCode(*detail(), code, taxRate);
     recalcCurrentLine();
 }
 
@@ -791,35 +595,14 @@ void TMarket_Invoice_DocuFrm::TakePrintedItem(const QString &itemId)
         d.append();
     if (!d.isEditing())
         d.edit();
-    if (str(d, "fstrgrrz").isEmpty()) {
-        QString code;
-        double taxRate = 0;
-        customerTax(code, taxRate);
-        d.setValue(QStringLiteral("fdblsl"), taxRate);
-        d.setValue(QStringLiteral("fstrgrrz"), code);
-    }
+    takeTaxDefault();
     docform::ApplyColumnMap(invoice::PrintedItemToLine(), item, d);
 }
 
 void TMarket_Invoice_DocuFrm::CopyLineAbove()
 {
-    if (!master()->isEditing())
-        return;
-    DataSet &d = *detail();
-    const int row = d.currentRow();
-    if (row <= 0 || !str(d, "fstrProductID").isEmpty())
-        return;
-    auto above = [&](const char *f) { return d.valueAt(row - 1, d.fieldIndex(QLatin1String(f))); };
-    const QVariant id = above("fstrProductID"), name = above("fstrProductName"), unit = above("fstrproductUnit"),
-                   style = above("fstrProductStyle");
-    const double taxRate = RoundQty(above("fdblsl").toDouble());
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fstrProductID"), id);
-    d.setValue(QStringLiteral("fstrProductName"), name);
-    d.setValue(QStringLiteral("fstrproductUnit"), unit);
-    d.setValue(QStringLiteral("fstrProductStyle"), style);
-    d.setValue(QStringLiteral("fdblsl"), taxRate);
+    if (master()->isEditing())
+        invoice::CopyLineAbove(*detail());
 }
 
 void TMarket_Invoice_DocuFrm::PriceHistory()
@@ -830,7 +613,6 @@ void TMarket_Invoice_DocuFrm::PriceHistory()
                              TMarket_CustomerPrice_ListRepFrm::Source::Invoices, str(*detail(), "fstrProductName"));
 }
 
-// ---------------------------------------------------------------- header figures
 
 void TMarket_Invoice_DocuFrm::HeaderTyped(const QString &field, const QString &text)
 {
@@ -848,34 +630,14 @@ void TMarket_Invoice_DocuFrm::HeaderTyped(const QString &field, const QString &t
         detail()->post();
     if (master()->state() == DataSet::State::Browse)
         master()->edit();
-    InvoiceTotals t = totals();
     const QString f = field.toLower();
     if (f == QLatin1String("fdbl3")) {
-        DataSet &d = *detail();
-        QList<InvoiceLine> lines;
-        for (int r = 0; r < d.recordCount(); ++r)
-            lines << lineAt(r);
-        invoice::DiscountRateTyped(t, value, lines);
-        const int keep = d.currentRow();
-        for (int r = 0; r < d.recordCount(); ++r) {
-            if (lines[r].total == 0)
-                continue;
-            d.moveTo(r);
-            writeLine(lines[r]);
-            d.post();
-        }
-        d.moveTo(keep);
-    } else if (f == QLatin1String("fdbl4")) {
-        invoice::DiscountAmountTyped(t, value);
-    } else if (f == QLatin1String("fdblwbmoney")) {
-        invoice::TotalTyped(t, value, DBGridEh1->footerSum(QStringLiteral("fdblWBMoney")));
-    } else {
+        invoice::TakeDiscountRate(*detail(), *master(), value);
         return;
     }
-    writeTotals(t);
+    invoice::TakeTypedTotal(*master(), f, value, DBGridEh1->footerSum(QStringLiteral("fdblWBMoney")));
 }
 
-// ---------------------------------------------------------------- pull from delivery notes
 
 void TMarket_Invoice_DocuFrm::PullFromDelivery()
 {
@@ -906,86 +668,21 @@ void TMarket_Invoice_DocuFrm::PullNotes(const QStringList &notes, const QString 
 {
     if (!requireOpen() || notes.isEmpty())
         return;
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    DataSet &m = *master();
-    DataSet &d = *detail();
-    if (d.isEditing())
-        d.post();
-    // The pulled lines go after the filled ones; empty lines are dropped.
-    for (int r = d.recordCount() - 1; r >= 0; --r) {
-        d.moveTo(r);
-        if (str(d, "fstrProductID").isEmpty())
-            d.deleteRecord();
-    }
-    const bool several = notes.size() > 1;
-    const double rmb = rate();
-    QString memo = QStringLiteral("基于送货单 ");
-    for (const QString &ckd : notes) {
-        memo += shortBillNumber(ckd) + u',';
-        const QVariantMap note = invoice::ReadDeliveryNote(con, ckd);
-        if (note.isEmpty())
-            continue;
-        const double discount = RoundQty(note.value(QStringLiteral("fdbl3")).toDouble());
-        if (!several)
-            m.setValue(QStringLiteral("fdbl3"), discount);
-        for (const QVariantMap &row : invoice::ReadOpenDeliveryLines(con, ckd, OpenItemTolerance)) {
-            const InvoiceLine l = invoice::PulledLine(invoice::DeliveryLineFigures(row), discount, several, rmb);
-            d.append();
-            docform::ApplyColumnMap(invoice::DeliveryLineToLine(), row, d);
-            docform::ApplyColumnMap(invoice::DeliveryNoteToLine(), note, d);
-            d.setValue(QStringLiteral("fdblProductPrice2"), l.price);
-            writeLine(l);
-            d.post();
-        }
-    }
-    const QVariantMap terms = invoice::ReadDeliveryNote(con, termsNote);
-    if (!terms.isEmpty())
-        docform::ApplyColumnMap(invoice::DeliveryNoteTermsToInvoice(), terms, m);
-    m.setValue(QStringLiteral("fstrStockPerson"), memo);
-    // The totals from all lines, the discount rate driving the amount.
-    double totalSum = 0, taxSum = 0;
-    for (int r = 0; r < d.recordCount(); ++r) {
-        if (d.valueAt(r, d.fieldIndex(QStringLiteral("fstrProductID"))).toString().trimmed().isEmpty())
-            continue;
-        const InvoiceLine l = lineAt(r);
-        totalSum += l.total;
-        taxSum += l.tax;
-    }
-    InvoiceTotals t = totals();
-    invoice::ApplyTotals(t, totalSum, taxSum);
-    writeTotals(t);
-    d.first();
+    invoice::PullDeliveryNotes(*MasterDetailDataSet1->Connection, *master(), *detail(), notes, termsNote, OpenItemTolerance);
 }
 
-// ---------------------------------------------------------------- navigation
 
 void TMarket_Invoice_DocuFrm::DrillUp()
 {
     const QString src = detail()->isActive() && !detail()->isEmpty() ? str(*detail(), "fstrSrcId") : QString();
-    if (src.isEmpty() || src == kOpeningItem) {
-        ShowMsg(QStringLiteral("没有相对应的送货单"));
-        return;
-    }
-    TVazozodarir_OperationDocuFrm *note = RegisteredDocumentWindow(kDeliveryClass);
-    if (!note) {
-        ShowMsg(QStringLiteral("没有相对应的送货单"));
-        return;
-    }
-    note->OpenBill(src);
-    DialogService::current().execModal(note);
+    ShowBillModal(kDeliveryClass, src == kOpeningItem ? QString() : src, QStringLiteral("没有相对应的送货单"));
 }
 
 void TMarket_Invoice_DocuFrm::DrillDown()
 {
     const QString no = master()->isActive() && !master()->isEmpty() ? str(*master(), "SSD") : QString();
-    const QString receipt = invoice::ReceiptOfInvoice(*MasterDetailDataSet1->Connection, no);
-    TVazozodarir_OperationDocuFrm *w = receipt.isEmpty() ? nullptr : RegisteredDocumentWindow(kReceiptClass);
-    if (!w) {
-        ShowMsg(QStringLiteral("没有相对应的收款单"));
-        return;
-    }
-    w->OpenBill(receipt);
-    DialogService::current().execModal(w);
+    ShowBillModal(kReceiptClass, invoice::ReceiptOfInvoice(*MasterDetailDataSet1->Connection, no),
+                  QStringLiteral("没有相对应的收款单"));
 }
 
 // The push into the receipt (sales::PushToReceipt holds the receipt window's contract).
@@ -1007,34 +704,19 @@ void TMarket_Invoice_DocuFrm::FillReceivables()
     DqysEdt->setText(QString::number(r.due, 'f', 2));
 }
 
-// ---------------------------------------------------------------- billing units
 
 void TMarket_Invoice_DocuFrm::LoadBillingUnits()
 {
-    if (!KpQry)
+    if (!m_units)
         return;
-    KpQry->close();
-    KpQry->open();
-    if (!master() || !master()->isActive() || master()->isEmpty() || !MasterDetailDataSet1->Connection)
-        return;
-    const QString no = str(*master(), "SSD");
-    if (no.isEmpty())
-        return;
-    auto text = [](const QString &t) { return t.isNull() ? QVariant() : QVariant(t); };
-    for (const invoice::BillingUnit &u : invoice::ReadBillingUnits(*MasterDetailDataSet1->Connection, no))
-        KpQry->appendRecord({text(u.code), text(u.name), u.money});
-    KpQry->first();
+    const bool current = master() && master()->isActive() && !master()->isEmpty();
+    m_units->load(MasterDetailDataSet1->Connection, current ? str(*master(), "SSD") : QString());
 }
 
 void TMarket_Invoice_DocuFrm::AddBillingUnit()
 {
-    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
-        ShowMsg(kClosedMsg);
-        return;
-    }
-    if (master()->state() == DataSet::State::Browse)
-        master()->edit();
-    KpQry->append();
+    if (requireOpen())
+        m_units->append();
 }
 
 void TMarket_Invoice_DocuFrm::DeleteBillingUnit()
@@ -1047,24 +729,14 @@ void TMarket_Invoice_DocuFrm::DeleteBillingUnit()
         return;
     if (master()->state() == DataSet::State::Browse)
         master()->edit();
-    KpQry->deleteRecord();
+    m_units->remove();
 }
 
 void TMarket_Invoice_DocuFrm::writeBillingUnits()
 {
-    invoice::WriteBillingUnits(*MasterDetailDataSet1->Connection, str(*master(), "SSD"), billingUnits(), LoginUserName);
+    invoice::WriteBillingUnits(*MasterDetailDataSet1->Connection, str(*master(), "SSD"), m_units->units(), LoginUserName);
 }
 
-QList<invoice::BillingUnit> TMarket_Invoice_DocuFrm::billingUnits() const
-{
-    QList<invoice::BillingUnit> units;
-    for (int r = 0; r < KpQry->recordCount(); ++r)
-        units << invoice::BillingUnit{KpQry->valueAt(r, 0).toString(), KpQry->valueAt(r, 1).toString(),
-                                      KpQry->valueAt(r, 2).toDouble()};
-    return units;
-}
-
-// ---------------------------------------------------------------- save
 
 void TMarket_Invoice_DocuFrm::SaveInvoice()
 {
@@ -1104,42 +776,10 @@ void TMarket_Invoice_DocuFrm::onSaveChecks(DataSet &ds)
         ShowMsg(GetRequiredMsg(QStringLiteral("币别不为空")));
         db::abort();
     }
-    DataSet &d = *detail();
-    QList<int> rows;
-    QList<InvoiceLine> lines;
-    const int idIdx = d.fieldIndex(QStringLiteral("fstrProductID"));
-    for (int r = 0; r < d.recordCount(); ++r) {
-        if (d.valueAt(r, idIdx).toString().trimmed().isEmpty())
-            continue;
-        rows << r;
-        lines << lineAt(r);
-    }
-    InvoiceTotals t = totals();
-    invoice::RecomputeForSave(lines, t, ds.fieldByName(QStringLiteral("fbithc"))->asBoolean());
-    for (int i = 0; i < rows.size(); ++i) {
-        d.moveTo(rows[i]);
-        writeLine(lines[i]);
-        d.post();
-    }
-    writeTotals(t);
-    ds.setValue(QStringLiteral("fdblBillMoney"), t.fdblBillMoney);
+    invoice::RecomputeBillForSave(*detail(), ds, ds.fieldByName(QStringLiteral("fbithc"))->asBoolean());
+    const InvoiceTotals t = invoice::ReadTotals(ds);
     // The billing units must add up to the total.
-    if (KpQry->isEditing())
-        KpQry->post();
-    QList<invoice::BillingUnit> units = billingUnits();
-    const bool ok = invoice::CompleteBillingUnits(units, str(ds, "fstrCustomerID"), str(ds, "fstrCustomerName"), t.fdblWbMoney);
-    if (units.size() == 1 && (KpQry->recordCount() == 0 || CompareFloat6(units[0].money, KpQry->valueAt(0, 2).toDouble()) != 0)) {
-        if (KpQry->isEmpty()) {
-            KpQry->append();
-            KpQry->setValue(QStringLiteral("Fstr1"), units[0].code);
-            KpQry->setValue(QStringLiteral("fstrKpdw"), units[0].name);
-        } else {
-            KpQry->first();
-            KpQry->edit();
-        }
-        KpQry->setValue(QStringLiteral("FdblKpMoney"), units[0].money);
-        KpQry->post();
-    }
+    const bool ok = m_units->completeForSave(str(ds, "fstrCustomerID"), str(ds, "fstrCustomerName"), t.fdblWbMoney);
     if (!ok) {
         ShowMsg(QStringLiteral("总金额和开票单位金额不一致"));
         db::abort();

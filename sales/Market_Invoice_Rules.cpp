@@ -1,8 +1,11 @@
 #include "sales/Market_Invoice_Rules.h"
 #include "core/BillRules.h"
+#include "core/DocumentFields.h"
 #include "core/RowMaps.h"
+#include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
 #include <QDateTime>
 #include <cmath>
 
@@ -316,6 +319,48 @@ const docform::ColumnMap &DeliveryNoteTermsToInvoice()
     return map;
 }
 
+void PullDeliveryNotes(db::Connection &con, db::DataSet &m, db::DataSet &d, const QStringList &notes,
+                       const QString &termsNote, double tolerance)
+{
+    if (d.isEditing())
+        d.post();
+    // The pulled lines go after the filled ones; empty lines are dropped.
+    for (int r = d.recordCount() - 1; r >= 0; --r) {
+        d.moveTo(r);
+        if (d.value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+            d.deleteRecord();
+    }
+    const bool several = notes.size() > 1;
+    const QVariant rateValue = m.value(QStringLiteral("fdblRMBHL"));
+    const double rate = rateValue.isNull() ? 0.0 : rateValue.toDouble();
+    QString memo = QStringLiteral("基于送货单 ");
+    for (const QString &ckd : notes) {
+        memo += docfields::shortBillNumber(ckd) + u',';
+        const QVariantMap note = ReadDeliveryNote(con, ckd);
+        if (note.isEmpty())
+            continue;
+        const double discount = RoundQty(note.value(QStringLiteral("fdbl3")).toDouble());
+        if (!several)
+            m.setValue(QStringLiteral("fdbl3"), discount);
+        for (const QVariantMap &row : ReadOpenDeliveryLines(con, ckd, tolerance)) {
+            const InvoiceLine l = PulledLine(DeliveryLineFigures(row), discount, several, rate);
+            d.append();
+            docform::ApplyColumnMap(DeliveryLineToLine(), row, d);
+            docform::ApplyColumnMap(DeliveryNoteToLine(), note, d);
+            d.setValue(QStringLiteral("fdblProductPrice2"), l.price);
+            WriteLine(d, l);
+            d.post();
+        }
+    }
+    const QVariantMap terms = ReadDeliveryNote(con, termsNote);
+    if (!terms.isEmpty())
+        docform::ApplyColumnMap(DeliveryNoteTermsToInvoice(), terms, m);
+    m.setValue(QStringLiteral("fstrStockPerson"), memo);
+    // The totals from all lines, the discount rate driving the amount.
+    UpdateTotals(d, m, false);
+    d.first();
+}
+
 // ---------------------------------------------------------------- navigation
 
 QString ReceiptOfInvoice(db::Connection &con, const QString &invoiceNo)
@@ -359,6 +404,289 @@ int SaveAuditedInvoiceNumber(db::Connection &con, const QString &invoiceNo, cons
     return con.execute(
         QStringLiteral("update SaleBillMaster set fstrManualID = :v where SSD = :no and coalesce(fbitIsCheck, 0) <> 0"),
         {{QStringLiteral("v"), manualId}, {QStringLiteral("no"), invoiceNo}});
+}
+
+// ---------------------------------------------------------------- the figures on the data sets
+
+namespace {
+
+double numberAt(const db::DataSet &d, int row, const char *field)
+{
+    const QVariant x = row == d.currentRow() ? d.value(QLatin1String(field)) : d.valueAt(row, d.fieldIndex(QLatin1String(field)));
+    return x.isNull() ? 0.0 : x.toDouble();
+}
+
+bool namesItem(const db::DataSet &d, int row)
+{
+    const QVariant id = row == d.currentRow() ? d.value(QStringLiteral("fstrProductID"))
+                                              : d.valueAt(row, d.fieldIndex(QStringLiteral("fstrProductID")));
+    return !id.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
+InvoiceLine ReadLine(const db::DataSet &d, int row)
+{
+    InvoiceLine l;
+    l.quantity = numberAt(d, row, "fdblProductQuantity");
+    l.price = numberAt(d, row, "fdblProductPrice");
+    l.priceNoTax = numberAt(d, row, "fdblbhsPrice");
+    l.taxRate = numberAt(d, row, "fdblsl");
+    l.money = numberAt(d, row, "fdblProductMoney");
+    l.total = numberAt(d, row, "fdblWBMoney");
+    l.tax = numberAt(d, row, "fdblslMoney");
+    l.localTax = numberAt(d, row, "fdblslRMBMoney");
+    l.netMoney = numberAt(d, row, "fdbl5");
+    l.netTotal = numberAt(d, row, "fdbl3");
+    return l;
+}
+
+void WriteLine(db::DataSet &d, const InvoiceLine &l)
+{
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fdblProductQuantity"), l.quantity);
+    d.setValue(QStringLiteral("fdblProductPrice"), l.price);
+    d.setValue(QStringLiteral("fdblbhsPrice"), l.priceNoTax);
+    d.setValue(QStringLiteral("fdblsl"), l.taxRate);
+    d.setValue(QStringLiteral("fdblProductMoney"), l.money);
+    d.setValue(QStringLiteral("fdblWBMoney"), l.total);
+    d.setValue(QStringLiteral("fdblslMoney"), l.tax);
+    d.setValue(QStringLiteral("fdblslRMBMoney"), l.localTax);
+    d.setValue(QStringLiteral("fdbl5"), l.netMoney);
+    d.setValue(QStringLiteral("fdbl3"), l.netTotal);
+}
+
+InvoiceTotals ReadTotals(const db::DataSet &m)
+{
+    auto v = [&m](const char *f) {
+        const QVariant x = m.value(QLatin1String(f));
+        return x.isNull() ? 0.0 : x.toDouble();
+    };
+    InvoiceTotals t;
+    t.fdbl1 = v("fdbl1");
+    t.fdbl2 = v("fdbl2");
+    t.fdbl3 = v("fdbl3");
+    t.fdbl4 = v("fdbl4");
+    t.fdbl5 = v("fdbl5");
+    t.fdblFyS = v("fdblFyS");
+    t.fdblWbMoney = v("fdblWbMoney");
+    t.fdblBillMoney = v("fdblBillMoney");
+    t.rate = v("fdblRMBHL");
+    return t;
+}
+
+void WriteTotals(db::DataSet &m, const InvoiceTotals &t)
+{
+    if (m.state() == db::DataSet::State::Browse)
+        m.edit();
+    m.setValue(QStringLiteral("fdbl1"), t.fdbl1);
+    m.setValue(QStringLiteral("fdbl3"), t.fdbl3);
+    m.setValue(QStringLiteral("fdbl4"), t.fdbl4);
+    m.setValue(QStringLiteral("fdbl5"), t.fdbl5);
+    m.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
+}
+
+LineSums SumLines(const db::DataSet &d)
+{
+    LineSums s;
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (!namesItem(d, r))
+            continue;
+        const InvoiceLine l = ReadLine(d, r);
+        s.total += l.total;
+        s.tax += l.tax;
+    }
+    return s;
+}
+
+void UpdateTotals(const db::DataSet &lines, db::DataSet &header, bool roundSums)
+{
+    LineSums s = SumLines(lines);
+    if (roundSums) {
+        s.total = std::round(s.total * 10000) / 10000;
+        s.tax = std::round(s.tax * 10000) / 10000;
+    }
+    InvoiceTotals t = ReadTotals(header);
+    ApplyTotals(t, s.total, s.tax);
+    WriteTotals(header, t);
+}
+
+InvoiceLine OpeningLine(double balance, double taxRate, double rate)
+{
+    // The balance is one figure, tax included: the line carries the customer's tax on it, so its
+    // price without tax (and the amount without tax) is the balance less that tax, not the
+    // balance again.
+    InvoiceLine l;
+    l.quantity = 1;
+    l.price = RoundPrice(balance);
+    l.taxRate = taxRate;
+    l.priceNoTax = taxRate + 100 == 0 ? l.price : l.price / (taxRate / 100 + 1);
+    RecalcLine(l, rate);
+    return l;
+}
+
+void TakeDiscountRate(db::DataSet &d, db::DataSet &header, double discountRate)
+{
+    InvoiceTotals t = ReadTotals(header);
+    QList<InvoiceLine> lines;
+    for (int r = 0; r < d.recordCount(); ++r)
+        lines << ReadLine(d, r);
+    DiscountRateTyped(t, discountRate, lines);
+    const int keep = d.currentRow();
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (lines[r].total == 0)
+            continue;
+        d.moveTo(r);
+        WriteLine(d, lines[r]);
+        d.post();
+    }
+    d.moveTo(keep);
+    WriteTotals(header, t);
+}
+
+void RecomputeBillForSave(db::DataSet &d, db::DataSet &header, bool redLetter)
+{
+    QList<int> rows;
+    QList<InvoiceLine> lines;
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (!namesItem(d, r))
+            continue;
+        rows << r;
+        lines << ReadLine(d, r);
+    }
+    InvoiceTotals t = ReadTotals(header);
+    RecomputeForSave(lines, t, redLetter);
+    for (int i = 0; i < rows.size(); ++i) {
+        d.moveTo(rows[i]);
+        WriteLine(d, lines[i]);
+        d.post();
+    }
+    WriteTotals(header, t);
+    header.setValue(QStringLiteral("fdblBillMoney"), t.fdblBillMoney);
+}
+
+// ---------------------------------------------------------------- the commands' effects
+
+void NewBillDefaults(db::DataSet &ds, const QDate &loginDate, const QString &user)
+{
+    ds.setValue(QStringLiteral("fdatMakeDate"), QDateTime(loginDate, QTime(0, 0)));
+    ds.setValue(QStringLiteral("fstrMakePerson"), user);
+    ds.setValue(QStringLiteral("fbitzf"), 0);
+    ds.setValue(QStringLiteral("fbithc"), 0);
+    for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblyzf", "fdblye", "fdblFyS", "fdblSkMoney",
+                          "fdblWbMoney", "fdblBillMoney"})
+        ds.setValue(QLatin1String(f), 0.0);
+    ds.setValue(QStringLiteral("fstr1"), QVariant());
+    ds.setValue(QStringLiteral("fdblRMBHL"), 1.0);
+}
+
+void TakeCustomerTerms(db::DataSet &m, const QVariantMap &c)
+{
+    const double months = RoundQty(c.value(QStringLiteral("fdbl4")).toDouble());
+    const double day = RoundQty(c.value(QStringLiteral("fintdate")).toDouble());
+    m.setValue(QStringLiteral("fdblFkMonth"), months);
+    m.setValue(QStringLiteral("fdblFkTs"), day);
+    // A payment day the month lacks gives the 28th, as on the delivery note.
+    m.setValue(QStringLiteral("fdatjsDate"),
+               QDateTime(SettlementDate(c.value(QStringLiteral("fstrfymc")).toString(), months, day, true), QTime(0, 0)));
+}
+
+bool TakeTypedLineFigure(db::DataSet &d, const QString &field, double value)
+{
+    const QVariant rateValue = d.value(QStringLiteral("fdblsl"));
+    const double factor = (rateValue.isNull() ? 0.0 : rateValue.toDouble()) / 100 + 1;
+    if (field == QLatin1String("fdblproductquantity")) {
+        d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(value));
+    } else if (field == QLatin1String("fdblproductprice")) {
+        const double price = RoundPrice(value);
+        d.setValue(QStringLiteral("fdblProductPrice"), price);
+        d.setValue(QStringLiteral("fdblbhsPrice"), price / factor);
+    } else if (field == QLatin1String("fdblbhsprice")) {
+        d.setValue(QStringLiteral("fdblProductPrice"), RoundPrice(factor * value));
+        d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(value));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TakeTaxCode(db::DataSet &d, const QString &code, double taxRate)
+{
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrgrrz"), code);
+    d.setValue(QStringLiteral("fdblsl"), taxRate);
+    d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(d.value(QStringLiteral("fdblProductPrice")).toDouble() / (taxRate / 100 + 1)));
+}
+
+const docform::ColumnMap &LineAboveToLine()
+{
+    static const docform::ColumnMap map{
+        // line above        current line
+        {"fstrProductID",    "fstrProductID"},
+        {"fstrProductName",  "fstrProductName"},
+        {"fstrproductUnit",  "fstrproductUnit"},
+        {"fstrProductStyle", "fstrProductStyle"},
+    };
+    return map;
+}
+
+bool CopyLineAbove(db::DataSet &d)
+{
+    const int row = d.currentRow();
+    if (row <= 0 || !d.value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+        return false;
+    const double taxRate = RoundQty(d.valueAt(row - 1, d.fieldIndex(QStringLiteral("fdblsl"))).toDouble());
+    if (!d.isEditing())
+        d.edit();
+    docform::ApplyColumnMap(LineAboveToLine(), d, d, row - 1);
+    d.setValue(QStringLiteral("fdblsl"), taxRate);
+    return true;
+}
+
+void PlaceOpeningLine(db::DataSet &d, std::optional<double> balance, const sales::CustomerTax &tax, double rate)
+{
+    const QString opening = QStringLiteral("QCQP");
+    if (d.isEditing())
+        d.post();
+    for (int row = d.recordCount() - 1; row >= 0; --row) {
+        d.moveTo(row);
+        if (d.value(QStringLiteral("fstrSrcId")).toString().trimmed() == opening)
+            d.deleteRecord();
+    }
+    if (!balance)
+        return;
+    // Into the first empty line, else a new one.
+    const int idIdx = d.fieldIndex(QStringLiteral("fstrProductID"));
+    int empty = -1;
+    for (int row = 0; row < d.recordCount() && empty < 0; ++row)
+        if (d.valueAt(row, idIdx).toString().trimmed().isEmpty())
+            empty = row;
+    if (empty >= 0) {
+        d.moveTo(empty);
+        d.edit();
+    } else {
+        d.append();
+    }
+    d.setValue(QStringLiteral("fstrProductID"), opening);
+    d.setValue(QStringLiteral("fstrSrcId"), opening);
+    d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("期初欠票"));
+    d.setValue(QStringLiteral("fstrgrrz"), tax.code);
+    WriteLine(d, OpeningLine(*balance, tax.rate, rate));
+    d.post();
+}
+
+void TakeTypedTotal(db::DataSet &header, const QString &field, double value, double lineTotalSum)
+{
+    InvoiceTotals t = ReadTotals(header);
+    if (field == QLatin1String("fdbl4"))
+        DiscountAmountTyped(t, value);
+    else if (field == QLatin1String("fdblwbmoney"))
+        TotalTyped(t, value, lineTotalSum);
+    else
+        return;
+    WriteTotals(header, t);
 }
 
 } // namespace invoice

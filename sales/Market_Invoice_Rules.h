@@ -13,7 +13,8 @@
 
 namespace db {
 class Connection;
-}
+class DataSet;
+} // namespace db
 
 namespace invoice {
 
@@ -155,6 +156,11 @@ const docform::ColumnMap &DeliveryLineToLine();
 const docform::ColumnMap &DeliveryNoteToLine();
 // The payment terms the invoice takes from the note current in the picker.
 const docform::ColumnMap &DeliveryNoteTermsToInvoice();
+// The pull itself: empty lines are dropped and the open lines of the notes (in this order)
+// appended; one note gives the invoice its discount rate, several fold each note's discount into
+// its prices. termsNote gives the payment terms; the memo names the notes; the totals follow.
+void PullDeliveryNotes(db::Connection &con, db::DataSet &header, db::DataSet &lines, const QStringList &notes,
+                       const QString &termsNote, double tolerance);
 
 // ---- navigation ----
 
@@ -169,5 +175,56 @@ void WriteBillingUnits(db::Connection &con, const QString &invoiceNo, const QLis
 // An audited invoice keeps everything but its invoice number: writes that alone. The number of
 // rows written; 0 when the invoice is no longer audited.
 int SaveAuditedInvoiceNumber(db::Connection &con, const QString &invoiceNo, const QVariant &manualId);
+
+// ---- the figures on the bill's data sets ----
+
+// A line's figures (the current line from its edit buffer, as the grid may not have posted it).
+InvoiceLine ReadLine(const db::DataSet &lines, int row);
+// The figures into the current line (put into edit state).
+void WriteLine(db::DataSet &lines, const InvoiceLine &l);
+InvoiceTotals ReadTotals(const db::DataSet &header);
+// The figures the typing and the pull change: fdbl1, fdbl3, fdbl4, fdbl5 and fdblWbMoney (the
+// header put into edit state when browsing).
+void WriteTotals(db::DataSet &header, const InvoiceTotals &t);
+// The sums of the line totals and taxes over the lines that name an item.
+struct LineSums
+{
+    double total = 0;
+    double tax = 0;
+};
+LineSums SumLines(const db::DataSet &lines);
+// The totals after a line changed or lines were pulled: the sums (to four decimals when
+// roundSums, as the grid's footers hold them) with the discount rate driving the amount.
+void UpdateTotals(const db::DataSet &lines, db::DataSet &header, bool roundSums);
+// The opening-balance line: one item at the balance, tax included, with the customer's rate.
+InvoiceLine OpeningLine(double balance, double taxRate, double rate);
+// The discount rate typed into the header: every line with a total takes it into its tax.
+void TakeDiscountRate(db::DataSet &lines, db::DataSet &header, double discountRate);
+// The save's recomputation on the lines that name an item, and the totals (fdblBillMoney too).
+void RecomputeBillForSave(db::DataSet &lines, db::DataSet &header, bool redLetter);
+
+// ---- the commands' effects on the bill ----
+
+// A new invoice's defaults: made on the login date by the user, not void nor red-letter, every
+// figure 0, no salesman code, rate 1.
+void NewBillDefaults(db::DataSet &header, const QDate &loginDate, const QString &user);
+
+// The customer's payment terms: months and day (rounded as quantities) and the settlement date.
+void TakeCustomerTerms(db::DataSet &header, const QVariantMap &customer);
+// A figure typed into the current line: quantity, price with tax or price without tax (field in
+// lower case), stored rounded with the other price following; false for any other column.
+bool TakeTypedLineFigure(db::DataSet &lines, const QString &field, double value);
+// An output-tax code into the current line: its rate, and the price without tax from the price.
+void TakeTaxCode(db::DataSet &lines, const QString &code, double taxRate);
+// What an empty line takes from the line above (its tax rate follows, rounded).
+const docform::ColumnMap &LineAboveToLine();
+// The line above's item into the current line when it names none; false when nothing was copied.
+bool CopyLineAbove(db::DataSet &lines);
+// The opening-balance line ("QCQP", "期初欠票") replaces any the lines hold: into the first empty
+// line, else a new one; none without a balance.
+void PlaceOpeningLine(db::DataSet &lines, std::optional<double> balance, const sales::CustomerTax &tax, double rate);
+// The header's discount amount or total typed (field in lower case); the discount rate is
+// TakeDiscountRate. lineTotalSum is the lines' total as the grid's footer holds it.
+void TakeTypedTotal(db::DataSet &header, const QString &field, double value, double lineTotalSum);
 
 } // namespace invoice
