@@ -8,6 +8,7 @@
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/DocumentWiring.h"
 #include "core/GridHelpers.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -52,7 +53,6 @@ const QString kOpeningItem = QStringLiteral("QCQP");
 using docfields::named;
 using docfields::num;
 using docfields::str;
-using docfields::shortBillNumber;
 
 } // namespace
 
@@ -179,17 +179,12 @@ void TMarket_Invoice_DocuFrm::buildHeader()
     connect(m_units, &InvoiceBillingUnits::addRequested, this, [this] { AddBillingUnit(); });
     connect(m_units, &InvoiceBillingUnits::deleteRequested, this, [this] { DeleteBillingUnit(); });
 
-    ListGrd = named(new widgets::DataGrid(this), "ListGrd");
-    PrepareDropDownGrid(ListGrd);
-    ListGrd->hide();
+    ListGrd = docform::MakeDropDownGrid(this, "ListGrd", [this](int listNo) { ApplyListRow(listNo); });
 
     connect(CustomerBtn, &QToolButton::clicked, this, [this] { CustomerPick(); });
     connect(SalesmanBtn, &QToolButton::clicked, this, [this] { SalesmanPick(); });
     connect(SalesmanEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(ContactEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });
-    connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
-        ApplyListRow(ListGrd->property("listNo").toInt());
-    });
     connect(Image1, &QToolButton::clicked, this, [this] { sales::OpenCustomerCard(str(*master(), "fstrCustomerID")); });
     connect(Image4, &QToolButton::clicked, this, [this] {
         if (!IsWindowRegistered(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm"))) {
@@ -245,11 +240,7 @@ void TMarket_Invoice_DocuFrm::buildColumns()
         if (c && c->fieldName() == QLatin1String("fstrProductStyle"))
             CopyLineAbove();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
-        if (inGrid(now) && !inGrid(old))
-            lineAreaEntered();
-    });
+    docform::OnFocusEntering(DBGridEh1, this, [this] { lineAreaEntered(); });
 }
 
 void TMarket_Invoice_DocuFrm::buildMenus()
@@ -577,10 +568,9 @@ void TMarket_Invoice_DocuFrm::PrintedItemPick()
     picker->CustomerId = customer;
     picker->CustomerName = str(*master(), "fstrCustomerName");
     picker->openCustomerItems();
-    if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
-        || picker->SelQry->isEmpty())
-        return;
-    TakePrintedItem(picker->SelQry->value(QStringLiteral("fstrCpid")).toString().trimmed());
+    const QString item = docform::AcceptedPick(picker, [picker] { return picker->SelQry; }, "fstrCpid");
+    if (!item.isEmpty())
+        TakePrintedItem(item);
 }
 
 void TMarket_Invoice_DocuFrm::TakePrintedItem(const QString &itemId)
@@ -590,11 +580,7 @@ void TMarket_Invoice_DocuFrm::TakePrintedItem(const QString &itemId)
     const QVariantMap item = invoice::ReadPrintedItem(*MasterDetailDataSet1->Connection, itemId);
     if (item.isEmpty())
         return;
-    DataSet &d = *detail();
-    if (d.isEmpty())
-        d.append();
-    if (!d.isEditing())
-        d.edit();
+    DataSet &d = docform::EditableCurrentLine(*detail());
     takeTaxDefault();
     docform::ApplyColumnMap(invoice::PrintedItemToLine(), item, d);
 }

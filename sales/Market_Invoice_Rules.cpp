@@ -1,6 +1,7 @@
 #include "sales/Market_Invoice_Rules.h"
 #include "core/BillRules.h"
 #include "core/DocumentFields.h"
+#include "core/FigureMap.h"
 #include "core/RowMaps.h"
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
@@ -410,12 +411,6 @@ int SaveAuditedInvoiceNumber(db::Connection &con, const QString &invoiceNo, cons
 
 namespace {
 
-double numberAt(const db::DataSet &d, int row, const char *field)
-{
-    const QVariant x = row == d.currentRow() ? d.value(QLatin1String(field)) : d.valueAt(row, d.fieldIndex(QLatin1String(field)));
-    return x.isNull() ? 0.0 : x.toDouble();
-}
-
 bool namesItem(const db::DataSet &d, int row)
 {
     const QVariant id = row == d.currentRow() ? d.value(QStringLiteral("fstrProductID"))
@@ -423,68 +418,62 @@ bool namesItem(const db::DataSet &d, int row)
     return !id.toString().trimmed().isEmpty();
 }
 
+// Where a line's figures are kept (SaleBillDetail).
+const docform::FigureMap<InvoiceLine> &lineFigures()
+{
+    static const docform::FigureMap<InvoiceLine> map{
+        {"fdblProductQuantity", &InvoiceLine::quantity},
+        {"fdblProductPrice",    &InvoiceLine::price},
+        {"fdblbhsPrice",        &InvoiceLine::priceNoTax},
+        {"fdblsl",              &InvoiceLine::taxRate},
+        {"fdblProductMoney",    &InvoiceLine::money},
+        {"fdblWBMoney",         &InvoiceLine::total},
+        {"fdblslMoney",         &InvoiceLine::tax},
+        {"fdblslRMBMoney",      &InvoiceLine::localTax},
+        {"fdbl5",               &InvoiceLine::netMoney},
+        {"fdbl3",               &InvoiceLine::netTotal},
+    };
+    return map;
+}
+
+// Where the header's figures are kept (SaleBillMaster); the first five are those the typing and
+// the pull write.
+const docform::FigureMap<InvoiceTotals> &totalFigures()
+{
+    static const docform::FigureMap<InvoiceTotals> map{
+        {"fdbl1",         &InvoiceTotals::fdbl1},
+        {"fdbl3",         &InvoiceTotals::fdbl3},
+        {"fdbl4",         &InvoiceTotals::fdbl4},
+        {"fdbl5",         &InvoiceTotals::fdbl5},
+        {"fdblWbMoney",   &InvoiceTotals::fdblWbMoney},
+        {"fdbl2",         &InvoiceTotals::fdbl2},
+        {"fdblFyS",       &InvoiceTotals::fdblFyS},
+        {"fdblBillMoney", &InvoiceTotals::fdblBillMoney},
+        {"fdblRMBHL",     &InvoiceTotals::rate},
+    };
+    return map;
+}
+
 } // namespace
 
 InvoiceLine ReadLine(const db::DataSet &d, int row)
 {
-    InvoiceLine l;
-    l.quantity = numberAt(d, row, "fdblProductQuantity");
-    l.price = numberAt(d, row, "fdblProductPrice");
-    l.priceNoTax = numberAt(d, row, "fdblbhsPrice");
-    l.taxRate = numberAt(d, row, "fdblsl");
-    l.money = numberAt(d, row, "fdblProductMoney");
-    l.total = numberAt(d, row, "fdblWBMoney");
-    l.tax = numberAt(d, row, "fdblslMoney");
-    l.localTax = numberAt(d, row, "fdblslRMBMoney");
-    l.netMoney = numberAt(d, row, "fdbl5");
-    l.netTotal = numberAt(d, row, "fdbl3");
-    return l;
+    return docform::ReadFigures(d, lineFigures(), row);
 }
 
 void WriteLine(db::DataSet &d, const InvoiceLine &l)
 {
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fdblProductQuantity"), l.quantity);
-    d.setValue(QStringLiteral("fdblProductPrice"), l.price);
-    d.setValue(QStringLiteral("fdblbhsPrice"), l.priceNoTax);
-    d.setValue(QStringLiteral("fdblsl"), l.taxRate);
-    d.setValue(QStringLiteral("fdblProductMoney"), l.money);
-    d.setValue(QStringLiteral("fdblWBMoney"), l.total);
-    d.setValue(QStringLiteral("fdblslMoney"), l.tax);
-    d.setValue(QStringLiteral("fdblslRMBMoney"), l.localTax);
-    d.setValue(QStringLiteral("fdbl5"), l.netMoney);
-    d.setValue(QStringLiteral("fdbl3"), l.netTotal);
+    docform::WriteFigures(d, lineFigures(), l);
 }
 
 InvoiceTotals ReadTotals(const db::DataSet &m)
 {
-    auto v = [&m](const char *f) {
-        const QVariant x = m.value(QLatin1String(f));
-        return x.isNull() ? 0.0 : x.toDouble();
-    };
-    InvoiceTotals t;
-    t.fdbl1 = v("fdbl1");
-    t.fdbl2 = v("fdbl2");
-    t.fdbl3 = v("fdbl3");
-    t.fdbl4 = v("fdbl4");
-    t.fdbl5 = v("fdbl5");
-    t.fdblFyS = v("fdblFyS");
-    t.fdblWbMoney = v("fdblWbMoney");
-    t.fdblBillMoney = v("fdblBillMoney");
-    t.rate = v("fdblRMBHL");
-    return t;
+    return docform::ReadFigures(m, totalFigures());
 }
 
 void WriteTotals(db::DataSet &m, const InvoiceTotals &t)
 {
-    if (m.state() == db::DataSet::State::Browse)
-        m.edit();
-    m.setValue(QStringLiteral("fdbl1"), t.fdbl1);
-    m.setValue(QStringLiteral("fdbl3"), t.fdbl3);
-    m.setValue(QStringLiteral("fdbl4"), t.fdbl4);
-    m.setValue(QStringLiteral("fdbl5"), t.fdbl5);
-    m.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
+    docform::WriteFigures(m, totalFigures().mid(0, 5), t);
 }
 
 LineSums SumLines(const db::DataSet &d)

@@ -1,11 +1,13 @@
 #include "sales/Market_Quotation_DocuUnt.h"
 #include "core/DocumentFields.h"
+#include "core/FigureMap.h"
 #include "core/HeaderForm.h"
 #include "core/BillCopy.h"
 #include "core/ColumnControl.h"
 #include "core/BillRules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/DocumentWiring.h"
 #include "core/FormatSelFrm.h"
 #include "core/GridHelpers.h"
 #include "core/LoginContext.h"
@@ -126,28 +128,29 @@ void TMarket_Quotation_DocuFrm::buildHeader()
     static_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, h.panel);
 
     // Second page: delivery and invoice details and the receivable figures.
-    const sales::SecondPage page = sales::BuildSecondPage(
-        TabSheet2,
-        {{{"交货方式", "DBEditEh19", "fstr2"}, {"发运至", "AddressEdt", "fstrCustomerAddressName"},
-          {"收货人", "RevPersonEdt", "fstr7"}, {"开票到", "InvoiceAddressEdt", "fstr10"}}},
-        0);
-    DBEditEh19 = page.edits[0];
-    AddressEdt = page.edits[1];
-    RevPersonEdt = page.edits[2];
-    InvoiceAddressEdt = page.edits[3];
-    YskEdt = page.ysk;
-    DqysEdt = page.dqys;
+    const docform::Header p = docform::BuildHeader(TabSheet2, {
+        {"交货方式",   "DBEditEh19",        "fstr2",                    0, 0, 1, Kind::Text,    Tag::WhileOpen},
+        {"发运至",     "AddressEdt",        "fstrCustomerAddressName",  1, 0, 1, Kind::Text,    Tag::WhileOpen},
+        {"收货人",     "RevPersonEdt",      "fstr7",                    2, 0, 1, Kind::Text,    Tag::WhileOpen},
+        {"开票到",     "InvoiceAddressEdt", "fstr10",                   3, 0, 1, Kind::Text,    Tag::WhileOpen},
+        {"应收款",     "YskEdt",            "",                         4, 0, 1, Kind::Display, Tag::Never},
+        {"到期应收",   "DqysEdt",           "",                         5, 0, 1, Kind::Display, Tag::Never},
+    }, "Page2Pnl");
+    DBEditEh19 = p.edit("DBEditEh19");
+    AddressEdt = p.edit("AddressEdt");
+    RevPersonEdt = p.edit("RevPersonEdt");
+    InvoiceAddressEdt = p.edit("InvoiceAddressEdt");
+    YskEdt = p.get<QLineEdit>("YskEdt");
+    DqysEdt = p.get<QLineEdit>("DqysEdt");
+    p.grid->setColumnStretch(2, 1);
+    auto *page2 = new QVBoxLayout(TabSheet2);
+    page2->addWidget(p.panel);
+    page2->addStretch(1);
 
-    sListGrd = named(new widgets::DataGrid(this), "sListGrd");
-    PrepareDropDownGrid(sListGrd);
-    sListGrd->hide();
-
+    sListGrd = docform::MakeDropDownGrid(this, "sListGrd", [this](int listNo) { ApplyListRow(listNo); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { CustomerPick(); });
     connect(DBEditEh2, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(FktjEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(10); });
-    connect(sListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
-        ApplyListRow(sListGrd->property("listNo").toInt());
-    });
 }
 
 void TMarket_Quotation_DocuFrm::buildColumns()
@@ -343,25 +346,13 @@ void TMarket_Quotation_DocuFrm::onNewBill(DataSet &ds)
 
 sales::QuoteLineFigures TMarket_Quotation_DocuFrm::currentLine() const
 {
-    const DataSet &d = *detail();
-    sales::QuoteLineFigures f;
-    f.quantity = num(d, QStringLiteral("fdblProductQuantity"));
-    f.discount = num(d, QStringLiteral("Fdbl4"));
-    f.price = num(d, QStringLiteral("fdblProductPrice"));
-    f.standard = num(d, QStringLiteral("Fdbl3"));
-    f.money = num(d, QStringLiteral("fdblProductMonney"));
-    return f;
+    return docform::ReadFigures(*detail(), sales::QuoteLineFigureFields());
 }
 
 void TMarket_Quotation_DocuFrm::writeCurrentLine(const sales::QuoteLineFigures &f)
 {
-    DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fdblProductQuantity"), f.quantity);
-    d.setValue(QStringLiteral("Fdbl4"), f.discount);
-    d.setValue(QStringLiteral("fdblProductPrice"), f.price);
-    d.setValue(QStringLiteral("fdblProductMonney"), f.money);
+    // The standard amount is the content editor's; the typing leaves it.
+    docform::WriteFigures(*detail(), sales::QuoteLineFigureFields().mid(0, 4), f);
 }
 
 void TMarket_Quotation_DocuFrm::LineTyped(int column, const QString &text)
@@ -539,10 +530,9 @@ void TMarket_Quotation_DocuFrm::PrintedItemPick()
     auto *picker = qobject_cast<TChoice_ProductFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_ProductFrm")));
     if (!picker)
         return;
-    if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
-        || picker->SelQry->isEmpty())
-        return;
-    TakePrintedItem(picker->SelQry->value(QStringLiteral("fstrCpid")).toString().trimmed());
+    const QString item = docform::AcceptedPick(picker, [picker] { return picker->SelQry; }, "fstrCpid");
+    if (!item.isEmpty())
+        TakePrintedItem(item);
 }
 
 void TMarket_Quotation_DocuFrm::TakePrintedItem(const QString &itemId)
@@ -552,12 +542,7 @@ void TMarket_Quotation_DocuFrm::TakePrintedItem(const QString &itemId)
     const QVariantMap item = sales::ReadCatalogueItem(*MasterDetailDataSet1->Connection, itemId);
     if (item.isEmpty())
         return;
-    DataSet &d = *detail();
-    if (d.isEmpty())
-        d.append();
-    if (!d.isEditing())
-        d.edit();
-    docform::ApplyColumnMap(sales::CatalogueItemToQuoteLine(), item, d);
+    docform::ApplyColumnMap(sales::CatalogueItemToQuoteLine(), item, docform::EditableCurrentLine(*detail()));
 }
 
 void TMarket_Quotation_DocuFrm::ShowList(int no)

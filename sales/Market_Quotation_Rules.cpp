@@ -7,6 +7,18 @@
 
 namespace sales {
 
+const docform::FigureMap<QuoteLineFigures> &QuoteLineFigureFields()
+{
+    static const docform::FigureMap<QuoteLineFigures> map{
+        {"fdblProductQuantity", &QuoteLineFigures::quantity},
+        {"Fdbl4",               &QuoteLineFigures::discount},
+        {"fdblProductPrice",    &QuoteLineFigures::price},
+        {"fdblProductMonney",   &QuoteLineFigures::money},
+        {"Fdbl3",               &QuoteLineFigures::standard},
+    };
+    return map;
+}
+
 bool ApplyTypedQuoteFigure(QuoteLineFigures &l, QuoteFigure which, double typed)
 {
     const double stored = which == QuoteFigure::Quantity ? l.quantity

@@ -3,6 +3,7 @@
 // alternative quantities, the totals at save, the expiry of an offer, and the reading of a
 // stored line's parts and process rows for repricing at another quantity.
 #include "core/ColumnMap.h"
+#include "core/FigureMap.h"
 #include "core/costing/Repricing.h"
 #include <QDate>
 #include <QDateTime>
@@ -28,6 +29,9 @@ struct QuoteLineFigures
 };
 
 enum class QuoteFigure { Quantity, Discount, Price, Money };
+
+// Where a line's figures are kept (BGJDetail): quantity, discount, price, money, standard amount.
+const docform::FigureMap<QuoteLineFigures> &QuoteLineFigureFields();
 
 // A figure typed into the line: stored rounded, then the others follow (a line without a
 // standard amount keeps its discount; a zero quantity leaves the price). False, and nothing
