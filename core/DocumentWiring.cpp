@@ -5,6 +5,8 @@
 #include "platform/widgets/DataGrid.h"
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTabWidget>
 
 namespace docform {
 
@@ -45,6 +47,23 @@ QString AcceptedPick(QWidget *picker, const std::function<const db::DataSet *()>
     if (!rows || !rows->isActive() || rows->isEmpty())
         return {};
     return rows->value(QLatin1String(field)).toString().trimmed();
+}
+
+void InsertIfAsked(QObject *window, db::DataSet *master)
+{
+    if (!window->property("openInInsertState").toBool())
+        return;
+    window->setProperty("openInInsertState", false);
+    if (master && master->isActive())
+        master->append();
+}
+
+void FillWhenPageShown(QTabWidget *tabs, int page, QLineEdit *box, std::function<void()> fill)
+{
+    QObject::connect(tabs, &QTabWidget::currentChanged, box, [page, box, fill](int shown) {
+        if (shown == page && box->text().isEmpty())
+            fill();
+    });
 }
 
 } // namespace docform

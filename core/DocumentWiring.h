@@ -4,7 +4,9 @@
 #include <QString>
 #include <functional>
 
+class QLineEdit;
 class QObject;
+class QTabWidget;
 class QWidget;
 namespace db {
 class DataSet;
@@ -26,5 +28,12 @@ db::DataSet &EditableCurrentLine(db::DataSet &lines);
 // Shows the picker modally; on OK with a row chosen in the selection it holds (asked for once
 // the picker has closed), that row's `field` (trimmed), else an empty text.
 QString AcceptedPick(QWidget *picker, const std::function<const db::DataSet *()> &selection, const char *field);
+
+// The add action's request that the window show a new bill (its "openInInsertState"), taken
+// once: the master is put into insert state.
+void InsertIfAsked(QObject *window, db::DataSet *master);
+// Calls `fill` whenever `page` of the tabs is shown while `box` is still empty (figures computed
+// on demand, such as the customer's receivables).
+void FillWhenPageShown(QTabWidget *tabs, int page, QLineEdit *box, std::function<void()> fill);
 
 } // namespace docform

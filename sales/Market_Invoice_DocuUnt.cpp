@@ -316,11 +316,8 @@ void TMarket_Invoice_DocuFrm::onFormCreate()
     connect(DataSetPost1, &QAction::triggered, this, [this] { SaveInvoice(); });
     disconnect(SpeedButton3, &QToolButton::clicked, this, nullptr);
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { SaveInvoice(); });
-    connect(HidePageC, &QTabWidget::currentChanged, this, [this](int page) {
-        ListGrd->hide();
-        if (page == 1 && YskEdt->text().isEmpty())
-            FillReceivables();
-    });
+    connect(HidePageC, &QTabWidget::currentChanged, ListGrd, &QWidget::hide);
+    docform::FillWhenPageShown(HidePageC, 1, YskEdt, [this] { FillReceivables(); });
     connect(master(), &DataSet::stateChanged, this, [this] { updateCommands(); });
 }
 
@@ -331,11 +328,7 @@ void TMarket_Invoice_DocuFrm::onFormShow()
     DqysEdt->clear();
     LoadBillingUnits();
     updateCommands();
-    if (property("openInInsertState").toBool()) {
-        setProperty("openInInsertState", false);
-        if (master() && master()->isActive())
-            master()->append();
-    }
+    docform::InsertIfAsked(this, master());
 }
 
 void TMarket_Invoice_DocuFrm::onNewBill(DataSet &ds)

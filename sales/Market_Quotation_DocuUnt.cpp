@@ -282,10 +282,7 @@ void TMarket_Quotation_DocuFrm::onFormCreate()
     });
     connect(master(), &DataSet::stateChanged, this, [this] { updateLowerPanel(); });
     connect(master(), &DataSet::currentChanged, this, [this] { updateLowerPanel(); });
-    connect(HidePageC, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 1 && YskEdt->text().isEmpty())
-            FillReceivables();
-    });
+    docform::FillWhenPageShown(HidePageC, 1, YskEdt, [this] { FillReceivables(); });
 }
 
 void TMarket_Quotation_DocuFrm::onFormShow()
@@ -295,11 +292,7 @@ void TMarket_Quotation_DocuFrm::onFormShow()
     DqysEdt->clear();
     FktjEdt->setTag(OptionOn(QStringLiteral("YbszCbm34")) ? 0 : 1);
     ApplyBillState(stateText());
-    if (property("openInInsertState").toBool()) {
-        setProperty("openInInsertState", false);
-        if (master() && master()->isActive())
-            master()->append();
-    }
+    docform::InsertIfAsked(this, master());
     UpdateExpiryLabel();
     updateLowerPanel();
 }
