@@ -121,9 +121,15 @@ Header BuildHeader(QWidget *parent, const QList<Field> &fields, const char *pane
                 side->setToolTip(QString::fromUtf8(f.buttonTip));
             h.m_controls.insert(side->objectName(), side);
         }
-        const bool joins = prev && !*f.caption && prev->row == f.row && prev->column == f.column;
+        const bool joins = prev && prev->row == f.row && prev->column == f.column;
         placed.append({f.row, f.column, w});
         if (joins && shared) {
+            if (*f.caption && f.kind != Kind::Check) {
+                auto *l = new QLabel(QString::fromUtf8(f.caption), h.panel);
+                l->setBuddy(w);
+                h.m_labels.insert(w->objectName(), l);
+                shared->addWidget(l);
+            }
             shared->addWidget(w);
             if (side)
                 shared->addWidget(side);

@@ -81,9 +81,9 @@ private:
     QList<QWidget *> m_order;
 };
 
-// Builds the header panel (named panelName) inside parent from the table. A row with no caption
-// at the same row and column as the row before shares that cell (a currency and its rate side
-// by side). Tab order runs row by row, left to right.
+// Builds the header panel (named panelName) inside parent from the table. A row at the same row
+// and column as the row before shares that cell (a currency and its rate side by side); its
+// caption, when it has one, stands between the two. Tab order runs row by row, left to right.
 Header BuildHeader(QWidget *parent, const QList<Field> &fields, const char *panelName = "HeaderPnl");
 
 } // namespace docform

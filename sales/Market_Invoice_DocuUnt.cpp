@@ -1,18 +1,20 @@
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "core/DocumentFields.h"
+#include "core/HeaderForm.h"
+#include "core/LineColumns.h"
 #include "sales/SalesDocumentPicks.h"
+#include "core/BillNavigation.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
-#include "core/FormatSelFrm.h"
+#include "core/DocumentWiring.h"
 #include "core/GridHelpers.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
-#include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
-#include "masterdata/BaseData_Partners.h"
+#include "sales/Market_Order_Rules.h"
 #include "masterdata/Choice_Product.h"
 #include "masterdata/PriceStockLookups.h"
 #include "platform/data/Connection.h"
@@ -20,25 +22,22 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbCheckBox.h"
-#include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "sales/Choice_DeliverGoodsFrm.h"
+#include "sales/Market_Invoice_BillingUnits.h"
 #include "sales/Market_CustomerPrice.h"
-#include "sales/Market_Order_Rules.h"
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDateTime>
 #include <QDialog>
-#include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 using db::DataSet;
 using invoice::InvoiceLine;
@@ -54,7 +53,6 @@ const QString kOpeningItem = QStringLiteral("QCQP");
 using docfields::named;
 using docfields::num;
 using docfields::str;
-using docfields::shortBillNumber;
 
 } // namespace
 
@@ -66,7 +64,7 @@ TMarket_Invoice_DocuFrm::TMarket_Invoice_DocuFrm(QWidget *parent) : TVazozodarir
     auto *md = MasterDetailDataSet1;
     md->KeyField = QStringLiteral("SSD");
     md->MasterTableName = QStringLiteral("SaleBillMaster");
-    md->TableStructor = {QStringLiteral("CREATE TABLE [#SaleBillDetail] (SSD varchar(15), fintOrder int)")};
+    md->TableStructor = invoice::LineTableDeclaration();
     StateField = QStringLiteral("fstr3");
     NameField = QStringLiteral("fstrCustomerName");
     buildHeader();
@@ -87,110 +85,71 @@ TMarket_Invoice_DocuFrm::TMarket_Invoice_DocuFrm(QWidget *parent) : TVazozodarir
 
 void TMarket_Invoice_DocuFrm::buildHeader()
 {
-    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
-    auto *g = new QGridLayout(header);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
-    auto edit = &docfields::fieldEdit;
-    auto label = [](QWidget *parent, const QString &text) { return new QLabel(text, parent); };
-    // Tags: 1 never editable, 0 editable while open, 3 always editable.
-    CustomerIdEdt = edit(header, "CustomerIdEdt", "fstrCustomerID", 0);
-    CustomerBtn = named(new QToolButton(header), "CustomerBtn");
-    CustomerBtn->setText(QStringLiteral("…"));
-    CustomerBtn->setToolTip(QStringLiteral("选择客户"));
-    Image1 = named(new QToolButton(header), "Image1");
+    using docform::Kind;
+    using docform::Tag;
+    const docform::Header h = docform::BuildHeader(TabSheet1, {
+        // caption        control            field                      row col span kind           tag
+        {"客户",           "CustomerIdEdt",   "fstrCustomerID",           0, 0, 1, Kind::Text,     Tag::WhileOpen, "CustomerBtn", "选择客户"},
+        {"名称",           "CustomerNameEdt", "fstrCustomerName",         0, 1, 1, Kind::Text,     Tag::WhileOpen},
+        {"编号",           "BillNoEdt",       "SSD",                      0, 2, 1, Kind::Text,     Tag::Never},
+        {"联系人",         "ContactEdt",      "fstrCustomerContactName",  1, 0, 1, Kind::List,     Tag::WhileOpen},
+        {"电话",           "PhoneEdt",        "fstrOfficePhotoNo",        1, 1, 1, Kind::Text,     Tag::WhileOpen},
+        {"制单日期",       "MakeDateEdt",     "fdatMakeDate",             1, 2, 1, Kind::Date,     Tag::Never},
+        {"客户参考编号",   "RefEdt",          "fstrStockPersonID",        2, 0, 1, Kind::Text,     Tag::WhileOpen},
+        {"销售员",         "SalesmanEdt",     "fstr2",                    2, 1, 1, Kind::List,     Tag::WhileOpen, "SalesmanBtn", "选择销售员"},
+        {"制单人",         "MakePersonEdt",   "fstrMakePerson",           2, 2, 1, Kind::Text,     Tag::Never},
+        {"付款条款",       "PayTermsEdt",     "fstrFkModeid",             3, 0, 1, Kind::Text,     Tag::Never},
+        {"币别",           "CurrencyEdt",     "fstrRMBType",              3, 1, 1, Kind::Text,     Tag::Never},
+        {"",               "RateEdt",         "fdblRMBHL",                3, 1, 1, Kind::Number,   Tag::Never},
+        {"发票号码",       "ManualIdEdt",     "fstrManualID",             3, 2, 1, Kind::Text,     Tag::Always},
+        {"备注",           "MemoEdt",         "fstrStockPerson",          4, 0, 2, Kind::Text,     Tag::WhileOpen},
+        {"红冲",           "DBCheckBoxEh1",   "fbithc",                   4, 2, 1, Kind::Check,    Tag::WhileOpen},
+    });
+    CustomerIdEdt = h.edit("CustomerIdEdt");
+    CustomerBtn = h.button("CustomerBtn");
+    CustomerNameEdt = h.edit("CustomerNameEdt");
+    BillNoEdt = h.edit("BillNoEdt");
+    ContactEdt = h.edit("ContactEdt");
+    PhoneEdt = h.edit("PhoneEdt");
+    MakeDateEdt = h.date("MakeDateEdt");
+    RefEdt = h.edit("RefEdt");
+    SalesmanEdt = h.edit("SalesmanEdt");
+    SalesmanBtn = h.button("SalesmanBtn");
+    MakePersonEdt = h.edit("MakePersonEdt");
+    PayTermsEdt = h.edit("PayTermsEdt");
+    CurrencyEdt = h.edit("CurrencyEdt");
+    RateEdt = h.edit("RateEdt");
+    ManualIdEdt = h.edit("ManualIdEdt");
+    MemoEdt = h.edit("MemoEdt");
+    DBCheckBoxEh1 = h.check("DBCheckBoxEh1");
+    // The customer card sits beside the customer picker.
+    Image1 = named(new QToolButton(h.panel), "Image1");
     Image1->setText(QStringLiteral("卡"));
     Image1->setToolTip(QStringLiteral("客户卡片"));
-    CustomerNameEdt = edit(header, "CustomerNameEdt", "fstrCustomerName", 0);
-    ContactEdt = edit(header, "ContactEdt", "fstrCustomerContactName", 0);
-    ContactEdt->setCanInput(false);
-    ContactEdt->addEditButton(widgets::EditButton{});
-    PhoneEdt = edit(header, "PhoneEdt", "fstrOfficePhotoNo", 0);
-    RefEdt = edit(header, "RefEdt", "fstrStockPersonID", 0);
-    BillNoEdt = edit(header, "BillNoEdt", "SSD", 1);
-    MakeDateEdt = named(new widgets::DbDateEdit(header), "MakeDateEdt");
-    MakeDateEdt->setDataField(QStringLiteral("fdatMakeDate"));
-    MakeDateEdt->setTag(1);
-    MakePersonEdt = edit(header, "MakePersonEdt", "fstrMakePerson", 1);
-    SalesmanEdt = edit(header, "SalesmanEdt", "fstr2", 0);
-    SalesmanEdt->setCanInput(false);
-    SalesmanEdt->addEditButton(widgets::EditButton{});
-    SalesmanBtn = named(new QToolButton(header), "SalesmanBtn");
-    SalesmanBtn->setText(QStringLiteral("…"));
-    SalesmanBtn->setToolTip(QStringLiteral("选择销售员"));
-    PayTermsEdt = edit(header, "PayTermsEdt", "fstrFkModeid", 1);
-    CurrencyEdt = edit(header, "CurrencyEdt", "fstrRMBType", 1);
-    RateEdt = edit(header, "RateEdt", "fdblRMBHL", 1);
-    ManualIdEdt = edit(header, "ManualIdEdt", "fstrManualID", 3);
-    MemoEdt = edit(header, "MemoEdt", "fstrStockPerson", 0);
-    DBCheckBoxEh1 = named(new widgets::DbCheckBox(header), "DBCheckBoxEh1");
-    DBCheckBoxEh1->setText(QStringLiteral("红冲"));
-    DBCheckBoxEh1->setDataField(QStringLiteral("fbithc"));
-
-    auto box = [](std::initializer_list<QWidget *> ws) {
-        auto *b = new QHBoxLayout;
-        b->setSpacing(1);
-        for (QWidget *w : ws)
-            b->addWidget(w);
-        return b;
-    };
-    int r = 0;
-    g->addWidget(label(header, QStringLiteral("客户")), r, 0);
-    g->addLayout(box({CustomerIdEdt, CustomerBtn, Image1}), r, 1);
-    g->addWidget(label(header, QStringLiteral("名称")), r, 2);
-    g->addWidget(CustomerNameEdt, r, 3);
-    g->addWidget(label(header, QStringLiteral("编号")), r, 4);
-    g->addWidget(BillNoEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("联系人")), r, 0);
-    g->addWidget(ContactEdt, r, 1);
-    g->addWidget(label(header, QStringLiteral("电话")), r, 2);
-    g->addWidget(PhoneEdt, r, 3);
-    g->addWidget(label(header, QStringLiteral("制单日期")), r, 4);
-    g->addWidget(MakeDateEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("客户参考编号")), r, 0);
-    g->addWidget(RefEdt, r, 1);
-    g->addWidget(label(header, QStringLiteral("销售员")), r, 2);
-    g->addLayout(box({SalesmanEdt, SalesmanBtn}), r, 3);
-    g->addWidget(label(header, QStringLiteral("制单人")), r, 4);
-    g->addWidget(MakePersonEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("付款条款")), r, 0);
-    g->addWidget(PayTermsEdt, r, 1);
-    g->addWidget(label(header, QStringLiteral("币别")), r, 2);
-    g->addLayout(box({CurrencyEdt, RateEdt}), r, 3);
-    g->addWidget(label(header, QStringLiteral("发票号码")), r, 4);
-    g->addWidget(ManualIdEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("备注")), r, 0);
-    g->addWidget(MemoEdt, r, 1, 1, 3);
-    g->addWidget(DBCheckBoxEh1, r, 5);
-
+    if (auto *cell = qobject_cast<QBoxLayout *>(h.grid->itemAtPosition(0, 1)->layout()))
+        cell->addWidget(Image1);
     auto *sheet1 = static_cast<QVBoxLayout *>(TabSheet1->layout());
-    sheet1->insertWidget(0, header);
-    auto *footer = named(new QWidget(TabSheet1), "FooterPnl");
-    auto *f = new QHBoxLayout(footer);
-    f->setContentsMargins(4, 2, 4, 2);
-    PreDiscountEdt = edit(footer, "PreDiscountEdt", "fdbl1", 1);
-    DiscountRateEdt = edit(footer, "DiscountRateEdt", "fdbl3", 0);
-    DiscountEdt = edit(footer, "DiscountEdt", "fdbl4", 0);
-    TaxEdt = edit(footer, "TaxEdt", "fdbl5", 1);
-    TotalEdt = edit(footer, "TotalEdt", "fdblWbMoney", 0);
-    f->addStretch(1);
-    f->addWidget(new QLabel(QStringLiteral("折扣前合计"), footer));
-    f->addWidget(PreDiscountEdt);
-    f->addWidget(new QLabel(QStringLiteral("折扣"), footer));
+    sheet1->insertWidget(0, h.panel);
+
+    // The totals under the lines, kept to the right.
+    const docform::Header f = docform::BuildHeader(TabSheet1, {
+        {"折扣前合计",     "PreDiscountEdt",  "fdbl1",                    0, 0, 1, Kind::Text,     Tag::Never},
+        {"折扣",           "DiscountRateEdt", "fdbl3",                    0, 1, 1, Kind::Text,     Tag::WhileOpen},
+        {"%",              "DiscountEdt",     "fdbl4",                    0, 2, 1, Kind::Text,     Tag::WhileOpen},
+        {"税额",           "TaxEdt",          "fdbl5",                    0, 3, 1, Kind::Text,     Tag::Never},
+        {"合计",           "TotalEdt",        "fdblWbMoney",              0, 4, 1, Kind::Text,     Tag::WhileOpen},
+    }, "FooterPnl");
+    PreDiscountEdt = f.edit("PreDiscountEdt");
+    DiscountRateEdt = f.edit("DiscountRateEdt");
+    DiscountEdt = f.edit("DiscountEdt");
+    TaxEdt = f.edit("TaxEdt");
+    TotalEdt = f.edit("TotalEdt");
     DiscountRateEdt->setFixedWidth(50);
-    f->addWidget(DiscountRateEdt);
-    f->addWidget(new QLabel(QStringLiteral("%"), footer));
-    f->addWidget(DiscountEdt);
-    f->addWidget(new QLabel(QStringLiteral("税额"), footer));
-    f->addWidget(TaxEdt);
-    f->addWidget(new QLabel(QStringLiteral("合计"), footer));
-    f->addWidget(TotalEdt);
-    sheet1->addWidget(footer);
+    f.grid->setContentsMargins(4, 2, 4, 2);
+    auto *footer = new QHBoxLayout;
+    footer->addStretch(1);
+    footer->addWidget(f.panel);
+    sheet1->addLayout(footer);
     for (auto [e, field] : std::initializer_list<std::pair<widgets::DbEdit *, const char *>>{
              {DiscountRateEdt, "fdbl3"}, {DiscountEdt, "fdbl4"}, {TotalEdt, "fdblWbMoney"}}) {
         const QString name = QLatin1String(field);
@@ -199,60 +158,33 @@ void TMarket_Invoice_DocuFrm::buildHeader()
     }
 
     // Second page: settlement date, the customer's receivables and the billing units.
-    auto *p2 = new QGridLayout(TabSheet2);
-    JsDateEdt = edit(TabSheet2, "JsDateEdt", "fdatjsDate", 1);
-    YskEdt = named(new QLineEdit(TabSheet2), "YskEdt");
-    DqysEdt = named(new QLineEdit(TabSheet2), "DqysEdt");
-    YskEdt->setReadOnly(true);
-    DqysEdt->setReadOnly(true);
-    Image4 = named(new QToolButton(TabSheet2), "Image4");
+    const docform::Header p = docform::BuildHeader(TabSheet2, {
+        {"结算日期",       "JsDateEdt",       "fdatjsDate",               0, 0, 1, Kind::Text,     Tag::Never},
+        {"应收款",         "YskEdt",          "",                         1, 0, 1, Kind::Display,  Tag::Never},
+        {"到期应收",       "DqysEdt",         "",                         2, 0, 1, Kind::Display,  Tag::Never, "Image4", "未清应收款"},
+    }, "Page2Pnl");
+    JsDateEdt = p.edit("JsDateEdt");
+    YskEdt = p.get<QLineEdit>("YskEdt");
+    DqysEdt = p.get<QLineEdit>("DqysEdt");
+    Image4 = p.button("Image4");
     Image4->setText(QStringLiteral("未清"));
-    Image4->setToolTip(QStringLiteral("未清应收款"));
-    p2->addWidget(new QLabel(QStringLiteral("结算日期"), TabSheet2), 0, 0);
-    p2->addWidget(JsDateEdt, 0, 1);
-    p2->addWidget(new QLabel(QStringLiteral("应收款"), TabSheet2), 1, 0);
-    p2->addWidget(YskEdt, 1, 1);
-    p2->addWidget(new QLabel(QStringLiteral("到期应收"), TabSheet2), 2, 0);
-    p2->addWidget(DqysEdt, 2, 1);
-    p2->addWidget(Image4, 2, 2);
-    p2->addWidget(new QLabel(QStringLiteral("开票单位"), TabSheet2), 3, 0, Qt::AlignTop);
-    KpQry = new DataSet(this);
-    KpQry->setObjectName(QStringLiteral("KpQry"));
-    KpQry->addField(QStringLiteral("Fstr1"), QMetaType::QString);
-    KpQry->addField(QStringLiteral("fstrKpdw"), QMetaType::QString);
-    KpQry->addField(QStringLiteral("FdblKpMoney"), QMetaType::Double);
-    KpQry->open();
-    DBGridEh8 = named(new widgets::DataGrid(TabSheet2), "DBGridEh8");
-    DBGridEh8->addColumn(QStringLiteral("Fstr1"), QStringLiteral("编号"), 90)->addEditButton(widgets::EditButton{});
-    DBGridEh8->addColumn(QStringLiteral("fstrKpdw"), QStringLiteral("开票单位"), 220);
-    widgets::GridColumn *kpMoney = DBGridEh8->addColumn(QStringLiteral("FdblKpMoney"), QStringLiteral("金额"), 100);
-    kpMoney->setFormatMarker(widgets::FormatMarker::Money);
-    kpMoney->setFooterKind(widgets::FooterKind::Sum);
-    DBGridEh8->setDataSet(KpQry);
-    p2->addWidget(DBGridEh8, 3, 1, 1, 3);
-    p2->setRowStretch(3, 1);
-    p2->setColumnStretch(3, 1);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    KpAddItm = named(PopupMenu2->addAction(QStringLiteral("新 增")), "KpAddItm");
-    KpDelItm = named(PopupMenu2->addAction(QStringLiteral("删 除")), "KpDelItm");
-    DBGridEh8->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridEh8, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu2->popup(DBGridEh8->mapToGlobal(p)); });
-    connect(KpAddItm, &QAction::triggered, this, [this] { AddBillingUnit(); });
-    connect(KpDelItm, &QAction::triggered, this, [this] { DeleteBillingUnit(); });
+    auto *page2 = new QVBoxLayout(TabSheet2);
+    page2->addWidget(p.panel);
+    m_units = new InvoiceBillingUnits(p.panel, p.grid, 3, this);
+    KpQry = m_units->KpQry;
+    DBGridEh8 = m_units->DBGridEh8;
+    PopupMenu2 = m_units->PopupMenu2;
+    KpAddItm = m_units->KpAddItm;
+    KpDelItm = m_units->KpDelItm;
+    connect(m_units, &InvoiceBillingUnits::addRequested, this, [this] { AddBillingUnit(); });
+    connect(m_units, &InvoiceBillingUnits::deleteRequested, this, [this] { DeleteBillingUnit(); });
 
-    ListGrd = named(new widgets::DataGrid(this), "ListGrd");
-    PrepareDropDownGrid(ListGrd);
-    ListGrd->hide();
+    ListGrd = docform::MakeDropDownGrid(this, "ListGrd", [this](int listNo) { ApplyListRow(listNo); });
 
     connect(CustomerBtn, &QToolButton::clicked, this, [this] { CustomerPick(); });
     connect(SalesmanBtn, &QToolButton::clicked, this, [this] { SalesmanPick(); });
     connect(SalesmanEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(ContactEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });
-    connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
-        ApplyListRow(ListGrd->property("listNo").toInt());
-    });
     connect(Image1, &QToolButton::clicked, this, [this] { sales::OpenCustomerCard(str(*master(), "fstrCustomerID")); });
     connect(Image4, &QToolButton::clicked, this, [this] {
         if (!IsWindowRegistered(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm"))) {
@@ -268,40 +200,29 @@ void TMarket_Invoice_DocuFrm::buildHeader()
 
 void TMarket_Invoice_DocuFrm::buildColumns()
 {
+    using docform::Button;
+    using widgets::FormatMarker;
     auto *g = DBGridEh1;
-    auto add = [g](const char *field, const char *title, int width, int cls, bool readOnly) {
-        return docfields::lineColumn(g, field, title, width, cls, readOnly);
-    };
-    add("fintOrder", "#", 30, 2, true)->setFooterText(QStringLiteral("合计"));
-    g->column(0)->setFooterKind(widgets::FooterKind::Text);
-    add("fstrProductID", "印件编号", 90, 2, true);
-    widgets::GridColumn *name = add("fstrProductName", "印件名称", 150, 1, true);
-    widgets::EditButton f2;
-    f2.visible = false;
-    f2.shortcut = QKeySequence(Qt::Key_F2);
-    name->addEditButton(f2);
-    add("fstrProductStyle", "规格", 80, 1, true);
-    add("fstrProductBatch", "客户订单号", 90, 1, false);
-    add("fstr4", "自定义项", 70, 1, false);
-    add("fdblProductQuantity", "数量", 70, 1, true)->setFormatMarker(widgets::FormatMarker::Quantity);
-    add("fstrproductUnit", "单位", 40, 1, true);
-    // Hidden unless the user's column settings show it.
-    add("fdblbhsPrice", "不含税价", 80, 0, true)->setDisplayFormat(QStringLiteral("0.0000000"));
-    widgets::GridColumn *price = add("fdblProductPrice", "含税价", 70, 1, true);
-    price->setFormatMarker(widgets::FormatMarker::Price);
-    widgets::EditButton f3;
-    f3.visible = false;
-    f3.shortcut = QKeySequence(Qt::Key_F3);
-    price->addEditButton(f3);
-    add("fdbl3", "不含税总计", 90, 2, true)->setFormatMarker(widgets::FormatMarker::Money);
-    add("fstrgrrz", "税收代码", 70, 1, true)->addEditButton(widgets::EditButton{});
-    widgets::GridColumn *tax = add("fdblslMoney", "税额", 80, 2, true);
-    tax->setFormatMarker(widgets::FormatMarker::Money);
-    tax->setFooterKind(widgets::FooterKind::Sum);
-    widgets::GridColumn *total = add("fdblWBMoney", "总计", 90, 2, true);
-    total->setFormatMarker(widgets::FormatMarker::Money);
-    total->setFooterKind(widgets::FooterKind::Sum);
-    add("fstrMemo", "备注", 100, 1, false);
+    docform::AddLineColumns(g, {
+        // field               title         width tag read-only format                 sum    button          key
+        {"fintOrder",           "#",          30,   2, true},
+        {"fstrProductID",       "印件编号",   90,   2, true},
+        {"fstrProductName",     "印件名称",   150,  1, true,  FormatMarker::None,     false, Button::Hidden, Qt::Key_F2},
+        {"fstrProductStyle",    "规格",       80,   1, true},
+        {"fstrProductBatch",    "客户订单号", 90,   1, false},
+        {"fstr4",               "自定义项",   70,   1, false},
+        {"fdblProductQuantity", "数量",       70,   1, true,  FormatMarker::Quantity},
+        {"fstrproductUnit",     "单位",       40,   1, true},
+        // hidden unless the user's column settings show it
+        {"fdblbhsPrice",        "不含税价",   80,   0, true},
+        {"fdblProductPrice",    "含税价",     70,   1, true,  FormatMarker::Price,    false, Button::Hidden, Qt::Key_F3},
+        {"fdbl3",               "不含税总计", 90,   2, true,  FormatMarker::Money},
+        {"fstrgrrz",            "税收代码",   70,   1, true,  FormatMarker::None,     false, Button::List},
+        {"fdblslMoney",         "税额",       80,   2, true,  FormatMarker::Money,    true},
+        {"fdblWBMoney",         "总计",       90,   2, true,  FormatMarker::Money,    true},
+        {"fstrMemo",            "备注",       100,  1, false},
+    }, "合计");
+    g->columnByField(QStringLiteral("fdblbhsPrice"))->setDisplayFormat(QStringLiteral("0.0000000"));
     connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (!c)
@@ -319,11 +240,7 @@ void TMarket_Invoice_DocuFrm::buildColumns()
         if (c && c->fieldName() == QLatin1String("fstrProductStyle"))
             CopyLineAbove();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
-        if (inGrid(now) && !inGrid(old))
-            lineAreaEntered();
-    });
+    docform::OnFocusEntering(DBGridEh1, this, [this] { lineAreaEntered(); });
 }
 
 void TMarket_Invoice_DocuFrm::buildMenus()
@@ -399,11 +316,8 @@ void TMarket_Invoice_DocuFrm::onFormCreate()
     connect(DataSetPost1, &QAction::triggered, this, [this] { SaveInvoice(); });
     disconnect(SpeedButton3, &QToolButton::clicked, this, nullptr);
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { SaveInvoice(); });
-    connect(HidePageC, &QTabWidget::currentChanged, this, [this](int page) {
-        ListGrd->hide();
-        if (page == 1 && YskEdt->text().isEmpty())
-            FillReceivables();
-    });
+    connect(HidePageC, &QTabWidget::currentChanged, ListGrd, &QWidget::hide);
+    docform::FillWhenPageShown(HidePageC, 1, YskEdt, [this] { FillReceivables(); });
     connect(master(), &DataSet::stateChanged, this, [this] { updateCommands(); });
 }
 
@@ -414,24 +328,12 @@ void TMarket_Invoice_DocuFrm::onFormShow()
     DqysEdt->clear();
     LoadBillingUnits();
     updateCommands();
-    if (property("openInInsertState").toBool()) {
-        setProperty("openInInsertState", false);
-        if (master() && master()->isActive())
-            master()->append();
-    }
+    docform::InsertIfAsked(this, master());
 }
 
 void TMarket_Invoice_DocuFrm::onNewBill(DataSet &ds)
 {
-    ds.setValue(QStringLiteral("fdatMakeDate"), QDateTime(LoginDate, QTime(0, 0)));
-    ds.setValue(QStringLiteral("fstrMakePerson"), LoginUserName);
-    ds.setValue(QStringLiteral("fbitzf"), 0);
-    ds.setValue(QStringLiteral("fbithc"), 0);
-    for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblyzf", "fdblye", "fdblFyS", "fdblSkMoney",
-                          "fdblWbMoney", "fdblBillMoney"})
-        ds.setValue(QLatin1String(f), 0.0);
-    ds.setValue(QStringLiteral("fstr1"), QVariant());
-    ds.setValue(QStringLiteral("fdblRMBHL"), 1.0);
+    invoice::NewBillDefaults(ds, LoginDate, LoginUserName);
     LoadBillingUnits();
     DataSet &d = *detail();
     for (int i = 0; i < 6; ++i) {
@@ -441,7 +343,6 @@ void TMarket_Invoice_DocuFrm::onNewBill(DataSet &ds)
     d.first();
 }
 
-// ---------------------------------------------------------------- helpers
 
 bool TMarket_Invoice_DocuFrm::requireOpen()
 {
@@ -468,111 +369,14 @@ void TMarket_Invoice_DocuFrm::setMoneyTitles()
         c->setTitle(QStringLiteral("税额(") + code + u')');
 }
 
-InvoiceLine TMarket_Invoice_DocuFrm::lineAt(int row) const
-{
-    const DataSet &d = *detail();
-    auto v = [&](const char *f) {
-        if (row == d.currentRow())
-            return num(d, f);
-        const QVariant x = d.valueAt(row, d.fieldIndex(QLatin1String(f)));
-        return x.isNull() ? 0.0 : x.toDouble();
-    };
-    InvoiceLine l;
-    l.quantity = v("fdblProductQuantity");
-    l.price = v("fdblProductPrice");
-    l.priceNoTax = v("fdblbhsPrice");
-    l.taxRate = v("fdblsl");
-    l.money = v("fdblProductMoney");
-    l.total = v("fdblWBMoney");
-    l.tax = v("fdblslMoney");
-    l.localTax = v("fdblslRMBMoney");
-    l.netMoney = v("fdbl5");
-    l.netTotal = v("fdbl3");
-    return l;
-}
-
-void TMarket_Invoice_DocuFrm::writeLine(const InvoiceLine &l)
-{
-    DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fdblProductQuantity"), l.quantity);
-    d.setValue(QStringLiteral("fdblProductPrice"), l.price);
-    d.setValue(QStringLiteral("fdblbhsPrice"), l.priceNoTax);
-    d.setValue(QStringLiteral("fdblsl"), l.taxRate);
-    d.setValue(QStringLiteral("fdblProductMoney"), l.money);
-    d.setValue(QStringLiteral("fdblWBMoney"), l.total);
-    d.setValue(QStringLiteral("fdblslMoney"), l.tax);
-    d.setValue(QStringLiteral("fdblslRMBMoney"), l.localTax);
-    d.setValue(QStringLiteral("fdbl5"), l.netMoney);
-    d.setValue(QStringLiteral("fdbl3"), l.netTotal);
-}
-
-InvoiceTotals TMarket_Invoice_DocuFrm::totals() const
-{
-    const DataSet &m = *master();
-    InvoiceTotals t;
-    t.fdbl1 = num(m, "fdbl1");
-    t.fdbl2 = num(m, "fdbl2");
-    t.fdbl3 = num(m, "fdbl3");
-    t.fdbl4 = num(m, "fdbl4");
-    t.fdbl5 = num(m, "fdbl5");
-    t.fdblFyS = num(m, "fdblFyS");
-    t.fdblWbMoney = num(m, "fdblWbMoney");
-    t.fdblBillMoney = num(m, "fdblBillMoney");
-    t.rate = num(m, "fdblRMBHL");
-    return t;
-}
-
-void TMarket_Invoice_DocuFrm::writeTotals(const InvoiceTotals &t)
-{
-    DataSet &m = *master();
-    if (m.state() == DataSet::State::Browse)
-        m.edit();
-    m.setValue(QStringLiteral("fdbl1"), t.fdbl1);
-    m.setValue(QStringLiteral("fdbl3"), t.fdbl3);
-    m.setValue(QStringLiteral("fdbl4"), t.fdbl4);
-    m.setValue(QStringLiteral("fdbl5"), t.fdbl5);
-    m.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
-}
-
-// The invoice totals from the lines as they stand (the current line's new figures included).
-void TMarket_Invoice_DocuFrm::updateTotals()
-{
-    const DataSet &d = *detail();
-    const int idIdx = d.fieldIndex(QStringLiteral("fstrProductID"));
-    double totalSum = 0, taxSum = 0;
-    for (int r = 0; r < d.recordCount(); ++r) {
-        const QVariant id = r == d.currentRow() ? d.value(QStringLiteral("fstrProductID")) : d.valueAt(r, idIdx);
-        if (id.toString().trimmed().isEmpty())
-            continue;
-        const InvoiceLine l = lineAt(r);
-        totalSum += l.total;
-        taxSum += l.tax;
-    }
-    InvoiceTotals t = totals();
-    invoice::ApplyTotals(t, std::round(totalSum * 10000) / 10000, std::round(taxSum * 10000) / 10000);
-    writeTotals(t);
-}
-
 void TMarket_Invoice_DocuFrm::recalcCurrentLine()
 {
-    InvoiceLine l = lineAt(detail()->currentRow());
+    InvoiceLine l = invoice::ReadLine(*detail(), detail()->currentRow());
     invoice::RecalcLine(l, rate());
-    writeLine(l);
-    updateTotals();
+    invoice::WriteLine(*detail(), l);
+    invoice::UpdateTotals(*detail(), *master(), true);
 }
 
-void TMarket_Invoice_DocuFrm::customerTax(QString &code, double &taxRate) const
-{
-    auto r = MasterDetailDataSet1->Connection->exec(
-        QStringLiteral("select fstrCWTaxGroup, fdbl5 from Customer where fstrCustomerID = :id"),
-        {{QStringLiteral("id"), str(*master(), "fstrCustomerID")}});
-    if (r.next()) {
-        code = r.value(0).toString();
-        taxRate = RoundQty(r.value(1).toDouble());
-    }
-}
 
 void TMarket_Invoice_DocuFrm::lineAreaEntered()
 {
@@ -587,7 +391,6 @@ void TMarket_Invoice_DocuFrm::lineAreaEntered()
     }
 }
 
-// ---------------------------------------------------------------- customer and salesman
 
 bool TMarket_Invoice_DocuFrm::CustomerPick()
 {
@@ -609,34 +412,13 @@ bool TMarket_Invoice_DocuFrm::TakeCustomer(const QString &customerId)
                 + QStringLiteral("天以前,\r请在未清任务中开送货单"));
         return false;
     }
-    db::Query c(&con, QStringLiteral("select * from Customer where fstrCustomerID = :id"));
-    c.setParam(QStringLiteral("id"), customerId);
-    c.open();
+    const QVariantMap c = sales::ReadCustomerRow(con, customerId);
     if (c.isEmpty())
         return false;
     DataSet &m = *master();
-    auto cs = [&c](const char *f) { return c.value(QLatin1String(f)).toString().trimmed(); };
-    m.setValue(QStringLiteral("fstrCustomerID"), cs("fstrCustomerID"));
-    m.setValue(QStringLiteral("fstrCustomerName"), cs("fstrCustomerName"));
-    m.setValue(QStringLiteral("fstr2"), cs("Fstrobligate2"));
-    m.setValue(QStringLiteral("fstr1"), cs("Fstrobligate1"));
-    m.setValue(QStringLiteral("fstrOfficePhotoNo"), cs("fstOfficePhotoNumber"));
-    m.setValue(QStringLiteral("fstrCustomerContactName"), cs("fstrCustomerContactName"));
-    m.setValue(QStringLiteral("fstrCustomerAddressName"), cs("fstrCustomerAddressName"));
-    m.setValue(QStringLiteral("fstrFkMode"), cs("Fstrfymc"));
-    m.setValue(QStringLiteral("fstrFkModeid"), cs("fstrPaymentCondition"));
-    const double months = RoundQty(c.value(QStringLiteral("fdbl4")).toDouble());
-    const double day = RoundQty(c.value(QStringLiteral("fintDate")).toDouble());
-    m.setValue(QStringLiteral("fdblFkMonth"), months);
-    m.setValue(QStringLiteral("fdblFkTs"), day);
-    // A payment day the month lacks gives the 28th, as on the delivery note.
-    m.setValue(QStringLiteral("fdatjsDate"), QDateTime(SettlementDate(cs("Fstrfymc"), months, day, true), QTime(0, 0)));
-    const QString currency = GetCurrencyCode(cs("fstrBbtype"));
-    const double exchange = GetExchangeRate(currency);
-    m.setValue(QStringLiteral("fstrRMBType"), currency);
-    m.setValue(QStringLiteral("fdblRMBHL"), exchange);
-    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
-    m.setValue(QStringLiteral("fdblBaseRMBHL"), exchange);
+    docform::ApplyColumnMap(invoice::CustomerToInvoice(), c, m);
+    invoice::TakeCustomerTerms(m, c);
+    sales::TakeCustomerCurrency(m, c.value(QStringLiteral("fstrbbtype")).toString());
     setMoneyTitles();
     YskEdt->clear();
     DqysEdt->clear();
@@ -650,51 +432,9 @@ bool TMarket_Invoice_DocuFrm::TakeCustomer(const QString &customerId)
 void TMarket_Invoice_DocuFrm::appendOpeningLine()
 {
     db::Connection &con = *MasterDetailDataSet1->Connection;
-    auto r = con.exec(QStringLiteral("select fdblqmykp, fdblbalancesys from CustomerINIT where fstrCustomerID = :id "
-                                     "and coalesce(fdblbalancesys, 0) > 0"),
-                      {{QStringLiteral("id"), str(*master(), "fstrCustomerID")}});
-    DataSet &d = *detail();
-    if (d.isEditing())
-        d.post();
-    for (int row = d.recordCount() - 1; row >= 0; --row) {
-        d.moveTo(row);
-        if (str(d, "fstrSrcId") == kOpeningItem)
-            d.deleteRecord();
-    }
-    if (!r.next())
-        return;
-    const double balance = r.value(1).toDouble();
-    QString code;
-    double taxRate = 0;
-    customerTax(code, taxRate);
-    // Into the first empty line, else a new one.
-    const int idIdx = d.fieldIndex(QStringLiteral("fstrProductID"));
-    int empty = -1;
-    for (int row = 0; row < d.recordCount() && empty < 0; ++row)
-        if (d.valueAt(row, idIdx).toString().trimmed().isEmpty())
-            empty = row;
-    if (empty >= 0) {
-        d.moveTo(empty);
-        d.edit();
-    } else {
-        d.append();
-    }
-    d.setValue(QStringLiteral("fstrProductID"), kOpeningItem);
-    d.setValue(QStringLiteral("fstrSrcId"), kOpeningItem);
-    d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("期初欠票"));
-    d.setValue(QStringLiteral("fstrgrrz"), code);
-    // The balance is one figure, tax included: the line carries the customer's tax on it, so its
-    // price without tax (and the amount without tax) is the balance less that tax, not the
-    // balance again.
-    InvoiceLine l;
-    l.quantity = 1;
-    l.price = RoundPrice(balance);
-    l.taxRate = taxRate;
-    l.priceNoTax = taxRate + 100 == 0 ? l.price : l.price / (taxRate / 100 + 1);
-    invoice::RecalcLine(l, rate());
-    writeLine(l);
-    d.post();
-    updateTotals();
+    const QString customer = str(*master(), "fstrCustomerID");
+    invoice::PlaceOpeningLine(*detail(), invoice::OpeningBalanceToInvoice(con, customer), sales::ReadCustomerTax(con, customer), rate());
+    invoice::UpdateTotals(*detail(), *master(), true);
 }
 
 void TMarket_Invoice_DocuFrm::SalesmanPick()
@@ -721,19 +461,18 @@ void TMarket_Invoice_DocuFrm::ShowList(int tag)
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
     if (tag == 2) {
-        ShowDropDownGrid(tag, ListGrd, QStringLiteral("select fstrManName, fstrManCode from Sale_SaleMan order by fstrManCode"),
+        ShowDropDownGrid(tag, ListGrd, invoice::SalesmanListSql(),
                          SalesmanEdt->text(), at, anchor->width(), false);
     } else if (tag == 1) {
         ShowDropDownGrid(tag, ListGrd,
-                         QStringLiteral("select FstrLMName from LinkManInfo where fstrCustomerID = :c and FstrLMName <> :n"),
+                         invoice::ContactListSql(),
                          ContactEdt->text(), at, anchor->width(), true,
                          {{QStringLiteral("c"), str(*master(), "fstrCustomerID")}, {QStringLiteral("n"), NewRowMarker}});
     } else if (tag == 7) {
         if (detail()->isEmpty() || str(*detail(), "fstrProductID").isEmpty())
             return;
         ShowDropDownGrid(tag, ListGrd,
-                         QStringLiteral("select fstr1, fstrRevenueName, fdblRevenueRate from RevenueCode "
-                                        "where fstrRevenueType = :t order by fstrRevenueId"),
+                         invoice::OutputTaxCodesSql(),
                          str(*detail(), "fstrgrrz"), at, 120, false, {{QStringLiteral("t"), QStringLiteral("销项税")}});
     }
 }
@@ -763,7 +502,6 @@ void TMarket_Invoice_DocuFrm::ApplyListRow(int tag)
     }
 }
 
-// ---------------------------------------------------------------- lines
 
 void TMarket_Invoice_DocuFrm::LineTyped(int column, const QString &text)
 {
@@ -784,39 +522,27 @@ void TMarket_Invoice_DocuFrm::LineTyped(int column, const QString &text)
     const sales::TypedFigure typed = sales::ReadTypedFigure(DBGridEh1, text, d.value(col->fieldName()));
     if (!typed.isNumber())
         return;
-    if (str(d, "fstrgrrz").isEmpty()) {
-        QString code;
-        double taxRate = 0;
-        customerTax(code, taxRate);
-        d.setValue(QStringLiteral("fdblsl"), taxRate);
-        d.setValue(QStringLiteral("fstrgrrz"), code);
-    }
-    const double factor = num(d, "fdblsl") / 100 + 1;
-    if (f == QLatin1String("fdblproductquantity")) {
-        d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(typed.value));
-    } else if (f == QLatin1String("fdblproductprice")) {
-        const double price = RoundPrice(typed.value);
-        d.setValue(QStringLiteral("fdblProductPrice"), price);
-        d.setValue(QStringLiteral("fdblbhsPrice"), price / factor);
-    } else {
-        d.setValue(QStringLiteral("fdblProductPrice"), RoundPrice(factor * typed.value));
-        d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(typed.value));
-    }
+    takeTaxDefault();
+    invoice::TakeTypedLineFigure(d, f, typed.value);
     recalcCurrentLine();
+}
+
+// A line without a tax code takes the customer's default code and rate.
+void TMarket_Invoice_DocuFrm::takeTaxDefault()
+{
+    DataSet &d = *detail();
+    if (!str(d, "fstrgrrz").isEmpty())
+        return;
+    const sales::CustomerTax t = sales::ReadCustomerTax(*MasterDetailDataSet1->Connection, str(*master(), "fstrCustomerID"));
+    d.setValue(QStringLiteral("fdblsl"), t.rate);
+    d.setValue(QStringLiteral("fstrgrrz"), t.code);
 }
 
 void TMarket_Invoice_DocuFrm::TakeTaxCode(const QString &code, double taxRate)
 {
-    if (!requireOpen())
+    if (!requireOpen() || detail()->isEmpty() || str(*detail(), "fstrProductID").isEmpty())
         return;
-    DataSet &d = *detail();
-    if (d.isEmpty() || str(d, "fstrProductID").isEmpty())
-        return;
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fstrgrrz"), code);
-    d.setValue(QStringLiteral("fdblsl"), taxRate);
-    d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(num(d, "fdblProductPrice") / (taxRate / 100 + 1)));
+    invoice::TakeTaxCode(*detail(), code, taxRate);
     recalcCurrentLine();
 }
 
@@ -835,59 +561,27 @@ void TMarket_Invoice_DocuFrm::PrintedItemPick()
     picker->CustomerId = customer;
     picker->CustomerName = str(*master(), "fstrCustomerName");
     picker->openCustomerItems();
-    if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
-        || picker->SelQry->isEmpty())
-        return;
-    TakePrintedItem(picker->SelQry->value(QStringLiteral("fstrCpid")).toString().trimmed());
+    const QString item = docform::AcceptedPick(picker, [picker] { return picker->SelQry; }, "fstrCpid");
+    if (!item.isEmpty())
+        TakePrintedItem(item);
 }
 
 void TMarket_Invoice_DocuFrm::TakePrintedItem(const QString &itemId)
 {
     if (!requireOpen())
         return;
-    db::Query item(MasterDetailDataSet1->Connection, QStringLiteral("select * from Base_CpName where fstrCpid = :id"));
-    item.setParam(QStringLiteral("id"), itemId);
-    item.open();
+    const QVariantMap item = invoice::ReadPrintedItem(*MasterDetailDataSet1->Connection, itemId);
     if (item.isEmpty())
         return;
-    DataSet &d = *detail();
-    if (d.isEmpty())
-        d.append();
-    if (!d.isEditing())
-        d.edit();
-    if (str(d, "fstrgrrz").isEmpty()) {
-        QString code;
-        double taxRate = 0;
-        customerTax(code, taxRate);
-        d.setValue(QStringLiteral("fdblsl"), taxRate);
-        d.setValue(QStringLiteral("fstrgrrz"), code);
-    }
-    d.setValue(QStringLiteral("fstrProductID"), item.value(QStringLiteral("fstrCpid")));
-    d.setValue(QStringLiteral("fstrProductName"), item.value(QStringLiteral("fstrCpName")));
-    d.setValue(QStringLiteral("fstrProductStyle"), item.value(QStringLiteral("fstrCpStyle")));
-    d.setValue(QStringLiteral("fstrproductUnit"), item.value(QStringLiteral("fstrCpUnit")));
-    d.setValue(QStringLiteral("fstrProductBatch"), item.value(QStringLiteral("fstr1")));
+    DataSet &d = docform::EditableCurrentLine(*detail());
+    takeTaxDefault();
+    docform::ApplyColumnMap(invoice::PrintedItemToLine(), item, d);
 }
 
 void TMarket_Invoice_DocuFrm::CopyLineAbove()
 {
-    if (!master()->isEditing())
-        return;
-    DataSet &d = *detail();
-    const int row = d.currentRow();
-    if (row <= 0 || !str(d, "fstrProductID").isEmpty())
-        return;
-    auto above = [&](const char *f) { return d.valueAt(row - 1, d.fieldIndex(QLatin1String(f))); };
-    const QVariant id = above("fstrProductID"), name = above("fstrProductName"), unit = above("fstrproductUnit"),
-                   style = above("fstrProductStyle");
-    const double taxRate = RoundQty(above("fdblsl").toDouble());
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fstrProductID"), id);
-    d.setValue(QStringLiteral("fstrProductName"), name);
-    d.setValue(QStringLiteral("fstrproductUnit"), unit);
-    d.setValue(QStringLiteral("fstrProductStyle"), style);
-    d.setValue(QStringLiteral("fdblsl"), taxRate);
+    if (master()->isEditing())
+        invoice::CopyLineAbove(*detail());
 }
 
 void TMarket_Invoice_DocuFrm::PriceHistory()
@@ -898,7 +592,6 @@ void TMarket_Invoice_DocuFrm::PriceHistory()
                              TMarket_CustomerPrice_ListRepFrm::Source::Invoices, str(*detail(), "fstrProductName"));
 }
 
-// ---------------------------------------------------------------- header figures
 
 void TMarket_Invoice_DocuFrm::HeaderTyped(const QString &field, const QString &text)
 {
@@ -916,34 +609,14 @@ void TMarket_Invoice_DocuFrm::HeaderTyped(const QString &field, const QString &t
         detail()->post();
     if (master()->state() == DataSet::State::Browse)
         master()->edit();
-    InvoiceTotals t = totals();
     const QString f = field.toLower();
     if (f == QLatin1String("fdbl3")) {
-        DataSet &d = *detail();
-        QList<InvoiceLine> lines;
-        for (int r = 0; r < d.recordCount(); ++r)
-            lines << lineAt(r);
-        invoice::DiscountRateTyped(t, value, lines);
-        const int keep = d.currentRow();
-        for (int r = 0; r < d.recordCount(); ++r) {
-            if (lines[r].total == 0)
-                continue;
-            d.moveTo(r);
-            writeLine(lines[r]);
-            d.post();
-        }
-        d.moveTo(keep);
-    } else if (f == QLatin1String("fdbl4")) {
-        invoice::DiscountAmountTyped(t, value);
-    } else if (f == QLatin1String("fdblwbmoney")) {
-        invoice::TotalTyped(t, value, DBGridEh1->footerSum(QStringLiteral("fdblWBMoney")));
-    } else {
+        invoice::TakeDiscountRate(*detail(), *master(), value);
         return;
     }
-    writeTotals(t);
+    invoice::TakeTypedTotal(*master(), f, value, DBGridEh1->footerSum(QStringLiteral("fdblWBMoney")));
 }
 
-// ---------------------------------------------------------------- pull from delivery notes
 
 void TMarket_Invoice_DocuFrm::PullFromDelivery()
 {
@@ -974,127 +647,21 @@ void TMarket_Invoice_DocuFrm::PullNotes(const QStringList &notes, const QString 
 {
     if (!requireOpen() || notes.isEmpty())
         return;
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    DataSet &m = *master();
-    DataSet &d = *detail();
-    if (d.isEditing())
-        d.post();
-    // The pulled lines go after the filled ones; empty lines are dropped.
-    for (int r = d.recordCount() - 1; r >= 0; --r) {
-        d.moveTo(r);
-        if (str(d, "fstrProductID").isEmpty())
-            d.deleteRecord();
-    }
-    const bool several = notes.size() > 1;
-    const double rmb = rate();
-    QString memo = QStringLiteral("基于送货单 ");
-    const QVariantMap tol{{QStringLiteral("tolerance"), OpenItemTolerance}};
-    for (const QString &ckd : notes) {
-        memo += shortBillNumber(ckd) + u',';
-        auto h = con.exec(QStringLiteral("select fdbl3, fdatMakeDate from OWarehouseMaster where CKD = :ckd"),
-                          {{QStringLiteral("ckd"), ckd}});
-        if (!h.next())
-            continue;
-        const double discount = RoundQty(h.value(0).toDouble());
-        const QVariant made = h.value(1);
-        if (!several) {
-            m.setValue(QStringLiteral("fdbl3"), discount);
-        }
-        QVariantMap p = tol;
-        p.insert(QStringLiteral("ckd"), ckd);
-        db::Query lines(&con, invoice::OpenDeliveryLinesSql());
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            lines.setParam(it.key(), it.value());
-        lines.open();
-        for (lines.first(); !lines.eof(); lines.next()) {
-            auto v = [&lines](const char *f) { return lines.value(QLatin1String(f)); };
-            auto dv = [&lines](const char *f) {
-                const QVariant x = lines.value(QLatin1String(f));
-                return x.isNull() ? 0.0 : x.toDouble();
-            };
-            invoice::DeliveryLine dl;
-            dl.delivered = dv("fdblProductQuantity");
-            dl.invoiced = dv("fstrobligate1");
-            dl.returned = dv("fdblwidth");
-            dl.price = dv("fdblproductprice");
-            dl.priceNoTax = dv("fdbllength");
-            dl.localMoney = dv("fdbl1");
-            dl.taxRate = dv("fdblsl");
-            const InvoiceLine l = invoice::PulledLine(dl, discount, several, rmb);
-            d.append();
-            for (const char *f : {"fstrProductID", "fstrProductName", "fstrProductStyle", "fstrMemo", "fstrproductUnit",
-                                  "fstrgrrz", "fstrHtid", "fstrDdId", "fstrHtOrder", "fstrDdOrder", "fstrProductBatch",
-                                  "fstrckid", "fstrckName"})
-                d.setValue(QLatin1String(f), v(f));
-            d.setValue(QStringLiteral("fstrSrcId"), ckd);
-            d.setValue(QStringLiteral("fstrSrcOrder"), v("fintOrder").toString());
-            d.setValue(QStringLiteral("fdatShDate"), made);
-            d.setValue(QStringLiteral("fdblProductPrice2"), l.price);
-            writeLine(l);
-            d.post();
-        }
-    }
-    auto terms = con.exec(QStringLiteral("select fstrFkMode, fstrFkModeID, fdblFkMonth, fdblFkTs, fdatjsDate from "
-                                         "OWarehouseMaster where CKD = :ckd"),
-                          {{QStringLiteral("ckd"), termsNote}});
-    if (terms.next()) {
-        m.setValue(QStringLiteral("fstrFkMode"), terms.value(0));
-        m.setValue(QStringLiteral("fstrFkModeid"), terms.value(1));
-        m.setValue(QStringLiteral("fdblFkMonth"), terms.value(2));
-        m.setValue(QStringLiteral("fdblFkTs"), terms.value(3));
-        m.setValue(QStringLiteral("fdatjsDate"), terms.value(4));
-    }
-    m.setValue(QStringLiteral("fstrStockPerson"), memo);
-    // The totals from all lines, the discount rate driving the amount.
-    double totalSum = 0, taxSum = 0;
-    for (int r = 0; r < d.recordCount(); ++r) {
-        if (d.valueAt(r, d.fieldIndex(QStringLiteral("fstrProductID"))).toString().trimmed().isEmpty())
-            continue;
-        const InvoiceLine l = lineAt(r);
-        totalSum += l.total;
-        taxSum += l.tax;
-    }
-    InvoiceTotals t = totals();
-    invoice::ApplyTotals(t, totalSum, taxSum);
-    writeTotals(t);
-    d.first();
+    invoice::PullDeliveryNotes(*MasterDetailDataSet1->Connection, *master(), *detail(), notes, termsNote, OpenItemTolerance);
 }
 
-// ---------------------------------------------------------------- navigation
 
 void TMarket_Invoice_DocuFrm::DrillUp()
 {
     const QString src = detail()->isActive() && !detail()->isEmpty() ? str(*detail(), "fstrSrcId") : QString();
-    if (src.isEmpty() || src == kOpeningItem) {
-        ShowMsg(QStringLiteral("没有相对应的送货单"));
-        return;
-    }
-    TVazozodarir_OperationDocuFrm *note = RegisteredDocumentWindow(kDeliveryClass);
-    if (!note) {
-        ShowMsg(QStringLiteral("没有相对应的送货单"));
-        return;
-    }
-    note->OpenBill(src);
-    DialogService::current().execModal(note);
+    ShowBillModal(kDeliveryClass, src == kOpeningItem ? QString() : src, QStringLiteral("没有相对应的送货单"));
 }
 
 void TMarket_Invoice_DocuFrm::DrillDown()
 {
     const QString no = master()->isActive() && !master()->isEmpty() ? str(*master(), "SSD") : QString();
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    QString receipt;
-    if (!no.isEmpty() && RelationExists(con, QStringLiteral("CWGL_SKD_VIEW"))) {
-        auto r = con.exec(QStringLiteral("select SKD from CWGL_SKD_VIEW where fstrSrcId = :no limit 1"), {{QStringLiteral("no"), no}});
-        if (r.next())
-            receipt = r.value(0).toString().trimmed();
-    }
-    TVazozodarir_OperationDocuFrm *w = receipt.isEmpty() ? nullptr : RegisteredDocumentWindow(kReceiptClass);
-    if (!w) {
-        ShowMsg(QStringLiteral("没有相对应的收款单"));
-        return;
-    }
-    w->OpenBill(receipt);
-    DialogService::current().execModal(w);
+    ShowBillModal(kReceiptClass, invoice::ReceiptOfInvoice(*MasterDetailDataSet1->Connection, no),
+                  QStringLiteral("没有相对应的收款单"));
 }
 
 // The push into the receipt (sales::PushToReceipt holds the receipt window's contract).
@@ -1116,36 +683,19 @@ void TMarket_Invoice_DocuFrm::FillReceivables()
     DqysEdt->setText(QString::number(r.due, 'f', 2));
 }
 
-// ---------------------------------------------------------------- billing units
 
 void TMarket_Invoice_DocuFrm::LoadBillingUnits()
 {
-    if (!KpQry)
+    if (!m_units)
         return;
-    KpQry->close();
-    KpQry->open();
-    if (!master() || !master()->isActive() || master()->isEmpty() || !MasterDetailDataSet1->Connection)
-        return;
-    const QString no = str(*master(), "SSD");
-    if (no.isEmpty())
-        return;
-    auto r = MasterDetailDataSet1->Connection->exec(
-        QStringLiteral("select Fstr1, fstrKpdw, FdblKpMoney from SaleBillKp where SSD = :no order by fintID"),
-        {{QStringLiteral("no"), no}});
-    while (r.next())
-        KpQry->appendRecord({r.value(0), r.value(1), r.value(2).toDouble()});
-    KpQry->first();
+    const bool current = master() && master()->isActive() && !master()->isEmpty();
+    m_units->load(MasterDetailDataSet1->Connection, current ? str(*master(), "SSD") : QString());
 }
 
 void TMarket_Invoice_DocuFrm::AddBillingUnit()
 {
-    if (master()->state() != DataSet::State::Insert && !isOpenBill()) {
-        ShowMsg(kClosedMsg);
-        return;
-    }
-    if (master()->state() == DataSet::State::Browse)
-        master()->edit();
-    KpQry->append();
+    if (requireOpen())
+        m_units->append();
 }
 
 void TMarket_Invoice_DocuFrm::DeleteBillingUnit()
@@ -1158,25 +708,14 @@ void TMarket_Invoice_DocuFrm::DeleteBillingUnit()
         return;
     if (master()->state() == DataSet::State::Browse)
         master()->edit();
-    KpQry->deleteRecord();
+    m_units->remove();
 }
 
 void TMarket_Invoice_DocuFrm::writeBillingUnits()
 {
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    const QString no = str(*master(), "SSD");
-    con.execute(QStringLiteral("delete from SaleBillKp where SSD = :no"), {{QStringLiteral("no"), no}});
-    for (int r = 0; r < KpQry->recordCount(); ++r)
-        con.execute(QStringLiteral("insert into SaleBillKp (SSD, Fstr1, fstrKpdw, FdblKpMoney, fstrBillType, fstrMakeman) "
-                                   "values (:no, :c, :n, :m, 'SSD', :u)"),
-                    {{QStringLiteral("no"), no},
-                     {QStringLiteral("c"), KpQry->valueAt(r, 0)},
-                     {QStringLiteral("n"), KpQry->valueAt(r, 1)},
-                     {QStringLiteral("m"), KpQry->valueAt(r, 2).toDouble()},
-                     {QStringLiteral("u"), LoginUserName}});
+    invoice::WriteBillingUnits(*MasterDetailDataSet1->Connection, str(*master(), "SSD"), m_units->units(), LoginUserName);
 }
 
-// ---------------------------------------------------------------- save
 
 void TMarket_Invoice_DocuFrm::SaveInvoice()
 {
@@ -1186,9 +725,7 @@ void TMarket_Invoice_DocuFrm::SaveInvoice()
         if (!AskYesNo(QStringLiteral("确定保存单据吗？")))
             return;
         const QString no = str(m, "SSD");
-        const int n = MasterDetailDataSet1->Connection->execute(
-            QStringLiteral("update SaleBillMaster set fstrManualID = :v where SSD = :no and coalesce(fbitIsCheck, 0) <> 0"),
-            {{QStringLiteral("v"), m.value(QStringLiteral("fstrManualID"))}, {QStringLiteral("no"), no}});
+        const int n = invoice::SaveAuditedInvoiceNumber(*MasterDetailDataSet1->Connection, no, m.value(QStringLiteral("fstrManualID")));
         m.cancel();
         if (n == 0)
             ShowMsg(QStringLiteral("单据:") + no + QStringLiteral("\r\n已消审,请重新打开"));
@@ -1218,45 +755,10 @@ void TMarket_Invoice_DocuFrm::onSaveChecks(DataSet &ds)
         ShowMsg(GetRequiredMsg(QStringLiteral("币别不为空")));
         db::abort();
     }
-    DataSet &d = *detail();
-    QList<int> rows;
-    QList<InvoiceLine> lines;
-    const int idIdx = d.fieldIndex(QStringLiteral("fstrProductID"));
-    for (int r = 0; r < d.recordCount(); ++r) {
-        if (d.valueAt(r, idIdx).toString().trimmed().isEmpty())
-            continue;
-        rows << r;
-        lines << lineAt(r);
-    }
-    InvoiceTotals t = totals();
-    invoice::RecomputeForSave(lines, t, ds.fieldByName(QStringLiteral("fbithc"))->asBoolean());
-    for (int i = 0; i < rows.size(); ++i) {
-        d.moveTo(rows[i]);
-        writeLine(lines[i]);
-        d.post();
-    }
-    writeTotals(t);
-    ds.setValue(QStringLiteral("fdblBillMoney"), t.fdblBillMoney);
+    invoice::RecomputeBillForSave(*detail(), ds, ds.fieldByName(QStringLiteral("fbithc"))->asBoolean());
+    const InvoiceTotals t = invoice::ReadTotals(ds);
     // The billing units must add up to the total.
-    if (KpQry->isEditing())
-        KpQry->post();
-    QList<invoice::BillingUnit> units;
-    for (int r = 0; r < KpQry->recordCount(); ++r)
-        units << invoice::BillingUnit{KpQry->valueAt(r, 0).toString(), KpQry->valueAt(r, 1).toString(),
-                                      KpQry->valueAt(r, 2).toDouble()};
-    const bool ok = invoice::CompleteBillingUnits(units, str(ds, "fstrCustomerID"), str(ds, "fstrCustomerName"), t.fdblWbMoney);
-    if (units.size() == 1 && (KpQry->recordCount() == 0 || CompareFloat6(units[0].money, KpQry->valueAt(0, 2).toDouble()) != 0)) {
-        if (KpQry->isEmpty()) {
-            KpQry->append();
-            KpQry->setValue(QStringLiteral("Fstr1"), units[0].code);
-            KpQry->setValue(QStringLiteral("fstrKpdw"), units[0].name);
-        } else {
-            KpQry->first();
-            KpQry->edit();
-        }
-        KpQry->setValue(QStringLiteral("FdblKpMoney"), units[0].money);
-        KpQry->post();
-    }
+    const bool ok = m_units->completeForSave(str(ds, "fstrCustomerID"), str(ds, "fstrCustomerName"), t.fdblWbMoney);
     if (!ok) {
         ShowMsg(QStringLiteral("总金额和开票单位金额不一致"));
         db::abort();

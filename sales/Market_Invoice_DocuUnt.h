@@ -112,13 +112,9 @@ private:
     void setMoneyTitles();
     void updateCommands();
     void recalcCurrentLine();
-    void updateTotals();
-    invoice::InvoiceLine lineAt(int row) const;
-    void writeLine(const invoice::InvoiceLine &l);
-    invoice::InvoiceTotals totals() const;
-    void writeTotals(const invoice::InvoiceTotals &t);
-    void customerTax(QString &code, double &taxRate) const;
+    void takeTaxDefault();
     void appendOpeningLine();
     void writeBillingUnits();
     void lineAreaEntered();
+    class InvoiceBillingUnits *m_units = nullptr;
 };

@@ -1,11 +1,21 @@
 #include "sales/Market_Invoice_Rules.h"
 #include "core/BillRules.h"
+#include "core/DocumentFields.h"
+#include "core/FigureMap.h"
+#include "core/RowMaps.h"
+#include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
 #include <QDateTime>
 #include <cmath>
 
 namespace invoice {
+
+QStringList LineTableDeclaration()
+{
+    return {QStringLiteral("CREATE TABLE [#SaleBillDetail] (SSD varchar(15), fintOrder int)")};
+}
 
 void RecalcLine(InvoiceLine &l, double rate)
 {
@@ -166,6 +176,506 @@ bool CompleteBillingUnits(QList<BillingUnit> &units, const QString &customerId, 
 ReceiptPush BuildReceiptPush(db::Connection &con, const QString &invoiceNo, const QDate &loginDate)
 {
     return sales::BuildReceiptPush(con, QStringLiteral("SSD"), invoiceNo, loginDate);
+}
+
+// ---------------------------------------------------------------- the customer
+
+const docform::ColumnMap &CustomerToInvoice()
+{
+    static const docform::ColumnMap map{
+        // customer                  invoice
+        {"fstrCustomerID",          "fstrCustomerID"},
+        {"fstrCustomerName",        "fstrCustomerName"},
+        {"Fstrobligate2",           "fstr2"},
+        {"Fstrobligate1",           "fstr1"},
+        {"fstOfficePhotoNumber",    "fstrOfficePhotoNo"},
+        {"fstrCustomerContactName", "fstrCustomerContactName"},
+        {"fstrCustomerAddressName", "fstrCustomerAddressName"},
+        {"Fstrfymc",                "fstrFkMode"},
+        {"fstrPaymentCondition",    "fstrFkModeid"},
+    };
+    return map;
+}
+
+std::optional<double> OpeningBalanceToInvoice(db::Connection &con, const QString &customerId)
+{
+    auto r = con.exec(QStringLiteral("select fdblbalancesys from CustomerINIT where fstrCustomerID = :id "
+                                     "and coalesce(fdblbalancesys, 0) > 0"),
+                      {{QStringLiteral("id"), customerId}});
+    if (!r.next())
+        return std::nullopt;
+    return r.value(0).toDouble();
+}
+
+// ---------------------------------------------------------------- lines
+
+QVariantMap ReadPrintedItem(db::Connection &con, const QString &itemId)
+{
+    return docform::TrimmedTexts(docform::ReadFirstRow(con, QStringLiteral("select * from Base_CpName where fstrCpid = :id"),
+                                                       {{QStringLiteral("id"), itemId}}));
+}
+
+const docform::ColumnMap &PrintedItemToLine()
+{
+    static const docform::ColumnMap map{
+        // printed item   invoice line
+        {"fstrCpid",      "fstrProductID"},
+        {"fstrCpName",    "fstrProductName"},
+        {"fstrCpStyle",   "fstrProductStyle"},
+        {"fstrCpUnit",    "fstrproductUnit"},
+        {"fstr1",         "fstrProductBatch"},
+    };
+    return map;
+}
+
+QString SalesmanListSql()
+{
+    return QStringLiteral("select fstrManName, fstrManCode from Sale_SaleMan order by fstrManCode");
+}
+
+QString ContactListSql()
+{
+    return QStringLiteral("select FstrLMName from LinkManInfo where fstrCustomerID = :c and FstrLMName <> :n");
+}
+
+QString OutputTaxCodesSql()
+{
+    return QStringLiteral("select fstr1, fstrRevenueName, fdblRevenueRate from RevenueCode where fstrRevenueType = :t "
+                          "order by fstrRevenueId");
+}
+
+// ---------------------------------------------------------------- the pull from delivery notes
+
+QVariantMap ReadDeliveryNote(db::Connection &con, const QString &noteNo)
+{
+    return docform::ReadFirstRow(con, QStringLiteral("select * from OWarehouseMaster where CKD = :ckd"),
+                                 {{QStringLiteral("ckd"), noteNo}});
+}
+
+QList<QVariantMap> ReadOpenDeliveryLines(db::Connection &con, const QString &noteNo, double tolerance)
+{
+    return docform::ReadRows(con, OpenDeliveryLinesSql(),
+                             {{QStringLiteral("ckd"), noteNo}, {QStringLiteral("tolerance"), tolerance}});
+}
+
+DeliveryLine DeliveryLineFigures(const QVariantMap &row)
+{
+    auto v = [&row](const char *f) {
+        const QVariant x = row.value(QLatin1String(f));
+        return x.isNull() ? 0.0 : x.toDouble();
+    };
+    DeliveryLine d;
+    d.delivered = v("fdblproductquantity");
+    d.invoiced = v("fstrobligate1");
+    d.returned = v("fdblwidth");
+    d.price = v("fdblproductprice");
+    d.priceNoTax = v("fdbllength");
+    d.localMoney = v("fdbl1");
+    d.taxRate = v("fdblsl");
+    return d;
+}
+
+const docform::ColumnMap &DeliveryLineToLine()
+{
+    static const docform::ColumnMap map{
+        // delivery line      invoice line
+        {"fstrProductID",     "fstrProductID"},
+        {"fstrProductName",   "fstrProductName"},
+        {"fstrProductStyle",  "fstrProductStyle"},
+        {"fstrMemo",          "fstrMemo"},
+        {"fstrproductUnit",   "fstrproductUnit"},
+        {"fstrgrrz",          "fstrgrrz"},
+        {"fstrHtid",          "fstrHtid"},
+        {"fstrDdId",          "fstrDdId"},
+        {"fstrHtOrder",       "fstrHtOrder"},
+        {"fstrDdOrder",       "fstrDdOrder"},
+        {"fstrProductBatch",  "fstrProductBatch"},
+        {"fstrckid",          "fstrckid"},
+        {"fstrckName",        "fstrckName"},
+        {"fintOrder",         "fstrSrcOrder"},
+    };
+    return map;
+}
+
+const docform::ColumnMap &DeliveryNoteToLine()
+{
+    static const docform::ColumnMap map{
+        // delivery note   invoice line
+        {"CKD",            "fstrSrcId"},
+        {"fdatMakeDate",   "fdatShDate"},
+    };
+    return map;
+}
+
+const docform::ColumnMap &DeliveryNoteTermsToInvoice()
+{
+    static const docform::ColumnMap map{
+        // delivery note   invoice
+        {"fstrFkMode",     "fstrFkMode"},
+        {"fstrFkModeID",   "fstrFkModeid"},
+        {"fdblFkMonth",    "fdblFkMonth"},
+        {"fdblFkTs",       "fdblFkTs"},
+        {"fdatjsDate",     "fdatjsDate"},
+    };
+    return map;
+}
+
+void PullDeliveryNotes(db::Connection &con, db::DataSet &m, db::DataSet &d, const QStringList &notes,
+                       const QString &termsNote, double tolerance)
+{
+    if (d.isEditing())
+        d.post();
+    // The pulled lines go after the filled ones; empty lines are dropped.
+    for (int r = d.recordCount() - 1; r >= 0; --r) {
+        d.moveTo(r);
+        if (d.value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+            d.deleteRecord();
+    }
+    const bool several = notes.size() > 1;
+    const QVariant rateValue = m.value(QStringLiteral("fdblRMBHL"));
+    const double rate = rateValue.isNull() ? 0.0 : rateValue.toDouble();
+    QString memo = QStringLiteral("基于送货单 ");
+    for (const QString &ckd : notes) {
+        memo += docfields::shortBillNumber(ckd) + u',';
+        const QVariantMap note = ReadDeliveryNote(con, ckd);
+        if (note.isEmpty())
+            continue;
+        const double discount = RoundQty(note.value(QStringLiteral("fdbl3")).toDouble());
+        if (!several)
+            m.setValue(QStringLiteral("fdbl3"), discount);
+        for (const QVariantMap &row : ReadOpenDeliveryLines(con, ckd, tolerance)) {
+            const InvoiceLine l = PulledLine(DeliveryLineFigures(row), discount, several, rate);
+            d.append();
+            docform::ApplyColumnMap(DeliveryLineToLine(), row, d);
+            docform::ApplyColumnMap(DeliveryNoteToLine(), note, d);
+            d.setValue(QStringLiteral("fdblProductPrice2"), l.price);
+            WriteLine(d, l);
+            d.post();
+        }
+    }
+    const QVariantMap terms = ReadDeliveryNote(con, termsNote);
+    if (!terms.isEmpty())
+        docform::ApplyColumnMap(DeliveryNoteTermsToInvoice(), terms, m);
+    m.setValue(QStringLiteral("fstrStockPerson"), memo);
+    // The totals from all lines, the discount rate driving the amount.
+    UpdateTotals(d, m, false);
+    d.first();
+}
+
+// ---------------------------------------------------------------- navigation
+
+QString ReceiptOfInvoice(db::Connection &con, const QString &invoiceNo)
+{
+    if (invoiceNo.isEmpty() || !RelationExists(con, QStringLiteral("CWGL_SKD_VIEW")))
+        return {};
+    auto r = con.exec(QStringLiteral("select SKD from CWGL_SKD_VIEW where fstrSrcId = :no limit 1"),
+                      {{QStringLiteral("no"), invoiceNo}});
+    return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+// ---------------------------------------------------------------- billing units
+
+QList<BillingUnit> ReadBillingUnits(db::Connection &con, const QString &invoiceNo)
+{
+    QList<BillingUnit> units;
+    auto r = con.exec(QStringLiteral("select Fstr1, fstrKpdw, FdblKpMoney from SaleBillKp where SSD = :no order by fintID"),
+                      {{QStringLiteral("no"), invoiceNo}});
+    while (r.next())
+        units << BillingUnit{r.value(0).toString(), r.value(1).toString(), r.value(2).toDouble()};
+    return units;
+}
+
+void WriteBillingUnits(db::Connection &con, const QString &invoiceNo, const QList<BillingUnit> &units, const QString &user)
+{
+    // A unit left without code or name is stored without one (null), as it was read.
+    auto text = [](const QString &t) { return t.isNull() ? QVariant() : QVariant(t); };
+    con.execute(QStringLiteral("delete from SaleBillKp where SSD = :no"), {{QStringLiteral("no"), invoiceNo}});
+    for (const BillingUnit &u : units)
+        con.execute(QStringLiteral("insert into SaleBillKp (SSD, Fstr1, fstrKpdw, FdblKpMoney, fstrBillType, fstrMakeman) "
+                                   "values (:no, :c, :n, :m, 'SSD', :u)"),
+                    {{QStringLiteral("no"), invoiceNo},
+                     {QStringLiteral("c"), text(u.code)},
+                     {QStringLiteral("n"), text(u.name)},
+                     {QStringLiteral("m"), u.money},
+                     {QStringLiteral("u"), user}});
+}
+
+int SaveAuditedInvoiceNumber(db::Connection &con, const QString &invoiceNo, const QVariant &manualId)
+{
+    return con.execute(
+        QStringLiteral("update SaleBillMaster set fstrManualID = :v where SSD = :no and coalesce(fbitIsCheck, 0) <> 0"),
+        {{QStringLiteral("v"), manualId}, {QStringLiteral("no"), invoiceNo}});
+}
+
+// ---------------------------------------------------------------- the figures on the data sets
+
+namespace {
+
+bool namesItem(const db::DataSet &d, int row)
+{
+    const QVariant id = row == d.currentRow() ? d.value(QStringLiteral("fstrProductID"))
+                                              : d.valueAt(row, d.fieldIndex(QStringLiteral("fstrProductID")));
+    return !id.toString().trimmed().isEmpty();
+}
+
+// Where a line's figures are kept (SaleBillDetail).
+const docform::FigureMap<InvoiceLine> &lineFigures()
+{
+    static const docform::FigureMap<InvoiceLine> map{
+        {"fdblProductQuantity", &InvoiceLine::quantity},
+        {"fdblProductPrice",    &InvoiceLine::price},
+        {"fdblbhsPrice",        &InvoiceLine::priceNoTax},
+        {"fdblsl",              &InvoiceLine::taxRate},
+        {"fdblProductMoney",    &InvoiceLine::money},
+        {"fdblWBMoney",         &InvoiceLine::total},
+        {"fdblslMoney",         &InvoiceLine::tax},
+        {"fdblslRMBMoney",      &InvoiceLine::localTax},
+        {"fdbl5",               &InvoiceLine::netMoney},
+        {"fdbl3",               &InvoiceLine::netTotal},
+    };
+    return map;
+}
+
+// Where the header's figures are kept (SaleBillMaster); the first five are those the typing and
+// the pull write.
+const docform::FigureMap<InvoiceTotals> &totalFigures()
+{
+    static const docform::FigureMap<InvoiceTotals> map{
+        {"fdbl1",         &InvoiceTotals::fdbl1},
+        {"fdbl3",         &InvoiceTotals::fdbl3},
+        {"fdbl4",         &InvoiceTotals::fdbl4},
+        {"fdbl5",         &InvoiceTotals::fdbl5},
+        {"fdblWbMoney",   &InvoiceTotals::fdblWbMoney},
+        {"fdbl2",         &InvoiceTotals::fdbl2},
+        {"fdblFyS",       &InvoiceTotals::fdblFyS},
+        {"fdblBillMoney", &InvoiceTotals::fdblBillMoney},
+        {"fdblRMBHL",     &InvoiceTotals::rate},
+    };
+    return map;
+}
+
+} // namespace
+
+InvoiceLine ReadLine(const db::DataSet &d, int row)
+{
+    return docform::ReadFigures(d, lineFigures(), row);
+}
+
+void WriteLine(db::DataSet &d, const InvoiceLine &l)
+{
+    docform::WriteFigures(d, lineFigures(), l);
+}
+
+InvoiceTotals ReadTotals(const db::DataSet &m)
+{
+    return docform::ReadFigures(m, totalFigures());
+}
+
+void WriteTotals(db::DataSet &m, const InvoiceTotals &t)
+{
+    docform::WriteFigures(m, totalFigures().mid(0, 5), t);
+}
+
+LineSums SumLines(const db::DataSet &d)
+{
+    LineSums s;
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (!namesItem(d, r))
+            continue;
+        const InvoiceLine l = ReadLine(d, r);
+        s.total += l.total;
+        s.tax += l.tax;
+    }
+    return s;
+}
+
+void UpdateTotals(const db::DataSet &lines, db::DataSet &header, bool roundSums)
+{
+    LineSums s = SumLines(lines);
+    if (roundSums) {
+        s.total = std::round(s.total * 10000) / 10000;
+        s.tax = std::round(s.tax * 10000) / 10000;
+    }
+    InvoiceTotals t = ReadTotals(header);
+    ApplyTotals(t, s.total, s.tax);
+    WriteTotals(header, t);
+}
+
+InvoiceLine OpeningLine(double balance, double taxRate, double rate)
+{
+    // The balance is one figure, tax included: the line carries the customer's tax on it, so its
+    // price without tax (and the amount without tax) is the balance less that tax, not the
+    // balance again.
+    InvoiceLine l;
+    l.quantity = 1;
+    l.price = RoundPrice(balance);
+    l.taxRate = taxRate;
+    l.priceNoTax = taxRate + 100 == 0 ? l.price : l.price / (taxRate / 100 + 1);
+    RecalcLine(l, rate);
+    return l;
+}
+
+void TakeDiscountRate(db::DataSet &d, db::DataSet &header, double discountRate)
+{
+    InvoiceTotals t = ReadTotals(header);
+    QList<InvoiceLine> lines;
+    for (int r = 0; r < d.recordCount(); ++r)
+        lines << ReadLine(d, r);
+    DiscountRateTyped(t, discountRate, lines);
+    const int keep = d.currentRow();
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (lines[r].total == 0)
+            continue;
+        d.moveTo(r);
+        WriteLine(d, lines[r]);
+        d.post();
+    }
+    d.moveTo(keep);
+    WriteTotals(header, t);
+}
+
+void RecomputeBillForSave(db::DataSet &d, db::DataSet &header, bool redLetter)
+{
+    QList<int> rows;
+    QList<InvoiceLine> lines;
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (!namesItem(d, r))
+            continue;
+        rows << r;
+        lines << ReadLine(d, r);
+    }
+    InvoiceTotals t = ReadTotals(header);
+    RecomputeForSave(lines, t, redLetter);
+    for (int i = 0; i < rows.size(); ++i) {
+        d.moveTo(rows[i]);
+        WriteLine(d, lines[i]);
+        d.post();
+    }
+    WriteTotals(header, t);
+    header.setValue(QStringLiteral("fdblBillMoney"), t.fdblBillMoney);
+}
+
+// ---------------------------------------------------------------- the commands' effects
+
+void NewBillDefaults(db::DataSet &ds, const QDate &loginDate, const QString &user)
+{
+    ds.setValue(QStringLiteral("fdatMakeDate"), QDateTime(loginDate, QTime(0, 0)));
+    ds.setValue(QStringLiteral("fstrMakePerson"), user);
+    ds.setValue(QStringLiteral("fbitzf"), 0);
+    ds.setValue(QStringLiteral("fbithc"), 0);
+    for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblyzf", "fdblye", "fdblFyS", "fdblSkMoney",
+                          "fdblWbMoney", "fdblBillMoney"})
+        ds.setValue(QLatin1String(f), 0.0);
+    ds.setValue(QStringLiteral("fstr1"), QVariant());
+    ds.setValue(QStringLiteral("fdblRMBHL"), 1.0);
+}
+
+void TakeCustomerTerms(db::DataSet &m, const QVariantMap &c)
+{
+    const double months = RoundQty(c.value(QStringLiteral("fdbl4")).toDouble());
+    const double day = RoundQty(c.value(QStringLiteral("fintdate")).toDouble());
+    m.setValue(QStringLiteral("fdblFkMonth"), months);
+    m.setValue(QStringLiteral("fdblFkTs"), day);
+    // A payment day the month lacks gives the 28th, as on the delivery note.
+    m.setValue(QStringLiteral("fdatjsDate"),
+               QDateTime(SettlementDate(c.value(QStringLiteral("fstrfymc")).toString(), months, day, true), QTime(0, 0)));
+}
+
+bool TakeTypedLineFigure(db::DataSet &d, const QString &field, double value)
+{
+    const QVariant rateValue = d.value(QStringLiteral("fdblsl"));
+    const double factor = (rateValue.isNull() ? 0.0 : rateValue.toDouble()) / 100 + 1;
+    if (field == QLatin1String("fdblproductquantity")) {
+        d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(value));
+    } else if (field == QLatin1String("fdblproductprice")) {
+        const double price = RoundPrice(value);
+        d.setValue(QStringLiteral("fdblProductPrice"), price);
+        d.setValue(QStringLiteral("fdblbhsPrice"), price / factor);
+    } else if (field == QLatin1String("fdblbhsprice")) {
+        d.setValue(QStringLiteral("fdblProductPrice"), RoundPrice(factor * value));
+        d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(value));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TakeTaxCode(db::DataSet &d, const QString &code, double taxRate)
+{
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrgrrz"), code);
+    d.setValue(QStringLiteral("fdblsl"), taxRate);
+    d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(d.value(QStringLiteral("fdblProductPrice")).toDouble() / (taxRate / 100 + 1)));
+}
+
+const docform::ColumnMap &LineAboveToLine()
+{
+    static const docform::ColumnMap map{
+        // line above        current line
+        {"fstrProductID",    "fstrProductID"},
+        {"fstrProductName",  "fstrProductName"},
+        {"fstrproductUnit",  "fstrproductUnit"},
+        {"fstrProductStyle", "fstrProductStyle"},
+    };
+    return map;
+}
+
+bool CopyLineAbove(db::DataSet &d)
+{
+    const int row = d.currentRow();
+    if (row <= 0 || !d.value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+        return false;
+    const double taxRate = RoundQty(d.valueAt(row - 1, d.fieldIndex(QStringLiteral("fdblsl"))).toDouble());
+    if (!d.isEditing())
+        d.edit();
+    docform::ApplyColumnMap(LineAboveToLine(), d, d, row - 1);
+    d.setValue(QStringLiteral("fdblsl"), taxRate);
+    return true;
+}
+
+void PlaceOpeningLine(db::DataSet &d, std::optional<double> balance, const sales::CustomerTax &tax, double rate)
+{
+    const QString opening = QStringLiteral("QCQP");
+    if (d.isEditing())
+        d.post();
+    for (int row = d.recordCount() - 1; row >= 0; --row) {
+        d.moveTo(row);
+        if (d.value(QStringLiteral("fstrSrcId")).toString().trimmed() == opening)
+            d.deleteRecord();
+    }
+    if (!balance)
+        return;
+    // Into the first empty line, else a new one.
+    const int idIdx = d.fieldIndex(QStringLiteral("fstrProductID"));
+    int empty = -1;
+    for (int row = 0; row < d.recordCount() && empty < 0; ++row)
+        if (d.valueAt(row, idIdx).toString().trimmed().isEmpty())
+            empty = row;
+    if (empty >= 0) {
+        d.moveTo(empty);
+        d.edit();
+    } else {
+        d.append();
+    }
+    d.setValue(QStringLiteral("fstrProductID"), opening);
+    d.setValue(QStringLiteral("fstrSrcId"), opening);
+    d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("期初欠票"));
+    d.setValue(QStringLiteral("fstrgrrz"), tax.code);
+    WriteLine(d, OpeningLine(*balance, tax.rate, rate));
+    d.post();
+}
+
+void TakeTypedTotal(db::DataSet &header, const QString &field, double value, double lineTotalSum)
+{
+    InvoiceTotals t = ReadTotals(header);
+    if (field == QLatin1String("fdbl4"))
+        DiscountAmountTyped(t, value);
+    else if (field == QLatin1String("fdblwbmoney"))
+        TotalTyped(t, value, lineTotalSum);
+    else
+        return;
+    WriteTotals(header, t);
 }
 
 } // namespace invoice

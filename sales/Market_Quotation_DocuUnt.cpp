@@ -1,10 +1,13 @@
 #include "sales/Market_Quotation_DocuUnt.h"
 #include "core/DocumentFields.h"
+#include "core/FigureMap.h"
+#include "core/HeaderForm.h"
 #include "core/BillCopy.h"
 #include "core/ColumnControl.h"
 #include "core/BillRules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/DocumentWiring.h"
 #include "core/FormatSelFrm.h"
 #include "core/GridHelpers.h"
 #include "core/LoginContext.h"
@@ -43,23 +46,6 @@ namespace {
 const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
 const QString kOrderClass = QStringLiteral("TMarket_Order_DocuFrm");
 
-// The declaration of the lines' working table, in the order of the stored table's columns.
-QStringList lineTableDeclaration()
-{
-    return {QStringLiteral("CREATE TABLE [#BGJDetail] ("),
-            QStringLiteral(
-                "BGJ char(15), fintOrder int, fstrProductID varchar(50), fstrProductStyle varchar(400), "
-                "fstrProductName varchar(500), fdblProductPrice numeric(18,4), fstrProductUnit varchar(50), "
-                "fdblProductQuantity numeric(18,4), fdblProductMonney numeric(18,4), Fstr1 varchar(50), Fstr2 varchar(4000), "
-                "Fstr3 varchar(50), Fstr4 varchar(50), Fstr5 varchar(50), Fstr6 varchar(50), Fstr7 varchar(50), "
-                "Fstr8 varchar(50), Fstr9 varchar(50), Fstr10 varchar(200), Fdbl1 numeric(18,4), Fdbl2 numeric(18,4), "
-                "Fdbl3 numeric(18,4), Fdbl4 numeric(18,4), Fdbl5 numeric(18,4), Fdat1 datetime, Fbit1 bit, "
-                "Fstrmemo varchar(200), fdblsl numeric(18,4), fdblProductPrice1 numeric(18,6), "
-                "fdblProductPrice2 numeric(18,6), fdblProductPrice3 numeric(18,6), fdblProductMonney1 numeric(18,6), "
-                "fdblProductMonney2 numeric(18,6), fdblProductMonney3 numeric(18,6), fdblProductQuantity1 numeric(18,6), "
-                "fdblProductQuantity2 numeric(18,6), fdblProductQuantity3 numeric(18,6), fdblWqClose numeric(18,4))")};
-}
-
 using docfields::named;
 using docfields::num;
 using docfields::str;
@@ -78,7 +64,7 @@ TMarket_Quotation_DocuFrm::TMarket_Quotation_DocuFrm(QWidget *parent) : TVazozod
     auto *md = MasterDetailDataSet1;
     md->KeyField = QStringLiteral("BGJ");
     md->MasterTableName = QStringLiteral("BGJMaster");
-    md->TableStructor = lineTableDeclaration();
+    md->TableStructor = sales::QuoteLineTableDeclaration();
     StateField = QStringLiteral("fstr4");
     NameField = QStringLiteral("fstrCustomerName");
     buildHeader();
@@ -91,102 +77,80 @@ TMarket_Quotation_DocuFrm::TMarket_Quotation_DocuFrm(QWidget *parent) : TVazozod
 
 void TMarket_Quotation_DocuFrm::buildHeader()
 {
-    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
-    auto *g = new QGridLayout(header);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
-    auto edit = &docfields::fieldEdit;
-    auto label = [](QWidget *parent, const QString &text) { return new QLabel(text, parent); };
-    // Tags: 1 never editable, 0 editable while open, 3 always editable.
-    CidEdt = edit(header, "CidEdt", "fstrCustomerID", 1);
-    SpeedButton1 = named(new QToolButton(header), "SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("…"));
-    SpeedButton1->setToolTip(QStringLiteral("选择客户"));
-    CNameEdt = edit(header, "CNameEdt", "fstrCustomerName", 1);
-    DBEditEh1 = edit(header, "DBEditEh1", "fstrCustomerContactName", 0);
-    PhoneEdt = edit(header, "PhoneEdt", "fstr5", 0);
-    FaxEdt = edit(header, "FaxEdt", "fstrOfficePhotoNumber", 1);
-    BillNoEdt = edit(header, "BillNoEdt", "BGJ", 1);
-    MakeDateEdt = named(new widgets::DbDateEdit(header), "MakeDateEdt");
-    MakeDateEdt->setDataField(QStringLiteral("fdatMakeDate"));
-    MakeDateEdt->setTag(1);
-    MakePersonEdt = edit(header, "MakePersonEdt", "fstrMakePerson", 1);
-    JhDateEdt = named(new widgets::DbDateEdit(header), "JhDateEdt");
-    JhDateEdt->setDataField(QStringLiteral("fdatJHDate"));
-    CurrencyEdt = edit(header, "CurrencyEdt", "fstrRMBType", 1);
-    RateEdt = edit(header, "RateEdt", "fdblRMBHL", 1);
-    DBEditEh2 = edit(header, "DBEditEh2", "fstrywyName", 0);
-    DBEditEh2->setCanInput(false);
-    DBEditEh2->addEditButton(widgets::EditButton{});
-    FktjEdt = edit(header, "FktjEdt", "fstrFkModeid", OptionOn(QStringLiteral("YbszCbm34")) ? 0 : 1);
-    FktjEdt->setCanInput(false);
-    FktjEdt->addEditButton(widgets::EditButton{});
-    MemoEdt = edit(header, "MemoEdt", "Fstrmemo", 3);
-    ValidityEdt = edit(header, "ValidityEdt", "Fstr1", 0);
+    using docform::Kind;
+    using docform::Tag;
+    const bool payTermsTyped = OptionOn(QStringLiteral("YbszCbm34"));
+    const docform::Header h = docform::BuildHeader(TabSheet1, {
+        // caption          control          field                      row col span kind         tag
+        {"客户",             "CidEdt",        "fstrCustomerID",           0, 0, 1, Kind::Text,   Tag::Never, "SpeedButton1", "选择客户"},
+        {"名称",             "CNameEdt",      "fstrCustomerName",         0, 1, 1, Kind::Text,   Tag::Never},
+        {"编号",             "BillNoEdt",     "BGJ",                      0, 2, 1, Kind::Text,   Tag::Never},
+        {"联系人",           "DBEditEh1",     "fstrCustomerContactName",  1, 0, 1, Kind::Text,   Tag::WhileOpen},
+        {"电话",             "PhoneEdt",      "fstr5",                    1, 1, 1, Kind::Text,   Tag::WhileOpen},
+        {"制单日期",         "MakeDateEdt",   "fdatMakeDate",             1, 2, 1, Kind::Date,   Tag::Never},
+        {"传真",             "FaxEdt",        "fstrOfficePhotoNumber",    2, 0, 1, Kind::Text,   Tag::Never},
+        {"货币",             "CurrencyEdt",   "fstrRMBType",              2, 1, 1, Kind::Text,   Tag::Never},
+        {"汇率",             "RateEdt",       "fdblRMBHL",                2, 1, 1, Kind::Number, Tag::Never},
+        {"制单人",           "MakePersonEdt", "fstrMakePerson",           2, 2, 1, Kind::Text,   Tag::Never},
+        {"交货日期",         "JhDateEdt",     "fdatJHDate",               3, 0, 1, Kind::Date,   Tag::WhileOpen},
+        {"销售员",           "DBEditEh2",     "fstrywyName",              3, 1, 1, Kind::List,   Tag::WhileOpen},
+        {"付款条款",         "FktjEdt",       "fstrFkModeid",             3, 2, 1, Kind::List,   payTermsTyped ? Tag::WhileOpen : Tag::Never},
+        {"备注",             "MemoEdt",       "Fstrmemo",                 4, 0, 2, Kind::Text,   Tag::Always},
+        {"报价有效期(天)",   "ValidityEdt",   "Fstr1",                    4, 2, 1, Kind::Text,   Tag::WhileOpen},
+        {"比较价",           "CompareEdt",    "fdbl6",                    5, 1, 1, Kind::Text,   Tag::Never},
+        {"总金额",           "TotalEdt",      "fdblBillMoney",            5, 2, 1, Kind::Text,   Tag::Never},
+    });
+    CidEdt = h.edit("CidEdt");
+    SpeedButton1 = h.button("SpeedButton1");
+    CNameEdt = h.edit("CNameEdt");
+    BillNoEdt = h.edit("BillNoEdt");
+    DBEditEh1 = h.edit("DBEditEh1");
+    PhoneEdt = h.edit("PhoneEdt");
+    MakeDateEdt = h.date("MakeDateEdt");
+    FaxEdt = h.edit("FaxEdt");
+    CurrencyEdt = h.edit("CurrencyEdt");
+    RateEdt = h.edit("RateEdt");
+    MakePersonEdt = h.edit("MakePersonEdt");
+    JhDateEdt = h.date("JhDateEdt");
+    DBEditEh2 = h.edit("DBEditEh2");
+    FktjEdt = h.edit("FktjEdt");
+    MemoEdt = h.edit("MemoEdt");
+    ValidityEdt = h.edit("ValidityEdt");
+    CompareEdt = h.edit("CompareEdt");
+    TotalEdt = h.edit("TotalEdt");
     // The validity is a number of days: digits only.
     ValidityEdt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), ValidityEdt));
-    Label15 = named(new QLabel(QStringLiteral("此报价已过期，重新报价"), header), "Label15");
+    // The expiry notice takes the first caption and box of the last row.
+    Label15 = named(new QLabel(QStringLiteral("此报价已过期，重新报价"), h.panel), "Label15");
     Label15->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     Label15->hide();
-    CompareEdt = edit(header, "CompareEdt", "fdbl6", 1);
-    TotalEdt = edit(header, "TotalEdt", "fdblBillMoney", 1);
-
-    auto row = [header](std::initializer_list<QWidget *> parts) {
-        auto *w = new QWidget(header);
-        auto *box = new QHBoxLayout(w);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(2);
-        for (QWidget *p : parts)
-            box->addWidget(p);
-        return w;
-    };
-    QWidget *customer = row({CidEdt, SpeedButton1});
-    QWidget *currency = row({CurrencyEdt, label(header, QStringLiteral("汇率")), RateEdt});
-    // Three caption and box pairs a row; an empty caption lets the box take its place.
-    const std::pair<const char *, QWidget *> cells[] = {
-        {"客户", customer},        {"名称", CNameEdt},       {"编号", BillNoEdt},
-        {"联系人", DBEditEh1},     {"电话", PhoneEdt},       {"制单日期", MakeDateEdt},
-        {"传真", FaxEdt},          {"货币", currency},       {"制单人", MakePersonEdt},
-        {"交货日期", JhDateEdt},   {"销售员", DBEditEh2},    {"付款条款", FktjEdt},
-        {"备注", MemoEdt},         {"", nullptr},            {"报价有效期(天)", ValidityEdt},
-        {"", Label15},             {"比较价", CompareEdt},   {"总金额", TotalEdt}};
-    int i = 0;
-    for (const auto &[caption, w] : cells) {
-        const int r = i / 3, c = (i % 3) * 2;
-        ++i;
-        if (!w)
-            continue;
-        if (*caption)
-            g->addWidget(label(header, QString::fromUtf8(caption)), r, c);
-        const bool wide = w == MemoEdt;
-        g->addWidget(w, r, *caption ? c + 1 : c, 1, wide ? 3 : (*caption ? 1 : 2));
-    }
-    static_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, header);
+    h.grid->addWidget(Label15, 5, 0, 1, 2);
+    static_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, h.panel);
 
     // Second page: delivery and invoice details and the receivable figures.
-    const sales::SecondPage page = sales::BuildSecondPage(
-        TabSheet2,
-        {{{"交货方式", "DBEditEh19", "fstr2"}, {"发运至", "AddressEdt", "fstrCustomerAddressName"},
-          {"收货人", "RevPersonEdt", "fstr7"}, {"开票到", "InvoiceAddressEdt", "fstr10"}}},
-        0);
-    DBEditEh19 = page.edits[0];
-    AddressEdt = page.edits[1];
-    RevPersonEdt = page.edits[2];
-    InvoiceAddressEdt = page.edits[3];
-    YskEdt = page.ysk;
-    DqysEdt = page.dqys;
+    const docform::Header p = docform::BuildHeader(TabSheet2, {
+        {"交货方式",   "DBEditEh19",        "fstr2",                    0, 0, 1, Kind::Text,    Tag::WhileOpen},
+        {"发运至",     "AddressEdt",        "fstrCustomerAddressName",  1, 0, 1, Kind::Text,    Tag::WhileOpen},
+        {"收货人",     "RevPersonEdt",      "fstr7",                    2, 0, 1, Kind::Text,    Tag::WhileOpen},
+        {"开票到",     "InvoiceAddressEdt", "fstr10",                   3, 0, 1, Kind::Text,    Tag::WhileOpen},
+        {"应收款",     "YskEdt",            "",                         4, 0, 1, Kind::Display, Tag::Never},
+        {"到期应收",   "DqysEdt",           "",                         5, 0, 1, Kind::Display, Tag::Never},
+    }, "Page2Pnl");
+    DBEditEh19 = p.edit("DBEditEh19");
+    AddressEdt = p.edit("AddressEdt");
+    RevPersonEdt = p.edit("RevPersonEdt");
+    InvoiceAddressEdt = p.edit("InvoiceAddressEdt");
+    YskEdt = p.get<QLineEdit>("YskEdt");
+    DqysEdt = p.get<QLineEdit>("DqysEdt");
+    p.grid->setColumnStretch(2, 1);
+    auto *page2 = new QVBoxLayout(TabSheet2);
+    page2->addWidget(p.panel);
+    page2->addStretch(1);
 
-    sListGrd = named(new widgets::DataGrid(this), "sListGrd");
-    PrepareDropDownGrid(sListGrd);
-    sListGrd->hide();
-
+    sListGrd = docform::MakeDropDownGrid(this, "sListGrd", [this](int listNo) { ApplyListRow(listNo); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { CustomerPick(); });
     connect(DBEditEh2, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(FktjEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(10); });
-    connect(sListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
-        ApplyListRow(sListGrd->property("listNo").toInt());
-    });
 }
 
 void TMarket_Quotation_DocuFrm::buildColumns()
@@ -308,7 +272,7 @@ void TMarket_Quotation_DocuFrm::onFormCreate()
     md->MasterBeforeDelete = [beforeDelete](DataSet &ds) {
         if (beforeDelete)
             beforeDelete(ds);
-        CON().exec(QStringLiteral("select * from SP_Scgl_Opr_DelBjd(:bjd)"), {{QStringLiteral("bjd"), str(ds, "BGJ")}});
+        sales::DeleteQuotationParts(CON(), str(ds, "BGJ"));
     };
     md->setBetweenLinesAndMasterHook([this] { checkStoredQuotationInSave(); });
     disconnect(DelBillAct, &QAction::triggered, this, nullptr);
@@ -318,10 +282,7 @@ void TMarket_Quotation_DocuFrm::onFormCreate()
     });
     connect(master(), &DataSet::stateChanged, this, [this] { updateLowerPanel(); });
     connect(master(), &DataSet::currentChanged, this, [this] { updateLowerPanel(); });
-    connect(HidePageC, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 1 && YskEdt->text().isEmpty())
-            FillReceivables();
-    });
+    docform::FillWhenPageShown(HidePageC, 1, YskEdt, [this] { FillReceivables(); });
 }
 
 void TMarket_Quotation_DocuFrm::onFormShow()
@@ -331,11 +292,7 @@ void TMarket_Quotation_DocuFrm::onFormShow()
     DqysEdt->clear();
     FktjEdt->setTag(OptionOn(QStringLiteral("YbszCbm34")) ? 0 : 1);
     ApplyBillState(stateText());
-    if (property("openInInsertState").toBool()) {
-        setProperty("openInInsertState", false);
-        if (master() && master()->isActive())
-            master()->append();
-    }
+    docform::InsertIfAsked(this, master());
     UpdateExpiryLabel();
     updateLowerPanel();
 }
@@ -368,10 +325,7 @@ void TMarket_Quotation_DocuFrm::onNewBill(DataSet &ds)
     if (OptionList.contains(QStringLiteral("XsCbm8")))
         ds.setValue(QStringLiteral("Fstr1"), Option(QStringLiteral("XsCbm8")));
     // Process rows left behind under this number go, unless a stored quotation holds it.
-    const QString no = str(ds, "BGJ");
-    if (!no.isEmpty()
-        && !SQLHasRows(QStringLiteral("select 1 from BGJMaster where BGJ = :no"), {{QStringLiteral("no"), no}}))
-        ExecCommand(QStringLiteral("delete from BJDYqGx where BGJ = :no"), {{QStringLiteral("no"), no}});
+    sales::DropLeftProcessRows(CON(), str(ds, "BGJ"));
     DataSet &d = *detail();
     for (int i = 0; i < 5; ++i) {
         d.append();
@@ -385,25 +339,13 @@ void TMarket_Quotation_DocuFrm::onNewBill(DataSet &ds)
 
 sales::QuoteLineFigures TMarket_Quotation_DocuFrm::currentLine() const
 {
-    const DataSet &d = *detail();
-    sales::QuoteLineFigures f;
-    f.quantity = num(d, QStringLiteral("fdblProductQuantity"));
-    f.discount = num(d, QStringLiteral("Fdbl4"));
-    f.price = num(d, QStringLiteral("fdblProductPrice"));
-    f.standard = num(d, QStringLiteral("Fdbl3"));
-    f.money = num(d, QStringLiteral("fdblProductMonney"));
-    return f;
+    return docform::ReadFigures(*detail(), sales::QuoteLineFigureFields());
 }
 
 void TMarket_Quotation_DocuFrm::writeCurrentLine(const sales::QuoteLineFigures &f)
 {
-    DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fdblProductQuantity"), f.quantity);
-    d.setValue(QStringLiteral("Fdbl4"), f.discount);
-    d.setValue(QStringLiteral("fdblProductPrice"), f.price);
-    d.setValue(QStringLiteral("fdblProductMonney"), f.money);
+    // The standard amount is the content editor's; the typing leaves it.
+    docform::WriteFigures(*detail(), sales::QuoteLineFigureFields().mid(0, 4), f);
 }
 
 void TMarket_Quotation_DocuFrm::LineTyped(int column, const QString &text)
@@ -559,34 +501,16 @@ bool TMarket_Quotation_DocuFrm::TakeCustomer(const QString &customerId)
 {
     if (!requireOpen())
         return false;
-    db::Query c(MasterDetailDataSet1->Connection, QStringLiteral("select * from Customer where fstrCustomerID = :id"));
-    c.setParam(QStringLiteral("id"), customerId);
-    c.open();
+    const QVariantMap c = sales::ReadCustomerRow(*MasterDetailDataSet1->Connection, customerId);
     if (c.isEmpty())
         return false;
     DataSet &m = *master();
-    auto cs = [&c](const char *f) { return c.value(QLatin1String(f)).toString().trimmed(); };
-    m.setValue(QStringLiteral("fstrCustomerID"), cs("fstrCustomerID"));
-    m.setValue(QStringLiteral("fstrCustomerName"), cs("fstrCustomerName"));
-    m.setValue(QStringLiteral("fstrywyName"), cs("Fstrobligate2"));
-    m.setValue(QStringLiteral("fstrywyid"), cs("Fstrobligate1"));
-    m.setValue(QStringLiteral("fstrOfficePhotoNumber"), cs("fstrFxNumber"));
-    m.setValue(QStringLiteral("fstrCustomerContactName"), cs("fstrCustomerContactName"));
-    m.setValue(QStringLiteral("fstrCustomerAddressName"), cs("fstrCustomerAddressName"));
-    m.setValue(QStringLiteral("fstr2"), cs("fstr10"));
-    m.setValue(QStringLiteral("fstr5"), sales::JoinPhoneNumbers(cs("fstOfficePhotoNumber"), cs("fstShoujiNumber")));
-    m.setValue(QStringLiteral("fstr7"), cs("fstrBankDescription"));
-    m.setValue(QStringLiteral("fstr3"), cs("fstrKaipiao"));
-    m.setValue(QStringLiteral("fstrFkMode"), cs("Fstrfymc"));
-    m.setValue(QStringLiteral("fstrFkModeid"), cs("fstrPaymentCondition"));
+    docform::ApplyColumnMap(sales::CustomerToQuotation(), c, m);
+    auto text = [&c](const char *f) { return c.value(QLatin1String(f)).toString(); };
+    m.setValue(QStringLiteral("fstr5"), sales::JoinPhoneNumbers(text("fstofficephotonumber"), text("fstshoujinumber")));
     m.setValue(QStringLiteral("fdblFkMonth"), c.value(QStringLiteral("fdbl4")).toDouble());
-    m.setValue(QStringLiteral("fdblFkTs"), c.value(QStringLiteral("fintDate")).toDouble());
-    const QString currency = GetCurrencyCode(cs("fstrBbtype"));
-    const double rate = GetExchangeRate(currency);
-    m.setValue(QStringLiteral("fstrRMBType"), currency);
-    m.setValue(QStringLiteral("fdblRMBHL"), rate);
-    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
-    m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
+    m.setValue(QStringLiteral("fdblFkTs"), c.value(QStringLiteral("fintdate")).toDouble());
+    sales::TakeCustomerCurrency(m, text("fstrbbtype"));
     YskEdt->clear();
     DqysEdt->clear();
     return true;
@@ -599,31 +523,19 @@ void TMarket_Quotation_DocuFrm::PrintedItemPick()
     auto *picker = qobject_cast<TChoice_ProductFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_ProductFrm")));
     if (!picker)
         return;
-    if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
-        || picker->SelQry->isEmpty())
-        return;
-    TakePrintedItem(picker->SelQry->value(QStringLiteral("fstrCpid")).toString().trimmed());
+    const QString item = docform::AcceptedPick(picker, [picker] { return picker->SelQry; }, "fstrCpid");
+    if (!item.isEmpty())
+        TakePrintedItem(item);
 }
 
 void TMarket_Quotation_DocuFrm::TakePrintedItem(const QString &itemId)
 {
     if (!requireOpen())
         return;
-    db::Query item(MasterDetailDataSet1->Connection, QStringLiteral("select * from Base_CpName1 where fstrCpid = :id"));
-    item.setParam(QStringLiteral("id"), itemId);
-    item.open();
+    const QVariantMap item = sales::ReadCatalogueItem(*MasterDetailDataSet1->Connection, itemId);
     if (item.isEmpty())
         return;
-    DataSet &d = *detail();
-    if (d.isEmpty())
-        d.append();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fstrProductID"), itemId);
-    d.setValue(QStringLiteral("fstrProductName"), item.value(QStringLiteral("fstrCpName")));
-    d.setValue(QStringLiteral("fstrProductStyle"), item.value(QStringLiteral("fstrCpStyle")));
-    d.setValue(QStringLiteral("fstrProductUnit"), item.value(QStringLiteral("fstrCpUnit")));
-    d.setValue(QStringLiteral("Fstr3"), item.value(QStringLiteral("fstr3")));
+    docform::ApplyColumnMap(sales::CatalogueItemToQuoteLine(), item, docform::EditableCurrentLine(*detail()));
 }
 
 void TMarket_Quotation_DocuFrm::ShowList(int no)
@@ -658,9 +570,7 @@ void TMarket_Quotation_DocuFrm::LookUpOrder()
 {
     if (!master()->isActive() || master()->isEmpty())
         return;
-    const QString order = QueryString(QStringLiteral("select YWD from OperationDetail where fstr3 = :no order by YWD limit 1"),
-                                      QStringLiteral("YWD"), {{QStringLiteral("no"), str(*master(), "BGJ")}})
-                              .trimmed();
+    const QString order = sales::OrderOfQuotation(*MasterDetailDataSet1->Connection, str(*master(), "BGJ"));
     if (order.isEmpty()) {
         ShowMsg(QStringLiteral("没有相对应的销售订单"));
         return;

@@ -1,10 +1,23 @@
 #include "sales/Market_Quotation_Rules.h"
 #include "core/LoginContext.h"
+#include "core/RowMaps.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
 #include <cmath>
 
 namespace sales {
+
+const docform::FigureMap<QuoteLineFigures> &QuoteLineFigureFields()
+{
+    static const docform::FigureMap<QuoteLineFigures> map{
+        {"fdblProductQuantity", &QuoteLineFigures::quantity},
+        {"Fdbl4",               &QuoteLineFigures::discount},
+        {"fdblProductPrice",    &QuoteLineFigures::price},
+        {"fdblProductMonney",   &QuoteLineFigures::money},
+        {"Fdbl3",               &QuoteLineFigures::standard},
+    };
+    return map;
+}
 
 bool ApplyTypedQuoteFigure(QuoteLineFigures &l, QuoteFigure which, double typed)
 {
@@ -157,6 +170,84 @@ costing::CostingOptions QuoteCostingOptions()
     o.wholeThousands = OptionOn(QStringLiteral("YbszCbm39"));
     o.pressSizeUnit = PressSizeUnit.trimmed().isEmpty() ? QStringLiteral("cm") : PressSizeUnit.trimmed();
     return o;
+}
+
+// ---------------------------------------------------------------- the quotation's statements
+
+QStringList QuoteLineTableDeclaration()
+{
+    return {QStringLiteral("CREATE TABLE [#BGJDetail] ("),
+            QStringLiteral(
+                "BGJ char(15), fintOrder int, fstrProductID varchar(50), fstrProductStyle varchar(400), "
+                "fstrProductName varchar(500), fdblProductPrice numeric(18,4), fstrProductUnit varchar(50), "
+                "fdblProductQuantity numeric(18,4), fdblProductMonney numeric(18,4), Fstr1 varchar(50), Fstr2 varchar(4000), "
+                "Fstr3 varchar(50), Fstr4 varchar(50), Fstr5 varchar(50), Fstr6 varchar(50), Fstr7 varchar(50), "
+                "Fstr8 varchar(50), Fstr9 varchar(50), Fstr10 varchar(200), Fdbl1 numeric(18,4), Fdbl2 numeric(18,4), "
+                "Fdbl3 numeric(18,4), Fdbl4 numeric(18,4), Fdbl5 numeric(18,4), Fdat1 datetime, Fbit1 bit, "
+                "Fstrmemo varchar(200), fdblsl numeric(18,4), fdblProductPrice1 numeric(18,6), "
+                "fdblProductPrice2 numeric(18,6), fdblProductPrice3 numeric(18,6), fdblProductMonney1 numeric(18,6), "
+                "fdblProductMonney2 numeric(18,6), fdblProductMonney3 numeric(18,6), fdblProductQuantity1 numeric(18,6), "
+                "fdblProductQuantity2 numeric(18,6), fdblProductQuantity3 numeric(18,6), fdblWqClose numeric(18,4))")};
+}
+
+const docform::ColumnMap &CustomerToQuotation()
+{
+    static const docform::ColumnMap map{
+        // customer                  quotation
+        {"fstrCustomerID",          "fstrCustomerID"},
+        {"fstrCustomerName",        "fstrCustomerName"},
+        {"Fstrobligate2",           "fstrywyName"},
+        {"Fstrobligate1",           "fstrywyid"},
+        {"fstrFxNumber",            "fstrOfficePhotoNumber"},
+        {"fstrCustomerContactName", "fstrCustomerContactName"},
+        {"fstrCustomerAddressName", "fstrCustomerAddressName"},
+        {"fstr10",                  "fstr2"},
+        {"fstrBankDescription",     "fstr7"},
+        {"fstrKaipiao",             "fstr3"},
+        {"Fstrfymc",                "fstrFkMode"},
+        {"fstrPaymentCondition",    "fstrFkModeid"},
+    };
+    return map;
+}
+
+QVariantMap ReadCatalogueItem(db::Connection &con, const QString &itemId)
+{
+    return docform::TrimmedTexts(docform::ReadFirstRow(con, QStringLiteral("select * from Base_CpName1 where fstrCpid = :id"),
+                                                       {{QStringLiteral("id"), itemId}}));
+}
+
+const docform::ColumnMap &CatalogueItemToQuoteLine()
+{
+    static const docform::ColumnMap map{
+        // catalogue item   quotation line
+        {"fstrCpid",        "fstrProductID"},
+        {"fstrCpName",      "fstrProductName"},
+        {"fstrCpStyle",     "fstrProductStyle"},
+        {"fstrCpUnit",      "fstrProductUnit"},
+        {"fstr3",           "Fstr3"},
+    };
+    return map;
+}
+
+void DeleteQuotationParts(db::Connection &con, const QString &quotationNo)
+{
+    con.exec(QStringLiteral("select * from SP_Scgl_Opr_DelBjd(:bjd)"), {{QStringLiteral("bjd"), quotationNo}});
+}
+
+QString OrderOfQuotation(db::Connection &con, const QString &quotationNo)
+{
+    auto r = con.exec(QStringLiteral("select YWD from OperationDetail where fstr3 = :no order by YWD limit 1"),
+                      {{QStringLiteral("no"), quotationNo}});
+    return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+void DropLeftProcessRows(db::Connection &con, const QString &quotationNo)
+{
+    if (quotationNo.isEmpty())
+        return;
+    auto held = con.exec(QStringLiteral("select 1 from BGJMaster where BGJ = :no"), {{QStringLiteral("no"), quotationNo}});
+    if (!held.next())
+        con.execute(QStringLiteral("delete from BJDYqGx where BGJ = :no"), {{QStringLiteral("no"), quotationNo}});
 }
 
 } // namespace sales

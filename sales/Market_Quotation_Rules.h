@@ -2,10 +2,14 @@
 // The quotation's rules that need no window: the line arithmetic of typed figures, the
 // alternative quantities, the totals at save, the expiry of an offer, and the reading of a
 // stored line's parts and process rows for repricing at another quantity.
+#include "core/ColumnMap.h"
+#include "core/FigureMap.h"
 #include "core/costing/Repricing.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 namespace db {
@@ -25,6 +29,9 @@ struct QuoteLineFigures
 };
 
 enum class QuoteFigure { Quantity, Discount, Price, Money };
+
+// Where a line's figures are kept (BGJDetail): quantity, discount, price, money, standard amount.
+const docform::FigureMap<QuoteLineFigures> &QuoteLineFigureFields();
 
 // A figure typed into the line: stored rounded, then the others follow (a line without a
 // standard amount keeps its discount; a zero quantity leaves the price). False, and nothing
@@ -61,5 +68,21 @@ costing::RepricingInput LoadQuoteLineForRepricing(db::Connection &con, const QSt
                                                   const QString &customerId, double lineQuantity);
 // The costing options of the option list (XsCbm6, YbszCbm39, the press-size unit).
 costing::CostingOptions QuoteCostingOptions();
+
+// ---- the quotation's statements ----
+
+// The declaration of the lines' working table, in the order of the stored table's columns.
+QStringList QuoteLineTableDeclaration();
+// The customer's record as the quotation takes it (the terms' figures and currency are computed).
+const docform::ColumnMap &CustomerToQuotation();
+// A printed item of the general catalogue (Base_CpName1), texts trimmed; empty when unknown.
+QVariantMap ReadCatalogueItem(db::Connection &con, const QString &itemId);
+const docform::ColumnMap &CatalogueItemToQuoteLine();
+// The quotation's parts and process rows go with it (inside the delete's transaction).
+void DeleteQuotationParts(db::Connection &con, const QString &quotationNo);
+// The first sales order made from the quotation; empty when there is none.
+QString OrderOfQuotation(db::Connection &con, const QString &quotationNo);
+// Process rows left behind under a new quotation's number go, unless a stored quotation holds it.
+void DropLeftProcessRows(db::Connection &con, const QString &quotationNo);
 
 } // namespace sales

@@ -7,6 +7,8 @@
 #include "core/WindowRegistry.h"
 #include "core/DialogService.h"
 #include "core/MasterDetailDataSet.h"
+#include "core/RowMaps.h"
+#include "masterdata/PriceStockLookups.h"
 #include "masterdata/BaseData_Partners.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -386,6 +388,36 @@ bool PushToReceipt(QWidget *source, db::Connection &con, const QString &sourceTy
         w->move(source->pos() + QPoint(20, 20));
     DialogService::current().execModal(w);
     return true;
+}
+
+// ---------------------------------------------------------------- the customer
+
+QVariantMap ReadCustomerRow(db::Connection &con, const QString &customerId)
+{
+    return docform::TrimmedTexts(docform::ReadFirstRow(con, QStringLiteral("select * from Customer where fstrCustomerID = :id"),
+                                                       {{QStringLiteral("id"), customerId}}));
+}
+
+CustomerTax ReadCustomerTax(db::Connection &con, const QString &customerId)
+{
+    CustomerTax t;
+    auto r = con.exec(QStringLiteral("select fstrCWTaxGroup, fdbl5 from Customer where fstrCustomerID = :id"),
+                      {{QStringLiteral("id"), customerId}});
+    if (r.next()) {
+        t.code = r.value(0).toString();
+        t.rate = RoundQty(r.value(1).toDouble());
+    }
+    return t;
+}
+
+void TakeCustomerCurrency(db::DataSet &header, const QString &currencyName)
+{
+    const QString currency = GetCurrencyCode(currencyName);
+    const double rate = GetExchangeRate(currency);
+    header.setValue(QStringLiteral("fstrRMBType"), currency);
+    header.setValue(QStringLiteral("fdblRMBHL"), rate);
+    header.setValue(QStringLiteral("fstrBaseRMBType"), currency);
+    header.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
 }
 
 } // namespace sales

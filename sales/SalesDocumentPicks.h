@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <array>
 #include <functional>
 
@@ -136,5 +137,20 @@ ReceiptPush BuildReceiptPush(db::Connection &con, const QString &sourceType, con
 // the child named DBNumberEditEh2 (its "text"). The receipt is saved there. False when nothing
 // was shown.
 bool PushToReceipt(QWidget *source, db::Connection &con, const QString &sourceType, const QString &billNo);
+
+// ---- the customer as the sales documents take it ----
+
+// The customer's record (texts trimmed, names in lower case); empty when there is none.
+QVariantMap ReadCustomerRow(db::Connection &con, const QString &customerId);
+// The customer's default output-tax code (fstrCWTaxGroup) and rate (fdbl5, rounded as a quantity).
+struct CustomerTax
+{
+    QString code;
+    double rate = 0;
+};
+CustomerTax ReadCustomerTax(db::Connection &con, const QString &customerId);
+// The customer's currency into the header: fstrRMBType and fstrBaseRMBType the currency code of
+// its currency name, fdblRMBHL and fdblBaseRMBHL that currency's rate.
+void TakeCustomerCurrency(db::DataSet &header, const QString &currencyName);
 
 } // namespace sales

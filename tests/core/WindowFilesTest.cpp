@@ -101,8 +101,6 @@ const QStringList &pending()
 {
     static const QStringList files{
         QStringLiteral("sales/Market_DeliverGoods_DocuUnt.cpp"),
-        QStringLiteral("sales/Market_Invoice_DocuUnt.cpp"),
-        QStringLiteral("sales/Market_Quotation_DocuUnt.cpp"),
     };
     return files;
 }

@@ -1,10 +1,48 @@
 // The invoice's rules without a window: the open-quantity rule, lines pulled from one or several
-// delivery notes, the save's recomputation with the red-letter sign and the billing units.
+// delivery notes, the save's recomputation with the red-letter sign, the billing units, and the
+// commands' effects on the lines (typed figures, the line above, the opening-balance line).
 #include "sales/Market_Invoice_Rules.h"
+#include "platform/data/DataSet.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
 
 using namespace invoice;
+
+namespace {
+
+// Invoice lines in memory: item, source, tax code and the figures, one row per item given ("" an
+// empty line).
+std::unique_ptr<db::DataSet> lines(const QStringList &items)
+{
+    auto d = std::make_unique<db::DataSet>();
+    for (const char *f : {"fstrProductID", "fstrProductName", "fstrproductUnit", "fstrProductStyle", "fstrSrcId", "fstrgrrz"})
+        d->addField(QLatin1String(f), QMetaType::QString);
+    for (const char *f : {"fdblProductQuantity", "fdblProductPrice", "fdblbhsPrice", "fdblsl", "fdblProductMoney", "fdblWBMoney",
+                          "fdblslMoney", "fdblslRMBMoney", "fdbl5", "fdbl3"})
+        d->addField(QLatin1String(f), QMetaType::Double);
+    d->open();
+    for (const QString &item : items) {
+        d->append();
+        if (!item.isEmpty()) {
+            d->setValue(QStringLiteral("fstrProductID"), item);
+            d->setValue(QStringLiteral("fstrProductName"), item + QStringLiteral(" name"));
+            d->setValue(QStringLiteral("fstrSrcId"), item);
+            d->setValue(QStringLiteral("fdblsl"), 13.0);
+        }
+        d->post();
+    }
+    return d;
+}
+
+QStringList items(db::DataSet &d)
+{
+    QStringList out;
+    for (int r = 0; r < d.recordCount(); ++r)
+        out << d.valueAt(r, d.fieldIndex(QStringLiteral("fstrProductID"))).toString();
+    return out;
+}
+
+} // namespace
 
 class InvoiceRulesTest : public QObject
 {
@@ -185,6 +223,69 @@ private slots:
         QTEST(after, "after");
         if (codes.isEmpty())
             QCOMPARE(units[0].code, QStringLiteral("C1"));
+    }
+
+    // A typed figure is stored rounded and the other price follows by the line's tax rate; any
+    // other column is left to the grid.
+    void typedLineFigure_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("priceNoTax");
+        QTest::newRow("price with tax") << "fdblproductprice" << 11.3 << true << 11.3 << 10.0;
+        QTest::newRow("price without tax") << "fdblbhsprice" << 10.0 << true << 11.3 << 10.0;
+        QTest::newRow("memo") << "fstrmemo" << 5.0 << false << 0.0 << 0.0;
+    }
+    void typedLineFigure()
+    {
+        QFETCH(QString, field);
+        QFETCH(double, typed);
+        auto d = lines({QStringLiteral("P1")});
+        d->edit();
+        QTEST(TakeTypedLineFigure(*d, field, typed), "taken");
+        QTEST(d->value(QStringLiteral("fdblProductPrice")).toDouble(), "price");
+        QTEST(d->value(QStringLiteral("fdblbhsPrice")).toDouble(), "priceNoTax");
+    }
+
+    void lineAbove()
+    {
+        auto d = lines({QStringLiteral("P1"), QString(), QStringLiteral("P3")});
+        d->moveTo(0);
+        QVERIFY(!CopyLineAbove(*d)); // the first line has none above
+        d->moveTo(2);
+        QVERIFY(!CopyLineAbove(*d)); // a line with an item keeps it
+        QCOMPARE(d->value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("P3"));
+        d->moveTo(1);
+        QVERIFY(CopyLineAbove(*d));
+        QCOMPARE(d->value(QStringLiteral("fstrProductName")).toString(), QStringLiteral("P1 name"));
+        QCOMPARE(d->value(QStringLiteral("fdblsl")).toDouble(), 13.0);
+    }
+
+    // Choosing the customer again replaces the opening-balance line: the old one goes, the new one
+    // takes the first empty line, tax included in its one figure.
+    void openingLine_data()
+    {
+        QTest::addColumn<bool>("hasBalance");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("balance") << true << QStringList{"P1", "QCQP"};
+        QTest::newRow("none left") << false << QStringList{"P1", ""};
+    }
+    void openingLine()
+    {
+        QFETCH(bool, hasBalance);
+        auto d = lines({QStringLiteral("P1"), QStringLiteral("QCQP"), QString()});
+        PlaceOpeningLine(*d, hasBalance ? std::optional<double>(113.0) : std::nullopt,
+                         sales::CustomerTax{QStringLiteral("T13"), 13}, 1.0);
+        QTEST(items(*d), "after");
+        if (!hasBalance)
+            return;
+        const InvoiceLine l = ReadLine(*d, 1);
+        QCOMPARE(l.price, 113.0);
+        QCOMPARE(l.priceNoTax, 100.0);
+        QCOMPARE(l.tax, 13.0);
+        QCOMPARE(d->valueAt(1, d->fieldIndex(QStringLiteral("fstrgrrz"))).toString(), QStringLiteral("T13"));
     }
 };
 
