@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
 
@@ -41,6 +42,11 @@ QWidget *makeControl(QWidget *parent, const Field &f)
         c->setDataField(field);
         c->setTag(f.tag);
         return c;
+    }
+    if (f.kind == Kind::Display) {
+        auto *d = new QLineEdit(parent);
+        d->setReadOnly(true);
+        return d;
     }
     widgets::DbEditBase *e = nullptr;
     if (f.kind == Kind::Date)
@@ -111,6 +117,7 @@ Header BuildHeader(QWidget *parent, const QList<Field> &fields, const char *pane
         const bool joins = prev && !*f.caption && prev->row == f.row && prev->column == f.column;
         placed.append({f.row, f.column, w});
         if (joins && shared) {
+            h.m_cells.insert(w->objectName(), shared);
             shared->addWidget(w);
             if (side)
                 shared->addWidget(side);
@@ -133,6 +140,7 @@ Header BuildHeader(QWidget *parent, const QList<Field> &fields, const char *pane
         if (side)
             shared->addWidget(side);
         h.grid->addLayout(shared, f.row, col, 1, span);
+        h.m_cells.insert(w->objectName(), shared);
         prev = &f;
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {

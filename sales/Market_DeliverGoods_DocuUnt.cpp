@@ -2,7 +2,10 @@
 #include "core/DocumentFields.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
+#include "core/ColumnMap.h"
 #include "core/CommonSql.h"
+#include "core/HeaderForm.h"
+#include "core/PickedRowMap.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/FormatSelFrm.h"
@@ -46,62 +49,9 @@ namespace {
 const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
 const QString kShortMsg = QStringLiteral("数量不能大于库存数量");
 
-// The lines' working table, in the order of the stored table's columns. The invoiced and
-// returned quantities (fstrobligate1, Fdblwidth) are the server's and never written here.
-QStringList lineTableDeclaration()
-{
-    return {QStringLiteral("CREATE TABLE [#OWarehouseDetail] ("),
-            QStringLiteral(
-                "CKD char(15), fintOrder int, fstrProductID varchar(50), fstrProductStyle varchar(50), "
-                "fstrProductName varchar(200), fdblProductPrice numeric(18,4), fdblProductMoney numeric(18,4), "
-                "fdblProductQuantity numeric(18,4), fstrMemo varchar(200), fstrproductUnit varchar(50), "
-                "fstrobligate2 numeric(18,4), fstrWarehouseID varchar(50), fstrWarehouseName varchar(50), "
-                "fstrProductBatch varchar(200), Fdbllength numeric(18,7), Fdbljs numeric(18,4), Fdbl1 numeric(18,4), "
-                "FSTR1 varchar(50), fstr2 varchar(50), fstr3 varchar(50), fstr4 varchar(50), fstr5 varchar(50), "
-                "fdbl2 numeric(18,4), fdbl3 numeric(18,4), FstrSrcId varchar(50), fstrHtId varchar(50), fstrDdId varchar(50), "
-                "FstrSrcOrder varchar(50), FstrHtOrder varchar(50), FstrDdOrder varchar(50), fdbl4 numeric(18,4), "
-                "fdblsl numeric(18,6), fdblProductPrice2 numeric(18,6), fstrmlbh varchar(50), fstrtxm varchar(50), "
-                "fstrXh varchar(50), fdblxs1 numeric(18,6), fdblxs2 numeric(18,6), fdblxs3 numeric(18,6), "
-                "fdblxs4 numeric(18,6), fstrmlbh1 varchar(50), fstrckid varchar(50), fstrckName varchar(50), "
-                "Fdatescrq datetime, fstrsedm varchar(50), fstrse varchar(50), fdblyjmony numeric(18,6), "
-                "fstrkmbh varchar(50), fstrcbhsdm varchar(50), fstrxmdm varchar(50), fdblwqsl numeric(18,6), "
-                "fdblkcz numeric(18,6), fstrxsdd varchar(50), fstrcogm varchar(50), fstrslx varchar(50), "
-                "fstrmbb varchar(50), fstrmbgjz varchar(50), fstrjch varchar(50), fstrywhb varchar(50), "
-                "fstrdwwlh varchar(50), fdblcd numeric(18,6), fdblkd numeric(18,6), fdblgd numeric(18,6), "
-                "fdbltj numeric(18,6), fstrtjdw varchar(50), fdblzl numeric(18,6), fdblssje numeric(18,6), "
-                "fstrdjbh varchar(50), fstrgrrz varchar(50), fstrgz varchar(50), fdblfjfy numeric(18,6), "
-                "fdblfjfy1 numeric(18,6), fstrYJ1ssz varchar(50), fdblYJ1ss numeric(18,6), fdblYJ1ssbb numeric(18,6), "
-                "fdblYJ1gz numeric(18,6), fdblfjfy2 numeric(18,6), fdblfjfy3 numeric(18,6), fStrYJ2ssz varchar(50), "
-                "fdblYJ2ss numeric(18,6), fdblYJ2ssbb numeric(18,6), fdblYJ2gz numeric(18,6), fdblfjfy4 numeric(18,6), "
-                "fdblfjfy5 numeric(18,6), fstrYJ3ssz varchar(50), fdblYJ3ss numeric(18,6), fdblYJ3ssbb numeric(18,6), "
-                "fdblYJ3gz numeric(18,6), fdblfxje numeric(18,6), fdblml numeric(18,6), fstrdz varchar(50), "
-                "fstrmbpz varchar(50), fstryswl varchar(50), fstrzywb varchar(50), fstrfyfs varchar(50), "
-                "fstrzdd varchar(50), fstrjclx varchar(50), fstrjcck varchar(50), fstrgjc varchar(50), "
-                "fstrjcdw varchar(50), fstrbzbh varchar(50), fdblBl numeric(18,6), fstrSrcType varchar(10), "
-                "Fddbl1 numeric(18,4))")};
-}
-
 using docfields::named;
 using docfields::num;
 using docfields::str;
-
-double numOf(const QVariantMap &row, const char *key)
-{
-    const QVariant v = row.value(QString::fromLatin1(key).toLower());
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-QString strOf(const QVariantMap &row, const char *key)
-{
-    return row.value(QString::fromLatin1(key).toLower()).toString().trimmed();
-}
-
-// The last six characters of a bill number read as a number ("000123" gives "123").
-QString shortBillNumber(const QString &no)
-{
-    bool ok = false;
-    const qlonglong n = no.trimmed().right(6).toLongLong(&ok);
-    return ok ? QString::number(n) : no.trimmed().right(6);
-}
 } // namespace
 
 TMarket_DeliverGoods_DocuFrm::TMarket_DeliverGoods_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
@@ -113,7 +63,7 @@ TMarket_DeliverGoods_DocuFrm::TMarket_DeliverGoods_DocuFrm(QWidget *parent) : TV
     md->KeyField = QStringLiteral("CKD");
     md->MasterTableName = QStringLiteral("OWarehouseMaster");
     md->DTTableName = QStringLiteral("OWarehouseDetail");
-    md->TableStructor = lineTableDeclaration();
+    md->TableStructor = delivery::LineTableDeclaration();
     StateField = QStringLiteral("fstr5");
     NameField = QStringLiteral("fstrCustomername");
     buildHeader();
@@ -136,169 +86,114 @@ TMarket_DeliverGoods_DocuFrm::TMarket_DeliverGoods_DocuFrm(QWidget *parent) : TV
         FormCreate();
 }
 
-QString TMarket_DeliverGoods_DocuFrm::baseMoneyField() const
-{
-    return IsSimpleEdition() ? QStringLiteral("Fddbl1") : QStringLiteral("Fdbl1");
-}
-
 void TMarket_DeliverGoods_DocuFrm::buildHeader()
 {
-    auto *header = named(new QWidget(TabSheet1), "HeaderPnl");
-    auto *g = new QGridLayout(header);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
-    auto edit = &docfields::fieldEdit;
-    auto listEdit = [&edit](QWidget *parent, const char *name, const char *field, int tag) {
-        widgets::DbEdit *e = edit(parent, name, field, tag);
-        // Served by a list: typed text only in the simple edition.
-        e->setCanInput(IsSimpleEdition());
-        e->addEditButton(widgets::EditButton{});
-        return e;
-    };
-    auto label = [](QWidget *parent, const QString &text) { return new QLabel(text, parent); };
-    CustomerIdEdt = edit(header, "CustomerIdEdt", "fstrCustomerID", 0);
-    CustomerIdEdt->setCanInput(false);
-    CustomerBtn = named(new QToolButton(header), "CustomerBtn");
-    CustomerBtn->setText(QStringLiteral("…"));
-    CustomerBtn->setToolTip(QStringLiteral("选择客户"));
-    CustomerCardBtn = named(new QToolButton(header), "CustomerCardBtn");
+    using docform::Kind;
+    using docform::Tag;
+    // Served by a list: typed text only in the simple edition.
+    const Kind listed = IsSimpleEdition() ? Kind::DropDown : Kind::List;
+    const docform::Header h = docform::BuildHeader(TabSheet1, {
+        // caption        control            field                      row col span kind          tag
+        {"客户",          "CustomerIdEdt",   "fstrCustomerID",           0, 0, 1, Kind::Picker,   Tag::WhileOpen, "CustomerBtn", "选择客户"},
+        {"名称",          "CustomerNameEdt", "fstrCustomerName",         0, 1, 1, Kind::Text,     Tag::WhileOpen},
+        {"编号",          "BillNoEdt",       "CKD",                      0, 2, 1, Kind::Text,     Tag::Never},
+        {"联系人",        "ContactEdt",      "fstrCustomerContactName",  1, 0, 1, listed,         Tag::WhileOpen},
+        {"电话",          "PhoneEdt",        "fstrRevPersonTel",         1, 1, 1, Kind::Text,     Tag::Always},
+        {"制单日期",      "MakeDateEdt",     "fdatMakeDate",             1, 2, 1, Kind::Date,     Tag::Never},
+        {"销售人员",      "SalesmanEdt",     "fstrSalePerson",           2, 0, 1, listed,         Tag::WhileOpen},
+        {"付款条款",      "PayTermsEdt",     "fstrFkModeid",             2, 1, 1, listed,         Tag::Never},
+        {"制单人",        "MakePersonEdt",   "fstrMakePerson",           2, 2, 1, Kind::Text,     Tag::Never},
+        {"单据类型",      "KindEdt",         "fstrxsfs",                 3, 0, 1, listed,         Tag::WhileOpen},
+        {"",              "KindNoEdt",       "fstrPaymentmode",          3, 0, 1, Kind::Text,     Tag::Never},
+        {"货币",          "CurrencyEdt",     "fstrManualID",             3, 1, 1, Kind::Text,     Tag::Never},
+        {"",              "RateEdt",         "fdblRMBHL",                3, 1, 1, Kind::Number,   Tag::Never},
+        {"客户参考编号",  "CustomerNoEdt",   "fstr8",                    3, 2, 1, Kind::Text,     Tag::Never},
+        {"备注",          "MemoEdt",         "fstr4",                    4, 0, 3, Kind::Text,     Tag::Always},
+    });
+    CustomerIdEdt = h.edit("CustomerIdEdt");
+    CustomerBtn = h.button("CustomerBtn");
+    CustomerNameEdt = h.edit("CustomerNameEdt");
+    BillNoEdt = h.edit("BillNoEdt");
+    ContactEdt = h.edit("ContactEdt");
+    PhoneEdt = h.edit("PhoneEdt");
+    MakeDateEdt = h.date("MakeDateEdt");
+    SalesmanEdt = h.edit("SalesmanEdt");
+    PayTermsEdt = h.edit("PayTermsEdt");
+    MakePersonEdt = h.edit("MakePersonEdt");
+    KindEdt = h.edit("KindEdt");
+    KindNoEdt = h.edit("KindNoEdt");
+    CurrencyEdt = h.edit("CurrencyEdt");
+    RateEdt = h.edit("RateEdt");
+    CustomerNoEdt = h.edit("CustomerNoEdt");
+    MemoEdt = h.edit("MemoEdt");
+    // The customer card sits beside the customer pick.
+    CustomerCardBtn = named(new QToolButton(h.panel), "CustomerCardBtn");
     CustomerCardBtn->setText(QStringLiteral("卡"));
     CustomerCardBtn->setToolTip(QStringLiteral("客户资料"));
-    CustomerNameEdt = edit(header, "CustomerNameEdt", "fstrCustomerName", 0);
-    ContactEdt = listEdit(header, "ContactEdt", "fstrCustomerContactName", 0);
-    PhoneEdt = edit(header, "PhoneEdt", "fstrRevPersonTel", 3);
-    BillNoEdt = edit(header, "BillNoEdt", "CKD", 1);
-    MakeDateEdt = named(new widgets::DbDateEdit(header), "MakeDateEdt");
-    MakeDateEdt->setDataField(QStringLiteral("fdatMakeDate"));
-    MakeDateEdt->setTag(1);
-    MakePersonEdt = edit(header, "MakePersonEdt", "fstrMakePerson", 1);
-    SalesmanEdt = listEdit(header, "SalesmanEdt", "fstrSalePerson", 0);
-    PayTermsEdt = listEdit(header, "PayTermsEdt", "fstrFkModeid", 1);
-    KindEdt = listEdit(header, "KindEdt", "fstrxsfs", 0);
-    KindNoEdt = edit(header, "KindNoEdt", "fstrPaymentmode", 1);
-    CustomerNoEdt = edit(header, "CustomerNoEdt", "fstr8", 1);
-    CurrencyEdt = edit(header, "CurrencyEdt", "fstrManualID", 1);
-    RateEdt = edit(header, "RateEdt", "fdblRMBHL", 1);
-    MemoEdt = edit(header, "MemoEdt", "fstr4", 3);
-    BeforeDiscountEdt = edit(TabSheet1, "BeforeDiscountEdt", "fdbl1", 1);
-    DiscountRateEdt = edit(TabSheet1, "DiscountRateEdt", "fdbl3", 0);
-    DiscountEdt = edit(TabSheet1, "DiscountEdt", "fdbl4", 0);
-    TaxEdt = edit(TabSheet1, "TaxEdt", "fdbl5", 1);
-    TotalEdt = edit(TabSheet1, "TotalEdt", "fdblWbMoney", 0);
+    h.cell("CustomerIdEdt")->addWidget(CustomerCardBtn);
 
-    auto *customerBox = new QHBoxLayout;
-    customerBox->setSpacing(0);
-    customerBox->addWidget(CustomerIdEdt);
-    customerBox->addWidget(CustomerBtn);
-    customerBox->addWidget(CustomerCardBtn);
-    auto *currencyBox = new QHBoxLayout;
-    currencyBox->setSpacing(2);
-    currencyBox->addWidget(CurrencyEdt);
-    currencyBox->addWidget(RateEdt);
-    auto *kindBox = new QHBoxLayout;
-    kindBox->setSpacing(2);
-    kindBox->addWidget(KindEdt);
-    kindBox->addWidget(KindNoEdt);
-    int r = 0;
-    g->addWidget(label(header, QStringLiteral("客户")), r, 0);
-    g->addLayout(customerBox, r, 1);
-    g->addWidget(label(header, QStringLiteral("名称")), r, 2);
-    g->addWidget(CustomerNameEdt, r, 3);
-    g->addWidget(label(header, QStringLiteral("编号")), r, 4);
-    g->addWidget(BillNoEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("联系人")), r, 0);
-    g->addWidget(ContactEdt, r, 1);
-    g->addWidget(label(header, QStringLiteral("电话")), r, 2);
-    g->addWidget(PhoneEdt, r, 3);
-    g->addWidget(label(header, QStringLiteral("制单日期")), r, 4);
-    g->addWidget(MakeDateEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("销售人员")), r, 0);
-    g->addWidget(SalesmanEdt, r, 1);
-    g->addWidget(label(header, QStringLiteral("付款条款")), r, 2);
-    g->addWidget(PayTermsEdt, r, 3);
-    g->addWidget(label(header, QStringLiteral("制单人")), r, 4);
-    g->addWidget(MakePersonEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("单据类型")), r, 0);
-    g->addLayout(kindBox, r, 1);
-    g->addWidget(label(header, QStringLiteral("货币")), r, 2);
-    g->addLayout(currencyBox, r, 3);
-    g->addWidget(label(header, QStringLiteral("客户参考编号")), r, 4);
-    g->addWidget(CustomerNoEdt, r, 5);
-    ++r;
-    g->addWidget(label(header, QStringLiteral("备注")), r, 0);
-    g->addWidget(MemoEdt, r, 1, 1, 5);
-
-    auto *sheet1 = static_cast<QVBoxLayout *>(TabSheet1->layout());
-    sheet1->insertWidget(0, header);
-    auto *totals = new QHBoxLayout;
-    totals->addStretch(1);
-    for (auto [text, w] : std::initializer_list<std::pair<const char *, widgets::DbEdit *>>{
-             {"折扣前合计", BeforeDiscountEdt}, {"折扣(%)", DiscountRateEdt}, {"折扣额", DiscountEdt},
-             {"税额", TaxEdt}, {"合计", TotalEdt}}) {
-        totals->addWidget(new QLabel(QString::fromUtf8(text), TabSheet1));
+    // The totals line under the grid, on the right.
+    const docform::Header totals = docform::BuildHeader(TabSheet1, {
+        {"折扣前合计",    "BeforeDiscountEdt", "fdbl1",                  0, 0, 1, Kind::Number,   Tag::Never},
+        {"折扣(%)",       "DiscountRateEdt",   "fdbl3",                  0, 1, 1, Kind::Number,   Tag::WhileOpen},
+        {"折扣额",        "DiscountEdt",       "fdbl4",                  0, 2, 1, Kind::Number,   Tag::WhileOpen},
+        {"税额",          "TaxEdt",            "fdbl5",                  0, 3, 1, Kind::Number,   Tag::Never},
+        {"合计",          "TotalEdt",          "fdblWbMoney",            0, 4, 1, Kind::Number,   Tag::WhileOpen},
+    }, "TotalsPnl");
+    BeforeDiscountEdt = totals.edit("BeforeDiscountEdt");
+    DiscountRateEdt = totals.edit("DiscountRateEdt");
+    DiscountEdt = totals.edit("DiscountEdt");
+    TaxEdt = totals.edit("TaxEdt");
+    TotalEdt = totals.edit("TotalEdt");
+    for (widgets::DbEdit *w : {BeforeDiscountEdt, DiscountRateEdt, DiscountEdt, TaxEdt, TotalEdt})
         w->setFixedWidth(90);
-        totals->addWidget(w);
-    }
-    sheet1->addLayout(totals);
+    totals.grid->setContentsMargins(0, 0, 0, 0);
+    auto *sheet1 = static_cast<QVBoxLayout *>(TabSheet1->layout());
+    sheet1->insertWidget(0, h.panel);
+    auto *totalsRow = new QHBoxLayout;
+    totalsRow->addStretch(1);
+    totalsRow->addWidget(totals.panel);
+    sheet1->addLayout(totalsRow);
 
     // Second page: settlement, receivables, invoice-to, delivery mode, ship-to and consignee.
-    auto *p2 = new QGridLayout(TabSheet2);
-    JsDateEdt = named(new widgets::DbDateEdit(TabSheet2), "JsDateEdt");
-    JsDateEdt->setDataField(QStringLiteral("fdatJsdate"));
-    JsDateEdt->setTag(1);
-    JsDateLab = new QLabel(QStringLiteral("结算日期"), TabSheet2);
-    YskEdt = named(new QLineEdit(TabSheet2), "YskEdt");
-    DqysEdt = named(new QLineEdit(TabSheet2), "DqysEdt");
-    YskEdt->setReadOnly(true);
-    DqysEdt->setReadOnly(true);
-    InvoiceToEdt = named(new QLineEdit(TabSheet2), "InvoiceToEdt");
-    InvoiceToEdt->setReadOnly(true);
-    auto *invoiceBtn = named(new QToolButton(TabSheet2), "InvoiceToBtn");
-    invoiceBtn->setText(QStringLiteral("…"));
-    InvoiceAddressEdt = edit(TabSheet2, "InvoiceAddressEdt", "fstrKpAdd", 0);
-    JhStyleEdt = listEdit(TabSheet2, "JhStyleEdt", "fstrJhstyle", 0);
-    ShipToEdt = named(new QLineEdit(TabSheet2), "ShipToEdt");
-    ShipToEdt->setReadOnly(true);
-    auto *shipBtn = named(new QToolButton(TabSheet2), "ShipToBtn");
-    shipBtn->setText(QStringLiteral("…"));
-    AddressEdt = edit(TabSheet2, "AddressEdt", "fstrCustomerAddressName", 0);
-    ConsigneeEdt = listEdit(TabSheet2, "ConsigneeEdt", "fstrRevPerson", 0);
-    int q = 0;
-    p2->addWidget(JsDateLab, q, 0);
-    p2->addWidget(JsDateEdt, q++, 1);
-    p2->addWidget(new QLabel(QStringLiteral("应收款"), TabSheet2), q, 0);
-    p2->addWidget(YskEdt, q++, 1);
-    p2->addWidget(new QLabel(QStringLiteral("到期应收"), TabSheet2), q, 0);
-    p2->addWidget(DqysEdt, q++, 1);
-    auto *invoiceLab = new QLabel(QStringLiteral("开票到"), TabSheet2);
-    p2->addWidget(invoiceLab, q, 0);
-    auto *invoiceBox = new QHBoxLayout;
-    invoiceBox->addWidget(InvoiceToEdt);
-    invoiceBox->addWidget(invoiceBtn);
-    invoiceBox->addWidget(InvoiceAddressEdt, 2);
-    p2->addLayout(invoiceBox, q++, 1);
-    p2->addWidget(named(new QLabel(QStringLiteral("交货方式"), TabSheet2), "JhStyleLab"), q, 0);
-    p2->addWidget(JhStyleEdt, q++, 1);
-    p2->addWidget(new QLabel(QStringLiteral("发运至"), TabSheet2), q, 0);
-    auto *shipBox = new QHBoxLayout;
-    shipBox->addWidget(ShipToEdt);
-    shipBox->addWidget(shipBtn);
-    shipBox->addWidget(AddressEdt, 2);
-    p2->addLayout(shipBox, q++, 1);
-    p2->addWidget(new QLabel(QStringLiteral("收货人"), TabSheet2), q, 0);
-    p2->addWidget(ConsigneeEdt, q++, 1);
-    p2->setRowStretch(q, 1);
-    p2->setColumnStretch(2, 1);
+    const docform::Header page = docform::BuildHeader(TabSheet2, {
+        {"结算日期",      "JsDateEdt",         "fdatJsdate",             0, 0, 1, Kind::Date,     Tag::Never},
+        {"应收款",        "YskEdt",            "",                       1, 0, 1, Kind::Display},
+        {"到期应收",      "DqysEdt",           "",                       2, 0, 1, Kind::Display},
+        {"开票到",        "InvoiceToEdt",      "",                       3, 0, 1, Kind::Display,  Tag::WhileOpen, "InvoiceToBtn"},
+        {"",              "InvoiceAddressEdt", "fstrKpAdd",              3, 0, 1, Kind::Text,     Tag::WhileOpen},
+        {"交货方式",      "JhStyleEdt",        "fstrJhstyle",            4, 0, 1, listed,         Tag::WhileOpen},
+        {"发运至",        "ShipToEdt",         "",                       5, 0, 1, Kind::Display,  Tag::WhileOpen, "ShipToBtn"},
+        {"",              "AddressEdt",        "fstrCustomerAddressName", 5, 0, 1, Kind::Text,    Tag::WhileOpen},
+        {"收货人",        "ConsigneeEdt",      "fstrRevPerson",          6, 0, 1, listed,         Tag::WhileOpen},
+    }, "OtherPnl");
+    m_otherPage = page.panel;
+    JsDateEdt = page.date("JsDateEdt");
+    JsDateLab = page.label("JsDateEdt");
+    YskEdt = page.get<QLineEdit>("YskEdt");
+    DqysEdt = page.get<QLineEdit>("DqysEdt");
+    InvoiceToEdt = page.get<QLineEdit>("InvoiceToEdt");
+    InvoiceAddressEdt = page.edit("InvoiceAddressEdt");
+    JhStyleEdt = page.edit("JhStyleEdt");
+    ShipToEdt = page.get<QLineEdit>("ShipToEdt");
+    AddressEdt = page.edit("AddressEdt");
+    ConsigneeEdt = page.edit("ConsigneeEdt");
+    page.label("JhStyleEdt")->setObjectName(QStringLiteral("JhStyleLab"));
+    // The address name, its button and the address text share a row; the text takes the room.
+    for (const char *name : {"InvoiceAddressEdt", "AddressEdt"}) {
+        page.cell(name)->setSpacing(6);
+        page.cell(name)->setStretchFactor(page.control(QLatin1String(name)), 2);
+    }
+    page.grid->setColumnStretch(2, 1);
+    auto *p2 = new QVBoxLayout(TabSheet2);
+    p2->addWidget(page.panel);
+    p2->addStretch(1);
+    QToolButton *invoiceBtn = page.button("InvoiceToBtn");
+    QToolButton *shipBtn = page.button("ShipToBtn");
     if (IsSimpleEdition()) {
         // No invoice-to address in the simple edition.
-        invoiceLab->hide();
-        InvoiceToEdt->hide();
-        invoiceBtn->hide();
-        InvoiceAddressEdt->hide();
+        for (QWidget *w : std::initializer_list<QWidget *>{page.label("InvoiceToEdt"), InvoiceToEdt, invoiceBtn, InvoiceAddressEdt})
+            w->hide();
     }
 
     sListGrd = named(new widgets::DataGrid(this), "sListGrd");
@@ -537,14 +432,7 @@ void TMarket_DeliverGoods_DocuFrm::DrillDown()
         return;
     }
     const QString no = master()->isActive() && !master()->isEmpty() ? str(*master(), "CKD") : QString();
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    QString receipt;
-    if (!no.isEmpty() && RelationExists(con, QStringLiteral("CWGL_SKD_VIEW"))) {
-        auto r = con.exec(QStringLiteral("select SKD from CWGL_SKD_VIEW where fstrSrcId = :no order by SKD limit 1"),
-                          {{QStringLiteral("no"), no}});
-        if (r.next())
-            receipt = r.value(0).toString().trimmed();
-    }
+    const QString receipt = delivery::ReceiptOfNote(*MasterDetailDataSet1->Connection, no);
     auto *w = receipt.isEmpty() ? nullptr : RegisteredDocumentWindow(QStringLiteral("TFinan_Gathering_DocuFrm"));
     if (!w) {
         ShowMsg(QStringLiteral("没有相对应的收款单"));
@@ -573,14 +461,14 @@ void TMarket_DeliverGoods_DocuFrm::ApplyDeliveryMode(const QString &mode)
 {
     // Collected by the customer: only the delivery mode stays on the second page.
     const bool collected = mode.trimmed() == QStringLiteral("自提");
-    for (QWidget *w : TabSheet2->findChildren<QWidget *>()) {
-        if (w == JhStyleEdt || w->objectName() == QLatin1String("JhStyleLab") || JhStyleEdt->isAncestorOf(w))
+    for (QWidget *w : m_otherPage->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w == JhStyleEdt || w->objectName() == QLatin1String("JhStyleLab"))
             continue;
-        if (IsSimpleEdition() && (w == InvoiceToEdt || w == InvoiceAddressEdt
-                                  || w->objectName() == QLatin1String("InvoiceToBtn")))
+        // The simple edition has no invoice-to address: its row stays hidden, caption included.
+        if (IsSimpleEdition() && (w == InvoiceToEdt || w == InvoiceAddressEdt || w->objectName() == QLatin1String("InvoiceToBtn")
+                                  || (qobject_cast<QLabel *>(w) && static_cast<QLabel *>(w)->buddy() == InvoiceToEdt)))
             continue;
-        if (w->parentWidget() == TabSheet2)
-            w->setVisible(!collected);
+        w->setVisible(!collected);
     }
     if (!collected && master() && master()->isActive() && !master()->isEmpty()) {
         const bool byInvoice = str(*master(), "fstrFkModeid").contains(QStringLiteral("开票"));
@@ -609,60 +497,20 @@ double TMarket_DeliverGoods_DocuFrm::rate() const
     return num(*master(), "fdblRMBHL");
 }
 
-delivery::LineFigures TMarket_DeliverGoods_DocuFrm::currentLine() const
-{
-    const DataSet &d = *detail();
-    delivery::LineFigures f;
-    f.quantity = num(d, "fdblProductQuantity");
-    f.price = num(d, "fdblProductPrice");
-    f.priceNoTax = num(d, "Fdbllength");
-    f.taxRate = num(d, "fdblsl");
-    f.money = num(d, "fdblProductMoney");
-    f.baseMoney = num(d, baseMoneyField());
-    f.tax = num(d, "Fdbljs");
-    f.baseTax = num(d, "fdbl3");
-    return f;
-}
-
-void TMarket_DeliverGoods_DocuFrm::writeCurrentLine(const delivery::LineFigures &f)
-{
-    DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fdblProductQuantity"), f.quantity);
-    d.setValue(QStringLiteral("fdblProductPrice"), f.price);
-    d.setValue(QStringLiteral("Fdbllength"), f.priceNoTax);
-    d.setValue(QStringLiteral("fdblProductMoney"), f.money);
-    d.setValue(baseMoneyField(), f.baseMoney);
-    d.setValue(QStringLiteral("Fdbljs"), f.tax);
-    d.setValue(QStringLiteral("fdbl3"), f.baseTax);
-}
-
 void TMarket_DeliverGoods_DocuFrm::RecalcLine(bool fromMoney)
 {
-    delivery::LineFigures f = currentLine();
+    delivery::LineFigures f = delivery::ReadLine(*detail(), IsSimpleEdition());
     const bool done = fromMoney ? delivery::ApplyAmountRule(f, rate()) : delivery::ApplyPriceRule(f, rate());
     if (!done)
         return; // no rate: the derived values keep their content
-    writeCurrentLine(f);
+    delivery::WriteLine(*detail(), f, IsSimpleEdition());
     UpdateTotals();
 }
 
 void TMarket_DeliverGoods_DocuFrm::UpdateTotals()
 {
     const sales::LineSums sums = sales::SumLinesWithCurrent(*detail(), QStringLiteral("fstrProductID"), QStringLiteral("fdblProductMoney"), QStringLiteral("Fdbljs"));
-    DataSet &m = *master();
-    if (m.state() == DataSet::State::Browse)
-        m.edit();
-    delivery::Totals t;
-    t.fdbl2 = num(m, "fdbl2");
-    t.fdbl3 = num(m, "fdbl3");
-    t.fdblFyS = num(m, "fdblFyS");
-    sales::ApplyLineSums(t, sums.money, sums.tax);
-    m.setValue(QStringLiteral("fdbl1"), t.fdbl1);
-    m.setValue(QStringLiteral("fdbl5"), t.fdbl5);
-    m.setValue(QStringLiteral("fdbl4"), t.fdbl4);
-    m.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
+    delivery::TakeLineSums(*master(), sums.money, sums.tax);
 }
 
 void TMarket_DeliverGoods_DocuFrm::takeCustomerTax()
@@ -670,15 +518,13 @@ void TMarket_DeliverGoods_DocuFrm::takeCustomerTax()
     DataSet &d = *detail();
     if (IsSimpleEdition() || !str(d, "fstrgrrz").isEmpty())
         return;
-    auto r = MasterDetailDataSet1->Connection->exec(
-        QStringLiteral("select fstrCWTaxGroup, fdbl5 from Customer where fstrCustomerID = :id"),
-        {{QStringLiteral("id"), str(*master(), "fstrCustomerID")}});
-    if (!r.next())
+    const delivery::CustomerTax tax = delivery::CustomerTaxOf(*MasterDetailDataSet1->Connection, str(*master(), "fstrCustomerID"));
+    if (!tax.found)
         return;
     if (!d.isEditing())
         d.edit();
-    d.setValue(QStringLiteral("fdblsl"), RoundQty(r.isNull(1) ? 0.0 : r.value(1).toDouble()));
-    d.setValue(QStringLiteral("fstrgrrz"), r.isNull(0) ? QString() : r.value(0).toString().trimmed());
+    d.setValue(QStringLiteral("fdblsl"), tax.rate);
+    d.setValue(QStringLiteral("fstrgrrz"), tax.group);
 }
 
 void TMarket_DeliverGoods_DocuFrm::LineTyped(int column, const QString &text)
@@ -689,10 +535,7 @@ void TMarket_DeliverGoods_DocuFrm::LineTyped(int column, const QString &text)
     DataSet &d = *detail();
     if (!col || d.isEmpty())
         return;
-    const QString field = col->fieldName().toUpper();
-    static const QStringList figures{QStringLiteral("FDBLPRODUCTQUANTITY"), QStringLiteral("FDBLPRODUCTPRICE"),
-                                     QStringLiteral("FDBLPRODUCTMONEY"), QStringLiteral("FDBLLENGTH")};
-    if (!figures.contains(field))
+    if (!delivery::IsTypedFigureColumn(col->fieldName()))
         return;
     if (!d.isEditing())
         d.edit();
@@ -702,50 +545,7 @@ void TMarket_DeliverGoods_DocuFrm::LineTyped(int column, const QString &text)
     if (!typed.isNumber())
         return;
     takeCustomerTax();
-    const double taxRate = num(d, "fdblsl");
-    if (field == QLatin1String("FDBLPRODUCTQUANTITY")) {
-        d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(typed.value));
-        RecalcLine(false);
-    } else if (field == QLatin1String("FDBLPRODUCTPRICE")) {
-        const double price = RoundPrice(typed.value);
-        d.setValue(QStringLiteral("fdblProductPrice"), price);
-        d.setValue(QStringLiteral("Fdbllength"), delivery::PriceWithoutTax(price, taxRate));
-        RecalcLine(false);
-    } else if (field == QLatin1String("FDBLPRODUCTMONEY")) {
-        d.setValue(QStringLiteral("fdblProductMoney"), RoundMoney(typed.value));
-        RecalcLine(true);
-    } else {
-        d.setValue(QStringLiteral("fdblProductPrice"), RoundPrice((taxRate / 100 + 1) * typed.value));
-        d.setValue(QStringLiteral("Fdbllength"), RoundPrice(typed.value));
-        RecalcLine(false);
-    }
-}
-
-void TMarket_DeliverGoods_DocuFrm::recomputeLineTaxes(bool discountAmountEdit)
-{
-    DataSet &d = *detail();
-    DataSet &m = *master();
-    const double discount = num(m, "fdbl3");
-    const int keep = d.isEmpty() ? 0 : d.recNo();
-    double taxSum = 0;
-    for (int r = 1; r <= d.recordCount(); ++r) {
-        d.setRecNo(r);
-        const double money = num(d, "fdblProductMoney");
-        if (money != 0) {
-            d.edit();
-            const double tax = delivery::TaxOf(money, num(d, "fdblsl"), discount);
-            d.setValue(QStringLiteral("Fdbljs"), tax);
-            d.setValue(QStringLiteral("fdbl3"), RoundMoney(rate() * tax));
-            d.post();
-        }
-        taxSum += num(d, "Fdbljs");
-    }
-    if (keep > 0)
-        d.setRecNo(keep);
-    delivery::Totals t;
-    t.fdblFyS = num(m, "fdblFyS");
-    delivery::ApplyDiscountTaxes(t, taxSum, discountAmountEdit);
-    m.setValue(QStringLiteral("fdbl5"), t.fdbl5);
+    RecalcLine(delivery::TakeTypedFigure(d, col->fieldName(), typed.value));
 }
 
 void TMarket_DeliverGoods_DocuFrm::HeaderFigureTyped(int which, const QString &text)
@@ -759,31 +559,8 @@ void TMarket_DeliverGoods_DocuFrm::HeaderFigureTyped(int which, const QString &t
         return;
     if (detail()->isEditing())
         detail()->post();
-    DataSet &m = *master();
-    if (m.state() == DataSet::State::Browse)
-        m.edit();
-    delivery::Totals t;
-    t.fdbl1 = num(m, "fdbl1");
-    t.fdbl2 = num(m, "fdbl2");
-    t.fdbl3 = num(m, "fdbl3");
-    t.fdbl4 = num(m, "fdbl4");
-    t.fdblFyS = num(m, "fdblFyS");
     DBGridEh1->invalidateFooters();
-    if (which == 0)
-        delivery::ApplyDiscountRate(t, *typed);
-    else if (which == 1)
-        delivery::ApplyDiscountAmount(t, *typed);
-    else
-        delivery::ApplyTotalAfterDiscount(t, DBGridEh1->footerSum(QStringLiteral("fdblProductMoney")), *typed);
-    // The typed figure stays as the user types it; the others follow.
-    if (which != 0)
-        m.setValue(QStringLiteral("fdbl3"), t.fdbl3);
-    if (which != 1)
-        m.setValue(QStringLiteral("fdbl4"), t.fdbl4);
-    if (which != 2)
-        m.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
-    m.setValue(QStringLiteral("fdbl1"), t.fdbl1);
-    recomputeLineTaxes(which == 1);
+    delivery::TakeTypedHeaderFigure(*master(), *detail(), which, *typed, DBGridEh1->footerSum(QStringLiteral("fdblProductMoney")));
 }
 
 void TMarket_DeliverGoods_DocuFrm::lineAreaEntered()
@@ -851,47 +628,23 @@ bool TMarket_DeliverGoods_DocuFrm::TakeCustomer(const QString &customerId)
                 + QStringLiteral("天以前,\r请在未清任务\"未开票送货单\"中,及时开销售发票"));
         return false;
     }
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    db::Query c(&con, QStringLiteral("select * from Customer where fstrCustomerID = :id"));
-    c.setParam(QStringLiteral("id"), customerId);
-    c.open();
+    const QVariantMap c = delivery::CustomerRow(*MasterDetailDataSet1->Connection, customerId);
     if (c.isEmpty())
         return false;
     DataSet &m = *master();
-    auto cs = [&c](const char *f) { return c.value(QLatin1String(f)).toString().trimmed(); };
-    auto set = [&m](const char *to, const QVariant &v) { m.setValue(QLatin1String(to), v); };
-    set("fstrCustomerID", cs("fstrCustomerID"));
-    set("fstrCustomerName", cs("fstrCustomerName"));
-    set("fstrSalePerson", cs("Fstrobligate2"));
-    set("fstr6", cs("Fstrobligate1"));
-    set("fstrRevPersonTel", cs("fstOfficePhotoNumber"));
-    set("fstrCustomerContactName", cs("fstrCustomerContactName"));
-    set("fstrCustomerAddressName", cs("fstrCustomerAddressName"));
-    set("fstrJhstyle", cs("fstr10"));
-    set("fstrFkModeid", cs("fstrPaymentCondition"));
-    if (!IsSimpleEdition()) {
-        set("fstrJHType", cs("fstrqyxz"));
-        set("fstr9", cs("Fstr1"));
-        set("fstrIsSel", cs("fstrCustomerSh"));
-        set("fstr10", cs("fstrAccountNumber"));
-        set("fstrRevPerson", cs("fstrBankDescription"));
-        set("fstrKpAdd", cs("fstrKaipiao"));
-        set("fstrFkMode", cs("Fstrfymc"));
-        set("fdblFkMonth", RoundQty(c.value(QStringLiteral("fdbl4")).toDouble()));
-        set("fdblFkTs", RoundQty(c.value(QStringLiteral("Fintdate")).toDouble()));
-    }
+    delivery::TakeCustomerRow(m, c, IsSimpleEdition());
     // The simple edition keeps the payment mode already on the note.
     ApplySettlementDate(!IsSimpleEdition());
-    const QString currency = GetCurrencyCode(cs("fstrBbtype"));
+    const QString currency = GetCurrencyCode(c.value(QStringLiteral("fstrbbtype")).toString().trimmed());
     double exchange = GetExchangeRate(currency);
     if (exchange == 0)
         exchange = 1;
-    set("fstrManualID", currency);
-    set("fdblRMBHL", exchange);
-    set("fstrBaseRMBType", currency);
-    set("fdblBaseRMBHL", exchange);
+    m.setValue(QStringLiteral("fstrManualID"), currency);
+    m.setValue(QStringLiteral("fdblRMBHL"), exchange);
+    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
+    m.setValue(QStringLiteral("fdblBaseRMBHL"), exchange);
     setMoneyTitles();
-    ApplyDeliveryMode(cs("fstr10"));
+    ApplyDeliveryMode(c.value(QStringLiteral("fstr10")).toString().trimmed());
     updateWindowState();
     YskEdt->clear();
     DqysEdt->clear();
@@ -937,9 +690,7 @@ void TMarket_DeliverGoods_DocuFrm::TakePrintedItem(const QString &itemId, const 
         return;
     db::Connection &con = *MasterDetailDataSet1->Connection;
     const QString customer = str(*master(), "fstrCustomerID");
-    db::Query item(&con, QStringLiteral("select * from Base_CpName where fstrCpid = :id"));
-    item.setParam(QStringLiteral("id"), itemId);
-    item.open();
+    const QVariantMap item = delivery::PrintedItemRow(con, itemId);
     if (item.isEmpty())
         return;
     DataSet &d = *detail();
@@ -947,21 +698,15 @@ void TMarket_DeliverGoods_DocuFrm::TakePrintedItem(const QString &itemId, const 
         d.append();
     if (!d.isEditing())
         d.edit();
-    if (IsSimpleEdition()) {
-        if (str(d, "fstrgrrz").isEmpty() && num(d, "fdblsl") == 0) {
-            auto r = con.exec(QStringLiteral("select fdbl5 from Customer where fstrCustomerID = :id"),
-                              {{QStringLiteral("id"), customer}});
-            if (r.next())
-                d.setValue(QStringLiteral("fdblsl"), RoundQty(r.isNull(0) ? 0.0 : r.value(0).toDouble()));
-        }
-    } else {
+    if (!IsSimpleEdition()) {
         takeCustomerTax();
+    } else if (str(d, "fstrgrrz").isEmpty() && num(d, "fdblsl") == 0) {
+        const delivery::CustomerTax tax = delivery::CustomerTaxOf(con, customer);
+        if (tax.found)
+            d.setValue(QStringLiteral("fdblsl"), tax.rate);
     }
     d.setValue(QStringLiteral("fstrProductID"), itemId);
-    d.setValue(QStringLiteral("fstrProductName"), item.value(QStringLiteral("fstrCpName")));
-    d.setValue(QStringLiteral("fstrProductStyle"), item.value(QStringLiteral("fstrCpStyle")));
-    d.setValue(QStringLiteral("fstrproductUnit"), item.value(QStringLiteral("fstrCpUnit")));
-    d.setValue(QStringLiteral("fstrProductBatch"), item.value(QStringLiteral("fstr1")));
+    docform::ApplyColumnMap(delivery::PrintedItemToNoteLine, item, d);
     if (!IsSimpleEdition()) {
         if (!define.isEmpty())
             d.setValue(QStringLiteral("fstr4"), define);
@@ -980,12 +725,6 @@ void TMarket_DeliverGoods_DocuFrm::ShowList(int tag)
         return;
     }
     const QString customer = master()->isActive() && !master()->isEmpty() ? str(*master(), "fstrCustomerID") : QString();
-    const QVariantMap byCustomer{{QStringLiteral("c"), customer}};
-    const QString contacts = IsSimpleEdition()
-                                 ? QStringLiteral("select FstrLMName from LinkManInfo where fstrCustomerID = :c and FstrLMName <> '新增'")
-                                 : QStringLiteral("select FstrLMName from LinkManInfo where fstrCustomerID = :c and FstrLMName <> '定义新的'");
-    const QString addresses = QStringLiteral("select FstrAddressName, fstrStreet from CustomerAddressInfo "
-                                             "where fstrCustomerID = :c and coalesce(FstrAddressName, '') <> ''");
     QWidget *anchor = nullptr;
     switch (tag) {
     case 1: anchor = ContactEdt; break;
@@ -998,7 +737,8 @@ void TMarket_DeliverGoods_DocuFrm::ShowList(int tag)
     case 11: anchor = JhStyleEdt; break;
     default: anchor = DBGridEh1; break;
     }
-    const QPoint at = anchor->mapTo(this, QPoint(0, 0));
+    QPoint at = anchor->mapTo(this, QPoint(0, 0));
+    int width = anchor->width();
     sListBox->hide();
     if (tag == 11 && !IsSimpleEdition()) {
         sListGrd->hide();
@@ -1008,49 +748,27 @@ void TMarket_DeliverGoods_DocuFrm::ShowList(int tag)
     sListGrd->setProperty("listNo", tag);
     sListGrd->setDataSet(nullptr);
     sListGrd->clearColumns();
-    switch (tag) {
-    case 1:
-    case 6:
-        ShowDropDownGrid(tag, sListGrd, contacts, static_cast<widgets::DbEdit *>(anchor)->text(), at, anchor->width(), true,
-                         byCustomer);
-        break;
-    case 2:
-        ShowDropDownGrid(tag, sListGrd, QStringLiteral("select fstrManName, fstrManCode from Sale_SaleMan order by fstrManCode"),
-                         SalesmanEdt->text(), at, anchor->width(), false);
-        break;
-    case 3:
-        ShowDropDownGrid(tag, sListGrd,
-                         QStringLiteral("select PCName, PCDate, Pcfashion, fdbl1 from PaymentCondition where fstr1 = :kind "
-                                        "order by PCDate"),
-                         PayTermsEdt->text(), at, anchor->width(), true, {{QStringLiteral("kind"), QStringLiteral("付款")}});
-        if (sListGrd->columnCount() > 1) {
-            sListGrd->column(0)->setWidth(anchor->width() * 7 / 10);
-            sListGrd->column(1)->setWidth(anchor->width() * 3 / 10);
-            sListGrd->column(1)->setVisible(true);
-        }
-        break;
-    case 4:
-    case 10:
-        ShowDropDownGrid(tag, sListGrd, addresses, QString(), at, anchor->width(), false, byCustomer);
-        break;
-    case 5:
-        ShowDropDownGrid(tag, sListGrd, QStringLiteral("select BzName from BzStyle where Bzcode = 'CKD'"), KindEdt->text(), at,
-                         anchor->width(), false);
-        break;
-    case 7:
+    const delivery::ListStatement list = delivery::ListOf(tag, IsSimpleEdition(), customer);
+    if (list.sql.isEmpty())
+        return;
+    // The current value the list opens on: the edit's text; the addresses open on none; the tax
+    // code on the line's, under the grid's middle.
+    QString current;
+    if (tag == 7) {
         if (detail()->isEmpty() || str(*detail(), "fstrProductID").isEmpty())
             return;
-        ShowDropDownGrid(tag, sListGrd,
-                         QStringLiteral("select fstr1, fstrRevenueName, fdblRevenueRate from RevenueCode "
-                                        "where fstrRevenueType = '销项税' order by fstrRevenueId"),
-                         str(*detail(), "fstrgrrz"), DBGridEh1->mapTo(this, QPoint(DBGridEh1->width() / 2, 0)), 120, false);
-        break;
-    case 11:
-        ShowDropDownGrid(tag, sListGrd, QStringLiteral("select fstrDeliverName from DeliverGood order by fstrDeliverId"),
-                         JhStyleEdt->text(), at, anchor->width(), true);
-        break;
-    default:
-        break;
+        current = str(*detail(), "fstrgrrz");
+        at = DBGridEh1->mapTo(this, QPoint(DBGridEh1->width() / 2, 0));
+        width = 120;
+    } else if (tag != 4 && tag != 10) {
+        current = static_cast<QLineEdit *>(anchor)->text();
+    }
+    const bool newRow = tag == 1 || tag == 3 || tag == 6 || tag == 11;
+    ShowDropDownGrid(tag, sListGrd, list.sql, current, at, width, newRow, list.params);
+    if (tag == 3 && sListGrd->columnCount() > 1) {
+        sListGrd->column(0)->setWidth(width * 7 / 10);
+        sListGrd->column(1)->setWidth(width * 3 / 10);
+        sListGrd->column(1)->setVisible(true);
     }
 }
 
@@ -1062,70 +780,45 @@ void TMarket_DeliverGoods_DocuFrm::ApplyListRow(int tag)
     sListGrd->hide();
     if (!requireOpen())
         return;
-    const bool newRow = rows->field(0)->asString() == NewRowMarker;
-    DataSet &m = *master();
-    auto v = [rows](const char *f) { return rows->value(QLatin1String(f)); };
-    switch (tag) {
-    case 1:
-    case 6:
-        // The new-entry row writes nothing and opens no editor.
-        if (newRow)
-            return;
-        m.setValue(tag == 1 ? QStringLiteral("fstrCustomerContactName") : QStringLiteral("fstrRevPerson"),
-                   rows->field(0)->asString());
-        break;
-    case 2:
-        m.setValue(QStringLiteral("fstrSalePerson"), v("fstrManName"));
-        m.setValue(QStringLiteral("fstr6"), v("fstrManCode"));
-        break;
-    case 3:
-        if (newRow) {
+    if (rows->field(0)->asString() == NewRowMarker) {
+        // The new-entry row of the contacts and consignees writes nothing and opens no editor.
+        if (tag == 3) {
             if (QWidget *w = EnsureRegisteredWindow(QStringLiteral("TBaseData_PayConditionFrm"))) {
                 w->setWindowTitle(QStringLiteral("付款"));
                 DialogService::current().execModal(w);
             }
-            return;
-        }
-        m.setValue(QStringLiteral("fstrFkModeid"), v("PCName"));
-        m.setValue(QStringLiteral("fdblFkTs"), v("PCDate"));
-        m.setValue(QStringLiteral("fstrFkMode"), v("Pcfashion"));
-        m.setValue(QStringLiteral("fdblFkMonth"), v("fdbl1"));
-        ApplySettlementDate(false);
-        updateWindowState();
-        break;
-    case 4:
-        InvoiceToEdt->setText(v("FstrAddressName").toString());
-        m.setValue(QStringLiteral("fstrKpAdd"), v("fstrStreet"));
-        break;
-    case 5:
-        m.setValue(QStringLiteral("fstrxsfs"), v("BzName"));
-        break;
-    case 7: {
-        DataSet &d = *detail();
-        if (!d.isEditing())
-            d.edit();
-        d.setValue(QStringLiteral("fstrgrrz"), v("fstr1"));
-        d.setValue(QStringLiteral("fdblsl"), v("fdblRevenueRate"));
-        d.setValue(QStringLiteral("Fdbllength"), delivery::PriceWithoutTax(num(d, "fdblProductPrice"), num(d, "fdblsl")));
-        RecalcLine(false);
-        break;
-    }
-    case 10:
-        ShipToEdt->setText(v("FstrAddressName").toString());
-        m.setValue(QStringLiteral("fstrCustomerAddressName"), v("fstrStreet"));
-        break;
-    case 11:
-        if (newRow) {
+        } else if (tag == 11) {
             // The simple edition's delivery modes are kept in their code table.
             RefreshDropDownGrid(sListGrd, [] {
                 ShowInfoSetForm(QStringLiteral("DeliverGood"), QStringLiteral("交货方式"), QStringLiteral("名称"),
                                 QStringLiteral("fstrDeliverName"), QString(), QString(), QStringLiteral("fstrDeliverId"), 0);
             });
             sListGrd->show();
-            return;
         }
-        m.setValue(QStringLiteral("fstrJhstyle"), v("fstrDeliverName"));
-        ApplyDeliveryMode(v("fstrDeliverName").toString());
+        return;
+    }
+    DataSet &target = tag == 7 ? *detail() : *master();
+    if (!target.isEditing())
+        target.edit();
+    docform::ApplyColumnMap(delivery::ListRowToNote(tag), *rows, target);
+    const QString name = tag == 4 || tag == 10 ? rows->value(QStringLiteral("FstrAddressName")).toString() : QString();
+    switch (tag) {
+    case 3:
+        ApplySettlementDate(false);
+        updateWindowState();
+        break;
+    case 4:
+        InvoiceToEdt->setText(name);
+        break;
+    case 7:
+        target.setValue(QStringLiteral("Fdbllength"), delivery::PriceWithoutTax(num(target, "fdblProductPrice"), num(target, "fdblsl")));
+        RecalcLine(false);
+        break;
+    case 10:
+        ShipToEdt->setText(name);
+        break;
+    case 11:
+        ApplyDeliveryMode(str(target, "fstrJhstyle"));
         break;
     default:
         break;
@@ -1158,9 +851,7 @@ void TMarket_DeliverGoods_DocuFrm::CopyFromTickets()
         return;
     const QString customer = str(*master(), "fstrCustomerID");
     picker->setProperty("CustomerId", customer);
-    picker->PickerSQL = QStringLiteral("select * from View_Scgl_Gzd where coalesce(fbitIsCheck, 0) <> 0 and fstrBilltype = '工单' "
-                                       "and fdblProductQuantity > coalesce(Fdbl3, 0) and fstrCustomerID = :customer "
-                                       "order by GZD desc, fintOrder");
+    picker->PickerSQL = delivery::OpenTicketsStatement();
     picker->PickerParams = {{QStringLiteral("customer"), customer}};
     if (DialogService::current().execModal(picker) != QDialog::Accepted)
         return;
@@ -1180,123 +871,25 @@ void TMarket_DeliverGoods_DocuFrm::TakeTicketRows(const QList<QVariantMap> &rows
         return;
     db::Connection &con = *MasterDetailDataSet1->Connection;
     DataSet &m = *master();
-    DataSet &d = *detail();
-    const bool simple = IsSimpleEdition();
-    const double rmb = rate();
-    const QString userValue = Option(QStringLiteral("YbszCbm43")).trimmed();
-    QString orderNo;
-    for (const QVariantMap &row : rows)
-        if (orderNo.isEmpty())
-            orderNo = strOf(row, "fstrywd");
-    if (d.isEditing())
-        d.post();
-    QString remark = QStringLiteral("基于工单");
-    QString lastTicket;
-    for (const QVariantMap &row : rows) {
-        const QString ticket = strOf(row, "gzd");
-        lastTicket = ticket;
-        remark += u',' + ticket + QStringLiteral(",订单") + strOf(row, "fstrywd");
-        // A blank line at the end is filled rather than left behind.
-        d.last();
-        if (d.isEmpty() || !str(d, "fstrProductID").isEmpty())
-            d.append();
-        else
-            d.edit();
-        d.setValue(QStringLiteral("fstrProductID"), row.value(QStringLiteral("fstrproductid")));
-        d.setValue(QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrproductname")));
-        d.setValue(QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrproductstyle")));
-        d.setValue(QStringLiteral("FstrDdId"), strOf(row, "fstrywd"));
-        // The ticket line's Fdbl6 is the tax rate of its order line; Fdbl5 holds the production
-        // quantity and is no rate.
-        double taxRate = numOf(row, "fdbl6");
-        if (simple) {
-            auto r = con.exec(QStringLiteral("select fdbl6 from WorkbillProduct where GZD = :g and fintOrder = :o"),
-                              {{QStringLiteral("g"), ticket}, {QStringLiteral("o"), row.value(QStringLiteral("fintorder"))}});
-            taxRate = r.next() && !r.isNull(0) ? r.value(0).toDouble() : 0.0;
-        } else {
-            d.setValue(QStringLiteral("fstrProductBatch"), row.value(QStringLiteral("fstr5")));
-            d.setValue(QStringLiteral("fstrgrrz"), row.value(QStringLiteral("fstr6")));
-            d.setValue(QStringLiteral("FSTRMEMO"), row.value(QStringLiteral("fstrmemo")));
-            if (userValue == QStringLiteral("工单号码"))
-                d.setValue(QStringLiteral("fstr4"), ticket);
-            else if (userValue == QStringLiteral("手工单号"))
-                d.setValue(QStringLiteral("fstr4"), strOf(row, "fstrmanualid"));
-            d.setValue(QStringLiteral("fstrse"), strOf(row, "fstrmanualid"));
-        }
-        d.setValue(QStringLiteral("fdblsl"), taxRate);
-        const double delivered = numOf(row, "fdbl3");
-        const double price = numOf(row, "fdblproductprice");
-        double qty = 0, base = 0;
-        if (delivered > 0) {
-            qty = RoundQty(numOf(row, "fdblproductquantity") - delivered);
-            base = RoundMoney(qty * price);
-        } else {
-            qty = numOf(row, "fdblproductquantity");
-            base = numOf(row, "fdblproductmoney");
-        }
-        d.setValue(QStringLiteral("fdblProductQuantity"), qty);
-        d.setValue(baseMoneyField(), base);
-        d.setValue(QStringLiteral("fstrproductUnit"), row.value(QStringLiteral("fstrproductunit")));
-        d.setValue(QStringLiteral("fdblProductPrice"), price);
-        d.setValue(QStringLiteral("fdblProductPrice2"), price);
-        d.setValue(QStringLiteral("Fdbllength"), delivery::PriceWithoutTax(price, taxRate));
-        d.setValue(QStringLiteral("FstrSrcId"), ticket);
-        d.setValue(QStringLiteral("fstrSrcType"), QStringLiteral("GZD"));
-        const double money = rmb == 0 ? 0.0 : RoundMoney(base / rmb);
-        const double tax = delivery::TaxOf(money, taxRate);
-        d.setValue(QStringLiteral("fdblProductMoney"), money);
-        d.setValue(QStringLiteral("Fdbljs"), tax);
-        d.setValue(QStringLiteral("fdbl3"), RoundMoney(rmb * tax));
-        d.post();
-    }
+    const delivery::TicketCopy copy = delivery::AppendTicketLines(con, *detail(), rows, rate(), IsSimpleEdition(),
+                                                                  Option(QStringLiteral("YbszCbm43")).trimmed());
     if (m.state() == DataSet::State::Browse)
         m.edit();
-    m.setValue(QStringLiteral("fstr2"), lastTicket);
+    m.setValue(QStringLiteral("fstr2"), copy.lastTicket);
     m.setValue(QStringLiteral("fstr3"), QStringLiteral("GZD"));
-    m.setValue(QStringLiteral("fstr4"), remark);
-    if (!orderNo.isEmpty()) {
-        db::Query o(&con, QStringLiteral("select * from OperationMaster where YWD = :no"));
-        o.setParam(QStringLiteral("no"), orderNo);
-        o.open();
-        if (!o.isEmpty()) {
-            auto copy = [&](const char *to, const char *from) { m.setValue(QLatin1String(to), o.value(QLatin1String(from))); };
-            for (const char *f : {"fstrFkMode", "fstrFkModeid", "fdblFkMonth", "fdblFkTs"})
-                copy(f, f);
-            ApplySettlementDate(true);
-            copy("fstrRevPerson", "fstr7");
-            copy("fstrCustomerAddressName", "fstrCustomerAddressName");
-            copy("fstrCustomerContactName", "fstrCustomerContactName");
-            copy("fstrRevPersonTel", "fstrOfficePhotoNumber");
-            copy("FstrCustometel", "fstrOfficePhotoNumber");
-            copy("fstrManualID", "fstr2");
-            copy("fstrSalePerson", "fstr3");
-            copy("fstr6", "fstr4");
-            // The note's source number then holds the order while its type stays "GZD".
-            m.setValue(QStringLiteral("fstr2"), orderNo);
-            for (const char *f : {"fdbl3", "fdbl4", "fdblBaseRMBHL", "fstrBaseRMBType", "fdblRMBHL", "fstrJhstyle"})
-                copy(f, f);
-            copy("fstrKpAdd", "fstr10");
-            // A saved note keeps its per-customer number.
-            if (m.state() == DataSet::State::Insert)
-                copy("fstr8", "fstrCustomerSh");
-        }
+    m.setValue(QStringLiteral("fstr4"), copy.remark);
+    const QVariantMap order = copy.orderNo.isEmpty() ? QVariantMap() : delivery::OrderRow(con, copy.orderNo);
+    if (!order.isEmpty()) {
+        docform::ApplyColumnMap(delivery::OrderTermsToNote, order, m);
+        ApplySettlementDate(true);
+        // The note's source number then holds the order while its type stays "GZD".
+        m.setValue(QStringLiteral("fstr2"), copy.orderNo);
+        // A saved note keeps its per-customer number.
+        if (m.state() == DataSet::State::Insert)
+            m.setValue(QStringLiteral("fstr8"), order.value(QStringLiteral("fstrcustomersh")));
     }
     DBGridEh1->invalidateFooters();
-    delivery::Totals t;
-    t.fdbl2 = num(m, "fdbl2");
-    t.fdbl3 = num(m, "fdbl3");
-    t.fdbl4 = num(m, "fdbl4");
-    t.fdblFyS = num(m, "fdblFyS");
-    t.fdbl1 = RoundMoney(DBGridEh1->footerSum(QStringLiteral("fdblProductMoney")));
-    t.fdbl5 = RoundMoney(t.fdblFyS + DBGridEh1->footerSum(QStringLiteral("Fdbljs")));
-    if (t.fdbl1 > 0)
-        t.fdbl3 = RoundMoney(t.fdbl4 / t.fdbl1 * 100);
-    t.fdblWbMoney = RoundMoney(t.fdbl2 + t.fdbl1 - t.fdbl4);
-    m.setValue(QStringLiteral("fdbl1"), t.fdbl1);
-    m.setValue(QStringLiteral("fdbl5"), t.fdbl5);
-    m.setValue(QStringLiteral("fdbl3"), t.fdbl3);
-    m.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
-    m.setValue(QStringLiteral("fdblBillMoney"), RoundMoney(num(m, "fdblRMBHL") * t.fdblWbMoney));
+    delivery::TakeCopiedSums(m, DBGridEh1->footerSum(QStringLiteral("fdblProductMoney")), DBGridEh1->footerSum(QStringLiteral("Fdbljs")));
     setMoneyTitles();
     updateWindowState();
 }
@@ -1319,84 +912,18 @@ void TMarket_DeliverGoods_DocuFrm::TakeOrderLines(const QVariantMap &order, cons
     if (lines.isEmpty() || !requireOpen())
         return;
     DataSet &m = *master();
-    DataSet &d = *detail();
-    if (d.isEditing())
-        d.post();
-    // Lines without an item go first.
-    for (int r = d.recordCount(); r >= 1; --r) {
-        d.setRecNo(r);
-        if (str(d, "fstrProductID").isEmpty())
-            d.deleteRecord();
-    }
-    const double rmb = rate();
-    const QString orderNo = strOf(order, "ywd");
-    for (const QVariantMap &row : lines) {
-        d.append();
-        d.setValue(QStringLiteral("fstrProductID"), strOf(row, "fstrproductid"));
-        d.setValue(QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrprintname")));
-        d.setValue(QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrprintstyle")));
-        d.setValue(QStringLiteral("fstrProductBatch"), row.value(QStringLiteral("fstr1")));
-        const QString ywd = strOf(row, "ywd").isEmpty() ? orderNo : strOf(row, "ywd");
-        const QString line = QString::number(row.value(QStringLiteral("fintorder")).toInt());
-        d.setValue(QStringLiteral("FstrDdId"), ywd);
-        d.setValue(QStringLiteral("FstrSrcId"), ywd);
-        d.setValue(QStringLiteral("FstrDdOrder"), line);
-        d.setValue(QStringLiteral("FstrSrcOrder"), line);
-        d.setValue(QStringLiteral("fstrSrcType"), QStringLiteral("YWD"));
-        const double taxRate = RoundQty(numOf(row, "fdblsl"));
-        d.setValue(QStringLiteral("fdblsl"), taxRate);
-        d.setValue(QStringLiteral("fstrgrrz"), row.value(QStringLiteral("fstrgrrz")));
-        d.setValue(QStringLiteral("fstrproductUnit"), row.value(QStringLiteral("fstrprintunit")));
-        const double price = numOf(row, "fdblprintprice");
-        d.setValue(QStringLiteral("fdblProductPrice"), price);
-        d.setValue(QStringLiteral("fdblProductPrice2"), price);
-        d.setValue(QStringLiteral("Fdbllength"), numOf(row, "fdblbhsprice"));
-        d.setValue(QStringLiteral("fstrMemo"), row.value(QStringLiteral("fstrdz")));
-        const double sent = numOf(row, "fdblsendsl");
-        if (sent > 0) {
-            // What is left of the line, at the order's price; the tax from the note's amount.
-            const double qty = RoundQty(numOf(row, "fstrprintquantity") - sent);
-            const double base = RoundMoney(qty * price);
-            const double money = rmb == 0 ? 0.0 : RoundMoney(base / rmb);
-            const double tax = delivery::TaxOf(money, taxRate);
-            d.setValue(QStringLiteral("fdblProductQuantity"), qty);
-            d.setValue(baseMoneyField(), base);
-            d.setValue(QStringLiteral("fdblProductMoney"), money);
-            d.setValue(QStringLiteral("Fdbljs"), tax);
-            d.setValue(QStringLiteral("fdbl3"), RoundMoney(rmb * tax));
-        } else {
-            d.setValue(QStringLiteral("fdblProductQuantity"), numOf(row, "fstrprintquantity"));
-            d.setValue(QStringLiteral("fdblProductMoney"), numOf(row, "fdblmoney"));
-            d.setValue(QStringLiteral("Fdbljs"), numOf(row, "fdblslmoney"));
-            d.setValue(QStringLiteral("fdbl3"), numOf(row, "fdblslrmbmoney"));
-            d.setValue(baseMoneyField(), numOf(row, "fdblsf"));
-        }
-        d.post();
-    }
+    const QString orderNo = order.value(QStringLiteral("ywd")).toString().trimmed();
+    delivery::AppendOrderLines(*detail(), orderNo, lines, rate(), IsSimpleEdition());
     if (m.state() == DataSet::State::Browse)
         m.edit();
-    auto take = [&](const char *to, const char *from) { m.setValue(QLatin1String(to), order.value(QString::fromLatin1(from).toLower())); };
-    for (const char *f : {"fstrCustomerID", "fstrCustomerName", "fstrFkMode", "fstrFkModeid", "fdblFkMonth", "fdblFkTs"})
-        take(f, f);
+    docform::ApplyPickedRow(delivery::OrderToNote, order, m);
     ApplySettlementDate(true);
-    take("fstrRevPerson", "fstr7");
-    take("fstrCustomerAddressName", "fstrCustomerAddressName");
-    take("fstrCustomerContactName", "fstrCustomerContactName");
-    take("fstrRevPersonTel", "fstrOfficePhotoNumber");
-    take("FstrCustometel", "fstrOfficePhotoNumber");
-    take("fstrManualID", "fstr2");
-    take("fstrSalePerson", "fstr3");
-    take("fstr6", "fstr4");
     m.setValue(QStringLiteral("fstr2"), orderNo);
     m.setValue(QStringLiteral("fstr3"), QStringLiteral("YWD"));
-    m.setValue(QStringLiteral("fstr4"), QStringLiteral("基于销售订单") + shortBillNumber(orderNo));
-    for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblFyS", "fdblBaseRMBHL", "fstrBaseRMBType", "fdblWbMoney",
-                          "fdblRMBHL", "fstrJhstyle"})
-        take(f, f);
-    take("fstrKpAdd", "fstr10");
+    m.setValue(QStringLiteral("fstr4"), QStringLiteral("基于销售订单") + docfields::shortBillNumber(orderNo));
     // A saved note keeps its per-customer number.
     if (m.state() == DataSet::State::Insert)
-        take("fstr8", "fstrCustomerSh");
+        m.setValue(QStringLiteral("fstr8"), order.value(QStringLiteral("fstrcustomersh")));
     setMoneyTitles();
     updateWindowState();
 }
@@ -1410,10 +937,7 @@ void TMarket_DeliverGoods_DocuFrm::onSaveChecks(DataSet &ds)
     // (telephone, remark) are written.
     if (ds.state() == DataSet::State::Edit && ds.value(QStringLiteral("fbitIsCheck")).toInt() != 0) {
         const QString no = str(ds, "CKD");
-        con.execute(QStringLiteral("update OWarehouseMaster set fstrRevPersonTel = :t, fstr4 = :m where CKD = :no"),
-                    {{QStringLiteral("t"), ds.value(QStringLiteral("fstrRevPersonTel"))},
-                     {QStringLiteral("m"), ds.value(QStringLiteral("fstr4"))},
-                     {QStringLiteral("no"), no}});
+        delivery::StoreAuditedEdits(con, no, ds.value(QStringLiteral("fstrRevPersonTel")), ds.value(QStringLiteral("fstr4")));
         QTimer::singleShot(0, this, [this, no] {
             if (master()->isEditing())
                 master()->cancel();
@@ -1436,36 +960,10 @@ void TMarket_DeliverGoods_DocuFrm::onSaveChecks(DataSet &ds)
         db::abort();
     }
     DBGridEh1->invalidateFooters();
-    delivery::Totals t;
-    t.fdbl2 = num(ds, "fdbl2");
-    t.fdbl3 = num(ds, "fdbl3");
-    t.fdbl4 = num(ds, "fdbl4");
-    t.fdblFyS = num(ds, "fdblFyS");
-    delivery::ApplySaveTotals(t, DBGridEh1->footerSum(QStringLiteral("fdblProductMoney")),
-                              DBGridEh1->footerSum(QStringLiteral("Fdbljs")), rate());
-    ds.setValue(QStringLiteral("fdbl1"), t.fdbl1);
-    ds.setValue(QStringLiteral("fdbl5"), t.fdbl5);
-    ds.setValue(QStringLiteral("fdbl3"), t.fdbl3);
-    ds.setValue(QStringLiteral("fdblWbMoney"), t.fdblWbMoney);
-    ds.setValue(QStringLiteral("fdblBillMoney"), t.fdblBillMoney);
+    delivery::TakeSaveSums(ds, DBGridEh1->footerSum(QStringLiteral("fdblProductMoney")), DBGridEh1->footerSum(QStringLiteral("Fdbljs")));
 
     // The stock check over every line first, then the zero-amount question once.
-    const DataSet &d = *detail();
-    QList<delivery::StockLine> lines;
-    auto at = [&d](int r, const char *f) { return d.valueAt(r, d.fieldIndex(QLatin1String(f))); };
-    for (int r = 0; r < d.recordCount(); ++r) {
-        delivery::StockLine l;
-        l.srcType = at(r, "fstrSrcType").toString().trimmed();
-        l.srcId = at(r, "FstrSrcId").toString().trimmed();
-        l.item = at(r, "fstrProductID").toString().trimmed();
-        l.style = at(r, "fstrProductStyle").toString().trimmed();
-        l.define = at(r, "fstr4").toString().trimmed();
-        l.quantity = at(r, "fdblProductQuantity").toDouble();
-        l.gift = at(r, "fstrobligate2").toDouble();
-        l.money = at(r, "fdblProductMoney").toDouble();
-        if (!l.item.isEmpty())
-            lines << l;
-    }
+    const QList<delivery::StockLine> lines = delivery::StockLines(*detail());
     const bool simple = IsSimpleEdition();
     if (!simple || OptionOn(QStringLiteral("YbszCbm51"))) {
         if (delivery::FirstShortLine(con, lines, LoginDate, simple ? delivery::StockRule::Simple : delivery::StockRule::Full)) {
@@ -1482,18 +980,9 @@ void TMarket_DeliverGoods_DocuFrm::onSaveChecks(DataSet &ds)
 void TMarket_DeliverGoods_DocuFrm::drawRunningNumbers()
 {
     DataSet &m = *master();
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    const QString no = str(m, "CKD");
-    if (m_drawCustomerNumber) {
-        con.execute(QStringLiteral("update OWarehouseMaster set fstr8 = :n where CKD = :no"),
-                    {{QStringLiteral("n"), delivery::NextCustomerNumber(con, str(m, "fstrCustomerID"), no)},
-                     {QStringLiteral("no"), no}});
-    }
     const QString kind = str(m, "fstrxsfs");
-    if (!kind.isEmpty() && str(m, "fstrPaymentmode").isEmpty()) {
-        con.execute(QStringLiteral("update OWarehouseMaster set fstrPaymentmode = :n where CKD = :no"),
-                    {{QStringLiteral("n"), delivery::NextKindNumber(con, kind, no)}, {QStringLiteral("no"), no}});
-    }
+    delivery::StoreRunningNumbers(*MasterDetailDataSet1->Connection, str(m, "CKD"), str(m, "fstrCustomerID"), kind,
+                                  m_drawCustomerNumber, !kind.isEmpty() && str(m, "fstrPaymentmode").isEmpty());
     m_drawCustomerNumber = false;
 }
 
@@ -1536,10 +1025,7 @@ void TMarket_DeliverGoods_DocuFrm::VoidNote()
             if (master()->value(QStringLiteral("fbitIsCheck")).toInt() != 0)
                 CheckActExecute();
             if (master()->value(QStringLiteral("fbitIsCheck")).toInt() == 0)
-                voided = con.execute(QStringLiteral("update OWarehouseMaster set fbitwq3 = :v where CKD = :no "
-                                                    "and coalesce(fbitIsCheck, 0) = 0"),
-                                     {{QStringLiteral("v"), IsSimpleEdition() ? -1 : 1}, {QStringLiteral("no"), no}})
-                         == 1;
+                voided = delivery::MarkVoided(con, no, IsSimpleEdition());
             if (voided)
                 tx.commit();
         } catch (...) {

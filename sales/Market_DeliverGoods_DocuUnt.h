@@ -123,16 +123,13 @@ private:
     void drawRunningNumbers();
     bool requireOpen();
     bool requireCustomer();
-    delivery::LineFigures currentLine() const;
-    void writeCurrentLine(const delivery::LineFigures &f);
     void takeCustomerTax();
-    void recomputeLineTaxes(bool discountAmountEdit);
     double rate() const;
-    QString baseMoneyField() const;
     void setMoneyTitles();
     void lineAreaEntered();
     void updateWindowState();
     void updateReceiptCommands();
+    QWidget *m_otherPage = nullptr; // the second page's panel
     bool m_voiding = false;
     bool m_drawCustomerNumber = false;
 };
