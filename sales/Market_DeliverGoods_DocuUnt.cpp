@@ -5,19 +5,15 @@
 #include "core/ColumnMap.h"
 #include "core/CommonSql.h"
 #include "core/HeaderForm.h"
-#include "core/PickedRowMap.h"
+#include "core/RowByName.h"
+#include "core/LineColumns.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/FormatSelFrm.h"
-#include "core/GridHelpers.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
-#include "core/SettlementDates.h"
-#include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
-#include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/Choice_Product.h"
-#include "masterdata/PriceStockLookups.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
@@ -27,13 +23,11 @@
 #include "platform/widgets/GridColumn.h"
 #include "sales/Choice_OrderFrm.h"
 #include "sales/Market_CustomerPrice.h"
+#include "sales/Market_DeliverGoods_Lists.h"
 #include "sales/Market_Order_Rules.h"
 #include "sales/SalesDocumentPicks.h"
 #include <QApplication>
-#include <QDateTime>
 #include <QDialog>
-#include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,14 +66,8 @@ TMarket_DeliverGoods_DocuFrm::TMarket_DeliverGoods_DocuFrm(QWidget *parent) : TV
     // Every line as it is posted: the customer's list price for its quantity and the amount
     // without tax (full edition).
     md->DetailBeforePost = [this](DataSet &d) {
-        if (IsSimpleEdition() || !master()->isActive() || master()->isEmpty())
-            return;
-        const QString product = str(d, "fstrProductID");
-        if (!product.isEmpty())
-            d.setValue(QStringLiteral("fdbl2"),
-                       GetCustomerPrice(str(*master(), "fstrCustomerID"), product, num(d, "fdblProductQuantity"),
-                                        master()->value(QStringLiteral("fdatMakeDate")).toDate()));
-        d.setValue(QStringLiteral("fdblfjfy"), RoundMoney(num(d, "Fdbllength") * num(d, "fdblProductQuantity")));
+        if (!IsSimpleEdition())
+            delivery::PriceLineAtPost(*master(), d);
     };
     md->setAfterMasterWrittenHook([this] { drawRunningNumbers(); });
     if (CommonConnection())
@@ -196,32 +184,9 @@ void TMarket_DeliverGoods_DocuFrm::buildHeader()
             w->hide();
     }
 
-    sListGrd = named(new widgets::DataGrid(this), "sListGrd");
-    PrepareDropDownGrid(sListGrd);
-    sListGrd->hide();
-    sListBox = named(new QListWidget(this), "sListBox");
-    sListBox->hide();
-
     connect(CustomerBtn, &QToolButton::clicked, this, [this] { CustomerPick(); });
     connect(CustomerCardBtn, &QToolButton::clicked, this, [this] { sales::OpenCustomerCard(str(*master(), "fstrCustomerID")); });
-    connect(ContactEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });
-    connect(SalesmanEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
-    connect(PayTermsEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(3); });
-    connect(invoiceBtn, &QToolButton::clicked, this, [this] { ShowList(4); });
-    connect(KindEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(5); });
-    connect(ConsigneeEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(6); });
-    connect(shipBtn, &QToolButton::clicked, this, [this] { ShowList(10); });
-    connect(JhStyleEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(11); });
-    connect(sListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
-        ApplyListRow(sListGrd->property("listNo").toInt());
-    });
-    connect(sListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        sListBox->hide();
-        if (!requireOpen())
-            return;
-        master()->setValue(QStringLiteral("fstrJhstyle"), item->text());
-        ApplyDeliveryMode(item->text());
-    });
+    m_lists = new DeliveryNoteLists(this, invoiceBtn, shipBtn);
     for (auto [w, which] : std::initializer_list<std::pair<widgets::DbEdit *, int>>{
              {DiscountRateEdt, 0}, {DiscountEdt, 1}, {TotalEdt, 2}}) {
         connect(w, &QLineEdit::textEdited, this, [this, which](const QString &text) { HeaderFigureTyped(which, text); });
@@ -230,41 +195,35 @@ void TMarket_DeliverGoods_DocuFrm::buildHeader()
 
 void TMarket_DeliverGoods_DocuFrm::buildColumns()
 {
+    using docform::Figure;
     auto *g = DBGridEh1;
-    auto add = [g](const char *field, const char *title, int width, int cls, bool readOnly) {
-        return docfields::lineColumn(g, field, title, width, cls, readOnly);
+    const bool simple = IsSimpleEdition();
+    QList<docform::LineColumn> columns{
+        // field                  title        width tag read-only figure           flags
+        {"fintOrder",            "*",          30, 2, true},
+        {"fstrProductID",        "印件编号",    90, 2, true},
+        {"fstrProductName",      "印件名称",   150, 1, true,  Figure::Text,     docform::PickPlus},
+        {"fstrProductStyle",     "规格",        80, 2, true},
+        {"fstrProductBatch",     "客户订单号",  90, 1, false},
+        {"fstr4",                "自定义项",    70, 2, true},
+        {"fstrse",               "手工单号",    70, 1, false},
+        {"fdblProductQuantity",  "数量",        70, 1, false, Figure::Quantity},
+        {"fstrobligate2",        "赠送数量",    60, 1, false, Figure::Quantity},
+        {"fstrproductUnit",      "单位",        40, 2, true},
+        {"Fdbllength",           "不含税价",    80, 0, false, Figure::Text,     docform::Hidden},
+        {"fdblProductPrice",     "含税价",      70, 1, false, Figure::Price},
+        {"fstrgrrz",             "税收代码",    70, 1, true,  Figure::Text,     docform::PickList},
+        {"fdblProductMoney",     "总计",        90, 1, false, Figure::Money,    docform::Sum},
+        {"Fdbljs",               "税额",        80, 3, true,  Figure::Money,    docform::Sum | docform::Hidden},
+        {"fstrMemo",             "备注",       100, 1, false},
+        {"fstr2",                "预留字1",     70, 1, false},
+        {"fstr3",                "预留字2",     70, 1, false},
     };
-    add("fintOrder", "*", 30, 2, true)->setFooterText(QStringLiteral("合计"));
-    g->column(0)->setFooterKind(widgets::FooterKind::Text);
-    add("fstrProductID", "印件编号", 90, 2, true);
-    widgets::GridColumn *name = add("fstrProductName", "印件名称", 150, 1, true);
-    widgets::EditButton plus;
-    plus.style = widgets::EditButtonStyle::Plus;
-    plus.shortcut = QKeySequence(Qt::Key_F2);
-    name->addEditButton(plus);
-    add("fstrProductStyle", "规格", 80, 2, true);
-    add("fstrProductBatch", "客户订单号", 90, 1, false);
-    if (!IsSimpleEdition())
-        add("fstr4", "自定义项", 70, 2, true);
-    add("fstrse", "手工单号", 70, 1, false);
-    add("fdblProductQuantity", "数量", 70, 1, false)->setFormatMarker(widgets::FormatMarker::Quantity);
-    add("fstrobligate2", "赠送数量", 60, 1, false)->setFormatMarker(widgets::FormatMarker::Quantity);
-    add("fstrproductUnit", "单位", 40, 2, true);
-    widgets::GridColumn *noTax = add("Fdbllength", "不含税价", 80, 0, false);
-    noTax->setDisplayFormat(QStringLiteral("0.0000000"));
-    noTax->setVisible(false);
-    add("fdblProductPrice", "含税价", 70, 1, false)->setFormatMarker(widgets::FormatMarker::Price);
-    add("fstrgrrz", "税收代码", 70, 1, true)->addEditButton(widgets::EditButton{});
-    widgets::GridColumn *money = add("fdblProductMoney", "总计", 90, 1, false);
-    money->setFormatMarker(widgets::FormatMarker::Money);
-    money->setFooterKind(widgets::FooterKind::Sum);
-    widgets::GridColumn *tax = add("Fdbljs", "税额", 80, 3, true);
-    tax->setFormatMarker(widgets::FormatMarker::Money);
-    tax->setFooterKind(widgets::FooterKind::Sum);
-    tax->setVisible(false);
-    add("fstrMemo", "备注", 100, 1, false);
-    add("fstr2", "预留字1", 70, 1, false);
-    add("fstr3", "预留字2", 70, 1, false);
+    // The user-defined item is the full edition's.
+    if (simple)
+        columns.removeAt(5);
+    docform::AddLineColumns(g, columns, "合计");
+    g->columnByField(QStringLiteral("Fdbllength"))->setDisplayFormat(QStringLiteral("0.0000000"));
     connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (!c)
@@ -276,21 +235,10 @@ void TMarket_DeliverGoods_DocuFrm::buildColumns()
     });
     connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { LineTyped(column, text); });
     // F3 in the price column: the customer's earlier delivery prices of the line's item.
-    connect(g, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
-        widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
-        if (IsSimpleEdition() || e->key() != Qt::Key_F3 || !c
-            || c->fieldName().compare(QLatin1String("fdblProductPrice"), Qt::CaseInsensitive) != 0 || !master()->isActive()
-            || master()->isEmpty() || detail()->isEmpty())
-            return;
-        e->accept();
-        ShowCustomerPriceHistory(this, str(*master(), "fstrCustomerID"), str(*detail(), "fstrProductID"),
-                                 TMarket_CustomerPrice_ListRepFrm::Source::Deliveries, str(*detail(), "fstrProductName"));
-    });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
-        if (inGrid(now) && !inGrid(old))
-            lineAreaEntered();
-    });
+    if (!simple)
+        sales::OfferPriceHistory(this, QStringLiteral("fdblProductPrice"), QStringLiteral("fstrProductID"),
+                                 QStringLiteral("fstrProductName"), TMarket_CustomerPrice_ListRepFrm::Source::Deliveries);
+    docform::WhenLinesEntered(g, this, [this] { lineAreaEntered(); });
 }
 
 void TMarket_DeliverGoods_DocuFrm::buildMenus()
@@ -325,31 +273,10 @@ void TMarket_DeliverGoods_DocuFrm::buildMenus()
 
 void TMarket_DeliverGoods_DocuFrm::UpdateCopyFromItems()
 {
-    if (IsSimpleEdition()) {
-        // Job tickets only; YbszCbm11 hides, YbszCbm12 shows, YbszCbm40 hides, each later one winning.
-        bool shown = true;
-        if (OptionOn(QStringLiteral("YbszCbm11")))
-            shown = false;
-        if (OptionOn(QStringLiteral("YbszCbm12")))
-            shown = true;
-        if (OptionOn(QStringLiteral("YbszCbm40")))
-            shown = false;
-        N5->setVisible(false);
-        N16->setVisible(false);
-        // The ticket picker exists only where job tickets are kept.
-        N2->setVisible(shown && IsWindowRegistered(QStringLiteral("TChoice_DocuOfManuFrm")));
-        return;
-    }
-    auto only = [this](QAction *a) {
-        for (QAction *x : {N5, N2, N16})
-            x->setVisible(x == a);
-    };
-    if (OptionOn(QStringLiteral("YbszCbm11")))
-        only(N5);
-    if (OptionOn(QStringLiteral("YbszCbm12")))
-        only(N2);
-    if (OptionOn(QStringLiteral("YbszCbm40")))
-        only(N16);
+    const delivery::CopySources offered = delivery::OfferedCopySources(IsSimpleEdition());
+    N5->setVisible(offered.orders);
+    // The ticket picker exists only where job tickets are kept.
+    N2->setVisible(offered.tickets && (!IsSimpleEdition() || IsWindowRegistered(QStringLiteral("TChoice_DocuOfManuFrm"))));
     // The finished-goods receipt is not built: its copy has nothing to read.
     N16->setVisible(false);
 }
@@ -431,15 +358,8 @@ void TMarket_DeliverGoods_DocuFrm::DrillDown()
         ShowMsg(QStringLiteral("请先下查销售发票，然后从发票下查收款单"));
         return;
     }
-    const QString no = master()->isActive() && !master()->isEmpty() ? str(*master(), "CKD") : QString();
-    const QString receipt = delivery::ReceiptOfNote(*MasterDetailDataSet1->Connection, no);
-    auto *w = receipt.isEmpty() ? nullptr : RegisteredDocumentWindow(QStringLiteral("TFinan_Gathering_DocuFrm"));
-    if (!w) {
-        ShowMsg(QStringLiteral("没有相对应的收款单"));
-        return;
-    }
-    w->OpenBill(receipt);
-    DialogService::current().execModal(w);
+    sales::OpenReceiptOf(*MasterDetailDataSet1->Connection,
+                         master()->isActive() && !master()->isEmpty() ? str(*master(), "CKD") : QString());
 }
 
 void TMarket_DeliverGoods_DocuFrm::updateWindowState()
@@ -481,12 +401,7 @@ void TMarket_DeliverGoods_DocuFrm::ApplyDeliveryMode(const QString &mode)
 
 void TMarket_DeliverGoods_DocuFrm::onNewBill(DataSet &ds)
 {
-    for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblFyS"})
-        ds.setValue(QLatin1String(f), 0.0);
-    ds.setValue(QStringLiteral("fbitwq3"), 0);
-    ds.setValue(QStringLiteral("fdblRMBHL"), 1.0);
-    if (IsSimpleEdition())
-        ds.setValue(QStringLiteral("fdatMakeDate"), QDateTime(LoginDate, QTime::currentTime()));
+    delivery::NewNoteDefaults(ds, IsSimpleEdition(), LoginDate);
     m_drawCustomerNumber = false;
 }
 
@@ -513,29 +428,13 @@ void TMarket_DeliverGoods_DocuFrm::UpdateTotals()
     delivery::TakeLineSums(*master(), sums.money, sums.tax);
 }
 
-void TMarket_DeliverGoods_DocuFrm::takeCustomerTax()
-{
-    DataSet &d = *detail();
-    if (IsSimpleEdition() || !str(d, "fstrgrrz").isEmpty())
-        return;
-    const delivery::CustomerTax tax = delivery::CustomerTaxOf(*MasterDetailDataSet1->Connection, str(*master(), "fstrCustomerID"));
-    if (!tax.found)
-        return;
-    if (!d.isEditing())
-        d.edit();
-    d.setValue(QStringLiteral("fdblsl"), tax.rate);
-    d.setValue(QStringLiteral("fstrgrrz"), tax.group);
-}
-
 void TMarket_DeliverGoods_DocuFrm::LineTyped(int column, const QString &text)
 {
     if (!master()->isActive() || (master()->state() != DataSet::State::Insert && !isOpenBill()))
         return;
     widgets::GridColumn *col = DBGridEh1->column(column);
     DataSet &d = *detail();
-    if (!col || d.isEmpty())
-        return;
-    if (!delivery::IsTypedFigureColumn(col->fieldName()))
+    if (!col || d.isEmpty() || !delivery::IsTypedFigureColumn(col->fieldName()))
         return;
     if (!d.isEditing())
         d.edit();
@@ -544,15 +443,14 @@ void TMarket_DeliverGoods_DocuFrm::LineTyped(int column, const QString &text)
     const sales::TypedFigure typed = sales::ReadTypedFigure(DBGridEh1, text, d.value(col->fieldName()));
     if (!typed.isNumber())
         return;
-    takeCustomerTax();
+    delivery::TakeCustomerTax(*MasterDetailDataSet1->Connection, *master(), d, IsSimpleEdition());
     RecalcLine(delivery::TakeTypedFigure(d, col->fieldName(), typed.value));
 }
 
 void TMarket_DeliverGoods_DocuFrm::HeaderFigureTyped(int which, const QString &text)
 {
-    if (!master()->isActive() || master()->isEmpty() || text.trimmed().isEmpty())
-        return;
-    if (master()->state() != DataSet::State::Insert && !isOpenBill())
+    if (!master()->isActive() || master()->isEmpty() || text.trimmed().isEmpty()
+        || (master()->state() != DataSet::State::Insert && !isOpenBill()))
         return;
     const std::optional<double> typed = delivery::ParseTypedNumber(text);
     if (!typed)
@@ -613,10 +511,7 @@ bool TMarket_DeliverGoods_DocuFrm::CustomerPick()
 
 void TMarket_DeliverGoods_DocuFrm::ApplySettlementDate(bool withReconcileDay)
 {
-    DataSet &m = *master();
-    m.setValue(QStringLiteral("fdatJsdate"),
-               QDateTime(SettlementDate(str(m, "fstrFkMode"), num(m, "fdblFkMonth"), num(m, "fdblFkTs"), withReconcileDay),
-                         QTime(0, 0)));
+    delivery::ApplySettlementDate(*master(), withReconcileDay);
 }
 
 bool TMarket_DeliverGoods_DocuFrm::TakeCustomer(const QString &customerId)
@@ -628,23 +523,10 @@ bool TMarket_DeliverGoods_DocuFrm::TakeCustomer(const QString &customerId)
                 + QStringLiteral("天以前,\r请在未清任务\"未开票送货单\"中,及时开销售发票"));
         return false;
     }
-    const QVariantMap c = delivery::CustomerRow(*MasterDetailDataSet1->Connection, customerId);
-    if (c.isEmpty())
+    if (!delivery::TakeCustomer(*MasterDetailDataSet1->Connection, *master(), customerId, IsSimpleEdition()))
         return false;
-    DataSet &m = *master();
-    delivery::TakeCustomerRow(m, c, IsSimpleEdition());
-    // The simple edition keeps the payment mode already on the note.
-    ApplySettlementDate(!IsSimpleEdition());
-    const QString currency = GetCurrencyCode(c.value(QStringLiteral("fstrbbtype")).toString().trimmed());
-    double exchange = GetExchangeRate(currency);
-    if (exchange == 0)
-        exchange = 1;
-    m.setValue(QStringLiteral("fstrManualID"), currency);
-    m.setValue(QStringLiteral("fdblRMBHL"), exchange);
-    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
-    m.setValue(QStringLiteral("fdblBaseRMBHL"), exchange);
     setMoneyTitles();
-    ApplyDeliveryMode(c.value(QStringLiteral("fstr10")).toString().trimmed());
+    ApplyDeliveryMode(str(*master(), "fstrJhstyle"));
     updateWindowState();
     YskEdt->clear();
     DqysEdt->clear();
@@ -688,141 +570,17 @@ void TMarket_DeliverGoods_DocuFrm::TakePrintedItem(const QString &itemId, const 
 {
     if (!requireOpen())
         return;
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    const QString customer = str(*master(), "fstrCustomerID");
-    const QVariantMap item = delivery::PrintedItemRow(con, itemId);
-    if (item.isEmpty())
-        return;
-    DataSet &d = *detail();
-    if (d.isEmpty())
-        d.append();
-    if (!d.isEditing())
-        d.edit();
-    if (!IsSimpleEdition()) {
-        takeCustomerTax();
-    } else if (str(d, "fstrgrrz").isEmpty() && num(d, "fdblsl") == 0) {
-        const delivery::CustomerTax tax = delivery::CustomerTaxOf(con, customer);
-        if (tax.found)
-            d.setValue(QStringLiteral("fdblsl"), tax.rate);
-    }
-    d.setValue(QStringLiteral("fstrProductID"), itemId);
-    docform::ApplyColumnMap(delivery::PrintedItemToNoteLine, item, d);
-    if (!IsSimpleEdition()) {
-        if (!define.isEmpty())
-            d.setValue(QStringLiteral("fstr4"), define);
-        const double price = GetCustomerPrice(customer, itemId, 0, master()->value(QStringLiteral("fdatMakeDate")).toDate());
-        d.setValue(QStringLiteral("fdblProductPrice"), price);
-        d.setValue(QStringLiteral("Fdbllength"), delivery::PriceWithoutTax(price, num(d, "fdblsl")));
-    }
+    delivery::TakePrintedItem(*MasterDetailDataSet1->Connection, *master(), *detail(), itemId, define, IsSimpleEdition());
 }
-
-// ---------------------------------------------------------------- lists
 
 void TMarket_DeliverGoods_DocuFrm::ShowList(int tag)
 {
-    if (master()->isActive() && !master()->isEmpty() && master()->state() != DataSet::State::Insert && !isOpenBill()) {
-        ShowMsg(kClosedMsg);
-        return;
-    }
-    const QString customer = master()->isActive() && !master()->isEmpty() ? str(*master(), "fstrCustomerID") : QString();
-    QWidget *anchor = nullptr;
-    switch (tag) {
-    case 1: anchor = ContactEdt; break;
-    case 2: anchor = SalesmanEdt; break;
-    case 3: anchor = PayTermsEdt; break;
-    case 4: anchor = InvoiceToEdt; break;
-    case 5: anchor = KindEdt; break;
-    case 6: anchor = ConsigneeEdt; break;
-    case 10: anchor = ShipToEdt; break;
-    case 11: anchor = JhStyleEdt; break;
-    default: anchor = DBGridEh1; break;
-    }
-    QPoint at = anchor->mapTo(this, QPoint(0, 0));
-    int width = anchor->width();
-    sListBox->hide();
-    if (tag == 11 && !IsSimpleEdition()) {
-        sListGrd->hide();
-        ShowDropDownList(tag, sListBox, QStringLiteral("自提,送货"), JhStyleEdt->text(), at, anchor->width());
-        return;
-    }
-    sListGrd->setProperty("listNo", tag);
-    sListGrd->setDataSet(nullptr);
-    sListGrd->clearColumns();
-    const delivery::ListStatement list = delivery::ListOf(tag, IsSimpleEdition(), customer);
-    if (list.sql.isEmpty())
-        return;
-    // The current value the list opens on: the edit's text; the addresses open on none; the tax
-    // code on the line's, under the grid's middle.
-    QString current;
-    if (tag == 7) {
-        if (detail()->isEmpty() || str(*detail(), "fstrProductID").isEmpty())
-            return;
-        current = str(*detail(), "fstrgrrz");
-        at = DBGridEh1->mapTo(this, QPoint(DBGridEh1->width() / 2, 0));
-        width = 120;
-    } else if (tag != 4 && tag != 10) {
-        current = static_cast<QLineEdit *>(anchor)->text();
-    }
-    const bool newRow = tag == 1 || tag == 3 || tag == 6 || tag == 11;
-    ShowDropDownGrid(tag, sListGrd, list.sql, current, at, width, newRow, list.params);
-    if (tag == 3 && sListGrd->columnCount() > 1) {
-        sListGrd->column(0)->setWidth(width * 7 / 10);
-        sListGrd->column(1)->setWidth(width * 3 / 10);
-        sListGrd->column(1)->setVisible(true);
-    }
+    m_lists->show(tag);
 }
 
 void TMarket_DeliverGoods_DocuFrm::ApplyListRow(int tag)
 {
-    DataSet *rows = sListGrd->dataSet();
-    if (!rows || !rows->isActive() || rows->isEmpty())
-        return;
-    sListGrd->hide();
-    if (!requireOpen())
-        return;
-    if (rows->field(0)->asString() == NewRowMarker) {
-        // The new-entry row of the contacts and consignees writes nothing and opens no editor.
-        if (tag == 3) {
-            if (QWidget *w = EnsureRegisteredWindow(QStringLiteral("TBaseData_PayConditionFrm"))) {
-                w->setWindowTitle(QStringLiteral("付款"));
-                DialogService::current().execModal(w);
-            }
-        } else if (tag == 11) {
-            // The simple edition's delivery modes are kept in their code table.
-            RefreshDropDownGrid(sListGrd, [] {
-                ShowInfoSetForm(QStringLiteral("DeliverGood"), QStringLiteral("交货方式"), QStringLiteral("名称"),
-                                QStringLiteral("fstrDeliverName"), QString(), QString(), QStringLiteral("fstrDeliverId"), 0);
-            });
-            sListGrd->show();
-        }
-        return;
-    }
-    DataSet &target = tag == 7 ? *detail() : *master();
-    if (!target.isEditing())
-        target.edit();
-    docform::ApplyColumnMap(delivery::ListRowToNote(tag), *rows, target);
-    const QString name = tag == 4 || tag == 10 ? rows->value(QStringLiteral("FstrAddressName")).toString() : QString();
-    switch (tag) {
-    case 3:
-        ApplySettlementDate(false);
-        updateWindowState();
-        break;
-    case 4:
-        InvoiceToEdt->setText(name);
-        break;
-    case 7:
-        target.setValue(QStringLiteral("Fdbllength"), delivery::PriceWithoutTax(num(target, "fdblProductPrice"), num(target, "fdblsl")));
-        RecalcLine(false);
-        break;
-    case 10:
-        ShipToEdt->setText(name);
-        break;
-    case 11:
-        ApplyDeliveryMode(str(target, "fstrJhstyle"));
-        break;
-    default:
-        break;
-    }
+    m_lists->apply(tag);
 }
 
 void TMarket_DeliverGoods_DocuFrm::FillReceivables()
@@ -945,20 +703,14 @@ void TMarket_DeliverGoods_DocuFrm::onSaveChecks(DataSet &ds)
         });
         db::abort();
     }
-    if (str(ds, "fstrCustomerID").isEmpty() || str(ds, "fstrCustomerName").isEmpty()) {
-        ShowMsg(GetRequiredMsg(QStringLiteral("客户")));
-        CustomerNameEdt->setFocus();
+    const QString missing = delivery::MissingOnSave(ds);
+    if (!missing.isEmpty()) {
+        ShowMsg(GetRequiredMsg(missing));
+        if (missing == QStringLiteral("客户"))
+            CustomerNameEdt->setFocus();
         db::abort();
     }
     m_drawCustomerNumber = ds.state() == DataSet::State::Insert || str(ds, "fstr8").isEmpty();
-    if (str(ds, "fstrSalePerson").isEmpty()) {
-        ShowMsg(GetRequiredMsg(QStringLiteral("销售员")));
-        db::abort();
-    }
-    if (str(ds, "fstrFkModeid").isEmpty()) {
-        ShowMsg(GetRequiredMsg(QStringLiteral("付款条件")));
-        db::abort();
-    }
     DBGridEh1->invalidateFooters();
     delivery::TakeSaveSums(ds, DBGridEh1->footerSum(QStringLiteral("fdblProductMoney")), DBGridEh1->footerSum(QStringLiteral("Fdbljs")));
 

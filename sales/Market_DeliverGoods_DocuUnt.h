@@ -6,6 +6,7 @@
 #include "sales/Market_DeliverGoods_Rules.h"
 #include <QVariantMap>
 
+class DeliveryNoteLists;
 class QListWidget;
 class QToolButton;
 class QLabel;
@@ -113,6 +114,7 @@ protected:
     void onBeforeAudit(bool unaudit) override;
 
 private:
+    friend class DeliveryNoteLists;
     // The text of the grid's editor in `column` changed as the person types: the line's figures
     // follow the typed text.
     void LineTyped(int column, const QString &text);
@@ -123,12 +125,12 @@ private:
     void drawRunningNumbers();
     bool requireOpen();
     bool requireCustomer();
-    void takeCustomerTax();
     double rate() const;
     void setMoneyTitles();
     void lineAreaEntered();
     void updateWindowState();
     void updateReceiptCommands();
+    DeliveryNoteLists *m_lists = nullptr;
     QWidget *m_otherPage = nullptr; // the second page's panel
     bool m_voiding = false;
     bool m_drawCustomerNumber = false;

@@ -3,8 +3,11 @@
 #include "core/BillAudit.h"
 #include "core/BillCopy.h"
 #include "core/BillRules.h"
+#include "core/LoginContext.h"
+#include "core/SettlementDates.h"
 #include "core/TextUtils.h"
-#include "core/PickedRowMap.h"
+#include "masterdata/PriceStockLookups.h"
+#include "core/RowByName.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -345,19 +348,6 @@ QString BaseMoneyField(bool simple)
 
 namespace {
 
-QVariantMap firstRow(db::Connection &con, const QString &sql, const QString &key)
-{
-    QVariantMap out;
-    db::Query q(&con, sql);
-    q.setParam(QStringLiteral("id"), key);
-    q.open();
-    if (q.isEmpty())
-        return out;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        out.insert(q.field(i)->name().toLower(), q.value(q.field(i)->name()));
-    return out;
-}
-
 double numOf(const QVariantMap &row, const char *key)
 {
     const QVariant v = row.value(QString::fromLatin1(key).toLower());
@@ -379,17 +369,17 @@ double numAt(const db::DataSet &d, const QString &field)
 
 QVariantMap CustomerRow(db::Connection &con, const QString &customerId)
 {
-    return firstRow(con, QStringLiteral("select * from Customer where fstrCustomerID = :id"), customerId);
+    return docform::FirstRowByName(con, QStringLiteral("select * from Customer where fstrCustomerID = :id"), {{QStringLiteral("id"), customerId}});
 }
 
 QVariantMap PrintedItemRow(db::Connection &con, const QString &itemId)
 {
-    return firstRow(con, QStringLiteral("select * from Base_CpName where fstrCpid = :id"), itemId);
+    return docform::FirstRowByName(con, QStringLiteral("select * from Base_CpName where fstrCpid = :id"), {{QStringLiteral("id"), itemId}});
 }
 
 QVariantMap OrderRow(db::Connection &con, const QString &orderNo)
 {
-    return firstRow(con, QStringLiteral("select * from OperationMaster where YWD = :id"), orderNo);
+    return docform::FirstRowByName(con, QStringLiteral("select * from OperationMaster where YWD = :no"), {{QStringLiteral("no"), orderNo}});
 }
 
 CustomerTax CustomerTaxOf(db::Connection &con, const QString &customerId)
@@ -410,15 +400,6 @@ double TicketLineTaxRate(db::Connection &con, const QString &ticket, const QVari
     auto r = con.exec(QStringLiteral("select fdbl6 from WorkbillProduct where GZD = :g and fintOrder = :o"),
                       {{QStringLiteral("g"), ticket}, {QStringLiteral("o"), line}});
     return r.next() && !r.isNull(0) ? r.value(0).toDouble() : 0.0;
-}
-
-QString ReceiptOfNote(db::Connection &con, const QString &noteNo)
-{
-    if (noteNo.isEmpty() || !RelationExists(con, QStringLiteral("CWGL_SKD_VIEW")))
-        return {};
-    auto r = con.exec(QStringLiteral("select SKD from CWGL_SKD_VIEW where fstrSrcId = :no order by SKD limit 1"),
-                      {{QStringLiteral("no"), noteNo}});
-    return r.next() ? r.value(0).toString().trimmed() : QString();
 }
 
 void StoreAuditedEdits(db::Connection &con, const QString &noteNo, const QVariant &phone, const QVariant &remark)
@@ -658,8 +639,11 @@ TicketCopy AppendTicketLines(db::Connection &con, db::DataSet &d, const QList<QV
     return out;
 }
 
-void TakeCustomerRow(db::DataSet &m, const QVariantMap &c, bool simple)
+bool TakeCustomer(db::Connection &con, db::DataSet &m, const QString &customerId, bool simple)
 {
+    const QVariantMap c = CustomerRow(con, customerId);
+    if (c.isEmpty())
+        return false;
     auto set = [&m, &c](const char *to, const char *from) { m.setValue(QLatin1String(to), strOf(c, from)); };
     set("fstrCustomerID", "fstrCustomerID");
     set("fstrCustomerName", "fstrCustomerName");
@@ -670,17 +654,135 @@ void TakeCustomerRow(db::DataSet &m, const QVariantMap &c, bool simple)
     set("fstrCustomerAddressName", "fstrCustomerAddressName");
     set("fstrJhstyle", "fstr10");
     set("fstrFkModeid", "fstrPaymentCondition");
+    if (!simple) {
+        set("fstrJHType", "fstrqyxz");
+        set("fstr9", "Fstr1");
+        set("fstrIsSel", "fstrCustomerSh");
+        set("fstr10", "fstrAccountNumber");
+        set("fstrRevPerson", "fstrBankDescription");
+        set("fstrKpAdd", "fstrKaipiao");
+        set("fstrFkMode", "Fstrfymc");
+        m.setValue(QStringLiteral("fdblFkMonth"), RoundQty(c.value(QStringLiteral("fdbl4")).toDouble()));
+        m.setValue(QStringLiteral("fdblFkTs"), RoundQty(c.value(QStringLiteral("fintdate")).toDouble()));
+    }
+    // The simple edition keeps the payment mode already on the note.
+    ApplySettlementDate(m, !simple);
+    const QString currency = GetCurrencyCode(strOf(c, "fstrBbtype"));
+    double exchange = GetExchangeRate(currency);
+    if (exchange == 0)
+        exchange = 1;
+    m.setValue(QStringLiteral("fstrManualID"), currency);
+    m.setValue(QStringLiteral("fdblRMBHL"), exchange);
+    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
+    m.setValue(QStringLiteral("fdblBaseRMBHL"), exchange);
+    return true;
+}
+
+void ApplySettlementDate(db::DataSet &m, bool withReconcileDay)
+{
+    m.setValue(QStringLiteral("fdatJsdate"),
+               QDateTime(SettlementDate(m.value(QStringLiteral("fstrFkMode")).toString().trimmed(), numAt(m, QStringLiteral("fdblFkMonth")),
+                                        numAt(m, QStringLiteral("fdblFkTs")), withReconcileDay),
+                         QTime(0, 0)));
+}
+
+void NewNoteDefaults(db::DataSet &m, bool simple, const QDate &loginDate)
+{
+    for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblFyS"})
+        m.setValue(QLatin1String(f), 0.0);
+    m.setValue(QStringLiteral("fbitwq3"), 0);
+    m.setValue(QStringLiteral("fdblRMBHL"), 1.0);
     if (simple)
+        m.setValue(QStringLiteral("fdatMakeDate"), QDateTime(loginDate, QTime::currentTime()));
+}
+
+QString MissingOnSave(const db::DataSet &m)
+{
+    auto empty = [&m](const char *f) { return m.value(QLatin1String(f)).toString().trimmed().isEmpty(); };
+    if (empty("fstrCustomerID") || empty("fstrCustomerName"))
+        return QStringLiteral("客户");
+    if (empty("fstrSalePerson"))
+        return QStringLiteral("销售员");
+    if (empty("fstrFkModeid"))
+        return QStringLiteral("付款条件");
+    return {};
+}
+
+CopySources OfferedCopySources(bool simple)
+{
+    CopySources out;
+    if (simple) {
+        out.orders = out.receipts = false;
+        if (OptionOn(QStringLiteral("YbszCbm11")))
+            out.tickets = false;
+        if (OptionOn(QStringLiteral("YbszCbm12")))
+            out.tickets = true;
+        if (OptionOn(QStringLiteral("YbszCbm40")))
+            out.tickets = false;
+        return out;
+    }
+    if (OptionOn(QStringLiteral("YbszCbm11")))
+        out = {true, false, false};
+    if (OptionOn(QStringLiteral("YbszCbm12")))
+        out = {false, true, false};
+    if (OptionOn(QStringLiteral("YbszCbm40")))
+        out = {false, false, true};
+    return out;
+}
+
+void TakeCustomerTax(db::Connection &con, const db::DataSet &m, db::DataSet &d, bool simple)
+{
+    if (simple || !d.value(QStringLiteral("fstrgrrz")).toString().trimmed().isEmpty())
         return;
-    set("fstrJHType", "fstrqyxz");
-    set("fstr9", "Fstr1");
-    set("fstrIsSel", "fstrCustomerSh");
-    set("fstr10", "fstrAccountNumber");
-    set("fstrRevPerson", "fstrBankDescription");
-    set("fstrKpAdd", "fstrKaipiao");
-    set("fstrFkMode", "Fstrfymc");
-    m.setValue(QStringLiteral("fdblFkMonth"), RoundQty(c.value(QStringLiteral("fdbl4")).toDouble()));
-    m.setValue(QStringLiteral("fdblFkTs"), RoundQty(c.value(QStringLiteral("fintdate")).toDouble()));
+    const CustomerTax tax = CustomerTaxOf(con, m.value(QStringLiteral("fstrCustomerID")).toString().trimmed());
+    if (!tax.found)
+        return;
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fdblsl"), tax.rate);
+    d.setValue(QStringLiteral("fstrgrrz"), tax.group);
+}
+
+bool TakePrintedItem(db::Connection &con, const db::DataSet &m, db::DataSet &d, const QString &itemId, const QString &define,
+                     bool simple)
+{
+    const QVariantMap item = PrintedItemRow(con, itemId);
+    if (item.isEmpty())
+        return false;
+    const QString customer = m.value(QStringLiteral("fstrCustomerID")).toString().trimmed();
+    if (d.isEmpty())
+        d.append();
+    if (!d.isEditing())
+        d.edit();
+    if (!simple) {
+        TakeCustomerTax(con, m, d, simple);
+    } else if (d.value(QStringLiteral("fstrgrrz")).toString().trimmed().isEmpty() && numAt(d, QStringLiteral("fdblsl")) == 0) {
+        const CustomerTax tax = CustomerTaxOf(con, customer);
+        if (tax.found)
+            d.setValue(QStringLiteral("fdblsl"), tax.rate);
+    }
+    d.setValue(QStringLiteral("fstrProductID"), itemId);
+    docform::ApplyColumnMap(PrintedItemToNoteLine, item, d);
+    if (!simple) {
+        if (!define.isEmpty())
+            d.setValue(QStringLiteral("fstr4"), define);
+        const double price = GetCustomerPrice(customer, itemId, 0, m.value(QStringLiteral("fdatMakeDate")).toDate());
+        d.setValue(QStringLiteral("fdblProductPrice"), price);
+        d.setValue(QStringLiteral("Fdbllength"), PriceWithoutTax(price, numAt(d, QStringLiteral("fdblsl"))));
+    }
+    return true;
+}
+
+void PriceLineAtPost(const db::DataSet &m, db::DataSet &d)
+{
+    if (!m.isActive() || m.isEmpty())
+        return;
+    const QString product = d.value(QStringLiteral("fstrProductID")).toString().trimmed();
+    if (!product.isEmpty())
+        d.setValue(QStringLiteral("fdbl2"), GetCustomerPrice(m.value(QStringLiteral("fstrCustomerID")).toString().trimmed(), product,
+                                                             numAt(d, QStringLiteral("fdblProductQuantity")),
+                                                             m.value(QStringLiteral("fdatMakeDate")).toDate()));
+    d.setValue(QStringLiteral("fdblfjfy"), RoundMoney(numAt(d, QStringLiteral("Fdbllength")) * numAt(d, QStringLiteral("fdblProductQuantity"))));
 }
 
 LineFigures ReadLine(const db::DataSet &d, bool simple)

@@ -128,8 +128,6 @@ struct CustomerTax
 CustomerTax CustomerTaxOf(db::Connection &con, const QString &customerId);
 // The tax rate of a job-ticket line (its Fdbl6); 0 when the line is missing or has none.
 double TicketLineTaxRate(db::Connection &con, const QString &ticket, const QVariant &line);
-// The receipt that writes a note off (the lowest number); empty when none or without receipts.
-QString ReceiptOfNote(db::Connection &con, const QString &noteNo);
 
 // An audited note keeps its lines and figures: only the telephone and the remark are written.
 void StoreAuditedEdits(db::Connection &con, const QString &noteNo, const QVariant &phone, const QVariant &remark);
@@ -181,9 +179,37 @@ struct TicketCopy
 };
 TicketCopy AppendTicketLines(db::Connection &con, db::DataSet &lines, const QList<QVariantMap> &rows, double rate, bool simple,
                              const QString &userValue);
-// The customer's header columns into the note (strings trimmed); the full edition also takes
-// the customer's bank, invoice and payment-term columns.
-void TakeCustomerRow(db::DataSet &header, const QVariantMap &customer, bool simple);
+// A customer into the note's header (strings trimmed): name, salesman, telephone, contact,
+// address, delivery mode, payment terms and the settlement date from them, the currency and its
+// rate (1 when it has none); the full edition also takes the bank, invoice and payment-mode
+// columns. False when the customer is missing.
+bool TakeCustomer(db::Connection &con, db::DataSet &header, const QString &customerId, bool simple);
+// The settlement date of the header's payment terms on the login date.
+void ApplySettlementDate(db::DataSet &header, bool withReconcileDay);
+// A new note's defaults: zero totals, not voided, rate 1; the simple edition dates it now.
+void NewNoteDefaults(db::DataSet &header, bool simple, const QDate &loginDate);
+// The required header field a save misses ("客户", "销售员", "付款条件"); empty when none.
+QString MissingOnSave(const db::DataSet &header);
+// Which copy-from sources the options offer: options YbszCbm11 (orders), YbszCbm12 (tickets) and
+// YbszCbm40 (receipts) each keep only their source, a later one winning; the simple edition offers
+// tickets alone, which YbszCbm11 and YbszCbm40 hide and YbszCbm12 shows.
+struct CopySources
+{
+    bool orders = true, tickets = true, receipts = true;
+};
+CopySources OfferedCopySources(bool simple);
+
+// The customer's tax group and rate into the current line when it has no tax code (full edition).
+void TakeCustomerTax(db::Connection &con, const db::DataSet &header, db::DataSet &lines, bool simple);
+// A printed item into the current line (appended to empty lines): its name, size, unit and
+// batch; the full edition also the customer's tax, the user-defined item and the customer's
+// price, the simple edition the customer's tax rate when the line has none. False when the item
+// is missing.
+bool TakePrintedItem(db::Connection &con, const db::DataSet &header, db::DataSet &lines, const QString &itemId,
+                     const QString &define, bool simple);
+// A line as it is posted (full edition): the customer's list price for its quantity and the
+// amount without tax.
+void PriceLineAtPost(const db::DataSet &header, db::DataSet &line);
 
 // What a picked row of a drop-down list (by tag, as ListOf) writes into the note: the header's
 // columns, the current line's for the tax code (7). Empty for a tag without a list.

@@ -115,7 +115,6 @@ const QStringList &pending()
         QStringLiteral("purchasing/Purc_InStorage_DocuUnt.cpp"),
         QStringLiteral("purchasing/Purc_Order_DocuUnt.cpp"),
         QStringLiteral("purchasing/PurchaseDocuFrm.cpp"),
-        QStringLiteral("sales/Market_DeliverGoods_DocuUnt.cpp"),
         QStringLiteral("sales/Market_Invoice_DocuUnt.cpp"),
         QStringLiteral("sales/Market_Order_DocuUnt.cpp"),
         QStringLiteral("sales/Market_Quotation_DocuUnt.cpp"),

@@ -1,0 +1,46 @@
+#pragma once
+// A document window's line grid as a table: each row names the field, title, width, the column's
+// tag (default visibility and access class), whether it is read-only, how its figures read and
+// what it carries (a sum footer, a picker or list button, hidden at first). The window keeps
+// only what is particular to it.
+#include <QList>
+#include <functional>
+
+class QObject;
+
+namespace widgets {
+class DataGrid;
+class GridColumn;
+} // namespace widgets
+
+namespace docform {
+
+enum class Figure { Text, Quantity, Price, Money };
+
+enum ColumnFlag {
+    Sum = 1,      // a sum footer
+    Hidden = 2,   // hidden until the user's settings show it
+    PickPlus = 4, // the "+" button (F2) that opens a picker
+    PickList = 8, // the list-arrow button
+};
+
+struct LineColumn
+{
+    const char *field;
+    const char *title;
+    int width;
+    int tag;
+    bool readOnly;
+    Figure figure = Figure::Text;
+    int flags = 0;
+};
+
+// Adds the columns in order; the first column's footer reads footerText when one is given.
+QList<widgets::GridColumn *> AddLineColumns(widgets::DataGrid *grid, const QList<LineColumn> &columns,
+                                            const char *footerText = nullptr);
+
+// Calls entered whenever the focus enters the grid (the grid or any of its parts) from elsewhere,
+// while context lives: a window checks the header before lines are typed.
+void WhenLinesEntered(widgets::DataGrid *grid, QObject *context, std::function<void()> entered);
+
+} // namespace docform
