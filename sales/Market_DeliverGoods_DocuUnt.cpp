@@ -173,6 +173,9 @@ void TMarket_DeliverGoods_DocuFrm::buildHeader()
         page.cell(name)->setStretchFactor(page.control(QLatin1String(name)), 2);
     }
     page.grid->setColumnStretch(2, 1);
+    // The page keeps the spacing of a plain form.
+    page.grid->setContentsMargins(0, 0, 0, 0);
+    page.grid->setVerticalSpacing(-1);
     auto *p2 = new QVBoxLayout(TabSheet2);
     p2->addWidget(page.panel);
     p2->addStretch(1);
