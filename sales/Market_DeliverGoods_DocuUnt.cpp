@@ -8,6 +8,7 @@
 #include "core/RowByName.h"
 #include "core/LineColumns.h"
 #include "core/DialogService.h"
+#include "core/DocumentDescription.h"
 #include "core/Edition.h"
 #include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
@@ -50,16 +51,9 @@ using docfields::str;
 
 TMarket_DeliverGoods_DocuFrm::TMarket_DeliverGoods_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
 {
-    setObjectName(QStringLiteral("Market_DeliverGoods_DocuFrm"));
-    setWindowTitle(QStringLiteral("送货单"));
-    resize(842, 560);
+    docform::Describe(this, {"Market_DeliverGoods_DocuFrm", "送货单", 842, 560, "CKD", "OWarehouseMaster", "OWarehouseDetail",
+                             delivery::LineTableDeclaration(), "fstr5", "fstrCustomername"});
     auto *md = MasterDetailDataSet1;
-    md->KeyField = QStringLiteral("CKD");
-    md->MasterTableName = QStringLiteral("OWarehouseMaster");
-    md->DTTableName = QStringLiteral("OWarehouseDetail");
-    md->TableStructor = delivery::LineTableDeclaration();
-    StateField = QStringLiteral("fstr5");
-    NameField = QStringLiteral("fstrCustomername");
     buildHeader();
     buildColumns();
     buildMenus();
