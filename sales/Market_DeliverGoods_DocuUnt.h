@@ -56,7 +56,7 @@ public:
     QLineEdit *ShipToEdt = nullptr;              // "发运至" (the address name, shown only)
     widgets::DbEdit *AddressEdt = nullptr;       // the ship-to address text
     widgets::DbEdit *ConsigneeEdt = nullptr;     // "收货人", list 6
-    // The window's shared drop-down grid and list box.
+    // The window's shared drop-down grid and list box (made and served by DeliveryNoteLists).
     widgets::DataGrid *sListGrd = nullptr;
     QListWidget *sListBox = nullptr;
     // ---- copy-from, function and copy-to items ----

@@ -426,6 +426,12 @@ bool MarkVoided(db::Connection &con, const QString &noteNo, bool simple)
            == 1;
 }
 
+QString NoNotesStatement()
+{
+    return QStringLiteral("select '' as CKD, null as fdatMakeDate, '' as fstrCustomerName, 0 as fdbl3, "
+                          "'' as fstrFkModeid, 0 as fdblwbMoney where 1 = 0");
+}
+
 QString OpenTicketsStatement()
 {
     return QStringLiteral("select * from View_Scgl_Gzd where coalesce(fbitIsCheck, 0) <> 0 and fstrBilltype = '工单' "

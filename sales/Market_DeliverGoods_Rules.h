@@ -138,6 +138,8 @@ void StoreRunningNumbers(db::Connection &con, const QString &noteNo, const QStri
 // Marks the note voided while the stored note is unaudited; false when it was not written.
 bool MarkVoided(db::Connection &con, const QString &noteNo, bool simple);
 
+// The note picker's list where delivery notes are not installed: empty, of the same leading columns.
+QString NoNotesStatement();
 // The job tickets a note of :customer may copy: audited work orders not fully delivered.
 QString OpenTicketsStatement();
 // The drop-down lists by tag (1 contact, 2 salesman, 3 payment terms, 4 invoice-to, 5 sales kind,
