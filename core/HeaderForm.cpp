@@ -130,6 +130,7 @@ Header BuildHeader(QWidget *parent, const QList<Field> &fields, const char *pane
                 h.m_labels.insert(w->objectName(), l);
                 shared->addWidget(l);
             }
+            h.m_cells.insert(w->objectName(), shared);
             shared->addWidget(w);
             if (side)
                 shared->addWidget(side);
@@ -152,6 +153,7 @@ Header BuildHeader(QWidget *parent, const QList<Field> &fields, const char *pane
         if (side)
             shared->addWidget(side);
         h.grid->addLayout(shared, f.row, col, 1, span);
+        h.m_cells.insert(w->objectName(), shared);
         prev = &f;
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {

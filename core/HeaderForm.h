@@ -8,6 +8,7 @@
 #include <QString>
 
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -71,6 +72,9 @@ public:
     widgets::DbCheckBox *check(const char *name) const;
     QToolButton *button(const char *name) const;
     QLabel *label(const char *controlName) const { return m_labels.value(QLatin1String(controlName)); }
+    // The box of the cell the control sits in (with its side button and the controls that share
+    // the cell): a window adds what the table cannot say, a second button or a stretch.
+    QHBoxLayout *cell(const char *controlName) const { return m_cells.value(QLatin1String(controlName)); }
     // Controls in tab order.
     const QList<QWidget *> &tabOrder() const { return m_order; }
 
@@ -78,6 +82,7 @@ private:
     friend Header BuildHeader(QWidget *, const QList<Field> &, const char *);
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QLabel *> m_labels;
+    QHash<QString, QHBoxLayout *> m_cells;
     QList<QWidget *> m_order;
 };
 

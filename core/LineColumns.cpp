@@ -1,33 +1,59 @@
 #include "core/LineColumns.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/EditButtons.h"
+#include "platform/widgets/GridColumn.h"
+#include <QApplication>
+#include <QKeySequence>
 
 namespace docform {
 
-void AddLineColumns(widgets::DataGrid *grid, const QList<LineColumn> &columns, const char *firstFooter)
+QList<widgets::GridColumn *> AddLineColumns(widgets::DataGrid *grid, const QList<LineColumn> &columns, const char *footerText)
 {
-    bool first = true;
-    for (const LineColumn &c : columns) {
-        widgets::GridColumn *col = grid->addColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width);
-        col->setTag(c.tag);
-        col->setReadOnly(c.readOnly);
-        if (c.format != widgets::FormatMarker::None)
-            col->setFormatMarker(c.format);
-        if (c.sum)
-            col->setFooterKind(widgets::FooterKind::Sum);
-        if (c.button != Button::None) {
-            widgets::EditButton b;
-            b.visible = c.button == Button::List;
-            if (c.key)
-                b.shortcut = QKeySequence(c.key);
-            col->addEditButton(b);
+    QList<widgets::GridColumn *> out;
+    for (const LineColumn &l : columns) {
+        widgets::GridColumn *c = grid->addColumn(QLatin1String(l.field), QString::fromUtf8(l.title), l.width);
+        c->setTag(l.tag);
+        c->setReadOnly(l.readOnly);
+        switch (l.figure) {
+        case Figure::Quantity: c->setFormatMarker(widgets::FormatMarker::Quantity); break;
+        case Figure::Price: c->setFormatMarker(widgets::FormatMarker::Price); break;
+        case Figure::Money: c->setFormatMarker(widgets::FormatMarker::Money); break;
+        case Figure::Text: break;
         }
-        if (first && firstFooter) {
-            col->setFooterText(QString::fromUtf8(firstFooter));
-            col->setFooterKind(widgets::FooterKind::Text);
+        if (l.flags & PickPlus) {
+            widgets::EditButton plus;
+            plus.style = widgets::EditButtonStyle::Plus;
+            plus.shortcut = QKeySequence(Qt::Key_F2);
+            c->addEditButton(plus);
         }
-        first = false;
+        if (l.flags & PickList)
+            c->addEditButton(widgets::EditButton{});
+        if (l.flags & KeyPick) {
+            widgets::EditButton hidden;
+            hidden.visible = false;
+            hidden.shortcut = QKeySequence(l.key);
+            c->addEditButton(hidden);
+        }
+        if (l.flags & Sum)
+            c->setFooterKind(widgets::FooterKind::Sum);
+        if (l.flags & Hidden)
+            c->setVisible(false);
+        out << c;
     }
+    if (footerText && !out.isEmpty()) {
+        out.first()->setFooterText(QString::fromUtf8(footerText));
+        out.first()->setFooterKind(widgets::FooterKind::Text);
+    }
+    return out;
+}
+
+void WhenLinesEntered(widgets::DataGrid *grid, QObject *context, std::function<void()> entered)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, context, [grid, entered](QWidget *old, QWidget *now) {
+        auto inGrid = [grid](QWidget *w) { return w && (w == grid || grid->isAncestorOf(w)); };
+        if (inGrid(now) && !inGrid(old))
+            entered();
+    });
 }
 
 } // namespace docform

@@ -1,21 +1,28 @@
 #pragma once
-// A document's line columns as a table, like its header: each row names the field, the title,
-// the width, the column's tag (the per-user column layout's access code), whether it is read-only,
-// its figure format, a sum footer and an edit button (a visible drop-down, or a hidden one reached
-// by its key). The grid's columns are built from the table in its order.
-#include "platform/widgets/GridColumn.h"
+// A document window's line grid as a table: each row names the field, title, width, the column's
+// tag (default visibility and access class), whether it is read-only, how its figures read and
+// what it carries (a sum footer, a picker or list button, hidden at first). The window keeps
+// only what is particular to it.
 #include <QList>
+#include <functional>
+
+class QObject;
 
 namespace widgets {
 class DataGrid;
-}
+class GridColumn;
+} // namespace widgets
 
 namespace docform {
 
-enum class Button {
-    None,
-    List,   // a visible drop-down button
-    Hidden, // no button to see; its key opens the column's picker
+enum class Figure { Text, Quantity, Price, Money };
+
+enum ColumnFlag {
+    Sum = 1,      // a sum footer
+    Hidden = 2,   // hidden until the user's settings show it
+    PickPlus = 4, // the "+" button (F2) that opens a picker
+    PickList = 8, // the list-arrow button
+    KeyPick = 16, // no button to see; the column's key (LineColumn::key) opens its picker
 };
 
 struct LineColumn
@@ -25,14 +32,17 @@ struct LineColumn
     int width;
     int tag;
     bool readOnly;
-    widgets::FormatMarker format = widgets::FormatMarker::None;
-    bool sum = false;
-    Button button = Button::None;
-    int key = 0; // the button's key (Qt::Key), e.g. Qt::Key_F2
+    Figure figure = Figure::Text;
+    int flags = 0;
+    int key = 0; // with KeyPick: the key (Qt::Key) that opens the picker, e.g. Qt::Key_F3
 };
 
-// Adds the columns to the grid in the table's order; the first column's footer reads `firstFooter`
-// when one is given.
-void AddLineColumns(widgets::DataGrid *grid, const QList<LineColumn> &columns, const char *firstFooter = nullptr);
+// Adds the columns in order; the first column's footer reads footerText when one is given.
+QList<widgets::GridColumn *> AddLineColumns(widgets::DataGrid *grid, const QList<LineColumn> &columns,
+                                            const char *footerText = nullptr);
+
+// Calls entered whenever the focus enters the grid (the grid or any of its parts) from elsewhere,
+// while context lives: a window checks the header before lines are typed.
+void WhenLinesEntered(widgets::DataGrid *grid, QObject *context, std::function<void()> entered);
 
 } // namespace docform

@@ -7,14 +7,9 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "sales/Market_DeliverGoods_Rules.h"
 #include "sales/Market_Invoice_Rules.h"
 #include <QFontMetrics>
-
-namespace {
-// Without the delivery notes installed the list is empty, of the same leading columns.
-const QString kNoNotes = QStringLiteral("select '' as CKD, null as fdatMakeDate, '' as fstrCustomerName, 0 as fdbl3, "
-                                        "'' as fstrFkModeid, 0 as fdblwbMoney where 1 = 0");
-} // namespace
 
 TChoice_DeliverGoodsFrm::TChoice_DeliverGoodsFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
 {
@@ -36,7 +31,7 @@ TChoice_DeliverGoodsFrm::TChoice_DeliverGoodsFrm(QWidget *parent) : TVazozodarir
     SelGrd->addColumn(QStringLiteral("fdbl3"), QStringLiteral("折扣%"), 50);
     SelGrd->addColumn(QStringLiteral("fstrFkModeid"), QStringLiteral("付款条款"), 90);
     SelGrd->addColumn(QStringLiteral("fdblwbMoney"), QStringLiteral("合计"), 90)->setFormatMarker(widgets::FormatMarker::Money);
-    PickerSQL = kNoNotes;
+    PickerSQL = delivery::NoNotesStatement();
     FindField = QStringLiteral("CKD");
     FormCreate();
 }
@@ -44,7 +39,7 @@ TChoice_DeliverGoodsFrm::TChoice_DeliverGoodsFrm(QWidget *parent) : TVazozodarir
 void TChoice_DeliverGoodsFrm::setCustomer(const QString &customerId)
 {
     const bool installed = CommonConnection() && RelationExists(CON(), QStringLiteral("OWarehouseDetail"));
-    PickerSQL = installed ? invoice::OpenDeliveryNotesSql() : kNoNotes;
+    PickerSQL = installed ? invoice::OpenDeliveryNotesSql() : delivery::NoNotesStatement();
     PickerParams = {{QStringLiteral("customer"), customerId}, {QStringLiteral("tolerance"), OpenItemTolerance}};
     if (installed) {
         // A salesman picks only his customers' notes (option YbszCbm3).

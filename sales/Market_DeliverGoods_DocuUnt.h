@@ -6,6 +6,7 @@
 #include "sales/Market_DeliverGoods_Rules.h"
 #include <QVariantMap>
 
+class DeliveryNoteLists;
 class QListWidget;
 class QToolButton;
 class QLabel;
@@ -55,7 +56,7 @@ public:
     QLineEdit *ShipToEdt = nullptr;              // "发运至" (the address name, shown only)
     widgets::DbEdit *AddressEdt = nullptr;       // the ship-to address text
     widgets::DbEdit *ConsigneeEdt = nullptr;     // "收货人", list 6
-    // The window's shared drop-down grid and list box.
+    // The window's shared drop-down grid and list box (made and served by DeliveryNoteLists).
     widgets::DataGrid *sListGrd = nullptr;
     QListWidget *sListBox = nullptr;
     // ---- copy-from, function and copy-to items ----
@@ -113,6 +114,7 @@ protected:
     void onBeforeAudit(bool unaudit) override;
 
 private:
+    friend class DeliveryNoteLists;
     // The text of the grid's editor in `column` changed as the person types: the line's figures
     // follow the typed text.
     void LineTyped(int column, const QString &text);
@@ -123,16 +125,13 @@ private:
     void drawRunningNumbers();
     bool requireOpen();
     bool requireCustomer();
-    delivery::LineFigures currentLine() const;
-    void writeCurrentLine(const delivery::LineFigures &f);
-    void takeCustomerTax();
-    void recomputeLineTaxes(bool discountAmountEdit);
     double rate() const;
-    QString baseMoneyField() const;
     void setMoneyTitles();
     void lineAreaEntered();
     void updateWindowState();
     void updateReceiptCommands();
+    DeliveryNoteLists *m_lists = nullptr;
+    QWidget *m_otherPage = nullptr; // the second page's panel
     bool m_voiding = false;
     bool m_drawCustomerNumber = false;
 };

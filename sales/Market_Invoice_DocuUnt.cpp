@@ -200,26 +200,25 @@ void TMarket_Invoice_DocuFrm::buildHeader()
 
 void TMarket_Invoice_DocuFrm::buildColumns()
 {
-    using docform::Button;
-    using widgets::FormatMarker;
+    using docform::Figure;
     auto *g = DBGridEh1;
     docform::AddLineColumns(g, {
-        // field               title         width tag read-only format                 sum    button          key
+        // field               title         width tag read-only figure            flags                key
         {"fintOrder",           "#",          30,   2, true},
         {"fstrProductID",       "印件编号",   90,   2, true},
-        {"fstrProductName",     "印件名称",   150,  1, true,  FormatMarker::None,     false, Button::Hidden, Qt::Key_F2},
+        {"fstrProductName",     "印件名称",   150,  1, true,  Figure::Text,     docform::KeyPick, Qt::Key_F2},
         {"fstrProductStyle",    "规格",       80,   1, true},
         {"fstrProductBatch",    "客户订单号", 90,   1, false},
         {"fstr4",               "自定义项",   70,   1, false},
-        {"fdblProductQuantity", "数量",       70,   1, true,  FormatMarker::Quantity},
+        {"fdblProductQuantity", "数量",       70,   1, true,  Figure::Quantity},
         {"fstrproductUnit",     "单位",       40,   1, true},
         // hidden unless the user's column settings show it
         {"fdblbhsPrice",        "不含税价",   80,   0, true},
-        {"fdblProductPrice",    "含税价",     70,   1, true,  FormatMarker::Price,    false, Button::Hidden, Qt::Key_F3},
-        {"fdbl3",               "不含税总计", 90,   2, true,  FormatMarker::Money},
-        {"fstrgrrz",            "税收代码",   70,   1, true,  FormatMarker::None,     false, Button::List},
-        {"fdblslMoney",         "税额",       80,   2, true,  FormatMarker::Money,    true},
-        {"fdblWBMoney",         "总计",       90,   2, true,  FormatMarker::Money,    true},
+        {"fdblProductPrice",    "含税价",     70,   1, true,  Figure::Price,    docform::KeyPick, Qt::Key_F3},
+        {"fdbl3",               "不含税总计", 90,   2, true,  Figure::Money},
+        {"fstrgrrz",            "税收代码",   70,   1, true,  Figure::Text,     docform::PickList},
+        {"fdblslMoney",         "税额",       80,   2, true,  Figure::Money,    docform::Sum},
+        {"fdblWBMoney",         "总计",       90,   2, true,  Figure::Money,    docform::Sum},
         {"fstrMemo",            "备注",       100,  1, false},
     }, "合计");
     g->columnByField(QStringLiteral("fdblbhsPrice"))->setDisplayFormat(QStringLiteral("0.0000000"));

@@ -454,7 +454,7 @@ bool TMarket_Order_DocuFrm::TakeCustomer(const QString &customerId)
         ShowMsg(credit.message);
         return false;
     }
-    const QVariantMap c = sales::CustomerRow(con, customerId);
+    const QVariantMap c = sales::ReadCustomerRow(con, customerId);
     if (c.isEmpty())
         return false;
     DataSet &m = *master();
@@ -520,7 +520,7 @@ void TMarket_Order_DocuFrm::TakePrintedItem(const QString &itemId)
     const QVariantMap item = sales::PrintedItemRow(con, itemId);
     if (item.isEmpty())
         return;
-    const sales::CustomerTax tax = sales::CustomerTaxOf(con, customer);
+    const sales::CustomerTax tax = sales::ReadCustomerTax(con, customer);
     const QList<QVariantMap> variants = sales::PrintedItemVariants(con, itemId);
     const QDate made = master()->value(QStringLiteral("fdatMakeDate")).toDate();
     DataSet &d = *detail();

@@ -152,12 +152,6 @@ QStringList OrderLineTableDeclaration()
                 "fdblBl numeric(18,6))")};
 }
 
-QVariantMap CustomerRow(db::Connection &con, const QString &customerId)
-{
-    return docform::FirstRowOf(
-        con.exec(QStringLiteral("select * from Customer where fstrCustomerID = :id"), {{QStringLiteral("id"), customerId}}));
-}
-
 QVariantMap PrintedItemRow(db::Connection &con, const QString &itemId)
 {
     return docform::FirstRowOf(
@@ -169,18 +163,6 @@ QList<QVariantMap> PrintedItemVariants(db::Connection &con, const QString &itemI
     auto r = con.exec(QStringLiteral("select * from Base_CpNameDetail where fstrCpid = :id order by fstrCpKh"),
                       {{QStringLiteral("id"), itemId}});
     return docform::RowsOf(r);
-}
-
-CustomerTax CustomerTaxOf(db::Connection &con, const QString &customerId)
-{
-    CustomerTax t;
-    auto r = con.exec(QStringLiteral("select fstrCWTaxGroup, fdbl5 from Customer where fstrCustomerID = :id"),
-                      {{QStringLiteral("id"), customerId}});
-    if (r.next()) {
-        t.code = r.isNull(0) ? QString() : r.value(0).toString().trimmed();
-        t.rate = r.isNull(1) ? 0.0 : r.value(1).toDouble();
-    }
-    return t;
 }
 
 QString CustomerNameOnTicket(db::Connection &con, const QString &customerId, const QString &orderName)

@@ -99,18 +99,10 @@ Receivables CustomerReceivables(db::Connection &con, const QString &customerId, 
 // The declaration of the lines' working table, in the order of the stored table's columns.
 QStringList OrderLineTableDeclaration();
 
-// The customer's row (Customer) by lower-case column name; empty when there is none.
-QVariantMap CustomerRow(db::Connection &con, const QString &customerId);
 // The printed item's row (Base_CpName) and its variants (Base_CpNameDetail, by variant code).
 QVariantMap PrintedItemRow(db::Connection &con, const QString &itemId);
 QList<QVariantMap> PrintedItemVariants(db::Connection &con, const QString &itemId);
 
-struct CustomerTax
-{
-    QString code;
-    double rate = 0;
-};
-CustomerTax CustomerTaxOf(db::Connection &con, const QString &customerId);
 // The name a ticket shows for the customer: its print name, else the order's name.
 QString CustomerNameOnTicket(db::Connection &con, const QString &customerId, const QString &orderName);
 

@@ -16,10 +16,12 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "sales/Market_CustomerPrice.h"
 #include "sales/Market_Order_Rules.h"
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -418,6 +420,40 @@ void TakeCustomerCurrency(db::DataSet &header, const QString &currencyName)
     header.setValue(QStringLiteral("fdblRMBHL"), rate);
     header.setValue(QStringLiteral("fstrBaseRMBType"), currency);
     header.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
+void OfferPriceHistory(TVazozodarir_OperationDocuFrm *w, const QString &priceField, const QString &itemField,
+                       const QString &nameField, TMarket_CustomerPrice_ListRepFrm::Source source)
+{
+    QObject::connect(w->DBGridEh1, &widgets::DataGrid::keyPressed, w, [=](QKeyEvent *e) {
+        widgets::GridColumn *c = w->DBGridEh1->column(w->DBGridEh1->currentColumn());
+        db::DataSet *m = w->master();
+        db::DataSet *d = w->detail();
+        if (e->key() != Qt::Key_F3 || !c || c->fieldName().compare(priceField, Qt::CaseInsensitive) != 0 || !m->isActive()
+            || m->isEmpty() || d->isEmpty())
+            return;
+        e->accept();
+        ShowCustomerPriceHistory(w, m->value(QStringLiteral("fstrCustomerID")).toString().trimmed(),
+                                 d->value(itemField).toString().trimmed(),
+                                 source,
+                                 d->value(nameField).toString().trimmed());
+    });
+}
+
+void OpenReceiptOf(db::Connection &con, const QString &billNo)
+{
+    QString receipt;
+    if (!billNo.isEmpty() && RelationExists(con, QStringLiteral("CWGL_SKD_VIEW"))) {
+        auto r = con.exec(QStringLiteral("select SKD from CWGL_SKD_VIEW where fstrSrcId = :no order by SKD limit 1"),
+                          {{QStringLiteral("no"), billNo}});
+        if (r.next())
+            receipt = r.value(0).toString().trimmed();
+    }
+    TVazozodarir_OperationDocuFrm *w = receipt.isEmpty() ? nullptr : RegisteredDocumentWindow(QStringLiteral("TFinan_Gathering_DocuFrm"));
+    if (!w) {
+        ShowMsg(QStringLiteral("没有相对应的收款单"));
+        return;
+    }
+    w->OpenBill(receipt);
+    DialogService::current().execModal(w);
 }
 
 } // namespace sales

@@ -2,6 +2,7 @@
 // Pieces the sales documents (order, quotation) share: the telephone text of a picked customer,
 // the drop-down lists of salesmen (list 2) and payment terms (list 10), the second page with the
 // receivable figures, the typed text of a figure column and the in-save check of the stored bill.
+#include "sales/Market_CustomerPrice.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -152,5 +153,13 @@ CustomerTax ReadCustomerTax(db::Connection &con, const QString &customerId);
 // The customer's currency into the header: fstrRMBType and fstrBaseRMBType the currency code of
 // its currency name, fdblRMBHL and fdblBaseRMBHL that currency's rate.
 void TakeCustomerCurrency(db::DataSet &header, const QString &currencyName);
+// "下查" to the receipt: opens the receipt that writes the bill (a delivery note or invoice) off,
+// modally in the registered receipt window; "没有相对应的收款单" when there is none.
+void OpenReceiptOf(db::Connection &con, const QString &billNo);
+
+// Key F3 in the line grid's price column opens the customer's earlier prices of the current
+// line's item (sourced from the given bills); nothing without a customer's bill or a line.
+void OfferPriceHistory(TVazozodarir_OperationDocuFrm *window, const QString &priceField, const QString &itemField,
+                       const QString &nameField, TMarket_CustomerPrice_ListRepFrm::Source source);
 
 } // namespace sales

@@ -96,15 +96,6 @@ bool isStatement(const QString &text)
     return statement.match(text).hasMatch();
 }
 
-// Windows still being moved to the description shape.
-const QStringList &pending()
-{
-    static const QStringList files{
-        QStringLiteral("sales/Market_DeliverGoods_DocuUnt.cpp"),
-    };
-    return files;
-}
-
 } // namespace
 
 class WindowFilesTest : public QObject
@@ -126,7 +117,7 @@ private slots:
         QStringList found;
         for (const QString &file : documentWindowFiles())
             for (const auto &[line, text] : literals(readAll(file)))
-                if (isStatement(text) && !pending().contains(sourceRoot().relativeFilePath(file)))
+                if (isStatement(text))
                     found << QStringLiteral("%1:%2: %3").arg(sourceRoot().relativeFilePath(file)).arg(line).arg(text.left(80));
         for (const QString &f : found)
             qWarning().noquote() << f;
@@ -142,7 +133,7 @@ private slots:
         QStringList longFiles;
         for (const QString &file : documentWindowFiles()) {
             const int lines = int(readAll(file).count(u'\n'));
-            if (lines > 800 && !pending().contains(sourceRoot().relativeFilePath(file)))
+            if (lines > 800)
                 longFiles << QStringLiteral("%1: %2 lines").arg(sourceRoot().relativeFilePath(file)).arg(lines);
         }
         for (const QString &f : longFiles)

@@ -167,6 +167,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DbError, delivery::NextCustomerNumber(con, QStringLiteral("C2")));
     }
 
+    void voidOnlyUnaudited_data() { testsupport::addEngineRows(); }
+    // The void flag is written only while the stored note is unaudited, in the engine's spelling
+    // of true; an audited note stays as it was.
+    void voidOnlyUnaudited()
+    {
+        DELIVERY_ENV;
+        insertNote(con, QStringLiteral("CKD1"), {});
+        const QString flag = QStringLiteral("select fbitwq3 from OWarehouseMaster where CKD = 'CKD1'");
+        con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1, fbitwq3 = 0"));
+        QVERIFY(!delivery::MarkVoided(con, QStringLiteral("CKD1"), !isServer(con)));
+        QCOMPARE(scalar(con, flag).toInt(), 0);
+        con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = 0"));
+        QVERIFY(delivery::MarkVoided(con, QStringLiteral("CKD1"), !isServer(con)));
+        QCOMPARE(scalar(con, flag).toInt(), isServer(con) ? 1 : -1);
+        QVERIFY(!delivery::MarkVoided(con, QStringLiteral("CKD9"), !isServer(con)));
+    }
+
     void stockCheck_data()
     {
         QTest::addColumn<int>("dialect");

@@ -15,6 +15,8 @@
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -131,6 +133,26 @@ private slots:
         // The closed note refuses changes.
         QVERIFY(!w.TakeCustomer(QStringLiteral("C2")));
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("不能修改，请先消审单据"));
+    }
+
+    void invoiceToOnlyInFullEdition_data() { testsupport::addEngineRows(); }
+    // The simple edition has no invoice-to address: its row, caption included, stays hidden when
+    // a customer's delivery mode shows the rest of the second page.
+    void invoiceToOnlyInFullEdition()
+    {
+        NOTE_ENV;
+        TMarket_DeliverGoods_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        const bool full = con.dialect() == db::Dialect::PostgreSQL;
+        QLabel *caption = nullptr;
+        for (QLabel *l : w.TabSheet2->findChildren<QLabel *>())
+            if (l->text() == QStringLiteral("开票到"))
+                caption = l;
+        QVERIFY(caption);
+        QCOMPARE(caption->isVisibleTo(w.TabSheet2), full);
+        QCOMPARE(w.InvoiceToEdt->isVisibleTo(w.TabSheet2), full);
+        QVERIFY(w.ShipToEdt->isVisibleTo(w.TabSheet2));
     }
 
     void refusals_data()
