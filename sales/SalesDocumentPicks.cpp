@@ -406,7 +406,7 @@ CustomerTax ReadCustomerTax(db::Connection &con, const QString &customerId)
     auto r = con.exec(QStringLiteral("select fstrCWTaxGroup, fdbl5 from Customer where fstrCustomerID = :id"),
                       {{QStringLiteral("id"), customerId}});
     if (r.next()) {
-        t.code = r.value(0).toString();
+        t.code = r.value(0).toString().trimmed();
         t.rate = RoundQty(r.value(1).toDouble());
     }
     return t;
@@ -420,6 +420,8 @@ void TakeCustomerCurrency(db::DataSet &header, const QString &currencyName)
     header.setValue(QStringLiteral("fdblRMBHL"), rate);
     header.setValue(QStringLiteral("fstrBaseRMBType"), currency);
     header.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
+}
+
 void OfferPriceHistory(TVazozodarir_OperationDocuFrm *w, const QString &priceField, const QString &itemField,
                        const QString &nameField, TMarket_CustomerPrice_ListRepFrm::Source source)
 {
