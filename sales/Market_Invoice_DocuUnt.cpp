@@ -1,4 +1,5 @@
 #include "sales/Market_Invoice_DocuUnt.h"
+#include "core/DocumentDescription.h"
 #include "core/DocumentFields.h"
 #include "core/HeaderForm.h"
 #include "core/LineColumns.h"
@@ -58,15 +59,9 @@ using docfields::str;
 
 TMarket_Invoice_DocuFrm::TMarket_Invoice_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
 {
-    setObjectName(QStringLiteral("Market_Invoice_DocuFrm"));
-    setWindowTitle(QStringLiteral("销售发票"));
-    resize(842, 546);
+    docform::Describe(this, {"Market_Invoice_DocuFrm", "销售发票", 842, 546, "SSD", "SaleBillMaster", "",
+                             invoice::LineTableDeclaration(), "fstr3", "fstrCustomerName"});
     auto *md = MasterDetailDataSet1;
-    md->KeyField = QStringLiteral("SSD");
-    md->MasterTableName = QStringLiteral("SaleBillMaster");
-    md->TableStructor = invoice::LineTableDeclaration();
-    StateField = QStringLiteral("fstr3");
-    NameField = QStringLiteral("fstrCustomerName");
     buildHeader();
     buildColumns();
     buildMenus();

@@ -1,5 +1,6 @@
 #include "sales/Market_Order_DocuUnt.h"
 #include "core/DocumentFields.h"
+#include "core/DocumentDescription.h"
 #include "core/HeaderForm.h"
 #include "core/ColumnMap.h"
 #include "sales/Market_CustomerPrice.h"
@@ -55,15 +56,9 @@ using docfields::shortBillNumber;
 
 TMarket_Order_DocuFrm::TMarket_Order_DocuFrm(QWidget *parent) : TVazozodarir_OperationDocuFrm(parent)
 {
-    setObjectName(QStringLiteral("Market_Order_DocuFrm"));
-    setWindowTitle(QStringLiteral("销售订单"));
-    resize(842, 546);
+    docform::Describe(this, {"Market_Order_DocuFrm", "销售订单", 842, 546, "YWD", "OperationMaster", "",
+                             sales::OrderLineTableDeclaration(), "fstr5", "fstrCustomerName"});
     auto *md = MasterDetailDataSet1;
-    md->KeyField = QStringLiteral("YWD");
-    md->MasterTableName = QStringLiteral("OperationMaster");
-    md->TableStructor = sales::OrderLineTableDeclaration();
-    StateField = QStringLiteral("fstr5");
-    NameField = QStringLiteral("fstrCustomerName");
     buildHeader();
     buildColumns();
     buildCopyTo();
