@@ -18,7 +18,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "purchasing/Choice_SelStockOrderFrm.h"
 #include "purchasing/Purc_InStorage_Rules.h"
-#include "core/ColumnMapHeld.h"
+#include "core/ColumnMap.h"
 #include <QDateTime>
 #include <QLabel>
 #include <QLayout>

@@ -22,7 +22,7 @@
 #include "purchasing/Choice_SelStockOrderFrm.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_Order_Rules.h"
-#include "core/ColumnMapHeld.h"
+#include "core/ColumnMap.h"
 #include <QDateTime>
 #include <QGridLayout>
 #include <QMenu>

@@ -5,7 +5,6 @@
 #include "core/ColumnMap.h"
 #include "core/CommonSql.h"
 #include "core/HeaderForm.h"
-#include "core/RowByName.h"
 #include "core/LineColumns.h"
 #include "core/DialogService.h"
 #include "core/DocumentDescription.h"

@@ -7,7 +7,7 @@
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "masterdata/PriceStockLookups.h"
-#include "core/RowByName.h"
+#include "core/ColumnMap.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"

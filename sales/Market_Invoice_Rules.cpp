@@ -2,7 +2,7 @@
 #include "core/BillRules.h"
 #include "core/DocumentFields.h"
 #include "core/FigureMap.h"
-#include "core/RowMaps.h"
+#include "core/ColumnMap.h"
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"

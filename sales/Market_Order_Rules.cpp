@@ -154,15 +154,13 @@ QStringList OrderLineTableDeclaration()
 
 QVariantMap PrintedItemRow(db::Connection &con, const QString &itemId)
 {
-    return docform::FirstRowOf(
-        con.exec(QStringLiteral("select * from Base_CpName where fstrCpid = :id"), {{QStringLiteral("id"), itemId}}));
+    return docform::ReadFirstRow(con, QStringLiteral("select * from Base_CpName where fstrCpid = :id"), {{QStringLiteral("id"), itemId}});
 }
 
 QList<QVariantMap> PrintedItemVariants(db::Connection &con, const QString &itemId)
 {
-    auto r = con.exec(QStringLiteral("select * from Base_CpNameDetail where fstrCpid = :id order by fstrCpKh"),
-                      {{QStringLiteral("id"), itemId}});
-    return docform::RowsOf(r);
+    return docform::ReadRows(con, QStringLiteral("select * from Base_CpNameDetail where fstrCpid = :id order by fstrCpKh"),
+                             {{QStringLiteral("id"), itemId}});
 }
 
 QString CustomerNameOnTicket(db::Connection &con, const QString &customerId, const QString &orderName)

@@ -1,6 +1,6 @@
 #include "sales/Market_Quotation_Rules.h"
 #include "core/LoginContext.h"
-#include "core/RowMaps.h"
+#include "core/ColumnMap.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "core/WindowRegistry.h"
 #include "core/DialogService.h"
 #include "core/MasterDetailDataSet.h"
-#include "core/RowMaps.h"
+#include "core/ColumnMap.h"
 #include "masterdata/PriceStockLookups.h"
 #include "masterdata/BaseData_Partners.h"
 #include "platform/data/Connection.h"

@@ -19,7 +19,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "stores/Choice_PrintingFileFrm.h"
-#include "core/ColumnMapHeld.h"
+#include "core/ColumnMap.h"
 #include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "core/AppErrorHandler.h"
-#include "core/ColumnMapHeld.h"
+#include "core/ColumnMap.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"

@@ -1,6 +1,6 @@
 // A copy map serving both editions copies the pairs both sides hold and passes over the others,
 // leaving the target's value as it was; the pairs it copies land in the mapped column.
-#include "core/ColumnMapHeld.h"
+#include "core/ColumnMap.h"
 #include "platform/data/DataSet.h"
 #include "tests/support/TestRegistry.h"
 #include <QtTest>

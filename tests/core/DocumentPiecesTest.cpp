@@ -2,7 +2,7 @@
 // header's display boxes and shared cells, and the line grid as a table.
 #include "core/HeaderForm.h"
 #include "core/LineColumns.h"
-#include "core/RowByName.h"
+#include "core/ColumnMap.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"

@@ -3,7 +3,7 @@
 // data set by a figure map.
 #include "core/FigureMap.h"
 #include "core/HeaderForm.h"
-#include "core/RowMaps.h"
+#include "core/ColumnMap.h"
 #include "platform/widgets/DbEdit.h"
 #include "tests/support/TestRegistry.h"
 #include <QGridLayout>
