@@ -30,7 +30,13 @@
 using namespace road;
 using testsupport::ScratchDb;
 
-#define STEP(cond, step) QVERIFY2(cond, qPrintable(QStringLiteral(step) + QStringLiteral(": ") + shownSince(dlg, seen)))
+// A failed step names itself and the messages shown since the last failure text was made; the
+// text is made only on failure, so that passing steps do not swallow the messages.
+#define STEP(cond, step)                                                                                     \
+    do {                                                                                                     \
+        if (!(cond))                                                                                         \
+            QFAIL(qPrintable(QStringLiteral(step) + QStringLiteral(": ") + shownSince(dlg, seen)));          \
+    } while (false)
 
 class FullRoadTest : public QObject
 {
@@ -54,6 +60,9 @@ private slots:
         db::Connection &con = sdb.con();
         schema::loadDemo(con);
         schema::ensureAccountPeriods(con, QDate::currentDate());
+        // The company lets an order change the payment terms its customer brings.
+        con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm34'"));
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm34', '-1')"));
 
         ProgramFolder folder;
         const db::ConnectionSettings s = sdb.settings();
@@ -85,7 +94,12 @@ private slots:
                     return 0;
                 card->show();
                 QTest::qWaitForWindowExposed(card);
+                // The category (it gives the code), the name, the salesman from his list.
+                if (!chooseComboItem(card->CategoryCmb, 0))
+                    return 0;
                 typeInto(card->edit(QStringLiteral("fstrCustomerName")), customerName);
+                if (!clickEditButton(card->edit(QStringLiteral("Fstrobligate2"))) || !clickListRow(card->sListGrd, 0))
+                    return 0;
                 typeInto(card->edit(QStringLiteral("fstrCustomerContactName")), QStringLiteral("路先生"));
                 // OK on the card being edited asks whether to save it.
                 dlg.answerYesNoCancel(AnswerYes);

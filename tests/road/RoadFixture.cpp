@@ -263,3 +263,27 @@ int newPrintedItem(QWidget *window, const QString &name, const QString &unit)
     return result;
 }
 } // namespace road
+
+#include <QAbstractItemView>
+namespace road {
+bool chooseComboItem(QComboBox *combo, int row)
+{
+    if (!combo || !combo->isVisible() || !combo->isEnabled() || row >= combo->count())
+        return false;
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView *view = combo->view();
+    if (!view->isVisible())
+        return false;
+    // The open list takes keys: the first row, down to `row`, Enter. (A click straight after
+    // the opening click is swallowed by the popup as the end of that click.)
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < row; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QApplication::processEvents();
+    // The closed popup leaves no window active here; the person is back in the combo's window.
+    if (!testsupport::activate(combo->window()))
+        return false;
+    return combo->currentIndex() == row && !view->isVisible();
+}
+} // namespace road

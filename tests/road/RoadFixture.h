@@ -73,3 +73,9 @@ bool clickListRow(widgets::DataGrid *grid, int row);
 // then OK. Returns the modal result.
 int newPrintedItem(QWidget *picker, const QString &name, const QString &unit);
 } // namespace road
+
+class QComboBox;
+namespace road {
+// Opens the combo's list with a click and chooses its `row` with the keys; false when the row is not there.
+bool chooseComboItem(QComboBox *combo, int row);
+} // namespace road
