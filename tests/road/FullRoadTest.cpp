@@ -87,13 +87,15 @@ private slots:
             if (!list)
                 return 0;
             list->show();
-            QTest::qWaitForWindowExposed(list);
+            if (!QTest::qWaitForWindowExposed(list))
+                return 0;
             dlg.onModal([&](QWidget *cardWindow) {
                 auto *card = qobject_cast<TBaseData_CustomerCard_DocuFrm *>(cardWindow);
                 if (!card)
                     return 0;
                 card->show();
-                QTest::qWaitForWindowExposed(card);
+                if (!QTest::qWaitForWindowExposed(card))
+                    return 0;
                 // The category (it gives the code), the name, the salesman from his list.
                 if (!chooseComboItem(card->CategoryCmb, 0))
                     return 0;
@@ -148,7 +150,61 @@ private slots:
         typeInto(order->JhDateEdt, QStringLiteral("2030-01-15 10"));
         QTest::keyClick(order->JhDateEdt, Qt::Key_Tab);
         STEP(order->master()->value(QStringLiteral("fdatJhDate")).toDateTime().date() == QDate(2030, 1, 15), "order delivery time");
+        // The line's printed item: a new one of the customer's, made in the item picker. The name
+        // cell is read-only (a click there sends the focus away): the person comes to it with the
+        // arrow keys from the editable remark cell and presses F2, the key of its plus button.
+        const QString itemName = QStringLiteral("路测彩盒");
+        STEP(testsupport::clickCell(order->DBGridEh1, 0, QStringLiteral("fstrdz")), "order line cell");
+        for (int i = 0; i < 20 && order->DBGridEh1->currentColumn() > 0
+                        && order->DBGridEh1->column(order->DBGridEh1->currentColumn())->fieldName() != QLatin1String("fstrPrintName");
+             ++i)
+            testsupport::pressKey(Qt::Key_Left);
+        dlg.onModal([&](QWidget *w) { return newPrintedItem(w, itemName, QStringLiteral("个")); });
+        testsupport::pressKey(Qt::Key_F2);
+        STEP(order->detail()->value(QStringLiteral("fstrPrintName")).toString() == itemName, "order line takes the new item");
 
+        STEP(typeCell(order->DBGridEh1, 0, QStringLiteral("fstrPrintQuantity"), QStringLiteral("2000"))
+                 && typeCell(order->DBGridEh1, 0, QStringLiteral("fdblPrintPrice"), QStringLiteral("0.35")),
+             "order line typed");
+        STEP(qFuzzyCompare(order->detail()->value(QStringLiteral("fdblMoney")).toDouble(), 700.0), "order line money computed");
+        STEP(saveBill(*order, dlg), "order saved");
+        const QString orderNo = billNo(*order);
+        STEP(number(con, QStringLiteral("select fdbl1 from OperationMaster where YWD = :n"), {{"n", orderNo}}) == 700.0,
+             "order amount on the server");
+        STEP(number(con, QStringLiteral("select fstrPrintQuantity from OperationDetail where YWD = :n"), {{"n", orderNo}}) == 2000.0,
+             "order quantity on the server");
+        STEP(scalar(con, QStringLiteral("select fbitIsCheck from OperationMaster where YWD = :n"), {{"n", orderNo}}).toInt() != 0,
+             "order audited");
+        {
+            const QString page = printPreview(*order, dlg);
+            STEP(page.contains(orderNo) && page.contains(customerName) && page.contains(QStringLiteral("700.00")),
+                 "order prints");
+        }
+
+        // ---- push the order to a job ticket, audit it there
+        QPointer<TVazozodarir_OperationDocuFrm> ticket;
+        dlg.onModal([&](QWidget *w) {
+            ticket = qobject_cast<TVazozodarir_OperationDocuFrm *>(w);
+            return 0;
+        });
+        STEP(clickMenuItem(order->CopyToBtn, order->N_Manu_Printing_DocuFrm), "order pushes to the job ticket");
+        STEP(ticket, "job ticket shown");
+        const QString ticketNo = billNo(*ticket);
+        STEP(number(con, QStringLiteral("select fdblProductQuantity from WorkbillProduct where GZD = :n and fstrYWD = :o"),
+                    {{"n", ticketNo}, {"o", orderNo}})
+                 == 2000.0,
+             "job ticket line from the order");
+        ticket->show();
+        STEP(testsupport::activate(ticket), "job ticket active");
+        // Finishing the ticket is its audit; it asks first.
+        dlg.answerYesNo(true);
+        STEP(clickMenuItem(ticket->FunBtn, ticket->CheckItm), "job ticket audit item");
+        STEP(scalar(con, QStringLiteral("select fbitIsCheck from WorkBillMaster where GZD = :n"), {{"n", ticketNo}}).toInt() != 0,
+             "job ticket audited");
+        {
+            const QString page = printPreview(*ticket, dlg);
+            STEP(page.contains(ticketNo) && page.contains(itemName) && page.contains(QStringLiteral("2000")), "job ticket prints");
+        }
         main.reset();
     }
 };
