@@ -1,7 +1,7 @@
 // The full edition's road through the offices, on PostgreSQL with the demo company: a person
-// starts the program, logs in as Admin and walks a customer's order from the customer card to
-// the receipt that settles its invoice, checking the figures the server keeps at every step and
-// that each bill prints.
+// starts the program, logs in as Admin, enters a new customer on the customer card, takes its
+// order (header, a new printed item, quantity and price), saves, audits and prints it, pushes it
+// to a job ticket and finishes and prints that, checking the figures the server keeps.
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
