@@ -1,0 +1,289 @@
+#include "tests/road/RoadFixture.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/SkinImages.h"
+#include "platform/widgets/DataGrid.h"
+#include "printing/Choice_ReportUnt.h"
+#include "core/FormatSelFrm.h"
+#include "login/Syst_LoginUnt.h"
+#include "tests/support/GridTyping.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace road {
+
+namespace {
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDir src(from);
+    if (!src.exists() || !QDir().mkpath(to))
+        return false;
+    for (const QFileInfo &fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(fi.fileName());
+        if (fi.isDir() ? !copyFolder(fi.filePath(), target) : !QFile::copy(fi.filePath(), target))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+ProgramFolder::ProgramFolder()
+{
+    sys::SkinImages::generateDefaults(m_dir.filePath(QStringLiteral("ConfigFile")));
+    copyFolder(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile")),
+               m_dir.filePath(QStringLiteral("ReportFile")));
+    sys::IniFile ini(m_dir.filePath(QStringLiteral("Morvane.dll")));
+    ini.writeString(QStringLiteral("Locale"), QStringLiteral("ShortDateFormat"), QStringLiteral("yyyy-MM-dd"));
+    ini.save();
+}
+
+void ProgramFolder::writeDatabase(const QString &server, int port, const QString &database, const QString &user)
+{
+    sys::IniFile ini(m_dir.filePath(QStringLiteral("Morvane.dll")));
+    ini.writeString(QStringLiteral("Database"), QStringLiteral("Server"), server);
+    ini.writeString(QStringLiteral("Database"), QStringLiteral("Port"), QString::number(port));
+    ini.writeString(QStringLiteral("Database"), QStringLiteral("Database"), database);
+    ini.writeString(QStringLiteral("Database"), QStringLiteral("User"), user);
+    ini.save();
+}
+
+void typeInto(QWidget *edit, const QString &text)
+{
+    QWidget *target = edit;
+    if (auto *combo = qobject_cast<QComboBox *>(edit); combo && combo->lineEdit())
+        target = combo->lineEdit();
+    QTest::mouseClick(target, Qt::LeftButton);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Backspace);
+    testsupport::typeKeys(text);
+}
+
+void answerLogin(ScriptedDialogService &dlg)
+{
+    dlg.onModal([](QWidget *w) {
+        auto *f = qobject_cast<TSyst_LoginFrm *>(w);
+        if (!f)
+            return 0;
+        f->show();
+        QTest::qWaitForWindowExposed(f);
+        typeInto(f->EDT_USER, QStringLiteral("Admin"));
+        typeInto(f->edt_PASS, QString());
+        QTest::mouseClick(f->btn_login, Qt::LeftButton);
+        f->hide();
+        return f->result();
+    });
+    // Admin's empty first password: the change offered after the login is declined.
+    dlg.answerYesNo(false);
+}
+
+bool clickMenuItem(QToolButton *button, QAction *item)
+{
+    if (!button || !item || !button->isVisible() || !button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *menu = qobject_cast<QMenu *>(item->parent());
+    if (!menu) // an item added to the menu through addAction(text) has the menu as parent
+        return false;
+    if (!menu->isVisible())
+        return false;
+    if (!item->isVisible() || !item->isEnabled()) {
+        menu->hide();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QApplication::processEvents();
+    return true;
+}
+
+bool newBill(TVazozodarir_OperationDocuFrm &w)
+{
+    if (!w.addBtn->isVisible() || !w.addBtn->isEnabled())
+        return false;
+    QTest::mouseClick(w.addBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    return w.master()->state() == db::DataSet::State::Insert;
+}
+
+bool saveBill(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg)
+{
+    if (!w.SpeedButton3->isVisible() || !w.SpeedButton3->isEnabled())
+        return false;
+    dlg.answerYesNo(true);
+    QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+    QApplication::processEvents();
+    return w.master()->state() == db::DataSet::State::Browse;
+}
+
+int pickFirst(QWidget *window, const QString &find)
+{
+    auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(window);
+    if (!picker)
+        return 0;
+    picker->show();
+    QTest::qWaitForWindowExposed(picker);
+    if (!find.isEmpty())
+        typeInto(picker->Edit1, find);
+    picker->Edit1->setFocus();
+    QTest::keyClick(picker->Edit1, Qt::Key_Return);
+    QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
+    const int result = picker->result();
+    picker->hide();
+    return result;
+}
+
+QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg)
+{
+    QString dump;
+    dlg.onModal([&](QWidget *window) {
+        auto *f = qobject_cast<TChoice_ReportFrm *>(window);
+        if (!f)
+            return 0;
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f) || f->Report_GridEh->rowCount() == 0)
+            return 0;
+        QTableWidget *grid = f->Report_GridEh;
+        const QPoint at = grid->visualItemRect(grid->item(0, 0)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        f->hide();
+        return 0;
+    });
+    dlg.onModal([&](QWidget *window) {
+        if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(window))
+            dump = preview->prepared().dump();
+        return 0;
+    });
+    if (!clickMenuItem(w.FunBtn, w.PrintItm))
+        return QStringLiteral("<no print item>");
+    return dump;
+}
+
+bool typeCell(widgets::DataGrid *grid, int row, const QString &field, const QString &keys)
+{
+    if (!testsupport::clickCell(grid, row, field))
+        return false;
+    testsupport::typeKeys(keys);
+    testsupport::pressKey(Qt::Key_Tab);
+    QApplication::processEvents();
+    return true;
+}
+
+QVariant scalar(db::Connection &con, const QString &sql, const QVariantMap &params)
+{
+    auto r = con.exec(sql, params);
+    return r.next() ? r.value(0) : QVariant();
+}
+
+double number(db::Connection &con, const QString &sql, const QVariantMap &params)
+{
+    return scalar(con, sql, params).toDouble();
+}
+
+QString billNo(const TVazozodarir_OperationDocuFrm &w)
+{
+    return w.master()->value(w.KeyField()).toString().trimmed();
+}
+
+QString shownSince(const ScriptedDialogService &dlg, qsizetype &seen)
+{
+    QStringList out;
+    for (qsizetype i = seen; i < dlg.shown().size(); ++i)
+        out << dlg.shown()[i].text;
+    seen = dlg.shown().size();
+    return out.join(QStringLiteral(" | "));
+}
+
+} // namespace road
+
+namespace road {
+bool clickEditButton(QWidget *edit, int index)
+{
+    QList<QToolButton *> buttons;
+    for (QToolButton *b : edit->findChildren<QToolButton *>())
+        if (b->isVisible())
+            buttons << b;
+    if (index >= buttons.size())
+        return false;
+    QTest::mouseClick(buttons[index], Qt::LeftButton);
+    QApplication::processEvents();
+    return true;
+}
+} // namespace road
+
+#include "masterdata/Choice_Product.h"
+#include "platform/widgets/CategoryTree.h"
+#include "platform/widgets/GridColumn.h"
+#include <QTreeWidgetItemIterator>
+
+namespace road {
+bool clickListRow(widgets::DataGrid *grid, int row)
+{
+    if (!grid->isVisible() || grid->columnCount() == 0 || !grid->dataSet() || grid->dataSet()->recordCount() <= row)
+        return false;
+    int col = 0;
+    while (col < grid->columnCount() && !grid->column(col)->isVisible())
+        ++col;
+    return testsupport::clickCell(grid, row, grid->column(col)->fieldName());
+}
+
+int newPrintedItem(QWidget *window, const QString &name, const QString &unit)
+{
+    auto *p = qobject_cast<TChoice_PrintedItemFrm *>(window);
+    if (!p)
+        return 0;
+    p->show();
+    QTest::qWaitForWindowExposed(p);
+    QTreeWidgetItem *leaf = nullptr;
+    for (QTreeWidgetItemIterator it(p->SortTree); *it && !leaf; ++it)
+        if ((*it)->childCount() == 0)
+            leaf = *it;
+    if (!leaf)
+        return 0;
+    p->SortTree->scrollToItem(leaf);
+    QTest::mouseClick(p->SortTree->viewport(), Qt::LeftButton, {}, p->SortTree->visualItemRect(leaf).center());
+    QTest::mouseClick(p->NewBtn, Qt::LeftButton);
+    typeInto(p->NameEdt, name);
+    typeInto(p->UnitEdt, unit);
+    typeInto(p->SizeEdt, QStringLiteral("200*150*80"));
+    QTest::mouseClick(p->SaveBtn, Qt::LeftButton);
+    QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+    const int result = p->result();
+    p->hide();
+    return result;
+}
+} // namespace road
+
+#include <QAbstractItemView>
+namespace road {
+bool chooseComboItem(QComboBox *combo, int row)
+{
+    if (!combo || !combo->isVisible() || !combo->isEnabled() || row >= combo->count())
+        return false;
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView *view = combo->view();
+    if (!view->isVisible())
+        return false;
+    // The open list takes keys: the first row, down to `row`, Enter. (A click straight after
+    // the opening click is swallowed by the popup as the end of that click.)
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < row; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QApplication::processEvents();
+    // The closed popup leaves no window active here; the person is back in the combo's window.
+    if (!testsupport::activate(combo->window()))
+        return false;
+    return combo->currentIndex() == row && !view->isVisible();
+}
+} // namespace road

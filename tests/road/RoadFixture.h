@@ -1,0 +1,81 @@
+#pragma once
+// The office's road as a person walks it: the program started from its folder on a database with
+// the demo company, Admin logged in through the login window, and the document windows driven
+// by clicks and keys. Modal windows (pickers, pushed documents, the print chooser and preview)
+// come to the handlers queued on the scripted dialog service.
+#include "core/OperationDocuFrm.h"
+#include "tests/support/ScriptedDialogs.h"
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+class QAbstractButton;
+class QToolButton;
+namespace db {
+class Connection;
+}
+namespace widgets {
+class DataGrid;
+}
+
+namespace road {
+
+// A program folder as the run command leaves it: skin pictures, the shipped report templates
+// and the settings file (the database section only for the full edition).
+class ProgramFolder
+{
+public:
+    ProgramFolder();
+    QString path() const { return m_dir.path(); }
+    void writeDatabase(const QString &server, int port, const QString &database, const QString &user);
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Queues the login window's handler: "Admin" typed with an empty password, the login button
+// clicked, and the change-password offer that follows declined.
+void answerLogin(ScriptedDialogService &dlg);
+
+// Clicks a tool button that pops a menu, then the item in the popped menu. False when the item
+// is not shown and enabled there.
+bool clickMenuItem(QToolButton *button, QAction *item);
+// The save button and the yes to its question: the save audits the bill as well.
+bool saveBill(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg);
+// The new-bill button; false when it is not there to click.
+bool newBill(TVazozodarir_OperationDocuFrm &w);
+// Clicks into a line edit (or the edit of an editable combo) and types the text over what it held.
+void typeInto(QWidget *edit, const QString &text);
+// Picks in a picker shown modally: the find text typed, Enter into the grid, OK clicked.
+int pickFirst(QWidget *picker, const QString &find);
+// Prints the window's bill through its function menu: the chooser's default layout
+// double-clicked and the preview's pages returned as text (empty when nothing was previewed).
+QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg);
+// Types into the grid's cell of `row` and `field` and leaves it with Tab.
+bool typeCell(widgets::DataGrid *grid, int row, const QString &field, const QString &keys);
+
+QVariant scalar(db::Connection &con, const QString &sql, const QVariantMap &params = {});
+double number(db::Connection &con, const QString &sql, const QVariantMap &params = {});
+QString billNo(const TVazozodarir_OperationDocuFrm &w);
+// The messages shown since the last call, for a step's failure text.
+QString shownSince(const ScriptedDialogService &dlg, qsizetype &seen);
+
+} // namespace road
+
+namespace road {
+// Clicks the `index`-th button at the right edge of a line edit (its list or picker button).
+bool clickEditButton(QWidget *edit, int index = 0);
+} // namespace road
+
+namespace road {
+// Clicks the row of a drop-down list grid (shown under an edit).
+bool clickListRow(widgets::DataGrid *grid, int row);
+// In the printed-item picker: the first leaf category clicked, a new item typed and saved,
+// then OK. Returns the modal result.
+int newPrintedItem(QWidget *picker, const QString &name, const QString &unit);
+} // namespace road
+
+class QComboBox;
+namespace road {
+// Opens the combo's list with a click and chooses its `row` with the keys; false when the row is not there.
+bool chooseComboItem(QComboBox *combo, int row);
+} // namespace road
