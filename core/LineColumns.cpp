@@ -2,7 +2,6 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/EditButtons.h"
 #include "platform/widgets/GridColumn.h"
-#include <QApplication>
 #include <QKeySequence>
 
 namespace docform {
@@ -45,15 +44,6 @@ QList<widgets::GridColumn *> AddLineColumns(widgets::DataGrid *grid, const QList
         out.first()->setFooterKind(widgets::FooterKind::Text);
     }
     return out;
-}
-
-void WhenLinesEntered(widgets::DataGrid *grid, QObject *context, std::function<void()> entered)
-{
-    QObject::connect(qApp, &QApplication::focusChanged, context, [grid, entered](QWidget *old, QWidget *now) {
-        auto inGrid = [grid](QWidget *w) { return w && (w == grid || grid->isAncestorOf(w)); };
-        if (inGrid(now) && !inGrid(old))
-            entered();
-    });
 }
 
 } // namespace docform

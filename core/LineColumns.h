@@ -41,8 +41,5 @@ struct LineColumn
 QList<widgets::GridColumn *> AddLineColumns(widgets::DataGrid *grid, const QList<LineColumn> &columns,
                                             const char *footerText = nullptr);
 
-// Calls entered whenever the focus enters the grid (the grid or any of its parts) from elsewhere,
-// while context lives: a window checks the header before lines are typed.
-void WhenLinesEntered(widgets::DataGrid *grid, QObject *context, std::function<void()> entered);
 
 } // namespace docform

@@ -1,6 +1,7 @@
 #include "finance/Finan_SettleDocu.h"
 #include "finance/Finan_Gathering_Rules.h"
 #include "finance/Finan_Payment_Rules.h"
+#include "core/DocumentWiring.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/DialogService.h"
@@ -565,9 +566,8 @@ void TFinan_SettleDocuFrm::wireLineGrid(std::function<void()> showMatch, std::fu
         if (c && c->fieldName() == QLatin1String("fstrSrcId"))
             openSourceBill();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
-        if (inGrid(now) && !inGrid(old) && hasBill() && master()->isEditing()
+    docform::OnFocusEntering(DBGridEh1, this, [this] {
+        if (hasBill() && master()->isEditing()
             && (payerId().isEmpty() || master()->value(m_side.payerNameField).toString().trimmed().isEmpty()))
             ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
     });

@@ -13,6 +13,7 @@
 #include "core/WindowRegistry.h"
 #include "jobticket/Choice_WorkingBillsFrm.h"
 #include "jobticket/Manu_Printing_Rules.h"
+#include "sales/Market_Order_Rules.h"
 #include "jobticket/Manu_TicketSets.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -717,9 +718,8 @@ void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
         m.edit();
     const QString no = ticketNo();
     const QString orderNo = o.value(QStringLiteral("YWD")).toString().trimmed();
-    QString customerName = CustomerEnglishName(con, customer);
-    if (customerName.trimmed().isEmpty())
-        customerName = o.value(QStringLiteral("fstrCustomerName")).toString();
+    const QString customerName =
+        sales::CustomerNameOnTicket(con, customer, o.value(QStringLiteral("fstrCustomerName")).toString());
     // A new ticket's copied content stands or falls with its first post, as with the pushes; an
     // already saved ticket takes the content at once, as its other part commands do.
     std::optional<db::Transaction> tx;
@@ -735,7 +735,7 @@ void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
         d.setValue(QStringLiteral("fstrCustomername"), customerName);
         d.setValue(QStringLiteral("fstrYWD"), orderNo);
         d.setValue(QStringLiteral("fstrYwdXh"), line);
-        CopyOrderLineContent(con, orderNo, line, no);
+        sales::CopyLineContentToTicket(con, orderNo, line, no);
         d.post();
     }
     if (isNew) {

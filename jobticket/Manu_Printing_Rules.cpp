@@ -261,27 +261,6 @@ QString OverdueRefusal(const QString &customerId)
     return {};
 }
 
-QString CustomerEnglishName(db::Connection &con, const QString &customerId)
-{
-    auto r = con.exec(QStringLiteral("select fstrenglish from Customer where fstrCustomerID = :id"),
-                      {{QStringLiteral("id"), customerId.trimmed()}});
-    return r.next() ? r.value(0).toString() : QString();
-}
-
-void CopyOrderLineContent(db::Connection &con, const QString &order, const QString &line, const QString &ticket)
-{
-    bool hasParts = false;
-    {
-        auto parts = con.exec(QStringLiteral("select 1 from Sale_YWDControlGx where YWD = :ywd and fstrYWDXh = :xh"),
-                              {{QStringLiteral("ywd"), order}, {QStringLiteral("xh"), line}});
-        hasParts = parts.next();
-    }
-    if (!hasParts)
-        return;
-    con.exec(QStringLiteral("select * from SP_Scgl_Opr_CopyGZDFromOrder(YWD => :ywd, YWDXH => :xh, DJH => :djh)"),
-             {{QStringLiteral("ywd"), order}, {QStringLiteral("xh"), line}, {QStringLiteral("djh"), ticket}});
-}
-
 QByteArray SamplePicture(db::Connection &con, const QString &item, bool *found)
 {
     auto r = con.exec(QStringLiteral("select fimg from Base_CpNameDetail1 where fstrcpid = :id order by fintID"),

@@ -98,10 +98,6 @@ const docform::ColumnMap &OrderToTicketLine();
 // items: finished tickets not delivered (YbszCbm19, days YbszCbm20) or deliveries not invoiced
 // (YbszCbm22, days YbszCbm23). Empty when it may.
 QString OverdueRefusal(const QString &customerId);
-// The customer's English name (fstrenglish), or an empty text.
-QString CustomerEnglishName(db::Connection &con, const QString &customerId);
-// The parts and process rows of an order line go to the ticket, when the line has parts.
-void CopyOrderLineContent(db::Connection &con, const QString &order, const QString &line, const QString &ticket);
 
 // The first sample picture of a printed item (found false when it has none), and a new one.
 QByteArray SamplePicture(db::Connection &con, const QString &item, bool *found);

@@ -8,6 +8,7 @@
 #include "core/LineColumns.h"
 #include "core/DialogService.h"
 #include "core/DocumentDescription.h"
+#include "core/DocumentWiring.h"
 #include "core/Edition.h"
 #include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
@@ -234,7 +235,7 @@ void TMarket_DeliverGoods_DocuFrm::buildColumns()
     if (!simple)
         sales::OfferPriceHistory(this, QStringLiteral("fdblProductPrice"), QStringLiteral("fstrProductID"),
                                  QStringLiteral("fstrProductName"), TMarket_CustomerPrice_ListRepFrm::Source::Deliveries);
-    docform::WhenLinesEntered(g, this, [this] { lineAreaEntered(); });
+    docform::OnFocusEntering(g, this, [this] { lineAreaEntered(); });
 }
 
 void TMarket_DeliverGoods_DocuFrm::buildMenus()

@@ -1,6 +1,7 @@
 #include "sales/Market_Order_DocuUnt.h"
 #include "core/DocumentFields.h"
 #include "core/DocumentDescription.h"
+#include "core/DocumentWiring.h"
 #include "core/HeaderForm.h"
 #include "core/ColumnMap.h"
 #include "sales/Market_CustomerPrice.h"
@@ -203,21 +204,9 @@ void TMarket_Order_DocuFrm::buildColumns()
     });
     connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { LineTyped(column, text); });
     // F3 in the price column: the customer's earlier order prices of the line's item.
-    connect(g, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
-        widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
-        if (e->key() != Qt::Key_F3 || !c || c->fieldName().compare(QLatin1String("fdblPrintPrice"), Qt::CaseInsensitive) != 0
-            || !master()->isActive() || detail()->isEmpty())
-            return;
-        e->accept();
-        ShowCustomerPriceHistory(this, str(*master(), "fstrCustomerID"), str(*detail(), "FstrproductId"),
-                                 TMarket_CustomerPrice_ListRepFrm::Source::Orders, str(*detail(), "fstrPrintName"));
-    });
-    // The focus entering the line grid (the grid or any of its parts) from elsewhere.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        auto inGrid = [this](QWidget *w) { return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w)); };
-        if (inGrid(now) && !inGrid(old))
-            lineAreaEntered();
-    });
+    sales::OfferPriceHistory(this, QStringLiteral("fdblPrintPrice"), QStringLiteral("FstrproductId"),
+                             QStringLiteral("fstrPrintName"), TMarket_CustomerPrice_ListRepFrm::Source::Orders);
+    docform::OnFocusEntering(DBGridEh1, this, [this] { lineAreaEntered(); });
 }
 
 void TMarket_Order_DocuFrm::buildCopyTo()

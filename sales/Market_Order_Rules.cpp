@@ -166,7 +166,7 @@ QList<QVariantMap> PrintedItemVariants(db::Connection &con, const QString &itemI
 QString CustomerNameOnTicket(db::Connection &con, const QString &customerId, const QString &orderName)
 {
     auto r = con.exec(QStringLiteral("select fstrenglish from Customer where fstrCustomerID = :id"),
-                      {{QStringLiteral("id"), customerId}});
+                      {{QStringLiteral("id"), customerId.trimmed()}});
     const QString name = r.next() && !r.isNull(0) ? r.value(0).toString().trimmed() : QString();
     return name.isEmpty() ? orderName : name;
 }

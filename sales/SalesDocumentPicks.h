@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the sales documents (order, quotation) share: the telephone text of a picked customer,
+// What the sales documents (order, quotation) share: the telephone text of a picked customer,
 // the drop-down lists of salesmen (list 2) and payment terms (list 10), the second page with the
 // receivable figures, the typed text of a figure column and the in-save check of the stored bill.
 #include "sales/Market_CustomerPrice.h"

@@ -1,4 +1,4 @@
-// The pieces a document window is described with: a handed-over row through a copy map, the
+// What a document window is described with: a handed-over row through a copy map, the
 // header's display boxes and shared cells, and the line grid as a table.
 #include "core/HeaderForm.h"
 #include "core/LineColumns.h"
@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-class DocumentPiecesTest : public QObject
+class DocumentRowsTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -82,5 +82,5 @@ private slots:
     }
 };
 
-TAVREL_TEST(DocumentPiecesTest);
-#include "DocumentPiecesTest.moc"
+TAVREL_TEST(DocumentRowsTest);
+#include "DocumentRowsTest.moc"
