@@ -40,67 +40,62 @@ QString ticketColumn()
 
 } // namespace
 
-TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TStora_DocuFrm(parent)
+namespace {
+widgets::GridColumn *addColumn(widgets::DataGrid *grid, const QString &field, const QString &title, int width, int tag)
 {
-    setObjectName(QStringLiteral("Stora_RecMater_DocuFrm"));
-    setWindowTitle(QStringLiteral("生产领料"));
-    auto *md = MasterDetailDataSet1;
-    md->KeyField = QStringLiteral("LLD");
-    md->MasterTableName = QStringLiteral("DrawMatMaster");
-    if (IsSimpleEdition())
-        md->DTTableName = QStringLiteral("DrawMatDetail");
-    else
-        md->TableStructor = RequisitionLineTable();
-    StateField = QStringLiteral("fstrWorkPeriod");
-    NameField = QStringLiteral("fstrDrawMatName");
+    widgets::GridColumn *c = grid->addColumn(field, title, width);
+    c->setTag(tag);
+    c->setReadOnly(tag == 2 || tag == 3);
+    if (tag == 3)
+        c->setVisible(false);
+    return c;
+}
 
-    auto add = [this](const QString &field, const QString &title, int width, int tag) {
-        widgets::GridColumn *c = DBGridEh1->addColumn(field, title, width);
-        c->setTag(tag);
-        c->setReadOnly(tag == 2 || tag == 3);
-        if (tag == 3)
-            c->setVisible(false);
-        return c;
-    };
-    add(QStringLiteral("fintOrder"), QStringLiteral("#"), 30, 2);
-    add(QStringLiteral("PICARR"), QString(), 17, 2);
-    widgets::GridColumn *code = add(QStringLiteral("fstrProductID"), QStringLiteral("物料编号"), 80, 2);
+// The material cell takes no typing: it opens its picker with the "+" (or F2). A read-only cell
+// would never open its editor, and so never show the button.
+void addMaterialButton(widgets::GridColumn *code)
+{
+    code->setCanInput(false);
     widgets::EditButton plus;
     plus.style = widgets::EditButtonStyle::Plus;
     plus.shortcut = QKeySequence(Qt::Key_F2);
     code->addEditButton(plus);
-    add(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 140, 2);
-    const bool sizeEditable = OptionOn(QStringLiteral("YbszCbm31"));
-    widgets::GridColumn *size = add(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 80, sizeEditable ? 1 : 2);
-    if (IsSimpleEdition())
-        size->setMinWidth(10);
-    add(QStringLiteral("fstrmlbh"), QStringLiteral("自定义项"), 70, 1);
-    widgets::GridColumn *count = add(QStringLiteral("fdbl5"), QStringLiteral("辅助数量"), 60, 1);
-    count->setFormatMarker(widgets::FormatMarker::Quantity);
-    count->setMinWidth(10);
-    add(QStringLiteral("fdblxs1"), QStringLiteral("库存数量"), 60, 3)->setFormatMarker(widgets::FormatMarker::Quantity);
-    add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 2);
-    add(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
-    add(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2);
-    add(QStringLiteral("fstrjch"), QStringLiteral("部件"), 60, 2);
-    widgets::GridColumn *warehouse = add(QStringLiteral("fstrWarehouseName"), QStringLiteral("仓库"), 70, 1);
-    warehouse->setMinWidth(10);
-    warehouse->setCanInput(false);
-    warehouse->addEditButton(widgets::EditButton{});
-    widgets::GridColumn *machine = add(QStringLiteral("fstrXh"), QStringLiteral("机台"), 80, 1);
-    machine->setCanInput(false);
-    machine->addEditButton(widgets::EditButton{});
-    widgets::GridColumn *op = add(QStringLiteral("fstrWorkBillID"), QStringLiteral("操作人员"), 60, 1);
-    op->setCanInput(false);
-    op->addEditButton(widgets::EditButton{});
-    add(ticketColumn(), QStringLiteral("工单号"), 100, 2);
-    add(QStringLiteral("fstrxsdd"), QStringLiteral("手工单号"), 80, 3);
-    add(QStringLiteral("fstrcogm"), QStringLiteral("客户名称"), 120, 3);
-    add(QStringLiteral("fstrslx"), QStringLiteral("印件名称"), 120, 3);
-    widgets::GridColumn *reason = add(QStringLiteral("fstrMemo"), QStringLiteral("原因"), 110, 1);
-    reason->setPickList(Reasons.split(u','));
+}
+
+void addPickerButton(widgets::GridColumn *c)
+{
+    c->setCanInput(false);
+    c->addEditButton(widgets::EditButton{});
+}
+} // namespace
+
+TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TStora_RecMater_DocuFrm(false, parent) {}
+
+TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(bool returns, QWidget *parent) : TStora_DocuFrm(parent), m_returns(returns)
+{
+    setObjectName(returns ? QStringLiteral("Stora_QuitMater_DocuFrm") : QStringLiteral("Stora_RecMater_DocuFrm"));
+    setWindowTitle(returns ? TypeReturn : QStringLiteral("生产领料"));
+    auto *md = MasterDetailDataSet1;
+    md->KeyField = QStringLiteral("LLD");
+    md->MasterTableName = QStringLiteral("DrawMatMaster");
+    if (IsSimpleEdition()) {
+        md->DTTableName = QStringLiteral("DrawMatDetail");
+    } else if (returns) {
+        // The return's own working rows, stored with the requisitions' lines.
+        md->TableStructor = ReturnLineTable();
+        md->DTTableName = QStringLiteral("DrawMatDetail");
+    } else {
+        md->TableStructor = RequisitionLineTable();
+    }
+    StateField = QStringLiteral("fstrWorkPeriod");
+    NameField = QStringLiteral("fstrDrawMatName");
+
+    if (returns)
+        addReturnColumns();
+    else
+        addColumns();
     FormCreate();
-    // The requisition has no copy-from or copy-to.
+    // Neither bill has a copy-from or copy-to.
     CopyToBtn->setVisible(false);
     CopyFromBtn->setVisible(false);
 
@@ -114,32 +109,10 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TStora_DocuF
             baseBeforePost(ds);
     };
 
-    // Header: number, type and serial; drawer, department, issuer; date, maker, remark. The
-    // type, drawer and issuer are chosen with the buttons beside them.
-    using docform::Kind;
-    constexpr int Shown = 2; // shown, changed only through the buttons and the save
-    buildHeader({
-        // caption       control                   field                  row col span kind        tag
-        {"编号",         "LLDEdt",                 "LLD",                 0, 0, 1, Kind::Text, Shown},
-        {"领料类型",     "fstrManualIDEdt",        "fstrManualID",        0, 1, 1, Kind::Text, Shown, "TypeBtn"},
-        {"流水单号",     "fstr1Edt",               "fstr1",               0, 2, 1, Kind::Text, Shown},
-        {"领料人",       "fstrDrawMatNameEdt",     "fstrDrawMatName",     1, 0, 1, Kind::Text, Shown, "DrawerBtn"},
-        {"部门",         "FstrStockDepartNameEdt", "FstrStockDepartName", 1, 1, 1, Kind::Text, Shown},
-        {"发料人",       "fstrFLNameEdt",          "fstrFLName",          1, 2, 1, Kind::Text, Shown, "IssuerBtn"},
-        {"制单日期",     "fdatCheckDateEdt",       "fdatCheckDate",       2, 0, 1, Kind::Text, Shown},
-        {"制单人",       "fstrMakePersonEdt",      "fstrMakePerson",      2, 1, 1, Kind::Text, Shown},
-        {"备注",         "fstrMemoEdt",            "fstrMemo",            2, 2, 1, Kind::Text, docform::Tag::Never},
-    });
-    TypeBtn = header.button("TypeBtn");
-    DrawerBtn = header.button("DrawerBtn");
-    IssuerBtn = header.button("IssuerBtn");
-    TypeMenu = new QMenu(this);
-    TypeMenu->setObjectName(QStringLiteral("TypeMenu"));
-    for (const QString &t : Types.split(u','))
-        connect(TypeMenu->addAction(t), &QAction::triggered, this, [this, t] { ChooseType(t); });
-    connect(TypeBtn, &QToolButton::clicked, this, [this] { TypeMenu->popup(TypeBtn->mapToGlobal(QPoint(0, TypeBtn->height()))); });
-    connect(DrawerBtn, &QToolButton::clicked, this, [this] { DrawerBtnClick(); });
-    connect(IssuerBtn, &QToolButton::clicked, this, [this] { IssuerBtnClick(); });
+    if (returns)
+        buildReturnHeader();
+    else
+        buildRequisitionHeader();
 
     connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
@@ -183,6 +156,122 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(QWidget *parent) : TStora_DocuF
     connect(master(), &db::DataSet::currentChanged, this, [this] { ApplyTypeColumns(); });
 }
 
+void TStora_RecMater_DocuFrm::addColumns()
+{
+    auto add = [this](const QString &field, const QString &title, int width, int tag) {
+        return addColumn(DBGridEh1, field, title, width, tag);
+    };
+    add(QStringLiteral("fintOrder"), QStringLiteral("#"), 30, 2);
+    add(QStringLiteral("PICARR"), QString(), 17, 2);
+    addMaterialButton(add(QStringLiteral("fstrProductID"), QStringLiteral("物料编号"), 80, 1));
+    add(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 140, 2);
+    const bool sizeEditable = OptionOn(QStringLiteral("YbszCbm31"));
+    widgets::GridColumn *size = add(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 80, sizeEditable ? 1 : 2);
+    if (IsSimpleEdition())
+        size->setMinWidth(10);
+    add(QStringLiteral("fstrmlbh"), QStringLiteral("自定义项"), 70, 1);
+    widgets::GridColumn *count = add(QStringLiteral("fdbl5"), QStringLiteral("辅助数量"), 60, 1);
+    count->setFormatMarker(widgets::FormatMarker::Quantity);
+    count->setMinWidth(10);
+    add(QStringLiteral("fdblxs1"), QStringLiteral("库存数量"), 60, 3)->setFormatMarker(widgets::FormatMarker::Quantity);
+    add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 2);
+    add(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+    add(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2);
+    add(QStringLiteral("fstrjch"), QStringLiteral("部件"), 60, 2);
+    widgets::GridColumn *warehouse = add(QStringLiteral("fstrWarehouseName"), QStringLiteral("仓库"), 70, 1);
+    warehouse->setMinWidth(10);
+    addPickerButton(warehouse);
+    addPickerButton(add(QStringLiteral("fstrXh"), QStringLiteral("机台"), 80, 1));
+    addPickerButton(add(QStringLiteral("fstrWorkBillID"), QStringLiteral("操作人员"), 60, 1));
+    add(ticketColumn(), QStringLiteral("工单号"), 100, 2);
+    add(QStringLiteral("fstrxsdd"), QStringLiteral("手工单号"), 80, 3);
+    add(QStringLiteral("fstrcogm"), QStringLiteral("客户名称"), 120, 3);
+    add(QStringLiteral("fstrslx"), QStringLiteral("印件名称"), 120, 3);
+    widgets::GridColumn *reason = add(QStringLiteral("fstrMemo"), QStringLiteral("原因"), 110, 1);
+    reason->setPickList(Reasons.split(u','));
+}
+
+// The return's lines: no stock, operator or reason column; the size can always be typed, the
+// part too; the ticket's manual number is shown.
+void TStora_RecMater_DocuFrm::addReturnColumns()
+{
+    auto add = [this](const QString &field, const QString &title, int width, int tag) {
+        return addColumn(DBGridEh1, field, title, width, tag);
+    };
+    add(QStringLiteral("fintOrder"), QStringLiteral("#"), 30, 2);
+    add(QStringLiteral("PICARR"), QString(), 17, 2);
+    addMaterialButton(add(QStringLiteral("fstrProductID"), QStringLiteral("物料编号"), 80, 1));
+    add(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 140, 2);
+    add(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 80, 1);
+    add(QStringLiteral("fstrmlbh"), QStringLiteral("自定义项"), 70, 1);
+    widgets::GridColumn *count = add(QStringLiteral("fdbl5"), QStringLiteral("辅助数量"), 60, 1);
+    count->setFormatMarker(widgets::FormatMarker::Quantity);
+    count->setMinWidth(10);
+    add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 2);
+    add(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+    add(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2);
+    add(QStringLiteral("fstrjch"), QStringLiteral("部件"), 60, 1);
+    widgets::GridColumn *warehouse = add(QStringLiteral("fstrWarehouseName"), QStringLiteral("仓库"), 70, 1);
+    warehouse->setMinWidth(10);
+    addPickerButton(warehouse);
+    addPickerButton(add(QStringLiteral("fstrXh"), QStringLiteral("机台"), 80, 1));
+    add(ticketColumn(), QStringLiteral("工单号"), 100, 1);
+    add(QStringLiteral("fstrxsdd"), QStringLiteral("手工单号"), 80, 2);
+    add(QStringLiteral("fstrcogm"), QStringLiteral("客户名称"), 120, 3);
+    add(QStringLiteral("fstrslx"), QStringLiteral("印件名称"), 120, 3);
+}
+
+void TStora_RecMater_DocuFrm::buildRequisitionHeader()
+{
+    // Number, type and serial; drawer, department, issuer; date, maker, remark. The type, drawer
+    // and issuer are chosen with the buttons beside them.
+    using docform::Kind;
+    constexpr int Shown = 2; // shown, changed only through the buttons and the save
+    buildHeader({
+        // caption       control                   field                  row col span kind        tag
+        {"编号",         "LLDEdt",                 "LLD",                 0, 0, 1, Kind::Text, Shown},
+        {"领料类型",     "fstrManualIDEdt",        "fstrManualID",        0, 1, 1, Kind::Text, Shown, "TypeBtn"},
+        {"流水单号",     "fstr1Edt",               "fstr1",               0, 2, 1, Kind::Text, Shown},
+        {"领料人",       "fstrDrawMatNameEdt",     "fstrDrawMatName",     1, 0, 1, Kind::Text, Shown, "DrawerBtn"},
+        {"部门",         "FstrStockDepartNameEdt", "FstrStockDepartName", 1, 1, 1, Kind::Text, Shown},
+        {"发料人",       "fstrFLNameEdt",          "fstrFLName",          1, 2, 1, Kind::Text, Shown, "IssuerBtn"},
+        {"制单日期",     "fdatCheckDateEdt",       "fdatCheckDate",       2, 0, 1, Kind::Text, Shown},
+        {"制单人",       "fstrMakePersonEdt",      "fstrMakePerson",      2, 1, 1, Kind::Text, Shown},
+        {"备注",         "fstrMemoEdt",            "fstrMemo",            2, 2, 1, Kind::Text, docform::Tag::Never},
+    });
+    TypeBtn = header.button("TypeBtn");
+    DrawerBtn = header.button("DrawerBtn");
+    IssuerBtn = header.button("IssuerBtn");
+    TypeMenu = new QMenu(this);
+    TypeMenu->setObjectName(QStringLiteral("TypeMenu"));
+    for (const QString &t : Types.split(u','))
+        connect(TypeMenu->addAction(t), &QAction::triggered, this, [this, t] { ChooseType(t); });
+    connect(TypeBtn, &QToolButton::clicked, this, [this] { TypeMenu->popup(TypeBtn->mapToGlobal(QPoint(0, TypeBtn->height()))); });
+    connect(DrawerBtn, &QToolButton::clicked, this, [this] { DrawerBtnClick(); });
+    connect(IssuerBtn, &QToolButton::clicked, this, [this] { IssuerBtnClick(); });
+}
+
+void TStora_RecMater_DocuFrm::buildReturnHeader()
+{
+    // Number and serial; the returner (typed, or chosen with the button) and his name; date,
+    // maker, remark.
+    using docform::Kind;
+    using docform::Tag;
+    constexpr int Shown = 2;
+    buildHeader({
+        // caption       control                   field                  row col span kind        tag
+        {"编号",         "LLDEdt",                 "LLD",                 0, 0, 1, Kind::Text, Shown},
+        {"流水单号",     "fstr1Edt",               "fstr1",               0, 1, 1, Kind::Text, Shown},
+        {"退料人",       "fstrDrawMatIdEdt",       "fstrDrawMatId",       1, 0, 1, Kind::Text, Tag::WhileOpen, "DrawerBtn"},
+        {"名称",         "fstrDrawMatNameEdt",     "fstrDrawMatName",     1, 1, 1, Kind::Text, Tag::WhileOpen},
+        {"制单日期",     "fdatCheckDateEdt",       "fdatCheckDate",       2, 0, 1, Kind::Text, Shown},
+        {"制单人",       "fstrMakePersonEdt",      "fstrMakePerson",      2, 1, 1, Kind::Text, Shown},
+        {"备注",         "fstrMemoEdt",            "fstrMemo",            3, 0, 2, Kind::Text, Tag::WhileOpen},
+    });
+    DrawerBtn = header.button("DrawerBtn");
+    connect(DrawerBtn, &QToolButton::clicked, this, [this] { DrawerBtnClick(); });
+}
+
 widgets::GridColumn *TStora_RecMater_DocuFrm::lineColumn(const QString &field) const
 {
     for (int i = 0; i < DBGridEh1->columnCount(); ++i)
@@ -198,11 +287,11 @@ void TStora_RecMater_DocuFrm::onFormShow()
 
 void TStora_RecMater_DocuFrm::onNewBill(db::DataSet &ds)
 {
-    ds.setValue(QStringLiteral("fbitRedOrBlue"), 0);
+    ds.setValue(QStringLiteral("fbitRedOrBlue"), m_returns ? 1 : 0);
     ds.setValue(QStringLiteral("fdatMakedate"), IsSimpleEdition() ? QDateTime(LoginDate, QTime::currentTime())
                                                                    : QDateTime(LoginDate, QTime(0, 0)));
     ds.setValue(QStringLiteral("fstrMakePerson"), LoginUserName);
-    ds.setValue(QStringLiteral("fstrManualID"), TypeIssue);
+    ds.setValue(QStringLiteral("fstrManualID"), m_returns ? TypeReturn : TypeIssue);
     for (int i = 0; i < 6; ++i) {
         detail()->append();
         detail()->post();
@@ -234,7 +323,9 @@ void TStora_RecMater_DocuFrm::DrawerBtnClick()
         return;
     master()->setValue(QStringLiteral("fstrDrawMatId"), row.value(QStringLiteral("fstrclerkid")));
     master()->setValue(QStringLiteral("fstrDrawMatName"), row.value(QStringLiteral("fstrclerkname")));
-    master()->setValue(QStringLiteral("FstrStockDepartName"), row.value(QStringLiteral("fstrdepart")));
+    // A return names no department.
+    if (!m_returns)
+        master()->setValue(QStringLiteral("FstrStockDepartName"), row.value(QStringLiteral("fstrdepart")));
 }
 
 void TStora_RecMater_DocuFrm::IssuerBtnClick()
@@ -354,10 +445,17 @@ int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVaria
         const double qty = need.value(QStringLiteral("fdblqty")).toDouble();
         if (!d.isEditing())
             d.edit();
-        const double stock = need.contains(QStringLiteral("fdblkcqty"))
+        // A return compares no stock and keeps none on the line.
+        const double stock = m_returns ? 0.0
+                             : need.contains(QStringLiteral("fdblkcqty"))
                                  ? need.value(QStringLiteral("fdblkcqty")).toDouble()
                                  : GetMaterialStockByDefine(pid, size, define, LoginDate);
-        if (fromPicker) {
+        if (fromPicker && m_returns) {
+            const QString earlier = EarlierReturn(CON(), ticket, pid);
+            if (!earlier.isEmpty()
+                && !AskYesNo(QStringLiteral("此物料已经退，单号为:") + earlier + QStringLiteral(",是否继续退料？")))
+                continue;
+        } else if (fromPicker) {
             if (stock < qty) {
                 ShowMsg(QStringLiteral("提示:库存不足"));
                 if (LimitIssueByStock)
@@ -388,7 +486,8 @@ int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVaria
             d.setValue(QStringLiteral("fdblkcz"), mat.gramWeight);
         }
         d.setValue(QStringLiteral("fdbl5"), qty);
-        d.setValue(QStringLiteral("fdblxs1"), stock);
+        if (!m_returns)
+            d.setValue(QStringLiteral("fdblxs1"), stock);
         const LineQuantity q = TicketQuantity(lineMaterial(d), qty, AdhesiveMaterialUnit);
         if (q.stop)
             return filled;
@@ -407,7 +506,7 @@ int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVaria
 bool TStora_RecMater_DocuFrm::FillFromStockRow(const QVariantMap &row)
 {
     const double count = row.value(QStringLiteral("qmjs")).toDouble();
-    if (count <= 0) {
+    if (count <= 0 && !m_returns) {
         ShowMsg(QStringLiteral("提示:库存不足"));
         if (LimitIssueByStock)
             return false;
@@ -479,7 +578,9 @@ void TStora_RecMater_DocuFrm::priceLine(db::DataSet &ds)
     const double price = IsSimpleEdition() ? GetMaterialCostPrice(id)
                                            : GetMaterialCostPrice(id, ds.value(QStringLiteral("fdblxs1")).toDouble());
     ds.setValue(QStringLiteral("fdblProductPrice"), price);
-    ds.setValue(QStringLiteral("fdblProductMoney"), ds.value(QStringLiteral("fdblProductQuantity")).toDouble() * price);
+    // Returned material comes back at cost: its money is negative.
+    const double money = ds.value(QStringLiteral("fdblProductQuantity")).toDouble() * price;
+    ds.setValue(QStringLiteral("fdblProductMoney"), m_returns ? -money : money);
 }
 
 void TStora_RecMater_DocuFrm::LineTextChanged(int gridColumn, const QString &typed)
@@ -513,13 +614,23 @@ void TStora_RecMater_DocuFrm::LineTextChanged(int gridColumn, const QString &typ
             if (!d->isEditing())
                 d->edit();
             d->setValue(QStringLiteral("fdbl5"), count);
-            const LineQuantity q = TypedQuantity(lineMaterial(*d), count, AdhesiveMaterialUnit);
+            const LineQuantity q = m_returns ? ReturnTypedQuantity(lineMaterial(*d), count, AdhesiveMaterialUnit)
+                                             : TypedQuantity(lineMaterial(*d), count, AdhesiveMaterialUnit);
             if (!q.changed)
                 return;
-            d->setValue(QStringLiteral("fdblProductQuantity"), q.quantity);
+            if (!q.keepQuantity)
+                d->setValue(QStringLiteral("fdblProductQuantity"), q.quantity);
             if (!q.countUnit.isEmpty())
                 d->setValue(QStringLiteral("fstr5"), q.countUnit);
             return;
+        }
+        // A return's weighed size that is no number text marks the line a roll.
+        LineMaterial typedSize = lineMaterial(*d);
+        typedSize.size = text;
+        if (m_returns && IsWeighed(typedSize) && !SizeIsNumberText(text)) {
+            if (!d->isEditing())
+                d->edit();
+            d->setValue(QStringLiteral("fstr5"), QStringLiteral("卷"));
         }
         // The size follows the purchase line's size rule: the size is stored (normalised when
         // it converts), the count unit and quantity follow; a requisition has no money.
@@ -552,7 +663,7 @@ void TStora_RecMater_DocuFrm::LineTextChanged(int gridColumn, const QString &typ
 void TStora_RecMater_DocuFrm::onSaveChecks(db::DataSet &)
 {
     db::DataSet &d = *detail();
-    if (!LimitIssueByStock)
+    if (!LimitIssueByStock || m_returns)
         return;
     const int pid = d.fieldIndex(QStringLiteral("fstrProductID"));
     const int stock = d.fieldIndex(QStringLiteral("fdblxs1"));

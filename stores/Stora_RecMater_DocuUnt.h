@@ -17,6 +17,9 @@ class TStora_RecMater_DocuFrm : public TStora_DocuFrm
 public:
     explicit TStora_RecMater_DocuFrm(QWidget *parent = nullptr);
 
+    // Whether this window keeps material returns (the red bills) rather than requisitions.
+    bool isReturn() const { return m_returns; }
+
     QToolButton *DrawerBtn = nullptr; // 领料人
     QToolButton *IssuerBtn = nullptr; // 发料人
     QToolButton *TypeBtn = nullptr;   // 领料类型
@@ -49,12 +52,20 @@ public:
     void LineTextChanged(int column, const QString &text);
 
 protected:
+    // returns: the material return's window on the same tables (its own columns, header, serial
+    // and work rows; no stock limit; negative money).
+    TStora_RecMater_DocuFrm(bool returns, QWidget *parent);
     void onNewBill(db::DataSet &ds) override;
     void onSaveChecks(db::DataSet &ds) override;
     void onSaved(db::DataSet &ds) override;
     void onFormShow() override;
 
 private:
+    const bool m_returns = false;
+    void addColumns();
+    void addReturnColumns();
+    void buildRequisitionHeader();
+    void buildReturnHeader();
     widgets::GridColumn *lineColumn(const QString &field) const;
     void priceLine(db::DataSet &ds);
     int fillNeeds(const QString &ticket, const QList<QVariantMap> &needs, bool fromPicker);

@@ -102,6 +102,36 @@ LineQuantity TypedQuantity(const LineMaterial &m, double count, const QString &a
     return out;
 }
 
+bool IsWeighed(const LineMaterial &m)
+{
+    return !isArea(m.baseUnit) && m.size.contains(u'*') && m.gramWeight != 0;
+}
+
+bool SizeIsNumberText(const QString &size)
+{
+    QString s = size.trimmed();
+    s.replace(QStringLiteral("。"), QStringLiteral("."));
+    return IsNumberText(s, false);
+}
+
+LineQuantity ReturnTypedQuantity(const LineMaterial &m, double count, const QString &adhesiveUnit)
+{
+    if (!IsWeighed(m))
+        return TypedQuantity(m, count, adhesiveUnit);
+    LineQuantity out;
+    if (!SizeIsNumberText(m.size)) {
+        out.changed = true;
+        out.keepQuantity = true;
+        out.countUnit = QStringLiteral("卷");
+        return out;
+    }
+    out = TypedQuantity(m, count, adhesiveUnit);
+    // A size without its second number leaves the line as it is.
+    if (out.changed)
+        out.countUnit = QStringLiteral("张");
+    return out;
+}
+
 QString CustomItem(const QString &option, const QString &ticket, const QString &manualNo, const QString &define)
 {
     if (option == QStringLiteral("工单号码"))
@@ -117,6 +147,19 @@ QString EarlierRequisition(db::Connection &con, const QString &ticket, const QSt
                                      "and coalesce(fbitRedOrBlue, 0) = 0 order by LLD limit 1"),
                       {{QStringLiteral("t"), ticket}, {QStringLiteral("m"), material}});
     return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+QString EarlierReturn(db::Connection &con, const QString &ticket, const QString &material)
+{
+    auto r = con.exec(QStringLiteral("select LLD from Kcgl_LLD_View where fdstr1 = :t and fstrProductID = :m "
+                                     "and coalesce(fbitRedOrBlue, 0) <> 0 order by LLD limit 1"),
+                      {{QStringLiteral("t"), ticket}, {QStringLiteral("m"), material}});
+    return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+QStringList ReturnLineTable()
+{
+    return {QStringLiteral("CREATE TABLE [#DMatDetail] (LLD char(15), fintOrder int)")};
 }
 
 QStringList RequisitionLineTable()

@@ -19,6 +19,8 @@ inline const QString TypeIssue = QStringLiteral("生产领料");
 inline const QString TypeExtra = QStringLiteral("生产补料");
 inline const QString TypeScrap = QStringLiteral("材料报废");
 inline const QString Types = QStringLiteral("生产领料,生产补料,材料报废");
+// A material return: the red bill of the same tables (fbitRedOrBlue = 1) with its own serials.
+inline const QString TypeReturn = QStringLiteral("生产退料");
 
 // "原因" is required on every type but "生产领料".
 bool ReasonRequired(const QString &type);
@@ -41,6 +43,7 @@ struct LineQuantity
     bool changed = false;
     double quantity = 0;
     QString countUnit; // empty: the count unit stays
+    bool keepQuantity = false; // changed: only the count unit is written
 };
 
 // The base quantity of a line filled from a job ticket or pushed by it, count in the line's
@@ -52,12 +55,23 @@ LineQuantity TicketQuantity(const LineMaterial &m, double count, const QString &
 // length.
 LineQuantity TypedQuantity(const LineMaterial &m, double count, const QString &adhesiveUnit);
 
+// The base quantity after the count was typed on a return line. As TypedQuantity, but a weighed
+// size (with "*" and a gram weight) also sets the count unit: "卷" when the size is no number
+// text (the quantity stays), else "张" with the weight.
+LineQuantity ReturnTypedQuantity(const LineMaterial &m, double count, const QString &adhesiveUnit);
+// Whether the line's material is weighed by its size (a size with "*" and a gram weight).
+bool IsWeighed(const LineMaterial &m);
+// Whether a size reads as a number text once "。" counts as ".".
+bool SizeIsNumberText(const QString &size);
+
 // The custom item of a line by option YbszCbm42: the ticket number, its manual number, or the
 // material's own custom item.
 QString CustomItem(const QString &option, const QString &ticket, const QString &manualNo, const QString &define);
 
 // The requisition and line that already issued this material to this ticket, "" when none.
 QString EarlierRequisition(db::Connection &con, const QString &ticket, const QString &material);
+// The return that already took this material back from this ticket, "" when none.
+QString EarlierReturn(db::Connection &con, const QString &ticket, const QString &material);
 
 // A job ticket's material need into a requisition line (need -> line). The material, size,
 // ticket, custom item, warehouse, units, stock and quantity are worked out, not copied.
@@ -81,6 +95,9 @@ inline const docform::ColumnMap StockRowToLine{
 
 // The full edition's working table of the requisition's lines.
 QStringList RequisitionLineTable();
+// The return's own working table of its lines (stored in DrawMatDetail as well): both windows
+// may be open at once, each with its lines.
+QStringList ReturnLineTable();
 
 // What a line filled from a job ticket names of it: the manual number and customer of its header
 // and the name of its first product (each trimmed; empty for an unknown ticket).

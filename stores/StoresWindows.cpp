@@ -3,20 +3,39 @@
 #include "core/WindowRegistry.h"
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "stores/Stora_RecMater_Rules.h"
+#include "stores/Stora_QuitMater_DocuUnt.h"
 #include "stores/Choice_PrintingFileFrm.h"
 #include "stores/Stora_ProductInStorage_DocuUnt.h"
 #include "stores/Stora_ProductInStorage_Rules.h"
 
 void RegisterStoresWindows()
 {
-    // The register of requisitions that both editions' menus name.
+    // The register of requisitions that both editions' menus name (the returns kept in the same
+    // table have their own register and window).
     RegisterBillList({QStringLiteral("TStora_RecMater_ListDetailFrm"), QStringLiteral("生产领料"),
-                      QStringLiteral("TStora_RecMater_DocuFrm"), QStringLiteral("LLD"), QStringLiteral("DrawMatMaster"),
+                      QStringLiteral("TStora_RecMater_DocuFrm"), QStringLiteral("LLD"), QStringLiteral("DrawMatIssue_View"),
                       {{QStringLiteral("fstrManualID"), QStringLiteral("领料类型")},
                        {QStringLiteral("fstr1"), QStringLiteral("流水单号")},
                        {QStringLiteral("fstrDrawMatName"), QStringLiteral("领料人")},
                        {QStringLiteral("FstrStockDepartName"), QStringLiteral("部门")},
                        {QStringLiteral("fdatCheckDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fstrWorkPeriod"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    // The material returns, one row per line with its return.
+    RegisterBillList({QStringLiteral("TStora_QuitMater_ListDetailFrm"), QStringLiteral("生产退料"),
+                      QStringLiteral("TStora_QuitMater_DocuFrm"), QStringLiteral("LLD"), QStringLiteral("Kcgl_TLD_View"),
+                      {{QStringLiteral("fstrSerial"), QStringLiteral("流水单号")},
+                       {QStringLiteral("fstrDrawMatName"), QStringLiteral("退料人")},
+                       {QStringLiteral("fdatCheckDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fstrProductName"), QStringLiteral("物料名称")},
+                       {QStringLiteral("fstrProductStyle"), QStringLiteral("规格")},
+                       {QStringLiteral("fdbl5"), QStringLiteral("辅助数量")},
+                       {QStringLiteral("fstr5"), QStringLiteral("辅助单位")},
+                       {QStringLiteral("fdblProductQuantity"), QStringLiteral("数量")},
+                       {QStringLiteral("fstrProductUnit"), QStringLiteral("单位")},
+                       {QStringLiteral("fdblProductMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstrWarehouseName"), QStringLiteral("仓库")},
+                       {QStringLiteral("fdstr1"), QStringLiteral("工单号")},
                        {QStringLiteral("fstrWorkPeriod"), QStringLiteral("状态")},
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
     // The finished-goods receipts, one row per line with its receipt (both editions' menus).
@@ -37,6 +56,7 @@ void RegisterStoresWindows()
     requisition::InstallRequisitionRules();
     productreceipt::InstallProductReceiptRules();
     RegisterWindow(QStringLiteral("TStora_RecMater_DocuFrm"), WindowKind::Document, [] { return new TStora_RecMater_DocuFrm; });
+    RegisterWindow(QStringLiteral("TStora_QuitMater_DocuFrm"), WindowKind::Document, [] { return new TStora_QuitMater_DocuFrm; });
     RegisterWindow(QStringLiteral("TStora_ProductInStorage_DocuFrm"), WindowKind::Document,
                    [] { return new TStora_ProductInStorage_DocuFrm; });
     RegisterWindow(QStringLiteral("TChoice_PrintingFileFrm"), WindowKind::Picker, [] { return new TChoice_PrintingFileFrm; });
