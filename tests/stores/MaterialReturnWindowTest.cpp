@@ -2,6 +2,7 @@
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "core/OperationDocuListFrm.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
@@ -38,7 +39,7 @@ struct Session
     explicit Session(db::Connection &con)
     {
         SetCommonConnection(&con);
-        SetEdition(Edition::Full);
+        SetEdition(con.dialect() == db::Dialect::SQLite ? Edition::Simple : Edition::Full);
         LoginUserName = QStringLiteral("测试员");
         LoginUserId = QStringLiteral("1");
         LoginDate = QDate::currentDate();
@@ -382,6 +383,37 @@ private slots:
         QCOMPARE(int(dlg.texts(Kind::Message).size()), shownBefore);
         QCOMPARE(movements(con, billNo(w)), QStringLiteral("rows=1 qty=30 count=30 value=90"));
         LimitIssueByStock = false;
+    }
+
+    void registers_data() { testsupport::addEngineRows(); }
+    // The two registers over the one table: the requisitions' lists requisitions only, the
+    // returns' one row per return line, each opening its own window.
+    void registers()
+    {
+        WINDOW_ENV;
+        con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fstrWorkPeriod, fbitIsCheck) values "
+                                   "('R1', '生产领料', 0, '未定', 0), ('R2', '材料报废', 0, '未定', 0), "
+                                   "('T1', '生产退料', 1, '未定', 0)"));
+        con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdbl5) values "
+                                   "('R1', 1, 'M1', 1), ('R2', 1, 'M1', 1), ('T1', 1, 'M1', 1), ('T1', 2, 'M2', 2)"));
+        auto listed = [](const char *cls) {
+            QStringList out;
+            auto *list = qobject_cast<TVazozodarir_OperationDocuListFrm *>(EnsureRegisteredWindow(QLatin1String(cls)));
+            if (!list)
+                return out;
+            list->show();
+            for (int r = 0; r < list->AllDbs->recordCount(); ++r)
+                out << list->AllDbs->valueAt(r, list->AllDbs->fieldIndex(QStringLiteral("LLD"))).toString().trimmed();
+            list->close();
+            return out;
+        };
+        QCOMPARE(listed("TStora_RecMater_ListDetailFrm"), (QStringList{"R2", "R1"}));
+        QCOMPARE(listed("TStora_QuitMater_ListDetailFrm"), (QStringList{"T1", "T1"}));
+        auto *returns = qobject_cast<TVazozodarir_OperationDocuListFrm *>(EnsureRegisteredWindow(QStringLiteral("TStora_QuitMater_ListDetailFrm")));
+        QVERIFY(returns);
+        QCOMPARE(returns->DocumentFormClass, QStringLiteral("TStora_QuitMater_DocuFrm"));
+        QCOMPARE(returns->addRightName(), QStringLiteral("Stora_QuitMater_DocuFrm_AddAct"));
+        QVERIFY(qobject_cast<TStora_QuitMater_DocuFrm *>(returns->DocumentForm()));
     }
 
     void auditCycle_data() { postgresRows(); }
