@@ -1,5 +1,6 @@
 // A report list of 100,000 rows opened with a filter, then exported to .xlsx and CSV, on SQLite
-// and (when TAVREL_TEST_PGPORT names a server) PostgreSQL. Prints the time of each step.
+// and (when TAVREL_TEST_PGPORT names a server) PostgreSQL, beside a plain fprintf loop writing the
+// same CSV. Prints min and median of interleaved runs.
 #include "core/FilterBuilder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -8,9 +9,14 @@
 #include "platform/widgets/GridColumn.h"
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <algorithm>
+#include <cstdlib>
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr int Rows = 100000;
@@ -36,7 +42,14 @@ void fill(db::Connection &con)
     }
 }
 
-void run(const char *engine, db::Connection &con, const QString &folder)
+// The same database opened through the engine's own API, for the floor.
+struct Raw
+{
+    sqlite3 *lite = nullptr;
+    PGconn *pg = nullptr;
+};
+
+void run(const char *engine, db::Connection &con, const QString &folder, const Raw &raw)
 {
     fill(con);
     QElapsedTimer t;
@@ -64,18 +77,61 @@ void run(const char *engine, db::Connection &con, const QString &folder)
     grid.setFooterVisible(true);
     const qint64 openMs = t.elapsed();
 
-    auto timed = [&](gridexport::Format f, const char *name) {
+    auto timed = [&](gridexport::Format f) {
         const QString path = folder + QStringLiteral("/list.") + gridexport::formatExtension(f);
         QElapsedTimer e;
         e.start();
         QString error;
-        const bool ok = gridexport::exportGridTo(grid, f, path, &error);
-        std::printf("%-8s export %-4s %7lld ms  %s %lld bytes\n", engine, name, e.elapsed(), ok ? "ok" : qPrintable(error),
-                    QFileInfo(path).size());
+        if (!gridexport::exportGridTo(grid, f, path, &error))
+            std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
+        return double(e.nsecsElapsed()) / 1e6;
+    };
+    // The floor: what a C programmer writes for the same CSV, straight from the engine's own API
+    // into one fprintf per row.
+    auto floorCsv = [&] {
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/floor.csv"));
+        QElapsedTimer e;
+        e.start();
+        FILE *out = std::fopen(path.constData(), "wb");
+        std::fputs("\xEF\xBB\xBF编号,名称,本期/数量,本期/金额,日期\r\n", out);
+        const char *sql = "select code, name, qty, amount, made from bench_list "
+                          "where made >= '2026-01-01' and made < '2026-01-20' order by id";
+        if (raw.lite) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(raw.lite, sql, -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                std::fprintf(out, "%s,\"%s\",%.2f,\"%.2f\",%.10s\r\n", sqlite3_column_text(st, 0), sqlite3_column_text(st, 1),
+                             sqlite3_column_double(st, 2), sqlite3_column_double(st, 3), sqlite3_column_text(st, 4));
+            sqlite3_finalize(st);
+        } else {
+            PGresult *res = PQexec(raw.pg, sql);
+            const int n = PQntuples(res);
+            for (int r = 0; r < n; ++r)
+                std::fprintf(out, "%s,\"%s\",%.2f,\"%.2f\",%.10s\r\n", PQgetvalue(res, r, 0), PQgetvalue(res, r, 1),
+                             std::strtod(PQgetvalue(res, r, 2), nullptr), std::strtod(PQgetvalue(res, r, 3), nullptr),
+                             PQgetvalue(res, r, 4));
+            PQclear(res);
+        }
+        std::fclose(out);
+        return double(e.nsecsElapsed()) / 1e6;
     };
     std::printf("%-8s open with filter: %d of %d rows in %lld ms\n", engine, q.recordCount(), Rows, openMs);
-    timed(gridexport::Format::Xlsx, "xlsx");
-    timed(gridexport::Format::Csv, "csv");
+    // Interleaved runs; min and median of each.
+    constexpr int Runs = 5;
+    std::vector<double> xlsx, csv, floor;
+    for (int i = 0; i < Runs; ++i) {
+        xlsx.push_back(timed(gridexport::Format::Xlsx));
+        csv.push_back(timed(gridexport::Format::Csv));
+        floor.push_back(floorCsv());
+    }
+    auto report = [&](const char *what, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        std::printf("%-8s %-12s min %8.1f ms  median %8.1f ms  (%.1fx the floor's min)\n", engine, what, v.front(),
+                    v[v.size() / 2], v.front() / *std::min_element(floor.begin(), floor.end()));
+    };
+    report("export xlsx", xlsx);
+    report("export csv", csv);
+    report("csv floor", floor);
 }
 } // namespace
 
@@ -92,7 +148,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "sqlite: %s\n", qPrintable(lite.lastError()));
         return 1;
     }
-    run("sqlite", lite, dir.path());
+    Raw rawLite;
+    sqlite3_open(QFile::encodeName(ls.database).constData(), &rawLite.lite);
+    run("sqlite", lite, dir.path(), rawLite);
+    sqlite3_close(rawLite.lite);
     if (!qEnvironmentVariableIsEmpty("TAVREL_TEST_PGPORT")) {
         db::Connection pg;
         db::ConnectionSettings ps;
@@ -105,7 +164,12 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "postgres: %s\n", qPrintable(pg.lastError()));
             return 1;
         }
-        run("postgres", pg, dir.path());
+        Raw rawPg;
+        const QByteArray info = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                    .arg(ps.host).arg(ps.port).arg(ps.user, ps.database).toUtf8();
+        rawPg.pg = PQconnectdb(info.constData());
+        run("postgres", pg, dir.path(), rawPg);
+        PQfinish(rawPg.pg);
         pg.execute(QStringLiteral("drop table if exists bench_list"));
     }
     return 0;

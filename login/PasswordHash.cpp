@@ -1,5 +1,6 @@
 #include "login/PasswordHash.h"
 #include <sodium.h>
+#include <future>
 #include <stdexcept>
 
 namespace PasswordHash {
@@ -64,7 +65,10 @@ int verifications()
 
 void prepareDummy()
 {
-    (void)dummyHash();
+    // Made on a worker thread, so the login window does not wait for it; an unknown name typed
+    // before it is ready waits for the same hash (the static's initialisation), so the refusal
+    // still costs what a wrong password does. The future's destructor waits at exit.
+    static std::future<void> pending = std::async(std::launch::async, [] { (void)dummyHash(); });
 }
 
 void spendVerifyWork(const QString &password)

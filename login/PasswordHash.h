@@ -10,8 +10,8 @@ QString hash(const QString &password);
 bool verify(const QString &stored, const QString &password);
 bool isHash(const QString &stored);
 // Verifies password against a hash of no account, for a login name that does not exist: the
-// refusal then takes as long as a wrong password. prepareDummy makes that hash beforehand, so
-// the first such attempt costs no more than the later ones.
+// refusal then takes as long as a wrong password. prepareDummy starts making that hash in the
+// background, so the first such attempt costs no more than the later ones.
 void prepareDummy();
 void spendVerifyWork(const QString &password);
 // How many Argon2id verifications ran in this process (each costs the same work).

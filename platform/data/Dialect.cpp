@@ -1,4 +1,5 @@
 #include "platform/data/Dialect.h"
+#include "platform/data/Driver.h"
 #include <QDate>
 #include <QDateTime>
 
@@ -14,7 +15,7 @@ QVariant toDb(Dialect d, const QVariant &value)
     case QMetaType::QDate:
         if (d == Dialect::SQLite)
             return value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
-        return QDateTime(value.toDate(), QTime(0, 0));
+        return detail::localDateTime(value.toDate(), QTime(0, 0));
     case QMetaType::QDateTime:
         if (d == Dialect::SQLite)
             return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -1,6 +1,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Decimal.h"
+#include "platform/data/Driver.h"
 #include <QLocale>
 #include <cmath>
 
@@ -56,7 +57,7 @@ QDateTime Field::parseDateTime(const QVariant &v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
     if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return detail::localDateTime(v.toDate(), QTime(0, 0));
     const QString s = v.toString().trimmed();
     if (s.size() >= 10) {
         // Fast path for "yyyy-MM-dd[ hh:mm:ss]", the only form the program writes.
@@ -70,7 +71,7 @@ QDateTime Field::parseDateTime(const QVariant &v)
                 t = QTime(s.mid(11, 2).toInt(), s.mid(14, 2).toInt());
             const QDate date(y, m, d);
             if (date.isValid())
-                return QDateTime(date, t.isValid() ? t : QTime(0, 0));
+                return detail::localDateTime(date, t.isValid() ? t : QTime(0, 0));
         }
     }
     return QDateTime::fromString(s, Qt::ISODate);

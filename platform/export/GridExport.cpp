@@ -1,6 +1,10 @@
 #include "platform/export/GridExport.h"
 #include "platform/export/GridSnapshot.h"
+#include "platform/export/GridWriters.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
 #include <QFileDialog>
+#include <QSaveFile>
 
 namespace gridexport {
 
@@ -41,8 +45,60 @@ bool chooseExportFile(QWidget *parent, QString *path, Format *format)
     return true;
 }
 
+namespace {
+
+// CSV is written as the rows are read, in slices, without holding every cell first: the text
+// the grid shows, as the snapshot would hold it.
+bool writeCsvFromGrid(const widgets::DataGrid &grid, const QString &path, QString *error)
+{
+    const GridSnapshot frame = TakeSnapshot(grid, RowChoice::TickedWhenAny, SnapshotRows::LeftOut);
+    const QList<int> cols = ExportedColumns(grid);
+    const QList<int> rows = ExportedRows(grid, RowChoice::TickedWhenAny);
+    const widgets::DataGridModel *model = grid.model();
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    QString buffer;
+    buffer.reserve(1 << 16);
+    auto line = [&buffer](qsizetype n, auto field) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i)
+                buffer += u',';
+            appendCsvField(buffer, field(i));
+        }
+        buffer += QStringLiteral("\r\n");
+    };
+    auto flush = [&] {
+        const QByteArray bytes = buffer.toUtf8();
+        ok = ok && file.write(bytes) == bytes.size();
+        buffer.clear();
+    };
+    // The byte-order mark makes spreadsheet programs read the Chinese texts as UTF-8.
+    ok = ok && file.write("\xEF\xBB\xBF", 3) == 3;
+    line(frame.columns.size(), [&](qsizetype i) { return frame.columns[i].title(); });
+    for (int r : rows) {
+        if (!ok)
+            break;
+        line(cols.size(), [&](qsizetype k) { return model->displayText(r, cols[k]); });
+        if (buffer.size() > (1 << 15))
+            flush();
+    }
+    if (frame.hasFooter)
+        line(frame.footer.size(), [&](qsizetype i) { return frame.footer[i].text; });
+    flush();
+    if (!ok || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool exportGridTo(const widgets::DataGrid &grid, Format f, const QString &path, QString *error)
 {
+    if (f == Format::Csv)
+        return writeCsvFromGrid(grid, path, error);
     return writeSnapshot(TakeSnapshot(grid), f, path, error);
 }
 

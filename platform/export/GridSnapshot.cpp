@@ -49,16 +49,35 @@ bool isDateColumn(const widgets::GridColumn &c, const db::Field *field)
 
 } // namespace
 
-GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice)
+QList<int> ExportedColumns(const widgets::DataGrid &grid)
+{
+    QList<int> cols;
+    for (int i = 0; i < grid.columnCount(); ++i)
+        if (grid.column(i)->isVisible())
+            cols << i;
+    return cols;
+}
+
+QList<int> ExportedRows(const widgets::DataGrid &grid, RowChoice choice)
+{
+    const db::DataSet *ds = grid.dataSet();
+    const int count = ds && ds->isActive() ? grid.model()->rowCount() : 0;
+    const bool onlyTicked = choice == RowChoice::TickedWhenAny && grid.tickedCount() > 0;
+    QList<int> rows;
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r)
+        if (!onlyTicked || grid.isTicked(r))
+            rows << r;
+    return rows;
+}
+
+GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, SnapshotRows withRows)
 {
     GridSnapshot s;
     const widgets::DataGridModel *model = grid.model();
-    QList<int> cols;
-    for (int i = 0; i < grid.columnCount(); ++i) {
+    const QList<int> cols = ExportedColumns(grid);
+    for (int i : cols) {
         const widgets::GridColumn *c = grid.column(i);
-        if (!c->isVisible())
-            continue;
-        cols << i;
         const db::Field *field = model->fieldOf(i);
         Column col;
         col.upper = c->upperTitle();
@@ -77,12 +96,9 @@ GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice)
         s.columns << col;
     }
 
-    const db::DataSet *ds = grid.dataSet();
-    const int count = ds && ds->isActive() ? model->rowCount() : 0;
-    const bool onlyTicked = choice == RowChoice::TickedWhenAny && grid.tickedCount() > 0;
-    for (int r = 0; r < count; ++r) {
-        if (onlyTicked && !grid.isTicked(r))
-            continue;
+    const QList<int> rows = withRows == SnapshotRows::Included ? ExportedRows(grid, choice) : QList<int>();
+    s.rows.reserve(rows.size());
+    for (int r : rows) {
         QVector<Cell> row;
         row.reserve(cols.size());
         for (int k = 0; k < cols.size(); ++k) {

@@ -45,9 +45,15 @@ struct GridSnapshot
 };
 
 enum class RowChoice { All, TickedWhenAny };
+// Left out, the rows are for a writer that reads them from the grid as it writes.
+enum class SnapshotRows { Included, LeftOut };
 
 // The visible columns of the grid, in order; the rows of the grid's dataset in the grid's order
 // (only the ticked ones when some are ticked and the choice says so); the footer when shown.
-GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice rows = RowChoice::TickedWhenAny);
+GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice rows = RowChoice::TickedWhenAny,
+                          SnapshotRows withRows = SnapshotRows::Included);
+// The grid columns and the model rows a snapshot takes, in order.
+QList<int> ExportedColumns(const widgets::DataGrid &grid);
+QList<int> ExportedRows(const widgets::DataGrid &grid, RowChoice rows);
 
 } // namespace gridexport

@@ -34,29 +34,15 @@ QStringList titleLine(const GridSnapshot &s)
 
 // ---------------------------------------------------------------- csv and text
 
-QString csvField(const QString &v)
-{
-    static const QString special = QStringLiteral(",\"\r\n");
-    bool quote = !v.isEmpty() && (v.front().isSpace() || v.back().isSpace());
-    for (QChar ch : v)
-        if (special.contains(ch)) {
-            quote = true;
-            break;
-        }
-    if (!quote)
-        return v;
-    QString q = v;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 QString csvLine(const QStringList &fields)
 {
-    QStringList out;
-    out.reserve(fields.size());
-    for (const QString &f : fields)
-        out << csvField(f);
-    return out.join(u',') + QStringLiteral("\r\n");
+    QString out;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i)
+            out += u',';
+        appendCsvField(out, fields[i]);
+    }
+    return out + QStringLiteral("\r\n");
 }
 
 QStringList texts(const QVector<Cell> &cells)
@@ -166,6 +152,27 @@ QString rtfRow(const GridSnapshot &s, const QStringList &cells, const QStringLis
 }
 
 } // namespace
+
+void appendCsvField(QString &out, const QString &v)
+{
+    bool quote = !v.isEmpty() && (v.front().isSpace() || v.back().isSpace());
+    for (QChar ch : v)
+        if (ch == u',' || ch == u'"' || ch == u'\r' || ch == u'\n') {
+            quote = true;
+            break;
+        }
+    if (!quote) {
+        out += v;
+        return;
+    }
+    out += u'"';
+    for (QChar ch : v) {
+        if (ch == u'"')
+            out += u'"';
+        out += ch;
+    }
+    out += u'"';
+}
 
 QByteArray toCsv(const GridSnapshot &s)
 {

@@ -12,6 +12,10 @@ enum class Format { Xlsx, Html, Rtf, Txt, Csv };
 // The extension of a format, lower case without dot ("xlsx", "htm", "rtf", "txt", "csv").
 QString formatExtension(Format f);
 
+// Appends one CSV field (RFC 4180: quoted when it holds a comma, quote or line break, or starts
+// or ends with a blank).
+void appendCsvField(QString &out, const QString &v);
+
 // Contents of the text formats.
 QByteArray toCsv(const GridSnapshot &s);
 QByteArray toText(const GridSnapshot &s);

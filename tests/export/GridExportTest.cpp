@@ -246,10 +246,17 @@ private slots:
         f.grid.setMultiSelect(true);
         f.grid.setTicked(1, true);
         f.grid.setTicked(3, true);
-        const QList<QStringList> rows = parseCsv(toCsv(TakeSnapshot(f.grid)));
-        QCOMPARE(rows.size(), 1 + 2 + 1);
-        QCOMPARE(rows[1][1], QStringLiteral("A,002"));
-        QCOMPARE(rows[2][1], QStringLiteral("A004"));
+        // The CSV file is written as the rows are read; the other formats from the snapshot.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ticked.csv"));
+        QString error;
+        QVERIFY2(exportGridTo(f.grid, Format::Csv, path, &error), qPrintable(error));
+        for (const QList<QStringList> &rows : {parseCsv(readAll(path)), parseCsv(toCsv(TakeSnapshot(f.grid)))}) {
+            QCOMPARE(rows.size(), 1 + 2 + 1);
+            QCOMPARE(rows[1][1], QStringLiteral("A,002"));
+            QCOMPARE(rows[2][1], QStringLiteral("A004"));
+            QCOMPARE(rows[3][1], QStringLiteral("合计"));
+        }
         QCOMPARE(TakeSnapshot(f.grid, RowChoice::All).rows.size(), Shown.size());
     }
 
