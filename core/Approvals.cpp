@@ -383,31 +383,148 @@ double recentDeviation(db::Connection &con, const QString &billNo, const char *d
     return r.next() && !r.isNull(0) ? std::round(r.value(0).toDouble() * 10000) / 10000 : 0.0;
 }
 
-// The largest deviation, as above, of an order's lines from the quotation lines they name
-// (fstr3, the same item).
-double orderQuotationDeviation(db::Connection &con, const QString &billNo)
+// The largest deviation, as above, of the lines that `lines` selects (columns price and ref,
+// the bill bound as :n) from their reference; a line without a reference counts 0.
+double largestDeviation(db::Connection &con, const QString &billNo, const QString &lines)
 {
-    auto r = con.exec(QStringLiteral("select max(abs(r.price - r.ref) / abs(r.ref) * 100) from ("
-                                     " select d.fdblPrintPrice as price,"
-                                     "  (select q.fdblProductPrice from BGJDetail q where q.BGJ = trim(d.fstr3)"
-                                     "    and q.fstrProductID = d.FstrproductId order by q.fintOrder limit 1) as ref"
-                                     " from OperationDetail d where d.YWD = :n and trim(coalesce(d.fstr3, '')) <> '') r"
-                                     " where r.ref is not null and r.ref <> 0"),
+    auto r = con.exec(QStringLiteral("select max(case when r.ref is null or r.ref = 0 then null "
+                                     "else abs(coalesce(r.price, 0) - r.ref) / abs(r.ref) * 100 end) from (%1) r")
+                          .arg(lines),
                       {{QStringLiteral("n"), billNo}});
     return r.next() && !r.isNull(0) ? std::round(r.value(0).toDouble() * 10000) / 10000 : 0.0;
 }
 
-// The largest deviation, as above, of a receipt's lines from the order lines they name.
+// One number a statement gives for the bill (bound :n), 0 for none.
+double largestValue(db::Connection &con, const QString &sql, const QString &billNo)
+{
+    auto r = con.exec(sql, {{QStringLiteral("n"), billNo}});
+    return r.next() && !r.isNull(0) ? r.value(0).toDouble() : 0.0;
+}
+
+// Order lines from the quotation lines they name (fstr3, the same item).
+double orderQuotationDeviation(db::Connection &con, const QString &billNo)
+{
+    return largestDeviation(con, billNo,
+                            QStringLiteral("select d.fdblPrintPrice as price, (select q.fdblProductPrice from BGJDetail q "
+                                           "where q.BGJ = trim(d.fstr3) and q.fstrProductID = d.FstrproductId "
+                                           "order by q.fintOrder limit 1) as ref from OperationDetail d "
+                                           "where d.YWD = :n and trim(coalesce(d.fstr3, '')) <> ''"));
+}
+
+// Receipt lines from the order lines they name.
 double receiptOrderDeviation(db::Connection &con, const QString &billNo)
 {
-    auto r = con.exec(QStringLiteral("select max(abs(r.price - r.ref) / abs(r.ref) * 100) from ("
-                                     " select d.fdblProductPrice as price,"
-                                     "  (select o.fdblProductPrice from StockOrderDetail o where o.SOD = trim(d.FstrSrcId)"
-                                     "    and cast(o.fintOrder as varchar(20)) = trim(d.FstrSrcOrder)) as ref"
-                                     " from IWarehouseDetail d where d.RKD = :n and trim(coalesce(d.FstrSrcId, '')) <> '') r"
-                                     " where r.ref is not null and r.ref <> 0"),
+    return largestDeviation(con, billNo,
+                            QStringLiteral("select d.fdblProductPrice as price, (select o.fdblProductPrice from StockOrderDetail o "
+                                           "where o.SOD = trim(d.FstrSrcId) and cast(o.fintOrder as varchar(20)) = "
+                                           "trim(d.FstrSrcOrder)) as ref from IWarehouseDetail d "
+                                           "where d.RKD = :n and trim(coalesce(d.FstrSrcId, '')) <> ''"));
+}
+
+// Purchase lines (detail table, key) from the set purchase price of their material card; a
+// material without one deviates from nothing (the server's approval_set_price_deviation).
+double setPriceDeviation(db::Connection &con, const QString &billNo, const char *detail, const char *key)
+{
+    return largestDeviation(con, billNo,
+                            QStringLiteral("select d.fdblProductPrice as price, (select p.fstrProductInPrice from Product p "
+                                           "where p.fstrProductID = trim(d.fstrProductID)) as ref from %1 d where d.%2 = :n")
+                                .arg(QLatin1String(detail), QLatin1String(key)));
+}
+
+// The lines of a bill from the bill lines they were drawn from (the server's
+// approval_drawn_deviation, one kind each).
+double drawnDeviation(db::Connection &con, const QString &billNo, const QString &kind)
+{
+    static const QHash<QString, QString> lines{
+        // delivery-note lines from their order line
+        {QStringLiteral("CKD/YWD"),
+         QStringLiteral("select d.fdblProductPrice as price, (select o.fdblPrintPrice from OperationDetail o "
+                        "where o.YWD = trim(d.FstrSrcId) and cast(o.fintOrder as varchar(20)) = trim(d.FstrSrcOrder)) as ref "
+                        "from OWarehouseDetail d where d.CKD = :n and trim(coalesce(d.FstrSrcId, '')) <> ''")},
+        // delivery-note lines from the job-ticket line of the same item and size
+        {QStringLiteral("CKD/GZD"),
+         QStringLiteral("select d.fdblProductPrice as price, (select w.fdblProductPrice from WorkbillProduct w "
+                        "where w.GZD = trim(d.FstrSrcId) and trim(w.fstrProductID) = trim(d.fstrProductID) "
+                        "and coalesce(trim(w.fstrProductStyle), '') = coalesce(trim(d.fstrProductStyle), '') "
+                        "order by w.fintOrder limit 1) as ref "
+                        "from OWarehouseDetail d where d.CKD = :n and trim(coalesce(d.FstrSrcId, '')) <> ''")},
+        // invoice lines from their delivery-note line
+        {QStringLiteral("SSD"),
+         QStringLiteral("select d.fdblProductPrice as price, (select o.fdblProductPrice from OWarehouseDetail o "
+                        "where o.CKD = trim(d.fstrSrcId) and cast(o.fintOrder as varchar(20)) = trim(d.fstrSrcOrder)) as ref "
+                        "from SaleBillDetail d where d.SSD = :n and trim(coalesce(d.fstrSrcId, '')) <> ''")},
+        // purchase-return lines from their receipt line (without its number, the first of the material)
+        {QStringLiteral("RIW"),
+         QStringLiteral("select d.fdblProductPrice as price, (select i.fdblProductPrice from IWarehouseDetail i "
+                        "where i.RKD = trim(d.fstrSrcId) and (cast(i.fintOrder as varchar(20)) = trim(d.fstrSrcIdOrder) "
+                        "or (trim(coalesce(d.fstrSrcIdOrder, '')) = '' and trim(i.fstrProductID) = trim(d.fstrProductID))) "
+                        "order by i.fintOrder limit 1) as ref "
+                        "from REIWarehouseDetail d where d.RIW = :n and trim(coalesce(d.fstrSrcId, '')) <> ''")},
+        // purchase-invoice lines from the first receipt line of the same material and size
+        {QStringLiteral("CFD"),
+         QStringLiteral("select d.fdblProductPrice as price, (select i.fdblProductPrice from IWarehouseDetail i "
+                        "where i.RKD = trim(d.fstrSrcId) and trim(i.fstrProductID) = trim(d.fstrProductID) "
+                        "and coalesce(trim(i.fstrProductStyle), '') = coalesce(trim(d.fstrProductStyle), '') "
+                        "order by i.fintOrder limit 1) as ref "
+                        "from Cggl_CgglFareDetail d where d.CFD = :n and trim(coalesce(d.fstrSrcId, '')) <> ''")},
+        // outsourcing line prices from the job ticket's process amount over its quantity
+        {QStringLiteral("WXD"),
+         QStringLiteral("select d.fdblProductPrice as price, case when coalesce(d.fdblJiaoHuoQuantity, 0) <> 0 "
+                        "then d.fdbl4 / d.fdblJiaoHuoQuantity end as ref from Scgl_WaixieDetail d where d.WXD = :n")},
+    };
+    return largestDeviation(con, billNo, lines.value(kind));
+}
+
+// How far a purchase order orders a job ticket's material away from what the ticket needs, the
+// largest difference either way in the material's unit (approval_ticket_quantity_deviation).
+double ticketQuantityDeviation(db::Connection &con, const QString &billNo)
+{
+    auto r = con.exec(QStringLiteral(
+                          "select max(abs(g.qty - (select sum(coalesce(w.fdblProductQuantity, 0)) from WorkBillDetail w "
+                          "where w.GZD = g.gzd and trim(w.fstrProductID) = g.pid "
+                          "and coalesce(trim(w.fstrProductStyle), '') = g.style))) "
+                          "from (select trim(d.FstrsrcID) as gzd, trim(d.fstrProductID) as pid, "
+                          "coalesce(trim(d.fstrProductStyle), '') as style, sum(coalesce(d.fdblProductQuantity, 0)) as qty "
+                          "from StockOrderDetail d where d.SOD = :n and trim(coalesce(d.FstrsrcID, '')) <> '' "
+                          "and trim(coalesce(d.fstrProductID, '')) <> '' "
+                          "group by trim(d.FstrsrcID), trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), '')) g"),
                       {{QStringLiteral("n"), billNo}});
     return r.next() && !r.isNull(0) ? std::round(r.value(0).toDouble() * 10000) / 10000 : 0.0;
+}
+
+// The purchase bills: total and discount from the header, prices against the newest audited
+// receipt, the set price and the bill they were drawn from.
+QVariantMap purchaseFigures(db::Connection &con, const QString &code, const QString &billNo)
+{
+    struct Kind
+    {
+        const char *master, *detail, *key;
+    };
+    static const QHash<QString, Kind> kinds{
+        {QStringLiteral("SOD"), {"StockOrderMaster", "StockOrderDetail", "SOD"}},
+        {QStringLiteral("RKD"), {"IWarehouseMaster", "IWarehouseDetail", "RKD"}},
+        {QStringLiteral("RIW"), {"REIWarehouseMaster", "REIWarehouseDetail", "RIW"}},
+        {QStringLiteral("CFD"), {"Cggl_CgglFareMaster", "Cggl_CgglFareDetail", "CFD"}},
+    };
+    QVariantMap f;
+    const Kind k = kinds.value(code);
+    auto r = con.exec(QStringLiteral("select fdblBillMoney, fdbl3 from %1 where %2 = :n").arg(QLatin1String(k.master), QLatin1String(k.key)),
+                      {{QStringLiteral("n"), billNo}});
+    if (!r.next())
+        return f;
+    f.insert(QStringLiteral("单据总额(元)"), r.value(0).toDouble());
+    f.insert(QStringLiteral("单据折扣(%)"), r.value(1).toDouble());
+    f.insert(QStringLiteral("偏离最近采购价(%)"),
+             recentDeviation(con, billNo, k.detail, k.master, k.key, "fstrProductID", "fdblProductPrice", "IWarehouseDetail",
+                             "IWarehouseMaster", "RKD", "fstrProductID", "fdblProductPrice", false));
+    f.insert(QStringLiteral("偏离设定采购价(%)"), setPriceDeviation(con, billNo, k.detail, k.key));
+    if (code == QLatin1String("SOD"))
+        f.insert(QStringLiteral("偏离工单数量"), ticketQuantityDeviation(con, billNo));
+    else if (code == QLatin1String("RKD"))
+        f.insert(QStringLiteral("偏离采购订单价格(%)"), receiptOrderDeviation(con, billNo));
+    else
+        f.insert(QStringLiteral("偏离采购入库价格(%)"), drawnDeviation(con, billNo, code));
+    return f;
 }
 
 // The figures the bill's own tables give (the same as the server's approval_bill_figures),
@@ -418,17 +535,15 @@ QVariantMap builtInFigures(db::Connection &con, const QString &code, const QStri
     QVariantMap f;
     const QVariantMap p{{QStringLiteral("n"), billNo}};
     QString customerSql;
-    bool discount = false, special = true;
+    bool special = true;
     if (c == QLatin1String("YWD")) {
         customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, fdbl3 from OperationMaster where YWD = :n");
-        discount = true;
     } else if (c == QLatin1String("CKD")) {
         customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, fdbl3 from OWarehouseMaster where CKD = :n");
-        discount = true;
     } else if (c == QLatin1String("SSD")) {
-        customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, 0 from SaleBillMaster where SSD = :n");
+        customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, fdbl3 from SaleBillMaster where SSD = :n");
     } else if (c == QLatin1String("BGJ")) {
-        customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, 0 from BGJMaster where BGJ = :n");
+        customerSql = QStringLiteral("select fstrCustomerID, fdblBillMoney, null from BGJMaster where BGJ = :n");
         special = false;
     } else if (c == QLatin1String("GZD")) {
         auto r = con.exec(QStringLiteral("select fdblBillMoney, fdbl1 from WorkBillMaster where GZD = :n"), p);
@@ -439,28 +554,16 @@ QVariantMap builtInFigures(db::Connection &con, const QString &code, const QStri
                 f.insert(QStringLiteral("偏离成本金额(%)"), std::round((cost - money) / money * 100 * 10000) / 10000);
         }
         return f;
-    } else if (c == QLatin1String("SOD") || c == QLatin1String("RKD")) {
-        const bool order = c == QLatin1String("SOD");
-        auto r = con.exec(order ? QStringLiteral("select fdblBillMoney from StockOrderMaster where SOD = :n")
-                                : QStringLiteral("select fdblBillMoney from IWarehouseMaster where RKD = :n"),
-                          p);
-        if (!r.next())
-            return f;
-        f.insert(QStringLiteral("单据总额(元)"), r.value(0).toDouble());
-        f.insert(QStringLiteral("偏离最近采购价(%)"),
-                 order ? recentDeviation(con, billNo, "StockOrderDetail", "StockOrderMaster", "SOD", "fstrProductID",
-                                         "fdblProductPrice", "IWarehouseDetail", "IWarehouseMaster", "RKD", "fstrProductID",
-                                         "fdblProductPrice", false)
-                       : recentDeviation(con, billNo, "IWarehouseDetail", "IWarehouseMaster", "RKD", "fstrProductID",
-                                         "fdblProductPrice", "IWarehouseDetail", "IWarehouseMaster", "RKD", "fstrProductID",
-                                         "fdblProductPrice", false));
-        if (!order)
-            f.insert(QStringLiteral("偏离采购订单价格(%)"), receiptOrderDeviation(con, billNo));
-        return f;
+    } else if (c == QLatin1String("SOD") || c == QLatin1String("RKD") || c == QLatin1String("RIW")
+               || c == QLatin1String("CFD")) {
+        return purchaseFigures(con, c, billNo);
     } else if (c == QLatin1String("WXD")) {
-        auto r = con.exec(QStringLiteral("select fdblBillMoney from Scgl_WaixieMaster where WXD = :n"), p);
-        if (r.next())
+        auto r = con.exec(QStringLiteral("select fdblBillMoney, fdbl3 from Scgl_WaixieMaster where WXD = :n"), p);
+        if (r.next()) {
             f.insert(QStringLiteral("单据总额(元)"), r.value(0).toDouble());
+            f.insert(QStringLiteral("单据折扣(%)"), r.value(1).toDouble());
+            f.insert(QStringLiteral("偏离报价时价格(%)"), drawnDeviation(con, billNo, c));
+        }
         return f;
     } else if (c == QLatin1String("LLD")) {
         auto r = con.exec(QStringLiteral("select m.fstrManualID, (select sum(abs(coalesce(d.fdblProductQuantity, 0))) "
@@ -478,7 +581,7 @@ QVariantMap builtInFigures(db::Connection &con, const QString &code, const QStri
         return f;
     const QString customer = text(r.value(0));
     f.insert(QStringLiteral("单据总额(元)"), r.value(1).toDouble());
-    if (discount)
+    if (c != QLatin1String("BGJ"))
         f.insert(QStringLiteral("单据折扣(%)"), r.value(2).toDouble());
     auto u = con.exec(QStringLiteral("select coalesce(fbitProperty1, 0) from Customer where fstrCustomerID = :c"),
                       {{QStringLiteral("c"), customer}});
@@ -490,14 +593,24 @@ QVariantMap builtInFigures(db::Connection &con, const QString &code, const QStri
                                  "OperationDetail", "OperationMaster", "YWD", "FstrproductId", "fdblPrintPrice", true));
         f.insert(QStringLiteral("偏离报价(%)"), orderQuotationDeviation(con, billNo));
     }
-    if (c == QLatin1String("SSD"))
+    if (c == QLatin1String("SSD")) {
         f.insert(QStringLiteral("偏离最近销售价(%)"),
                  recentDeviation(con, billNo, "SaleBillDetail", "SaleBillMaster", "SSD", "fstrProductID", "fdblProductPrice",
                                  "SaleBillDetail", "SaleBillMaster", "SSD", "fstrProductID", "fdblProductPrice", true));
-    if (c == QLatin1String("CKD"))
+        f.insert(QStringLiteral("偏离送货单价格(%)"), drawnDeviation(con, billNo, c));
+    }
+    if (c == QLatin1String("CKD")) {
         f.insert(QStringLiteral("偏离最近销售价(%)"),
                  recentDeviation(con, billNo, "OWarehouseDetail", "OWarehouseMaster", "CKD", "fstrProductID", "fdblProductPrice",
                                  "OWarehouseDetail", "OWarehouseMaster", "CKD", "fstrProductID", "fdblProductPrice", true));
+        // The model names the order or the ticket by the delivery setting; both are given.
+        f.insert(QStringLiteral("偏离销售订单价格(%)"), drawnDeviation(con, billNo, QStringLiteral("CKD/YWD")));
+        f.insert(QStringLiteral("偏离工艺单价格(%)"), drawnDeviation(con, billNo, QStringLiteral("CKD/GZD")));
+    }
+    if (c == QLatin1String("BGJ"))
+        f.insert(QStringLiteral("单价折扣(%)"),
+                 std::round(largestValue(con, QStringLiteral("select max(Fdbl4) from BGJDetail where BGJ = :n"), billNo) * 10000)
+                     / 10000);
     return f;
 }
 

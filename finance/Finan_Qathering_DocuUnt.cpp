@@ -397,6 +397,7 @@ bool TFinan_Settle_DocuFrm::confirm()
             line.billNo = m_billNo;
             line.made = QDateTime(LoginDate, QTime(0, 0));
             line.person = LoginUserName;
+            line.personId = LoginUserId;
             line.kind = kind;
             line.account = account;
             line.money = amount;

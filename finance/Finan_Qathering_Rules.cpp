@@ -55,6 +55,8 @@ QVariant AddMoneyLine(db::Connection &con, const MoneyLine &line)
     QVariantMap p{{QStringLiteral("no"), line.billNo},
                   {QStringLiteral("made"), line.made},
                   {QStringLiteral("person"), line.person},
+                  {QStringLiteral("personid"), line.personId.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                                                  : QVariant(line.personId.trimmed())},
                   {QStringLiteral("kind"), line.kind},
                   {QStringLiteral("account"), line.account},
                   {QStringLiteral("money"), line.money},
@@ -65,12 +67,12 @@ QVariant AddMoneyLine(db::Connection &con, const MoneyLine &line)
         p.insert(QStringLiteral("endorsed"), line.endorsed ? QStringLiteral("-1") : QStringLiteral("0"));
         p.insert(QStringLiteral("pjname"), line.billMemo);
         p.insert(QStringLiteral("due"), line.due.isValid() ? QVariant(QDateTime(line.due, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime)));
-        sql = QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, fstrMakePerson, CwName, CwBankName, CwInMoney, "
-                             "CwOutMoney, fstrMemo, CwNo, fstr1, fstrPjName, fdatDq) values (:no, :made, :person, :kind, "
+        sql = QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, fstrMakePerson, fstrMakePersonID, CwName, CwBankName, "
+                             "CwInMoney, CwOutMoney, fstrMemo, CwNo, fstr1, fstrPjName, fdatDq) values (:no, :made, :person, :personid, :kind, "
                              ":account, :money, 0, :payer, :cwno, :endorsed, :pjname, :due) returning WasteID");
     } else {
-        sql = QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, fstrMakePerson, CwName, CwBankName, CwInMoney, "
-                             "CwOutMoney, fstrMemo, CwNo) values (:no, :made, :person, :kind, :account, 0, :money, "
+        sql = QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, fstrMakePerson, fstrMakePersonID, CwName, CwBankName, "
+                             "CwInMoney, CwOutMoney, fstrMemo, CwNo) values (:no, :made, :person, :personid, :kind, :account, 0, :money, "
                              ":payer, :cwno) returning WasteID");
     }
     auto r = con.exec(sql, p);

@@ -40,6 +40,7 @@ struct MoneyLine
     QString billNo;
     QDateTime made;
     QString person;
+    QString personId;    // the maker's user id (fstrMakePersonID)
     QString kind;        // CwName
     QString account;     // CwBankName
     double money = 0;

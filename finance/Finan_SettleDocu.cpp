@@ -442,7 +442,7 @@ void TFinan_SettleDocuFrm::AdjustLine()
 
 void TFinan_SettleDocuFrm::moveMoneyLines(const QString &provisionalNo, const QString &finalNo)
 {
-    settle::MoveMoneyLines(*MasterDetailDataSet1->Connection, provisionalNo, finalNo, LoginUserName);
+    settle::MoveMoneyLines(*MasterDetailDataSet1->Connection, provisionalNo, finalNo, LoginUserId, LoginUserName);
 }
 
 void TFinan_SettleDocuFrm::deleteMoneyLinesWithBill()

@@ -300,12 +300,20 @@ void CloseAdvance(db::Connection &con, Ledger ledger, const AdvanceClosing &clos
     tx.commit();
 }
 
-void MoveMoneyLines(db::Connection &con, const QString &provisionalNo, const QString &finalNo, const QString &user)
+void MoveMoneyLines(db::Connection &con, const QString &provisionalNo, const QString &finalNo, const QString &userId,
+                    const QString &userName)
 {
     if (provisionalNo.isEmpty() || provisionalNo == finalNo)
         return;
-    con.execute(QStringLiteral("update WasteBook set BillNo = :new where BillNo = :old and fstrMakePerson = :u"),
-                {{QStringLiteral("new"), finalNo}, {QStringLiteral("old"), provisionalNo}, {QStringLiteral("u"), user}});
+    // Display names are not unique: a line goes by its maker's id; a line kept from before the
+    // id was recorded goes by its name only while exactly one user bears that name.
+    con.execute(QStringLiteral("update WasteBook set BillNo = :new where BillNo = :old and (fstrMakePersonID = :id "
+                               "or (fstrMakePersonID is null and trim(fstrMakePerson) = :u and (select count(*) "
+                               "from UserTable t where t.RoleOrUser = 'U' and trim(t.UserName) = :u) = 1))"),
+                {{QStringLiteral("new"), finalNo},
+                 {QStringLiteral("old"), provisionalNo},
+                 {QStringLiteral("id"), userId.trimmed()},
+                 {QStringLiteral("u"), userName.trimmed()}});
 }
 
 void DeleteMoneyLines(db::Connection &con, const QString &billNo)

@@ -177,9 +177,11 @@ struct AdvanceClosing
 };
 void CloseAdvance(db::Connection &con, Ledger ledger, const AdvanceClosing &closing);
 
-// Money lines recorded by `user` under a new bill's provisional number follow it to its final
-// number; nothing happens when the two are the same.
-void MoveMoneyLines(db::Connection &con, const QString &provisionalNo, const QString &finalNo, const QString &user);
+// Money lines recorded by the user (id `userId`, shown as `userName`) under a new bill's
+// provisional number follow it to its final number; nothing happens when the two are the same.
+// Lines of another user of the same display name stay where they are.
+void MoveMoneyLines(db::Connection &con, const QString &provisionalNo, const QString &finalNo, const QString &userId,
+                    const QString &userName);
 // The money lines of a bill, deleted with it.
 void DeleteMoneyLines(db::Connection &con, const QString &billNo);
 

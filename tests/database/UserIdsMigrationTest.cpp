@@ -17,9 +17,10 @@ QVariant one(db::Connection &con, const QString &sql, const QVariantMap &params)
 }
 } // namespace
 
-// A plant's database kept message owners and bill makers by display name. The upgrade gives
-// each row the id of the one user bearing its name; a name two users share, a role's name or an
-// unknown name leaves the row without an owner, so nobody reads another's messages.
+// A plant's database kept message owners, bill makers and money-line makers by display name.
+// The upgrade gives each row the id of the one user bearing its name; a name two users share, a
+// role's name or an unknown name leaves the row without an owner, so nobody reads another's
+// messages.
 class UserIdsMigrationTest : public QObject
 {
     Q_OBJECT
@@ -58,6 +59,8 @@ private slots:
                         {{QStringLiteral("s"), QStringLiteral("YWD%1").arg(n)}, {QStringLiteral("n"), name}});
             con.execute(QStringLiteral("insert into SaleSettleMaster (SKD, fstrMakePerson) values (:s, :n)"),
                         {{QStringLiteral("s"), QStringLiteral("SKD%1").arg(n)}, {QStringLiteral("n"), name}});
+            con.execute(QStringLiteral("insert into WasteBook (BillNo, fstrMakePerson) values (:s, :n)"),
+                        {{QStringLiteral("s"), QStringLiteral("SKD%1").arg(n)}, {QStringLiteral("n"), name}});
         }
         migrator.migrate(schema::migrations(con));
 
@@ -75,6 +78,9 @@ private slots:
                      id);
             QCOMPARE(one(con, QStringLiteral("select fstrMakePersonID from SaleSettleMaster where fstrMakePerson = :n"), p)
                          .toString(),
+                     id);
+            // the money lines of receipts and payments (a later upgrade, the same rule)
+            QCOMPARE(one(con, QStringLiteral("select fstrMakePersonID from WasteBook where fstrMakePerson = :n"), p).toString(),
                      id);
         }
     }

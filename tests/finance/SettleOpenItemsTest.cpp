@@ -2,6 +2,7 @@
 // both engines without a window.
 #include "finance/Finan_Gathering_Rules.h"
 #include "finance/Finan_Payment_Rules.h"
+#include "finance/Finan_Settle_Rules.h"
 #include "platform/data/Dialect.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -32,6 +33,46 @@ class SettleOpenItemsTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // Two users share the display name 测试员 (ids 71 and 72); 独一 (73) bears his alone. Money
+    // lines recorded under a new bill's provisional number go with that bill to its final number
+    // only when the saving user made them: by id, or for a line kept from before ids were
+    // recorded, by a name no other user bears.
+    void moneyLinesFollowTheirMakerOnly_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("moved");
+        for (const auto &[name, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
+            QTest::addRow("%s: one of two of a name", name) << int(d) << "71" << "测试员" << "250";
+            QTest::addRow("%s: the other of the name", name) << int(d) << "72" << "测试员" << "40";
+            QTest::addRow("%s: a name of his own, old line", name) << int(d) << "73" << "独一" << "7";
+        }
+    }
+    void moneyLinesFollowTheirMakerOnly()
+    {
+        TAVREL_SCRATCH_DB(sdb, testsupport::ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        QFETCH(QString, userId);
+        QFETCH(QString, userName);
+        QFETCH(QString, moved);
+        con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, RoleOrUser) values "
+                                   "(71, '测试员', 'cy71', 'U'), (72, '测试员', 'cy72', 'U'), (73, '独一', 'cy73', 'U')"));
+        // Lines of 72 and 71; lines kept from before ids: one of a shared name, one of 独一.
+        con.execute(QStringLiteral("insert into WasteBook (BillNo, fstrMakePerson, fstrMakePersonID, CwInMoney) values "
+                                   "('P1', '测试员', '72', 40), ('P1', '测试员', '71', 250), "
+                                   "('P1', '测试员', null, 5), ('P1', '独一', null, 7), ('P2', '测试员', '71', 9)"));
+        MoveMoneyLines(con, QStringLiteral("P1"), QStringLiteral("F1"), userId, userName);
+        QStringList got;
+        auto r = con.exec(QStringLiteral("select CwInMoney from WasteBook where BillNo = 'F1' order by CwInMoney"));
+        while (r.next())
+            got << QString::number(r.value(0).toDouble());
+        QCOMPARE(got.join(u','), moved);
+        auto left = con.exec(QStringLiteral("select count(*) from WasteBook where BillNo = 'P1'"));
+        QVERIFY(left.next());
+        QCOMPARE(left.value(0).toInt(), 4 - int(got.size()));
+    }
+
     // The payables opening is dated by the period flagged for it, however the engine writes a
     // true flag; the supplier's items come opening, advances, documents, each due as it should.
     void supplierItemsInOrderWithTheOpeningDate_data() { testsupport::addEngineRows(); }

@@ -133,12 +133,12 @@ private slots:
         QVERIFY2(dump.contains(receipt ? QStringLiteral("五月货款") : QStringLiteral("纸款")), qPrintable(dump));
         QVERIFY(printed(con, receipt, bill));
         QVERIFY(dlg.texts(Kind::Message).isEmpty());
-        // The line's other columns: maker, payer, account.
-        QCOMPARE(scalar(con, QStringLiteral("select fstrMakePerson || '/' || fstrMemo || '/' || CwBankName from WasteBook "
-                                            "where BillNo = :no and CwName = '转账'"),
+        // The line's other columns: maker (name and user id), payer, account.
+        QCOMPARE(scalar(con, QStringLiteral("select fstrMakePerson || '/' || fstrMakePersonID || '/' || fstrMemo || '/' || "
+                                            "CwBankName from WasteBook where BillNo = :no and CwName = '转账'"),
                         {{QStringLiteral("no"), bill}})
                      .toString(),
-                 QStringLiteral("测试员/") + (receipt ? QStringLiteral("华文印务") : QStringLiteral("纸业公司"))
+                 QStringLiteral("测试员/1/") + (receipt ? QStringLiteral("华文印务") : QStringLiteral("纸业公司"))
                      + QStringLiteral("/工商银行"));
     }
 
