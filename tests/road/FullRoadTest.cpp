@@ -38,6 +38,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -384,6 +385,7 @@ private slots:
         STEP(testsupport::activate(money), "receipt active");
         STEP(money->detail()->locate(QStringLiteral("fstrSrcId"), invoiceNo), "receipt line of the invoice");
         STEP(money->master()->value(QStringLiteral("fdbl1")).toDouble() == 525.0, "receipt amount from the invoice");
+        STEP(money->YskEdt->text() == QStringLiteral("525.00"), "receipt shows the customer's receivable");
         STEP(saveBill(*money, dlg), "receipt saved");
         const QString moneyNo = billNo(*money);
         QStringList vouchers;
@@ -400,6 +402,7 @@ private slots:
         STEP(number(con, QStringLiteral("select fdblBillMoney - fdblSkMoney from SaleBillMaster where SSD = :n"), {{"n", invoiceNo}}) == 0.0,
              "the invoice is received in full");
         STEP(number(con, receivableSql, {{"c", customerId}, {"d", day}}) == 0.0, "nothing open for the customer");
+        STEP(money->YskEdt->text() == QStringLiteral("0.00"), "receipt shows the receivable written off");
         money->hide();
         office.main.reset();
     }
