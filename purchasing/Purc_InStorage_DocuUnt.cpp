@@ -303,6 +303,8 @@ void TPurc_InStorage_DocuFrm::PushToPayment()
         pl.last();
         pl.deleteRecord();
     }
+    // The payment's amount is what its lines pay, as the window shows it while lines are typed.
+    double paying = 0;
     for (const PaymentProposalLine &l : PaymentProposal(CON(), supplier, no, LoginDate)) {
         pl.append();
         pl.setValue(QStringLiteral("fstr4"), l.kind);
@@ -311,10 +313,13 @@ void TPurc_InStorage_DocuFrm::PushToPayment()
         pl.setValue(QStringLiteral("fdblBillMoney"), l.amount);
         pl.setValue(QStringLiteral("fdblBalanceMoney"), l.balance);
         pl.setValue(QStringLiteral("fDatGathering"), l.due);
-        if (l.paid.isValid())
+        if (l.paid.isValid()) {
             pl.setValue(QStringLiteral("fdblFKMoney"), l.paid);
+            paying += l.paid.toDouble();
+        }
         pl.post();
     }
+    pm.setValue(QStringLiteral("fdbl1"), RoundMoney(paying));
     pl.first();
     w->move(pos() + QPoint(20, 20));
     DialogService::current().execModal(w);
