@@ -90,6 +90,8 @@ TPurc_Invoice_EdtFrm::TPurc_Invoice_EdtFrm(QWidget *parent) : TPurc_DocuFrm(DocK
         if (isFeeInvoice())
             AttachPendingFees(*md->Connection, no, LoginUserName);
     });
+    // A deleted fee invoice frees its fee rows for the user's next one, in the delete's transaction.
+    md->setInDeleteHook([md](const QString &no) { FreePendingFees(*md->Connection, no.trimmed()); });
 
     using docform::Kind;
     using docform::Tag;

@@ -363,6 +363,39 @@ private slots:
                  (QStringList{QStringLiteral("0.343763/5000"), QStringLiteral("80/20")}));
     }
 
+    // A fee invoice (fee kind fstr1 set) saves without lines, with its own number, and takes over
+    // the user's pending fee rows in its save; deleted, it frees them again.
+    void feeInvoice()
+    {
+        INVOICE_ENV;
+        con.executeScript(QStringLiteral(
+            "insert into Base_AddFare (fstrBillType, fstrBillNumber, fstrFyName, fdblMoney, fstr5) values "
+            "  ('CFD', '', '运费', 30, '测试员'), ('CFD', null, '装卸费', 12, '测试员'), ('CFD', '', '运费', 8, '别人'), "
+            "  ('RKD', '', '运费', 5, '测试员');\n"));
+        const QString pending = QStringLiteral("select count(*) from Base_AddFare where coalesce(fstrBillNumber, '') = ''");
+        TPurc_Invoice_EdtFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        w.master()->setValue(QStringLiteral("fstr1"), QStringLiteral("运费"));
+        w.master()->setValue(QStringLiteral("fdbl9"), 42.0);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QVERIFY2(!w.master()->isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        const QString no = w.master()->value(QStringLiteral("CFD")).toString().trimmed();
+        QVERIFY(no.startsWith(QStringLiteral("CFD")));
+        QCOMPARE(figure(con, QStringLiteral("select count(*) from Base_AddFare where fstrBillNumber = '%1'").arg(no)), 2.0);
+        QCOMPARE(figure(con, pending), 2.0);
+        QCOMPARE(auditInvoice(no, false), 0);
+        w.OpenBill(no);
+        QTRY_VERIFY(w.DelBillAct->isEnabled());
+        dlg.answerYesNo(true);
+        w.DelBillAct->trigger();
+        QCOMPARE(figure(con, QStringLiteral("select count(*) from Cggl_CgglFareMaster where CFD = '%1'").arg(no)), 0.0);
+        QCOMPARE(figure(con, pending), 4.0);
+    }
+
     // The discount edits: an amount of 50 on 1000 gives the rate 5 and the total 950.
     void discountTyping()
     {
