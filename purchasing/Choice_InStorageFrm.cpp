@@ -23,6 +23,8 @@ TChoice_InStorageFrm::TChoice_InStorageFrm(QWidget *parent) : TVazozodarir_Forma
     SelGrd->addColumn(QStringLiteral("fdblWbMoney"), QStringLiteral("合计"), 80)->setFormatMarker(widgets::FormatMarker::Money);
     SelGrd->addColumn(QStringLiteral("fstrMemo"), QStringLiteral("备注"), 160);
     FindField = QStringLiteral("fstrSupplyName");
+    // The purchase receipts until the caller names the kind (setSupplier).
+    PickerSQL = purchase::OpenReceiptsSql(purchase::InvoiceSource::Receipts);
 
     LineQry = new db::Query(this);
     LineQry->setObjectName(QStringLiteral("LineQry"));

@@ -63,10 +63,8 @@ TPurc_Invoice_EdtFrm::TPurc_Invoice_EdtFrm(QWidget *parent) : TPurc_DocuFrm(DocK
     quantity->setRequired(true);
     add(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2);
     auto *exTax = add(QStringLiteral("fdblbhsPrice"), QStringLiteral("价格(不含税)"), 60, 1);
-    exTax->setVisible(false);
     auto *price = add(QStringLiteral("fdblProductPrice"), QStringLiteral("价格"), 60, 1);
     price->setFormatMarker(widgets::FormatMarker::Price);
-    price->setVisible(false);
     price->setRequired(true);
     auto *taxCode = add(QStringLiteral("fstrgrrz"), QStringLiteral("税收代码"), 60, 1);
     taxCode->setCanInput(false);
@@ -78,9 +76,11 @@ TPurc_Invoice_EdtFrm::TPurc_Invoice_EdtFrm(QWidget *parent) : TPurc_DocuFrm(DocK
     auto *tax = add(QStringLiteral("fdblslMoney"), QStringLiteral("税额"), 70, 2);
     tax->setFormatMarker(widgets::FormatMarker::Money);
     tax->setFooterKind(widgets::FooterKind::Sum);
-    tax->setVisible(false);
     add(QStringLiteral("fstrMemo"), QStringLiteral("备注"), 120, 1);
     finishCreate();
+    // The prices and the tax are kept on the line but not shown (the layout is restored above).
+    for (widgets::GridColumn *c : {exTax, price, tax})
+        c->setVisible(false);
     // A new bill's number is drawn in the save's transaction; a fee invoice takes over the user's
     // pending fee rows in the same transaction, so a failed save leaves them pending.
     md->setInSaveNumbering([this, md](db::DataSet &ds) {

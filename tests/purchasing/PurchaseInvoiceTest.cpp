@@ -180,6 +180,7 @@ private slots:
         dlg.onModal(tickReceipts({QStringLiteral("RKD2026000105")}, &offered));
         w.RkItm->trigger();
         QCOMPARE(offered, QStringList{QStringLiteral("RKD2026000105")});
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
         QCOMPARE(invoiceLines(*w.detail()), (QStringList{QStringLiteral("QCQP:QCCP/:1.00:1.00:50.00:50.00:5.75"),
                                                          QStringLiteral("M9:RKD2026000105/1:5.00:5.00:10.00:10.00:1.15"),
                                                          QStringLiteral("M9:RKD2026000105/3:8.00:8.00:16.00:16.00:1.84")}));
