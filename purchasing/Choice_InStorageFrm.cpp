@@ -17,6 +17,7 @@ TChoice_InStorageFrm::TChoice_InStorageFrm(QWidget *parent) : TVazozodarir_Forma
     SelQry->setObjectName(QStringLiteral("SelQry"));
     SelSrc->setDataSet(SelQry);
     SelGrd->setMultiSelect(true);
+    SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("序"), 30);
     SelGrd->addColumn(QStringLiteral("RKD"), QStringLiteral("入库单号"), 110);
     SelGrd->addColumn(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商"), 140);
     SelGrd->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 80);
