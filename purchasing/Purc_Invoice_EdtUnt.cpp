@@ -158,6 +158,8 @@ void TPurc_Invoice_EdtFrm::updateCommands()
     DownItm->setVisible(payments);
     N_Finan_Payment_DocuFrm->setVisible(payments);
     N_Finan_Payment_DocuFrm->setEnabled(payments);
+    // The payment is the invoice's only push: without it the copy-to button has nothing to offer.
+    CopyToBtn->setVisible(payments);
 }
 
 void TPurc_Invoice_EdtFrm::onFormShow()
