@@ -18,6 +18,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "purchasing/Choice_SelStockOrderFrm.h"
 #include "purchasing/Purc_InStorage_Rules.h"
+#include "purchasing/Purc_Invoice_EdtUnt.h"
 #include "core/ColumnMap.h"
 #include <QDateTime>
 #include <QLabel>
@@ -88,7 +89,7 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
         });
     connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
     // The discount fields and their caption show only while payments are made from receipts.
-    const bool discounts = PaymentSourceType == QLatin1String("采购入库");
+    const bool discounts = PaymentSourceType == QStringLiteral("采购入库");
     for (const char *name : {"fdbl3Edt", "fdbl4Edt"}) {
         footer.control(QLatin1String(name))->setVisible(discounts);
         if (QLabel *l = footer.label(name))
@@ -111,6 +112,8 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
         N_Finan_Payment_DocuFrm->setObjectName(QStringLiteral("N_Finan_Payment_DocuFrm"));
         connect(N_Finan_Payment_DocuFrm, &QAction::triggered, this, [this] { PushToPayment(); });
     }
+    if (!IsSimpleEdition())
+        addInvoiceCommands();
     connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->fieldName() == QLatin1String("fstrProductID"))
             MaterialBtnClick();
@@ -323,4 +326,69 @@ void TPurc_InStorage_DocuFrm::PushToPayment()
     pl.first();
     w->move(pos() + QPoint(20, 20));
     DialogService::current().execModal(w);
+}
+
+// The invoice's push and the drills: "上查" to the order, "下查" to the invoice and the payment.
+void TPurc_InStorage_DocuFrm::addInvoiceCommands()
+{
+    N_Purc_Invoice_EdtFrm = CopyToPop->addAction(QStringLiteral("采购发票"));
+    N_Purc_Invoice_EdtFrm->setObjectName(QStringLiteral("N_Purc_Invoice_EdtFrm"));
+    connect(N_Purc_Invoice_EdtFrm, &QAction::triggered, this, [this] { PushToInvoice(); });
+    UpItm = FunPop->addAction(QStringLiteral("上查"));
+    UpItm->setObjectName(QStringLiteral("UpItm"));
+    connect(UpItm, &QAction::triggered, this, [this] { DrillUpClick(); });
+    QMenu *down = FunPop->addMenu(QStringLiteral("下查"));
+    down->setObjectName(QStringLiteral("DownPop"));
+    DownInvoiceItm = down->addAction(QStringLiteral("采购发票"));
+    DownInvoiceItm->setObjectName(QStringLiteral("DownInvoiceItm"));
+    connect(DownInvoiceItm, &QAction::triggered, this, [this] { DrillDownInvoice(); });
+    DownPaymentItm = down->addAction(QStringLiteral("付款单"));
+    DownPaymentItm->setObjectName(QStringLiteral("DownPaymentItm"));
+    connect(DownPaymentItm, &QAction::triggered, this, [this] { DrillDownPayment(); });
+}
+
+void TPurc_InStorage_DocuFrm::PushToInvoice()
+{
+    db::DataSet &m = *master();
+    if (!m.isActive() || m.isEmpty() || m.isEditing() || !m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+        return;
+    const QString warning = GetFollowUpWarning(QStringLiteral("RKD"), masterText(QStringLiteral("RKD")), QStringLiteral("CFD"));
+    if (!warning.isEmpty() && !AskYesNo(warning))
+        return;
+    auto *w = qobject_cast<TPurc_Invoice_EdtFrm *>(RegisteredDocumentWindow(QStringLiteral("TPurc_Invoice_EdtFrm")));
+    if (!w)
+        return;
+    w->FillFromReceipt(m);
+    w->move(pos() + QPoint(20, 20));
+    DialogService::current().execModal(w);
+}
+
+void TPurc_InStorage_DocuFrm::DrillDownInvoice()
+{
+    const QString no = FirstInvoiceOfReceipt(CON(), masterText(QStringLiteral("RKD")));
+    if (no.isEmpty()) {
+        ShowMsg(QStringLiteral("没有相对应的采购发票"));
+        return;
+    }
+    if (auto *w = RegisteredDocumentWindow(QStringLiteral("TPurc_Invoice_EdtFrm"))) {
+        w->OpenBill(no);
+        DialogService::current().execModal(w);
+    }
+}
+
+void TPurc_InStorage_DocuFrm::DrillDownPayment()
+{
+    if (PaymentSourceType != QStringLiteral("采购入库")) {
+        ShowMsg(QStringLiteral("付款单基于采购发票,请从采购发票下查付款单"));
+        return;
+    }
+    const QString no = FirstPaymentOfReceipt(CON(), masterText(QStringLiteral("RKD")));
+    if (no.isEmpty()) {
+        ShowMsg(QStringLiteral("没有相对应的付款单"));
+        return;
+    }
+    if (auto *w = RegisteredDocumentWindow(QStringLiteral("TFinan_Payment_DocuFrm"))) {
+        w->OpenBill(no);
+        DialogService::current().execModal(w);
+    }
 }

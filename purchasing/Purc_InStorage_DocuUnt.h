@@ -11,6 +11,10 @@ public:
     QAction *OrderItm = nullptr; // copy-from "采购订单"
     QToolButton *UpBtn = nullptr; // simple edition "上查"
     QAction *N_Finan_Payment_DocuFrm = nullptr; // copy-to "付款单" (full edition, while the payment window is installed)
+    QAction *N_Purc_Invoice_EdtFrm = nullptr; // copy-to "采购发票" (full edition)
+    QAction *UpItm = nullptr;          // full edition "上查"
+    QAction *DownInvoiceItm = nullptr; // full edition "下查" > "采购发票"
+    QAction *DownPaymentItm = nullptr; // full edition "下查" > "付款单"
 
     void SupplierBtnClick();
     void MaterialBtnClick();
@@ -22,9 +26,16 @@ public:
     // The audited receipt carried on into a new payment: the supplier's opening payable, its
     // unused advances and this receipt's open amount, proposed in full.
     void PushToPayment();
+    // The audited receipt carried on into a new purchase invoice.
+    void PushToInvoice();
+    void DrillDownInvoice();
+    void DrillDownPayment();
 
 protected:
     void onNewBill(db::DataSet &ds) override;
     void checksBeforeSave(db::DataSet &ds) override;
     void onFormShow() override;
+
+private:
+    void addInvoiceCommands();
 };

@@ -47,4 +47,18 @@ QList<PaymentProposalLine> PaymentProposal(db::Connection &con, const QString &s
     return lines;
 }
 
+QString FirstInvoiceOfReceipt(db::Connection &con, const QString &receiptNo)
+{
+    auto q = con.exec(QStringLiteral("select CFD from Cggl_CFD_View where fstrSrcId = :no order by CFD limit 1"),
+                      {{QStringLiteral("no"), receiptNo}});
+    return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
+QString FirstPaymentOfReceipt(db::Connection &con, const QString &receiptNo)
+{
+    auto q = con.exec(QStringLiteral("select FKD from CWGL_FKD_VIEW where fstrSrcId = :no order by FKD limit 1"),
+                      {{QStringLiteral("no"), receiptNo}});
+    return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
 } // namespace purchase

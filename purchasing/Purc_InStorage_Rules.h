@@ -92,4 +92,9 @@ struct PaymentProposalLine
 QList<PaymentProposalLine> PaymentProposal(db::Connection &con, const QString &supplierId, const QString &receiptNo,
                                            const QDate &today);
 
+// The first purchase invoice naming a receipt, empty when none.
+QString FirstInvoiceOfReceipt(db::Connection &con, const QString &receiptNo);
+// The first payment naming a receipt, empty when none.
+QString FirstPaymentOfReceipt(db::Connection &con, const QString &receiptNo);
+
 } // namespace purchase

@@ -4,7 +4,9 @@
 #include "core/WindowRegistry.h"
 #include "purchasing/Choice_SelStockOrderFrm.h"
 #include "purchasing/PurchaseAudit.h"
+#include "purchasing/Choice_InStorageFrm.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
+#include "purchasing/Purc_Invoice_EdtUnt.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
 
 void RegisterPurchasingWindows()
@@ -28,9 +30,23 @@ void RegisterPurchasingWindows()
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstr4"), QStringLiteral("状态")},
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    // The purchase invoice is the full edition's only.
+    if (!simple)
+        RegisterBillList({QStringLiteral("TPurc_Invoice_ListFrm"), QStringLiteral("采购发票"), QStringLiteral("TPurc_Invoice_EdtFrm"),
+                          QStringLiteral("CFD"), QStringLiteral("Cggl_CgglFareMaster"),
+                          {{QStringLiteral("fstrSupplyName"), QStringLiteral("供应商")},
+                           {QStringLiteral("fstrCGD"), QStringLiteral("发票号码")},
+                           {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                           {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                           {QStringLiteral("fstr5"), QStringLiteral("状态")},
+                           {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
     purchase::InstallPurchaseRules();
     RegisterWindow(QStringLiteral("TPurc_Order_DocuFrm"), WindowKind::Document, [] { return new TPurc_Order_DocuFrm; });
     RegisterWindow(QStringLiteral("TPurc_InStorage_DocuFrm"), WindowKind::Document, [] { return new TPurc_InStorage_DocuFrm; });
+    if (!simple) {
+        RegisterWindow(QStringLiteral("TPurc_Invoice_EdtFrm"), WindowKind::Document, [] { return new TPurc_Invoice_EdtFrm; });
+        RegisterWindow(QStringLiteral("TChoice_InStorageFrm"), WindowKind::Picker, [] { return new TChoice_InStorageFrm; });
+    }
     RegisterWindow(QStringLiteral("TChoice_SelStockOrderFrm"), WindowKind::Picker, [] { return new TChoice_SelStockOrderFrm; });
     RegisterWindow(QStringLiteral("TChoice_MatOfManuDocuFrm"), WindowKind::Picker, [] { return new TChoice_MatOfManuDocuFrm; });
 }

@@ -1,0 +1,419 @@
+#include "core/BillAudit.h"
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "database/Schema.h"
+#include "masterdata/MasterDataPickers.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "purchasing/Choice_InStorageFrm.h"
+#include "purchasing/Purc_InStorage_DocuUnt.h"
+#include "purchasing/Purc_Invoice_EdtUnt.h"
+#include "purchasing/PurchasingWindows.h"
+#include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+using namespace purchasefixture;
+using Kind = ScriptedDialogService::Kind;
+
+#define INVOICE_ENV                                                                                                    \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    Session session(con);                                                                                              \
+    ScriptedDialogService dlg;                                                                                         \
+    RegisterPurchasingWindows();                                                                                       \
+    RegisterMasterDataPickers()
+
+namespace {
+
+// A document window of the payment's shape on the payment tables, to receive the push.
+class TStandIn_PaymentFrm : public TVazozodarir_OperationDocuFrm
+{
+public:
+    TStandIn_PaymentFrm()
+    {
+        setObjectName(QStringLiteral("Finan_Payment_DocuFrm"));
+        MasterDetailDataSet1->KeyField = QStringLiteral("FKD");
+        MasterDetailDataSet1->MasterTableName = QStringLiteral("StockSettleMaster");
+        MasterDetailDataSet1->TableStructor = {QStringLiteral("CREATE TABLE [#StockSettleDetail] (FKD varchar(15), fintOrder int)")};
+        StateField = QStringLiteral("fstrManualID");
+        DBGridEh1->addColumn(QStringLiteral("fintOrder"));
+        DBGridEh1->addColumn(QStringLiteral("fstr4"));
+        DBGridEh1->addColumn(QStringLiteral("fstrSrcId"));
+        FormCreate();
+    }
+};
+
+QString lastMessage(const ScriptedDialogService &dlg)
+{
+    const QStringList t = dlg.texts(Kind::Message);
+    return t.isEmpty() ? QString() : t.last();
+}
+
+int auditInvoice(const QString &no, bool on)
+{
+    BillAuditRequest r{QStringLiteral("CFD"), no, on ? QStringLiteral("1") : QStringLiteral("0"), CurrentPeriodId, LoginUserName,
+                       LoginDate, QStringLiteral("Cggl_CgglFareMaster"), QStringLiteral("fstr5")};
+    return RunBillAudit(r).returnValue;
+}
+
+// Supplier S001 (tax code J13 at 13 %) with an opening un-invoiced balance of 50, and the audited
+// receipt RKD2026000105 of three lines of price 2: line 1 of 10 (4 invoiced, 1 returned, by
+// count likewise), line 2 of 6 untaxed, line 3 of 8 untouched (money 16, tax 1.84).
+void seedReceipt(db::Connection &con)
+{
+    con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName, fstrCWTaxGroup, fstrCWsl) "
+                               "values ('S001', '供应商一', 'J13', 13)"));
+    con.execute(QStringLiteral("insert into SupplyINIT (fstrSupplyID, fdblbalancesys) values ('S001', 50)"));
+    insertReceipt(con, QStringLiteral("RKD2026000105"), QString(), {{0, 10}, {0, 6}, {0, 8}});
+    QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD2026000105"), true), 0);
+    con.executeScript(QStringLiteral(
+        "update IWarehouseMaster set fstrMemo = '纸张' where RKD = 'RKD2026000105';\n"
+        "update IWarehouseDetail set fdblKpQuantity = 4, fdblWkpQuantity = 4, fdblxs2 = 1, fdblxs1 = 1, fstrgrrz = 'J13' "
+        "  where RKD = 'RKD2026000105' and fintOrder = 1;\n"
+        "update IWarehouseDetail set fdblsl = 0 where RKD = 'RKD2026000105' and fintOrder = 2;\n"
+        "update IWarehouseDetail set fdblWBMoney = 16, fdblslMoney = 1.84, fdblslRMBMoney = 1.84, fstrgrrz = 'J13' "
+        "  where RKD = 'RKD2026000105' and fintOrder = 3;\n"));
+}
+
+// "product:source/line:quantity:count:money:amount:tax" of each invoice line.
+QStringList invoiceLines(const db::DataSet &d)
+{
+    QStringList out;
+    for (int r = 0; r < d.recordCount(); ++r) {
+        auto v = [&](const char *f) { return d.valueAt(r, d.fieldIndex(QLatin1String(f))); };
+        auto n = [&](const char *f) { return QString::number(v(f).toDouble(), 'f', 2); };
+        out << QStringLiteral("%1:%2/%3:%4:%5:%6:%7:%8")
+                   .arg(v("fstrProductID").toString().trimmed(), v("fstrSrcId").toString().trimmed(),
+                        v("fstrSrcOrder").toString().trimmed(), n("fdblProductQuantity"), n("fdbl5"), n("fdblProductMoney"),
+                        n("fdblWBMoney"), n("fdblslMoney"));
+    }
+    return out;
+}
+
+// "invoiced/count" of the receipt's lines.
+QStringList invoiced(db::Connection &con, const QString &receipt)
+{
+    QStringList out;
+    auto r = con.exec(QStringLiteral("select coalesce(fdblKpQuantity, 0), coalesce(fdblWkpQuantity, 0) from IWarehouseDetail "
+                                     "where RKD = :no order by fintOrder"),
+                      {{QStringLiteral("no"), receipt}});
+    while (r.next())
+        out << QStringLiteral("%1/%2").arg(r.value(0).toDouble()).arg(r.value(1).toDouble());
+    return out;
+}
+
+double figure(db::Connection &con, const QString &sql)
+{
+    auto r = con.exec(sql);
+    return r.next() ? r.value(0).toDouble() : -1;
+}
+
+// The supplier picker answers with its first row; the receipt picker with the rows named ticked
+// by a click and Space, as a person ticks them.
+std::function<int(QWidget *)> pickFirstRow()
+{
+    return [](QWidget *w) {
+        auto *p = static_cast<TVazozodarir_FormatSelFrm *>(w);
+        p->show();
+        const bool ok = testsupport::clickCell(p->SelGrd, 0, QStringLiteral("fstrSupplyID"));
+        p->hide();
+        return ok ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+}
+
+std::function<int(QWidget *)> tickReceipts(const QStringList &numbers, QStringList *offered = nullptr)
+{
+    return [numbers, offered](QWidget *w) {
+        auto *p = qobject_cast<TChoice_InStorageFrm *>(w);
+        p->show();
+        for (int r = 0; r < p->SelQry->recordCount(); ++r) {
+            const QString no = p->SelQry->valueAt(r, p->SelQry->fieldIndex(QStringLiteral("RKD"))).toString().trimmed();
+            if (offered)
+                *offered << no;
+            if (numbers.contains(no) && testsupport::clickCell(p->SelGrd, r, QStringLiteral("RKD")))
+                testsupport::pressKey(Qt::Key_Space);
+        }
+        p->hide();
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+class PurchaseInvoiceTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { ClearWindowRegistry(); }
+
+    // A new invoice: the supplier's choice brings the opening un-invoiced line first; the pull
+    // takes what is left of the receipt's taxed lines (5 of 10 with its money worked out, the
+    // untouched line with its money as it stands, the untaxed line not at all) and names the
+    // receipt in the memo. Saved, it is audited: the receipt lines count what was invoiced, the
+    // opening balance is used, the open amount is the bill money; un-audit takes all back and a
+    // second audit gives the same figures.
+    void pullSaveAuditUnaudit()
+    {
+        INVOICE_ENV;
+        seedReceipt(con);
+        TPurc_Invoice_EdtFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        dlg.onModal(pickFirstRow());
+        QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("SupplierBtn")), Qt::LeftButton);
+        QCOMPARE(w.master()->value(QStringLiteral("fstrSupplyName")).toString(), QStringLiteral("供应商一"));
+        QStringList offered;
+        dlg.onModal(tickReceipts({QStringLiteral("RKD2026000105")}, &offered));
+        w.RkItm->trigger();
+        QCOMPARE(offered, QStringList{QStringLiteral("RKD2026000105")});
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(invoiceLines(*w.detail()), (QStringList{QStringLiteral("QCQP:QCCP/:1.00:1.00:50.00:50.00:5.75"),
+                                                         QStringLiteral("M9:RKD2026000105/1:5.00:5.00:10.00:10.00:1.15"),
+                                                         QStringLiteral("M9:RKD2026000105/3:8.00:8.00:16.00:16.00:1.84")}));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrMemo")).toString(), QStringLiteral("基于入库 105,"));
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 76.0);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl5")).toDouble(), 8.74);
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QVERIFY2(!w.master()->isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        const QString no = w.master()->value(QStringLiteral("CFD")).toString().trimmed();
+        QCOMPARE(state(con, QStringLiteral("Cggl_CgglFareMaster"), QStringLiteral("CFD"), QStringLiteral("fstr5"), no),
+                 QStringLiteral("已审核:1"));
+        const QString open = QStringLiteral("select fdblwqje1 from Cggl_CgglFareMaster where CFD = '%1'").arg(no);
+        const QString balance = QStringLiteral("select fdblbalancesys from SupplyINIT where fstrSupplyID = 'S001'");
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(invoiced(con, QStringLiteral("RKD2026000105")), (QStringList{"5/5", "0/0", "8/8"}));
+            QCOMPARE(figure(con, balance), 0.0);
+            QCOMPARE(figure(con, open), 76.0);
+            QCOMPARE(auditInvoice(no, false), 0);
+            QCOMPARE(invoiced(con, QStringLiteral("RKD2026000105")), (QStringList{"0/0", "0/0", "0/0"}));
+            QCOMPARE(figure(con, balance), 50.0);
+            QCOMPARE(figure(con, open), 0.0);
+            QCOMPARE(auditInvoice(no, true), 0);
+        }
+    }
+
+    // The pull offers only receipts with something left: a line of 100 with 96 invoiced is offered
+    // at the tolerance 1 and not at 0.95; receipts of other suppliers and unaudited ones never.
+    void pullOffersByTolerance_data()
+    {
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("1") << 1.0 << QStringList{QStringLiteral("RKD2026000001")};
+        QTest::newRow("0.95") << 0.95 << QStringList{};
+    }
+    void pullOffersByTolerance()
+    {
+        QFETCH(double, tolerance);
+        QFETCH(QStringList, offered);
+        INVOICE_ENV;
+        OpenItemTolerance = tolerance;
+        insertReceipt(con, QStringLiteral("RKD2026000001"), QString(), {{0, 100}});
+        insertReceipt(con, QStringLiteral("RKD2026000002"), QString(), {{0, 100}});
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD2026000001"), true), 0);
+        con.execute(QStringLiteral("update IWarehouseDetail set fdblKpQuantity = 96 where RKD = 'RKD2026000001'"));
+        TPurc_Invoice_EdtFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        QStringList seen;
+        dlg.onModal(tickReceipts({}, &seen));
+        w.RkItm->trigger();
+        QCOMPARE(seen, offered);
+    }
+
+    // The receipt's push: the opening line first, then what is left of each taxed line, the memo
+    // " 基于105"; the drills find the invoice once there is one, and the receipt's un-audit is
+    // refused while an audited invoice names it.
+    void receiptPushDrillsAndBlocker()
+    {
+        INVOICE_ENV;
+        seedReceipt(con);
+        auto *receipt = qobject_cast<TPurc_InStorage_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TPurc_InStorage_DocuFrm")));
+        QVERIFY(receipt && receipt->N_Purc_Invoice_EdtFrm);
+        QCOMPARE(receipt->N_Purc_Invoice_EdtFrm->text(), QStringLiteral("采购发票"));
+        receipt->OpenBill(QStringLiteral("RKD2026000105"));
+        receipt->DownInvoiceItm->trigger();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("没有相对应的采购发票"));
+        receipt->UpItm->trigger();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("没有相对应的采购订单"));
+
+        QStringList lines;
+        QString memo, no;
+        dlg.onModal([&](QWidget *w) {
+            auto *inv = qobject_cast<TPurc_Invoice_EdtFrm *>(w);
+            lines = invoiceLines(*inv->detail());
+            memo = inv->master()->value(QStringLiteral("fstrMemo")).toString();
+            dlg.answerYesNo(true);
+            QTest::mouseClick(inv->SpeedButton3, Qt::LeftButton);
+            no = inv->master()->value(QStringLiteral("CFD")).toString().trimmed();
+            return 0;
+        });
+        receipt->N_Purc_Invoice_EdtFrm->trigger();
+        QCOMPARE(lines, (QStringList{QStringLiteral("QCQP:QCCP/:1.00:1.00:50.00:50.00:5.75"),
+                                     QStringLiteral("M9:RKD2026000105/1:5.00:5.00:10.00:10.00:1.15"),
+                                     QStringLiteral("M9:RKD2026000105/3:8.00:8.00:16.00:16.00:1.84")}));
+        QCOMPARE(memo, QStringLiteral("纸张 基于105"));
+        QCOMPARE(state(con, QStringLiteral("Cggl_CgglFareMaster"), QStringLiteral("CFD"), QStringLiteral("fstr5"), no),
+                 QStringLiteral("已审核:1"));
+
+        // Un-audit of the receipt: refused by the invoice, in the window's check and on the server.
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD2026000105"), false), 1);
+        auto r = con.exec(QStringLiteral("select returnstr, return_value from SP_CALC_RKD('0', :p, 'RKD2026000105', '测试员', "
+                                         "localtimestamp(0))"),
+                          {{QStringLiteral("p"), CurrentPeriodId}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), QStringLiteral("单据已被发票调用,不能消审,请先消审采购发票单号：") + no);
+        QCOMPARE(r.value(1).toInt(), 1);
+
+        // A second push asks first; declined, nothing opens.
+        dlg.answerYesNo(false);
+        receipt->N_Purc_Invoice_EdtFrm->trigger();
+        QVERIFY(dlg.texts(Kind::YesNo).last().contains(no));
+
+        QString opened;
+        dlg.onModal([&](QWidget *w) {
+            opened = static_cast<TVazozodarir_OperationDocuFrm *>(w)->master()->value(QStringLiteral("CFD")).toString().trimmed();
+            return 0;
+        });
+        receipt->DownInvoiceItm->trigger();
+        QCOMPARE(opened, no);
+    }
+
+    // The invoice's un-audit is refused while an audited payment names it; the invoice's push
+    // proposes the opening payable, the advances by date and the invoice's open amount last.
+    void paymentBlocksUnauditAndPushOrder()
+    {
+        INVOICE_ENV;
+        RegisterWindow(QStringLiteral("TFinan_Payment_DocuFrm"), WindowKind::Document, [] { return new TStandIn_PaymentFrm; });
+        PaymentSourceType = QStringLiteral("采购发票");
+        con.executeScript(QStringLiteral(
+            "insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fstr5, fbitIsCheck, fdatMakeDate, fdblRMBHL, "
+            "  fdblWbMoney, fdblBillMoney) values ('CFD1', 'S001', '供应商一', '未定', 0, '2026-11-02', 1, 30, 30);\n"
+            "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstr1, fstrSrcId, fdblproductquantity, "
+            "  fdblProductMoney) values ('CFD1', 1, 'M1', 'rkd', 'RKD9', 3, 30);\n"
+            "insert into SupplyINIT (fstrSupplyID, fdblQmsl, Fdbl1, fdblbalancewai) values ('S001', 10, 7, 12);\n"
+            "insert into StockSettleMaster (FKD, fstrSupplyID, fbitIsCheck, fbitFk, fdatMakeDate, fdblBillMoney, fdbl4) values "
+            "  ('P1', 'S001', 1, 1, '2026-10-01', 100, 30), ('P2', 'S001', 1, 1, '2026-09-01', 50, 20);\n"));
+        QCOMPARE(auditInvoice(QStringLiteral("CFD1"), true), 0);
+
+        auto *w = qobject_cast<TPurc_Invoice_EdtFrm *>(EnsureRegisteredWindow(QStringLiteral("TPurc_Invoice_EdtFrm")));
+        QVERIFY(w);
+        w->OpenBill(QStringLiteral("CFD1"));
+        w->DownItm->trigger();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("没有相对应的付款单"));
+        QStringList lines;
+        dlg.onModal([&](QWidget *p) {
+            db::DataSet &d = *static_cast<TVazozodarir_OperationDocuFrm *>(p)->detail();
+            for (int r = 0; r < d.recordCount(); ++r)
+                lines << d.valueAt(r, d.fieldIndex(QStringLiteral("fstr4"))).toString() + u':'
+                             + d.valueAt(r, d.fieldIndex(QStringLiteral("fstrSrcId"))).toString() + u':'
+                             + QString::number(d.valueAt(r, d.fieldIndex(QStringLiteral("fdblBalanceMoney"))).toDouble());
+            return 0;
+        });
+        QVERIFY(w->N_Finan_Payment_DocuFrm->isVisible() && w->N_Finan_Payment_DocuFrm->isEnabled());
+        QVERIFY(w->master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean());
+        w->N_Finan_Payment_DocuFrm->trigger();
+        QCOMPARE(lines, (QStringList{QStringLiteral("期初应付:QCYF:7"), QStringLiteral("预付款:P2:20"),
+                                     QStringLiteral("预付款:P1:30"), QStringLiteral("采购发票:CFD1:30")}));
+
+        con.executeScript(QStringLiteral(
+            "insert into StockSettleMaster (FKD, fstrSupplyID, fbitIsCheck, fbitFk, fdatMakeDate) values "
+            "  ('FKD9', 'S001', 1, 0, '2026-11-03');\n"
+            "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId) values ('FKD9', 1, '采购发票', 'CFD1');\n"));
+        auto r = con.exec(QStringLiteral("select returnstr, return_value from SP_CALC_CFD('0', :p, 'CFD1', '测试员', localtimestamp(0))"),
+                          {{QStringLiteral("p"), CurrentPeriodId}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), QStringLiteral("单据已被付款单调用,不能消审,请先消审付款单号：FKD9"));
+        QCOMPARE(r.value(1).toInt(), 1);
+        QCOMPARE(state(con, QStringLiteral("Cggl_CgglFareMaster"), QStringLiteral("CFD"), QStringLiteral("fstr5"), QStringLiteral("CFD1")),
+                 QStringLiteral("已审核:1"));
+    }
+
+    // The demo company's audited invoice un-audits and audits again to the figures it was loaded
+    // with; its open invoice is offered nothing more of its receipt's lines than they hold.
+    void demo()
+    {
+        INVOICE_ENV;
+        schema::loadDemo(con);
+        const QStringList loaded = invoiced(con, QStringLiteral("RKD202511000002"));
+        QCOMPARE(loaded, QStringList{QStringLiteral("0.27501/4000")});
+        QCOMPARE(auditInvoice(QStringLiteral("CFD202512000001"), false), 0);
+        QCOMPARE(invoiced(con, QStringLiteral("RKD202511000002")), QStringList{QStringLiteral("0/0")});
+        QCOMPARE(auditInvoice(QStringLiteral("CFD202512000001"), true), 0);
+        QCOMPARE(invoiced(con, QStringLiteral("RKD202511000002")), loaded);
+        QCOMPARE(figure(con, QStringLiteral("select fdblwqje1 from Cggl_CgglFareMaster where CFD = 'CFD202512000001'")), 1705.06);
+        QCOMPARE(auditInvoice(QStringLiteral("CFD202512000002"), true), 0);
+        QCOMPARE(invoiced(con, QStringLiteral("RKD202511000001")),
+                 (QStringList{QStringLiteral("0.343763/5000"), QStringLiteral("80/20")}));
+    }
+
+    // A fee invoice (fee kind fstr1 set) saves without lines, with its own number, and takes over
+    // the user's pending fee rows in its save; deleted, it frees them again.
+    void feeInvoice()
+    {
+        INVOICE_ENV;
+        con.executeScript(QStringLiteral(
+            "insert into Base_AddFare (fstrBillType, fstrBillNumber, fstrFyName, fdblMoney, fstr5) values "
+            "  ('CFD', '', '运费', 30, '测试员'), ('CFD', null, '装卸费', 12, '测试员'), ('CFD', '', '运费', 8, '别人'), "
+            "  ('RKD', '', '运费', 5, '测试员');\n"));
+        const QString pending = QStringLiteral("select count(*) from Base_AddFare where coalesce(fstrBillNumber, '') = ''");
+        TPurc_Invoice_EdtFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        w.master()->setValue(QStringLiteral("fstr1"), QStringLiteral("运费"));
+        w.master()->setValue(QStringLiteral("fdbl9"), 42.0);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QVERIFY2(!w.master()->isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        const QString no = w.master()->value(QStringLiteral("CFD")).toString().trimmed();
+        QVERIFY(no.startsWith(QStringLiteral("CFD")));
+        QCOMPARE(figure(con, QStringLiteral("select count(*) from Base_AddFare where fstrBillNumber = '%1'").arg(no)), 2.0);
+        QCOMPARE(figure(con, pending), 2.0);
+        QCOMPARE(auditInvoice(no, false), 0);
+        w.OpenBill(no);
+        QTRY_VERIFY(w.DelBillAct->isEnabled());
+        dlg.answerYesNo(true);
+        w.DelBillAct->trigger();
+        QCOMPARE(figure(con, QStringLiteral("select count(*) from Cggl_CgglFareMaster where CFD = '%1'").arg(no)), 0.0);
+        QCOMPARE(figure(con, pending), 4.0);
+    }
+
+    // The discount edits: an amount of 50 on 1000 gives the rate 5 and the total 950.
+    void discountTyping()
+    {
+        INVOICE_ENV;
+        TPurc_Invoice_EdtFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fdbl1"), 1000.0);
+        auto *amount = w.findChild<QLineEdit *>(QStringLiteral("fdbl4Edt"));
+        QVERIFY(amount);
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("50"));
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl3")).toDouble(), 5.0);
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 950.0);
+    }
+};
+
+TAVREL_TEST(PurchaseInvoiceTest);
+#include "PurchaseInvoiceTest.moc"
