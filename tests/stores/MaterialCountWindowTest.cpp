@@ -255,6 +255,34 @@ private slots:
         QCOMPARE(w.master()->state(), db::DataSet::State::Insert);
     }
 
+    // The count unit's button offers the material's purchase units; a unit chosen converts the
+    // count by its factor. A material weighed or counted by area has none to offer.
+    void countUnitFromThePurchaseUnits()
+    {
+        WINDOW_ENV;
+        TStora_CheckMaterial_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QTest::mouseClick(w.addBtn, Qt::LeftButton);
+        loadWarehouse(w, dlg, true);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblCheckJs"), QStringLiteral("3")));
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrProductBatch")));
+        QTRY_VERIFY(w.UnitMenu->isVisible());
+        QStringList units;
+        for (QAction *a : w.UnitMenu->actions())
+            units << a->text();
+        QCOMPARE(units, (QStringList{"kg", "桶"}));
+        QAction *drum = w.UnitMenu->actions().at(1);
+        QTest::mouseClick(w.UnitMenu, Qt::LeftButton, {}, w.UnitMenu->actionGeometry(drum).center());
+        QTRY_VERIFY(!w.UnitMenu->isVisible());
+        QCOMPARE(textAt(w, 0, QStringLiteral("fstrProductBatch")), QStringLiteral("桶"));
+        QCOMPARE(value(w, 0, QStringLiteral("fdblCheckQuantity")), 60.0);
+
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 1, QStringLiteral("fstrProductBatch")));
+        QApplication::processEvents();
+        QVERIFY(!w.UnitMenu->isVisible());
+        QCOMPARE(textAt(w, 1, QStringLiteral("fstrProductBatch")), QStringLiteral("张"));
+    }
+
     // A material added by hand has no book stock: its difference is the count, and it is booked
     // in the count's warehouse.
     void materialAddedByHand()
