@@ -63,11 +63,11 @@ int main(int argc, char **argv)
     con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fdblXs, fstrProductInPrice) "
                                "select 'M' || g, '材料' || g, 'kg', 0, 2 from generate_series(0, %1) g")
                     .arg(Materials - 1));
-    // Receipts spread over the materials, nine in ten into the counted warehouse.
+    // Receipts spread over the materials, nine in ten of each into the counted warehouse.
     con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
                                "fstrProductStyle, fstrDefine, fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) "
                                "select 'RKD', 'OLD' || (g / 200), g % 200, '2025-01-01 00:00:00', 'M' || (g % %2), "
-                               "'787*1092', '', case when g % 10 = 0 then '02' else '01' end, 1, 1, 2, 2 "
+                               "'787*1092', '', case when (g / %2) % 10 = 0 then '02' else '01' end, 1, 1, 2, 2 "
                                "from generate_series(1, %1) g")
                     .arg(ledger)
                     .arg(Materials));

@@ -58,6 +58,11 @@ begin
         return;
     end if;
     if flag = '1' then
+        -- The cost price of each material once (materialised: the price is read twice per line).
+        with prices as materialized (
+            select p.pid, (select x.Price from SP_Final_Opr_GetMatCostPrice(p.pid) x) as price
+              from (select distinct trim(fstrProductID) as pid from CheckBillDetail
+                     where PDD = djh and trim(coalesce(fstrProductID, '')) <> '') p)
         insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
                                  fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
         select 'PDD', djh, l.fintorder, checkdate, l.pid, l.style, l.define, l.ohid, l.ohname, l.sl, l.js, c.price,
@@ -71,9 +76,7 @@ begin
                        coalesce(d.fdblCheckJs, 0) - coalesce(d.fdbljs, 0) as js
                   from CheckBillDetail d
                  where d.PDD = djh and trim(coalesce(d.fstrProductID, '')) <> '') l
-          join (select p.pid, (select x.Price from SP_Final_Opr_GetMatCostPrice(p.pid) x) as price
-                  from (select distinct trim(fstrProductID) as pid from CheckBillDetail
-                         where PDD = djh and trim(coalesce(fstrProductID, '')) <> '') p) c on c.pid = l.pid
+          join prices c on c.pid = l.pid
          where l.sl <> 0 or l.js <> 0
          order by l.fintorder;
     else
