@@ -56,21 +56,21 @@ TStora_CheckMaterial_DocuFrm::TStora_CheckMaterial_DocuFrm(QWidget *parent) : TS
     plus.shortcut = QKeySequence(Qt::Key_F2);
     // The material and the count unit are chosen with their buttons, never typed: their cells
     // open for the buttons only.
-    widgets::GridColumn *material = addColumn(QStringLiteral("fstrProductID"), QStringLiteral("物料编号"), 80, 1);
+    widgets::GridColumn *material = addColumn(QStringLiteral("fstrProductID"), QStringLiteral("物料编号"), 70, 1);
     material->setCanInput(false);
     material->addEditButton(plus);
-    addColumn(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 140, 2);
-    addColumn(kStyle, QStringLiteral("规格"), 80, 1);
-    addColumn(QStringLiteral("fstrReason"), QStringLiteral("自定义项"), 70, 1);
-    addColumn(QStringLiteral("fdbljs"), QStringLiteral("理论库存|辅助数量"), 70, 2)->setFormatMarker(widgets::FormatMarker::Quantity);
-    addColumn(QStringLiteral("fdblStockQuantity"), QStringLiteral("理论库存|数量"), 70, 2)->setFormatMarker(widgets::FormatMarker::Quantity);
-    addColumn(kCount, QStringLiteral("盘点|辅助数量"), 70, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
-    widgets::GridColumn *unit = addColumn(QStringLiteral("fstrProductBatch"), QStringLiteral("盘点|单位"), 50, 1);
+    addColumn(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 120, 2);
+    addColumn(kStyle, QStringLiteral("规格"), 70, 1);
+    addColumn(QStringLiteral("fstrReason"), QStringLiteral("自定义项"), 60, 1);
+    addColumn(QStringLiteral("fdbljs"), QStringLiteral("理论库存|辅助数量"), 62, 2)->setFormatMarker(widgets::FormatMarker::Quantity);
+    addColumn(QStringLiteral("fdblStockQuantity"), QStringLiteral("理论库存|数量"), 62, 2)->setFormatMarker(widgets::FormatMarker::Quantity);
+    addColumn(kCount, QStringLiteral("盘点|辅助数量"), 62, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+    widgets::GridColumn *unit = addColumn(QStringLiteral("fstrProductBatch"), QStringLiteral("盘点|单位"), 40, 1);
     unit->setCanInput(false);
     unit->addEditButton(widgets::EditButton{});
-    addColumn(QStringLiteral("fdblCheckQuantity"), QStringLiteral("盘点|数量"), 70, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
-    addColumn(QStringLiteral("fstrproductUnit"), QStringLiteral("盘点|单位"), 40, 2);
-    addColumn(QStringLiteral("fdblYKQuantity"), QStringLiteral("盈亏"), 70, 2)->setFormatMarker(widgets::FormatMarker::Quantity);
+    addColumn(QStringLiteral("fdblCheckQuantity"), QStringLiteral("盘点|数量"), 62, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+    addColumn(QStringLiteral("fstrproductUnit"), QStringLiteral("盘点|单位"), 36, 2);
+    addColumn(QStringLiteral("fdblYKQuantity"), QStringLiteral("盈亏"), 62, 2)->setFormatMarker(widgets::FormatMarker::Quantity);
     FormCreate();
     CopyToBtn->setVisible(false);
     CopyFromBtn->setVisible(false);
