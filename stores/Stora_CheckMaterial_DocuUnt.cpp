@@ -2,6 +2,7 @@
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/DocumentWiring.h"
 #include "core/LoginContext.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
@@ -184,6 +185,12 @@ void TStora_CheckMaterial_DocuFrm::updateConfirm()
     const db::DataSet *m = master();
     const bool browsing = m && m->isActive() && !m->isEmpty() && m->state() == db::DataSet::State::Browse;
     ConfirmBtn->setEnabled(browsing && !m->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean());
+}
+
+void TStora_CheckMaterial_DocuFrm::showEvent(QShowEvent *event)
+{
+    TStora_DocuFrm::showEvent(event);
+    docform::InsertIfAsked(this, master());
 }
 
 void TStora_CheckMaterial_DocuFrm::PrintActUpdate()

@@ -33,6 +33,10 @@ public:
     void SaveCount();
     void PrintActUpdate() override;
 
+protected:
+    // The main window's add action shows the count flagged for a new bill.
+    void showEvent(QShowEvent *event) override;
+
 private:
     widgets::GridColumn *addColumn(const QString &field, const QString &title, int width, int tag);
     void lineTyped(int column, const QString &text);

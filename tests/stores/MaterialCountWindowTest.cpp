@@ -375,6 +375,20 @@ private slots:
         QCOMPARE(dlg.pending(), 0);
     }
 
+    // The main window's add action shows the count flagged for a new bill: it opens on one.
+    void mainWindowAddOpensANewCount()
+    {
+        WINDOW_ENV;
+        auto *count = qobject_cast<TStora_CheckMaterial_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TStora_CheckMaterial_DocuFrm")));
+        QVERIFY(count);
+        count->setProperty("openInInsertState", true);
+        QVERIFY(testsupport::activate(count));
+        QCOMPARE(count->master()->state(), db::DataSet::State::Insert);
+        QVERIFY(!count->property("openInInsertState").toBool());
+        count->master()->cancel();
+        count->close();
+    }
+
     // The register lists the counts and its 新增 opens a new count.
     void registerOpensANewCount()
     {
