@@ -4,7 +4,9 @@
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "stores/Stora_RecMater_Rules.h"
 #include "stores/Stora_QuitMater_DocuUnt.h"
+#include "core/Edition.h"
 #include "stores/Choice_PrintingFileFrm.h"
+#include "stores/Stora_CheckMaterial_DocuUnt.h"
 #include "stores/Stora_ProductInStorage_DocuUnt.h"
 #include "stores/Stora_ProductInStorage_Rules.h"
 
@@ -60,4 +62,17 @@ void RegisterStoresWindows()
     RegisterWindow(QStringLiteral("TStora_ProductInStorage_DocuFrm"), WindowKind::Document,
                    [] { return new TStora_ProductInStorage_DocuFrm; });
     RegisterWindow(QStringLiteral("TChoice_PrintingFileFrm"), WindowKind::Picker, [] { return new TChoice_PrintingFileFrm; });
+    if (IsSimpleEdition())
+        return;
+    // The material counts, newest first; the server books a confirmed count.
+    RegisterBillList({QStringLiteral("TStora_CheckMaterial_ListDetailFrm"), QStringLiteral("材料盘点"),
+                      QStringLiteral("TStora_CheckMaterial_DocuFrm"), QStringLiteral("PDD"), QStringLiteral("CheckBillMaster"),
+                      {{QStringLiteral("fstrWarehouseName"), QStringLiteral("仓库名称")},
+                       {QStringLiteral("fstrCheckName"), QStringLiteral("盘点人")},
+                       {QStringLiteral("fdatCheckDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fstrManualID"), QStringLiteral("备注")},
+                       {QStringLiteral("fstr4"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    RegisterWindow(QStringLiteral("TStora_CheckMaterial_DocuFrm"), WindowKind::Document,
+                   [] { return new TStora_CheckMaterial_DocuFrm; });
 }

@@ -163,6 +163,11 @@ private slots:
                              << QStringList{meiwei, "CKD202501000001", "5,000.00", "5,500.00", "伍仟伍佰元整"} << 0;
         QTest::newRow("PKD") << pg << "TStora_ProductInStorage_DocuFrm" << "PKD202501000001"
                              << QStringList{meiwei, "月饼礼盒", "3000", "10,500.00", "4202501000001"} << 0;
+        QTest::newRow("PDD") << pg << "TStora_CheckMaterial_DocuFrm" << "PDD202511000001"
+                             << QStringList{"原料仓", "赵强", "四色油墨(青)", "UV光油", "58", "-2"} << 0;
+        // A count prints before it is confirmed.
+        QTest::newRow("PDD open") << pg << "TStora_CheckMaterial_DocuFrm" << "PDD202512000001"
+                                  << QStringList{"原料仓", "E瓦楞纸板", "1200*900", "1795", "-5"} << 0;
         QTest::newRow("FKD") << pg << "TFinan_Payment_DocuFrm" << "FKD202512000001"
                              << QStringList{paper, "RKD202511000002", "1,000.00", "壹仟元整"} << 0;
         // The variants beside the defaults.

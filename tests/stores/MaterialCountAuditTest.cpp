@@ -1,0 +1,208 @@
+#include "core/BillAudit.h"
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "stores/Stora_CheckMaterial_Rules.h"
+#include "tests/stores/MaterialCountFixture.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QTest>
+
+using testsupport::ScratchDb;
+
+namespace {
+
+struct Session
+{
+    explicit Session(db::Connection &con)
+    {
+        SetCommonConnection(&con);
+        SetEdition(Edition::Full);
+        LoginUserName = QStringLiteral("测试员");
+        LoginUserId = QStringLiteral("1");
+        LoginDate = QDate::currentDate();
+        CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+        schema::ensureAccountPeriods(con, LoginDate);
+    }
+    ~Session()
+    {
+        ResetLoginContext();
+        SetCommonConnection(nullptr);
+    }
+};
+
+#define PG_ENV                                                                                                         \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    Session session(con);                                                                                              \
+    countfixture::seed(con)
+
+struct Line
+{
+    QString material, warehouse;
+    QVariant bookJs, bookQty, countJs, countQty;
+};
+
+// A count of warehouse 01 with the given lines, open.
+void insertCount(db::Connection &con, const QString &no, const QList<Line> &lines)
+{
+    con.execute(QStringLiteral("insert into CheckBillMaster (PDD, fstrCheckid, fstrCheckName, fstrWarehouseID, fstrWarehouseName, "
+                               "fdatCheckDate, fstrMakePerson, fstr4, fbitIsCheck) values (:no, 'S1', '张三', '01', '原料仓', :d, "
+                               "'测试员', '未定', 0)"),
+                {{QStringLiteral("no"), no}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+    int order = 0;
+    for (const Line &l : lines)
+        con.execute(QStringLiteral("insert into CheckBillDetail (PDD, fintorder, fstrProductID, fstrWarehouseID, fstrWarehouseName, "
+                                   "fdbljs, fdblStockQuantity, fdblCheckJs, fdblCheckQuantity) values (:no, :o, :m, :w, :wn, :bj, "
+                                   ":bq, :cj, :cq)"),
+                    {{QStringLiteral("no"), no},
+                     {QStringLiteral("o"), ++order},
+                     {QStringLiteral("m"), l.material},
+                     {QStringLiteral("w"), l.warehouse.isEmpty() ? QVariant() : QVariant(l.warehouse)},
+                     {QStringLiteral("wn"), l.warehouse.isEmpty() ? QVariant() : QVariant(QStringLiteral("成品仓"))},
+                     {QStringLiteral("bj"), l.bookJs},
+                     {QStringLiteral("bq"), l.bookQty},
+                     {QStringLiteral("cj"), l.countJs},
+                     {QStringLiteral("cq"), l.countQty}});
+}
+
+int audit(const QString &no, bool on)
+{
+    BillAuditRequest r;
+    r.billType = QStringLiteral("PDD");
+    r.billNo = no;
+    r.flag = on ? QStringLiteral("1") : QStringLiteral("0");
+    r.periodId = CurrentPeriodId;
+    r.checkPerson = LoginUserName;
+    r.checkDate = LoginDate;
+    r.masterTable = QStringLiteral("CheckBillMaster");
+    r.stateField = QStringLiteral("fstr4");
+    try {
+        return RunBillAudit(r).returnValue;
+    } catch (const db::DbError &) {
+        return -1;
+    }
+}
+
+// "order:material:warehouse:quantity:count:money" of a count's movements.
+QStringList movements(db::Connection &con, const QString &no)
+{
+    QStringList out;
+    auto r = con.exec(QStringLiteral("select fintOrder, fstrProductID, fstrOhID, fdblSl, fdblJs, fdblMoney from Kcgl_CalcKc "
+                                     "where fstrBillType = 'PDD' and fstrBillNo = :no order by fintOrder"),
+                      {{QStringLiteral("no"), no}});
+    while (r.next())
+        out << QStringLiteral("%1:%2:%3:%4:%5:%6")
+                   .arg(r.value(0).toInt())
+                   .arg(r.value(1).toString().trimmed(), r.value(2).toString().trimmed())
+                   .arg(r.value(3).toDouble())
+                   .arg(r.value(4).toDouble())
+                   .arg(r.value(5).toDouble());
+    return out;
+}
+
+// "material:count:quantity" of the book stock of a warehouse today.
+QStringList book(db::Connection &con, const QString &warehouse)
+{
+    QStringList out;
+    for (const QVariantMap &r : materialcount::BookStock(con, LoginDate, warehouse))
+        out << QStringLiteral("%1|%2|%3:%4:%5")
+                   .arg(r.value(QStringLiteral("fstrproductid")).toString(), r.value(QStringLiteral("fstrproductstyle")).toString(),
+                        r.value(QStringLiteral("fstrbatch")).toString())
+                   .arg(r.value(QStringLiteral("qmjs")).toDouble())
+                   .arg(r.value(QStringLiteral("qmsl")).toDouble());
+    return out;
+}
+
+} // namespace
+
+class MaterialCountAuditTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The book stock a count loads: the warehouse's materials with stock, none of another
+    // warehouse, none used up; with the stock row's unit, base unit and gram weight.
+    void bookStockOfOneWarehouse()
+    {
+        PG_ENV;
+        QCOMPARE(book(con, QStringLiteral("01")), (QStringList{"M1||kg:500:500", "M2|1000*1000|张:12:2.4"}));
+        QCOMPARE(book(con, QStringLiteral("02")), QStringList{"M1||kg:100:100"});
+        QVERIFY(book(con, QStringLiteral("09")).isEmpty());
+        const QList<QVariantMap> rows = materialcount::BookStock(con, LoginDate, QStringLiteral("01"));
+        QCOMPARE(rows.at(1).value(QStringLiteral("fdblkz")).toDouble(), 200.0);
+        QCOMPARE(rows.at(1).value(QStringLiteral("fstrproductunit")).toString(), QStringLiteral("kg"));
+    }
+
+    void differencesBooked_data()
+    {
+        QTest::addColumn<QVariant>("bookJs");
+        QTest::addColumn<QVariant>("bookQty");
+        QTest::addColumn<QVariant>("countJs");
+        QTest::addColumn<QVariant>("countQty");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QStringList>("moves");
+        const QVariant none;
+        QTest::addRow("500 counted 480: a loss at cost") << QVariant(500) << QVariant(500) << QVariant(480) << QVariant(480)
+                                                          << QString() << QStringList{"1:M1:01:-20:-20:-800"};
+        QTest::addRow("12 counted 10 in sheets") << QVariant(12) << QVariant(2.4) << QVariant(10) << QVariant(2.0) << QString()
+                                                  << QStringList{"1:M1:01:-0.4:-2:-16"};
+        QTest::addRow("a gain") << QVariant(500) << QVariant(500) << QVariant(503) << QVariant(503) << QString()
+                                << QStringList{"1:M1:01:3:3:120"};
+        QTest::addRow("counted as the book: no movement") << QVariant(500) << QVariant(500) << QVariant(500) << QVariant(500)
+                                                           << QString() << QStringList{};
+        QTest::addRow("a line without book stock books the count") << none << none << QVariant(7) << QVariant(7) << QString()
+                                                                    << QStringList{"1:M1:01:7:7:280"};
+        QTest::addRow("the line's own warehouse") << QVariant(100) << QVariant(100) << QVariant(90) << QVariant(90) << "02"
+                                                  << QStringList{"1:M1:02:-10:-10:-400"};
+    }
+    // Confirming books the counted less the book per line at the material's cost price; un-audit
+    // takes it back; auditing again books the same; a second audit and an un-audit of an open
+    // count are refused and change nothing.
+    void differencesBooked()
+    {
+        QFETCH(QVariant, bookJs);
+        QFETCH(QVariant, bookQty);
+        QFETCH(QVariant, countJs);
+        QFETCH(QVariant, countQty);
+        QFETCH(QString, warehouse);
+        QFETCH(QStringList, moves);
+        PG_ENV;
+        insertCount(con, QStringLiteral("PDD1"), {{QStringLiteral("M1"), warehouse, bookJs, bookQty, countJs, countQty}});
+        // A line without a material books nothing.
+        con.execute(QStringLiteral("insert into CheckBillDetail (PDD, fintorder, fdblCheckJs) values ('PDD1', 2, 5)"));
+        QVERIFY(audit(QStringLiteral("PDD1"), false) != 0);
+        QCOMPARE(audit(QStringLiteral("PDD1"), true), 0);
+        QCOMPARE(movements(con, QStringLiteral("PDD1")), moves);
+        QCOMPARE(QueryString(QStringLiteral("select fstr4 as s from CheckBillMaster where PDD = 'PDD1'"), QStringLiteral("s")),
+                 QStringLiteral("已审核"));
+        QVERIFY(audit(QStringLiteral("PDD1"), true) != 0);
+        QCOMPARE(movements(con, QStringLiteral("PDD1")), moves);
+        QCOMPARE(audit(QStringLiteral("PDD1"), false), 0);
+        QVERIFY(movements(con, QStringLiteral("PDD1")).isEmpty());
+        QCOMPARE(QueryString(QStringLiteral("select fstr4 as s from CheckBillMaster where PDD = 'PDD1'"), QStringLiteral("s")),
+                 QStringLiteral("未定"));
+        QCOMPARE(audit(QStringLiteral("PDD1"), true), 0);
+        QCOMPARE(movements(con, QStringLiteral("PDD1")), moves);
+    }
+
+    // After the confirmed count the book shows what was counted.
+    void bookFollowsTheCount()
+    {
+        PG_ENV;
+        insertCount(con, QStringLiteral("PDD1"),
+                    {{QStringLiteral("M1"), QString(), 500, 500, 480, 480}, {QStringLiteral("M2"), QString(), 12, 2.4, 12, 2.4}});
+        con.execute(QStringLiteral("update CheckBillDetail set fstrProductStyle = '1000*1000' where fstrProductID = 'M2'"));
+        QCOMPARE(audit(QStringLiteral("PDD1"), true), 0);
+        QCOMPARE(book(con, QStringLiteral("01")), (QStringList{"M1||kg:480:480", "M2|1000*1000|张:12:2.4"}));
+    }
+};
+
+TAVREL_TEST(MaterialCountAuditTest);
+#include "MaterialCountAuditTest.moc"
