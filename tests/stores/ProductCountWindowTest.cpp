@@ -291,8 +291,8 @@ private slots:
         QCOMPARE(stockOf(product), stockAfter);
     }
 
-    // Confirmed, un-audited and confirmed again: each time the movements follow, and a second
-    // confirmation of a confirmed count is refused by the server.
+    // Confirmed, un-audited, counted again and confirmed again: each time the movements follow,
+    // and a second confirmation of a confirmed count is refused by the server.
     void auditUnauditAuditAgain()
     {
         PG_WINDOW_ENV;
@@ -330,10 +330,17 @@ private slots:
         QCOMPARE(movements(QStringLiteral("CCP"), no), QStringList());
         QCOMPARE(stockOf(QStringLiteral("P1")), 12.0);
 
+        // The open count is counted again and saved before it is confirmed once more.
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity"), "9"));
+        QCOMPARE(lineValue(*w.detail(), rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdbl2")).toDouble(), -3.0);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QVERIFY(!audited(*w.master()));
         dlg.answerYesNo(true);
         QTest::mouseClick(w.ConfirmBtn, Qt::LeftButton);
         QVERIFY(audited(*w.master()));
-        QCOMPARE(movements(QStringLiteral("CCP"), no), booked);
+        QCOMPARE(movements(QStringLiteral("CCP"), no), (QStringList{"C1/P1/:-3", "C1/P2/G7:-20"}));
+        QCOMPARE(stockOf(QStringLiteral("P1")), 9.0);
         QCOMPARE(stockOf(QStringLiteral("P2")), 480.0);
     }
 
