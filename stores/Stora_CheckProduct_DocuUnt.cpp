@@ -135,8 +135,9 @@ void TStora_CheckProduct_DocuFrm::ConfirmBtnClick()
     if (!m->isActive() || m->isEmpty())
         return;
     if (m->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()) {
-        CheckActExecute(); // un-audit, as on every document
-        browseAgain();
+        // Un-audit, as on every document: the count is then open for editing again.
+        CheckActExecute();
+        updateButtons();
         return;
     }
     // A count is confirmed as it was saved: unsaved changes are saved first or not at all.
@@ -152,8 +153,8 @@ void TStora_CheckProduct_DocuFrm::ConfirmBtnClick()
 
 void TStora_CheckProduct_DocuFrm::browseAgain()
 {
-    // The base puts an open bill into edit after its audit command; a count stays browsing until
-    // it is typed into, so it can be confirmed at once.
+    // The base puts a bill its audit left open into edit; a count whose confirmation was refused
+    // stays browsing as it was saved, so it can be confirmed again at once.
     db::DataSet *m = master();
     if (m->isActive() && m->isEditing() && !m->isEmpty() && !EditedByUser)
         m->cancel();

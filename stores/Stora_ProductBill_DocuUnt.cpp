@@ -8,7 +8,6 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "stores/Stora_ProductStock_Rules.h"
-#include <QKeyEvent>
 #include <QToolButton>
 
 using docfields::str;
@@ -78,9 +77,6 @@ TStora_ProductBill_DocuFrm::TStora_ProductBill_DocuFrm(bool count, QWidget *pare
             ProductBtnClick();
     });
     connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { lineTyped(column, text); });
-    // A saved count is filled in over several sittings: the first key typed into a saved open
-    // bill opens it for editing and lands in the cell.
-    DBGridEh1->setKeyFilter([this](int, QKeyEvent *e) { return firstKeyOpensBill(e); });
 }
 
 widgets::GridColumn *TStora_ProductBill_DocuFrm::addColumn(const QString &field, const QString &title, int width, int tag)

@@ -330,7 +330,9 @@ private slots:
         QCOMPARE(movements(QStringLiteral("CCP"), no), QStringList());
         QCOMPARE(stockOf(QStringLiteral("P1")), 12.0);
 
-        // The open count is counted again and saved before it is confirmed once more.
+        // Un-audited, the count is open for editing: it is counted again and saved before it is
+        // confirmed once more.
+        QVERIFY(!w.ConfirmBtn->isEnabled());
         QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity"), "9"));
         QCOMPARE(lineValue(*w.detail(), rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdbl2")).toDouble(), -3.0);
         dlg.answerYesNo(true);
