@@ -1,0 +1,59 @@
+#include "stores/Stora_ProductStock_Rules.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include <QDateTime>
+#include <cmath>
+
+namespace productstock {
+
+QStringList CountLineTable()
+{
+    return {QStringLiteral("CREATE TABLE [#Kcgl_CpPDDetail] (CCP char(15), fintOrder int)")};
+}
+
+QStringList ScrapLineTable()
+{
+    return {QStringLiteral("CREATE TABLE [#Kcgl_CpbfDetail] (BFD char(15), fintOrder int)")};
+}
+
+QList<QVariantMap> BookStock(db::Connection &con, const QDate &day)
+{
+    QList<QVariantMap> rows;
+    // Product stock is counted over all warehouses: "0" names them all.
+    db::Query q(&con, QStringLiteral("select * from SP_KC_CurrCpPdSet(:curdate, :ckid)"));
+    q.setParam(QStringLiteral("curdate"), QDateTime(day, QTime(0, 0)));
+    q.setParam(QStringLiteral("ckid"), QStringLiteral("0"));
+    q.open();
+    for (int r = 0; r < q.recordCount(); ++r) {
+        QVariantMap row;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            row.insert(q.field(i)->name().toLower(), q.valueAt(r, i));
+        rows << row;
+    }
+    return rows;
+}
+
+QVariant CountDifference(const QVariant &counted, const QVariant &book)
+{
+    if (counted.isNull() || !counted.isValid())
+        return QVariant();
+    const double b = book.isNull() ? 0.0 : book.toDouble();
+    return counted.toDouble() - b;
+}
+
+bool ReadTypedQuantity(QString text, double *value)
+{
+    text.replace(QStringLiteral("。"), QStringLiteral("."));
+    text = text.trimmed();
+    if (text.isEmpty() || text.endsWith(u'.'))
+        return false;
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+} // namespace productstock

@@ -1,0 +1,436 @@
+#include "core/BillAudit.h"
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "database/Schema.h"
+#include "masterdata/Choice_Product.h"
+#include "masterdata/MasterDataPickers.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "stores/Stora_CheckProduct_DocuUnt.h"
+#include "stores/Stora_ProductStock_Rules.h"
+#include "stores/Stora_RejectProduct_DocuUnt.h"
+#include "stores/StoresWindows.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+
+namespace {
+
+struct Session
+{
+    explicit Session(db::Connection &con)
+    {
+        SetCommonConnection(&con);
+        SetEdition(Edition::Full);
+        LoginUserName = QStringLiteral("测试员");
+        LoginUserId = QStringLiteral("1");
+        LoginDate = QDate::currentDate();
+        CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+        schema::ensureAccountPeriods(con, LoginDate);
+        RegisterMasterDataPickers();
+        RegisterPrintedItemWindows();
+        RegisterStoresWindows();
+    }
+    ~Session()
+    {
+        ClearWindowRegistry();
+        SetBillAuditStep(nullptr);
+        ResetLoginContext();
+        SetEdition(Edition::Full);
+        SetCommonConnection(nullptr);
+    }
+};
+
+// The counts and the scrap are full-edition windows: PostgreSQL only.
+#define PG_WINDOW_ENV                                                                                                  \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                  \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    Session session(con);                                                                                              \
+    ScriptedDialogService dlg
+
+QString lastMessage(const ScriptedDialogService &dlg)
+{
+    const QStringList t = dlg.texts(Kind::Message);
+    return t.isEmpty() ? QString() : t.last();
+}
+
+// Customer C1 with products P1 (12 in stock: 20 opening, 8 delivered yesterday) and P2 (500
+// opening, custom item "G7"); customer C2 with P3, whose stock is gone (30 in, 30 out). Products
+// are counted over all warehouses: P1's delivery left warehouse 02.
+void seed(db::Connection &con)
+{
+    con.execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values ('0001', '直接客户', 'KH')"));
+    con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerParentID, fstr7, fstrCustomerName) values "
+                               "('C1', '0001', '客户', '美味食品'), ('C2', '0001', '客户', '绿源茶业')"));
+    con.execute(QStringLiteral("insert into Base_CpName (fstrCpid, fstrCpName, fstrCustomerid, fstrCpStyle, fstrCpUnit) values "
+                               "('P1', '彩盒', 'C1', 'A4', '个'), ('P2', '外箱', 'C1', '400*300', '个'), "
+                               "('P3', '标签', 'C2', '90*60', '张')"));
+    con.execute(QStringLiteral("insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrProductunit, "
+                               "fstrCustomerid, fstrdefine, Fdblqcsl) values ('P1', '彩盒', 'A4', '个', 'C1', '', 20), "
+                               "('P2', '外箱', '400*300', '个', 'C1', 'G7', 500), ('P3', '标签', '90*60', '张', 'C2', '', 30)"));
+    const QDateTime yesterday(LoginDate.addDays(-1), QTime(0, 0));
+    con.execute(QStringLiteral("insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                               "fstrProductStyle, fstrDefine, fstrCustomerID, fstrOhID, fdblSl) values "
+                               "('CKD', 'K1', 1, :d, 'P1', 'A4', '', 'C1', '02', -8), ('CKD', 'K2', 1, :d, 'P3', '90*60', '', 'C2', '', -30)"),
+                {{QStringLiteral("d"), yesterday}});
+}
+
+// Picks the first row of a picker shown through the dialog service, as a person clicks it.
+void pickFirstRow(ScriptedDialogService &dlg)
+{
+    dlg.onModal([](QWidget *w) {
+        auto *p = qobject_cast<TVazozodarir_FormatSelFrm *>(w);
+        if (!p)
+            return int(QDialog::Rejected);
+        p->show();
+        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+        return int(QDialog::Accepted);
+    });
+}
+
+// Picks the customer's first product in the product catalogue picker.
+void pickFirstProduct(ScriptedDialogService &dlg)
+{
+    dlg.onModal([](QWidget *w) {
+        auto *p = qobject_cast<TChoice_PrintedItemFrm *>(w);
+        if (!p)
+            return int(QDialog::Rejected);
+        p->show();
+        testsupport::clickCell(p->ItemGrd, 0, QStringLiteral("fstrCpName"));
+        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+        return int(QDialog::Accepted);
+    });
+}
+
+int rowOf(db::DataSet &d, const QString &product)
+{
+    const int idx = d.fieldIndex(QStringLiteral("fstrProductID"));
+    for (int r = 0; r < d.recordCount(); ++r)
+        if (d.valueAt(r, idx).toString().trimmed() == product)
+            return r;
+    return -1;
+}
+
+QVariant lineValue(db::DataSet &d, int row, const QString &field)
+{
+    return d.valueAt(row, d.fieldIndex(field));
+}
+
+// The movements a bill booked, "product:quantity" in line order.
+QStringList movements(const QString &type, const QString &no)
+{
+    QStringList out;
+    auto r = CON().exec(QStringLiteral("select fstrProductID, fdblSl, fstrCustomerID, fstrDefine from Kcgl_CalcCPKc "
+                                       "where fstrBillType = :t and fstrBillNo = :no order by fintOrder"),
+                        {{QStringLiteral("t"), type}, {QStringLiteral("no"), no}});
+    while (r.next())
+        out << QStringLiteral("%1/%2/%3:%4").arg(r.value(2).toString(), r.value(0).toString(), r.value(3).toString())
+                   .arg(r.value(1).toDouble());
+    return out;
+}
+
+double stockOf(const QString &product)
+{
+    double sum = 0;
+    for (const QVariantMap &row : productstock::BookStock(CON(), LoginDate))
+        if (row.value(QStringLiteral("fstrproductid")).toString() == product)
+            sum += row.value(QStringLiteral("qmsl")).toDouble();
+    return sum;
+}
+
+bool audited(db::DataSet &m)
+{
+    return m.value(QStringLiteral("fbitIsCheck")).toInt() != 0;
+}
+
+// A new count with the book stock loaded through the load button.
+void newLoadedCount(TStora_CheckProduct_DocuFrm &w)
+{
+    w.master()->append();
+    QTest::mouseClick(w.LoadBtn, Qt::LeftButton);
+}
+
+} // namespace
+
+class ProductCountWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void countDifference_data()
+    {
+        QTest::addColumn<QVariant>("counted");
+        QTest::addColumn<QVariant>("book");
+        QTest::addColumn<QVariant>("difference");
+        QTest::newRow("12 -> 10") << QVariant(10.0) << QVariant(12.0) << QVariant(-2.0);
+        QTest::newRow("500 / 480") << QVariant(480.0) << QVariant(500.0) << QVariant(-20.0);
+        QTest::newRow("counted 0") << QVariant(0.0) << QVariant(500.0) << QVariant(-500.0);
+        QTest::newRow("no book stock") << QVariant(7.0) << QVariant() << QVariant(7.0);
+        QTest::newRow("never counted") << QVariant() << QVariant(500.0) << QVariant();
+    }
+    // The difference a line shows and books; a line never counted has none.
+    void countDifference()
+    {
+        QFETCH(QVariant, counted);
+        QFETCH(QVariant, book);
+        QFETCH(QVariant, difference);
+        const QVariant got = productstock::CountDifference(counted, book);
+        QCOMPARE(got.isNull(), difference.isNull());
+        if (!difference.isNull())
+            QCOMPARE(got.toDouble(), difference.toDouble());
+    }
+
+    // The book stock at the login date, over all warehouses, without the products whose stock
+    // is gone; the counted quantity starts empty.
+    void loadBookStock()
+    {
+        PG_WINDOW_ENV;
+        seed(con);
+        TStora_CheckProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        QCOMPARE(w.detail()->recordCount(), 6); // a new bill's blank lines
+        QVERIFY(w.LoadBtn->isEnabled());
+        QTest::mouseClick(w.LoadBtn, Qt::LeftButton);
+        db::DataSet &d = *w.detail();
+        QCOMPARE(d.recordCount(), 2);
+        const int p1 = rowOf(d, QStringLiteral("P1")), p2 = rowOf(d, QStringLiteral("P2"));
+        QVERIFY(p1 >= 0 && p2 >= 0);
+        QCOMPARE(lineValue(d, p1, QStringLiteral("FDBL1")).toDouble(), 12.0);
+        QCOMPARE(lineValue(d, p1, QStringLiteral("fstr1")).toString(), QStringLiteral("C1"));
+        QCOMPARE(lineValue(d, p1, QStringLiteral("fstr2")).toString(), QStringLiteral("美味食品"));
+        QCOMPARE(lineValue(d, p1, QStringLiteral("fstrProductName")).toString(), QStringLiteral("彩盒"));
+        QCOMPARE(lineValue(d, p1, QStringLiteral("fstrProductUnit")).toString(), QStringLiteral("个"));
+        QVERIFY(lineValue(d, p1, QStringLiteral("fdblProductQuantity")).isNull());
+        QCOMPARE(lineValue(d, p2, QStringLiteral("FDBL1")).toDouble(), 500.0);
+        QCOMPARE(lineValue(d, p2, QStringLiteral("fstr5")).toString(), QStringLiteral("G7"));
+    }
+
+    // No stock at all leaves ten blank lines to type into.
+    void loadWithoutStock()
+    {
+        PG_WINDOW_ENV;
+        TStora_CheckProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        newLoadedCount(w);
+        QCOMPARE(w.detail()->recordCount(), 10);
+    }
+
+    void countBooksTheDifference_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("typed"); // "" leaves the line uncounted
+        QTest::addColumn<QVariant>("difference");
+        QTest::addColumn<QStringList>("booked");
+        QTest::addColumn<double>("stockAfter");
+        QTest::newRow("12 -> 10") << "P1" << "10" << QVariant(-2.0) << QStringList{"C1/P1/:-2"} << 10.0;
+        QTest::newRow("500 / 480") << "P2" << "480" << QVariant(-20.0) << QStringList{"C1/P2/G7:-20"} << 480.0;
+        QTest::newRow("more than the book") << "P1" << "15" << QVariant(3.0) << QStringList{"C1/P1/:3"} << 15.0;
+        QTest::newRow("typed 0 writes it down") << "P2" << "0" << QVariant(-500.0) << QStringList{"C1/P2/G7:-500"} << 0.0;
+        QTest::newRow("never counted moves nothing") << "P2" << "" << QVariant() << QStringList{} << 500.0;
+    }
+    // Typing the counted quantity shows the difference; saving books nothing; confirming books
+    // the difference shown, and a line nobody counted books nothing.
+    void countBooksTheDifference()
+    {
+        QFETCH(QString, product);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, difference);
+        QFETCH(QStringList, booked);
+        QFETCH(double, stockAfter);
+        PG_WINDOW_ENV;
+        seed(con);
+        TStora_CheckProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        newLoadedCount(w);
+        db::DataSet &d = *w.detail();
+        const int row = rowOf(d, product);
+        QVERIFY(row >= 0);
+        if (!typed.isEmpty())
+            QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, row, QStringLiteral("fdblProductQuantity"), typed));
+        const QVariant shown = lineValue(d, row, QStringLiteral("fdbl2"));
+        QCOMPARE(shown.isNull(), difference.isNull());
+        if (!difference.isNull())
+            QCOMPARE(shown.toDouble(), difference.toDouble());
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(w.master()->state(), db::DataSet::State::Browse);
+        const QString no = w.master()->value(QStringLiteral("CCP")).toString().trimmed();
+        QVERIFY(!no.isEmpty());
+        QVERIFY(!audited(*w.master()));
+        QCOMPARE(QueryString(QStringLiteral("select fstrstatus as s from Kcgl_CpPDMaster where CCP = :no"), QStringLiteral("s"),
+                             {{QStringLiteral("no"), no}}),
+                 QStringLiteral("未定"));
+        QCOMPARE(movements(QStringLiteral("CCP"), no), QStringList());
+        // The difference was stored with the line.
+        const QString stored = QueryString(QStringLiteral("select fdbl2 as v from Kcgl_CpPDDetail where CCP = :no and fstrProductID = :p"),
+                                           QStringLiteral("v"), {{QStringLiteral("no"), no}, {QStringLiteral("p"), product}});
+        QCOMPARE(stored.isEmpty(), difference.isNull());
+
+        QVERIFY(w.ConfirmBtn->isEnabled());
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.ConfirmBtn, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::YesNo).last(), QStringLiteral("此操作影响库存数,确定操作吗?"));
+        QVERIFY(audited(*w.master()));
+        QCOMPARE(movements(QStringLiteral("CCP"), no), booked);
+        QCOMPARE(stockOf(product), stockAfter);
+    }
+
+    // Confirmed, un-audited, counted again and confirmed again: each time the movements follow,
+    // and a second confirmation of a confirmed count is refused by the server.
+    void auditUnauditAuditAgain()
+    {
+        PG_WINDOW_ENV;
+        seed(con);
+        TStora_CheckProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        newLoadedCount(w);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity"), "10"));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P2")), QStringLiteral("fdblProductQuantity"), "480"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString no = w.master()->value(QStringLiteral("CCP")).toString().trimmed();
+        const QStringList booked{"C1/P1/:-2", "C1/P2/G7:-20"};
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.ConfirmBtn, Qt::LeftButton);
+        QCOMPARE(movements(QStringLiteral("CCP"), no), booked);
+        QVERIFY(!w.ConfirmBtn->isEnabled());
+        QVERIFY(w.DBGridEh1->isReadOnly());
+
+        BillAuditRequest again;
+        again.billType = QStringLiteral("CCP");
+        again.billNo = no;
+        again.flag = QStringLiteral("1");
+        again.periodId = CurrentPeriodId;
+        again.checkPerson = LoginUserName;
+        again.checkDate = LoginDate;
+        const BillAuditResult refused = ServerBillAudit(again);
+        QCOMPARE(refused.returnValue, 1);
+        QCOMPARE(refused.answer, QStringLiteral("单据已审核"));
+        QCOMPARE(movements(QStringLiteral("CCP"), no), booked);
+
+        w.CheckAct->trigger(); // the function menu's un-audit
+        QVERIFY(!audited(*w.master()));
+        QCOMPARE(movements(QStringLiteral("CCP"), no), QStringList());
+        QCOMPARE(stockOf(QStringLiteral("P1")), 12.0);
+
+        // Un-audited, the count is open for editing: it is counted again and saved before it is
+        // confirmed once more.
+        QVERIFY(!w.ConfirmBtn->isEnabled());
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity"), "9"));
+        QCOMPARE(lineValue(*w.detail(), rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdbl2")).toDouble(), -3.0);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QVERIFY(!audited(*w.master()));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.ConfirmBtn, Qt::LeftButton);
+        QVERIFY(audited(*w.master()));
+        QCOMPARE(movements(QStringLiteral("CCP"), no), (QStringList{"C1/P1/:-3", "C1/P2/G7:-20"}));
+        QCOMPARE(stockOf(QStringLiteral("P1")), 9.0);
+        QCOMPARE(stockOf(QStringLiteral("P2")), 480.0);
+    }
+
+    // The count's refusals and questions.
+    void countRefusals()
+    {
+        PG_WINDOW_ENV;
+        seed(con);
+        TStora_CheckProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        // No product line: nothing to save.
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(lastMessage(dlg), QStringLiteral("'主体内容'不能为空"));
+        // A product needs the line's customer first.
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrProductName")));
+        QCOMPARE(lastMessage(dlg), QStringLiteral("请选择客户"));
+        // Loading over a partly counted count asks; No keeps the lines as they are.
+        QTest::mouseClick(w.LoadBtn, Qt::LeftButton);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity"), "11"));
+        dlg.answerYesNo(false);
+        QTest::mouseClick(w.LoadBtn, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::YesNo).last(), QStringLiteral("盘点单有部分已经盘点,是否删除"));
+        QCOMPARE(lineValue(*w.detail(), rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity")).toDouble(), 11.0);
+        // Yes loads the book stock again, uncounted.
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.LoadBtn, Qt::LeftButton);
+        QVERIFY(lineValue(*w.detail(), rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity")).isNull());
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity"), "11"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString no = w.master()->value(QStringLiteral("CCP")).toString().trimmed();
+        // Declining the confirmation leaves the count open and the stock as it was.
+        dlg.answerYesNo(false);
+        QTest::mouseClick(w.ConfirmBtn, Qt::LeftButton);
+        QVERIFY(!audited(*w.master()));
+        QCOMPARE(movements(QStringLiteral("CCP"), no), QStringList());
+        // A confirmed count takes no typing.
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.ConfirmBtn, Qt::LeftButton);
+        QVERIFY(audited(*w.master()));
+        QVERIFY(w.DBGridEh1->isReadOnly());
+        QVERIFY(!w.LoadBtn->isEnabled());
+    }
+
+    // A scrap line typed from the pickers is saved and audited at once, booked out for the
+    // line's customer and the product the picker gave; un-auditing takes it back, auditing
+    // again books it again.
+    void scrapBooksOut()
+    {
+        PG_WINDOW_ENV;
+        seed(con);
+        TStora_RejectProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        QCOMPARE(w.detail()->recordCount(), 6);
+        pickFirstRow(dlg);
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstr2")));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstr1")).toString(), QStringLiteral("C1"));
+        pickFirstProduct(dlg);
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrProductName")));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("P2"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrProductStyle")).toString(), QStringLiteral("400*300"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrProductUnit")).toString(), QStringLiteral("个"));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), "5"));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fstrMemo"), QStringLiteral("受潮")));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString no = w.master()->value(QStringLiteral("BFD")).toString().trimmed();
+        QVERIFY(!no.isEmpty());
+        QVERIFY(audited(*w.master()));
+        QCOMPARE(movements(QStringLiteral("BFD"), no), QStringList{"C1/P2/:-5"});
+        QCOMPARE(QueryString(QStringLiteral("select fstrMemo as r from Kcgl_CpbfDetail where BFD = :no"), QStringLiteral("r"),
+                             {{QStringLiteral("no"), no}}),
+                 QStringLiteral("受潮"));
+        // P2's stock over its custom items is 5 less.
+        QCOMPARE(stockOf(QStringLiteral("P2")), 495.0);
+
+        w.CheckAct->trigger();
+        QVERIFY(!audited(*w.master()));
+        QCOMPARE(movements(QStringLiteral("BFD"), no), QStringList());
+        QCOMPARE(stockOf(QStringLiteral("P2")), 500.0);
+        w.CheckAct->trigger();
+        QVERIFY(audited(*w.master()));
+        QCOMPARE(movements(QStringLiteral("BFD"), no), QStringList{"C1/P2/:-5"});
+    }
+};
+
+TAVREL_TEST(ProductCountWindowTest);
+#include "ProductCountWindowTest.moc"
