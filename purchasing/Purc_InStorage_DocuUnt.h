@@ -11,6 +11,8 @@ public:
     QAction *OrderItm = nullptr; // copy-from "采购订单"
     QToolButton *UpBtn = nullptr; // simple edition "上查"
     QAction *N_Finan_Payment_DocuFrm = nullptr; // copy-to "付款单" (full edition, while the payment window is installed)
+    QAction *N_Purc_ReturnGoods_DocuFrm = nullptr; // copy-to "采购退货" (full edition)
+    QAction *DownReturnItm = nullptr;              // "下查" → "采购退货" (full edition)
 
     void SupplierBtnClick();
     void MaterialBtnClick();
@@ -22,6 +24,9 @@ public:
     // The audited receipt carried on into a new payment: the supplier's opening payable, its
     // unused advances and this receipt's open amount, proposed in full.
     void PushToPayment();
+    // The audited receipt carried on into a new purchase return, and the first return naming it.
+    void PushToReturn();
+    void DrillDownToReturn();
 
 protected:
     void onNewBill(db::DataSet &ds) override;
