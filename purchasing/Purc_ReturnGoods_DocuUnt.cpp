@@ -196,7 +196,8 @@ bool TPurc_ReturnGoods_DocuFrm::eventFilter(QObject *watched, QEvent *event)
     if (watched == DiscountRateEdt && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         const QString t = k->text();
-        if (!t.isEmpty() && t.at(0).isPrint()) {
+        const bool plain = (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+        if (plain && !t.isEmpty() && t.at(0).isPrint()) {
             const QChar c = t.at(0);
             const bool point = c == u'.' && !DiscountRateEdt->text().contains(u'.');
             if (!c.isDigit() && !point)
@@ -209,7 +210,7 @@ bool TPurc_ReturnGoods_DocuFrm::eventFilter(QObject *watched, QEvent *event)
 void TPurc_ReturnGoods_DocuFrm::discountTyped(bool rate, const QString &text)
 {
     db::DataSet &m = *master();
-    if (stateText() != QLatin1String("未定") || text.trimmed().isEmpty())
+    if (stateText() != QStringLiteral("未定") || text.trimmed().isEmpty())
         return;
     bool ok = false;
     const double typed = text.trimmed().toDouble(&ok);

@@ -55,10 +55,11 @@ inline const docform::ColumnMap ReceiptToReturn{
     {"fstrBaseRMBType", "fstrBaseRMBType"},
     {"fdblWbMoney", "fdblWbMoney"},
 };
-// What the pull takes besides (receipt -> return): the delivery mode and the reference number.
+// What the pull takes besides (receipt -> return): the delivery mode and the supplier's
+// reference number (the receipt keeps it in fstr11).
 inline const docform::ColumnMap ReceiptToPulledReturn{
     {"fstr2", "fstrJHfs"},
-    {"fstr5", "fstr5"},
+    {"fstr11", "fstr5"},
 };
 
 // A receipt line into a return line, pushed or pulled (receipt line -> return line), with the
