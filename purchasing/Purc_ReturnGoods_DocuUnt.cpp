@@ -56,6 +56,8 @@ TPurc_ReturnGoods_DocuFrm::TPurc_ReturnGoods_DocuFrm(QWidget *parent) : TPurc_Do
         } else if (f == names.count) {
             c->setRequired(true);
         } else if (f == QLatin1String("fdblbhsPrice") || f == QLatin1String("fdblslMoney")) {
+            // Hidden by design (the column settings show a column by its tag).
+            c->setTag(3);
             c->setVisible(false);
         } else if (f == QLatin1String("fstrProductStyle")) {
             c->setTitle(QStringLiteral("规格型号"));

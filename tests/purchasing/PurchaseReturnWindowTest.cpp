@@ -9,6 +9,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
 #include "purchasing/Choice_InStorage1Frm.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_ReturnGoods_DocuUnt.h"
@@ -304,6 +305,12 @@ private slots:
         QTEST(lineNumber(*w.detail(), 0, "fdblProductMoney"), "money");
         QTEST(lineNumber(*w.detail(), 0, "fdblWBMoney"), "amount");
         QTEST(number(*w.master(), "fdbl1"), "amount");
+        // The price before tax and the tax are worked out, not shown.
+        for (int i = 0; i < w.DBGridEh1->columnCount(); ++i) {
+            widgets::GridColumn *c = w.DBGridEh1->column(i);
+            const bool hidden = c->fieldName() == QLatin1String("fdblbhsPrice") || c->fieldName() == QLatin1String("fdblslMoney");
+            QVERIFY2(c->isVisible() != hidden, qPrintable(c->fieldName()));
+        }
     }
 
     void discount_data()
