@@ -226,11 +226,16 @@ void TVazozodarir_OperationDocuFrm::IsOpenActUpdate()
 
 void TVazozodarir_OperationDocuFrm::PrintActExecute()
 {
+    PrintLayoutsOf(objectName());
+}
+
+void TVazozodarir_OperationDocuFrm::PrintLayoutsOf(const QString &formName)
+{
     PrintActUpdate();
     if (!PrintAct->isEnabled() || !s_reportChoice)
         return;
     const auto *md = MasterDetailDataSet1;
-    s_reportChoice(objectName(), caption(), md->MasterTableName, md->DTTableName, KeyField(),
+    s_reportChoice(formName, caption(), md->MasterTableName, md->DTTableName, KeyField(),
                    master()->fieldByName(KeyField())->asString());
     // The chooser marks the bill printed when it prints; show the stored mark.
     if (master()->state() == DataSet::State::Browse)

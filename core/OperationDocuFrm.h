@@ -144,6 +144,9 @@ public:
     virtual void PrintActUpdate();
     // Opens the print-template chooser on the current bill.
     void PrintActExecute();
+    // The same on the layouts kept under another name than the window's (a second print entry
+    // whose layouts differ, a bill printed without its amounts).
+    void PrintLayoutsOf(const QString &formName);
     // Marks the current bill printed after a derived window printed it through its own report.
     void RMReport1PrintReport();
     void IsOpenActUpdate();

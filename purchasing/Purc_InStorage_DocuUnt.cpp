@@ -19,6 +19,8 @@
 #include "purchasing/Choice_SelStockOrderFrm.h"
 #include "purchasing/Purc_InStorage_Rules.h"
 #include "purchasing/Purc_Invoice_EdtUnt.h"
+#include "purchasing/Purc_ReturnGoods_DocuUnt.h"
+#include "purchasing/Purc_ReturnGoods_Rules.h"
 #include "core/ColumnMap.h"
 #include <QDateTime>
 #include <QLabel>
@@ -114,6 +116,21 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
     }
     if (!IsSimpleEdition())
         addInvoiceCommands();
+    // The return is pushed from here and found under "下查" (full edition).
+    if (!IsSimpleEdition() && IsWindowRegistered(QStringLiteral("TPurc_ReturnGoods_DocuFrm"))) {
+        N_Purc_ReturnGoods_DocuFrm = CopyToPop->addAction(QStringLiteral("采购退货"));
+        N_Purc_ReturnGoods_DocuFrm->setObjectName(QStringLiteral("N_Purc_ReturnGoods_DocuFrm"));
+        connect(N_Purc_ReturnGoods_DocuFrm, &QAction::triggered, this, [this] { PushToReturn(); });
+        auto *down = FunPop->findChild<QMenu *>(QStringLiteral("DownPop"));
+        if (!down) {
+            down = new QMenu(QStringLiteral("下查"), FunPop);
+            down->setObjectName(QStringLiteral("DownPop"));
+            FunPop->addMenu(down);
+        }
+        DownReturnItm = down->addAction(QStringLiteral("采购退货"));
+        DownReturnItm->setObjectName(QStringLiteral("DownReturnItm"));
+        connect(DownReturnItm, &QAction::triggered, this, [this] { DrillDownToReturn(); });
+    }
     connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->fieldName() == QLatin1String("fstrProductID"))
             MaterialBtnClick();
@@ -363,6 +380,23 @@ void TPurc_InStorage_DocuFrm::PushToInvoice()
     DialogService::current().execModal(w);
 }
 
+void TPurc_InStorage_DocuFrm::PushToReturn()
+{
+    db::DataSet &m = *master();
+    if (!m.isActive() || m.isEmpty() || m.isEditing() || !m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+        return;
+    const QString no = masterText(QStringLiteral("RKD"));
+    const QString warning = GetFollowUpWarning(QStringLiteral("RKD"), no, QStringLiteral("RIW"));
+    if (!warning.isEmpty() && !AskYesNo(warning))
+        return;
+    auto *w = qobject_cast<TPurc_ReturnGoods_DocuFrm *>(RegisteredDocumentWindow(QStringLiteral("TPurc_ReturnGoods_DocuFrm")));
+    if (!w)
+        return;
+    w->FillFromReceipt(no);
+    w->move(pos() + QPoint(20, 20));
+    DialogService::current().execModal(w);
+}
+
 void TPurc_InStorage_DocuFrm::DrillDownInvoice()
 {
     const QString no = FirstInvoiceOfReceipt(CON(), masterText(QStringLiteral("RKD")));
@@ -391,4 +425,18 @@ void TPurc_InStorage_DocuFrm::DrillDownPayment()
         w->OpenBill(no);
         DialogService::current().execModal(w);
     }
+}
+
+void TPurc_InStorage_DocuFrm::DrillDownToReturn()
+{
+    const QString returnNo = ReturnOfReceipt(CON(), masterText(QStringLiteral("RKD")));
+    if (returnNo.isEmpty()) {
+        ShowMsg(QStringLiteral("没有相对应的采购退货"));
+        return;
+    }
+    auto *w = RegisteredDocumentWindow(QStringLiteral("TPurc_ReturnGoods_DocuFrm"));
+    if (!w)
+        return;
+    w->OpenBill(returnNo);
+    DialogService::current().execModal(w);
 }

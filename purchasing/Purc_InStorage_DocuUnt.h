@@ -15,6 +15,8 @@ public:
     QAction *UpItm = nullptr;          // full edition "上查"
     QAction *DownInvoiceItm = nullptr; // full edition "下查" > "采购发票"
     QAction *DownPaymentItm = nullptr; // full edition "下查" > "付款单"
+    QAction *N_Purc_ReturnGoods_DocuFrm = nullptr; // copy-to "采购退货" (full edition)
+    QAction *DownReturnItm = nullptr;              // "下查" → "采购退货" (full edition)
 
     void SupplierBtnClick();
     void MaterialBtnClick();
@@ -30,6 +32,9 @@ public:
     void PushToInvoice();
     void DrillDownInvoice();
     void DrillDownPayment();
+    // The audited receipt carried on into a new purchase return, and the first return naming it.
+    void PushToReturn();
+    void DrillDownToReturn();
 
 protected:
     void onNewBill(db::DataSet &ds) override;

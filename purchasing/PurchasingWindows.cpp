@@ -2,12 +2,14 @@
 #include "core/BillListFrm.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
+#include "purchasing/Choice_InStorage1Frm.h"
 #include "purchasing/Choice_SelStockOrderFrm.h"
 #include "purchasing/PurchaseAudit.h"
 #include "purchasing/Choice_InStorageFrm.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_Invoice_EdtUnt.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
+#include "purchasing/Purc_ReturnGoods_DocuUnt.h"
 
 void RegisterPurchasingWindows()
 {
@@ -40,12 +42,26 @@ void RegisterPurchasingWindows()
                            {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                            {QStringLiteral("fstr5"), QStringLiteral("状态")},
                            {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    // The purchase returns (full edition only), opened from the main window's 采购退货.
+    if (!simple)
+        RegisterBillList({QStringLiteral("TPurc_ReturnGoods_ListRepFrm"), QStringLiteral("采购退货"),
+                          QStringLiteral("TPurc_ReturnGoods_DocuFrm"), QStringLiteral("RIW"),
+                          QStringLiteral("REIWarehouseMaster"),
+                          {{QStringLiteral("fstrSupplyName"), QStringLiteral("供应商")},
+                           {QStringLiteral("fstrSrcId"), QStringLiteral("入库单号")},
+                           {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                           {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                           {QStringLiteral("fstr4"), QStringLiteral("状态")},
+                           {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
     purchase::InstallPurchaseRules();
     RegisterWindow(QStringLiteral("TPurc_Order_DocuFrm"), WindowKind::Document, [] { return new TPurc_Order_DocuFrm; });
     RegisterWindow(QStringLiteral("TPurc_InStorage_DocuFrm"), WindowKind::Document, [] { return new TPurc_InStorage_DocuFrm; });
     if (!simple) {
         RegisterWindow(QStringLiteral("TPurc_Invoice_EdtFrm"), WindowKind::Document, [] { return new TPurc_Invoice_EdtFrm; });
         RegisterWindow(QStringLiteral("TChoice_InStorageFrm"), WindowKind::Picker, [] { return new TChoice_InStorageFrm; });
+        RegisterWindow(QStringLiteral("TPurc_ReturnGoods_DocuFrm"), WindowKind::Document,
+                       [] { return new TPurc_ReturnGoods_DocuFrm; });
+        RegisterWindow(QStringLiteral("TChoice_InStorage1Frm"), WindowKind::Picker, [] { return new TChoice_InStorage1Frm; });
     }
     RegisterWindow(QStringLiteral("TChoice_SelStockOrderFrm"), WindowKind::Picker, [] { return new TChoice_SelStockOrderFrm; });
     RegisterWindow(QStringLiteral("TChoice_MatOfManuDocuFrm"), WindowKind::Picker, [] { return new TChoice_MatOfManuDocuFrm; });

@@ -36,8 +36,9 @@ using testsupport::ScratchDb;
 
 namespace {
 // Clicks the print command as a person does: the simple edition's print button, or the full
-// edition's function button and then the print item of its menu.
-void clickPrint(TVazozodarir_OperationDocuFrm &w)
+// edition's function button and then the print item of its menu (and, where the print item
+// offers several ways, the one named `entry` of its own menu).
+void clickPrint(TVazozodarir_OperationDocuFrm &w, const QString &entry)
 {
     if (w.PrintBtn && w.PrintBtn->isVisible()) {
         QTest::mouseClick(w.PrintBtn, Qt::LeftButton);
@@ -48,6 +49,15 @@ void clickPrint(TVazozodarir_OperationDocuFrm &w)
     QVERIFY(menu && menu->isVisible());
     QVERIFY(w.PrintItm->isVisible() && w.PrintItm->isEnabled());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(w.PrintItm).center());
+    if (QMenu *ways = w.PrintItm->menu()) {
+        QTRY_VERIFY(ways->isVisible());
+        QAction *way = nullptr;
+        for (QAction *a : ways->actions())
+            if (a->text() == entry)
+                way = a;
+        QVERIFY2(way && way->isEnabled(), qPrintable(entry));
+        QTest::mouseClick(ways, Qt::LeftButton, {}, ways->actionGeometry(way).center());
+    }
 }
 } // namespace
 
@@ -170,12 +180,17 @@ private slots:
                                   << QStringList{"原料仓", "E瓦楞纸板", "1200*900", "1795", "-5"} << 0;
         QTest::newRow("FKD") << pg << "TFinan_Payment_DocuFrm" << "FKD202512000001"
                              << QStringList{paper, "RKD202511000002", "1,000.00", "壹仟元整"} << 0;
+        QTest::newRow("RIW") << pg << "TPurc_ReturnGoods_DocuFrm" << "6202511000041"
+                             << QStringList{paper, "铜版不干胶", "16.00", "44.80", "肆拾肆元捌角", "RKD202511000041"} << 0;
         // The variants beside the defaults.
         QTest::newRow("CKD1") << pg << "TMarket_DeliverGoods_DocuFrm" << "CKD202511000001"
                               << QStringList{"送货单", meiwei, "月饼礼盒 200*150*80", "1000 个"} << 1;
         QTest::newRow("CKD2") << pg << "TMarket_DeliverGoods_DocuFrm" << "CKD202511000001"
                               << QStringList{meiwei, "月饼礼盒", "1,350.00", "壹仟叁佰伍拾元整"} << 2;
         QTest::newRow("SOD1") << pg << "TPurc_Order_DocuFrm" << "2251100001" << QStringList{paper, "铜版不干胶"} << 1;
+        // The return's print entry "无金额": its own layouts, the default without prices and amounts.
+        QTest::newRow("RIW1") << pg << "TPurc_ReturnGoods_DocuFrm" << "6202511000041"
+                              << QStringList{paper, "铜版不干胶", "16.00", "原料仓"} << 0;
         QTest::newRow("SWK1") << pg << "TManu_Dispatching_DocuFrm" << "SWK202501000001"
                               << QStringList{"覆膜机一号", "马超", "2500"} << 1;
         QTest::newRow("LLD1") << pg << "TStora_RecMater_DocuFrm" << "LLD202511000001" << QStringList{"生产补料单", "张师傅"} << 1;
@@ -277,7 +292,8 @@ private slots:
             rpt::exportImages(first, png, 100, nullptr, &err);
             return 0;
         });
-        clickPrint(*w);
+        const bool withoutAmounts = QTest::currentDataTag() == QByteArray("RIW1");
+        clickPrint(*w, withoutAmounts ? QStringLiteral("无金额") : QStringLiteral("有金额"));
 
         QStringList shown;
         for (const auto &e : dlg.shown())
@@ -291,6 +307,7 @@ private slots:
         QVERIFY(QTest::currentDataTag() != QByteArray("CKD2") || !dump.contains(PrintHeading));
         for (const QString &t : heading + QStringList{bill} + texts)
             QVERIFY2(dump.contains(t), qPrintable(t + QStringLiteral(" missing from:\n") + dump));
+        QVERIFY2(!withoutAmounts || !dump.contains(QStringLiteral("44.80")), qPrintable(dump));
         // Every field the layout names is one of the bill's.
         QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char(','))));
         QVERIFY2(dump.contains(QStringLiteral("第1页 共1页")), qPrintable(dump));

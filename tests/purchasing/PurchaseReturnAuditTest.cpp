@@ -1,0 +1,274 @@
+// The purchase return's audit on the server: the outbound movements, the receipt lines' returned
+// quantities, the receipt's open amounts, the refusals and the blocker on the receipt.
+#include "core/BillAudit.h"
+#include "core/BillRules.h"
+#include "core/CommonSql.h"
+#include "core/LoginContext.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/SecondConnection.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDateTime>
+#include <QTest>
+
+using testsupport::ScratchDb;
+using namespace purchasefixture;
+
+namespace {
+
+#define RETURN_ENV                                                                                                     \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                              \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    Session session(con)
+
+// A return of receipt lines (receipt line, quantity) as the window saves it: the count is the
+// quantity, the stock quantity ten times it, the money at 2 with 13 % tax included.
+void insertReturn(db::Connection &con, const QString &no, const QString &receipt, const QList<std::pair<int, double>> &lines)
+{
+    double money = 0;
+    for (const auto &[line, qty] : lines)
+        money += qty * 2;
+    con.execute(QStringLiteral("insert into REIWarehouseMaster (RIW, fstr4, fbitIsCheck, fstrSupplyID, fstrSupplyName, "
+                               "fdatMakeDate, fdblRMBHL, fdblWbMoney, fdblBillMoney, fstrSrcId, fstrMakePerson) "
+                               "values (:no, '未定', 0, 'S001', '供应商一', :d, 1, :m, :m, :src, '测试员')"),
+                {{QStringLiteral("no"), no},
+                 {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))},
+                 {QStringLiteral("m"), money},
+                 {QStringLiteral("src"), receipt}});
+    int order = 0;
+    for (const auto &[line, qty] : lines) {
+        const double lineMoney = qty * 2;
+        con.execute(QStringLiteral("insert into REIWarehouseDetail (RIW, fintOrder, fstrProductID, fstrProductName, "
+                                   "fstrProductStyle, fstrckid, fstrckName, fdbl5, fdblProductQuantity, fdbl4, fdblProductPrice, "
+                                   "fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fdblsl, fstrSrcId, fstrSrcIdOrder) values "
+                                   "(:no, :o, 'M9', '材料', '787*1092', 'CK1', '原料仓', :q, :q, :stock, 2, :m, :m, :tax, 13, "
+                                   ":src, :line)"),
+                    {{QStringLiteral("no"), no},
+                     {QStringLiteral("o"), ++order},
+                     {QStringLiteral("q"), qty},
+                     {QStringLiteral("stock"), qty * 10},
+                     {QStringLiteral("m"), lineMoney},
+                     {QStringLiteral("tax"), lineMoney * 13 / 113},
+                     {QStringLiteral("src"), receipt},
+                     {QStringLiteral("line"), QString::number(line)}});
+    }
+}
+
+int auditReturn(const QString &no, bool on)
+{
+    BillAuditRequest r;
+    r.billType = QStringLiteral("RIW");
+    r.billNo = no;
+    r.flag = on ? QStringLiteral("1") : QStringLiteral("0");
+    r.periodId = CurrentPeriodId;
+    r.checkPerson = LoginUserName;
+    r.checkDate = LoginDate;
+    r.masterTable = QStringLiteral("REIWarehouseMaster");
+    r.stateField = QStringLiteral("fstr4");
+    return RunBillAudit(r).returnValue;
+}
+
+// Movements "line:quantity:count:money:warehouse" a bill booked.
+QStringList booked(db::Connection &con, const QString &type, const QString &no)
+{
+    QStringList out;
+    auto r = con.exec(QStringLiteral("select fintOrder, fdblSl, fdblJs, fdblMoney, fstrOhID from Kcgl_CalcKc "
+                                     "where fstrBillType = :t and fstrBillNo = :no order by fintOrder"),
+                      {{QStringLiteral("t"), type}, {QStringLiteral("no"), no}});
+    while (r.next())
+        out << QStringLiteral("%1:%2:%3:%4:%5")
+                   .arg(r.value(0).toInt())
+                   .arg(r.value(1).toDouble())
+                   .arg(r.value(2).toDouble())
+                   .arg(r.value(3).toDouble(), 0, 'f', 2)
+                   .arg(r.value(4).toString());
+    return out;
+}
+
+// "line:returned quantity/returned count" of a receipt's lines.
+QStringList returned(db::Connection &con, const QString &receipt)
+{
+    QStringList out;
+    auto r = con.exec(QStringLiteral("select fintOrder, coalesce(fdblxs2, 0), coalesce(fdblxs1, 0) from IWarehouseDetail "
+                                     "where RKD = :no order by fintOrder"),
+                      {{QStringLiteral("no"), receipt}});
+    while (r.next())
+        out << QStringLiteral("%1:%2/%3").arg(r.value(0).toInt()).arg(r.value(1).toDouble()).arg(r.value(2).toDouble());
+    return out;
+}
+
+QString returnState(db::Connection &con, const QString &no)
+{
+    return state(con, QStringLiteral("REIWarehouseMaster"), QStringLiteral("RIW"), QStringLiteral("fstr4"), no);
+}
+
+} // namespace
+
+class PurchaseReturnAuditTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Audit books the outbound movement, the returned quantities and lowers the open amounts; the
+    // receipt cannot be un-audited while the return stands; un-audit takes all back; auditing
+    // again gives what one audit gave.
+    void auditCycle()
+    {
+        RETURN_ENV;
+        insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 40}, {0, 5}});
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
+        insertReturn(con, QStringLiteral("RIW1"), QStringLiteral("RKD1"), {{1, 10}});
+        const QStringList moves{QStringLiteral("1:-100:-10:-17.70:CK1")};
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(auditReturn(QStringLiteral("RIW1"), true), 0);
+            QCOMPARE(returnState(con, QStringLiteral("RIW1")), QStringLiteral("已审核:1"));
+            QCOMPARE(booked(con, QStringLiteral("RIW"), QStringLiteral("RIW1")), moves);
+            QCOMPARE(returned(con, QStringLiteral("RKD1")), (QStringList{QStringLiteral("1:10/10"), QStringLiteral("2:0/0")}));
+            QCOMPARE(openAmounts(con, QStringLiteral("RKD1")), QStringLiteral("70/70"));
+            // The receipt stays audited while the return names it: in the program and on the server.
+            QString message = QStringLiteral("单据已被调用,不能消审");
+            QVERIFY(GetUncheckBlocker(message, QStringLiteral("RKD"), QStringLiteral("RKD1")));
+            QCOMPARE(message, QStringLiteral("单据已被退货单调用,不能消审,请先消审退货单号：RIW1"));
+            QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), false), 1);
+            QCOMPARE(state(con, QStringLiteral("IWarehouseMaster"), QStringLiteral("RKD"), QStringLiteral("fstrFk"),
+                           QStringLiteral("RKD1")),
+                     QStringLiteral("已审核:1"));
+            // A second audit of the audited return changes nothing.
+            QVERIFY(auditReturn(QStringLiteral("RIW1"), true) != 0);
+            QCOMPARE(openAmounts(con, QStringLiteral("RKD1")), QStringLiteral("70/70"));
+
+            QCOMPARE(auditReturn(QStringLiteral("RIW1"), false), 0);
+            QCOMPARE(returnState(con, QStringLiteral("RIW1")), QStringLiteral("未定:0"));
+            QVERIFY(booked(con, QStringLiteral("RIW"), QStringLiteral("RIW1")).isEmpty());
+            QCOMPARE(returned(con, QStringLiteral("RKD1")), (QStringList{QStringLiteral("1:0/0"), QStringLiteral("2:0/0")}));
+            QCOMPARE(openAmounts(con, QStringLiteral("RKD1")), QStringLiteral("90/90"));
+        }
+        // The receipt's own stock is untouched by all of it, and it can be un-audited now.
+        QCOMPARE(booked(con, QStringLiteral("RKD"), QStringLiteral("RKD1")).size(), 2);
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), false), 0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<double>("before"); // an audited return of line 1 before this one
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<bool>("receiptAudited");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("all that came") << 0.0 << 40.0 << true << true;
+        QTest::newRow("more than came") << 0.0 << 40.5 << true << false;
+        QTest::newRow("the rest after 30") << 30.0 << 10.0 << true << true;
+        QTest::newRow("more than the rest after 30") << 30.0 << 15.0 << true << false;
+        QTest::newRow("receipt not audited") << 0.0 << 1.0 << false << false;
+    }
+    // A return above what came (with the returns audited before it) or of a receipt not audited
+    // is refused with the failure message and leaves everything as it was.
+    void refusals()
+    {
+        QFETCH(double, before);
+        QFETCH(double, quantity);
+        QFETCH(bool, receiptAudited);
+        QFETCH(bool, done);
+        RETURN_ENV;
+        insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 40}});
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
+        if (before > 0) {
+            insertReturn(con, QStringLiteral("RIW0"), QStringLiteral("RKD1"), {{1, before}});
+            QCOMPARE(auditReturn(QStringLiteral("RIW0"), true), 0);
+        }
+        if (!receiptAudited)
+            QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), false), 0);
+        insertReturn(con, QStringLiteral("RIW1"), QStringLiteral("RKD1"), {{1, quantity}});
+        const QString open = openAmounts(con, QStringLiteral("RKD1"));
+        auto r = con.exec(QStringLiteral("select return_value, returnstr from SP_CALC_RIW('1', :k, 'RIW1', 'B', :d)"),
+                          {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt() == 0, done);
+        QCOMPARE(returnState(con, QStringLiteral("RIW1")), done ? QStringLiteral("已审核:1") : QStringLiteral("未定:0"));
+        if (done) {
+            QCOMPARE(returned(con, QStringLiteral("RKD1")), QStringList{QStringLiteral("1:%1/%1").arg(before + quantity)});
+            return;
+        }
+        QCOMPARE(r.value(1).toString(), QStringLiteral("=====操作失败,请检查数据输入是否正确====="));
+        QVERIFY(booked(con, QStringLiteral("RIW"), QStringLiteral("RIW1")).isEmpty());
+        QCOMPARE(openAmounts(con, QStringLiteral("RKD1")), open);
+        QCOMPARE(returned(con, QStringLiteral("RKD1")), QStringList{QStringLiteral("1:%1/%1").arg(receiptAudited ? before : 0)});
+    }
+
+    // An outsourcing receipt booked no stock, so its return books none; its lines and open
+    // amounts follow as for a purchase receipt.
+    void outsourcingReceipt()
+    {
+        RETURN_ENV;
+        insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 40}});
+        con.execute(QStringLiteral("update IWarehouseMaster set fstr4 = '发外入库' where RKD = 'RKD1'"));
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
+        QVERIFY(booked(con, QStringLiteral("RKD"), QStringLiteral("RKD1")).isEmpty());
+        insertReturn(con, QStringLiteral("RIW1"), QStringLiteral("RKD1"), {{1, 10}});
+        QCOMPARE(auditReturn(QStringLiteral("RIW1"), true), 0);
+        QVERIFY(booked(con, QStringLiteral("RIW"), QStringLiteral("RIW1")).isEmpty());
+        QCOMPARE(returned(con, QStringLiteral("RKD1")), QStringList{QStringLiteral("1:10/10")});
+    }
+
+    // Two returns of one receipt line, each within what came but together above it, audited at
+    // once on two connections: the second waits for the first and is refused.
+    void twoConnections()
+    {
+        RETURN_ENV;
+        insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 40}});
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
+        insertReturn(con, QStringLiteral("RIW1"), QStringLiteral("RKD1"), {{1, 30}});
+        insertReturn(con, QStringLiteral("RIW2"), QStringLiteral("RKD1"), {{1, 30}});
+        con.begin();
+        QCOMPARE(auditReturn(QStringLiteral("RIW1"), true), 0);
+        int second = -1;
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
+            auto r = c.exec(QStringLiteral("select return_value from SP_CALC_RIW('1', :k, 'RIW2', 'B', :d)"),
+                            {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+            if (r.next())
+                second = r.value(0).toInt();
+        });
+        QVERIFY(other.waitBlockedOrDone(con));
+        QVERIFY(!other.finishedEarly());
+        con.commit();
+        QCOMPARE(other.join(), QString());
+        QCOMPARE(second, 1);
+        QCOMPARE(returnState(con, QStringLiteral("RIW2")), QStringLiteral("未定:0"));
+        QCOMPARE(returned(con, QStringLiteral("RKD1")), QStringList{QStringLiteral("1:30/30")});
+        QCOMPARE(openAmounts(con, QStringLiteral("RKD1")), QStringLiteral("20/20"));
+    }
+
+    // The demo company's returns agree with what their audits book.
+    void demo()
+    {
+        RETURN_ENV;
+        schema::loadDemo(con);
+        const QString receipt = QStringLiteral("RKD202511000041"), audited = QStringLiteral("6202511000041");
+        const QStringList moves = booked(con, QStringLiteral("RIW"), audited);
+        QCOMPARE(moves, QStringList{QStringLiteral("1:-16:-4:-38.29:01")});
+        const QStringList lines = returned(con, receipt);
+        QCOMPARE(lines, (QStringList{QStringLiteral("1:16/4"), QStringLiteral("2:0/0")}));
+        QCOMPARE(openAmounts(con, receipt), QStringLiteral("919.73/919.73"));
+        QCOMPARE(auditReturn(audited, false), 0);
+        QCOMPARE(openAmounts(con, receipt), QStringLiteral("964.53/964.53"));
+        // The receipt's own figures are what its audit books.
+        const QStringList receiptMoves = booked(con, QStringLiteral("RKD"), receipt);
+        QCOMPARE(audit(QStringLiteral("RKD"), receipt, false), 0);
+        QCOMPARE(audit(QStringLiteral("RKD"), receipt, true), 0);
+        QCOMPARE(booked(con, QStringLiteral("RKD"), receipt), receiptMoves);
+        QCOMPARE(auditReturn(audited, true), 0);
+        QCOMPARE(booked(con, QStringLiteral("RIW"), audited), moves);
+        QCOMPARE(returned(con, receipt), lines);
+        QCOMPARE(openAmounts(con, receipt), QStringLiteral("919.73/919.73"));
+        // The open return takes 500 sheets of the second line.
+        QCOMPARE(returnState(con, QStringLiteral("6202511000042")), QStringLiteral("未定:0"));
+        QCOMPARE(auditReturn(QStringLiteral("6202511000042"), true), 0);
+        QCOMPARE(returned(con, receipt), (QStringList{QStringLiteral("1:16/4"), QStringLiteral("2:0.034376/500")}));
+    }
+};
+
+TAVREL_TEST(PurchaseReturnAuditTest);
+#include "PurchaseReturnAuditTest.moc"

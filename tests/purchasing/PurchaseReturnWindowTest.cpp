@@ -1,0 +1,354 @@
+// The purchase return window as a person uses it: the receipt's push and drill, the pull of
+// ticked receipt lines, the supplier refused once lines have a material, typed lines and
+// discount, and the save that audits at once.
+#include "core/CommonSql.h"
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include "purchasing/Choice_InStorage1Frm.h"
+#include "purchasing/Purc_InStorage_DocuUnt.h"
+#include "purchasing/Purc_ReturnGoods_DocuUnt.h"
+#include "purchasing/PurchasingWindows.h"
+#include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+using namespace purchasefixture;
+using Kind = ScriptedDialogService::Kind;
+
+namespace {
+
+#define WINDOW_ENV                                                                                                     \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                              \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    Session session(con);                                                                                              \
+    ScriptedDialogService dlg;                                                                                         \
+    RegisterPurchasingWindows()
+
+// An audited receipt of lines 40 and 5 at 2 (90 in all) with its contact, telephone, buyer,
+// delivery mode, memo and a discount of 4.5 on its header.
+void auditedReceipt(db::Connection &con, const QString &no)
+{
+    insertReceipt(con, no, QString(), {{0, 40}, {0, 5}});
+    con.execute(QStringLiteral("update IWarehouseMaster set fstrManualID = '何经理', Fstrobligate1 = '0769-1', "
+                               "FstrStockDepartName = '陈静', FstrStockDepartID = 'E1', fstr2 = '自提', fstrMemo = '首批', "
+                               "fdbl1 = 90, fdbl3 = 5, fdbl4 = 4.5, fdblWbMoney = 85.5 where RKD = :no"),
+                {{QStringLiteral("no"), no}});
+    con.execute(QStringLiteral("update IWarehouseDetail set fdblWBMoney = fdblProductMoney, fdblslMoney = fdblslRMBMoney "
+                               "where RKD = :no"),
+                {{QStringLiteral("no"), no}});
+    QCOMPARE(audit(QStringLiteral("RKD"), no, true), 0);
+}
+
+QString lastMessage(const ScriptedDialogService &dlg)
+{
+    const QStringList t = dlg.texts(Kind::Message);
+    return t.isEmpty() ? QString() : t.last();
+}
+
+QString text(const db::DataSet &ds, const char *field)
+{
+    return ds.value(QLatin1String(field)).toString().trimmed();
+}
+
+double number(const db::DataSet &ds, const char *field)
+{
+    return ds.value(QLatin1String(field)).toDouble();
+}
+
+double lineNumber(const db::DataSet &d, int row, const char *field)
+{
+    return d.valueAt(row, d.fieldIndex(QLatin1String(field))).toDouble();
+}
+
+// Types into a header or footer edit as a person does: a click into it, Ctrl+A over what it
+// holds, then the keys.
+void typeInto(QWidget *edit, const QString &keys)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+    testsupport::typeKeys(keys);
+}
+
+// A line whose material was picked: code, name, units and 13 % tax, nothing typed yet.
+void pickedLine(TPurc_ReturnGoods_DocuFrm &w)
+{
+    db::DataSet &d = *w.detail();
+    d.moveTo(0);
+    d.edit();
+    d.setValue(QStringLiteral("fstrProductID"), QStringLiteral("M1"));
+    d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("胶水"));
+    d.setValue(QStringLiteral("fstrjcdw"), QStringLiteral("个"));
+    d.setValue(QStringLiteral("fstrProductUnit"), QStringLiteral("个"));
+    d.setValue(QStringLiteral("fstr5"), QStringLiteral("个"));
+    d.setValue(QStringLiteral("fdblsl"), 13.0);
+    d.setValue(QStringLiteral("fstrgrrz"), QStringLiteral("J13"));
+    d.post();
+}
+
+// The pushed return as it is shown: the receipt's header and full lines. The first line goes back
+// with 10 of its 40, the discount rate is typed with a decimal point, and the save button audits.
+void lowerAndSave(ScriptedDialogService &dlg, TPurc_ReturnGoods_DocuFrm &r, const QString &receiptNo)
+{
+    const db::DataSet &m = *r.master();
+    const db::DataSet &d = *r.detail();
+    QCOMPARE(m.state(), db::DataSet::State::Insert);
+    QCOMPARE(text(m, "fstrSrcId"), receiptNo);
+    QCOMPARE(text(m, "fstrManualID"), QStringLiteral("0769-1"));
+    QCOMPARE(text(m, "Fstrobligate1"), QStringLiteral("何经理"));
+    QCOMPARE(text(m, "fstr1"), QStringLiteral("陈静"));
+    QCOMPARE(text(m, "Fstr2"), QStringLiteral("E1"));
+    QCOMPARE(text(m, "fstrMemo"), QStringLiteral("首批 基于105"));
+    QCOMPARE(d.recordCount(), 2);
+    QCOMPARE(lineNumber(d, 0, "fdblProductQuantity"), 40.0);
+    QCOMPARE(lineNumber(d, 0, "fdblProductMoney"), 80.0);
+    QCOMPARE(lineNumber(d, 1, "fdblProductQuantity"), 5.0);
+    QCOMPARE(d.valueAt(1, d.fieldIndex(QStringLiteral("fstrSrcIdOrder"))).toString(), QStringLiteral("2"));
+    QVERIFY(testsupport::activate(&r));
+    QVERIFY(testsupport::typeIntoCell(r.DBGridEh1, 0, QStringLiteral("fdbl5"), QStringLiteral("10")));
+    QVERIFY(testsupport::typeIntoCell(r.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), QStringLiteral("10")));
+    QCOMPARE(lineNumber(d, 0, "fdblProductMoney"), 20.0);
+    typeInto(r.DiscountRateEdt, QStringLiteral("2.5"));
+    QCOMPARE(number(m, "fdbl3"), 2.5);
+    QCOMPARE(number(m, "fdbl4"), 0.75);
+    dlg.answerYesNo(true);
+    QTest::mouseClick(r.SpeedButton3, Qt::LeftButton);
+    QVERIFY2(!r.master()->isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+}
+
+} // namespace
+
+class PurchaseReturnWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { ClearWindowRegistry(); }
+
+    // The receipt's copy-to "采购退货" opens a new return with the receipt's header and every line
+    // at its full quantity and money; the user lowers a line, types a discount rate of 2.5 and
+    // saves, which audits the return. A second push asks first; "下查" opens the return.
+    void pushFromReceipt()
+    {
+        WINDOW_ENV;
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, "
+                                   "fdblXs, fdblmcgsl) values ('M9', '材料', '张', '张', 0, 1)"));
+        const QString no = QStringLiteral("RKD202512000105");
+        auditedReceipt(con, no);
+        TPurc_InStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.OpenBill(no);
+        QVERIFY(w.N_Purc_ReturnGoods_DocuFrm && w.DownReturnItm);
+        QString returnNo;
+        bool checked = false;
+        dlg.onModal([&](QWidget *win) -> int {
+            if (auto *r = qobject_cast<TPurc_ReturnGoods_DocuFrm *>(win)) {
+                lowerAndSave(dlg, *r, no);
+                returnNo = text(*r->master(), "RIW");
+                checked = true;
+            }
+            return int(QDialog::Rejected);
+        });
+        w.N_Purc_ReturnGoods_DocuFrm->trigger();
+        QVERIFY(checked);
+        QVERIFY(!returnNo.isEmpty());
+        QCOMPARE(state(con, QStringLiteral("REIWarehouseMaster"), QStringLiteral("RIW"), QStringLiteral("fstr4"), returnNo),
+                 QStringLiteral("已审核:1"));
+        QCOMPARE(QueryFloat(QStringLiteral("select fdbl3 as v from REIWarehouseMaster where RIW = :no"), QStringLiteral("v"),
+                            {{QStringLiteral("no"), returnNo}}),
+                 2.5);
+        QCOMPARE(QueryFloat(QStringLiteral("select fdblBillMoney as v from REIWarehouseMaster where RIW = :no"),
+                            QStringLiteral("v"), {{QStringLiteral("no"), returnNo}}),
+                 29.25);
+        QCOMPARE(openAmounts(con, no), QStringLiteral("60.75/60.75"));
+        QCOMPARE(QueryFloat(QStringLiteral("select fdblxs2 as v from IWarehouseDetail where RKD = :no and fintOrder = 1"),
+                            QStringLiteral("v"), {{QStringLiteral("no"), no}}),
+                 10.0);
+
+        // Pushing again asks first; no stops it.
+        dlg.answerYesNo(false);
+        w.N_Purc_ReturnGoods_DocuFrm->trigger();
+        QCOMPARE(dlg.texts(Kind::YesNo).last(),
+                 QStringLiteral("此入库单已有退货,单据号：%1 ,继续做退货单吗？").arg(returnNo));
+        // "下查" opens the return.
+        QString opened;
+        dlg.onModal([&](QWidget *win) {
+            if (auto *r = qobject_cast<TPurc_ReturnGoods_DocuFrm *>(win))
+                opened = text(*r->master(), "RIW");
+            return int(QDialog::Rejected);
+        });
+        w.DownReturnItm->trigger();
+        QCOMPARE(opened, returnNo);
+        QCOMPARE(dlg.pending(), 0);
+    }
+
+    // A receipt without a return: "下查" says so.
+    void drillWithoutReturn()
+    {
+        WINDOW_ENV;
+        auditedReceipt(con, QStringLiteral("RKD1"));
+        TPurc_InStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.OpenBill(QStringLiteral("RKD1"));
+        w.DownReturnItm->trigger();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("没有相对应的采购退货"));
+    }
+
+    // The pull needs the supplier; it offers the supplier's audited receipts, replaces the lines
+    // by the ticked one at its full quantity with money worked out, and keeps the receipt's
+    // header totals until the save recomputes them from the line (the discount amount stays,
+    // the rate follows). The supplier cannot be changed once a line has a material.
+    void pullFromReceipt()
+    {
+        WINDOW_ENV;
+        const QString no = QStringLiteral("RKD202512000108");
+        auditedReceipt(con, no);
+        TPurc_ReturnGoods_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.InStorageItm->trigger();
+        QCOMPARE(lastMessage(dlg), QStringLiteral("'供应商'不能为空"));
+        typeInto(w.SupplierEdt, QStringLiteral("S001"));
+        typeInto(w.SupplierNameEdt, QStringLiteral("供应商一"));
+        QCOMPARE(text(*w.master(), "fstrSupplyID"), QStringLiteral("S001"));
+        QStringList offered;
+        dlg.onModal([&](QWidget *win) {
+            auto *p = qobject_cast<TChoice_InStorage1Frm *>(win);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->show();
+            for (int r = 0; r < p->SelQry->recordCount(); ++r)
+                offered << p->SelQry->valueAt(r, p->SelQry->fieldIndex(QStringLiteral("RKD"))).toString().trimmed();
+            testsupport::clickCell(p->SelGrd, 0, QStringLiteral("RKD"));
+            // The second line is ticked with the space bar.
+            testsupport::clickCell(p->LineGrd, 1, QStringLiteral("fstrProductName"));
+            testsupport::pressKey(Qt::Key_Space);
+            QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+            return p->result();
+        });
+        w.InStorageItm->trigger();
+        QCOMPARE(offered, QStringList{no});
+        const db::DataSet &m = *w.master();
+        const db::DataSet &d = *w.detail();
+        QCOMPARE(d.recordCount(), 1);
+        QCOMPARE(lineNumber(d, 0, "fdblProductQuantity"), 5.0);
+        QCOMPARE(lineNumber(d, 0, "fdblProductMoney"), 10.0);
+        QCOMPARE(lineNumber(d, 0, "fdblWBMoney"), 10.0);
+        QCOMPARE(lineNumber(d, 0, "fdblslMoney"), 1.15);
+        QCOMPARE(d.valueAt(0, d.fieldIndex(QStringLiteral("fstrSrcIdOrder"))).toString(), QStringLiteral("2"));
+        QCOMPARE(text(m, "fstrMemo"), QStringLiteral("首批 基于入库单 108"));
+        QCOMPARE(text(m, "Fstrobligate1"), QStringLiteral("何经理"));
+        QCOMPARE(text(m, "fstrManualID"), QStringLiteral("0769-1"));
+        QCOMPARE(text(m, "fstr1"), QStringLiteral("陈静"));
+        QCOMPARE(text(m, "fstrJHfs"), QStringLiteral("自提"));
+        QCOMPARE(number(m, "fdbl1"), 90.0);
+        QCOMPARE(number(m, "fdbl4"), 4.5);
+
+        QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("SupplierBtn")), Qt::LeftButton);
+        QCOMPARE(lastMessage(dlg), QStringLiteral("已经输入物料,不能更换供应商"));
+        QCOMPARE(text(m, "fstrSupplyID"), QStringLiteral("S001"));
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString returnNo = text(m, "RIW");
+        QCOMPARE(state(con, QStringLiteral("REIWarehouseMaster"), QStringLiteral("RIW"), QStringLiteral("fstr4"), returnNo),
+                 QStringLiteral("已审核:1"));
+        QCOMPARE(number(m, "fdbl1"), 10.0);
+        QCOMPARE(number(m, "fdbl4"), 4.5);
+        QCOMPARE(number(m, "fdbl3"), 45.0);
+        QCOMPARE(number(m, "fdblWbMoney"), 5.5);
+        QCOMPARE(openAmounts(con, no), QStringLiteral("84.5/84.5"));
+    }
+
+    void typing_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<double>("money");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("10 x 5 at rate 2") << 2.0 << "10" << "5" << 50.0 << 25.0;
+        QTest::newRow("rate 0 counts as 1") << 0.0 << "10" << "5" << 50.0 << 50.0;
+        QTest::newRow("3 x 1.5 at rate 1") << 1.0 << "3" << "1.5" << 4.5 << 4.5;
+    }
+    // A line typed by hand: the money is quantity × price, the amount that money in the
+    // return's currency.
+    void typing()
+    {
+        QFETCH(double, rate);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        WINDOW_ENV;
+        TPurc_ReturnGoods_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        w.master()->setValue(QStringLiteral("fdblRMBHL"), rate);
+        pickedLine(w);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), quantity));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductPrice"), price));
+        QTEST(lineNumber(*w.detail(), 0, "fdblProductMoney"), "money");
+        QTEST(lineNumber(*w.detail(), 0, "fdblWBMoney"), "amount");
+        QTEST(number(*w.master(), "fdbl1"), "amount");
+        // The price before tax and the tax are worked out, not shown.
+        for (int i = 0; i < w.DBGridEh1->columnCount(); ++i) {
+            widgets::GridColumn *c = w.DBGridEh1->column(i);
+            const bool hidden = c->fieldName() == QLatin1String("fdblbhsPrice") || c->fieldName() == QLatin1String("fdblslMoney");
+            QVERIFY2(c->isVisible() != hidden, qPrintable(c->fieldName()));
+        }
+    }
+
+    void discount_data()
+    {
+        QTest::addColumn<bool>("byRate");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("total");
+        QTest::newRow("rate 2.5") << true << "2.5" << "2.5" << 2.5 << 1.25 << 48.75;
+        QTest::newRow("letters and a second point dropped") << true << "2a.5." << "2.5" << 2.5 << 1.25 << 48.75;
+        QTest::newRow("rate 10") << true << "10" << "10" << 10.0 << 5.0 << 45.0;
+        QTest::newRow("amount 5") << false << "5" << "5" << 10.0 << 5.0 << 45.0;
+    }
+    // The discount typed as a rate or an amount gives the other figure and the total; the rate
+    // takes digits and one decimal point only.
+    void discount()
+    {
+        QFETCH(bool, byRate);
+        QFETCH(QString, keys);
+        WINDOW_ENV;
+        TPurc_ReturnGoods_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        pickedLine(w);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), QStringLiteral("10")));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductPrice"), QStringLiteral("5")));
+        widgets::DbEdit *edit = byRate ? w.DiscountRateEdt : w.DiscountEdt;
+        typeInto(edit, keys);
+        QTEST(edit->text(), "shown");
+        QTEST(number(*w.master(), "fdbl3"), "rate");
+        QTEST(number(*w.master(), "fdbl4"), "discount");
+        QTEST(number(*w.master(), "fdblWbMoney"), "total");
+    }
+};
+
+TAVREL_TEST(PurchaseReturnWindowTest);
+#include "PurchaseReturnWindowTest.moc"
