@@ -61,7 +61,7 @@ void TChoice_InStorage1Frm::ReceiptScroll()
 {
     LineGrd->clearTicks();
     const QString no = SelQry->isActive() && !SelQry->isEmpty() ? SelQry->value(QStringLiteral("RKD")).toString() : QString();
-    SetDataSetSQL(*LineQry, purchase::ReceiptLinesSql(), {{QStringLiteral("RKD"), no}});
+    SetDataSetSQL(*LineQry, purchase::ReturnableReceiptLinesSql(), {{QStringLiteral("RKD"), no}});
     Reopen(*LineQry);
 }
 

@@ -14,7 +14,7 @@ QString ReturnableReceiptsSql()
                           "and fstrSupplyID = :supplier order by RKD desc");
 }
 
-QString ReceiptLinesSql()
+QString ReturnableReceiptLinesSql()
 {
     return QStringLiteral("select * from IWarehouseDetail where RKD = :RKD order by fintOrder");
 }

@@ -98,7 +98,7 @@ inline const docform::ColumnMap ReceiptLineMoneyToReturnLine{
 // purchase and outsourcing receipts alike, newest number first (value :supplier).
 QString ReturnableReceiptsSql();
 // All lines of one receipt as the picker shows them (value :RKD).
-QString ReceiptLinesSql();
+QString ReturnableReceiptLinesSql();
 
 // One receipt's header by column name in lower case (empty when there is none), and its lines
 // (those numbered in lines; all when empty) in line order.

@@ -78,40 +78,38 @@ void RegisterStoresWindows()
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
     RegisterWindow(QStringLiteral("TStora_CheckMaterial_DocuFrm"), WindowKind::Document,
                    [] { return new TStora_CheckMaterial_DocuFrm; });
-    if (!IsSimpleEdition()) {
-        // The product counts and scraps, one row per line with its bill (full edition).
-        RegisterBillList({QStringLiteral("TStora_CheckProductDetail_ListRepFrm"), QStringLiteral("成品盘点"),
-                          QStringLiteral("TStora_CheckProduct_DocuFrm"), QStringLiteral("CCP"), QStringLiteral("Kcgl_CCP_View"),
-                          {{QStringLiteral("fdatMakeDate"), QStringLiteral("盘点日期")},
-                           {QStringLiteral("fstrCheckPerson"), QStringLiteral("盘点人")},
-                           {QStringLiteral("fdstr2"), QStringLiteral("客户名称")},
-                           {QStringLiteral("fstrProductID"), QStringLiteral("印件编号")},
-                           {QStringLiteral("fstrProductName"), QStringLiteral("印件名称")},
-                           {QStringLiteral("fstrProductStyle"), QStringLiteral("规格")},
-                           {QStringLiteral("fdstr5"), QStringLiteral("自定义项")},
-                           {QStringLiteral("fstrProductUnit"), QStringLiteral("单位")},
-                           {QStringLiteral("fddbl1"), QStringLiteral("理论库存")},
-                           {QStringLiteral("fdblProductQuantity"), QStringLiteral("实际库存")},
-                           {QStringLiteral("fddbl2"), QStringLiteral("盈亏")},
-                           {QStringLiteral("fdstrMemo"), QStringLiteral("备注")},
-                           {QStringLiteral("fstrstatus"), QStringLiteral("状态")}}});
-        RegisterBillList({QStringLiteral("TStora_RejectProductDetail_ListrRepFrm"), QStringLiteral("成品报废"),
-                          QStringLiteral("TStora_RejectProduct_DocuFrm"), QStringLiteral("BFD"), QStringLiteral("Kcgl_BFD_View"),
-                          {{QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                           {QStringLiteral("fdstr2"), QStringLiteral("客户名称")},
-                           {QStringLiteral("fstrProductID"), QStringLiteral("印件编号")},
-                           {QStringLiteral("fstrProductName"), QStringLiteral("印件名称")},
-                           {QStringLiteral("fstrProductStyle"), QStringLiteral("规格")},
-                           {QStringLiteral("fdstr5"), QStringLiteral("自定义项")},
-                           {QStringLiteral("fdblProductQuantity"), QStringLiteral("数量")},
-                           {QStringLiteral("fstrProductUnit"), QStringLiteral("单位")},
-                           {QStringLiteral("fdstrMemo"), QStringLiteral("报废原因")},
-                           {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")},
-                           {QStringLiteral("fstrMemo"), QStringLiteral("备注")},
-                           {QStringLiteral("fstrstatus"), QStringLiteral("状态")}}});
-        RegisterWindow(QStringLiteral("TStora_CheckProduct_DocuFrm"), WindowKind::Document,
-                       [] { return new TStora_CheckProduct_DocuFrm; });
-        RegisterWindow(QStringLiteral("TStora_RejectProduct_DocuFrm"), WindowKind::Document,
-                       [] { return new TStora_RejectProduct_DocuFrm; });
-    }
+    // The product counts and scraps, one row per line with its bill (full edition).
+    RegisterBillList({QStringLiteral("TStora_CheckProductDetail_ListRepFrm"), QStringLiteral("成品盘点"),
+                      QStringLiteral("TStora_CheckProduct_DocuFrm"), QStringLiteral("CCP"), QStringLiteral("Kcgl_CCP_View"),
+                      {{QStringLiteral("fdatMakeDate"), QStringLiteral("盘点日期")},
+                       {QStringLiteral("fstrCheckPerson"), QStringLiteral("盘点人")},
+                       {QStringLiteral("fdstr2"), QStringLiteral("客户名称")},
+                       {QStringLiteral("fstrProductID"), QStringLiteral("印件编号")},
+                       {QStringLiteral("fstrProductName"), QStringLiteral("印件名称")},
+                       {QStringLiteral("fstrProductStyle"), QStringLiteral("规格")},
+                       {QStringLiteral("fdstr5"), QStringLiteral("自定义项")},
+                       {QStringLiteral("fstrProductUnit"), QStringLiteral("单位")},
+                       {QStringLiteral("fddbl1"), QStringLiteral("理论库存")},
+                       {QStringLiteral("fdblProductQuantity"), QStringLiteral("实际库存")},
+                       {QStringLiteral("fddbl2"), QStringLiteral("盈亏")},
+                       {QStringLiteral("fdstrMemo"), QStringLiteral("备注")},
+                       {QStringLiteral("fstrstatus"), QStringLiteral("状态")}}});
+    RegisterBillList({QStringLiteral("TStora_RejectProductDetail_ListrRepFrm"), QStringLiteral("成品报废"),
+                      QStringLiteral("TStora_RejectProduct_DocuFrm"), QStringLiteral("BFD"), QStringLiteral("Kcgl_BFD_View"),
+                      {{QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fdstr2"), QStringLiteral("客户名称")},
+                       {QStringLiteral("fstrProductID"), QStringLiteral("印件编号")},
+                       {QStringLiteral("fstrProductName"), QStringLiteral("印件名称")},
+                       {QStringLiteral("fstrProductStyle"), QStringLiteral("规格")},
+                       {QStringLiteral("fdstr5"), QStringLiteral("自定义项")},
+                       {QStringLiteral("fdblProductQuantity"), QStringLiteral("数量")},
+                       {QStringLiteral("fstrProductUnit"), QStringLiteral("单位")},
+                       {QStringLiteral("fdstrMemo"), QStringLiteral("报废原因")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")},
+                       {QStringLiteral("fstrMemo"), QStringLiteral("备注")},
+                       {QStringLiteral("fstrstatus"), QStringLiteral("状态")}}});
+    RegisterWindow(QStringLiteral("TStora_CheckProduct_DocuFrm"), WindowKind::Document,
+                   [] { return new TStora_CheckProduct_DocuFrm; });
+    RegisterWindow(QStringLiteral("TStora_RejectProduct_DocuFrm"), WindowKind::Document,
+                   [] { return new TStora_RejectProduct_DocuFrm; });
 }
