@@ -2,8 +2,9 @@
 // person starts the program, logs in as Admin, enters a new customer on the customer card,
 // delivers a new printed item to it (quantity and price typed, the money worked out), saves,
 // audits and prints the note; orders ink from a demo supplier, pushes the order to a purchase
-// receipt, issues part of the ink on a requisition, and takes the printed item into stock on a
-// finished-goods receipt, checking after each save what the file keeps.
+// receipt, and takes the printed item into stock on a finished-goods receipt, checking after each
+// save what the file keeps. (The requisition is not on it yet: the simple edition's requisition
+// insists on a size that its material pick never fills.)
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
