@@ -182,6 +182,7 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
     FirstTabImg->installEventFilter(this);
     SecondTabImg->installEventFilter(this);
     connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { DBGridEh1KeyUp(); });
+    installFirstKeyFilter();
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *) {
         EditedByUser = true;
         if (detail() && detail()->isActive() && !detail()->isEmpty())
@@ -191,8 +192,9 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
         if (widgets::GridColumn *c = DBGridEh1->column(column);
             c && c->kind() == widgets::ColumnKind::RowArrow && ShowLineMaterial(row))
             column = DBGridEh1->currentColumn();
-        // A read-only cell is never edited: the focus goes to the hidden edit.
-        if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->isReadOnly())
+        // A read-only cell is never edited: the focus goes to the hidden edit, unless the cell
+        // shows an edit button to click.
+        if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->isReadOnly() && !DBGridEh1->model()->opensEditor(column))
             ctralEdt->setFocus();
     });
 }
@@ -488,37 +490,6 @@ void TVazozodarir_OperationDocuFrm::DBGridEh1KeyUp()
     } else {
         ShowMsg(QStringLiteral("不能修改，请先消审单据"));
     }
-}
-
-// A saved open bill browses until it is changed, and putting it into edit state reloads its
-// lines from the stored ones: a keystroke the grid had already written into a line would be
-// dropped with its editor. So the first typing key puts the bill into edit state, finds the line
-// again, reopens the cell and types the key there.
-bool TVazozodarir_OperationDocuFrm::firstKeyOpensBill(QKeyEvent *e)
-{
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    const bool typing = mods == Qt::NoModifier
-                        && ((!e->text().isEmpty() && e->text().at(0).isPrint()) || e->key() == Qt::Key_Backspace
-                            || e->key() == Qt::Key_Delete);
-    DataSet *m = master();
-    DataSet *d = detail();
-    const int column = DBGridEh1->currentColumn();
-    if (!typing || DBGridEh1->isReadOnly() || !m || !m->isActive() || m->isEmpty()
-        || m->state() != DataSet::State::Browse || !isOpenBill() || !d || !d->isActive() || d->isEmpty()
-        || column < 0 || !DBGridEh1->model()->isCellEditable(column))
-        return false;
-    const QVariant order = d->value(QStringLiteral("fintOrder"));
-    m->edit();
-    d->locate(QStringLiteral("fintOrder"), order);
-    DBGridEh1->syncCurrentRow();
-    DBGridEh1->setCurrentColumn(column);
-    DBGridEh1->openEditor();
-    if (QLineEdit *editor = DBGridEh1->editor()) {
-        editor->setFocus();
-        QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
-        QCoreApplication::sendEvent(editor, &again);
-    }
-    return true;
 }
 
 // ---------------------------------------------------------------- save

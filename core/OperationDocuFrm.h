@@ -188,12 +188,13 @@ protected:
 
     bool isOpenBill() const;
     QString stateText() const;
-    // For a window whose line rules work from typed text: the first typing key on a saved open
-    // bill puts the bill into edit state and types the key again into the reopened cell (the
-    // edit state reloads the lines, which would drop the key). Install as the grid's key filter.
-    bool firstKeyOpensBill(QKeyEvent *e);
 
 private:
+    // The first typing key on a saved open bill puts the bill into edit state and types the key
+    // again into the reopened cell (the edit state reloads the lines, which would drop the key).
+    // Every document's line grid runs it before the window's own key filter.
+    bool firstKeyOpensBill(QKeyEvent *e);
+    void installFirstKeyFilter();
     void buildComponents();
     void bindHandlers();
     void MasterAfterInsert(db::DataSet &ds);

@@ -571,7 +571,6 @@ void TFinan_SettleDocuFrm::wireLineGrid(std::function<void()> showMatch, std::fu
             && (payerId().isEmpty() || master()->value(m_side.payerNameField).toString().trimmed().isEmpty()))
             ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
     });
-    DBGridEh1->setKeyFilter([this](int, QKeyEvent *e) { return firstKeyOpensBill(e); });
     // A closed bill's grid takes no typing at all; a figure typed into it is refused in words.
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
         const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint()

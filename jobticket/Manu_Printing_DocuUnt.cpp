@@ -289,7 +289,6 @@ void TManu_Printing_DocuFrm::onFormCreate()
     connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) {
         guarded([&] { LineTyped(column, text); });
     });
-    DBGridEh1->setKeyFilter([this](int, QKeyEvent *e) { return firstKeyOpensBill(e); });
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
         takeLineSnapshot();
         // A finished ticket's grid takes no typing at all; a figure typed into it is refused in

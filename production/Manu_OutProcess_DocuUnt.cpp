@@ -167,7 +167,6 @@ TManu_OutProcess_DocuFrm::TManu_OutProcess_DocuFrm(QWidget *parent)
         }
         LineTyped(column, text);
     });
-    DBGridEh1->setKeyFilter([this](int, QKeyEvent *e) { return firstKeyOpensBill(e); });
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
         takeSnapshot();
         // A closed order's grid takes no typing at all; a figure typed into it is refused in words.

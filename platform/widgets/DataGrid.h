@@ -133,6 +133,9 @@ public:
     // drops the key.
     using KeyFilter = std::function<bool(int column, QKeyEvent *event)>;
     void setKeyFilter(KeyFilter filter) { m_keyFilter = std::move(filter); }
+    // A filter that runs before the one of setKeyFilter: the frame a window is built on installs
+    // it, and the window keeps setKeyFilter for its own.
+    void setBaseKeyFilter(KeyFilter filter) { m_baseKeyFilter = std::move(filter); }
     void moveToNextCell();
     void moveToPriorCell();
     // Deletes the current row after the confirmation (when on); false when refused.
@@ -328,6 +331,7 @@ private:
     QString m_editorOriginal;
     bool m_editorTyped = false;
     KeyFilter m_keyFilter;
+    KeyFilter m_baseKeyFilter;
     QPointer<DropDownList> m_dropList;
     QPointer<DropDownGrid> m_dropGrid;
 

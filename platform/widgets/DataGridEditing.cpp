@@ -123,6 +123,8 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     emit keyPressed(e);
     const int col = currentColumn();
     GridColumn *c = column(col);
+    if (m_baseKeyFilter && m_baseKeyFilter(col, e))
+        return true;
     if (m_keyFilter && m_keyFilter(col, e))
         return true;
     const int key = e->key();

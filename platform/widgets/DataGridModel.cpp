@@ -4,6 +4,7 @@
 #include "platform/data/DbError.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/UiErrors.h"
+#include <algorithm>
 
 namespace widgets {
 
@@ -158,6 +159,19 @@ bool DataGridModel::isCellEditable(int col) const
     return f && !f->readOnly() && f->kind() == db::Field::Kind::Data;
 }
 
+bool DataGridModel::opensEditor(int col) const
+{
+    if (isCellEditable(col))
+        return true;
+    if (m_readOnly || !m_ds || !m_ds->isActive() || m_ds->isReadOnly())
+        return false;
+    const GridColumn *c = column(col);
+    if (!c || c->kind() != ColumnKind::Data)
+        return false;
+    const QList<EditButton> buttons = c->editButtons();
+    return std::any_of(buttons.begin(), buttons.end(), [](const EditButton &b) { return b.visible; });
+}
+
 // ---------------------------------------------------------------- cells
 
 QVariant DataGridModel::valueAt(int row, int col) const
@@ -295,7 +309,7 @@ Qt::ItemFlags DataGridModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (isCellEditable(index.column()))
+    if (opensEditor(index.column()))
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -44,6 +44,9 @@ public:
     void setReadOnly(bool r) { m_readOnly = r; }
     bool isReadOnly() const { return m_readOnly; }
     bool isCellEditable(int col) const;
+    // A cell with a shown edit button opens its editor even where its text is read-only, so
+    // that the button can be clicked; the editor then takes no typing.
+    bool opensEditor(int col) const;
 
     QVariant valueAt(int row, int col) const;
     QString displayText(int row, int col) const;

@@ -123,9 +123,14 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     GridColumn *col = m_grid->column(colIndex);
     const GridStyle &s = m_grid->gridStyle();
     QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, col && col->color().isValid() ? col->color() : s.editableColumnColor);
+    const bool typing = m_grid->model()->isCellEditable(colIndex);
+    pal.setColor(QPalette::Base, col && col->color().isValid() ? col->color()
+                                 : typing                       ? s.editableColumnColor
+                                                                : s.readOnlyColumnColor);
     pal.setColor(QPalette::Text, s.textColor);
     e->setPalette(pal);
+    // A read-only cell opened for its edit button shows its text but takes no typing.
+    e->setReadOnly(!typing);
     if (col) {
         e->setAlignment(col->effectiveAlignment(m_grid->model()->fieldOf(colIndex)) & Qt::AlignHorizontal_Mask);
         const QList<EditButton> buttons = col->editButtons();

@@ -214,16 +214,10 @@ private slots:
         QTest::keyClick(order->JhDateEdt, Qt::Key_Tab);
         STEP(order->master()->value(QStringLiteral("fdatJhDate")).toDateTime().date() == QDate(2030, 1, 15), "order delivery time");
         // The line's printed item: a new one of the customer's, made in the item picker. The name
-        // cell is read-only (a click there sends the focus away): the person comes to it with the
-        // arrow keys from the editable remark cell and presses F2, the key of its plus button.
+        // cell is read-only; a click on it shows its plus button, and a click on that opens the picker.
         const QString itemName = QStringLiteral("路测彩盒");
-        STEP(testsupport::clickCell(order->DBGridEh1, 0, QStringLiteral("fstrdz")), "order line cell");
-        for (int i = 0; i < 20 && order->DBGridEh1->currentColumn() > 0
-                        && order->DBGridEh1->column(order->DBGridEh1->currentColumn())->fieldName() != QLatin1String("fstrPrintName");
-             ++i)
-            testsupport::pressKey(Qt::Key_Left);
         dlg.onModal([&](QWidget *w) { return newPrintedItem(w, itemName, QStringLiteral("个")); });
-        testsupport::pressKey(Qt::Key_F2);
+        STEP(clickCellButton(order->DBGridEh1, 0, QStringLiteral("fstrPrintName")), "order line item button");
         STEP(order->detail()->value(QStringLiteral("fstrPrintName")).toString() == itemName, "order line takes the new item");
 
         STEP(typeCell(order->DBGridEh1, 0, QStringLiteral("fstrPrintQuantity"), QStringLiteral("2000"))

@@ -164,9 +164,29 @@ QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dl
             dump = preview->prepared().dump();
         return 0;
     });
-    if (!clickMenuItem(w.FunBtn, w.PrintItm))
+    // The simple edition shows "打印" as a button instead of the function menu's item.
+    if (w.PrintBtn && w.PrintBtn->isVisible()) {
+        if (!w.PrintBtn->isEnabled())
+            return QStringLiteral("<print button disabled>");
+        QTest::mouseClick(w.PrintBtn, Qt::LeftButton);
+        QApplication::processEvents();
+    } else if (!clickMenuItem(w.FunBtn, w.PrintItm)) {
         return QStringLiteral("<no print item>");
+    }
     return dump;
+}
+
+bool clickCellButton(widgets::DataGrid *grid, int row, const QString &field)
+{
+    if (!testsupport::clickCell(grid, row, field) || !grid->editor())
+        return false;
+    for (QToolButton *b : grid->editor()->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+        if (b->isVisible()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QApplication::processEvents();
+            return true;
+        }
+    return false;
 }
 
 bool typeCell(widgets::DataGrid *grid, int row, const QString &field, const QString &keys)
@@ -257,6 +277,27 @@ int newPrintedItem(QWidget *window, const QString &name, const QString &unit)
     typeInto(p->UnitEdt, unit);
     typeInto(p->SizeEdt, QStringLiteral("200*150*80"));
     QTest::mouseClick(p->SaveBtn, Qt::LeftButton);
+    QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+    const int result = p->result();
+    p->hide();
+    return result;
+}
+
+int pickPrintedItem(QWidget *window, const QString &name)
+{
+    auto *p = qobject_cast<TChoice_PrintedItemFrm *>(window);
+    if (!p)
+        return 0;
+    p->show();
+    if (!testsupport::activate(p))
+        return 0;
+    db::DataSet *items = p->dataSet();
+    bool clicked = false;
+    for (int r = 0; items && r < items->recordCount() && !clicked; ++r)
+        if (items->valueAt(r, items->fieldIndex(QStringLiteral("fstrCpName"))).toString().trimmed() == name)
+            clicked = testsupport::clickCell(p->ItemGrd, r, QStringLiteral("fstrCpName"));
+    if (!clicked)
+        return 0;
     QTest::mouseClick(p->BtnOk, Qt::LeftButton);
     const int result = p->result();
     p->hide();

@@ -47,9 +47,12 @@ bool newBill(TVazozodarir_OperationDocuFrm &w);
 void typeInto(QWidget *edit, const QString &text);
 // Picks in a picker shown modally: the find text typed, Enter into the grid, OK clicked.
 int pickFirst(QWidget *picker, const QString &find);
-// Prints the window's bill through its function menu: the chooser's default layout
+// Prints the window's bill through its function menu (the simple edition: its print button): the chooser's default layout
 // double-clicked and the preview's pages returned as text (empty when nothing was previewed).
 QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg);
+// Clicks the grid's cell of `row` and `field`, then the edit button the click showed at its right
+// edge (read-only cells too); false when no button showed.
+bool clickCellButton(widgets::DataGrid *grid, int row, const QString &field);
 // Types into the grid's cell of `row` and `field` and leaves it with Tab.
 bool typeCell(widgets::DataGrid *grid, int row, const QString &field, const QString &keys);
 
@@ -72,6 +75,8 @@ bool clickListRow(widgets::DataGrid *grid, int row);
 // In the printed-item picker: the first leaf category clicked, a new item typed and saved,
 // then OK. Returns the modal result.
 int newPrintedItem(QWidget *picker, const QString &name, const QString &unit);
+// In the printed-item picker: the item of that name clicked, then OK. Returns the modal result.
+int pickPrintedItem(QWidget *picker, const QString &name);
 } // namespace road
 
 class QComboBox;

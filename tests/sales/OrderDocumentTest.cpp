@@ -1,12 +1,14 @@
 // The sales order window on PostgreSQL: new order, customer credit, typing, save refusals,
 // audit, un-audit, delete, concurrent saves and the binding of staged content.
 #include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "masterdata/Choice_Product.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/Market_Order_Rules.h"
 #include "tests/core/DocFixture.h"
@@ -18,7 +20,10 @@
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QTest>
 
@@ -299,11 +304,39 @@ private slots:
             con.executeScript(QStringLiteral(
                 "insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values "
                 "('CP1', 'A1', '大', 100), ('CP1', 'B2', '', 200), ('CP1', 'C3', '小', 300);\n"));
+        RegisterPrintedItemWindows();
+        auto unregister = qScopeGuard([] { ClearWindowRegistry(); });
         TMarket_Order_DocuFrm w;
         w.master()->append();
         w.TakeCustomer(QStringLiteral("C1"));
         w.detail()->first();
-        w.TakePrintedItem(QStringLiteral("CP1"));
+        QVERIFY(testsupport::activate(&w));
+        // The name cell is read-only: a click on it shows its "+" without opening the text, and
+        // a click on the "+" opens the customer's items, where CP1 is clicked and taken.
+        QVERIFY(testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fstrPrintName")));
+        QLineEdit *cell = w.DBGridEh1->editor();
+        QVERIFY2(cell, qPrintable(testsupport::focusName()));
+        QVERIFY(cell->isReadOnly());
+        QList<QToolButton *> plus = cell->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(plus.size(), 1);
+        bool picked = false;
+        dlg.onModal([&](QWidget *window) {
+            auto *p = qobject_cast<TChoice_Product1Frm *>(window);
+            if (!p)
+                return 0;
+            p->show();
+            if (!testsupport::activate(p))
+                return 0;
+            db::DataSet *items = p->dataSet();
+            for (int r = 0; items && r < items->recordCount(); ++r)
+                if (items->valueAt(r, items->fieldIndex(QStringLiteral("fstrCpid"))).toString().trimmed() == QLatin1String("CP1"))
+                    picked = testsupport::clickCell(p->ItemGrd, r, QStringLiteral("fstrCpname"));
+            QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+            p->hide();
+            return p->result();
+        });
+        QTest::mouseClick(plus.first(), Qt::LeftButton);
+        QVERIFY(picked);
         if (w.detail()->isEditing())
             w.detail()->post();
         QStringList lines;

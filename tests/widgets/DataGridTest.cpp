@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 #include <cmath>
 #include <QVBoxLayout>
@@ -699,6 +700,48 @@ private slots:
         QCOMPARE(spy.at(0).at(1).toInt(), 0);
         QCOMPARE(spy.at(1).at(1).toInt(), 1);
         QCOMPARE(spy.at(1).at(0).toInt(), 1);
+    }
+
+    void readOnlyCellShowsItsButtonOnAClick_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown button") << true;
+        QTest::newRow("hidden button only") << false;
+    }
+    // A read-only cell with an edit button: a click on the cell shows the button and a click on
+    // the button runs it, while the text stays as it was; a button that is not shown leaves the
+    // cell closed (its shortcut is the way there).
+    void readOnlyCellShowsItsButtonOnAClick()
+    {
+        QFETCH(bool, shown);
+        makeGrid(3);
+        widgets::EditButton plus;
+        plus.style = widgets::EditButtonStyle::Plus;
+        plus.visible = shown;
+        m_grid->column(0)->addEditButton(plus);
+        QSignalSpy spy(m_grid, &DataGrid::editButtonClicked);
+        show();
+        const QString code = m_ds->valueAt(1, m_ds->fieldIndex(QStringLiteral("code"))).toString();
+        QVERIFY(testsupport::clickCell(m_grid, 1, QStringLiteral("code")));
+        QCOMPARE(m_grid->isEditorOpen(), shown);
+        if (!shown)
+            return;
+        QVERIFY(editor()->hasFocus());
+        QCOMPARE(editor()->text(), code);
+        testsupport::typeKeys(QStringLiteral("x9"));
+        testsupport::pressKey(Qt::Key_Backspace);
+        QCOMPARE(editor()->text(), code);
+        QCOMPARE(m_ds->valueAt(1, m_ds->fieldIndex(QStringLiteral("code"))).toString(), code);
+        QList<QToolButton *> buttons = editor()->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 1);
+        QVERIFY(buttons.first()->isVisible());
+        QTest::mouseClick(buttons.first(), Qt::LeftButton);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 0);
+        // A read-only grid opens no cell, buttons or not.
+        m_grid->setReadOnly(true);
+        QVERIFY(testsupport::clickCell(m_grid, 2, QStringLiteral("code")));
+        QVERIFY(!m_grid->isEditorOpen());
     }
 
     void frozenColumnsStayLeft()
