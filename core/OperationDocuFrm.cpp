@@ -545,7 +545,7 @@ void TVazozodarir_OperationDocuFrm::MasterBeforePost(DataSet &ds)
             continue;
         for (int c = 0; c < DBGridEh1->columnCount(); ++c) {
             widgets::GridColumn *col = DBGridEh1->column(c);
-            if (!col->isRequired())
+            if (!col->isRequired() || !requiredOnLine(r, *col))
                 continue;
             const int idx = d.fieldIndex(col->fieldName());
             if (idx < 0)

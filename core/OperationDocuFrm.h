@@ -21,6 +21,7 @@ class Query;
 }
 namespace widgets {
 class DataGrid;
+class GridColumn;
 }
 
 class TVazozodarir_OperationDocuFrm : public QWidget
@@ -177,6 +178,14 @@ protected:
     // The derived window's save checks, after the base's line checks and before the final
     // number; db::abort() stops the save.
     virtual void onSaveChecks(db::DataSet &) {}
+    // Whether a required column must be filled on this line (a window may free a line whose
+    // material has nothing to fill in, such as a size-less ink).
+    virtual bool requiredOnLine(int row, const widgets::GridColumn &column) const
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        return true;
+    }
     virtual void onSaved(db::DataSet &) {}
     // Before an audit or un-audit (after the period tests); db::abort() stops it.
     virtual void onBeforeAudit(bool unaudit) { Q_UNUSED(unaudit); }

@@ -146,8 +146,6 @@ TStora_CheckMaterial_DocuFrm::TStora_CheckMaterial_DocuFrm(QWidget *parent) : TS
     // The counted quantity takes digits, one "." and backspace only.
     DBGridEh1->setKeyFilter([this](int column, QKeyEvent *e) {
         widgets::GridColumn *c = DBGridEh1->column(column);
-        if (firstKeyOpensBill(e))
-            return true;
         if (!c || e->text().isEmpty() || c->fieldName() != kCount)
             return false;
         const QChar k = e->text().at(0);

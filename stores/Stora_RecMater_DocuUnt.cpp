@@ -660,6 +660,14 @@ void TStora_RecMater_DocuFrm::LineTextChanged(int gridColumn, const QString &typ
     }
 }
 
+bool TStora_RecMater_DocuFrm::requiredOnLine(int row, const widgets::GridColumn &column) const
+{
+    if (column.fieldName() != QLatin1String("fstrProductStyle"))
+        return true;
+    const int idx = detail()->fieldIndex(QStringLiteral("fstrProductID"));
+    return idx < 0 || MaterialHasSizes(CON(), detail()->valueAt(row, idx).toString().trimmed());
+}
+
 void TStora_RecMater_DocuFrm::onSaveChecks(db::DataSet &)
 {
     db::DataSet &d = *detail();

@@ -57,6 +57,7 @@ protected:
     TStora_RecMater_DocuFrm(bool returns, QWidget *parent);
     void onNewBill(db::DataSet &ds) override;
     void onSaveChecks(db::DataSet &ds) override;
+    bool requiredOnLine(int row, const widgets::GridColumn &column) const override;
     void onSaved(db::DataSet &ds) override;
     void onFormShow() override;
 

@@ -277,4 +277,12 @@ void InstallRequisitionRules()
     });
 }
 
+bool MaterialHasSizes(db::Connection &con, const QString &material)
+{
+    auto r = con.exec(QStringLiteral("select 1 from StockInit where fstrProductID = :p "
+                                     "and trim(coalesce(fstrproductstyle, '')) <> '' limit 1"),
+                      {{QStringLiteral("p"), material}});
+    return r.next();
+}
+
 } // namespace requisition

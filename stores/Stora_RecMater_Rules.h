@@ -135,4 +135,8 @@ void ApplyRequisitionAuditEffects(db::Connection &con, const BillAuditRequest &r
 // Installs the bookkeeping and the approval figures of the requisition.
 void InstallRequisitionRules();
 
+// True when the material's stock rows carry a size, so a line of it must name one; a material
+// kept without sizes (an ink, a glue) is issued with none.
+bool MaterialHasSizes(db::Connection &con, const QString &material);
+
 } // namespace requisition

@@ -204,6 +204,46 @@ private slots:
         QCOMPARE(m.value(2).toDouble(), -90.0);
     }
 
+    void sizeRequiredOnlyWhereTheMaterialHasSizes_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("refusal");
+        // The simple edition requires the size; an ink or glue kept without sizes has none to give.
+        QTest::newRow("kept without sizes") << "M2" << "";
+        QTest::newRow("kept by size") << "M1" << "'规格'不能为空";
+    }
+    void sizeRequiredOnlyWhereTheMaterialHasSizes()
+    {
+        QFETCH(QString, material);
+        QFETCH(QString, refusal);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        seed(con);
+        TStora_RecMater_DocuFrm w;
+        w.show();
+        QVERIFY(w.master()->append());
+        fillLine(*w.detail(), 0, material, 5, 500, true);
+        w.detail()->moveTo(0);
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fstrProductStyle"), QString());
+        w.detail()->post();
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        if (refusal.isEmpty()) {
+            QVERIFY2(!w.master()->isEditing(), qPrintable(lastMessage(dlg)));
+            auto r = con.exec(QStringLiteral("select count(*) from DrawMatDetail where fstrProductID = :m"),
+                              {{QStringLiteral("m"), material}});
+            QVERIFY(r.next());
+            QCOMPARE(r.value(0).toInt(), 1);
+        } else {
+            QCOMPARE(lastMessage(dlg), refusal);
+            QVERIFY(w.master()->isEditing());
+        }
+    }
+
     void ticketPush_data() { testsupport::addEngineRows(); }
     // The job ticket's push: one posted line per material, weight converted, the ticket's data.
     void ticketPush()
