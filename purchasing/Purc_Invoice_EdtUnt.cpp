@@ -4,6 +4,7 @@
 #include "core/ColumnMap.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/GridHelpers.h"
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -19,8 +20,10 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "purchasing/Choice_InStorageFrm.h"
+#include <QApplication>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
 
@@ -106,7 +109,7 @@ TPurc_Invoice_EdtFrm::TPurc_Invoice_EdtFrm(QWidget *parent) : TPurc_DocuFrm(DocK
             {"发票号码",    "fstrCGDEdt",        "fstrCGD",         1, 2, 1, Kind::Text,     Tag::WhileOpen},
             {"币别",        "fstrRMBTypeEdt",    "fstrRMBType",     2, 0, 1, Kind::Text,     Tag::Never},
             {"采购人员",    "fstr2Edt",          "fstr2",           2, 1, 1, Kind::Text,     Tag::WhileOpen},
-            {"付款日期",    "fstrFkModeidEdt",   "fstrFkModeid",    2, 2, 1, Kind::ReadOnly, Tag::WhileOpen},
+            {"付款日期",    "fstrFkModeidEdt",   "fstrFkModeid",    2, 2, 1, Kind::List,     Tag::WhileOpen},
             {"备注",        "fstrMemoEdt",       "fstrMemo",        3, 0, 2, Kind::Text,     Tag::WhileOpen},
             {"制单人",      "fstrMakePersonEdt", "fstrMakePerson",  3, 2, 1, Kind::Text,     Tag::Never},
         },
@@ -123,6 +126,21 @@ TPurc_Invoice_EdtFrm::TPurc_Invoice_EdtFrm(QWidget *parent) : TPurc_DocuFrm(DocK
             {"总计",        "fdblWbMoneyEdt",    "fdblWbMoney",     0, 3, 1, Kind::Text,     Tag::WhileOpen},
         });
     connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
+    SupplierCardBtn = addSupplierCardButton(header.edit("fstrSupplyIDEdt"));
+    PayTermsEdt = header.edit("fstrFkModeidEdt");
+    ListGrd = new widgets::DataGrid(this);
+    ListGrd->setObjectName(QStringLiteral("ListGrd"));
+    PrepareDropDownGrid(ListGrd);
+    ListGrd->hide();
+    connect(PayTermsEdt, &widgets::DbEdit::editButtonClicked, this, [this](int) { ShowPayTerms(); });
+    connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) { ApplyPayTerm(); });
+    // The list is walked with the arrow keys; Enter takes the row, Escape closes the list.
+    connect(ListGrd, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            ApplyPayTerm();
+        else if (e->key() == Qt::Key_Escape)
+            ListGrd->hide();
+    });
     for (const char *f : {"fdbl3", "fdbl4", "fdblWbMoney"})
         if (auto *e = qobject_cast<QLineEdit *>(footer.control(QLatin1String(f) + QStringLiteral("Edt"))))
             connect(e, &QLineEdit::textEdited, this, [this, f](const QString &text) { discountTyped(f, text); });
@@ -164,6 +182,7 @@ void TPurc_Invoice_EdtFrm::updateCommands()
 
 void TPurc_Invoice_EdtFrm::onFormShow()
 {
+    ListGrd->hide();
     setCurrencyTitles(masterText(QStringLiteral("fstrRMBType")));
     updateCommands();
 }
@@ -475,4 +494,66 @@ void TPurc_Invoice_EdtFrm::PushToPayment()
     pl.first();
     w->move(pos() + QPoint(20, 20));
     DialogService::current().execModal(w);
+}
+
+// ---------------------------------------------------------------- payment terms
+
+bool TPurc_Invoice_EdtFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    // While the list is open, a click anywhere else on the window closes it.
+    if (event->type() == QEvent::MouseButtonPress && ListGrd) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!ListGrd->isVisible())
+            qApp->removeEventFilter(this);
+        else if (w && (w == this || isAncestorOf(w)) && w != ListGrd && !ListGrd->isAncestorOf(w))
+            ListGrd->hide();
+    }
+    return TPurc_DocuFrm::eventFilter(watched, event);
+}
+
+void TPurc_Invoice_EdtFrm::ShowPayTerms()
+{
+    const ListStatement list = InvoicePayTermsList();
+    ListGrd->setDataSet(nullptr);
+    ListGrd->clearColumns();
+    ShowDropDownGrid(OrderListPayTerms, ListGrd, list.sql, PayTermsEdt->text(), PayTermsEdt->mapTo(this, QPoint(0, 0)),
+                     PayTermsEdt->width(), true, list.params);
+    // The term's name takes most of the width, its days the rest.
+    const int width = PayTermsEdt->width();
+    if (widgets::GridColumn *name = ListGrd->column(0))
+        name->setWidth(width * 70 / 100);
+    if (widgets::GridColumn *days = ListGrd->column(1))
+        days->setWidth(width * 30 / 100);
+    ListGrd->raise();
+    ListGrd->setFocus();
+    qApp->installEventFilter(this);
+}
+
+void TPurc_Invoice_EdtFrm::ApplyPayTerm()
+{
+    db::DataSet *rows = ListGrd->dataSet();
+    if (!ListGrd->isVisible() || !rows || !rows->isActive() || rows->isEmpty())
+        return;
+    if (rows->field(0)->asString() == NewRowMarker) {
+        ListGrd->hide();
+        OpenRegisteredWindow(QStringLiteral("TBaseData_PayConditionFrm"));
+        return;
+    }
+    if (!openForChange()) {
+        ListGrd->hide();
+        return;
+    }
+    ListGrd->hide();
+    db::DataSet &m = *master();
+    const double day = RoundQty(rows->value(QStringLiteral("PCDate")).toDouble());
+    const double months = RoundQty(rows->value(QStringLiteral("fdbl1")).toDouble());
+    const QString mode = rows->value(QStringLiteral("Pcfashion")).toString();
+    m.setValue(QStringLiteral("fstrFkModeid"), rows->value(QStringLiteral("PCName")));
+    m.setValue(QStringLiteral("fdblFkTs"), day);
+    m.setValue(QStringLiteral("fstrFkMode"), mode);
+    m.setValue(QStringLiteral("fdblFkMonth"), months);
+    // Picked from the list, the term counts from the login month without the reconciliation day.
+    const QDate due = SettlementDate(mode, months, day, false);
+    m.setValue(QStringLiteral("fdatjsDate"), due.isValid() ? QVariant(QDateTime(due, QTime(0, 0))) : QVariant());
+    PayTermsEdt->setFocus();
 }

@@ -6,6 +6,10 @@
 #include "purchasing/PurchaseDocuFrm.h"
 #include "purchasing/Purc_Invoice_Rules.h"
 
+namespace widgets {
+class DataGrid;
+}
+
 class TPurc_Invoice_EdtFrm : public TPurc_DocuFrm
 {
     Q_OBJECT
@@ -17,6 +21,9 @@ public:
     QAction *UpItm = nullptr;  // "上查"
     QAction *DownItm = nullptr; // "下查"
     QAction *N_Finan_Payment_DocuFrm = nullptr; // copy-to "付款单"
+    QToolButton *SupplierCardBtn = nullptr;     // the supplier card, while a supplier is set
+    widgets::DataGrid *ListGrd = nullptr;       // the payment-terms drop-down
+    widgets::DbEdit *PayTermsEdt = nullptr;     // 付款日期: chosen from its list only
 
     void SupplierBtnClick();
     // Pull: ticked receipts of the supplier, their open lines appended.
@@ -31,12 +38,17 @@ public:
     void DrillUpClick();
     void DrillDownClick();
     void PushToPayment();
+    // The payment-terms list under 付款日期; a chosen term fills the header's terms and settlement
+    // date, the new-entry row opens the payment-condition editor.
+    void ShowPayTerms();
+    void ApplyPayTerm();
 
 protected:
     void onNewBill(db::DataSet &ds) override;
     void checksBeforeSave(db::DataSet &ds) override;
     void onSaveChecks(db::DataSet &ds) override;
     void onFormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool isFeeInvoice() const;

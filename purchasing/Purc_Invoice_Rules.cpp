@@ -263,4 +263,10 @@ QString FirstPaymentOf(db::Connection &con, const QString &invoiceNo)
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
+ListStatement InvoicePayTermsList()
+{
+    // The same list the order and the return offer.
+    return OrderListStatement(OrderListPayTerms, false, QString());
+}
+
 } // namespace purchase

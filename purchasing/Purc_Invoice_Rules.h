@@ -5,6 +5,7 @@
 // invoice and the look-ups of the drills.
 #include "core/ColumnMap.h"
 #include "purchasing/Purc_InStorage_Rules.h"
+#include "purchasing/Purc_Order_Rules.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -140,5 +141,8 @@ inline const docform::ColumnMap InvoiceToPayment{
     {"fdblBaseRMBHL", "fdblBaseRMBHL"},
     {"fdblWbMoney", "fdbl1"},
 };
+
+// The payment terms the 付款日期 list offers: the payment conditions kept for payments, by days.
+ListStatement InvoicePayTermsList();
 
 } // namespace purchase

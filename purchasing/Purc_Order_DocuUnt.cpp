@@ -422,12 +422,7 @@ void TPurc_Order_DocuFrm::buildDropDowns()
             DiscountAmountTyped(amount);
     });
     // The supplier card, while the order has a supplier.
-    SupplierCardBtn = addButtonBeside(SupplierEdt, QStringLiteral("SupplierCardBtn"), QStringLiteral("→"));
-    SupplierCardBtn->setToolTip(QStringLiteral("供应商资料"));
-    connect(SupplierCardBtn, &QToolButton::clicked, this, [this] { SupplierCardClick(); });
-    auto follow = [this] { SupplierCardBtn->setVisible(!masterText(QStringLiteral("fstrSupplyID")).isEmpty()); };
-    connect(master(), &db::DataSet::currentChanged, this, follow);
-    connect(master(), &db::DataSet::fieldChanged, this, follow);
+    SupplierCardBtn = addSupplierCardButton(SupplierEdt);
 }
 
 void TPurc_Order_DocuFrm::ShowList(int no)
@@ -538,22 +533,4 @@ void TPurc_Order_DocuFrm::DiscountAmountTyped(double amount)
         m.setValue(QStringLiteral("fdbl4"), amount);
     m.setValue(QStringLiteral("fdbl3"), rate);
     applyDiscountRate(rate);
-}
-
-void TPurc_Order_DocuFrm::SupplierCardClick()
-{
-    const QString supplier = masterText(QStringLiteral("fstrSupplyID"));
-    if (supplier.isEmpty())
-        return;
-    auto *card = qobject_cast<TVazozodarir_BaseDataEdtFrm *>(EnsureRegisteredWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm")));
-    if (!card || !card->dataSet())
-        return;
-    db::DataSet &ds = *card->dataSet();
-    if (!ds.isActive() || !ds.locate(QStringLiteral("fstrSupplyID"), supplier)) {
-        SetDataSetSQL(ds, SupplierCardSql(), {{QStringLiteral("id"), supplier}});
-        Reopen(ds);
-    }
-    if (auto *pages = card->findChild<QTabWidget *>(QStringLiteral("PageCtl")))
-        pages->setCurrentIndex(0);
-    DialogService::current().execModal(card);
 }

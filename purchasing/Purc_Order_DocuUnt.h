@@ -47,7 +47,6 @@ public:
     // A typed discount rate (percent) or amount: the other figure, the lines' tax and the totals.
     void DiscountRateTyped(double rate);
     void DiscountAmountTyped(double amount);
-    void SupplierCardClick();
 
 protected:
     void onNewBill(db::DataSet &ds) override;

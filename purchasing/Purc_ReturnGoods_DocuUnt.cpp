@@ -147,11 +147,8 @@ TPurc_ReturnGoods_DocuFrm::TPurc_ReturnGoods_DocuFrm(QWidget *parent) : TPurc_Do
             WarehouseBtnClick();
     });
     buildLists();
-    SupplierCardBtn = addButtonBeside(SupplierEdt, QStringLiteral("SupplierCardBtn"), QStringLiteral("→"));
-    SupplierCardBtn->setToolTip(QStringLiteral("供应商资料"));
-    connect(SupplierCardBtn, &QToolButton::clicked, this, [this] { SupplierCardClick(); });
+    SupplierCardBtn = addSupplierCardButton(SupplierEdt);
     auto follow = [this] {
-        SupplierCardBtn->setVisible(!masterText(QStringLiteral("fstrSupplyID")).isEmpty());
         if (master()->state() == db::DataSet::State::Browse)
             setCurrencyTitles(masterText(QStringLiteral("fstrRMBType")));
     };
@@ -459,22 +456,4 @@ void TPurc_ReturnGoods_DocuFrm::ApplyListRow(int no)
         m.setValue(QStringLiteral("fdatJsdate"), QDateTime(SettlementDate(mode, months, day, false), QTime(0, 0)));
     }
     }
-}
-
-void TPurc_ReturnGoods_DocuFrm::SupplierCardClick()
-{
-    const QString supplier = masterText(QStringLiteral("fstrSupplyID"));
-    if (supplier.isEmpty())
-        return;
-    auto *card = qobject_cast<TVazozodarir_BaseDataEdtFrm *>(EnsureRegisteredWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm")));
-    if (!card || !card->dataSet())
-        return;
-    db::DataSet &ds = *card->dataSet();
-    if (!ds.isActive() || !ds.locate(QStringLiteral("fstrSupplyID"), supplier)) {
-        SetDataSetSQL(ds, SupplierCardSql(), {{QStringLiteral("id"), supplier}});
-        Reopen(ds);
-    }
-    if (auto *pages = card->findChild<QTabWidget *>(QStringLiteral("PageCtl")))
-        pages->setCurrentIndex(0);
-    DialogService::current().execModal(card);
 }

@@ -34,7 +34,6 @@ public:
     // The header drop-downs: shown under their edit; a chosen row fills the header.
     void ShowList(int no);
     void ApplyListRow(int no);
-    void SupplierCardClick();
 
 protected:
     void onNewBill(db::DataSet &ds) override;

@@ -4,6 +4,7 @@
 #include "core/FormatSelFrm.h"
 #include "core/ColumnControl.h"
 #include "core/AppErrorHandler.h"
+#include "core/BaseDataEdtFrm.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
@@ -20,9 +21,11 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "purchasing/Purc_Order_Rules.h"
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QKeyEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -92,6 +95,36 @@ QToolButton *TPurc_DocuFrm::addButtonBeside(QWidget *control, const QString &nam
             return button;
         }
     return button;
+}
+
+QToolButton *TPurc_DocuFrm::addSupplierCardButton(QWidget *supplierEdit)
+{
+    QToolButton *button = addButtonBeside(supplierEdit, QStringLiteral("SupplierCardBtn"), QStringLiteral("→"));
+    button->setToolTip(QStringLiteral("供应商资料"));
+    connect(button, &QToolButton::clicked, this, [this] { SupplierCardClick(); });
+    auto follow = [this, button] { button->setVisible(!masterText(QStringLiteral("fstrSupplyID")).isEmpty()); };
+    connect(master(), &db::DataSet::currentChanged, this, follow);
+    connect(master(), &db::DataSet::fieldChanged, this, follow);
+    follow();
+    return button;
+}
+
+void TPurc_DocuFrm::SupplierCardClick()
+{
+    const QString supplier = masterText(QStringLiteral("fstrSupplyID"));
+    if (supplier.isEmpty())
+        return;
+    auto *card = qobject_cast<TVazozodarir_BaseDataEdtFrm *>(EnsureRegisteredWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm")));
+    if (!card || !card->dataSet())
+        return;
+    db::DataSet &ds = *card->dataSet();
+    if (!ds.isActive() || !ds.locate(QStringLiteral("fstrSupplyID"), supplier)) {
+        SetDataSetSQL(ds, SupplierCardSql(), {{QStringLiteral("id"), supplier}});
+        Reopen(ds);
+    }
+    if (auto *pages = card->findChild<QTabWidget *>(QStringLiteral("PageCtl")))
+        pages->setCurrentIndex(0);
+    DialogService::current().execModal(card);
 }
 
 void TPurc_DocuFrm::addLineColumns(bool withCustomItem)

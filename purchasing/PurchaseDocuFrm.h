@@ -48,6 +48,8 @@ public:
     void setCurrencyTitles(const QString &currency);
     // Puts an open bill into edit state; false (with the message) when the bill is closed.
     bool openForChange();
+    // The supplier card on its first page at the bill's supplier (nothing without a supplier).
+    void SupplierCardClick();
 
 protected:
     // The header, the second page and the footer from their tables, bound to the master.
@@ -57,6 +59,8 @@ protected:
     void addLineColumns(bool withCustomItem);
     // A further tool button right of a header control and its picker button.
     QToolButton *addButtonBeside(QWidget *control, const QString &name, const QString &text);
+    // The supplier card's button right of the supplier code, shown while the bill has a supplier.
+    QToolButton *addSupplierCardButton(QWidget *supplierEdit);
     void finishCreate();
     // Checks before the base's save checks; db::abort() stops the save.
     virtual void checksBeforeSave(db::DataSet &) {}

@@ -2,12 +2,14 @@
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
+#include "masterdata/BaseData_Partners.h"
 #include "masterdata/MasterDataPickers.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
 #include "purchasing/Choice_InStorageFrm.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_Invoice_EdtUnt.h"
@@ -17,8 +19,10 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -412,6 +416,117 @@ private slots:
         QTest::keyClicks(amount, QStringLiteral("50"));
         QCOMPARE(w.master()->value(QStringLiteral("fdbl3")).toDouble(), 5.0);
         QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 950.0);
+    }
+    // The payment-terms list: the edit refuses typing; its button shows the payment conditions
+    // by days with the new-entry row last; a term walked to with the arrow keys and taken with
+    // Enter fills the header's terms, and the settlement date counts from the login month
+    // without the reconciliation day (login on the 27th, reconciliation day 26). A click on the
+    // window elsewhere closes the list.
+    void payTermsList_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("days");
+        QTest::addColumn<double>("months");
+        QTest::addColumn<QDate>("due");
+        QTest::newRow("by bill") << 0 << QStringLiteral("货到5天") << QStringLiteral("按单据付款") << 5.0 << 0.0 << QDate(2026, 4, 1);
+        QTest::newRow("by month") << 1 << QStringLiteral("月结10号") << QStringLiteral("月结") << 10.0 << 1.0 << QDate(2026, 4, 10);
+    }
+    void payTermsList()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QFETCH(QString, mode);
+        QFETCH(double, days);
+        QFETCH(double, months);
+        QFETCH(QDate, due);
+        INVOICE_ENV;
+        LoginDate = QDate(2026, 3, 27);
+        ReconcileDay = QStringLiteral("26");
+        con.execute(QStringLiteral(
+            "insert into PaymentCondition (PCCode, PCName, PCDate, Pcfashion, fdbl1, fstr1) values "
+            "('P2', '月结10号', 10, '月结', 1, '付款'), ('P1', '货到5天', 5, '按单据付款', 0, '付款'), "
+            "('R1', '收款条件', 1, '按单据付款', 0, '收款')"));
+        TPurc_Invoice_EdtFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        QVERIFY(w.PayTermsEdt && !w.ListGrd->isVisible());
+        w.PayTermsEdt->setFocus();
+        QTest::keyClicks(w.PayTermsEdt, QStringLiteral("abc"));
+        QVERIFY(w.master()->value(QStringLiteral("fstrFkModeid")).toString().isEmpty());
+
+        auto *button = w.PayTermsEdt->findChild<QToolButton *>();
+        QVERIFY(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(w.ListGrd->isVisible());
+        db::DataSet *rows = w.ListGrd->dataSet();
+        QVERIFY(rows && rows->isActive());
+        QStringList offered;
+        for (int r = 0; r < rows->recordCount(); ++r)
+            offered << rows->valueAt(r, 0).toString();
+        QCOMPARE(offered, (QStringList{QStringLiteral("货到5天"), QStringLiteral("月结10号"), QStringLiteral("新记录")}));
+        QCOMPARE(rows->currentRow(), 0);
+        QVERIFY(w.ListGrd->hasFocus() || w.ListGrd->isAncestorOf(QApplication::focusWidget()));
+        for (int i = 0; i < row; ++i)
+            testsupport::pressKey(Qt::Key_Down);
+        testsupport::pressKey(Qt::Key_Return);
+        QVERIFY(!w.ListGrd->isVisible());
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        db::DataSet &m = *w.master();
+        QCOMPARE(m.value(QStringLiteral("fstrFkModeid")).toString(), name);
+        QCOMPARE(m.value(QStringLiteral("fstrFkMode")).toString(), mode);
+        QCOMPARE(m.value(QStringLiteral("fdblFkTs")).toDouble(), days);
+        QCOMPARE(m.value(QStringLiteral("fdblFkMonth")).toDouble(), months);
+        QCOMPARE(m.value(QStringLiteral("fdatjsDate")).toDateTime().date(), due);
+        QCOMPARE(w.PayTermsEdt->text(), name);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(w.ListGrd->isVisible());
+        QCOMPARE(w.ListGrd->dataSet()->value(QStringLiteral("PCName")).toString(), name);
+        auto *memo = w.findChild<QLineEdit *>(QStringLiteral("fstrMemoEdt"));
+        QVERIFY(memo);
+        QTest::mouseClick(memo, Qt::LeftButton);
+        QVERIFY(!w.ListGrd->isVisible());
+    }
+
+    // The picture beside the supplier code shows while the invoice has a supplier and opens the
+    // supplier card on its first page at that supplier.
+    void supplierCard()
+    {
+        INVOICE_ENV;
+        RegisterWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm"), WindowKind::Edit,
+                       [] { return new TBaseData_SupplierCard_DocuFrm; });
+        con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName) values "
+                                   "('S001', '供应商一'), ('S002', '供应商二')"));
+        TPurc_Invoice_EdtFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        QVERIFY(w.SupplierCardBtn && !w.SupplierCardBtn->isVisible());
+        dlg.onModal([](QWidget *p) {
+            auto *picker = static_cast<TVazozodarir_FormatSelFrm *>(p);
+            p->show();
+            const bool ok = testsupport::clickCell(picker->SelGrd, 1, QStringLiteral("fstrSupplyID"));
+            p->hide();
+            return ok ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("SupplierBtn")), Qt::LeftButton);
+        const QString supplier = w.master()->value(QStringLiteral("fstrSupplyID")).toString().trimmed();
+        QVERIFY(!supplier.isEmpty());
+        QVERIFY(w.SupplierCardBtn->isVisible());
+        QString shown;
+        int page = -1;
+        dlg.onModal([&](QWidget *p) {
+            auto *card = qobject_cast<TBaseData_SupplierCard_DocuFrm *>(p);
+            if (card && card->dataSet() && card->dataSet()->isActive() && !card->dataSet()->isEmpty())
+                shown = card->dataSet()->value(QStringLiteral("fstrSupplyID")).toString().trimmed();
+            if (auto *pages = p->findChild<QTabWidget *>(QStringLiteral("PageCtl")))
+                page = pages->currentIndex();
+            return 0;
+        });
+        QTest::mouseClick(w.SupplierCardBtn, Qt::LeftButton);
+        QCOMPARE(shown, supplier);
+        QCOMPARE(page, 0);
     }
 };
 
