@@ -2,11 +2,12 @@
 // person starts the program, logs in as Admin, enters a new customer on the customer card,
 // delivers a new printed item to it (quantity and price typed, the money worked out), saves,
 // audits and prints the note; orders ink from a demo supplier, pushes the order to a purchase
-// receipt, and takes the printed item into stock on a finished-goods receipt, checking after each
-// save what the file keeps. (The requisition is not on it yet: the simple edition's requisition
-// insists on a size that its material pick never fills.)
+// receipt, draws part of the ink received on a requisition opened from the main window, and takes
+// the printed item into stock on a finished-goods receipt, checking after each save what the
+// file keeps.
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "core/OperationDocuListFrm.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "login/DataModule.h"
@@ -241,6 +242,91 @@ private slots:
              "purchase receipt amount in the file");
         STEP(stock(con, QStringLiteral("Kcgl_CalcKc"), inkId, receiptNo) == 20.0, "ink into stock");
         order->close();
+
+        // ---- a requisition of part of the ink: the main window's 生产领料 list, its new button,
+        // the drawer, the ink through the material cell's picker, the count and the warehouse
+        const QString inkStockSql
+            = QStringLiteral("select coalesce(sum(fdblSl), 0) from Kcgl_StockLedger_View where fstrProductID = :p");
+        const double inkBefore = number(con, inkStockSql, {{"p", inkId}});
+        QString reqNo;
+        QString reqFault = QStringLiteral("the requisition window never came");
+        dlg.onModal([&](QWidget *w) {
+            auto *list = qobject_cast<TVazozodarir_OperationDocuListFrm *>(w);
+            if (!list || list->DocumentFormClass != QLatin1String("TStora_RecMater_DocuFrm"))
+                return 0;
+            list->show();
+            if (!QTest::qWaitForWindowExposed(list))
+                return 0;
+            dlg.onModal([&](QWidget *docWindow) {
+                auto *req = qobject_cast<TStora_RecMater_DocuFrm *>(docWindow);
+                if (!req)
+                    return 0;
+                req->show();
+                const auto fault = [&](const QString &step) {
+                    reqFault = step + QStringLiteral(": ") + shownSince(dlg, seen);
+                    req->hide();
+                    return 0;
+                };
+                if (!testsupport::activate(req) || req->master()->state() != db::DataSet::State::Insert)
+                    return fault(QStringLiteral("new requisition"));
+                dlg.onModal([&](QWidget *p) { return pickFirst(p, QStringLiteral("赵强")); });
+                QTest::mouseClick(req->DrawerBtn, Qt::LeftButton);
+                if (req->master()->value(QStringLiteral("fstrDrawMatName")).toString().trimmed() != QStringLiteral("赵强"))
+                    return fault(QStringLiteral("requisition drawer"));
+                if (!testsupport::activate(req))
+                    return fault(QStringLiteral("requisition active after the pick"));
+                dlg.onModal([&](QWidget *p) { return pickFirst(p, QStringLiteral("四色油墨")); });
+                if (!firstLine(req->DBGridEh1) || !clickCellButton(req->DBGridEh1, 0, QStringLiteral("fstrProductID")))
+                    return fault(QStringLiteral("requisition line material button"));
+                db::DataSet *lines = req->detail();
+                if (lines->valueAt(0, lines->fieldIndex(QStringLiteral("fstrProductID"))).toString().trimmed() != inkId)
+                    return fault(QStringLiteral("requisition line takes the ink"));
+                if (!typeCell(req->DBGridEh1, 0, QStringLiteral("fdbl5"), QStringLiteral("8")))
+                    return fault(QStringLiteral("requisition count typed"));
+                if (lines->valueAt(0, lines->fieldIndex(QStringLiteral("fdblProductQuantity"))).toDouble() != 8.0)
+                    return fault(QStringLiteral("requisition quantity follows the count"));
+                dlg.onModal([&](QWidget *p) { return pickFirst(p, QStringLiteral("原料仓")); });
+                if (!clickCellButton(req->DBGridEh1, 0, QStringLiteral("fstrWarehouseName"))
+                    || lines->valueAt(0, lines->fieldIndex(QStringLiteral("fstrWarehouseID"))).toString().trimmed()
+                           != QStringLiteral("01"))
+                    return fault(QStringLiteral("requisition warehouse"));
+                if (!saveBill(*req, dlg))
+                    return fault(QStringLiteral("requisition saved"));
+                reqNo = billNo(*req);
+                reqFault.clear();
+                req->hide();
+                return 0;
+            });
+            QTest::mouseClick(list->AddBtn, Qt::LeftButton);
+            list->close();
+            return 0;
+        });
+        STEP(ExecuteMainAction(QStringLiteral("Kcgl_Reg_DrawMatAct")), "requisition list opens from the main window");
+        QVERIFY2(reqFault.isEmpty(), qPrintable(reqFault));
+        STEP(scalar(con, QStringLiteral("select fbitIsCheck from DrawMatMaster where LLD = :n"), {{"n", reqNo}}).toInt() != 0
+                 && scalar(con, QStringLiteral("select fstrDrawMatName from DrawMatMaster where LLD = :n"), {{"n", reqNo}})
+                            .toString()
+                            .trimmed()
+                        == QStringLiteral("赵强"),
+             "requisition audited, its drawer in the file");
+        STEP(number(con, QStringLiteral("select count(*) from DrawMatDetail where LLD = :n and fstrProductID = :p"),
+                    {{"n", reqNo}, {"p", inkId}})
+                     == 1
+                 && number(con, QStringLiteral("select fdbl5 from DrawMatDetail where LLD = :n and fstrProductID = :p"),
+                           {{"n", reqNo}, {"p", inkId}})
+                        == 8.0
+                 && number(con, QStringLiteral("select fdblProductQuantity from DrawMatDetail where LLD = :n and fstrProductID = :p"),
+                           {{"n", reqNo}, {"p", inkId}})
+                        == 8.0
+                 && scalar(con, QStringLiteral("select fstrWarehouseID from DrawMatDetail where LLD = :n and fstrProductID = :p"),
+                           {{"n", reqNo}, {"p", inkId}})
+                            .toString()
+                            .trimmed()
+                        == QStringLiteral("01"),
+             "requisition line in the file");
+        STEP(stock(con, QStringLiteral("Kcgl_CalcKc"), inkId, reqNo) == -8.0
+                 && number(con, inkStockSql, {{"p", inkId}}) == inkBefore - 8.0,
+             "requisition takes the ink out of stock");
 
         // ---- finished-goods receipt: the printed item into stock
         auto *in = qobject_cast<TStora_ProductInStorage_DocuFrm *>(
