@@ -59,6 +59,10 @@ ReturnListStatement ReturnListSql(int list, const QString &supplierId)
         return {QStringLiteral("select FstrLMName from SupplyLMInfo where fstrSupplyID = :s and FstrLMName <> '定义新的'"), s};
     case ReturnListConsignee:
         return {QStringLiteral("select FstrLMName from SupplyLMInfo where fstrSupplyID = :s"), s};
+    case ReturnListTaxCode:
+        return {QStringLiteral("select fstr1, fstrRevenueName, fdblRevenueRate from RevenueCode "
+                               "where fstrRevenueType = :type order by fstrRevenueId"),
+                {{QStringLiteral("type"), QStringLiteral("进项税")}}};
     default:
         return {QStringLiteral("select PCName, PCDate, Pcfashion, fdbl1 from PaymentCondition where fstr1 = :kind "
                                "order by PCDate"),

@@ -112,7 +112,8 @@ QString ReceiptSerial(const QString &receiptNo);
 QString ReturnOfReceipt(db::Connection &con, const QString &receiptNo);
 
 // The return header's lists.
-enum ReturnList { ReturnListDelivery = 1, ReturnListContact, ReturnListConsignee, ReturnListPayTerms };
+enum ReturnList { ReturnListDelivery = 1, ReturnListContact, ReturnListConsignee, ReturnListPayTerms, ReturnListTaxCode,
+                  ReturnListAuxUnit };
 struct ReturnListStatement
 {
     QString sql;

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 using namespace purchase;
@@ -361,4 +362,103 @@ void TPurc_DocuFrm::setCurrencyTitles(const QString &currency)
         else if (c->fieldName().compare(QStringLiteral("fdblslMoney"), Qt::CaseInsensitive) == 0)
             c->setTitle(currency.isEmpty() ? QStringLiteral("税收金额") : QStringLiteral("税额(%1)").arg(currency));
     }
+}
+
+
+void TPurc_DocuFrm::requireSupplierOnEntry(QWidget *area, QWidget *focusTo)
+{
+    m_supplierAreas.insert(area, focusTo);
+    area->installEventFilter(this);
+    for (QWidget *w : area->findChildren<QWidget *>()) {
+        m_supplierAreas.insert(w, focusTo);
+        w->installEventFilter(this);
+    }
+}
+
+void TPurc_DocuFrm::hideOnClickElsewhere(const QList<QWidget *> &dropDowns)
+{
+    m_dropDowns = dropDowns;
+    auto inDropDown = [&dropDowns](QWidget *w) {
+        for (QWidget *d : dropDowns)
+            if (w == d || d->isAncestorOf(w))
+                return true;
+        return false;
+    };
+    for (QWidget *w : findChildren<QWidget *>())
+        if (!inDropDown(w))
+            w->installEventFilter(this);
+    installEventFilter(this);
+}
+
+bool TPurc_DocuFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && !m_dropDowns.isEmpty()) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        const bool inside = std::any_of(m_dropDowns.cbegin(), m_dropDowns.cend(),
+                                        [w](QWidget *d) { return w && (w == d || d->isAncestorOf(w)); });
+        if (!inside)
+            for (QWidget *d : m_dropDowns)
+                d->hide();
+    } else if (event->type() == QEvent::FocusIn && m_supplierAreas.contains(watched)) {
+        // Only a bill being made can lack its supplier; a saved one always has it.
+        const db::DataSet *m = master();
+        if (m && m->isActive() && m->isEditing()
+            && (masterText(QStringLiteral("fstrSupplyID")).isEmpty()
+                || masterText(QStringLiteral("fstrSupplyName")).isEmpty())) {
+            // The focus leaves first, so the message's return does not enter the area again.
+            QWidget *to = m_supplierAreas.value(watched);
+            to->setFocus();
+            ShowMsg(GetRequiredMsg(QStringLiteral("供应商")));
+            to->setFocus();
+        }
+    }
+    return TVazozodarir_OperationDocuFrm::eventFilter(watched, event);
+}
+
+bool TPurc_DocuFrm::relocateLine(int row)
+{
+    if (!openForChange())
+        return false;
+    db::DataSet &d = *detail();
+    if (row < 0 || row >= d.recordCount())
+        return false;
+    if (d.currentRow() != row) {
+        if (d.isEditing())
+            d.post();
+        d.moveTo(row);
+    }
+    if (!d.isEditing())
+        d.edit();
+    return true;
+}
+
+void TPurc_DocuFrm::applyTaxCode(int row, const QString &code, double rate)
+{
+    if (!relocateLine(row))
+        return;
+    db::DataSet &d = *detail();
+    d.setValue(QStringLiteral("fstrgrrz"), code);
+    d.setValue(QStringLiteral("fdblsl"), rate);
+    d.setValue(QStringLiteral("fdblbhsPrice"),
+               RoundPrice(d.value(QStringLiteral("fdblProductPrice")).toDouble() / (rate / 100 + 1)));
+    CountMoney();
+}
+
+void TPurc_DocuFrm::applyAuxUnit(int row, const QString &unit, double factor)
+{
+    if (!relocateLine(row))
+        return;
+    db::DataSet &d = *detail();
+    d.setValue(names.countUnit, unit);
+    d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(d.value(names.count).toDouble() * factor));
+    CountMoney();
+}
+
+bool TPurc_DocuFrm::auxUnitChoosable() const
+{
+    const db::DataSet *d = detail();
+    if (!d || !d->isActive() || d->isEmpty())
+        return false;
+    return d->value(QStringLiteral("fstrjcdw")).toString().trimmed().toUpper() != QLatin1String("M2")
+        && d->value(QStringLiteral("fdblkcz")).toDouble() == 0;
 }

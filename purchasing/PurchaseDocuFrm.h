@@ -6,6 +6,7 @@
 #include "core/OperationDocuFrm.h"
 #include "purchasing/PurchaseDocuRules.h"
 #include "purchasing/PurchaseLineRows.h"
+#include <QHash>
 
 class QToolButton;
 namespace widgets {
@@ -66,6 +67,21 @@ protected:
     virtual void checksBeforeSave(db::DataSet &) {}
     void onSaveChecks(db::DataSet &ds) override;
     void lineBeforePost(db::DataSet &ds);
+    // Entering one of these widgets (or anything inside it) while a bill without supplier code or
+    // name is being made warns "'供应商'不能为空" and moves the focus to focusTo.
+    void requireSupplierOnEntry(QWidget *area, QWidget *focusTo);
+    // A mouse press anywhere on the window outside the drop-downs hides them.
+    void hideOnClickElsewhere(const QList<QWidget *> &dropDowns);
+    // The line's tax-code drop-down: the purchase tax codes, first column the code, third the
+    // rate. The choice sets the code, the rate, the price before tax and the money.
+    void applyTaxCode(int row, const QString &code, double rate);
+    // The line's auxiliary-unit choice: the unit, the quantity from the count by the unit's
+    // factor, and the money.
+    void applyAuxUnit(int row, const QString &unit, double factor);
+    // The auxiliary-unit button shows only on a line counted in its own units (neither an area
+    // nor a weight).
+    bool auxUnitChoosable() const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     purchase::PurchaseLineModel m_model;
@@ -73,4 +89,7 @@ private:
     // typed text into the line before it reports it, so the change test compares with this.
     purchase::PurchaseLine m_beforeKey;
     int m_beforeKeyRow = -1;
+    QHash<QObject *, QWidget *> m_supplierAreas; // watched widget -> where the focus goes
+    QList<QWidget *> m_dropDowns;
+    bool relocateLine(int row);
 };

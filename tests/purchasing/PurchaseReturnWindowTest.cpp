@@ -19,6 +19,8 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -99,6 +101,36 @@ void pickedLine(TPurc_ReturnGoods_DocuFrm &w)
     d.setValue(QStringLiteral("fdblsl"), 13.0);
     d.setValue(QStringLiteral("fstrgrrz"), QStringLiteral("J13"));
     d.post();
+}
+
+const purchase::LineFieldNames &names(const TPurc_ReturnGoods_DocuFrm &w)
+{
+    return w.names;
+}
+
+bool unitButtonShown(const TPurc_ReturnGoods_DocuFrm &w)
+{
+    for (int i = 0; i < w.DBGridEh1->columnCount(); ++i)
+        if (widgets::GridColumn *c = w.DBGridEh1->column(i); c->fieldName() == w.names.countUnit)
+            return !c->editButtons().isEmpty() && c->editButtons().first().visible;
+    return false;
+}
+
+// A new return being made, shown and active; with the supplier S001 when withSupplier.
+void newReturn(TPurc_ReturnGoods_DocuFrm &w, bool withSupplier)
+{
+    QVERIFY(testsupport::activate(&w));
+    QVERIFY(w.master()->append());
+    if (withSupplier) {
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+    }
+}
+
+// The line's unit, tax-code and header drop-downs: none shown.
+bool dropDownsHidden(const TPurc_ReturnGoods_DocuFrm &w)
+{
+    return !w.ListGrd->isVisible() && !w.ListBox->isVisible();
 }
 
 // The pushed return as it is shown: the receipt's header and full lines. The first line goes back
@@ -347,6 +379,177 @@ private slots:
         QTEST(number(*w.master(), "fdbl3"), "rate");
         QTEST(number(*w.master(), "fdbl4"), "discount");
         QTEST(number(*w.master(), "fdblWbMoney"), "total");
+    }
+
+    void supplierFirst_data()
+    {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<bool>("withSupplier");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("grid without supplier") << "grid" << false << "fstrSupplyIDEdt";
+        QTest::newRow("other page without supplier") << "fstr7Edt" << false << "fstrSupplyNameEdt";
+        QTest::newRow("discount rate without supplier") << "fdbl3Edt" << false << "fstrSupplyNameEdt";
+        QTest::newRow("discount without supplier") << "fdbl4Edt" << false << "fstrSupplyNameEdt";
+        QTest::newRow("total without supplier") << "fdblWbMoneyEdt" << false << "fstrSupplyNameEdt";
+        QTest::newRow("grid with supplier") << "grid" << true << "";
+        QTest::newRow("total with supplier") << "fdblWbMoneyEdt" << true << "";
+    }
+    // Entering the lines, the other page or a typed total of a new return before its supplier
+    // warns and sends the focus back to the supplier; with a supplier nothing is said.
+    void supplierFirst()
+    {
+        QFETCH(QString, area);
+        QFETCH(bool, withSupplier);
+        QFETCH(QString, focus);
+        WINDOW_ENV;
+        TPurc_ReturnGoods_DocuFrm w;
+        newReturn(w, withSupplier);
+        const int before = dlg.texts(Kind::Message).size();
+        if (area == QLatin1String("grid")) {
+            testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"));
+        } else {
+            if (area == QLatin1String("fstr7Edt"))
+                QTest::mouseClick(w.SecondTabImg, Qt::LeftButton);
+            auto *edit = w.findChild<QWidget *>(area);
+            QVERIFY(edit);
+            QVERIFY(edit->isVisible());
+            QTest::mouseClick(edit, Qt::LeftButton);
+        }
+        if (focus.isEmpty()) {
+            QCOMPARE(dlg.texts(Kind::Message).size(), before);
+            return;
+        }
+        QCOMPARE(dlg.texts(Kind::Message).size(), before + 1);
+        QCOMPARE(lastMessage(dlg), QStringLiteral("'供应商'不能为空"));
+        QVERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == focus,
+                 qPrintable(testsupport::focusName()));
+    }
+
+    void taxCode_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<double>("exTax");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("first code, 13 %") << 0 << "J13" << 13.0 << "11.3" << 10.0 << 22.6;
+        QTest::newRow("second code, 6 %") << 1 << "J06" << 6.0 << "10.6" << 10.0 << 21.2;
+    }
+    // The tax-code button of a line with a material lists the purchase tax codes; a click on one
+    // sets the line's code and rate, its price before tax and its money.
+    void taxCode()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, price);
+        WINDOW_ENV;
+        con.execute(QStringLiteral(
+            "insert into RevenueCode (fstrRevenueID, fstr1, fstrRevenueType, fstrRevenueName, fdblRevenueRate) values "
+            "('1', 'J13', '进项税', '进项13', 13), ('2', 'J06', '进项税', '进项6', 6), ('3', 'X13', '销项税', '销项', 13)"));
+        TPurc_ReturnGoods_DocuFrm w;
+        newReturn(w, true);
+        // A line without a material has no tax code to choose.
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 1, QStringLiteral("fstrgrrz")));
+        QVERIFY(dropDownsHidden(w));
+        pickedLine(w);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, names(w).count, QStringLiteral("2")));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), QStringLiteral("2")));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductPrice"), price));
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrgrrz")));
+        QVERIFY(w.ListGrd->isVisible());
+        QVERIFY(w.ListGrd->dataSet());
+        QCOMPARE(w.ListGrd->dataSet()->recordCount(), 2); // the sales code is not offered
+        QVERIFY(testsupport::clickCell(w.ListGrd, row, QStringLiteral("fstr1")));
+        QVERIFY(dropDownsHidden(w));
+        const db::DataSet &d = *w.detail();
+        QCOMPARE(d.currentRow(), 0);
+        QTEST(text(d, "fstrgrrz"), "code");
+        QTEST(number(d, "fdblsl"), "rate");
+        QTEST(number(d, "fdblbhsPrice"), "exTax");
+        QTEST(number(d, "fdblWBMoney"), "amount");
+    }
+
+    void auxUnit_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("quantity");
+        QTest::newRow("purchase unit, factor 2") << "令" << 6.0;
+        QTest::newRow("packing unit, factor 5") << "件" << 15.0;
+    }
+    // The unit button lists the material's purchase and packing units; a click on one sets the
+    // unit and the quantity from the count by its factor. A line measured by area has no button.
+    void auxUnit()
+    {
+        QFETCH(QString, unit);
+        WINDOW_ENV;
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, "
+                                   "fstrCgBzUnit, fdblXs, fdblmcgsl, fdblCgBz) values ('M1', '胶水', '个', '令', '件', 0, 2, 5)"));
+        TPurc_ReturnGoods_DocuFrm w;
+        newReturn(w, true);
+        pickedLine(w);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, names(w).count, QStringLiteral("3")));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductPrice"), QStringLiteral("2")));
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, names(w).countUnit));
+        QVERIFY(w.ListBox->isVisible());
+        const QList<QListWidgetItem *> items = w.ListBox->findItems(unit, Qt::MatchExactly);
+        QCOMPARE(w.ListBox->count(), 2);
+        QCOMPARE(items.size(), 1);
+        QTest::mouseClick(w.ListBox->viewport(), Qt::LeftButton, {}, w.ListBox->visualItemRect(items.first()).center());
+        QVERIFY(dropDownsHidden(w));
+        const db::DataSet &d = *w.detail();
+        QCOMPARE(text(d, "fstr5"), unit);
+        QTEST(number(d, "fdblProductQuantity"), "quantity");
+        QFETCH(double, quantity);
+        QCOMPARE(number(d, "fdblWBMoney"), quantity * 2);
+
+        // A line measured by area: the button is hidden and its shortcut lists nothing.
+        db::DataSet &e = *w.detail();
+        e.edit();
+        e.setValue(QStringLiteral("fstrjcdw"), QStringLiteral(" m2 "));
+        e.post();
+        QVERIFY(!unitButtonShown(w));
+        QVERIFY(!testsupport::clickCellButton(w.DBGridEh1, 0, names(w).countUnit));
+        QVERIFY(dropDownsHidden(w));
+        e.edit();
+        e.setValue(QStringLiteral("fstrjcdw"), QStringLiteral("个"));
+        e.post();
+        QVERIFY(unitButtonShown(w));
+    }
+
+    void clickElsewhere_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("header edit") << "fstrSupplyNameEdt";
+        QTest::newRow("header label") << "label";
+        QTest::newRow("window") << "window";
+        QTest::newRow("lines") << "grid";
+    }
+    // An open drop-down goes when the user clicks anywhere else on the window.
+    void clickElsewhere()
+    {
+        QFETCH(QString, target);
+        WINDOW_ENV;
+        con.execute(QStringLiteral("insert into RevenueCode (fstrRevenueID, fstr1, fstrRevenueType, fstrRevenueName, "
+                                   "fdblRevenueRate) values ('1', 'J13', '进项税', '进项13', 13)"));
+        TPurc_ReturnGoods_DocuFrm w;
+        newReturn(w, true);
+        pickedLine(w);
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrgrrz")));
+        QVERIFY(w.ListGrd->isVisible());
+        if (target == QLatin1String("grid")) {
+            QVERIFY(testsupport::clickCell(w.DBGridEh1, 2, QStringLiteral("fstr1")));
+        } else if (target == QLatin1String("window")) {
+            QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(w.width() - 2, w.height() - 2));
+        } else {
+            QWidget *at = target == QLatin1String("label") ? static_cast<QWidget *>(w.HeaderPnl->findChild<QLabel *>())
+                                                             : w.findChild<QWidget *>(target);
+            QVERIFY(at);
+            QTest::mouseClick(at, Qt::LeftButton);
+        }
+        QVERIFY(dropDownsHidden(w));
+        // Nothing was chosen: the line keeps its code.
+        const db::DataSet &d = *w.detail();
+        QCOMPARE(d.valueAt(0, d.fieldIndex(QStringLiteral("fstrgrrz"))).toString().trimmed(), QStringLiteral("J13"));
     }
 };
 
