@@ -251,8 +251,10 @@ void ShowDropDownGrid(int tag, widgets::DataGrid *grid, const QString &sql, cons
         grid->column(1)->setWidth(width * 60 / 100);
     }
 
-    if (query->fieldCount() > 0 && !query->isEmpty())
-        query->locate(query->field(0)->name(), current);
+    // The row of the current value, else the first: the "新记录" row appended last must not be
+    // where the keyboard starts.
+    if (query->fieldCount() > 0 && !query->isEmpty() && !query->locate(query->field(0)->name(), current))
+        query->first();
     placeDropDown(grid, point, width, height);
     grid->syncCurrentRow();
     if (simple && rows == 0) {
