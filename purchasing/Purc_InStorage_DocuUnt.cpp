@@ -172,29 +172,7 @@ void TPurc_InStorage_DocuFrm::checksBeforeSave(db::DataSet &ds)
 
 void TPurc_InStorage_DocuFrm::SupplierBtnClick()
 {
-    if (!openForChange())
-        return;
-    if (hasMaterialLines()) {
-        ShowMsg(QStringLiteral("已经输入物料,不能更换供应商"));
-        return;
-    }
-    QVariantMap s;
-    if (!PickSupplier(s))
-        return;
-    db::DataSet &m = *master();
-    auto v = [&s](const char *k) { return s.value(QString::fromLatin1(k).toLower()); };
-    docform::ApplyHeldColumns(SupplierToReceipt, s, m);
-    const double months = RoundQty(v("fdbl5").toDouble()), day = RoundQty(v("fdbl4").toDouble());
-    m.setValue(QStringLiteral("fdblFkMonth"), months);
-    m.setValue(QStringLiteral("fdblFkTs"), day);
-    m.setValue(QStringLiteral("fdatJsdate"), QDateTime(SettlementDate(v("fstrPayDate").toString(), months, day, true), QTime(0, 0)));
-    const QString currency = GetCurrencyCode(v("fstrhb").toString());
-    const double rate = GetExchangeRate(currency);
-    m.setValue(QStringLiteral("fstrRMBType"), currency);
-    m.setValue(QStringLiteral("fdblRMBHL"), rate);
-    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
-    m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
-    setCurrencyTitles(currency);
+    TakePickedSupplier(SupplierToReceipt, true, false);
 }
 
 void TPurc_InStorage_DocuFrm::MaterialBtnClick()

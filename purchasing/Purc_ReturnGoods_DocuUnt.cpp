@@ -271,32 +271,7 @@ void TPurc_ReturnGoods_DocuFrm::discountTyped(bool rate, const QString &text)
 
 void TPurc_ReturnGoods_DocuFrm::SupplierBtnClick()
 {
-    if (!openForChange())
-        return;
-    if (hasMaterialLines()) {
-        ShowMsg(QStringLiteral("已经输入物料,不能更换供应商"));
-        return;
-    }
-    QVariantMap s;
-    if (!PickSupplier(s))
-        return;
-    db::DataSet &m = *master();
-    auto v = [&s](const char *k) { return s.value(QString::fromLatin1(k).toLower()); };
-    docform::ApplyHeldColumns(SupplierToReturn, s, m);
-    const double months = RoundQty(v("fdbl5").toDouble()), day = RoundQty(v("fdbl4").toDouble());
-    m.setValue(QStringLiteral("fdblFkMonth"), months);
-    m.setValue(QStringLiteral("fdblFkTs"), day);
-    m.setValue(QStringLiteral("fdatJsdate"), QDateTime(SettlementDate(v("fstrPayDate").toString(), months, day, false), QTime(0, 0)));
-    const QString currency = GetCurrencyCode(v("fstrhb").toString());
-    // A currency without a rate counts at 1.
-    double rate = GetExchangeRate(currency);
-    if (rate == 0)
-        rate = 1;
-    m.setValue(QStringLiteral("fstrRMBType"), currency);
-    m.setValue(QStringLiteral("fdblRMBHL"), rate);
-    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
-    m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
-    setCurrencyTitles(currency);
+    TakePickedSupplier(SupplierToReturn, false, true);
 }
 
 void TPurc_ReturnGoods_DocuFrm::MaterialBtnClick()

@@ -9,6 +9,7 @@
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
 #include "core/Edition.h"
+#include "core/SettlementDates.h"
 #include "core/LoginContext.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
@@ -22,6 +23,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "purchasing/Purc_Order_Rules.h"
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QKeyEvent>
@@ -190,6 +192,35 @@ bool TPurc_DocuFrm::openForChange()
 QString TPurc_DocuFrm::masterText(const QString &field) const
 {
     return BillText(*this, field);
+}
+
+void TPurc_DocuFrm::TakePickedSupplier(const docform::ColumnMap &map, bool reconcile, bool zeroRateIsOne)
+{
+    if (!openForChange())
+        return;
+    if (hasMaterialLines()) {
+        ShowMsg(QStringLiteral("已经输入物料,不能更换供应商"));
+        return;
+    }
+    QVariantMap s;
+    if (!PickSupplier(s))
+        return;
+    db::DataSet &m = *master();
+    auto v = [&s](const char *k) { return s.value(QString::fromLatin1(k).toLower()); };
+    docform::ApplyHeldColumns(map, s, m);
+    const double months = RoundQty(v("fdbl5").toDouble()), day = RoundQty(v("fdbl4").toDouble());
+    m.setValue(QStringLiteral("fdblFkMonth"), months);
+    m.setValue(QStringLiteral("fdblFkTs"), day);
+    m.setValue(QStringLiteral("fdatJsdate"), QDateTime(SettlementDate(v("fstrPayDate").toString(), months, day, reconcile), QTime(0, 0)));
+    const QString currency = GetCurrencyCode(v("fstrhb").toString());
+    double rate = GetExchangeRate(currency);
+    if (zeroRateIsOne && rate == 0)
+        rate = 1;
+    m.setValue(QStringLiteral("fstrRMBType"), currency);
+    m.setValue(QStringLiteral("fdblRMBHL"), rate);
+    m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
+    m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
+    setCurrencyTitles(currency);
 }
 
 bool TPurc_DocuFrm::hasMaterialLines() const

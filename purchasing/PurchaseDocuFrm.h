@@ -2,6 +2,7 @@
 // What the purchase order and receipt windows share on the document base: the header panel, the
 // line grid driven by the purchase line model, the supplier and material pickers and the save
 // checks that run before the base's.
+#include "core/ColumnMap.h"
 #include "core/HeaderForm.h"
 #include "core/OperationDocuFrm.h"
 #include "purchasing/PurchaseDocuRules.h"
@@ -41,6 +42,10 @@ public:
     // on a receipt), the supplier's tax and price.
     void FillMaterialLine(const QVariantMap &material, const QVariantMap &sizeRow, bool withWarehouse);
     bool hasMaterialLines() const;
+    // The supplier button of a bill: refused once a line has a material; the picked supplier's
+    // columns through the map, payment terms and settlement date (reconcile: with the
+    // reconciliation-day month), currency and rate (zeroRateIsOne: a rate of 0 counts as 1).
+    void TakePickedSupplier(const docform::ColumnMap &map, bool reconcile, bool zeroRateIsOne);
     QString masterText(const QString &field) const;
     // The line's tax from the supplier's and its price from the supplier's price list.
     void setSupplierPrice(db::DataSet &line, const QString &supplier, const QString &materialId,
