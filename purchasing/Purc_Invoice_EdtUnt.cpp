@@ -544,16 +544,6 @@ void TPurc_Invoice_EdtFrm::ApplyPayTerm()
         return;
     }
     ListGrd->hide();
-    db::DataSet &m = *master();
-    const double day = RoundQty(rows->value(QStringLiteral("PCDate")).toDouble());
-    const double months = RoundQty(rows->value(QStringLiteral("fdbl1")).toDouble());
-    const QString mode = rows->value(QStringLiteral("Pcfashion")).toString();
-    m.setValue(QStringLiteral("fstrFkModeid"), rows->value(QStringLiteral("PCName")));
-    m.setValue(QStringLiteral("fdblFkTs"), day);
-    m.setValue(QStringLiteral("fstrFkMode"), mode);
-    m.setValue(QStringLiteral("fdblFkMonth"), months);
-    // Picked from the list, the term counts from the login month without the reconciliation day.
-    const QDate due = SettlementDate(mode, months, day, false);
-    m.setValue(QStringLiteral("fdatjsDate"), due.isValid() ? QVariant(QDateTime(due, QTime(0, 0))) : QVariant());
+    TakePayTerms(*rows);
     PayTermsEdt->setFocus();
 }

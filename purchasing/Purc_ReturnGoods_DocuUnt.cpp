@@ -452,16 +452,8 @@ void TPurc_ReturnGoods_DocuFrm::ApplyListRow(int no)
     case ReturnListConsignee:
         m.setValue(QStringLiteral("fstr8"), first);
         break;
-    default: {
-        m.setValue(QStringLiteral("fstrFkModeid"), rows->value(QStringLiteral("PCName")));
-        const double day = RoundQty(rows->value(QStringLiteral("PCDate")).toDouble());
-        const double months = RoundQty(rows->value(QStringLiteral("fdbl1")).toDouble());
-        const QString mode = rows->value(QStringLiteral("Pcfashion")).toString();
-        m.setValue(QStringLiteral("fdblFkTs"), day);
-        m.setValue(QStringLiteral("fstrFkMode"), mode);
-        m.setValue(QStringLiteral("fdblFkMonth"), months);
-        m.setValue(QStringLiteral("fdatJsdate"), QDateTime(SettlementDate(mode, months, day, false), QTime(0, 0)));
-    }
+    default:
+        TakePayTerms(*rows);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "purchasing/Purc_ReturnGoods_Rules.h"
+#include "purchasing/Purc_Order_Rules.h"
 #include "platform/data/Connection.h"
 
 namespace purchase {
@@ -63,10 +64,11 @@ ReturnListStatement ReturnListSql(int list, const QString &supplierId)
         return {QStringLiteral("select fstr1, fstrRevenueName, fdblRevenueRate from RevenueCode "
                                "where fstrRevenueType = :type order by fstrRevenueId"),
                 {{QStringLiteral("type"), QStringLiteral("进项税")}}};
-    default:
-        return {QStringLiteral("select PCName, PCDate, Pcfashion, fdbl1 from PaymentCondition where fstr1 = :kind "
-                               "order by PCDate"),
-                {{QStringLiteral("kind"), QStringLiteral("付款")}}};
+    default: {
+        // The same payment terms the order offers.
+        const ListStatement terms = OrderListStatement(OrderListPayTerms, false, QString());
+        return {terms.sql, terms.params};
+    }
     }
 }
 

@@ -223,6 +223,20 @@ void TPurc_DocuFrm::TakePickedSupplier(const docform::ColumnMap &map, bool recon
     setCurrencyTitles(currency);
 }
 
+void TPurc_DocuFrm::TakePayTerms(const db::DataSet &term)
+{
+    db::DataSet &m = *master();
+    const double day = RoundQty(term.value(QStringLiteral("PCDate")).toDouble());
+    const double months = RoundQty(term.value(QStringLiteral("fdbl1")).toDouble());
+    const QString mode = term.value(QStringLiteral("Pcfashion")).toString();
+    m.setValue(QStringLiteral("fstrFkModeid"), term.value(QStringLiteral("PCName")));
+    m.setValue(QStringLiteral("fdblFkTs"), day);
+    m.setValue(QStringLiteral("fstrFkMode"), mode);
+    m.setValue(QStringLiteral("fdblFkMonth"), months);
+    const QDate due = SettlementDate(mode, months, day, false);
+    m.setValue(QStringLiteral("fdatJsdate"), due.isValid() ? QVariant(QDateTime(due, QTime(0, 0))) : QVariant());
+}
+
 bool TPurc_DocuFrm::hasMaterialLines() const
 {
     const db::DataSet *d = detail();

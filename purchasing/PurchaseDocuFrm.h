@@ -46,6 +46,10 @@ public:
     // columns through the map, payment terms and settlement date (reconcile: with the
     // reconciliation-day month), currency and rate (zeroRateIsOne: a rate of 0 counts as 1).
     void TakePickedSupplier(const docform::ColumnMap &map, bool reconcile, bool zeroRateIsOne);
+    // A payment term picked from its list (columns PCName, PCDate, Pcfashion, fdbl1) into the
+    // bill: the term and the settlement date counted from the login month without the
+    // reconciliation day (empty when the month lacks the day).
+    void TakePayTerms(const db::DataSet &term);
     QString masterText(const QString &field) const;
     // The line's tax from the supplier's and its price from the supplier's price list.
     void setSupplierPrice(db::DataSet &line, const QString &supplier, const QString &materialId,
