@@ -63,8 +63,11 @@ TManu_Plan_ListDetailFrm::TManu_Plan_ListDetailFrm(QWidget *parent) : TVazozodar
     });
     GzdEdt = h.get<QLineEdit>("GzdEdt");
     ProductEdt = h.get<QLineEdit>("ProductEdt");
-    for (QLineEdit *e : {GzdEdt, ProductEdt})
+    // Shown only: the focus starts in the grid, where F1 and the double-click work.
+    for (QLineEdit *e : {GzdEdt, ProductEdt}) {
         e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
     Image1 = new QToolButton(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setText(u8("预览"));
