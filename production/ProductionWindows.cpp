@@ -8,6 +8,9 @@
 #include "production/Manu_OutProcess_DocuUnt.h"
 #include "production/Manu_OutProcess_Rules.h"
 #include "production/Manu_QualityReport2_DocuUnt.h"
+#include "production/Manu_NoDumpOutputReport_ListUnt.h"
+#include "production/Manu_OutputLists_ListUnt.h"
+#include "production/Manu_ProduceProgress_ListUnt.h"
 
 void RegisterProductionWindows()
 {
@@ -46,5 +49,18 @@ void RegisterProductionWindows()
                        [] { return new TChoice_ArrangeWorkListing1Frm; });
         RegisterWindow(QStringLiteral("TChoice_ArrangeWorkListing2Frm"), WindowKind::List,
                        [] { return new TChoice_ArrangeWorkListing2Frm; });
+        // Open output, output rows and production progress.
+        RegisterWindow(QStringLiteral("TManu_NoDumpOutputReport_ListFrm"), WindowKind::List,
+                       [] { return new TManu_NoDumpOutputReport_ListFrm; });
+        RegisterWindow(QStringLiteral("TManu_OutputStatistics_ListRepFrm"), WindowKind::Report,
+                       [] { return new TManu_OutputStatistics_ListRepFrm; });
+        RegisterWindow(QStringLiteral("TManu_output_ListDetailFrm"), WindowKind::Edit,
+                       [] { return production::OutputDetailForm(); });
+        RegisterWindow(QStringLiteral("TManu_PoduceProgress_DocuFrm"), WindowKind::Report,
+                       [] { return new TManu_PoduceProgress_DocuFrm; });
+        RegisterWindow(QStringLiteral("TManu_ProduceProgress_ListRepFrm"), WindowKind::Report,
+                       [] { return new TManu_ProduceProgress_ListRepFrm; });
+        RegisterWindow(QStringLiteral("TManu_Plan_ListDetailFrm"), WindowKind::Edit,
+                       [] { return production::PlanDetailForm(); });
     }
 }

@@ -69,6 +69,7 @@ const ItemRow treeRows[] = {
     {2, "N169", "WqsodAct", "调整", false},
     {1, "N136", "Cggl_Rpt_WkpListAct", "未开票入库单", false},
     {2, "N212", "Wq_rkd_wkpAct", "调整", false},
+    {1, "N953", "Scgl_Rpt_WqsbAct", "未清产量上报", false},
     {1, "N86", "Sale_Rpt_WhzAct", "未回执任务清单", false},
     {1, "N39", "Market_ReplyNoSign_ListRepAct", "已回执未签收送货单", false},
     {1, "N77", "Manu_NotInStorageTechnologyBills_ListRepAct", "未入库工艺单", false},

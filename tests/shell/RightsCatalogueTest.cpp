@@ -125,7 +125,7 @@ private slots:
     void treeKeys()
     {
         const QStringList keys = RightsCatalogueKeys();
-        QCOMPARE(keys.size(), 238);
+        QCOMPARE(keys.size(), 239);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QStringList groups;
         for (const RightsItemDef &d : RightsTreeDefinition())
@@ -165,6 +165,7 @@ private slots:
         QTest::newRow("N96") << "N96" << "" << "N95" << "派车单";
         QTest::newRow("N133") << "N133" << "Logistics_DispatchCarDocuFrm_AddAct" << "N96" << "添加";
         QTest::newRow("N9") << "N9" << "Scgl_Rpt_WshGzdAct" << "C1" << "未送货工艺单";
+        QTest::newRow("N953") << "N953" << "Scgl_Rpt_WqsbAct" << "N154" << "未清产量上报";
         QTest::newRow("N160") << "N160" << "" << "" << "自定义报表";
     }
     void itemsCarryActions()

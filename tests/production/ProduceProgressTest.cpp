@@ -1,0 +1,166 @@
+// The production progress query driven as a person does: the condition dialog with the period's
+// dates, the report of tickets, a double-click down to the progress per process and another to
+// the output rows of that process.
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbDateEdit.h"
+#include "platform/widgets/GridView.h"
+#include "production/Manu_OutputLists_ListUnt.h"
+#include "production/Manu_ProduceProgress_ListUnt.h"
+#include "production/ProductionWindows.h"
+#include "tests/core/DocFixture.h"
+#include "tests/production/RegistersFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using testsupport::ScratchDb;
+using namespace registersfixture;
+
+namespace {
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+QStringList column(const db::DataSet &ds, const char *field)
+{
+    QStringList out;
+    const int idx = ds.fieldIndex(QLatin1String(field));
+    for (int r = 0; r < ds.recordCount(); ++r)
+        out << ds.valueAt(r, idx).toString().trimmed();
+    return out;
+}
+
+void doubleClickCell(widgets::DataGrid *grid, int row, const QString &field)
+{
+    QVERIFY(testsupport::clickCell(grid, row, field));
+    widgets::GridView *v = grid->view();
+    const QRect r = v->visualRect(v->model()->index(row, grid->columnIndex(grid->columnByField(field))));
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+}
+} // namespace
+
+class ProduceProgressTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { ClearWindowRegistry(); }
+
+    // Confirmed with no customer and no ticket: the tickets made in the period; a double-click
+    // shows the ticket's processes with their percent, another the output rows of one process.
+    // Typed keys do not reach the customer box.
+    void periodTicketsDownToOutputRows()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        docfixture::Session session(con);
+        createTickets(con, QDate(2026, 1, 5));
+        con.execute(QStringLiteral("update WorkBillMaster set fdatMakeDate = '2025-12-31 10:00:00' where GZD = :g"),
+                    {{QStringLiteral("g"), kTicketB}});
+        addOutput(con, kTicketA, u8("盒身"), u8("模切"), 500);
+        PeriodStartDate = QDate(2026, 1, 1);
+        PeriodEndDate = QDate(2026, 1, 31);
+        RegisterProductionWindows();
+        ScriptedDialogService dlg;
+
+        TManu_PoduceProgress_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QCOMPARE(w.FromDate->date(), PeriodStartDate);
+        QCOMPARE(w.ToDate->date(), PeriodEndDate);
+        w.CustomerIdEdt->setFocus();
+        testsupport::typeKeys(QStringLiteral("C1"));
+        QCOMPARE(w.CustomerIdEdt->text(), QString());
+
+        QStringList reportRows, states, processes, outputs;
+        dlg.onModal([&](QWidget *win) {
+            auto *report = qobject_cast<TManu_ProduceProgress_ListRepFrm *>(win);
+            if (!report)
+                return 0;
+            testsupport::activate(report);
+            reportRows = column(*report->listQuery(), "GZD");
+            states = column(*report->listQuery(), "FSTRSC");
+            dlg.onModal([&](QWidget *dwin) {
+                auto *detail = qobject_cast<TManu_Plan_ListDetailFrm *>(dwin);
+                if (!detail)
+                    return 0;
+                testsupport::activate(detail);
+                for (int r = 0; r < detail->ScheduleQry->recordCount(); ++r)
+                    processes << detail->ScheduleQry->valueAt(r, 0).toString() + u8("=")
+                                     + detail->ScheduleQry->valueAt(r, 1).toString();
+                dlg.onModal([&](QWidget *owin) {
+                    auto *out = qobject_cast<TManu_output_ListDetailFrm *>(owin);
+                    if (!out)
+                        return 0;
+                    outputs = column(*out->OutputQry, "Fdblqty");
+                    return 0;
+                });
+                doubleClickCell(detail->DBGridEh1, 0, QStringLiteral("FstrGx"));
+                return 0;
+            });
+            const int a = int(reportRows.indexOf(kTicketA));
+            if (a >= 0)
+                doubleClickCell(report->DBGridEh1, a, QStringLiteral("FSTRPRODUCTNAME"));
+            return 0;
+        });
+        QTest::mouseClick(w.OkBtn, Qt::LeftButton);
+        QCOMPARE(reportRows, (QStringList{kTicketC, kTicketA}));
+        QCOMPARE(states, (QStringList{u8("未开工"), u8("已完工")}));
+        QCOMPARE(processes, (QStringList{u8("模切=65"), u8("烫金=0")}));
+        QCOMPARE(outputs.size(), 2);
+        QCOMPARE(outputs.at(0).toDouble() + outputs.at(1).toDouble(), 6500.0);
+    }
+
+    // A cleared date is sent empty: no limit on that side. Opened by the job-ticket list with
+    // a ticket only, the report shows that ticket alone with empty dates.
+    void clearedDateAndTicketOnly()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        docfixture::Session session(con);
+        createTickets(con, QDate(2026, 1, 5));
+        con.execute(QStringLiteral("update WorkBillMaster set fdatMakeDate = '2025-12-31 10:00:00' where GZD = :g"),
+                    {{QStringLiteral("g"), kTicketB}});
+        PeriodStartDate = QDate(2026, 1, 1);
+        PeriodEndDate = QDate(2026, 1, 31);
+        ScriptedDialogService dlg;
+        TManu_PoduceProgress_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.FromDate->setFocus();
+        testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+        testsupport::pressKey(Qt::Key_Backspace);
+        testsupport::pressKey(Qt::Key_Tab);
+        QVERIFY(!w.FromDate->date().isValid());
+        QStringList rows;
+        dlg.onModal([&](QWidget *win) {
+            auto *report = qobject_cast<TManu_ProduceProgress_ListRepFrm *>(win);
+            if (!report)
+                return 0;
+            testsupport::activate(report);
+            rows = column(*report->listQuery(), "GZD");
+            return 0;
+        });
+        QTest::mouseClick(w.OkBtn, Qt::LeftButton);
+        QCOMPARE(rows, (QStringList{kTicketC, kTicketA, kTicketB}));
+
+        auto *byTicket = new TManu_ProduceProgress_ListRepFrm;
+        byTicket->setProperty("JobTicketNo", kTicketB);
+        QVERIFY(testsupport::activate(byTicket));
+        QCOMPARE(column(*byTicket->listQuery(), "GZD"), QStringList{kTicketB});
+        byTicket->close();
+    }
+};
+
+TAVREL_TEST(ProduceProgressTest);
+#include "ProduceProgressTest.moc"
