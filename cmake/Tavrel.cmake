@@ -24,7 +24,8 @@ function(tavrel_test folder)
   set(exe tst_${folder})
   add_executable(${exe} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${exe} PRIVATE ${A_DEPS} tavrel_testsupport Qt6::Test)
-  target_compile_options(${exe} PRIVATE ${TAVREL_WARNINGS})
+  # Test code is not where the time goes at run time; light optimisation compiles it faster.
+  target_compile_options(${exe} PRIVATE ${TAVREL_WARNINGS} $<$<CONFIG:RelWithDebInfo>:-O1>)
   # A test file added to the folder must make moc run again, or its "X.moc" include is missing:
   # moc's own dependency list names only the headers it read, so a changed list of sources
   # drops moc's stamp and the next build runs it.

@@ -99,12 +99,14 @@ ScratchDb::ScratchDb(db::Dialect dialect, Schema schema) : m_con(std::make_uniqu
             if (schema == Schema::Migrated) {
 #ifdef TAVREL_HAVE_SCHEMA
                 ensurePgTemplate(admin);
-                admin.execute(QStringLiteral("create database %1 template tavrel_template").arg(m_pgName));
+                // A file copy of the template costs the server a third of the default WAL-logged copy,
+                // and the suite makes a database per test function.
+                admin.execute(QStringLiteral("create database %1 template tavrel_template strategy file_copy").arg(m_pgName));
 #else
                 throw db::DbError(QStringLiteral("schema library not linked"));
 #endif
             } else {
-                admin.execute(QStringLiteral("create database %1").arg(m_pgName));
+                admin.execute(QStringLiteral("create database %1 strategy file_copy").arg(m_pgName));
             }
             m_settings = postgresAdminSettings(m_pgName);
         }
