@@ -278,9 +278,16 @@ void TManu_OutProcessInStorage_DocuFrm::buildCommands()
             TaxCodeBtnClick();
     });
     // The sheets column takes digits, Backspace and one "." only.
-    if (DBGridEh1->view())
-        DBGridEh1->view()->installEventFilter(this);
-    DBGridEh1->installEventFilter(this);
+    DBGridEh1->setKeyFilter([this](int column, QKeyEvent *e) {
+        const widgets::GridColumn *c = DBGridEh1->column(column);
+        const QString t = e->text();
+        if (!c || c->fieldName() != QLatin1String("fdbl5") || t.isEmpty() || !t.at(0).isPrint()
+            || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const QString now = DBGridEh1->isEditorOpen() ? DBGridEh1->editorText() : QString();
+        const bool stop = t == QStringLiteral(".") || t == QStringLiteral("。");
+        return !t.at(0).isDigit() && !(stop && !now.contains(u'.') && !now.contains(QChar(0x3002)));
+    });
     auto follow = [this] {
         if (master()->state() == db::DataSet::State::Browse)
             setCurrencyTitles();
@@ -357,15 +364,6 @@ bool TManu_OutProcessInStorage_DocuFrm::eventFilter(QObject *watched, QEvent *ev
         const bool printable = !t.isEmpty() && t.at(0).isPrint();
         if (watched == DiscountRateEdt && printable && !t.at(0).isDigit())
             return true;
-        const widgets::GridColumn *c = DBGridEh1->column(DBGridEh1->currentColumn());
-        if (printable && c && (watched == DBGridEh1 || watched == DBGridEh1->view() || watched == DBGridEh1->editor())) {
-            if (c->fieldName() == QLatin1String("fdbl5")) {
-                const QString now = DBGridEh1->isEditorOpen() ? DBGridEh1->editorText() : QString();
-                const bool stop = t == QStringLiteral(".") || t == QStringLiteral("。");
-                if (!t.at(0).isDigit() && !(stop && !now.contains(u'.')))
-                    return true;
-            }
-        }
     }
     return TVazozodarir_OperationDocuFrm::eventFilter(watched, event);
 }
