@@ -86,7 +86,7 @@ TManu_OutProcessInStorage_DocuFrm::TManu_OutProcessInStorage_DocuFrm(QWidget *pa
     md->KeyField = QStringLiteral("RKD");
     md->MasterTableName = QStringLiteral("IWarehouseMaster");
     md->DTTableName = QStringLiteral("IWarehouseDetail");
-    md->TableStructor = {QStringLiteral("CREATE TABLE [#IWDetail] (RKD char(15), fintOrder int)")};
+    md->TableStructor = ReceiptLineTable();
     StateField = QStringLiteral("fstrFk");
     NameField = QStringLiteral("fstrSupplyName");
     LinesCaption = QStringLiteral("手工单号");

@@ -25,6 +25,11 @@ bool typedNumber(const QString &t, double &value)
 }
 } // namespace
 
+QStringList ReceiptLineTable()
+{
+    return {QStringLiteral("CREATE TABLE [#IWDetail] (RKD char(15), fintOrder int)")};
+}
+
 double EffectiveRate(double rate)
 {
     return rate == 0 ? 1.0 : rate;

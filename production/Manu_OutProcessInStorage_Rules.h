@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace db {
@@ -16,6 +17,9 @@ namespace outrec {
 
 // The kind text that tells an outsourcing receipt from a purchase receipt in IWarehouseMaster.
 inline const QString ReceiptKind = QStringLiteral("发外入库");
+
+// The declaration of the receipt's working line table (its rows are kept in memory).
+QStringList ReceiptLineTable();
 
 // An exchange rate of 0 (or none) counts as 1.
 double EffectiveRate(double rate);
