@@ -10,18 +10,18 @@
 create function wxd_recount_received(djh varchar) returns void as $$
 begin
     perform 1 from Scgl_WaixieMaster o
-     where o.WXD in (select trim(d.FstrSrcId) from IWarehouseDetail d where d.RKD = djh)
+     where o.WXD in (select d.FstrSrcId from IWarehouseDetail d where d.RKD = djh)
      order by o.WXD for update;
     perform 1 from Scgl_WaixieDetail w
-     where (w.WXD, w.fintOrder::text) in (select trim(d.FstrSrcId), trim(d.FstrSrcOrder) from IWarehouseDetail d
+     where (w.WXD, w.fintOrder::text) in (select d.FstrSrcId, d.FstrSrcOrder from IWarehouseDetail d
                                             where d.RKD = djh)
      order by w.WXD, w.fintOrder for update;
     update Scgl_WaixieDetail w
        set fdbl3 = coalesce((select sum(coalesce(d.fdblProductQuantity, 0))
                                from IWarehouseDetail d join IWarehouseMaster r on r.RKD = d.RKD
-                              where coalesce(r.fbitIsCheck, 0) <> 0 and trim(r.fstr4) = '发外入库'
-                                and trim(d.FstrSrcId) = w.WXD and trim(d.FstrSrcOrder) = w.fintOrder::text), 0)
-     where (w.WXD, w.fintOrder::text) in (select trim(d.FstrSrcId), trim(d.FstrSrcOrder) from IWarehouseDetail d
+                              where d.FstrSrcId = w.WXD and d.FstrSrcOrder = w.fintOrder::text
+                                and coalesce(r.fbitIsCheck, 0) <> 0 and trim(r.fstr4) = '发外入库'), 0)
+     where (w.WXD, w.fintOrder::text) in (select d.FstrSrcId, d.FstrSrcOrder from IWarehouseDetail d
                                             where d.RKD = djh);
 end
 $$ language plpgsql;
