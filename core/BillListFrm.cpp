@@ -9,7 +9,8 @@ TBillListFrm::TBillListFrm(const BillListConfig &config, QWidget *parent)
     : TVazozodarir_OperationDocuListFrm(parent), m_config(config)
 {
     if (!IsPlainIdentifier(config.table) || !IsPlainIdentifier(config.keyField)
-        || (!config.customerField.isEmpty() && !IsPlainIdentifier(config.customerField)))
+        || (!config.customerField.isEmpty() && !IsPlainIdentifier(config.customerField))
+        || (!config.kindField.isEmpty() && !IsPlainIdentifier(config.kindField)))
         throw db::DbError(QStringLiteral("无效的名称: %1.%2").arg(config.table, config.keyField));
     setObjectName(config.className.mid(1)); // the form's name, as "TMarket_Order_ListFrm" names "Market_Order_ListFrm"
     setWindowTitle(config.caption);
@@ -26,6 +27,14 @@ TBillListFrm::TBillListFrm(const BillListConfig &config, QWidget *parent)
 
 void TBillListFrm::onBeforeOpen()
 {
+    if (!m_config.kindField.isEmpty()) {
+        FilterCondition = QStringLiteral("trim(%1) = :blkind").arg(m_config.kindField);
+        ListParams = {{QStringLiteral("blkind"), m_config.kind}};
+        FilterParams = ListParams;
+        ListSQL = QStringLiteral("select * from %1 where %2 order by %3 desc")
+                      .arg(m_config.table, FilterCondition, m_config.keyField);
+        return;
+    }
     if (m_config.customerField.isEmpty())
         return;
     // Built at every show: the customers visible are the logged-in user's.

@@ -21,6 +21,10 @@ struct BillListConfig
     // to a customer); the others are not narrowed.
     QString customerKindField = {};
     QString customerKind = {};
+    // When set, only the bills whose kind column holds this value are listed (receipts of one
+    // kind in a table that holds several).
+    QString kindField = {};
+    QString kind = {};
 };
 
 class TBillListFrm : public TVazozodarir_OperationDocuListFrm

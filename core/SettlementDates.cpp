@@ -1,5 +1,6 @@
 #include "core/SettlementDates.h"
 #include "core/LoginContext.h"
+#include <algorithm>
 #include <cmath>
 
 QDate DayOfMonthOr28(int year, int month, int day)
@@ -31,6 +32,20 @@ QDate SettlementDate(const QString &payMode, double months, double day, const QD
         ++shift;
     const QDate month = QDate(loginDate.year(), loginDate.month(), 1).addMonths(shift);
     return DayOfMonthOr28(month.year(), month.month(), wholeNumber(day));
+}
+
+QDate SettlementDateOrLastDay(const QString &payMode, double months, double day, const QDate &loginDate,
+                              bool withReconcileDay, int reconcileDay)
+{
+    if (!loginDate.isValid())
+        return {};
+    if (payMode.trimmed() == PayByBillMode)
+        return loginDate.addDays(wholeNumber(day));
+    int shift = wholeNumber(months);
+    if (withReconcileDay && reconcileDay > 0 && loginDate.day() > reconcileDay)
+        ++shift;
+    const QDate month = QDate(loginDate.year(), loginDate.month(), 1).addMonths(shift);
+    return QDate(month.year(), month.month(), std::clamp(wholeNumber(day), 1, month.daysInMonth()));
 }
 
 QDate SettlementDate(const QString &payMode, double months, double day, bool withReconcileDay)

@@ -21,6 +21,10 @@ QDate SettlementDate(const QString &payMode, double months, double day, const QD
                      int reconcileDay);
 // The same on LoginDate and the ReconcileDay option of the login context.
 QDate SettlementDate(const QString &payMode, double months, double day, bool withReconcileDay);
+// As SettlementDate, but a day past the end of the target month gives that month's last day (and
+// a day below 1 its first), as the outsourcing receipt counts its terms.
+QDate SettlementDateOrLastDay(const QString &payMode, double months, double day, const QDate &loginDate,
+                              bool withReconcileDay, int reconcileDay);
 
 // The day of month of the ReconcileDay option (0 when it does not read as a whole number).
 int ReconcileDayNumber(const QString &reconcileDay);

@@ -1,4 +1,5 @@
 #include "production/Manu_OutProcess_DocuUnt.h"
+#include "production/Manu_OutProcess_Transfer.h"
 #include "core/BillRules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -155,6 +156,8 @@ TManu_OutProcess_DocuFrm::TManu_OutProcess_DocuFrm(QWidget *parent)
     if (m_simple) {
         CopyToBtn->hide();
         CopyToBtn->setEnabled(false);
+    } else {
+        InstallReceiptTransfer(this);
     }
 
     // Grid: the typed-cell rules, the column-leave totals, the edit buttons and the supplier check.

@@ -3,6 +3,8 @@
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
 #include "production/Choice_ArrangeWorkListingFrm.h"
+#include "production/Choice_OutProcessFrm.h"
+#include "production/Manu_OutProcessInStorage_DocuUnt.h"
 #include "production/Manu_Dispatching_DocuUnt.h"
 #include "production/Manu_ProduceBills_ByOrder_ListUnt.h"
 #include "production/Manu_OutProcess_DocuUnt.h"
@@ -32,6 +34,20 @@ void RegisterProductionWindows()
     RegisterWindow(QStringLiteral("TManu_QualityReport2_DocuFrm"), WindowKind::Edit,
                    [] { return new TManu_QualityReport2_DocuFrm; });
     if (!IsSimpleEdition()) {
+        // Outsourcing receipts: their register (the audited and open receipts of this kind), the
+        // document and the pull's order picker.
+        RegisterBillList({QStringLiteral("TManu_OutProcessInStorage_ListFrm"), QStringLiteral("发外入库"),
+                          QStringLiteral("TManu_OutProcessInStorage_DocuFrm"), QStringLiteral("RKD"),
+                          QStringLiteral("IWarehouseMaster"),
+                          {{QStringLiteral("fstrSupplyName"), QStringLiteral("加工单位")},
+                           {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                           {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                           {QStringLiteral("fstrFk"), QStringLiteral("状态")},
+                           {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
+                          {}, {}, {}, QStringLiteral("fstr4"), outrec::ReceiptKind});
+        RegisterWindow(QStringLiteral("TManu_OutProcessInStorage_DocuFrm"), WindowKind::Document,
+                       [] { return new TManu_OutProcessInStorage_DocuFrm; });
+        RegisterWindow(QStringLiteral("TChoice_OutProcessFrm"), WindowKind::Picker, [] { return new TChoice_OutProcessFrm; });
         // Dispatch notes ("内部派工") open from a plain register.
         RegisterBillList({QStringLiteral("TManu_Dispatching_ListFrm"), QStringLiteral("内部派工"),
                           QStringLiteral("TManu_Dispatching_DocuFrm"), QStringLiteral("SWK"),
