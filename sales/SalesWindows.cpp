@@ -6,22 +6,18 @@
 #include "sales/Market_CustomerPrice.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
+#include "sales/Market_DeliverGoods_ListUnt.h"
+#include "sales/Market_Bill_DeliverGoods_ListDetailUnt.h"
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "sales/Choice_DeliverGoodsFrm.h"
 #include "sales/Market_Quotation_DocuUnt.h"
 
 void RegisterSalesWindows()
 {
-    // The delivery note serves both editions.
-    RegisterBillList({QStringLiteral("TMarket_DeliverGoods_ListFrm"), QStringLiteral("送货单"),
-                      QStringLiteral("TMarket_DeliverGoods_DocuFrm"), QStringLiteral("CKD"), QStringLiteral("OWarehouseMaster"),
-                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
-                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                       {QStringLiteral("fstr8"), QStringLiteral("客户参考编号")},
-                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                       {QStringLiteral("fstr5"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
-                      QStringLiteral("fstrCustomerID")});
+    // The delivery note and its registers serve both editions.
+    RegisterWindow(QStringLiteral("TMarket_DeliverGoods_ListFrm"), WindowKind::List, [] { return new TMarket_DeliverGoods_ListFrm; });
+    RegisterWindow(QStringLiteral("TMarket_Bill_DeliverGoods_ListDetailFrm"), WindowKind::List,
+                   [] { return new TMarket_Bill_DeliverGoods_ListDetailFrm; });
     delivery::InstallDeliveryRules();
     RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document,
                    [] { return new TMarket_DeliverGoods_DocuFrm; });
