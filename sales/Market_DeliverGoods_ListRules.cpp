@@ -50,7 +50,10 @@ Statement lineQuery(const QString &conditions, QVariantMap params, bool descendi
 
 Context SessionContext()
 {
-    return {LoginDate, LastMonthStartDate, OpenItemTolerance, IsSimpleEdition()};
+    // The login sets the start of last month; without it the registers start there all the same.
+    const QDate lastMonth = LastMonthStartDate.isValid() ? LastMonthStartDate
+                                                         : QDate(LoginDate.year(), LoginDate.month(), 1).addMonths(-1);
+    return {LoginDate, lastMonth, OpenItemTolerance, IsSimpleEdition()};
 }
 
 QString InvoicedRule(bool invoiced, const QString &prefix, double tolerance, QVariantMap &params)

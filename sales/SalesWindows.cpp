@@ -7,6 +7,7 @@
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "sales/Market_DeliverGoods_ListUnt.h"
+#include "sales/Market_DeliveryOpenTasks_ListUnt.h"
 #include "sales/Market_Bill_DeliverGoods_ListDetailUnt.h"
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "sales/Choice_DeliverGoodsFrm.h"
@@ -24,6 +25,11 @@ void RegisterSalesWindows()
     if (IsSimpleEdition())
         return;
     RegisterWindow(QStringLiteral("TMarket_Order_DocuFrm"), WindowKind::Document, [] { return new TMarket_Order_DocuFrm; });
+    // The delivery open tasks.
+    RegisterWindow(QStringLiteral("TMarket_NotInvoice_Deliverlisting_ListRepFrm"), WindowKind::List,
+                   [] { return new TMarket_NotInvoice_Deliverlisting_ListRepFrm; });
+    RegisterWindow(QStringLiteral("TMarket_Bill_NotDeliverGoods_ListRepFrm"), WindowKind::List,
+                   [] { return new TMarket_Bill_NotDeliverGoods_ListRepFrm; });
     RegisterWindow(QStringLiteral("TChoice_OrderFrm"), WindowKind::Picker, [] { return new TChoice_OrderFrm; });
     RegisterWindow(QStringLiteral("TMarket_CustomerPrice_ListRepFrm"), WindowKind::Edit,
                    [] { return new TMarket_CustomerPrice_ListRepFrm; });
