@@ -8,6 +8,7 @@
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "sales/Market_DeliverGoods_ListUnt.h"
 #include "sales/Market_DeliveryOpenTasks_ListUnt.h"
+#include "sales/Market_SignBack_ListUnt.h"
 #include "sales/Market_Bill_DeliverGoods_ListDetailUnt.h"
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "sales/Choice_DeliverGoodsFrm.h"
@@ -30,6 +31,13 @@ void RegisterSalesWindows()
                    [] { return new TMarket_NotInvoice_Deliverlisting_ListRepFrm; });
     RegisterWindow(QStringLiteral("TMarket_Bill_NotDeliverGoods_ListRepFrm"), WindowKind::List,
                    [] { return new TMarket_Bill_NotDeliverGoods_ListRepFrm; });
+    // The sign-back lists and their dialogs.
+    RegisterWindow(QStringLiteral("TMarket_NotReceipt_DeliverGoodsBill_ListRepFrm"), WindowKind::List,
+                   [] { return new TMarket_NotReceipt_DeliverGoodsBill_ListRepFrm(false); });
+    RegisterWindow(QStringLiteral("TMarket_ReplyNoSign_ListRepFrm"), WindowKind::List,
+                   [] { return new TMarket_NotReceipt_DeliverGoodsBill_ListRepFrm(true); });
+    RegisterWindow(QStringLiteral("TMarket_receipt_DocuFrm"), WindowKind::Edit, [] { return new TMarket_receipt_DocuFrm; });
+    RegisterWindow(QStringLiteral("TMarket_ReasonFrm"), WindowKind::Edit, [] { return new TMarket_ReasonFrm; });
     RegisterWindow(QStringLiteral("TChoice_OrderFrm"), WindowKind::Picker, [] { return new TChoice_OrderFrm; });
     RegisterWindow(QStringLiteral("TMarket_CustomerPrice_ListRepFrm"), WindowKind::Edit,
                    [] { return new TMarket_CustomerPrice_ListRepFrm; });

@@ -16,3 +16,7 @@ create table Base_WqClose (
 -- A delivery line made from a finished-goods receipt line ("PKD") names the receipt here and its
 -- line in FstrSrcOrder; FstrSrcId keeps the job ticket the goods were made on.
 alter table OWarehouseDetail add column fstrSrcKey varchar(30);
+
+-- The reason recorded for an acknowledgement that came back unsigned (the sign-back's "原因"); fstr9
+-- keeps the customer attribute the note took from its customer.
+alter table OWarehouseMaster add column fstrReplyReason varchar(200);

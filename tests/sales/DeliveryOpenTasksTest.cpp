@@ -234,12 +234,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         db::DataSet &rows = *w->listQuery();
         QCOMPARE(rowKeys(rows, "PKD"), (QStringList{"PKD1/1", "PKD1/2", "PKD2/1"}));
-        testsupport::clickCell(w->DBGridEh1, 0, 0);
-        testsupport::clickCell(w->DBGridEh1, 2, 0);
+        testsupport::clickCell(w->DBGridEh1, 0, QString()); // the tick column
+        testsupport::clickCell(w->DBGridEh1, 2, QString()); // the tick column
         QTest::mouseClick(w->CanCBtn, Qt::LeftButton);
         QCOMPARE(dlg.texts(ScriptedDialogService::Kind::Message), QStringList{"所选记录不属于同一客户"});
-        testsupport::clickCell(w->DBGridEh1, 2, 0); // untick the other customer's line
-        testsupport::clickCell(w->DBGridEh1, 1, 0);
+        testsupport::clickCell(w->DBGridEh1, 2, QString()); // untick the other customer's line
+        testsupport::clickCell(w->DBGridEh1, 1, QString()); // the tick column
         QStringList pushed, sources;
         QString header;
         dlg.onModal([&](QWidget *doc) {

@@ -38,3 +38,8 @@ select 'CKD', d.CKD, 1, d.fstrProductID, d.fstrProductStyle, 'KH0001', '', m.fda
   from OWarehouseDetail d
   join OWarehouseMaster m on m.CKD = d.CKD
  where d.CKD like 'CKD______900001';
+
+-- Sign-back: the moon-cake note's acknowledgement came back unsigned and waits for its reason.
+update OWarehouseMaster set fbitReply = 1, fbitwq2 = 1, fstrHZSignMan = '陈师傅', fstrhzcontent = '无签收,收货人不在'
+ where CKD = 'CKD202511000001';
+insert into BzStyle (BzCode, BzName) values ('HZD', '陈师傅'), ('HZD', '刘师傅');
