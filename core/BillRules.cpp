@@ -1,4 +1,5 @@
 #include "core/BillRules.h"
+#include "core/LineCloses.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
@@ -544,7 +545,9 @@ bool HasOverdueOrders(const QString &customerId, const QString &days)
         return overdue(QStringLiteral("View_Scgl_Gzd"),
                        QStringLiteral("select 1 from View_Scgl_Gzd where fdatcheckdate < :limit and fstrbilltype = :kind "
                                       "and coalesce(fbitischeck, 0) <> 0 and round(fdblProductQuantity, 2) * cast(:t as numeric) "
-                                      "> round(coalesce(fdbl3, 0), 2) and fstrCustomerid = :c limit 1"),
+                                      "> round(coalesce(fdbl3, 0), 2) and fstrCustomerid = :c")
+                           + wq::NotClosed(QStringLiteral("GZD"), QStringLiteral("GZD"), QStringLiteral("fintOrder"))
+                           + QStringLiteral(" limit 1"),
                        p);
     return overdue(QStringLiteral("Sale_YWD_View"),
                    QStringLiteral("select 1 from Sale_YWD_View where fdatcheckdate < :limit and fstrcustomerid = :c "
@@ -558,7 +561,9 @@ bool HasOverdueDeliveries(const QString &customerId, const QString &days)
     return overdue(QStringLiteral("Sale_Ckd_VIEW"),
                    QStringLiteral("select 1 from Sale_Ckd_VIEW where fdatmakedate < :limit and fstrcustomerid = :c "
                                   "and coalesce(fbitischeck, 0) <> 0 and round(fdblProductQuantity, 2) * cast(:t as numeric) "
-                                  "> (round(coalesce(fstrobligate1, 0), 2) + round(coalesce(fdblwidth, 0), 2)) limit 1"),
+                                  "> (round(coalesce(fstrobligate1, 0), 2) + round(coalesce(fdblwidth, 0), 2))")
+                       + wq::NotClosed(QStringLiteral("CKD"), QStringLiteral("CKD"), QStringLiteral("fintOrder"))
+                       + QStringLiteral(" limit 1"),
                    {{QStringLiteral("limit"), midnight(LoginDate.addDays(-daysOf(days)))}, {QStringLiteral("c"), customerId}});
 }
 

@@ -191,7 +191,7 @@ void TVazozodarir_OperationRptListFrm::actRefreshExecute()
 void TVazozodarir_OperationRptListFrm::actSearchExecute()
 {
     // Confirming without a criterion leaves the full edition's list as it was.
-    RunListFilter(*DBGridEh1, FilterSource, FilterCondition, IsSimpleEdition());
+    RunListFilter(*DBGridEh1, FilterSource, FilterCondition, IsSimpleEdition(), FilterParams);
     listform::ApplyDateFormats(*DBGridEh1);
 }
 

@@ -56,6 +56,7 @@ public:
     bool OpenOnShow = false; // showing the window opens ListSQL
     QString CurrencyField;   // text shown after amounts of currency columns
     QString FilterCondition; // appended to every filter; empty: none
+    QVariantMap FilterParams; // the values FilterCondition binds
     QString PrintRight;      // the main window's right for printing and exporting; empty: everyone
 
     // The dataset the grid lists (DataSource1 or the derived window's own query).

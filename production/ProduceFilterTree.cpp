@@ -2,7 +2,13 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include <QDateTime>
+#include <QHash>
 #include <QHeaderView>
+#include "core/CommonSql.h"
+#include "core/LoginContext.h"
+#include <QBoxLayout>
+#include <QSplitter>
+#include "platform/data/DbError.h"
 #include <QSet>
 #include <algorithm>
 #include <numeric>
@@ -36,6 +42,10 @@ bool FilterPredicate::matches(const QVariant &cell) const
         const QDate limit = dateOf(value);
         return d.isValid() && limit.isValid() && d <= limit;
     }
+    case FilterCompare::SameDay: {
+        const QDate d = dateOf(cell);
+        return d.isValid() && d == dateOf(value);
+    }
     }
     return false;
 }
@@ -54,35 +64,47 @@ QList<QList<FilterChild>> BuildFilterChildren(const QList<FilterRoot> &roots, co
     if (!rows.isActive())
         return out;
     const int n = rows.recordCount();
-    std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    const int sortIdx = sortColumn.isEmpty() ? -1 : rows.fieldIndex(sortColumn);
-    if (sortIdx >= 0) {
-        std::vector<QString> keys(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r)
-            keys[size_t(r)] = rows.valueAt(r, sortIdx).toString();
-        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
-    }
+    // The walk order per sort column, made once for the roots that share it.
+    QHash<QString, std::vector<int>> orders;
+    const auto orderBy = [&](const QString &column) -> const std::vector<int> & {
+        auto it = orders.find(column);
+        if (it != orders.end())
+            return *it;
+        std::vector<int> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        const int sortIdx = column.isEmpty() ? -1 : rows.fieldIndex(column);
+        if (sortIdx >= 0) {
+            std::vector<QString> keys(static_cast<size_t>(n));
+            for (int r = 0; r < n; ++r)
+                keys[size_t(r)] = rows.valueAt(r, sortIdx).toString();
+            std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+        }
+        return *orders.insert(column, std::move(order));
+    };
     for (int i = 0; i < roots.size(); ++i) {
         const FilterRoot &root = roots.at(i);
+        if (root.kind != FilterRootKind::Values)
+            continue;
         const int idx = rows.fieldIndex(root.column);
         if (idx < 0)
             continue;
+        const std::vector<int> &order = orderBy(root.sortColumn.isEmpty() ? sortColumn : root.sortColumn);
         QSet<QString> seen;
         for (int r : order) {
             const QVariant v = rows.valueAt(r, idx);
             FilterChild child;
-            if (root.compare == FilterCompare::OnOrBefore) {
+            if (root.compare == FilterCompare::OnOrBefore || root.compare == FilterCompare::SameDay) {
                 const QDate d = dateOf(v);
                 if (!d.isValid())
                     continue;
                 child.text = d.toString(shortDateFormat);
                 child.value = d;
             } else {
-                child.text = v.isNull() ? QString() : v.toString().trimmed();
-                child.value = child.text;
+                const QString text = v.isNull() ? QString() : v.toString();
+                child.text = root.trimListed ? text.trimmed() : text;
+                child.value = text.trimmed();
             }
-            if (child.text.isEmpty() && root.skipEmpty)
+            if (child.text.trimmed().isEmpty() && root.skipEmpty)
                 continue;
             if (seen.contains(child.text))
                 continue;
@@ -91,6 +113,76 @@ QList<QList<FilterChild>> BuildFilterChildren(const QList<FilterRoot> &roots, co
         }
     }
     return out;
+}
+
+FilterRoot QueryRoot(const QString &text, const QString &sql, const QVariantMap &params, bool clearsSwitch,
+                     bool becomesListText)
+{
+    FilterRoot r;
+    r.text = text;
+    r.kind = FilterRootKind::Query;
+    r.sql = sql;
+    r.params = params;
+    r.clearsSwitch = clearsSwitch;
+    r.becomesListText = becomesListText;
+    return r;
+}
+
+FilterRoot ValueRoot(const QString &text, const QString &column, bool skipEmpty)
+{
+    FilterRoot r;
+    r.text = text;
+    r.column = column;
+    r.skipEmpty = skipEmpty;
+    return r;
+}
+
+FilterRoot ResetRoot(const QString &text)
+{
+    FilterRoot r;
+    r.text = text;
+    r.kind = FilterRootKind::Reset;
+    return r;
+}
+
+QList<DocumentPeriod> DocumentPeriods(const QDate &loginDate)
+{
+    const QDate first(loginDate.year(), loginDate.month(), 1);
+    return {{QStringLiteral("全部单据"), QDate(), QDate()},
+            {QStringLiteral("本月单据"), first, loginDate.addDays(1)},
+            {QStringLiteral("上月单据"), first.addMonths(-1), first}};
+}
+
+bool InPeriod(const DocumentPeriod &period, const QDateTime &at)
+{
+    if (!at.isValid())
+        return period.unlimited();
+    const QDate d = at.date();
+    return (period.from.isNull() || d >= period.from) && (period.to.isNull() || d < period.to);
+}
+
+QString PeriodCondition(const DocumentPeriod &period, const QString &column, QVariantMap &params)
+{
+    if (period.unlimited())
+        return {};
+    if (!IsPlainIdentifier(column))
+        throw db::DbError(QStringLiteral("无效的名称: %1").arg(column));
+    QString out;
+    if (!period.from.isNull()) {
+        out += QStringLiteral(" and %1 >= :pfrom").arg(column);
+        params.insert(QStringLiteral("pfrom"), QDateTime(period.from, QTime(0, 0)));
+    }
+    if (!period.to.isNull()) {
+        out += QStringLiteral(" and %1 < :pto").arg(column);
+        params.insert(QStringLiteral("pto"), QDateTime(period.to, QTime(0, 0)));
+    }
+    return out;
+}
+
+FilterRoot PeriodRoot(const DocumentPeriod &period, const QString &sql, const QVariantMap &params, bool clearsSwitch,
+                      bool becomesListText)
+{
+    return QueryRoot(period.text, sql, params, clearsSwitch, becomesListText);
 }
 
 QList<FilterRoot> SchedulingListRoots()
@@ -134,7 +226,7 @@ void ProduceFilterTree::setRows(db::DataSet *rows)
         return;
     connect(rows, &db::DataSet::rowsReset, this, [this] {
         // Only a new opening rebuilds the tree; the filter and a sort reset the rows too.
-        if (!m_rows || !m_rows->isActive() || m_rows->isFiltered() || m_rows->resetIsReorder())
+        if (m_filtering || !m_rows || !m_rows->isActive() || m_rows->isFiltered() || m_rows->resetIsReorder())
             return;
         if (isVisible())
             rebuild();
@@ -171,24 +263,69 @@ void ProduceFilterTree::rebuild()
 
 void ProduceFilterTree::itemClick(QTreeWidgetItem *item)
 {
-    if (!item || !item->parent() || !m_rows)
+    if (!item || !m_rows)
         return;
     const int i = item->data(0, Qt::UserRole).toInt();
     if (i < 0 || i >= m_roots.size())
         return;
+    if (!item->parent()) {
+        const FilterRoot root = m_roots.at(i);
+        if (root.kind == FilterRootKind::Reset) {
+            clearFilter();
+            if (QTreeWidgetItem *again = topLevelItem(i))
+                setCurrentItem(again);
+        } else if (root.kind == FilterRootKind::Query && m_runQuery) {
+            clearFilter();
+            m_runQuery(root);
+            // The opening rebuilt the tree: the root is chosen again by its position.
+            if (QTreeWidgetItem *again = topLevelItem(i))
+                setCurrentItem(again);
+        }
+        return;
+    }
+    // Switching the filter is no new opening: the tree stays as it is (and the clicked item alive).
+    m_filtering = true;
     m_rows->setFiltered(false);
     m_predicate = {m_roots.at(i).column, m_roots.at(i).compare, item->data(0, Qt::UserRole + 1)};
     m_active = true;
     const FilterPredicate p = m_predicate;
     m_rows->setFilterFunction([p](const db::DataSet &ds) { return p.matches(ds); });
     m_rows->setFiltered(true);
+    m_filtering = false;
 }
 
 void ProduceFilterTree::clearFilter()
 {
     m_active = false;
+    m_filtering = true;
     if (m_rows)
         m_rows->setFiltered(false);
+    m_filtering = false;
+}
+
+} // namespace production
+
+namespace production {
+
+QSplitter *PlaceFilterTree(QWidget &host, QWidget *grid, ProduceFilterTree *tree)
+{
+    auto *outer = qobject_cast<QBoxLayout *>(host.layout());
+    auto *splitter = new QSplitter(Qt::Horizontal, &host);
+    splitter->setObjectName(QStringLiteral("leftSpl"));
+    const int at = outer ? outer->indexOf(grid) : -1;
+    if (outer && at >= 0) {
+        outer->removeWidget(grid);
+        outer->insertWidget(at, splitter, 1);
+    }
+    splitter->addWidget(tree);
+    splitter->addWidget(grid);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({170, 800});
+    QPalette pal = tree->palette();
+    pal.setColor(QPalette::Base, FormColor);
+    tree->setPalette(pal);
+    tree->setVisible(Option(QStringLiteral("YbszCbm14")) == QLatin1String("-1"));
+    return splitter;
 }
 
 } // namespace production

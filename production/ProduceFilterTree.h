@@ -1,18 +1,23 @@
 #pragma once
-// The filter tree of the production lists: a tree at the left of a list whose roots name a column
-// of the list's rows and a comparison, and whose children are the distinct values of that column
-// among the loaded rows. A click on a child filters the loaded rows in memory by a typed predicate
-// (column, comparison, value); no query runs and no expression text is built, so a value with a
-// quote or an operator in it is only ever compared. A click on a root changes nothing.
+// The filter tree of the lists: a tree at the left of a list. A value root names a column of the
+// list's rows and a comparison; its children are the distinct values of that column among the
+// loaded rows. A click on a child filters the loaded rows in memory by a typed predicate (column,
+// comparison, value); no query runs and no expression text is built, so a value with a quote or an
+// operator in it is only ever compared. A query root carries a statement with bound values that
+// the list runs (the tree is rebuilt from its rows and the root chosen again); a reset root turns
+// the filter off; a click on a value root changes nothing.
 //
 // The rules (which children a root gets, which rows a predicate keeps) are GUI-free functions;
 // ProduceFilterTree is the tree widget over them that the lists put on their left.
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QVariant>
+#include <QVariantMap>
+#include <functional>
 
 namespace db {
 class DataSet;
@@ -21,8 +26,15 @@ class DataSet;
 namespace production {
 
 enum class FilterCompare {
-    Equal,     // the trimmed text of the column equals the value
-    OnOrBefore // the date of the column is on or before the value's date (rows without a date never)
+    Equal,      // the trimmed text of the column equals the value
+    OnOrBefore, // the date of the column is on or before the value's date (rows without a date never)
+    SameDay     // the date of the column is the value's day, whatever its time (rows without a date never)
+};
+
+enum class FilterRootKind {
+    Values, // children are the column's distinct values
+    Query,  // runs its statement on the list
+    Reset   // turns the filter off
 };
 
 struct FilterRoot
@@ -31,14 +43,56 @@ struct FilterRoot
     QString column; // the rows' column
     FilterCompare compare = FilterCompare::Equal;
     bool skipEmpty = false; // no child for an empty value
+    FilterRootKind kind = FilterRootKind::Values;
+    // A query root's statement and its bound values.
+    QString sql = {};
+    QVariantMap params = {};
+    // A query root's effects on its list besides the rows: the list's switch (a check box) is
+    // cleared; the statement becomes the list text, so refresh runs it again.
+    bool clearsSwitch = false;
+    bool becomesListText = false;
+    // A value root's own sort column; empty: the tree's.
+    QString sortColumn = {};
+    // Children list the values trimmed (the filter always compares trimmed texts); false lists
+    // them as they stand, so values differing only in blanks are listed apart.
+    bool trimListed = true;
 };
+
+// A query root.
+FilterRoot QueryRoot(const QString &text, const QString &sql, const QVariantMap &params = {}, bool clearsSwitch = false,
+                     bool becomesListText = false);
+// A value root.
+FilterRoot ValueRoot(const QString &text, const QString &column, bool skipEmpty = false);
+// A reset root.
+FilterRoot ResetRoot(const QString &text);
+
+// The document periods of the registers, half-open [from, to) in days: "全部单据" (no limit: both
+// dates null), "本月单据" [first of the login month, login day + 1), "上月单据" [first of the
+// previous month, first of the login month). A note of the 1st at 00:00 is this month's only.
+struct DocumentPeriod
+{
+    QString text;
+    QDate from; // inclusive; null: no limit
+    QDate to;   // exclusive; null: no limit
+    bool unlimited() const { return from.isNull() && to.isNull(); }
+};
+QList<DocumentPeriod> DocumentPeriods(const QDate &loginDate);
+// Whether a date and time lies in the period.
+bool InPeriod(const DocumentPeriod &period, const QDateTime &at);
+// The period roots: for each period, the statement the builder gives with its bound values (the
+// builder adds " and <date> >= :pfrom and <date> < :pto" for a limited period, see PeriodCondition).
+FilterRoot PeriodRoot(const DocumentPeriod &period, const QString &sql, const QVariantMap &params, bool clearsSwitch,
+                      bool becomesListText);
+// " and <column> >= :pfrom and <column> < :pto" with the bounds bound into params; empty for an
+// unlimited period. The column is the program's (checked as a plain identifier).
+QString PeriodCondition(const DocumentPeriod &period, const QString &column, QVariantMap &params);
 
 // What a click on a child asks: the rows whose column compares so with the value.
 struct FilterPredicate
 {
     QString column;
     FilterCompare compare = FilterCompare::Equal;
-    QVariant value; // text for Equal, QDate for OnOrBefore
+    QVariant value; // text for Equal, QDate for OnOrBefore and SameDay
 
     bool matches(const QVariant &cell) const;
     // Whether the current row of rows is kept (a column the rows lack keeps nothing).
@@ -71,6 +125,9 @@ public:
     void setRoots(const QList<FilterRoot> &roots) { m_roots = roots; }
     const QList<FilterRoot> &roots() const { return m_roots; }
     void setSortColumn(const QString &column) { m_sortColumn = column; }
+    // Runs a query root's statement on the list (the list opens it, applying the root's effects);
+    // without a runner query roots do nothing.
+    void setQueryRunner(std::function<void(const FilterRoot &)> runner) { m_runQuery = std::move(runner); }
     // Binds the rows the tree filters; the tree is rebuilt after every opening of rows while
     // the tree is visible (and when it is shown).
     void setRows(db::DataSet *rows);
@@ -78,7 +135,9 @@ public:
 
     // Clears the tree and adds the roots and their children from the loaded rows.
     void rebuild();
-    // A click on an item: a child filters the rows by its predicate, a root does nothing.
+    // A click on an item: a child filters the rows by its predicate; a query root turns the filter
+    // off, runs its statement and is chosen again; a reset root turns the filter off; a value root
+    // does nothing.
     void itemClick(QTreeWidgetItem *item);
     // The predicate of the filter in force, if any.
     const FilterPredicate *activePredicate() const { return m_active ? &m_predicate : nullptr; }
@@ -96,7 +155,17 @@ private:
     db::DataSet *m_rows = nullptr;
     FilterPredicate m_predicate;
     bool m_active = false;
+    bool m_filtering = false;
     int m_openCount = -1;
+    std::function<void(const FilterRoot &)> m_runQuery;
 };
 
+} // namespace production
+
+class QSplitter;
+namespace production {
+// Puts the tree at the left of grid inside host's layout, in a splitter named "leftSpl"; the tree
+// is painted in the theme colour and shown only when option YbszCbm14 is "-1" (hidden, it builds
+// nothing).
+QSplitter *PlaceFilterTree(QWidget &host, QWidget *grid, ProduceFilterTree *tree);
 } // namespace production

@@ -1,4 +1,5 @@
 #include "sales/Market_Invoice_Rules.h"
+#include "core/LineCloses.h"
 #include "core/BillRules.h"
 #include "core/DocumentFields.h"
 #include "core/FigureMap.h"
@@ -144,12 +145,15 @@ InvoiceLine PulledLine(const DeliveryLine &d, double noteDiscount, bool severalN
 
 QString OpenDeliveryNotesSql()
 {
+    // A line closed by hand is no longer open for invoicing.
     return QStringLiteral(
-        "select * from OWarehouseMaster m where coalesce(m.fbitIscheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0 "
-        "and m.fstrCustomerid = :customer and exists (select 1 from OWarehouseDetail d where d.CKD = m.CKD "
-        "and round(coalesce(d.fdblProductQuantity, 0), 2) * cast(:tolerance as numeric) > "
-        "round(coalesce(cast(d.fstrobligate1 as numeric), 0), 2) + round(coalesce(d.fdblwidth, 0), 2) "
-        "and coalesce(d.fdblsl, 0) > 0) order by m.fdatMakeDate desc, m.CKD desc");
+               "select * from OWarehouseMaster m where coalesce(m.fbitIscheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0 "
+               "and m.fstrCustomerid = :customer and exists (select 1 from OWarehouseDetail d where d.CKD = m.CKD "
+               "and round(coalesce(d.fdblProductQuantity, 0), 2) * cast(:tolerance as numeric) > "
+               "round(coalesce(cast(d.fstrobligate1 as numeric), 0), 2) + round(coalesce(d.fdblwidth, 0), 2) "
+               "and coalesce(d.fdblsl, 0) > 0")
+           + wq::NotClosed(QStringLiteral("CKD"), QStringLiteral("d.CKD"), QStringLiteral("d.fintOrder"))
+           + QStringLiteral(") order by m.fdatMakeDate desc, m.CKD desc");
 }
 
 QString OpenDeliveryLinesSql()
@@ -157,7 +161,9 @@ QString OpenDeliveryLinesSql()
     return QStringLiteral(
         "select * from OWarehouseDetail where CKD = :ckd and round(coalesce(fdblProductQuantity, 0), 2) * "
         "cast(:tolerance as numeric) > round(coalesce(cast(fstrobligate1 as numeric), 0), 2) + "
-        "round(coalesce(fdblwidth, 0), 2) and coalesce(fdblsl, 0) > 0 order by fintOrder");
+        "round(coalesce(fdblwidth, 0), 2) and coalesce(fdblsl, 0) > 0")
+           + wq::NotClosed(QStringLiteral("CKD"), QStringLiteral("CKD"), QStringLiteral("fintOrder"))
+           + QStringLiteral(" order by fintOrder");
 }
 
 bool CompleteBillingUnits(QList<BillingUnit> &units, const QString &customerId, const QString &customerName, double total)

@@ -6,28 +6,38 @@
 #include "sales/Market_CustomerPrice.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
+#include "sales/Market_DeliverGoods_ListUnt.h"
+#include "sales/Market_DeliveryOpenTasks_ListUnt.h"
+#include "sales/Market_SignBack_ListUnt.h"
+#include "sales/Market_Bill_DeliverGoods_ListDetailUnt.h"
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "sales/Choice_DeliverGoodsFrm.h"
 #include "sales/Market_Quotation_DocuUnt.h"
 
 void RegisterSalesWindows()
 {
-    // The delivery note serves both editions.
-    RegisterBillList({QStringLiteral("TMarket_DeliverGoods_ListFrm"), QStringLiteral("送货单"),
-                      QStringLiteral("TMarket_DeliverGoods_DocuFrm"), QStringLiteral("CKD"), QStringLiteral("OWarehouseMaster"),
-                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
-                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                       {QStringLiteral("fstr8"), QStringLiteral("客户参考编号")},
-                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                       {QStringLiteral("fstr5"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
-                      QStringLiteral("fstrCustomerID")});
+    // The delivery note and its registers serve both editions.
+    RegisterWindow(QStringLiteral("TMarket_DeliverGoods_ListFrm"), WindowKind::List, [] { return new TMarket_DeliverGoods_ListFrm; });
+    RegisterWindow(QStringLiteral("TMarket_Bill_DeliverGoods_ListDetailFrm"), WindowKind::List,
+                   [] { return new TMarket_Bill_DeliverGoods_ListDetailFrm; });
     delivery::InstallDeliveryRules();
     RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document,
                    [] { return new TMarket_DeliverGoods_DocuFrm; });
     if (IsSimpleEdition())
         return;
     RegisterWindow(QStringLiteral("TMarket_Order_DocuFrm"), WindowKind::Document, [] { return new TMarket_Order_DocuFrm; });
+    // The delivery open tasks.
+    RegisterWindow(QStringLiteral("TMarket_NotInvoice_Deliverlisting_ListRepFrm"), WindowKind::List,
+                   [] { return new TMarket_NotInvoice_Deliverlisting_ListRepFrm; });
+    RegisterWindow(QStringLiteral("TMarket_Bill_NotDeliverGoods_ListRepFrm"), WindowKind::List,
+                   [] { return new TMarket_Bill_NotDeliverGoods_ListRepFrm; });
+    // The sign-back lists and their dialogs.
+    RegisterWindow(QStringLiteral("TMarket_NotReceipt_DeliverGoodsBill_ListRepFrm"), WindowKind::List,
+                   [] { return new TMarket_NotReceipt_DeliverGoodsBill_ListRepFrm(false); });
+    RegisterWindow(QStringLiteral("TMarket_ReplyNoSign_ListRepFrm"), WindowKind::List,
+                   [] { return new TMarket_NotReceipt_DeliverGoodsBill_ListRepFrm(true); });
+    RegisterWindow(QStringLiteral("TMarket_receipt_DocuFrm"), WindowKind::Edit, [] { return new TMarket_receipt_DocuFrm; });
+    RegisterWindow(QStringLiteral("TMarket_ReasonFrm"), WindowKind::Edit, [] { return new TMarket_ReasonFrm; });
     RegisterWindow(QStringLiteral("TChoice_OrderFrm"), WindowKind::Picker, [] { return new TChoice_OrderFrm; });
     RegisterWindow(QStringLiteral("TMarket_CustomerPrice_ListRepFrm"), WindowKind::Edit,
                    [] { return new TMarket_CustomerPrice_ListRepFrm; });

@@ -149,6 +149,141 @@ private slots:
         QCOMPARE(tree.rootItem(2)->child(0)->text(0), QStringLiteral("模切机"));
     }
 
+    // The document periods, half-open by day: the 1st at 00:00 is this month's only, month and
+    // year ends, a leap February.
+    void periods_data()
+    {
+        QTest::addColumn<QDate>("login");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<bool>("thisMonth");
+        QTest::addColumn<bool>("lastMonth");
+        const QDate mid(2026, 3, 15);
+        QTest::newRow("1st at 00:00") << mid << "2026-03-01 00:00" << true << false;
+        QTest::newRow("last second of last month") << mid << "2026-02-28 23:59" << false << true;
+        QTest::newRow("login day late") << mid << "2026-03-15 23:59" << true << false;
+        QTest::newRow("day after login") << mid << "2026-03-16 00:00" << false << false;
+        QTest::newRow("first of last month") << mid << "2026-02-01 00:00" << false << true;
+        QTest::newRow("before last month") << mid << "2026-01-31 23:59" << false << false;
+        const QDate yearStart(2026, 1, 31);
+        QTest::newRow("December from January") << yearStart << "2025-12-31 12:00" << false << true;
+        QTest::newRow("January 1st") << yearStart << "2026-01-01 00:00" << true << false;
+        QTest::newRow("November from January") << yearStart << "2025-11-30 12:00" << false << false;
+        QTest::newRow("leap day") << QDate(2024, 3, 31) << "2024-02-29 18:00" << false << true;
+        QTest::newRow("login on the 1st") << QDate(2026, 4, 1) << "2026-04-01 08:00" << true << false;
+    }
+    void periods()
+    {
+        QFETCH(QDate, login);
+        QFETCH(QString, at);
+        QFETCH(bool, thisMonth);
+        QFETCH(bool, lastMonth);
+        const QList<DocumentPeriod> periods = DocumentPeriods(login);
+        QCOMPARE(periods.size(), 3);
+        QCOMPARE(periods.at(0).text, QStringLiteral("全部单据"));
+        QCOMPARE(periods.at(1).text, QStringLiteral("本月单据"));
+        QCOMPARE(periods.at(2).text, QStringLiteral("上月单据"));
+        const QDateTime t = QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd hh:mm"));
+        QVERIFY(InPeriod(periods.at(0), t));
+        QCOMPARE(InPeriod(periods.at(1), t), thisMonth);
+        QCOMPARE(InPeriod(periods.at(2), t), lastMonth);
+        // The statement's bounds are the period's days at midnight, bound.
+        QVariantMap params;
+        QCOMPARE(PeriodCondition(periods.at(1), QStringLiteral("fdatMakeDate"), params),
+                 QStringLiteral(" and fdatMakeDate >= :pfrom and fdatMakeDate < :pto"));
+        QCOMPARE(params.value(QStringLiteral("pto")).toDateTime(), QDateTime(login.addDays(1), QTime(0, 0)));
+        params.clear();
+        QVERIFY(PeriodCondition(periods.at(0), QStringLiteral("fdatMakeDate"), params).isEmpty());
+        QVERIFY(params.isEmpty());
+    }
+
+    // Trees over empty rows, duplicates and contained names, with a sort of their own per root,
+    // values listed as they stand or trimmed, and a date root compared by day.
+    void valueRoots()
+    {
+        db::DataSet ds;
+        fill(ds, kRows);
+        QList<FilterRoot> roots{ValueRoot(QStringLiteral("按客户名称过滤"), QStringLiteral("fstrCustomerName")),
+                                ValueRoot(QStringLiteral("按印件名称过滤"), QStringLiteral("fstrProductNames")),
+                                ValueRoot(QStringLiteral("按日期"), QStringLiteral("fdatFinishDate"))};
+        roots[0].trimListed = false;
+        roots[0].skipEmpty = true;
+        roots[1].sortColumn = QStringLiteral("GZD");
+        roots[2].compare = FilterCompare::SameDay;
+        const auto built = BuildFilterChildren(roots, ds, QStringLiteral("fstrCustomerName"), QStringLiteral("yyyy-MM-dd"));
+        // As they stand: "甲公司 " apart from "甲公司"; the empty name skipped.
+        QCOMPARE(texts(built.at(0)), (QStringList{"乙公司", "甲公司", "甲公司 "}));
+        // By ticket: G1 月饼盒, G2 标签, G3 茶叶罐, G4 月饼盒 again, G5 the name containing 月饼盒.
+        QCOMPARE(texts(built.at(1)), (QStringList{"月饼盒", "标签", "茶叶罐", "月饼盒,手提袋"}));
+        db::DataSet empty;
+        fill(empty, {});
+        const auto none = BuildFilterChildren(roots, empty, QString(), QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(none.size(), 3);
+        QVERIFY(none.at(0).isEmpty() && none.at(1).isEmpty() && none.at(2).isEmpty());
+
+        ProduceFilterTree tree;
+        tree.setRoots(roots);
+        tree.setSortColumn(QStringLiteral("fstrCustomerName"));
+        tree.setRows(&ds);
+        tree.rebuild();
+        // Both spellings of the customer keep the same rows: the filter compares trimmed texts.
+        tree.itemClick(tree.rootItem(0)->child(2));
+        QCOMPARE(visibleTickets(ds), (QStringList{"G1", "G4"}));
+        // 2025-01-25: the rows of that day at any time, not those before it.
+        QTreeWidgetItem *day = nullptr;
+        for (int i = 0; i < tree.rootItem(2)->childCount(); ++i)
+            if (tree.rootItem(2)->child(i)->text(0) == QLatin1String("2025-01-25"))
+                day = tree.rootItem(2)->child(i);
+        QVERIFY(day);
+        tree.itemClick(day);
+        QCOMPARE(visibleTickets(ds), (QStringList{"G1", "G5"}));
+    }
+
+    // A query root turns the filter off, runs its statement through the list's runner and is
+    // chosen again in the tree rebuilt from the new rows; a reset root only turns the filter off.
+    void queryAndResetRoots()
+    {
+        db::DataSet ds;
+        fill(ds, kRows);
+        QList<FilterRoot> roots{QueryRoot(QStringLiteral("本月单据"), QStringLiteral("select 1"), {{QStringLiteral("a"), 1}}, true),
+                                ResetRoot(QStringLiteral("全部单据")),
+                                ValueRoot(QStringLiteral("按工序过滤"), QStringLiteral("fstrGxName"))};
+        ProduceFilterTree tree;
+        tree.setRoots(roots);
+        tree.setRows(&ds);
+        QStringList ran;
+        tree.setQueryRunner([&](const FilterRoot &root) {
+            ran << root.text + QLatin1Char(':') + root.params.value(QStringLiteral("a")).toString()
+                       + (root.clearsSwitch ? QStringLiteral(":clears") : QString());
+            QVERIFY(!ds.isFiltered());
+            // The list's opening: new rows, and the tree rebuilt from them.
+            ds.close();
+            ds.open();
+            for (int i : {0, 3})
+                ds.appendRecord({QString::fromUtf8(kRows.at(i).gzd), QString::fromUtf8(kRows.at(i).customer),
+                                 QString::fromUtf8(kRows.at(i).gx), QString::fromUtf8(kRows.at(i).machine),
+                                 QString::fromUtf8(kRows.at(i).hand), QString::fromUtf8(kRows.at(i).item), QVariant()});
+            tree.rebuild();
+        });
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QCOMPARE(tree.rootItem(2)->childCount(), 3);
+        // As loaded (no sort column): 模切, 覆膜, 糊盒.
+        tree.itemClick(tree.rootItem(2)->child(1)); // 覆膜
+        QCOMPARE(visibleTickets(ds), (QStringList{"G1", "G2"}));
+        tree.itemClick(tree.rootItem(1));
+        QCOMPARE(ds.recordCount(), 5);
+        QVERIFY(ran.isEmpty());
+        tree.itemClick(tree.rootItem(2)->child(0)); // 模切
+        QCOMPARE(visibleTickets(ds), (QStringList{"G3", "G4"}));
+        tree.itemClick(tree.rootItem(0));
+        QCOMPARE(ran, QStringList{QStringLiteral("本月单据:1:clears")});
+        QCOMPARE(visibleTickets(ds), (QStringList{"G3", "G4"}));
+        QVERIFY(!tree.activePredicate());
+        // Rebuilt from the rows of the query: one process left, the root chosen again.
+        QCOMPARE(tree.rootItem(2)->childCount(), 1);
+        QCOMPARE(tree.currentItem(), tree.rootItem(0));
+    }
+
     void undispatchedRoots()
     {
         QCOMPARE(UndispatchedListRoots(true).size(), 6);

@@ -108,7 +108,7 @@ private slots:
             const QString name = QString::fromLatin1(r.window);
             if (simple && name != QLatin1String("TMarket_DeliverGoods_ListFrm"))
                 continue; // the simple edition has only the delivery-note register of these
-            auto *w = qobject_cast<TBillListFrm *>(EnsureRegisteredWindow(name));
+            auto *w = qobject_cast<TVazozodarir_OperationDocuListFrm *>(EnsureRegisteredWindow(name));
             QVERIFY2(w, r.window);
             w->show();
             QStringList all;
