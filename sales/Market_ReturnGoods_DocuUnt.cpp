@@ -146,19 +146,14 @@ void TMarket_ReturnGoods_DocuFrm::buildHeader()
     page2->addStretch(1);
 
     ListGrd = docform::MakeDropDownGrid(this, "ListGrd", [this](int listNo) { ApplyListRow(listNo); });
-    // The contact and salesman are chosen from their lists only.
-    for (widgets::DbEdit *e : {DBEditEh3, DBEditEh2})
-        e->setReadOnly(true);
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { CustomerPick(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SalesmanPick(); });
     connect(DBEditEh2, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(DBEditEh3, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });
     connect(Image1, &QToolButton::clicked, this, [this] { sales::OpenCustomerCard(str(*master(), "fstrCustomerID")); });
     connect(Image4, &QToolButton::clicked, this, [this] {
-        if (!IsWindowRegistered(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm"))) {
-            ShowMsg(QStringLiteral("未清应收款列表尚未提供"));
+        if (!IsWindowRegistered(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm")))
             return;
-        }
         QWidget *w = EnsureRegisteredWindow(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm"));
         w->setProperty("CustomerId", str(*master(), "fstrCustomerID"));
         w->setProperty("JzDate", LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
@@ -214,6 +209,8 @@ void TMarket_ReturnGoods_DocuFrm::updateCommands()
     CopyToBtn->setVisible(false);
     const bool hasCustomer = master() && master()->isActive() && !master()->isEmpty() && !str(*master(), "fstrCustomerID").isEmpty();
     Image1->setVisible(hasCustomer);
+    // The list of uncleared due receivables shows once it is part of the program.
+    Image4->setVisible(IsWindowRegistered(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm")));
 }
 
 void TMarket_ReturnGoods_DocuFrm::onFormCreate()

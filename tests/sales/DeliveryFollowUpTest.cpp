@@ -12,6 +12,7 @@
 #include "sales/Market_ReturnGoods_DocuUnt.h"
 #include "sales/SalesWindows.h"
 #include "tests/core/DocFixture.h"
+#include "tests/sales/DeliveryFixture.h"
 #include "tests/sales/OrderFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -64,6 +65,24 @@ void note(db::Connection &con)
         "  ('CKD202604000200', 4, 'CP1', '彩盒', '个', 20, 0, 0, 2, 1.7094, 17, 'VAT17', 40, 40, 5.81, 5.81, 34.19),"
         "  ('CKD202604000200', 5, 'CP1', '彩盒', '个', 30, 0, 0, 2, 1.7094, 17, 'VAT17', 60, 60, 8.72, 8.72, 51.28);\n"));
 }
+
+// A stand-in for the simple edition's job ticket (its window is built later): a document window
+// on the ticket's header and lines.
+class TStandIn_TicketFrm : public TVazozodarir_OperationDocuFrm
+{
+public:
+    TStandIn_TicketFrm()
+    {
+        setObjectName(QStringLiteral("Manu_Printing_DocuFrm"));
+        MasterDetailDataSet1->KeyField = QStringLiteral("GZD");
+        MasterDetailDataSet1->MasterTableName = QStringLiteral("WorkBillMaster");
+        MasterDetailDataSet1->TableStructor = {QStringLiteral("CREATE TABLE [#WorkbillProduct] (GZD varchar(15), fintOrder int)")};
+        MasterDetailDataSet1->DTTableName = QStringLiteral("WorkbillProduct");
+        StateField = QStringLiteral("fstrStatus");
+        DBGridEh1->addColumn(QStringLiteral("fintOrder"));
+        FormCreate();
+    }
+};
 
 double at(const db::DataSet &d, int row, const char *field)
 {
@@ -195,6 +214,53 @@ private slots:
         });
         f->N_DownReturn->trigger();
         QCOMPARE(opened, QStringLiteral("5202604000002"));
+    }
+
+    // The simple edition has no follow-up pushes; its "上查" button opens the note's job ticket,
+    // and says so while that window is already open.
+    void simpleEditionTicket()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        deliveryfixture::Session session(con);
+        deliveryfixture::seed(con);
+        deliveryfixture::insertNote(con, QStringLiteral("N1"), {deliveryfixture::Line{QStringLiteral("CP1"), 10}});
+        con.execute(QStringLiteral("update OWarehouseMaster set fstr2 = 'G1', fstr3 = 'GZD' where CKD = 'N1'"));
+        ClearWindowRegistry();
+        RegisterSalesWindows();
+        auto unregister = qScopeGuard([] { ClearWindowRegistry(); });
+        ScriptedDialogService dlg;
+        {
+            TMarket_DeliverGoods_DocuFrm w;
+            w.OpenBill(QStringLiteral("N1"));
+            QVERIFY(testsupport::activate(&w));
+            auto *f = w.findChild<DeliveryFollowUps *>();
+            QVERIFY(f);
+            QVERIFY(!f->SjBtn->isVisible()); // no ticket window yet
+            QVERIFY(!w.CopyToBtn->isVisible());
+        }
+        RegisterWindow(QStringLiteral("TManu_Printing_DocuFrm"), WindowKind::Document, [] { return new TStandIn_TicketFrm; });
+        TMarket_DeliverGoods_DocuFrm w;
+        w.OpenBill(QStringLiteral("N1"));
+        QVERIFY(testsupport::activate(&w));
+        auto *f = w.findChild<DeliveryFollowUps *>();
+        QVERIFY(f->SjBtn->isVisible());
+        QVERIFY(!w.CopyToBtn->isVisible());
+        QString opened;
+        dlg.onModal([&](QWidget *win) {
+            if (auto *t = qobject_cast<TVazozodarir_OperationDocuFrm *>(win))
+                opened = t->master()->value(QStringLiteral("GZD")).toString().trimmed();
+            return 0;
+        });
+        QTest::mouseClick(f->SjBtn, Qt::LeftButton);
+        QCOMPARE(opened, QStringLiteral("G1"));
+        QWidget *ticket = EnsureRegisteredWindow(QStringLiteral("TManu_Printing_DocuFrm"));
+        ticket->show();
+        QTest::mouseClick(f->SjBtn, Qt::LeftButton);
+        ticket->hide();
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("工艺单已打开,请检查！")});
+        QCOMPARE(dlg.texts(Kind::Modal).size(), 1);
     }
 };
 
