@@ -27,7 +27,8 @@ $$ language sql stable;
 
 -- The returned quantity Fdblwidth of each delivery line the return names: the sum of the
 -- audited return lines naming it (own sign, not capped), recomputed under a lock of the delivery
--- line, the lines taken in key order.
+-- line, the lines taken in key order. The window writes the source number trimmed, so the
+-- lines naming a note are found through the index on fstrSrcId.
 create function row_recompute_delivery_lines(djh varchar) returns void as $$
 declare
     k record;
@@ -38,7 +39,7 @@ begin
            set Fdblwidth = (select coalesce(sum(coalesce(d.fdblProductQuantity, 0)), 0)
                               from ReOWarehouseDetail d
                               join ReOWarehouseMaster m on m.ROW = d.ROW
-                             where coalesce(m.fbitIsCheck, 0) <> 0 and trim(d.fstrSrcId) = k.ckd
+                             where coalesce(m.fbitIsCheck, 0) <> 0 and d.fstrSrcId = k.ckd
                                and d.fstrSrcIdOrder = k.line and trim(coalesce(d.fstrProductID, '')) <> '')
          where w.CKD = k.ckd and w.fintOrder = k.line;
     end loop;
