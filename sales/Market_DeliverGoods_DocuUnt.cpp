@@ -24,6 +24,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "sales/Choice_OrderFrm.h"
 #include "sales/Market_CustomerPrice.h"
+#include "sales/Market_DeliverGoods_FollowUps.h"
 #include "sales/Market_DeliverGoods_Lists.h"
 #include "sales/Market_Order_Rules.h"
 #include "sales/SalesDocumentPicks.h"
@@ -251,12 +252,10 @@ void TMarket_DeliverGoods_DocuFrm::buildMenus()
     N_Finan_Gathering_DocuFrm = named(CopyToPop->addAction(QStringLiteral("收款单")), "N_Finan_Gathering_DocuFrm");
     N_Market_Invoice_DocuFrm = named(CopyToPop->addAction(QStringLiteral("销售发票")), "N_Market_Invoice_DocuFrm");
     connect(N_Finan_Gathering_DocuFrm, &QAction::triggered, this, [this] { PushToReceipt(); });
-    N3 = named(new QAction(QStringLiteral("下查"), this), "N3");
-    FunPop->insertAction(FunPop->actions().value(0), N3);
-    connect(N3, &QAction::triggered, this, [this] { DrillDown(); });
+    m_followUps = new DeliveryFollowUps(this); // pushes to invoice and return, drills (N3 the receipt's)
     connect(CopyToPop, &QMenu::aboutToShow, this, [this] { updateReceiptCommands(); });
     sales::KeepOffWhileEmpty(CopyToBtn, [this] {
-        return !IsSimpleEdition() && receiptsByNote() && IsWindowRegistered(QStringLiteral("TFinan_Gathering_DocuFrm"));
+        return m_followUps->anyPush(receiptsByNote() && IsWindowRegistered(QStringLiteral("TFinan_Gathering_DocuFrm")));
     });
     auto *n15 = named(FunPop->addAction(QStringLiteral("作废")), "N15");
     connect(n15, &QAction::triggered, ZfAct, &QAction::trigger);
@@ -305,10 +304,7 @@ void TMarket_DeliverGoods_DocuFrm::onFormShow()
     sListBox->hide();
     YskEdt->clear();
     DqysEdt->clear();
-    // The pushes to invoice and return are not built: their items stay hidden rather than
-    // offering commands that do nothing. The receipt's follow its window.
-    N_Market_Invoice_DocuFrm->setVisible(false);
-    N_Market_ReturnGoods_DocuFrm->setVisible(false);
+    m_followUps->update();
     updateReceiptCommands();
     UpdateCopyFromItems();
     ApplyBillState(stateText());
@@ -336,9 +332,10 @@ void TMarket_DeliverGoods_DocuFrm::updateReceiptCommands()
     N3->setVisible(installed);
     N_Finan_Gathering_DocuFrm->setVisible(push);
     N_Finan_Gathering_DocuFrm->setEnabled(push && right);
-    // The receipt is the only push built: without it the copy-to menu would be empty.
-    CopyToBtn->setVisible(installed);
-    CopyToBtn->setEnabled(push && audited);
+    // Without a push the copy-to menu would be empty.
+    m_followUps->update();
+    CopyToBtn->setVisible(m_followUps->anyPush(installed));
+    CopyToBtn->setEnabled(m_followUps->anyPush(push) && audited);
 }
 
 void TMarket_DeliverGoods_DocuFrm::PushToReceipt()

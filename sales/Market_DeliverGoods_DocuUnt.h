@@ -6,6 +6,7 @@
 #include "sales/Market_DeliverGoods_Rules.h"
 #include <QVariantMap>
 
+class DeliveryFollowUps;
 class DeliveryNoteLists;
 class QListWidget;
 class QToolButton;
@@ -66,7 +67,7 @@ public:
     QAction *N_Market_ReturnGoods_DocuFrm = nullptr; // "退货单"
     QAction *N_Finan_Gathering_DocuFrm = nullptr;    // "收款单"
     QAction *N_Market_Invoice_DocuFrm = nullptr;     // "销售发票"
-    QAction *N3 = nullptr;                           // "下查" (to the receipt)
+    QAction *N3 = nullptr;                           // "下查" → "收款单" (to the receipt)
 
     // ---- commands ----
     bool CustomerPick();
@@ -131,6 +132,7 @@ private:
     void updateWindowState();
     void updateReceiptCommands();
     DeliveryNoteLists *m_lists = nullptr;
+    DeliveryFollowUps *m_followUps = nullptr; // pushes to invoice and return, drill-ups and -downs
     QWidget *m_otherPage = nullptr; // the second page's panel
     bool m_voiding = false;
     bool m_drawCustomerNumber = false;

@@ -12,6 +12,8 @@
 #include "sales/Market_Bill_DeliverGoods_ListDetailUnt.h"
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "sales/Choice_DeliverGoodsFrm.h"
+#include "sales/Choice_DeliverGoods1Frm.h"
+#include "sales/Market_ReturnGoods_DocuUnt.h"
 #include "sales/Market_Quotation_DocuUnt.h"
 
 void RegisterSalesWindows()
@@ -59,6 +61,17 @@ void RegisterSalesWindows()
                        {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
                        {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                        {QStringLiteral("fstr3"), QStringLiteral("状态")},
+                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
+                      QStringLiteral("fstrCustomerID")});
+    RegisterWindow(QStringLiteral("TMarket_ReturnGoods_DocuFrm"), WindowKind::Document, [] { return new TMarket_ReturnGoods_DocuFrm; });
+    RegisterWindow(QStringLiteral("TChoice_DeliverGoods1Frm"), WindowKind::Picker, [] { return new TChoice_DeliverGoods1Frm; });
+    RegisterBillList({QStringLiteral("TMarket_ReturnGoods_ListFrm"), QStringLiteral("退货单"), QStringLiteral("TMarket_ReturnGoods_DocuFrm"),
+                      QStringLiteral("ROW"), QStringLiteral("ReOWarehouseMaster"),
+                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
+                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                       {QStringLiteral("fstrSrcId"), QStringLiteral("送货单号")},
+                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                       {QStringLiteral("fstr4"), QStringLiteral("状态")},
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
                       QStringLiteral("fstrCustomerID")});
     RegisterWindow(QStringLiteral("TMarket_Quotation_DocuFrm"), WindowKind::Document, [] { return new TMarket_Quotation_DocuFrm; });

@@ -129,6 +129,8 @@ const QMap<QString, QString> &fullEditionOnly()
     static const QMap<QString, QString> list{
         {QStringLiteral("cwgl_skd_view"), QStringLiteral("receipts have no simple-edition window; the delivery and "
                                                          "invoice windows ask it only in the full edition")},
+        {QStringLiteral("cwgl_ssd_view"), QStringLiteral("invoices have no simple-edition window; the delivery note drills "
+                                                         "down to them only in the full edition")},
         {QStringLiteral("sale_ywd_view"), QStringLiteral("the sales order window and its overdue check are full edition only")},
         {QStringLiteral("cwgl_fkd_view"), QStringLiteral("payments have no simple-edition window; the purchase receipt and "
                                                          "invoice look for them only in the full edition")},
