@@ -237,8 +237,9 @@ void TMarket_Quotation_DocuFrm::buildLowerPanel()
 void TMarket_Quotation_DocuFrm::buildMenus()
 {
     N_Market_Order_DocuFrm = named(CopyToPop->addAction(QStringLiteral("销售订单")), "N_Market_Order_DocuFrm");
-    // The push to the sales order comes with its own window; until then the item stays hidden.
-    N_Market_Order_DocuFrm->setVisible(false);
+    // Offered where the order window is part of the program; its add right enables it (base).
+    N_Market_Order_DocuFrm->setVisible(IsWindowRegistered(kOrderClass));
+    connect(N_Market_Order_DocuFrm, &QAction::triggered, this, [this] { PushToOrder(); });
     N2 = named(CopyToPop->addAction(QStringLiteral("新报价单")), "N2");
     connect(N2, &QAction::triggered, this, [this] { CopyToNewQuotation(); });
     LookDownItm = named(FunPop->addAction(QStringLiteral("下查")), "LookDownItm");

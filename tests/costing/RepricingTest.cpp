@@ -241,7 +241,7 @@ private slots:
         StoredRow outsourced = rowOf(OutsourcingMode);
         outsourced.process = QStringLiteral("发外加工");
         outsourced.item.clear();
-        outsourced.price = 0.25;
+        outsourced.quantity = 0.25 * 5000; // processing cost x the line quantity, as the editor stores it
         const RepricingResult r = RecalcQuotation(input({cover()}, {gone, firstOfProcess, outsourced}), 4000, list, CostingOptions());
         QCOMPARE(r.total, 0.0 + 40.0 + 1000.0);
     }
