@@ -29,6 +29,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -249,6 +250,11 @@ void TMarket_Quotation_DocuFrm::buildMenus()
 bool TMarket_Quotation_DocuFrm::eventFilter(QObject *watched, QEvent *event)
 {
     for (int n = 0; n < 3; ++n) {
+        // The first key into a box of a saved open quotation puts it into edit before the key
+        // lands: the edit state reloads the lines, which would drop a figure typed before.
+        if ((watched == QtyEdt[n] || watched == PriceEdt[n] || watched == MoneyEdt[n]) && event->type() == QEvent::KeyPress
+            && master()->state() == DataSet::State::Browse && lineAreaOpen() && !static_cast<QKeyEvent *>(event)->text().isEmpty())
+            master()->edit();
         if (watched == PriceEdt[n] && event->type() == QEvent::KeyRelease)
             AltPriceKeyUp(n);
         else if (watched == MoneyEdt[n] && event->type() == QEvent::KeyRelease)
