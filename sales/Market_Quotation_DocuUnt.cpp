@@ -251,10 +251,15 @@ bool TMarket_Quotation_DocuFrm::eventFilter(QObject *watched, QEvent *event)
 {
     for (int n = 0; n < 3; ++n) {
         // The first key into a box of a saved open quotation puts it into edit before the key
-        // lands: the edit state reloads the lines, which would drop a figure typed before.
+        // lands: the edit state reloads the lines, which would drop a figure typed before. The
+        // line the person stands on stays current.
         if ((watched == QtyEdt[n] || watched == PriceEdt[n] || watched == MoneyEdt[n]) && event->type() == QEvent::KeyPress
-            && master()->state() == DataSet::State::Browse && lineAreaOpen() && !static_cast<QKeyEvent *>(event)->text().isEmpty())
+            && master()->state() == DataSet::State::Browse && lineAreaOpen() && !static_cast<QKeyEvent *>(event)->text().isEmpty()) {
+            const int line = detail()->recNo();
             master()->edit();
+            if (line > 0 && line <= detail()->recordCount())
+                detail()->setRecNo(line);
+        }
         if (watched == PriceEdt[n] && event->type() == QEvent::KeyRelease)
             AltPriceKeyUp(n);
         else if (watched == MoneyEdt[n] && event->type() == QEvent::KeyRelease)

@@ -9,6 +9,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "sales/Choice_QuotationFrm.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/SalesWindows.h"
@@ -77,6 +79,14 @@ QStringList listed(TChoice_QuotationFrm *p)
     for (int r = 0; r < p->BgjQry->recordCount(); ++r)
         out << p->BgjQry->valueAt(r, p->BgjQry->fieldIndex(QStringLiteral("BGJ"))).toString().trimmed();
     return out;
+}
+
+int columnOf(widgets::DataGrid *g, const char *field)
+{
+    for (int i = 0; i < g->columnCount(); ++i)
+        if (g->column(i)->fieldName().compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 void pull(TMarket_Order_DocuFrm &w)
@@ -187,6 +197,37 @@ private slots:
         pull(w);
         QVERIFY2(driver.finished(), driver.report().constData());
         QCOMPARE(w.detail()->recordCount(), 6);
+    }
+
+    // The picker shows each quotation by its serial and the current quotation's lines; a double
+    // click on a line confirms.
+    void pickerSerialsAndLineDoubleClick()
+    {
+        QPULL_ENV;
+        seedQuotations(con);
+        TMarket_Order_DocuFrm w;
+        newOrder(w);
+        QStringList serials, lineNames;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TChoice_QuotationFrm"), [&](QWidget *win) {
+            auto *p = qobject_cast<TChoice_QuotationFrm *>(win);
+            const int bgj = columnOf(p->SelGrd, "BGJ");
+            for (int r = 0; r < p->BgjQry->recordCount(); ++r)
+                serials << p->SelGrd->view()->model()->index(r, bgj).data(Qt::DisplayRole).toString();
+            testsupport::clickCell(p->SelGrd, 2, QStringLiteral("fstrCustomerName"));
+            testsupport::pressKey(Qt::Key_Space);
+            for (int r = 0; r < p->DetailQry->recordCount(); ++r)
+                lineNames << p->DetailQry->valueAt(r, p->DetailQry->fieldIndex(QStringLiteral("fstrProductName"))).toString();
+            auto *v = p->detailGrideh->view();
+            const int name = columnOf(p->detailGrideh, "fstrProductName");
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(v->model()->index(1, name)).center());
+        });
+        pull(w);
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(serials, (QStringList{"1", "1", "2"}));
+        QCOMPARE(lineNames, (QStringList{"彩盒1", "彩盒2", "彩盒3"}));
+        QCOMPARE(w.detail()->recordCount(), 3);
+        QCOMPARE(w.detail()->value(QStringLiteral("fstr3")).toString(), kB);
     }
 
     // Refusals before the picker: no customer, no exchange rate; the lines stay.

@@ -294,6 +294,25 @@ private slots:
         QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDControlGx where YWD = ''")), 0);
     }
 
+    // The demo company's quotation was pushed into its open order: a further push asks first.
+    void demoQuotationWasPushed()
+    {
+        QPUSH_ENV;
+        TMarket_Quotation_DocuFrm q;
+        q.show();
+        q.OpenBill(QStringLiteral("BGJ202511000003"));
+        dlg.answerYesNo(false);
+        push(q);
+        QCOMPARE(dlg.texts(Kind::YesNo),
+                 QStringList{QStringLiteral("此报价单已有销售订单,单据号：3202511000003 ,继续做销售订单吗？")});
+        QCOMPARE(dlg.texts(Kind::Modal), QStringList());
+        QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrBj || ':' || fdbl5::numeric(10,2), ',' order by fstrBj) "
+                                            "from Sale_YWDControlGx where YWD = '3202511000003' and fstrYWDXh = '1'")).toString(),
+                 QStringLiteral("内衬:0.00,盒身:1440.00"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = '3202511000003' and fstrYWDXh = '1' "
+                                           "and fstrGx = '发外加工' and FstrMemo = '内衬外发 加工费0.2元/个'")), 1);
+    }
+
     // The item is offered only for an audited quotation in browse state.
     void offeredForAuditedQuotations()
     {

@@ -7,6 +7,7 @@
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "sales/Market_Quotation_DocuUnt.h"
 #include "tests/core/DocFixture.h"
@@ -33,7 +34,7 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<double>("amount");
         QTest::addColumn<double>("price");
-        // Line costed for 2000; processing cost 0.35 stored as 700 at price 1; material 0 (no cuts).
+        // Line 2 costed for 2000; processing cost 0.35 stored as 700 at price 1; material 0 (no cuts).
         QTest::newRow("5000 in the first box") << 0 << "5000" << 1750.0 << 0.35;
         QTest::newRow("500 in the third box") << 2 << "500" << 175.0 << 0.35;
     }
@@ -52,18 +53,20 @@ private slots:
         docfixture::Session session(con);
         ScriptedDialogService dlg;
         const QString no = QStringLiteral("BGJ202612000009");
-        quotefixture::insertQuotation(con, no, QStringLiteral("KH0001"), {{2000, 0.35, 700}});
+        quotefixture::insertQuotation(con, no, QStringLiteral("KH0001"), {{1000, 1, 1000}, {2000, 0.35, 700}});
         con.execute(QStringLiteral("update BGJMaster set fstr4 = '未定', fbitIsCheck = 0 where BGJ = :n"), {{"n", no}});
-        con.execute(QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, Fbit1, fdbl5) values (:n, '1', '内衬', 1, 0)"),
+        con.execute(QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, Fbit1, fdbl5) values (:n, '2', '内衬', 1, 0)"),
                     {{"n", no}});
         con.execute(QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder, fstrBj, fstrGx, FstrStyle, fstr1, fstr2, "
                                    "fdblQty, fdblPrice, fdblMoney) "
-                                   "values (:n, '1', 1, '内衬', '发外加工', '', '按加工费用*产品数', '印后', 700, 1, 700)"),
+                                   "values (:n, '2', 1, '内衬', '发外加工', '', '按加工费用*产品数', '印后', 700, 1, 700)"),
                     {{"n", no}});
         TMarket_Quotation_DocuFrm w;
         QVERIFY(testsupport::activate(&w));
         w.OpenBill(no);
         QVERIFY(w.MultiQtyGrp->isEnabled());
+        // The person stands on the second line, whose part is outsourced.
+        QVERIFY(testsupport::clickCell(w.DBGridEh1, 1, QStringLiteral("fstrProductName")));
         QTest::mouseClick(w.QtyEdt[box], Qt::LeftButton);
         QTRY_VERIFY(w.QtyEdt[box]->hasFocus());
         w.QtyEdt[box]->selectAll();
@@ -74,6 +77,7 @@ private slots:
         const QString money = QStringLiteral("fdblProductMonney%1").arg(box + 1);
         QTRY_COMPARE(w.detail()->value(money).toDouble(), amount);
         QCOMPARE(w.detail()->value(QStringLiteral("fdblProductPrice%1").arg(box + 1)).toDouble(), price);
+        QCOMPARE(w.detail()->value(QStringLiteral("fintOrder")).toInt(), 2);
         QCOMPARE(dlg.texts(Kind::Message), QStringList());
     }
 };

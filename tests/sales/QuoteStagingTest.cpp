@@ -84,6 +84,11 @@ private slots:
         QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrBj || fdbl5::numeric(10,2) || fdblYsQty3::numeric(10,0) || "
                                             "fstrMemo, ',' order by fstrBj) from Sale_YWDControlGx where YWD = ''")).toString(),
                  QStringLiteral("内页80.251300 1付双面,封面120.502600 1付单面").remove(u' '));
+        // A remark longer than the order row's column is kept to its first 100 characters.
+        con.execute(QStringLiteral("update BJDYqGx set fstrbz = repeat('长', 150) where BGJ = :q and FintOrder = 1"), {{"q", kA}});
+        stage(con, kA, QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("1"));
+        QCOMPARE(scalar(con, QStringLiteral("select FstrMemo from Sale_YWDGx where YWD = '' and fintOrder = 1")).toString(),
+                 QString(100, QChar(u'长')));
         // Nothing of the quotation changed.
         QCOMPARE(scalar(con, QStringLiteral("select coalesce(Fdbl1, 0) from BGJDetail where BGJ = :q"), {{"q", kA}}).toDouble(), 0.0);
     }
