@@ -222,6 +222,9 @@ void TMarket_Order_DocuFrm::buildCopyTo()
     updateCopyToItems();
     // The pull from quotations needs the quotation picker; no item of the copy-from menu is
     // offered without its window, and an empty menu leaves the button off.
+    N_Choice_QuotationFrm = named(CopyFrmPop->addAction(QStringLiteral("报价单")), "N_Choice_QuotationFrm");
+    N_Choice_QuotationFrm->setVisible(IsWindowRegistered(QStringLiteral("TChoice_QuotationFrm")));
+    connect(N_Choice_QuotationFrm, &QAction::triggered, this, [this] { PullFromQuotations(); });
     sales::KeepOffWhileEmpty(CopyFromBtn, [this] {
         const QList<QAction *> items = CopyFrmPop->actions();
         return std::any_of(items.begin(), items.end(), [](QAction *a) { return a->isVisible() && a->isEnabled(); });

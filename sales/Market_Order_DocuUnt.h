@@ -50,6 +50,8 @@ public:
     QAction *N_Market_DeliverGoods_DocuFrm = nullptr; // "送货单"
     QAction *N_Manu_Printing_DocuFrm = nullptr;       // "印刷工艺单(全部)"
     QAction *N1 = nullptr;                            // "印刷工艺单(单个)"
+    // ---- copy-from item ----
+    QAction *N_Choice_QuotationFrm = nullptr;         // "报价单"
 
     // ---- commands ----
     // The customer picker; true when a customer was taken.
@@ -70,6 +72,8 @@ public:
     // Pushes: all lines or the current one into a new job ticket; every line into a delivery note.
     void PushToTicket(bool allLines);
     void PushToDelivery();
+    // "报价单": the lines of the customer's ticked quotations replace the order's lines.
+    void PullFromQuotations();
     void FillReceivables();
     // Deletion with the order's own test first.
     void DeleteOrder();

@@ -29,6 +29,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -237,8 +238,9 @@ void TMarket_Quotation_DocuFrm::buildLowerPanel()
 void TMarket_Quotation_DocuFrm::buildMenus()
 {
     N_Market_Order_DocuFrm = named(CopyToPop->addAction(QStringLiteral("销售订单")), "N_Market_Order_DocuFrm");
-    // The push to the sales order comes with its own window; until then the item stays hidden.
-    N_Market_Order_DocuFrm->setVisible(false);
+    // Offered where the order window is part of the program; its add right enables it (base).
+    N_Market_Order_DocuFrm->setVisible(IsWindowRegistered(kOrderClass));
+    connect(N_Market_Order_DocuFrm, &QAction::triggered, this, [this] { PushToOrder(); });
     N2 = named(CopyToPop->addAction(QStringLiteral("新报价单")), "N2");
     connect(N2, &QAction::triggered, this, [this] { CopyToNewQuotation(); });
     LookDownItm = named(FunPop->addAction(QStringLiteral("下查")), "LookDownItm");
@@ -248,6 +250,16 @@ void TMarket_Quotation_DocuFrm::buildMenus()
 bool TMarket_Quotation_DocuFrm::eventFilter(QObject *watched, QEvent *event)
 {
     for (int n = 0; n < 3; ++n) {
+        // The first key into a box of a saved open quotation puts it into edit before the key
+        // lands: the edit state reloads the lines, which would drop a figure typed before. The
+        // line the person stands on stays current.
+        if ((watched == QtyEdt[n] || watched == PriceEdt[n] || watched == MoneyEdt[n]) && event->type() == QEvent::KeyPress
+            && master()->state() == DataSet::State::Browse && lineAreaOpen() && !static_cast<QKeyEvent *>(event)->text().isEmpty()) {
+            const int line = detail()->recNo();
+            master()->edit();
+            if (line > 0 && line <= detail()->recordCount())
+                detail()->setRecNo(line);
+        }
         if (watched == PriceEdt[n] && event->type() == QEvent::KeyRelease)
             AltPriceKeyUp(n);
         else if (watched == MoneyEdt[n] && event->type() == QEvent::KeyRelease)

@@ -59,7 +59,7 @@ public:
     QLineEdit *DqysEdt = nullptr;               // "到期应收"
     widgets::DataGrid *sListGrd = nullptr;      // the drop-down list grid
     // ---- menus ----
-    QAction *N_Market_Order_DocuFrm = nullptr;  // copy-to "销售订单" (hidden until the push exists)
+    QAction *N_Market_Order_DocuFrm = nullptr;  // copy-to "销售订单"
     QAction *N2 = nullptr;                      // copy-to "新报价单"
     QAction *LookDownItm = nullptr;             // function menu "下查"
 
@@ -87,6 +87,9 @@ public:
     void LookUpOrder();
     // Deletion with the quotation's own test first.
     void DeleteQuotation();
+    // "销售订单": the audited quotation into a new sales order (credit check, follow-up question),
+    // each line's content staged for the order, the order window shown modally.
+    void PushToOrder();
     // "新报价单": the quotation copied to a new one, opened in edit state.
     void CopyToNewQuotation();
     // Print is offered for a saved quotation in browse state, audited or not.

@@ -147,7 +147,7 @@ costing::RepricingInput LoadQuoteLineForRepricing(db::Connection &con, const QSt
         p.workAndTurn = flag(parts, 15);
         in.parts << p;
     }
-    auto rows = con.exec(QStringLiteral("select fstrBj, fstrGx, FstrStyle, fstr1, fdbl3, fdblPrice from BJDYqGx "
+    auto rows = con.exec(QStringLiteral("select fstrBj, fstrGx, FstrStyle, fstr1, fdbl3, fdblQty from BJDYqGx "
                                         "where BGJ = :bgj and fstrBjdXh = :xh order by FintOrder, fintID"),
                          key);
     while (rows.next()) {
@@ -157,7 +157,7 @@ costing::RepricingInput LoadQuoteLineForRepricing(db::Connection &con, const QSt
         w.item = rows.value(2).toString().trimmed();
         w.mode = rows.value(3).toString().trimmed();
         w.manual = num(rows, 4);
-        w.price = num(rows, 5);
+        w.quantity = num(rows, 5);
         in.rows << w;
     }
     return in;

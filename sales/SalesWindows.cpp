@@ -3,6 +3,7 @@
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
 #include "sales/Choice_OrderFrm.h"
+#include "sales/Choice_QuotationFrm.h"
 #include "sales/Market_CustomerPrice.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
@@ -74,6 +75,7 @@ void RegisterSalesWindows()
                        {QStringLiteral("fstr4"), QStringLiteral("状态")},
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
                       QStringLiteral("fstrCustomerID")});
+    RegisterWindow(QStringLiteral("TChoice_QuotationFrm"), WindowKind::Picker, [] { return new TChoice_QuotationFrm; });
     RegisterWindow(QStringLiteral("TMarket_Quotation_DocuFrm"), WindowKind::Document, [] { return new TMarket_Quotation_DocuFrm; });
     RegisterBillList({QStringLiteral("TMarket_Quotation_ListFrm"), QStringLiteral("报价单"), QStringLiteral("TMarket_Quotation_DocuFrm"),
                       QStringLiteral("BGJ"), QStringLiteral("BGJMaster"),

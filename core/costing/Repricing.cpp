@@ -137,7 +137,7 @@ RepricingResult RecalcQuotation(const RepricingInput &in, double X, const PriceL
                 if (RowPartName(row.part) != p.name)
                     continue;
                 if (row.mode == OutsourcingMode) {
-                    processes = Sig15(processes + row.price * X);
+                    processes = Sig15(processes + Sig15(row.quantity * f));
                     continue;
                 }
                 const QString item = row.item.isEmpty() ? list.firstItemOf(row.process) : row.item;

@@ -33,7 +33,7 @@ struct StoredRow
     QString item;     // FstrStyle
     QString mode;     // fstr1 as stored
     double manual = 0; // fdbl3
-    double price = 0;  // fdblPrice: the processing cost of the outsourcing row
+    double quantity = 0; // fdblQty: the outsourcing row keeps processing cost x line quantity here
 };
 
 struct RepricingInput
@@ -53,7 +53,9 @@ struct RepricingResult
     QString error;
 };
 
-// The mode of the outsourcing row the editor keeps for an outsourced part.
+// The mode of the outsourcing row the editor keeps for an outsourced part. That row holds the
+// processing cost times the line quantity as its quantity at price 1, so it reprices as
+// (quantity / Q0) x X.
 inline const QString OutsourcingMode = QStringLiteral("按加工费用*产品数");
 
 RepricingResult RecalcQuotation(const RepricingInput &in, double X, const PriceList &list, const CostingOptions &o);

@@ -241,9 +241,40 @@ private slots:
         StoredRow outsourced = rowOf(OutsourcingMode);
         outsourced.process = QStringLiteral("发外加工");
         outsourced.item.clear();
-        outsourced.price = 0.25;
+        outsourced.quantity = 0.25 * 5000; // processing cost x the line quantity, as the editor stores it
         const RepricingResult r = RecalcQuotation(input({cover()}, {gone, firstOfProcess, outsourced}), 4000, list, CostingOptions());
         QCOMPARE(r.total, 0.0 + 40.0 + 1000.0);
+    }
+
+    // The outsourcing row as the content editor stores it: quantity = processing cost x the line
+    // quantity, price 1. It reprices as (stored quantity / Q0) x X, worked by hand.
+    void outsourcedRowFromStoredCost_data()
+    {
+        QTest::addColumn<double>("Q0");
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<double>("X");
+        QTest::addColumn<double>("total");
+        QTest::newRow("own quantity") << 5000.0 << 0.3 << 5000.0 << 1500.0;
+        QTest::newRow("double") << 5000.0 << 0.3 << 10000.0 << 3000.0;
+        QTest::newRow("quarter") << 2000.0 << 0.35 << 500.0 << 175.0;
+        QTest::newRow("odd figures") << 3000.0 << 0.127 << 7000.0 << 889.0; // 381 / 3000 x 7000
+    }
+    void outsourcedRowFromStoredCost()
+    {
+        QFETCH(double, Q0);
+        QFETCH(double, cost);
+        QFETCH(double, X);
+        QFETCH(double, total);
+        StoredPart outsourced;
+        outsourced.name = QStringLiteral("内衬");
+        StoredRow row;
+        row.part = outsourced.name;
+        row.process = QStringLiteral("发外加工");
+        row.mode = OutsourcingMode;
+        row.quantity = cost * Q0;
+        const RepricingResult r = RecalcQuotation(input({outsourced}, {row}, Q0), X, PriceList(), CostingOptions());
+        QVERIFY(r.repriced);
+        QCOMPARE(r.total, total);
     }
 
     void notRepriced_data()

@@ -1,0 +1,333 @@
+// The quotation's copy-to "销售订单" on PostgreSQL with the demo company: the order window opened
+// with the quotation's header and lines, each line's parts and process rows staged and bound by
+// the order's save, the follow-up question, the credit check and a quotation without a rate.
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "database/Schema.h"
+#include "jobticket/JobTicketWindows.h"
+#include "jobticket/Manu_Printing_DocuUnt.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "sales/Market_Order_DocuUnt.h"
+#include "sales/Market_Quotation_DocuUnt.h"
+#include "sales/SalesWindows.h"
+#include "tests/core/DocFixture.h"
+#include "tests/sales/OrderFixture.h"
+#include "tests/sales/QuoteOrderFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+using State = db::DataSet::State;
+using orderfixture::count;
+using orderfixture::scalar;
+
+#define QPUSH_ENV                                                                                                      \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    schema::loadDemo(con);                                                                                             \
+    docfixture::Session session(con);                                                                                  \
+    OptionList.clear();                                                                                                \
+    ClearWindowRegistry();                                                                                             \
+    RegisterSalesWindows();                                                                                            \
+    ScriptedDialogService dlg
+
+namespace {
+const QString kQuote = QStringLiteral("BGJ202612000123");
+
+// What the order window held when it was shown.
+struct Shown
+{
+    TMarket_Order_DocuFrm *order = nullptr;
+    State state = State::Inactive;
+    QString memo, phone, fax, salesman, jhStyle;
+    QPoint offset;
+    QList<QVariantMap> lines;
+    int staged = 0;
+    QString saved;
+};
+
+QVariantMap lineOf(const db::DataSet &d, int r)
+{
+    QVariantMap m;
+    for (const char *f : {"fintOrder", "FstrproductId", "fstrWorkBillID", "fstrPrintName", "fstrPrintQuantity",
+                          "fdblbhsPrice", "fdblPrintPrice", "fdblProductPrice2", "fdblsf", "fdblMoney", "fdblwidth",
+                          "fdblsl", "fstrgrrz", "fdblslMoney", "fdblslRMBMoney", "fstr3", "fdbl4", "fstrmlbh", "fstrdz"})
+        m.insert(QLatin1String(f), d.valueAt(r, d.fieldIndex(QLatin1String(f))));
+    return m;
+}
+
+// Scripts the order window's modal show: records what it holds and, when save is set, saves it
+// with the save button (the delivery time set as the order's user would type it first).
+void onOrderShown(ScriptedDialogService &dlg, db::Connection &con, TMarket_Quotation_DocuFrm &q, Shown &s, bool save)
+{
+    dlg.onModal([&dlg, &con, &q, &s, save](QWidget *win) {
+        s.order = qobject_cast<TMarket_Order_DocuFrm *>(win);
+        if (!s.order)
+            return 0;
+        db::DataSet &m = *s.order->master();
+        db::DataSet &d = *s.order->detail();
+        s.state = m.state();
+        s.memo = m.value(QStringLiteral("fstrMemo")).toString();
+        s.phone = m.value(QStringLiteral("fstrOfficePhotoNumber")).toString();
+        s.fax = m.value(QStringLiteral("fstr1")).toString();
+        s.salesman = m.value(QStringLiteral("fstr3")).toString();
+        s.jhStyle = m.value(QStringLiteral("fstrJhstyle")).toString();
+        s.offset = s.order->pos() - q.pos();
+        for (int r = 0; r < d.recordCount(); ++r)
+            s.lines << lineOf(d, r);
+        s.staged = count(con, QStringLiteral("select count(*) from Sale_YWDControlGx where YWD = ''"));
+        if (save) {
+            m.setValue(QStringLiteral("fdatJhDate"), QDateTime(QDate(2030, 1, 15), QTime(10, 0)));
+            s.order->show();
+            dlg.answerYesNo(true);
+            QTest::mouseClick(s.order->SpeedButton3, Qt::LeftButton);
+            s.saved = m.value(QStringLiteral("YWD")).toString().trimmed();
+            s.order->hide();
+        }
+        return 0;
+    });
+}
+
+void push(TMarket_Quotation_DocuFrm &q)
+{
+    emit q.CopyToPop->aboutToShow();
+    QVERIFY(q.N_Market_Order_DocuFrm->isVisible());
+    QVERIFY(q.N_Market_Order_DocuFrm->isEnabled());
+    q.N_Market_Order_DocuFrm->trigger();
+}
+} // namespace
+
+class QuotePushTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        OptionList.clear();
+        ClearWindowRegistry();
+    }
+
+    void pushedOrderAndItsContent()
+    {
+        QPUSH_ENV;
+        quotefixture::insertQuotation(con, kQuote, QStringLiteral("KH0001"), {{1000, 0.5, 500}, {500, 1.2, 600}});
+        quotefixture::insertContent(con, kQuote, 1);
+        RegisterJobTicketWindows();
+        TMarket_Quotation_DocuFrm q;
+        q.move(120, 90);
+        q.show();
+        q.OpenBill(kQuote);
+        Shown s;
+        onOrderShown(dlg, con, q, s, true);
+        push(q);
+        QVERIFY(s.order);
+        QCOMPARE(int(s.state), int(State::Insert));
+        QCOMPARE(s.memo, QStringLiteral("基于报价单123"));
+        QCOMPARE(s.phone, QStringLiteral("0755-1111"));
+        QCOMPARE(s.fax, QStringLiteral("0755-2222"));
+        QCOMPARE(s.salesman, QStringLiteral("李明"));
+        QCOMPARE(s.jhStyle, QStringLiteral("送货上门"));
+        QCOMPARE(s.offset, QPoint(20, 20));
+        // Exactly the two lines, without the six empty ones of a new order.
+        QCOMPARE(s.lines.size(), 2);
+        const double money[] = {500, 600}, tax[] = {72.65, 87.18}, price[] = {0.5, 1.2}, qty[] = {1000, 500};
+        for (int i = 0; i < 2; ++i) {
+            const QVariantMap &l = s.lines.at(i);
+            QCOMPARE(l.value("fintOrder").toInt(), i + 1);
+            QCOMPARE(l.value("FstrproductId").toString(), QStringLiteral("Q%1").arg(i + 1));
+            QCOMPARE(l.value("fstrWorkBillID").toString(), QStringLiteral("Q%1").arg(i + 1));
+            QCOMPARE(l.value("fstrPrintQuantity").toDouble(), qty[i]);
+            QCOMPARE(l.value("fdblwidth").toDouble(), qty[i]);
+            QCOMPARE(l.value("fdblbhsPrice").toDouble(), price[i]);
+            QCOMPARE(l.value("fdblPrintPrice").toDouble(), price[i]);
+            QCOMPARE(l.value("fdblProductPrice2").toDouble(), price[i]);
+            QCOMPARE(l.value("fdblsf").toDouble(), money[i]);
+            QCOMPARE(l.value("fdblMoney").toDouble(), money[i]);
+            QCOMPARE(l.value("fdblsl").toDouble(), 17.0);
+            QCOMPARE(l.value("fstrgrrz").toString(), QStringLiteral("X1"));
+            QCOMPARE(l.value("fdblslMoney").toDouble(), tax[i]);
+            QCOMPARE(l.value("fdblslRMBMoney").toDouble(), tax[i]);
+            QCOMPARE(l.value("fstr3").toString(), kQuote);
+            QCOMPARE(l.value("fdbl4").toInt(), i + 1);
+            QCOMPARE(l.value("fstrmlbh").toString(), QStringLiteral("模板%1").arg(i + 1));
+            QCOMPARE(l.value("fstrdz").toString(), QStringLiteral("备注%1").arg(i + 1));
+        }
+        // Line 1's two parts were staged while the window was open.
+        QCOMPARE(s.staged, 2);
+
+        // The save bound them under the order's number and line; the staging is empty.
+        const QString no = s.saved;
+        QVERIFY2(!no.isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        const QVariantMap key{{"n", no}};
+        QCOMPARE(scalar(con, QStringLiteral("select fstrMemo from OperationMaster where YWD = :n"), key).toString(),
+                 QStringLiteral("基于报价单123"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from OperationDetail where YWD = :n"), key), 2);
+        QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrBj || ':' || fdbl5::numeric(10,2), ',' order by fstrBj) "
+                                            "from Sale_YWDControlGx where YWD = :n and fstrYWDXh = '1'"), key).toString(),
+                 QStringLiteral("内页:80.25,封面:120.50"));
+        QCOMPARE(scalar(con, QStringLiteral("select string_agg(fintOrder || fstrBj || fstrGx || fstrStyle || fstr4 || "
+                                            "coalesce(FstrMemo, ''), ',' order by fintOrder) from Sale_YWDGx "
+                                            "where YWD = :n and fstrYWDXh = '1'"), key).toString(),
+                 QStringLiteral("1封面-正面印刷四色印刷印刷先打样,2封面覆膜光膜印后,3内页装订骑马钉印后"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDControlGx where YWD = :n and fstrYWDXh = '2'"), key), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDControlGx where YWD = ''")), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = ''")), 0);
+        // The quotation itself is unchanged; the save's audit took both lines' quantities.
+        QCOMPARE(scalar(con, QStringLiteral("select fstr4 from BGJMaster where BGJ = :q"), {{"q", kQuote}}).toString(),
+                 QStringLiteral("已审核"));
+        auto taken = [&] {
+            return scalar(con, QStringLiteral("select string_agg(coalesce(Fdbl1, 0)::numeric(10,0)::text, ',' order by fintOrder) "
+                                              "from BGJDetail where BGJ = :q"), {{"q", kQuote}}).toString();
+        };
+        QCOMPARE(taken(), QStringLiteral("1000,500"));
+
+        // Un-audit gives the quantities back; a re-save keeps the content and audits again.
+        TMarket_Order_DocuFrm &o = *s.order;
+        o.show();
+        o.OpenBill(no);
+        o.CheckItm->trigger();
+        QCOMPARE(taken(), QStringLiteral("0,0"));
+        QCOMPARE(int(o.master()->state()), int(State::Edit));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(o.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(int(o.master()->state()), int(State::Browse));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDControlGx where YWD = :n and fstrYWDXh = '1'"), key), 2);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = :n and fstrYWDXh = '1'"), key), 3);
+        QCOMPARE(taken(), QStringLiteral("1000,500"));
+
+        // The ticket pushed from the order carries the parts with their material cost.
+        dlg.onModal([](QWidget *) { return 0; });
+        emit o.CopyToPop->aboutToShow();
+        o.N_Manu_Printing_DocuFrm->trigger();
+        QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrBj || ':' || fdbl5::numeric(10,2), ',' order by fstrBj) "
+                                            "from WorkBillControlGx")).toString(),
+                 QStringLiteral("内页:80.25,封面:120.50"));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+    }
+
+    void secondPushAsksFirst()
+    {
+        QPUSH_ENV;
+        quotefixture::insertQuotation(con, kQuote, QStringLiteral("KH0001"), {{1000, 0.5, 500}, {500, 1.2, 600}});
+        TMarket_Quotation_DocuFrm q;
+        q.show();
+        q.OpenBill(kQuote);
+        Shown first;
+        onOrderShown(dlg, con, q, first, true);
+        push(q);
+        QVERIFY(!first.saved.isEmpty());
+        const QString question = QStringLiteral("此报价单已有销售订单,单据号：") + first.saved + QStringLiteral(" ,继续做销售订单吗？");
+        // No: nothing is made.
+        dlg.answerYesNo(false);
+        push(q);
+        QCOMPARE(dlg.texts(Kind::YesNo).last(), question);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from OperationDetail where fstr3 = :q"), {{"q", kQuote}}), 2);
+        QCOMPARE(dlg.texts(Kind::Modal).size(), 1);
+        // Yes: a second order with the full quantities again.
+        Shown second;
+        dlg.answerYesNo(true);
+        onOrderShown(dlg, con, q, second, true);
+        push(q);
+        QVERIFY(!second.saved.isEmpty());
+        QVERIFY(second.saved != first.saved);
+        QCOMPARE(second.lines.size(), 2);
+        QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrPrintQuantity::numeric(10,0)::text, ',' order by fintOrder) "
+                                            "from OperationDetail where YWD = :n"), {{"n", second.saved}}).toString(),
+                 QStringLiteral("1000,500"));
+    }
+
+    // The credit check runs only with its options; a refusal makes no order.
+    void creditCheck_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("both off") << QString() << QString();
+        QTest::newRow("warning amount") << "YbszCbm2" << "客户应收款超过预警金额,应收款为";
+    }
+    void creditCheck()
+    {
+        QPUSH_ENV;
+        QFETCH(QString, option);
+        QFETCH(QString, refusal);
+        // A warning amount below any receivable: the limit rule refuses the customer whenever it runs.
+        con.execute(QStringLiteral("update Customer set fdblwarningMoney = -1 where fstrCustomerID = 'KH0001'"));
+        if (!option.isEmpty())
+            OptionList.insert(option, QStringLiteral("-1"));
+        quotefixture::insertQuotation(con, kQuote, QStringLiteral("KH0001"), {{1000, 0.5, 500}});
+        TMarket_Quotation_DocuFrm q;
+        q.show();
+        q.OpenBill(kQuote);
+        Shown s;
+        onOrderShown(dlg, con, q, s, false);
+        push(q);
+        if (refusal.isEmpty()) {
+            QVERIFY(s.order);
+            QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        } else {
+            QVERIFY(!s.order);
+            QVERIFY(dlg.texts(Kind::Message).last().startsWith(refusal));
+        }
+    }
+
+    void quotationWithoutRateMakesNoOrder()
+    {
+        QPUSH_ENV;
+        quotefixture::insertQuotation(con, kQuote, QStringLiteral("KH0001"), {{1000, 0.5, 500}}, 0);
+        quotefixture::insertContent(con, kQuote, 1);
+        TMarket_Quotation_DocuFrm q;
+        q.show();
+        q.OpenBill(kQuote);
+        Shown s;
+        onOrderShown(dlg, con, q, s, false);
+        push(q);
+        QVERIFY(!s.order);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("币别不为空")});
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDControlGx where YWD = ''")), 0);
+    }
+
+    // The demo company's quotation was pushed into its open order: a further push asks first.
+    void demoQuotationWasPushed()
+    {
+        QPUSH_ENV;
+        TMarket_Quotation_DocuFrm q;
+        q.show();
+        q.OpenBill(QStringLiteral("BGJ202511000003"));
+        dlg.answerYesNo(false);
+        push(q);
+        QCOMPARE(dlg.texts(Kind::YesNo),
+                 QStringList{QStringLiteral("此报价单已有销售订单,单据号：3202511000003 ,继续做销售订单吗？")});
+        QCOMPARE(dlg.texts(Kind::Modal), QStringList());
+        QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrBj || ':' || fdbl5::numeric(10,2), ',' order by fstrBj) "
+                                            "from Sale_YWDControlGx where YWD = '3202511000003' and fstrYWDXh = '1'")).toString(),
+                 QStringLiteral("内衬:0.00,盒身:1440.00"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = '3202511000003' and fstrYWDXh = '1' "
+                                           "and fstrGx = '发外加工' and FstrMemo = '内衬外发 加工费0.2元/个'")), 1);
+    }
+
+    // The item is offered only for an audited quotation in browse state.
+    void offeredForAuditedQuotations()
+    {
+        QPUSH_ENV;
+        quotefixture::insertQuotation(con, kQuote, QStringLiteral("KH0001"), {{1000, 0.5, 500}});
+        TMarket_Quotation_DocuFrm q;
+        q.show();
+        q.OpenBill(QStringLiteral("BGJ202511000002")); // the demo's open quotation
+        q.ActionList1Update();
+        QVERIFY(!q.CopyToBtn->isEnabled());
+        q.OpenBill(kQuote);
+        q.ActionList1Update();
+        QVERIFY(q.CopyToBtn->isEnabled());
+    }
+};
+
+TAVREL_TEST(QuotePushTest);
+#include "QuotePushTest.moc"
