@@ -215,7 +215,7 @@ PartBoxes TManu_TicketPartPanel::boxes(const QString &partName) const
     b.quantity = ProductEdt->text();
     b.pagesPerCopy = DBNumberEditEh5->text();
     b.pCount = PsEdt->text();
-    b.note = MemoLbl->text() == QLatin1String("备注") ? QString() : MemoLbl->text();
+    b.note = MemoLbl->text() == QStringLiteral("备注") ? QString() : MemoLbl->text();
     b.area = PMjLbl->text();
     b.sizeText = StyleEdt->text();
     b.booklet = CheckBox2->isChecked();
@@ -327,7 +327,7 @@ costing::TicketPanel TManu_TicketPartPanel::ticketPanel(const QString &partName,
     p.workAndTurnSets = Zifan3Edt->text();
     p.sheetwiseColours = Zhengfan1Edt->text();
     p.workAndTurnColours = Zifan2Edt->text();
-    p.note = MemoLbl->text() == QLatin1String("备注") ? QString() : MemoLbl->text();
+    p.note = MemoLbl->text() == QStringLiteral("备注") ? QString() : MemoLbl->text();
     return p;
 }
 
@@ -401,7 +401,7 @@ void TManu_TicketPartPanel::UpdateDisplay(const QString &productUnit, bool packa
             PsCapLbl->hide();
             PsEdt->hide();
             MemoLbl->hide();
-            if (productUnit.trimmed() == QLatin1String("本")) {
+            if (productUnit.trimmed() == QStringLiteral("本")) {
                 PagesGrp->show();
                 PagesLbl1->setText(productUnit.trimmed() + QStringLiteral("* "));
                 PagesLbl2->setText(QStringLiteral("页/") + productUnit.trimmed());
@@ -417,7 +417,7 @@ void TManu_TicketPartPanel::UpdateDisplay(const QString &productUnit, bool packa
     DBEditEh7->setVisible(layout);
     MachineBtn->setVisible(layout);
     const QString sides = BmEdt->text();
-    const bool oneSided = sides == QLatin1String("正面") || sides.trimmed() == QLatin1String("反面");
+    const bool oneSided = sides == QStringLiteral("正面") || sides.trimmed() == QStringLiteral("反面");
     if (oneSided) {
         zhenfanCmb->setText(QStringLiteral("单面"));
         ZifanCmb->setChecked(false);

@@ -573,7 +573,7 @@ void TManu_TicketParts::RunTrigger(TicketTrigger trigger)
 
 void TManu_TicketParts::PackagingSizes()
 {
-    if (Option(QStringLiteral("YbszCbm17")).trimmed() != QLatin1String("包装印刷"))
+    if (Option(QStringLiteral("YbszCbm17")).trimmed() != QStringLiteral("包装印刷"))
         return;
     TManu_TicketPartPanel *p = Panel;
     p->KlWidEdt->setText(p->PlenEdt->text());
@@ -586,7 +586,7 @@ void TManu_TicketParts::PackagingSizes()
 
 void TManu_TicketParts::UpdateDisplay()
 {
-    Panel->UpdateDisplay(productValue("fstrproductUnit"), Option(QStringLiteral("YbszCbm17")).trimmed() == QLatin1String("包装印刷"));
+    Panel->UpdateDisplay(productValue("fstrproductUnit"), Option(QStringLiteral("YbszCbm17")).trimmed() == QStringLiteral("包装印刷"));
 }
 
 bool TManu_TicketParts::eventFilter(QObject *watched, QEvent *event)

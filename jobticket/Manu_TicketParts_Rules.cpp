@@ -110,7 +110,7 @@ int AppendTicketRow(db::Connection &con, TicketRowTable table, const QString &ti
             || c.compare(QLatin1String("fintorder"), Qt::CaseInsensitive) == 0 || c.compare(QLatin1String("fintid"), Qt::CaseInsensitive) == 0)
             throw db::DbError(QStringLiteral("%1 没有可写的列 %2").arg(name, c));
         cols << c;
-        const QString mark = QStringLiteral("v%1").arg(i++);
+        const QString mark = QStringLiteral("v%1").arg(i++, 3, 10, QLatin1Char('0'));
         marks << u':' + mark;
         p.insert(mark, it.value());
     }
@@ -274,7 +274,7 @@ double PaperRowMoney(const PartBoxes &b, double price, bool adhesiveMm)
     const bool byArea = b.paperUnit.trimmed() == QLatin1String("m2");
     const double divisor = adhesiveMm ? 1000.0 : 100.0;
     double money = price * sheets;
-    if (b.cutSheetUnit != QLatin1String("张")) {
+    if (b.cutSheetUnit != QStringLiteral("张")) {
         if (byArea)
             money = length * price * sheets / divisor;
     } else if (byArea) {
@@ -302,7 +302,7 @@ QList<QVariantMap> PartMaterialRows(const PartBoxes &b, bool adhesiveMm)
         r.insert(QStringLiteral("fbitFw"), b.customerSupplied ? 1 : 0);
         r.insert(QStringLiteral("fdblProductPrice"), price);
         r.insert(QStringLiteral("FdblMoney"), PaperRowMoney(b, price, adhesiveMm));
-        if (b.cutSheetUnit == QLatin1String("张")) {
+        if (b.cutSheetUnit == QStringLiteral("张")) {
             r.insert(QStringLiteral("FdblKs"), BoxNumber(b.cuts, QStringLiteral("开料K数")));
             r.insert(QStringLiteral("Fdbl1"), ups);
         }
@@ -393,7 +393,7 @@ void SavePart(db::Connection &con, const PartSave &save)
     QVariantMap p;
     int i = 0;
     for (auto it = save.record.begin(); it != save.record.end(); ++it) {
-        const QString mark = QStringLiteral("v%1").arg(i++);
+        const QString mark = QStringLiteral("v%1").arg(i++, 3, 10, QLatin1Char('0'));
         sets << it.key() + QStringLiteral(" = :") + mark;
         p.insert(mark, it.value());
     }
@@ -409,13 +409,15 @@ void SavePart(db::Connection &con, const PartSave &save)
         p.insert(QStringLiteral("id"), stored.value(QStringLiteral("fintid")));
         con.execute(QStringLiteral("update WorkBillControlGx set %1 where fintID = :id").arg(sets.join(QStringLiteral(", "))), p);
     } else {
+        auto next = con.exec(QStringLiteral("select coalesce(max(fintOrder), 0) + 1 from WorkBillControlGx where GZD = :g"),
+                             {{QStringLiteral("g"), ticket}});
+        p.insert(QStringLiteral("ord"), next.next() ? next.value(0).toInt() : 1);
+        next.finish();
         QStringList cols{QStringLiteral("GZD"), QStringLiteral("fintOrder"), QStringLiteral("fstrBj")};
-        QStringList marks{QStringLiteral(":g"),
-                          QStringLiteral("(select coalesce(max(fintOrder), 0) + 1 from WorkBillControlGx where GZD = :g)"),
-                          QStringLiteral(":b")};
+        QStringList marks{QStringLiteral(":g"), QStringLiteral(":ord"), QStringLiteral(":b")};
         for (int k = 0; k < i; ++k) {
             cols << save.record.keys().at(k);
-            marks << QStringLiteral(":v%1").arg(k);
+            marks << QStringLiteral(":v%1").arg(k, 3, 10, QLatin1Char('0'));
         }
         con.execute(QStringLiteral("insert into WorkBillControlGx (%1) values (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))), p);
     }
