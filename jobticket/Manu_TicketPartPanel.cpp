@@ -224,6 +224,7 @@ PartBoxes TManu_TicketPartPanel::boxes(const QString &partName) const
     b.paperName = DBEditEh3->text();
     b.paperUnit = paperUnit;
     b.paperPrice = paperPrice;
+    b.paperFactor = paperFactor;
     b.customerSupplied = CheckBox5->isChecked();
     b.outsourced = CheckBox6->isChecked();
     b.corrId = WlIdLbl->text();

@@ -93,6 +93,7 @@ public:
 
     // The held paper of the selected part.
     QString paperId, paperUnit, paperPrice;
+    double paperFactor = 0;
 
     // The boxes as the rules read them; partName and cutSheetUnit come with them.
     jobticket::PartBoxes boxes(const QString &partName) const;

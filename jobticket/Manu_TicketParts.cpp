@@ -367,11 +367,13 @@ void TManu_TicketParts::SelectPart(QListWidgetItem *clicked)
         const PaperInfo info = ReadPaperInfo(con, p->paperId);
         p->paperUnit = info.unit;
         p->paperPrice = info.inPrice;
+        p->paperFactor = info.factor;
     } else {
         p->clearFigures();
         p->RadioButton4->setChecked(true);
         p->paperUnit.clear();
         p->paperPrice.clear();
+        p->paperFactor = 0;
         if (!part.isEmpty()) {
             p->zhenfanCmb->setChecked(false);
             p->ZifanCmb->setChecked(false);
@@ -641,6 +643,7 @@ void TManu_TicketParts::PickPaper(bool corrugated)
     p->DBEditEh3->setText(fieldText(*ds, "fstrProductName"));
     p->paperUnit = fieldText(*ds, "fstrProductUnit");
     p->paperPrice = fieldText(*ds, "fstrProductInPrice");
+    p->paperFactor = ds->value(QStringLiteral("fdblXs")).toDouble();
     p->setCutUnit(p->paperUnit);
     if (picker->OkTag == 10 && picker->GgQry && picker->GgQry->isActive() && !picker->GgQry->isEmpty()) {
         const QString size = fieldText(*picker->GgQry, "fstrproductstyle");

@@ -280,6 +280,9 @@ double PaperRowMoney(const PartBoxes &b, double price, bool adhesiveMm)
     } else if (byArea) {
         // By area the paper is priced like the paper cost: per sheet, times the sheets.
         money = width * length * price * sheets / divisor;
+    } else if (b.paperUnit.trimmed() != QStringLiteral("张") && b.paperFactor != 0) {
+        // A price per ton (or kg) times a count of sheets is no amount: the sheets' weight is.
+        money = b.paperFactor * sheets * width * length / 1e12 * price;
     }
     return RoundMoney(costing::Sig15(money));
 }
@@ -515,11 +518,12 @@ SizeTemplateRow ReadSizeTemplate(db::Connection &con, const QString &name)
 PaperInfo ReadPaperInfo(db::Connection &con, const QString &productId)
 {
     PaperInfo info;
-    auto r = con.exec(QStringLiteral("select fstrProductUnit, fstrProductInPrice from Product where fstrProductID = :id"),
+    auto r = con.exec(QStringLiteral("select fstrProductUnit, fstrProductInPrice, fdblXs from Product where fstrProductID = :id"),
                       {{QStringLiteral("id"), productId.trimmed()}});
     if (r.next()) {
         info.unit = r.value(0).toString().trimmed();
         info.inPrice = r.value(1).toString().trimmed();
+        info.factor = r.value(2).toDouble();
     }
     return info;
 }

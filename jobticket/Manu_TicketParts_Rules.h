@@ -66,6 +66,7 @@ struct PartBoxes
     QString sides, quantity, pagesPerCopy = QStringLiteral("1"), pCount, note, area, sizeText;
     bool booklet = false, offset = true;
     QString paperId, paperName, paperUnit, paperPrice; // held from the picker
+    double paperFactor = 0;                            // the paper's weight factor (fdblXs)
     bool customerSupplied = false, outsourced = false;
     QString corrId, corrName, corrWidth, corrLength, corrQty;
     QString pressWidth, pressLength, pressSheets, ups;
@@ -94,7 +95,8 @@ QVariantMap PartRecordValues(const PartBoxes &b, double paperCost, bool autoCalc
 // The material rows of the part (Fstr2 = the part name): the paper row when a paper is named, the
 // corrugated-board row when a board is named. adhesiveMm: option XsCbm14 is "mm".
 QList<QVariantMap> PartMaterialRows(const PartBoxes &b, bool adhesiveMm);
-// The paper row's amount by the cut-sheet unit label and the paper's unit.
+// The paper row's amount by the cut-sheet unit label and the paper's unit. Paper sheets priced by
+// weight (a factor, not sold by the sheet) are counted by their weight, as the paper cost does.
 double PaperRowMoney(const PartBoxes &b, double price, bool adhesiveMm);
 // The boxes a stored part record fills (the held unit and price are left empty).
 PartBoxes BoxesFromRecord(const QVariantMap &record);
@@ -142,6 +144,7 @@ SizeTemplateRow ReadSizeTemplate(db::Connection &con, const QString &name);
 struct PaperInfo
 {
     QString unit, inPrice;
+    double factor = 0;
 };
 PaperInfo ReadPaperInfo(db::Connection &con, const QString &productId);
 // What the paper cost reads of a material: its cost price (GetMaterialPrice) and its product row

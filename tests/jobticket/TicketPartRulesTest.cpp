@@ -249,27 +249,37 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<bool>("mm");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<QStringList>("sheetsWidthLength");
+        QTest::addColumn<double>("price");
         QTest::addColumn<double>("money");
-        // 100 sheets of 80 x 50 at 2.
-        QTest::newRow("web, not m2") << "卷" << "吨" << false << 200.0;
-        QTest::newRow("web, m2, cm") << "卷" << "m2" << false << 100.0;  // 50 x 2 x 100 / 100
-        QTest::newRow("web, m2, mm") << "卷" << "m2" << true << 10.0;
-        QTest::newRow("sheets, 张") << "张" << "张" << false << 200.0;
-        QTest::newRow("sheets, other") << "张" << "吨" << false << 200.0;
-        QTest::newRow("sheets, m2") << "张" << "m2" << false << 8000.0;  // 80 x 50 x 2 x 100 / 100
+        const QStringList small{"100", "80", "50"};
+        QTest::newRow("web, not m2") << "卷" << "吨" << false << 0.0 << small << 2.0 << 200.0;
+        QTest::newRow("web, m2, cm") << "卷" << "m2" << false << 0.0 << small << 2.0 << 100.0; // 50 x 2 x 100 / 100
+        QTest::newRow("web, m2, mm") << "卷" << "m2" << true << 0.0 << small << 2.0 << 10.0;
+        QTest::newRow("sheets, 张") << "张" << "张" << false << 0.0 << small << 2.0 << 200.0;
+        QTest::newRow("sheets, other") << "张" << "令" << false << 0.0 << small << 2.0 << 200.0;
+        QTest::newRow("sheets, m2") << "张" << "m2" << false << 0.0 << small << 2.0 << 8000.0; // 80 x 50 x 2 x 100 / 100
+        // Priced per ton: 157 x 515 x 787 x 1092 / 10^12 t at 6800.
+        QTest::newRow("sheets, by weight") << "张" << "吨" << false << 157.0 << QStringList{"515", "787", "1092"} << 6800.0
+                                           << 472.51;
     }
     void paperRowMoney()
     {
         QFETCH(QString, label);
         QFETCH(QString, unit);
         QFETCH(bool, mm);
+        QFETCH(double, factor);
+        QFETCH(QStringList, sheetsWidthLength);
+        QFETCH(double, price);
         PartBoxes b;
         b.cutSheetUnit = label;
         b.paperUnit = unit;
-        b.cutSheets = QStringLiteral("100");
-        b.cutWidth = QStringLiteral("80");
-        b.cutLength = QStringLiteral("50");
-        QTEST(PaperRowMoney(b, 2, mm), "money");
+        b.paperFactor = factor;
+        b.cutSheets = sheetsWidthLength.at(0);
+        b.cutWidth = sheetsWidthLength.at(1);
+        b.cutLength = sheetsWidthLength.at(2);
+        QTEST(PaperRowMoney(b, price, mm), "money");
     }
 
     // The record: plates 2 x 2 + 1 + 1; cut sheets from press sheets and spoilage over cuts when
