@@ -449,14 +449,14 @@ void RenamePart(db::Connection &con, const QString &ticket, const QString &oldNa
     RequireOpenTicket(con, no);
     if (const QString refusal = PartNameRefusal(con, no, to, listed); !refusal.isEmpty())
         throw PartRefused(refusal);
-    con.execute(QStringLiteral("update WorkBillControlGx set fstrBj = :to where GZD = :g and fstrBj = :from"),
-                {{QStringLiteral("to"), to}, {QStringLiteral("g"), no}, {QStringLiteral("from"), from}});
+    con.execute(QStringLiteral("update WorkBillControlGx set fstrBj = :newname where GZD = :g and fstrBj = :oldname"),
+                {{QStringLiteral("newname"), to}, {QStringLiteral("g"), no}, {QStringLiteral("oldname"), from}});
     for (const PartColumns &pc : partRowColumns()) {
         for (const QString &c : pc.columns) {
-            QVariantMap p{{QStringLiteral("gzd"), no}, {QStringLiteral("to"), to}};
+            QVariantMap p{{QStringLiteral("gzd"), no}, {QStringLiteral("newname"), to}};
             addPartParams(p, from);
-            con.execute(QStringLiteral("update %1 set %2 = case when %2 = :bj then cast(:to as varchar) "
-                                       "else cast(:to as varchar) || substr(%2, cast(:bjlen as integer)) end "
+            con.execute(QStringLiteral("update %1 set %2 = case when %2 = :bj then cast(:newname as varchar) "
+                                       "else cast(:newname as varchar) || substr(%2, cast(:bjlen as integer)) end "
                                        "where GZD = :gzd and %3")
                             .arg(QLatin1String(pc.table), c, partMatch(c)),
                         p);
