@@ -14,6 +14,7 @@
 #include "jobticket/Choice_WorkingBillsFrm.h"
 #include "jobticket/Manu_Printing_Rules.h"
 #include "sales/Market_Order_Rules.h"
+#include "jobticket/Manu_TicketParts.h"
 #include "jobticket/Manu_TicketSets.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -189,6 +190,7 @@ void TManu_Printing_DocuFrm::buildTicketComponents()
     connect(SamplePicBtn, &QToolButton::clicked, this, [this] { guarded([this] { ShowSamplePicture(); }); });
     if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
         outer->insertWidget(outer->indexOf(HidePageC) + 1, Sets, 1);
+    Parts = new TManu_TicketParts(this);
     buildMenus();
 }
 

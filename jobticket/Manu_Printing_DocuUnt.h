@@ -14,6 +14,7 @@ class QKeyEvent;
 class QListWidget;
 class QRadioButton;
 class QTreeWidget;
+class TManu_TicketParts;
 namespace widgets {
 class DbEdit;
 }
@@ -38,6 +39,7 @@ public:
     widgets::DbEdit *CostEdt = nullptr;       // "成本金额"
     // ---- lower pages ----
     TManu_TicketSetsPnl *Sets = nullptr;
+    TManu_TicketParts *Parts = nullptr; // the part list's commands and the part layout panel
     QTabWidget *PageControl1 = nullptr;
     widgets::DataGrid *PartGrd = nullptr;  // "部件清单"
     widgets::DataGrid *MatGrd = nullptr;   // "材料清单"

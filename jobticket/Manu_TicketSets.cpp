@@ -122,8 +122,13 @@ void TManu_TicketSetsPnl::setConnection(db::Connection *con)
 
 void TManu_TicketSetsPnl::open(db::Connection &con, const QString &ticket, bool offcuts)
 {
-    for (db::Query *q : {PartQry, MatQry, PreQry, PrintQry, PostQry}) {
+    const std::pair<db::Query *, TicketSet> sets[] = {{PartQry, TicketSet::Parts}, {MatQry, TicketSet::Materials},
+                                                      {PreQry, TicketSet::Prepress}, {PrintQry, TicketSet::Printing},
+                                                      {PostQry, TicketSet::PostPress}};
+    for (const auto &[q, set] : sets) {
         q->close();
+        q->clearParams(); // a selected part may have narrowed the set
+        q->setSql(TicketSetSql(set));
         q->setParam(QStringLiteral("gzd"), ticket);
         q->open();
     }
@@ -134,6 +139,7 @@ void TManu_TicketSetsPnl::open(db::Connection &con, const QString &ticket, bool 
         item->setCheckState(Qt::Unchecked);
     }
     BjlCbx->setChecked(offcuts);
+    emit opened();
 }
 
 void TManu_TicketSetsPnl::postEdits()

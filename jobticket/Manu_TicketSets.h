@@ -46,4 +46,8 @@ public:
     void postEdits();
     void untickParts();
     void setEditable(bool on);
+
+signals:
+    // The sets and the part list were read again (a ticket loaded, saved or copied into).
+    void opened();
 };

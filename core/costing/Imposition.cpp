@@ -385,4 +385,10 @@ double CalcPaperCost(const MaterialBoxes &paper, const MaterialBoxes &corrugated
     return Sig15(total);
 }
 
+double TicketPaperCost(const MaterialBoxes &paper, const MaterialBoxes &corrugated, double markupPercent,
+                       bool adhesiveMm, const MaterialLookup &lookup)
+{
+    return CalcPaperCost(paper, corrugated, true, markupPercent, adhesiveMm, lookup);
+}
+
 } // namespace costing

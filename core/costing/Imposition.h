@@ -142,4 +142,9 @@ double MaterialUnitPrice(const MaterialData &m, double markupPercent);
 double CalcPaperCost(const MaterialBoxes &paper, const MaterialBoxes &corrugated, bool web,
                      double markupPercent, bool adhesiveMm, const MaterialLookup &lookup);
 
+// The job ticket's paper cost: CalcPaperCost with paper sold by area counted per 100 (or 1000
+// for "mm") whatever the press kind, as the ticket prices its paper; the board as always.
+double TicketPaperCost(const MaterialBoxes &paper, const MaterialBoxes &corrugated, double markupPercent,
+                       bool adhesiveMm, const MaterialLookup &lookup);
+
 } // namespace costing

@@ -363,6 +363,23 @@ private slots:
         emptySheets.sheets = QStringLiteral(" ");
         QCOMPARE(CalcPaperCost(emptySheets, none, web, 10, mm, lookup), 0.0);
     }
+
+    // The job ticket counts paper sold by area per 100 (per 1000 for "mm") whatever the press
+    // kind; board by area keeps its 10,000.
+    void ticketPaperCost()
+    {
+        const MaterialLookup lookup = [](const QString &id) {
+            return id == QStringLiteral("P1") ? MaterialData{2.0, 0.0, QStringLiteral("m2"), 0}
+                                              : MaterialData{3.0, 0.0, QStringLiteral("m2"), 0};
+        };
+        const MaterialBoxes paper{QStringLiteral("不干胶"), QStringLiteral("P1"), QStringLiteral("30"), QStringLiteral("500"),
+                                  QStringLiteral("2")};
+        const MaterialBoxes board{QStringLiteral("瓦楞"), QStringLiteral("W1"), QStringLiteral("100"), QStringLiteral("200"),
+                                  QStringLiteral("10")};
+        QCOMPARE(TicketPaperCost(paper, {}, 0, false, lookup), 2 * 30 * 500 / 100.0 * 2);
+        QCOMPARE(TicketPaperCost(paper, {}, 0, true, lookup), 2 * 30 * 500 / 1000.0 * 2);
+        QCOMPARE(TicketPaperCost({}, board, 0, false, lookup), 10 * 100 * 200 / 10000.0 * 3);
+    }
 };
 
 TAVREL_TEST(ImpositionTest);

@@ -1,0 +1,558 @@
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "core/Syst_SelCusUnt.h"
+#include "jobticket/Manu_Printing_DocuUnt.h"
+#include "jobticket/Manu_TicketParts.h"
+#include "masterdata/Choice_SelProductFrm.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "tests/core/DocFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+using State = db::DataSet::State;
+
+namespace {
+const QString kClosed = QStringLiteral("不能修改，请先消审单据");
+
+struct Rights
+{
+    QWidget main;
+    Rights()
+    {
+        for (const char *a : {"Manu_Printing_DocuFrm_EditAct", "Manu_Printing_DocuFrm_DelAct",
+                              "Manu_Printing_DocuFrm_AddAct", "Manu_Printing_DocuFrm_CheckAct"}) {
+            auto *act = new QAction(&main);
+            act->setObjectName(QLatin1String(a));
+        }
+        SetMainWindow(&main);
+    }
+    ~Rights() { SetMainWindow(nullptr); }
+};
+
+QVariant one(db::Connection &con, const QString &sql, const QVariantMap &p = {})
+{
+    auto r = con.exec(sql, p);
+    return r.next() ? r.value(0) : QVariant();
+}
+int count(db::Connection &con, const QString &sql, const QString &gzd)
+{
+    return one(con, sql, {{QStringLiteral("g"), gzd}}).toInt();
+}
+
+void seed(db::Connection &con)
+{
+    con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C01', '华彩包装')"));
+    con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductInPrice, fdblXs) "
+                               "values ('P1', '157克铜版纸', '张', 2.5, 0), ('P2', '不干胶', 'm2', 3, 0)"));
+    // Spoilage: 50 sheets a sheetwise form, 30 a work-and-turn form.
+    con.execute(QStringLiteral("update Base_FzSet set fbitYb1 = 1, fdblYb1as = 50, fdblYb1bs = 30, fbitYb2 = 0, fbitYb = 0"));
+}
+
+// A saved ticket with one product line of 1000 pieces, size 210*285.
+QString savedTicket(TManu_Printing_DocuFrm &w, ScriptedDialogService &dlg)
+{
+    w.master()->append();
+    const QString no = w.ticketNo();
+    w.AddItmClick();
+    db::DataSet &d = *w.detail();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrCustomerID"), QStringLiteral("C01"));
+    d.setValue(QStringLiteral("fstrCustomerName"), QStringLiteral("华彩包装"));
+    d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("画册"));
+    d.setValue(QStringLiteral("fstrProductStyle"), QStringLiteral("210*285"));
+    d.setValue(QStringLiteral("fdblProductQuantity"), 1000);
+    d.setValue(QStringLiteral("fstrproductUnit"), QStringLiteral("本"));
+    d.post();
+    dlg.answerYesNo(true);
+    w.SaveCommand();
+    return no;
+}
+
+// Types into a box as a person does: a click puts the focus there, Ctrl+A selects what it holds.
+void typeInto(QLineEdit *box, const QString &text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        testsupport::pressKey(Qt::Key_Backspace);
+    else
+        testsupport::typeKeys(text);
+}
+
+// Clicks the list item of that text (a click ticks or unticks it).
+void clickPart(TManu_Printing_DocuFrm &w, const QString &name)
+{
+    const auto items = w.PartChk->findItems(name, Qt::MatchExactly);
+    QVERIFY(!items.isEmpty());
+    w.PartChk->scrollToItem(items.first());
+    QTest::mouseClick(w.PartChk->viewport(), Qt::LeftButton, {}, w.PartChk->visualItemRect(items.first()).center());
+}
+
+void typePart(TManu_Printing_DocuFrm &w, const QString &name)
+{
+    typeInto(w.Parts->Panel->ComboBox18, name);
+    QTest::mouseClick(w.Parts->Panel->SpeedButton7, Qt::LeftButton);
+}
+
+// The next modal is the material picker: the row of the id is clicked, then OK.
+void pickMaterial(ScriptedDialogService &dlg, const QString &id)
+{
+    dlg.onModal([id](QWidget *win) {
+        auto *p = qobject_cast<TChoice_SelProductFrm *>(win);
+        if (!p)
+            return int(QDialog::Rejected);
+        p->show();
+        if (!p->SelProductQry->locate(QStringLiteral("fstrProductID"), id))
+            return int(QDialog::Rejected);
+        testsupport::clickCell(p->SelGrd, p->SelProductQry->currentRow(), QStringLiteral("fstrProductName"));
+        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+        return p->result();
+    });
+}
+
+// The next modal is the name prompt: the name is typed, then OK.
+void answerName(ScriptedDialogService &dlg, const QString &name)
+{
+    dlg.onModal([name](QWidget *win) {
+        auto *p = qobject_cast<TSyst_SelCusFrm *>(win);
+        if (!p)
+            return int(QDialog::Rejected);
+        p->show();
+        p->NamesEdt->setFocus();
+        p->NamesEdt->selectAll();
+        QTest::keyClicks(p->NamesEdt, name);
+        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+        return p->result();
+    });
+}
+
+void chooseFromList(TManu_Printing_DocuFrm &w, QToolButton *button, const QString &item)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    const auto found = w.Parts->ListBox1->findItems(item, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QTest::mouseClick(w.Parts->ListBox1->viewport(), Qt::LeftButton, {},
+                      w.Parts->ListBox1->visualItemRect(found.first()).center());
+}
+
+// Inserts rows of a part straight into the ticket's sets.
+void seedPartRows(db::Connection &con, const QString &gzd, const QString &part, int order)
+{
+    const QVariantMap p{{QStringLiteral("g"), gzd}, {QStringLiteral("b"), part}, {QStringLiteral("o"), order}};
+    con.execute(QStringLiteral("insert into WorkBillDMGx (GZD, fintOrder, FstrGx, fstrBj, fstr2) values (:g, :o, '制版', :b, :b)"), p);
+    con.execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, Fstrgy, fstrBj) values (:g, :o, '四色', :b)"), p);
+    con.execute(QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fstrGx, fstrBj, fstr3) values (:g, :o, '覆膜', :b, :b)"), p);
+    con.execute(QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, Fstr2, fstrProductName) values (:g, :o, :b, '铜版纸')"), p);
+}
+} // namespace
+
+#define PARTS_ENV                                                                                                      \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("the job ticket lives in the full edition: no PostgreSQL server in this run");                          \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    docfixture::Session session(con);                                                                                  \
+    RegisterMaterialPickers();                                                                                         \
+    seed(con);                                                                                                         \
+    OptionList.insert(QStringLiteral("YbszCbm6"), QStringLiteral("0"));                                               \
+    OptionList.insert(QStringLiteral("YbszCbm8"), QStringLiteral("0"));                                               \
+    OptionList.insert(QStringLiteral("YbszCbm5"), QStringLiteral("0"));                                               \
+    ScriptedDialogService dlg;                                                                                         \
+    Rights rights;                                                                                                     \
+    TManu_Printing_DocuFrm w;                                                                                          \
+    QVERIFY(testsupport::activate(&w));                                                                                \
+    const QString no = savedTicket(w, dlg);                                                                            \
+    QCOMPARE(w.master()->state(), State::Browse);                                                                      \
+    TManu_TicketPartPanel *p = w.Parts->Panel
+
+class TicketPartsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Adding a name twice lists it once, ticked, with one word; the panel shows the product
+    // line's figures. A name with a dash is refused.
+    void addPart()
+    {
+        PARTS_ENV;
+        typePart(w, QStringLiteral("封面"));
+        typePart(w, QStringLiteral("封面"));
+        QCOMPARE(w.PartChk->count(), 1);
+        QCOMPARE(w.PartChk->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(w.Parts->GetCheckedPart(), QStringLiteral("封面"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from bjmemo where fstrmemo = :g"), QStringLiteral("封面")), 1);
+        QCOMPARE(p->ProductEdt->text(), QStringLiteral("1000"));
+        QCOMPARE(p->StyleEdt->text(), QStringLiteral("210*285"));
+        QCOMPARE(p->PMjLbl->text(), QStringLiteral("5.985"));
+        // Adding writes no part record.
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g"), no), 0);
+        typePart(w, QStringLiteral("内-页"));
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("不能输入\"-\""));
+        QCOMPARE(w.PartChk->count(), 1);
+    }
+
+    // The save refuses in order: no paper, no cut sheets (asked), cut length, cut width, press
+    // width, length and sheets; then the record and the paper row with its price and amount.
+    void saveRefusals()
+    {
+        PARTS_ENV;
+        typePart(w, QStringLiteral("内页"));
+        QTest::mouseClick(p->Button5, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请选择纸张"));
+        pickMaterial(dlg, QStringLiteral("P1"));
+        QTest::mouseClick(p->PaperBtn, Qt::LeftButton);
+        QVERIFY(testsupport::activate(&w)); // back from the picker
+        QCOMPARE(p->DBEditEh3->text(), QStringLiteral("157克铜版纸"));
+        dlg.answerYesNo(false);
+        QTest::mouseClick(p->Button5, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::YesNo).last(), QStringLiteral("材料数为空，确定保存吗"));
+        QCOMPARE(dlg.pending(), 0);
+        const QStringList order{QStringLiteral("'开料尺寸长'不能为空"), QStringLiteral("'开料尺寸宽'不能为空"),
+                                QStringLiteral("'上机尺寸宽'不能为空"), QStringLiteral("'上机尺寸长'不能为空"),
+                                QStringLiteral("'印张数'不能为空")};
+        QLineEdit *fill[] = {p->KlWidEdt, p->KlLenEdt, p->PwidEdt, p->PlenEdt, p->PqtyEdt};
+        const char *values[] = {"1092", "787", "546", "787", "1000"};
+        for (int i = 0; i < order.size(); ++i) {
+            dlg.answerYesNo(true);
+            QTest::mouseClick(p->Button5, Qt::LeftButton);
+            QCOMPARE(dlg.texts(Kind::Message).last(), order.at(i));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fill[i]));
+            QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g"), no), 0);
+            typeInto(fill[i], QString::fromLatin1(values[i]));
+        }
+        typeInto(p->KsEdt, QStringLiteral("2"));
+        QCOMPARE(p->KlQtyEdt->text(), QStringLiteral("500")); // (1000 + 0) / 2
+        QTest::mouseClick(p->Button5, Qt::LeftButton);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g and fstrBj = '内页'"), no), 1);
+        auto r = con.exec(QStringLiteral("select fstrProductID, fdblProductQuantity, fdblProductPrice, FdblMoney, fstrSjStyle, "
+                                         "fstrProductStyle, FdblKs, Fdbl1, fdblActiveQuantity, fintOrder from WorkBillDetail where GZD = :g"),
+                          {{QStringLiteral("g"), no}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), QStringLiteral("P1"));
+        QCOMPARE(r.value(1).toDouble(), 500.0);
+        QCOMPARE(r.value(2).toDouble(), 2.5);
+        QCOMPARE(r.value(3).toDouble(), 1250.0);
+        QCOMPARE(r.value(4).toString(), QStringLiteral("546*787"));
+        QCOMPARE(r.value(5).toString(), QStringLiteral("787*1092"));
+        QCOMPARE(r.value(6).toDouble(), 2.0);
+        QCOMPARE(r.value(7).toDouble(), 1.0); // ups default to 1
+        QCOMPARE(r.value(8).toDouble(), 1000.0);
+        QCOMPARE(r.value(9).toInt(), 1);
+        QVERIFY(!r.next());
+        // The paper cost: 500 sheets at 2.5.
+        QCOMPARE(one(con, QStringLiteral("select fdbl14 from WorkBillControlGx where GZD = :g"), {{QStringLiteral("g"), no}}).toDouble(), 1250.0);
+        // A second save rebuilds the material rows: still one.
+        QTest::mouseClick(p->Button5, Qt::LeftButton);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDetail where GZD = :g"), no), 1);
+        QCOMPARE(w.MatQry->recordCount(), 1);
+    }
+
+    // A customer-supplied part saves without a paper and stores a paper cost of 0; the plates
+    // are 2 x sheetwise sets + spot colours + work-and-turn sets.
+    void customerSuppliedPlates()
+    {
+        PARTS_ENV;
+        typePart(w, QStringLiteral("封套"));
+        QTest::mouseClick(p->CheckBox5, Qt::LeftButton);
+        for (auto [box, text] : {std::pair{p->KlWidEdt, "1092"}, {p->KlLenEdt, "787"}, {p->PwidEdt, "546"},
+                                 {p->PlenEdt, "787"}, {p->PqtyEdt, "1000"}, {p->KlQtyEdt, "520"}})
+            typeInto(box, QString::fromLatin1(text));
+        QTest::mouseClick(p->zhenfanCmb, Qt::LeftButton);
+        typeInto(p->Zhengfan1Edt, QStringLiteral("4"));
+        typeInto(p->Zhengfan2Edt, QStringLiteral("2"));
+        QTest::mouseClick(p->ZsCmb, Qt::LeftButton);
+        typeInto(p->Zs1Edt, QStringLiteral("1"));
+        QTest::mouseClick(p->ZifanCmb, Qt::LeftButton);
+        typeInto(p->Zifan3Edt, QStringLiteral("1"));
+        QTest::mouseClick(p->Button5, Qt::LeftButton);
+        auto r = con.exec(QStringLiteral("select fdbl16, fdbl14, fbit4, fdbl7, fdbl15, fdbl9 from WorkBillControlGx where GZD = :g"),
+                          {{QStringLiteral("g"), no}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toDouble(), 6.0);
+        QCOMPARE(r.value(1).toDouble(), 0.0);
+        QCOMPARE(r.value(2).toInt(), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDetail where GZD = :g"), no), 0);
+    }
+
+    // With the strict sales flow a paper cost 10 above the quotation's saves; 0.01 more is
+    // refused before anything is written.
+    void quotationCheck_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("110 saves") << QStringLiteral("1.1") << true;
+        QTest::newRow("110.01 refused") << QStringLiteral("1.1001") << false;
+    }
+    void quotationCheck()
+    {
+        QFETCH(QString, price);
+        QFETCH(bool, saved);
+        PARTS_ENV;
+        OptionList.insert(QStringLiteral("YbszCbm8"), QStringLiteral("-1"));
+        con.execute(QStringLiteral("update Product set fstrProductInPrice = :p where fstrProductID = 'P1'"),
+                    {{QStringLiteral("p"), price.toDouble()}});
+        // The part came from a quoted order: its quotation paper cost is 100.
+        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl5, fdblMatQty5, Fbit1) values (:g, 1, '封面', 100, 0, 1)"),
+                    {{QStringLiteral("g"), no}});
+        w.OpenDetailSets();
+        clickPart(w, QStringLiteral("封面"));
+        pickMaterial(dlg, QStringLiteral("P1"));
+        QTest::mouseClick(p->PaperBtn, Qt::LeftButton);
+        QVERIFY(testsupport::activate(&w)); // back from the picker
+        for (auto [box, text] : {std::pair{p->KlWidEdt, "1092"}, {p->KlLenEdt, "787"}, {p->PwidEdt, "546"},
+                                 {p->PlenEdt, "787"}, {p->PqtyEdt, "200"}, {p->Pedt, "5"}, {p->KsEdt, "2"}})
+            typeInto(box, QString::fromLatin1(text));
+        QCOMPARE(p->KlQtyEdt->text(), QStringLiteral("100"));
+        QTest::mouseClick(p->Button5, Qt::LeftButton);
+        const double stored = one(con, QStringLiteral("select fdbl14 from WorkBillControlGx where GZD = :g"), {{QStringLiteral("g"), no}}).toDouble();
+        if (saved) {
+            QCOMPARE(stored, 110.0);
+            QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDetail where GZD = :g"), no), 1);
+        } else {
+            QCOMPARE(dlg.texts(Kind::Message).last(),
+                     QStringLiteral("材料费用大于报价时的材料费用,请修改报价单,或重新选择价格低的材料"));
+            QCOMPARE(stored, 0.0);
+            QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDetail where GZD = :g"), no), 0);
+        }
+    }
+
+    // A click narrows the five sets to the part (its suffixed rows included); a second click
+    // shows the whole ticket again. Two ticked items and a click leave only the clicked one.
+    void selectNarrowsSets()
+    {
+        PARTS_ENV;
+        for (const char *part : {"A", "AB"})
+            con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values (:g, 1, :b)"),
+                        {{QStringLiteral("g"), no}, {QStringLiteral("b"), QString::fromLatin1(part)}});
+        seedPartRows(con, no, QStringLiteral("A"), 1);
+        seedPartRows(con, no, QStringLiteral("A-2"), 2);
+        seedPartRows(con, no, QStringLiteral("AB"), 3);
+        w.OpenDetailSets();
+        QCOMPARE(w.PartChk->count(), 2);
+        clickPart(w, QStringLiteral("A"));
+        QCOMPARE(w.Parts->GetCheckedPart(), QStringLiteral("A"));
+        for (db::Query *q : {w.MatQry, w.PreQry, w.PrintQry, w.PostQry})
+            QCOMPARE(q->recordCount(), 2);
+        QCOMPARE(w.PartQry->recordCount(), 2); // the part grid lists every part
+        clickPart(w, QStringLiteral("A"));
+        QCOMPARE(w.Parts->CountCheckedParts(), 0);
+        for (db::Query *q : {w.MatQry, w.PreQry, w.PrintQry, w.PostQry})
+            QCOMPARE(q->recordCount(), 3);
+        clickPart(w, QStringLiteral("A"));
+        clickPart(w, QStringLiteral("AB"));
+        QCOMPARE(w.Parts->CountCheckedParts(), 1);
+        QCOMPARE(w.Parts->GetCheckedPart(), QStringLiteral("AB"));
+        QCOMPARE(w.MatQry->recordCount(), 1);
+    }
+
+    // Rename, copy and delete through the part list's menu, each in the database at once.
+    void renameCopyDelete()
+    {
+        PARTS_ENV;
+        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl3) values (:g, 1, 'A', 500)"),
+                    {{QStringLiteral("g"), no}});
+        seedPartRows(con, no, QStringLiteral("A"), 1);
+        seedPartRows(con, no, QStringLiteral("A-2"), 2);
+        seedPartRows(con, no, QStringLiteral("AB-2"), 3);
+        w.OpenDetailSets();
+        w.Parts->RenameItm->trigger();
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请选择要修改的部件"));
+        clickPart(w, QStringLiteral("A"));
+        answerName(dlg, QStringLiteral("B"));
+        w.Parts->RenameItm->trigger();
+        QVERIFY(testsupport::activate(&w));
+        QCOMPARE(w.PartChk->item(0)->text(), QStringLiteral("B"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDetail where GZD = :g and Fstr2 = 'B-2'"), no), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDetail where GZD = :g and Fstr2 = 'AB-2'"), no), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDMGx where GZD = :g and fstr2 = 'B-2'"), no), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillGx where GZD = :g and fstr3 = 'B'"), no), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g and fstrBj = 'B'"), no), 1);
+        QCOMPARE(w.MatQry->recordCount(), 2);
+
+        answerName(dlg, QStringLiteral("C"));
+        w.Parts->CopyItm->trigger();
+        QVERIFY(testsupport::activate(&w));
+        QCOMPARE(w.PartChk->count(), 2);
+        QCOMPARE(w.PartChk->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g and fstrBj = 'C' and fdbl3 = 500"), no), 1);
+        for (const char *t : {"WorkBillDMGx", "WorkBillPGx", "WorkbillGx"})
+            QCOMPARE(count(con, QStringLiteral("select count(*) from %1 where GZD = :g and fstrBj in ('C', 'C-2')").arg(QLatin1String(t)), no), 2);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDetail where GZD = :g and Fstr2 in ('C', 'C-2')"), no), 2);
+        // A copy under a used name is refused.
+        answerName(dlg, QStringLiteral("C"));
+        w.Parts->CopyItm->trigger();
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("名称相同"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g"), no), 2);
+
+        w.Parts->DeleteItm->trigger();
+        QCOMPARE(w.PartChk->count(), 1);
+        QCOMPARE(w.PartChk->item(0)->text(), QStringLiteral("C"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDetail where GZD = :g"), no), 3); // C, C-2, AB-2
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g and fstrBj = 'B'"), no), 0);
+        QCOMPARE(w.MatQry->recordCount(), 3);
+    }
+
+    // A finished ticket refuses every part command and every choice; nothing is written.
+    void finishedTicketRefuses()
+    {
+        PARTS_ENV;
+        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values (:g, 1, 'A')"), {{QStringLiteral("g"), no}});
+        seedPartRows(con, no, QStringLiteral("A"), 1);
+        w.OpenDetailSets();
+        clickPart(w, QStringLiteral("A"));
+        con.execute(QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"), {{QStringLiteral("g"), no}});
+        w.MasterDetailDataSet1->OpenBill(no);
+        const int before = dlg.texts(Kind::Message).size();
+        typePart(w, QStringLiteral("B"));
+        QTest::mouseClick(p->Button5, Qt::LeftButton);
+        w.Parts->RenameItm->trigger();
+        w.Parts->DeleteItm->trigger();
+        w.Parts->CopyItm->trigger();
+        QTest::mouseClick(p->PaperBtn, Qt::LeftButton);
+        QVERIFY(testsupport::activate(&w)); // back from the picker
+        chooseFromList(w, p->BmBtn, QStringLiteral("双面"));
+        const QStringList shown = dlg.texts(Kind::Message).mid(before);
+        QCOMPARE(shown, QStringList(7, kClosed));
+        QCOMPARE(p->BmEdt->text(), QString());
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g"), no), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDetail where GZD = :g"), no), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from bjmemo where fstrmemo = :g"), QStringLiteral("B")), 0);
+    }
+
+    // Sides "反面" makes the sheetwise box "单面" and drops work-and-turn; "双面" brings back
+    // "正反版". Web printing keeps the spoilage at 0.
+    void panelDisplay()
+    {
+        PARTS_ENV;
+        typePart(w, QStringLiteral("内页"));
+        QTest::mouseClick(p->ZifanCmb, Qt::LeftButton);
+        typeInto(p->Zifan3Edt, QStringLiteral("1"));
+        chooseFromList(w, p->BmBtn, QStringLiteral("反面"));
+        QCOMPARE(p->BmEdt->text(), QStringLiteral("反面"));
+        QCOMPARE(p->zhenfanCmb->text(), QStringLiteral("单面"));
+        QVERIFY(!p->ZifanCmb->isChecked());
+        QVERIFY(p->ZifanCmb->isHidden());
+        QCOMPARE(p->Zifan3Edt->text(), QString());
+        chooseFromList(w, p->BmBtn, QStringLiteral("双面"));
+        QCOMPARE(p->zhenfanCmb->text(), QStringLiteral("正反版"));
+        QVERIFY(!p->ZifanCmb->isHidden());
+        QTest::mouseClick(p->ZifanCmb, Qt::LeftButton);
+        chooseFromList(w, p->Zifan1Btn, QStringLiteral("天地翻"));
+        QCOMPARE(p->Zifan1Edt->text(), QStringLiteral("天地翻"));
+        QTest::mouseClick(p->RadioButton5, Qt::LeftButton);
+        QCOMPARE(p->PaperLbl->text(), QStringLiteral("带料名称"));
+        QCOMPARE(p->KlUnitLbl->text(), QStringLiteral("卷"));
+        QVERIFY(p->CheckBox2->isHidden());
+        QTest::mouseClick(p->FzEdt, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("50"));
+        QCOMPARE(p->FzEdt->text(), QStringLiteral("0"));
+        QTest::mouseClick(p->RadioButton4, Qt::LeftButton);
+        QCOMPARE(p->PedtLbl->text(), QStringLiteral("拼版数"));
+        QVERIFY(!p->PagesGrp->isHidden()); // the line is counted in "本"
+        QCOMPARE(p->PagesLbl2->text(), QStringLiteral("页/本"));
+        QTest::mouseClick(p->CheckBox2, Qt::LeftButton);
+        QCOMPARE(p->PedtLbl->text(), QStringLiteral("单面P数"));
+        QVERIFY(p->PagesGrp->isHidden());
+    }
+
+    // Every recalculation trigger through its box. Preset boxes are typed first (their own
+    // triggers run too), then the trigger's keys; spoilage: 50 a sheetwise form, 30 a
+    // work-and-turn form.
+    void triggers_data()
+    {
+        QTest::addColumn<QStringList>("preset"); // "Box=text" or a check box name to click
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("expected"); // "Box=text"
+        QTest::newRow("press sheets") << QStringList{"KsEdt=2", "zhenfanCmb", "Zhengfan2Edt=1"} << "PqtyEdt" << "1000"
+                                      << QStringList{"FzEdt=100", "KlQtyEdt=550", "MemoLbl=1付正反版"};
+        QTest::newRow("cuts") << QStringList{"PqtyEdt=900", "zhenfanCmb", "Zhengfan2Edt=2"} << "KsEdt" << "4"
+                              << QStringList{"FzEdt=200", "KlQtyEdt=275"};
+        QTest::newRow("spoilage") << QStringList{"PqtyEdt=1000", "KsEdt=2"} << "FzEdt" << "40"
+                                  << QStringList{"KlQtyEdt=520"};
+        QTest::newRow("cut sheets replaced") << QStringList{"PqtyEdt=1000", "KsEdt=2"} << "KlQtyEdt" << "7"
+                                             << QStringList{"KlQtyEdt=500"};
+        QTest::newRow("ups") << QStringList{"ProductEdt=2000", "KsEdt=2"} << "Pedt" << "4"
+                             << QStringList{"PqtyEdt=500", "KlQtyEdt=250"};
+        QTest::newRow("quantity") << QStringList{"Pedt=4", "KsEdt=2"} << "ProductEdt" << "4000"
+                                  << QStringList{"PqtyEdt=1000", "KlQtyEdt=500"};
+        QTest::newRow("pages per copy") << QStringList{"Pedt=4", "KsEdt=2"} << "DBNumberEditEh5" << "2"
+                                        << QStringList{"PqtyEdt=500", "KlQtyEdt=250"};
+        QTest::newRow("P count booklet") << QStringList{"CheckBox2", "ZifanCmb", "Pedt=4", "KsEdt=1"} << "PsEdt" << "18"
+                                         << QStringList{"PqtyEdt=2250", "Zhengfan2Edt=2", "Zifan3Edt=1", "FzEdt=230",
+                                                        "MemoLbl=2付正反版,1付自翻版,多2P,建议16P", "KlQtyEdt=2480"};
+        QTest::newRow("sheetwise sets") << QStringList{"Pedt=4", "KsEdt=2", "zhenfanCmb"} << "Zhengfan2Edt" << "2"
+                                        << QStringList{"PqtyEdt=250", "FzEdt=200", "KlQtyEdt=225"};
+        QTest::newRow("work-and-turn sets") << QStringList{"Pedt=4", "KsEdt=2", "ZifanCmb"} << "Zifan3Edt" << "1"
+                                            << QStringList{"PqtyEdt=250", "FzEdt=30", "MemoLbl=1付自翻版", "KlQtyEdt=140"};
+    }
+    void triggers()
+    {
+        QFETCH(QStringList, preset);
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, expected);
+        PARTS_ENV;
+        typePart(w, QStringLiteral("内页"));
+        QCOMPARE(p->ProductEdt->text(), QStringLiteral("1000"));
+        for (const QString &step : preset) {
+            if (!step.contains(u'=')) {
+                auto *check = p->findChild<QCheckBox *>(step);
+                QVERIFY2(check, qPrintable(step));
+                QTest::mouseClick(check, Qt::LeftButton);
+                continue;
+            }
+            auto *edit = p->findChild<QLineEdit *>(step.section(u'=', 0, 0));
+            QVERIFY2(edit, qPrintable(step));
+            typeInto(edit, step.section(u'=', 1));
+        }
+        auto *edit = p->findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        typeInto(edit, keys);
+        for (const QString &e : expected) {
+            const QString name = e.section(u'=', 0, 0);
+            const QWidget *target = p->findChild<QWidget *>(name);
+            QVERIFY2(target, qPrintable(name));
+            const QString text = qobject_cast<const QLineEdit *>(target) ? qobject_cast<const QLineEdit *>(target)->text()
+                                                                          : qobject_cast<const QLabel *>(target)->text();
+            QCOMPARE(name + u'=' + text, e);
+        }
+    }
+
+    // The P count, the sets and the booklet box need a ticked part.
+    void triggersNeedPart()
+    {
+        PARTS_ENV;
+        typeInto(p->Zhengfan2Edt, QStringLiteral("2"));
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请选择部件"));
+        // "封面" ticks work-and-turn with 4 pages, 4 colours and one set.
+        typePart(w, QStringLiteral("封面"));
+        QTest::mouseClick(p->CheckBox2, Qt::LeftButton);
+        QVERIFY(p->ZifanCmb->isChecked());
+        QCOMPARE(p->PsEdt->text(), QStringLiteral("4"));
+        QCOMPARE(p->Zifan2Edt->text(), QStringLiteral("4"));
+        QCOMPARE(p->Zifan3Edt->text(), QStringLiteral("1"));
+    }
+};
+
+TAVREL_TEST(TicketPartsTest);
+#include "TicketPartsTest.moc"
