@@ -14,6 +14,7 @@ class QKeyEvent;
 class QListWidget;
 class QRadioButton;
 class QTreeWidget;
+class TManu_TicketProcessPnl;
 namespace widgets {
 class DbEdit;
 }
@@ -38,6 +39,7 @@ public:
     widgets::DbEdit *CostEdt = nullptr;       // "成本金额"
     // ---- lower pages ----
     TManu_TicketSetsPnl *Sets = nullptr;
+    TManu_TicketProcessPnl *Process = nullptr; // the process tree's panels and the process rows
     QTabWidget *PageControl1 = nullptr;
     widgets::DataGrid *PartGrd = nullptr;  // "部件清单"
     widgets::DataGrid *MatGrd = nullptr;   // "材料清单"
