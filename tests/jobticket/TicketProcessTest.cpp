@@ -1,5 +1,6 @@
 #include "core/ColumnControl.h"
 #include "core/MainWindowService.h"
+#include "database/Schema.h"
 #include "core/ProcessPanelControls.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
 #include "jobticket/Manu_TicketProcess.h"
@@ -460,6 +461,43 @@ private slots:
         clickButton(p->ComboBox8Btn);
         pickFirst(p);
         QCOMPARE(p->ComboBox8->text(), QStringLiteral("客户样"));
+    }
+
+    // The demo company: the open ticket's laminating row reopens with its film and thickness in
+    // their items, and its panel shows the material and machine fields the catalogue asks for.
+    void demoTicket()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        schema::loadDemo(con);
+        docfixture::Session session(con);
+        ScriptedDialogService dlg;
+        TManu_Printing_DocuFrm w;
+        w.show();
+        w.OpenBill(QStringLiteral("4202501000002"));
+        QVERIFY(testsupport::activate(&w));
+        TManu_TicketProcessPnl *p = w.Process;
+        tickPart(w.PartChk, QStringLiteral("标签"));
+        clickTree(w.GxTree, QStringLiteral("覆膜"));
+        QCOMPARE(processpanel::RunTimeControls(p->GxPnl).size(), 3);
+        QVERIFY(p->MatNameEdt->isVisibleTo(p->YhCPnl));
+        QVERIFY(p->DBEditEh17->isVisibleTo(p->YhCPnl));
+        QVERIFY(w.PostQry->locate(QStringLiteral("fstrGx"), QStringLiteral("覆膜")));
+        doubleClickCell(w.PostGrd, w.PostQry->currentRow(), QStringLiteral("fstrGx"));
+        const QVector<TYbRunTimeControl *> items = processpanel::RunTimeControls(p->GxPnl);
+        QCOMPARE(items.at(0)->text(), QStringLiteral("哑膜"));
+        QCOMPARE(items.at(1)->text(), QStringLiteral("1.2"));
+        QVERIFY(items.at(2)->text().isEmpty());
+        QCOMPARE(p->DBEditEh17->text(), QStringLiteral("覆膜机"));
+        QCOMPARE(p->YhCostPriceEdt->text(), QStringLiteral("0.3"));
+        // A printing price item for each cost rule.
+        auto r = con.exec(QStringLiteral("select count(distinct fstr3) from gxprice where fstr3 in ('按印张数', '按产品数', "
+                                         "'按千印(<3000)', '按千印', '按长度', '按印次', '按每付(5000)分摊')"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt(), 7);
     }
 };
 
