@@ -1,4 +1,5 @@
 #include "jobticket/Manu_TicketProcess.h"
+#include "jobticket/BaseData_Color_DocuFrm.h"
 #include "core/AppErrorHandler.h"
 #include "core/BillRules.h"
 #include "core/DialogService.h"
@@ -115,7 +116,7 @@ TManu_TicketProcessPnl::MaterialPicker &materialPicker()
 }
 TManu_TicketProcessPnl::ColourPicker &colourPicker()
 {
-    static TManu_TicketProcessPnl::ColourPicker p;
+    static TManu_TicketProcessPnl::ColourPicker p = PickColourText;
     return p;
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/MainWindowService.h"
 #include "database/Schema.h"
 #include "core/ProcessPanelControls.h"
+#include "jobticket/BaseData_Color_DocuFrm.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
 #include "jobticket/Manu_TicketProcess.h"
 #include "platform/data/Connection.h"
@@ -15,7 +16,9 @@
 #include "tests/support/TestRegistry.h"
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -461,6 +464,83 @@ private slots:
         clickButton(p->ComboBox8Btn);
         pickFirst(p);
         QCOMPARE(p->ComboBox8->text(), QStringLiteral("客户样"));
+    }
+
+    void colourText_data()
+    {
+        QTest::addColumn<bool>("front");
+        QTest::addColumn<QString>("frontSeq");
+        QTest::addColumn<QString>("frontSpot");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<QString>("backSeq");
+        QTest::addColumn<QString>("backSpot");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("both sides") << true << "CMYK" << "金" << true << "K" << "" << "CMYK+金|K";
+        QTest::newRow("back only") << false << "CMYK" << "" << true << "K" << "银" << "K+银";
+        QTest::newRow("spot alone") << true << "" << "金" << false << "K" << "" << "专色:金";
+        QTest::newRow("back spot after nothing") << true << "" << "" << true << "" << "银" << "专色:银";
+        QTest::newRow("nothing ticked") << false << "CMYK" << "金" << false << "K" << "银" << "";
+    }
+    void colourText()
+    {
+        QFETCH(bool, front);
+        QFETCH(QString, frontSeq);
+        QFETCH(QString, frontSpot);
+        QFETCH(bool, back);
+        QFETCH(QString, backSeq);
+        QFETCH(QString, backSpot);
+        QFETCH(QString, text);
+        QCOMPARE(BuildColourText(front, frontSeq, frontSpot, back, backSeq, backSpot), text);
+    }
+
+    // The colour button opens the colour dialog; its built text becomes the front colours.
+    void colourButton()
+    {
+        PROCESS_ENV;
+        tickPart(w.PartChk, Part);
+        clickTree(w.GxTree, QStringLiteral("印刷"));
+        dlg.onModal([](QWidget *win) {
+            auto *c = qobject_cast<TBaseData_Color_DocuFrm *>(win);
+            if (!c || !testsupport::activate(c))
+                return int(QDialog::Rejected);
+            typeInto(c->Edit3, QStringLiteral("CMYK"));
+            typeInto(c->Edit2, QStringLiteral("金"));
+            QTest::mouseClick(c->CheckBox2, Qt::LeftButton);
+            typeInto(c->Edit5, QStringLiteral("K"));
+            QTest::mouseClick(c->BuildBtn, Qt::LeftButton);
+            const int result = c->result();
+            c->hide();
+            return result;
+        });
+        clickButton(p->ColorBtn);
+        QCOMPARE(p->DBEditEh16->text(), QStringLiteral("CMYK+金|K"));
+    }
+
+    // The ticket closed by another user after it was opened: the add is refused inside its
+    // transaction and nothing is written.
+    void closedMeanwhile()
+    {
+        PROCESS_ENV;
+        tickPart(w.PartChk, Part);
+        clickTree(w.GxTree, QStringLiteral("印刷"));
+        con.execute(QStringLiteral("update WorkBillMaster set fstrStatus = '已审核' where GZD = :g"), {{QStringLiteral("g"), no}});
+        clickButton(p->SpeedButton2);
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("不能修改，请先消审单据"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillPGx where GZD = :g"), no), 0);
+    }
+
+    // Every list of the drop-down grid runs on the shipped schema.
+    void pickListStatements()
+    {
+        PROCESS_ENV;
+        for (int tag : {1, 3, 4, 6, 9, 10, 11, 12, 13}) {
+            const jobticket::PickList list = jobticket::PickListOf(tag, QStringLiteral("覆膜"));
+            QVERIFY2(!list.sql.isEmpty(), qPrintable(QString::number(tag)));
+            auto r = con.exec(list.sql, list.params);
+            Q_UNUSED(r);
+        }
+        QCOMPARE(jobticket::PrintingMachines(con), QStringList{QStringLiteral("海德堡四色")});
+        QVERIFY(jobticket::PickListOf(2, QString()).sql.isEmpty());
     }
 
     // The demo company: the open ticket's laminating row reopens with its film and thickness in
