@@ -15,6 +15,7 @@
 #include "jobticket/Manu_Printing_Rules.h"
 #include "sales/Market_Order_Rules.h"
 #include "jobticket/Manu_TicketParts.h"
+#include "jobticket/Manu_TicketProcess.h"
 #include "jobticket/Manu_TicketSets.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -191,6 +192,7 @@ void TManu_Printing_DocuFrm::buildTicketComponents()
     if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
         outer->insertWidget(outer->indexOf(HidePageC) + 1, Sets, 1);
     Parts = new TManu_TicketParts(this);
+    Process = AttachTicketProcesses(this);
     buildMenus();
 }
 
@@ -270,6 +272,7 @@ void TManu_Printing_DocuFrm::onFormCreate()
     for (widgets::DbEdit *edit : {GzdEdt, MakeDateEdt, MakePersonEdt, ManualIdEdt, MemoEdt, FlowEdt, CostEdt})
         edit->setDataSet(m);
     Sets->setConnection(MasterDetailDataSet1->Connection);
+    guarded([this] { Process->FillTree(); });
     // Every line the user started is stored, with or without a customer: the header takes the
     // customer of the last line.
     MasterDetailDataSet1->setLineStoreFilter([this](int row) {

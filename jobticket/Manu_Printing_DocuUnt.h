@@ -15,6 +15,7 @@ class QListWidget;
 class QRadioButton;
 class QTreeWidget;
 class TManu_TicketParts;
+class TManu_TicketProcessPnl;
 namespace widgets {
 class DbEdit;
 }
@@ -40,6 +41,7 @@ public:
     // ---- lower pages ----
     TManu_TicketSetsPnl *Sets = nullptr;
     TManu_TicketParts *Parts = nullptr; // the part list's commands and the part layout panel
+    TManu_TicketProcessPnl *Process = nullptr; // the process tree's panels and the process rows
     QTabWidget *PageControl1 = nullptr;
     widgets::DataGrid *PartGrd = nullptr;  // "部件清单"
     widgets::DataGrid *MatGrd = nullptr;   // "材料清单"
