@@ -2,6 +2,7 @@
 // line and typed into as a person does: parts added, saved (outsourced and in house, with their
 // required boxes and default processes), renamed, deleted and copied, OK writing the line's
 // summary and amounts, a closed quotation shown read-only; the database checked after each.
+#include "core/ColumnControl.h"
 #include "core/LoginContext.h"
 #include "core/Syst_SelCusUnt.h"
 #include "database/Schema.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -158,6 +160,52 @@ void fillOffset(Editor &e)
     typeInto(e.PlenEdt, QStringLiteral("37"));
     typeInto(e.PqtyEdt, QStringLiteral("1000"));
     typeInto(e.Pedt, QStringLiteral("1"));
+}
+
+// Runs steps written "Box=text" (typed), "click:Box" (a check or radio box clicked) and
+// "side:text" (the sides chosen from their list with the arrow keys), separated by ";".
+void runSteps(Editor &e, const QString &steps)
+{
+    for (const QString &step : steps.split(u';', Qt::SkipEmptyParts)) {
+        if (step.startsWith(QLatin1String("click:"))) {
+            auto *b = e.findChild<QAbstractButton *>(step.mid(6));
+            QVERIFY2(b, qPrintable(step));
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, b->height() / 2));
+        } else if (step.startsWith(QLatin1String("side:"))) {
+            e.BmEdt->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 3 && e.BmEdt->currentText() != step.mid(5); ++i)
+                testsupport::pressKey(Qt::Key_Up);
+            QCOMPARE(e.BmEdt->currentText(), step.mid(5));
+        } else {
+            const qsizetype eq = step.indexOf(u'=');
+            auto *box = e.findChild<QLineEdit *>(step.left(eq));
+            QVERIFY2(box, qPrintable(step));
+            typeInto(box, step.mid(eq + 1));
+        }
+    }
+}
+
+// Checks expectations written "Box=text" (a box's or label's text), "checked:Box",
+// "unchecked:Box", "shown:Widget" and "hidden:Widget", separated by ";".
+void checkExpected(Editor &e, const QString &expected)
+{
+    for (const QString &x : expected.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype colon = x.indexOf(u':');
+        const QString kind = colon > 0 ? x.left(colon) : QString();
+        const QString name = colon > 0 ? x.mid(colon + 1) : x.left(x.indexOf(u'='));
+        QWidget *w = e.findChild<QWidget *>(name);
+        QVERIFY2(w, qPrintable(x));
+        if (kind == QLatin1String("checked") || kind == QLatin1String("unchecked")) {
+            QCOMPARE(qobject_cast<QAbstractButton *>(w)->isChecked(), kind == QLatin1String("checked"));
+        } else if (kind == QLatin1String("shown") || kind == QLatin1String("hidden")) {
+            QVERIFY2(w->isVisible() == (kind == QLatin1String("shown")), qPrintable(x));
+        } else {
+            const QString want = x.mid(x.indexOf(u'=') + 1);
+            const QString got = qobject_cast<QLineEdit *>(w) ? qobject_cast<QLineEdit *>(w)->text()
+                                                             : qobject_cast<QLabel *>(w)->text();
+            QVERIFY2(got == want, qPrintable(x + QStringLiteral(" got ") + got));
+        }
+    }
 }
 
 int rows(db::Connection &con, const QString &where, const QVariantMap &p = {})
@@ -484,6 +532,102 @@ private slots:
         }, 0, true);
         QCOMPARE(r, int(QDialog::Rejected));
         QCOMPARE(parts(con, QStringLiteral("BGJ = :b"), {{"b", kClosed}}), 1);
+    }
+
+    // The part figures kept in step while a person types, and the mode display, through the boxes.
+    void figuresThroughBoxes_data()
+    {
+        QTest::addColumn<QString>("business");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("pressUnit");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("expected");
+        const QString none;
+        QTest::newRow("booklet 4P, up 2") << none << "个" << "40*30" << "cm" << "内页" << "click:CheckBox1;PsEdt=4;Pedt=2"
+                                          << "PqtyEdt=1000;UpsCaptionLbl=单面P数;shown:PsEdt";
+        QTest::newRow("booklet 4P, up 4") << none << "个" << "40*30" << "cm" << "内页" << "click:CheckBox1;PsEdt=4;Pedt=4"
+                                          << "PqtyEdt=500";
+        QTest::newRow("booklet 10P, up 4") << none << "个" << "40*30" << "cm" << "内页" << "click:CheckBox1;PsEdt=10;Pedt=4"
+                                           << "PqtyEdt=1250";
+        QTest::newRow("booklet 11P, up 4") << none << "个" << "40*30" << "cm" << "内页" << "click:CheckBox1;PsEdt=11;Pedt=4"
+                                           << "PqtyEdt=1250";
+        QTest::newRow("3 pages, up 4") << none << "本" << "40*30" << "cm" << "内页" << "DBNumberEditEh5=3;Pedt=4"
+                                       << "PqtyEdt=750;shown:DBNumberEditEh5";
+        QTest::newRow("3 pages, up 8") << none << "本" << "40*30" << "cm" << "内页" << "DBNumberEditEh5=3;Pedt=8" << "PqtyEdt=375";
+        QTest::newRow("pages hidden for 个") << none << "个" << "40*30" << "cm" << "内页" << "" << "hidden:DBNumberEditEh5";
+        QTest::newRow("1001, up 2") << none << "个" << "40*30" << "cm" << "内页" << "ProductEdt=1001;Pedt=2" << "PqtyEdt=501";
+        QTest::newRow("500 + 50 on 4 cuts") << none << "个" << "40*30" << "cm" << "内页" << "KsEdt=4;PqtyEdt=500;FzEdt=50"
+                                            << "KlQtyEdt=138";
+        QTest::newRow("1000 + 50 on 4 cuts") << none << "个" << "40*30" << "cm" << "内页" << "KsEdt=4;PqtyEdt=1000;FzEdt=50"
+                                             << "KlQtyEdt=263";
+        QTest::newRow("corrugated sheets key") << "包装印刷" << "个" << "40*30" << "cm" << "箱体"
+                                               << "KsEdt=4;PqtyEdt=1000;KlQtyEdt=300;WlQtyEdt=5" << "FzEdt=200;shown:WlRow";
+        QTest::newRow("press width, packaging") << "包装印刷" << "个" << "40*30" << "cm" << "箱体" << "PwidEdt=52;PlenEdt=37"
+                                                << "KlLenEdt=52;WlWidthEdt=52;KlWidEdt=37;WlLenEdt=37";
+        QTest::newRow("press width, other") << "商务印刷" << "个" << "40*30" << "cm" << "内页" << "PwidEdt=52"
+                                            << "KlLenEdt=;hidden:WlRow";
+        QTest::newRow("cover booklet") << none << "个" << "40*30" << "cm" << "封面" << "click:CheckBox3;click:CheckBox1"
+                                       << "PsEdt=4;checked:CheckBox3";
+        QTest::newRow("one side") << none << "个" << "40*30" << "cm" << "内页" << "side:正面"
+                                  << "MemoLbl=1付单面;PsLbl=1;Zf1Lbl=1;Zf2Lbl=0;unchecked:CheckBox3";
+        QTest::newRow("area cm") << none << "个" << "30*20" << "cm" << "内页" << "" << "PMjLbl=0.06";
+        QTest::newRow("area mm") << none << "个" << "30*20" << "mm" << "内页" << "" << "PMjLbl=0.0006";
+        QTest::newRow("three figures") << none << "个" << "30*20*10" << "cm" << "内页" << "" << "PMjLbl=0";
+        QTest::newRow("web") << none << "个" << "40*30" << "cm" << "内页" << "click:RadioButton5"
+                             << "shown:LzPnl;hidden:SheetRows;hidden:MaterialCountRow;PaperCaptionLbl=材料名称;FzUnitLbl=m;"
+                                "KlWidUnitLbl=cm;KlLenUnitLbl=m;hidden:CheckBox1";
+        QTest::newRow("web width") << none << "个" << "40*30" << "cm" << "内页" << "click:RadioButton5;PpwidEdt=88"
+                                   << "KlLenEdt=88;KsEdt=1;KlQtyEdt=1";
+        QTest::newRow("offset") << none << "个" << "40*30" << "cm" << "内页" << ""
+                                << "hidden:LzPnl;shown:SheetRows;PaperCaptionLbl=纸张名称;FzUnitLbl=张;shown:CheckBox1;"
+                                   "UpsCaptionLbl=排版数;hidden:PsEdt;hidden:WlRow";
+        QTest::newRow("outsourced") << none << "个" << "40*30" << "cm" << "内页" << "click:CheckBox4"
+                                    << "shown:DBNumberEditEh4;shown:CostCaptionLbl";
+    }
+    void figuresThroughBoxes()
+    {
+        QFETCH(QString, business);
+        QFETCH(QString, unit);
+        QFETCH(QString, style);
+        QFETCH(QString, pressUnit);
+        QFETCH(QString, part);
+        QFETCH(QString, steps);
+        QFETCH(QString, expected);
+        CONTENT_ENV;
+        if (!business.isEmpty())
+            OptionList.insert(QStringLiteral("YbszCbm17"), business);
+        const QString keptUnit = PressSizeUnit;
+        PressSizeUnit = pressUnit;
+        auto restore = qScopeGuard([keptUnit] { PressSizeUnit = keptUnit; });
+        con.execute(QStringLiteral("update BGJDetail set fstrProductUnit = :u, fstrProductStyle = :s where BGJ = :b"),
+                    {{"u", unit}, {"s", style}, {"b", kOpen}});
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        const int r = inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, part);
+            runSteps(e, steps);
+            checkExpected(e, expected);
+        });
+        QCOMPARE(r, int(QDialog::Rejected));
+    }
+
+    // The web length: spoilage + 100 x feed x quantity / (along x across).
+    void webLength()
+    {
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("标签"));
+            runSteps(e, QStringLiteral("click:RadioButton5;Ppwid1Edt=2;Pplen1Edt=4;PplenEdt=30"));
+            const double spoilage = e.FzEdt->text().toDouble();
+            QCOMPARE(e.KlWidEdt->text().toDouble(), spoilage + 100.0 * 30 * 1000 / (4 * 2));
+            QCOMPARE(e.KsEdt->text(), QStringLiteral("1"));
+        });
     }
 
     // Every write re-checks the quotation: one audited while the editor is open refuses.
