@@ -689,8 +689,12 @@ void TMarket_Quotation_DocuFrm::OpenContent()
         detail()->first();
     }
     const bool open = isOpenBill();
-    if (open && m.state() == DataSet::State::Browse)
+    if (open && m.state() == DataSet::State::Browse) {
+        // The edit state reloads the lines: the line the button was pressed on is found again.
+        const QVariant order = detail()->value(QStringLiteral("fintOrder"));
         m.edit();
+        detail()->locate(QStringLiteral("fintOrder"), order);
+    }
     DataSet &d = *detail();
     const double quantity = d.value(QStringLiteral("fdblProductQuantity")).toDouble();
     if (quantity == 0) {

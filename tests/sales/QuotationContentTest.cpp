@@ -492,6 +492,39 @@ private slots:
         QCOMPARE(w.detail()->value(QStringLiteral("fdblProductPrice")).toDouble(), 0.9);
     }
 
+    // The demo quotation's lines: OK recomputes the summary and amount they were shipped with.
+    void demoLinesAgree_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<double>("money");
+        QTest::newRow("booklet") << 0 << "【内页】:80双胶 CTP,JZ,【封面】:80双胶 CTP," << 3776.0;
+        QTest::newRow("web") << 1 << "【标签】:铜版不干胶 PS," << 168.0;
+        QTest::newRow("corrugated") << 2 << "【箱面】:80双胶 [瓦楞:E瓦楞纸板] DB," << 1000.0;
+        QTest::newRow("outsourced") << 3 << "【袋身】: " << 800.0;
+    }
+    void demoLinesAgree()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, summary);
+        QFETCH(double, money);
+        CONTENT_ENV;
+        const QString no = QStringLiteral("BGJ202511000003");
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(no);
+        QVERIFY(testsupport::activate(&w));
+        QCOMPARE(value(con, QStringLiteral("select Fstr2 from BGJDetail where BGJ = :b and fintOrder = :o"), {{"b", no}, {"o", row + 1}})
+                     .toString(),
+                 summary);
+        const int r = inEditor(w, dlg, [&](Editor &e) { QTest::mouseClick(e.QdBtn, Qt::LeftButton); }, row);
+        QCOMPARE(r, int(QDialog::Accepted));
+        QCOMPARE(w.detail()->value(QStringLiteral("Fstr2")).toString(), summary);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductMonney")).toDouble(), money);
+        QCOMPARE(w.detail()->value(QStringLiteral("Fdbl2")).toDouble(),
+                 value(con, QStringLiteral("select Fdbl2 from BGJDetail where BGJ = :b and fintOrder = :o"),
+                       {{"b", no}, {"o", row + 1}}).toDouble());
+    }
+
     // Cancel keeps what was saved and leaves the line as it was.
     void cancelKeepsParts()
     {
