@@ -525,6 +525,75 @@ private slots:
                        {{"b", no}, {"o", row + 1}}).toDouble());
     }
 
+    // OK checks the line's rows in order; a row without a process goes silently.
+    void confirmChecks_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("manual");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("area and count, no figure") << "按指定面积*指定数量" << 0.0 << 5.0 << "请输入指定数量";
+        QTest::newRow("area, no figure") << "按指定面积" << 0.0 << 5.0 << "请输入指定面积";
+        QTest::newRow("no quantity") << "按印张数量" << 0.0 << 0.0 << "请输入工序对应的规格";
+        QTest::newRow("all there") << "按指定面积" << 2.0 << 5.0 << "";
+    }
+    void confirmChecks()
+    {
+        QFETCH(QString, mode);
+        QFETCH(double, manual);
+        QFETCH(double, quantity);
+        QFETCH(QString, message);
+        CONTENT_ENV;
+        const QVariantMap k{{"b", kOpen}};
+        con.execute(QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, fdbl3) values (:b, '1', '盒身', 1000)"), k);
+        con.execute(QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder, fstrBj, fstrGx, FstrStyle, fstr1, fdbl3, fdblQty) "
+                                   "values (:b, '1', 1, '盒身-双面', '', '', '', 0, 0), "
+                                   "(:b, '1', 2, '盒身-双面', '模切', '模切', :m, :f, :q)"),
+                    {{"b", kOpen}, {"m", mode}, {"f", manual}, {"q", quantity}});
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        const int r = inEditor(w, dlg, [&](Editor &e) { QTest::mouseClick(e.QdBtn, Qt::LeftButton); });
+        QCOMPARE(r, int(message.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(dlg.texts(Kind::Message), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and coalesce(fstrGx, '') = ''"), k), 0);
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b"), k), 1);
+    }
+
+    // The manual figure of an area row: length x width x count through the panel.
+    void manualFigurePanel()
+    {
+        CONTENT_ENV;
+        const QVariantMap k{{"b", kOpen}};
+        con.execute(QStringLiteral(
+            "insert into gxprice (fstrGxId, fstrGxName, fstrGxName2, fstrGxId2, fstrUnit, fstr1, fstr2, fstr3, fbitYb, fbitNYb, "
+            "fdblPrice, fdblPrice1, fdblPrice2) values ('12', '刀模', '刀模面积', 'DM', 'm2', '按指定面积*指定数量', '', '', 1, 1, 2, 2, 2)"));
+        con.execute(QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, fdbl3, fstr5) values (:b, '1', '盒身', 1000, '双面')"), k);
+        con.execute(QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder, fstrBj, fstrGx, FstrStyle, fstr1, fstrUnit, fdbl3) "
+                                   "values (:b, '1', 1, '盒身-双面', '刀模', '刀模面积', '按指定面积*指定数量', 'm2', 0)"),
+                    k);
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            clickPart(e, QStringLiteral("盒身"));
+            QVERIFY(testsupport::clickCell(e.PGrdEh, 0, QStringLiteral("fdbl3")));
+            QVERIFY(e.Panel1->isVisible());
+            QCOMPARE(e.LenLbl->text(), QStringLiteral("长(m)"));
+            QVERIFY(e.CountEdt->isVisible());
+            QTest::mouseClick(e.Panel1OkBtn, Qt::LeftButton);
+            typeInto(e.LenEdt, QStringLiteral("0.5"));
+            QTest::mouseClick(e.Panel1OkBtn, Qt::LeftButton);
+            typeInto(e.WidEdt, QStringLiteral("0.4"));
+            typeInto(e.CountEdt, QStringLiteral("3"));
+            QTest::mouseClick(e.Panel1OkBtn, Qt::LeftButton);
+            QVERIFY(!e.Panel1->isVisible());
+        });
+        QCOMPARE(dlg.texts(Kind::Message).mid(0, 2), (QStringList{QStringLiteral("长"), QStringLiteral("宽")}));
+        // 0.5 x 0.4 x 3 = 0.6 m2 at 2 x the class's 90 %.
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrGx = '刀模' and fdbl3 = 0.6 and fdblMoney = 1.08"), k), 1);
+    }
+
     // Cancel keeps what was saved and leaves the line as it was.
     void cancelKeepsParts()
     {
