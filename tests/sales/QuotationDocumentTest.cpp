@@ -128,9 +128,8 @@ private slots:
         con.execute(QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder) values (:n, '1', 1), (:d, '1', 99)"),
                     {{"n", no}, {"d", kDemo}});
         w.master()->append();
-        QCOMPARE(count(con, QStringLiteral("select count(*) from BJDYqGx where FintOrder = 1 and fstrBjdXh = '1' and BGJ <> :d"),
-                       {{"d", kDemo}}),
-                 0);
+        // (Other demo quotations keep their rows: only the new number's go.)
+        QCOMPARE(count(con, QStringLiteral("select count(*) from BJDYqGx where BGJ = :n"), {{"n", no}}), 0);
         QCOMPARE(count(con, QStringLiteral("select count(*) from BJDYqGx where BGJ = :d and FintOrder = 99"), {{"d", kDemo}}), 1);
         w.master()->cancel();
     }
