@@ -89,8 +89,8 @@ QVariantMap ContentPartRecord(db::Connection &con, const ContentKey &k, const QS
 
 void RequireOpenQuotation(db::Connection &con, const QString &bill)
 {
-    auto r = con.exec(QStringLiteral("select fstr4 from BGJMaster where BGJ = :bgj for update"),
-                      {{QStringLiteral("bgj"), bill.trimmed()}});
+    const QVariantMap p{{QStringLiteral("bgj"), bill.trimmed()}};
+    auto r = con.exec(QStringLiteral("select fstr4 from BGJMaster where BGJ = :bgj for update"), p);
     if (!r.next() || text(r, 0) != QStringLiteral("未定"))
         throw ContentRefused(ClosedQuotationText);
 }
