@@ -17,6 +17,8 @@
 #include "masterdata/Choice_Product.h"
 #include "masterdata/PriceStockLookups.h"
 #include "sales/Market_Order_Rules.h"
+#include "sales/Market_QuotationContent_DocuUnt.h"
+#include "core/FormOpener.h"
 #include "sales/SalesDocumentPicks.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -175,8 +178,11 @@ void TMarket_Quotation_DocuFrm::buildColumns()
     add("Fstr1", "订单号/款号", 90, 0);
     add("fdblProductQuantity", "数量", 70, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
     add("fstrProductUnit", "单位", 40, 1);
-    // The content editor comes with its own window; until then the summary is read-only.
-    add("Fstr2", "工序信息", 160, 2);
+    // The summary is the content editor's: its button opens the editor on the line.
+    widgets::EditButton content;
+    content.style = widgets::EditButtonStyle::Ellipsis;
+    content.shortcut = QKeySequence(Qt::Key_F2);
+    add("Fstr2", "工序信息", 160, 2)->addEditButton(content);
     add("Fdbl4", "折扣(%)", 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
     add("fdblProductPrice", "实际单价", 70, 1)->setFormatMarker(widgets::FormatMarker::Price);
     add("Fdbl3", "标准金额", 80, 2)->setFormatMarker(widgets::FormatMarker::Money);
@@ -191,6 +197,15 @@ void TMarket_Quotation_DocuFrm::buildColumns()
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (c && c->fieldName().compare(QLatin1String("fstrProductName"), Qt::CaseInsensitive) == 0)
             PrintedItemPick();
+        else if (c && c->fieldName().compare(QLatin1String("Fstr2"), Qt::CaseInsensitive) == 0)
+            OpenContent();
+    });
+    // A closed quotation's cells open no editor to hold the button: a double click on the summary
+    // shows the content there.
+    connect(g, &widgets::DataGrid::cellDoubleClicked, this, [this](int, int column) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (c && c->fieldName().compare(QLatin1String("Fstr2"), Qt::CaseInsensitive) == 0 && !lineAreaOpen())
+            OpenContent();
     });
     connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { LineTyped(column, text); });
 }
@@ -664,4 +679,65 @@ void TMarket_Quotation_DocuFrm::CopyToNewQuotation()
     if (!m.isEmpty())
         m.edit();
     UpdateExpiryLabel();
+}
+
+// ---------------------------------------------------------------- content editor
+
+void TMarket_Quotation_DocuFrm::OpenContent()
+{
+    if (!master() || !master()->isActive() || detail()->isEmpty())
+        return;
+    DataSet &m = *master();
+    // A quotation still being inserted is stored first (its checks, no question, no audit), so
+    // the content is kept under its number.
+    if (m.state() == DataSet::State::Insert) {
+        try {
+            if (!m.post() || m.isEditing())
+                return;
+        } catch (const db::Abort &) {
+            return;
+        }
+        m.edit();
+        detail()->first();
+    }
+    const bool open = isOpenBill();
+    if (open && m.state() == DataSet::State::Browse) {
+        // The edit state reloads the lines: the line the button was pressed on is found again.
+        const QVariant order = detail()->value(QStringLiteral("fintOrder"));
+        m.edit();
+        detail()->locate(QStringLiteral("fintOrder"), order);
+    }
+    DataSet &d = *detail();
+    const double quantity = d.value(QStringLiteral("fdblProductQuantity")).toDouble();
+    if (quantity == 0) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("数量")));
+        return;
+    }
+    // One editor for the life of the program.
+    static QPointer<TMarket_QuotationContent_DocuFrm> editor;
+    if (!editor)
+        editor = new TMarket_QuotationContent_DocuFrm();
+    editor->QuoteBillNo = str(m, "BGJ");
+    editor->QuoteLineNo = QString::number(d.value(QStringLiteral("fintOrder")).toInt());
+    editor->QuoteCustomerId = str(m, "fstrCustomerID");
+    editor->LineQuantity = quantity;
+    editor->LineStyleName = str(d, "Fstr3");
+    editor->LineProductStyle = str(d, "fstrProductStyle");
+    editor->LineUnit = str(d, "fstrProductUnit");
+    editor->LineCategoryName = sales::PrintedItemCategoryName(CON(), str(d, "fstrProductID"));
+    editor->QuoteOpen = open;
+    editor->ProductEdt->setText(QString::number(quantity));
+    if (ShowFormModal(editor) != QDialog::Accepted || !editor)
+        return;
+    const sales::ContentLineResult r = sales::ContentLineFigures(editor->Summary, quantity);
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("Fstr2"), editor->Summary.text);
+    d.setValue(QStringLiteral("fdblProductMonney"), r.money);
+    d.setValue(QStringLiteral("Fdbl2"), r.compare);
+    d.setValue(QStringLiteral("Fdbl3"), r.standard);
+    d.setValue(QStringLiteral("Fdbl4"), 0.0);
+    d.setValue(QStringLiteral("fdblProductPrice"), r.price);
+    d.post();
+    DBEditEh3->setPlainText(editor->Summary.text);
 }

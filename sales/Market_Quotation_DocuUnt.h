@@ -92,6 +92,8 @@ public:
     void PushToOrder();
     // "新报价单": the quotation copied to a new one, opened in edit state.
     void CopyToNewQuotation();
+    // The content editor on the current line; on OK the line takes its summary and amounts.
+    void OpenContent();
     // Print is offered for a saved quotation in browse state, audited or not.
     void PrintActUpdate() override;
 

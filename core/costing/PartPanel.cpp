@@ -231,4 +231,182 @@ QString ApplyPanelKey(PartPanel &p, PanelKey key, const SpoilageSettings &s, con
     return QString();
 }
 
+// ---------------------------------------------------------------- part figures
+
+namespace {
+// Press sheets by the pages rule: N x pages per copy / U when the copy has more than one page,
+// else N / U, rounded.
+QString pagesRuleSheets(const PartPanel &p)
+{
+    const double N = num(p.quantity, "部件数量"), U = num(p.ups, "拼版数");
+    const double ppc = num(p.pagesPerCopy, "每本页数");
+    return NumText(RoundWhole(ppc > 1 ? Divide(N * ppc, U, T("拼版数")) : Divide(N, U, T("拼版数"))));
+}
+
+// Steps 2 to 5 of the sheet recalculation: imposition, material and corrugated sheets, cost.
+void sheetSteps2to5(PartPanel &p, const SpoilageSettings &s, const MaterialCostContext &ctx)
+{
+    runImposition(p, s);
+    materialSheetsStep(p, ctx);
+}
+
+void sheetRecalculation(PartPanel &p, const SpoilageSettings &s, const MaterialCostContext &ctx)
+{
+    if (p.booklet) {
+        if (!nz(p.pCount))
+            return;
+        p.pressSheets = NumText(RoundWhole(num(p.quantity, "部件数量") *
+                                           Divide(halfPages(p.pCount), num(p.ups, "拼版数"), T("拼版数"))));
+    } else {
+        p.pressSheets = pagesRuleSheets(p);
+    }
+    sheetSteps2to5(p, s, ctx);
+}
+
+void webLengthRecalculation(PartPanel &p, const SpoilageSettings &s, const MaterialCostContext &ctx)
+{
+    p.cuts = T("1");
+    p.materialSheets = T("1");
+    if (nz(p.webFeed) && nz(p.webAlong) && nz(p.webAcross)) {
+        runImposition(p, s);
+        p.materialLength = NumText(WebMaterialLength(num(p.spoilage, "放张数"), num(p.webFeed, "走纸尺寸"),
+                                                     num(p.quantity, "部件数量"), num(p.webAlong, "走纸联数"),
+                                                     num(p.webAcross, "门幅联数")));
+        if (p.corrugatedShown)
+            p.corrugatedSheets = p.materialSheets;
+        CalcMaterialCost(p, ctx);
+    }
+}
+} // namespace
+
+void ApplyTemplateFigures(PartPanel &p, const SizeTemplate &t, const SpoilageSettings &s, const MaterialCostContext &ctx)
+{
+    PartPanel w = p;
+    w.materialWidth = NumText(t.cutWidth);
+    w.materialLength = NumText(t.cutLength);
+    w.pressWidth = NumText(t.pressWidth);
+    w.pressLength = NumText(t.pressLength);
+    w.ups = NumText(t.ups);
+    w.cuts = NumText(t.cuts);
+    if (Round6(t.ups) != 0.0)
+        w.pressSheets = pagesRuleSheets(w);
+    runImposition(w, s);
+    if (Round6(t.cuts) != 0.0)
+        w.materialSheets = NumText(RoundWhole(Divide(num(w.pressSheets, "印张数") + num(w.spoilage, "放张数"), t.cuts,
+                                                     T("开数"))));
+    if (w.corrugatedShown)
+        w.corrugatedSheets = w.materialSheets;
+    CalcMaterialCost(w, ctx);
+    p = w;
+}
+
+void ApplyNewPartDefaults(PartPanel &p, const NewPartLine &line, const std::optional<SizeTemplate> &t,
+                          const QString &businessType, const QString &pressSizeUnit, const SpoilageSettings &s,
+                          const MaterialCostContext &ctx)
+{
+    ResetPartPanel(p, businessType);
+    p.sizeText = line.sizeText;
+    p.sizeName = line.templateName;
+    p.quantity = line.quantity;
+    if (p.sizeText.count(u'*') == 1) {
+        // A size text whose figures are not numbers leaves the area as it was.
+        try {
+            if (const auto area = ProductArea(p.sizeText, pressSizeUnit))
+                p.productArea = NumText(*area);
+        } catch (const CostingError &) {
+        }
+    }
+    if (!p.sizeName.trimmed().isEmpty() && t)
+        ApplyTemplateFigures(p, *t, s, ctx);
+}
+
+QString ApplyFigureTrigger(PartPanel &p, FigureTrigger trigger, const QString &partName, bool packaging,
+                           const SpoilageSettings &s, const MaterialCostContext &ctx)
+{
+    PartPanel w = p;
+    switch (trigger) {
+    case FigureTrigger::Quantity:
+        if (!nz(w.quantity))
+            break;
+        if (w.web)
+            webLengthRecalculation(w, s, ctx);
+        else if (nz(w.ups) && nz(w.cuts))
+            sheetRecalculation(w, s, ctx);
+        break;
+    case FigureTrigger::PagesPerCopy:
+        if (nz(w.ups) && nz(w.cuts) && nz(w.quantity))
+            sheetRecalculation(w, s, ctx);
+        break;
+    case FigureTrigger::PressSheets:
+        if (nz(w.pressSheets) && nz(w.cuts))
+            sheetSteps2to5(w, s, ctx);
+        break;
+    case FigureTrigger::WebWidth:
+        w.cuts = T("1");
+        w.materialSheets = T("1");
+        w.materialWidth = w.webWidth;
+        break;
+    case FigureTrigger::WebSizes:
+        webLengthRecalculation(w, s, ctx);
+        break;
+    case FigureTrigger::PressWidth:
+        if (packaging) {
+            w.materialWidth = w.pressWidth;
+            if (w.corrugatedShown)
+                w.corrugatedWidth = w.pressWidth;
+        }
+        break;
+    case FigureTrigger::PressLength:
+        if (packaging) {
+            w.materialLength = w.pressLength;
+            if (w.corrugatedShown)
+                w.corrugatedLength = w.pressLength;
+        }
+        break;
+    case FigureTrigger::BookletClicked:
+        if (!w.partTicked)
+            return T("请选择部件");
+        if (partName.contains(T("封面"))) {
+            w.workAndTurn = true;
+            w.pCount = T("4");
+        }
+        if (!nz(w.quantity) || !nz(w.ups))
+            break;
+        if (w.booklet) {
+            w.workAndTurn = true;
+            w.web = false;
+            if (!nz(w.pCount))
+                break;
+            w.pressSheets = NumText(RoundWhole(num(w.quantity, "部件数量") * (halfPages(w.pCount) / num(w.ups, "拼版数"))));
+            w.pagesPerCopy = T("1");
+        } else {
+            w.pressSheets = pagesRuleSheets(w);
+        }
+        runImposition(w, s);
+        if (nz(w.cuts))
+            materialSheetsStep(w, ctx);
+        break;
+    case FigureTrigger::WorkAndTurnClicked:
+        if (!w.partTicked)
+            return T("请选择部件");
+        if ((nz(w.pCount) || !w.booklet) && nz(w.pressSheets) && nz(w.cuts))
+            sheetSteps2to5(w, s, ctx);
+        break;
+    }
+    p = w;
+    return QString();
+}
+
+void ApplySidesChoice(PartPanel &p, const QString &sides)
+{
+    p.sides = sides;
+    if (sides == T("正面") || sides == T("反面")) {
+        p.workAndTurn = false;
+        p.plateSets = T("1");
+        p.sheetwise = T("1");
+        p.workAndTurnSets = T("0");
+        p.note = T("1付单面");
+    }
+}
+
 } // namespace costing

@@ -67,4 +67,37 @@ enum class PanelKey { Cuts, PCount, Ups, MaterialSheets, CorrugatedSheets, Mater
 // Raises CostingError for a text that is not a number (nothing is changed then).
 QString ApplyPanelKey(PartPanel &p, PanelKey key, const SpoilageSettings &s, const MaterialCostContext &ctx);
 
+// ---- the part figures of the quotation editor's panel ----
+
+// The quotation line a new part starts from.
+struct NewPartLine
+{
+    QString sizeText;     // the line's product size
+    QString templateName; // the line's size-template name
+    QString quantity;     // the line quantity as text
+};
+
+// The figures of a size template: material and press sizes, number-up and cuts; then the press
+// sheets (when the number-up is not 0), the imposition, the material sheets (when the cuts are
+// not 0), the corrugated sheets and the material cost.
+void ApplyTemplateFigures(PartPanel &p, const SizeTemplate &t, const SpoilageSettings &s, const MaterialCostContext &ctx);
+// A part added, or selected without a stored record: the reset panel, the line's size text,
+// template name and quantity, the product area from a "length*width" size text, and the
+// template's figures when the line names a known template.
+void ApplyNewPartDefaults(PartPanel &p, const NewPartLine &line, const std::optional<SizeTemplate> &t,
+                          const QString &businessType, const QString &pressSizeUnit, const SpoilageSettings &s,
+                          const MaterialCostContext &ctx);
+
+enum class FigureTrigger { Quantity, PagesPerCopy, PressSheets, WebWidth, WebSizes, PressWidth, PressLength,
+                           BookletClicked, WorkAndTurnClicked };
+// Runs a key-up or click of the panel's figures (the booklet box already shows its new state).
+// partName: the ticked part ("封面" parts get work-and-turn and 4 pages from the booklet box);
+// packaging: the business type is "包装印刷". Returns the message to show ("请选择部件") or an
+// empty text; raises CostingError for a text that is not a number (nothing changed then).
+QString ApplyFigureTrigger(PartPanel &p, FigureTrigger trigger, const QString &partName, bool packaging,
+                           const SpoilageSettings &s, const MaterialCostContext &ctx);
+// The sides chosen from the sides list: one side ("正面", "反面") prints one plate set, no
+// work-and-turn, the note "1付单面"; "双面" only sets the text.
+void ApplySidesChoice(PartPanel &p, const QString &sides);
+
 } // namespace costing

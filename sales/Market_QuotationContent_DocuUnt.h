@@ -1,0 +1,180 @@
+#pragma once
+// "具体内容": the parts of one quotation line (paper, sizes, sides, colours, sheets, spoilage)
+// and the processes priced for them. Parts and process rows are written as the user works;
+// OK hands a summary and the totals back to the quotation line, cancel leaves the line as it was.
+// The window is split: the part list and its commands here, the part panel's boxes and figures in
+// Market_QuotationContent_Parts.cpp, the process rows in Market_QuotationContent_Processes.cpp.
+#include "core/FormatAllBillEdtFrm.h"
+#include "core/costing/PartPanel.h"
+#include "sales/Market_QuotationContent_Rules.h"
+#include <QHash>
+#include <QSet>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QWidget;
+namespace db {
+class Query;
+}
+namespace widgets {
+class DataGrid;
+}
+
+class TMarket_QuotationContent_DocuFrm : public TVazozodarir_FormatAllBillEdtFrm
+{
+    Q_OBJECT
+public:
+    explicit TMarket_QuotationContent_DocuFrm(QWidget *parent = nullptr);
+
+    // ---- hand-over, set by the quotation before each showing ----
+    QString QuoteBillNo, QuoteLineNo, QuoteCustomerId;
+    double LineQuantity = 0;
+    QString LineStyleName, LineProductStyle, LineUnit, LineCategoryName;
+    bool QuoteOpen = true;
+    QString CustomerClass; // read at each showing
+    QString PaperId;
+
+    // ---- top: part name and part list ----
+    QComboBox *ComboBox18 = nullptr;     // the part name, offered from the word list
+    QToolButton *SpeedButton3 = nullptr; // add part
+    QListWidget *CheckListBox1 = nullptr; // "部件列表"
+    QMenu *PartPop = nullptr;
+    QAction *RenameItm = nullptr, *DeleteItm = nullptr, *CopyItm = nullptr; // "修改部件" "删除部件" "复制部件"
+    QMenu *NamePop = nullptr;
+    QAction *ForgetItm = nullptr;        // "删除" of the name box
+
+    // ---- part panel (boxes by name; see the Parts file) ----
+    QGroupBox *PartPnl = nullptr;
+    QComboBox *BmEdt = nullptr;          // "单双面"
+    QLineEdit *ProductEdt = nullptr, *DBNumberEditEh5 = nullptr, *PsEdt = nullptr, *PwidEdt = nullptr,
+              *PlenEdt = nullptr, *PqtyEdt = nullptr, *Pedt = nullptr, *KlLenEdt = nullptr, *KlWidEdt = nullptr,
+              *KlQtyEdt = nullptr, *KsEdt = nullptr, *WlNameEdt = nullptr, *WlWidthEdt = nullptr,
+              *WlLenEdt = nullptr, *WlQtyEdt = nullptr, *YsColorEdt = nullptr, *YsZsEdt = nullptr,
+              *DBNumberEditEh1 = nullptr, *FzEdt = nullptr, *DBNumberEditEh4 = nullptr, *PpwidEdt = nullptr,
+              *Ppwid1Edt = nullptr, *PplenEdt = nullptr, *Pplen1Edt = nullptr, *DBEditEh3 = nullptr,
+              *StyleEdt = nullptr, *GgNameEdt = nullptr;
+    QLabel *PMjLbl = nullptr, *PsLbl = nullptr, *Zf1Lbl = nullptr, *Zf2Lbl = nullptr, *MemoLbl = nullptr,
+           *WlIdLbl = nullptr, *PagesBeforeLbl = nullptr, *PagesAfterLbl = nullptr, *PaperCaptionLbl = nullptr,
+           *UpsCaptionLbl = nullptr, *PsCaptionLbl = nullptr, *CostCaptionLbl = nullptr, *KlWidUnitLbl = nullptr,
+           *KlLenUnitLbl = nullptr, *KlQtyUnitLbl = nullptr, *FzUnitLbl = nullptr;
+    QWidget *MaterialCountRow = nullptr; // material sheets and cuts
+    QCheckBox *CheckBox1 = nullptr;      // "样本"
+    QCheckBox *CheckBox3 = nullptr;      // "自翻"
+    QCheckBox *CheckBox4 = nullptr;      // "发外加工"
+    QCheckBox *CheckBox5 = nullptr;      // "客户来料"
+    QRadioButton *RadioButton4 = nullptr; // "胶印"
+    QRadioButton *RadioButton5 = nullptr; // "轮转"
+    QWidget *LzPnl = nullptr;            // the web sizes
+    QWidget *SheetRows = nullptr;        // press and material rows of offset printing
+    QWidget *WlRow = nullptr;            // corrugated board
+    QPushButton *Button5 = nullptr;      // save part
+    QToolButton *PaperBtn = nullptr, *WlBtn = nullptr; // material pickers of the paper and the board
+
+    // ---- process rows ----
+    db::Query *PQry = nullptr;
+    widgets::DataGrid *PGrdEh = nullptr;
+    QMenu *GridPop = nullptr;
+    QAction *AddRowItm = nullptr, *DelRowItm = nullptr, *DelAllItm = nullptr; // "增加" "删除" "全部删除"
+    QListWidget *ItemLst = nullptr;      // the price items of the row's process
+    QWidget *Panel1 = nullptr;           // the manual figure: length x width x count
+    QLineEdit *LenEdt = nullptr, *WidEdt = nullptr, *CountEdt = nullptr;
+    QLabel *LenLbl = nullptr, *WidLbl = nullptr, *CountLbl = nullptr;
+    QPushButton *Panel1OkBtn = nullptr, *Panel1CancelBtn = nullptr;
+
+    // ---- bottom ----
+    QPushButton *QdBtn = nullptr;        // OK
+    QPushButton *CancelBtn = nullptr;
+
+    // ---- commands ----
+    void AddPart();
+    void SelectPart();
+    void SavePart();
+    void RenamePart();
+    void DeletePart();
+    void CopyPart();
+    void ForgetName();
+    // The material picker for the paper, or for the corrugated board.
+    void PickMaterial(bool corrugated);
+    void Confirm();
+    // The ticked part's name, empty when none is ticked.
+    QString SelectedPart() const;
+    QStringList ListedParts() const;
+    void DeleteAllRows();
+    void PickProcesses();
+    void ShowItemList();
+    void TakeItem(const QString &item);
+    void ManualPanelOk();
+
+protected:
+    void onFormCreate() override;
+    void onFormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Parts file: the panel, its copies to and from the record and the costing panel.
+    void buildPartPanel(QWidget *host);
+    costing::PartPanel panelFromBoxes() const;
+    void boxesFromPanel(const costing::PartPanel &p);
+    void boxesFromRecord(const QVariantMap &record);
+    QVariantMap recordFromBoxes();
+    void runFigureTrigger(costing::FigureTrigger trigger);
+    void newPartDefaults();
+    void updateModeDisplay();
+    costing::MaterialCostContext materialContext() const;
+    bool recalcMaterialCost(costing::PartPanel &p);
+    QString businessType() const;
+    // Save checks; false when a required box is empty (the message shown, the focus moved).
+    bool requireBox(QLineEdit *box, const QString &name);
+    bool inHouseChecks();
+
+    sales::ContentKey key() const { return {QuoteBillNo, QuoteLineNo}; }
+    void tickOnly(QListWidgetItem *item);
+    void setOpenState();
+    // Runs a write; a refusal or database error is shown. False when it did not happen.
+    bool write(const std::function<void()> &fn);
+    // Parts file: the key-ups and clicks of the panel's boxes.
+    bool partPanelEvent(QObject *watched, QEvent *event);
+    void wirePartPanel();
+    // Processes file: the rows of the selected part shown again; the checks of OK; what follows
+    // a saved part (repricing, default processes).
+    void processRowsChanged();
+    bool processRowChecks();
+    void afterPartSaved(const QString &part, bool inHouse);
+    void buildProcessGrid(QWidget *host);
+    void wireProcessGrid();
+    void openProcessRows();
+    QString processPartKey() const;
+    bool rowCommandAllowed();
+    // Writes the cached row changes after checking the quotation is open; a refusal reloads.
+    void storeRows();
+    void reloadRows();
+    void priceCurrentRow();
+    void addDefaultProcesses();
+    void manualPanelAt(int row, int column, const QPoint &at);
+
+    bool m_batch = false;          // a walk of rows: posts are stored together, refusals do not stop it
+    QSet<QString> m_walkMessages;  // messages shown once per walk
+    int m_maxOrder = 0;
+    costing::PriceList m_prices;
+    sales::ProcessCatalogue m_catalogue;
+
+    bool m_keyBusy = false;
+    QString m_paperUnit; // the chosen paper's unit
+    bool m_filling = false;
+    Qt::CheckState m_pressedState = Qt::Unchecked; // the part list is being filled: its item changes select nothing
+    costing::SpoilageSettings m_spoilage;
+
+public:
+    // What OK hands back to the quotation line.
+    sales::ContentSummary Summary;
+};

@@ -1,0 +1,756 @@
+// The quotation content editor on PostgreSQL, opened through the content button of a quotation
+// line and typed into as a person does: parts added, saved (outsourced and in house, with their
+// required boxes and default processes), renamed, deleted and copied, OK writing the line's
+// summary and amounts, a closed quotation shown read-only; the database checked after each.
+#include "core/ColumnControl.h"
+#include "core/LoginContext.h"
+#include "core/Syst_SelCusUnt.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridView.h"
+#include "sales/Market_QuotationContent_DocuUnt.h"
+#include "sales/Market_Quotation_DocuUnt.h"
+#include "tests/core/DocFixture.h"
+#include "tests/sales/OrderFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+using Editor = TMarket_QuotationContent_DocuFrm;
+using namespace orderfixture;
+
+#define CONTENT_ENV                                                                                                    \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    schema::loadDemo(con);                                                                                             \
+    docfixture::Session session(con);                                                                                  \
+    ScriptedDialogService dlg
+
+namespace {
+const QString kOpen = QStringLiteral("BGJ202511000002");   // open, line 1: 1000 瓦楞纸箱
+const QString kClosed = QStringLiteral("BGJ202511000001"); // audited, line 1 holds the part 盒身
+
+// Clicks the content button of the quotation's line and runs steps in the editor it opens.
+// Returns the editor's result, -1 when it did not open.
+int inEditor(TMarket_Quotation_DocuFrm &w, ScriptedDialogService &dlg, const std::function<void(Editor &)> &steps, int row = 0,
+             bool byKey = false)
+{
+    int result = -1;
+    dlg.onModal([&](QWidget *win) {
+        auto *e = qobject_cast<Editor *>(win);
+        if (!e)
+            return 0;
+        testsupport::activate(e);
+        steps(*e);
+        result = e->isVisible() ? int(QDialog::Rejected) : e->result();
+        e->hide();
+        return result;
+    });
+    if (byKey) {
+        // A double click on the summary: a closed quotation's cells open no editor to hold the button.
+        if (!testsupport::clickCell(w.DBGridEh1, row, QStringLiteral("Fstr2")))
+            return -2;
+        widgets::GridView *v = w.DBGridEh1->view();
+        const QModelIndex idx = v->model()->index(row, w.DBGridEh1->currentColumn());
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(idx).center());
+    } else if (!testsupport::clickCellButton(w.DBGridEh1, row, QStringLiteral("Fstr2"))) {
+        return -2;
+    }
+    return result;
+}
+
+// Clicks the box, selects its text and types text over it (key events into the focused widget).
+void typeInto(QWidget *box, const QString &text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->setFocus(Qt::MouseFocusReason);
+    QWidget *f = QApplication::focusWidget();
+    QVERIFY2(f == box, qPrintable(testsupport::focusName()));
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(f, Qt::Key_Backspace);
+    else
+        testsupport::typeKeys(text);
+}
+
+// Types a part name and clicks the add button.
+void addPart(Editor &e, const QString &name)
+{
+    typeInto(e.ComboBox18, name);
+    QTest::mouseClick(e.SpeedButton3, Qt::LeftButton);
+}
+
+QListWidgetItem *listItem(Editor &e, const QString &name)
+{
+    const auto found = e.CheckListBox1->findItems(name, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// Clicks the part's name in the list (which ticks it).
+void clickPart(Editor &e, const QString &name)
+{
+    QListWidgetItem *item = listItem(e, name);
+    QVERIFY2(item, qPrintable(name));
+    QTest::mouseClick(e.CheckListBox1->viewport(), Qt::LeftButton, {}, e.CheckListBox1->visualItemRect(item).center());
+}
+
+// Opens the widget's context menu and clicks the item.
+void chooseFromMenu(QWidget *target, const QString &item)
+{
+    const QPoint at(4, 4);
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &ev);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY2(menu, "no context menu");
+    QAction *chosen = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == item)
+            chosen = a;
+    QVERIFY2(chosen && chosen->isEnabled(), qPrintable(item));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+}
+
+// Answers the next name prompt with `name` (and the "内容相同" box).
+void answerName(ScriptedDialogService &dlg, const QString &name, bool same = false)
+{
+    dlg.onModal([name, same](QWidget *win) {
+        auto *f = qobject_cast<TSyst_SelCusFrm *>(win);
+        if (!f)
+            return 0;
+        testsupport::activate(f);
+        typeInto(f->NamesEdt, name);
+        if (f->CheckBox1->isVisible() && f->CheckBox1->isChecked() != same)
+            QTest::mouseClick(f->CheckBox1, Qt::LeftButton, {}, QPoint(5, f->CheckBox1->height() / 2));
+        QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+        const int r = f->result();
+        f->hide();
+        return r;
+    });
+}
+
+// Fills the boxes an offset part needs to be saved.
+void fillOffset(Editor &e)
+{
+    typeInto(e.KlLenEdt, QStringLiteral("787"));
+    typeInto(e.KlWidEdt, QStringLiteral("1092"));
+    typeInto(e.KlQtyEdt, QStringLiteral("300"));
+    typeInto(e.PwidEdt, QStringLiteral("52"));
+    typeInto(e.PlenEdt, QStringLiteral("37"));
+    typeInto(e.PqtyEdt, QStringLiteral("1000"));
+    typeInto(e.Pedt, QStringLiteral("1"));
+}
+
+// Runs steps written "Box=text" (typed), "click:Box" (a check or radio box clicked) and
+// "side:text" (the sides chosen from their list with the arrow keys), separated by ";".
+void runSteps(Editor &e, const QString &steps)
+{
+    for (const QString &step : steps.split(u';', Qt::SkipEmptyParts)) {
+        if (step.startsWith(QLatin1String("click:"))) {
+            auto *b = e.findChild<QAbstractButton *>(step.mid(6));
+            QVERIFY2(b, qPrintable(step));
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, b->height() / 2));
+        } else if (step.startsWith(QLatin1String("side:"))) {
+            e.BmEdt->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 3 && e.BmEdt->currentText() != step.mid(5); ++i)
+                testsupport::pressKey(Qt::Key_Up);
+            QCOMPARE(e.BmEdt->currentText(), step.mid(5));
+        } else {
+            const qsizetype eq = step.indexOf(u'=');
+            auto *box = e.findChild<QLineEdit *>(step.left(eq));
+            QVERIFY2(box, qPrintable(step));
+            typeInto(box, step.mid(eq + 1));
+        }
+    }
+}
+
+// Checks expectations written "Box=text" (a box's or label's text), "checked:Box",
+// "unchecked:Box", "shown:Widget" and "hidden:Widget", separated by ";".
+void checkExpected(Editor &e, const QString &expected)
+{
+    for (const QString &x : expected.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype colon = x.indexOf(u':');
+        const QString kind = colon > 0 ? x.left(colon) : QString();
+        const QString name = colon > 0 ? x.mid(colon + 1) : x.left(x.indexOf(u'='));
+        QWidget *w = e.findChild<QWidget *>(name);
+        QVERIFY2(w, qPrintable(x));
+        if (kind == QLatin1String("checked") || kind == QLatin1String("unchecked")) {
+            QCOMPARE(qobject_cast<QAbstractButton *>(w)->isChecked(), kind == QLatin1String("checked"));
+        } else if (kind == QLatin1String("shown") || kind == QLatin1String("hidden")) {
+            QVERIFY2(w->isVisible() == (kind == QLatin1String("shown")), qPrintable(x));
+        } else {
+            const QString want = x.mid(x.indexOf(u'=') + 1);
+            const QString got = qobject_cast<QLineEdit *>(w) ? qobject_cast<QLineEdit *>(w)->text()
+                                                             : qobject_cast<QLabel *>(w)->text();
+            QVERIFY2(got == want, qPrintable(x + QStringLiteral(" got ") + got));
+        }
+    }
+}
+
+int rows(db::Connection &con, const QString &where, const QVariantMap &p = {})
+{
+    return count(con, QStringLiteral("select count(*) from BJDYqGx where ") + where, p);
+}
+
+int parts(db::Connection &con, const QString &where, const QVariantMap &p = {})
+{
+    return count(con, QStringLiteral("select count(*) from BJDControlGx where ") + where, p);
+}
+
+QVariant value(db::Connection &con, const QString &sql, const QVariantMap &p = {})
+{
+    auto r = con.exec(sql, p);
+    return r.next() ? r.value(0) : QVariant();
+}
+} // namespace
+
+class QuotationContentTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { OptionList.clear(); }
+
+    // A line of quantity 0 does not open the editor.
+    void quantityZeroRefused()
+    {
+        CONTENT_ENV;
+        con.execute(QStringLiteral("update BGJDetail set fdblProductQuantity = 0 where BGJ = :b"), {{"b", kOpen}});
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("Fstr2")));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("'数量'不能为空")});
+        QVERIFY(dlg.texts(Kind::Modal).isEmpty());
+    }
+
+    // "封面" added twice is one item and one word; a name with "-" is refused.
+    void addingParts()
+    {
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        const int r = inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("封面"));
+            QCOMPARE(e.SelectedPart(), QStringLiteral("封面"));
+            // The line's defaults: its quantity and size.
+            QCOMPARE(e.ProductEdt->text(), QStringLiteral("1000"));
+            QCOMPARE(e.StyleEdt->text(), QStringLiteral("400*300*250"));
+            typeInto(e.ProductEdt, QStringLiteral("800"));
+            addPart(e, QStringLiteral("封面"));
+            QCOMPARE(e.CheckListBox1->count(), 1);
+            QCOMPARE(e.ProductEdt->text(), QStringLiteral("1000"));
+            addPart(e, QStringLiteral("封-面"));
+            QCOMPARE(e.CheckListBox1->count(), 1);
+        });
+        QCOMPARE(r, int(QDialog::Rejected));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("不能输入\"-\"")});
+        QCOMPARE(count(con, QStringLiteral("select count(*) from bjmemo where fstrmemo = '封面'")), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from bjmemo where fstrmemo like '%-%'")), 0);
+        // Adding writes no part record.
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b"), {{"b", kOpen}}), 0);
+    }
+
+    // An outsourced part: its record and one row "发外加工" of cost x quantity.
+    void outsourcedPart()
+    {
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("礼盒"));
+            QTest::mouseClick(e.CheckBox4, Qt::LeftButton, {}, QPoint(5, e.CheckBox4->height() / 2));
+            QVERIFY(e.DBNumberEditEh4->isVisible());
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            typeInto(e.DBNumberEditEh4, QStringLiteral("0.35"));
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+        });
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("'加工费用'不能为空")});
+        const QVariantMap k{{"b", kOpen}};
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b and fstrBjdXh = '1' and fstrBj = '礼盒' and fbit3 = 1 and fdbl8 = 0.35"), k), 1);
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrGx = '发外加工' and fdblMoney = 350 and fdblQty = 350 and fdblPrice = 1 "
+                                          "and fstr1 = '按加工费用*产品数' and fstr3 = '[按加工费用0.35*产品数1000]' "
+                                          "and fstrBj = '礼盒-双面'"),
+                      k),
+                 1);
+    }
+
+    // The required boxes of an in-house offset part, in order; the booklet question.
+    void requiredBoxes_data()
+    {
+        QTest::addColumn<QString>("cleared");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quantity") << "ProductEdt" << "'印件数量'不能为空";
+        QTest::newRow("length box") << "KlWidEdt" << "'开料尺寸宽'不能为空";
+        QTest::newRow("width box") << "KlLenEdt" << "'开料尺寸长'不能为空";
+        QTest::newRow("material sheets") << "KlQtyEdt" << "'开料数'不能为空";
+        QTest::newRow("press width") << "PwidEdt" << "'上机尺寸宽'不能为空";
+        QTest::newRow("press length") << "PlenEdt" << "'上机尺寸长'不能为空";
+        QTest::newRow("press sheets") << "PqtyEdt" << "'印张数'不能为空";
+        QTest::newRow("number-up") << "Pedt" << "'拼版数'不能为空";
+    }
+    void requiredBoxes()
+    {
+        QFETCH(QString, cleared);
+        QFETCH(QString, message);
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("内页"));
+            fillOffset(e);
+            auto *box = e.findChild<QLineEdit *>(cleared);
+            QVERIFY(box);
+            typeInto(box, QString());
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), box);
+        });
+        QCOMPARE(dlg.texts(Kind::Message).value(0), message);
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b"), {{"b", kOpen}}), 0);
+    }
+
+    // A booklet of 6 pages asks before it is saved; no writes nothing.
+    void bookletOfSixPages()
+    {
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("内页"));
+            fillOffset(e);
+            QTest::mouseClick(e.CheckBox1, Qt::LeftButton, {}, QPoint(5, e.CheckBox1->height() / 2));
+            QVERIFY(e.PsEdt->isVisible());
+            typeInto(e.PsEdt, QStringLiteral("6"));
+            dlg.answerYesNo(false);
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            QCOMPARE(parts(con, QStringLiteral("BGJ = :b"), {{"b", kOpen}}), 0);
+            typeInto(e.PsEdt, QStringLiteral("8"));
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+        });
+        QCOMPARE(dlg.texts(Kind::YesNo), QStringList{QStringLiteral("不能装订,确定继续吗?")});
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b and fbitYb = 1 and fdblYsQty4 = 8"), {{"b", kOpen}}), 1);
+    }
+
+    // An automatic process whose items carry the cuts 2 and 4 comes with the second item on a
+    // part of 4 cuts, and not at all on a part of 3 cuts.
+    void defaultProcesses_data()
+    {
+        QTest::addColumn<QString>("cuts");
+        QTest::addColumn<int>("added");
+        QTest::newRow("4 cuts") << "4" << 1;
+        QTest::newRow("3 cuts") << "3" << 0;
+    }
+    void defaultProcesses()
+    {
+        QFETCH(QString, cuts);
+        QFETCH(int, added);
+        CONTENT_ENV;
+        con.execute(QStringLiteral(
+            "insert into gxprice (fstrGxId, fstrGxName, fstrGxName2, fstrGxId2, fstrUnit, fstr1, fstr2, fstr3, fbitYb, fbitNYb, "
+            "fbit4, fdbl1, fdblPrice, fdblPrice1, fdblPrice2) values "
+            "('00', '开料', '对开', 'KL2', '张', '按印张数量', '', '按开料数', 1, 1, 1, 2, 0.01, 0.01, 0.01), "
+            "('00', '开料', '四开', 'KL4', '张', '按印张数量', '', '按开料数', 1, 1, 1, 4, 0.02, 0.02, 0.02)"));
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("面纸"));
+            fillOffset(e);
+            typeInto(e.KsEdt, cuts);
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+        });
+        const QVariantMap k{{"b", kOpen}};
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b and fstrBj = '面纸'"), k), 1);
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrGx = '开料'"), k), added);
+        // 1000 press sheets x 0.02 x the customer class's 90 %; the cost basis: the material sheets.
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrGx = '开料' and FstrStyle = '四开' and fstrBj = '面纸-双面' "
+                                          "and fdblQty = 1000 and fdblMoney = 18 "
+                                          "and fdbl4 = (select fdblMatQty5 from BJDControlGx where BGJ = :b and fstrBj = '面纸')"),
+                      k),
+                 added);
+    }
+
+    // Rename moves the rows keyed "封面-双面"; a "-" in the new name is refused.
+    void renamePart()
+    {
+        CONTENT_ENV;
+        const QVariantMap k{{"b", kOpen}};
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("封面"));
+            QTest::mouseClick(e.CheckBox4, Qt::LeftButton, {}, QPoint(5, e.CheckBox4->height() / 2));
+            typeInto(e.DBNumberEditEh4, QStringLiteral("0.2"));
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrBj = '封面-双面'"), k), 1);
+            answerName(dlg, QStringLiteral("封-二"));
+            chooseFromMenu(e.CheckListBox1->viewport(), QStringLiteral("修改部件"));
+            answerName(dlg, QStringLiteral("封二"));
+            chooseFromMenu(e.CheckListBox1->viewport(), QStringLiteral("修改部件"));
+            QVERIFY(listItem(e, QStringLiteral("封二")));
+            QVERIFY(!listItem(e, QStringLiteral("封面")));
+        });
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("不能输入\"-\"")});
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b and fstrBj = '封二'"), k), 1);
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b and fstrBj = '封面'"), k), 0);
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrBj = '封二-双面'"), k), 1);
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrBj like '封面%'"), k), 0);
+    }
+
+    // Delete takes the part's record and rows; copy '1' takes record and rows, '0' the record.
+    void deleteAndCopy()
+    {
+        CONTENT_ENV;
+        const QVariantMap k{{"b", kOpen}};
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("封面"));
+            QTest::mouseClick(e.CheckBox4, Qt::LeftButton, {}, QPoint(5, e.CheckBox4->height() / 2));
+            typeInto(e.DBNumberEditEh4, QStringLiteral("0.2"));
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            answerName(dlg, QStringLiteral("封底"), true);
+            chooseFromMenu(e.CheckListBox1->viewport(), QStringLiteral("复制部件"));
+            answerName(dlg, QStringLiteral("插页"), false);
+            chooseFromMenu(e.CheckListBox1->viewport(), QStringLiteral("复制部件"));
+            answerName(dlg, QStringLiteral("封底"), false);
+            chooseFromMenu(e.CheckListBox1->viewport(), QStringLiteral("复制部件"));
+            QCOMPARE(e.CheckListBox1->count(), 3);
+            QCOMPARE(parts(con, QStringLiteral("BGJ = :b and fstrBj = '封底' and fdbl8 = 0.2 and fbit3 = 1"), k), 1);
+            QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrBj = '封底-双面' and fstrGx = '发外加工' and fdblMoney = 200"), k), 1);
+            QCOMPARE(parts(con, QStringLiteral("BGJ = :b and fstrBj = '插页'"), k), 1);
+            QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrBj like '插页%'"), k), 0);
+            clickPart(e, QStringLiteral("封面"));
+            chooseFromMenu(e.CheckListBox1->viewport(), QStringLiteral("删除部件"));
+            QVERIFY(!listItem(e, QStringLiteral("封面")));
+        });
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("名称相同")});
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b and fstrBj = '封面'"), k), 0);
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrBj like '封面%'"), k), 0);
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b"), k), 2);
+        // The copied row follows the line's last row.
+        QCOMPARE(value(con, QStringLiteral("select FintOrder from BJDYqGx where BGJ = :b and fstrBj = '封底-双面'"), k).toInt(), 2);
+    }
+
+    // OK under "商务印刷": the summary of two double-sided parts in list order (by name as read),
+    // the line's amounts.
+    void confirmWritesTheLine()
+    {
+        CONTENT_ENV;
+        OptionList.insert(QStringLiteral("YbszCbm17"), QStringLiteral("商务印刷"));
+        con.execute(QStringLiteral(
+            "insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, fstrMatId, fstr5, fdblYsQty4, fdbl5, fdbl3, Fbit1) values "
+            "(:b, '1', '封面', 'ZZ0005', '双面', 2, 120.5, 1000, 1), (:b, '1', '内页', 'ZZ0007', '双面', 2, 80.25, 1000, 1)"),
+                    {{"b", kOpen}});
+        con.execute(QStringLiteral(
+            "insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder, fstrBj, fstrGx, FstrStyle, fstr1, fdblQty, fdblMoney, fdbl2) values "
+            "(:b, '1', 1, '内页-双面', '印刷', '四色印刷', '按起印价+千印*(色数+专色*2)', 1, 300.3, 280), "
+            "(:b, '1', 2, '封面-双面', '印刷', '四色印刷', '按起印价+千印*(色数+专色*2)', 1, 299.2, 270), "
+            "(:b, '1', 3, '封面-双面', '版材', 'CTP版', '按色数*付数', 4, 100, 90)"),
+                    {{"b", kOpen}});
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        const int r = inEditor(w, dlg, [&](Editor &e) {
+            QCOMPARE(e.CheckListBox1->count(), 2);
+            QTest::mouseClick(e.QdBtn, Qt::LeftButton);
+        });
+        QCOMPARE(r, int(QDialog::Accepted));
+        QCOMPARE(w.detail()->value(QStringLiteral("Fstr2")).toString(),
+                 QStringLiteral("【内页 2P】:60书写 SS,【封面 2P】:80双胶 SS,CTP,"));
+        // 120.5 + 80.25 + 300.3 + 299.2 + 100 = 900.25 → 900; comparison 200.75 + 640 = 840.75 → 841.
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductMonney")).toDouble(), 900.0);
+        QCOMPARE(w.detail()->value(QStringLiteral("Fdbl3")).toDouble(), 900.0);
+        QCOMPARE(w.detail()->value(QStringLiteral("Fdbl2")).toDouble(), 841.0);
+        QCOMPARE(w.detail()->value(QStringLiteral("Fdbl4")).toDouble(), 0.0);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductPrice")).toDouble(), 0.9);
+    }
+
+    // The demo quotation's lines: OK recomputes the summary and amount they were shipped with.
+    void demoLinesAgree_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<double>("money");
+        QTest::newRow("booklet") << 0 << "【内页】:80双胶 CTP,JZ,【封面】:80双胶 CTP," << 3776.0;
+        QTest::newRow("web") << 1 << "【标签】:铜版不干胶 PS," << 168.0;
+        QTest::newRow("corrugated") << 2 << "【箱面】:80双胶 [瓦楞:E瓦楞纸板] DB," << 1000.0;
+        QTest::newRow("outsourced") << 3 << "【袋身】: " << 800.0;
+    }
+    void demoLinesAgree()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, summary);
+        QFETCH(double, money);
+        CONTENT_ENV;
+        const QString no = QStringLiteral("BGJ202511000004");
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(no);
+        QVERIFY(testsupport::activate(&w));
+        QCOMPARE(value(con, QStringLiteral("select Fstr2 from BGJDetail where BGJ = :b and fintOrder = :o"), {{"b", no}, {"o", row + 1}})
+                     .toString(),
+                 summary);
+        const int r = inEditor(w, dlg, [&](Editor &e) { QTest::mouseClick(e.QdBtn, Qt::LeftButton); }, row);
+        QCOMPARE(r, int(QDialog::Accepted));
+        QCOMPARE(w.detail()->value(QStringLiteral("Fstr2")).toString(), summary);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductMonney")).toDouble(), money);
+        QCOMPARE(w.detail()->value(QStringLiteral("Fdbl2")).toDouble(),
+                 value(con, QStringLiteral("select Fdbl2 from BGJDetail where BGJ = :b and fintOrder = :o"),
+                       {{"b", no}, {"o", row + 1}}).toDouble());
+    }
+
+    // OK checks the line's rows in order; a row without a process goes silently.
+    void confirmChecks_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("manual");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("area and count, no figure") << "按指定面积*指定数量" << 0.0 << 5.0 << "请输入指定数量";
+        QTest::newRow("area, no figure") << "按指定面积" << 0.0 << 5.0 << "请输入指定面积";
+        QTest::newRow("no quantity") << "按印张数量" << 0.0 << 0.0 << "请输入工序对应的规格";
+        QTest::newRow("all there") << "按指定面积" << 2.0 << 5.0 << "";
+    }
+    void confirmChecks()
+    {
+        QFETCH(QString, mode);
+        QFETCH(double, manual);
+        QFETCH(double, quantity);
+        QFETCH(QString, message);
+        CONTENT_ENV;
+        const QVariantMap k{{"b", kOpen}};
+        con.execute(QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, fdbl3) values (:b, '1', '盒身', 1000)"), k);
+        con.execute(QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder, fstrBj, fstrGx, FstrStyle, fstr1, fdbl3, fdblQty) "
+                                   "values (:b, '1', 1, '盒身-双面', '', '', '', 0, 0), "
+                                   "(:b, '1', 2, '盒身-双面', '模切', '模切', :m, :f, :q)"),
+                    {{"b", kOpen}, {"m", mode}, {"f", manual}, {"q", quantity}});
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        const int r = inEditor(w, dlg, [&](Editor &e) { QTest::mouseClick(e.QdBtn, Qt::LeftButton); });
+        QCOMPARE(r, int(message.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(dlg.texts(Kind::Message), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and coalesce(fstrGx, '') = ''"), k), 0);
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b"), k), 1);
+    }
+
+    // The manual figure of an area row: length x width x count through the panel.
+    void manualFigurePanel()
+    {
+        CONTENT_ENV;
+        const QVariantMap k{{"b", kOpen}};
+        con.execute(QStringLiteral(
+            "insert into gxprice (fstrGxId, fstrGxName, fstrGxName2, fstrGxId2, fstrUnit, fstr1, fstr2, fstr3, fbitYb, fbitNYb, "
+            "fdblPrice, fdblPrice1, fdblPrice2) values ('12', '刀模', '刀模面积', 'DM', 'm2', '按指定面积*指定数量', '', '', 1, 1, 2, 2, 2)"));
+        con.execute(QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, fdbl3, fstr5) values (:b, '1', '盒身', 1000, '双面')"), k);
+        con.execute(QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder, fstrBj, fstrGx, FstrStyle, fstr1, fstrUnit, fdbl3) "
+                                   "values (:b, '1', 1, '盒身-双面', '刀模', '刀模面积', '按指定面积*指定数量', 'm2', 0)"),
+                    k);
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            clickPart(e, QStringLiteral("盒身"));
+            QVERIFY(testsupport::clickCell(e.PGrdEh, 0, QStringLiteral("fdbl3")));
+            QVERIFY(e.Panel1->isVisible());
+            QCOMPARE(e.LenLbl->text(), QStringLiteral("长(m)"));
+            QVERIFY(e.CountEdt->isVisible());
+            QTest::mouseClick(e.Panel1OkBtn, Qt::LeftButton);
+            typeInto(e.LenEdt, QStringLiteral("0.5"));
+            QTest::mouseClick(e.Panel1OkBtn, Qt::LeftButton);
+            typeInto(e.WidEdt, QStringLiteral("0.4"));
+            typeInto(e.CountEdt, QStringLiteral("3"));
+            QTest::mouseClick(e.Panel1OkBtn, Qt::LeftButton);
+            QVERIFY(!e.Panel1->isVisible());
+        });
+        QCOMPARE(dlg.texts(Kind::Message).mid(0, 2), (QStringList{QStringLiteral("长"), QStringLiteral("宽")}));
+        // 0.5 x 0.4 x 3 = 0.6 m2 at 2 x the class's 90 %.
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrGx = '刀模' and fdbl3 = 0.6 and fdblMoney = 1.08"), k), 1);
+    }
+
+    // Cancel keeps what was saved and leaves the line as it was.
+    void cancelKeepsParts()
+    {
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        const double before = w.detail()->value(QStringLiteral("fdblProductMonney")).toDouble();
+        const int r = inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("礼盒"));
+            QTest::mouseClick(e.CheckBox4, Qt::LeftButton, {}, QPoint(5, e.CheckBox4->height() / 2));
+            typeInto(e.DBNumberEditEh4, QStringLiteral("1"));
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            QTest::mouseClick(e.CancelBtn, Qt::LeftButton);
+        });
+        QCOMPARE(r, int(QDialog::Rejected));
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b"), {{"b", kOpen}}), 1);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductMonney")).toDouble(), before);
+        QCOMPARE(w.detail()->value(QStringLiteral("Fstr2")).toString(), QString());
+    }
+
+    // A closed quotation shows its content and changes nothing.
+    void closedQuotationReadOnly()
+    {
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kClosed);
+        QVERIFY(testsupport::activate(&w));
+        const int r = inEditor(w, dlg, [&](Editor &e) {
+            QCOMPARE(e.CheckListBox1->count(), 1);
+            clickPart(e, QStringLiteral("盒身"));
+            QCOMPARE(e.ProductEdt->text(), QStringLiteral("5000"));
+            QCOMPARE(e.MemoLbl->text(), QStringLiteral("1付单面"));
+            QVERIFY(!e.SpeedButton3->isEnabled());
+            QVERIFY(!e.QdBtn->isEnabled());
+            QVERIFY(!e.Button5->isEnabled());
+            QVERIFY(!e.RenameItm->isEnabled());
+        }, 0, true);
+        QCOMPARE(r, int(QDialog::Rejected));
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b"), {{"b", kClosed}}), 1);
+    }
+
+    // The part figures kept in step while a person types, and the mode display, through the boxes.
+    void figuresThroughBoxes_data()
+    {
+        QTest::addColumn<QString>("business");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("pressUnit");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("expected");
+        const QString none;
+        QTest::newRow("booklet 4P, up 2") << none << "个" << "40*30" << "cm" << "内页" << "click:CheckBox1;PsEdt=4;Pedt=2"
+                                          << "PqtyEdt=1000;UpsCaptionLbl=单面P数;shown:PsEdt";
+        QTest::newRow("booklet 4P, up 4") << none << "个" << "40*30" << "cm" << "内页" << "click:CheckBox1;PsEdt=4;Pedt=4"
+                                          << "PqtyEdt=500";
+        QTest::newRow("booklet 10P, up 4") << none << "个" << "40*30" << "cm" << "内页" << "click:CheckBox1;PsEdt=10;Pedt=4"
+                                           << "PqtyEdt=1250";
+        QTest::newRow("booklet 11P, up 4") << none << "个" << "40*30" << "cm" << "内页" << "click:CheckBox1;PsEdt=11;Pedt=4"
+                                           << "PqtyEdt=1250";
+        QTest::newRow("3 pages, up 4") << none << "本" << "40*30" << "cm" << "内页" << "DBNumberEditEh5=3;Pedt=4"
+                                       << "PqtyEdt=750;shown:DBNumberEditEh5";
+        QTest::newRow("3 pages, up 8") << none << "本" << "40*30" << "cm" << "内页" << "DBNumberEditEh5=3;Pedt=8" << "PqtyEdt=375";
+        QTest::newRow("pages hidden for 个") << none << "个" << "40*30" << "cm" << "内页" << "" << "hidden:DBNumberEditEh5";
+        QTest::newRow("1001, up 2") << none << "个" << "40*30" << "cm" << "内页" << "ProductEdt=1001;Pedt=2" << "PqtyEdt=501";
+        QTest::newRow("500 + 50 on 4 cuts") << none << "个" << "40*30" << "cm" << "内页" << "KsEdt=4;PqtyEdt=500;FzEdt=50"
+                                            << "KlQtyEdt=138";
+        QTest::newRow("1000 + 50 on 4 cuts") << none << "个" << "40*30" << "cm" << "内页" << "KsEdt=4;PqtyEdt=1000;FzEdt=50"
+                                             << "KlQtyEdt=263";
+        QTest::newRow("corrugated sheets key") << "包装印刷" << "个" << "40*30" << "cm" << "箱体"
+                                               << "KsEdt=4;PqtyEdt=1000;KlQtyEdt=300;WlQtyEdt=5" << "FzEdt=200;shown:WlRow";
+        QTest::newRow("press width, packaging") << "包装印刷" << "个" << "40*30" << "cm" << "箱体" << "PwidEdt=52;PlenEdt=37"
+                                                << "KlLenEdt=52;WlWidthEdt=52;KlWidEdt=37;WlLenEdt=37";
+        QTest::newRow("press width, other") << "商务印刷" << "个" << "40*30" << "cm" << "内页" << "PwidEdt=52"
+                                            << "KlLenEdt=;hidden:WlRow";
+        QTest::newRow("cover booklet") << none << "个" << "40*30" << "cm" << "封面" << "click:CheckBox3;click:CheckBox1"
+                                       << "PsEdt=4;checked:CheckBox3";
+        QTest::newRow("one side") << none << "个" << "40*30" << "cm" << "内页" << "side:正面"
+                                  << "MemoLbl=1付单面;PsLbl=1;Zf1Lbl=1;Zf2Lbl=0;unchecked:CheckBox3";
+        QTest::newRow("area cm") << none << "个" << "30*20" << "cm" << "内页" << "" << "PMjLbl=0.06";
+        QTest::newRow("area mm") << none << "个" << "30*20" << "mm" << "内页" << "" << "PMjLbl=0.0006";
+        QTest::newRow("three figures") << none << "个" << "30*20*10" << "cm" << "内页" << "" << "PMjLbl=0";
+        QTest::newRow("web") << none << "个" << "40*30" << "cm" << "内页" << "click:RadioButton5"
+                             << "shown:LzPnl;hidden:SheetRows;hidden:MaterialCountRow;PaperCaptionLbl=材料名称;FzUnitLbl=m;"
+                                "KlWidUnitLbl=cm;KlLenUnitLbl=m;hidden:CheckBox1";
+        QTest::newRow("web width") << none << "个" << "40*30" << "cm" << "内页" << "click:RadioButton5;PpwidEdt=88"
+                                   << "KlLenEdt=88;KsEdt=1;KlQtyEdt=1";
+        QTest::newRow("offset") << none << "个" << "40*30" << "cm" << "内页" << ""
+                                << "hidden:LzPnl;shown:SheetRows;PaperCaptionLbl=纸张名称;FzUnitLbl=张;shown:CheckBox1;"
+                                   "UpsCaptionLbl=排版数;hidden:PsEdt;hidden:WlRow";
+        QTest::newRow("outsourced") << none << "个" << "40*30" << "cm" << "内页" << "click:CheckBox4"
+                                    << "shown:DBNumberEditEh4;shown:CostCaptionLbl";
+    }
+    void figuresThroughBoxes()
+    {
+        QFETCH(QString, business);
+        QFETCH(QString, unit);
+        QFETCH(QString, style);
+        QFETCH(QString, pressUnit);
+        QFETCH(QString, part);
+        QFETCH(QString, steps);
+        QFETCH(QString, expected);
+        CONTENT_ENV;
+        if (!business.isEmpty())
+            OptionList.insert(QStringLiteral("YbszCbm17"), business);
+        const QString keptUnit = PressSizeUnit;
+        PressSizeUnit = pressUnit;
+        auto restore = qScopeGuard([keptUnit] { PressSizeUnit = keptUnit; });
+        con.execute(QStringLiteral("update BGJDetail set fstrProductUnit = :u, fstrProductStyle = :s where BGJ = :b"),
+                    {{"u", unit}, {"s", style}, {"b", kOpen}});
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        const int r = inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, part);
+            runSteps(e, steps);
+            checkExpected(e, expected);
+        });
+        QCOMPARE(r, int(QDialog::Rejected));
+    }
+
+    // The web length: spoilage + 100 x feed x quantity / (along x across).
+    void webLength()
+    {
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("标签"));
+            runSteps(e, QStringLiteral("click:RadioButton5;Ppwid1Edt=2;Pplen1Edt=4;PplenEdt=30"));
+            const double spoilage = e.FzEdt->text().toDouble();
+            QCOMPARE(e.KlWidEdt->text().toDouble(), spoilage + 100.0 * 30 * 1000 / (4 * 2));
+            QCOMPARE(e.KsEdt->text(), QStringLiteral("1"));
+        });
+    }
+
+    // Every write re-checks the quotation: one audited while the editor is open refuses.
+    void auditedMeanwhileRefuses()
+    {
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("礼盒"));
+            QTest::mouseClick(e.CheckBox4, Qt::LeftButton, {}, QPoint(5, e.CheckBox4->height() / 2));
+            typeInto(e.DBNumberEditEh4, QStringLiteral("1"));
+            con.execute(QStringLiteral("update BGJMaster set fstr4 = '已审核' where BGJ = :b"), {{"b", kOpen}});
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+        });
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("不能修改，请先消审单据")});
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b"), {{"b", kOpen}}), 0);
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b"), {{"b", kOpen}}), 0);
+    }
+};
+
+TAVREL_TEST(QuotationContentTest);
+#include "QuotationContentTest.moc"
