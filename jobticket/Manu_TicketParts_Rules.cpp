@@ -145,6 +145,8 @@ void RequireOpenTicket(db::Connection &con, const QString &ticket)
 
 // ---------------------------------------------------------------- the selected part
 
+// A process row without a part label (a fresh "新 增" row) stays in sight under any part, so it
+// can be filled in or reopened and dropped.
 QString PartSetSql(TicketSet set)
 {
     switch (set) {
@@ -153,11 +155,11 @@ QString PartSetSql(TicketSet set)
     case TicketSet::Materials:
         return QStringLiteral("select * from WorkBillDetail where GZD = :gzd and %1 order by fintOrder, fintID").arg(partMatch(QStringLiteral("Fstr2")));
     case TicketSet::Prepress:
-        return QStringLiteral("select * from WorkBillDMGx where GZD = :gzd and %1 order by fstrBj, fintOrder, fintID").arg(partMatch(QStringLiteral("fstrBj")));
+        return QStringLiteral("select * from WorkBillDMGx where GZD = :gzd and (%1 or coalesce(trim(fstrBj), '') = '') order by fstrBj, fintOrder, fintID").arg(partMatch(QStringLiteral("fstrBj")));
     case TicketSet::Printing:
-        return QStringLiteral("select * from WorkBillPGx where GZD = :gzd and %1 order by fstrBj, fintOrder, fintID").arg(partMatch(QStringLiteral("fstrBj")));
+        return QStringLiteral("select * from WorkBillPGx where GZD = :gzd and (%1 or coalesce(trim(fstrBj), '') = '') order by fstrBj, fintOrder, fintID").arg(partMatch(QStringLiteral("fstrBj")));
     case TicketSet::PostPress:
-        return QStringLiteral("select * from WorkbillGx where GZD = :gzd and %1 order by fstrBj, fintOrder, fintID").arg(partMatch(QStringLiteral("fstrBj")));
+        return QStringLiteral("select * from WorkbillGx where GZD = :gzd and (%1 or coalesce(trim(fstrBj), '') = '') order by fstrBj, fintOrder, fintID").arg(partMatch(QStringLiteral("fstrBj")));
     }
     return {};
 }

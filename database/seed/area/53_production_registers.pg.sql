@@ -25,3 +25,6 @@ insert into WorkerQty (wwd, FstrTeamID, fstrWorkerID, fstrWorkerName, fdatWorkda
 update WorkerQtyCounter set fintLast = greatest(fintLast, 55) where fintID = 1;
 select SP_SCGL_Opr_ClsbUpdateGzd('4202501000054', '正文', '印刷');
 update Base_BillCounter set fintSerial = greatest(fintSerial, 54) where fstrBillType = 'GZD' and fstrPeriod = '4202501';
+-- The tickets' route text and count of named rows, as a save of their rows leaves them.
+update WorkBillMaster set fstrFlow = '印刷  糊袋  模切  ', fdbl2 = 2 where GZD = '4202501000053';
+update WorkBillMaster set fstrFlow = '印刷  折页  ', fdbl2 = 1 where GZD = '4202501000054';
