@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using testsupport::ScratchDb;
 using namespace deliveryfixture;
@@ -331,6 +332,34 @@ private slots:
         // The delivered and received figures stay as they were.
         QCOMPARE(scalar(con, QStringLiteral("select Fdbl3 from WorkbillProduct where GZD = 'G1'")).toDouble(), 400.0);
         QCOMPARE(scalar(con, QStringLiteral("select Fdbl1 from WorkbillProduct where GZD = 'G1'")).toDouble(), 300.0);
+        w->close();
+    }
+
+    // A delivery-date node keeps the lines due that day, whatever their time; "全部单据" shows all again.
+    void deliveryDateNode()
+    {
+        TICKET_ENV(db::Dialect::PostgreSQL);
+        con.execute(QStringLiteral("update WorkbillProduct set fdatJhdate = '2026-03-20 15:30:00' where GZD = 'G1'"));
+        con.execute(QStringLiteral("update WorkbillProduct set fdatJhdate = '2026-03-21 00:00:00' where GZD = 'G2'"));
+        ScriptedDialogService dlg;
+        auto *w = openList("TManu_NotDeliverGoodsTechnologyBills_ListRepFrm");
+        QVERIFY(w);
+        QVERIFY(w->LeftTrew->isVisible());
+        db::DataSet &rows = *w->listQuery();
+        QTreeWidgetItem *dates = nullptr;
+        for (int i = 0; i < w->LeftTrew->topLevelItemCount(); ++i)
+            if (w->LeftTrew->topLevelItem(i)->text(0) == QStringLiteral("按交货日期"))
+                dates = w->LeftTrew->topLevelItem(i);
+        QVERIFY(dates);
+        QCOMPARE(dates->childCount(), 2);
+        dates->setExpanded(true);
+        QTreeWidgetItem *first = dates->child(0);
+        QTest::mouseClick(w->LeftTrew->viewport(), Qt::LeftButton, {}, w->LeftTrew->visualItemRect(first).center());
+        QCOMPARE(rows.recordCount(), 1);
+        QCOMPARE(rows.value(QStringLiteral("GZD")).toString().trimmed(), QStringLiteral("G1"));
+        const QRect all = w->LeftTrew->visualItemRect(w->LeftTrew->topLevelItem(0));
+        QTest::mouseClick(w->LeftTrew->viewport(), Qt::LeftButton, {}, all.center());
+        QCOMPARE(rows.recordCount(), 2);
         w->close();
     }
 
