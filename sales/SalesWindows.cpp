@@ -9,6 +9,7 @@
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "sales/Market_DeliverGoods_ListUnt.h"
 #include "sales/Market_DeliveryOpenTasks_ListUnt.h"
+#include "sales/Manu_TicketOpenTasks_ListUnt.h"
 #include "sales/Market_SignBack_ListUnt.h"
 #include "sales/Market_Bill_DeliverGoods_ListDetailUnt.h"
 #include "sales/Market_Invoice_DocuUnt.h"
@@ -26,8 +27,13 @@ void RegisterSalesWindows()
     delivery::InstallDeliveryRules();
     RegisterWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"), WindowKind::Document,
                    [] { return new TMarket_DeliverGoods_DocuFrm; });
+    // The job-ticket lines not delivered (the simple edition's delivery plan).
+    RegisterWindow(QStringLiteral("TManu_NotDeliverGoodsTechnologyBills_ListRepFrm"), WindowKind::List,
+                   [] { return new TManu_NotDeliverGoodsTechnologyBills_ListRepFrm; });
     if (IsSimpleEdition())
         return;
+    RegisterWindow(QStringLiteral("TManu_NotInStorageTechnologyBills_ListRepFrm"), WindowKind::List,
+                   [] { return new TManu_NotInStorageTechnologyBills_ListRepFrm; });
     RegisterWindow(QStringLiteral("TMarket_Order_DocuFrm"), WindowKind::Document, [] { return new TMarket_Order_DocuFrm; });
     // The delivery open tasks.
     RegisterWindow(QStringLiteral("TMarket_NotInvoice_Deliverlisting_ListRepFrm"), WindowKind::List,
