@@ -368,7 +368,9 @@ FilterSql BuildFilterCriteria(const QList<FilterCriterion> &criteria, const QStr
 
 QString BuildFilterStatement(const QString &source, const FilterSql &criteria, const QString &extraCondition)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // A plain name, or a view of a schema with its name quoted (no quote inside the quotes).
+    static const QRegularExpression plain(
+        QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_]*\\.)?(?:[A-Za-z_][A-Za-z0-9_]*|\"[^\"]+\")$"));
     if (!plain.match(source).hasMatch())
         throw FilterError(QStringLiteral("无效的数据来源'%1'").arg(source));
     QString sql = QStringLiteral("select * from ") + source + QStringLiteral(" where ")
