@@ -200,11 +200,11 @@ QList<ParamRow> ReconcileParameters(db::Connection &con, int reportId, const QSt
 
 QString RuleValue(const QString &rule)
 {
-    if (rule == QLatin1String("开始日期"))
+    if (rule == QStringLiteral("开始日期"))
         return LastMonthStartDate.toString(DateForm);
-    if (rule == QLatin1String("结束日期"))
+    if (rule == QStringLiteral("结束日期"))
         return PeriodEndDate.toString(DateForm);
-    if (rule == QLatin1String("当天日期"))
+    if (rule == QStringLiteral("当天日期"))
         return LoginDate.toString(DateForm);
     return {};
 }
@@ -244,6 +244,9 @@ Call FunctionCall(db::Connection &con, const QString &function, const QList<Para
 QString ValueRefusal(const QString &typeWord, const QString &value)
 {
     const QString v = value.trimmed();
+    // An empty value is always taken: it passes as 0, '' or the function's default.
+    if (v.isEmpty())
+        return {};
     if (typeWord == QLatin1String("ftboolean"))
         return v == QLatin1String("0") || v == QLatin1String("1") ? QString() : BooleanMsg;
     if (typeWord == QLatin1String("ftfloat")) {

@@ -89,7 +89,8 @@ Call ViewCall(const QString &view);
 // The value a rule gives at opening (empty for the picker words and no rule).
 QString RuleValue(const QString &rule);
 
-// Why a value typed in the parameter dialog is refused for its type word, or empty.
+// Why a value typed in the parameter dialog is refused for its type word, or empty (an empty
+// value is never refused).
 QString ValueRefusal(const QString &typeWord, const QString &value);
 // The value of one parameter row, stored at once.
 void StoreValue(db::Connection &con, int rowId, const QString &value);

@@ -118,7 +118,10 @@ TSyst_Filter_ListRepByProcFrm::TSyst_Filter_ListRepByProcFrm(QWidget *parent) : 
     SetBillFormatQry->on(db::DataSet::Event::AfterPost, [](db::DataSet &ds) {
         StoreValue(CON(), ds.value(QStringLiteral("ID")).toInt(), ds.value(ValueField).toString());
     });
-    connect(SetBillFormatQry, &db::DataSet::currentChanged, this, [this] { updateValueButton(); });
+    // The button follows the row once the grid has settled on it (a click is not disturbed).
+    connect(SetBillFormatQry, &db::DataSet::currentChanged, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { updateValueButton(); }, Qt::QueuedConnection);
+    });
     connect(SetDbGrid, &widgets::DataGrid::keyReleased, this, [this] { checkTyped(); });
     connect(SetDbGrid, &widgets::DataGrid::editButtonClicked, this, [this] { pickValue(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { confirm(); });
@@ -130,6 +133,8 @@ TSyst_Filter_ListRepByProcFrm::TSyst_Filter_ListRepByProcFrm(QWidget *parent) : 
 void TSyst_Filter_ListRepByProcFrm::Load(int reportId)
 {
     m_reportId = reportId;
+    // An editor left open on a row of the previous rows would write into the new ones.
+    SetDbGrid->closeEditor();
     SetBillFormatQry->disableControls();
     SetBillFormatQry->close();
     SetBillFormatQry->open();
@@ -138,6 +143,7 @@ void TSyst_Filter_ListRepByProcFrm::Load(int reportId)
         SetBillFormatQry->appendRecord({r.rowId, ++n, r.caption, r.value, r.typeWord});
     SetBillFormatQry->first();
     SetBillFormatQry->enableControls();
+    SetDbGrid->syncCurrentRow();
 }
 
 void TSyst_Filter_ListRepByProcFrm::onFormShow()
@@ -207,13 +213,13 @@ void TSyst_Filter_ListRepByProcFrm::pickValue()
     {
         const char *picker, *field;
     } pick{nullptr, nullptr};
-    if (caption == QLatin1String("客户名称"))
+    if (caption == QStringLiteral("客户名称"))
         pick = {"TChoice_CustomerFrm", "fstrcustomerName"};
-    else if (caption == QLatin1String("供应商名称") || caption == QLatin1String("加工单位名称"))
+    else if (caption == QStringLiteral("供应商名称") || caption == QStringLiteral("加工单位名称"))
         pick = {"TChoice_SupplyFrm", "fstrSupplyName"};
-    else if (caption == QLatin1String("物料名称"))
+    else if (caption == QStringLiteral("物料名称"))
         pick = {"TChoice_SelProductFrm", "fstrProductName"};
-    else if (caption == QLatin1String("物料编号"))
+    else if (caption == QStringLiteral("物料编号"))
         pick = {"TChoice_SelProductFrm", "fstrProductID"};
     else if (!caption.isEmpty() && StaffCaptions.contains(caption))
         pick = {"TChoice_StaffFrm", "fstrclerkName"};

@@ -183,6 +183,30 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(FilterError, BuildFilterStatement(QStringLiteral("flt_list x; --"), none));
     }
 
+    // A view of a schema may be named with its name quoted; nothing else passes as a source.
+    void sources_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("plain") << "flt_list" << true;
+        QTest::newRow("schema and quoted name") << "rpt.\"客户 汇总\"" << true;
+        QTest::newRow("schema and plain name") << "rpt.customer_list" << true;
+        QTest::newRow("quote inside") << "rpt.\"a\"\" b\"" << false;
+        QTest::newRow("three parts") << "a.b.c" << false;
+        QTest::newRow("quoted schema") << "\"rpt\".x" << false;
+        QTest::newRow("trailing statement") << "rpt.\"x\"; drop table t" << false;
+    }
+    void sources()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, taken);
+        const FilterSql none;
+        if (taken)
+            QCOMPARE(BuildFilterStatement(source, none), QStringLiteral("select * from ") + source + QStringLiteral(" where 1=1"));
+        else
+            QVERIFY_THROWS_EXCEPTION(FilterError, BuildFilterStatement(source, none));
+    }
+
     void typeWords()
     {
         QCOMPARE(FilterTypeWord(FilterType::Float), QStringLiteral("ftfloat"));

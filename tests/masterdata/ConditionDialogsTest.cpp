@@ -10,6 +10,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "tests/masterdata/ReportSessionFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -78,6 +79,14 @@ std::function<void(QWidget *)> cancelPicker()
     return [](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CancelBtn")), Qt::LeftButton); };
 }
 
+// The widget a person's key reaches in the shown dialog.
+QWidget *focused(QWidget *w)
+{
+    testsupport::activate(w);
+    QWidget *f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f)) ? f : w;
+}
+
 void click(QWidget *w, const char *name)
 {
     auto *b = w->findChild<QAbstractButton *>(QLatin1String(name));
@@ -116,9 +125,7 @@ private slots:
 
         QString id, name, id2, name2;
         ModalDriver driver;
-        driver.whenShown(QStringLiteral("TSyst_ConditionFiltrate7Frm"), [](QWidget *w) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-        });
+        driver.whenShown(QStringLiteral("TSyst_ConditionFiltrate7Frm"), [](QWidget *w) { QTest::keyClick(focused(w), Qt::Key_F2); });
         driver.whenShown(QStringLiteral("TChoice_SupplyFrm"), pickRow(1, "fstrsupplyID", "fstrSupplyName", &id, &name));
         driver.whenShown(QStringLiteral("TSyst_ConditionFiltrate7Frm"), [](QWidget *w) { click(w, "Edit2Btn"); });
         driver.whenShown(QStringLiteral("TChoice_SupplyFrm"), cancelPicker());
@@ -368,9 +375,9 @@ private slots:
         driver.whenShown(QStringLiteral("TSyst_SelDateFrm"), [&](QWidget *w) {
             auto *cal = w->findChild<QCalendarWidget *>(QStringLiteral("MonthCalendar1"));
             shown = cal->selectedDate();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QTest::keyClick(focused(w), Qt::Key_Right);
             if (how == QLatin1String("enter"))
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTest::keyClick(focused(w), Qt::Key_Return);
             else
                 click(w, how.toLatin1().constData());
         });

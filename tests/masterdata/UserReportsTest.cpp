@@ -60,9 +60,10 @@ int reportId(db::Connection &con, const QString &sqlName)
 void typeInto(QWidget *edit, const QString &text)
 {
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    QTest::keyClicks(QApplication::focusWidget(), text);
+    QVERIFY2(QApplication::focusWidget() == edit, qPrintable(testsupport::focusName()));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    testsupport::typeKeys(text);
 }
 
 QStringList visibleTitles(widgets::DataGrid *g)
@@ -114,8 +115,7 @@ private slots:
         Fixture fx(sdb.con(), false);
         ScriptedDialogService dialogs;
         TChoice_UserdefinedRptFrm editor;
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(testsupport::activate(&editor));
         QVERIFY(editor.SpeedButton1->isEnabled());
         QTest::mouseClick(editor.SpeedButton1, Qt::LeftButton);
         QVERIFY(editor.Panel1->isVisible());
@@ -146,8 +146,7 @@ private slots:
         Fixture fx(sdb.con(), false);
         ScriptedDialogService dialogs;
         TChoice_UserdefinedRptFrm editor;
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(testsupport::activate(&editor));
         QTest::mouseClick(editor.SpeedButton1, Qt::LeftButton);
         typeInto(editor.RepotrNameEdt, QStringLiteral("客户汇总"));
         typeInto(editor.DBEditEh2, QStringLiteral("Customer_Deliveries"));
@@ -278,10 +277,12 @@ private slots:
             auto *d = qobject_cast<TSyst_Filter_ListRepByProcFrm *>(w);
             widgets::DataGrid *g = d->SetDbGrid;
             QCOMPARE(g->currentColumn(), 2);
+            // A click on the value cell, the typed text replacing the cell's, Enter to leave it.
             auto typeRow = [&](int row, const QString &value) {
-                testsupport::typeIntoCell(g, row, QStringLiteral("fstr1"), value);
+                QVERIFY(testsupport::typeIntoCell(g, row, QStringLiteral("fstr1"), value, Qt::Key_unknown));
                 notices << d->NoticeLbl->text();
                 d->NoticeLbl->clear();
+                testsupport::pressKey(Qt::Key_Return);
             };
             typeRow(3, QStringLiteral("abc"));        // least_amount, a word
             QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
@@ -350,8 +351,7 @@ private slots:
         ScriptedDialogService dialogs;
         dialogs.answerYesNo(true);
         TChoice_UserdefinedRptFrm editor;
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(testsupport::activate(&editor));
         QVERIFY(editor.Report_ADO->locate(QStringLiteral("ID"), id));
         QVERIFY(editor.DeleteItem->isVisible());
         editor.DeleteItem->trigger();
