@@ -213,9 +213,16 @@ private:
     QString knownField(const FilterCriterion &c) const
     {
         const QString f = c.field.trimmed();
-        for (const QString &k : m_known)
-            if (k.compare(f, Qt::CaseInsensitive) == 0 && QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$")).match(k).hasMatch())
+        for (const QString &k : m_known) {
+            if (k.compare(f, Qt::CaseInsensitive) != 0)
+                continue;
+            if (QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$")).match(k).hasMatch())
                 return k;
+            // A column of the listed result with another name (a report view's "客户编号"): quoted,
+            // its own quotes doubled, so the name stays one identifier.
+            if (!k.isEmpty())
+                return u'"' + QString(k).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        }
         throw FilterError(QStringLiteral("'%1'不能用于筛选").arg(c.title.isEmpty() ? f : c.title));
     }
 

@@ -142,6 +142,23 @@ private slots:
         }
     }
 
+    // A listed column whose name is no plain identifier is quoted, its own quotes doubled.
+    void otherColumnNamesAreQuoted_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("lhs");
+        QTest::newRow("chinese") << "客户编号" << "\"客户编号\"";
+        QTest::newRow("a quote inside") << "a\"b" << "\"a\"\"b\"";
+    }
+    void otherColumnNamesAreQuoted()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, lhs);
+        const FilterSql sql = BuildFilterCriteria({criterion(field, QStringLiteral("等于"), QStringLiteral("x"), QString())}, {field});
+        QVERIFY2(sql.condition.startsWith(lhs + QStringLiteral(" = ")), qPrintable(sql.condition));
+        QCOMPARE(sql.params.size(), 1);
+    }
+
     void rowCheckBeforePost_data()
     {
         QTest::addColumn<QString>("field");

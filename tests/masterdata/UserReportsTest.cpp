@@ -3,7 +3,10 @@
 // mask and widths, and deletion.
 #include "core/Choice_UserdefinedRptUnt.h"
 #include "core/CommonSql.h"
+#include "core/GridOutput.h"
+#include "platform/export/GridPrinter.h"
 #include "core/LoginContext.h"
+#include "core/Syst_Filter_ListRepUnt.h"
 #include "core/UserReports_Rules.h"
 #include "core/UserdefinedRptListUnt.h"
 #include "core/WindowRegistry.h"
@@ -21,6 +24,8 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -339,6 +344,106 @@ private slots:
         QCOMPARE(def.widths.size(), 4);
         QCOMPARE(def.widths.at(0), QStringLiteral("90"));
         QCOMPARE(def.widths.at(3), QStringLiteral("55"));
+    }
+
+    // A view report filters by its columns through the list filter: a criterion reopens the view
+    // with it (a quote in the value only finds nothing), none leaves the list as it was.
+    void viewFilter_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("rows"); // -1: all the view's rows
+        QTest::newRow("one customer") << "first" << 1;
+        QTest::newRow("a quote") << "o'b" << 0;
+        QTest::newRow("no criterion") << "" << -1;
+    }
+    void viewFilter()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, rows);
+        PG_DB(sdb);
+        Fixture fx(sdb.con());
+        const int id = reportId(sdb.con(), QStringLiteral("customer_deliveries"));
+        const int all = scalar(sdb.con(), QStringLiteral("select count(*) from rpt.customer_deliveries"));
+        QVERIFY(all > 1);
+        db::Result first = sdb.con().exec(QStringLiteral("select fstrCustomerID from Customer order by fstrCustomerID limit 1"));
+        QVERIFY(first.next());
+        if (value == QLatin1String("first"))
+            value = first.value(0).toString();
+        ScriptedDialogService dialogs;
+        dialogs.allowRealModalShows(true);
+        int before = -1, after = -1;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TVazozodarir_UserdefinedRptListFrm"), [&](QWidget *w) {
+            auto *report = qobject_cast<TVazozodarir_UserdefinedRptListFrm *>(w);
+            before = report->DataSource1->recordCount();
+            dialogs.onModal([&](QWidget *dw) {
+                auto *dlg = qobject_cast<TSyst_Filter_ListRepFrm *>(dw);
+                if (!value.isEmpty()) {
+                    db::DataSet *crit = dlg->FilterQry;
+                    if (crit->locate(QStringLiteral("fstrfieldName"), QStringLiteral("客户编号"))) {
+                        crit->edit();
+                        crit->setValue(QStringLiteral("fstrColumnColor"), QStringLiteral("等于"));
+                        crit->setValue(QStringLiteral("fstr1"), value);
+                        crit->post();
+                    }
+                }
+                dlg->BitBtn1Click();
+                return dlg->result();
+            });
+            report->actSearch->trigger();
+            after = report->DataSource1->recordCount();
+            report->close();
+        });
+        OpenUserReport(id);
+        QTRY_VERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(before, all);
+        QCOMPARE(after, rows < 0 ? all : rows);
+        QVERIFY(dialogs.texts(Kind::Error).isEmpty());
+        QVERIFY(dialogs.texts(Kind::Message).isEmpty());
+    }
+
+    // Print puts the report's name over the list, export writes its rows; both are logged.
+    void printAndExport()
+    {
+        PG_DB(sdb);
+        Fixture fx(sdb.con());
+        const int id = reportId(sdb.con(), QStringLiteral("customer_deliveries"));
+        db::Result first = sdb.con().exec(QStringLiteral("select fstrCustomerName from Customer order by fstrCustomerID limit 1"));
+        QVERIFY(first.next());
+        const QString customer = first.value(0).toString().trimmed();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.csv"));
+        QStringList logs;
+        SetOperationLogWriter([&](const QString &t) { logs << t; });
+        SetExportFileChooser([&](QString *p, gridexport::Format *f) {
+            *p = path;
+            *f = gridexport::Format::Csv;
+            return true;
+        });
+        ScriptedDialogService dialogs;
+        dialogs.allowRealModalShows(true);
+        QStringList header;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TVazozodarir_UserdefinedRptListFrm"), [&](QWidget *w) {
+            auto *report = qobject_cast<TVazozodarir_UserdefinedRptListFrm *>(w);
+            report->actOut->trigger();
+            dialogs.onModal([&](QWidget *dw) {
+                header = qobject_cast<gridexport::GridPreviewDialog *>(dw)->gridPrinter().setup().headerLines;
+                return 0;
+            });
+            report->actPrint->trigger();
+            report->close();
+        });
+        OpenUserReport(id);
+        SetOperationLogWriter({});
+        SetExportFileChooser({});
+        QTRY_VERIFY2(driver.finished(), driver.report().constData());
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(header, QStringList{QStringLiteral("客户送货汇总")});
+        QCOMPARE(logs, QStringList({QStringLiteral("导出自定义报表日期：") + today, QStringLiteral("打印客户送货汇总 打印日期：") + today}));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(f.readAll()).contains(customer));
     }
 
     // Deleting a report (super users only) removes its parameter rows with it.
