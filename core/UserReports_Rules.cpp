@@ -20,8 +20,8 @@ bool isPg(db::Connection &con)
 // The one set-returning function of that name (the oldest when it is overloaded).
 QVariant functionOid(db::Connection &con, const QString &function)
 {
-    db::Result r = con.exec(QStringLiteral("select p.oid from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
-                                           "where n.nspname = :schema and p.proname = :name and p.proretset "
+    db::Result r = con.exec(QStringLiteral("select p.oid from pg_proc p where p.pronamespace = cast(:schema as regnamespace) "
+                                           "and p.proname = :name and p.proretset "
                                            "order by p.oid limit 1"),
                             {{QStringLiteral("schema"), Schema}, {QStringLiteral("name"), function}});
     return r.next() ? r.value(0) : QVariant();
@@ -64,10 +64,9 @@ QStringList ReportObjects(db::Connection &con, bool views)
     QStringList out;
     if (!isPg(con))
         return out;
-    db::Result r = con.exec(views ? QStringLiteral("select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-                                                   "where n.nspname = :schema and c.relkind in ('v', 'm') order by 1")
-                                  : QStringLiteral("select distinct p.proname from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
-                                                   "where n.nspname = :schema and p.proretset order by 1"),
+    db::Result r = con.exec(views ? QStringLiteral("select table_name from information_schema.views where table_schema = :schema order by 1")
+                                  : QStringLiteral("select distinct p.proname from pg_proc p where p.pronamespace = cast(:schema as regnamespace) "
+                                                   "and p.proretset order by 1"),
                             {{QStringLiteral("schema"), Schema}});
     while (r.next()) {
         const QString name = r.value(0).toString();
@@ -142,8 +141,8 @@ QList<Parameter> FunctionParameters(db::Connection &con, const QString &function
     if (!oid.isValid())
         return out;
     // Input parameters only (in, inout); the columns of "returns table" are not asked for.
-    db::Result r = con.exec(QStringLiteral("select u.nm, format_type(u.ty, null) from pg_proc p "
-                                           "cross join lateral unnest(coalesce(p.proallargtypes, p.proargtypes::oid[]), "
+    db::Result r = con.exec(QStringLiteral("select u.nm, format_type(u.ty, null) from pg_proc p, "
+                                           "unnest(coalesce(p.proallargtypes, p.proargtypes::oid[]), "
                                            "p.proargnames, p.proargmodes) with ordinality as u(ty, nm, md, ord) "
                                            "where p.oid = :oid and coalesce(u.md, 'i') in ('i', 'b') order by u.ord"),
                             {{QStringLiteral("oid"), oid}});
@@ -211,7 +210,7 @@ QString RuleValue(const QString &rule)
 
 Call ViewCall(const QString &view)
 {
-    return {QStringLiteral("select * from ") + QualifiedName(view), {}};
+    return {QStringLiteral("select * from %1").arg(QualifiedName(view)), {}};
 }
 
 Call FunctionCall(db::Connection &con, const QString &function, const QList<ParamRow> &rows, ValueSource source)
@@ -237,7 +236,7 @@ Call FunctionCall(db::Connection &con, const QString &function, const QList<Para
         args << QuoteIdent(row.name) + QStringLiteral(" => cast(:") + key + QStringLiteral(" as ") + type + u')';
         call.params.insert(key, value);
     }
-    call.sql = QStringLiteral("select * from ") + QualifiedName(function) + u'(' + args.join(QStringLiteral(", ")) + u')';
+    call.sql = QStringLiteral("select * from %1(%2)").arg(QualifiedName(function), args.join(QStringLiteral(", ")));
     return call;
 }
 
