@@ -213,9 +213,16 @@ private:
     QString knownField(const FilterCriterion &c) const
     {
         const QString f = c.field.trimmed();
-        for (const QString &k : m_known)
-            if (k.compare(f, Qt::CaseInsensitive) == 0 && QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$")).match(k).hasMatch())
+        for (const QString &k : m_known) {
+            if (k.compare(f, Qt::CaseInsensitive) != 0)
+                continue;
+            if (QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$")).match(k).hasMatch())
                 return k;
+            // A column of the listed result with another name (a report view's "客户编号"): quoted,
+            // its own quotes doubled, so the name stays one identifier.
+            if (!k.isEmpty())
+                return u'"' + QString(k).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        }
         throw FilterError(QStringLiteral("'%1'不能用于筛选").arg(c.title.isEmpty() ? f : c.title));
     }
 
@@ -368,7 +375,9 @@ FilterSql BuildFilterCriteria(const QList<FilterCriterion> &criteria, const QStr
 
 QString BuildFilterStatement(const QString &source, const FilterSql &criteria, const QString &extraCondition)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // A plain name, or a view of a schema with its name quoted (no quote inside the quotes).
+    static const QRegularExpression plain(
+        QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_]*\\.)?(?:[A-Za-z_][A-Za-z0-9_]*|\"[^\"]+\")$"));
     if (!plain.match(source).hasMatch())
         throw FilterError(QStringLiteral("无效的数据来源'%1'").arg(source));
     QString sql = QStringLiteral("select * from ") + source + QStringLiteral(" where ")

@@ -45,6 +45,14 @@ void TSyst_SelCusFrm::onFormShow()
     NamesEdt->selectAll();
 }
 
+void TSyst_SelCusFrm::done(int result)
+{
+    const bool same = CheckBox1->isChecked();
+    TVazozodarir_FormatAllBillEdtFrm::done(result);
+    CheckBox1->hide();
+    CheckBox1->setChecked(same);
+}
+
 bool TSyst_SelCusFrm::Ask(const QString &caption, QString &name, bool *sameContent)
 {
     // Created once and kept: each prompt reuses the window.

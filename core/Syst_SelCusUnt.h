@@ -27,4 +27,6 @@ public:
 
 protected:
     void onFormShow() override;
+    // However the prompt closes, the check box is hidden again for the next caller.
+    void done(int result) override;
 };

@@ -3,6 +3,7 @@
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "core/UserdefinedRptListUnt.h"
 #include "core/WindowRegistry.h"
 #include "login/LoginSession.h"
 #include "login/QuvUserControl.h"
@@ -927,6 +928,8 @@ void TMainFrm::buildMenus()
     N150 = Custom_Pop->addAction(QStringLiteral("自定义报表"));
     N150->setObjectName(QStringLiteral("N150"));
     connect(N150, &QAction::triggered, this, [] { OpenRegisteredWindow(QStringLiteral("TChoice_UserdefinedRptFrm")); });
+    // One item per stored report, read again each time the menu opens.
+    connect(Custom_Pop, &QMenu::aboutToShow, this, [this] { RebuildUserReportMenu(Custom_Pop, N150); });
 
     // The open-task lists under 未清任务.
     WqPop = new QMenu(this);

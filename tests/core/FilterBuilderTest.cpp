@@ -142,6 +142,23 @@ private slots:
         }
     }
 
+    // A listed column whose name is no plain identifier is quoted, its own quotes doubled.
+    void otherColumnNamesAreQuoted_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("lhs");
+        QTest::newRow("chinese") << "客户编号" << "\"客户编号\"";
+        QTest::newRow("a quote inside") << "a\"b" << "\"a\"\"b\"";
+    }
+    void otherColumnNamesAreQuoted()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, lhs);
+        const FilterSql sql = BuildFilterCriteria({criterion(field, QStringLiteral("等于"), QStringLiteral("x"), QString())}, {field});
+        QVERIFY2(sql.condition.startsWith(lhs + QStringLiteral(" = ")), qPrintable(sql.condition));
+        QCOMPARE(sql.params.size(), 1);
+    }
+
     void rowCheckBeforePost_data()
     {
         QTest::addColumn<QString>("field");
@@ -181,6 +198,30 @@ private slots:
         QVERIFY(none.isEmpty());
         QCOMPARE(BuildFilterStatement(QStringLiteral("flt_list"), none), QStringLiteral("select * from flt_list where 1=1"));
         QVERIFY_THROWS_EXCEPTION(FilterError, BuildFilterStatement(QStringLiteral("flt_list x; --"), none));
+    }
+
+    // A view of a schema may be named with its name quoted; nothing else passes as a source.
+    void sources_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("plain") << "flt_list" << true;
+        QTest::newRow("schema and quoted name") << "rpt.\"客户 汇总\"" << true;
+        QTest::newRow("schema and plain name") << "rpt.customer_list" << true;
+        QTest::newRow("quote inside") << "rpt.\"a\"\" b\"" << false;
+        QTest::newRow("three parts") << "a.b.c" << false;
+        QTest::newRow("quoted schema") << "\"rpt\".x" << false;
+        QTest::newRow("trailing statement") << "rpt.\"x\"; drop table t" << false;
+    }
+    void sources()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, taken);
+        const FilterSql none;
+        if (taken)
+            QCOMPARE(BuildFilterStatement(source, none), QStringLiteral("select * from ") + source + QStringLiteral(" where 1=1"));
+        else
+            QVERIFY_THROWS_EXCEPTION(FilterError, BuildFilterStatement(source, none));
     }
 
     void typeWords()

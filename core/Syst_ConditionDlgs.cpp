@@ -1,0 +1,427 @@
+#include "core/Syst_ConditionDlgs.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/FormatSelFrm.h"
+#include "core/LoginContext.h"
+#include "core/ReportInputs.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/ProgramFolder.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace {
+
+// The values the dialogs keep between sessions live in one INI file beside the program.
+sys::IniFile storage()
+{
+    return sys::IniFile(QDir(sys::programFolder()).filePath(QStringLiteral("DiruvOvu")));
+}
+
+QDateEdit *dateEdit(QWidget *parent, const char *name, const QString &format = QStringLiteral("yyyy-MM-dd"))
+{
+    auto *e = new QDateEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(format);
+    return e;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget *b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+QString pickedText(const db::DataSet *row, const QString &field)
+{
+    return row ? row->value(field).toString().trimmed() : QString();
+}
+
+} // namespace
+
+// ---- date picker ----
+
+TSyst_SelDateFrm::TSyst_SelDateFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
+{
+    setObjectName(QStringLiteral("TSyst_SelDateFrm"));
+    setWindowTitle(QStringLiteral("选择日期"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    auto *lay = new QVBoxLayout(this);
+    MonthCalendar1 = new QCalendarWidget(this);
+    MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
+    lay->addWidget(MonthCalendar1);
+    BtnOk = button(this, "BtnOk", QStringLiteral("确定"));
+    BitBtn1 = button(this, "BitBtn1", QStringLiteral("确定"));
+    CancelBtn = button(this, "CancelBtn", QStringLiteral("取消"));
+    lay->addLayout(buttonRow({BtnOk, BitBtn1, CancelBtn}));
+    FormCreate();
+    connect(BtnOk, &QPushButton::clicked, this, [this] { done(Accepted); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { done(Accepted); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
+    // A double click (or Enter) on a day confirms it.
+    connect(MonthCalendar1, &QCalendarWidget::activated, this, [this] { done(Accepted); });
+}
+
+QDate TSyst_SelDateFrm::date() const
+{
+    return MonthCalendar1->selectedDate();
+}
+
+void TSyst_SelDateFrm::onFormShow()
+{
+    MonthCalendar1->setSelectedDate(QDate::currentDate());
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ColorFromBgr(0xF0CAA6));
+    setPalette(p);
+    MonthCalendar1->setFocus();
+}
+
+// ---- partner conditions ----
+
+TSyst_PartnerConditionFrm::TSyst_PartnerConditionFrm(const QString &picker, const QString &idField,
+                                                     const QString &nameField, QWidget *parent)
+    : TVazozodarir_FormatAllBillEdtFrm(parent), m_picker(picker), m_idField(idField), m_nameField(nameField)
+{
+    setWindowTitle(QStringLiteral("条件过滤"));
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2Btn = new QToolButton(this);
+    Edit2Btn->setObjectName(QStringLiteral("Edit2Btn"));
+    Edit2Btn->setText(QStringLiteral("…"));
+    BtnOk = button(this, "BtnOk", QStringLiteral("确定"));
+    CancelBtn = button(this, "CancelBtn", QStringLiteral("取消"));
+    connect(Edit2Btn, &QToolButton::clicked, this, [this] { pickPartner(); });
+    connect(BtnOk, &QPushButton::clicked, this, [this] { done(Accepted); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
+}
+
+void TSyst_PartnerConditionFrm::pickPartner()
+{
+    const db::DataSet *row = PickRegistered(m_picker);
+    if (!row)
+        return;
+    Edit2->setText(pickedText(row, m_nameField));
+    m_id = pickedText(row, m_idField);
+}
+
+// ---- customer statement and sales check ----
+
+TSyst_ConditionFiltrate1Frm::TSyst_ConditionFiltrate1Frm(QWidget *parent)
+    : TSyst_PartnerConditionFrm(QStringLiteral("TChoice_CustomerFrm"), QStringLiteral("fstrcustomerID"),
+                                QStringLiteral("fstrcustomerName"), parent)
+{
+    setObjectName(QStringLiteral("TSyst_ConditionFiltrate1Frm"));
+    auto *lay = new QGridLayout(this);
+    startDtp = dateEdit(this, "startDtp");
+    endDtp = dateEdit(this, "endDtp");
+    DBNumberEditEh1 = new QLineEdit(this);
+    DBNumberEditEh1->setObjectName(QStringLiteral("DBNumberEditEh1"));
+    DBNumberEditEh1->setValidator(new QIntValidator(0, 9999, DBNumberEditEh1));
+    lay->addWidget(new QLabel(QStringLiteral("日期从 :"), this), 0, 0);
+    lay->addWidget(startDtp, 0, 1);
+    lay->addWidget(new QLabel(QStringLiteral("到"), this), 0, 2);
+    lay->addWidget(endDtp, 0, 3);
+    lay->addWidget(new QLabel(QStringLiteral("客户名称"), this), 1, 0);
+    lay->addWidget(Edit2, 1, 1, 1, 2);
+    lay->addWidget(Edit2Btn, 1, 3, Qt::AlignLeft);
+    auto *months = new QHBoxLayout;
+    months->addWidget(new QLabel(QStringLiteral("默认最近"), this));
+    months->addWidget(DBNumberEditEh1);
+    months->addWidget(new QLabel(QStringLiteral("个月"), this));
+    months->addStretch(1);
+    lay->addLayout(months, 2, 0, 1, 4);
+    lay->addLayout(buttonRow({BtnOk, CancelBtn}), 3, 0, 1, 4);
+    DBNumberEditEh1->setText(storage().readString(objectName(), QStringLiteral("DBNumberEditEh1.Value")));
+    FormCreate();
+}
+
+void TSyst_ConditionFiltrate1Frm::onFormShow()
+{
+    bool isNumber = false;
+    const int months = DBNumberEditEh1->text().trimmed().toInt(&isNumber);
+    if (isNumber)
+        startDtp->setDate(QDate(LoginDate.year(), LoginDate.month(), 1).addMonths(-months));
+    else
+        startDtp->setDate(PeriodStartDate);
+    endDtp->setDate(PeriodEndDate);
+    Edit2->clear();
+    startDtp->setFocus();
+}
+
+void TSyst_ConditionFiltrate1Frm::done(int result)
+{
+    sys::IniFile ini = storage();
+    ini.writeString(objectName(), QStringLiteral("DBNumberEditEh1.Value"), DBNumberEditEh1->text().trimmed());
+    ini.save();
+    TSyst_PartnerConditionFrm::done(result);
+}
+
+// ---- uncleared due receivables ----
+
+TSyst_ConditionFiltrate2Frm::TSyst_ConditionFiltrate2Frm(QWidget *parent)
+    : TSyst_PartnerConditionFrm(QStringLiteral("TChoice_CustomerFrm"), QStringLiteral("fstrcustomerID"),
+                                QStringLiteral("fstrcustomerName"), parent)
+{
+    setObjectName(QStringLiteral("TSyst_ConditionFiltrate2Frm"));
+    auto *lay = new QGridLayout(this);
+    startDtp = dateEdit(this, "startDtp");
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    lay->addWidget(new QLabel(QStringLiteral("结帐日期"), this), 0, 0);
+    lay->addWidget(startDtp, 0, 1);
+    lay->addWidget(new QLabel(QStringLiteral("客户名称"), this), 1, 0);
+    lay->addWidget(Edit2, 1, 1);
+    lay->addWidget(Edit2Btn, 1, 2);
+    lay->addWidget(ComboBox1, 2, 1);
+    lay->addLayout(buttonRow({BtnOk, CancelBtn}), 3, 0, 1, 3);
+    FormCreate();
+}
+
+void TSyst_ConditionFiltrate2Frm::onFormShow()
+{
+    ComboBox1->clear();
+    ComboBox1->addItems({QStringLiteral("普通直接客户"), QStringLiteral("普通间接客户"), QStringLiteral("VIP间接客户")});
+    if (db::Connection *con = CommonConnection()) {
+        // Table order: the kinds as they were entered.
+        db::Result r = con->exec(QStringLiteral("select FSTRVIP from VIPSORT order by fintID"));
+        while (r.next())
+            ComboBox1->addItem(r.value(0).toString());
+    }
+    startDtp->setDate(LoginDate);
+    Edit2->clear();
+    startDtp->setFocus();
+}
+
+// ---- supplier statement and uncleared payables ----
+
+TSyst_ConditionFiltrate7Frm::TSyst_ConditionFiltrate7Frm(QWidget *parent)
+    : TSyst_PartnerConditionFrm(QStringLiteral("TChoice_SupplyFrm"), QStringLiteral("fstrsupplyID"),
+                                QStringLiteral("fstrSupplyName"), parent)
+{
+    setObjectName(QStringLiteral("TSyst_ConditionFiltrate7Frm"));
+    auto *lay = new QGridLayout(this);
+    startDtp = dateEdit(this, "startDtp");
+    endDtp = dateEdit(this, "endDtp");
+    lay->addWidget(new QLabel(QStringLiteral("日期从 :"), this), 0, 0);
+    lay->addWidget(startDtp, 0, 1);
+    lay->addWidget(new QLabel(QStringLiteral("到"), this), 0, 2);
+    lay->addWidget(endDtp, 0, 3);
+    lay->addWidget(new QLabel(QStringLiteral("供应商名"), this), 1, 0);
+    lay->addWidget(Edit2, 1, 1, 1, 2);
+    lay->addWidget(Edit2Btn, 1, 3, Qt::AlignLeft);
+    lay->addLayout(buttonRow({BtnOk, CancelBtn}), 2, 0, 1, 4);
+    Edit2Btn->setShortcut(QKeySequence(Qt::Key_F2));
+    // The start date is set once; later showings (and sessions) keep the one last confirmed.
+    const QDate kept = QDate::fromString(storage().readString(objectName(), QStringLiteral("startDtp.Date")),
+                                         Qt::ISODate);
+    startDtp->setDate(kept.isValid() ? kept : PeriodStartDate);
+    FormCreate();
+}
+
+void TSyst_ConditionFiltrate7Frm::onFormShow()
+{
+    endDtp->setDate(PeriodEndDate);
+    Edit2->clear();
+    startDtp->setFocus();
+}
+
+void TSyst_ConditionFiltrate7Frm::done(int result)
+{
+    sys::IniFile ini = storage();
+    ini.writeString(objectName(), QStringLiteral("startDtp.Date"), startDtp->date().toString(Qt::ISODate));
+    ini.save();
+    if (result == Accepted && OpensReport) {
+        if (QWidget *w = reportinputs::ReportWindow(QLatin1String(SupplierStatementClass))) {
+            const QString start = reportinputs::DateText(startDtp->date());
+            const QString end = reportinputs::DateText(endDtp->date());
+            reportinputs::Hand(w,
+                               {{QStringLiteral("SupplierId"), SupplierId},
+                                {QStringLiteral("SupplierName"), Edit2->text()},
+                                {QStringLiteral("StartDateText"), start},
+                                {QStringLiteral("EndDateText"), end}},
+                               {{QStringLiteral("Label1"), QStringLiteral("日期从 ") + start + QStringLiteral(" 到 ") + end},
+                                {QStringLiteral("Label2"), QStringLiteral("供应商名称：") + Edit2->text()}});
+            w->show();
+        }
+    }
+    TSyst_PartnerConditionFrm::done(result);
+}
+
+bool TSyst_ConditionFiltrate7Frm::Ask(Values &out)
+{
+    auto *f = qobject_cast<TSyst_ConditionFiltrate7Frm *>(EnsureRegisteredWindow(QStringLiteral("TSyst_ConditionFiltrate7Frm")));
+    if (!f)
+        return false;
+    f->OpensReport = false;
+    const bool ok = DialogService::current().execModal(f) == QDialog::Accepted;
+    f->OpensReport = true;
+    if (ok)
+        out = {f->SupplierId, f->Edit2->text(), f->startDtp->date(), f->endDtp->date()};
+    return ok;
+}
+
+// ---- cash journal and points query ----
+
+TChoice_ConditionFiltrateFrm::TChoice_ConditionFiltrateFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
+{
+    setObjectName(QStringLiteral("TChoice_ConditionFiltrateFrm"));
+    setWindowTitle(QStringLiteral("条件过滤"));
+    auto *lay = new QGridLayout(this);
+    startDtp = dateEdit(this, "startDtp");
+    endDtp = dateEdit(this, "endDtp");
+    BtnOk = button(this, "BtnOk", QStringLiteral("确定"));
+    CancelBtn = button(this, "CancelBtn", QStringLiteral("取消"));
+    lay->addWidget(new QLabel(QStringLiteral("日期从 :"), this), 0, 0);
+    lay->addWidget(startDtp, 0, 1);
+    lay->addWidget(new QLabel(QStringLiteral("到"), this), 0, 2);
+    lay->addWidget(endDtp, 0, 3);
+    lay->addLayout(buttonRow({BtnOk, CancelBtn}), 1, 0, 1, 4);
+    FormCreate();
+    connect(BtnOk, &QPushButton::clicked, this, [this] { done(Accepted); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
+}
+
+void TChoice_ConditionFiltrateFrm::onFormShow()
+{
+    startDtp->setDate(LoginDate);
+    endDtp->setDate(LoginDate);
+    startDtp->setFocus();
+}
+
+void TChoice_ConditionFiltrateFrm::done(int result)
+{
+    if (result == Accepted && OpensReport) {
+        if (QWidget *w = reportinputs::ReportWindow(QLatin1String(CashJournalClass))) {
+            const QString start = reportinputs::DateText(startDtp->date());
+            const QString end = reportinputs::DateText(endDtp->date());
+            reportinputs::Hand(w, {{QStringLiteral("StartDateText"), start}, {QStringLiteral("EndDateText"), end}},
+                               {{QStringLiteral("Label1"), QStringLiteral("日期从 ") + start + QStringLiteral(" 到 ") + end}});
+            w->show();
+        }
+    }
+    TVazozodarir_FormatAllBillEdtFrm::done(result);
+}
+
+bool TChoice_ConditionFiltrateFrm::Ask(QDate &start, QDate &end)
+{
+    auto *f = qobject_cast<TChoice_ConditionFiltrateFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_ConditionFiltrateFrm")));
+    if (!f)
+        return false;
+    f->OpensReport = false;
+    const bool ok = DialogService::current().execModal(f) == QDialog::Accepted;
+    f->OpensReport = true;
+    if (ok) {
+        start = f->startDtp->date();
+        end = f->endDtp->date();
+    }
+    return ok;
+}
+
+// ---- customer statement ----
+
+TSyst_CustomerFrm::TSyst_CustomerFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
+{
+    setObjectName(QStringLiteral("TSyst_CustomerFrm"));
+    setWindowTitle(QStringLiteral("选择客户"));
+    auto *lay = new QGridLayout(this);
+    StartDtp = dateEdit(this, "StartDtp");
+    EndDtp = dateEdit(this, "EndDtp");
+    CidEdt = new QLineEdit(this);
+    CidEdt->setObjectName(QStringLiteral("CidEdt"));
+    DBEditEh1 = new QLineEdit(this);
+    DBEditEh1->setObjectName(QStringLiteral("DBEditEh1"));
+    SpeedButton2 = new QToolButton(this);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setText(QStringLiteral("…"));
+    lay->addWidget(new QLabel(QStringLiteral("日期"), this), 0, 0);
+    lay->addWidget(new QLabel(QStringLiteral("从"), this), 0, 1);
+    lay->addWidget(StartDtp, 0, 2);
+    lay->addWidget(new QLabel(QStringLiteral("到"), this), 0, 3);
+    lay->addWidget(EndDtp, 0, 4);
+    lay->addWidget(new QLabel(QStringLiteral("客户"), this), 1, 0);
+    lay->addWidget(CidEdt, 1, 2);
+    lay->addWidget(SpeedButton2, 1, 3);
+    lay->addWidget(new QLabel(QStringLiteral("名称"), this), 2, 0);
+    lay->addWidget(DBEditEh1, 2, 2, 1, 3);
+    ConfirmBtn = button(this, "ConfirmBtn", QStringLiteral("确定"));
+    ConfirmBtn->setToolTip(QStringLiteral("Post"));
+    cancelBtn = button(this, "cancelBtn", QStringLiteral("取消"));
+    AddBtn = button(this, "AddBtn", QStringLiteral("添加"));
+    SaveBtn = button(this, "SaveBtn", QStringLiteral("保存"));
+    // Two buttons of the strip carry no command.
+    AddBtn->hide();
+    SaveBtn->hide();
+    lay->addLayout(buttonRow({AddBtn, SaveBtn, ConfirmBtn, cancelBtn}), 3, 0, 1, 5);
+    FormCreate();
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { pickCustomer(); });
+    connect(ConfirmBtn, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(cancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
+}
+
+void TSyst_CustomerFrm::onFormShow()
+{
+    StartDtp->setDate(PeriodStartDate);
+    EndDtp->setDate(PeriodEndDate);
+    StartDtp->setFocus();
+}
+
+void TSyst_CustomerFrm::pickCustomer()
+{
+    const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_CustomerFrm"));
+    if (!row)
+        return;
+    CidEdt->setText(pickedText(row, QStringLiteral("fstrCustomerID")));
+    DBEditEh1->setText(pickedText(row, QStringLiteral("fstrCustomerName")));
+}
+
+void TSyst_CustomerFrm::confirm()
+{
+    const QString className = QLatin1String(CustomerStatementClass);
+    QWidget *w = reportinputs::ReportWindow(className);
+    if (!w)
+        return;
+    const QString start = StartDtp->text();
+    const QString end = EndDtp->text();
+    reportinputs::Hand(w,
+                       {{QStringLiteral("CustomerId"), CidEdt->text().trimmed()},
+                        {QStringLiteral("StartDateText"), start},
+                        {QStringLiteral("EndDateText"), end}},
+                       {{QStringLiteral("CustomerLbl"), DBEditEh1->text()},
+                        {QStringLiteral("Label1"), QStringLiteral("日期从 ") + start + QStringLiteral(" 到 ") + end}});
+    OpenRegisteredWindow(className);
+}
+
+void RegisterConditionDialogs()
+{
+    RegisterWindow(QStringLiteral("TSyst_SelDateFrm"), WindowKind::Edit, [] { return new TSyst_SelDateFrm; });
+    RegisterWindow(QStringLiteral("TSyst_ConditionFiltrate1Frm"), WindowKind::Edit, [] { return new TSyst_ConditionFiltrate1Frm; });
+    RegisterWindow(QStringLiteral("TSyst_ConditionFiltrate2Frm"), WindowKind::Edit, [] { return new TSyst_ConditionFiltrate2Frm; });
+    RegisterWindow(QStringLiteral("TSyst_ConditionFiltrate7Frm"), WindowKind::Edit, [] { return new TSyst_ConditionFiltrate7Frm; });
+    RegisterWindow(QStringLiteral("TChoice_ConditionFiltrateFrm"), WindowKind::Edit, [] { return new TChoice_ConditionFiltrateFrm; });
+    RegisterWindow(QStringLiteral("TSyst_CustomerFrm"), WindowKind::Edit, [] { return new TSyst_CustomerFrm; });
+}
