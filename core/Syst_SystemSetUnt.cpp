@@ -307,7 +307,7 @@ QWidget *TSyst_SystemSetFrm::buildOptionPage(const QString &page)
             connect(c, &QComboBox::currentTextChanged, this, [this, c, key](const QString &text) {
                 if (m_loading)
                     return;
-                if (key == QLatin1String("XsCbm11") && text != QLatin1String("标准") && !text.isEmpty()) {
+                if (key == QLatin1String("XsCbm11") && text != QStringLiteral("标准") && !text.isEmpty()) {
                     ApplyThemeColors(text);
                     applyFormColor();
                 }

@@ -376,7 +376,7 @@ void TChoice_SelProductFrm::onFormCreate()
     for (QWidget *w : std::initializer_list<QWidget *>{Edit2, GgBtn, DBGridEh4, CheckBox2})
         w->setVisible(!simple);
     for (QObject *o : children())
-        if (auto *l = qobject_cast<QLabel *>(o); l && l->text() == QLatin1String("规格"))
+        if (auto *l = qobject_cast<QLabel *>(o); l && l->text() == QStringLiteral("规格"))
             l->setVisible(!simple);
 }
 

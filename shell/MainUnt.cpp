@@ -936,7 +936,7 @@ void TMainFrm::buildMenus()
     WqPop->setObjectName(QStringLiteral("WqPop"));
     WqPop->setToolTipsVisible(true);
     for (QAction *a : functionActions())
-        if (a->property("category").toString() == QLatin1String("未清任务"))
+        if (a->property("category").toString() == QStringLiteral("未清任务"))
             WqPop->addAction(a);
 }
 
@@ -1325,7 +1325,7 @@ void TMainFrm::installPanelHost()
         }
         keep->showMaximized();
         ClientArea->setActiveSubWindow(keep);
-        if (NavigationStyle == QLatin1String("导航式"))
+        if (NavigationStyle == QStringLiteral("导航式"))
             Image2->setVisible(showLogo);
     });
 }

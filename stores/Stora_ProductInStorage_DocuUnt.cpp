@@ -322,9 +322,9 @@ void TStora_ProductInStorage_DocuFrm::TakeTicketLine(const QString &ticket, cons
     if (!m_simple) {
         d.setValue(QStringLiteral("fstrpjh"), manual);
         const QString define = Option(QStringLiteral("YbszCbm43"));
-        if (define == QLatin1String("工单号码"))
+        if (define == QStringLiteral("工单号码"))
             d.setValue(QStringLiteral("fstr5"), ticket);
-        else if (define == QLatin1String("手工单号"))
+        else if (define == QStringLiteral("手工单号"))
             d.setValue(QStringLiteral("fstr5"), manual);
     }
     QString customerId = txt(line, "fstrcustomerid"), customerName = txt(line, "fstrcustomername");

@@ -231,6 +231,22 @@ private slots:
         QCOMPARE(made, 3);
     }
 
+    // The top strip's pictures drop their menus below them on a click.
+    void stripPictureMenus()
+    {
+        TMainFrm w;
+        RefreshMainWindowActions();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const auto &[picture, menu] : {std::pair{w.WqImg, w.WqPop}, std::pair{w.UserDefineImg, w.Custom_Pop}}) {
+            QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(10, 10));
+            QTRY_VERIFY(menu->isVisible());
+            QVERIFY(!menu->actions().isEmpty());
+            QCOMPARE(menu->pos(), picture->mapToGlobal(QPoint(0, 30)));
+            menu->hide();
+        }
+    }
+
     void stripEntrySelectsOnce()
     {
         TMainFrm w;
