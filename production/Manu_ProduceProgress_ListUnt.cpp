@@ -164,6 +164,8 @@ TManu_ProduceProgress_ListRepFrm::TManu_ProduceProgress_ListRepFrm(QWidget *pare
     for (const char *f : {"fdblYwdQty", "FDBLPRODUCTQUANTITY", "FDBLCPRK", "FDBLSH"})
         DBGridEh1->columnByField(QLatin1String(f))->setFormatMarker(widgets::FormatMarker::Quantity);
     DBGridEh1->setFooterVisible(false);
+    // One line per row that grows to fit the progress text of every process.
+    DBGridEh1->setRowsFitText(true);
     SetupTicketColumn(*this);
     HintLab = new QLabel(u8("双击查看明细"), Panel2);
     HintLab->setObjectName(QStringLiteral("HintLab"));

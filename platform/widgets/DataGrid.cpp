@@ -366,6 +366,14 @@ int DataGrid::rowHeight() const
     return m_view->verticalHeader()->defaultSectionSize();
 }
 
+void DataGrid::setRowsFitText(bool on)
+{
+    m_rowsFitText = on;
+    for (GridView *v : {m_view, m_frozenView})
+        v->verticalHeader()->setSectionResizeMode(on ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
+    m_view->viewport()->update();
+}
+
 void DataGrid::setRowHeight(int h)
 {
     m_rowHeight = h;

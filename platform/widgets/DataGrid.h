@@ -109,6 +109,11 @@ public:
     void setSelectedCellColor(const QColor &c);
     void setRowHeight(int h);
     int rowHeight() const;
+    // Rows that grow to fit their text: long texts wrap inside their cells instead of being cut
+    // off, and each row is as high as its tallest cell (never lower than the row height). For
+    // reports of a few hundred rows: every row is measured.
+    void setRowsFitText(bool on);
+    bool rowsFitText() const { return m_rowsFitText; }
     void setTitleFont(const QFont &f);
     QFont titleFont() const;
     void setTitleHeight(int h);
@@ -294,6 +299,7 @@ private:
     QMetaObject::Connection m_currentConn; // to the dataset's currentChanged, dropped while a catch-up is pending
 
     bool m_readOnly = false;
+    bool m_rowsFitText = false;
     bool m_rowSelect = false;
     bool m_alwaysShowEditor = true;
     bool m_enterMoves = true;

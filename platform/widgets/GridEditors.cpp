@@ -76,7 +76,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     cell.text = model->displayText(row, index.column());
     cell.font = option.font;
     const bool lines = m_grid->gridLinesVisible();
-    cell.drawDefault = [&cell, col, model, lines, &s] {
+    const bool fit = m_grid->rowsFitText();
+    cell.drawDefault = [&cell, col, model, lines, fit, &s] {
         QPainter *p = cell.painter;
         const QRect r = cell.rect;
         p->save();
@@ -100,7 +101,10 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
             p->setPen(cell.foreground);
             const QRect tr = r.adjusted(2, 0, -3, 0);
             const Qt::Alignment a = col->effectiveAlignment(model->fieldOf(cell.column));
-            p->drawText(tr, int(a), p->fontMetrics().elidedText(cell.text, Qt::ElideRight, tr.width()));
+            if (fit)
+                p->drawText(tr, int(a | Qt::AlignVCenter) | Qt::TextWrapAnywhere, cell.text);
+            else
+                p->drawText(tr, int(a), p->fontMetrics().elidedText(cell.text, Qt::ElideRight, tr.width()));
         }
         if (lines) {
             p->setPen(s.lineColor);
@@ -113,6 +117,22 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         m_grid->cellDrawHook()(cell);
     else
         cell.drawDefault();
+}
+
+QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int base = m_grid->rowHeight();
+    if (!m_grid->rowsFitText())
+        return QSize(m_view->columnWidth(index.column()), base);
+    const QString text = m_grid->model()->displayText(index.row(), index.column());
+    const int width = std::max(1, m_view->columnWidth(index.column()) - 5);
+    // One line keeps the row height; each further wrapped line adds a line's spacing.
+    const QFontMetrics fm(option.font);
+    const QRect need = fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWrapAnywhere, text);
+    const int lines = std::max(1, (need.height() + fm.lineSpacing() / 2) / fm.lineSpacing());
+    // The table adds its grid line to the hint: take it off so a one-line row keeps its height.
+    const int gridLine = m_view->showGrid() ? 1 : 0;
+    return QSize(m_view->columnWidth(index.column()), base - gridLine + (lines - 1) * fm.lineSpacing());
 }
 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -246,6 +246,11 @@ QSize GridIndicator::sizeHint() const
     return QSize(preferredWidth(), defaultSectionSize());
 }
 
+QSize GridIndicator::sectionSizeFromContents(int) const
+{
+    return QSize(preferredWidth(), 0);
+}
+
 void GridIndicator::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     const GridStyle &s = m_grid->gridStyle();

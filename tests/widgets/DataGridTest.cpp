@@ -8,6 +8,7 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/widgets/GridFixtures.h"
+#include <QHeaderView>
 #include <QLineEdit>
 #include <cmath>
 #include <QListWidget>
@@ -86,6 +87,28 @@ private slots:
         m_ds.reset();
         widgets::setConfirmer({});
         widgets::setErrorReporter({});
+    }
+
+    // Rows that fit their text: a long text wraps and makes its row taller; short rows keep the
+    // row height; switched off, every row is one line again.
+    void rowsFitText()
+    {
+        makeGrid(3);
+        m_ds->moveTo(1);
+        m_ds->edit();
+        m_ds->setValue(QStringLiteral("name"), QStringLiteral("生产中:印刷 25%, 折页 0%, 糊袋 100%, 模切 50%, 覆膜 75%, 烫金 10%"));
+        m_ds->post();
+        m_grid->setRowsFitText(true);
+        show();
+        QHeaderView *rows = m_grid->view()->verticalHeader();
+        const int one = m_grid->rowHeight();
+        QTRY_VERIFY(rows->sectionSize(1) >= 3 * QFontMetrics(m_grid->view()->font()).height());
+        QCOMPARE(rows->sectionSize(0), one);
+        QCOMPARE(rows->sectionSize(2), one);
+        m_grid->setRowsFitText(false);
+        rows->resizeSection(1, one);
+        QCOMPARE(rows->sectionSize(1), one);
+        QCOMPARE(rows->sectionResizeMode(1), QHeaderView::Interactive);
     }
 
     void footerSumFollowsTheData_data()
