@@ -77,8 +77,15 @@ TBaseData_TechnicsManage_DocuFrm::TBaseData_TechnicsManage_DocuFrm(QWidget *pare
         addField(this, head, 0, 0, QStringLiteral("工序名称"), QStringLiteral("fstrGxName2"), TextEdit);
         addField(this, head, 1, 0, QStringLiteral("生产派工方式"), QStringLiteral("fstr4"), ListTyped);
         addField(this, head, 2, 0, QStringLiteral("产量上报方式"), QStringLiteral("fstr3"), ListTyped);
-        combo(QStringLiteral("fstr4"))->setItems(technics::DispatchModes());
-        combo(QStringLiteral("fstr3"))->setItems(technics::SimpleReportingModes());
+        // The simple card's two lists are text options that still take typing.
+        auto textOption = [](const QStringList &lines) {
+            widgets::WexSelectOption o;
+            o.wexType = widgets::WexType::ytText;
+            o.sqlytText = lines;
+            return o;
+        };
+        combo(QStringLiteral("fstr4"))->setSelectOption(textOption(technics::DispatchModes()));
+        combo(QStringLiteral("fstr3"))->setSelectOption(textOption(technics::SimpleReportingModes()));
         addField(this, head, 3, 0, QStringLiteral("画册类工序"), QStringLiteral("fbitYb"), Check);
         addField(this, head, 3, 2, QStringLiteral("非画册类工序"), QStringLiteral("fbitNYb"), Check);
         auto *memo = new widgets::DbMemo(this);

@@ -284,6 +284,9 @@ private:
     void pressCell(int row, int column, const QPoint &viewportPos, GridView *view);
     void acceptPickList(int column, int index, const QString &text);
     void acceptDropDownGrid(int column);
+    void openQueryDropDown(int column, const QRect &anchor, int width);
+    void acceptQueryDropDown(int column);
+    void ensureDropGrid();
     QRect cellRectInGrid(int row, int column) const;
 
     db::DataSet *m_dsRaw = nullptr;
@@ -340,6 +343,7 @@ private:
     KeyFilter m_baseKeyFilter;
     QPointer<DropDownList> m_dropList;
     QPointer<DropDownGrid> m_dropGrid;
+    QPointer<db::DataSet> m_optionRows; // the rows of the open query drop-down (one per opening)
 
     CellDrawHook m_cellHook;
     FooterDrawHook m_footerHook;

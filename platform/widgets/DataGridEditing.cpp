@@ -8,6 +8,7 @@
 #include "platform/widgets/DropDowns.h"
 #include "platform/widgets/GridEditors.h"
 #include "platform/widgets/GridView.h"
+#include "platform/widgets/SelectOption.h"
 #include "platform/widgets/UiErrors.h"
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -138,7 +139,7 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
                 return true;
             }
         }
-        if (key == Qt::Key_Down && mods == Qt::AltModifier && (!c->pickList().isEmpty() || c->dropDownDataSet())) {
+        if (key == Qt::Key_Down && mods == Qt::AltModifier && c->hasDropDown()) {
             openDropDown();
             return true;
         }
@@ -361,8 +362,7 @@ void DataGrid::clickEditButton(int col, int button)
     GridColumn *c = column(col);
     if (!c || button < 0 || button >= c->editButtons().size())
         return;
-    const bool dropDown = c->editButtons().at(button).style == EditButtonStyle::DropDown
-                          && (!c->pickList().isEmpty() || c->dropDownDataSet());
+    const bool dropDown = c->editButtons().at(button).style == EditButtonStyle::DropDown && c->hasDropDown();
     if (dropDown)
         openDropDown();
     else
@@ -380,8 +380,10 @@ void DataGrid::openDropDown()
     emit dropDownOpening(col);
     const QRect cell = cellRectInGrid(row, col);
     const QRect anchor(mapToGlobal(cell.topLeft()), cell.size());
-    const int width = std::max(cell.width(), c->dropDownWidth());
-    if (!c->pickList().isEmpty()) {
+    const int width = std::max({cell.width(), c->dropDownWidth(), c->selectOption().width});
+    if (c->selectOption().effectiveType() == WexType::ytSql) {
+        openQueryDropDown(col, anchor, width);
+    } else if (!c->pickList().isEmpty()) {
         QStringList items;
         if (c->pickListFirstEmpty())
             items << QString();
@@ -401,13 +403,9 @@ void DataGrid::openDropDown()
     } else if (db::DataSet *src = c->dropDownDataSet()) {
         if (!src->isActive())
             return;
-        if (!m_dropGrid) {
-            m_dropGrid = new DropDownGrid(this);
-            m_dropGrid->setObjectName(QStringLiteral("dropDownGrid"));
-            connect(m_dropGrid, &DropDownGrid::accepted, this,
-                    [this](int) { acceptDropDownGrid(m_dropGrid->property("column").toInt()); });
-        }
+        ensureDropGrid();
         m_dropGrid->setProperty("column", col);
+        m_dropGrid->setSelectColor(GridStyle::shared().dropDownSelectColor);
         m_dropGrid->setDataSet(src, c->dropDownVisibleColumns(), width);
         // Start on the row whose first column holds the cell's text.
         if (src->fieldCount() > 0) {
@@ -416,6 +414,42 @@ void DataGrid::openDropDown()
         }
         m_dropGrid->popup(anchor, width, c->dropDownRows());
     }
+}
+
+void DataGrid::openQueryDropDown(int col, const QRect &anchor, int width)
+{
+    GridColumn *c = column(col);
+    db::DataSet *ds = dataSet();
+    if (m_dropGrid && m_dropGrid->isVisible())
+        return;
+    // The rows of the last opening go now: each opening reads the statement afresh.
+    if (m_dropGrid)
+        m_dropGrid->grid()->setDataSet(nullptr);
+    delete m_optionRows;
+    db::DataSet *rows = nullptr;
+    const WexSelectOption option = c->selectOption();
+    if (!guarded([&] { rows = OpenOptionQuery(option, ds ? ds->connection() : nullptr, false, m_style.newRecordKey, this); })
+        || !rows)
+        return;
+    m_optionRows = rows;
+    ensureDropGrid();
+    m_dropGrid->setProperty("column", col);
+    m_dropGrid->setSelectColor(option.selectColor);
+    m_dropGrid->setDataSet(rows, option.visCount, width);
+    const QString text = m_editor ? m_editor->text() : m_model->displayText(currentRow(), col);
+    if (rows->fieldCount() > 0)
+        guarded([&] { rows->locate(rows->field(0)->name(), text); });
+    m_dropGrid->popupFitted(anchor, width, c->dropDownRows());
+}
+
+void DataGrid::ensureDropGrid()
+{
+    if (m_dropGrid)
+        return;
+    m_dropGrid = new DropDownGrid(this);
+    m_dropGrid->setObjectName(QStringLiteral("dropDownGrid"));
+    connect(m_dropGrid, &DropDownGrid::accepted, this,
+            [this](int) { acceptDropDownGrid(m_dropGrid->property("column").toInt()); });
 }
 
 void DataGrid::acceptPickList(int col, int index, const QString &text)
@@ -445,6 +479,10 @@ void DataGrid::acceptDropDownGrid(int col)
 {
     GridColumn *c = column(col);
     db::DataSet *ds = dataSet();
+    if (c && ds && c->selectOption().effectiveType() == WexType::ytSql) {
+        acceptQueryDropDown(col);
+        return;
+    }
     if (!c || !ds || !c->dropDownDataSet())
         return;
     db::DataSet *src = c->dropDownDataSet();
@@ -472,6 +510,39 @@ void DataGrid::acceptDropDownGrid(int col)
             if (db::Field *f = ds->findField(name))
                 f->setValue(src->valueAt(r, i));
         }
+    });
+    if (!ok)
+        return;
+    if (auto *e = qobject_cast<GridCellEditor *>(m_editor.data())) {
+        e->typed = false;
+        setEditorText(m_model->editText(row, col));
+        e->setFocus();
+    }
+    emit dropDownAccepted(col, r);
+}
+
+void DataGrid::acceptQueryDropDown(int col)
+{
+    GridColumn *c = column(col);
+    db::DataSet *ds = dataSet();
+    db::DataSet *rows = m_optionRows;
+    if (!rows)
+        return;
+    const int r = rows->currentRow();
+    if (r < 0 || rows->fieldCount() == 0)
+        return;
+    if (IsNewRecordMarker(rows->valueAt(r, 0), m_style.newRecordKey)) {
+        emit newEntryRequested(col);
+        return;
+    }
+    // The empty first row writes nothing and leaves the record as it was.
+    if (IsBlankOptionRow(*rows, r))
+        return;
+    const int row = currentRow();
+    if (!m_model->beginEdit(row))
+        return;
+    const bool ok = guarded([&] {
+        WriteOptionRow(c->selectOption(), *rows, r, *ds, m_model->fieldOf(col), m_style.newRecordKey);
     });
     if (!ok)
         return;

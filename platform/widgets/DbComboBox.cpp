@@ -1,6 +1,10 @@
 #include "platform/widgets/DbComboBox.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DropDowns.h"
+#include "platform/widgets/GridStyle.h"
+#include "platform/widgets/UiErrors.h"
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -65,10 +69,48 @@ void DbComboBox::setKeyItems(const QStringList &keys)
 
 QVariant DbComboBox::value() const
 {
+    if (m_option.isInteger && m_option.effectiveType() == WexType::ytText)
+        return PositionOfText(m_option.sqlytText, currentText());
     if (m_keys.isEmpty())
         return currentText();
     const int i = findText(currentText());
     return i >= 0 && i < m_keys.size() ? QVariant(m_keys.at(i)) : QVariant();
+}
+
+void DbComboBox::setValue(const QVariant &v)
+{
+    QVariant stored = v;
+    if (m_option.isInteger && m_option.effectiveType() == WexType::ytText)
+        stored = PositionOfText(m_option.sqlytText, v.toString());
+    if (m_link.field()) {
+        m_link.write(stored);
+        reload();
+        return;
+    }
+    const int i = m_keys.isEmpty() ? findText(stored.toString()) : int(m_keys.indexOf(stored.toString()));
+    setCurrentIndex(i);
+    if (i < 0)
+        setEditText(m_keys.isEmpty() ? stored.toString() : QString());
+}
+
+void DbComboBox::setSelectOption(const WexSelectOption &option)
+{
+    m_option = option;
+    if (option.effectiveType() != WexType::ytText) {
+        reload();
+        return;
+    }
+    QStringList items;
+    QStringList keys;
+    if (option.isFistEmpty) {
+        items << QString();
+        keys << QStringLiteral("-1");
+    }
+    items << option.sqlytText;
+    for (int i = 0; i < option.sqlytText.size(); ++i)
+        keys << QString::number(i);
+    m_keys = option.isInteger ? keys : QStringList();
+    setItems(items);
 }
 
 void DbComboBox::reload()
@@ -119,6 +161,16 @@ void DbComboBox::onTextEdited(const QString &text)
 
 void DbComboBox::showPopup()
 {
+    switch (m_option.effectiveType()) {
+    case WexType::ytPop:
+        emit buttonClicked();
+        return;
+    case WexType::ytSql:
+        openQueryDropDown();
+        return;
+    default:
+        break;
+    }
     int w = width();
     if (m_dropWidth > 0) {
         w = std::max(w, m_dropWidth);
@@ -129,6 +181,75 @@ void DbComboBox::showPopup()
     }
     view()->setMinimumWidth(w);
     QComboBox::showPopup();
+    // A text that is none of the lines highlights the first one.
+    if (currentIndex() < 0 && count() > 0)
+        view()->setCurrentIndex(model()->index(0, modelColumn()));
+}
+
+DropDownGrid *DbComboBox::queryDropDown() const
+{
+    return m_dropGrid.data();
+}
+
+void DbComboBox::openQueryDropDown()
+{
+    if (m_dropGrid && m_dropGrid->isVisible())
+        return;
+    emit dropDown();
+    if (m_dropGrid)
+        m_dropGrid->grid()->setDataSet(nullptr);
+    delete m_optionRows;
+    db::DataSet *rows = nullptr;
+    db::DataSet *ds = m_link.dataSet();
+    if (!guarded([&] { rows = OpenOptionQuery(m_option, ds ? ds->connection() : nullptr, true, GridStyle::shared().newRecordKey, this); })
+        || !rows)
+        return; // no connection anywhere: nothing opens
+    m_optionRows = rows;
+    if (!m_dropGrid) {
+        m_dropGrid = new DropDownGrid(this);
+        m_dropGrid->setObjectName(QStringLiteral("wexListGrd"));
+        connect(m_dropGrid, &DropDownGrid::accepted, this, [this](int) { acceptQueryDropDown(); });
+        connect(m_dropGrid, &DropDownGrid::closed, this, [this] { emit closeUp(false); });
+    }
+    int w = width();
+    if (m_dropWidth > 0)
+        w = std::max(w, m_dropWidth);
+    w = std::max(w, m_option.width);
+    m_dropGrid->setSelectColor(m_option.selectColor);
+    m_dropGrid->setDataSet(rows, m_option.visCount, w);
+    if (rows->fieldCount() > 0)
+        rows->locate(rows->field(0)->name(), currentText());
+    m_dropGrid->popupFitted(QRect(mapToGlobal(QPoint(0, 0)), size()), w, maxVisibleItems());
+}
+
+void DbComboBox::acceptQueryDropDown()
+{
+    db::DataSet *rows = m_optionRows;
+    lineEdit()->setFocus();
+    if (!rows)
+        return;
+    const int r = rows->currentRow();
+    const QString newKey = GridStyle::shared().newRecordKey;
+    bool written = false;
+    if (r >= 0 && rows->fieldCount() > 0 && !IsNewRecordMarker(rows->valueAt(r, 0), newKey) && !IsBlankOptionRow(*rows, r)
+        && !lineEdit()->isReadOnly()) {
+        db::DataSet *ds = m_link.dataSet();
+        if (ds && m_link.field()) {
+            if (m_link.canModify()) {
+                guarded([&] {
+                    if (!ds->isEditing() && !ds->edit())
+                        return;
+                    written = WriteOptionRow(m_option, *rows, r, *ds, m_link.field(), newKey);
+                });
+                reload();
+            }
+        } else if (!ds) {
+            setEditText(rows->valueAt(r, 0).toString());
+            written = true;
+        }
+    }
+    lineEdit()->selectAll();
+    emit closeUp(written);
 }
 
 bool DbComboBox::eventFilter(QObject *o, QEvent *e)

@@ -1,8 +1,12 @@
 #pragma once
 #include "platform/widgets/FieldLink.h"
+#include "platform/widgets/SelectOption.h"
+#include <QPointer>
 #include <QComboBox>
 
 namespace widgets {
+
+class DropDownGrid;
 
 // A data-aware combo box over fixed items. The field keeps the chosen item's text, or its key
 // (keyItems) when keys are given; typed text is written as it is typed (unless canInput is off).
@@ -37,11 +41,30 @@ public:
     void setCanInput(bool on) { m_canInput = on; }
     bool canInput() const { return m_canInput; }
     QString text() const { return currentText(); }
-    // The value the field gets for the shown text (its key when keys are given).
+    // The value the field gets for the shown text (its key when keys are given; with an integer
+    // option the text's position in the option's lines, "-1" when it is none of them).
     QVariant value() const;
+    // Assigns a value as windows do: with an integer option its text is replaced by its position
+    // among the option's lines ("-1" when it is none of them) before it is stored.
+    void setValue(const QVariant &v);
+
+    // The edit button's option as the window design sets it: a text option offers its lines
+    // (an empty one first with isFistEmpty; positions stored with isInteger), a query option
+    // opens its statement at every opening and writes the chosen row's columns, ytPop and ytArr
+    // open nothing and send buttonClicked.
+    const WexSelectOption &selectOption() const { return m_option; }
+    void setSelectOption(const WexSelectOption &option);
+    DropDownGrid *queryDropDown() const;
     void reload();
 
     void showPopup() override;
+
+signals:
+    // A ytPop or ytArr button was pressed (the window opens its own picker).
+    void buttonClicked();
+    // Around a query drop-down: before it opens, and after it closes (accepted or not).
+    void dropDown();
+    void closeUp(bool accepted);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -52,6 +75,8 @@ private:
     void onActivated(int index);
     void onTextEdited(const QString &text);
     void updateColor();
+    void openQueryDropDown();
+    void acceptQueryDropDown();
 
     FieldLink m_link;
     QStringList m_keys;
@@ -60,6 +85,9 @@ private:
     int m_dropWidth = 0;
     bool m_canInput = true;
     bool m_loading = false;
+    WexSelectOption m_option;
+    QPointer<DropDownGrid> m_dropGrid;
+    QPointer<db::DataSet> m_optionRows;
 };
 
 } // namespace widgets

@@ -2,6 +2,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridView.h"
+#include "platform/widgets/SelectOption.h"
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -119,6 +120,14 @@ DropDownGrid::DropDownGrid(QWidget *parent) : QFrame(parent, Qt::Popup)
     lay->setContentsMargins(1, 1, 1, 1);
     lay->addWidget(m_grid);
     connect(m_grid, &DataGrid::cellPressed, this, [this] { accept(); });
+    // A new-entry row shows "新记录" in its first column instead of its marker.
+    m_grid->setCellDrawHook([this](DataGrid::CellPaint &p) {
+        const db::DataSet *ds = m_grid->dataSet();
+        if (p.column == 0 && ds && p.row >= 0 && ds->fieldCount() > 0
+            && IsNewRecordMarker(ds->valueAt(p.row, 0), GridStyle::shared().newRecordKey))
+            p.text = GridStyle::shared().newRecordText;
+        p.drawDefault();
+    });
     connect(m_grid, &DataGrid::keyPressed, this, [this](QKeyEvent *e) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
             accept();
@@ -143,9 +152,9 @@ void DropDownGrid::setDataSet(db::DataSet *ds, int visibleColumns, int width)
     }
     if (visibleColumns > 0 && shown > 0) {
         // The shown columns share the width less the scroll bar.
-        const int avail = width - m_grid->view()->verticalScrollBar()->sizeHint().width() - 4;
+        const int w = VisColumnWidth(width, m_grid->view()->verticalScrollBar()->sizeHint().width(), shown);
         for (int i = 0; i < shown; ++i)
-            m_grid->column(i)->setWidth(avail / shown - (shown == 1 ? 1 : 2));
+            m_grid->column(i)->setWidth(w);
     }
 }
 
@@ -157,16 +166,57 @@ void DropDownGrid::popup(const QRect &anchor, int width, int rows)
     const QSize size(std::max(width, 60), n * m_grid->rowHeight() + 4);
     resize(size);
     move(dropDownPosition(anchor, size));
-    show();
+    // The view's current row is set before it shows and takes the focus, so the focus does
+    // not move the rows to the first one.
+    const int row = m_grid->dataSet() ? m_grid->dataSet()->currentRow() : -1;
     m_grid->syncCurrentRow();
+    show();
     m_grid->view()->setFocus();
+    if (db::DataSet *ds = m_grid->dataSet(); ds && row >= 0 && ds->currentRow() != row) {
+        ds->moveTo(row);
+        m_grid->syncCurrentRow();
+    }
+}
+
+void DropDownGrid::popupFitted(const QRect &anchor, int width, int rows)
+{
+    const db::DataSet *ds = m_grid->dataSet();
+    const int count = ds && ds->isActive() ? ds->recordCount() : 0;
+    const int maxRows = rows > 0 ? rows : 7;
+    // The grid's height follows the rows; the frame adds its border and margins.
+    const int edge = 2 * (frameWidth() + 1);
+    m_grid->setMinimumSize(1, 1);
+    if (!m_fittedOnce)
+        resize(std::max(width, 60), maxRows * m_grid->rowHeight() + maxRows + 1 + edge);
+    m_fittedOnce = true;
+    const int h = QueryDropDownHeight(count, m_grid->rowHeight(), maxRows, height() - edge) + edge;
+    const QSize size(std::max(width, 60), h);
+    resize(size);
+    move(dropDownPosition(anchor, size));
+    // The view's current row is set before it shows and takes the focus, so the focus does
+    // not move the rows to the first one.
+    const int row = m_grid->dataSet() ? m_grid->dataSet()->currentRow() : -1;
+    m_grid->syncCurrentRow();
+    show();
+    m_grid->view()->setFocus();
+    if (db::DataSet *ds = m_grid->dataSet(); ds && row >= 0 && ds->currentRow() != row) {
+        ds->moveTo(row);
+        m_grid->syncCurrentRow();
+    }
+}
+
+void DropDownGrid::setSelectColor(const QColor &c)
+{
+    m_grid->setSelectedCellColor(c);
 }
 
 void DropDownGrid::accept()
 {
     const db::DataSet *ds = m_grid->dataSet();
     const int row = ds ? ds->currentRow() : -1;
+    m_accepting = row >= 0;
     hide();
+    m_accepting = false;
     if (row >= 0)
         emit accepted(row);
 }
@@ -174,7 +224,8 @@ void DropDownGrid::accept()
 void DropDownGrid::hideEvent(QHideEvent *e)
 {
     QFrame::hideEvent(e);
-    emit closed();
+    if (!m_accepting)
+        emit closed();
 }
 
 } // namespace widgets

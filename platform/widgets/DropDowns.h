@@ -54,18 +54,24 @@ public:
     // visibleColumns > 0 shows only the first n fields, sharing the width.
     void setDataSet(db::DataSet *ds, int visibleColumns, int width);
     void popup(const QRect &anchor, int width, int rows);
+    // As popup, with the height of a query drop-down: fitted to the rows when they are no more
+    // than rows, else as it was.
+    void popupFitted(const QRect &anchor, int width, int rows);
+    void setSelectColor(const QColor &c);
     void accept();
 
 signals:
     void accepted(int row);
-    void closed();
+    void closed(); // closed without a choice
 
 protected:
     void hideEvent(QHideEvent *e) override;
 
 private:
     DataGrid *m_grid;
+    bool m_accepting = false;
     int m_visible = 0;
+    bool m_fittedOnce = false;
 };
 
 // Places a popup of the given size under anchor, or above when it would leave the screen.

@@ -244,6 +244,32 @@ void GridColumn::setDropDownDataSet(db::DataSet *ds, const QStringList &writeFie
     changed(Change::Editing);
 }
 
+void GridColumn::setSelectOption(const WexSelectOption &option)
+{
+    m_option = option;
+    if (option.effectiveType() == WexType::ytText) {
+        m_pickList = option.sqlytText;
+        m_pickIndex = option.isInteger;
+        m_pickFirstEmpty = option.isFistEmpty;
+        m_pickNewRecord = option.isNewRecord;
+    }
+    if (option.ownsButton() && m_buttons.isEmpty())
+        m_buttons.append(EditButton{});
+    changed(Change::Editing);
+}
+
+bool GridColumn::hasDropDown() const
+{
+    switch (m_option.effectiveType()) {
+    case WexType::ytSql:
+        return true;
+    case WexType::ytPop:
+        return false;
+    default:
+        return !m_pickList.isEmpty() || m_dropDownData;
+    }
+}
+
 void GridColumn::setCheckBoxes(bool on)
 {
     m_checkBoxes = on;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/widgets/EditButtons.h"
+#include "platform/widgets/SelectOption.h"
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -124,6 +125,13 @@ public:
     void setDropDownDataSet(db::DataSet *ds, const QStringList &writeFields = {}, int visibleColumns = 0);
     QStringList writeFields() const { return m_writeFields; }
     int dropDownVisibleColumns() const { return m_dropDownVisible; } // 0: all
+    // The edit button's option as the window design sets it: a text option fills the pick list
+    // (positions stored with isInteger, an empty first line, "新记录" last), a query option opens
+    // its statement at every opening, ytPop and ytArr only tell the window (editButtonClicked).
+    const WexSelectOption &selectOption() const { return m_option; }
+    void setSelectOption(const WexSelectOption &option);
+    // Whether the drop-down button opens a list or grid here (rather than telling the window).
+    bool hasDropDown() const;
     // False: typing is refused in the cell (buttons and drop-downs still work).
     bool canInput() const { return m_canInput; }
     void setCanInput(bool on) { m_canInput = on; }
@@ -188,6 +196,7 @@ private:
     QStringList m_writeFields;
     int m_dropDownVisible = 0;
     bool m_canInput = true;
+    WexSelectOption m_option;
     bool m_checkBoxes = false;
     SortMarker m_sortMarker = SortMarker::None;
     TextHook m_textHook;
