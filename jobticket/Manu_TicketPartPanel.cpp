@@ -194,8 +194,15 @@ TManu_TicketPartPanel::TManu_TicketPartPanel(QWidget *parent) : QFrame(parent)
     DBEditEh7->setReadOnly(true);
     MachineBtn = dots(this, "MachineBtn");
     MachineBtn->setShortcut({});
+    LayoutLbl = caption(this, QStringLiteral("排版类型"), "LayoutLbl");
+    LayoutEdt = box(this, "LayoutEdt", 90);
+    LayoutEdt->setReadOnly(true);
+    LayoutBtn = dots(this, "LayoutBtn");
+    LayoutBtn->setShortcut({});
+    LayoutResultBtn = named(new QPushButton(QStringLiteral("排版结果"), this), "LayoutResultBtn");
     for (QWidget *w : std::initializer_list<QWidget *>{caption(this, QStringLiteral("伸放")), FzEdt, FzUnitLbl, Button5,
-                                                       CheckBox1, MachineLbl, DBEditEh7, MachineBtn})
+                                                       CheckBox1, MachineLbl, DBEditEh7, MachineBtn, LayoutLbl, LayoutEdt,
+                                                       LayoutBtn, LayoutResultBtn})
         r4->addWidget(w);
     StyleEdt = box(this, "StyleEdt");
     GgNameEdt = box(this, "GgNameEdt");
@@ -414,9 +421,9 @@ void TManu_TicketPartPanel::UpdateDisplay(const QString &productUnit, bool packa
         }
     }
     const bool layout = CheckBox1->isChecked();
-    MachineLbl->setVisible(layout);
-    DBEditEh7->setVisible(layout);
-    MachineBtn->setVisible(layout);
+    for (QWidget *w : std::initializer_list<QWidget *>{MachineLbl, DBEditEh7, MachineBtn, LayoutLbl, LayoutEdt, LayoutBtn,
+                                                       LayoutResultBtn})
+        w->setVisible(layout);
     const QString sides = BmEdt->text();
     const bool oneSided = sides == QStringLiteral("正面") || sides.trimmed() == QStringLiteral("反面");
     if (oneSided) {

@@ -86,6 +86,10 @@ public:
     QLabel *MachineLbl = nullptr;
     QLineEdit *DBEditEh7 = nullptr;      // machine (chosen from its list)
     QToolButton *MachineBtn = nullptr;
+    QLabel *LayoutLbl = nullptr;         // "排版类型"
+    QLineEdit *LayoutEdt = nullptr;      // the layout type (chosen from its list: starts the calculator)
+    QToolButton *LayoutBtn = nullptr;
+    QPushButton *LayoutResultBtn = nullptr; // "排版结果": takes the calculator's layout
     // hidden holders
     QLineEdit *StyleEdt = nullptr;       // the product size text
     QLineEdit *GgNameEdt = nullptr;      // the size template's name

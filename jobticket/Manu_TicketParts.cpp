@@ -1,4 +1,5 @@
 #include "jobticket/Manu_TicketParts.h"
+#include "core/costing/LayoutCalc.h"
 #include "core/AppErrorHandler.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
@@ -37,7 +38,7 @@ using namespace jobticket;
 using costing::TicketTrigger;
 
 namespace {
-enum ListTag { SidesList = 1, TurnList = 2 };
+enum ListTag { SidesList = 1, TurnList = 2, LayoutList = 3 };
 enum GridTag { WordGrid = 1, CutSizeGrid = 6, MachineGrid = 11 };
 
 // Runs a command: a refusal is shown, other failures go to the application's handler.
@@ -137,6 +138,9 @@ TManu_TicketParts::TManu_TicketParts(TManu_Printing_DocuFrm *window) : QObject(w
             [this] { guarded([this] { ShowList(SidesList, Panel->BmEdt, QStringLiteral("正面,反面,双面")); }); });
     connect(p->Zifan1Btn, &QToolButton::clicked, this,
             [this] { guarded([this] { ShowList(TurnList, Panel->Zifan1Edt, QStringLiteral("左右翻,天地翻")); }); });
+    connect(p->LayoutBtn, &QToolButton::clicked, this,
+            [this] { guarded([this] { ShowList(LayoutList, Panel->LayoutEdt, layoutcalc::TypeNames().join(QLatin1Char(','))); }); });
+    connect(p->LayoutResultBtn, &QPushButton::clicked, this, [this] { guarded([this] { TakeLayout(); }); });
     connect(p->PaperBtn, &QToolButton::clicked, this, [this] { guarded([this] { PickPaper(false); }); });
     connect(p->WlBtn, &QToolButton::clicked, this, [this] { guarded([this] { PickPaper(true); }); });
     connect(p->PwidBtn, &QToolButton::clicked, this, [this] { guarded([this] { PickPressSize(); }); });
@@ -721,6 +725,8 @@ void TManu_TicketParts::ListChosen()
         }
     } else if (tag == TurnList) {
         p->Zifan1Edt->setText(item->text());
+    } else if (tag == LayoutList) {
+        StartLayout(item->text());
     }
     UpdateDisplay();
 }

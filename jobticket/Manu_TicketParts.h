@@ -54,6 +54,10 @@ private:
     void ListChosen();
     void GridChosen();
     void SetsReopened();
+    // The layout calculators: a type chosen from the list starts its calculator with the part's
+    // figures; the result button takes the layout it left into the boxes and recomputes.
+    void StartLayout(const QString &typeName);
+    void TakeLayout();
 
     bool ticketOpen() const;
     // A choice or command on a ticket that is not open says so; a browse ticket goes into edit.

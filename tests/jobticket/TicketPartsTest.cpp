@@ -3,11 +3,13 @@
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/Syst_SelCusUnt.h"
+#include "core/costing/LayoutCalc.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
 #include "jobticket/Manu_TicketParts.h"
 #include "masterdata/Choice_SelProductFrm.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
 #include "tests/core/DocFixture.h"
 #include "tests/support/GridTyping.h"
@@ -22,7 +24,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QFile>
 #include <QToolButton>
 
 using testsupport::ScratchDb;
@@ -536,6 +540,66 @@ private slots:
                                                                           : qobject_cast<const QLabel *>(target)->text();
             QCOMPARE(name + u'=' + text, e);
         }
+    }
+
+    // 自动排版: a layout type starts the calculator in the user's folder with the part's figures
+    // (not without a quantity); the result button takes its layout and the sheets follow it.
+    void layoutCalculator()
+    {
+        PARTS_ENV;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("case"));
+        const QString before = sys::programFolder();
+        sys::setProgramFolder(dir.path());
+        {
+            QFile ini(dir.filePath(QStringLiteral("Morvane.dll")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(("[Layout]\r\nFolder=" + folder + "\r\nCodePage=UTF-8\r\nBox=boxcalc\r\n").toUtf8());
+        }
+        OptionList.insert(QStringLiteral("XsCbm15"), QStringLiteral("cm"));
+        QStringList launched;
+        layoutcalc::SetLauncher([&](const QString &program, const QStringList &, const QString &in) {
+            launched << program + u'@' + in;
+            return true;
+        });
+        typePart(w, QStringLiteral("内页"));
+        QVERIFY(p->LayoutBtn->isHidden());
+        QTest::mouseClick(p->CheckBox1, Qt::LeftButton);
+        QVERIFY(!p->LayoutBtn->isHidden());
+        typeInto(p->KlLenEdt, QStringLiteral("787"));
+        typeInto(p->KlWidEdt, QStringLiteral("1092"));
+        typeInto(p->ProductEdt, QString());
+        chooseFromList(w, p->LayoutBtn, QStringLiteral("包装盒开版"));
+        QCOMPARE(dlg.texts(Kind::Message).value(dlg.texts(Kind::Message).size() - 1), QStringLiteral("数量不为空"));
+        QCOMPARE(QApplication::focusWidget(), p->ProductEdt);
+        QVERIFY(launched.isEmpty());
+        typeInto(p->ProductEdt, QStringLiteral("1000"));
+        chooseFromList(w, p->LayoutBtn, QStringLiteral("包装盒开版"));
+        QCOMPARE(launched, QStringList{QStringLiteral("boxcalc@") + folder});
+        QCOMPARE(p->LayoutEdt->text(), QStringLiteral("包装盒开版"));
+        QFile param(folder + QStringLiteral("/OutParameter.txt"));
+        QVERIFY(param.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(param.readAll()), QStringLiteral("\"| 1000 78.7 109.2 0 ") + p->StyleEdt->text().replace(u'*', u' ')
+                                                         + (p->StyleEdt->text().count(u'*') == 1 ? QStringLiteral(" 0") : QString())
+                                                         + QStringLiteral("\"\r\n"));
+        // No result yet: nothing changes.
+        QTest::mouseClick(p->LayoutResultBtn, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("没有排版结果"));
+        QCOMPARE(p->Pedt->text(), QString());
+        {
+            QFile result(folder + QStringLiteral("/temp.ini"));
+            QVERIFY(result.open(QIODevice::WriteOnly));
+            result.write(QStringLiteral("[BagNestParam]\r\nOriginSize=78.7 109.2\r\nUseSize=39.3 54.6\r\nOpenNumber=4\r\n"
+                                        "PBnumber=4\r\nPrintMachine= 海德堡 \r\n").toUtf8());
+        }
+        QTest::mouseClick(p->LayoutResultBtn, Qt::LeftButton);
+        layoutcalc::SetLauncher({});
+        sys::setProgramFolder(before);
+        QCOMPARE((QStringList{p->KlLenEdt->text(), p->KlWidEdt->text(), p->PwidEdt->text(), p->PlenEdt->text(), p->KsEdt->text(),
+                              p->Pedt->text(), p->DBEditEh7->text()}),
+                 (QStringList{"787", "1092", "39.3", "54.6", "4", "4", "海德堡"}));
+        QCOMPARE(p->PqtyEdt->text(), QStringLiteral("250")); // 1000 at 4 up
+        QCOMPARE(p->KlQtyEdt->text(), QStringLiteral("63"));  // 250 press sheets, 4 from each material sheet
     }
 
     // The P count, the sets and the booklet box need a ticked part.
