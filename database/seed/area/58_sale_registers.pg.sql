@@ -2,8 +2,8 @@
 -- day the demo company is made, so every register lists rows at once and in each root of its
 -- tree: this month's invoice paid in full by this month's receipt (settled), last month's invoice
 -- part paid by last month's receipt (open), an unaudited invoice; an audited return of this month
--- and of last month; an unaudited receipt; two audited payments of the paper supplier's open
--- November receipt and an unaudited one. Bills are entered open and audited through their
+-- and of last month; an unaudited receipt; two audited payments of the board supplier's opening
+-- payable and an unaudited one. Bills are entered open and audited through their
 -- SP_CALC_ functions, so open amounts, stock and money move as in the program. Numbers of the
 -- high range (900001) stay clear of the counters.
 
@@ -109,26 +109,26 @@ select m.ROW, 1, case when m.fstrCustomerID = 'KH0001' then 'KH0001-250105-00002
 select a.* from ReOWarehouseMaster r, SP_CALC_ROW('1', to_char(r.fdatMakeDate, 'YYYYMM'), r.ROW, 'admin', r.fdatMakeDate) a
  where r.ROW like '5______900001';
 
--- Payments to the paper supplier against its second November receipt: 300 this month, 200 last
--- month, by transfer from the ICBC account; 150 more this month still unaudited.
+-- Payments of the board supplier's opening payable: 300 this month, 200 last month, by transfer
+-- from the ICBC account; 150 more this month still unaudited.
 insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, fstrLinkMan, fstrFeeType, fstrFeeTypeId, fstr5,
     fdblPaymentMoney, fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5,
     fdblBillMoney, fstrMemo, fstrManualID, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrFKD)
-select p.no, '供应商', 'ZZ0002', '东莞华南纸品有限公司', '何经理', '货款', 'FY01', '材料', 0, 'RMB', 1, 'RMB', 1, 0, p.amount, 0,
+select p.no, '供应商', 'ZZ0001', '东莞玖丰纸业贸易有限公司', '王经理', '货款', 'FY01', '材料', 0, 'RMB', 1, 'RMB', 1, 0, p.amount, 0,
     0, 0, 0, p.amount, p.memo, '未定', 0, 0, 0, p.maker, p.d, ''
-  from (select 'FKD' || to_char(t.d, 'YYYYMM') || '900001' as no, t.d, 300.0 as amount, '十一月纸款第二笔' as memo,
+  from (select 'FKD' || to_char(t.d, 'YYYYMM') || '900001' as no, t.d, 300.0 as amount, '期初货款第二笔' as memo,
                'admin' as maker
           from (select localtimestamp(0)::date + time '14:00' as d) t
         union all
-        select 'FKD' || to_char(t.d, 'YYYYMM') || '900001', t.d, 200.0, '十一月纸款第一笔', '出纳'
+        select 'FKD' || to_char(t.d, 'YYYYMM') || '900001', t.d, 200.0, '期初货款第一笔', '出纳'
           from (select date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '19 days 9 hours' as d) t
         union all
-        select 'FKD' || to_char(t.d, 'YYYYMM') || '900002', t.d, 150.0, '十一月纸款尾款', '出纳'
+        select 'FKD' || to_char(t.d, 'YYYYMM') || '900002', t.d, 150.0, '期初货款第三笔', '出纳'
           from (select localtimestamp(0)::date + time '16:00' as d) t) p;
 
 insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblFKMoney,
     fDatGathering, fdbl1)
-select f.FKD, 1, '采购入库', 'RKD202511000002', '2025-11-18', 1705.06, 705.06, f.fdblBillMoney, '2025-12-18', 0
+select f.FKD, 1, '期初应付', 'QCYF', '2025-01-01', 5000, 5000, f.fdblBillMoney, null, 0
   from StockSettleMaster f
  where f.FKD like 'FKD______90000_';
 
