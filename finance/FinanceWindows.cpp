@@ -1,6 +1,6 @@
 #include "finance/FinanceWindows.h"
-#include "core/BillListFrm.h"
 #include "finance/Choice_StorageBillUnt.h"
+#include "finance/FinanceRegisters.h"
 #include "finance/Finan_Gathering_DocuUnt.h"
 #include "finance/Finan_AheadGathering_ListRepUnt.h"
 #include "finance/Finan_NotSettleReceivable_DocuUnt.h"
@@ -30,27 +30,8 @@ void RegisterFinanceWindows()
                    [] { return new TFinan_NotSettleReceivable_DocuFrm; });
     RegisterWindow(QStringLiteral("TFinan_NotPayement_DocuListRepFrm"), WindowKind::Edit,
                    [] { return new TFinan_NotPayement_DocuListRepFrm; });
-    // Receipts: the document and its plain register (main window "收款单").
+    // Receipts and payments: the documents and their registers ("收款单", "付款单").
     RegisterWindow(QStringLiteral("TFinan_Gathering_DocuFrm"), WindowKind::Document, [] { return new TFinan_Gathering_DocuFrm; });
-    RegisterBillList({QStringLiteral("TFinan_Gathering_ListFrm"), QStringLiteral("收款单"), QStringLiteral("TFinan_Gathering_DocuFrm"),
-                      QStringLiteral("SKD"), QStringLiteral("SaleSettleMaster"),
-                      {{QStringLiteral("fstrBillType"), QStringLiteral("类型")},
-                       {QStringLiteral("fstrCustomerName"), QStringLiteral("名称")},
-                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                       {QStringLiteral("fdbl1"), QStringLiteral("收款金额")},
-                       {QStringLiteral("fstrGatheringMode"), QStringLiteral("收款方式")},
-                       {QStringLiteral("fstr1"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
-                      QStringLiteral("fstrCustomerID")});
-    // Payments: the register ("付款单") opening each payment in its document.
-    RegisterBillList({QStringLiteral("TFinan_Payment_ListFrm"), QStringLiteral("付款单"), QStringLiteral("TFinan_Payment_DocuFrm"),
-                      QStringLiteral("FKD"), QStringLiteral("StockSettleMaster"),
-                      {{QStringLiteral("fstrBillType"), QStringLiteral("类型")},
-                       {QStringLiteral("fstrSupplyName"), QStringLiteral("名称")},
-                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                       {QStringLiteral("fstrManualID"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
-                      QStringLiteral("fstrSupplyID"), QStringLiteral("fstrBillType"), QStringLiteral("客户")});
+    financereg::RegisterFinanceRegisters();
     RegisterWindow(QStringLiteral("TFinan_Payment_DocuFrm"), WindowKind::Document, [] { return new TFinan_Payment_DocuFrm; });
 }

@@ -17,6 +17,7 @@
 #include "sales/Choice_DeliverGoods1Frm.h"
 #include "sales/Market_ReturnGoods_DocuUnt.h"
 #include "sales/Market_Quotation_DocuUnt.h"
+#include "sales/SalesRegisters.h"
 
 void RegisterSalesWindows()
 {
@@ -61,26 +62,10 @@ void RegisterSalesWindows()
                       QStringLiteral("fstrCustomerID")});
     RegisterWindow(QStringLiteral("TMarket_Invoice_DocuFrm"), WindowKind::Document, [] { return new TMarket_Invoice_DocuFrm; });
     RegisterWindow(QStringLiteral("TChoice_DeliverGoodsFrm"), WindowKind::Picker, [] { return new TChoice_DeliverGoodsFrm; });
-    RegisterBillList({QStringLiteral("TMarket_Invoice_ListFrm"), QStringLiteral("销售发票"), QStringLiteral("TMarket_Invoice_DocuFrm"),
-                      QStringLiteral("SSD"), QStringLiteral("SaleBillMaster"),
-                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
-                       {QStringLiteral("fstrManualID"), QStringLiteral("发票号码")},
-                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                       {QStringLiteral("fstr3"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
-                      QStringLiteral("fstrCustomerID")});
     RegisterWindow(QStringLiteral("TMarket_ReturnGoods_DocuFrm"), WindowKind::Document, [] { return new TMarket_ReturnGoods_DocuFrm; });
     RegisterWindow(QStringLiteral("TChoice_DeliverGoods1Frm"), WindowKind::Picker, [] { return new TChoice_DeliverGoods1Frm; });
-    RegisterBillList({QStringLiteral("TMarket_ReturnGoods_ListFrm"), QStringLiteral("退货单"), QStringLiteral("TMarket_ReturnGoods_DocuFrm"),
-                      QStringLiteral("ROW"), QStringLiteral("ReOWarehouseMaster"),
-                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
-                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                       {QStringLiteral("fstrSrcId"), QStringLiteral("送货单号")},
-                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                       {QStringLiteral("fstr4"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
-                      QStringLiteral("fstrCustomerID")});
+    // The invoice and return registers and their line registers.
+    salesreg::RegisterSalesRegisters();
     RegisterWindow(QStringLiteral("TChoice_QuotationFrm"), WindowKind::Picker, [] { return new TChoice_QuotationFrm; });
     RegisterWindow(QStringLiteral("TMarket_Quotation_DocuFrm"), WindowKind::Document, [] { return new TMarket_Quotation_DocuFrm; });
     RegisterBillList({QStringLiteral("TMarket_Quotation_ListFrm"), QStringLiteral("报价单"), QStringLiteral("TMarket_Quotation_DocuFrm"),

@@ -34,10 +34,12 @@ void seed(db::Connection &con)
                             .arg(QLatin1String(b.table), QLatin1String(b.key), QLatin1String(b.customer)),
                         {{QStringLiteral("k"), QStringLiteral("%1%2").arg(QLatin1String(b.key)).arg(i)},
                          {QStringLiteral("c"), QStringLiteral("C%1").arg(i)},
-                         {QStringLiteral("d"), QDateTime(QDate(2026, 12, i), QTime(0, 0))}});
-    // Payments: to a supplier (not narrowed), to the salesman's customer and to another one.
-    con.execute(QStringLiteral("insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID) values "
-                               "('FKD1', '客户', 'C1'), ('FKD2', '客户', 'C2'), ('FKD3', '供应商', 'S1')"));
+                         {QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(i, 0))}});
+    // Payments: to a supplier (not narrowed), to the salesman's customer and to another one. All
+    // bills are audited and made on the login day, inside every register's opening list.
+    con.execute(QStringLiteral("insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fbitIsCheck, fdatMakeDate) values "
+                               "('FKD1', '客户', 'C1', 1, :d), ('FKD2', '客户', 'C2', 1, :d), ('FKD3', '供应商', 'S1', 1, :d)"),
+                {{QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(9, 0))}});
     // Order lines still to make and deliver; delivery-note lines still to invoice.
     for (int i : {1, 2}) {
         con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblxs2, fdblsendSl) "
