@@ -2,7 +2,7 @@
 -- demo company is made: an audited outsourcing order of this month whose die-cutting line waits
 -- for 1200 of its 2000 pieces (the progress list shows it) and whose gluing line is back in full,
 -- an audited outsourcing receipt of what came back (the die-cutting invoiced in full, the gluing
--- in part), and an audited dispatch note of the finished moon-cake ticket's die-cutting, not yet
+-- in part), and an audited dispatch note of the finished moon-cake ticket's gluing, not yet
 -- reported (an uncompleted plan). Numbers of the high range (900001) stay clear of the counters.
 insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstrSupplyContactName, fstrOfficePhotoNo, fstrCustomerAddressName,
     fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fstrRMBType, fdblRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblWbMoney,
@@ -46,14 +46,14 @@ select m.RKD, x.ord, '4202503000024', '礼品手提袋', '60*90', 'MW-2503', '�
 
 insert into Scgl_SendWorkerMaster (SWK, fstrGxName, fstrWorkerCenter, fstrMemo, fstr1, fstrMakePerson, fdatMakeDate, fstrCheckPerson,
     fdatCheckDate, fbitPrint, fbitIsCheck, fbitbillzf)
-select 'SWK' || to_char(d, 'YYYYMM') || '900001', '模切', '模切机一号', '先切盒身', '已审核', 'admin', d, 'admin', d, 0, 1, 0
+select 'SWK' || to_char(d, 'YYYYMM') || '900001', '糊盒', '糊盒机一号', '侧边糊口', '已审核', 'admin', d, 'admin', d, 0, 1, 0
   from (select localtimestamp(0)::date + time '09:10' as d) t;
 insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstrBianHao, fstrBanCi, fstrOperator, fstrEquipment, fdblPlanQuantity, fdatCheckDate,
     fdatPlanStart, fdatPlanComplete, fstrMemo, fstr1, fstr2, fstr3, fstr4, fstr5, fdbl2, fdbl3, fdbl4, fstr6, fstr7, fstr9, fstrSrcKey)
-select m.SWK, 1, g.GZD, 'MW-2501', '黄丽', '模切机一号', 2500, m.fdatMakeDate::date + 5, m.fdatMakeDate::date + 1,
-    m.fdatMakeDate::date + 2, '', '月饼礼盒', g.fstrBj, g.fstrStyle, g.fstrGx, '张', 240, 2500, 2500, '深圳市美味食品有限公司',
+select m.SWK, 1, g.GZD, 'MW-2501', '周军', '糊盒机一号', 5000, m.fdatMakeDate::date + 5, m.fdatMakeDate::date + 1,
+    m.fdatMakeDate::date + 2, '', '月饼礼盒', g.fstrBj, g.fstrStyle, g.fstrGx, '个', 240, 5000, 5000, '深圳市美味食品有限公司',
     '350g白卡纸', '200*150*80', 'WorkbillGx:' || g.fintID
   from Scgl_SendWorkerMaster m
-  join WorkbillGx g on g.GZD = '4202501000001' and g.fstrGx = '模切'
+  join WorkbillGx g on g.GZD = '4202501000001' and g.fstrGx = '糊盒'
  where m.SWK like 'SWK______900001';
-update WorkbillGx set fbitPg = 1 where GZD = '4202501000001' and fstrGx = '模切';
+update WorkbillGx set fbitPg = 1 where GZD = '4202501000001' and fstrGx = '糊盒';
