@@ -34,10 +34,10 @@ select 'RKD' || to_char(d, 'YYYYMM') || '900001', '发外入库', '已审核', 1
     '基于发外加工 900001', 600, 600
   from (select localtimestamp(0)::date + time '15:00' as d) t;
 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrProductBatch, fstrWarehouseName,
-    fdbl5, fdblProductQuantity, fstrProductUnit, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2, fdblbhsPrice, fdblsl,
+    fdbl5, fstr5, fdblProductQuantity, fstrProductUnit, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2, fdblbhsPrice, fdblsl,
     fstrgrrz, fdblWBMoney, fdblProductMoney, fdblslMoney, fdblslRMBMoney, fdbl1, fstrMemo, FstrSrcId, FstrSrcOrder, fdblKpQuantity,
     fdblWkpQuantity, fdblxs1, fdblxs2)
-select m.RKD, x.ord, '4202503000024', '礼品手提袋', '60*90', 'MW-2503', '深圳市美味食品有限公司', x.qty, x.qty, '个', x.price, 0,
+select m.RKD, x.ord, '4202503000024', '礼品手提袋', '60*90', 'MW-2503', '深圳市美味食品有限公司', x.qty, '个', x.qty, '个', x.price, 0,
     x.price, x.price, round(x.price / 1.17, 6), 17, 'J1', x.qty * x.price, x.qty * x.price, round(x.qty * x.price * 17 / 117, 2),
     round(x.qty * x.price * 17 / 117, 2), x.qty * x.price, x.gx, m.fstr3, x.ord::text, x.invoiced, x.qty - x.invoiced, 0, 0
   from IWarehouseMaster m
