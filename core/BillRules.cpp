@@ -571,7 +571,9 @@ bool HasOverdueOutsourcing()
 {
     return overdue(QStringLiteral("Scgl_WXD_VIEW"),
                    QStringLiteral("select 1 from Scgl_WXD_VIEW where fdblJiaoHuoTime < :d and coalesce(fbitischeck, 0) <> 0 "
-                                  "and round(fdblProductQuantity, 2) * cast(:t as numeric) > round(coalesce(fddbl3, 0), 2) limit 1"),
+                                  "and round(fdblProductQuantity, 2) * cast(:t as numeric) > round(coalesce(fddbl3, 0), 2)")
+                       + wq::NotClosed(QStringLiteral("WXD"), QStringLiteral("WXD"), QStringLiteral("fintOrder"))
+                       + QStringLiteral(" limit 1"),
                    {{QStringLiteral("d"), midnight(LoginDate)}});
 }
 

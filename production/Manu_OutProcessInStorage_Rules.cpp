@@ -1,4 +1,5 @@
 #include "production/Manu_OutProcessInStorage_Rules.h"
+#include "core/LineCloses.h"
 #include "core/ColumnMap.h"
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
@@ -334,8 +335,9 @@ Statement OpenOrdersOf(const QString &supplierId, double tolerance)
 {
     return {QStringLiteral("select * from Scgl_WaixieMaster where coalesce(fbitIsCheck, 0) <> 0 and coalesce(fbitbillzf, 0) = 0 "
                            "and fstrSupplyID = :s and WXD in (select WXD from Scgl_WaixieDetail "
-                           "where round(coalesce(fdblProductQuantity, 0), 2) * :t > round(coalesce(fdbl3, 0), 2)) "
-                           "order by WXD desc"),
+                           "where round(coalesce(fdblProductQuantity, 0), 2) * :t > round(coalesce(fdbl3, 0), 2)")
+                + wq::NotClosed(QStringLiteral("WXD"), QStringLiteral("WXD"), QStringLiteral("fintOrder"))
+                + QStringLiteral(") order by WXD desc"),
             {{QStringLiteral("s"), supplierId}, {QStringLiteral("t"), tolerance}}};
 }
 
@@ -343,7 +345,9 @@ Statement LinesOfOrder(const QString &wxd)
 {
     return {QStringLiteral("select WXD, fintOrder, fstrProductId, fstr5, fstrProductName, fstr2, fstrProductStyle, "
                            "fdblProductQuantity, coalesce(fdbl3, 0) as fdbl3, fstrProductUnit, fdblProductPrice, fdblProductMoney "
-                           "from Scgl_WaixieDetail where WXD = :no order by fintOrder"),
+                           "from Scgl_WaixieDetail where WXD = :no")
+                + wq::NotClosed(QStringLiteral("WXD"), QStringLiteral("WXD"), QStringLiteral("fintOrder"))
+                + QStringLiteral(" order by fintOrder"),
             {{QStringLiteral("no"), wxd}}};
 }
 

@@ -1,11 +1,13 @@
 #include "production/ProductionWindows.h"
-#include "core/BillListFrm.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
 #include "production/Choice_ArrangeWorkListingFrm.h"
 #include "production/Choice_OutProcessFrm.h"
 #include "production/Manu_OutProcessInStorage_DocuUnt.h"
 #include "production/Manu_Dispatching_DocuUnt.h"
+#include "production/Manu_Dispatching_ListUnt.h"
+#include "production/Manu_OutProcessInStorage_ListUnt.h"
+#include "production/Manu_OutProcess_ListUnt.h"
 #include "production/Manu_ProduceBills_ByOrder_ListUnt.h"
 #include "production/Manu_OutProcess_DocuUnt.h"
 #include "production/Manu_OutProcess_Rules.h"
@@ -16,16 +18,15 @@
 
 void RegisterProductionWindows()
 {
-    // Outsourcing order: the register (the simple edition's menu names it by its line register's
-    // class), the document, its bookkeeping and the simple edition's job-ticket process picker.
-    RegisterBillList({IsSimpleEdition() ? QStringLiteral("TManu_OutProcess_ListDetailFrm") : QStringLiteral("TManu_OutProcess_ListFrm"),
-                      QStringLiteral("发外加工"), QStringLiteral("TManu_OutProcess_DocuFrm"), QStringLiteral("WXD"),
-                      QStringLiteral("Scgl_WaixieMaster"),
-                      {{QStringLiteral("fstrSupplyName"), QStringLiteral("加工单位")},
-                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                       {QStringLiteral("fstr4"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    // Outsourcing order: the registers (the simple edition's menu opens its line register), the
+    // document, its bookkeeping and the simple edition's job-ticket process picker.
+    RegisterWindow(QStringLiteral("TManu_OutProcess_ListDetailFrm"), WindowKind::List,
+                   [] { return new TManu_OutProcess_ListDetailFrm; });
+    if (!IsSimpleEdition()) {
+        RegisterWindow(QStringLiteral("TManu_OutProcess_ListFrm"), WindowKind::List, [] { return new TManu_OutProcess_ListFrm; });
+        RegisterWindow(QStringLiteral("TManu_OutMachiningProgress_ListDetailFrm"), WindowKind::List,
+                       [] { return new TManu_OutMachiningProgress_ListDetailFrm; });
+    }
     RegisterWindow(QStringLiteral("TManu_OutProcess_DocuFrm"), WindowKind::Document, [] { return new TManu_OutProcess_DocuFrm; });
     if (IsSimpleEdition())
         RegisterWindow(QStringLiteral("TChoice_Printing1Frm"), WindowKind::Picker, [] { return new TChoice_Printing1Frm; });
@@ -36,27 +37,15 @@ void RegisterProductionWindows()
     if (!IsSimpleEdition()) {
         // Outsourcing receipts: their register (the audited and open receipts of this kind), the
         // document and the pull's order picker.
-        RegisterBillList({QStringLiteral("TManu_OutProcessInStorage_ListFrm"), QStringLiteral("发外入库"),
-                          QStringLiteral("TManu_OutProcessInStorage_DocuFrm"), QStringLiteral("RKD"),
-                          QStringLiteral("IWarehouseMaster"),
-                          {{QStringLiteral("fstrSupplyName"), QStringLiteral("加工单位")},
-                           {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                           {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                           {QStringLiteral("fstrFk"), QStringLiteral("状态")},
-                           {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
-                          {}, {}, {}, QStringLiteral("fstr4"), outrec::ReceiptKind});
+        RegisterWindow(QStringLiteral("TManu_OutProcessInStorage_ListFrm"), WindowKind::List,
+                       [] { return new TManu_OutProcessInStorage_ListFrm; });
+        RegisterWindow(QStringLiteral("TManu_OutStorage_InStorage_ListDetailFrm"), WindowKind::List,
+                       [] { return new TManu_OutStorage_InStorage_ListDetailFrm; });
         RegisterWindow(QStringLiteral("TManu_OutProcessInStorage_DocuFrm"), WindowKind::Document,
                        [] { return new TManu_OutProcessInStorage_DocuFrm; });
         RegisterWindow(QStringLiteral("TChoice_OutProcessFrm"), WindowKind::Picker, [] { return new TChoice_OutProcessFrm; });
-        // Dispatch notes ("内部派工") open from a plain register.
-        RegisterBillList({QStringLiteral("TManu_Dispatching_ListFrm"), QStringLiteral("内部派工"),
-                          QStringLiteral("TManu_Dispatching_DocuFrm"), QStringLiteral("SWK"),
-                          QStringLiteral("Scgl_SendWorkerMaster"),
-                          {{QStringLiteral("fstrGxName"), QStringLiteral("工序")},
-                           {QStringLiteral("fstrWorkerCenter"), QStringLiteral("设备名称")},
-                           {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                           {QStringLiteral("fstr1"), QStringLiteral("状态")},
-                           {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+        // Dispatch notes open from the dispatch list.
+        RegisterWindow(QStringLiteral("TManu_Dispatching_ListFrm"), WindowKind::List, [] { return new TManu_Dispatching_ListFrm; });
         RegisterWindow(QStringLiteral("TManu_Dispatching_DocuFrm"), WindowKind::Document,
                        [] { return new TManu_Dispatching_DocuFrm; });
         RegisterWindow(QStringLiteral("TManu_ProduceBills_ByOrder_ListFrm"), WindowKind::List,

@@ -132,6 +132,7 @@ const QMap<QString, QString> &fullEditionOnly()
         {QStringLiteral("cwgl_ssd_view"), QStringLiteral("invoices have no simple-edition window; the delivery note drills "
                                                          "down to them only in the full edition")},
         {QStringLiteral("sale_ywd_view"), QStringLiteral("the sales order window and its overdue check are full edition only")},
+        {QStringLiteral("view_scgl_pgd"), QStringLiteral("dispatch notes and their list have no simple-edition window")},
         {QStringLiteral("cwgl_fkd_view"), QStringLiteral("payments have no simple-edition window; the purchase receipt and "
                                                          "invoice look for them only in the full edition")},
     };

@@ -225,7 +225,8 @@ private slots:
     {
         PG_ENV;
         schema::loadDemo(con);
-        QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerMaster where fbitIsCheck = 1")), 1);
+        // The lamination note, and the gluing note of this month the production lists show.
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerMaster where fbitIsCheck = 1")), 2);
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from WorkbillGx where fbitPg = 1 and fstrGx = '覆膜' "
                                             "and GZD = '4202501000001'")),
                  1);

@@ -1,0 +1,59 @@
+-- Demo rows of the production registers' default windows (full edition), dated from the day the
+-- demo company is made: an audited outsourcing order of this month whose die-cutting line waits
+-- for 1200 of its 2000 pieces (the progress list shows it) and whose gluing line is back in full,
+-- an audited outsourcing receipt of what came back (the die-cutting invoiced in full, the gluing
+-- in part), and an audited dispatch note of the finished moon-cake ticket's gluing, not yet
+-- reported (an uncompleted plan). Numbers of the high range (900001) stay clear of the counters.
+insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstrSupplyContactName, fstrOfficePhotoNo, fstrCustomerAddressName,
+    fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fstrRMBType, fdblRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblWbMoney,
+    fdblBillMoney, fstrMemo, fstr1, fstr4, fstr5, fstr7, fstr10, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
+    fstrCheckPerson, fdatCheckDate)
+select 'WXD' || to_char(d, 'YYYYMM') || '900001', 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', '深圳市宝安区福永镇印刷厂路1号',
+    '按日期付款', '月结1个月,付款日期25号/月', 1, 25, 'RMB', 1, 900, 0, 0, 0, 0, 900, 900, '手提袋模切、糊盒', '陈静', '已审核', '006',
+    '王芳', '加工商送货', 1, 0, 0, 'admin', d, 'admin', d
+  from (select localtimestamp(0)::date + time '08:30' as d) t;
+insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstrProductStyle, fstrProductUnit, fdblProductQuantity,
+    fdblProductPrice, fdblProductMoney, fdblJiaoHuoQuantity, fdblFaliaoQuantity, fdblJiaoHuoTime, fstrSrcType, fstrSrcId, fstrmemo,
+    fstr1, fstr2, fstr3, fstr4, fstr5, fdbl1, fdbl3, fdbl4)
+select m.WXD, x.ord, '4202503000024', '礼品手提袋', '60*90', '个', x.qty, x.price, x.qty * x.price, x.qty, x.sheets,
+    m.fdatMakeDate::date + 7, '深圳市美味食品有限公司', '4202503000024', x.memo, '袋身', x.gx, '60*90', x.brings, 'MW-2503',
+    x.qty * x.price, x.received, x.qty * x.price
+  from Scgl_WaixieMaster m
+  cross join (values (1, '模切', 2000, 0.25, 1000, 800, '按刀模线模切', '刀模由我厂提供'),
+                     (2, '糊盒', 1000, 0.4, 0, 1000, '侧边糊口', '')) as x(ord, gx, qty, price, sheets, received, memo, brings)
+ where m.WXD like 'WXD______900001';
+
+insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitPrint, fbitbillzf, fbitRedOrBlue, fstrMakePerson, fdatMakeDate,
+    fstrCheckPerson, fdatCheckDate, fstrSupplyID, fstrSupplyName, fstrManualID, Fstrobligate1, FstrStockDepartID, FstrStockDepartName,
+    fstr2, fstr3, fstr7, fstr10, fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fdatJsdate, fstrRMBType, fdblRMBHL,
+    fstrBaseRMBType, fdblBaseRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblFyS, fdblWbMoney, fdblBillMoney, fstrMemo, fdblwqJE1,
+    fdblwqJE2)
+select 'RKD' || to_char(d, 'YYYYMM') || '900001', '发外入库', '已审核', 1, 0, 0, 0, 'admin', d, 'admin', d, 'WX0002', '深圳佳彩覆膜厂',
+    '黄先生', '0755-27651234', '005', '陈静', '送货', 'WXD' || to_char(d, 'YYYYMM') || '900001', '黄先生', '深圳市宝安区福永镇印刷厂路1号',
+    '按日期付款', '月结1个月,付款日期25号/月', 1, 25, d::date + 30, 'RMB', 1, 'RMB', 1, 600, 0, 0, 0, 87.18, 0, 600, 600,
+    '基于发外加工 900001', 600, 600
+  from (select localtimestamp(0)::date + time '15:00' as d) t;
+insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrProductBatch, fstrWarehouseName,
+    fdbl5, fstr5, fdblProductQuantity, fstrProductUnit, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2, fdblbhsPrice, fdblsl,
+    fstrgrrz, fdblWBMoney, fdblProductMoney, fdblslMoney, fdblslRMBMoney, fdbl1, fstrMemo, FstrSrcId, FstrSrcOrder, fdblKpQuantity,
+    fdblWkpQuantity, fdblxs1, fdblxs2)
+select m.RKD, x.ord, '4202503000024', '礼品手提袋', '60*90', 'MW-2503', '深圳市美味食品有限公司', x.qty, '个', x.qty, '个', x.price, 0,
+    x.price, x.price, round(x.price / 1.17, 6), 17, 'J1', x.qty * x.price, x.qty * x.price, round(x.qty * x.price * 17 / 117, 2),
+    round(x.qty * x.price * 17 / 117, 2), x.qty * x.price, x.gx, m.fstr3, x.ord::text, x.invoiced, x.qty - x.invoiced, 0, 0
+  from IWarehouseMaster m
+  cross join (values (1, '模切', 800, 0.25, 800), (2, '糊盒', 1000, 0.4, 400)) as x(ord, gx, qty, price, invoiced)
+ where m.RKD like 'RKD______900001';
+
+insert into Scgl_SendWorkerMaster (SWK, fstrGxName, fstrWorkerCenter, fstrMemo, fstr1, fstrMakePerson, fdatMakeDate, fstrCheckPerson,
+    fdatCheckDate, fbitPrint, fbitIsCheck, fbitbillzf)
+select 'SWK' || to_char(d, 'YYYYMM') || '900001', '糊盒', '糊盒机一号', '侧边糊口', '已审核', 'admin', d, 'admin', d, 0, 1, 0
+  from (select localtimestamp(0)::date + time '09:10' as d) t;
+insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstrBianHao, fstrBanCi, fstrOperator, fstrEquipment, fdblPlanQuantity, fdatCheckDate,
+    fdatPlanStart, fdatPlanComplete, fstrMemo, fstr1, fstr2, fstr3, fstr4, fstr5, fdbl2, fdbl3, fdbl4, fstr6, fstr7, fstr9, fstrSrcKey)
+select m.SWK, 1, g.GZD, 'MW-2501', '周军', '糊盒机一号', 5000, m.fdatMakeDate::date + 5, m.fdatMakeDate::date + 1,
+    m.fdatMakeDate::date + 2, '', '月饼礼盒', g.fstrBj, g.fstrStyle, g.fstrGx, '个', 240, 5000, 5000, '深圳市美味食品有限公司',
+    '350g白卡纸', '200*150*80', 'WorkbillGx:' || g.fintID
+  from Scgl_SendWorkerMaster m
+  join WorkbillGx g on g.GZD = '4202501000001' and g.fstrGx = '糊盒'
+ where m.SWK like 'SWK______900001';
+update WorkbillGx set fbitPg = 1 where GZD = '4202501000001' and fstrGx = '糊盒';
