@@ -4,6 +4,7 @@
 #include "jobticket/Choice_WorkingBillsFrm.h"
 #include "jobticket/Manu_Bill_PrintingTechnique_ListUnt.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
+#include "jobticket/Manu_SamplePicture1.h"
 #include "jobticket/Manu_WorkBillsView.h"
 
 void RegisterJobTicketWindows()
@@ -16,6 +17,8 @@ void RegisterJobTicketWindows()
                    [] { return new TManu_SamplePicture2Frm; });
     RegisterWindow(QStringLiteral("TManu_WorkBillsViewFrm"), WindowKind::Edit,
                    [] { return new TManu_WorkBillsViewFrm; });
+    RegisterWindow(QStringLiteral("TManu_SamplePicture1Frm"), WindowKind::Edit,
+                   [] { return new TManu_SamplePicture1Frm; });
     RegisterWindow(QStringLiteral("TChoice_WorkingBillsFrm"), WindowKind::Picker, [] { return WorkingBillsForm(); });
     RegisterWindow(QStringLiteral("TChoice_DocuOfManuFrm"), WindowKind::Picker, [] { return new TChoice_DocuOfManuFrm; });
 }

@@ -3,7 +3,7 @@
 // ReportFile/GZDVIEW.RMF with its master row, product lines, materials, prepress, printing and
 // post-press rows and the sample picture of its first printed item (the placeholder picture
 // ConfigFile/FillImg.jpg when there is none). Callers write the ticket number (BillNo, or the
-// same under the names JobTicketNo and PreviewTicketNo) and show it modally; every showing
+// same under the names JobTicketNo, PreviewTicketNo and WorkBillNo) and show it modally; every showing
 // renders the ticket anew. Printing and export follow the ticket's print right.
 #include "core/FormatAllBillEdtFrm.h"
 
@@ -21,6 +21,7 @@ class TManu_WorkBillsViewFrm : public TVazozodarir_FormatAllBillEdtFrm
     Q_PROPERTY(QString BillNo MEMBER BillNo)
     Q_PROPERTY(QString JobTicketNo READ ticketNo WRITE setTicketNo)
     Q_PROPERTY(QString PreviewTicketNo READ ticketNo WRITE setTicketNo)
+    Q_PROPERTY(QString WorkBillNo READ ticketNo WRITE setTicketNo)
 public:
     explicit TManu_WorkBillsViewFrm(QWidget *parent = nullptr);
     ~TManu_WorkBillsViewFrm() override;
