@@ -2,9 +2,10 @@
 -- demo is made (so "本月单据" or "上月单据" and "正在生产单据" list something), 1000 made, 400
 -- received, 300 delivered, 20 given away, its first material line not flagged, and the counter.
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
-                            fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, fstrFlow, fstr3)
+                            fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, fstr3)
 values ('4202501000063', '未定', '补单', 0, 1, 0, 'admin', localtimestamp(0) - interval '2 days', 'KH0001',
-        '深圳市美味食品有限公司', '', 3500, '李明', '印刷  覆膜  模切  糊盒  ', '边料回收');
+        '深圳市美味食品有限公司', '', 3500, '李明', '边料回收');
+insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ('4202501000063', 1, '盒身');
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
                              fstrProductStyle, Fstrstatus, fdblProductQuantity, fstrproductUnit, fdblProductPrice,
                              FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl7)
