@@ -142,7 +142,10 @@ void TManu_SamplePicture1Frm::onFormShow()
     Image1->hide();
     samplecard::Card card;
     QByteArray stored;
-    if (samplecard::Load(CON(), CardProductId, &card, &stored)) {
+    if (CardProductId.trimmed().isEmpty()) {
+        // No item named: nothing to keep a card for.
+        setState(State::Browsing);
+    } else if (samplecard::Load(CON(), CardProductId, &card, &stored)) {
         showPicture(stored);
         setState(State::Editing);
     } else {

@@ -235,6 +235,24 @@ private slots:
         picker->close();
     }
 
+    // Shown without an item (as the window list opens it): nothing to save, nothing asked.
+    void noItem()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        docfixture::Session session(sdb.con());
+        ScriptedDialogService dlg;
+        auto *card = qobject_cast<TManu_SamplePicture1Frm *>(EnsureRegisteredWindow(QStringLiteral("TManu_SamplePicture1Frm")));
+        QVERIFY(card);
+        QVERIFY(testsupport::activate(card));
+        QCOMPARE(card->state(), TManu_SamplePicture1Frm::State::Browsing);
+        QVERIFY(!card->SaveBtn->isEnabled());
+        QTest::mouseClick(card->CloseBtn, Qt::LeftButton);
+        QVERIFY(!card->isVisible());
+        QVERIFY(dlg.shown().isEmpty());
+        QCOMPARE(cards(sdb.con()), 0);
+    }
+
     void pictures_data()
     {
         QTest::addColumn<int>("kind"); // 0 none loaded, 1 within 1 MB, 2 over 1 MB, 3 not a JPEG

@@ -198,6 +198,43 @@ private slots:
         w->close();
     }
 
+    // The simple edition's list: its own columns from the database's ticket query (telephone,
+    // first part, order date, the costs by kind and their total), no requisition, shortfall or
+    // stock column and no progress item.
+    void simpleColumns()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        docfixture::Session session(con);
+        LoginDate = QDate(2026, 3, 15);
+        insertTicket(con, kTickets[0], 1000, 0, 0, 0, QStringLiteral("YWD1"));
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, fstShoujiNumber) values ('C1', '甲印务', '13800000000')"));
+        con.execute(QStringLiteral("insert into OperationMaster (YWD, fdatMakeDate) values ('YWD1', '2026-02-20 00:00:00')"));
+        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ('T1', 2, '内托'), ('T1', 1, '盒身')"));
+        con.execute(QStringLiteral("insert into WorkBillDMGx (GZD, fintOrder, fdblCostMoney) values ('T1', 1, 30)"));
+        con.execute(QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, FdblMoney) values ('T1', 1, 200)"));
+        con.execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fdblCostMoney) values ('T1', 1, 120), ('T1', 2, 5)"));
+        con.execute(QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fdblCostMoney) values ('T1', 1, 45)"));
+        ScriptedDialogService dlg;
+        auto *w = openList();
+        QVERIFY(w);
+        widgets::DataGrid *g = w->DBGridEh4;
+        for (const char *absent : {"fbitLl", "fdblkcsl", "fdblBalanceQty", "fstrYWD"})
+            QCOMPARE(columnOf(g, QLatin1String(absent)), -1);
+        QVERIFY(!w->GridPop);
+        QCOMPARE(tickets(*w->AllDbs), QStringList{"T1"});
+        QCOMPARE(shown(g, 0, QStringLiteral("fstShoujiNumber")), QStringLiteral("13800000000"));
+        QCOMPARE(shown(g, 0, QStringLiteral("fstrBj")), QStringLiteral("盒身"));
+        QCOMPARE(w->AllDbs->value(QStringLiteral("fdatOrderDate")).toDate(), QDate(2026, 2, 20));
+        QCOMPARE(g->footerSum(QStringLiteral("fdblflty")), 30.0);
+        QCOMPARE(g->footerSum(QStringLiteral("fdblzzty")), 200.0);
+        QCOMPARE(g->footerSum(QStringLiteral("fdblygty")), 125.0);
+        QCOMPARE(g->footerSum(QStringLiteral("fdblgyty")), 45.0);
+        QCOMPARE(g->footerSum(QStringLiteral("fdblLSMoney")), 400.0);
+        w->close();
+    }
+
     void requisitionMark_data()
     {
         QTest::addColumn<QString>("requisition"); // "", "audited", "open"
