@@ -152,6 +152,9 @@ void TManu_Bill_PrintingTechnique_ListFrm::build(bool simple)
 
     sListBox = new QListWidget(this);
     sListBox->setObjectName(QStringLiteral("sListBox"));
+    // Three short types: the list shows them whole, without scroll bars eating its rows.
+    sListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sListBox->hide();
     connect(sListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         sListBox->hide();
