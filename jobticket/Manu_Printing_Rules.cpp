@@ -263,16 +263,20 @@ QString OverdueRefusal(const QString &customerId)
 
 QByteArray SamplePicture(db::Connection &con, const QString &item, bool *found)
 {
-    auto r = con.exec(QStringLiteral("select fimg from Base_CpNameDetail1 where fstrcpid = :id order by fintID"),
+    auto r = con.exec(QStringLiteral("select fimg from Base_CpNameDetail1 where fstrcpid = :id"),
                       {{QStringLiteral("id"), item}});
-    *found = r.next();
-    return *found ? r.value(0).toByteArray() : QByteArray();
+    // A sample card made without a picture holds none to show: the ticket offers an upload.
+    const QByteArray bytes = r.next() ? r.value(0).toByteArray() : QByteArray();
+    *found = !bytes.isEmpty();
+    return bytes;
 }
 
 void StoreSamplePicture(db::Connection &con, const QString &item, const QByteArray &jpeg)
 {
-    con.execute(QStringLiteral("insert into Base_CpNameDetail1 (fstrcpid, fimg) values (:id, :img)"),
-                {{QStringLiteral("id"), item}, {QStringLiteral("img"), jpeg}});
+    // One card per item: the picture goes into the item's card, made here when there is none.
+    const QVariantMap p{{QStringLiteral("id"), item}, {QStringLiteral("img"), jpeg}};
+    if (con.execute(QStringLiteral("update Base_CpNameDetail1 set fimg = :img where fstrcpid = :id"), p) == 0)
+        con.execute(QStringLiteral("insert into Base_CpNameDetail1 (fstrcpid, fimg) values (:id, :img)"), p);
 }
 
 QString CustomerSalesman(db::Connection &con, const QString &customerId)

@@ -99,7 +99,8 @@ const docform::ColumnMap &OrderToTicketLine();
 // (YbszCbm22, days YbszCbm23). Empty when it may.
 QString OverdueRefusal(const QString &customerId);
 
-// The first sample picture of a printed item (found false when it has none), and a new one.
+// The sample picture of a printed item's card (found false when it has no card or a card without
+// a picture), and a new one put into its card.
 QByteArray SamplePicture(db::Connection &con, const QString &item, bool *found);
 void StoreSamplePicture(db::Connection &con, const QString &item, const QByteArray &jpeg);
 

@@ -274,6 +274,9 @@ void TChoice_PrintedItemFrm::buildComponents()
         // Kept for the users who know it; changing an item is not offered here.
         ModifyItemAct = ItemMenu->addAction(QStringLiteral("修改印件"));
         ModifyItemAct->setObjectName(QStringLiteral("ModifyItemAct"));
+        SampleCardAct = ItemMenu->addAction(QStringLiteral("制作样卡"));
+        SampleCardAct->setObjectName(QStringLiteral("SampleCardAct"));
+        connect(SampleCardAct, &QAction::triggered, this, guarded([this] { OpenSampleCard(); }));
     }
     SortMenu = named(new QMenu(this), "SortMenu");
     AddSortAct = SortMenu->addAction(QStringLiteral("增加分类"));
@@ -352,6 +355,24 @@ void TChoice_PrintedItemFrm::onFormShow()
     } catch (...) {
         ReportApplicationException(std::current_exception());
     }
+}
+
+void TChoice_PrintedItemFrm::OpenSampleCard()
+{
+    const QString card = QStringLiteral("TManu_SamplePicture1Frm");
+    if (!SelQry->isActive() || SelQry->isEmpty() || !IsWindowRegistered(card))
+        return;
+    QWidget *w = EnsureRegisteredWindow(card);
+    if (!w)
+        return;
+    const auto text = [this](const char *f) { return SelQry->value(QLatin1String(f)).toString().trimmed(); };
+    w->setProperty("CardProductId", text("fstrCpid"));
+    w->setProperty("CardProductName", text("fstrCpName"));
+    w->setProperty("CardProductStyle", text("fstrCpStyle"));
+    w->setProperty("CardCustomerId", text("fstrCustomerid"));
+    w->setProperty("CardCustomerName", text("fstr4"));
+    w->setProperty("CardMemo", text("fstr2"));
+    DialogService::current().execModal(w);
 }
 
 void TChoice_PrintedItemFrm::applyFilter(const std::function<bool(const db::DataSet &)> &filter)

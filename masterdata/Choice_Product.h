@@ -72,6 +72,7 @@ public:
     QMenu *ItemMenu = nullptr;
     QAction *DeleteItemAct = nullptr;      // "删除印件" / "删除"
     QAction *ModifyItemAct = nullptr;      // "修改印件", customer picker only
+    QAction *SampleCardAct = nullptr;      // "制作样卡", customer picker only: the item's sample card
     QMenu *SortMenu = nullptr;
     QAction *AddSortAct = nullptr;
     QAction *RenameSortAct = nullptr;
@@ -103,6 +104,8 @@ public:
     void SizeBtnClick();
     void UnitBtnClick();
     void SaveBtnClick();
+    // "制作样卡": the sample card of the current item, shown modally.
+    void OpenSampleCard();
     void DeleteItemClick();
     void AddSortClick();
     void RenameSortClick();

@@ -695,9 +695,11 @@ void TStora_RecMater_DocuFrm::onSaved(db::DataSet &ds)
 
 void TStora_RecMater_DocuFrm::OpenTicket(const QString &ticket)
 {
-    auto *w = RegisteredDocumentWindow(QStringLiteral("TManu_Printing_DocuFrm"));
-    if (!w || w->isVisible())
+    // Outside production a ticket is shown in its preview.
+    const QString preview = QStringLiteral("TManu_WorkBillsViewFrm");
+    QWidget *w = IsWindowRegistered(preview) ? EnsureRegisteredWindow(preview) : nullptr;
+    if (!w)
         return;
-    w->OpenBill(ticket);
+    w->setProperty("BillNo", ticket);
     DialogService::current().execModal(w);
 }

@@ -9,6 +9,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "stores/StoresWindows.h"
 #include "tests/support/GridTyping.h"
@@ -16,6 +17,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
+#include <QDialog>
 #include <QTest>
 #include <QToolButton>
 
@@ -278,6 +280,44 @@ private slots:
         dlg.answerYesNo(false);
         QVERIFY(!second.FillFromTicket(QStringLiteral("G1")));
         QVERIFY(dlg.texts(Kind::YesNo).last().startsWith(QStringLiteral("此物料已经领用，单号为:")));
+    }
+
+    // A press on the left edge of a line's ticket cell shows that ticket in the job ticket preview
+    // (registered by the job ticket folder, which this folder does not link: a stand-in under its
+    // name records what the requisition hands over).
+    void ticketCellOpensPreview()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        seed(con);
+        RegisterWindow(QStringLiteral("TManu_WorkBillsViewFrm"), WindowKind::Edit, [] {
+            auto *d = new QDialog;
+            d->setObjectName(QStringLiteral("Manu_WorkBillsViewFrm"));
+            return d;
+        });
+        TStora_RecMater_DocuFrm w;
+        QVERIFY(w.FillFromTicket(QStringLiteral("G1")));
+        QVERIFY(testsupport::activate(&w));
+        widgets::DataGrid *g = w.DBGridEh1;
+        int col = -1;
+        for (int c = 0; c < g->columnCount(); ++c)
+            if (g->column(c)->fieldName() == ticketColumn(con))
+                col = c;
+        QVERIFY(col >= 0);
+        QString shown;
+        dlg.onModal([&shown](QWidget *win) {
+            shown = win->objectName() + QLatin1Char(':') + win->property("BillNo").toString();
+            return 0;
+        });
+        const QRect cell = g->view()->visualRect(g->view()->model()->index(0, col));
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 5, cell.center().y()));
+        QCOMPARE(shown, QStringLiteral("Manu_WorkBillsViewFrm:G1"));
+        w.master()->cancel();
     }
 
     void typing_data()
