@@ -96,6 +96,27 @@ private slots:
         SetMainWindow(nullptr);
     }
 
+    void shownBillNo_data()
+    {
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("six-digit tail") << "BGJ202603000015" << 6 << "15";
+        QTest::newRow("twelve-digit tail") << "BGJ202603000015" << 12 << "202603000015";
+        QTest::newRow("tail not a number") << "YWD2603AB0015" << 6 << "YWD2603AB0015";
+        QTest::newRow("shorter than the tail") << " 0042 " << 6 << "42";
+        QTest::newRow("empty") << "" << 6 << "";
+    }
+    // The bill number the lists show: its running tail without leading zeros; a tail that is not a
+    // number shows the number as stored.
+    void shownBillNo()
+    {
+        QFETCH(QString, no);
+        QFETCH(int, digits);
+        QFETCH(QString, shown);
+        QCOMPARE(salelists::ShownBillNo(no, digits), shown);
+    }
+
     // The quotation list: audited quotations of the default window at its opening; the switch lists
     // the unaudited ones of every date; "全部单据" clears it and lists the audited ones of every date;
     // the order-state roots; children by customer, salesman (a name contained in another is its

@@ -310,8 +310,9 @@ private slots:
         QTest::newRow("order, not produced") << "YWD1" << "OperationDetail" << "YWD";
         QTest::newRow("quotation") << "BGJ" << "BGJDetail" << "BGJ";
     }
-    // Line 2 (item CP2) closed: a save that deletes line 1 and keeps the numbers keeps the close; one
-    // that renumbers the line moves it; one that drops the line drops it. A quotation line kept closed keeps its raised Fdbl1.
+    // Line 2 (item CP2) closed: the order's un-audit keeps the close; a save that deletes line 1 and
+    // keeps the numbers keeps it; one that renumbers the line moves it; one that drops the line drops
+    // it. A quotation line kept closed keeps its raised Fdbl1.
     void savedLines()
     {
         QFETCH(QString, kind);
@@ -324,6 +325,10 @@ private slots:
         else
             order(con, no, kDay, true, {{10, 0, 0, "CP1"}, {20, 0, 0, "CP2"}, {30, 0, 0, "CP3"}});
         wq::CloseLine(con, kind, no, 2, LoginUserName);
+        if (key == QLatin1String("YWD")) {
+            QCOMPARE(auditOrder(con, no, false), 0); // un-audited for the edit
+            QVERIFY(wq::IsClosed(con, kind, no, 2));
+        }
         rewriteLines(con, table, key, no, {{2, 2}, {3, 3}}); // line 1 deleted, re-saved
         QVERIFY(wq::IsClosed(con, kind, no, 2));
         rewriteLines(con, table, key, no, {{2, 1}, {3, 2}}); // renumbered
