@@ -100,7 +100,7 @@ QString ProducedRule(bool produced, const QString &prefix, double tolerance, QVa
     params.insert(QStringLiteral("tol"), tolerance);
     const QString p = prefix;
     const QString figure = QStringLiteral("round(coalesce(%1fstrPrintQuantity, 0), 2) * cast(:tol as numeric) %2 "
-                                          "GetScQty(%1YWD, %1fintOrder)")
+                                          "coalesce(%1fdblxs2, 0)")
                                .arg(p, produced ? QStringLiteral("<=") : QStringLiteral(">"));
     if (produced)
         return QStringLiteral("(") + figure + QStringLiteral(" or ")
@@ -111,7 +111,7 @@ QString ProducedRule(bool produced, const QString &prefix, double tolerance, QVa
 
 QString NothingProducedRule(const QString &prefix)
 {
-    return QStringLiteral("GetScQty(%1YWD, %1fintOrder) = 0").arg(prefix)
+    return QStringLiteral("coalesce(%1fdblxs2, 0) = 0").arg(prefix)
            + wq::NotClosed(QStringLiteral("YWD1"), prefix + QStringLiteral("YWD"), prefix + QStringLiteral("fintOrder"));
 }
 

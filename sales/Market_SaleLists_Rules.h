@@ -11,6 +11,9 @@
 //   not produced   GetScQty(order, line) = 0 and not closed "YWD1" (nothing made yet);
 //   quotation open quantity > quantity taken into orders (a "BGJ" close raises the latter).
 // "Not delivered" and "not produced within the tolerance" are the negations of the first two.
+// GetScQty(order, line) is the line's own produced quantity fdblxs2 (kept by the job tickets'
+// completion); the rules read that column of the row in place, which the server reads ten times
+// faster over a million lines than a call per row.
 #include "core/LineCloses.h"
 #include "production/ProduceFilterTree.h"
 #include <QDate>
@@ -43,7 +46,7 @@ struct Context
 Context SessionContext();
 
 // The line rules over an order line's own columns (YWD, fintOrder, fstrPrintQuantity,
-// fdblsendSl), written with prefix ("" or "d."). Bind :tol.
+// fdblsendSl, fdblxs2), written with prefix ("" or "d."). Bind :tol.
 QString DeliveredRule(bool delivered, const QString &prefix, double tolerance, QVariantMap &params);
 QString ProducedRule(bool produced, const QString &prefix, double tolerance, QVariantMap &params);
 QString NothingProducedRule(const QString &prefix);

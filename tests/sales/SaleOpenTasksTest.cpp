@@ -301,6 +301,21 @@ private slots:
         QCOMPARE(taken(con, QStringLiteral("BGJ202603000001"), 1), 1200.0);
     }
 
+    // GetScQty is the line's produced quantity, the figure the lists read in place; 0 for no line.
+    void producedQuantity()
+    {
+        SERVER_ENV;
+        order(con, QStringLiteral("YWD2603000001"), kDay, true, {{100, 0, 40}, {100, 0, 0}});
+        QStringList got;
+        for (int line : {1, 2, 3}) {
+            auto r = con.exec(QStringLiteral("select GetScQty(:y, :l)"), {{QStringLiteral("y"), QStringLiteral("YWD2603000001")},
+                                                                          {QStringLiteral("l"), line}});
+            QVERIFY(r.next());
+            got << QString::number(r.value(0).toDouble());
+        }
+        QCOMPARE(got, (QStringList{"40", "0", "0"}));
+    }
+
     void savedLines_data()
     {
         QTest::addColumn<QString>("kind");
