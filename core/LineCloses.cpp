@@ -18,6 +18,9 @@ const char *const kKinds[] = {
     "GZD", // job-ticket line not delivered (WorkbillProduct GZD, fintOrder)
     "PKD", // job-ticket line not received into the finished-goods store (WorkbillProduct GZD, fintOrder)
     "WXD", // outsourcing order line not received (Scgl_WaixieDetail WXD, fintOrder)
+    "YWD", // sales order line not delivered (OperationDetail YWD, fintOrder)
+    "YWD1", // sales order line not produced (OperationDetail YWD, fintOrder)
+    "BGJ", // quotation line not taken into orders (BGJDetail BGJ, fintOrder; the server raises its Fdbl1)
 };
 
 void requireKind(const QString &kind)
@@ -44,6 +47,14 @@ QString NotClosed(const QString &kind, const QString &billExpr, const QString &l
 {
     requireKind(kind);
     return QStringLiteral(" and not exists (select 1 from Base_WqClose wqc where wqc.fstrKind = '%1' "
+                          "and wqc.fstrBill = %2 and wqc.fintLine = %3)")
+        .arg(kind, billExpr, lineExpr);
+}
+
+QString Closed(const QString &kind, const QString &billExpr, const QString &lineExpr)
+{
+    requireKind(kind);
+    return QStringLiteral("exists (select 1 from Base_WqClose wqc where wqc.fstrKind = '%1' "
                           "and wqc.fstrBill = %2 and wqc.fintLine = %3)")
         .arg(kind, billExpr, lineExpr);
 }

@@ -20,7 +20,9 @@ namespace wq {
 
 // The kinds known: "CKD" delivery lines not invoiced, "WSH" finished-goods receipt lines not
 // delivered, "GZD" job-ticket lines not delivered, "PKD" job-ticket lines not received, "WXD"
-// outsourcing order lines not received.
+// outsourcing order lines not received, "YWD" sales order lines not delivered, "YWD1" sales order
+// lines not produced, "BGJ" quotation lines not taken into orders (the one kind whose close
+// changes a figure: see the server's Closed lines).
 QStringList Kinds();
 bool IsKind(const QString &kind);
 
@@ -28,6 +30,8 @@ bool IsKind(const QString &kind);
 // statement's own column expressions (the program's, never user input); the kind is one of Kinds()
 // and goes into the text as a constant (it throws for any other).
 QString NotClosed(const QString &kind, const QString &billExpr, const QString &lineExpr);
+// "exists (<a close of kind naming billExpr, lineExpr>)", on the same terms.
+QString Closed(const QString &kind, const QString &billExpr, const QString &lineExpr);
 
 // Closes one line: on PostgreSQL through SP_SYSTEM_ALTERWQ, on SQLite by the same insert in the
 // program. Throws for an unknown kind or an empty bill.

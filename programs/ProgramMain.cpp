@@ -50,6 +50,9 @@ void registerMasterData()
 int runFullEdition(QApplication &app)
 {
     RegisterProgramWindows(Edition::Full);
+    // The operation log (UCLog) is one table on both engines: the full edition's hand closes and
+    // other logged steps write it as the simple edition's do.
+    InstallSimpleOperationLog();
     std::unique_ptr<TMainFrm> mainFrm;
     StartSequence sequence(false);
     const QString folder = sys::programFolder();

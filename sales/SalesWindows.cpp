@@ -18,6 +18,26 @@
 #include "sales/Market_ReturnGoods_DocuUnt.h"
 #include "sales/Market_Quotation_DocuUnt.h"
 #include "sales/SalesRegisters.h"
+#include "sales/Market_SaleBill_ListUnt.h"
+#include "sales/Market_SaleLines_ListDetailUnt.h"
+#include "sales/Market_SaleOpenTasks_ListUnt.h"
+
+namespace {
+// The line registers and open-task lists of quotations and sales orders (full edition).
+void RegisterSaleListWindows()
+{
+    RegisterWindow(QStringLiteral("TMarket_Quotation_ListDetailFrm"), WindowKind::List,
+                   [] { return new TMarket_Quotation_ListDetailFrm; });
+    RegisterWindow(QStringLiteral("TMarket_SellOrder_ListDetailFrm"), WindowKind::List,
+                   [] { return new TMarket_SellOrder_ListDetailFrm; });
+    RegisterWindow(QStringLiteral("TMarket_NotDeliverGoods_SellBills_ListRepFrm"), WindowKind::List,
+                   [] { return new TMarket_NotDeliverGoods_SellBills_ListRepFrm; });
+    RegisterWindow(QStringLiteral("TMarket_Bill_NotProduce_ListRepFrm"), WindowKind::List,
+                   [] { return new TMarket_Bill_NotProduce_ListRepFrm; });
+    RegisterWindow(QStringLiteral("TMarket_NotClearQuote_ListRepFrm"), WindowKind::List,
+                   [] { return new TMarket_NotClearQuote_ListRepFrm; });
+}
+} // namespace
 
 void RegisterSalesWindows()
 {
@@ -51,15 +71,8 @@ void RegisterSalesWindows()
     RegisterWindow(QStringLiteral("TChoice_OrderFrm"), WindowKind::Picker, [] { return new TChoice_OrderFrm; });
     RegisterWindow(QStringLiteral("TMarket_CustomerPrice_ListRepFrm"), WindowKind::Edit,
                    [] { return new TMarket_CustomerPrice_ListRepFrm; });
-    RegisterBillList({QStringLiteral("TMarket_Order_ListFrm"), QStringLiteral("销售订单"), QStringLiteral("TMarket_Order_DocuFrm"),
-                      QStringLiteral("YWD"), QStringLiteral("OperationMaster"),
-                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
-                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                       {QStringLiteral("fdatJhDate"), QStringLiteral("交货日期")},
-                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                       {QStringLiteral("fstr5"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
-                      QStringLiteral("fstrCustomerID")});
+    RegisterWindow(QStringLiteral("TMarket_Order_ListFrm"), WindowKind::List, [] { return new TMarket_Order_ListFrm; });
+    RegisterSaleListWindows();
     RegisterWindow(QStringLiteral("TMarket_Invoice_DocuFrm"), WindowKind::Document, [] { return new TMarket_Invoice_DocuFrm; });
     RegisterWindow(QStringLiteral("TChoice_DeliverGoodsFrm"), WindowKind::Picker, [] { return new TChoice_DeliverGoodsFrm; });
     RegisterWindow(QStringLiteral("TMarket_ReturnGoods_DocuFrm"), WindowKind::Document, [] { return new TMarket_ReturnGoods_DocuFrm; });
@@ -68,13 +81,5 @@ void RegisterSalesWindows()
     salesreg::RegisterSalesRegisters();
     RegisterWindow(QStringLiteral("TChoice_QuotationFrm"), WindowKind::Picker, [] { return new TChoice_QuotationFrm; });
     RegisterWindow(QStringLiteral("TMarket_Quotation_DocuFrm"), WindowKind::Document, [] { return new TMarket_Quotation_DocuFrm; });
-    RegisterBillList({QStringLiteral("TMarket_Quotation_ListFrm"), QStringLiteral("报价单"), QStringLiteral("TMarket_Quotation_DocuFrm"),
-                      QStringLiteral("BGJ"), QStringLiteral("BGJMaster"),
-                      {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
-                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                       {QStringLiteral("Fstr1"), QStringLiteral("报价有效期(天)")},
-                       {QStringLiteral("fdblBillMoney"), QStringLiteral("总金额")},
-                       {QStringLiteral("fstr4"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
-                      QStringLiteral("fstrCustomerID")});
+    RegisterWindow(QStringLiteral("TMarket_Quotation_ListFrm"), WindowKind::List, [] { return new TMarket_Quotation_ListFrm; });
 }
