@@ -299,7 +299,7 @@ TManu_Bill_InsideAgreement_ListFrm::TManu_Bill_InsideAgreement_ListFrm(QWidget *
     NotesQry = new db::Query(this);
     NotesQry->setObjectName(QStringLiteral("Scgl_XzdMasterQry"));
     NotesQry->setConnection(&CON());
-    NotesQry->setSql(QStringLiteral("select * from Scgl_XzDMaster order by XZD"));
+    NotesQry->setSql(xzd::AllNotesStatement().sql);
     xzd::InstallRules(*NotesQry);
     DataSource1->setDataSet(NotesQry);
     // A new note is filled on the card: the list's grid must not drop it when the card takes the

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <cmath>
 
@@ -149,13 +150,23 @@ TManu_Purchase_ListRepFrm::TManu_Purchase_ListRepFrm(QWidget *parent) : TVazozod
     FormCreate();
 }
 
+void TManu_Purchase_ListRepFrm::showEvent(QShowEvent *event)
+{
+    // The base runs its show once; the kept window chooses its period at every opening.
+    TVazozodarir_OperationRptListFrm::showEvent(event);
+    if (!event->spontaneous())
+        onFormShow();
+}
+
 void TManu_Purchase_ListRepFrm::onFormShow()
 {
-    // A later opening with "本月单据" still chosen keeps the lines loaded.
-    if (!RadioButton1->isChecked() && m_period < 0)
+    // Every opening chooses "本月单据"; when it is chosen already the lines loaded stay.
+    if (!RadioButton1->isChecked()) {
         RadioButton1->setChecked(true);
-    if (m_period < 0)
         radioClick();
+    } else if (m_period < 0) {
+        radioClick();
+    }
 }
 
 void TManu_Purchase_ListRepFrm::radioClick()

@@ -37,6 +37,7 @@ public:
 
 protected:
     void onFormShow() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void radioClick();

@@ -201,7 +201,8 @@ private slots:
     }
 
     // The radios load the needs of this month, last month and all; material and post-press rows
-    // of a ticket add up; a second opening with "本月单据" keeps its lines without reading again.
+    // of a ticket add up; a second opening with "本月单据" keeps its lines without reading again,
+    // one after another period chooses this month again.
     void periods()
     {
         PG_ENV;
@@ -222,6 +223,13 @@ private slots:
         w.show();
         QCOMPARE(lines(q), (QStringList{"123:G1:40:S2", "123:P1:2000:S1"}));
         QTest::mouseClick(w.ExitBtn, Qt::LeftButton); // 刷新
+        QCOMPARE(lines(q), (QStringList{"123:G1:11:S2", "123:P1:1:S1"}));
+        // An opening after another period was chosen goes back to this month's lines.
+        QTest::mouseClick(w.RadioButton2, Qt::LeftButton);
+        QCOMPARE(lines(q), QStringList{"124:P1:500:S1"});
+        w.hide();
+        w.show();
+        QVERIFY(w.RadioButton1->isChecked());
         QCOMPARE(lines(q), (QStringList{"123:G1:11:S2", "123:P1:1:S1"}));
     }
 
