@@ -15,6 +15,8 @@
 #include "production/Manu_NoDumpOutputReport_ListUnt.h"
 #include "production/Manu_OutputLists_ListUnt.h"
 #include "production/Manu_ProduceProgress_ListUnt.h"
+#include "production/Manu_Purchase_ListRepUnt.h"
+#include "production/Manu_Bill_InsideAgreement_DocuUnt.h"
 
 void RegisterProductionWindows()
 {
@@ -67,5 +69,11 @@ void RegisterProductionWindows()
                        [] { return new TManu_ProduceProgress_ListRepFrm; });
         RegisterWindow(QStringLiteral("TManu_Plan_ListDetailFrm"), WindowKind::Edit,
                        [] { return production::PlanDetailForm(); });
+        // The purchase plan is made once and kept, with its lines, ticks and filter.
+        RegisterWindow(QStringLiteral("TManu_Purchase_ListRepFrm"), WindowKind::Edit,
+                       [] { return new TManu_Purchase_ListRepFrm; });
+        // Internal cooperation notes: the list, which makes its own card.
+        RegisterWindow(QStringLiteral("TManu_Bill_InsideAgreement_ListFrm"), WindowKind::List,
+                       [] { return new TManu_Bill_InsideAgreement_ListFrm; });
     }
 }

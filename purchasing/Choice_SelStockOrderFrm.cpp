@@ -86,7 +86,7 @@ QString JobTicketNeedsSql(bool simpleEdition)
     return QStringLiteral(
         "select n.pid as fstrProductid, n.pname as fstrProductName, n.style as fstrProductStyle, "
         "n.unit as fstrProductunit, n.qty as fdblQty, coalesce((select sum(v.fdblJs) from Kcgl_StockLedger_View v "
-        "where v.fstrProductID = n.pid and v.fstrProductStyle = n.style), 0) as fdblKc, n.part as fstr1, "
+        "where v.fstrProductID = n.pid and v.fstrProductStyle = n.style), 0) as fdblKc, coalesce(p.FstrCgSupplyId, '') as fstr1, "
         "coalesce(p.FstrCgSupplyName, '') as fstrSupplyName, n.gzd as fstr2, n.jhdate as fdatjhdate, 0 as i, "
         "'' as fstrDefine, n.manual as fstrorder from (select trim(d.fstrProductID) as pid, "
         "max(d.fstrProductName) as pname, coalesce(d.fstrProductStyle, '') as style, max(d.fstrproductUnit) as unit, "

@@ -24,7 +24,8 @@ public:
 };
 
 namespace purchase {
-// The job-ticket material needs a purchase order can take (the columns of SP_Scgl_GetGzdOrderMat):
+// The job-ticket material needs a purchase order can take (the columns of SP_Scgl_GetGzdOrderMat,
+// fstr1 the material's usual supplier):
 // per ticket and material, the material lines not marked dealt with and not yet on an audited
 // order line of that ticket and material. The full edition calls the server function.
 QString JobTicketNeedsSql(bool simpleEdition);

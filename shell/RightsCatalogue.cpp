@@ -166,6 +166,7 @@ const ItemRow treeRows[] = {
     {2, "N216", "Logistics_DispatchCarDocuFrm_DelAct", "删除", false},
     {1, "N65", "Scgl_Rpt_ClsbAct", "产量上报", false},
     {1, "N66", "Scgl_FaultReportAct", "质量事故报告", false},
+    {1, "N5701", "Scgl_Reg_XzdMasterAct", "内部协作单", false},
     {1, "N774", "Scgl_Rpt_WpgListAct", "生产排单", false},
     {1, "N60", "Scgl_Rpt_CgListAct", "未清采购任务", false},
     {1, "N69", "Scgl_Rpt_ProduceStatusAct", "生产进度", false},

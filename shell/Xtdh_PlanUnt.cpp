@@ -36,5 +36,7 @@ TXtdh_PlanFrm::TXtdh_PlanFrm()
         {"Label3", "未送货工艺单", "Scgl_Rpt_WshGzdAct"},
         {"Label2", "用料分析", "Scgl_MatFxAct"},
         {"Label1", "发外入库明细", "Scgl_Rpt_FwrkMxAct"},
+        // The cooperation notes have no place in the flow; their list is reached here.
+        {"Label5", "内部协作单", "Scgl_Reg_XzdMasterAct"},
     });
 }

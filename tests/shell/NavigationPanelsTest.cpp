@@ -73,7 +73,7 @@ private slots:
         QTest::addColumn<int>("entryCount");
         QTest::newRow("sales") << "TXtdh_XsglFrm" << "Xtdh_XsglFrm" << "销售管理" << 14;
         QTest::newRow("purchasing") << "TXtdh_CgglFrm" << "Xtdh_CgglFrm" << "采购管理" << 10;
-        QTest::newRow("production") << "TXtdh_PlanFrm" << "Xtdh_PlanFrm" << "生产管理" << 17;
+        QTest::newRow("production") << "TXtdh_PlanFrm" << "Xtdh_PlanFrm" << "生产管理" << 18;
         QTest::newRow("warehouse") << "Txtdh_KcglFrm" << "xtdh_KcglFrm" << "仓库管理" << 15;
         QTest::newRow("finance") << "TXtdh_CwglFrm" << "Xtdh_CwglFrm" << "财务管理" << 14;
         QTest::newRow("management") << "TLdcxFrm" << "LdcxFrm" << "Boss平台" << 13;
@@ -134,6 +134,7 @@ private slots:
         row("TXtdh_CgglFrm", "Image24", "采购入库", "Cggl_Reg_RkAct");
         row("TXtdh_CgglFrm", "Label11", "采购价格分析", "Cggl_Rpt_CgpriceListAct");
         row("TXtdh_PlanFrm", "Image3", "采购计划", "Scgl_Rpt_CgListAct");
+        row("TXtdh_PlanFrm", "Label5", "内部协作单", "Scgl_Reg_XzdMasterAct");
         row("TXtdh_PlanFrm", "Image22", "派车单", "Logistics_DispatchCar_ListRepAct");
         row("TXtdh_PlanFrm", "Image6", "事故报告", "Scgl_FaultReportAct");
         row("TXtdh_PlanFrm", "Label25", "产量统计", "Scgl_Rpt_QuantityStatAct");

@@ -1,0 +1,33 @@
+-- Demo rows of the purchase plan and the internal cooperation notes (full-edition windows), dated
+-- from the day the demo company is made so the plan's "本月单据" lists them at once: a job ticket
+-- not yet audited that needs paper and board in its material rows and laminating film in a
+-- post-press row, and two cooperation notes of this month, one audited and one open. Numbers of
+-- the high range (900057, 900001) stay clear of the counters.
+insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID,
+    fdatMakeDate, fstrMakePerson, fdatFinishDate, fstrPrintName)
+select '4' || to_char(d, 'YYYYMM') || '900057', '未审核', '工单', 0, fstrCustomerid, fstrCustomerName, 'MW-2557', d, 'Admin',
+       d + 14, '说明书'
+  from (select localtimestamp(0)::date as d) t, (select fstrCustomerid, fstrCustomerName from WorkBillMaster order by GZD limit 1) c;
+insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductName, fstrProductStyle, fdblYwdQty,
+    fdblProductQuantity, fstrproductUnit, fdatJhdate)
+select m.GZD, 1, m.fstrCustomerid, m.fstrCustomerName, '月饼礼盒', '220x220x80', 3000, 3000, '个', m.fdatFinishDate
+  from WorkBillMaster m where m.GZD = '4' || to_char(localtimestamp(0), 'YYYYMM') || '900057';
+insert into WorkBillDetail (GZD, fintOrder, Fstr2, fstrProductID, fstrProductName, fstrProductStyle, fdblProductQuantity,
+    fstrproductUnit)
+select '4' || to_char(localtimestamp(0), 'YYYYMM') || '900057', v.o, v.bj, v.pid, v.pname, v.style, v.qty, '张'
+  from (values (1, '盒面', 'ZZ0001', '157克双铜纸', '787*1092', 2000), (2, '盒身', 'ZZ0002', '250克白卡纸', '889*1194', 1600))
+       as v(o, bj, pid, pname, style, qty);
+insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrStyle, fstrBj, fstrProductId, fstrProductName, fstrProductStyle,
+    fstrproductUnit, fdblProductQuantity, fdblCostQty, fstrCostUnit, fdblCostMoney)
+select '4' || to_char(localtimestamp(0), 'YYYYMM') || '900057', 1, 0, '覆膜', '光膜', '盒面', 'FL0001', '光膜(BOPP)',
+       '100*4000', '张', 2, 2000, '张', 160;
+insert into Scgl_XzDMaster (XZD, fdatMakeDate, fstrMakePerSon, fstrOrganiger, fstrProducter, fstrMemo, fdblBILLMoney,
+    fdatFinishDate, fstr2, fbitIsCheck, fstrCheckPerson, fdatCheckDate, FbitIsPrint)
+select 'XZD' || to_char(d, 'YYYYMM') || '900001', d, 'Admin', '张伟', '李明', '月饼礼盒打样，裱纸后送品检', 350,
+       d + 3 + time '17:00', '4' || to_char(d, 'YYYYMM') || '900057', 1, 'Admin', d, 0
+  from (select localtimestamp(0)::date as d) t;
+insert into Scgl_XzDMaster (XZD, fdatMakeDate, fstrMakePerSon, fstrOrganiger, fstrProducter, Fstr1, fstrMemo, fdblBILLMoney,
+    fdatFinishDate, fbitIsCheck, FbitIsPrint)
+select 'XZD' || to_char(d, 'YYYYMM') || '900002', d, 'Admin', '张伟', '东莞精工刀模厂', 'WX0001', '月饼礼盒刀模加急制作', 800,
+       d + 2 + time '10:00', 0, 0
+  from (select localtimestamp(0)::date as d) t;

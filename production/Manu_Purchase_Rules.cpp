@@ -1,0 +1,113 @@
+#include "production/Manu_Purchase_Rules.h"
+#include "core/TextUtils.h"
+#include "platform/data/Connection.h"
+#include "purchasing/PurchaseLineModel.h"
+
+namespace purplan {
+
+Statement NeedsStatement(PlanPeriod period, const QDate &loginDate)
+{
+    if (period == PlanPeriod::All)
+        return {QStringLiteral("select * from SP_Scgl_GetGzdOrderMat()"), {}};
+    const QDate first(loginDate.year(), loginDate.month(), 1);
+    const QDate from = period == PlanPeriod::ThisMonth ? first : first.addMonths(-1);
+    const QDate to = period == PlanPeriod::ThisMonth ? loginDate : first.addDays(-1);
+    return {QStringLiteral("select * from SP_Scgl_GetGzdOrderMat(cast(:dfrom as timestamp), cast(:dto as timestamp))"),
+            {{QStringLiteral("dfrom"), QDateTime(from, QTime(0, 0))}, {QStringLiteral("dto"), QDateTime(to, QTime(0, 0))}}};
+}
+
+void HideNeed(db::Connection &con, const QString &materialId, const QString &ticket)
+{
+    const QVariantMap p{{QStringLiteral("pid"), materialId}, {QStringLiteral("gzd"), ticket}};
+    con.execute(QStringLiteral("update WorkBillDetail set fbitShow = 1 where coalesce(fstrProductID, '') = :pid and GZD = :gzd"), p);
+    con.execute(QStringLiteral("update WorkbillGx set fbitShow = 1 where coalesce(fstrProductId, '') = :pid and GZD = :gzd"), p);
+}
+
+QVariantMap SupplierCard(db::Connection &con, const QString &supplierId)
+{
+    QVariantMap out;
+    auto r = con.exec(QStringLiteral("select * from Supply where fstrSupplyID = :id"), {{QStringLiteral("id"), supplierId}});
+    if (!r.next())
+        return out;
+    for (int i = 0; i < r.columnCount(); ++i)
+        out.insert(r.fieldName(i).toLower(), r.value(i));
+    return out;
+}
+
+std::optional<double> TaxRateOf(const QVariant &text)
+{
+    try {
+        return RoundQty(TextToFloat(text.toString()));
+    } catch (const NumberTextError &) {
+        return std::nullopt;
+    }
+}
+
+Conversion ConvertUnits(const QString &materialUnit, const QString &style, double gramWeight, double count,
+                        const QString &adhesiveUnit)
+{
+    Conversion c;
+    c.style = style.trimmed();
+    const int star = c.style.indexOf(u'*');
+    auto parts = [&c, star](double &a, double &b) {
+        bool okA = false, okB = false;
+        a = c.style.left(star).trimmed().toDouble(&okA);
+        b = c.style.mid(star + 1).trimmed().toDouble(&okB);
+        return okA && okB;
+    };
+    double a = 0, b = 0;
+    if (materialUnit != QLatin1String("m2")) {
+        if (star >= 0 && gramWeight != 0) {
+            c.style.replace(QStringLiteral("。"), QStringLiteral("."));
+            if (c.style.mid(star + 1).trimmed().isEmpty()) {
+                c.stop = true;
+                return c;
+            }
+            c.unitSet = true;
+            c.countUnit = QStringLiteral("张");
+            if (parts(a, b)) {
+                c.quantitySet = true;
+                c.quantity = purchase::WeightQuantity(gramWeight, count, a, b, materialUnit == QStringLiteral("吨"));
+            }
+        } else {
+            c.unitSet = true;
+            c.countUnit = materialUnit;
+            c.quantitySet = true;
+            c.quantity = RoundQty(count);
+        }
+        return c;
+    }
+    if (star < 0)
+        return c;
+    if (c.style.mid(star + 1).trimmed().isEmpty()) {
+        c.stop = true;
+        return c;
+    }
+    if (!parts(a, b))
+        return c;
+    const QString unit = adhesiveUnit.trimmed() == QLatin1String("mm") ? QStringLiteral("mm") : QStringLiteral("cm");
+    c.unitSet = true;
+    c.countUnit = purchase::SheetOrRoll(b, unit);
+    c.quantitySet = true;
+    c.quantity = RoundQty(purchase::AreaQuantity(a, b, count, unit));
+    return c;
+}
+
+QString TicketMemoEntry(const QString &ticket)
+{
+    const QString tail = ticket.trimmed().right(6);
+    bool ok = false;
+    const qlonglong n = tail.toLongLong(&ok);
+    return ok ? QString::number(n) : tail;
+}
+
+QString CustomItemValue(const QString &option, const QString &ticket, const QString &manualNo, const QString &define)
+{
+    if (option == QStringLiteral("工单号码"))
+        return ticket;
+    if (option == QStringLiteral("手工单号"))
+        return manualNo;
+    return define;
+}
+
+} // namespace purplan
