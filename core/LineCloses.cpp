@@ -17,6 +17,8 @@ const char *const kKinds[] = {
     "WSH", // finished-goods receipt line not delivered (ProductIWDetail PKD, fintOrder)
     "GZD", // job-ticket line not delivered (WorkbillProduct GZD, fintOrder)
     "PKD", // job-ticket line not received into the finished-goods store (WorkbillProduct GZD, fintOrder)
+    "YWD", // sales-order line not delivered (OperationDetail YWD, fintOrder)
+    "SOD", // purchase-order line not arrived (StockOrderDetail SOD, fintOrder)
 };
 
 void requireKind(const QString &kind)
