@@ -120,6 +120,17 @@ void OpenMaterialCard(const QString &materialId)
     OpenRegisteredWindow(card);
 }
 
+QHBoxLayout *TopRow(QWidget *panel)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(12, 6, 12, 0);
+    if (auto *box = qobject_cast<QBoxLayout *>(panel->layout()))
+        box->insertLayout(0, row);
+    else
+        panel->setLayout(row);
+    return row;
+}
+
 QString QtyWithUnit(const QVariant &value, const QString &unit, bool blankZero)
 {
     if (value.isNull() || value.toString().trimmed().isEmpty())
@@ -340,8 +351,7 @@ TStora_InOutStorage_ListRepFrm::TStora_InOutStorage_ListRepFrm(QWidget *parent) 
     DBGridEh1->setReadOnly(true);
     Label1 = new QLabel(QStringLiteral("请选择物料"), Panel2);
     Label1->setObjectName(QStringLiteral("Label1"));
-    auto *top = new QHBoxLayout(Panel2);
-    top->setContentsMargins(12, 0, 12, 0);
+    QHBoxLayout *top = stockui::TopRow(Panel2);
     top->addWidget(Label1);
     top->addStretch(1);
     addColumns(DBGridEh1, {{"rowno", "*", 30},

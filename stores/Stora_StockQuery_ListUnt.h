@@ -7,6 +7,7 @@
 #include "core/OperationRptListFrm.h"
 #include "stores/Stora_StockQuery_Rules.h"
 
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 namespace production {
@@ -20,6 +21,8 @@ void DrawArrowCells(widgets::DataGrid *grid, const QStringList &fields);
 bool OnArrow(const widgets::DataGrid &grid, const QString &field, int column, int x);
 // Opens the material card on the material.
 void OpenMaterialCard(const QString &materialId);
+// A row of controls on the list's top panel, above its bottom line.
+QHBoxLayout *TopRow(QWidget *panel);
 // The quantity as QtyFormat shows it, a blank and the unit; empty for an empty value, and for
 // 0 when blankZero.
 QString QtyWithUnit(const QVariant &value, const QString &unit, bool blankZero);

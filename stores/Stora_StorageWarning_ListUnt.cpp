@@ -244,8 +244,7 @@ TStora_Bill_InOut_ListRepFrm::TStora_Bill_InOut_ListRepFrm(QWidget *parent) : TV
     setWindowTitle(QStringLiteral("库存票据出入情况"));
     DBGridEh1->setReadOnly(true);
     OpenOnShow = false;
-    auto *top = new QHBoxLayout(Panel2);
-    top->setContentsMargins(12, 0, 12, 0);
+    QHBoxLayout *top = stockui::TopRow(Panel2);
     top->addWidget(new QLabel(QStringLiteral("名称"), Panel2));
     SearchEdt = new QLineEdit(Panel2);
     SearchEdt->setObjectName(QStringLiteral("SearchEdt"));
