@@ -167,7 +167,7 @@ TStora_ProductStorage_ListRepFrm::TStora_ProductStorage_ListRepFrm(QWidget *pare
     setObjectName(QStringLiteral("Stora_ProductStorage_ListRepFrm"));
     setWindowTitle(QStringLiteral("成品库存查询"));
     DBGridEh1->setReadOnly(true);
-    OpenOnShow = true;
+    OpenOnShow = false; // the conditions arrive after construction: onFormShow opens the list
     const bool simple = IsSimpleEdition();
     addColumns(DBGridEh1, {{"ROWNO", "#", 30},
                            {"fstrCustomerName", "客户名称", 150},
@@ -266,7 +266,7 @@ TStora_MaterialStorage_ListRepFrm::TStora_MaterialStorage_ListRepFrm(QWidget *pa
     setObjectName(QStringLiteral("Stora_MaterialStorage_ListRepFrm"));
     setWindowTitle(QStringLiteral("材料库存查询"));
     DBGridEh1->setReadOnly(true);
-    OpenOnShow = true;
+    OpenOnShow = false; // the conditions arrive after construction: onFormShow opens the list
     if (IsSimpleEdition()) {
         addColumns(DBGridEh1, {{"ROWNO", "#", 30},
                                {"fstrProductID", "物料编号", 90},
@@ -421,7 +421,7 @@ TStora_InOutSaveStorage_ListRepFrm::TStora_InOutSaveStorage_ListRepFrm(QWidget *
     setObjectName(QStringLiteral("Stora_InOutSaveStorage_ListRepFrm"));
     setWindowTitle(QStringLiteral("进销存报表"));
     DBGridEh1->setReadOnly(true);
-    OpenOnShow = true;
+    OpenOnShow = false; // the conditions arrive after construction: onFormShow opens the list
     addColumns(DBGridEh1, {{"rowno", "*", 30},
                            {"fstrproductid", "代码", 100},
                            {"fstrProductName", "名称", 150},
