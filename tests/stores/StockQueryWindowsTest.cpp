@@ -15,6 +15,10 @@
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include "purchasing/PurchasingWindows.h"
+#include "sales/Market_CustomerPrice.h"
+#include "sales/SalesWindows.h"
+#include "core/Syst_SelCusUnt.h"
+#include "production/ProduceFilterTree.h"
 #include "stores/Choice_StockQueryFrm.h"
 #include "stores/Stora_StockQuery_ListUnt.h"
 #include "stores/Stora_StorageWarning_ListUnt.h"
@@ -24,7 +28,12 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QScopeGuard>
+#include <QTreeWidget>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QDateEdit>
 #include <QLabel>
@@ -50,6 +59,7 @@ struct Session
         ClearWindowRegistry();
         RegisterMasterDataWindows();
         RegisterPurchasingWindows();
+        RegisterSalesWindows();
         RegisterStoresWindows();
     }
     ~Session()
@@ -115,6 +125,32 @@ QStringList column(db::DataSet &rows, const QString &field)
     for (int r = 0; r < rows.recordCount(); ++r)
         out << rows.valueAt(r, rows.fieldIndex(field)).toString().trimmed();
     return out;
+}
+
+// Opens the menu (a right click on the grid, or the button that pops it) and clicks the item.
+void chooseFromMenu(QMenu *menu, QAction *item)
+{
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void rightClick(QWidget *grid)
+{
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(60, 40), grid->mapToGlobal(QPoint(60, 40)));
+    QApplication::sendEvent(grid, &e);
+}
+
+void clickChild(QTreeWidget *tree, int root, const QString &text)
+{
+    QTreeWidgetItem *r = tree->topLevelItem(root);
+    r->setExpanded(true);
+    for (int i = 0; i < r->childCount(); ++i)
+        if (r->child(i)->text(0) == text) {
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(r->child(i)).center());
+            return;
+        }
+    QFAIL(qPrintable(text));
 }
 
 void typeDate(QDateEdit *edit, const QString &digits)
@@ -390,6 +426,80 @@ private slots:
         QCOMPARE(orderShown, QStringLiteral("899"));
         QCOMPARE(purchases, QStringLiteral("S1"));
         QCOMPARE(opened.trimmed(), QStringLiteral("S1"));
+    }
+
+    // The finished-goods stock: the tree's customer node and the name search narrow the rows,
+    // refresh shows them all again; the popup's scrap takes the row into a new scrap line; the
+    // arrow of an item code shows the customer's delivery prices of it.
+    void productStock()
+    {
+        PG_ENV;
+        OptionList.insert(QStringLiteral("YbszCbm14"), QStringLiteral("-1"));
+        OptionList.insert(QStringLiteral("YbszCbm43"), QStringLiteral("手工单号"));
+        const auto options = qScopeGuard([] {
+            OptionList.remove(QStringLiteral("YbszCbm14"));
+            OptionList.remove(QStringLiteral("YbszCbm43"));
+        });
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C1', '甲印务'), ('C2', '乙包装')"));
+        con.execute(QStringLiteral("insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrProductunit, fstrCustomerid, "
+                                   "fstrdefine, Fdblqcsl) values ('CP1', '彩盒', '100*80', '个', 'C1', 'M-7', 100), "
+                                   "('CP2', '手提袋', '', '个', 'C2', '', 50)"));
+        ScriptedDialogService dlg;
+        QString byCustomer, afterRefresh, byName, scrap, prices;
+        dlg.onModal([](QWidget *w) {
+            auto *f = qobject_cast<TChoice_ProductStorageFrm *>(w);
+            testsupport::activate(f);
+            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+            return 1;
+        });
+        dlg.onModal([&](QWidget *w) {
+            auto *list = qobject_cast<TStora_ProductStorage_ListRepFrm *>(w);
+            testsupport::activate(list);
+            db::Query &rows = *list->listQuery();
+            clickChild(list->LeftTrew, 0, QStringLiteral("乙包装"));
+            byCustomer = column(rows, QStringLiteral("fstrproductid")).join(u',');
+            QTest::mouseClick(list->sbtn_print, Qt::LeftButton);
+            afterRefresh = column(rows, QStringLiteral("fstrproductid")).join(u',');
+            QTest::mouseClick(list->SeachBtn, Qt::LeftButton);
+            chooseFromMenu(list->fontPop, list->actSearch);
+            byName = column(rows, QStringLiteral("fstrproductid")).join(u',');
+            rows.setFiltered(false);
+            rows.first();
+            rightClick(list->DBGridEh1);
+            chooseFromMenu(list->PopupMenu1, list->N1);
+            pressCell(list->DBGridEh1, 0, QStringLiteral("fstrproductid"), 6);
+            list->close();
+            return 0;
+        });
+        dlg.onModal([](QWidget *w) {
+            auto *f = qobject_cast<TSyst_SelCusFrm *>(w);
+            testsupport::activate(f);
+            f->NamesEdt->setFocus();
+            testsupport::typeKeys(QStringLiteral("手提"));
+            return int(QDialog::Accepted);
+        });
+        dlg.onModal([&](QWidget *w) {
+            auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(w);
+            db::DataSet &l = *doc->detail();
+            QStringList cells;
+            for (const char *f : {"fstr1", "fstr2", "fstrProductID", "fstrProductName", "fstrProductStyle", "fstrProductUnit",
+                                  "fdblProductQuantity", "fstrMemo", "fstr5"})
+                cells << l.value(QLatin1String(f)).toString().trimmed();
+            scrap = cells.join(u'/');
+            return 0;
+        });
+        dlg.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TMarket_CustomerPrice_ListRepFrm *>(w);
+            prices = f->DBEditEh1->text() + u'/' + f->DBEditEh3->text() + u'/' + (f->CheckBox4->isChecked() ? u'1' : u'0');
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TChoice_ProductStorageFrm"));
+        QCOMPARE(dlg.pending(), 0);
+        QCOMPARE(byCustomer, QStringLiteral("CP2"));
+        QCOMPARE(afterRefresh, QStringLiteral("CP1,CP2"));
+        QCOMPARE(byName, QStringLiteral("CP2"));
+        QCOMPARE(scrap, QStringLiteral("C1/甲印务/CP1/彩盒/100*80/个/100/库存调整/M-7"));
+        QCOMPARE(prices, QStringLiteral("C1/CP1/1"));
     }
 
     void billsHeld_data()
