@@ -91,7 +91,9 @@ namespace stockui {
 void DrawArrowCells(widgets::DataGrid *grid, const QStringList &fields)
 {
     grid->setCellDrawHook([grid, fields](widgets::DataGrid::CellPaint &cell) {
-        const bool arrow = cell.gridColumn && fields.contains(cell.gridColumn->fieldName(), Qt::CaseInsensitive);
+        // An empty cell (the journal's opening row has no bill) gets no arrow: nothing opens there.
+        const bool arrow = cell.gridColumn && fields.contains(cell.gridColumn->fieldName(), Qt::CaseInsensitive)
+                        && !cell.text.isEmpty();
         if (!arrow) {
             cell.drawDefault();
             return;
