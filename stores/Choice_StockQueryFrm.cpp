@@ -8,6 +8,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "stores/Stora_StockQuery_ListUnt.h"
+#include "stores/Stora_StockQuery_Rules.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -57,12 +58,8 @@ QString dateText(const QDate &d)
 // A typed material code shows its name beside it once the edit is left.
 void showMaterialName(QLineEdit *code, QLabel *name)
 {
-    QObject::connect(code, &QLineEdit::editingFinished, name, [code, name] {
-        const QString id = code->text().trimmed();
-        name->setText(id.isEmpty() ? QString()
-                                   : QueryString(QStringLiteral("select fstrProductName from Product where fstrProductID = :id"),
-                                                 QStringLiteral("fstrProductName"), {{QStringLiteral("id"), id}}));
-    });
+    QObject::connect(code, &QLineEdit::editingFinished, name,
+                     [code, name] { name->setText(stockquery::MaterialName(code->text())); });
 }
 
 // The combo's items from sql (name, code): the empty item first, the code as item data.
@@ -121,19 +118,11 @@ TChoice_ProductStorageFrm::TChoice_ProductStorageFrm(QWidget *parent) : TVazozod
             CustomerNameLbl->setText(row->value(QStringLiteral("fstrcustomerName")).toString().trimmed());
         }
     });
-    connect(CustomerIdEdt, &QLineEdit::editingFinished, this, [this] {
-        const QString id = CustomerIdEdt->text().trimmed();
-        CustomerNameLbl->setText(id.isEmpty() ? QString()
-                                              : QueryString(QStringLiteral("select fstrCustomerName from Customer where fstrCustomerID = :id"),
-                                                            QStringLiteral("fstrCustomerName"), {{QStringLiteral("id"), id}}));
-    });
+    connect(CustomerIdEdt, &QLineEdit::editingFinished, this,
+            [this] { CustomerNameLbl->setText(stockquery::CustomerName(CustomerIdEdt->text())); });
     if (!IsSimpleEdition())
-        connect(ProductIdEdt, &QLineEdit::editingFinished, this, [this] {
-            const QString id = ProductIdEdt->text().trimmed();
-            ProductNameLbl->setText(id.isEmpty() ? QString()
-                                                 : QueryString(QStringLiteral("select fstrCpName from Base_CpName where fstrCpid = :id"),
-                                                               QStringLiteral("fstrCpName"), {{QStringLiteral("id"), id}}));
-        });
+        connect(ProductIdEdt, &QLineEdit::editingFinished, this,
+                [this] { ProductNameLbl->setText(stockquery::ItemName(ProductIdEdt->text())); });
     connect(BtnOk, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
     FormCreate();
@@ -270,8 +259,7 @@ void TChoice_InOutStorageFrm::OkClick()
     done(Accepted);
     if (!w)
         return;
-    const QString name = QueryString(QStringLiteral("select fstrProductName from Product where fstrProductID = :id"),
-                                     QStringLiteral("fstrProductName"), {{QStringLiteral("id"), material}});
+    const QString name = stockquery::MaterialName(material);
     const stockquery::StockRow row{material, StyleEdt->text().trimmed(), DefineEdt->text().trimmed(), comboCode(WarehouseCbx)};
     w->Load(stockquery::Journal(row, startDtp->date(), endDtp->date()),
             stockquery::JournalHeading(startDtp->date(), endDtp->date(), name, row.style, row.define,
