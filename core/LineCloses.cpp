@@ -21,6 +21,7 @@ const char *const kKinds[] = {
     "YWD", // sales order line not delivered (OperationDetail YWD, fintOrder)
     "YWD1", // sales order line not produced (OperationDetail YWD, fintOrder)
     "BGJ", // quotation line not taken into orders (BGJDetail BGJ, fintOrder; the server raises its Fdbl1)
+    "SOD", // purchase-order line not arrived (StockOrderDetail SOD, fintOrder)
 };
 
 void requireKind(const QString &kind)

@@ -12,6 +12,7 @@
 #include "stores/Stora_ProductInStorage_Rules.h"
 #include "stores/Stora_CheckProduct_DocuUnt.h"
 #include "stores/Stora_RejectProduct_DocuUnt.h"
+#include "stores/StockQueryWindows.h"
 
 void RegisterStoresWindows()
 {
@@ -65,6 +66,7 @@ void RegisterStoresWindows()
     RegisterWindow(QStringLiteral("TStora_ProductInStorage_DocuFrm"), WindowKind::Document,
                    [] { return new TStora_ProductInStorage_DocuFrm; });
     RegisterWindow(QStringLiteral("TChoice_PrintingFileFrm"), WindowKind::Picker, [] { return new TChoice_PrintingFileFrm; });
+    RegisterStockQueryWindows();
     if (IsSimpleEdition())
         return;
     // The material counts, newest first; the server books a confirmed count.

@@ -1,0 +1,540 @@
+// The stock query windows (full edition) driven as a person does: the condition dialogs typed
+// into and confirmed, the material stock leading on to the journal from the arrow of a quantity,
+// the journal's refusals and its source bill, the in/out/balance report's blank cells and sums,
+// the stock warning pages, the system warnings' overdue orders and the bills-held search.
+#include "core/CommonSql.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "core/OperationDocuFrm.h"
+#include "core/WindowRegistry.h"
+#include "masterdata/MasterDataWindows.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
+#include "purchasing/PurchasingWindows.h"
+#include "sales/Market_CustomerPrice.h"
+#include "sales/SalesWindows.h"
+#include "core/Syst_SelCusUnt.h"
+#include "production/ProduceFilterTree.h"
+#include "stores/Choice_StockQueryFrm.h"
+#include "stores/Stora_StockQuery_ListUnt.h"
+#include "stores/Stora_StorageWarning_ListUnt.h"
+#include "stores/StoresWindows.h"
+#include "tests/stores/StockQueryFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QScopeGuard>
+#include <QTreeWidget>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+
+namespace {
+struct Session
+{
+    explicit Session(db::Connection &con)
+    {
+        SetCommonConnection(&con);
+        SetEdition(Edition::Full);
+        LoginUserName = QStringLiteral("测试员");
+        LoginDate = QDate(2026, 3, 31);
+        LastMonthStartDate = QDate(2026, 3, 1);
+        PeriodEndDate = QDate(2026, 3, 31);
+        ClearWindowRegistry();
+        RegisterMasterDataWindows();
+        RegisterPurchasingWindows();
+        RegisterSalesWindows();
+        RegisterStoresWindows();
+    }
+    ~Session()
+    {
+        ClearWindowRegistry();
+        ResetLoginContext();
+        SetCommonConnection(nullptr);
+    }
+};
+
+#define PG_ENV                                                                                                         \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con();                                                                                   \
+    stockfixture::seed(con);                                                                                           \
+    Session session(con)
+
+int columnOf(widgets::DataGrid *grid, const QString &field)
+{
+    for (int i = 0; i < grid->columnCount(); ++i)
+        if (grid->column(i)->fieldName().compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// A mouse press dx pixels into the cell of the row and the field's column.
+bool pressCell(widgets::DataGrid *grid, int row, const QString &field, int dx)
+{
+    const int col = columnOf(grid, field);
+    for (widgets::GridView *v : {grid->frozenView(), grid->view()}) {
+        if (col < 0 || !v || !v->isVisible() || v->isColumnHidden(col))
+            continue;
+        const QModelIndex idx = v->model()->index(row, col);
+        v->scrollTo(idx);
+        const QRect r = v->visualRect(idx);
+        if (!r.isValid() || r.width() <= 0)
+            continue;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + dx, r.center().y()));
+        return true;
+    }
+    return false;
+}
+
+QString cellText(widgets::DataGrid *grid, int row, const QString &field)
+{
+    return grid->model()->displayText(row, columnOf(grid, field)).trimmed();
+}
+
+// The row whose field holds value, -1 when none.
+int rowOf(db::DataSet &rows, const QString &field, const QString &value)
+{
+    for (int r = 0; r < rows.recordCount(); ++r)
+        if (rows.valueAt(r, rows.fieldIndex(field)).toString().trimmed() == value)
+            return r;
+    return -1;
+}
+
+QStringList column(db::DataSet &rows, const QString &field)
+{
+    QStringList out;
+    for (int r = 0; r < rows.recordCount(); ++r)
+        out << rows.valueAt(r, rows.fieldIndex(field)).toString().trimmed();
+    return out;
+}
+
+// Opens the menu (a right click on the grid, or the button that pops it) and clicks the item.
+void chooseFromMenu(QMenu *menu, QAction *item)
+{
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void rightClick(QWidget *grid)
+{
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(60, 40), grid->mapToGlobal(QPoint(60, 40)));
+    QApplication::sendEvent(grid, &e);
+}
+
+void clickChild(QTreeWidget *tree, int root, const QString &text)
+{
+    QTreeWidgetItem *r = tree->topLevelItem(root);
+    r->setExpanded(true);
+    for (int i = 0; i < r->childCount(); ++i)
+        if (r->child(i)->text(0) == text) {
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(r->child(i)).center());
+            return;
+        }
+    QFAIL(qPrintable(text));
+}
+
+void typeDate(QDateEdit *edit, const QString &digits)
+{
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClicks(edit, digits);
+}
+} // namespace
+
+class StockQueryWindowsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void materialStockToJournal_data()
+    {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("on the arrow") << 6 << true;
+        QTest::newRow("beside the arrow") << 30 << false;
+    }
+    // "材料" typed into the dialog lists the material's stock rows; the arrow of a row's quantity
+    // opens its journal, whose closing balance is that quantity.
+    void materialStockToJournal()
+    {
+        QFETCH(int, dx);
+        QFETCH(bool, opens);
+        PG_ENV;
+        ScriptedDialogService dlg;
+        QStringList listed;
+        QString quantity, heading, closing;
+        dlg.onModal([](QWidget *w) {
+            auto *f = qobject_cast<TChoice_MaterialStorageFrm *>(w);
+            testsupport::activate(f);
+            f->MaterialIdEdt->setFocus();
+            QTest::keyClicks(f->MaterialIdEdt, QStringLiteral("M1"));
+            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+            return 1;
+        });
+        dlg.onModal([&](QWidget *w) {
+            auto *list = qobject_cast<TStora_MaterialStorage_ListRepFrm *>(w);
+            testsupport::activate(list);
+            db::Query &rows = *list->listQuery();
+            listed = column(rows, QStringLiteral("fstrOhid"));
+            const int r = rowOf(rows, QStringLiteral("fstrOhid"), QStringLiteral("01"));
+            quantity = rows.valueAt(r, rows.fieldIndex(QStringLiteral("qmsl"))).toString();
+            pressCell(list->DBGridEh1, r, QStringLiteral("qmsl"), dx);
+            list->close();
+            return 0;
+        });
+        if (opens)
+            dlg.onModal([&](QWidget *w) {
+                auto *journal = qobject_cast<TStora_InOutStorage_ListRepFrm *>(w);
+                testsupport::activate(journal);
+                heading = journal->Label1->text();
+                db::Query &rows = *journal->listQuery();
+                closing = rows.valueAt(rows.recordCount() - 1, rows.fieldIndex(QStringLiteral("fdblqmsl"))).toString();
+                journal->close();
+                return 0;
+            });
+        OpenRegisteredWindow(QStringLiteral("TChoice_MaterialStorageFrm"));
+        QCOMPARE(dlg.pending(), 0);
+        QCOMPARE(listed, QStringList({QStringLiteral("01"), QStringLiteral("02")}));
+        QCOMPARE(dlg.texts(Kind::Modal).contains(QStringLiteral("TStora_InOutStorage_ListRepFrm")), opens);
+        if (opens) {
+            QCOMPARE(closing.toDouble(), quantity.toDouble());
+            QCOMPARE(heading, QStringLiteral("日期从2026-03-01到2026-03-31 黑墨   原料仓 进出明细帐"));
+        }
+    }
+
+    void journalDialog_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<int>("warehouseDowns");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("no material") << "" << 1 << "物料不为空";
+        QTest::newRow("no warehouse") << "M1" << 0 << "仓库不为空";
+        QTest::newRow("material and warehouse") << "M1" << 1 << "";
+    }
+    // The dialog refuses an empty material or warehouse; a journal opens its purchase receipt from
+    // the bill number, a count row opens nothing.
+    void journalDialog()
+    {
+        QFETCH(QString, material);
+        QFETCH(int, warehouseDowns);
+        QFETCH(QString, refusal);
+        PG_ENV;
+        con.execute(QStringLiteral("insert into IWarehouseMaster (RKD, fbitIsCheck, fdatMakeDate) values ('R1', 1, '2026-03-02 09:00:00')"));
+        ScriptedDialogService dlg;
+        QStringList types, opened;
+        dlg.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TChoice_InOutStorageFrm *>(w);
+            testsupport::activate(f);
+            f->MaterialIdEdt->setFocus();
+            QTest::keyClicks(f->MaterialIdEdt, material);
+            f->WarehouseCbx->setFocus();
+            for (int i = 0; i < warehouseDowns; ++i)
+                QTest::keyClick(f->WarehouseCbx, Qt::Key_Down);
+            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+            if (f->isVisible())
+                f->close();
+            return 1;
+        });
+        if (refusal.isEmpty()) {
+            dlg.onModal([&](QWidget *w) {
+                auto *journal = qobject_cast<TStora_InOutStorage_ListRepFrm *>(w);
+                testsupport::activate(journal);
+                db::Query &rows = *journal->listQuery();
+                types = column(rows, QStringLiteral("BillType"));
+                pressCell(journal->DBGridEh1, rowOf(rows, QStringLiteral("BillType"), QStringLiteral("材料盘点")),
+                          QStringLiteral("djh"), 6);
+                pressCell(journal->DBGridEh1, rowOf(rows, QStringLiteral("BillType"), QStringLiteral("采购入库")),
+                          QStringLiteral("djh"), 6);
+                journal->close();
+                return 0;
+            });
+            dlg.onModal([&](QWidget *w) {
+                if (auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(w))
+                    opened << doc->master()->value(QStringLiteral("RKD")).toString().trimmed();
+                return 0;
+            });
+        }
+        OpenRegisteredWindow(QStringLiteral("TChoice_InOutStorageFrm"));
+        QCOMPARE(dlg.pending(), 0);
+        QCOMPARE(dlg.texts(Kind::Message), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        if (refusal.isEmpty()) {
+            QCOMPARE(types.join(u','), QStringLiteral("上期结存,采购入库,生产领料,生产退料,采购退货,材料盘点"));
+            QCOMPARE(opened, QStringList{QStringLiteral("R1")});
+        }
+    }
+
+    // The report of the typed period: a material's row with its columns, blank where nothing
+    // moved, and the sums over every row.
+    void inOutBalance()
+    {
+        PG_ENV;
+        ScriptedDialogService dlg;
+        QDate start, end;
+        QStringList cells;
+        double openingSum = 0, closingSum = 0;
+        dlg.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TChoice_InOutSaveStorageFrm *>(w);
+            testsupport::activate(f);
+            typeDate(f->startDtp, QStringLiteral("2026-03-01"));
+            typeDate(f->endDtp, QStringLiteral("2026-03-31"));
+            start = f->startDtp->date();
+            end = f->endDtp->date();
+            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+            return 1;
+        });
+        dlg.onModal([&](QWidget *w) {
+            auto *list = qobject_cast<TStora_InOutSaveStorage_ListRepFrm *>(w);
+            testsupport::activate(list);
+            db::Query &rows = *list->listQuery();
+            for (const char *f : {"qcsl", "rkdjs", "riwjs", "lldjs", "tldjs", "qmsl"})
+                for (int r = 0; r < rows.recordCount(); ++r)
+                    cells << cellText(list->DBGridEh1, r, QLatin1String(f));
+            openingSum = list->DBGridEh1->footerSum(QStringLiteral("qcsl"));
+            closingSum = list->DBGridEh1->footerSum(QStringLiteral("qmsl"));
+            list->close();
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TChoice_InOutSaveStorageFrm"));
+        QCOMPARE(start, QDate(2026, 3, 1));
+        QCOMPARE(end, QDate(2026, 3, 31));
+        // Per column, M1's cell then M2's.
+        QCOMPARE(cells.join(u'|'), QStringLiteral("580.00 kg|2.40 kg|100.00|1.00|10.00||30.00||5.00||643.00 kg|2.60 kg"));
+        QCOMPARE(openingSum, 582.4);
+        QCOMPARE(closingSum, 645.6);
+    }
+
+    void stockWarnings_data()
+    {
+        QTest::addColumn<QDate>("login");
+        QTest::addColumn<QString>("below");
+        QTest::addColumn<QString>("above");
+        QTest::newRow("at the maximum") << QDate(2026, 3, 19) << "M1" << "";
+        QTest::newRow("over the maximum") << QDate(2026, 3, 20) << "M1" << "M2";
+    }
+    // The window opens on the shortage page; its second tab lists the excess; the arrow of a code
+    // opens the material card on it.
+    void stockWarnings()
+    {
+        QFETCH(QDate, login);
+        QFETCH(QString, below);
+        QFETCH(QString, above);
+        PG_ENV;
+        LoginDate = login;
+        ScriptedDialogService dlg;
+        QString shortPage, overPage, card;
+        int overIndex = -1;
+        dlg.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TStora_StorageWarning_ListFrm *>(w);
+            testsupport::activate(f);
+            shortPage = column(*f->ShortQry, QStringLiteral("fstrproductid")).join(u',');
+            QTest::mouseClick(f->clickImg2, Qt::LeftButton);
+            overPage = column(*f->OverQry, QStringLiteral("fstrproductid")).join(u',');
+            overIndex = f->PageControl1->currentIndex();
+            QTest::mouseClick(f->clickImg1, Qt::LeftButton);
+            pressCell(f->DBGridEh2, 0, QStringLiteral("fstrproductid"), 6);
+            f->close();
+            return 0;
+        });
+        dlg.onModal([&](QWidget *w) {
+            card = w->objectName();
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TStora_StorageWarning_ListFrm"));
+        QCOMPARE(shortPage, below);
+        QCOMPARE(overPage, above);
+        QCOMPARE(overIndex, 1);
+        QCOMPARE(card, QStringLiteral("TBaseData_Goods_DocuFrm"));
+    }
+
+    // Orders overdue: 899 of 1000 delivered a day ago is, 900 is not, a line closed by hand is not,
+    // one due today is not; purchases due today with a line short are, closed or arrived ones not.
+    void systemWarnings()
+    {
+        PG_ENV;
+        const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(0, 0));
+        const QDateTime today(QDate::currentDate(), QTime(0, 0));
+        const QDateTime tomorrow(QDate::currentDate().addDays(1), QTime(0, 0));
+        struct Order
+        {
+            const char *no;
+            QDateTime due;
+            double sent;
+        };
+        for (const Order &o : {Order{"YWD202603000899", yesterday, 899}, Order{"YWD202603000900", yesterday, 900},
+                               Order{"YWD202603000001", today, 0}, Order{"YWD202603000002", yesterday, 0}}) {
+            con.execute(QStringLiteral("insert into OperationMaster (YWD, fbitIsCheck, fdatJhDate, fstrCustomerName) values (:no, 1, :d, '甲印务')"),
+                        {{QStringLiteral("no"), QLatin1String(o.no)}, {QStringLiteral("d"), o.due}});
+            con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblsendSl) values (:no, 1, 1000, :s)"),
+                        {{QStringLiteral("no"), QLatin1String(o.no)}, {QStringLiteral("s"), o.sent}});
+        }
+        struct Purchase
+        {
+            const char *no;
+            QDateTime due;
+            double arrived;
+        };
+        for (const Purchase &p : {Purchase{"S1", today, 0}, Purchase{"S2", tomorrow, 0}, Purchase{"S3", yesterday, 0},
+                                  Purchase{"S4", yesterday, 10}}) {
+            con.execute(QStringLiteral("insert into StockOrderMaster (SOD, fbitIsCheck, fdatJHDate) values (:no, 1, :d)"),
+                        {{QStringLiteral("no"), QLatin1String(p.no)}, {QStringLiteral("d"), p.due}});
+            con.execute(QStringLiteral("insert into StockOrderDetail (SOD, fintOrder, fdblProductQuantity, fdblArriveQuantity) values (:no, 1, 10, :a)"),
+                        {{QStringLiteral("no"), QLatin1String(p.no)}, {QStringLiteral("a"), p.arrived}});
+        }
+        con.execute(QStringLiteral("insert into Base_WqClose (fstrKind, fstrBill, fintLine) values ('YWD', 'YWD202603000002', 1), ('SOD', 'S3', 1)"));
+        ScriptedDialogService dlg;
+        QString first, orders, orderShown, purchases, opened;
+        dlg.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TSyst_SystemWarning_ListFrm *>(w);
+            testsupport::activate(f);
+            first = QString::number(f->PageControl1->currentIndex());
+            QTest::mouseClick(f->Tabs[0], Qt::LeftButton);
+            orders = column(*f->Queries[0], QStringLiteral("YWD")).join(u',');
+            orderShown = cellText(f->Grids[0], 0, QStringLiteral("YWD"));
+            QTest::mouseClick(f->Tabs[1], Qt::LeftButton);
+            purchases = column(*f->Queries[1], QStringLiteral("SOD")).join(u',');
+            pressCell(f->Grids[1], 0, QStringLiteral("PicArr"), 8);
+            f->close();
+            return 0;
+        });
+        dlg.onModal([&](QWidget *w) {
+            if (auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(w))
+                opened = doc->master()->value(QStringLiteral("SOD")).toString();
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TSyst_SystemWarning_ListFrm"));
+        QCOMPARE(first, QStringLiteral("2"));
+        QCOMPARE(orders, QStringLiteral("YWD202603000899"));
+        QCOMPARE(orderShown, QStringLiteral("899"));
+        QCOMPARE(purchases, QStringLiteral("S1"));
+        QCOMPARE(opened.trimmed(), QStringLiteral("S1"));
+    }
+
+    // The finished-goods stock: the tree's customer node and the name search narrow the rows,
+    // refresh shows them all again; the popup's scrap takes the row into a new scrap line; the
+    // arrow of an item code shows the customer's delivery prices of it.
+    void productStock()
+    {
+        PG_ENV;
+        OptionList.insert(QStringLiteral("YbszCbm14"), QStringLiteral("-1"));
+        OptionList.insert(QStringLiteral("YbszCbm43"), QStringLiteral("手工单号"));
+        const auto options = qScopeGuard([] {
+            OptionList.remove(QStringLiteral("YbszCbm14"));
+            OptionList.remove(QStringLiteral("YbszCbm43"));
+        });
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C1', '甲印务'), ('C2', '乙包装')"));
+        con.execute(QStringLiteral("insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrProductunit, fstrCustomerid, "
+                                   "fstrdefine, Fdblqcsl) values ('CP1', '彩盒', '100*80', '个', 'C1', 'M-7', 100), "
+                                   "('CP2', '手提袋', '', '个', 'C2', '', 50)"));
+        ScriptedDialogService dlg;
+        QString byCustomer, afterRefresh, byName, scrap, prices;
+        dlg.onModal([](QWidget *w) {
+            auto *f = qobject_cast<TChoice_ProductStorageFrm *>(w);
+            testsupport::activate(f);
+            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+            return 1;
+        });
+        dlg.onModal([&](QWidget *w) {
+            auto *list = qobject_cast<TStora_ProductStorage_ListRepFrm *>(w);
+            testsupport::activate(list);
+            db::Query &rows = *list->listQuery();
+            clickChild(list->LeftTrew, 0, QStringLiteral("乙包装"));
+            byCustomer = column(rows, QStringLiteral("fstrproductid")).join(u',');
+            QTest::mouseClick(list->sbtn_print, Qt::LeftButton);
+            afterRefresh = column(rows, QStringLiteral("fstrproductid")).join(u',');
+            QTest::mouseClick(list->SeachBtn, Qt::LeftButton);
+            chooseFromMenu(list->fontPop, list->actSearch);
+            byName = column(rows, QStringLiteral("fstrproductid")).join(u',');
+            rows.setFiltered(false);
+            rows.first();
+            rightClick(list->DBGridEh1);
+            chooseFromMenu(list->PopupMenu1, list->N1);
+            pressCell(list->DBGridEh1, 0, QStringLiteral("fstrproductid"), 6);
+            list->close();
+            return 0;
+        });
+        dlg.onModal([](QWidget *w) {
+            auto *f = qobject_cast<TSyst_SelCusFrm *>(w);
+            testsupport::activate(f);
+            f->NamesEdt->setFocus();
+            testsupport::typeKeys(QStringLiteral("手提"));
+            return int(QDialog::Accepted);
+        });
+        dlg.onModal([&](QWidget *w) {
+            auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(w);
+            db::DataSet &l = *doc->detail();
+            QStringList cells;
+            for (const char *f : {"fstr1", "fstr2", "fstrProductID", "fstrProductName", "fstrProductStyle", "fstrProductUnit",
+                                  "fdblProductQuantity", "fstrMemo", "fstr5"})
+                cells << l.value(QLatin1String(f)).toString().trimmed();
+            scrap = cells.join(u'/');
+            return 0;
+        });
+        dlg.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TMarket_CustomerPrice_ListRepFrm *>(w);
+            prices = f->DBEditEh1->text() + u'/' + f->DBEditEh3->text() + u'/' + (f->CheckBox4->isChecked() ? u'1' : u'0');
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TChoice_ProductStorageFrm"));
+        QCOMPARE(dlg.pending(), 0);
+        QCOMPARE(byCustomer, QStringLiteral("CP2"));
+        QCOMPARE(afterRefresh, QStringLiteral("CP1,CP2"));
+        QCOMPARE(byName, QStringLiteral("CP2"));
+        QCOMPARE(scrap, QStringLiteral("C1/甲印务/CP1/彩盒/100*80/个/100/库存调整/M-7"));
+        QCOMPARE(prices, QStringLiteral("C1/CP1/1"));
+    }
+
+    void billsHeld_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<int>("movements");
+        QTest::newRow("percent") << "%" << "P1" << 2;
+        QTest::newRow("underscore") << "_" << "P2" << 1;
+        QTest::newRow("empty") << "" << "P1,P2,P3" << 2;
+    }
+    // The search lists the notes whose memo holds the typed text; a click on a note lists its
+    // movements; refresh runs the search again.
+    void billsHeld()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, notes);
+        QFETCH(int, movements);
+        PG_ENV;
+        auto *f = qobject_cast<TStora_Bill_InOut_ListRepFrm *>(EnsureRegisteredWindow(QStringLiteral("TStora_Bill_InOut_ListRepFrm")));
+        QVERIFY(f);
+        QVERIFY(testsupport::activate(f));
+        QVERIFY(!f->listQuery()->isActive());
+        f->SearchEdt->setFocus();
+        QTest::keyClicks(f->SearchEdt, text);
+        QTest::mouseClick(f->FindBtn, Qt::LeftButton);
+        QCOMPARE(column(*f->NoteQry, QStringLiteral("CwNo")).join(u','), notes);
+        QVERIFY(pressCell(f->DBGridEh2, 0, QStringLiteral("CwNo"), 10));
+        QCOMPARE(f->listQuery()->recordCount(), movements);
+        con.execute(QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwNo) values ('SKD9', '2026-03-09 10:00:00', '新票%_', 'P9')"));
+        QTest::mouseClick(f->sbtn_print, Qt::LeftButton);
+        QVERIFY(column(*f->NoteQry, QStringLiteral("CwNo")).contains(QStringLiteral("P9")));
+        f->close();
+    }
+};
+
+TAVREL_TEST(StockQueryWindowsTest);
+#include "StockQueryWindowsTest.moc"
