@@ -17,6 +17,7 @@ const char *const kKinds[] = {
     "WSH", // finished-goods receipt line not delivered (ProductIWDetail PKD, fintOrder)
     "GZD", // job-ticket line not delivered (WorkbillProduct GZD, fintOrder)
     "PKD", // job-ticket line not received into the finished-goods store (WorkbillProduct GZD, fintOrder)
+    "SOD", // purchase order line not arrived (StockOrderDetail SOD, fintOrder)
 };
 
 void requireKind(const QString &kind)

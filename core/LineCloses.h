@@ -19,7 +19,8 @@ class DataSet;
 namespace wq {
 
 // The kinds known: "CKD" delivery lines not invoiced, "WSH" finished-goods receipt lines not
-// delivered, "GZD" job-ticket lines not delivered, "PKD" job-ticket lines not received.
+// delivered, "GZD" job-ticket lines not delivered, "PKD" job-ticket lines not received, "SOD"
+// purchase order lines not arrived.
 QStringList Kinds();
 bool IsKind(const QString &kind);
 
