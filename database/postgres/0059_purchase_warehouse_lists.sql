@@ -1,7 +1,7 @@
 -- The purchase and warehouse line lists on the server: the order line view with the line's hand
 -- number, the receipt line view with the line's tax
 -- rate and the receipt's purchaser, the requisition line view with the bill's serial under the
--- name the requisition list reads, and the material count line view (see README.md).
+-- name the requisition list reads, and the material count line view.
 -- Statements end with a semicolon at the end of a line (see ../README.md).
 
 -- One row per order line (as in 0020), and at the end fstrxsdd, the line's hand number the

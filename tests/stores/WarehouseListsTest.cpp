@@ -13,6 +13,8 @@
 #include "platform/widgets/GridView.h"
 #include "purchasing/StockBillLists.h"
 #include "stores/StoresWindows.h"
+#include "database/Schema.h"
+#include "purchasing/PurchasingWindows.h"
 #include "tests/core/DocFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -276,6 +278,49 @@ private slots:
         clickItem(tree, rootNamed(tree, QStringLiteral("全部单据")));
         QCOMPARE(keys(*w->AllDbs, "LLD"), (QStringList{"LLD1", "LLD2", "LLD3"}));
         QCOMPARE(childTexts(rootNamed(tree, QStringLiteral("按物料名称过滤"))), (QStringList{"双胶纸120g", "双胶纸", "铜版纸"}));
+        w->close();
+    }
+    void demoRows_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("list");
+        const char *const full[] = {"TPurc_Order_ListRepFrm", "TPurc_Order_ListDetailFrm", "TPurc_NotArriveGoods_ListRepFrm",
+                                    "TPurc_InStorage_ListRepFrm", "TPurc_InStorage_ListDetailFrm", "TStora_RecMater_ListDetailFrm",
+                                    "TStora_QuitMater_ListDetailFrm", "TStora_ProductInStorageDetail_ListRepFrm",
+                                    "TStora_CheckMaterial_ListDetailFrm", "TStora_CheckProductDetail_ListRepFrm",
+                                    "TStora_RejectProductDetail_ListrRepFrm"};
+        const char *const simple[] = {"TPurc_Order_ListDetailFrm", "TPurc_InStorage_ListDetailFrm", "TStora_RecMater_ListDetailFrm",
+                                      "TStora_ProductInStorageDetail_ListRepFrm"};
+        for (const char *l : full)
+            QTest::newRow(qPrintable(QStringLiteral("postgres ") + QLatin1String(l))) << int(db::Dialect::PostgreSQL) << QString::fromLatin1(l);
+        for (const char *l : simple)
+            QTest::newRow(qPrintable(QStringLiteral("sqlite ") + QLatin1String(l))) << int(db::Dialect::SQLite) << QString::fromLatin1(l);
+    }
+    // The demo company, logged in today, shows audited rows in every list as it opens.
+    void demoRows()
+    {
+        QFETCH(QString, list);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        schema::loadDemo(con);
+        docfixture::Session session(con);
+        LoginDate = QDate::currentDate();
+        LastMonthStartDate = QDate(LoginDate.year(), LoginDate.month(), 1).addMonths(-1);
+        PeriodEndDate = QDate(LoginDate.year(), LoginDate.month(), 1).addMonths(1).addDays(-1);
+        ClearWindowRegistry();
+        RegisterPurchasingWindows();
+        RegisterStoresWindows();
+        ScriptedDialogService dlg;
+        auto *w = qobject_cast<TStockBillListFrm *>(EnsureRegisteredWindow(list));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        db::DataSet &rows = *w->AllDbs;
+        QVERIFY2(rows.recordCount() > 0, qPrintable(list));
+        const int flag = rows.fieldIndex(QStringLiteral("fbitIsCheck"));
+        QVERIFY(flag >= 0);
+        for (int r = 0; r < rows.recordCount(); ++r)
+            QVERIFY(rows.valueAt(r, flag).toInt() != 0 || con.dialect() == db::Dialect::SQLite);
         w->close();
     }
 };
