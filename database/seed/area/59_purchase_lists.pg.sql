@@ -1,13 +1,13 @@
 -- Demo bills of the purchase and warehouse lists' default window (full edition), dated from the
 -- day the demo company is made (this month, one order last month), so every list shows rows at
 -- once. Each is a copy of a demo bill of its kind under a number of the high range (900001, clear
--- of the counters), stored unaudited and then audited through its own audit function, so what
+-- of the counters) through a temporary table of its own, stored unaudited and then audited through its own audit function, so what
 -- the audit books (movements, open amounts) is what the program books. The receipt names no
 -- order, so the demo orders' arrivals stay as they are; the two orders have arrived nothing.
 
 -- An audited purchase order of this month, nothing arrived yet (the open-line list, the register).
 create temp table t59_1 as select * from StockOrderMaster where SOD = '2251100001';
-update t59_1 set SOD = '2' || to_char(localtimestamp(0), 'YYMM') || '90001', fdatMakeDate = localtimestamp(0)::date + time '09:00', fdatCheckDate = localtimestamp(0)::date + time '09:00', fbitIsCheck = 0, fstrMemo = '本月订单(未到货)';
+update t59_1 set SOD = '2' || to_char(localtimestamp(0), 'YYMM') || '90001', fdatMakeDate = localtimestamp(0)::date + time '09:00', fdatCheckDate = localtimestamp(0)::date + time '09:00', fbitIsCheck = 0, fstrMemo = '本月订单(未到货)', fdatJHDate = localtimestamp(0)::date + time '09:00';
 insert into StockOrderMaster select * from t59_1;
 create temp table t59_2 as select * from StockOrderDetail where SOD = '2251100001';
 update t59_2 set SOD = '2' || to_char(localtimestamp(0), 'YYMM') || '90001', fdblArriveQuantity = 0;
@@ -16,7 +16,7 @@ select * from SP_CALC_SOD('1', to_char(localtimestamp(0), 'YYYYMM'), '2' || to_c
 
 -- An audited order of last month.
 create temp table t59_3 as select * from StockOrderMaster where SOD = '2251100002';
-update t59_3 set SOD = '2' || to_char(localtimestamp(0), 'YYMM') || '90002', fdatMakeDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', fdatCheckDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', fbitIsCheck = 0, fstrMemo = '上月订单(未到货)';
+update t59_3 set SOD = '2' || to_char(localtimestamp(0), 'YYMM') || '90002', fdatMakeDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', fdatCheckDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', fbitIsCheck = 0, fstrMemo = '上月订单(未到货)', fdatJHDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours';
 insert into StockOrderMaster select * from t59_3;
 create temp table t59_4 as select * from StockOrderDetail where SOD = '2251100002';
 update t59_4 set SOD = '2' || to_char(localtimestamp(0), 'YYMM') || '90002', fdblArriveQuantity = 0;

@@ -7,7 +7,7 @@
 
 -- An audited purchase order of this month, nothing arrived yet (the open-line list, the register).
 create temp table t59_1 as select * from StockOrderMaster where SOD = '2251100001';
-update t59_1 set SOD = '2' || substr(strftime('%Y%m', 'now', 'localtime'), 3) || '90001', fdatMakeDate = datetime('now', 'localtime', 'start of day', '+9 hours'), fdatCheckDate = datetime('now', 'localtime', 'start of day', '+9 hours'), fstrMemo = '本月订单(未到货)';
+update t59_1 set SOD = '2' || substr(strftime('%Y%m', 'now', 'localtime'), 3) || '90001', fdatMakeDate = datetime('now', 'localtime', 'start of day', '+9 hours'), fdatCheckDate = datetime('now', 'localtime', 'start of day', '+9 hours'), fstrMemo = '本月订单(未到货)', fdatJHDate = datetime('now', 'localtime', 'start of day', '+9 hours');
 insert into StockOrderMaster select * from t59_1;
 create temp table t59_2 as select * from StockOrderDetail where SOD = '2251100001';
 update t59_2 set SOD = '2' || substr(strftime('%Y%m', 'now', 'localtime'), 3) || '90001', fdblArriveQuantity = 0;
@@ -15,7 +15,7 @@ insert into StockOrderDetail select * from t59_2;
 
 -- An audited order of last month.
 create temp table t59_3 as select * from StockOrderMaster where SOD = '2251100002';
-update t59_3 set SOD = '2' || substr(strftime('%Y%m', 'now', 'localtime'), 3) || '90002', fdatMakeDate = datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours'), fdatCheckDate = datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours'), fstrMemo = '上月订单(未到货)';
+update t59_3 set SOD = '2' || substr(strftime('%Y%m', 'now', 'localtime'), 3) || '90002', fdatMakeDate = datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours'), fdatCheckDate = datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours'), fstrMemo = '上月订单(未到货)', fdatJHDate = datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours');
 insert into StockOrderMaster select * from t59_3;
 create temp table t59_4 as select * from StockOrderDetail where SOD = '2251100002';
 update t59_4 set SOD = '2' || substr(strftime('%Y%m', 'now', 'localtime'), 3) || '90002', fdblArriveQuantity = 0;
