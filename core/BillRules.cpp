@@ -581,8 +581,10 @@ bool HasOverduePurchases()
 {
     return overdue(QStringLiteral("Cggl_SOD_View"),
                    QStringLiteral("select 1 from Cggl_SOD_View where fdatJHDate < :d and coalesce(fbitischeck, 0) <> 0 "
-                                  "and round(coalesce(FDdbl5, 0), 2) * cast(:t as numeric) > round(coalesce(fdblArriveQuantity, 0), 2) "
-                                  "limit 1"),
+                                  "and round(coalesce(FDdbl5, 0), 2) * cast(:t as numeric) > round(coalesce(fdblArriveQuantity, 0), 2)")
+                       // A line closed by hand is no longer awaited.
+                       + wq::NotClosed(QStringLiteral("SOD"), QStringLiteral("SOD"), QStringLiteral("fintOrder"))
+                       + QStringLiteral(" limit 1"),
                    {{QStringLiteral("d"), midnight(LoginDate.addDays(1))}});
 }
 

@@ -46,6 +46,8 @@ bool FilterPredicate::matches(const QVariant &cell) const
         const QDate d = dateOf(cell);
         return d.isValid() && d == dateOf(value);
     }
+    case FilterCompare::Contains:
+        return !cell.isNull() && cell.toString().trimmed().contains(value.toString().trimmed());
     }
     return false;
 }
@@ -288,15 +290,26 @@ void ProduceFilterTree::itemClick(QTreeWidgetItem *item)
     m_rows->setFiltered(false);
     m_predicate = {m_roots.at(i).column, m_roots.at(i).compare, item->data(0, Qt::UserRole + 1)};
     m_active = true;
-    const FilterPredicate p = m_predicate;
-    m_rows->setFilterFunction([p](const db::DataSet &ds) { return p.matches(ds); });
+    if (!m_combining)
+        m_chosen.clear();
+    m_chosen.insert(i, m_predicate);
+    const QList<FilterPredicate> all = m_chosen.values();
+    m_rows->setFilterFunction([all](const db::DataSet &ds) {
+        return std::all_of(all.begin(), all.end(), [&ds](const FilterPredicate &p) { return p.matches(ds); });
+    });
     m_rows->setFiltered(true);
     m_filtering = false;
+}
+
+void ProduceFilterTree::setCombining(bool on)
+{
+    m_combining = on;
 }
 
 void ProduceFilterTree::clearFilter()
 {
     m_active = false;
+    m_chosen.clear();
     m_filtering = true;
     if (m_rows)
         m_rows->setFiltered(false);

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
@@ -28,7 +29,8 @@ namespace production {
 enum class FilterCompare {
     Equal,      // the trimmed text of the column equals the value
     OnOrBefore, // the date of the column is on or before the value's date (rows without a date never)
-    SameDay     // the date of the column is the value's day, whatever its time (rows without a date never)
+    SameDay,    // the date of the column is the value's day, whatever its time (rows without a date never)
+    Contains    // the trimmed text of the column holds the value (a name and the longer names around it)
 };
 
 enum class FilterRootKind {
@@ -143,6 +145,12 @@ public:
     const FilterPredicate *activePredicate() const { return m_active ? &m_predicate : nullptr; }
     // Turns the rows' filter off.
     void clearFilter();
+    // Combining: a child click replaces only the condition of its own root and the rows keep what
+    // every chosen root keeps; off, each click starts afresh (the default).
+    void setCombining(bool on);
+    bool combining() const { return m_combining; }
+    // The chosen children in force, by root index (one while not combining).
+    const QMap<int, FilterPredicate> &activePredicates() const { return m_chosen; }
 
     QTreeWidgetItem *rootItem(int index) const { return topLevelItem(index); }
 
@@ -155,6 +163,8 @@ private:
     db::DataSet *m_rows = nullptr;
     FilterPredicate m_predicate;
     bool m_active = false;
+    bool m_combining = false;
+    QMap<int, FilterPredicate> m_chosen;
     bool m_filtering = false;
     int m_openCount = -1;
     std::function<void(const FilterRoot &)> m_runQuery;

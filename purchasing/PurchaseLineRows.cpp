@@ -1,4 +1,5 @@
 #include "purchasing/PurchaseLineRows.h"
+#include "core/LineCloses.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 
@@ -201,12 +202,15 @@ void AppendCarriedLines(db::DataSet &ds, const QList<CarriedLine> &carried, cons
     }
 }
 
+// Lines closed by hand ("调整" in the open-line list) are offered no more.
 QString OpenOrdersSql(bool simple)
 {
     return QStringLiteral("select * from StockOrderMaster where coalesce(fbitIsCheck, 0) <> 0 and coalesce(fbitbillzf, 0) = 0 "
-                          "and fstrSupplyID = :supplier and SOD in (select SOD from StockOrderDetail where "
-                          "round(coalesce(%1, 0), 2) * cast(:tolerance as numeric) > round(coalesce(fdblArriveQuantity, 0), 2)) order by SOD desc")
-        .arg(simple ? QStringLiteral("fddbl5") : QStringLiteral("fdbl5"));
+                          "and fstrSupplyID = :supplier and SOD in (select d.SOD from StockOrderDetail d where "
+                          "round(coalesce(d.%1, 0), 2) * cast(:tolerance as numeric) > round(coalesce(d.fdblArriveQuantity, 0), 2)%2) "
+                          "order by SOD desc")
+        .arg(simple ? QStringLiteral("fddbl5") : QStringLiteral("fdbl5"),
+             wq::NotClosed(QStringLiteral("SOD"), QStringLiteral("d.SOD"), QStringLiteral("d.fintOrder")));
 }
 
 QString OrderLinesSql(bool simple)
@@ -214,8 +218,9 @@ QString OrderLinesSql(bool simple)
     return QStringLiteral("select fintOrder, fstrProductID, fstrProductName, fstrProductStyle, %1 as fdbl5, fstrProductUnit, "
                           "fdblProductPrice, coalesce(fdblArriveQuantity, 0) as fdblArriveQuantity, "
                           "coalesce(%1, 0) - coalesce(fdblArriveQuantity, 0) as fdblNotArriveQuantity "
-                          "from StockOrderDetail where SOD = :no order by fintOrder")
-        .arg(simple ? QStringLiteral("fddbl5") : QStringLiteral("fdbl5"));
+                          "from StockOrderDetail where SOD = :no%2 order by fintOrder")
+        .arg(simple ? QStringLiteral("fddbl5") : QStringLiteral("fdbl5"),
+             wq::NotClosed(QStringLiteral("SOD"), QStringLiteral("StockOrderDetail.SOD"), QStringLiteral("StockOrderDetail.fintOrder")));
 }
 
 } // namespace purchase

@@ -52,9 +52,10 @@ void AppendCarriedLines(db::DataSet &lines, const QList<CarriedLine> &carried, c
 
 // The pull's open orders of a supplier: audited, not closed for copying, with a line whose
 // count rounded to two decimals times OpenItemTolerance exceeds its rounded arrivals. Values
-// :supplier and :tolerance.
+// :supplier and :tolerance. A line closed by hand (kind "SOD") is not open.
 QString OpenOrdersSql(bool simple);
-// The lines of an order as the pull shows them (all lines, with what arrived). Value :no.
+// The lines of an order as the pull shows them (all lines but those closed by hand, with what
+// arrived). Value :no.
 QString OrderLinesSql(bool simple);
 
 } // namespace purchase

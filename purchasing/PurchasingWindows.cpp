@@ -5,6 +5,7 @@
 #include "purchasing/Choice_InStorage1Frm.h"
 #include "purchasing/Choice_SelStockOrderFrm.h"
 #include "purchasing/PurchaseAudit.h"
+#include "purchasing/Purc_Lists_Rules.h"
 #include "purchasing/Choice_InStorageFrm.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_Invoice_EdtUnt.h"
@@ -13,25 +14,15 @@
 
 void RegisterPurchasingWindows()
 {
-    // The registers of orders and receipts; the simple edition's menu names them by other classes.
+    // The order and receipt registers and their line lists; the simple edition lists lines only.
     const bool simple = IsSimpleEdition();
-    RegisterBillList({simple ? QStringLiteral("TPurc_Order_ListDetailFrm") : QStringLiteral("TPurc_Order_ListRepFrm"),
-                      QStringLiteral("采购订单"), QStringLiteral("TPurc_Order_DocuFrm"), QStringLiteral("SOD"),
-                      QStringLiteral("StockOrderMaster"),
-                      {{QStringLiteral("fstrSupplyName"), QStringLiteral("供应商")},
-                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                       {QStringLiteral("fdatJHDate"), QStringLiteral("交货日期")},
-                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                       {QStringLiteral("fstr4"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
-    RegisterBillList({simple ? QStringLiteral("TPurc_InStorage_ListDetailFrm") : QStringLiteral("TPurc_InStorage_ListRepFrm"),
-                      QStringLiteral("采购入库"), QStringLiteral("TPurc_InStorage_DocuFrm"), QStringLiteral("RKD"),
-                      QStringLiteral("IWarehouseMaster"),
-                      {{QStringLiteral("fstrSupplyName"), QStringLiteral("供应商")},
-                       {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                       {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                       {QStringLiteral("fstr4"), QStringLiteral("状态")},
-                       {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    if (!simple) {
+        RegisterStockBillList(purclists::OrderRegister());
+        RegisterStockBillList(purclists::ReceiptRegister());
+        RegisterStockBillList(purclists::OpenOrderLines());
+    }
+    RegisterStockBillList(purclists::OrderLines());
+    RegisterStockBillList(purclists::ReceiptLines());
     // The purchase invoice is the full edition's only.
     if (!simple)
         RegisterBillList({QStringLiteral("TPurc_Invoice_ListFrm"), QStringLiteral("采购发票"), QStringLiteral("TPurc_Invoice_EdtFrm"),

@@ -391,9 +391,11 @@ private slots:
     void registers()
     {
         WINDOW_ENV;
-        con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fstrWorkPeriod, fbitIsCheck) values "
-                                   "('R1', '生产领料', 0, '未定', 0), ('R2', '材料报废', 0, '未定', 0), "
-                                   "('T1', '生产退料', 1, '未定', 0)"));
+        // Audited bills of the login day: the lists' default window.
+        con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fstrWorkPeriod, fbitIsCheck, fdatMakeDate) values "
+                                   "('R1', '生产领料', 0, '已审核', :a, :d), ('R2', '材料报废', 0, '已审核', :a, :d), "
+                                   "('T1', '生产退料', 1, '已审核', :a, :d)"),
+                    {{QStringLiteral("a"), db::dialect::trueFlag(con.dialect())}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(9, 0))}});
         con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdbl5) values "
                                    "('R1', 1, 'M1', 1), ('R2', 1, 'M1', 1), ('T1', 1, 'M1', 1), ('T1', 2, 'M2', 2)"));
         auto listed = [](const char *cls) {
@@ -407,7 +409,12 @@ private slots:
             list->close();
             return out;
         };
-        QCOMPARE(listed("TStora_RecMater_ListDetailFrm"), (QStringList{"R2", "R1"}));
+        QCOMPARE(listed("TStora_RecMater_ListDetailFrm"), (QStringList{"R1", "R2"}));
+        // The simple edition lists no returns.
+        if (con.dialect() == db::Dialect::SQLite) {
+            QVERIFY(!IsWindowRegistered(QStringLiteral("TStora_QuitMater_ListDetailFrm")));
+            return;
+        }
         QCOMPARE(listed("TStora_QuitMater_ListDetailFrm"), (QStringList{"T1", "T1"}));
         auto *returns = qobject_cast<TVazozodarir_OperationDocuListFrm *>(EnsureRegisteredWindow(QStringLiteral("TStora_QuitMater_ListDetailFrm")));
         QVERIFY(returns);
