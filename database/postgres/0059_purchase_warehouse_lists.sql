@@ -20,8 +20,8 @@ select m.SOD, m.fstr4, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fstrMakePerso
   from StockOrderMaster m
   join StockOrderDetail d on d.SOD = m.SOD;
 
--- One row per receipt line (as in 0020), and at the end fdblsl, the line's tax rate the
--- invoicing roots test, and FstrStockDepartName, the purchaser the lists filter by.
+-- One row per receipt line (as in 0056, with the hand number and the purchaser the lists filter
+-- by), and at the end fdblsl, the line's tax rate the invoicing roots test.
 create or replace view Cggl_RKD_View as
 select m.RKD, m.fstr4, m.fstrFk, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fstrMakePerson, m.fdatMakeDate,
        m.fstrCheckPerson, m.fdatCheckDate, m.fstrSupplyID, m.fstrSupplyName, m.fstr3, m.fstrRMBType, m.fdblRMBHL,
@@ -31,7 +31,7 @@ select m.RKD, m.fstr4, m.fstrFk, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fst
        d.fdbl4, d.fstrckid, d.fstrckName, d.FstrSrcId, d.FstrSrcOrder, d.fdblKpQuantity, d.fdblWkpQuantity,
        d.fdblxs1, d.fdblxs2,
        d.fdbl5 as fddbl5, d.fstr5 as fdstr5, d.fdblWBMoney as fddblWbmoney, d.fdblsl as fDdblsl,
-       d.fdblsl, m.FstrStockDepartName
+       d.fstrProductBatch, m.FstrStockDepartName, d.fdblsl
   from IWarehouseMaster m
   join IWarehouseDetail d on d.RKD = m.RKD;
 

@@ -31,7 +31,7 @@ select m.RKD, m.fstr4, m.fstrFk, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fst
        d.fdbl4, d.fstrckid, d.fstrckName, d.FstrSrcId, d.FstrSrcOrder, d.fdblKpQuantity, d.fdblWkpQuantity,
        d.fdblxs1, d.fdblxs2,
        d.fddbl5 as fddbl5, d.fdstr5 as fdstr5, d.fddblWBMoney as fddblWbmoney, d.fdblsl as fDdblsl,
-       d.fdblsl, m.FstrStockDepartName
+       d.fstrProductBatch, m.FstrStockDepartName, d.fdblsl
   from IWarehouseMaster m
   join IWarehouseDetail d on d.RKD = m.RKD;
 
