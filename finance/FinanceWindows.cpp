@@ -7,6 +7,7 @@
 #include "finance/Finan_PaymentMode_ListDetailUnt.h"
 #include "finance/Finan_Payment_DocuUnt.h"
 #include "finance/Finan_Qathering_DocuUnt.h"
+#include "finance/Finan_SingleBillLists.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
 
@@ -53,4 +54,6 @@ void RegisterFinanceWindows()
                        {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}},
                       QStringLiteral("fstrSupplyID"), QStringLiteral("fstrBillType"), QStringLiteral("客户")});
     RegisterWindow(QStringLiteral("TFinan_Payment_DocuFrm"), WindowKind::Document, [] { return new TFinan_Payment_DocuFrm; });
+    // Cash and bank transfers and receivable/payable adjustments, each list with its own card.
+    RegisterTransferAndAdjustmentWindows();
 }
