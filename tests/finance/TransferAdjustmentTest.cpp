@@ -12,6 +12,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridView.h"
@@ -27,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
@@ -200,6 +203,10 @@ class TransferAdjustmentTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The shipped templates are read from the source tree.
+    void init() { sys::setProgramFolder(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources"))); }
+    void cleanup() { sys::setProgramFolder({}); }
+
     // Each kind moves its amount out of one account into the other and, audited, takes its bill
     // out of the bills held; un-auditing from the function menu puts all of it back.
     void transferKindsMoveBalances_data()
@@ -511,17 +518,27 @@ private slots:
         const QString up2 = QString::number(200 + receivable) + QLatin1Char('/') + QString::number(200 + receivable);
         QCOMPARE(figures(), (QStringList{up, up2}));
 
+        // The audited adjustment prints its reason and party (TJD.rmf); then it is un-audited.
+        bool printed = false;
         driver.whenShown(QStringLiteral("TFinan_AdjustReceivableAndDue_DocuFrm"), [&](QWidget *w) {
             auto *c = static_cast<TFinan_AdjustReceivableAndDue_DocuFrm *>(w);
-            QVERIFY(c->PrintItem->isVisible());
+            clickMenuItem(c->FunBtn, c->FunPop, c->PrintItem);
             clickMenuItem(c->FunBtn, c->FunPop, c->CheckItem);
+            QVERIFY(!c->PrintItem->isVisible());
             click(c->cancelBtn);
+        });
+        driver.whenShown(QStringLiteral("TReportPreviewFrm"), [&](QWidget *w) {
+            auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w);
+            QVERIFY(preview && preview->pageCount() == 1);
+            printed = preview->find(QStringLiteral("对帐差额")) && preview->find(kind);
+            preview->close();
         });
         list->CheckBox1->setChecked(true);
         list->CheckBox1->setChecked(false);
         QCOMPARE(list->dataSet()->recordCount(), 1);
         QVERIFY(testsupport::clickCell(list->DBGridEh1, 0, QStringLiteral("PICARR")));
         QTRY_VERIFY2(driver.finished(), driver.report().constData());
+        QVERIFY(printed);
         QCOMPARE(scalar(fx.con, QStringLiteral("select fbitIsCheck from YsYfAdjust")).toInt(), 0);
         QCOMPARE(figures(), (QStringList{"100/100", "200/200"}));
         list->CheckBox1->setChecked(true);
