@@ -67,6 +67,8 @@ TFinan_TransferAccounts_ListFrm::TFinan_TransferAccounts_ListFrm(QWidget *parent
         widgets::GridColumn *c = DBGridEh1->addColumn(QLatin1String(field), QString::fromUtf8(caption), 90);
         if (QLatin1String(field) == QLatin1String("CwTranMoney"))
             c->setFormatMarker(widgets::FormatMarker::Money);
+        else if (QLatin1String(field) == QLatin1String("CTD"))
+            c->setTextHook([](int, const QVariant &v) { return finance::ShortBillNumber(v.toString()); });
     }
     CheckBox1 = addUnauditedBox(this);
     Card = new TFinan_TransferAccounts_DocuFrm(this);
@@ -108,7 +110,9 @@ TFinan_Adjust_ReceivableAndDue_ListFrm::TFinan_Adjust_ReceivableAndDue_ListFrm(Q
     for (const auto &[field, caption] : columns) {
         widgets::GridColumn *c = DBGridEh1->addColumn(QLatin1String(field), QString::fromUtf8(caption), 90);
         const QLatin1String f(field);
-        if (f == QLatin1String("fdblBILLMoney")) {
+        if (f == QLatin1String("TJD")) {
+            c->setTextHook([](int, const QVariant &v) { return finance::ShortBillNumber(v.toString()); });
+        } else if (f == QLatin1String("fdblBILLMoney")) {
             c->setFormatMarker(widgets::FormatMarker::Money);
             c->setFooterKind(widgets::FooterKind::Sum);
         } else if (f == QLatin1String("fstrMakePerSon")) {

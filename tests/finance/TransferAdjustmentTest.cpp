@@ -259,6 +259,9 @@ private slots:
         QCOMPARE(fx.dlg.texts(Kind::Message), QStringList());
 
         const QString no = scalar(fx.con, QStringLiteral("select CTD from CwTran")).toString();
+        // The list shows the number by its serial.
+        QAbstractItemModel *shown = list->DBGridEh1->view()->model();
+        QCOMPARE(shown->index(0, 2).data().toString(), QString::number(no.right(6).toInt()));
         QCOMPARE(scalar(fx.con, QStringLiteral("select fbitIscheck from CwTran where CTD = :n"), {{"n", no}}).toInt(), 1);
         QMap<QString, double> after = fx.balances();
         for (const QString &m : moves) {
