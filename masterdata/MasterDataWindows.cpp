@@ -1,4 +1,5 @@
 #include "masterdata/MasterDataWindows.h"
+#include "masterdata/Manu_DisplaySet_DocuUnt.h"
 #include "masterdata/Choice_SelProductFrm.h"
 #include "masterdata/BaseData_Partners.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
@@ -98,4 +99,5 @@ void RegisterMasterDataWindows()
                    [] { return new TBaseData_CommonUseStandards_ListFrm; });
     RegisterWindow(QStringLiteral("TBaseData_InfoSetFrm"), WindowKind::Edit, [] { return EnsureInfoSetForm(); });
     RegisterTechnicsWindows();
+    RegisterWindow(QStringLiteral("TManu_DisplaySet_DocuFrm"), WindowKind::Edit, [] { return new TManu_DisplaySet_DocuFrm; });
 }

@@ -285,7 +285,8 @@ private slots:
         QCOMPARE(state(con, true, QStringLiteral("SKD3")), QStringLiteral("未定:0::"));
     }
     // The demo company's receipts and payment agree with what their audits write: un-auditing
-    // and auditing again changes nothing.
+    // and auditing again changes nothing. The demo cash deposit (a transfer of 5,000) is in the
+    // ICBC and cash balances.
     void demo()
     {
         if (!testsupport::postgresAvailable())
@@ -303,8 +304,8 @@ private slots:
             "|| ' ' || (select fdblBalance::numeric(18,2) from cwgl_account_balances('2025-12-31') where CwBankName = '现金')");
         const QString booked = scalar(con, figures).toString();
         QCOMPARE(booked, QStringLiteral("2000.00/7000.00 2000.00 705.06/705.06 YC20251205001:4000.00:SKD202512000001 "
-                                        "中国工商银行东莞分行:149000.00,中国建设银行深圳分行:80000.00,应收票据:4000.00,应付票据:0.00 "
-                                        "21500.00"));
+                                        "中国工商银行东莞分行:154000.00,中国建设银行深圳分行:80000.00,应收票据:4000.00,应付票据:0.00 "
+                                        "16500.00"));
         QCOMPARE(state(con, true, QStringLiteral("SKD202512000001")), QStringLiteral("已审核:1:销售发票:现金,库存票据"));
         QCOMPARE(state(con, true, QStringLiteral("SKD202512000002")), QStringLiteral("未定:0::"));
         QCOMPARE(state(con, false, QStringLiteral("FKD202512000001")), QStringLiteral("已审核:1:采购发票:电汇"));
