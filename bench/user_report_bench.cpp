@@ -1,13 +1,13 @@
 // A user-defined report over a view of the reporting schema with 100,000 rows, on PostgreSQL
 // (TAVREL_TEST_PGPORT names the server): the report window shown (the view read), filtered on a
 // date range through its filter command, then exported to .xlsx and CSV. Prints each step's time.
+#include "bench_postgres.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/GridOutput.h"
 #include "core/LoginContext.h"
 #include "core/Syst_Filter_ListRepUnt.h"
 #include "core/UserdefinedRptListUnt.h"
-#include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/system/ProgramFolder.h"
@@ -47,7 +47,6 @@ public:
 
 void run(db::Connection &con, const QString &folder)
 {
-    schema::migrate(con);
     con.execute(QStringLiteral("create table bench_sales (id integer primary key, code varchar(20), name varchar(60), "
                                "qty numeric(18,4), amount numeric(18,4), made timestamp(0))"));
     con.execute(QStringLiteral("insert into bench_sales select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25, "
@@ -97,35 +96,15 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("TAVREL_TEST_PGPORT")) {
-        std::fprintf(stderr, "user reports run on PostgreSQL only: set TAVREL_TEST_PGHOST/PGPORT/PGUSER\n");
+    if (!bench::haveTestServer()) {
+        bench::reportNoServer();
         return 1;
     }
     QTemporaryDir dir;
     sys::setProgramFolder(dir.path());
-    db::ConnectionSettings ps;
-    ps.dialect = db::Dialect::PostgreSQL;
-    ps.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
-    ps.port = qEnvironmentVariable("TAVREL_TEST_PGPORT").toInt();
-    ps.user = qEnvironmentVariable("TAVREL_TEST_PGUSER", QStringLiteral("postgres"));
-    ps.database = QStringLiteral("postgres");
-    db::Connection admin;
-    if (!admin.open(ps)) {
-        std::fprintf(stderr, "postgres: %s\n", qPrintable(admin.lastError()));
+    bench::ScratchDatabase scratch(QStringLiteral("tavrel_user_report_bench"));
+    if (!scratch.ready())
         return 1;
-    }
-    const QString name = QStringLiteral("tavrel_user_report_bench");
-    admin.execute(QStringLiteral("drop database if exists ") + name);
-    admin.execute(QStringLiteral("create database ") + name);
-    {
-        db::Connection pg;
-        ps.database = name;
-        if (!pg.open(ps)) {
-            std::fprintf(stderr, "postgres: %s\n", qPrintable(pg.lastError()));
-            return 1;
-        }
-        run(pg, dir.path());
-    }
-    admin.execute(QStringLiteral("drop database if exists ") + name);
+    run(scratch.connection(), dir.path());
     return 0;
 }
