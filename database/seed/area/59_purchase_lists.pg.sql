@@ -25,12 +25,12 @@ select * from SP_CALC_SOD('1', to_char(localtimestamp(0), 'YYYYMM'), '2' || to_c
 
 -- An audited purchase receipt of this month, not taken from an order (the receipt lists).
 create temp table t59_5 as select * from IWarehouseMaster where RKD = 'RKD202511000001';
-update t59_5 set RKD = 'RKD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', fdatMakeDate = localtimestamp(0)::date + time '09:00', fdatCheckDate = localtimestamp(0)::date + time '09:00', fbitIsCheck = 0, fstr3 = '', fstrMemo = '本月入库', fdatJsdate = localtimestamp(0)::date + time '09:00';
+update t59_5 set RKD = 'RKD' || to_char(localtimestamp(0), 'YYYYMM') || '900011', fdatMakeDate = localtimestamp(0)::date + time '09:00', fdatCheckDate = localtimestamp(0)::date + time '09:00', fbitIsCheck = 0, fstr3 = '', fstrMemo = '本月入库', fdatJsdate = localtimestamp(0)::date + time '09:00';
 insert into IWarehouseMaster select * from t59_5;
 create temp table t59_6 as select * from IWarehouseDetail where RKD = 'RKD202511000001';
-update t59_6 set RKD = 'RKD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', FstrSrcId = '', FstrSrcOrder = '', fdblKpQuantity = 0, fdblWkpQuantity = 0, fdblxs1 = 0, fdblxs2 = 0;
+update t59_6 set RKD = 'RKD' || to_char(localtimestamp(0), 'YYYYMM') || '900011', FstrSrcId = '', FstrSrcOrder = '', fdblKpQuantity = 0, fdblWkpQuantity = 0, fdblxs1 = 0, fdblxs2 = 0;
 insert into IWarehouseDetail select * from t59_6;
-select * from SP_CALC_RKD('1', to_char(localtimestamp(0), 'YYYYMM'), 'RKD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', 'admin', localtimestamp(0)::date + time '09:00');
+select * from SP_CALC_RKD('1', to_char(localtimestamp(0), 'YYYYMM'), 'RKD' || to_char(localtimestamp(0), 'YYYYMM') || '900011', 'admin', localtimestamp(0)::date + time '09:00');
 
 -- An audited requisition of this month (the requisition list).
 create temp table t59_7 as select * from DrawMatMaster where LLD = 'LLD202511000001';

@@ -23,13 +23,13 @@ insert into StockOrderDetail select * from t59_4;
 
 -- An audited purchase receipt of this month, not taken from an order (the receipt lists).
 create temp table t59_5 as select * from IWarehouseMaster where RKD = 'RKD202511000001';
-update t59_5 set RKD = 'RKD' || strftime('%Y%m', 'now', 'localtime') || '900001', fdatMakeDate = datetime('now', 'localtime', 'start of day', '+9 hours'), fdatCheckDate = datetime('now', 'localtime', 'start of day', '+9 hours'), fstr3 = '', fstrMemo = '本月入库', fdatJsdate = datetime('now', 'localtime', 'start of day', '+9 hours');
+update t59_5 set RKD = 'RKD' || strftime('%Y%m', 'now', 'localtime') || '900011', fdatMakeDate = datetime('now', 'localtime', 'start of day', '+9 hours'), fdatCheckDate = datetime('now', 'localtime', 'start of day', '+9 hours'), fstr3 = '', fstrMemo = '本月入库', fdatJsdate = datetime('now', 'localtime', 'start of day', '+9 hours');
 insert into IWarehouseMaster select * from t59_5;
 create temp table t59_6 as select * from IWarehouseDetail where RKD = 'RKD202511000001';
-update t59_6 set RKD = 'RKD' || strftime('%Y%m', 'now', 'localtime') || '900001', FstrSrcId = '', FstrSrcOrder = '', fdblKpQuantity = 0, fdblWkpQuantity = 0, fdblxs1 = 0, fdblxs2 = 0;
+update t59_6 set RKD = 'RKD' || strftime('%Y%m', 'now', 'localtime') || '900011', FstrSrcId = '', FstrSrcOrder = '', fdblKpQuantity = 0, fdblWkpQuantity = 0, fdblxs1 = 0, fdblxs2 = 0;
 insert into IWarehouseDetail select * from t59_6;
 create temp table t59_7 as select * from Kcgl_CalcKc where fstrBillNo = 'RKD202511000001';
-update t59_7 set fintID = null, fstrBillNo = 'RKD' || strftime('%Y%m', 'now', 'localtime') || '900001', fdatDate = datetime('now', 'localtime', 'start of day', '+9 hours');
+update t59_7 set fintID = null, fstrBillNo = 'RKD' || strftime('%Y%m', 'now', 'localtime') || '900011', fdatDate = datetime('now', 'localtime', 'start of day', '+9 hours');
 insert into Kcgl_CalcKc select * from t59_7;
 
 -- An audited requisition of this month (the requisition list).
