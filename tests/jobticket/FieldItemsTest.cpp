@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -474,6 +475,8 @@ private slots:
         driver.whenShown(QStringLiteral("TManu_TechContentModify_DocuFrm"), [caption, id](QWidget *win) {
             auto *f = qobject_cast<TManu_TechContentModify_DocuFrm *>(win);
             QCOMPARE(f->windowTitle(), caption);
+            const QRect screen = f->screen()->geometry();
+            QCOMPARE(f->pos(), QPoint(screen.left() + screen.width() / 4, screen.top() + screen.height() / 3));
             QCOMPARE(f->IdEdt->text(), id);
             QVERIFY(!f->IdEdt->isEnabled());
             QVERIFY(!f->HideChk->isChecked());
