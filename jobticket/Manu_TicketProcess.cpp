@@ -401,7 +401,10 @@ void TManu_TicketProcessPnl::buildMenus()
     YqMenu = menuFor(yqcpnl, YqPnl, "YqMenu");
     YsMenu = menuFor(ysCpnl, ysGxPnl, "YsMenu");
     YhMenu = menuFor(YhCPnl, GxPnl, "YhMenu");
+    buildItemMenu(YqMenu->addMenu(QStringLiteral("工序内容")), PanelKind::Prepress, "Yq");
+    buildItemMenu(YsMenu->addMenu(QStringLiteral("内容修改")), PanelKind::Printing, "Ys");
     QMenu *content = YhMenu->addMenu(QStringLiteral("内容修改"));
+    buildItemMenu(content, PanelKind::PostPress, "Yh");
     ShowMaterialItm = content->addAction(QStringLiteral("隐藏材料"));
     ShowMaterialItm->setObjectName(QStringLiteral("ShowMaterialItm"));
     ShowMachineItm = content->addAction(QStringLiteral("隐藏机台"));

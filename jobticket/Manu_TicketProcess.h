@@ -17,7 +17,10 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidgetItem;
+class TYbRunTimeControl;
 class TManu_Printing_DocuFrm;
+class TManu_LabelEdit_DocuFrm;
+class TManu_Combox_DocuFrm;
 namespace db {
 class Connection;
 class Query;
@@ -130,6 +133,19 @@ public:
     static void SetMaterialPicker(MaterialPicker picker);
     static void SetColourPicker(ColourPicker picker);
 
+    // ---- field items of the catalogue (the panels' item commands) ----
+    enum class PanelKind { Prepress, Printing, PostPress };
+    void AddInputItem(PanelKind kind);    // "输入框"
+    void AddDropDownItem(PanelKind kind); // "下拉框"
+    void DeleteItem(PanelKind kind);      // "删除控件"
+    void ModifyItem(PanelKind kind);      // "修改控件"
+    // Rebuilds the panel from the catalogue, every item in its adjust mode.
+    void RebuildPanel(PanelKind kind);
+    QWidget *itemPanel(PanelKind kind) const;
+    // Made at first use and kept, so they show the texts typed last time.
+    TManu_LabelEdit_DocuFrm *LabelEditFrm = nullptr;
+    TManu_Combox_DocuFrm *ComboxFrm = nullptr;
+
     // Runs a command; an error reaches the application's handler.
     void run(const std::function<void()> &f);
 
@@ -141,6 +157,9 @@ private:
     void buildPrinting();
     void buildPostPress();
     void buildMenus();
+    void buildItemMenu(QMenu *menu, PanelKind kind, const char *prefix);
+    QString itemGroupKind(PanelKind kind) const;
+    TYbRunTimeControl *focusedItem(PanelKind kind) const;
     db::Connection &con() const;
     QString ticket() const;
     bool ticketOpen() const;
