@@ -132,6 +132,7 @@ void run(db::Connection &con)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each step shows as it ends, also into a file
     QApplication app(argc, argv);
     QTemporaryDir dir;
     sys::setProgramFolder(dir.path());

@@ -42,8 +42,9 @@ void generate(db::Connection &con)
         "  select 'G' || lpad(g::text, 9, '0'), l, '盒身', 'M' || (g % 500), '材料' || (g % 500), '787*1092', 2000, '张', "
         "    case when g % 4 = 0 then 0 else 1 end "
         "  from generate_series(1, 50000) g, generate_series(1, 2) l;\n"
-        "insert into DrawMatMaster (LLD, fbitIsCheck, fdatMakedate, fstrMakePerson) "
-        "  select 'LLD' || lpad(g::text, 9, '0'), 1, localtimestamp(0) - (g * interval '1262 seconds'), 'bench' "
+        // Serials given, so the numbering trigger stays out of the bulk insert.
+        "insert into DrawMatMaster (LLD, fstr1, fbitIsCheck, fdatMakedate, fstrMakePerson) "
+        "  select 'LLD' || lpad(g::text, 9, '0'), lpad(g::text, 6, '0'), 1, localtimestamp(0) - (g * interval '1262 seconds'), 'bench' "
         "  from generate_series(1, 50000, 2) g;\n"
         "insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, fstr1) "
         "  select 'LLD' || lpad(g::text, 9, '0'), 1, 'M' || (g % 500), '材料' || (g % 500), 2000, 'G' || lpad(g::text, 9, '0') "
@@ -106,6 +107,7 @@ void run(db::Connection &con)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each step shows as it ends, also into a file
     QApplication app(argc, argv);
     QTemporaryDir dir;
     sys::setProgramFolder(dir.path());
