@@ -2,7 +2,7 @@
 // tickets spread over two years, each needing four materials in its material rows and one in a
 // post-press row (500 materials of 50 suppliers, half bought by the tonne from sheet sizes): the
 // window opened (this month's needs), "全部单据" chosen, and 200 needs ticked by mouse and pushed
-// into the purchase order window ("生成采购订单"), which is left unsaved. Prints the best of three.
+// into the purchase order window ("生成订单"), which is left unsaved. Prints the best of three.
 #include "bench_postgres.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
