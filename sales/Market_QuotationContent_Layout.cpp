@@ -55,7 +55,7 @@ void Frm::buildLayoutRow(QWidget *host, QBoxLayout *row)
     DBEditEh1->setFixedWidth(110);
     MachineBtn = listButton(host, "MachineBtn");
     sTypeEdt = named(new QLineEdit(host), "sTypeEdt");
-    sTypeEdt->setFixedWidth(90);
+    sTypeEdt->setFixedWidth(100);
     sTypeEdt->setReadOnly(true);
     TypeBtn = listButton(host, "TypeBtn");
     BitBtn1 = named(new QPushButton(QStringLiteral("排版结果"), host), "BitBtn1");
@@ -65,6 +65,10 @@ void Frm::buildLayoutRow(QWidget *host, QBoxLayout *row)
 
     // The drop-downs lie over the whole window.
     LayoutLst = named(new QListWidget(this), "LayoutLst");
+    InstallListBoxItemDrawing(LayoutLst, ColorFromBgr(0x31CFFF), Qt::white);
+    // Three short items: scroll bars would cover the third.
+    LayoutLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LayoutLst->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LayoutLst->hide();
     MachineGrd = named(new widgets::DataGrid(this), "MachineGrd");
     PrepareDropDownGrid(MachineGrd);
