@@ -79,6 +79,10 @@ void Frm::buildLayoutRow(QWidget *host, QBoxLayout *row)
         MachineGrd->hide();
         const QPoint at = sTypeEdt->mapTo(this, QPoint(0, sTypeEdt->height() - 16));
         ShowDropDownList(LayoutTypeList, LayoutLst, layoutcalc::TypeNames().join(u','), sTypeEdt->text(), at, sTypeEdt->width());
+        // The rows of this font are taller than the list's usual 16 pixels: all three stay in view.
+        const int needed = LayoutLst->sizeHintForRow(0) * LayoutLst->count() + 2 * LayoutLst->frameWidth();
+        if (LayoutLst->height() < needed)
+            LayoutLst->resize(LayoutLst->width(), needed);
         LayoutLst->raise();
     });
     connect(MachineBtn, &QToolButton::clicked, this, [this] {
