@@ -144,6 +144,9 @@ void TMarket_QuotationContent_DocuFrm::onFormShow()
     boxesFromPanel(p);
     MemoLbl->clear();
     PaperId.clear();
+    // The machine and layout type are not kept with the part: another line starts without them.
+    DBEditEh1->clear();
+    sTypeEdt->clear();
     setOpenState();
     openProcessRows();
     updateModeDisplay();
@@ -156,6 +159,8 @@ void TMarket_QuotationContent_DocuFrm::setOpenState()
     SpeedButton3->setEnabled(QuoteOpen);
     QdBtn->setEnabled(QuoteOpen);
     Button5->setEnabled(QuoteOpen);
+    TypeBtn->setEnabled(QuoteOpen);
+    BitBtn1->setEnabled(QuoteOpen);
     CheckListBox1->setContextMenuPolicy(QuoteOpen ? Qt::CustomContextMenu : Qt::NoContextMenu);
     for (QAction *a : {RenameItm, DeleteItm, CopyItm})
         a->setEnabled(QuoteOpen);

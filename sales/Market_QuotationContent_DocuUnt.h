@@ -11,6 +11,7 @@
 #include <QSet>
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -78,6 +79,16 @@ public:
     QWidget *SheetRows = nullptr;        // press and material rows of offset printing
     QWidget *WlRow = nullptr;            // corrugated board
     QPushButton *Button5 = nullptr;      // save part
+    // "自动排版" and the outside layout calculators (commands in Market_QuotationContent_Layout.cpp)
+    QCheckBox *CheckBox2 = nullptr;      // "自动排版": shows the machine, the layout type and the result button
+    QLabel *MachineLbl = nullptr;        // "机台"
+    QLineEdit *DBEditEh1 = nullptr;      // the machine (chosen from the printing machines)
+    QToolButton *MachineBtn = nullptr;
+    QLineEdit *sTypeEdt = nullptr;       // the layout type (chosen from its list: starts the calculator)
+    QToolButton *TypeBtn = nullptr;
+    QPushButton *BitBtn1 = nullptr;      // "排版结果": takes the calculator's layout
+    QListWidget *LayoutLst = nullptr;    // drop-down list of the layout types
+    widgets::DataGrid *MachineGrd = nullptr; // drop-down grid of the printing machines
     QToolButton *PaperBtn = nullptr, *WlBtn = nullptr; // material pickers of the paper and the board
 
     // ---- process rows ----
@@ -114,6 +125,10 @@ public:
     void ShowItemList();
     void TakeItem(const QString &item);
     void ManualPanelOk();
+    // Starts the calculator of the layout type with the part's figures ("数量不为空" without a quantity).
+    void StartLayout(const QString &typeName);
+    // Fills the part's boxes from the calculator's result and recomputes the sheets.
+    void TakeLayout();
 
 protected:
     void onFormCreate() override;
@@ -136,6 +151,13 @@ private:
     // Save checks; false when a required box is empty (the message shown, the focus moved).
     bool requireBox(QLineEdit *box, const QString &name);
     bool inHouseChecks();
+    // Layout file: the "自动排版" row and its drop-downs.
+    void buildLayoutRow(QWidget *host, QBoxLayout *row);
+    void updateLayoutDisplay();
+    void layoutTypeChosen();
+    void machineChosen();
+    // False, with the refusal shown, when the quotation is no longer open.
+    bool quotationOpenOrSay();
 
     sales::ContentKey key() const { return {QuoteBillNo, QuoteLineNo}; }
     void tickOnly(QListWidgetItem *item);

@@ -303,6 +303,7 @@ void Frm::buildPartPanel(QWidget *host)
     Button5 = named(new QPushButton(QStringLiteral("保存部件"), host), "Button5");
     Button5->setAutoDefault(false);
     r->addWidget(Button5);
+    buildLayoutRow(host, r);
     r->addStretch(1);
     // Hidden holders the save stores.
     edit(StyleEdt, "StyleEdt")->hide();

@@ -95,6 +95,18 @@ void RequireOpenQuotation(db::Connection &con, const QString &bill)
         throw ContentRefused(ClosedQuotationText);
 }
 
+void CheckOpenQuotation(db::Connection &con, const QString &bill)
+{
+    db::Transaction tx(con);
+    RequireOpenQuotation(con, bill);
+    tx.commit();
+}
+
+QString ContentMachinesSql()
+{
+    return QStringLiteral("select fstrMachinName from SaleType where fstrMachineSortDH = '印刷设备' order by fstrMachinName");
+}
+
 void SaveContentPart(db::Connection &con, const ContentKey &k, const QString &part, const QVariantMap &values,
                      const std::optional<OutsourcedRow> &outsourced)
 {

@@ -72,6 +72,10 @@ void CopyContentPart(db::Connection &con, const ContentKey &k, const QString &so
                      bool sameContent);
 // Throws ContentRefused when the quotation is not open; call inside the writing transaction.
 void RequireOpenQuotation(db::Connection &con, const QString &bill);
+// The same check on its own, for commands that write nothing to the quotation.
+void CheckOpenQuotation(db::Connection &con, const QString &bill);
+// The printing machines offered by the automatic layout's machine box.
+QString ContentMachinesSql();
 
 // What the line takes back on OK.
 struct ContentSummary
