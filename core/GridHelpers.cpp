@@ -155,13 +155,19 @@ void ShowDropDownList(int tag, QListWidget *listBox, const QString &items, const
     listBox->setPalette(pal);
 
     const QStringList lines = SplitToList(items, u',');
-    listBox->clear();
-    for (const QString &line : lines) {
-        auto *item = new QListWidgetItem(line, listBox);
-        item->setSizeHint(QSize(width, DropDownLineHeight));
-    }
     const int n = int(lines.size());
     const int height = n < 8 ? n * DropDownLineHeight : 105;
+    // A short list is exactly as high as its lines: drawn without a border, which would take
+    // room from them and bring scroll bars that hide a line.
+    listBox->setFrameShape(n < 8 ? QFrame::NoFrame : QFrame::StyledPanel);
+    listBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listBox->setVerticalScrollBarPolicy(n < 8 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    listBox->clear();
+    const int frame = 2 * listBox->frameWidth();
+    for (const QString &line : lines) {
+        auto *item = new QListWidgetItem(line, listBox);
+        item->setSizeHint(QSize(width - frame, DropDownLineHeight));
+    }
 
     const int at = int(lines.indexOf(current));
     listBox->setCurrentRow(at >= 0 ? at : (n > 0 ? 0 : -1));

@@ -226,6 +226,13 @@ private slots:
         QCOMPARE(list->currentRow(), currentRow);
         QCOMPARE(DropDownTag(list), 4);
         QVERIFY(!list->isHidden());
+        // A short list shows every line without scrolling.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (list->count() < 8)
+            for (int i = 0; i < list->count(); ++i)
+                QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(list->item(i)).center()),
+                         qPrintable(list->item(i)->text()));
     }
 
     void dropDownGrid_data()
