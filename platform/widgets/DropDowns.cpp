@@ -158,12 +158,8 @@ void DropDownGrid::setDataSet(db::DataSet *ds, int visibleColumns, int width)
     }
 }
 
-void DropDownGrid::popup(const QRect &anchor, int width, int rows)
+void DropDownGrid::showAt(const QRect &anchor, const QSize &size)
 {
-    const db::DataSet *ds = m_grid->dataSet();
-    const int count = ds && ds->isActive() ? ds->recordCount() : 0;
-    const int n = std::max(1, std::min(rows > 0 ? rows : 7, count));
-    const QSize size(std::max(width, 60), n * m_grid->rowHeight() + 4);
     resize(size);
     move(dropDownPosition(anchor, size));
     // The view's current row is set before it shows and takes the focus, so the focus does
@@ -176,6 +172,15 @@ void DropDownGrid::popup(const QRect &anchor, int width, int rows)
         ds->moveTo(row);
         m_grid->syncCurrentRow();
     }
+}
+
+void DropDownGrid::popup(const QRect &anchor, int width, int rows)
+{
+    const db::DataSet *ds = m_grid->dataSet();
+    const int count = ds && ds->isActive() ? ds->recordCount() : 0;
+    const int n = std::max(1, std::min(rows > 0 ? rows : 7, count));
+    const QSize size(std::max(width, 60), n * m_grid->rowHeight() + 4);
+    showAt(anchor, size);
 }
 
 void DropDownGrid::popupFitted(const QRect &anchor, int width, int rows)
@@ -191,18 +196,7 @@ void DropDownGrid::popupFitted(const QRect &anchor, int width, int rows)
     m_fittedOnce = true;
     const int h = QueryDropDownHeight(count, m_grid->rowHeight(), maxRows, height() - edge) + edge;
     const QSize size(std::max(width, 60), h);
-    resize(size);
-    move(dropDownPosition(anchor, size));
-    // The view's current row is set before it shows and takes the focus, so the focus does
-    // not move the rows to the first one.
-    const int row = m_grid->dataSet() ? m_grid->dataSet()->currentRow() : -1;
-    m_grid->syncCurrentRow();
-    show();
-    m_grid->view()->setFocus();
-    if (db::DataSet *ds = m_grid->dataSet(); ds && row >= 0 && ds->currentRow() != row) {
-        ds->moveTo(row);
-        m_grid->syncCurrentRow();
-    }
+    showAt(anchor, size);
 }
 
 void DropDownGrid::setSelectColor(const QColor &c)

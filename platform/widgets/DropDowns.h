@@ -68,6 +68,9 @@ protected:
     void hideEvent(QHideEvent *e) override;
 
 private:
+    // Places the drop-down of that size at the anchor and shows it on the rows' current row.
+    void showAt(const QRect &anchor, const QSize &size);
+
     DataGrid *m_grid;
     bool m_accepting = false;
     int m_visible = 0;
