@@ -1,0 +1,246 @@
+#include "platform/widgets/ChartPanel.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QRadialGradient>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace widgets {
+
+QString chartNumber(double value) {
+  if (!std::isfinite(value)) return QString();
+  QString text = QString::number(value, 'f', 2);
+  while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.'))) text.chop(1);
+  return text == u"-0" ? QStringLiteral("0") : text;
+}
+
+namespace {
+
+// The shaded look: light from the top left, the colour itself at the far edge.
+QBrush shadedBrush(const QColor& base, bool radial) {
+  if (radial) {
+    QRadialGradient g(0.35, 0.35, 0.9);
+    g.setCoordinateMode(QGradient::ObjectMode);
+    g.setColorAt(0, base.lighter(150));
+    g.setColorAt(1, base.darker(130));
+    return QBrush(g);
+  }
+  QLinearGradient g(0, 0, 1, 0);
+  g.setCoordinateMode(QGradient::ObjectMode);
+  g.setColorAt(0, base.lighter(150));
+  g.setColorAt(0.45, base);
+  g.setColorAt(1, base.darker(160));
+  return QBrush(g);
+}
+
+}  // namespace
+
+ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  view_ = new QChartView(new QChart, this);
+  view_->setRenderHint(QPainter::Antialiasing);
+  view_->chart()->legend()->setAlignment(Qt::AlignBottom);
+  layout->addWidget(view_);
+}
+
+QChart* ChartPanel::chart() const { return view_->chart(); }
+
+void ChartPanel::setTitle(const QString& title) {
+  title_ = title;
+  chart()->setTitle(title);
+}
+
+QString ChartPanel::title() const { return title_; }
+
+void ChartPanel::setDepth(bool shaded) {
+  if (depth_ == shaded) return;
+  depth_ = shaded;
+  redraw();
+}
+
+void ChartPanel::setMarks(bool shown) {
+  if (marks_ == shown) return;
+  marks_ = shown;
+  redraw();
+}
+
+void ChartPanel::setSortedSlices(bool sorted) {
+  if (sorted_ == sorted) return;
+  sorted_ = sorted;
+  if (kind_ == Kind::Pie) showPie(givenSlices_);
+}
+
+void ChartPanel::showBars(const QStringList& categories, const QList<ChartSeries>& series) {
+  kind_ = Kind::Bars;
+  categories_ = categories;
+  series_ = series;
+  slices_.clear();
+  redraw();
+}
+
+void ChartPanel::showLines(const QStringList& categories, const QList<ChartSeries>& series) {
+  kind_ = Kind::Line;
+  categories_ = categories;
+  series_ = series;
+  slices_.clear();
+  redraw();
+}
+
+void ChartPanel::showPie(const QList<ChartItem>& items) {
+  kind_ = Kind::Pie;
+  givenSlices_ = items;
+  slices_.clear();
+  for (const ChartItem& item : items)
+    if (std::isfinite(item.value) && item.value > 0) slices_.append(item);
+  if (sorted_)
+    std::stable_sort(slices_.begin(), slices_.end(),
+                     [](const ChartItem& a, const ChartItem& b) { return a.value > b.value; });
+  categories_.clear();
+  series_.clear();
+  redraw();
+}
+
+void ChartPanel::clear() {
+  kind_ = Kind::None;
+  categories_.clear();
+  series_.clear();
+  slices_.clear();
+  givenSlices_.clear();
+  redraw();
+}
+
+QStringList ChartPanel::markTexts() const {
+  QStringList texts;
+  if (kind_ == Kind::Pie) {
+    double total = 0;
+    for (const ChartItem& s : slices_) total += s.value;
+    for (const ChartItem& s : slices_)
+      texts << QStringLiteral("%1 %2 (%3%)")
+                   .arg(s.label, chartNumber(s.value), QString::number(s.value / total * 100, 'f', 1));
+    return texts;
+  }
+  for (const ChartSeries& s : series_)
+    for (double v : s.values) texts << chartNumber(v);
+  return texts;
+}
+
+void ChartPanel::redraw() {
+  QChart* c = chart();
+  c->removeAllSeries();
+  for (QAbstractAxis* axis : c->axes()) {
+    c->removeAxis(axis);
+    delete axis;
+  }
+  c->setTitle(title_);
+  c->setDropShadowEnabled(depth_);
+  switch (kind_) {
+    case Kind::Bars: drawBars(false); break;
+    case Kind::Line: drawBars(true); break;
+    case Kind::Pie: drawPie(); break;
+    case Kind::None: break;
+  }
+}
+
+void ChartPanel::drawBars(bool lines) {
+  QChart* c = chart();
+  auto* axisX = new QBarCategoryAxis;
+  axisX->append(categories_);
+  auto* axisY = new QValueAxis;
+  c->addAxis(axisX, Qt::AlignBottom);
+  c->addAxis(axisY, Qt::AlignLeft);
+  double low = 0, high = 0;
+  for (const ChartSeries& s : series_)
+    for (double v : s.values) {
+      if (!std::isfinite(v)) continue;
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+  if (high == low) high = low + 1;
+  axisY->setRange(low, high * 1.1);
+  axisY->applyNiceNumbers();
+
+  if (lines) {
+    for (int si = 0; si < series_.size(); ++si) {
+      auto* line = new QLineSeries;
+      line->setName(series_[si].name);
+      const QList<double>& values = series_[si].values;
+      for (int i = 0; i < values.size() && i < categories_.size(); ++i)
+        line->append(i, std::isfinite(values[i]) ? values[i] : 0);
+      line->setPointsVisible(true);
+      line->setPointLabelsVisible(marks_);
+      line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+      c->addSeries(line);
+      line->attachAxis(axisX);
+      line->attachAxis(axisY);
+      if (depth_) {
+        QPen pen = line->pen();
+        pen.setWidth(4);
+        line->setPen(pen);
+      }
+      connect(line, &QLineSeries::clicked, this, [this, si](const QPointF& p) {
+        emit itemClicked(si, int(std::lround(p.x())));
+      });
+    }
+    return;
+  }
+
+  auto* bars = new QBarSeries;
+  for (const ChartSeries& s : series_) {
+    auto* set = new QBarSet(s.name);
+    for (int i = 0; i < categories_.size(); ++i)
+      set->append(i < s.values.size() && std::isfinite(s.values[i]) ? s.values[i] : 0);
+    bars->append(set);
+  }
+  bars->setLabelsVisible(marks_);
+  bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+  c->addSeries(bars);
+  bars->attachAxis(axisX);
+  bars->attachAxis(axisY);
+  // The theme gives each set its colour when the series joins the chart; shade from that.
+  if (depth_)
+    for (QBarSet* set : bars->barSets()) set->setBrush(shadedBrush(set->color(), false));
+  connect(bars, &QBarSeries::clicked, this, [this, bars](int index, QBarSet* set) {
+    emit itemClicked(int(bars->barSets().indexOf(set)), index);
+  });
+}
+
+void ChartPanel::drawPie() {
+  QChart* c = chart();
+  auto* pie = new QPieSeries;
+  const QStringList texts = markTexts();
+  for (int i = 0; i < slices_.size(); ++i) {
+    QPieSlice* slice = pie->append(slices_[i].label, slices_[i].value);
+    slice->setLabel(marks_ ? texts.value(i) : slices_[i].label);
+    slice->setLabelVisible(marks_);
+  }
+  pie->setPieSize(0.7);
+  c->addSeries(pie);
+  if (depth_)
+    for (QPieSlice* slice : pie->slices()) {
+      slice->setBrush(shadedBrush(slice->color(), true));
+      slice->setBorderColor(slice->color().darker(170));
+    }
+  connect(pie, &QPieSeries::clicked, this, [this, pie](QPieSlice* slice) {
+    emit itemClicked(0, int(pie->slices().indexOf(slice)));
+  });
+}
+
+QImage ChartPanel::render(const QSize& size) const {
+  view_->resize(size);
+  view_->chart()->resize(size);
+  return view_->grab().toImage();
+}
+
+}  // namespace widgets

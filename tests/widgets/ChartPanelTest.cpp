@@ -1,0 +1,104 @@
+#include "platform/widgets/ChartPanel.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QSignalSpy>
+#include <QTest>
+
+using widgets::ChartItem;
+using widgets::ChartPanel;
+using widgets::ChartSeries;
+
+class ChartPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void pieSlices_data();
+  void pieSlices();
+  void depthShadesWhatIsShown();
+  void clickedBarNamesSeriesAndCategory();
+  void rendersWithoutScreen();
+};
+
+void ChartPanelTest::pieSlices_data() {
+  QTest::addColumn<bool>("sorted");
+  QTest::addColumn<QStringList>("marks");
+  // 0 and negative shares are left out; shares are of what is drawn.
+  QTest::newRow("sorted") << true
+                          << QStringList{u"乙 300 (75.0%)"_qs, u"甲 100 (25.0%)"_qs};
+  QTest::newRow("as given") << false
+                            << QStringList{u"甲 100 (25.0%)"_qs, u"乙 300 (75.0%)"_qs};
+}
+
+void ChartPanelTest::pieSlices() {
+  QFETCH(bool, sorted);
+  QFETCH(QStringList, marks);
+  ChartPanel panel;
+  panel.setSortedSlices(sorted);
+  panel.showPie({{u"甲"_qs, 100}, {u"丙"_qs, 0}, {u"乙"_qs, 300}, {u"丁"_qs, -20}});
+  QCOMPARE(panel.markTexts(), marks);
+  auto* pie = qobject_cast<QPieSeries*>(panel.chart()->series().value(0));
+  QVERIFY(pie);
+  QCOMPARE(pie->count(), 2);
+  QCOMPARE(pie->slices().at(0)->label(), marks.at(0));
+  QVERIFY(pie->slices().at(0)->isLabelVisible());
+  panel.setMarks(false);
+  pie = qobject_cast<QPieSeries*>(panel.chart()->series().value(0));
+  QVERIFY(!pie->slices().at(0)->isLabelVisible());
+}
+
+void ChartPanelTest::depthShadesWhatIsShown() {
+  ChartPanel panel;
+  panel.showBars({u"01"_qs, u"02"_qs}, {ChartSeries{u"本年度"_qs, {5, 7.5}}, ChartSeries{u"上年度"_qs, {4, 2}}});
+  auto* bars = qobject_cast<QBarSeries*>(panel.chart()->series().value(0));
+  QVERIFY(bars);
+  QCOMPARE(bars->barSets().size(), 2);
+  QCOMPARE(bars->barSets().at(0)->at(1), 7.5);
+  QVERIFY(!bars->barSets().at(0)->brush().gradient());
+  panel.setDepth(true);
+  bars = qobject_cast<QBarSeries*>(panel.chart()->series().value(0));
+  QVERIFY(bars->barSets().at(0)->brush().gradient());
+  QCOMPARE(panel.markTexts(), (QStringList{u"5"_qs, u"7.5"_qs, u"4"_qs, u"2"_qs}));
+  panel.setDepth(false);
+  bars = qobject_cast<QBarSeries*>(panel.chart()->series().value(0));
+  QVERIFY(!bars->barSets().at(0)->brush().gradient());
+}
+
+void ChartPanelTest::clickedBarNamesSeriesAndCategory() {
+  ChartPanel panel;
+  panel.resize(600, 400);
+  panel.showBars({u"202401"_qs, u"202402"_qs, u"202403"_qs}, {ChartSeries{u"金额"_qs, {10, 40, 20}}});
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  QSignalSpy clicked(&panel, &ChartPanel::itemClicked);
+  QChart* chart = panel.chart();
+  auto* bars = chart->series().value(0);
+  // The middle of the second bar, as a person aims the mouse.
+  const QPointF inChart = chart->mapToPosition(QPointF(1, 20), bars);
+  const QPoint inView = panel.view()->mapFromScene(chart->mapToScene(inChart));
+  QTest::mouseClick(panel.view()->viewport(), Qt::LeftButton, {}, inView);
+  QCOMPARE(clicked.size(), 1);
+  QCOMPARE(clicked.at(0).at(0).toInt(), 0);
+  QCOMPARE(clicked.at(0).at(1).toInt(), 1);
+}
+
+void ChartPanelTest::rendersWithoutScreen() {
+  ChartPanel panel;
+  panel.setTitle(u"费用曲线"_qs);
+  panel.showLines({u"01"_qs, u"02"_qs, u"03"_qs}, {ChartSeries{u"费用"_qs, {1, 3, 2}}});
+  const QImage image = panel.render(QSize(400, 300));
+  QCOMPARE(image.size(), QSize(400, 300));
+  // Something besides the background was drawn.
+  const QRgb corner = image.pixel(0, 0);
+  bool drawn = false;
+  for (int y = 0; y < image.height() && !drawn; y += 5)
+    for (int x = 0; x < image.width() && !drawn; x += 5) drawn = image.pixel(x, y) != corner;
+  QVERIFY(drawn);
+}
+
+TAVREL_TEST(ChartPanelTest);
+#include "ChartPanelTest.moc"
