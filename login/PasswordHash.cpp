@@ -3,10 +3,20 @@
 #include <future>
 #include <stdexcept>
 
+// Test programs define this and answer true: their passwords protect nothing, and the suite
+// makes and checks thousands of them, each costing 64 MB of Argon2 work at the real setting.
+// A program never defines it, so its hashes always take the full cost.
+extern "C" __attribute__((weak)) bool tavrel_light_password_hashes();
+
 namespace PasswordHash {
 
 namespace {
 int s_verifications = 0;
+
+bool lightHashes()
+{
+    return tavrel_light_password_hashes != nullptr && tavrel_light_password_hashes();
+}
 
 void ensureSodium()
 {
@@ -21,8 +31,11 @@ QString hash(const QString &password)
     ensureSodium();
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, pw.constData(), size_t(pw.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
+    const bool light = lightHashes();
+    if (crypto_pwhash_str_alg(out, pw.constData(), size_t(pw.size()),
+                              light ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              light ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                              crypto_pwhash_ALG_ARGON2ID13)
         != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);

@@ -42,9 +42,8 @@ private slots:
     void everyMethodPrices_data() { testsupport::addEngineRows(); }
     void everyMethodPrices()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
-        schema::loadDemo(con);
         const PriceList list = LoadPriceList(con);
 
         QSet<QString> methods;
@@ -111,9 +110,8 @@ private slots:
         QFETCH(QString, item);
         QFETCH(double, money);
         QFETCH(double, qty);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
-        schema::loadDemo(con);
         const PriceList list = LoadPriceList(con);
         const PriceItem *it = nullptr;
         for (const PriceItem &r : list.rows())

@@ -223,10 +223,9 @@ private slots:
         QFETCH(QString, window);
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         db::Connection &con = sdb.con();
-        schema::loadDemo(con);
         docfixture::Session session(con);
         LastMonthStartDate = QDate(LoginDate.year(), LoginDate.month(), 1).addMonths(-1);
         PeriodEndDate = LoginDate;

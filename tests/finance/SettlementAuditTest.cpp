@@ -291,10 +291,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         db::Connection &con = sdb.con();
-        schema::loadDemo(con);
         const QString figures = QStringLiteral(
             "select (select fdblwq2::numeric(18,2) || '/' || fdblwq3::numeric(18,2) from OWarehouseMaster where CKD = 'CKD202501000001') "
             "|| ' ' || (select Fdbl1::numeric(18,2) from CustomerINIT where fstrCustomerID = 'KH0001') "

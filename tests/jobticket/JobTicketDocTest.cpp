@@ -690,10 +690,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         db::Connection &con = sdb.con();
-        schema::loadDemo(con);
         auto r = con.exec(QStringLiteral("select GZD, fstrFlow, fdbl2 from WorkBillMaster order by GZD"));
         int n = 0;
         while (r.next()) {

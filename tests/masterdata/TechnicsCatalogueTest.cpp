@@ -395,9 +395,8 @@ private slots:
     void demoCatalogue_data() { testsupport::addEngineRows(); }
     void demoCatalogue()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
-        schema::loadDemo(con);
         QVERIFY(count(con, QStringLiteral("select count(*) from gxb where length(fstrGxId) = 2")) >= 8);
         for (const char *name : {"版材", "菲林"})
             QCOMPARE(count(con, QStringLiteral("select count(*) from gxb where fstrGxName = :n"), {{QStringLiteral("n"), QString::fromUtf8(name)}}), 1);

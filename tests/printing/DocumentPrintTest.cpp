@@ -214,9 +214,8 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, bill);
         QFETCH(QStringList, texts);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
-        schema::loadDemo(con);
         docfixture::Session session(con);
         // The company heading as the login reads it.
         const auto company = [](const char *field) {

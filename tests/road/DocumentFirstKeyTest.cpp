@@ -61,10 +61,9 @@ private slots:
         QFETCH(QString, field);
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         db::Connection &con = sdb.con();
-        schema::loadDemo(con);
         schema::ensureAccountPeriods(con, QDate::currentDate());
         if (!reopen.isEmpty())
             con.execute(reopen, {{QStringLiteral("n"), billNo}});

@@ -35,10 +35,9 @@ using namespace orderfixture;
 #define QUOTE_ENV                                                                                                      \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);                                               \
     QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
     db::Connection &con = sdb.con();                                                                                   \
-    schema::loadDemo(con);                                                                                             \
     docfixture::Session session(con);                                                                                  \
     ScriptedDialogService dlg
 

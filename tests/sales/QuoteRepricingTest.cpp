@@ -46,10 +46,9 @@ private slots:
         QFETCH(QString, quantity);
         QFETCH(double, amount);
         QFETCH(double, price);
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         db::Connection &con = sdb.con();
-        schema::loadDemo(con);
         docfixture::Session session(con);
         ScriptedDialogService dlg;
         const QString no = QStringLiteral("BGJ202612000009");

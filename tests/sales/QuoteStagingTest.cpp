@@ -16,10 +16,9 @@ using orderfixture::scalar;
 #define STAGING_ENV                                                                                                    \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);                                               \
     QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
     db::Connection &con = sdb.con();                                                                                   \
-    schema::loadDemo(con);                                                                                             \
     seedQuotes(con)
 
 namespace {

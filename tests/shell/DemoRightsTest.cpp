@@ -20,8 +20,7 @@ private slots:
     void demoRoleHoldsEveryRight_data() { testsupport::addEngineRows(); }
     void demoRoleHoldsEveryRight()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
-        schema::loadDemo(sdb.con());
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         auto admin = sdb.con().exec(QStringLiteral("select BelongTo, UserType, RoleOrUser, LoginName, UserPass from UserTable "
                                                    "where IdUser = 1"));
         QVERIFY(admin.next());

@@ -61,9 +61,8 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
-        schema::loadDemo(sdb.con());
         SetCommonConnection(&sdb.con());
         RegisterCoreWindows();
         TMainFrm main;

@@ -300,9 +300,8 @@ private slots:
     void demoRows()
     {
         QFETCH(QString, list);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
-        schema::loadDemo(con);
         docfixture::Session session(con);
         LoginDate = QDate::currentDate();
         LastMonthStartDate = QDate(LoginDate.year(), LoginDate.month(), 1).addMonths(-1);

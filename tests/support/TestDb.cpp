@@ -33,9 +33,11 @@ namespace {
 QAtomicInt s_seq;
 
 #ifdef TAVREL_HAVE_SCHEMA
-// The migrated template is built once per server run; test classes run in parallel, so its
-// creation is serialised with an advisory lock.
-void ensurePgTemplate(db::Connection &admin)
+// The templates are built once per server run: the migrated schema, and beside it the same with
+// the demo company loaded (most window tests start from it, and loading it costs the server far
+// more than a file copy). Test classes run in parallel, so their creation is serialised with an
+// advisory lock.
+QString ensurePgTemplate(db::Connection &admin, bool demo)
 {
     admin.exec(QStringLiteral("select pg_advisory_lock(73700002)"));
     struct Unlock
@@ -43,35 +45,63 @@ void ensurePgTemplate(db::Connection &admin)
         db::Connection &c;
         ~Unlock() { c.exec(QStringLiteral("select pg_advisory_unlock(73700002)")); }
     } unlock{admin};
-    auto q = admin.exec(QStringLiteral("select 1 from pg_database where datname = 'tavrel_template'"));
-    if (q.next())
-        return;
-    admin.execute(QStringLiteral("drop database if exists tavrel_template_build"));
-    admin.execute(QStringLiteral("create database tavrel_template_build"));
-    {
-        db::Connection c;
-        if (!c.open(postgresAdminSettings(QStringLiteral("tavrel_template_build"))))
-            throw db::DbError(c.lastError());
-        schema::migrate(c);
+    const QString name = demo ? QStringLiteral("tavrel_template_demo") : QStringLiteral("tavrel_template");
+    auto q = admin.exec(QStringLiteral("select datname from pg_database where datname in ('tavrel_template', :d)"),
+                        {{"d", name}});
+    bool haveMigrated = false, haveWanted = false;
+    while (q.next()) {
+        haveMigrated |= q.value(0).toString() == QLatin1String("tavrel_template");
+        haveWanted |= q.value(0).toString() == name;
     }
-    admin.execute(QStringLiteral("alter database tavrel_template_build rename to tavrel_template"));
+    if (haveWanted)
+        return name;
+    if (!haveMigrated) {
+        admin.execute(QStringLiteral("drop database if exists tavrel_template_build"));
+        admin.execute(QStringLiteral("create database tavrel_template_build"));
+        {
+            db::Connection c;
+            if (!c.open(postgresAdminSettings(QStringLiteral("tavrel_template_build"))))
+                throw db::DbError(c.lastError());
+            schema::migrate(c);
+        }
+        admin.execute(QStringLiteral("alter database tavrel_template_build rename to tavrel_template"));
+    }
+    if (demo) {
+        admin.execute(QStringLiteral("drop database if exists tavrel_template_build"));
+        admin.execute(QStringLiteral("create database tavrel_template_build template tavrel_template strategy file_copy"));
+        {
+            db::Connection c;
+            if (!c.open(postgresAdminSettings(QStringLiteral("tavrel_template_build"))))
+                throw db::DbError(c.lastError());
+            schema::loadDemo(c);
+        }
+        admin.execute(QStringLiteral("alter database tavrel_template_build rename to tavrel_template_demo"));
+    }
+    return name;
 }
 
-QString sqliteTemplate()
+QString sqliteTemplate(bool demo = false)
 {
-    static QString path;
     static QTemporaryDir dir;
+    static QString paths[2];
+    QString &path = paths[demo ? 1 : 0];
     if (path.isEmpty()) {
-        path = dir.filePath(QStringLiteral("template.db"));
+        const QString file = dir.filePath(demo ? QStringLiteral("template_demo.db") : QStringLiteral("template.db"));
+        if (demo && !QFile::copy(sqliteTemplate(false), file))
+            throw db::DbError(QStringLiteral("cannot copy the schema template"));
         db::Connection c;
         db::ConnectionSettings s;
         s.dialect = db::Dialect::SQLite;
-        s.database = path;
+        s.database = file;
         if (!c.open(s))
             throw db::DbError(c.lastError());
-        schema::migrate(c);
+        if (demo)
+            schema::loadDemo(c);
+        else
+            schema::migrate(c);
         c.execute(QStringLiteral("pragma wal_checkpoint(truncate)"));
         c.close();
+        path = file;
     }
     return path;
 }
@@ -85,10 +115,10 @@ ScratchDb::ScratchDb(db::Dialect dialect, Schema schema) : m_con(std::make_uniqu
             m_settings.dialect = db::Dialect::SQLite;
             m_settings.database = m_dir.filePath(QStringLiteral("test.db"));
 #ifdef TAVREL_HAVE_SCHEMA
-            if (schema == Schema::Migrated)
-                QFile::copy(sqliteTemplate(), m_settings.database);
+            if (schema != Schema::Empty)
+                QFile::copy(sqliteTemplate(schema == Schema::Demo), m_settings.database);
 #else
-            if (schema == Schema::Migrated)
+            if (schema != Schema::Empty)
                 throw db::DbError(QStringLiteral("schema library not linked"));
 #endif
         } else {
@@ -96,12 +126,12 @@ ScratchDb::ScratchDb(db::Dialect dialect, Schema schema) : m_con(std::make_uniqu
             if (!admin.open(postgresAdminSettings()))
                 throw db::DbError(admin.lastError());
             m_pgName = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(s_seq.fetchAndAddRelaxed(1));
-            if (schema == Schema::Migrated) {
+            if (schema != Schema::Empty) {
 #ifdef TAVREL_HAVE_SCHEMA
-                ensurePgTemplate(admin);
+                const QString source = ensurePgTemplate(admin, schema == Schema::Demo);
                 // A file copy of the template costs the server a third of the default WAL-logged copy,
                 // and the suite makes a database per test function.
-                admin.execute(QStringLiteral("create database %1 template tavrel_template strategy file_copy").arg(m_pgName));
+                admin.execute(QStringLiteral("create database %1 template %2 strategy file_copy").arg(m_pgName, source));
 #else
                 throw db::DbError(QStringLiteral("schema library not linked"));
 #endif
@@ -112,6 +142,11 @@ ScratchDb::ScratchDb(db::Dialect dialect, Schema schema) : m_con(std::make_uniqu
         }
         if (!m_con->open(m_settings))
             throw db::DbError(m_con->lastError());
+#ifdef TAVREL_HAVE_SCHEMA
+        // A template made before midnight of a month's last day lacks the new month's periods.
+        if (schema == Schema::Demo)
+            ::schema::ensureAccountPeriods(*m_con, QDate::currentDate());
+#endif
         m_ok = true;
     } catch (const db::DbError &e) {
         m_error = e.message();

@@ -15,7 +15,8 @@ db::ConnectionSettings postgresAdminSettings(const QString &database = QStringLi
 class ScratchDb
 {
 public:
-    enum class Schema { Empty, Migrated };
+    // Demo: the migrated schema with the demo company loaded, as schema::loadDemo leaves it.
+    enum class Schema { Empty, Migrated, Demo };
     ScratchDb(db::Dialect dialect, Schema schema = Schema::Empty);
     ~ScratchDb();
 

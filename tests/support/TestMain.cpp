@@ -11,6 +11,12 @@ std::map<std::string, Factory> &registry()
 }
 } // namespace testsupport
 
+// Passwords made in tests take libsodium's least Argon2 work (see login/PasswordHash.cpp).
+extern "C" bool tavrel_light_password_hashes()
+{
+    return true;
+}
+
 // Usage: tst_<folder> <TestClass> [QTest arguments]. Without a class, runs every class.
 int main(int argc, char **argv)
 {
