@@ -126,7 +126,7 @@ QList<MoneyCol> moneyColumns(const ReportConfig &c)
 {
     switch (c.family) {
     case Family::Statistics:
-        if (c.proc == Proc::YskList && QLatin1String(c.grouping) == QLatin1String("按客户"))
+        if (c.proc == Proc::YskList && QString::fromUtf8(c.grouping) == QStringLiteral("按客户"))
             return {{"FDBLCQCYS", "期初应收", true},   {"FDBLCQCYKP", "期初应开票", true}, {"FDBLCBQXS", "送货", true},
                     {"FDBLCBQTH", "退货", true},       {"FDBLCBQKP", "开票", true},       {"FDBLCBQSK", "收款", true},
                     {"FDBLCBQTK", "退款", true},       {"FDBLCBQTZ", "应收款调整", true}, {"FDBLCBQFPTZ", "发票调整", false},
@@ -221,7 +221,7 @@ void TFinan_ARReport_ListRepFrm::onFormShow()
         break;
     }
     const Statement s = Report(m_config.proc, ReportStartDate, ReportEndDate, ReportGroup, ClosingDate, ReceiptSourceType,
-                               QLatin1String(m_config.grouping), LoginDate);
+                               QString::fromUtf8(m_config.grouping), LoginDate);
     ListSQL = s.sql;
     ListParams = s.params;
     const QString group = m_config.oneGroup ? ReportGroup + QLatin1Char(' ') : QString();

@@ -345,18 +345,33 @@ private slots:
         QTest::mouseClick(dlg->db6, Qt::LeftButton, {}, QPoint(4, dlg->db6->height() / 2));
         QVERIFY(dlg->CidEdt->isHidden());
         QCOMPARE(dlg->TargetClass(), QStringLiteral("TFinan_ARByMarketerStatistics_ListRepFrm"));
-        QString heading, closing;
+        // A salesman with one customer's invoice of the period: one summary row of his.
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, Fstrobligate2) values ('K3', '客户三', '张三')"));
+        con.execute(QStringLiteral("insert into SaleBillMaster (SSD, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, "
+                                   "fdblSkMoney, fdatMakeDate, fdatjsDate) values ('SSDS', 1, 'K3', '客户三', 70, 0, '2024-05-10', '2024-05-10')"));
+        ReceiptSourceType = QStringLiteral("销售发票");
+        QString heading, closing, salesman;
+        double kp = 0;
         dialogs.onModal([&](QWidget *report) {
             report->show();
             if (auto *label = report->findChild<QLabel *>(QStringLiteral("Label1")))
                 heading = label->text();
             closing = report->property("ClosingDate").toString();
+            if (auto *list = qobject_cast<TFinan_ARReport_ListRepFrm *>(report)) {
+                db::Query *q = list->listQuery();
+                if (q->isActive() && q->recordCount() == 1) {
+                    salesman = q->value(QStringLiteral("FSTRYWY")).toString();
+                    kp = q->value(QStringLiteral("FDBLCBQKP")).toDouble();
+                }
+            }
             report->close();
             return int(QDialog::Accepted);
         });
         QTest::mouseClick(dlg->ConfirmBtn, Qt::LeftButton);
         QCOMPARE(heading, QStringLiteral("日期从 2024-05-01 到 2024-05-31 应收帐款"));
         QCOMPARE(closing, QStringLiteral("2024-06-26"));
+        QCOMPARE(salesman, QStringLiteral("张三"));
+        QCOMPARE(kp, 70.0);
         QTest::mouseClick(dlg->db4, Qt::LeftButton, {}, QPoint(4, dlg->db4->height() / 2));
         QVERIFY(!dlg->CidEdt->isHidden());
         QCOMPARE(dlg->CidEdt->text(), QString());
