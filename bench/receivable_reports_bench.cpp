@@ -100,8 +100,8 @@ int main(int argc, char **argv)
     const QDate login(2024, 12, 20);
     for (const QString basis : {QStringLiteral("送货单"), QStringLiteral("销售发票")}) {
         const QList<Case> cases = {
-            {"uncleared items of one customer", arrep::Uncleared(QStringLiteral("K7"), QStringLiteral("2024-12-20"), basis)},
-            {"statement of one customer, a year", arrep::CustomerStatement(QStringLiteral("K7"), basis, QStringLiteral("2024-01-01"),
+            {"uncleared items of one customer", arrep::Uncleared(QStringLiteral("K8"), QStringLiteral("2024-12-20"), basis)},
+            {"statement of one customer, a year", arrep::CustomerStatement(QStringLiteral("K8"), basis, QStringLiteral("2024-01-01"),
                                                                          QStringLiteral("2024-12-31"))},
             {"statistics by customer, a month", arrep::Report(Proc::YskList, QStringLiteral("2024-12-01"), QStringLiteral("2024-12-31"),
                                                                QString(), QStringLiteral("2024-12-26"), basis, QStringLiteral("按客户"))},
