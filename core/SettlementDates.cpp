@@ -69,3 +69,12 @@ QDate ClosingDateFromReconcileDay(const QDate &loginDate, int reconcileDay)
         month = month.addMonths(1);
     return DayOfMonthOr28(month.year(), month.month(), reconcileDay);
 }
+
+QString ReportClosingDate(const QDate &loginDate, const QString &reconcileDay)
+{
+    bool ok = false;
+    int day = reconcileDay.trimmed().toInt(&ok);
+    if (!ok)
+        day = 26;
+    return ClosingDateFromReconcileDay(loginDate, day).toString(QStringLiteral("yyyy-MM-dd"));
+}

@@ -32,3 +32,7 @@ int ReconcileDayNumber(const QString &reconcileDay);
 // The closing date of a statement: day R of loginDate's month, moved one month on when loginDate's
 // day is past R (a day the month lacks gives the 28th).
 QDate ClosingDateFromReconcileDay(const QDate &loginDate, int reconcileDay);
+
+// The closing date of the receivables reports as the text "yyyy-MM-dd": ClosingDateFromReconcileDay
+// of the ReconcileDay text, which is 26 when empty or not a whole number.
+QString ReportClosingDate(const QDate &loginDate, const QString &reconcileDay);

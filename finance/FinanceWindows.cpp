@@ -3,6 +3,7 @@
 #include "finance/FinanceRegisters.h"
 #include "finance/Finan_Gathering_DocuUnt.h"
 #include "finance/Finan_AheadGathering_ListRepUnt.h"
+#include "finance/Finan_AR_ListRepUnt.h"
 #include "finance/Finan_NotSettleReceivable_DocuUnt.h"
 #include "finance/Finan_PaymentMode_ListDetailUnt.h"
 #include "finance/Finan_Payment_DocuUnt.h"
@@ -37,4 +38,6 @@ void RegisterFinanceWindows()
     RegisterWindow(QStringLiteral("TFinan_Payment_DocuFrm"), WindowKind::Document, [] { return new TFinan_Payment_DocuFrm; });
     // Cash and bank transfers and receivable/payable adjustments, each list with its own card.
     RegisterTransferAndAdjustmentWindows();
+    // Receivables statistics, ageing, by month, the uncleared items and the customer statement.
+    RegisterARReportWindows();
 }

@@ -1114,6 +1114,84 @@ page("Finan_AdvanceDetail_ListRepFrm", "预付款明细",
      [("列表", "付款单号、预付款余额、付款方式、制单人、付款日期、备注。"), DLG_KEYS],
      "在付款单中按“预”打开。")
 
+# Receivables reports -----------------------------------------------------------------------------
+
+AR_REPORT_TOOLS = ("按钮", "“刷新”重新计算；功能菜单中“打印”“导出”“设置”打印、导出当前表格或设置列的显示与宽度。")
+AR_GROUPING = ("统计方式", "“按客户”可选一个客户（单击“…”选择，退格键清空，不能直接输入），不选为全部客户；"
+               "“按销售人员”“按客户分类”“按客户属性”按客户资料中的销售人员、客户分类、客户属性汇总。")
+
+page("Finan_ARStatistics_ListRepFrm", "应收款统计",
+     "选择日期范围和统计方式，查看每个客户（或每个销售人员、客户分类、客户属性）期初应收、本期送货、退货、开票、收款、退款、调整和期末应收、欠票。",
+     [("日期", "从、到：统计的日期范围，默认为当前会计期间。"), AR_GROUPING,
+      ("按钮", "“确定”打开统计表，关闭统计表后可再次统计；“取消”关闭本窗口。"), DLG_KEYS],
+     "主窗口“财务管理”中的“应收帐款”。")
+
+page("Finan_BillAge_AnalysisStatistics_DocuFrm", "帐龄分析统计",
+     "按结帐日期把客户尚未收回的应收款按到期天数分段：未来应收、本月应收、超期0-30、31-60、61-90、90-120、120以上。",
+     [AR_GROUPING, ("按钮", "“确定”打开帐龄分析表；“取消”关闭本窗口。"), DLG_KEYS],
+     "主窗口“财务管理”中的“应收款帐龄分析”。")
+
+page("Choice_ARDetailFrm", "应收帐款明细",
+     "按当前会计期间的结束日，把客户尚未收回的应收款按发生月份分列：登录月份及之前四个月，另列期初欠款。",
+     [AR_GROUPING, ("按钮", "“确定”打开应收款明细表；“取消”关闭本窗口。"), DLG_KEYS],
+     "主窗口“财务管理”中的“应收款明细”。")
+
+AR_STAT_COLUMNS = ("列", "期初应收、送货、退货、开票、收款、退款、调整、应收款（期末）、期初欠票、期末欠票；底部为合计。"
+                   "应收款按系统设置的“收款源单类型”（销售发票或送货单）计算，欠票 = 期初未开票 + 送货 − 退货 − 开票 ± 发票调整。")
+AR_AGE_COLUMNS = ("列", "欠票总计、应收总计，及按“结帐日期 − 结算日期”分段的金额：结算日期在结帐日期所在月份之后为“未来应收”，"
+                  "在本月且晚于结帐日期为“本月应收”，其余按超期0-30、31-60、61-90、90-120、120以上天数分列。")
+AR_MONTH_COLUMNS = ("列", "欠票总计、应收总计，五个月份列（标题为年月：登录月份及之前一到四个月，最后一列含更早的），期初欠款。")
+
+for name, title, cols, drill in [
+        ("Finan_AR_ListRepFrm", "应收帐款", AR_STAT_COLUMNS,
+         "双击“送货”“退货”“开票”“收款”“退款”“应收款调整”“发票调整”列列出该客户这一类单据，双击其他列打开客户对帐表。"),
+        ("Finan_ARByMarketerStatistics_ListRepFrm", "按销售人员统计的应收帐款", AR_STAT_COLUMNS, "双击一行列出该销售人员的客户。"),
+        ("Finan_ARByCusStatistics_ListRepFrm", "按客户分类统计的应收帐款", AR_STAT_COLUMNS, "双击一行列出该分类的客户。"),
+        ("Finan_ARByCusPropertyStatistics_ListRepFrm", "按客户属性统计的应收帐款", AR_STAT_COLUMNS, "双击一行列出该属性的客户。"),
+        ("Finan_ARByMarketer_ListRepFrm", "按销售人员应收帐款", AR_STAT_COLUMNS, "双击一行打开该客户的对帐表。"),
+        ("Finan_ARByCus_ListRepFrm", "按客户分类的应收帐款", AR_STAT_COLUMNS, "双击一行打开该客户的对帐表。"),
+        ("Finan_ARByCusProperty_ListRepFrm", "按客户属性的应收帐款", AR_STAT_COLUMNS, "双击一行打开该客户的对帐表。"),
+        ("Finan_ARByCustomStatistics_Analysis_ListRepFrm", "按客户统计的应收款帐龄分析", AR_AGE_COLUMNS,
+         "结帐日期为当前会计期间的结束日。双击一行打开该客户的未清到期应收。"),
+        ("Finan_ARByMarketerStatistics_Analysis_ListRep2Frm", "按销售人员统计的应收款帐龄分析", AR_AGE_COLUMNS,
+         "结帐日期按公司对帐日计算。双击一行列出该销售人员的客户。"),
+        ("Finan_ARByCusStatistics_Analysis_ListRep2Frm", "按客户分类统计的应收款帐龄分析", AR_AGE_COLUMNS,
+         "结帐日期按公司对帐日计算。双击一行列出该分类的客户。"),
+        ("Finan_ARByCusPropertyStatistics_Analysis_ListRep2Frm", "按客户属性统计的应收款帐龄分析", AR_AGE_COLUMNS,
+         "结帐日期按公司对帐日计算。双击一行列出该属性的客户。"),
+        ("Finan_ARByMarketerStatistics_Analysis_ListRepFrm", "按销售人员统计的应收款帐龄分析（客户）", AR_AGE_COLUMNS,
+         "双击一行打开该客户的未清到期应收。"),
+        ("Finan_ARByCusStatistics_Analysis_ListRepFrm", "按客户分类统计的应收款帐龄分析（客户）", AR_AGE_COLUMNS,
+         "双击一行打开该客户的未清到期应收。"),
+        ("Finan_ARByCusPropertyStatistics_Analysis_ListRepFrm", "按客户属性统计的应收款帐龄分析（客户）", AR_AGE_COLUMNS,
+         "双击一行打开该客户的未清到期应收。"),
+        ("Finan_ARDetailByCid_ListRepFrm", "按客户统计的应收款明细", AR_MONTH_COLUMNS, "本表双击不打开其他窗口。"),
+        ("Finan_ARDetailBySalesMan_ListRepFrm", "按销售人员统计的应收款明细", AR_MONTH_COLUMNS, "双击一行列出该销售人员的客户。"),
+        ("Finan_ARDetailBySorts_ListRepFrm", "按客户分类统计的应收款明细", AR_MONTH_COLUMNS, "双击一行列出该分类的客户。"),
+        ("Finan_ARDetailByPropert_ListRepFrm", "按客户属性统计的应收款明细", AR_MONTH_COLUMNS, "双击一行列出该属性的客户。"),
+        ("Finan_ARDetailBySalesMan_ListRep1RepFrm", "按销售人员统计的应收款明细（客户）", AR_MONTH_COLUMNS,
+         "双击一行打开该客户的未清到期应收。"),
+        ("Finan_ARDetailBySorts_ListRep1Frm", "按客户分类统计的应收款明细（客户）", AR_MONTH_COLUMNS, "双击一行打开该客户的未清到期应收。"),
+        ("Finan_ARDetailByPropert_ListRep1Frm", "按客户属性统计的应收款明细（客户）", AR_MONTH_COLUMNS, "双击一行打开该客户的未清到期应收。")]:
+    page(name, title, "只读报表，数字由服务器按收款源单类型计算。",
+         [cols, ("双击", drill), AR_REPORT_TOOLS, DLG_KEYS], "从应收帐款、帐龄分析或应收款明细的条件窗口打开。")
+
+page("Finan_NotGatheringDocu_ListRepFrm", "未清到期应收(按客户)",
+     "列出一个客户在结帐日期仍未收回的每一笔应收：期初应收、送货单或销售发票（按收款源单类型）、尚未冲完的预收款（负数）和应收款调整，底部合计即该客户的应收款。",
+     [("列", "单据号（显示单号末六位）、单据类型、制单日期、客户、金额、未清金额、销售人员、付款方式、结算日期、制单、审核人员与日期。"),
+      ("打开单据", "单击行首的箭头打开送货单或销售发票；其他类型不打开。"), AR_REPORT_TOOLS, DLG_KEYS],
+     "在报价单、销售订单、送货单、销售发票、退货单、收款单中单击客户旁的图标，或从帐龄分析、应收款明细双击打开。")
+
+page("Finan_CheckCusAccounts_ListRepFrm", "客户对帐表",
+     "一个客户在日期范围内的每张单据及其印件明细，第一行为期初余额，“余额”列为逐笔累计的应收余额；可打印给客户对帐。",
+     [("列", "日期、单据号、业务类型（退货单整行红色）、规格、数量、单位、印件金额、销售金额、发票号码、收款金额、余额。"),
+      ("不显示明细", "勾选后只显示单据行，取消后恢复全部行，不重新读取。"),
+      ("默认显示前 N 个月", "勾选并填写月数后，打开时日期范围为登录月份往前 N 个月的第一天到登录日期的次日。"),
+      ("筛选", "功能菜单中的“筛选”重新选择客户和日期。"),
+      ("打开单据", "单击单据号打开送货单、退货单、收款单、销售发票、付款单或财务调整。"),
+      ("打印", "页眉为客户名称+对帐表、日期范围、联系人与电话、地址，页脚为编制单位和打印日期。"), DLG_KEYS],
+     "主窗口“客户对帐表”，或从应收帐款统计双击打开。")
+
 page("Finan_NotSettleReceivable_DocuFrm", "未清应收调整",
      "把一笔未清应收款调整为输入的金额（例如尾差、折让）。此操作不可恢复，并记入操作日志。",
      [("字段", "收款金额（调整后的未清金额）、收款日期。"),

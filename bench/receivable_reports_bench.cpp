@@ -1,0 +1,124 @@
+// Receivables reports on PostgreSQL over ten years of a mid-size plant: 500 customers, 200,000
+// audited delivery notes of ten lines each (2,000,000 delivery lines, RECEIVABLE_BENCH_NOTES sets
+// the notes), an invoice for every second note, a receipt for every fourth, returns and
+// adjustments. Times the statement each report window runs before showing its first page (the
+// list reads every row first): the uncleared items of one customer, a year's statement of one
+// customer, the statistics, ageing and by-month reports by customer and by salesman, on both
+// bases. Prints the best of three runs and the rows. Needs a server: TAVREL_TEST_PGHOST,
+// TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
+#include "bench_postgres.h"
+#include "finance/Finan_AR_Rules.h"
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int Runs = 3;
+
+void fill(db::Connection &con, int notes)
+{
+    con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, fstrCustomerParentID, Fstrobligate2, fstrProperty1) "
+                               "select 'K' || g, '客户' || g, '0' || (g % 5), '业务' || (g % 12), '属性' || (g % 3) "
+                               "from generate_series(0, 499) g"));
+    con.execute(QStringLiteral("insert into CustomerINIT (fstrCustomerID, fstrCustomerName, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
+                               "select 'K' || g, '客户' || g, 0, 100, 500, 600 from generate_series(0, 499) g"));
+    // Notes every ~26 minutes over ten years to the end of 2024.
+    con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdatMakeDate, "
+                               "fdatJsdate, fdblBillMoney, fdblwq2, fdblwq3, fstrSalePerson) "
+                               "select 'CKD' || lpad(g::text, 12, '0'), '已审核', 1, 'K' || (g % 500), '客户' || (g % 500), "
+                               "timestamp '2015-01-01' + g * (interval '3650 days' / %1), "
+                               "timestamp '2015-02-01' + g * (interval '3650 days' / %1), 1000, "
+                               "case when g % 4 = 0 then 0 else 1000 end, 1000, '业务' from generate_series(1, %1) g")
+                    .arg(notes));
+    con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductStyle, fdblProductQuantity, fstrproductUnit, "
+                               "fdblProductMoney) select m.CKD, l, '规格' || l, 10, '只', 100 from OWarehouseMaster m, "
+                               "generate_series(1, 10) l"));
+    con.execute(QStringLiteral("insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, "
+                               "fdblSkMoney, fdatMakeDate, fdatjsDate) select 'SSD' || substr(CKD, 4), '已审核', 1, fstrCustomerID, "
+                               "fstrCustomerName, 1000, case when fdblwq2 = 0 then 1000 else 0 end, fdatMakeDate + interval '3 days', "
+                               "fdatJsdate + interval '3 days' from OWarehouseMaster where right(CKD, 1) in ('0', '2', '4', '6', '8')"));
+    con.execute(QStringLiteral("insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstr1, fbitIsCheck, "
+                               "fbitFk, fdbl4, fdblBillMoney, fdatMakeDate, fstrBasis) select 'SKD' || substr(CKD, 4), '客户', "
+                               "fstrCustomerID, fstrCustomerName, '已审核', 1, 0, 0, 1000, fdatMakeDate + interval '20 days', '送货单' "
+                               "from OWarehouseMaster where fdblwq2 = 0"));
+    con.execute(QStringLiteral("insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, "
+                               "fdblwq2, fdatMakeDate, fdatJsdate) select 'ROW' || g, '已审核', 1, 'K' || (g % 500), '客户', 50, -50, "
+                               "timestamp '2015-03-01' + g * interval '1 day', timestamp '2015-03-01' + g * interval '1 day' "
+                               "from generate_series(1, 3000) g"));
+    con.execute(QStringLiteral("insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fdatMakeDate, fbitIsCheck) "
+                               "select 'TJD' || g, case when g % 2 = 0 then '应收款' else '销售欠票' end, 'K' || (g % 500), '客户', 10, "
+                               "timestamp '2015-03-01' + g * interval '1 day', 1 from generate_series(1, 3000) g"));
+    con.execute(QStringLiteral("insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fbitIsYSK, fdatYSK) values "
+                               "('201501', '2015-01-01', '2015-01-31', 1, '2015-01-01') on conflict (fstrPeriodID) do update "
+                               "set fbitIsYSK = 1, fdatYSK = excluded.fdatYSK"));
+    con.execute(QStringLiteral("analyze"));
+}
+
+struct Case
+{
+    const char *name;
+    arrep::Statement s;
+};
+
+double bestOf(db::Connection &con, const arrep::Statement &s, int *rows)
+{
+    double best = 1e18;
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        auto r = con.exec(s.sql, s.params);
+        int n = 0;
+        while (r.next())
+            ++n;
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+        *rows = n;
+    }
+    return best;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!bench::haveTestServer()) {
+        bench::reportNoServer();
+        return 0;
+    }
+    const int notes = qEnvironmentVariableIsSet("RECEIVABLE_BENCH_NOTES") ? qEnvironmentVariableIntValue("RECEIVABLE_BENCH_NOTES")
+                                                                           : 200000;
+    bench::ScratchDatabase scratch(QStringLiteral("receivable_bench"));
+    if (!scratch.ready())
+        return 1;
+    db::Connection &con = scratch.connection();
+    QElapsedTimer filling;
+    filling.start();
+    fill(con, notes);
+    std::printf("postgres  filled %d notes, %d delivery lines in %.1f s\n", notes, notes * 10, filling.nsecsElapsed() / 1e9);
+    using arrep::Proc;
+    const QDate login(2024, 12, 20);
+    for (const QString basis : {QStringLiteral("送货单"), QStringLiteral("销售发票")}) {
+        const QList<Case> cases = {
+            {"uncleared items of one customer", arrep::Uncleared(QStringLiteral("K8"), QStringLiteral("2024-12-20"), basis)},
+            {"statement of one customer, a year", arrep::CustomerStatement(QStringLiteral("K8"), basis, QStringLiteral("2024-01-01"),
+                                                                         QStringLiteral("2024-12-31"))},
+            {"statistics by customer, a month", arrep::Report(Proc::YskList, QStringLiteral("2024-12-01"), QStringLiteral("2024-12-31"),
+                                                               QString(), QStringLiteral("2024-12-26"), basis, QStringLiteral("按客户"))},
+            {"statistics by salesman, a month", arrep::Report(Proc::YskList, QStringLiteral("2024-12-01"), QStringLiteral("2024-12-31"),
+                                                               QString(), QStringLiteral("2024-12-26"), basis, QStringLiteral("按销售人员"))},
+            {"ageing by customer", arrep::Report(Proc::YskZlfx, {}, {}, QString(), QStringLiteral("2024-12-31"), basis,
+                                                 QStringLiteral("按客户"))},
+            {"ageing of one salesman's customers", arrep::Report(Proc::PhaseAnalysise, {}, {}, QStringLiteral("业务3"),
+                                                                 QStringLiteral("2024-12-26"), basis, QStringLiteral("按销售人员"))},
+            {"by month made, by customer", arrep::Report(Proc::ARDetail, {}, {}, QString(), QStringLiteral("2024-12-31"), basis,
+                                                          QStringLiteral("按客户"), login)},
+        };
+        for (const Case &c : cases) {
+            int rows = 0;
+            const double ms = bestOf(con, c.s, &rows);
+            std::printf("postgres  %-8s %-38s %9.2f ms  (%d rows)\n", qPrintable(basis), c.name, ms, rows);
+        }
+    }
+    return 0;
+}

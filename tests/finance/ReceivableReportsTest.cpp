@@ -1,0 +1,383 @@
+// The receivables reports: the figures the server gives (uncleared items, statement, statistics,
+// ageing, by month made) agree with each other and with QMYS/DQYS on both bases through audits and
+// un-audits; the ageing buckets and month columns fall at their boundaries; the windows show the
+// headings, ranges and rows their inputs ask for, driven by clicks and typing.
+#include "core/LoginContext.h"
+#include "core/SettlementDates.h"
+#include "core/WindowRegistry.h"
+#include "finance/Finan_AR_ListRepUnt.h"
+#include "finance/Finan_AR_Rules.h"
+#include "finance/Finan_AR_StatementUnt.h"
+#include "finance/FinanceWindows.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "tests/core/DocFixture.h"
+#include "tests/finance/FinanceServerFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+double num(db::Connection &con, const QString &sql, const QVariantMap &p = {})
+{
+    auto r = con.exec(sql, p);
+    return r.next() ? r.value(0).toDouble() : qQNaN();
+}
+
+struct Figures
+{
+    double qmys, dqys, uncleared, ageing, ageingDue, statistics, statement, byMonth;
+};
+
+// Every figure of one customer at the end of `asof` on the basis.
+Figures figures(db::Connection &con, const QString &cid, const QString &basis, const QString &asof)
+{
+    const QVariantMap p{{QStringLiteral("c"), cid}, {QStringLiteral("d"), asof}, {QStringLiteral("b"), basis}};
+    Figures f{};
+    f.qmys = num(con, QStringLiteral("select QMYS from SP_Cwgl_YskzlfxDetail(:c, :d, :b)"), p);
+    f.dqys = num(con, QStringLiteral("select DQYS from SP_Cwgl_YskzlfxDetail(:c, :d, :b)"), p);
+    f.uncleared = num(con, QStringLiteral("select coalesce(sum(fdblwq), 0) from SP_Final_Rpt_ARPhaseAnalysiseDetail(:b, :c, null, :d)"), p);
+    f.ageing = num(con, QStringLiteral("select coalesce(sum(FDBLQMYS), 0) from SP_Cwgl_YskZlfx(:d, '', :b, '按客户') where fstrcid = :c"), p);
+    f.ageingDue = num(con, QStringLiteral("select coalesce(sum(FDBLQMYS - FDBLCur - FDBLCur30), 0) from SP_Cwgl_YskZlfx(:d, '', :b, '按客户') "
+                                          "where fstrcid = :c"),
+                      p);
+    f.statistics = num(con, QStringLiteral("select coalesce(sum(FDBLCQMYS), 0) from SP_Cwgl_Rpt_YskList('2020-01-01', :d, '', '', :b, "
+                                           "'按客户') where FSTRCID = :c"),
+                       p);
+    f.statement = num(con, QStringLiteral("select QMMONEY from SP_Cwgl_Rpt_CustomerDzbDetail(:c, :b, '2020-01-01', :d) "
+                                          "where QMMONEY is not null order by IDS desc limit 1"),
+                      p);
+    f.byMonth = num(con, QStringLiteral("select coalesce(sum(FDBLQMYS), 0) from SP_Final_Rpt_ARDetail(:d, '', :b, '按客户') where fstrcid = :c"),
+                    p);
+    return f;
+}
+
+void checkAgree(db::Connection &con, const QString &basis, const char *step)
+{
+    const Figures f = figures(con, QStringLiteral("C1"), basis, QStringLiteral("2030-12-31"));
+    const QString what = basis + QLatin1Char(' ') + QLatin1String(step);
+    QVERIFY2(qAbs(f.uncleared - f.qmys) < 0.005, qPrintable(what + QStringLiteral(": uncleared %1 vs QMYS %2").arg(f.uncleared).arg(f.qmys)));
+    QVERIFY2(qAbs(f.ageing - f.qmys) < 0.005, qPrintable(what + QStringLiteral(": ageing %1 vs %2").arg(f.ageing).arg(f.qmys)));
+    QVERIFY2(qAbs(f.ageingDue - f.dqys) < 0.005, qPrintable(what + QStringLiteral(": due %1 vs DQYS %2").arg(f.ageingDue).arg(f.dqys)));
+    QVERIFY2(qAbs(f.statistics - f.qmys) < 0.005, qPrintable(what + QStringLiteral(": statistics %1 vs %2").arg(f.statistics).arg(f.qmys)));
+    QVERIFY2(qAbs(f.statement - f.qmys) < 0.005, qPrintable(what + QStringLiteral(": statement %1 vs %2").arg(f.statement).arg(f.qmys)));
+    QVERIFY2(qAbs(f.byMonth - f.qmys) < 0.005, qPrintable(what + QStringLiteral(": by month %1 vs %2").arg(f.byMonth).arg(f.qmys)));
+}
+
+// One audited invoice of customer K1 (invoice basis) settling on js, made on made.
+void oneInvoice(db::Connection &con, const QString &made, const QString &js)
+{
+    con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('K1', '客户K')"));
+    con.execute(QStringLiteral("insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, "
+                               "fdblSkMoney, fdatMakeDate, fdatjsDate) values ('SSDK', '已审核', 1, 'K1', '客户K', 100, 0, :m, :j)"),
+                {{QStringLiteral("m"), made}, {QStringLiteral("j"), js}});
+}
+
+} // namespace
+
+class ReceivableReportsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterFinanceWindows(); }
+
+    void closingDates_data()
+    {
+        QTest::addColumn<QDate>("login");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("past the day: next month") << QDate(2024, 5, 28) << "26" << "2024-06-26";
+        QTest::newRow("on the day") << QDate(2024, 5, 26) << "26" << "2024-05-26";
+        QTest::newRow("before the day") << QDate(2024, 5, 20) << "26" << "2024-05-26";
+        QTest::newRow("one digit day written in two") << QDate(2024, 5, 1) << "5" << "2024-05-05";
+        QTest::newRow("31 in April: the 28th") << QDate(2024, 4, 10) << "31" << "2024-04-28";
+        QTest::newRow("empty: 26") << QDate(2024, 5, 20) << "" << "2024-05-26";
+        QTest::newRow("not a number: 26") << QDate(2024, 5, 27) << "x" << "2024-06-26";
+    }
+    void closingDates()
+    {
+        QFETCH(QDate, login);
+        QFETCH(QString, day);
+        QFETCH(QString, closing);
+        QCOMPARE(ReportClosingDate(login, day), closing);
+    }
+
+    void monthTitlesAndShortNumbers()
+    {
+        QCOMPARE(arrep::MonthTitles(QDate(2024, 1, 15)),
+                 (QStringList{"202401", "202312", "202311", "202310", "202309"}));
+        QCOMPARE(arrep::ShortBillNo(QStringLiteral("CKD2024000123")), QStringLiteral("123"));
+        QCOMPARE(arrep::ShortBillNo(QStringLiteral("TJD000000")), QStringLiteral("0"));
+        QCOMPARE(arrep::ShortBillNo(QStringLiteral("ABC12")), QStringLiteral("ABC12"));
+        QCOMPARE(arrep::ShortBillNo(QString()), QString());
+    }
+
+    // Through an audit, un-audit and re-audit of a receipt, an adjustment, a return and a hand
+    // change of an open figure, every report gives the customer's QMYS (and the ageing's due part
+    // DQYS) on both bases.
+    void figuresAgree_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::newRow("invoices") << "销售发票";
+        QTest::newRow("delivery notes") << "送货单";
+    }
+    void figuresAgree()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        QFETCH(QString, basis);
+        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        financefixture::seed(con);
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C1', '客户一')"));
+        financefixture::setOption(con, QStringLiteral("YbszCbm7"), basis);
+        checkAgree(con, basis, "seeded");
+        financefixture::insertReceipt(con, basis);
+        QCOMPARE(financefixture::calc(con, QStringLiteral("SKD"), QStringLiteral("SKD1"), true), QStringLiteral("0|"));
+        checkAgree(con, basis, "receipt audited");
+        QCOMPARE(financefixture::calc(con, QStringLiteral("SKD"), QStringLiteral("SKD1"), false), QStringLiteral("0|"));
+        checkAgree(con, basis, "receipt un-audited");
+        QCOMPARE(financefixture::calc(con, QStringLiteral("SKD"), QStringLiteral("SKD1"), true), QStringLiteral("0|"));
+        checkAgree(con, basis, "receipt re-audited");
+        con.execute(QStringLiteral("insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fdatMakeDate, fbitIsCheck) "
+                                   "values ('TJD1', '应收款', 'C1', '客户一', -35, '2025-06-10', 1)"));
+        checkAgree(con, basis, "adjustment");
+        con.execute(QStringLiteral("insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, "
+                                   "fdblwq2, fdatMakeDate, fdatJsdate) values ('ROW1', '已审核', 1, 'C1', '客户一', 120, -120, "
+                                   "'2025-06-11', '2025-06-11')"));
+        checkAgree(con, basis, "return");
+        const QString kind = basis == QStringLiteral("送货单") ? QStringLiteral("送货单") : QStringLiteral("销售发票");
+        const QString doc = basis == QStringLiteral("送货单") ? QStringLiteral("CKD1") : QStringLiteral("SSD1");
+        con.execute(QStringLiteral("select SP_Sale_Opr_AlterWq(:k, 'C1', '10', :d, '2025-06-12', 'tester')"),
+                    {{QStringLiteral("k"), kind}, {QStringLiteral("d"), doc}});
+        checkAgree(con, basis, "hand change");
+    }
+
+    // d = closing date - settlement date; a settlement later in the closing month is this month's,
+    // one in a later month is future.
+    void ageingBuckets_data()
+    {
+        QTest::addColumn<QString>("js");
+        QTest::addColumn<QString>("bucket");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("d 0") << "2024-05-20" << "FDBL0_30" << true;
+        QTest::newRow("d 30") << "2024-04-20" << "FDBL0_30" << true;
+        QTest::newRow("d 31") << "2024-04-19" << "FDBL30_60" << true;
+        QTest::newRow("d 60") << "2024-03-21" << "FDBL30_60" << true;
+        QTest::newRow("d 61") << "2024-03-20" << "FDBL60_90" << true;
+        QTest::newRow("d 90") << "2024-02-20" << "FDBL60_90" << true;
+        QTest::newRow("d 91") << "2024-02-19" << "FDBL90_120" << true;
+        QTest::newRow("d 120") << "2024-01-21" << "FDBL90_120" << true;
+        QTest::newRow("d 121") << "2024-01-20" << "fdbl120" << true;
+        QTest::newRow("tomorrow") << "2024-05-21" << "FDBLCur" << false;
+        QTest::newRow("month end") << "2024-05-31" << "FDBLCur" << false;
+        QTest::newRow("next month") << "2024-06-01" << "FDBLCur30" << false;
+    }
+    void ageingBuckets()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        QFETCH(QString, js);
+        QFETCH(QString, bucket);
+        QFETCH(bool, due);
+        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        oneInvoice(con, QStringLiteral("2023-12-01"), js);
+        auto r = con.exec(QStringLiteral("select * from SP_Cwgl_YskZlfx('2024-05-20', '', '销售发票', '按客户')"));
+        QVERIFY(r.next());
+        for (const char *f : {"FDBLCur", "FDBLCur30", "FDBL0_30", "FDBL30_60", "FDBL60_90", "FDBL90_120", "fdbl120"})
+            QCOMPARE(r.value(QLatin1String(f)).toDouble(), QLatin1String(f) == bucket ? 100.0 : 0.0);
+        QCOMPARE(r.value(QStringLiteral("FDBLQMYS")).toDouble(), 100.0);
+        QVERIFY(!r.next());
+        QCOMPARE(num(con, QStringLiteral("select DQYS from SP_Cwgl_YskzlfxDetail('K1', '2024-05-20', '销售发票')")), due ? 100.0 : 0.0);
+    }
+
+    // The month an item was made picks its column, counted back from the login month.
+    void monthColumns_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("login month") << "2024-01-03" << "FDBL0_30";
+        QTest::newRow("one back, last day") << "2023-12-31" << "FDBL30_60";
+        QTest::newRow("two back") << "2023-11-01" << "FDBL60_90";
+        QTest::newRow("three back") << "2023-10-15" << "FDBL90_120";
+        QTest::newRow("four back") << "2023-09-30" << "fdbl120";
+        QTest::newRow("long before") << "2021-02-01" << "fdbl120";
+    }
+    void monthColumns()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        QFETCH(QString, made);
+        QFETCH(QString, column);
+        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        oneInvoice(con, made, made);
+        con.execute(QStringLiteral("insert into CustomerINIT (fstrCustomerID, fstrCustomerName, Fdbl1) values ('K1', '客户K', 40)"));
+        auto r = con.exec(QStringLiteral("select * from SP_Final_Rpt_ARDetail('2024-01-31', '', '销售发票', '按客户', '2024-01-15')"));
+        QVERIFY(r.next());
+        for (const char *f : {"FDBL0_30", "FDBL30_60", "FDBL60_90", "FDBL90_120", "fdbl120"})
+            QCOMPARE(r.value(QLatin1String(f)).toDouble(), QLatin1String(f) == column ? 100.0 : 0.0);
+        QCOMPARE(r.value(QStringLiteral("FDBLCur")).toDouble(), 40.0);
+        QCOMPARE(r.value(QStringLiteral("FDBLQMYS")).toDouble(), 140.0);
+    }
+
+    // Ticking "默认显示前" with N typed moves the range to N months before the login month up to
+    // the day after login; "不显示明细" keeps the bills' own rows and unticking brings the lines
+    // back without a new query.
+    void statementRangeAndDetail_data()
+    {
+        QTest::addColumn<QString>("months");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("N = 2") << "2" << "日期从 2024-03-01 到 2024-05-21";
+        QTest::newRow("N = 3") << "3" << "日期从 2024-02-01 到 2024-05-21";
+    }
+    void statementRangeAndDetail()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        QFETCH(QString, months);
+        QFETCH(QString, heading);
+        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        docfixture::Session session(con);
+        LoginDate = QDate(2024, 5, 20);
+        ReceiptSourceType = QStringLiteral("送货单");
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('K2', '客户二')"));
+        con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, "
+                                   "fdblwq2, fdblwq3, fdatMakeDate, fdatJsdate) values ('CKD2024000007', 1, 'K2', '客户二', 300, 300, 300, "
+                                   "'2024-04-10', '2024-05-10'), ('CKD2024000008', 1, 'K2', '客户二', 50, 50, 50, '2024-01-10', '2024-01-10')"));
+        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductStyle, fdblProductQuantity, fstrproductUnit, "
+                                   "fdblProductMoney) values ('CKD2024000007', 1, '彩盒', 100, '只', 200), "
+                                   "('CKD2024000007', 2, '说明书', 100, '张', 100)"));
+        auto *w = new TFinan_CheckCusAccounts_ListRepFrm;
+        w->ReportCustomerId = QStringLiteral("K2");
+        QTest::mouseClick(w->MonthsChk, Qt::LeftButton, {}, QPoint(4, w->MonthsChk->height() / 2));
+        QVERIFY(w->MonthsChk->isChecked());
+        w->MonthsEdt->setFocus();
+        QTest::keyClicks(w->MonthsEdt, months);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->Label1->text(), heading);
+        db::Query *q = w->listQuery();
+        QVERIFY(q->isActive());
+        // Opening row, the note of April and its two lines (the January note is before the range
+        // for N = 2 and 3, so it is in the opening balance).
+        QCOMPARE(q->recordCount(), 4);
+        q->first();
+        QCOMPARE(q->value(QStringLiteral("billtype")).toString(), QStringLiteral("期初余额"));
+        QCOMPARE(q->value(QStringLiteral("QMMONEY")).toDouble(), 50.0);
+        q->last();
+        QVERIFY(q->value(QStringLiteral("tallyDATE")).isNull());
+        QTest::mouseClick(w->DetailChk, Qt::LeftButton, {}, QPoint(4, w->DetailChk->height() / 2));
+        QCOMPARE(q->recordCount(), 2);
+        q->last();
+        QCOMPARE(q->value(QStringLiteral("QMMONEY")).toDouble(), 350.0);
+        QTest::mouseClick(w->DetailChk, Qt::LeftButton, {}, QPoint(4, w->DetailChk->height() / 2));
+        QCOMPARE(q->recordCount(), 4);
+        w->close();
+    }
+
+    // Opened as a sales document opens it (customer and login date), the uncleared window heads
+    // itself with the closing date, lists every open item however old, and its footer is QMYS.
+    void unclearedFromADocument()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        docfixture::Session session(con);
+        LoginDate = QDate(2024, 5, 20);
+        ReceiptSourceType = QStringLiteral("销售发票");
+        oneInvoice(con, QStringLiteral("2005-03-01"), QStringLiteral("2005-04-01"));
+        QWidget *made = EnsureRegisteredWindow(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm"));
+        auto *w = qobject_cast<TFinan_NotGatheringDocu_ListRepFrm *>(made);
+        QVERIFY(w);
+        w->setProperty("CustomerId", QStringLiteral("K1"));
+        w->setProperty("JzDate", QStringLiteral("2024-05-20"));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->Label12->text(), QStringLiteral("结帐日期为 2024-05-20"));
+        QCOMPARE(w->listQuery()->recordCount(), 1);
+        const int col = w->DBGridEh1->columnIndex(w->DBGridEh1->columnByField(QStringLiteral("fdblwq")));
+        QCOMPARE(w->DBGridEh1->footerValue(col).toDouble(),
+                 num(con, QStringLiteral("select QMYS from SP_Cwgl_YskzlfxDetail('K1', '2024-05-20', '销售发票')")));
+        w->close();
+    }
+
+    // The condition dialog: another grouping hides and empties the customer boxes, which take no
+    // typing; OK opens the window of the ticked grouping with the dialog's range.
+    void conditionDialogOpensItsGrouping()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        docfixture::Session session(con);
+        LoginDate = QDate(2024, 5, 28);
+        ReconcileDay = QStringLiteral("26");
+        PeriodStartDate = QDate(2024, 5, 1);
+        PeriodEndDate = QDate(2024, 5, 31);
+        ScriptedDialogService dialogs;
+        auto *dlg = new TFinan_ARCondition_Frm(arrep::Family::Statistics);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QVERIFY(dlg->db4->isChecked());
+        dlg->DBEditEh1->setFocus();
+        QTest::keyClicks(dlg->DBEditEh1, QStringLiteral("abc"));
+        QCOMPARE(dlg->DBEditEh1->text(), QString());
+        QTest::mouseClick(dlg->db6, Qt::LeftButton, {}, QPoint(4, dlg->db6->height() / 2));
+        QVERIFY(dlg->CidEdt->isHidden());
+        QCOMPARE(dlg->TargetClass(), QStringLiteral("TFinan_ARByMarketerStatistics_ListRepFrm"));
+        // A salesman with one customer's invoice of the period: one summary row of his.
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, Fstrobligate2) values ('K3', '客户三', '张三')"));
+        con.execute(QStringLiteral("insert into SaleBillMaster (SSD, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, "
+                                   "fdblSkMoney, fdatMakeDate, fdatjsDate) values ('SSDS', 1, 'K3', '客户三', 70, 0, '2024-05-10', '2024-05-10')"));
+        ReceiptSourceType = QStringLiteral("销售发票");
+        QString heading, closing, salesman;
+        double kp = 0;
+        dialogs.onModal([&](QWidget *report) {
+            report->show();
+            if (auto *label = report->findChild<QLabel *>(QStringLiteral("Label1")))
+                heading = label->text();
+            closing = report->property("ClosingDate").toString();
+            if (auto *list = qobject_cast<TFinan_ARReport_ListRepFrm *>(report)) {
+                db::Query *q = list->listQuery();
+                if (q->isActive() && q->recordCount() == 1) {
+                    salesman = q->value(QStringLiteral("FSTRYWY")).toString();
+                    kp = q->value(QStringLiteral("FDBLCBQKP")).toDouble();
+                }
+            }
+            report->close();
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(dlg->ConfirmBtn, Qt::LeftButton);
+        QCOMPARE(heading, QStringLiteral("日期从 2024-05-01 到 2024-05-31 应收帐款"));
+        QCOMPARE(closing, QStringLiteral("2024-06-26"));
+        QCOMPARE(salesman, QStringLiteral("张三"));
+        QCOMPARE(kp, 70.0);
+        QTest::mouseClick(dlg->db4, Qt::LeftButton, {}, QPoint(4, dlg->db4->height() / 2));
+        QVERIFY(!dlg->CidEdt->isHidden());
+        QCOMPARE(dlg->CidEdt->text(), QString());
+        delete dlg;
+    }
+};
+
+TAVREL_TEST(ReceivableReportsTest);
+#include "ReceivableReportsTest.moc"
