@@ -224,7 +224,7 @@ private slots:
             typeInto(c->TicketEdt, QStringLiteral("X9"));
             pickRow(dlg, 0);
             testsupport::pressKey(Qt::Key_F2);
-            typeInto(c->ReportTimeEdt, QStringLiteral("ab"));
+            typeInto(c->ReportTimeEdt, QStringLiteral("ab2026-03-01"));
             reportTime = c->ReportTimeEdt->text();
             typeInto(c->MoneyLostEdt, QStringLiteral("12.5"));
             clickEditButton(c->DeptEdt);
