@@ -278,6 +278,11 @@ void TChoice_PrintedItemFrm::buildComponents()
         SampleCardAct->setObjectName(QStringLiteral("SampleCardAct"));
         connect(SampleCardAct, &QAction::triggered, this, guarded([this] { OpenSampleCard(); }));
     }
+    if (IsWindowRegistered(QStringLiteral("TMarket_ManyFundInput_DocuFrm"))) {
+        ManyFundAct = ItemMenu->addAction(QStringLiteral("多款号"));
+        ManyFundAct->setObjectName(QStringLiteral("ManyFundAct"));
+        connect(ManyFundAct, &QAction::triggered, this, guarded([this] { OpenManyFund(); }));
+    }
     SortMenu = named(new QMenu(this), "SortMenu");
     AddSortAct = SortMenu->addAction(QStringLiteral("增加分类"));
     RenameSortAct = SortMenu->addAction(QStringLiteral("修改分类"));
@@ -373,6 +378,17 @@ void TChoice_PrintedItemFrm::OpenSampleCard()
     w->setProperty("CardCustomerName", text("fstr4"));
     w->setProperty("CardMemo", text("fstr2"));
     DialogService::current().execModal(w);
+}
+
+void TChoice_PrintedItemFrm::OpenManyFund()
+{
+    const QString grid = QStringLiteral("TMarket_ManyFundInput_DocuFrm");
+    if (!SelQry->isActive() || SelQry->isEmpty() || !IsWindowRegistered(grid))
+        return;
+    if (QWidget *w = EnsureRegisteredWindow(grid)) {
+        w->setProperty("CpId", SelQry->value(QStringLiteral("fstrCpid")).toString().trimmed());
+        DialogService::current().execModal(w);
+    }
 }
 
 void TChoice_PrintedItemFrm::applyFilter(const std::function<bool(const db::DataSet &)> &filter)

@@ -73,6 +73,7 @@ public:
     QAction *DeleteItemAct = nullptr;      // "删除印件" / "删除"
     QAction *ModifyItemAct = nullptr;      // "修改印件", customer picker only
     QAction *SampleCardAct = nullptr;      // "制作样卡", customer picker only: the item's sample card
+    QAction *ManyFundAct = nullptr;        // "多款号": the item's style-size quantities (full edition)
     QMenu *SortMenu = nullptr;
     QAction *AddSortAct = nullptr;
     QAction *RenameSortAct = nullptr;
@@ -106,6 +107,8 @@ public:
     void SaveBtnClick();
     // "制作样卡": the sample card of the current item, shown modally.
     void OpenSampleCard();
+    // "多款号": the style-size quantities of the current item, shown modally.
+    void OpenManyFund();
     void DeleteItemClick();
     void AddSortClick();
     void RenameSortClick();

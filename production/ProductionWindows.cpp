@@ -17,6 +17,8 @@
 #include "production/Manu_ProduceProgress_ListUnt.h"
 #include "production/Manu_Purchase_ListRepUnt.h"
 #include "production/Manu_Bill_InsideAgreement_DocuUnt.h"
+#include "production/Manu_OutputStatistics_DocuUnt.h"
+#include "production/Manu_QualityAccident_DocuUnt.h"
 
 void RegisterProductionWindows()
 {
@@ -75,5 +77,10 @@ void RegisterProductionWindows()
         // Internal cooperation notes: the list, which makes its own card.
         RegisterWindow(QStringLiteral("TManu_Bill_InsideAgreement_ListFrm"), WindowKind::List,
                        [] { return new TManu_Bill_InsideAgreement_ListFrm; });
+        // Quality accident reports and the output statistics.
+        RegisterWindow(QStringLiteral("TManu_QualityFaultReport_ListFrm"), WindowKind::List,
+                       [] { return new TManu_QualityFaultReport_ListFrm; });
+        RegisterWindow(QStringLiteral("TManu_OutputStatistics_DocuFrm"), WindowKind::Edit,
+                       [] { return new TManu_OutputStatistics_DocuFrm; });
     }
 }

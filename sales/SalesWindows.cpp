@@ -21,6 +21,8 @@
 #include "sales/Market_SaleBill_ListUnt.h"
 #include "sales/Market_SaleLines_ListDetailUnt.h"
 #include "sales/Market_SaleOpenTasks_ListUnt.h"
+#include "sales/Market_HistoryRecord_ListRepUnt.h"
+#include "sales/Market_ManyFundInput_DocuUnt.h"
 
 namespace {
 // The line registers and open-task lists of quotations and sales orders (full edition).
@@ -82,4 +84,9 @@ void RegisterSalesWindows()
     RegisterWindow(QStringLiteral("TChoice_QuotationFrm"), WindowKind::Picker, [] { return new TChoice_QuotationFrm; });
     RegisterWindow(QStringLiteral("TMarket_Quotation_DocuFrm"), WindowKind::Document, [] { return new TMarket_Quotation_DocuFrm; });
     RegisterWindow(QStringLiteral("TMarket_Quotation_ListFrm"), WindowKind::List, [] { return new TMarket_Quotation_ListFrm; });
+    // The printed-item pickers' delivery history and style-size quantities.
+    RegisterWindow(QStringLiteral("TMarket_HistoryRecord_ListRepFrm"), WindowKind::Edit,
+                   [] { return new TMarket_HistoryRecord_ListRepFrm; });
+    RegisterWindow(QStringLiteral("TMarket_ManyFundInput_DocuFrm"), WindowKind::Edit,
+                   [] { return new TMarket_ManyFundInput_DocuFrm; });
 }
