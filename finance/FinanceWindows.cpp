@@ -8,6 +8,7 @@
 #include "finance/Finan_Payment_DocuUnt.h"
 #include "finance/Finan_Qathering_DocuUnt.h"
 #include "finance/Finan_SingleBillLists.h"
+#include "finance/Syst_Openings.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
 
@@ -37,4 +38,5 @@ void RegisterFinanceWindows()
     RegisterWindow(QStringLiteral("TFinan_Payment_DocuFrm"), WindowKind::Document, [] { return new TFinan_Payment_DocuFrm; });
     // Cash and bank transfers and receivable/payable adjustments, each list with its own card.
     RegisterTransferAndAdjustmentWindows();
+    RegisterOpeningWindows();
 }
