@@ -181,6 +181,8 @@ TBaseData_Staff_ListRepFrm::TBaseData_Staff_ListRepFrm(QWidget *parent) : TVazoz
     };
     for (const auto &c : cols)
         DBGridEh1->addColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width);
+    // The new row is typed on the card: the list's grid must not drop it when the card takes the focus.
+    DBGridEh1->setCancelOnExit(false);
     BaseTable = QStringLiteral("clerkinfo");
     EditForm = new TBaseData_Staff_DocuFrm(this);
     FormCreate();
@@ -275,10 +277,11 @@ void TBaseData_CorpInfoFrm::onFormShow()
 
 void TBaseData_CorpInfoFrm::followState()
 {
-    // While a stored row has unsaved changes, 更新 takes 确定's place.
+    // 更新 is offered while a stored row has unsaved changes; 确定 stays reachable and asks.
     const bool pending = CorpQry->state() == db::DataSet::State::Edit && m_changed;
-    UpdateBtn->setVisible(pending);
-    OkBtn->setVisible(!pending);
+    UpdateBtn->setEnabled(pending);
+    UpdateBtn->setDefault(pending);
+    OkBtn->setDefault(!pending);
 }
 
 bool TBaseData_CorpInfoFrm::post()

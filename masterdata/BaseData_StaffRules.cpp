@@ -137,6 +137,11 @@ db::Query *ClerkDataSet()
     return g_clerks;
 }
 
+void ReleaseClerkDataSet()
+{
+    delete g_clerks.data();
+}
+
 } // namespace staff
 
 namespace corpinfo {

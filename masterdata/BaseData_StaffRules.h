@@ -38,6 +38,8 @@ QString ChoosePhotoFile();
 // The one staff dataset of the program ("select * from clerkinfo order by fstrzw"), with its
 // rules; the list and the card share its current row.
 db::Query *ClerkDataSet();
+// Drops it (a connection closed: tools and tests).
+void ReleaseClerkDataSet();
 
 } // namespace staff
 

@@ -29,7 +29,7 @@ int Assign(db::Connection &con, const QString &userId, const QList<QPair<QString
         if (id.trimmed().isEmpty())
             continue;
         added += con.execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID, fstrCPName) "
-                                            "select :u, :c, :n where not exists (select 1 from CustomerPower "
+                                            "select cast(:u as varchar(50)), cast(:c as varchar(50)), cast(:n as varchar(50)) where not exists (select 1 from CustomerPower "
                                             "where fstrUserid = :u and fstrCPID = :c)"),
                              {{QStringLiteral("u"), userId}, {QStringLiteral("c"), id}, {QStringLiteral("n"), name}});
     }
