@@ -15,6 +15,7 @@
 #include "masterdata/BaseData_TechnicsManage.h"
 #include "masterdata/Syst_CustomerPower_DocuUnt.h"
 #include "masterdata/BaseData_Staff.h"
+#include "masterdata/Syst_DailyStyleEdtFrm.h"
 
 #include "core/CommonSql.h"
 #include "core/WindowRegistry.h"
@@ -103,5 +104,6 @@ void RegisterMasterDataWindows()
     RegisterTechnicsWindows();
     RegisterCustomerPowerWindow();
     RegisterStaffWindows();
+    RegisterDailyStyleWindow();
     RegisterWindow(QStringLiteral("TManu_DisplaySet_DocuFrm"), WindowKind::Edit, [] { return new TManu_DisplaySet_DocuFrm; });
 }
