@@ -104,6 +104,7 @@ TBaseData_Staff_DocuFrm::TBaseData_Staff_DocuFrm(QWidget *parent) : TVazozodarir
     top->addLayout(photo);
     outer->addLayout(top);
     KeyEdit = IdEdt;
+    Checkbtn->hide(); // staff rows are not audited
     connect(PhotoBtn, &QPushButton::clicked, this, [this] { UploadPhoto(); });
     connect(ds, &db::DataSet::currentChanged, this, [this] { showPhoto(); });
     connect(ds, &db::DataSet::rowsReset, this, [this] { showPhoto(); });
@@ -194,6 +195,7 @@ TBaseData_CorpInfoFrm::TBaseData_CorpInfoFrm(QWidget *parent) : TVazozodarir_For
 {
     setObjectName(QStringLiteral("BaseData_CorpInfoFrm"));
     setWindowTitle(QStringLiteral("公司基本信息"));
+    setMinimumWidth(440);
     CorpQry = new db::Query(this);
     CorpQry->setObjectName(QStringLiteral("CorpQry"));
     CorpQry->setUpdateTable(QStringLiteral("Base_CompanyInfo"));
