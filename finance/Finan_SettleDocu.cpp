@@ -331,6 +331,8 @@ void TFinan_SettleDocuFrm::openPartyCard(const QString &cls, const QString &keyF
                 return;
         }
         card->openPage(0);
+    } else {
+        w->setProperty("ClerkId", code); // the staff card finds its row itself
     }
     DialogService::current().execModal(w);
 }

@@ -9,6 +9,7 @@
 #include "finance/Finan_Payment_DocuUnt.h"
 #include "finance/Finan_Qathering_DocuUnt.h"
 #include "finance/Finan_SingleBillLists.h"
+#include "finance/Syst_Openings.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
 
@@ -40,4 +41,5 @@ void RegisterFinanceWindows()
     RegisterTransferAndAdjustmentWindows();
     // Receivables statistics, ageing, by month, the uncleared items and the customer statement.
     RegisterARReportWindows();
+    RegisterOpeningWindows();
 }

@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_CommonUseStandards_ListFrm.h"
+#include "masterdata/Syst_DailyStyleEdtFrm.h"
 #include "core/CommonSql.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/WindowRegistry.h"
@@ -27,5 +28,7 @@ TBaseData_CommonUseStandards_ListFrm::TBaseData_CommonUseStandards_ListFrm(QWidg
     // The common-size editor belongs to the settings windows; the list uses it when it is there.
     if (IsWindowRegistered(QStringLiteral("TSyst_DailyStyleEdtFrm")))
         EditForm = EnsureRegisteredWindow(QStringLiteral("TSyst_DailyStyleEdtFrm"));
+    if (auto *card = qobject_cast<TSyst_DailyStyleEdtFrm *>(EditForm.data()))
+        card->bindDataSet(StyleQry);
     FormCreate();
 }

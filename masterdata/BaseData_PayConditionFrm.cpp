@@ -134,7 +134,7 @@ bool TBaseData_PayConditionFrm::OkClick()
     const bool monthly = MonthChk->isChecked();
     if (monthly) {
         const QString day = DayEdt->text().trimmed();
-        if (day.isEmpty() || day.toInt() == 0) {
+        if (day.isEmpty() || day.toInt() == 0 || day.toInt() > 31) {
             ShowMsg(QStringLiteral("付款日期不为空"));
             DayEdt->setFocus();
             return false;
@@ -152,7 +152,13 @@ bool TBaseData_PayConditionFrm::OkClick()
         return false;
     }
     db::Connection &con = *CommonConnection();
+    // The code is drawn inside the transaction that writes the row; the key keeps it unique.
+    db::Transaction tx(con);
     const QString code = NextCode();
+    if (code.size() > 4) {
+        ShowMsg(QStringLiteral("付款条件代码已用完"));
+        return false;
+    }
     // Every payment-terms drop-down lists the rows of kind "付款"; a "收款" condition is one of them.
     QVariantMap p{{QStringLiteral("code"), code},
                   {QStringLiteral("name"), name},
@@ -169,6 +175,7 @@ bool TBaseData_PayConditionFrm::OkClick()
                                    "values ('付款', :code, :name, :date, '按单据付款', :points)"),
                     p);
     }
+    tx.commit();
     accept();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "masterdata/Choice_SelStyle.h"
+#include "masterdata/Syst_DailyStyleEdtFrm.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
@@ -143,6 +144,6 @@ void TChoice_SelStyleFrm::NewBtnClick()
 {
     if (!NewBtn->isEnabled())
         return;
-    OpenRegisteredWindow(QStringLiteral("TSyst_DailyStyleEdtFrm"));
+    OpenNewStyleCard();
     Reopen(*SelQry);
 }

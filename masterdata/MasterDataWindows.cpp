@@ -13,6 +13,9 @@
 #include "masterdata/Choice_Product.h"
 #include "masterdata/BaseData_CommonUseStandards_ListFrm.h"
 #include "masterdata/BaseData_TechnicsManage.h"
+#include "masterdata/Syst_CustomerPower_DocuUnt.h"
+#include "masterdata/BaseData_Staff.h"
+#include "masterdata/Syst_DailyStyleEdtFrm.h"
 
 #include "core/CommonSql.h"
 #include "core/WindowRegistry.h"
@@ -99,5 +102,8 @@ void RegisterMasterDataWindows()
                    [] { return new TBaseData_CommonUseStandards_ListFrm; });
     RegisterWindow(QStringLiteral("TBaseData_InfoSetFrm"), WindowKind::Edit, [] { return EnsureInfoSetForm(); });
     RegisterTechnicsWindows();
+    RegisterCustomerPowerWindow();
+    RegisterStaffWindows();
+    RegisterDailyStyleWindow();
     RegisterWindow(QStringLiteral("TManu_DisplaySet_DocuFrm"), WindowKind::Edit, [] { return new TManu_DisplaySet_DocuFrm; });
 }

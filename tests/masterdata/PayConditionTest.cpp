@@ -44,6 +44,7 @@ private slots:
             {"monthly without a day", "", "送货单", "", "1", "0", "0", "付款日期不为空", ""},
             {"monthly without months", "", "送货单", "", "", "25", "0", "月数不为空", ""},
             {"no points", "", "送货单", "30", "", "", "", "积分不为空", ""},
+            {"codes used up", "9999", "送货单", "30", "", "", "0", "付款条件代码已用完", ""},
         };
         for (const char *engine : {"sqlite", "postgres"})
             for (const auto &r : rows)

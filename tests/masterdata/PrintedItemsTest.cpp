@@ -8,6 +8,8 @@
 #include "masterdata/Choice_Product.h"
 #include "masterdata/Choice_ProductRules.h"
 #include "masterdata/Choice_SelStyle.h"
+#include "masterdata/Syst_DailyStyleEdtFrm.h"
+#include "masterdata/Syst_DailyStyle_Rules.h"
 #include "masterdata/MasterDataWindows.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -697,24 +699,24 @@ private slots:
         auto *p = SelStyleForm();
         p->show();
         QVERIFY(p->NewBtn->isEnabled());
-        RegisterWindow(QStringLiteral("TSyst_DailyStyleEdtFrm"), WindowKind::Edit, [] {
-            auto *w = new QDialog;
-            w->setObjectName(QStringLiteral("Syst_DailyStyleEdtFrm"));
-            return w;
-        });
         ScriptedDialogService dialogs;
-        dialogs.onModal([&](QWidget *) {
+        bool newSize = false;
+        dialogs.onModal([&](QWidget *w) {
+            auto *card = qobject_cast<TSyst_DailyStyleEdtFrm *>(w);
+            newSize = card && card->dataSet()->state() == db::DataSet::State::Insert;
             sdb.con().execute(QStringLiteral("insert into Base_Style (fstrStyleName, fstr1, fdblwidth, fdbllength) values ('新规格', '销售', 1, 2)"));
             return int(QDialog::Accepted);
         });
         p->NewBtn->click();
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Modal).size(), 1);
+        QVERIFY(newSize);
         QCOMPARE(p->SelQry->recordCount(), 3);
         MainAction(QStringLiteral("Base_StyleAct"))->setEnabled(false);
         p->hide();
         p->show();
         QVERIFY(!p->NewBtn->isEnabled());
         p->close();
+        dailystyle::ReleaseStyleDataSet();
     }
 
     // The general catalogue: every item; a new item starts with its category's name and needs a

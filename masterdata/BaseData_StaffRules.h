@@ -1,0 +1,56 @@
+#pragma once
+// Staff (clerkinfo), the company header (Base_CompanyInfo) and common sizes (Base_Style): the
+// checks before a post and a delete, the choice lists of the staff card, the company row's code
+// and the shared datasets the lists and cards edit together. No widget.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+class Connection;
+class DataSet;
+class Query;
+}
+
+namespace staff {
+
+// The first failed check of a staff row about to be posted; empty when it may be posted.
+QString ClerkCheckMessage(db::Connection &con, db::DataSet &ds);
+// Why a staff member may not be deleted (piece-work reported for him); empty when he may.
+QString ClerkDeleteRefusal(db::Connection &con, const QString &clerkId);
+// Installs both checks on a staff dataset (the messages are shown and the action aborted).
+void InstallClerkRules(db::DataSet &ds);
+
+// The card's choice lists, refilled each time it is shown.
+QStringList Departments(db::Connection &con);
+QStringList Positions(db::Connection &con);
+QStringList WorkAssignments(db::Connection &con);
+
+// A photo: the bytes when they are a picture this program reads and not larger than
+// MaxPhotoBytes; otherwise empty with the reason in *why.
+inline constexpr qint64 MaxPhotoBytes = 2 * 1024 * 1024;
+QByteArray ReadPhoto(const QString &path, QString *why);
+// Where "上传照片>>" asks for the file (tests replace it); empty: cancelled.
+void SetPhotoFileChooser(std::function<QString()> chooser);
+QString ChoosePhotoFile();
+
+// The one staff dataset of the program ("select * from clerkinfo order by fstrzw"), with its
+// rules; the list and the card share its current row.
+db::Query *ClerkDataSet();
+// Drops it (a connection closed: tools and tests).
+void ReleaseClerkDataSet();
+
+} // namespace staff
+
+namespace corpinfo {
+
+// Company header: the first row of Base_CompanyInfo.
+QString ListSql();
+// The first failed check of the company row; empty when it may be posted.
+QString CheckMessage(db::DataSet &ds);
+// Inserts a company row with the next five-digit code drawn in the transaction of the insert
+// (the row itself is written by the dataset's post). Throws a DbError past 99999.
+QString NextCode(db::Connection &con);
+
+} // namespace corpinfo
