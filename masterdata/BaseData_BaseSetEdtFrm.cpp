@@ -7,6 +7,7 @@
 #include "core/WindowRegistry.h"
 #include "masterdata/BaseData_ShareDep_DocuFrm.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DropDowns.h"
@@ -38,17 +39,20 @@ QPushButton *command(const QString &text, const char *name, QWidget *parent)
     return b;
 }
 
-QString shown(const QVariant &v, const QString &field)
+// The text an edit shows for a column of the current row: figures as numbers (the monthly share
+// of a fee as money), other columns as stored.
+QString shown(const db::DataSet &ds, const ListDef &def, const QString &field)
 {
-    if (v.isNull())
+    const db::Field *f = ds.isActive() && !ds.isEmpty() ? ds.findField(field) : nullptr;
+    if (!f || f->value().isNull())
         return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        // The monthly share of a fee reads as money; other figures as typed.
-        if (field == QLatin1String("fdbl2"))
-            return QString::number(v.toDouble(), 'f', 2);
-        return QString::number(v.toDouble(), 'g', 15);
-    }
-    return v.toString();
+    for (const FieldDef &d : def.fields)
+        if (d.field == field && d.kind == FieldKind::Number) {
+            if (def.table == QLatin1String("Kmb") && field == QLatin1String("fdbl2"))
+                return QString::number(f->asFloat(), 'f', 2);
+            return QString::number(f->asFloat(), 'g', 15);
+        }
+    return f->asString();
 }
 
 bool isFeeFigure(const ListDef &def, const QString &field)
@@ -200,7 +204,7 @@ void TBaseData_BaseSetEdtFrm::buildPage(const ListDef &def)
         const Page &pg = m_pages[index];
         if (pg.def.table != QLatin1String("Kmb") || pg.query->isEmpty())
             return;
-        if (pg.query->value(QStringLiteral("fstr2")).toString().trimmed() == QLatin1String("分摊"))
+        if (pg.query->value(QStringLiteral("fstr2")).toString().trimmed() == QStringLiteral("分摊"))
             ShowShareDepartments(pg.query->value(QStringLiteral("kmmc")).toString());
     });
     Pages->addWidget(w);
@@ -334,7 +338,7 @@ void TBaseData_BaseSetEdtFrm::showRow()
         return;
     const QVariantMap row = currentRow();
     for (auto it = p.edits.begin(); it != p.edits.end(); ++it)
-        it.value()->setText(shown(row.value(it.key()), it.key()));
+        it.value()->setText(shown(*p.query, p.def, it.key()));
     if (p.check) {
         const QSignalBlocker block(p.check);
         p.check->setChecked(row.value(p.def.checkField).toString().trimmed() == p.def.checkText);
@@ -429,7 +433,7 @@ void TBaseData_BaseSetEdtFrm::AddClick()
 void TBaseData_BaseSetEdtFrm::EditClick()
 {
     Page &p = page();
-    if (!p.query->isActive() || p.query->isEmpty() || p.def.fields.isEmpty() || p.mode != Mode::Browse)
+    if (!p.query->isActive() || p.query->isEmpty() || p.mode != Mode::Browse)
         return;
     const QVariantMap row = currentRow();
     bool locked = false;
@@ -438,6 +442,8 @@ void TBaseData_BaseSetEdtFrm::EditClick()
         ShowMsg(refusal);
         return;
     }
+    if (p.def.fields.isEmpty())
+        return; // nothing of these rows is edited here
     p.mode = Mode::Edit;
     p.ownKey = row.value(p.def.key);
     p.before = row;

@@ -555,8 +555,8 @@ QStringList FeeDepartments(db::Connection &con, const QString &fee)
     };
     QStringList out = read();
     if (out.isEmpty()) {
-        con.execute(QStringLiteral("insert into ApportionDep (fstrFeeName, fstrDepartName) select distinct cast(:f as varchar(50)), DeptName "
-                                   "from Department where DeptName is not null"),
+        con.execute(QStringLiteral("insert into ApportionDep (fstrFeeName, fstrDepartName) select cast(:f as varchar(50)), DeptName "
+                                   "from Department where DeptName is not null group by DeptName order by min(DeptCode)"),
                     {{QStringLiteral("f"), fee}});
         out = read();
     }

@@ -47,7 +47,7 @@ struct Env
                 editor = f;
                 return testsupport::activate(f) ? 0 : -1;
             }
-            return other ? other(w) : int(QDialog::Rejected);
+            return int(QDialog::Rejected);
         });
         OpenRegisteredWindow(QStringLiteral("TBaseData_BaseSetEdtFrm"));
     }
@@ -67,6 +67,13 @@ struct Env
         QCOMPARE(editor->currentList(), list);
     }
     void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // A click on the box itself (a wide check box takes no click right of its text).
+    void tick(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+    // The next modal window goes to `other`.
+    void expectModal()
+    {
+        dlg.onModal([this](QWidget *w) { return other ? other(w) : int(QDialog::Rejected); });
+    }
     // Clicks into the edit and types over what it holds.
     void type(const QString &field, const QString &text)
     {
@@ -75,7 +82,7 @@ struct Env
         QTest::mouseClick(e, Qt::LeftButton);
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Backspace);
-        QTest::keyClicks(e, text);
+        testsupport::typeKeys(text);
     }
     void enter(const QString &field) { QTest::keyClick(editor->edit(field), Qt::Key_Return); }
     void selectRow(const QString &field, const QVariant &value)
@@ -113,6 +120,7 @@ struct Env
 void doubleClickFirstRow(widgets::DataGrid *grid)
 {
     QVERIFY(testsupport::clickCell(grid, 0, QStringLiteral("kmmc")));
+
     widgets::GridView *v = grid->view();
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier,
                        v->visualRect(v->model()->index(0, grid->currentColumn())).center());
@@ -315,6 +323,7 @@ private slots:
             picker->hide();
             return found ? int(QDialog::Accepted) : int(QDialog::Rejected);
         };
+        env.expectModal();
         env.click(env.editor->button(QStringLiteral("WhDirector")));
         QCOMPARE(env.editor->edit(QStringLiteral("WhDirector"))->text(), QStringLiteral("张伟"));
         env.click(env.editor->SaveBtn);
@@ -328,6 +337,7 @@ private slots:
         QCOMPARE(env.lastMessage(), GetInUseMsg(QStringLiteral("李明")));
         // A new salesman is picked from the staff: the staff id becomes the code.
         env.click(env.editor->AddBtn);
+        env.expectModal();
         env.click(env.editor->button(QStringLiteral("fstrManName")));
         QCOMPARE(env.editor->edit(QStringLiteral("fstrManName"))->text(), QStringLiteral("张伟"));
         env.type(QStringLiteral("fdblComAmount"), QStringLiteral("8"));
@@ -422,7 +432,7 @@ private slots:
             env.click(env.editor->AddBtn);
             env.type(QStringLiteral("BankName"), name);
             env.enter(QStringLiteral("BankName"));
-            QCOMPARE(testsupport::focusName(), QStringLiteral("BankCountEdt"));
+            QCOMPARE(testsupport::focusName(), QStringLiteral("QLineEdit/BankCountEdt"));
             QTest::keyClicks(env.editor->edit(QStringLiteral("BankCount")), account);
             env.enter(QStringLiteral("BankCount"));
         };
@@ -472,7 +482,7 @@ private slots:
         env.type(QStringLiteral("kmmc"), QStringLiteral("房租"));
         QVERIFY(!env.editor->edit(QStringLiteral("fdbl1"))->isEnabled());
         QVERIFY(!env.editor->shareHint()->isVisible());
-        env.click(env.editor->checkBox());
+        env.tick(env.editor->checkBox());
         QVERIFY(env.editor->shareHint()->isVisible());
         env.type(QStringLiteral("fdbl1"), QStringLiteral("2025"));
         env.type(QStringLiteral("fdbl2"), QStringLiteral("1000"));
@@ -494,7 +504,9 @@ private slots:
             shown = d->departments();
             return 0;
         };
+        env.expectModal();
         doubleClickFirstRow(env.editor->grid());
+        QCOMPARE(env.dlg.texts(Kind::Modal).join(u','), QStringLiteral("TBaseData_BaseSetEdtFrm,TBaseData_ShareDep_DocuFrm"));
         QCOMPARE(shown, (QStringList{"业务部", "生产部"}));
         auto *d = qobject_cast<TBaseData_ShareDep_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TBaseData_ShareDep_DocuFrm")));
         QCOMPARE(d->FeeName, QStringLiteral("房租"));
@@ -515,6 +527,7 @@ private slots:
         d->N1->trigger();
         QCOMPARE(env.count(QStringLiteral("select count(*) from ApportionDep")), 0);
         d->hide();
+        env.expectModal();
         doubleClickFirstRow(env.editor->grid());
         QCOMPARE(shown.size(), 2);
         d->hide();
@@ -546,9 +559,9 @@ private slots:
             env.enter(QStringLiteral("fstrMachinNo"));
         }
         QVERIFY(env.editor->edit(QStringLiteral("fstrMachinName"))->hasFocus());
-        QTest::keyClicks(env.editor->edit(QStringLiteral("fstrMachinName")), QStringLiteral("四色机"));
+        testsupport::typeKeys(QStringLiteral("四色机"));
         QVERIFY(!env.editor->checkBox()->isChecked());
-        env.click(env.editor->checkBox());
+        env.tick(env.editor->checkBox());
         env.enter(QStringLiteral("fstrMachinName"));
         const QString no = simple ? QStringLiteral("0001") : QStringLiteral("J01");
         QCOMPARE(env.text(QStringLiteral("select fstrMachineSortDH from SaleType where fstrMachinNo = :n"), {{"n", no}}),
@@ -557,7 +570,7 @@ private slots:
         if (!simple)
             QVERIFY(!env.editor->edit(QStringLiteral("fstrMachinNo"))->isEnabled());
         QVERIFY(env.editor->checkBox()->isChecked());
-        env.click(env.editor->checkBox());
+        env.tick(env.editor->checkBox());
         env.click(env.editor->SaveBtn);
         QCOMPARE(env.text(QStringLiteral("select coalesce(fstrMachineSortDH, '') from SaleType where fstrMachinNo = :n"),
                           {{"n", no}}),
@@ -602,6 +615,7 @@ private slots:
         };
         env.choose(QStringLiteral("付款条件"));
         QVERIFY(env.editor->grid()->columnByField(QStringLiteral("fdbl2"))->isVisible());
+        env.expectModal();
         env.click(env.editor->AddBtn);
         QCOMPARE(caption, QStringLiteral("付款"));
         QCOMPARE(env.dlg.texts(Kind::Modal).last(), QStringLiteral("TBaseData_PayConditionFrm"));

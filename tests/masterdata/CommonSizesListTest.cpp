@@ -64,7 +64,7 @@ private slots:
             list = l;
             caption = l->windowTitle();
             for (int i = 0; i < l->DBGridEh1->columnCount(); ++i)
-                if (!l->DBGridEh1->column(i)->title().isEmpty())
+                if (l->DBGridEh1->column(i)->kind() != widgets::ColumnKind::RowArrow)
                     titles << l->DBGridEh1->column(i)->title();
             for (int r = 0; r < l->StyleQry->recordCount(); ++r)
                 names << l->StyleQry->valueAt(r, l->StyleQry->fieldIndex(QStringLiteral("fstrStyleName"))).toString();
@@ -73,7 +73,7 @@ private slots:
         });
         OpenRegisteredWindow(QStringLiteral("TBaseData_CommonUseStandards_ListFrm"));
         QCOMPARE(caption, QStringLiteral("常用规格"));
-        QCOMPARE(titles, (QStringList{"#", "分类", "名称", "所属类型", "对应宽度", "对应长度", "高度"}));
+        QCOMPARE(titles.join(u','), QStringLiteral("#,分类,名称,所属类型,对应宽度,对应长度,高度"));
         names.sort();
         QCOMPARE(names, (QStringList{"中号彩盒", "大16K"}));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -111,7 +111,7 @@ private slots:
             processes = children(root(l->LeftTrew, QStringLiteral("按工序过滤")));
             byCustomer->setExpanded(true);
             for (int i = 0; i < byCustomer->childCount(); ++i)
-                if (byCustomer->child(i)->text(0) == QLatin1String("华"))
+                if (byCustomer->child(i)->text(0) == QStringLiteral("华"))
                     clickItem(l->LeftTrew, byCustomer->child(i));
             afterChild = visible(*l->listQuery(), QStringLiteral("fstrCustomerName"));
             clickItem(l->LeftTrew, byCustomer);
