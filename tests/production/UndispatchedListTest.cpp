@@ -54,7 +54,7 @@ void seed(db::Connection &con)
     addProcess(con, QStringLiteral("gx"), QStringLiteral("GZD2501000003"), QStringLiteral("烫金"), QStringLiteral("封面"), 50, true);
 }
 
-QStringList children(QTreeWidgetItem *root)
+QStringList childTexts(QTreeWidgetItem *root)
 {
     QStringList out;
     for (int i = 0; i < root->childCount(); ++i)
@@ -107,8 +107,8 @@ private slots:
             for (int i = 0; i < l->LeftTrew->topLevelItemCount(); ++i)
                 roots << l->LeftTrew->topLevelItem(i)->text(0);
             QTreeWidgetItem *byCustomer = root(l->LeftTrew, QStringLiteral("按客户名称过滤"));
-            customers = children(byCustomer);
-            processes = children(root(l->LeftTrew, QStringLiteral("按工序过滤")));
+            customers = childTexts(byCustomer);
+            processes = childTexts(root(l->LeftTrew, QStringLiteral("按工序过滤")));
             byCustomer->setExpanded(true);
             for (int i = 0; i < byCustomer->childCount(); ++i)
                 if (byCustomer->child(i)->text(0) == QStringLiteral("华"))
@@ -150,7 +150,7 @@ private slots:
             if (!l || !testsupport::activate(l))
                 return -1;
             QTreeWidgetItem *byDate = root(l->LeftTrew, QStringLiteral("按交货日期"));
-            dates = children(byDate);
+            dates = childTexts(byDate);
             byDate->setExpanded(true);
             for (int i = 0; i < byDate->childCount(); ++i)
                 if (byDate->child(i)->text(0).contains(QLatin1String("03-02")))
@@ -198,10 +198,6 @@ private slots:
         });
         QString shownText;
         dlg.onModal([&](QWidget *w) {
-            if (w->objectName() == QLatin1String("Manu_WorkBillsViewFrm")) {
-                previewed << w->property("JobTicketNo").toString();
-                return 0;
-            }
             auto *l = qobject_cast<TChoice_ArrangeWorkListingFrm *>(w);
             if (!l || !testsupport::activate(l))
                 return -1;
@@ -215,9 +211,12 @@ private slots:
             const QRect cell = v->visualRect(v->model()->index(1, column));
             shownText = v->model()->index(1, column).data().toString();
             QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 40, cell.center().y()));
-            const int rowAfterPlainClick = l->listQuery()->recNo();
+            previewed << QString::number(l->listQuery()->recNo());
+            dlg.onModal([&](QWidget *p) {
+                previewed << p->property("JobTicketNo").toString();
+                return 0;
+            });
             QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 6, cell.center().y()));
-            previewed << QString::number(rowAfterPlainClick);
             l->close();
             return 0;
         });
@@ -242,10 +241,11 @@ private slots:
         QFETCH(QString, list);
         QFETCH(bool, printAndExport);
         PG_ENV;
+        seed(con);
         bool print = !printAndExport, out = !printAndExport, search = true, tree = false;
         dlg.onModal([&](QWidget *w) {
             auto *l = qobject_cast<TChoice_ArrangeWorkListingFrm *>(w);
-            if (!l)
+            if (!l || !testsupport::activate(l))
                 return -1;
             print = l->actPrint->isVisible();
             out = l->actOut->isVisible();
