@@ -3,6 +3,8 @@
 #include "masterdata/Choice_SelProductFrm.h"
 #include "masterdata/BaseData_Partners.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
+#include "masterdata/BaseData_BaseSetEdtFrm.h"
+#include "masterdata/BaseData_ShareDep_DocuFrm.h"
 #include "masterdata/BaseData_PayConditionFrm.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/BaseData_Goods_DocuUnt.h"
@@ -101,6 +103,8 @@ void RegisterMasterDataWindows()
     RegisterWindow(QStringLiteral("TBaseData_CommonUseStandards_ListFrm"), WindowKind::List,
                    [] { return new TBaseData_CommonUseStandards_ListFrm; });
     RegisterWindow(QStringLiteral("TBaseData_InfoSetFrm"), WindowKind::Edit, [] { return EnsureInfoSetForm(); });
+    RegisterWindow(QStringLiteral("TBaseData_BaseSetEdtFrm"), WindowKind::Edit, [] { return new TBaseData_BaseSetEdtFrm; });
+    RegisterWindow(QStringLiteral("TBaseData_ShareDep_DocuFrm"), WindowKind::Edit, [] { return new TBaseData_ShareDep_DocuFrm; });
     RegisterTechnicsWindows();
     RegisterCustomerPowerWindow();
     RegisterStaffWindows();

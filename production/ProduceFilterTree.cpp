@@ -208,7 +208,8 @@ QList<FilterRoot> UndispatchedListRoots(bool withMachine)
         roots << FilterRoot{QStringLiteral("按机器过滤"), QStringLiteral("fstrMachineName"), C::Equal, true};
     roots << FilterRoot{QStringLiteral("按工艺单号过滤"), QStringLiteral("GZD"), C::Equal, false}
           << FilterRoot{QStringLiteral("按印件名称过滤"), QStringLiteral("fstrProductNames"), C::Equal, false}
-          << FilterRoot{QStringLiteral("按交货日期"), QStringLiteral("fdatFinishDate"), C::OnOrBefore, false};
+          // A delivery date keeps the rows due that day.
+          << FilterRoot{QStringLiteral("按交货日期"), QStringLiteral("fdatFinishDate"), C::SameDay, false};
     return roots;
 }
 
