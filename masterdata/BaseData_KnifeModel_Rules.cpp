@@ -19,7 +19,7 @@ QString DieColumns()
 
 QString DieListSql()
 {
-    return QStringLiteral("select ") + DieColumns() + QStringLiteral(" from Dminfo where fstrType = '刀版' order by fintID");
+    return QStringLiteral("select ") + DieColumns() + QStringLiteral(" from Dminfo order by fintID");
 }
 
 QString LikePattern(const QString &text)

@@ -18,7 +18,8 @@ inline const QString DieNumberCaption = QStringLiteral("刀模编号");
 
 // The columns a list shows: every column but the drawing bytes.
 QString DieColumns();
-// All dies (fstrType "刀版"), without drawings.
+// Every row of the table, without drawings (the list's first content; its filters keep dies).
+// The view Dminfo_List gives the same columns to the list's refresh and filter commands.
 QString DieListSql();
 // A LIKE pattern matching the text anywhere: trimmed, its '!', '%' and '_' taken as they are
 // (the statements say "escape '!'").

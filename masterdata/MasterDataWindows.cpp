@@ -12,6 +12,7 @@
 #include "core/Edition.h"
 #include "masterdata/Choice_Product.h"
 #include "masterdata/BaseData_CommonUseStandards_ListFrm.h"
+#include "masterdata/BaseData_KnifeModel.h"
 #include "masterdata/BaseData_TechnicsManage.h"
 
 #include "core/CommonSql.h"
@@ -99,5 +100,6 @@ void RegisterMasterDataWindows()
                    [] { return new TBaseData_CommonUseStandards_ListFrm; });
     RegisterWindow(QStringLiteral("TBaseData_InfoSetFrm"), WindowKind::Edit, [] { return EnsureInfoSetForm(); });
     RegisterTechnicsWindows();
+    RegisterDieWindows();
     RegisterWindow(QStringLiteral("TManu_DisplaySet_DocuFrm"), WindowKind::Edit, [] { return new TManu_DisplaySet_DocuFrm; });
 }
