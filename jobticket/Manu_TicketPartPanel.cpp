@@ -1,5 +1,9 @@
 #include "jobticket/Manu_TicketPartPanel.h"
+#include "core/AppErrorHandler.h"
+#include "core/CommonSql.h"
 #include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,6 +29,33 @@ QLineEdit *box(QWidget *parent, const char *name, int width = 56)
     e->setFixedWidth(width);
     return e;
 }
+
+// Runs an action on a left mouse press on the watched widget.
+class PressAction : public QObject
+{
+public:
+    PressAction(QWidget *watched, std::function<void()> action) : QObject(watched), m_action(std::move(action))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+            try {
+                m_action();
+            } catch (...) {
+                ReportApplicationException(std::current_exception());
+            }
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_action;
+};
 
 QToolButton *dots(QWidget *parent, const char *name)
 {
@@ -106,6 +137,8 @@ TManu_TicketPartPanel::TManu_TicketPartPanel(QWidget *parent) : QFrame(parent)
     DBEditEh3 = box(this, "DBEditEh3", 160);
     PaperBtn = dots(this, "PaperBtn");
     Image2 = caption(this, QStringLiteral("卡"), "Image2");
+    Image2->setCursor(Qt::PointingHandCursor);
+    new PressAction(Image2, [this] { OpenPaperCard(); });
     CheckBox5 = named(new QCheckBox(QStringLiteral("客户来料"), this), "CheckBox5");
     CheckBox6 = named(new QCheckBox(QStringLiteral("部件整体发外"), this), "CheckBox6");
     for (QWidget *w : std::initializer_list<QWidget *>{PaperLbl, DBEditEh3, PaperBtn, Image2, CheckBox5, CheckBox6})
@@ -447,4 +480,21 @@ void TManu_TicketPartPanel::UpdateDisplay(const QString &productUnit, bool packa
         for (QLineEdit *e : {Zs1Edt, Zs2Edt})
             if (!e->text().isEmpty())
                 e->clear();
+}
+
+void TManu_TicketPartPanel::OpenPaperCard()
+{
+    static const QString CardClass = QStringLiteral("TBaseData_Goods_DocuFrm");
+    const QString name = DBEditEh3->text().trimmed();
+    if (name.isEmpty() || !IsWindowRegistered(CardClass))
+        return;
+    QString id = paperId.trimmed();
+    if (id.isEmpty())
+        id = QueryString(QStringLiteral("select fstrProductID from Product where fstrProductName = :n order by fstrProductID"),
+                         QStringLiteral("fstrProductID"), {{QStringLiteral("n"), name}});
+    if (id.isEmpty())
+        return;
+    if (QWidget *card = EnsureRegisteredWindow(CardClass))
+        QMetaObject::invokeMethod(card, "locateMaterial", Q_ARG(QString, id));
+    OpenRegisteredWindow(CardClass);
 }

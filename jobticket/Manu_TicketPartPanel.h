@@ -97,6 +97,9 @@ public:
 
     // The held paper of the selected part.
     QString paperId, paperUnit, paperPrice;
+    // A press on the paper card picture: the material card on the paper (the held id, else the
+    // first material of the paper box's name), shown modally.
+    void OpenPaperCard();
     double paperFactor = 0;
 
     // The boxes as the rules read them; partName and cutSheetUnit come with them.

@@ -735,15 +735,18 @@ void TManu_TicketParts::GridChosen()
 {
     const int tag = DropDownTag(DropGrd);
     DataSet *rows = DropGrd->dataSet();
-    DropGrd->hide();
-    if (!rows || !rows->isActive() || rows->isEmpty() || rows->fieldCount() == 0)
+    const QString first = rows && rows->isActive() && !rows->isEmpty() && rows->fieldCount() > 0
+                              ? rows->field(0)->value().toString().trimmed()
+                              : QString();
+    if (first.isEmpty() || first == NewRowMarker) {
+        DropGrd->hide();
         return;
-    const QString first = rows->field(0)->value().toString().trimmed();
-    if (first.isEmpty() || first == NewRowMarker)
-        return;
+    }
     TManu_TicketPartPanel *p = Panel;
+    // A closed ticket keeps the list open under its message.
     if (!editableOrSay())
         return;
+    DropGrd->hide();
     if (tag == WordGrid)
         p->ComboBox18->setText(first);
     if (tag == CutSizeGrid && rows->fieldCount() >= 3) {

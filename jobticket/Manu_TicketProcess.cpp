@@ -163,9 +163,7 @@ TManu_TicketProcessPnl::TManu_TicketProcessPnl(TManu_Printing_DocuFrm *window) :
     buildPrepress();
     buildPrinting();
     buildPostPress();
-    BfCpnl = new QGroupBox(QStringLiteral("刀模"), Boxes);
-    BfCpnl->setObjectName(QStringLiteral("BfCpnl"));
-    Boxes->addWidget(BfCpnl);
+    buildDie();
     Boxes->setCurrentWidget(ysCpnl);
     buildMenus();
     sListGrd = docform::MakeDropDownGrid(window, "sListGrd", [this](int) { run([this] { PickListClicked(); }); });
@@ -178,6 +176,8 @@ TManu_TicketProcessPnl::TManu_TicketProcessPnl(TManu_Printing_DocuFrm *window) :
         sListBox->hide();
         if (tag == 5)
             ComboBox16->setText(item->text());
+        else if (tag == 8)
+            ComboBox15->setText(item->text());
     });
 }
 
@@ -491,11 +491,9 @@ void TManu_TicketProcessPnl::TreeClick(QTreeWidgetItem *item)
         openPostPress(name, g);
     else if (g.kind == KindPrinting)
         openPrinting(g);
-    else if (name.trimmed() == DieProcess) {
-        m_win->PageControl1->setCurrentIndex(2);
-        GxLbls->setText(name);
-        Boxes->setCurrentWidget(BfCpnl);
-    } else if (g.kind == KindPrepress)
+    else if (name.trimmed() == DieProcess)
+        OpenDiePanel(name);
+    else if (g.kind == KindPrepress)
         openPrepress(name, g);
 }
 

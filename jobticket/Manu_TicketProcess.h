@@ -24,6 +24,7 @@ class TManu_Combox_DocuFrm;
 namespace db {
 class Connection;
 class Query;
+class DataSet;
 } // namespace db
 namespace widgets {
 class DataGrid;
@@ -86,6 +87,20 @@ public:
     QPushButton *SpeedButton8 = nullptr;
     // ---- die ----
     QGroupBox *BfCpnl = nullptr;
+    QWidget *bfpnl = nullptr;
+    QLineEdit *ComboBox15 = nullptr; // "新旧", from the list "新,旧"
+    QToolButton *ComboBox15Btn = nullptr;
+    QLineEdit *DBEditEh4 = nullptr; // "分类", the customer's name
+    QToolButton *DBEditEh4Btn = nullptr;
+    QLineEdit *Edit1 = nullptr;      // "刀模编号"
+    QLineEdit *Combobox14 = nullptr; // "规格"
+    QLineEdit *DBEditEh14 = nullptr; // "刀模文件", filled by its button only
+    QToolButton *DBEditEh14Btn = nullptr;
+    QPlainTextEdit *Memo3 = nullptr;
+    QLineEdit *dmQtyEdt = nullptr; // "成本金额"
+    QPushButton *SpeedButton4 = nullptr;
+    widgets::DataGrid *DBGridEh6 = nullptr; // the dies, narrowed as the boxes change
+    db::Query *DieQry = nullptr;
     // ---- menus and lists ----
     QMenu *YqMenu = nullptr;
     QMenu *YsMenu = nullptr;
@@ -124,11 +139,21 @@ public:
     void PickPostMachine();
     void PickMaterial();
     void PickColours();
+    // ---- die ----
+    void OpenDiePanel(const QString &name);
+    void AddDie();
+    void TakeDie();     // a double click on the die list
+    void PickDieFile(); // the die file's ellipsis button
+    // Narrows the die list: by class and number, or by size.
+    void FilterDiesByClass();
+    void FilterDiesBySize();
 
     // The picker windows, replaceable for a run without them: each returns false when cancelled.
     using MachinePicker = std::function<bool(QWidget *parent, QString *machine)>;
     using MaterialPicker = std::function<bool(QWidget *parent, PickedMaterial *picked)>;
     using ColourPicker = std::function<bool(QWidget *parent, QString *colours)>;
+    using FilePicker = std::function<bool(QWidget *parent, QString *path)>;
+    static void SetDieFilePicker(FilePicker picker);
     static void SetMachinePicker(MachinePicker picker);
     static void SetMaterialPicker(MaterialPicker picker);
     static void SetColourPicker(ColourPicker picker);
@@ -156,6 +181,8 @@ private:
     void buildPrepress();
     void buildPrinting();
     void buildPostPress();
+    void buildDie();
+    void reopenDie(const db::DataSet &row, qint64 id);
     void buildMenus();
     void buildItemMenu(QMenu *menu, PanelKind kind, const char *prefix);
     QString itemGroupKind(PanelKind kind) const;
@@ -195,6 +222,7 @@ TManu_TicketProcessPnl *AttachTicketProcesses(TManu_Printing_DocuFrm *window);
 bool RunMachinePicker(QWidget *parent, QString *machine);
 bool RunMaterialPicker(QWidget *parent, TManu_TicketProcessPnl::PickedMaterial *picked);
 bool RunColourPicker(QWidget *parent, QString *colours);
+bool RunDieFilePicker(QWidget *parent, QString *path);
 // The real windows: the machine picker on the server's "JY" machines, the material picker with
 // its unit rule.
 bool PickPostPressMachine(QWidget *parent, QString *machine);

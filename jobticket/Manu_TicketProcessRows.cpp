@@ -328,8 +328,7 @@ void TManu_TicketProcessPnl::ReopenRow(ProcessTable table)
         const QString process = text(*q, "FstrGx");
         GxLbls->setText(process);
         if (process.trimmed() == DieProcess) {
-            Boxes->setCurrentWidget(BfCpnl);
-            PreEditRow = id;
+            reopenDie(*q, id);
             return;
         }
         Memo2->setPlainText(text(*q, "Fstrbz"));
@@ -457,6 +456,9 @@ void TManu_TicketProcessPnl::ShowPickList(int tag)
     case 9:
         anchor = ComboBox2;
         break;
+    case 10:
+        anchor = DBEditEh4;
+        break;
     case 12:
         anchor = DBEditEh5;
         break;
@@ -478,9 +480,9 @@ void TManu_TicketProcessPnl::ShowPickList(int tag)
 
 void TManu_TicketProcessPnl::ShowNewOldList(int tag)
 {
-    QLineEdit *anchor = ComboBox16;
-    ShowDropDownList(tag, sListBox, QStringLiteral("新,旧,自带"), anchor->text(), anchor->mapTo(m_win, QPoint(0, 0)),
-                     anchor->width() + 20);
+    QLineEdit *anchor = tag == 8 ? ComboBox15 : ComboBox16;
+    const QString items = tag == 8 ? QStringLiteral("新,旧") : QStringLiteral("新,旧,自带");
+    ShowDropDownList(tag, sListBox, items, anchor->text(), anchor->mapTo(m_win, QPoint(0, 0)), anchor->width() + 20);
     sListBox->raise();
 }
 
@@ -518,6 +520,9 @@ void TManu_TicketProcessPnl::PickListClicked()
         applyPrintingRule(costing::LoadProcessPriceItem(con(), KindPrinting, first).rule, true);
         break;
     }
+    case 10:
+        DBEditEh4->setText(first);
+        break;
     case 12:
         DBEditEh5->setText(first);
         break;

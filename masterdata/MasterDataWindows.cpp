@@ -14,6 +14,7 @@
 #include "core/Edition.h"
 #include "masterdata/Choice_Product.h"
 #include "masterdata/BaseData_CommonUseStandards_ListFrm.h"
+#include "masterdata/BaseData_KnifeModel.h"
 #include "masterdata/BaseData_TechnicsManage.h"
 #include "masterdata/Syst_CustomerPower_DocuUnt.h"
 #include "masterdata/BaseData_Staff.h"
@@ -109,5 +110,6 @@ void RegisterMasterDataWindows()
     RegisterCustomerPowerWindow();
     RegisterStaffWindows();
     RegisterDailyStyleWindow();
+    RegisterDieWindows();
     RegisterWindow(QStringLiteral("TManu_DisplaySet_DocuFrm"), WindowKind::Edit, [] { return new TManu_DisplaySet_DocuFrm; });
 }

@@ -90,6 +90,15 @@ public:
     QListWidget *LayoutLst = nullptr;    // drop-down list of the layout types
     widgets::DataGrid *MachineGrd = nullptr; // drop-down grid of the printing machines
     QToolButton *PaperBtn = nullptr, *WlBtn = nullptr; // material pickers of the paper and the board
+    // Cards file: the material cards of the paper and the board, the purchase sizes of the
+    // material width and the production sizes of the press width.
+    QLabel *Image1 = nullptr, *Image2 = nullptr; // card pictures beside the paper and the board
+    QToolButton *KlBtn = nullptr;        // purchase sizes (drop-down grid)
+    QToolButton *PwidBtn = nullptr;      // production sizes (TChoice_SelStyleFrm)
+    widgets::DataGrid *sListGrd = nullptr; // the purchase sizes' drop-down
+    void OpenMaterialCard(const QString &materialId);
+    void ShowPurchaseSizes();
+    void PickPressSize();
 
     // ---- process rows ----
     db::Query *PQry = nullptr;
@@ -156,6 +165,8 @@ private:
     void updateLayoutDisplay();
     void layoutTypeChosen();
     void machineChosen();
+    void wireCardsAndSizes();
+    void purchaseSizeChosen();
     // False, with the refusal shown, when the quotation is no longer open.
     bool quotationOpenOrSay();
 

@@ -206,6 +206,8 @@ void Frm::buildPartPanel(QWidget *host)
     PaperBtn = named(new QToolButton(host), "PaperBtn");
     PaperBtn->setText(QStringLiteral("..."));
     r->addWidget(PaperBtn);
+    Image1 = named(label(QStringLiteral("卡")), "Image1");
+    r->addWidget(Image1);
     CheckBox5 = named(new QCheckBox(QStringLiteral("客户来料"), host), "CheckBox5");
     r->addWidget(CheckBox5);
     r->addStretch(1);
@@ -215,7 +217,15 @@ void Frm::buildPartPanel(QWidget *host)
     g->setContentsMargins(0, 0, 0, 0);
     g->addWidget(label(QStringLiteral("上机尺寸")), 0, 0);
     g->addWidget(label(QStringLiteral("宽")), 0, 1);
-    g->addWidget(edit(PwidEdt, "PwidEdt"), 0, 2);
+    auto *pwid = new QWidget(SheetRows);
+    auto *pw = new QHBoxLayout(pwid);
+    pw->setContentsMargins(0, 0, 0, 0);
+    pw->setSpacing(0);
+    pw->addWidget(edit(PwidEdt, "PwidEdt"));
+    PwidBtn = named(new QToolButton(host), "PwidBtn");
+    PwidBtn->setText(QStringLiteral("..."));
+    pw->addWidget(PwidBtn);
+    g->addWidget(pwid, 0, 2);
     g->addWidget(label(QStringLiteral("长")), 0, 3);
     g->addWidget(edit(PlenEdt, "PlenEdt"), 0, 4);
     g->addWidget(edit(PqtyEdt, "PqtyEdt", 70), 0, 5);
@@ -241,6 +251,9 @@ void Frm::buildPartPanel(QWidget *host)
     r->addWidget(label(QStringLiteral("材料规格")));
     r->addWidget(label(QStringLiteral("宽幅")));
     r->addWidget(edit(KlLenEdt, "KlLenEdt"));
+    KlBtn = named(new QToolButton(host), "KlBtn");
+    KlBtn->setText(QStringLiteral("..."));
+    r->addWidget(KlBtn);
     KlWidUnitLbl = named(label(QStringLiteral("mm")), "KlWidUnitLbl");
     r->addWidget(KlWidUnitLbl);
     r->addWidget(label(QStringLiteral("长")));
@@ -266,6 +279,8 @@ void Frm::buildPartPanel(QWidget *host)
     WlBtn = named(new QToolButton(host), "WlBtn");
     WlBtn->setText(QStringLiteral("..."));
     wl->addWidget(WlBtn);
+    Image2 = named(label(QStringLiteral("卡")), "Image2");
+    wl->addWidget(Image2);
     WlIdLbl = named(label(QString()), "WlIdLbl");
     WlIdLbl->hide();
     wl->addWidget(label(QStringLiteral("门幅")));
@@ -318,6 +333,7 @@ void Frm::buildPartPanel(QWidget *host)
     Zf2Lbl->setObjectName(QStringLiteral("Zf2Lbl"));
     v->addStretch(1);
     wirePartPanel();
+    wireCardsAndSizes();
 }
 
 void Frm::wirePartPanel()

@@ -102,6 +102,11 @@ void CheckOpenQuotation(db::Connection &con, const QString &bill)
     tx.commit();
 }
 
+QString ContentPurchaseSizesSql()
+{
+    return QStringLiteral("select fstrStyleName, fdblWidth, fdblLength from Base_Style where fstr1 = '采购' order by fintID");
+}
+
 QString ContentMachinesSql()
 {
     return QStringLiteral("select fstrMachinName from SaleType where fstrMachineSortDH = '印刷设备' order by fstrMachinName");

@@ -76,6 +76,8 @@ void RequireOpenQuotation(db::Connection &con, const QString &bill);
 void CheckOpenQuotation(db::Connection &con, const QString &bill);
 // The printing machines offered by the automatic layout's machine box.
 QString ContentMachinesSql();
+// The purchase sizes the material width's button offers: name, width, length.
+QString ContentPurchaseSizesSql();
 
 // What the line takes back on OK.
 struct ContentSummary

@@ -7,6 +7,8 @@
 #include "jobticket/Manu_Printing_DocuUnt.h"
 #include "jobticket/Manu_TicketParts.h"
 #include "masterdata/Choice_SelProductFrm.h"
+#include "masterdata/MasterDataWindows.h"
+#include "masterdata/MaterialDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/system/ProgramFolder.h"
@@ -600,6 +602,75 @@ private slots:
                  (QStringList{"787", "1092", "39.3", "54.6", "4", "4", "海德堡"}));
         QCOMPARE(p->PqtyEdt->text(), QStringLiteral("250")); // 1000 at 4 up
         QCOMPARE(p->KlQtyEdt->text(), QStringLiteral("63"));  // 250 press sheets, 4 from each material sheet
+    }
+
+    // The part panel's pick grids: part words (tag 1), purchase sizes (tag 6, the name shown, 110
+    // wide) and printing machines (tag 11, also the printing panel's machine); a closed ticket
+    // answers a pick with its message and keeps the grid open.
+    void pickGrids()
+    {
+        PARTS_ENV;
+        con.execute(QStringLiteral("insert into Base_Style (fstrStyleName, fstr1, fdblwidth, fdbllength) values "
+                                   "('大度', '采购', 889, 1194), ('正度', '采购', 787, 1092), ('A4', '成品', 210, 297)"));
+        con.execute(QStringLiteral("insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH) values "
+                                   "('J1', '海德堡四色', '印刷设备'), ('J2', '切纸机', '印后设备')"));
+        con.execute(QStringLiteral("insert into bjmemo (fstrmemo) values ('内页')"));
+        typePart(w, QStringLiteral("封面"));
+        widgets::DataGrid *grid = w.Parts->DropGrd;
+        auto pick = [&](const QString &value) {
+            db::DataSet *rows = grid->dataSet();
+            QVERIFY(rows->locate(rows->field(0)->name(), value));
+            QVERIFY(testsupport::clickCell(grid, rows->currentRow(), rows->field(0)->name()));
+        };
+        QTest::mouseClick(p->WordBtn, Qt::LeftButton);
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->dataSet()->recordCount(), 2);
+        pick(QStringLiteral("内页"));
+        QVERIFY(!grid->isVisible());
+        QCOMPARE(p->ComboBox18->text(), QStringLiteral("内页"));
+        QTest::mouseClick(p->KlBtn, Qt::LeftButton);
+        QCOMPARE(grid->dataSet()->recordCount(), 2);
+        QCOMPARE(grid->width(), 110);
+        QVERIFY(!grid->column(1)->isVisible());
+        pick(QStringLiteral("正度"));
+        QCOMPARE(p->KlLenEdt->text(), QStringLiteral("787"));
+        QCOMPARE(p->KlWidEdt->text(), QStringLiteral("1092"));
+        QTest::mouseClick(p->CheckBox1, Qt::LeftButton);
+        QVERIFY(p->DBEditEh7->isVisible());
+        QTest::mouseClick(p->MachineBtn, Qt::LeftButton);
+        QCOMPARE(grid->dataSet()->recordCount(), 1);
+        pick(QStringLiteral("海德堡四色"));
+        QCOMPARE(p->DBEditEh7->text(), QStringLiteral("海德堡四色"));
+        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("DBEditEh5"))->text(), QStringLiteral("海德堡四色"));
+        // A closed ticket.
+        con.execute(QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"),
+                    {{QStringLiteral("g"), no}});
+        w.OpenBill(no);
+        QTest::mouseClick(p->KlBtn, Qt::LeftButton);
+        pick(QStringLiteral("大度"));
+        QCOMPARE(dlg.texts(Kind::Message).last(), kClosed);
+        QVERIFY(grid->isVisible());
+    }
+
+    // A press on the paper card picture opens the material card on the part's paper.
+    void paperCard()
+    {
+        PARTS_ENV;
+        RegisterMasterDataWindows();
+        typePart(w, QStringLiteral("内页"));
+        QVERIFY(!p->Image2->isVisible());
+        pickMaterial(dlg, QStringLiteral("P1"));
+        QTest::mouseClick(p->PaperBtn, Qt::LeftButton);
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(p->Image2->isVisible());
+        QString shownOn;
+        dlg.onModal([&](QWidget *win) {
+            if (win->objectName() == QLatin1String("TBaseData_Goods_DocuFrm"))
+                shownOn = materials::MaterialDataSet()->value(QStringLiteral("fstrProductID")).toString();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(p->Image2, Qt::LeftButton);
+        QCOMPARE(shownOn, QStringLiteral("P1"));
     }
 
     // The P count, the sets and the booklet box need a ticked part.

@@ -6,6 +6,10 @@
 #include "core/LoginContext.h"
 #include "core/Syst_SelCusUnt.h"
 #include "database/Schema.h"
+#include "masterdata/Choice_SelProductFrm.h"
+#include "masterdata/Choice_SelStyle.h"
+#include "masterdata/MasterDataWindows.h"
+#include "masterdata/MaterialDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -634,6 +638,79 @@ private slots:
             QCOMPARE(e.KlWidEdt->text().toDouble(), spoilage + 100.0 * 30 * 1000 / (4 * 2));
             QCOMPARE(e.KsEdt->text(), QStringLiteral("1"));
         });
+    }
+
+    // The material width's button lists the purchase sizes (the name only, 110 wide) and fills
+    // width and length; the press width's button takes a production size into five boxes; the
+    // card pictures open the material card on the paper and on the board.
+    void cardsAndSizes()
+    {
+        CONTENT_ENV;
+        RegisterMasterDataWindows();
+        con.execute(QStringLiteral("insert into Base_Style (fstrStyleName, fstr1, fdblwidth, fdbllength, fdblKlwidth, "
+                                   "fdblKllength, fdblKs) values ('采购大度', '采购', 889, 1194, null, null, null), "
+                                   "('上机八开', '生产', 52, 37, 787, 1092, 4)"));
+        const QString paperId = QStringLiteral("ZZ0001");
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        QString sizeUse, cardOn;
+        QStringList shownSizes;
+        const int r = inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("封面"));
+            QTest::mouseClick(e.KlBtn, Qt::LeftButton);
+            QVERIFY(e.sListGrd->isVisible());
+            QCOMPARE(e.sListGrd->width(), 110);
+            db::DataSet *sizes = e.sListGrd->dataSet();
+            for (sizes->first(); !sizes->eof(); sizes->next())
+                shownSizes << sizes->value(QStringLiteral("fstrStyleName")).toString();
+            QVERIFY(sizes->locate(QStringLiteral("fstrStyleName"), QStringLiteral("采购大度")));
+            QVERIFY(testsupport::clickCell(e.sListGrd, sizes->currentRow(), QStringLiteral("fstrStyleName")));
+            QVERIFY(!e.sListGrd->isVisible());
+            QCOMPARE(e.KlLenEdt->text(), QStringLiteral("889"));
+            QCOMPARE(e.KlWidEdt->text(), QStringLiteral("1194"));
+            dlg.onModal([&](QWidget *win) {
+                auto *s = qobject_cast<TChoice_SelStyleFrm *>(win);
+                if (!s)
+                    return int(QDialog::Rejected);
+                sizeUse = s->SizeUse;
+                s->show();
+                s->SelQry->locate(QStringLiteral("fstrStyleName"), QStringLiteral("上机八开"));
+                s->hide();
+                return int(QDialog::Accepted);
+            });
+            QTest::mouseClick(e.PwidBtn, Qt::LeftButton);
+            QCOMPARE((QStringList{e.KlLenEdt->text(), e.KlWidEdt->text(), e.PwidEdt->text(), e.PlenEdt->text(), e.KsEdt->text()}),
+                     (QStringList{"787", "1092", "52", "37", "4"}));
+            // The card picture of a part without paper opens nothing; with the paper, its card.
+            const int modals = dlg.texts(Kind::Modal).size();
+            QTest::mouseClick(e.Image1, Qt::LeftButton);
+            QCOMPARE(dlg.texts(Kind::Modal).size(), modals);
+            dlg.onModal([&](QWidget *win) {
+                auto *picker = qobject_cast<TChoice_SelProductFrm *>(win);
+                if (!picker)
+                    return int(QDialog::Rejected);
+                picker->show();
+                if (!picker->SelProductQry->locate(QStringLiteral("fstrProductID"), paperId))
+                    return int(QDialog::Rejected);
+                testsupport::clickCell(picker->SelGrd, picker->SelProductQry->currentRow(), QStringLiteral("fstrProductName"));
+                QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
+                return picker->result();
+            });
+            QTest::mouseClick(e.PaperBtn, Qt::LeftButton);
+            QVERIFY(!e.DBEditEh3->text().isEmpty());
+            dlg.onModal([&](QWidget *win) {
+                if (win->objectName() == QLatin1String("TBaseData_Goods_DocuFrm"))
+                    cardOn = materials::MaterialDataSet()->value(QStringLiteral("fstrProductID")).toString();
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(e.Image1, Qt::LeftButton);
+        });
+        QCOMPARE(r, int(QDialog::Rejected));
+        QCOMPARE(sizeUse, QStringLiteral("生产"));
+        QVERIFY(shownSizes.contains(QStringLiteral("采购大度")));
+        QVERIFY(!shownSizes.contains(QStringLiteral("上机八开")));
+        QCOMPARE(cardOn, paperId);
     }
 
     // Every write re-checks the quotation: one audited while the editor is open refuses.
