@@ -7,6 +7,7 @@
 #include "finance/Finan_PaymentMode_ListDetailUnt.h"
 #include "finance/Finan_Payment_DocuUnt.h"
 #include "finance/Finan_Qathering_DocuUnt.h"
+#include "finance/Finan_AP_Lists.h"
 #include "finance/Finan_SingleBillLists.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
@@ -37,4 +38,6 @@ void RegisterFinanceWindows()
     RegisterWindow(QStringLiteral("TFinan_Payment_DocuFrm"), WindowKind::Document, [] { return new TFinan_Payment_DocuFrm; });
     // Cash and bank transfers and receivable/payable adjustments, each list with its own card.
     RegisterTransferAndAdjustmentWindows();
+    // The payables reports and the inventory valuation.
+    RegisterPayablesReports();
 }
