@@ -150,4 +150,31 @@ BillTarget TargetOf(const QString &billType)
     return {};
 }
 
+Statement CashJournal(const QDate &start, const QDate &end)
+{
+    return {QStringLiteral("select * from SP_Cwgl_Rpt_Cash(:start, :end)"),
+            {{QStringLiteral("start"), day(start)}, {QStringLiteral("end"), day(end)}}};
+}
+
+Statement BankJournal(const QDate &start, const QDate &end, const QString &bank)
+{
+    return {QStringLiteral("select * from SP_Cwgl_Rpt_Bank(:start, :end, :bank)"),
+            {{QStringLiteral("start"), day(start)}, {QStringLiteral("end"), day(end)}, {QStringLiteral("bank"), bank.trimmed()}}};
+}
+
+Statement BillsHeld(const QString &kind)
+{
+    return {QStringLiteral("select * from SP_Cwgl_Rpt_KCPJDetail('', '', :kind)"), {{QStringLiteral("kind"), kind}}};
+}
+
+Statement BankNames()
+{
+    return {QStringLiteral("select BankName from Bank"), {}};
+}
+
+QString BillKinds()
+{
+    return QStringLiteral("应收票据,应付票据");
+}
+
 } // namespace apreport

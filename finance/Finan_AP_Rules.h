@@ -65,4 +65,18 @@ struct BillTarget
 };
 BillTarget TargetOf(const QString &billType);
 
+// ---- cash, bank and bills-held journals ----
+
+// The cash journal from start to the end of end: the opening row, then the money lines with the
+// running balance.
+Statement CashJournal(const QDate &start, const QDate &end);
+// The bank journal of one bank account; an empty name: every bank account together.
+Statement BankJournal(const QDate &start, const QDate &end, const QString &bank);
+// The bills still held in the account kind ("应收票据" or "应付票据"), whatever their dates.
+Statement BillsHeld(const QString &kind);
+// The bank names the bank dialog offers (table Bank, in its order).
+Statement BankNames();
+// The two kinds of bills held.
+QString BillKinds();
+
 } // namespace apreport

@@ -9,6 +9,7 @@
 #include "finance/Finan_Qathering_DocuUnt.h"
 #include "finance/Finan_AP_Lists.h"
 #include "finance/Finan_SingleBillLists.h"
+#include "finance/Finan_Tally_Lists.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
 
@@ -40,4 +41,6 @@ void RegisterFinanceWindows()
     RegisterTransferAndAdjustmentWindows();
     // The payables reports and the inventory valuation.
     RegisterPayablesReports();
+    // The cash, bank and bills-held journals.
+    RegisterJournalWindows();
 }

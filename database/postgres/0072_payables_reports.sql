@@ -363,3 +363,77 @@ returns table (fstrproductid varchar, fstrproductname text, fstrproductstyle var
        and s.fstrDefine = l.fstrdefine and s.fstrOhID = l.fstrOhid
      order by l.fstrproductid, l.fstrproductstyle, l.fstrdefine, l.fstrOhid;
 $$ language sql stable;
+
+-- ---- cash, bank and bills-held journals ----
+
+-- The money lines of the audited receipts, payments and transfers on the accounts named (an
+-- empty account name is cash, as in cwgl_account_balances) from STARTDATE to the end of ENDDATE,
+-- after a row "期初余额" with the accounts' balance before STARTDATE; each row carries the running
+-- balance CwbalanceMoney, so the last one is SP_CW_BALANCEall's balance at ENDDATE.
+create function cwgl_journal(accounts varchar[], STARTDATE varchar, ENDDATE varchar)
+returns table (IDS bigint, FdatMakeDate timestamp, fstrMemo varchar, CwName varchar, CwBankName varchar, CwNo varchar,
+               CwInMoney numeric, CwOutMoney numeric, CwbalanceMoney numeric, fstrMakePerson varchar, BillNo varchar) as $$
+    with b as (
+        select cast(nullif(trim(STARTDATE), '') as date) as s, cast(nullif(trim(ENDDATE), '') as date) + 1 as e
+    ), opening as (
+        select coalesce(sum(x.fdblBalance), 0) as amt
+          from b, cwgl_account_balances(b.s - 1) x
+         where x.CwBankName = any (accounts)
+    ), lines as (
+        select w.*, row_number() over (order by w.FdatMakeDate, w.BillNo, w.WasteID) as n
+          from WasteBook w, b
+         where coalesce(nullif(trim(w.CwBankName), ''), '现金') = any (accounts)
+           and w.FdatMakeDate >= b.s and w.FdatMakeDate < b.e and cwgl_bill_audited(w.BillNo)
+    )
+    select 0::bigint, (select s from b)::timestamp, '期初余额'::varchar, null::varchar, null::varchar, null::varchar,
+           null::numeric, null::numeric, round(o.amt, 2), null::varchar, null::varchar
+      from opening o
+    union all
+    select l.n, l.FdatMakeDate, l.fstrMemo, l.CwName, l.CwBankName, l.CwNo, round(coalesce(l.CwInMoney, 0), 2),
+           round(coalesce(l.CwOutMoney, 0), 2),
+           round(o.amt + sum(coalesce(l.CwInMoney, 0) - coalesce(l.CwOutMoney, 0)) over (order by l.n), 2),
+           l.fstrMakePerson, l.BillNo
+      from lines l, opening o
+     order by 1;
+$$ language sql stable;
+
+-- The cash journal.
+create function SP_Cwgl_Rpt_Cash(STARTDATE varchar, ENDDATE varchar)
+returns table (IDS bigint, FdatMakeDate timestamp, fstrMemo varchar, CwName varchar, CwBankName varchar, CwNo varchar,
+               CwInMoney numeric, CwOutMoney numeric, CwbalanceMoney numeric, fstrMakePerson varchar, BillNo varchar) as $$
+    select * from cwgl_journal(array['现金']::varchar[], STARTDATE, ENDDATE);
+$$ language sql stable;
+
+-- The bank journal of one bank account (its name as the money lines carry it); an empty name
+-- takes every account of table Bank together, with one balance.
+create function SP_Cwgl_Rpt_Bank(STARTDATE varchar, ENDDATE varchar, BankInfo varchar default '')
+returns table (IDS bigint, FdatMakeDate timestamp, fstrMemo varchar, CwName varchar, CwBankName varchar, CwNo varchar,
+               CwInMoney numeric, CwOutMoney numeric, CwbalanceMoney numeric, fstrMakePerson varchar, BillNo varchar) as $$
+    select * from cwgl_journal(
+        case when trim(coalesce(BankInfo, '')) = ''
+             then array(select coalesce(nullif(trim(k.BankName), ''), trim(k.Banks))::varchar from Bank k)
+             else array[trim(BankInfo)]::varchar[] end,
+        STARTDATE, ENDDATE);
+$$ language sql stable;
+
+-- The bills of exchange still held in account Stype ("应收票据" or "应付票据"): the rows of
+-- CwBalanceDetail no audited transfer (nor, for a bill receivable, an audited payment) has a money
+-- line on, by due date; the date range, when given, bounds the day the bill came in (typed opening
+-- rows, which have no bill, always show).
+create function SP_Cwgl_Rpt_KCPJDetail(StartDate varchar default '', EndDate varchar default '', Stype varchar default '应收票据')
+returns table (FdatDqDate timestamp, CwName varchar, CwNo varchar, fstrPjMemo varchar, fstrMemo varchar, CwInMoney numeric,
+               fstrMakePerson varchar, BillNo varchar, FdatMakeDate timestamp) as $$
+    select d.fdatDq::timestamp, d.CwName::varchar, d.CwNo::varchar, d.Fstr1::varchar, w.fstrMemo::varchar,
+           round(coalesce(d.CwNoMoney, 0), 2), w.fstrMakePerson::varchar, d.BillNo::varchar, w.FdatMakeDate::timestamp
+      from CwBalanceDetail d
+      left join lateral (select x.fstrMemo, x.fstrMakePerson, x.FdatMakeDate from WasteBook x
+                          where x.BillNo = d.BillNo and x.CwNo = d.CwNo order by x.WasteID limit 1) w on true
+     where d.CwBankName = trim(coalesce(Stype, ''))
+       and not exists (select 1 from WasteBook u
+                        where coalesce(u.CwNo, '') <> '' and u.CwNo = d.CwNo and cwgl_bill_audited(u.BillNo)
+                          and (substr(u.BillNo, 1, 1) = 'C' or (d.CwBankName = '应收票据' and substr(u.BillNo, 1, 1) = 'F')))
+       and (coalesce(d.BillNo, '') = '' or w.FdatMakeDate is null
+            or ((nullif(trim(StartDate), '') is null or w.FdatMakeDate >= cast(StartDate as date))
+                and (nullif(trim(EndDate), '') is null or w.FdatMakeDate < cast(EndDate as date) + 1)))
+     order by d.fdatDq, d.CwNo;
+$$ language sql stable;
