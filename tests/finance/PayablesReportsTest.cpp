@@ -499,6 +499,8 @@ private slots:
             auto *s = qobject_cast<TFinan_SupplierContact_ListRepFrm *>(win);
             if (!s)
                 return 0;
+            // The months box is the user's kept setting; this statement runs over the summary's dates.
+            s->MonthsChk->setChecked(false);
             s->show();
             statementRows = column(s->listQuery(), "billtype");
             heading = s->Label1->text();
@@ -555,6 +557,9 @@ private slots:
         QCOMPARE(column(w->listQuery(), "QMMONEY"), (QStringList{"780.00", "870.00", ""}));
         QTest::mouseClick(w->NoDetailChk, Qt::LeftButton, {}, QPoint(6, w->NoDetailChk->height() / 2));
         QCOMPARE(column(w->listQuery(), "billtype"), (QStringList{"期初余额", "采购入库"}));
+        // The box is kept for the next session: leave it cleared.
+        QTest::mouseClick(w->MonthsChk, Qt::LeftButton, {}, QPoint(6, w->MonthsChk->height() / 2));
+        QVERIFY(!w->MonthsChk->isChecked());
         w->close();
     }
 };
