@@ -99,7 +99,7 @@ int main(int argc, char **argv)
     bench::ScratchDatabase sdb(QStringLiteral("payables_bench"));
     if (!sdb.ready())
         return 1;
-    db::Connection &con = sdb.con();
+    db::Connection &con = sdb.connection();
     QElapsedTimer fillTimer;
     fillTimer.start();
     fill(con, receipts);
