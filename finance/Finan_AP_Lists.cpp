@@ -4,6 +4,7 @@
 #include "core/DialogService.h"
 #include "core/GridHelpers.h"
 #include "core/LoginContext.h"
+#include "core/MainWindowService.h"
 #include "core/OperationDocuFrm.h"
 #include "core/Syst_ConditionDlgs.h"
 #include "core/Syst_SelCusUnt.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -394,7 +396,38 @@ TFinan_NotPaymentDocu_ListRepFrm::TFinan_NotPaymentDocu_ListRepFrm(QWidget *pare
         const apreport::Statement one = apreport::UnclearedPayables(ReportSupplierId, PaymentSourceType, ClosingDate);
         load(one.sql, one.params);
     });
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N1 = PopupMenu1->addAction(QStringLiteral("调整"));
+    N1->setObjectName(QStringLiteral("N1"));
+    DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridEh1, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        N1->setVisible(MainActionEnabled(QStringLiteral("WqyfAct")));
+        PopupMenu1->popup(DBGridEh1->mapToGlobal(p));
+    });
+    connect(N1, &QAction::triggered, this, [this] { AdjustItem(); });
     FormCreate();
+}
+
+bool TFinan_NotPaymentDocu_ListRepFrm::AdjustItem()
+{
+    db::Query *q = listQuery();
+    const QString type = current(q, "fstrsType");
+    // Only the items the open-item adjustment knows: the opening payable, receipts and invoices.
+    static const QStringList items{QStringLiteral("期初应付"), QStringLiteral("采购入库"), QStringLiteral("发外入库"),
+                                   QStringLiteral("采购发票")};
+    if (!items.contains(type) || !MainActionEnabled(QStringLiteral("WqyfAct")))
+        return false;
+    QWidget *w = EnsureRegisteredWindow(QStringLiteral("TFinan_NotPayement_DocuListRepFrm"));
+    if (!w)
+        return false;
+    w->setProperty("AdjustSourceType", type);
+    w->setProperty("AdjustBillNo", current(q, "DJH"));
+    w->setProperty("AdjustPartyId", current(q, "fstrSupplyID"));
+    w->setProperty("AdjustAmount", current(q, "fdblwq"));
+    w->setProperty("AdjustDate", current(q, "fdatjsDate").left(10));
+    DialogService::current().execModal(w);
+    return true;
 }
 
 // ---- ageing ----

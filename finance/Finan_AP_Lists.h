@@ -92,6 +92,10 @@ class TFinan_NotPaymentDocu_ListRepFrm : public TFinan_APReport_ListRepFrm
 public:
     explicit TFinan_NotPaymentDocu_ListRepFrm(QWidget *parent = nullptr);
     QString ReportSupplierId, ReportSupplierName;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *N1 = nullptr; // "调整": the open-item adjustment of the row's item (right WqyfAct)
+    // Opens the open-item adjustment on the current row; false when the row has no such item.
+    bool AdjustItem();
 };
 
 class TFinan_AP_Analysis_ListRepFrm : public TFinan_APReport_ListRepFrm

@@ -452,6 +452,43 @@ private slots:
         w->close();
     }
 
+    // The uncleared list of every supplier at the closing date; "调整" (right WqyfAct) hands the
+    // row's item to the open-item adjustment; an adjustment row has no such item.
+    void unclearedAdjust()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        LoginDate = QDate(2025, 6, 28);
+        ReconcileDay = QStringLiteral("26");
+        PaymentSourceType = QStringLiteral("采购入库");
+        schema::ensureAccountPeriods(con, QDate(2025, 6, 10));
+        seedSupplier(con);
+        addReceipt(con, QStringLiteral("RKD202506000001"), 100, QStringLiteral("2025-06-02"), QStringLiteral("2025-07-20"));
+        addReceipt(con, QStringLiteral("RKD202506000002"), 10, QStringLiteral("2025-06-03"), QStringLiteral("2025-07-27"));
+        QCOMPARE(calc(con, QStringLiteral("RKD"), QStringLiteral("RKD202506000001"), true), 0);
+        QCOMPARE(calc(con, QStringLiteral("RKD"), QStringLiteral("RKD202506000002"), true), 0);
+        Rights rights({QStringLiteral("WqyfAct")});
+        ScriptedDialogService dlg;
+        auto *w = openReport<TFinan_NotPaymentDocu_ListRepFrm>("TFinan_NotPaymentDocu_ListRepFrm");
+        QVERIFY(w);
+        // Closing date 2025-07-26: the receipt settled on the 27th is not due yet.
+        QCOMPARE(w->Label1->text(), QStringLiteral(" 结帐日期为 2025-07-26"));
+        QCOMPARE(column(w->listQuery(), "DJH"), (QStringList{"", "RKD202506000001"}));
+        QVariantMap handed;
+        dlg.onModal([&](QWidget *win) {
+            for (const char *p : {"AdjustSourceType", "AdjustBillNo", "AdjustPartyId", "AdjustAmount"})
+                handed.insert(QLatin1String(p), win->property(p));
+            return 0;
+        });
+        testsupport::clickCell(w->DBGridEh1, 1, QStringLiteral("fstrSupplyName"));
+        chooseMenuItem(w->DBGridEh1, w->PopupMenu1, w->N1);
+        QCOMPARE(handed.value(QStringLiteral("AdjustSourceType")).toString(), QStringLiteral("采购入库"));
+        QCOMPARE(handed.value(QStringLiteral("AdjustBillNo")).toString(), QStringLiteral("RKD202506000001"));
+        QCOMPARE(handed.value(QStringLiteral("AdjustPartyId")).toString(), QStringLiteral("S1"));
+        QCOMPARE(handed.value(QStringLiteral("AdjustAmount")).toDouble(), 900.0);
+        w->close();
+    }
+
     // The summary opens empty; "统计方式" drops down its two modes; "按供应商" lists the supplier
     // with its code and name; the name filter keeps the names containing the text; a changed
     // date clears the mode and refresh then lists nothing; a double click opens the statement.
