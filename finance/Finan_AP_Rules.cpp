@@ -77,7 +77,7 @@ Statement PayablesSummary(const QDate &start, const QDate &end, const QDate &clo
 
 Statement InventoryValuation(const QDate &date)
 {
-    return {QStringLiteral("select * from SP_Final_Rpt_MatStorListCheck('', '', '', cast(:d as timestamp))"),
+    return {QStringLiteral("select * from SP_Final_Rpt_MatStorListCheck('', '', '', cast(nullif(:d, '') as timestamp))"),
             {{QStringLiteral("d"), day(date)}}};
 }
 
