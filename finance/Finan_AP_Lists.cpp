@@ -356,7 +356,8 @@ bool TFinan_APReport_ListRepFrm::OpenRowBill()
         auto *ds = new db::Query(card);
         finance::InstallAdjustmentRules(*ds);
         try {
-            OpenSQL(*ds, QStringLiteral("select * from YsYfAdjust where TJD = :no"), {{QStringLiteral("no"), bill}});
+            const apreport::Statement st = apreport::AdjustmentBill(bill);
+            OpenSQL(*ds, st.sql, st.params);
         } catch (...) {
             ReportApplicationException(std::current_exception());
             delete card;

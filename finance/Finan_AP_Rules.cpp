@@ -150,6 +150,11 @@ BillTarget TargetOf(const QString &billType)
     return {};
 }
 
+Statement AdjustmentBill(const QString &number)
+{
+    return {QStringLiteral("select * from YsYfAdjust where TJD = :no"), {{QStringLiteral("no"), number.trimmed()}}};
+}
+
 Statement CashJournal(const QDate &start, const QDate &end)
 {
     return {QStringLiteral("select * from SP_Cwgl_Rpt_Cash(:start, :end)"),

@@ -64,6 +64,8 @@ struct BillTarget
     bool adjustment = false; // the adjustment card, loaded into its own dataset
 };
 BillTarget TargetOf(const QString &billType);
+// The adjustment of that number, for the adjustment card.
+Statement AdjustmentBill(const QString &number);
 
 // ---- cash, bank and bills-held journals ----
 
