@@ -22,6 +22,7 @@ const char *const kKinds[] = {
     "YWD1", // sales order line not produced (OperationDetail YWD, fintOrder)
     "BGJ", // quotation line not taken into orders (BGJDetail BGJ, fintOrder; the server raises its Fdbl1)
     "SOD", // purchase-order line not arrived (StockOrderDetail SOD, fintOrder)
+    "RKD", // purchase receipt line not invoiced (IWarehouseDetail RKD, fintOrder)
 };
 
 void requireKind(const QString &kind)

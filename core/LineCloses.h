@@ -21,7 +21,8 @@ namespace wq {
 // The kinds known: "CKD" delivery lines not invoiced, "WSH" finished-goods receipt lines not
 // delivered, "GZD" job-ticket lines not delivered, "PKD" job-ticket lines not received, "WXD"
 // outsourcing order lines not received, "YWD" sales order lines not delivered, "YWD1" sales order
-// lines not produced, "SOD" purchase order lines not arrived, "BGJ" quotation lines not taken
+// lines not produced, "SOD" purchase order lines not arrived, "RKD" purchase receipt lines not
+// invoiced, "BGJ" quotation lines not taken
 // into orders (the one kind whose close changes a figure: see the server's Closed lines).
 QStringList Kinds();
 bool IsKind(const QString &kind);

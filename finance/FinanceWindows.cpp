@@ -8,8 +8,10 @@
 #include "finance/Finan_PaymentMode_ListDetailUnt.h"
 #include "finance/Finan_Payment_DocuUnt.h"
 #include "finance/Finan_Qathering_DocuUnt.h"
+#include "finance/Finan_AP_Lists.h"
 #include "finance/Finan_SingleBillLists.h"
 #include "finance/Syst_Openings.h"
+#include "finance/Finan_Tally_Lists.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
 
@@ -42,4 +44,8 @@ void RegisterFinanceWindows()
     // Receivables statistics, ageing, by month, the uncleared items and the customer statement.
     RegisterARReportWindows();
     RegisterOpeningWindows();
+    // The payables reports and the inventory valuation.
+    RegisterPayablesReports();
+    // The cash, bank and bills-held journals.
+    RegisterJournalWindows();
 }

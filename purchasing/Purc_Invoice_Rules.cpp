@@ -1,4 +1,5 @@
 #include "purchasing/Purc_Invoice_Rules.h"
+#include "core/LineCloses.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
 #include <QDateTime>
@@ -26,9 +27,10 @@ QString OpenReceiptsSql(InvoiceSource source)
     return QStringLiteral("select * from IWarehouseMaster m where m.fbitIsCheck <> 0 and m.fstr4 = '%1' "
                           "and coalesce(m.fbitbillzf, 0) = 0 and m.fstrSupplyID = :supplier and exists "
                           "(select 1 from IWarehouseDetail d where d.RKD = m.RKD "
-                          "and round(d.fdblProductQuantity, 2) * :tolerance > %2 and coalesce(d.fdblsl, 0) > 0) "
+                          "and round(d.fdblProductQuantity, 2) * :tolerance > %2 and coalesce(d.fdblsl, 0) > 0%3) "
                           "order by m.RKD")
-        .arg(outsourcing ? QStringLiteral("发外入库") : QStringLiteral("采购入库"), taken);
+        .arg(outsourcing ? QStringLiteral("发外入库") : QStringLiteral("采购入库"), taken,
+             wq::NotClosed(QStringLiteral("RKD"), QStringLiteral("d.RKD"), QStringLiteral("d.fintOrder")));
 }
 
 QString ReceiptLinesSql()
@@ -49,7 +51,8 @@ QList<InvoiceLine> ReceiptInvoiceLines(db::Connection &con, const QString &recei
     QVariantMap params{{QStringLiteral("no"), receiptNo}};
     if (source == InvoiceSource::Receipts) {
         sql += QStringLiteral(" and round(fdblProductQuantity, 2) * :t > round(coalesce(fdblKpQuantity, 0), 2) "
-                              "+ round(coalesce(fdblxs2, 0), 2)");
+                              "+ round(coalesce(fdblxs2, 0), 2)")
+             + wq::NotClosed(QStringLiteral("RKD"), QStringLiteral("IWarehouseDetail.RKD"), QStringLiteral("IWarehouseDetail.fintOrder"));
         params.insert(QStringLiteral("t"), tolerance);
     }
     sql += QStringLiteral(" order by fintOrder");

@@ -1,0 +1,130 @@
+// The payables reports and money journals on PostgreSQL over ten years of a mid-size plant: 500
+// suppliers, PAYABLES_BENCH_RECEIPTS purchase receipts (default 200,000, one line each, half of
+// them invoiced, a return for one in forty), an invoice for every other receipt, a payment for
+// every third, an adjustment for one in a hundred, the receipts' stock movements and a money line
+// per payment and per transfer. Times what each window runs to show its first page (the whole
+// statement: the report lists read every row before their first page): the summary and the ageing
+// by supplier, the uncleared due payables of every supplier, one supplier's statement over a
+// year, the receipt lines not invoiced, the inventory valuation, a month of the cash and bank
+// journals and the bills held. Prints the best of three runs. Needs a server: TAVREL_TEST_PGHOST,
+// TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
+#include "bench_postgres.h"
+#include "finance/Finan_AP_Rules.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int Runs = 3;
+
+void fill(db::Connection &con, int receipts)
+{
+    const QString n = QString::number(receipts);
+    auto run = [&con](const QString &sql) { con.execute(sql); };
+    run(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName, fstrCgName) select 'S' || g, '供应商' || g, "
+                       "'采购' || (g % 7) from generate_series(1, 500) g"));
+    run(QStringLiteral("insert into SupplyINIT (fstrSupplyID, fstrSupplyName, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
+                       "select 'S' || g, '供应商' || g, 1000, 200, 1000, 1200 from generate_series(1, 500) g"));
+    run(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit) select 'M' || g, '材料' || g, '张' "
+                       "from generate_series(1, 2000) g on conflict do nothing"));
+    // Receipts spread over 2015-01-01 .. 2024-12-31.
+    run(QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fbitIsCheck, fstrSupplyID, fstrSupplyName, fdatMakeDate, fdatJsdate, "
+                       "fdblBillMoney, fdblwqJE1, fdblwqJE2, fstrMakePerson) "
+                       "select 'RKD' || lpad(g::text, 12, '0'), '采购入库', 1, 'S' || (g % 500 + 1), '供应商' || (g % 500 + 1), "
+                       "timestamp '2015-01-01' + (g::float8 / %1) * interval '3650 days', "
+                       "timestamp '2015-02-01' + (g::float8 / %1) * interval '3650 days', 900, "
+                       "case when g % 3 = 0 then 0 else 900 end, case when g % 3 = 0 then 0 else 900 end, '测试员' "
+                       "from generate_series(1, %1) g").arg(n));
+    run(QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductUnit, "
+                       "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdblsl, fdbl4, fdblKpQuantity, fdblxs2) "
+                       "select 'RKD' || lpad(g::text, 12, '0'), 1, 'M' || (g % 2000 + 1), '材料', '张', 100, 9, 900, 13, 100, "
+                       "case when g % 2 = 0 then 100 else 0 end, 0 from generate_series(1, %1) g").arg(n));
+    run(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, "
+                       "fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
+                       "select 'RKD', RKD, 1, fdatMakeDate, 'M' || (substr(RKD, 4)::bigint % 2000 + 1), '', '', '01', '主仓', 100, 100, "
+                       "9, 900 from IWarehouseMaster"));
+    run(QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fbitIsCheck, fstrSupplyID, fstrSupplyName, fdatMakeDate, fdatjsDate, "
+                       "fdblBillMoney, fdblwqje1, fstrMakePerson) "
+                       "select 'CFD' || substr(RKD, 4), 1, fstrSupplyID, fstrSupplyName, fdatMakeDate + interval '5 days', "
+                       "fdatJsdate + interval '5 days', 900, case when substr(RKD, 4)::bigint % 3 = 0 then 0 else 900 end, '测试员' "
+                       "from IWarehouseMaster where substr(RKD, 4)::bigint % 2 = 0"));
+    run(QStringLiteral("insert into REIWarehouseMaster (RIW, fbitIsCheck, fstrSupplyID, fstrSupplyName, fdatMakeDate, fdblBillMoney, "
+                       "fstrSrcId, fstrMakePerson) select 'RIW' || substr(RKD, 4), 1, fstrSupplyID, fstrSupplyName, "
+                       "fdatMakeDate + interval '2 days', 90, RKD, '测试员' from IWarehouseMaster where substr(RKD, 4)::bigint % 40 = 0"));
+    run(QStringLiteral("insert into StockSettleMaster (FKD, fstrBillType, fbitIsCheck, fstrSupplyID, fstrSupplyName, fdatMakeDate, "
+                       "fdblBillMoney, fstrMakePerson) select 'FKD' || substr(RKD, 4), '供应商', 1, fstrSupplyID, fstrSupplyName, "
+                       "fdatMakeDate + interval '20 days', 900, '测试员' from IWarehouseMaster where substr(RKD, 4)::bigint % 3 = 0"));
+    run(QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwInMoney, CwOutMoney, fstrMakePerson) "
+                       "select FKD, fdatMakeDate, '付货款', '转帐', case when substr(FKD, 4)::bigint % 2 = 0 then '工商银行' "
+                       "else '现金' end, 0, 900, '测试员' from StockSettleMaster"));
+    run(QStringLiteral("insert into YsYfAdjust (TJD, fstrBillType, fbitIsCheck, fstrID, fstrName, fdblBILLMoney, fdatMakeDate, "
+                       "fstrMakePerSon) select 'TJD' || substr(RKD, 4), '应付款', 1, fstrSupplyID, fstrSupplyName, -10, "
+                       "fdatMakeDate, '测试员' from IWarehouseMaster where substr(RKD, 4)::bigint % 100 = 0"));
+    run(QStringLiteral("insert into Bank (Banks, BankName) values ('01', '工商银行')"));
+    run(QStringLiteral("insert into CwBalance (CwName, CwMoney) values ('现金', 100000), ('工商银行', 1000000)"));
+    run(QStringLiteral("insert into CwBalanceDetail (CwNo, CwName, CwBankName, CwNoMoney, fdatDq) select 'P' || g, '银行承兑', "
+                       "case when g % 2 = 0 then '应收票据' else '应付票据' end, 1000, timestamp '2025-01-01' + g * interval '1 day' "
+                       "from generate_series(1, 2000) g"));
+    run(QStringLiteral("analyze"));
+}
+
+struct Case
+{
+    const char *name;
+    apreport::Statement statement;
+};
+
+double runOnce(db::Connection &con, const apreport::Statement &s, int &rows)
+{
+    QElapsedTimer t;
+    t.start();
+    auto q = con.exec(s.sql, s.params);
+    rows = 0;
+    while (q.next())
+        ++rows;
+    return t.nsecsElapsed() / 1e6;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!bench::haveTestServer()) {
+        bench::reportNoServer();
+        return 0;
+    }
+    const int receipts = qEnvironmentVariableIsSet("PAYABLES_BENCH_RECEIPTS") ? qEnvironmentVariableIntValue("PAYABLES_BENCH_RECEIPTS")
+                                                                               : 200000;
+    bench::ScratchDatabase sdb(QStringLiteral("payables_bench"));
+    if (!sdb.ready())
+        return 1;
+    db::Connection &con = sdb.connection();
+    QElapsedTimer fillTimer;
+    fillTimer.start();
+    fill(con, receipts);
+    std::printf("filled %d receipts in %.1f s\n", receipts, fillTimer.nsecsElapsed() / 1e9);
+    const QDate c(2024, 12, 26);
+    const QList<Case> cases{
+        {"summary by supplier, 2024", apreport::PayablesSummary(QDate(2024, 1, 1), QDate(2024, 12, 31), c, QString(),
+                                                                QStringLiteral("采购入库"), apreport::BySupplier())},
+        {"ageing by supplier", apreport::PayablesAgeing(c, QStringLiteral("采购入库"), apreport::BySupplier())},
+        {"ageing by buyer, invoice basis", apreport::PayablesAgeing(c, QStringLiteral("采购发票"), apreport::ByBuyer())},
+        {"uncleared, every supplier", apreport::UnclearedPayables(QString(), QStringLiteral("采购入库"), c)},
+        {"statement of one supplier, 2024", apreport::SupplierStatement(QStringLiteral("S7"), QStringLiteral("采购入库"),
+                                                                        QDate(2024, 1, 1), QDate(2024, 12, 31))},
+        {"receipt lines not invoiced", apreport::ReceiptsNotInvoiced(1)},
+        {"inventory valuation", apreport::InventoryValuation(QDate(2024, 12, 31))},
+        {"cash journal, a month", apreport::CashJournal(QDate(2024, 12, 1), QDate(2024, 12, 31))},
+        {"bank journal, every bank, a month", apreport::BankJournal(QDate(2024, 12, 1), QDate(2024, 12, 31), QString())},
+        {"bills held", apreport::BillsHeld(QStringLiteral("应收票据"))},
+    };
+    for (const Case &k : cases) {
+        double best = 1e18;
+        int rows = 0;
+        for (int i = 0; i < Runs; ++i)
+            best = std::min(best, runOnce(con, k.statement, rows));
+        std::printf("%-36s %8.1f ms  %7d rows\n", k.name, best, rows);
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+-- Payables reports (full edition only): an audited un-invoiced adjustment of the paper supplier,
+-- so the summary's "发票调整" and "期末欠票" and the statement's "发票调整" row have a figure, and
+-- an audited payables adjustment of the ink supplier (its "调整" column, the uncleared list's
+-- "调整单" row).
+
+insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('TJD', 'TJD202512', 4)
+    on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 4);
+
+insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, fstrMakePerSon, fdatMakeDate, FbitIsPrint,
+    fbitIsCheck, fstrCheckPerson, fdatCheckDate)
+values ('TJD202512000003', '采购欠票', 'ZZ0001', '东莞玖丰纸业贸易有限公司', -200, '供应商放弃开票的尾差', 'admin', '2025-12-19 00:00:00', 0, 0,
+    'admin', '2025-12-19 00:00:00'),
+       ('TJD202512000004', '应付款', 'YM0001', '广州彩虹油墨有限公司', -80, '油墨质量扣款', 'admin', '2025-12-20 00:00:00', 0, 0,
+    'admin', '2025-12-20 00:00:00')
+    on conflict (TJD) do nothing;
+
+select * from SP_CALC_TJD('1', '202512', 'TJD202512000003', 'admin', '2025-12-19');
+select * from SP_CALC_TJD('1', '202512', 'TJD202512000004', 'admin', '2025-12-20');
+

@@ -1,0 +1,605 @@
+// The payables reports: the closing-date and statement-range rules; the payables of one supplier
+// agreeing across the summary, the statement, the ageing and the uncleared list (and with what
+// the bills add up to) through audit, un-audit and re-audit of a receipt, a return, an invoice,
+// a payment and an adjustment on both bases; the receipt lines not invoiced at the tolerance and
+// their close ("调整": right, question, log, refresh, the invoice's picker); the summary's modes,
+// name filter and refresh, and the statement it opens.
+#include "core/CommonSql.h"
+#include "core/LoginContext.h"
+#include "core/MainWindowService.h"
+#include "core/WindowRegistry.h"
+#include "database/Schema.h"
+#include "finance/Finan_AP_Lists.h"
+#include "finance/Finan_AP_Rules.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
+#include "purchasing/Purc_Invoice_Rules.h"
+#include "tests/finance/FinanceServerFixture.h"
+#include "tests/finance/SettleFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+
+#define SERVER_DB                                                                                                      \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con()
+
+namespace {
+const QString kPeriod = QStringLiteral("202506");
+
+QVariant scalar(db::Connection &con, const QString &sql, const QVariantMap &p = {})
+{
+    auto r = con.exec(sql, p);
+    return r.next() ? r.value(0) : QVariant();
+}
+
+// Supplier S1 (buyer 采购甲) with its openings: 400 invoiced and unpaid, 200 received not invoiced.
+void seedSupplier(db::Connection &con)
+{
+    con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName, fstrCgName) values ('S1', '供应商一', '采购甲')"));
+    con.execute(QStringLiteral("insert into SupplyINIT (fstrSupplyID, fstrSupplyName, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
+                               "values ('S1', '供应商一', 400, 200, 400, 600)"));
+}
+
+// A purchase receipt of S1: one line of qty at 9 a piece, made on day, settled on jsDay.
+void addReceipt(db::Connection &con, const QString &no, double qty, const QString &day, const QString &jsDay)
+{
+    const QVariantMap p{{QStringLiteral("no"), no},
+                        {QStringLiteral("q"), qty},
+                        {QStringLiteral("m"), qty * 9},
+                        {QStringLiteral("d"), day},
+                        {QStringLiteral("js"), jsDay}};
+    con.execute(QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fstrSupplyID, fstrSupplyName, fdatMakeDate, fdatJsdate, "
+                               "fdblBillMoney, fstrMakePerson) values (:no, '采购入库', 'S1', '供应商一', cast(:d as date), "
+                               "cast(:js as date), :m, '测试员')"),
+                p);
+    con.execute(QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductUnit, "
+                               "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdblsl, fdbl4) values (:no, 1, 'M1', "
+                               "'白卡纸', '张', :q, 9, :m, 13, :q)"),
+                p);
+}
+
+int calc(db::Connection &con, const QString &type, const QString &no, bool audit)
+{
+    static const QStringList types{"RKD", "RIW", "CFD", "FKD", "TJD"};
+    if (!types.contains(type))
+        return -1;
+    auto r = con.exec(QStringLiteral("select return_value from SP_CALC_%1(:f, :p, :n, '测试员', cast('2025-06-20' as timestamp))")
+                          .arg(type),
+                      {{QStringLiteral("f"), audit ? QStringLiteral("1") : QStringLiteral("0")},
+                       {QStringLiteral("p"), kPeriod},
+                       {QStringLiteral("n"), no}});
+    return r.next() ? r.value(0).toInt() : -1;
+}
+
+// The bills of the agreement test, in audit order, with what each moves the payable by on the
+// receipt basis and on the invoice basis, and the un-invoiced figure.
+struct Bill
+{
+    const char *type, *no;
+    double rk, fp, qp;
+};
+const Bill kBills[] = {{"RKD", "RKD202506000001", 900, 0, 900},
+                       {"RIW", "RIW202506000001", -90, 0, -90},
+                       {"CFD", "CFD202506000001", 0, 500, -500},
+                       {"FKD", "FKD202506000001", -300, -300, 0},
+                       {"TJD", "TJD202506000001", -50, -50, 0}};
+
+void addBills(db::Connection &con, bool invoiceBasis)
+{
+    addReceipt(con, QStringLiteral("RKD202506000001"), 100, QStringLiteral("2025-06-02"), QStringLiteral("2025-06-05"));
+    con.execute(QStringLiteral("insert into REIWarehouseMaster (RIW, fstrSupplyID, fstrSupplyName, fdatMakeDate, fdblBillMoney, "
+                               "fstrMakePerson, fstrSrcId) values ('RIW202506000001', 'S1', '供应商一', '2025-06-04', 90, '测试员', "
+                               "'RKD202506000001')"));
+    con.execute(QStringLiteral("insert into REIWarehouseDetail (RIW, fintOrder, fstrProductID, fstrProductName, fstrProductUnit, "
+                               "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrSrcId, fstrSrcIdOrder) values "
+                               "('RIW202506000001', 1, 'M1', '白卡纸', '张', 10, 9, 90, 'RKD202506000001', '1')"));
+    con.execute(QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fdatMakeDate, fdatjsDate, "
+                               "fdblBillMoney, fstrMakePerson) values ('CFD202506000001', 'S1', '供应商一', '2025-06-06', "
+                               "'2025-06-20', 500, '测试员')"));
+    con.execute(QStringLiteral("insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fdatMakeDate, "
+                               "fstrMakePerSon) values ('TJD202506000001', '应付款', 'S1', '供应商一', -50, '2025-06-12', '测试员')"));
+    // The payment writes off the basis's document.
+    const QString line = invoiceBasis ? QStringLiteral("采购发票|CFD202506000001|300|") : QStringLiteral("采购入库|RKD202506000001|300|");
+    financefixture::insertBill(con, false, QStringLiteral("FKD202506000001"), QStringLiteral("S1"), {line},
+                               {QStringLiteral("银行|工商银行|300|")});
+}
+
+// The payable and 欠票 of S1 at 2025-06-30 as each report gives them.
+struct Figures
+{
+    double summary = 0, summaryQp = 0, statement = 0, ageing = 0, ageingQp = 0, buckets = 0, uncleared = 0;
+};
+
+Figures figures(db::Connection &con, const QString &basis)
+{
+    Figures f;
+    const QVariantMap b{{QStringLiteral("b"), basis}};
+    auto r = con.exec(QStringLiteral("select FDBLSQMYF, FDBLSQMWKP from SP_Cwgl_Rpt_YfkList('2025-06-01', '2025-06-30', '', '', :b, "
+                                     "'按供应商') where FSTRCID = 'S1'"),
+                      b);
+    if (r.next()) {
+        f.summary = r.value(0).toDouble();
+        f.summaryQp = r.value(1).toDouble();
+    }
+    f.statement = scalar(con, QStringLiteral("select QMMONEY from SP_Cwgl_Rpt_SupplyDzbDetail('S1', :b, '2025-06-01', '2025-06-30') "
+                                             "where QMMONEY is not null order by IDS desc limit 1"),
+                         b)
+                      .toDouble();
+    auto a = con.exec(QStringLiteral("select FDBLQMYS, fdblqp, FDBLCur + FDBLCur30 + FDBL0_30 + FDBL30_60 + FDBL60_90 + FDBL90_120 "
+                                     "+ fdbl120 from SP_Cwgl_YfkZlfx('2025-06-30', :b, '按供应商') where fstrcid = 'S1'"),
+                      b);
+    if (a.next()) {
+        f.ageing = a.value(0).toDouble();
+        f.ageingQp = a.value(1).toDouble();
+        f.buckets = a.value(2).toDouble();
+    }
+    f.uncleared = scalar(con, QStringLiteral("select coalesce(sum(fdblwq), 0) from SP_Cggl_Rpt_Whk('S1', :b, '2025-06-30')"), b)
+                      .toDouble();
+    return f;
+}
+
+// A right click on the grid opens its context menu; the item is clicked.
+void chooseMenuItem(widgets::DataGrid *grid, QMenu *menu, QAction *item)
+{
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(40, 40), grid->mapToGlobal(QPoint(40, 40)));
+    QApplication::sendEvent(grid, &e);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(item->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+QStringList column(db::DataSet *ds, const char *field)
+{
+    QStringList out;
+    if (!ds || !ds->isActive())
+        return out;
+    for (ds->first(); !ds->eof(); ds->next()) {
+        // Figures as two-decimal texts, texts trimmed, empty values empty.
+        const QVariant v = ds->value(QLatin1String(field));
+        bool number = false;
+        const double x = v.toDouble(&number);
+        if (v.isNull())
+            out << QString();
+        else if (number && v.metaType().id() != QMetaType::QString)
+            out << QString::number(x, 'f', 2);
+        else
+            out << v.toString().trimmed();
+    }
+    return out;
+}
+
+struct Rights
+{
+    explicit Rights(const QStringList &names)
+    {
+        for (const QString &n : names)
+            (new QAction(&main))->setObjectName(n);
+        SetMainWindow(&main);
+    }
+    ~Rights() { SetMainWindow(nullptr); }
+    QWidget main;
+};
+
+template <class W>
+W *openReport(const char *name)
+{
+    auto *w = qobject_cast<W *>(EnsureRegisteredWindow(QLatin1String(name)));
+    if (!w)
+        return nullptr;
+    w->show();
+    return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+}
+} // namespace
+
+class PayablesReportsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void closingDate_data()
+    {
+        QTest::addColumn<QDate>("login");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QDate>("closing");
+        QTest::newRow("after the day: next month") << QDate(2024, 5, 28) << "26" << QDate(2024, 6, 26);
+        QTest::newRow("on the day: this month") << QDate(2024, 5, 26) << "26" << QDate(2024, 5, 26);
+        QTest::newRow("the day after") << QDate(2024, 5, 27) << "26" << QDate(2024, 6, 26);
+        QTest::newRow("1st, day 5") << QDate(2024, 5, 1) << "5" << QDate(2024, 5, 5);
+        QTest::newRow("31 in April: the 28th") << QDate(2024, 4, 5) << "31" << QDate(2024, 4, 28);
+        QTest::newRow("30 in February: the 28th") << QDate(2024, 1, 31) << "30" << QDate(2024, 2, 28);
+        QTest::newRow("empty option: 26") << QDate(2024, 5, 27) << "" << QDate(2024, 6, 26);
+        QTest::newRow("not a number: 26") << QDate(2024, 5, 20) << "abc" << QDate(2024, 5, 26);
+        QTest::newRow("December rolls into the year") << QDate(2024, 12, 30) << "26" << QDate(2025, 1, 26);
+    }
+    void closingDate()
+    {
+        QFETCH(QDate, login);
+        QFETCH(QString, day);
+        QFETCH(QDate, closing);
+        QCOMPARE(apreport::ClosingDate(login, day), closing);
+    }
+
+    void recentMonths_data()
+    {
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QDate>("start");
+        QTest::newRow("N = 2") << 2 << QDate(2024, 3, 1);
+        QTest::newRow("N = 3") << 3 << QDate(2024, 2, 1);
+        QTest::newRow("N = 5 crosses the year") << 5 << QDate(2023, 12, 1);
+    }
+    void recentMonths()
+    {
+        QFETCH(int, months);
+        QFETCH(QDate, start);
+        const apreport::Range r = apreport::RecentMonths(QDate(2024, 5, 20), months);
+        QCOMPARE(r.start, start);
+        QCOMPARE(r.end, QDate(2024, 5, 21));
+    }
+
+    void payablesAgree_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<bool>("namesReceipt");
+        QTest::newRow("receipt basis") << "采购入库" << true;
+        QTest::newRow("invoice basis") << "采购发票" << true;
+        QTest::newRow("receipt basis, return naming no receipt") << "采购入库" << false;
+        QTest::newRow("invoice basis, return naming no receipt") << "采购发票" << false;
+    }
+    // After each audit, un-audit and re-audit the four reports give one payable and one 欠票,
+    // the ageing buckets add up to it, and it is what the audited bills add up to.
+    void payablesAgree()
+    {
+        SERVER_DB;
+        QFETCH(QString, basis);
+        QFETCH(bool, namesReceipt);
+        const bool invoiceBasis = basis == QStringLiteral("采购发票");
+        schema::ensureAccountPeriods(con, QDate(2025, 6, 10));
+        financefixture::setOption(con, QStringLiteral("YbszCbm10"), basis);
+        con.execute(QStringLiteral("insert into Bank (Banks, BankName) values ('01', '工商银行')"));
+        seedSupplier(con);
+        addBills(con, invoiceBasis);
+        if (!namesReceipt)
+            con.execute(QStringLiteral("update REIWarehouseMaster set fstrSrcId = null"));
+        QList<bool> audited(std::size(kBills), false);
+        auto check = [&](const QString &step) {
+            double payable = invoiceBasis ? 400 : 600, qp = 200;
+            for (int i = 0; i < int(std::size(kBills)); ++i)
+                if (audited[i]) {
+                    payable += invoiceBasis ? kBills[i].fp : kBills[i].rk;
+                    qp += kBills[i].qp;
+                }
+            const Figures f = figures(con, basis);
+            const QString at = step + u' ' + basis;
+            QVERIFY2(qFuzzyCompare(f.summary + 1, payable + 1), qPrintable(at + QStringLiteral(" summary %1 vs %2").arg(f.summary).arg(payable)));
+            QVERIFY2(qFuzzyCompare(f.statement + 1, payable + 1), qPrintable(at + QStringLiteral(" statement %1").arg(f.statement)));
+            QVERIFY2(qFuzzyCompare(f.ageing + 1, payable + 1), qPrintable(at + QStringLiteral(" ageing %1").arg(f.ageing)));
+            QVERIFY2(qFuzzyCompare(f.buckets + 1, payable + 1), qPrintable(at + QStringLiteral(" buckets %1").arg(f.buckets)));
+            QVERIFY2(qFuzzyCompare(f.uncleared + 1, payable + 1), qPrintable(at + QStringLiteral(" uncleared %1").arg(f.uncleared)));
+            QVERIFY2(qFuzzyCompare(f.summaryQp + 1, qp + 1) && qFuzzyCompare(f.ageingQp + 1, qp + 1),
+                     qPrintable(at + QStringLiteral(" 欠票 %1 %2 vs %3").arg(f.summaryQp).arg(f.ageingQp).arg(qp)));
+        };
+        check(QStringLiteral("nothing audited"));
+        const int n = int(std::size(kBills));
+        for (int i = 0; i < n; ++i) {
+            QCOMPARE(calc(con, QLatin1String(kBills[i].type), QLatin1String(kBills[i].no), true), 0);
+            audited[i] = true;
+            check(QStringLiteral("audit ") + QLatin1String(kBills[i].no));
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            QCOMPARE(calc(con, QLatin1String(kBills[i].type), QLatin1String(kBills[i].no), false), 0);
+            audited[i] = false;
+            check(QStringLiteral("un-audit ") + QLatin1String(kBills[i].no));
+        }
+        for (int i = 0; i < n; ++i) {
+            QCOMPARE(calc(con, QLatin1String(kBills[i].type), QLatin1String(kBills[i].no), true), 0);
+            audited[i] = true;
+            check(QStringLiteral("re-audit ") + QLatin1String(kBills[i].no));
+        }
+        // The un-invoiced adjustment moves 欠票 only, in both reports.
+        con.execute(QStringLiteral("insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fdatMakeDate, "
+                                   "fstrMakePerSon) values ('TJD202506000002', '采购欠票', 'S1', '供应商一', 30, '2025-06-13', '测试员')"));
+        QCOMPARE(calc(con, QStringLiteral("TJD"), QStringLiteral("TJD202506000002"), true), 0);
+        const Figures f = figures(con, basis);
+        QCOMPARE(f.summaryQp, 200.0 + 900 - 90 - 500 + 30);
+        QCOMPARE(f.ageingQp, f.summaryQp);
+        QCOMPARE(f.summary, invoiceBasis ? 550.0 : 1060.0);
+        // An empty mode lists nothing.
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from SP_Cwgl_Rpt_YfkList('2025-06-01', '2025-06-30', '', '', :b, '')"),
+                        {{QStringLiteral("b"), basis}})
+                     .toInt(),
+                 0);
+    }
+
+    // The ageing buckets by settlement date against the closing date 2025-06-30.
+    void ageingBuckets_data()
+    {
+        QTest::addColumn<QString>("settled");
+        QTest::addColumn<QString>("bucket");
+        QTest::newRow("next month: future") << "2025-07-01" << "FDBLCur30";
+        QTest::newRow("later this month") << "2025-06-30" << "FDBL0_30";
+        QTest::newRow("30 days") << "2025-05-31" << "FDBL0_30";
+        QTest::newRow("31 days") << "2025-05-30" << "FDBL30_60";
+        QTest::newRow("60 days") << "2025-05-01" << "FDBL30_60";
+        QTest::newRow("61 days") << "2025-04-30" << "FDBL60_90";
+        QTest::newRow("91 days") << "2025-03-31" << "FDBL90_120";
+        QTest::newRow("120 days") << "2025-03-02" << "FDBL90_120";
+        QTest::newRow("121 days") << "2025-03-01" << "fdbl120";
+    }
+    void ageingBuckets()
+    {
+        SERVER_DB;
+        QFETCH(QString, settled);
+        QFETCH(QString, bucket);
+        schema::ensureAccountPeriods(con, QDate(2025, 6, 10));
+        con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName) values ('S1', '供应商一')"));
+        addReceipt(con, QStringLiteral("RKD202503000001"), 10, QStringLiteral("2025-03-01"), settled);
+        QCOMPARE(calc(con, QStringLiteral("RKD"), QStringLiteral("RKD202503000001"), true), 0);
+        const QStringList buckets{"FDBLCur", "FDBLCur30", "FDBL0_30", "FDBL30_60", "FDBL60_90", "FDBL90_120", "fdbl120"};
+        auto r = con.exec(QStringLiteral("select %1 from SP_Cwgl_YfkZlfx('2025-06-30', '采购入库', '按供应商')").arg(buckets.join(u',')));
+        QVERIFY(r.next());
+        for (int i = 0; i < buckets.size(); ++i)
+            QCOMPARE(r.value(i).toDouble(), buckets[i] == bucket ? 90.0 : 0.0);
+    }
+
+    void notInvoicedTolerance_data()
+    {
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<double>("invoiced");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("99.996 rounds to 100: done") << 1.0 << 99.996 << false;
+        QTest::newRow("99.99 of 100: listed") << 1.0 << 99.99 << true;
+        QTest::newRow("95 at 0.95: done") << 0.95 << 95.0 << false;
+        QTest::newRow("94.99 at 0.95: listed") << 0.95 << 94.99 << true;
+    }
+    void notInvoicedTolerance()
+    {
+        SERVER_DB;
+        QFETCH(double, tolerance);
+        QFETCH(double, invoiced);
+        QFETCH(bool, listed);
+        settlefixture::Session session(con);
+        LoginDate = QDate(2025, 6, 20);
+        OpenItemTolerance = tolerance;
+        schema::ensureAccountPeriods(con, QDate(2025, 6, 10));
+        seedSupplier(con);
+        addReceipt(con, QStringLiteral("RKD202506000001"), 100, QStringLiteral("2025-06-02"), QStringLiteral("2025-06-05"));
+        QCOMPARE(calc(con, QStringLiteral("RKD"), QStringLiteral("RKD202506000001"), true), 0);
+        con.execute(QStringLiteral("update IWarehouseDetail set fdblKpQuantity = :k"), {{QStringLiteral("k"), invoiced}});
+        auto *w = openReport<TFinan_NotInvoiced_ListRepFrm>("TFinan_NotInvoiced_ListRepFrm");
+        QVERIFY(w);
+        QCOMPARE(column(w->listQuery(), "RKD").contains(QStringLiteral("RKD202506000001")), listed);
+        w->close();
+    }
+
+    // "调整" needs the right; No keeps the line; Yes closes it and logs the open quantity; the list
+    // keeps the row until refresh; the purchase invoice's picker no longer offers the receipt.
+    void notInvoicedClose()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        LoginDate = QDate(2025, 6, 20);
+        OpenItemTolerance = 1;
+        schema::ensureAccountPeriods(con, QDate(2025, 6, 10));
+        seedSupplier(con);
+        addReceipt(con, QStringLiteral("RKD202506000001"), 100, QStringLiteral("2025-06-02"), QStringLiteral("2025-06-05"));
+        QCOMPARE(calc(con, QStringLiteral("RKD"), QStringLiteral("RKD202506000001"), true), 0);
+        con.execute(QStringLiteral("update IWarehouseDetail set fdblKpQuantity = 50, fdblxs2 = 10"));
+        QStringList log;
+        SetOperationLogWriter([&log](const QString &t) { log << t; });
+        ScriptedDialogService dlg;
+        const purchase::InvoiceSource source = purchase::InvoiceSource::Receipts;
+        auto offered = [&] {
+            return scalar(con, QStringLiteral("select count(*) from (") + purchase::OpenReceiptsSql(source) + u')' + QStringLiteral(" x"),
+                          {{QStringLiteral("supplier"), QStringLiteral("S1")}, {QStringLiteral("tolerance"), 1.0}})
+                .toInt();
+        };
+        QCOMPARE(offered(), 1);
+        {
+            // Without Wq_rkd_wkpAct there is no "调整".
+            Rights none({});
+            auto *w = openReport<TFinan_NotInvoiced_ListRepFrm>("TFinan_NotInvoiced_ListRepFrm");
+            QVERIFY(w);
+            QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(40, 40), w->DBGridEh1->mapToGlobal(QPoint(40, 40)));
+            QApplication::sendEvent(w->DBGridEh1, &e);
+            QVERIFY(!w->N1->isVisible());
+            w->PopupMenu1->close();
+            QPointer<QWidget> gone(w);
+            w->close();
+            QTRY_VERIFY(!gone);
+        }
+        Rights rights({QStringLiteral("Wq_rkd_wkpAct")});
+        auto *w = openReport<TFinan_NotInvoiced_ListRepFrm>("TFinan_NotInvoiced_ListRepFrm");
+        QVERIFY(w);
+        QCOMPARE(column(w->listQuery(), "RKD"), QStringList{"RKD202506000001"});
+        dlg.answerYesNo(false);
+        chooseMenuItem(w->DBGridEh1, w->PopupMenu1, w->N1);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from Base_WqClose")).toInt(), 0);
+        dlg.answerYesNo(true);
+        chooseMenuItem(w->DBGridEh1, w->PopupMenu1, w->N1);
+        QCOMPARE(dlg.texts(ScriptedDialogService::Kind::YesNo),
+                 (QStringList{"此操作不可恢复，确定调整吗？", "此操作不可恢复，确定调整吗？"}));
+        QCOMPARE(scalar(con, QStringLiteral("select fstrKind || ':' || fstrBill || ':' || fintLine from Base_WqClose")).toString(),
+                 QStringLiteral("RKD:RKD202506000001:1"));
+        QCOMPARE(log, QStringList{"未开票入库单调整：RKD202506000001 供应商一 调整前未开票数量为：40"});
+        // Not reloaded: the row stays until refresh.
+        QCOMPARE(column(w->listQuery(), "RKD").size(), 1);
+        QTest::mouseClick(w->sbtn_print, Qt::LeftButton);
+        QVERIFY(column(w->listQuery(), "RKD").isEmpty());
+        QCOMPARE(offered(), 0);
+        w->close();
+    }
+
+    // The uncleared list of every supplier at the closing date; "调整" (right WqyfAct) hands the
+    // row's item to the open-item adjustment; an adjustment row has no such item.
+    void unclearedAdjust()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        LoginDate = QDate(2025, 6, 28);
+        ReconcileDay = QStringLiteral("26");
+        PaymentSourceType = QStringLiteral("采购入库");
+        schema::ensureAccountPeriods(con, QDate(2025, 6, 10));
+        seedSupplier(con);
+        addReceipt(con, QStringLiteral("RKD202506000001"), 100, QStringLiteral("2025-06-02"), QStringLiteral("2025-07-20"));
+        addReceipt(con, QStringLiteral("RKD202506000002"), 10, QStringLiteral("2025-06-03"), QStringLiteral("2025-07-27"));
+        QCOMPARE(calc(con, QStringLiteral("RKD"), QStringLiteral("RKD202506000001"), true), 0);
+        QCOMPARE(calc(con, QStringLiteral("RKD"), QStringLiteral("RKD202506000002"), true), 0);
+        Rights rights({QStringLiteral("WqyfAct")});
+        ScriptedDialogService dlg;
+        auto *w = openReport<TFinan_NotPaymentDocu_ListRepFrm>("TFinan_NotPaymentDocu_ListRepFrm");
+        QVERIFY(w);
+        // Closing date 2025-07-26: the receipt settled on the 27th is not due yet.
+        QCOMPARE(w->Label1->text(), QStringLiteral(" 结帐日期为 2025-07-26"));
+        QCOMPARE(column(w->listQuery(), "DJH"), (QStringList{"", "RKD202506000001"}));
+        QVariantMap handed;
+        dlg.onModal([&](QWidget *win) {
+            for (const char *p : {"AdjustSourceType", "AdjustBillNo", "AdjustPartyId", "AdjustAmount"})
+                handed.insert(QLatin1String(p), win->property(p));
+            return 0;
+        });
+        testsupport::clickCell(w->DBGridEh1, 1, QStringLiteral("fstrSupplyName"));
+        chooseMenuItem(w->DBGridEh1, w->PopupMenu1, w->N1);
+        QCOMPARE(handed.value(QStringLiteral("AdjustSourceType")).toString(), QStringLiteral("采购入库"));
+        QCOMPARE(handed.value(QStringLiteral("AdjustBillNo")).toString(), QStringLiteral("RKD202506000001"));
+        QCOMPARE(handed.value(QStringLiteral("AdjustPartyId")).toString(), QStringLiteral("S1"));
+        QCOMPARE(handed.value(QStringLiteral("AdjustAmount")).toDouble(), 900.0);
+        w->close();
+    }
+
+    // The summary opens empty; "统计方式" drops down its two modes; "按供应商" lists the supplier
+    // with its code and name; the name filter keeps the names containing the text; a changed
+    // date clears the mode and refresh then lists nothing; a double click opens the statement.
+    void summaryModes()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        LoginDate = QDate(2025, 6, 20);
+        PeriodStartDate = QDate(2025, 6, 1);
+        PeriodEndDate = QDate(2025, 6, 30);
+        PaymentSourceType = QStringLiteral("采购入库");
+        schema::ensureAccountPeriods(con, QDate(2025, 6, 10));
+        seedSupplier(con);
+        con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName, fstrCgName) values ('S2', '另一家', '采购乙')"));
+        con.execute(QStringLiteral("insert into SupplyINIT (fstrSupplyID, fstrSupplyName, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
+                                   "values ('S2', '另一家', 70, 0, 70, 70)"));
+        addReceipt(con, QStringLiteral("RKD202506000001"), 100, QStringLiteral("2025-06-02"), QStringLiteral("2025-06-05"));
+        QCOMPARE(calc(con, QStringLiteral("RKD"), QStringLiteral("RKD202506000001"), true), 0);
+        ScriptedDialogService dlg;
+        auto *w = openReport<TFinan_APStatistics_ListRepFrm>("TFinan_APStatistics_ListRepFrm");
+        QVERIFY(w);
+        QVERIFY(column(w->listQuery(), "FSTRCID").isEmpty());
+        QTest::mouseClick(w->ModeBtn, Qt::LeftButton);
+        QTRY_VERIFY(w->sListBox->isVisible());
+        QCOMPARE(w->sListBox->count(), 2);
+        const QListWidgetItem *bySupplier = w->sListBox->findItems(QStringLiteral("按供应商"), Qt::MatchExactly).value(0);
+        QVERIFY(bySupplier);
+        QTest::mouseClick(w->sListBox->viewport(), Qt::LeftButton, {}, w->sListBox->visualItemRect(bySupplier).center());
+        QVERIFY(!w->sListBox->isVisible());
+        QCOMPARE(w->ModeEdt->text(), QStringLiteral("按供应商"));
+        QCOMPARE(column(w->listQuery(), "FSTRCID"), (QStringList{"S2", "S1"}));
+        QVERIFY(w->DBGridEh1->columnByField(QStringLiteral("FSTRCNAME"))->isVisible());
+        QCOMPARE(column(w->listQuery(), "FDBLSQMYF"), (QStringList{"70.00", "1500.00"}));
+        QVERIFY(w->SupplierPnl->isVisible());
+        QVERIFY(testsupport::activate(w));
+        QTest::mouseClick(w->SupplierEdt, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->SupplierEdt);
+        testsupport::typeKeys(QStringLiteral("供应商"));
+        QCOMPARE(column(w->listQuery(), "FSTRCID"), QStringList{"S1"});
+
+        // A double click on the row opens its statement over the summary's dates.
+        QStringList statementRows;
+        QString heading;
+        dlg.onModal([&](QWidget *win) {
+            auto *s = qobject_cast<TFinan_SupplierContact_ListRepFrm *>(win);
+            if (!s)
+                return 0;
+            // The months box is the user's kept setting; this statement runs over the summary's dates.
+            s->MonthsChk->setChecked(false);
+            s->show();
+            statementRows = column(s->listQuery(), "billtype");
+            heading = s->Label1->text();
+            s->close();
+            return 1;
+        });
+        widgets::GridView *v = w->DBGridEh1->view();
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 2)).center());
+        QCOMPARE(heading, QStringLiteral("日期从 2025-06-01 到 2025-06-30"));
+        QCOMPARE(statementRows, (QStringList{"期初余额", "采购入库", ""}));
+
+        // A changed date clears the mode; refresh then lists nothing.
+        w->StartDtp->setFocus();
+        QTest::keyClick(w->StartDtp, Qt::Key_Up);
+        QVERIFY(w->ModeEdt->text().isEmpty());
+        QTest::mouseClick(w->sbtn_print, Qt::LeftButton);
+        QVERIFY(column(w->listQuery(), "FSTRCID").isEmpty());
+        w->close();
+    }
+
+    // The statement: an empty supplier loads nothing; the months box with N = 3 on 2024-05-20
+    // covers 2024-02-01 to 2024-05-21; "不显示明细" keeps the dated rows.
+    void statementRange()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        LoginDate = QDate(2024, 5, 20);
+        PaymentSourceType = QStringLiteral("采购入库");
+        schema::ensureAccountPeriods(con, QDate(2024, 2, 10));
+        seedSupplier(con);
+        addReceipt(con, QStringLiteral("RKD202402000001"), 10, QStringLiteral("2024-02-01"), QStringLiteral("2024-02-05"));
+        addReceipt(con, QStringLiteral("RKD202401000001"), 20, QStringLiteral("2024-01-31"), QStringLiteral("2024-02-05"));
+        con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 1"));
+        auto *w = qobject_cast<TFinan_SupplierContact_ListRepFrm *>(EnsureRegisteredWindow(QStringLiteral("TFinan_SupplierContact_ListRepFrm")));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(!w->listQuery()->isActive());
+        w->hide();
+        w->setProperty("SupplierId", QStringLiteral("S1"));
+        w->setProperty("StartDateText", QStringLiteral("2024-05-01"));
+        w->setProperty("EndDateText", QStringLiteral("2024-05-31"));
+        // The box and N are kept between sessions: tick it when it is not, and type N over what is there.
+        if (!w->MonthsChk->isChecked())
+            QTest::mouseClick(w->MonthsChk, Qt::LeftButton, {}, QPoint(6, w->MonthsChk->height() / 2));
+        QVERIFY(w->MonthsChk->isChecked());
+        QTest::mouseClick(w->MonthsEdt, Qt::LeftButton);
+        QTest::keyClick(w->MonthsEdt, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->MonthsEdt, QStringLiteral("3"));
+        w->show();
+        QCOMPARE(w->Label1->text(), QStringLiteral("日期从 2024-02-01 到 2024-05-21"));
+        // The receipt of 2024-01-31 is in the opening row: 600 + 180.
+        QCOMPARE(column(w->listQuery(), "BILLNO"), (QStringList{"", "RKD202402000001", ""}));
+        QCOMPARE(column(w->listQuery(), "QMMONEY"), (QStringList{"780.00", "870.00", ""}));
+        QTest::mouseClick(w->NoDetailChk, Qt::LeftButton, {}, QPoint(6, w->NoDetailChk->height() / 2));
+        QCOMPARE(column(w->listQuery(), "billtype"), (QStringList{"期初余额", "采购入库"}));
+        // The box is kept for the next session: leave it cleared.
+        QTest::mouseClick(w->MonthsChk, Qt::LeftButton, {}, QPoint(6, w->MonthsChk->height() / 2));
+        QVERIFY(!w->MonthsChk->isChecked());
+        w->close();
+    }
+};
+
+TAVREL_TEST(PayablesReportsTest);
+#include "PayablesReportsTest.moc"
