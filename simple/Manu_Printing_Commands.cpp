@@ -132,6 +132,10 @@ void TManu_Printing_DocuFrm::SaveCommand()
     }
     if (!AskYesNo(QStringLiteral("确定保存单据吗？")))
         return;
+    // What the open cell editors hold is part of the save; left open they would reopen the
+    // ticket for editing once the saved ticket is loaded again.
+    DBGridEh1->closeEditor();
+    PostGrd->closeEditor();
     const bool mark = UnsavedMark;
     UnsavedMark = false;
     if (!postMaster())
@@ -333,7 +337,7 @@ void TManu_Printing_DocuFrm::PrintTicket()
     if (!m_report)
         m_report = new rpt::Report(this);
     m_report->removeDataSets();
-    auto open = [this, con](const char *name, const QString &sql, const QString &no) {
+    auto open = [this, con](const char *name, const QString &sql, const QString &no, const char *param) {
         auto *q = findChild<db::Query *>(QLatin1String(name));
         if (!q) {
             q = new db::Query(this);
@@ -342,36 +346,38 @@ void TManu_Printing_DocuFrm::PrintTicket()
         q->close();
         q->setConnection(con);
         q->setSql(sql);
-        q->setParam(QStringLiteral("no"), no);
+        q->setParam(QLatin1String(param), no);
         q->open();
         return q;
     };
-    db::Query *head = open("PrintMasterQry", simpleticket::TicketHeaderStatement(), no);
-    db::Query *lines = open("PrintLineQry", simpleticket::TicketLinesStatement(), no);
-    auto *post = findChild<db::Query *>(QStringLiteral("PrintPostQry"));
-    if (!post) {
-        post = new db::Query(this);
-        post->setObjectName(QStringLiteral("PrintPostQry"));
-        // The part heading ("YhMemo") of each row, worked out once per reading.
-        post->addField(QStringLiteral("YhMemo"), QMetaType::QString, db::Field::Kind::Calculated);
-        post->on(DataSet::Event::AfterOpen, [post](DataSet &) {
-            QStringList parts;
-            const int bj = post->fieldIndex(QStringLiteral("fstrBj"));
-            for (int r = 0; r < post->recordCount(); ++r)
-                parts << post->valueAt(r, bj).toString();
-            post->setProperty("headings", simpleticket::PartHeadings(parts));
-        });
-        post->on(DataSet::Event::CalcFields, [post](DataSet &d) {
-            const QStringList h = post->property("headings").toStringList();
-            d.setValue(QStringLiteral("YhMemo"), h.value(d.currentRow()));
-        });
-    }
-    post->close();
-    post->setConnection(con);
-    post->setSql(simpleticket::PostPressStatement());
-    post->setParam(QStringLiteral("gzd"), no);
+    db::Query *head = open("PrintMasterQry", simpleticket::TicketHeaderStatement(), no, "no");
+    db::Query *lines = open("PrintLineQry", simpleticket::TicketLinesStatement(), no, "no");
+    // The post-press rows as they print: each with its part heading ("YhMemo") where the part
+    // changes, and the outsourced mark as a tick.
+    db::Query *rows = open("PrintPostQry", simpleticket::PostPressStatement(), no, "gzd");
+    delete findChild<db::DataSet *>(QStringLiteral("PrintPostDs"));
+    auto *post = new db::DataSet(this);
+    post->setObjectName(QStringLiteral("PrintPostDs"));
+    const QStringList copied{QStringLiteral("fstrBj"), QStringLiteral("fstr3"), QStringLiteral("fstrGx"), QStringLiteral("fstrGxMemo1"),
+                             QStringLiteral("fstrGxmemo2")};
+    for (const QString &f : copied)
+        post->addField(f, QMetaType::QString);
+    post->addField(QStringLiteral("fbitFw"), QMetaType::QString);
+    post->addField(QStringLiteral("YhMemo"), QMetaType::QString);
     post->open();
-    post->refresh();
+    QStringList parts;
+    for (int r = 0; r < rows->recordCount(); ++r)
+        parts << rows->valueAt(r, rows->fieldIndex(QStringLiteral("fstrBj"))).toString();
+    const QStringList headings = simpleticket::PartHeadings(parts);
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        QVariantList values;
+        for (const QString &f : copied)
+            values << rows->valueAt(r, rows->fieldIndex(f)).toString();
+        values << (rows->valueAt(r, rows->fieldIndex(QStringLiteral("fbitFw"))).toInt() != 0 ? QStringLiteral("√") : QString());
+        values << headings.value(r);
+        post->appendRecord(values);
+    }
+    post->first();
     m_report->onLoadSettings = [head, lines, post](rpt::Report &r) {
         r.addDataSet(QStringLiteral("Master"), head);
         r.addDataSet(QStringLiteral("Detail"), lines);

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -517,6 +518,9 @@ void TManu_Printing_DocuFrm::editHeader()
 
 void TManu_Printing_DocuFrm::onFormShow()
 {
+    // The ticket takes the whole screen from its top-left corner.
+    if (QScreen *s = screen())
+        setGeometry(s->availableGeometry());
     addBtn->setVisible(MainActionEnabled(QStringLiteral("Manu_Printing_DocuFrm_AddAct")) && !master()->isEditing());
     DelItm->setVisible(MainActionEnabled(QStringLiteral("Manu_Printing_DocuFrm_DelAct")));
     DeliveryItm->setVisible(OptionOn(QStringLiteral("YbszCbm12")) && IsWindowRegistered(QStringLiteral("TMarket_DeliverGoods_DocuFrm")));

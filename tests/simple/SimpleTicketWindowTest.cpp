@@ -243,6 +243,37 @@ private slots:
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillGx where GZD = :no"), no), 0);
     }
 
+    // The print rows of the post-press band carry the part heading where the part changes.
+    void printHeadings()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        storeTicket(con, QStringLiteral("GZD0003"), true);
+        con.execute(QStringLiteral("insert into WorkbillGx (GZD, fstr3, fstrBj, fstrGx) values ('GZD0003', 'A-1', 'A-1', 'P'), "
+                                   "('GZD0003', 'A-2', 'A-2', 'Q'), ('GZD0003', 'B', 'B', 'R')"));
+        con.execute(QStringLiteral("update WorkbillGx set fstrBj = 'A-1', fstr3 = 'A-1' where fstrGx = '覆膜'"));
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QStringLiteral("GZD0003"));
+        QVERIFY(testsupport::activate(w));
+        settle();
+        QVERIFY(w->PrintBtn->isEnabled());
+        QTest::mouseClick(w->PrintBtn, Qt::LeftButton);
+        auto *rows = w->findChild<db::DataSet *>(QStringLiteral("PrintPostDs"));
+        QVERIFY(rows);
+        QStringList headings;
+        for (int r = 0; r < rows->recordCount(); ++r)
+            headings << rows->valueAt(r, rows->fieldIndex(QStringLiteral("YhMemo"))).toString();
+        QCOMPARE(headings, (QStringList{"A", "", "A", "B"}));
+        // The tests' program folder has no templates: the window says which file it misses.
+        QVERIFY2(dlg.texts(Kind::Message).value(0).contains(QStringLiteral("GZD.rmf")), qPrintable(dlg.texts(Kind::Message).value(0)));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :no and coalesce(fbitPrint, 0) <> 0"),
+                       QStringLiteral("GZD0003")), 0);
+        w->close();
+    }
+
     void deleteTicket_data()
     {
         QTest::addColumn<QString>("situation");
