@@ -19,6 +19,9 @@
 #include "masterdata/MasterDataWindows.h"
 #include "shell/MainUnt.h"
 #include "sales/SalesWindows.h"
+#include "simple/SimpleWindows.h"
+#include "jobticket/Manu_Bill_PrintingTechnique_ListUnt.h"
+#include "core/WindowRegistry.h"
 #include "shell/ShellRegistry.h"
 #include "shell/UserDefine_CheckPopUnt.h"
 #include "login/LoginSession.h"
@@ -79,6 +82,10 @@ void RegisterProgramWindows(Edition edition)
     RegisterApprovalHandOffWindow();
     // Its documents print through the same template chooser.
     RegisterReportChoice();
+    // Its own job ticket, opened from the ticket list and the delivery note's link.
+    RegisterSimpleTicketWindows();
+    RegisterWindow(QStringLiteral("TManu_Bill_PrintingTechnique_ListFrm"), WindowKind::List,
+                   [] { return new TManu_Bill_PrintingTechnique_ListFrm; });
 }
 
 int RunProgram(int argc, char **argv, Edition edition)

@@ -1,0 +1,171 @@
+#include "core/LoginContext.h"
+#include "core/OperationDocuFrm.h"
+#include "core/WindowRegistry.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "simple/Manu_Printing_DocuUnt.h"
+#include "tests/simple/SimpleTicketFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+using namespace simplefixture;
+
+namespace {
+
+QVariant at(const db::DataSet &ds, int row, const char *field)
+{
+    return ds.valueAt(row, ds.fieldIndex(QLatin1String(field)));
+}
+
+// Runs the next modal show of a target window: reads what it holds, then closes it unsaved.
+template<class F>
+void onTarget(ScriptedDialogService &dlg, F &&read)
+{
+    dlg.onModal([read](QWidget *w) {
+        auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(w);
+        if (doc)
+            read(*doc);
+        if (doc && doc->master()->isEditing())
+            doc->master()->cancel();
+        return 0;
+    });
+}
+
+} // namespace
+
+class SimpleHandOverTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Three lines, one delivered in part: three delivery lines, the partial one with the rest at
+    // the line price; a monthly term of day 31 into April gives 28 April; the line already on an
+    // audited note is asked about first.
+    void delivery()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con, QDate(2026, 3, 10));
+        seed(con);
+        OptionList.insert(QStringLiteral("YbszCbm12"), QStringLiteral("-1")); // delivery by job ticket
+        storeTicket(con, QStringLiteral("T1"), false);
+        con.executeScript(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID) values ('CKD9', -1, 'C1');\n"
+                                         "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId, fstrProductID, fdblProductPrice) "
+                                         "values ('CKD9', 1, 'T1', 'P1', 0.5);\n"));
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QStringLiteral("T1"));
+        QVERIFY(testsupport::activate(w));
+
+        // "No" to the repeat question ends the command before any window is touched.
+        dlg.answerYesNo(false);
+        w->DeliveryItm->trigger();
+        QCOMPARE(dlg.texts(Kind::YesNo).value(0), QStringLiteral("此单据已经送货，单号为:CKD9,是否继续送货？"));
+        QVERIFY(dlg.texts(Kind::Modal).isEmpty());
+
+        QStringList lines;
+        QDate settle;
+        QString source, kind;
+        dlg.answerYesNo(true);
+        onTarget(dlg, [&](TVazozodarir_OperationDocuFrm &note) {
+            const db::DataSet &d = *note.detail();
+            for (int r = 0; r < d.recordCount(); ++r)
+                lines << QStringLiteral("%1:%2:%3:%4")
+                             .arg(at(d, r, "fstrProductID").toString())
+                             .arg(at(d, r, "fdblProductQuantity").toDouble())
+                             .arg(at(d, r, "fddbl1").toDouble())
+                             .arg(at(d, r, "FstrSrcId").toString());
+            settle = note.master()->value(QStringLiteral("fdatJsdate")).toDate();
+            source = note.master()->value(QStringLiteral("fstr4")).toString();
+            kind = at(d, 0, "fstrSrcType").toString();
+        });
+        w->DeliveryItm->trigger();
+        QCOMPARE(lines, (QStringList{"P1:600:300:T1", "P2:200:90:T1", "P1:1000:500:T1"}));
+        QCOMPARE(settle, QDate(2026, 4, 28));
+        QCOMPARE(source, QStringLiteral("基于工单T1"));
+        QCOMPARE(kind, QStringLiteral("GZD"));
+        // The ticket itself is unchanged.
+        QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no and fintOrder = 1"), QStringLiteral("T1")), 400.0);
+        w->close();
+    }
+
+    // Own paper in tons (factor 80, 787*1092, 1000 sheets) gives 0.06875232 t; the customer's own
+    // material gives no line; every line names the ticket.
+    void requisition()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        storeTicket(con, QStringLiteral("T2"), true);
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QStringLiteral("T2"));
+        QVERIFY(testsupport::activate(w));
+        QStringList lines;
+        QString drawer;
+        onTarget(dlg, [&](TVazozodarir_OperationDocuFrm &req) {
+            const db::DataSet &d = *req.detail();
+            for (int r = 0; r < d.recordCount(); ++r)
+                lines << QStringLiteral("%1:%2:%3:%4:%5")
+                             .arg(at(d, r, "fstrProductID").toString(), at(d, r, "fstrjch").toString(),
+                                  QString::number(at(d, r, "fdblProductQuantity").toDouble(), 'g', 10), at(d, r, "fdstr1").toString(),
+                                  at(d, r, "fstrWarehouseName").toString());
+            drawer = req.master()->value(QStringLiteral("fstrDrawMatName")).toString();
+        });
+        w->RequisitionItm->trigger();
+        QCOMPARE(lines, (QStringList{"M1:封面:0.06875232:T2:纸仓", "M1:内页:0.03437616:T2:纸仓"}));
+        QCOMPARE(drawer, LoginUserName);
+        w->close();
+    }
+
+    // N ticket lines give N receipt lines with the ticket number; the copy to a new ticket carries
+    // the delivered quantity and the post-press rows under the new number.
+    void receiptAndCopy()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        storeTicket(con, QStringLiteral("T3"), true);
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QStringLiteral("T3"));
+        QVERIFY(testsupport::activate(w));
+        QStringList lines;
+        onTarget(dlg, [&](TVazozodarir_OperationDocuFrm &receipt) {
+            const db::DataSet &d = *receipt.detail();
+            for (int r = 0; r < d.recordCount(); ++r)
+                lines << QStringLiteral("%1:%2:%3").arg(at(d, r, "fstrProductID").toString())
+                             .arg(at(d, r, "fddblProductQuantity").toDouble())
+                             .arg(at(d, r, "fstr1").toString());
+        });
+        w->ReceiptItm->trigger();
+        QCOMPARE(lines, (QStringList{"P1:1000:T3", "P2:200:T3", "P1:1000:T3"}));
+
+        w->NewTicketItm->trigger();
+        QCOMPARE(w->master()->state(), db::DataSet::State::Insert);
+        const QString copy = w->master()->value(QStringLiteral("GZD")).toString();
+        QVERIFY(copy != QLatin1String("T3"));
+        QCOMPARE(w->master()->value(QStringLiteral("fstrStatus")).toString(), QStringLiteral("未定"));
+        QCOMPARE(w->detail()->recordCount(), 3);
+        QCOMPARE(at(*w->detail(), 0, "fdbl3").toDouble(), 400.0);
+        QCOMPARE(w->PostQry->recordCount(), 1);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillGx where GZD = :no and fstrGx = '覆膜'"), copy), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillProduct where GZD = :no"), copy), 3);
+        QCOMPARE(figure(con, QStringLiteral("select fdblLSMoney from WorkbillProduct where GZD = :no and fintOrder = 1"), copy), 50.0);
+        w->close();
+    }
+};
+
+TAVREL_TEST(SimpleHandOverTest);
+#include "SimpleHandOverTest.moc"

@@ -1,0 +1,322 @@
+#include "core/BillRules.h"
+#include "core/FormatSelFrm.h"
+#include "core/LoginContext.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "core/FormatSelFrm.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
+#include "simple/Manu_Printing_DocuUnt.h"
+#include "tests/simple/SimpleTicketFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QPushButton>
+#include <QApplication>
+#include <QTest>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QToolButton>
+
+using testsupport::ScratchDb;
+using Kind = ScriptedDialogService::Kind;
+using namespace simplefixture;
+
+namespace {
+
+QString lastMessage(const ScriptedDialogService &dlg)
+{
+    const QStringList t = dlg.texts(Kind::Message);
+    return t.isEmpty() ? QString() : t.last();
+}
+
+// Confirms the first row of the next picker shown, as a person clicks its OK button.
+void pickFirstRow(ScriptedDialogService &dlg)
+{
+    dlg.onModal([](QWidget *w) {
+        auto *ok = w->findChild<QPushButton *>(QStringLiteral("BtnOk"));
+        if (!ok)
+            return int(QDialog::Rejected);
+        w->show();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return int(QDialog::Accepted);
+    });
+}
+
+// Clicks the button inside a header edit (the picker or list button).
+void clickEditButton(QLineEdit *edit)
+{
+    QToolButton *b = edit->findChild<QToolButton *>();
+    QVERIFY2(b, qPrintable(edit->objectName()));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+double lineValue(simple::TManu_Printing_DocuFrm *w, const char *field)
+{
+    return w->detail()->value(QLatin1String(field)).toDouble();
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class SimpleTicketWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A new ticket typed as a person does: customer, printed item, part, the full-width stop,
+    // the material sheets of 1000 + 50 over 4 cuts, costs and three post-press rows; the save
+    // stores the line total 430, the ticket total 400 and the route text.
+    void enterAndSave()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QString());
+        QVERIFY(w);
+        QVERIFY(testsupport::activate(w));
+        const QString no = w->master()->value(QStringLiteral("GZD")).toString();
+        QVERIFY(!no.isEmpty());
+
+        pickFirstRow(dlg);
+        clickEditButton(w->CustomerEdt);
+        QVERIFY(testsupport::activate(w)); // back in the ticket after the picker
+        QCOMPARE(w->master()->value(QStringLiteral("fstrCustomerName")).toString(), QStringLiteral("美味食品"));
+        QCOMPARE(w->master()->value(QStringLiteral("fstShoujiNumber")).toString(), QStringLiteral("李青 13800000000"));
+        QCOMPARE(w->master()->value(QStringLiteral("fstr4")).toString(), QStringLiteral("月结30天"));
+
+        w->AddItm->trigger();
+        QCOMPARE(w->detail()->recordCount(), 1);
+        QVERIFY(!w->DBGridEh1->isReadOnly());
+                pickFirstRow(dlg);
+        // Into the new line first: the grid takes the focus from the window's hidden edit.
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, QStringLiteral("fstrProductStyle")));
+        QVERIFY(testsupport::clickCellButton(w->DBGridEh1, 0, QStringLiteral("fstrProductName")));
+        QCOMPARE(w->detail()->value(QStringLiteral("fstrProductName")).toString(), QStringLiteral("彩盒"));
+        QVERIFY(testsupport::activate(w));
+        QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QStringLiteral("fstrBj"), QStringLiteral("封面")));
+        QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), QStringLiteral("1000")));
+        QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QStringLiteral("fdblSumMachineQty"), QStringLiteral("12。5")));
+        QCOMPARE(lineValue(w, "fdblSumMachineQty"), 12.5);
+        QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QStringLiteral("fdblSumMachineQty"), QStringLiteral("1000")));
+        QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QStringLiteral("fdblMaterialsSFty"), QStringLiteral("50")));
+        QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QStringLiteral("fdblMaterialsKQty"), QStringLiteral("4")));
+        QCOMPARE(lineValue(w, "fdblMatQty"), 262.5);
+        for (auto [field, value] : {std::pair{"fdblflty", "100"}, std::pair{"fdblzzty", "200"}, std::pair{"fdblygty", "50"},
+                                    std::pair{"fdblgyty", "30"}})
+            QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QLatin1String(field), QLatin1String(value)));
+
+        struct PostRow
+        {
+            const char *part, *process, *cost, *other;
+        };
+        int row = 0;
+        for (const PostRow &p : {PostRow{"封面", "覆膜", "40", "10"}, PostRow{"封面", "压痕", "0", "0"}, PostRow{"", "装订", "5", "0"}}) {
+            QTest::mouseClick(w->PostAddBtn, Qt::LeftButton);
+            if (*p.part)
+                QVERIFY(testsupport::typeIntoCell(w->PostGrd, row, QStringLiteral("fstr3"), QString::fromUtf8(p.part)));
+            QVERIFY(testsupport::typeIntoCell(w->PostGrd, row, QStringLiteral("fstrGx"), QString::fromUtf8(p.process)));
+            QVERIFY(testsupport::typeIntoCell(w->PostGrd, row, QStringLiteral("fdblCostMoney"), QLatin1String(p.cost)));
+            QVERIFY(testsupport::typeIntoCell(w->PostGrd, row, QStringLiteral("fdblMoney"), QLatin1String(p.other)));
+            ++row;
+        }
+        // Nothing is stored before the save.
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillGx where GZD = :no"), no), 0);
+
+        dlg.answerYesNo(true);
+        QVERIFY(w->SpeedButton3->isVisible());
+        QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::YesNo).value(0), QStringLiteral("确定保存单据吗？"));
+        QVERIFY2(!w->master()->isEditing(), qPrintable(lastMessage(dlg)));
+        QCOMPARE(figure(con, QStringLiteral("select fdblTotalMoney from WorkBillMaster where GZD = :no"), no), 405.0);
+        QCOMPARE(figure(con, QStringLiteral("select fdblGYty from WorkBillMaster where GZD = :no"), no), 30.0);
+        QCOMPARE(figure(con, QStringLiteral("select fdblLSMoney from WorkbillProduct where GZD = :no"), no), 430.0);
+        QCOMPARE(figure(con, QStringLiteral("select fdblMatQty from WorkbillProduct where GZD = :no"), no), 262.5);
+        QCOMPARE(text(con, QStringLiteral("select fstrFlow from WorkBillMaster where GZD = :no"), no), QStringLiteral("覆膜  压痕  装订  "));
+        QCOMPARE(text(con, QStringLiteral("select fstr3 from WorkbillGx where GZD = :no and fstrGx = '装订'"), no), QStringLiteral("成品"));
+        QCOMPARE(text(con, QStringLiteral("select fstrPrintName from WorkBillMaster where GZD = :no"), no), QStringLiteral("王五"));
+        QCOMPARE(text(con, QStringLiteral("select fstrCustomerName from WorkbillProduct where GZD = :no"), no), QStringLiteral("美味食品"));
+        w->close();
+    }
+
+    // Without a printed item the save says what is missing and stores nothing.
+    void saveWithoutItemRefused()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QString());
+        QVERIFY(testsupport::activate(w));
+        const QString no = w->master()->value(QStringLiteral("GZD")).toString();
+        pickFirstRow(dlg);
+        clickEditButton(w->CustomerEdt);
+        QVERIFY(testsupport::activate(w)); // back in the ticket after the picker
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+        QVERIFY2(lastMessage(dlg).contains(QStringLiteral("表格内容")), qPrintable(lastMessage(dlg)));
+        QVERIFY(w->master()->isEditing());
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :no"), no), 0);
+        dlg.answerYesNoCancel(AnswerNo);
+        w->close();
+    }
+
+    // "确定 单据完工 操作吗?" answered no changes nothing, yes finishes; a finished ticket refuses
+    // typing; un-finishing is refused while an audited delivery note names the ticket.
+    void finishBothWays()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        storeTicket(con, QStringLiteral("GZD0001"), false);
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QStringLiteral("GZD0001"));
+        QVERIFY(testsupport::activate(w));
+        settle();
+        QCOMPARE(w->CheckBtn->text(), QStringLiteral("单据完工"));
+        dlg.answerYesNo(false);
+        QTest::mouseClick(w->CheckBtn, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::YesNo).last(), QStringLiteral("确定 单据完工 操作吗?"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :no and fbitIsCheck <> 0"), QStringLiteral("GZD0001")), 0);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w->CheckBtn, Qt::LeftButton);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :no and fbitIsCheck <> 0"), QStringLiteral("GZD0001")), 1);
+        QCOMPARE(text(con, QStringLiteral("select fstrStatus from WorkBillMaster where GZD = :no"), QStringLiteral("GZD0001")),
+                 QStringLiteral("已审核"));
+        settle();
+        QCOMPARE(w->CheckBtn->text(), QStringLiteral("消审单据"));
+
+        QVERIFY(testsupport::clickCell(w->PostGrd, 0, QStringLiteral("fstrGxmemo2")));
+        testsupport::typeKeys(QStringLiteral("x"));
+        QCOMPARE(lastMessage(dlg), QStringLiteral("不能修改，请先消审单据"));
+        QVERIFY(!w->master()->isEditing());
+
+        con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID) values ('CKD0001', 1, 'C1')"));
+        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId) values ('CKD0001', 1, 'GZD0001')"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w->CheckBtn, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::YesNo).last(), QStringLiteral("确定 消审单据 操作吗?"));
+        QCOMPARE(lastMessage(dlg), QStringLiteral("已经送货,不能消审单据"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :no and fbitIsCheck <> 0"), QStringLiteral("GZD0001")), 1);
+        w->close();
+    }
+
+    // Closing a never-saved ticket with "no" stores nothing, and the rows an abandoned ticket left
+    // under the number it takes are gone.
+    void closeWithNo()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        const QString next = PeekNextBillNo(QStringLiteral("GZD"));
+        con.execute(QStringLiteral("insert into WorkbillGx (GZD, fstr3, fstrGx) values (:no, '封面', '旧工序')"), {{QStringLiteral("no"), next}});
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QString());
+        QVERIFY(testsupport::activate(w));
+        const QString no = w->master()->value(QStringLiteral("GZD")).toString();
+        QCOMPARE(no, next);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillGx where GZD = :no"), no), 0);
+        pickFirstRow(dlg);
+        clickEditButton(w->CustomerEdt);
+        QVERIFY(testsupport::activate(w)); // back in the ticket after the picker
+        QTest::mouseClick(w->PostAddBtn, Qt::LeftButton);
+        QVERIFY(testsupport::typeIntoCell(w->PostGrd, 0, QStringLiteral("fstrGx"), QStringLiteral("覆膜")));
+        dlg.answerYesNoCancel(AnswerNo);
+        w->close();
+        QCOMPARE(dlg.texts(Kind::YesNoCancel).value(0), QStringLiteral("当前数据正在编辑，保存吗？"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :no"), no), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillGx where GZD = :no"), no), 0);
+    }
+
+    // The print rows of the post-press band carry the part heading where the part changes.
+    void printHeadings()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        storeTicket(con, QStringLiteral("GZD0003"), true);
+        con.execute(QStringLiteral("insert into WorkbillGx (GZD, fstr3, fstrBj, fstrGx) values ('GZD0003', 'A-1', 'A-1', 'P'), "
+                                   "('GZD0003', 'A-2', 'A-2', 'Q'), ('GZD0003', 'B', 'B', 'R')"));
+        con.execute(QStringLiteral("update WorkbillGx set fstrBj = 'A-1', fstr3 = 'A-1' where fstrGx = '覆膜'"));
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QStringLiteral("GZD0003"));
+        QVERIFY(testsupport::activate(w));
+        settle();
+        QVERIFY(w->PrintBtn->isEnabled());
+        QTest::mouseClick(w->PrintBtn, Qt::LeftButton);
+        auto *rows = w->findChild<db::DataSet *>(QStringLiteral("PrintPostDs"));
+        QVERIFY(rows);
+        QStringList headings;
+        for (int r = 0; r < rows->recordCount(); ++r)
+            headings << rows->valueAt(r, rows->fieldIndex(QStringLiteral("YhMemo"))).toString();
+        QCOMPARE(headings, (QStringList{"A", "", "A", "B"}));
+        // The tests' program folder has no templates: the window says which file it misses.
+        QVERIFY2(dlg.texts(Kind::Message).value(0).contains(QStringLiteral("GZD.rmf")), qPrintable(dlg.texts(Kind::Message).value(0)));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :no and coalesce(fbitPrint, 0) <> 0"),
+                       QStringLiteral("GZD0003")), 0);
+        w->close();
+    }
+
+    void deleteTicket_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("left");
+        QTest::newRow("delivered") << QStringLiteral("delivered") << QStringLiteral("已经送货,不好删除") << 1;
+        QTest::newRow("deleted meanwhile") << QStringLiteral("gone") << QStringLiteral("此单据已删除，请刷新列表!") << 0;
+        QTest::newRow("open") << QStringLiteral("open") << QString() << 0;
+    }
+    void deleteTicket()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, message);
+        QFETCH(int, left);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        const QString no = QStringLiteral("GZD0002");
+        storeTicket(con, no, false);
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(no);
+        QVERIFY(testsupport::activate(w));
+        settle();
+        if (situation == QLatin1String("delivered"))
+            con.executeScript(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID) values ('CKD0009', 0, 'C1');\n"
+                                             "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId) values ('CKD0009', 1, '%1');\n").arg(no));
+        if (situation == QLatin1String("gone"))
+            con.execute(QStringLiteral("delete from WorkBillMaster where GZD = :no"), {{QStringLiteral("no"), no}});
+        if (message.isEmpty())
+            dlg.answerYesNo(true);
+        QVERIFY(w->DelBillBtn->isEnabled());
+        QTest::mouseClick(w->DelBillBtn, Qt::LeftButton);
+        if (!message.isEmpty())
+            QCOMPARE(lastMessage(dlg), message);
+        else
+            QCOMPARE(dlg.texts(Kind::YesNo).value(0), QStringLiteral("确定删除吗"));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :no"), no), left);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillGx where GZD = :no"), no), situation == QLatin1String("open") ? 0 : 1);
+        w->close();
+    }
+};
+
+TAVREL_TEST(SimpleTicketWindowTest);
+#include "SimpleTicketWindowTest.moc"
