@@ -70,11 +70,16 @@ QDate ClosingDateFromReconcileDay(const QDate &loginDate, int reconcileDay)
     return DayOfMonthOr28(month.year(), month.month(), reconcileDay);
 }
 
-QString ReportClosingDate(const QDate &loginDate, const QString &reconcileDay)
+QDate ReportClosingDay(const QDate &loginDate, const QString &reconcileDay)
 {
     bool ok = false;
     int day = reconcileDay.trimmed().toInt(&ok);
     if (!ok)
         day = 26;
-    return ClosingDateFromReconcileDay(loginDate, day).toString(QStringLiteral("yyyy-MM-dd"));
+    return ClosingDateFromReconcileDay(loginDate, day);
+}
+
+QString ReportClosingDate(const QDate &loginDate, const QString &reconcileDay)
+{
+    return ReportClosingDay(loginDate, reconcileDay).toString(QStringLiteral("yyyy-MM-dd"));
 }

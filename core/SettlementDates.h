@@ -36,3 +36,5 @@ QDate ClosingDateFromReconcileDay(const QDate &loginDate, int reconcileDay);
 // The closing date of the receivables reports as the text "yyyy-MM-dd": ClosingDateFromReconcileDay
 // of the ReconcileDay text, which is 26 when empty or not a whole number.
 QString ReportClosingDate(const QDate &loginDate, const QString &reconcileDay);
+// The same closing date as a date (the payables reports bind it as one).
+QDate ReportClosingDay(const QDate &loginDate, const QString &reconcileDay);

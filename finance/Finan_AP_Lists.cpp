@@ -7,6 +7,7 @@
 #include "core/MainWindowService.h"
 #include "core/OperationDocuFrm.h"
 #include "core/Syst_ConditionDlgs.h"
+#include "core/SettlementDates.h"
 #include "core/Syst_SelCusUnt.h"
 #include "core/WindowRegistry.h"
 #include "finance/Finan_AP_Rules.h"
@@ -164,7 +165,7 @@ TFinan_APReport_ListRepFrm::TFinan_APReport_ListRepFrm(Kind kind, QWidget *paren
             col->setTextHook([](int, const QVariant &v) { return finance::ShortBillNumber(v.toString()); });
     }
     DBGridEh1->setFooterVisible(true);
-    ClosingDate = apreport::ClosingDate(LoginDate, ReconcileDay);
+    ClosingDate = ReportClosingDay(LoginDate, ReconcileDay);
 
     QHBoxLayout *row = topRow(Panel2);
     Label1 = new QLabel(Panel2);

@@ -22,19 +22,6 @@ const char *const kOpenComparison = "round(fdblProductQuantity, 2) * :tolerance 
                                     "+ round(coalesce(fdblxs2, 0), 2))";
 } // namespace
 
-QDate ClosingDate(const QDate &loginDate, const QString &reconcileDay)
-{
-    bool ok = false;
-    int r = reconcileDay.trimmed().toInt(&ok);
-    if (!ok)
-        r = 26;
-    QDate month(loginDate.year(), loginDate.month(), 1);
-    if (loginDate.day() > r)
-        month = month.addMonths(1);
-    const int d = r >= 1 && r <= month.daysInMonth() ? r : 28;
-    return QDate(month.year(), month.month(), d);
-}
-
 Range RecentMonths(const QDate &loginDate, int months)
 {
     return {QDate(loginDate.year(), loginDate.month(), 1).addMonths(-months), loginDate.addDays(1)};

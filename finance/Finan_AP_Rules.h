@@ -20,12 +20,6 @@ struct Statement
     QVariantMap params;
 };
 
-// The reconciliation closing date for a login date and the option "公司对帐日期" (a day number
-// held as text; empty or not a number counts as 26). While the login day is on or before that
-// day it is the day in the login month, after it the day in the next month; a day the month does
-// not have is the 28th.
-QDate ClosingDate(const QDate &loginDate, const QString &reconcileDay);
-
 // The statement's range when "默认显示前 N 个月" is ticked: from the first day of the login month
 // moved back months months to the login day plus one.
 struct Range

@@ -10,6 +10,7 @@
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "finance/Finan_AP_Lists.h"
+#include "core/SettlementDates.h"
 #include "finance/Finan_AP_Rules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -239,7 +240,7 @@ private slots:
         QFETCH(QDate, login);
         QFETCH(QString, day);
         QFETCH(QDate, closing);
-        QCOMPARE(apreport::ClosingDate(login, day), closing);
+        QCOMPARE(ReportClosingDay(login, day), closing);
     }
 
     void recentMonths_data()
