@@ -1,0 +1,3 @@
+#pragma once
+// Registers the simple edition's own windows under their class names (one class per name).
+void RegisterSimpleWindows();
