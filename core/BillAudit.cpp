@@ -4,6 +4,7 @@
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
+#include "core/SimpleAudit.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
@@ -116,6 +117,10 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
             return out;
         }
     }
+    // A figure that is no number stops the audit before anything is written.
+    const QString refusal = simpleaudit::NumberRefusal(con, request);
+    if (!refusal.isEmpty())
+        return {1, refusal};
     int n = 0;
     if (audit) {
         n = con.execute(QStringLiteral("update %1 set fbitIsCheck = :t, fstrCheckPerson = :p, fdatCheckDate = :d, %2 = :s "
@@ -127,15 +132,21 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
                          {QStringLiteral("s"), AuditedStateText},
                          {QStringLiteral("no"), request.billNo}});
     } else {
-        n = con.execute(QStringLiteral("update %1 set fbitIsCheck = 0, %2 = :s where %3 = :no and coalesce(fbitIsCheck, 0) <> 0")
+        n = con.execute(QStringLiteral("update %1 set fbitIsCheck = 0, fstrCheckPerson = :p, %2 = :s "
+                                       "where %3 = :no and coalesce(fbitIsCheck, 0) <> 0")
                             .arg(request.masterTable, request.stateField, request.billType),
-                        {{QStringLiteral("s"), QStringLiteral("未定")}, {QStringLiteral("no"), request.billNo}});
+                        {{QStringLiteral("s"), QStringLiteral("未定")},
+                         {QStringLiteral("p"), request.checkPerson},
+                         {QStringLiteral("no"), request.billNo}});
     }
     BillAuditResult out;
     if (n != 1) {
         out.returnValue = 1;
         return out;
     }
+    // The state moved only from the state loaded (one row changed): the bill's effects follow in
+    // the same transaction, so a failure among them leaves the bill as it was.
+    simpleaudit::ApplyAuditEffects(con, request);
     const auto effects = localEffects().value(request.billType.toUpper());
     if (effects)
         effects(con, request);

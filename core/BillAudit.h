@@ -21,6 +21,7 @@ struct BillAuditRequest
     QDate checkDate;     // LoginDate
     QString masterTable; // for the simple edition
     QString stateField;  // for the simple edition
+    QString lineKeyField; // for the simple edition: a line without it is blank (empty: the type's own)
 };
 
 struct BillAuditResult
@@ -47,7 +48,8 @@ inline const QString AuditedStateText = QStringLiteral("已审核");
 // in one transaction, only when the bill is in the other state; the bill type's bookkeeping
 // (SetLocalAuditEffects) runs inside the same transaction. Answers 0 when it changed the bill.
 BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &request);
-// The simple edition's bookkeeping of a bill type, run inside the audit's transaction.
+// Bookkeeping of a bill type beside the simple edition's own table (simpleaudit::BillTypes), run
+// inside the audit's transaction after it.
 void SetLocalAuditEffects(const QString &billType, std::function<void(db::Connection &, const BillAuditRequest &)> effects);
 
 // The approval hand-off: shows the approval window for a bill whose models are in

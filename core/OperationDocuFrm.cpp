@@ -630,6 +630,7 @@ void TVazozodarir_OperationDocuFrm::CheckActExecute()
     req.checkDate = LoginDate;
     req.masterTable = MasterDetailDataSet1->MasterTableName;
     req.stateField = StateField;
+    req.lineKeyField = lineKeyField();
     const BillAuditResult result = RunBillAudit(req);
 
     if (result.returnValue != 0) {

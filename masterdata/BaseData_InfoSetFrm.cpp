@@ -18,29 +18,50 @@
 #include <QVBoxLayout>
 
 namespace {
-// The tables the editor maintains: their key, the width of a generated code, and whether other
-// tables refer to a row by its name rather than by its key (staff rows store the department and
-// job post by name).
+// The code tables the editor maintains, each with the only columns it may be opened on: the
+// name, the code (empty: the table's key, numbered all the same) and the optional second column;
+// the width of a generated code, and whether other tables refer to a row by its name rather than
+// by its code (staff rows store the department and job post by name).
 struct InfoTable
 {
     const char *table;
+    const char *name;
+    const char *id;
+    const char *second;
     const char *key;
     int width;
     bool usedByName;
 };
 const InfoTable kTables[] = {
-    {"customersort", "CustomerSortID", 4, false}, {"supplysort", "SupplySortID", 4, false},
-    {"productsort", "ProductSortID", 4, false},   {"Bbtype", "fstrBbCode", 2, false},
-    {"Sale_SaleMan", "fstrManCode", 3, false},    {"Base_CusSx", "FstrKhSxid", 2, false},
-    {"DeliverGood", "fstrDeliverId", 2, false},   {"ClerkInfo", "fstrClerkID", 3, false},
-    {"Department", "DeptCode", 2, true},          {"Zwb", "ZwCode", 4, true},
-    {"SaleType", "fstrMachinNo", 4, false},
+    {"ProductSort", "ProductSortName", "Productsortid", "", "ProductSortID", 4, false},
+    {"customersort", "CustomerSortName", "customersortid", "", "CustomerSortID", 4, false},
+    {"Supplysort", "SupplySortName", "Supplysortid", "", "SupplySortID", 4, false},
+    {"Department", "DeptName", "DeptCode", "", "DeptCode", 2, true},
+    {"Zwb", "ZwName", "ZwCode", "", "ZwCode", 4, true},
+    {"ClerkInfo", "fstrClerkName", "fstrClerkID", "fstrDepart", "fstrClerkID", 3, false},
+    {"Bbtype", "fstrBbName", "fstrBbCode", "fdblHl", "fstrBbCode", 2, false},
+    {"DeliverGood", "fstrDeliverName", "fstrDeliverId", "", "fstrDeliverId", 2, false},
+    {"PaymentCondition", "PCName", "PCCode", "", "PCCode", 4, false},
+    {"Base_CusSx", "fstrKhSxName", "FstrKhSxid", "", "FstrKhSxid", 2, false},
+    {"SaleType", "fstrMachinName", "fstrMachinNo", "", "fstrMachinNo", 4, false},
+    {"psort", "psortname", "psortid", "", "PsortId", 4, false},
+    {"PreProcedure", "fstrGxName", "fstrGxId", "", "fstrGxId", 4, false},
+    {"PressWork", "fstrGxName", "fstrGxId", "", "fstrGxId", 4, false},
+    {"Sale_SaleMan", "fstrManName", "", "", "fstrManCode", 3, false},
 };
 
-const InfoTable *findTable(const QString &name)
+bool same(const QString &a, const char *b)
+{
+    return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// The set the caller names, or null: the sales staff's call names its table with a trailing blank
+// and no code column; the code column may be left empty or named by the table's key.
+const InfoTable *findTable(const QString &name, const QString &nameField, const QString &idField, const QString &secondField)
 {
     for (const InfoTable &t : kTables)
-        if (name.compare(QLatin1String(t.table), Qt::CaseInsensitive) == 0)
+        if (same(name, t.table) && same(nameField, t.name) && (idField.isEmpty() || same(idField, t.id) || same(idField, t.key))
+            && (secondField.isEmpty() || same(secondField, t.second)))
             return &t;
     return nullptr;
 }
@@ -77,7 +98,9 @@ TBaseData_InfoSetFrm::TBaseData_InfoSetFrm(QWidget *parent) : TVazozodarir_Forma
     InfoGrd->setAllowDelete(false);
     outer->addWidget(InfoGrd, 1);
     auto *edits = new QGridLayout;
-    edits->addWidget(new QLabel(QStringLiteral("名称"), this), 0, 0);
+    NameLbl = new QLabel(QStringLiteral("名称"), this);
+    NameLbl->setObjectName(QStringLiteral("NameLbl"));
+    edits->addWidget(NameLbl, 0, 0);
     NameEdt = new QLineEdit(this);
     NameEdt->setObjectName(QStringLiteral("NameEdt"));
     edits->addWidget(NameEdt, 0, 1);
@@ -108,7 +131,8 @@ TBaseData_InfoSetFrm::TBaseData_InfoSetFrm(QWidget *parent) : TVazozodarir_Forma
 
 bool TBaseData_InfoSetFrm::LoadTable()
 {
-    TitleLbl->setText(Title);
+    TitleLbl->setText(Title + QStringLiteral("列表"));
+    NameLbl->setText(NameCaption);
     InfoGrd->clearColumns();
     if (TableName.isEmpty()) {
         // Opened without a table (from the window list): nothing to edit.
@@ -116,15 +140,20 @@ bool TBaseData_InfoSetFrm::LoadTable()
         showCurrent();
         return false;
     }
-    const InfoTable *t = findTable(TableName);
-    // Only known tables, and plain column names: these texts become part of the statements.
-    if (!t || !IsPlainIdentifier(NameField) || (!SecondField.isEmpty() && !IsPlainIdentifier(SecondField))
-        || (!IdField.isEmpty() && !IsPlainIdentifier(IdField))) {
+    const InfoTable *t = findTable(TableName, NameField, IdField, SecondField);
+    // Only the known tables on their own columns: these names become part of the statements.
+    if (!t) {
         InfoQry->close();
+        m_tableIndex = -1;
         ShowMsg(QStringLiteral("无效的信息表: %1").arg(TableName));
         return false;
     }
-    m_keyField = IdField.isEmpty() ? QLatin1String(t->key) : IdField;
+    m_tableIndex = int(t - kTables);
+    // The table's own spelling from here on.
+    NameField = QLatin1String(t->name);
+    if (!SecondField.isEmpty())
+        SecondField = QLatin1String(t->second);
+    m_keyField = QLatin1String(t->key);
     m_codeWidth = t->width;
     m_inUseByName = t->usedByName;
     InfoGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
@@ -139,6 +168,16 @@ bool TBaseData_InfoSetFrm::LoadTable()
     InfoGrd->setDataSet(InfoQry);
     showCurrent();
     return true;
+}
+
+void TBaseData_InfoSetFrm::closeEvent(QCloseEvent *event)
+{
+    // A later call that passes fewer values does not inherit these.
+    SecondCaption.clear();
+    SecondField.clear();
+    IdField.clear();
+    InUseKind = 0;
+    TVazozodarir_FormatAllBillEdtFrm::closeEvent(event);
 }
 
 void TBaseData_InfoSetFrm::onFormShow()
@@ -166,40 +205,72 @@ bool TBaseData_InfoSetFrm::currentRowInUse()
     return true;
 }
 
-bool TBaseData_InfoSetFrm::AddBtnClick()
+bool TBaseData_InfoSetFrm::typedValuesOk(const QString &name, const QVariant &keepId)
 {
-    if (!InfoQry->isActive())
-        return false;
-    const QString name = NameEdt->text().trimmed();
     if (name.isEmpty()) {
         ShowMsg(GetRequiredMsg(NameCaption));
         NameEdt->setFocus();
         return false;
     }
-    const QString table = QLatin1String(findTable(TableName)->table);
-    // The next code: one above the highest numeric code, zero-padded; the range is not wrapped.
-    qlonglong top = 0;
-    auto r = CON().exec(QStringLiteral("select %1 from %2").arg(m_keyField, table));
-    while (r.next()) {
-        bool ok = false;
-        const qlonglong n = r.value(0).toString().trimmed().toLongLong(&ok);
-        if (ok)
-            top = std::max(top, n);
-    }
-    const QString code = QString::number(top + 1).rightJustified(m_codeWidth, u'0');
-    if (code.size() > m_codeWidth) {
-        ShowMsg(QStringLiteral("编码已用完，不能再增加"));
+    if (!SecondField.isEmpty() && SecondEdt->text().trimmed().isEmpty()) {
+        ShowMsg(GetRequiredMsg(SecondCaption));
+        SecondEdt->setFocus();
         return false;
     }
-    QVariantMap params{{QStringLiteral("id"), code}, {QStringLiteral("name"), name}};
-    QString cols = m_keyField + u',' + NameField;
-    QString vals = QStringLiteral(":id, :name");
-    if (!SecondField.isEmpty() && !SecondEdt->text().trimmed().isEmpty()) {
-        cols += u',' + SecondField;
-        vals += QStringLiteral(", :second");
-        params.insert(QStringLiteral("second"), SecondEdt->text().trimmed());
+    // The name is the row's name for every list that offers it: it stays unique. A row keeps its
+    // own name when only its second value changes.
+    auto r = CON().exec(QStringLiteral("select %1 from %2 where trim(%3) = :name")
+                            .arg(m_keyField, QLatin1String(kTables[m_tableIndex].table), NameField),
+                        {{QStringLiteral("name"), name}});
+    while (r.next()) {
+        if (keepId.isValid() && r.value(0).toString() == keepId.toString())
+            continue;
+        ShowMsg(GetDuplicateMsg(name));
+        NameEdt->setFocus();
+        return false;
     }
-    CON().execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols, vals), params);
+    return true;
+}
+
+bool TBaseData_InfoSetFrm::AddBtnClick()
+{
+    if (!InfoQry->isActive() || m_tableIndex < 0)
+        return false;
+    const QString name = NameEdt->text().trimmed();
+    if (!typedValuesOk(name, QVariant()))
+        return false;
+    const QString table = QLatin1String(kTables[m_tableIndex].table);
+    QString code;
+    {
+        // The next code and the row in one transaction: another workstation adding meanwhile
+        // waits, so two rows never draw the same code.
+        db::Transaction tx(CON());
+        // One above the highest numeric code, zero-padded; an empty table starts at zeros.
+        qlonglong top = -1;
+        auto r = CON().exec(QStringLiteral("select %1 from %2").arg(m_keyField, table));
+        while (r.next()) {
+            bool ok = false;
+            const qlonglong n = r.value(0).toString().trimmed().toLongLong(&ok);
+            if (ok)
+                top = std::max(top, n);
+        }
+        r.finish();
+        code = QString::number(top + 1).rightJustified(m_codeWidth, u'0');
+        if (code.size() > m_codeWidth) {
+            ShowMsg(QStringLiteral("编码已用完，不能再增加"));
+            return false;
+        }
+        QVariantMap params{{QStringLiteral("id"), code}, {QStringLiteral("name"), name}};
+        QString cols = m_keyField + u',' + NameField;
+        QString vals = QStringLiteral(":id, :name");
+        if (!SecondField.isEmpty()) {
+            cols += u',' + SecondField;
+            vals += QStringLiteral(", :second");
+            params.insert(QStringLiteral("second"), SecondEdt->text().trimmed());
+        }
+        CON().execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols, vals), params);
+        tx.commit();
+    }
     Reopen(*InfoQry);
     InfoQry->locate(m_keyField, code);
     return true;
@@ -207,25 +278,22 @@ bool TBaseData_InfoSetFrm::AddBtnClick()
 
 bool TBaseData_InfoSetFrm::EditBtnClick()
 {
-    if (!InfoQry->isActive() || InfoQry->isEmpty())
+    if (!InfoQry->isActive() || InfoQry->isEmpty() || m_tableIndex < 0)
         return false;
     const QString name = NameEdt->text().trimmed();
-    if (name.isEmpty()) {
-        ShowMsg(GetRequiredMsg(NameCaption));
-        return false;
-    }
     if (currentRowInUse())
         return false;
-    const QString id = InfoQry->value(m_keyField).toString();
+    const QVariant id = InfoQry->value(m_keyField);
+    if (!typedValuesOk(name, id))
+        return false;
     QVariantMap params{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
     QString sets = NameField + QStringLiteral(" = :name");
     if (!SecondField.isEmpty()) {
         sets += u',' + SecondField + QStringLiteral(" = :second");
-        const QString second = SecondEdt->text().trimmed();
-        params.insert(QStringLiteral("second"), second.isEmpty() ? QVariant() : QVariant(second));
+        params.insert(QStringLiteral("second"), SecondEdt->text().trimmed());
     }
     CON().execute(QStringLiteral("update %1 set %2 where %3 = :id")
-                      .arg(QLatin1String(findTable(TableName)->table), sets, m_keyField),
+                      .arg(QLatin1String(kTables[m_tableIndex].table), sets, m_keyField),
                   params);
     Reopen(*InfoQry);
     InfoQry->locate(m_keyField, id);
@@ -234,13 +302,13 @@ bool TBaseData_InfoSetFrm::EditBtnClick()
 
 bool TBaseData_InfoSetFrm::DelBtnClick()
 {
-    if (!InfoQry->isActive() || InfoQry->isEmpty())
+    if (!InfoQry->isActive() || InfoQry->isEmpty() || m_tableIndex < 0)
         return false;
     if (currentRowInUse())
         return false;
     if (!AskYesNo(QStringLiteral("确定删除吗？")))
         return false;
-    CON().execute(QStringLiteral("delete from %1 where %2 = :id").arg(QLatin1String(findTable(TableName)->table), m_keyField),
+    CON().execute(QStringLiteral("delete from %1 where %2 = :id").arg(QLatin1String(kTables[m_tableIndex].table), m_keyField),
                   {{QStringLiteral("id"), InfoQry->value(m_keyField)}});
     Reopen(*InfoQry);
     showCurrent();

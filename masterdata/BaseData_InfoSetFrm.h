@@ -30,7 +30,8 @@ public:
     QString IdField;
     int InUseKind = 0; // > 0: IsRecordInUse is asked before a row is renamed or deleted
 
-    QLabel *TitleLbl = nullptr;
+    QLabel *TitleLbl = nullptr; // Title + "列表"
+    QLabel *NameLbl = nullptr;
     widgets::DataGrid *InfoGrd = nullptr;
     db::Query *InfoQry = nullptr;
     QLineEdit *NameEdt = nullptr;
@@ -52,10 +53,15 @@ public:
 
 protected:
     void onFormShow() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The typed name (and second value) may be stored: not empty, the name in no other row
+    // (keepId: the row being changed). False after the message.
+    bool typedValuesOk(const QString &name, const QVariant &keepId);
     void showCurrent();
     bool currentRowInUse();
+    int m_tableIndex = -1; // the row of the known code tables the editor is open on
     QString m_keyField;
     int m_codeWidth = 4;
     bool m_inUseByName = false;

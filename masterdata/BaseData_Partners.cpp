@@ -1086,6 +1086,17 @@ TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidge
     EditForm = card;
     FormCreate();
     g_openLists[slot(kind)] = this;
+    if (IsSimpleEdition()) {
+        // The simple edition offers the new command on the grid's popup too.
+        auto *add = new QAction(kind == PartnerKind::Customer ? QStringLiteral("增加客户") : QStringLiteral("增加供应商"),
+                                DBGridEh1);
+        add->setObjectName(QStringLiteral("AddPartnerItm"));
+        add->setEnabled(actNew->isEnabled());
+        connect(actNew, &QAction::enabledChanged, add, &QAction::setEnabled);
+        connect(add, &QAction::triggered, actNew, &QAction::trigger);
+        DBGridEh1->setContextMenuPolicy(Qt::ActionsContextMenu);
+        DBGridEh1->addAction(add);
+    }
     // A built filter never widens the customers the user may see: the rule is part of the
     // statement the filter runs, so the database does the narrowing.
     disconnect(actSearch, &QAction::triggered, this, nullptr);

@@ -17,6 +17,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include <QBoxLayout>
+#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -322,6 +323,12 @@ TChoice_SelProductFrm::TChoice_SelProductFrm(QWidget *parent) : TVazozodarir_For
         if (auto *row = qobject_cast<QBoxLayout *>(Panel2->layout()))
             row->insertWidget(1, SortBtn);
         connect(SortBtn, &QPushButton::clicked, this, [this] { SortBtnClick(); });
+        // The new command on the grid's popup too.
+        auto *add = new QAction(QStringLiteral("增加物料"), SelGrd);
+        add->setObjectName(QStringLiteral("AddMaterialItm"));
+        connect(add, &QAction::triggered, this, [this] { NewBtnClick(); });
+        SelGrd->setContextMenuPolicy(Qt::ActionsContextMenu);
+        SelGrd->addAction(add);
         // The name filter here matches the start of the name and may combine with the category.
         disconnect(Edit1, &QLineEdit::textChanged, nullptr, nullptr);
         connect(Edit1, &QLineEdit::textChanged, this, [this] { NameFilterChange(); });

@@ -11,6 +11,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include <QBoxLayout>
+#include <QAction>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QShowEvent>
@@ -130,6 +131,12 @@ TChoice_PickerFrm::TChoice_PickerFrm(const QString &className, QWidget *parent)
         if (auto *row = qobject_cast<QBoxLayout *>(Panel2->layout()))
             row->insertWidget(1, SortBtn);
         connect(SortBtn, &QPushButton::clicked, this, [this] { SortBtnClick(); });
+        // The new command on the grid's popup too.
+        auto *add = new QAction(m_config->customerList ? QStringLiteral("增加客户") : QStringLiteral("增加供应商"), SelGrd);
+        add->setObjectName(QStringLiteral("AddPartnerItm"));
+        connect(add, &QAction::triggered, this, [this] { NewBtnClick(); });
+        SelGrd->setContextMenuPolicy(Qt::ActionsContextMenu);
+        SelGrd->addAction(add);
     }
     FormCreate();
 }

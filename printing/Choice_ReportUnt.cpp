@@ -379,6 +379,12 @@ bool TChoice_ReportFrm::designCurrent(rpt::Report &report)
 
 bool TChoice_ReportFrm::storeTemplate(int id, const QString &fileName, const rpt::ReportTemplate &t, QString *error)
 {
+    return StoreLayoutTemplate(id, TemplateFormName, fileName, t, error);
+}
+
+bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileName, const rpt::ReportTemplate &t,
+                         QString *error)
+{
     if (rpt::isFixedTemplateRow(fileName)) {
         // A default layout keeps its design in the database only: the shipped template stays
         // as it is, for the main window's design menu and for the next new layout.
@@ -386,7 +392,7 @@ bool TChoice_ReportFrm::storeTemplate(int id, const QString &fileName, const rpt
                       {{QStringLiteral("t"), QString::fromUtf8(t.toXml())}, {QStringLiteral("id"), id}});
         return true;
     }
-    const QString path = rpt::layoutPath(sys::programFolder(), TemplateFormName, fileName);
+    const QString path = rpt::layoutPath(sys::programFolder(), formName, fileName);
     if (path.isEmpty()) {
         *error = QStringLiteral("无效的报表文件名");
         return false;
@@ -395,8 +401,45 @@ bool TChoice_ReportFrm::storeTemplate(int id, const QString &fileName, const rpt
     CON().execute(QStringLiteral("update REPORT set fstrTemplate = :t where ID = :id"),
                   {{QStringLiteral("t"), QString::fromUtf8(t.toXml())}, {QStringLiteral("id"), id}});
     // The local copy; another workstation may not have the window's folder yet.
-    QDir(rpt::reportFolder(sys::programFolder())).mkdir(TemplateFormName);
+    QDir(rpt::reportFolder(sys::programFolder())).mkdir(formName);
     return t.save(path, error);
+}
+
+bool DesignReportRow(int id)
+{
+    auto r = CON().exec(QStringLiteral("select fsrtFormName, fstrFileName, fstrTemplate from REPORT where ID = :id"),
+                        {{QStringLiteral("id"), id}});
+    if (!r.next())
+        return false;
+    const QString formName = r.value(0).toString().trimmed();
+    const QString fileName = r.value(1).toString().trimmed();
+    QByteArray xml = r.value(2).toString().toUtf8();
+    r.finish();
+    // The database's copy prints on every workstation; the file is the local copy.
+    if (xml.isEmpty()) {
+        const QString path = rpt::rowTemplatePath(sys::programFolder(), formName, fileName);
+        QFile f(path);
+        if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+            ShowErrorBox(formName.isEmpty() || rpt::isFixedTemplateRow(fileName)
+                             ? QStringLiteral("报表模板文件不存在：ReportFile\\%1.rmf").arg(fileName)
+                             : QStringLiteral("报表模板文件不存在：ReportFile\\%1\\%2.rmf").arg(formName, fileName));
+            return false;
+        }
+        xml = f.readAll();
+    }
+    rpt::ReportTemplate t;
+    QString err;
+    if (!t.fromXml(xml, &err)) {
+        ShowErrorBox(QStringLiteral("报表模板无法读取：%1").arg(err));
+        return false;
+    }
+    rpt::TReportDesignerFrm designer(t);
+    designer.setErrorHandler([](const QString &text) { ShowErrorBox(text); });
+    designer.setSaveHandler([id, formName, fileName](const rpt::ReportTemplate &tt, QString *error) {
+        return StoreLayoutTemplate(id, formName, fileName, tt, error);
+    });
+    DialogService::current().execModal(&designer);
+    return true;
 }
 
 void TChoice_ReportFrm::addLayout()

@@ -102,6 +102,15 @@ private:
     int m_editId = -1;
 };
 
+// Stores the design of layout row id (a window's layout: row and file; a default layout: the row
+// only), as the chooser's designer saves. False with error set when the file cannot be written.
+bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileName, const rpt::ReportTemplate &t,
+                         QString *error);
+// Opens the designer on the layout of REPORT row id, its design from the row (as every
+// workstation prints it) or else from its template file; saving stores it as above. False, after
+// the message, when the row has no readable template.
+bool DesignReportRow(int id);
+
 // Registers what templates may compute beyond the engine: Capital(amount), the amount in
 // Chinese capitals.
 void AddReportFunctions(rpt::Report &report);

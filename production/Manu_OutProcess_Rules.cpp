@@ -360,30 +360,8 @@ QVariantMap AuditedTicketLinesParams()
     return {{QStringLiteral("kind"), QStringLiteral("工单")}};
 }
 
-void ApplyOrderAuditEffects(db::Connection &con, const BillAuditRequest &request)
-{
-    // The process row a line names: its ticket, process and carried row number (the line's own
-    // number never equals a process row's, and its requirement text may have been edited).
-    const QString named = QStringLiteral(
-        "exists (select 1 from Scgl_WaixieDetail d where d.WXD = :no and trim(coalesce(d.fstrSrcId, '')) <> '' "
-        "and d.fstrSrcId = WorkbillGx.GZD and d.fstr2 = WorkbillGx.fstrGx and d.fintOrder1 = WorkbillGx.fintOrder)");
-    const QVariantMap no{{QStringLiteral("no"), request.billNo}};
-    if (request.flag == QLatin1String("1")) {
-        con.execute(QStringLiteral("update WorkbillGx set fbitPg = :t where %1").arg(named),
-                    {{QStringLiteral("no"), request.billNo}, {QStringLiteral("t"), db::dialect::trueFlag(con.dialect())}});
-        return;
-    }
-    con.execute(QStringLiteral("update WorkbillGx set fbitPg = 0 where %1 and not exists (select 1 from Scgl_WaixieDetail o "
-                               "join Scgl_WaixieMaster m on m.WXD = o.WXD where o.WXD <> :no and coalesce(m.fbitIsCheck, 0) <> 0 "
-                               "and o.fstrSrcId = WorkbillGx.GZD and o.fstr2 = WorkbillGx.fstrGx "
-                               "and o.fintOrder1 = WorkbillGx.fintOrder)")
-                    .arg(named),
-                no);
-}
-
 void InstallOutProcessRules()
 {
-    SetLocalAuditEffects(QStringLiteral("WXD"), ApplyOrderAuditEffects);
     approval::SetApprovalFigures(QStringLiteral("WXD"), [](db::Connection &con, const QString &billNo) {
         QVariantMap out;
         auto r = con.exec(QStringLiteral("select coalesce(fdblBillMoney, 0) from Scgl_WaixieMaster where WXD = :no"),

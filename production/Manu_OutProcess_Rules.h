@@ -117,11 +117,6 @@ QVariantMap PayTermsParams();
 QString AuditedTicketLinesSql();
 QVariantMap AuditedTicketLinesParams();
 
-// The simple edition's bookkeeping of an order, inside its audit transaction: auditing marks each
-// job-ticket process row a line names (ticket, process and process row number) as ordered;
-// un-auditing clears the mark unless another audited order still names the row.
-void ApplyOrderAuditEffects(db::Connection &con, const BillAuditRequest &request);
-
 // Installs the bookkeeping and the approval figures of the order.
 void InstallOutProcessRules();
 

@@ -7,7 +7,6 @@
 #include "core/LoginContext.h"
 #include "jobticket/JobTicketWindows.h"
 #include "login/DataModule.h"
-#include "login/SimMainUnt.h"
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/BaseData_Goods_DocuUnt.h"
 #include "purchasing/PurchasingWindows.h"
@@ -19,7 +18,6 @@
 #include "masterdata/MasterDataWindows.h"
 #include "shell/MainUnt.h"
 #include "sales/SalesWindows.h"
-#include "simple/SimpleWindows.h"
 #include "jobticket/Manu_Bill_PrintingTechnique_ListUnt.h"
 #include "core/WindowRegistry.h"
 #include "shell/ShellRegistry.h"
@@ -82,13 +80,12 @@ void RegisterProgramWindows(Edition edition)
     RegisterApprovalHandOffWindow();
     // Its documents print through the same template chooser.
     RegisterReportChoice();
-    // Its own job ticket, opened from the ticket list and the delivery note's link.
-    RegisterSimpleTicketWindows();
+    // Its ticket list; its own job ticket comes with the simple edition's windows.
     RegisterWindow(QStringLiteral("TManu_Bill_PrintingTechnique_ListFrm"), WindowKind::List,
                    [] { return new TManu_Bill_PrintingTechnique_ListFrm; });
 }
 
-int RunProgram(int argc, char **argv, Edition edition)
+int RunProgram(int argc, char **argv, Edition edition, const std::function<int(QApplication &)> &simpleEdition)
 {
     // Datasets hold their rows in memory and are re-opened often: keep freed heap pages for
     // the next open instead of returning them to the system after every close.
@@ -98,21 +95,5 @@ int RunProgram(int argc, char **argv, Edition edition)
     SetEdition(edition);
     if (edition == Edition::Full)
         return runFullEdition(app);
-    RegisterProgramWindows(Edition::Simple);
-    NewRowMarker = QStringLiteral("新增");
-    DialogSettings::shared().yesNoConfirmsOnEnter = true;
-    InstallSimpleOperationLog();
-    // Documents of the types the simple edition numbers by SQL keep that numbering; other
-    // types draw from the counter rows.
-    SetSimpleBillNumbering([](const QString &type) { return GetNextBillNo(type, QDate()); });
-    // The splash comes first; the main window is made while it shows.
-    std::unique_ptr<TSimMainFrm> mainFrm;
-    StartSequence sequence(true);
-    const QString folder = sys::programFolder();
-    if (!sequence.run(MainWindowSteps<TSimMainFrm>(
-            mainFrm, [folder](TSimMainFrm &w) { return w.start(folder); },
-            [](TSimMainFrm &w) { return w.login(); }))
-        || !mainFrm->showAfterLogin())
-        return 0;
-    return app.exec();
+    return simpleEdition ? simpleEdition(app) : 1;
 }

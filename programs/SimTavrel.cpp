@@ -1,6 +1,6 @@
-#include "programs/ProgramMain.h"
+#include "programs/SimpleProgram.h"
 
 int main(int argc, char **argv)
 {
-    return RunProgram(argc, argv, Edition::Simple);
+    return RunSimpleProgram(argc, argv);
 }

@@ -246,46 +246,6 @@ std::optional<int> FirstZeroAmountLine(const QList<StockLine> &lines)
     return std::nullopt;
 }
 
-void ApplyDeliveryAuditEffects(db::Connection &con, const BillAuditRequest &request)
-{
-    const QVariantMap no{{QStringLiteral("no"), request.billNo}};
-    const bool audit = request.flag == QLatin1String("1");
-    if (audit) {
-        // A finished-goods opening row for each item of the customer that has none yet, dated the
-        // day before the note, its batch the customer's name.
-        QVariant before;
-        auto made = con.exec(QStringLiteral("select fdatMakeDate from OWarehouseMaster where CKD = :no"), no);
-        if (made.next() && !made.isNull(0))
-            before = QDateTime(made.value(0).toDate().addDays(-1), QTime(0, 0));
-        con.execute(QStringLiteral(
-                        "insert into CpStockInit (fstrproductstyle, fdatPdDate, fstrProductID, fstrProductunit, "
-                        "fstrproductname, fstrCustomerid, fstrbatch) "
-                        "select coalesce(d.fstrProductStyle, ''), :d, d.fstrProductID, max(d.fstrproductUnit), "
-                        "max(d.fstrProductName), m.fstrCustomerID, max(m.fstrCustomerName) "
-                        "from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
-                        "where d.CKD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
-                        "and trim(coalesce(m.fstrCustomerID, '')) <> '' and not exists (select 1 from CpStockInit s "
-                        "where s.fstrProductID = d.fstrProductID and coalesce(s.fstrproductstyle, '') = coalesce(d.fstrProductStyle, '') "
-                        "and s.fstrCustomerid = m.fstrCustomerID) "
-                        "group by d.fstrProductID, coalesce(d.fstrProductStyle, ''), m.fstrCustomerID"),
-                    {{QStringLiteral("no"), request.billNo}, {QStringLiteral("d"), before}});
-    }
-    // The ticket's lowest line of each item and size a note line names takes the quantities.
-    const QString sign = audit ? QStringLiteral("+") : QStringLiteral("-");
-    const QString named = QStringLiteral(
-        "from OWarehouseDetail d where d.CKD = :no and trim(coalesce(d.FstrSrcId, '')) <> '' "
-        "and trim(d.FstrSrcId) = WorkbillProduct.GZD and trim(d.fstrProductID) = trim(WorkbillProduct.fstrProductID) "
-        "and coalesce(trim(d.fstrProductStyle), '') = coalesce(trim(WorkbillProduct.fstrProductStyle), '')");
-    con.execute(QStringLiteral("update WorkbillProduct set "
-                               "Fdbl3 = coalesce(Fdbl3, 0) %1 (select coalesce(sum(coalesce(d.fdblProductQuantity, 0)), 0) %2), "
-                               "Fdbl7 = coalesce(Fdbl7, 0) %1 (select coalesce(sum(coalesce(d.fstrobligate2, 0)), 0) %2) "
-                               "where exists (select 1 %2) and fintOrder = (select min(p.fintOrder) from WorkbillProduct p "
-                               "where p.GZD = WorkbillProduct.GZD and trim(p.fstrProductID) = trim(WorkbillProduct.fstrProductID) "
-                               "and coalesce(trim(p.fstrProductStyle), '') = coalesce(trim(WorkbillProduct.fstrProductStyle), ''))")
-                    .arg(sign, named),
-                no);
-}
-
 QString CopyNote(db::Connection &con, const QString &billNo, const QString &makePerson)
 {
     auto r = con.exec(QStringLiteral("select 1 from OWarehouseMaster where CKD = :no"), {{QStringLiteral("no"), billNo}});
@@ -995,7 +955,6 @@ void TakeTypedHeaderFigure(db::DataSet &m, db::DataSet &lines, int which, double
 
 void InstallDeliveryRules()
 {
-    SetLocalAuditEffects(QStringLiteral("CKD"), ApplyDeliveryAuditEffects);
     approval::SetApprovalFigures(QStringLiteral("CKD"), [](db::Connection &con, const QString &billNo) {
         QVariantMap out;
         auto r = con.exec(QStringLiteral("select coalesce(fdblBillMoney, 0), coalesce(fdbl3, 0) from OWarehouseMaster "

@@ -96,11 +96,6 @@ std::optional<int> FirstZeroAmountLine(const QList<StockLine> &lines);
 
 // ---- simple edition ----
 
-// The simple edition's audit bookkeeping of a note, inside the audit's transaction: on audit a
-// finished-goods opening row for each item of the customer that has none, and the ticket lines'
-// delivered (FDBL3) and given (FDBL7) quantities up; on un-audit down again.
-void ApplyDeliveryAuditEffects(db::Connection &con, const BillAuditRequest &request);
-
 // The simple edition's copy of a note ("复制"): a new number, open, unaudited, unprinted, not
 // voided, without running numbers, nothing invoiced or returned. Empty when the note is missing.
 QString CopyNote(db::Connection &con, const QString &billNo, const QString &makePerson);

@@ -1,3 +1,4 @@
 #pragma once
-// The simple edition's own windows (SimTavrel registers them; the full edition never does).
-void RegisterSimpleTicketWindows();
+// Registers the simple edition's own windows under their class names (one class per name);
+// SimTavrel registers them, the full edition never does.
+void RegisterSimpleWindows();

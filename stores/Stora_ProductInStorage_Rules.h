@@ -13,12 +13,6 @@ class Connection;
 
 namespace productreceipt {
 
-// The simple edition's audit effects of a receipt, inside the audit's transaction: a
-// finished-goods opening row for each product of a customer that has none, one product
-// movement per line (in on audit; removed on un-audit) and the received quantity Fdbl1 of the
-// ticket lines the receipt names, recomputed from every audited receipt.
-void ApplyReceiptAuditEffects(db::Connection &con, const BillAuditRequest &request);
-
 // Registers the audit effects and the approval figures of PKD.
 void InstallProductReceiptRules();
 

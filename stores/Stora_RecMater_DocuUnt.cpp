@@ -1,4 +1,5 @@
 #include "stores/Stora_RecMater_DocuUnt.h"
+#include "core/MainWindowService.h"
 #include "core/AppErrorHandler.h"
 #include "core/ColumnMap.h"
 #include "core/ColumnControl.h"
@@ -283,6 +284,11 @@ widgets::GridColumn *TStora_RecMater_DocuFrm::lineColumn(const QString &field) c
 void TStora_RecMater_DocuFrm::onFormShow()
 {
     ApplyTypeColumns();
+    if (IsSimpleEdition() && !m_returns) {
+        // Opened from the main window's warehouse-issue entry (its Tag 1) the bill says so.
+        const QWidget *main = MainWindow();
+        setWindowTitle(main && main->property("Tag").toInt() == 1 ? QStringLiteral("仓库发料") : QStringLiteral("生产领料"));
+    }
 }
 
 void TStora_RecMater_DocuFrm::onNewBill(db::DataSet &ds)

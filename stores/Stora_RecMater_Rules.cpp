@@ -214,59 +214,8 @@ MaterialUnit MaterialUnitOf(db::Connection &con, const QString &material)
     return u;
 }
 
-void ApplyRequisitionAuditEffects(db::Connection &con, const BillAuditRequest &request)
-{
-    const QVariantMap no{{QStringLiteral("no"), request.billNo}};
-    if (request.flag != QLatin1String("1")) {
-        con.execute(QStringLiteral("delete from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = :no"), no);
-        return;
-    }
-    auto m = con.exec(QStringLiteral("select coalesce(fbitRedOrBlue, 0) from DrawMatMaster where LLD = :no"), no);
-    if (!m.next())
-        return;
-    const int sign = m.value(0).toInt() != 0 ? 1 : -1;
-    if (sign < 0) {
-        auto opt = con.exec(QStringLiteral("select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm4'"));
-        if (opt.next() && opt.value(0).toString() == QLatin1String("-1")) {
-            // The file is held by this write transaction: no other audit runs between check and booking.
-            // The ledger's two tables are read directly, so the movements' index on material and size serves.
-            auto shortRow = con.exec(
-                QStringLiteral(
-                    "select b.pid, b.pname from (select trim(d.fstrProductID) as pid, max(d.fstrProductName) as pname, "
-                    "coalesce(trim(d.fstrProductStyle), '') as style, coalesce(trim(d.fstrmlbh), '') as def, "
-                    "coalesce(trim(d.fstrWarehouseID), '') as ohid, sum(coalesce(d.fdblProductQuantity, 0)) as q "
-                    "from DrawMatDetail d where d.LLD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
-                    "group by trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''), coalesce(trim(d.fstrmlbh), ''), "
-                    "coalesce(trim(d.fstrWarehouseID), '')) b where b.q > 0 and coalesce((select sum(s.fdblQcsl) "
-                    "from StockInit s where s.FSTRPRODUCTID = b.pid and coalesce(s.fstrproductstyle, '') = b.style "
-                    "and coalesce(s.fstr1, '') = b.def and coalesce(s.fstrOhID, '') = b.ohid), 0) + coalesce(("
-                    "select sum(k.fdblSl) from Kcgl_CalcKc k where k.fstrProductID = b.pid and k.fstrProductStyle = b.style "
-                    "and coalesce(k.fstrDefine, '') = b.def and coalesce(k.fstrOhID, '') = b.ohid), 0) - b.q < -0.000001 "
-                    "limit 1"),
-                no);
-            if (shortRow.next()) {
-                const QString name = shortRow.value(1).toString().trimmed();
-                throw db::DbError(QStringLiteral("库存不足,不能审核:")
-                                  + (name.isEmpty() ? shortRow.value(0).toString() : name));
-            }
-        }
-    }
-    con.execute(QStringLiteral(
-                    "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
-                    "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
-                    "select 'LLD', :no, fintOrder, :d, trim(fstrProductID), coalesce(trim(fstrProductStyle), ''), "
-                    "coalesce(trim(fstrmlbh), ''), coalesce(trim(fstrWarehouseID), ''), fstrWarehouseName, "
-                    ":s * coalesce(fdblProductQuantity, 0), :s * coalesce(fdbl5, 0), fdblProductPrice, "
-                    ":s * abs(coalesce(fdblProductMoney, 0)) from DrawMatDetail "
-                    "where LLD = :no and trim(coalesce(fstrProductID, '')) <> '' order by fintOrder"),
-                {{QStringLiteral("no"), request.billNo},
-                 {QStringLiteral("d"), QDateTime(request.checkDate, QTime(0, 0))},
-                 {QStringLiteral("s"), sign}});
-}
-
 void InstallRequisitionRules()
 {
-    SetLocalAuditEffects(QStringLiteral("LLD"), ApplyRequisitionAuditEffects);
     approval::SetApprovalFigures(QStringLiteral("LLD"), [](db::Connection &con, const QString &billNo) {
         QVariantMap out;
         auto r = con.exec(QStringLiteral("select sum(abs(coalesce(fdblProductMoney, 0))) from DrawMatDetail where LLD = :no"),

@@ -126,12 +126,6 @@ struct MaterialUnit
 };
 MaterialUnit MaterialUnitOf(db::Connection &con, const QString &material);
 
-// The simple edition's audit bookkeeping: one movement per line with a material (out for a
-// requisition, in for a return), refused with the stock limit on when a key's stock would go
-// below 0; un-auditing deletes the bill's movements.
-void ApplyRequisitionAuditEffects(db::Connection &con, const BillAuditRequest &request);
-
-
 // Installs the bookkeeping and the approval figures of the requisition.
 void InstallRequisitionRules();
 

@@ -3,11 +3,13 @@
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/GridHelpers.h"
+#include "core/ListFormSupport.h"
 #include "core/LoginContext.h"
 #include "core/OperationDocuFrm.h"
 #include "core/Syst_SelCusUnt.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
+#include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
@@ -19,10 +21,35 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QToolButton>
 
 using widgets::FooterKind;
 
 namespace {
+// The simple edition's "库存调整": opens the opening-stock window registered under window with the
+// current row of the list, when the program offers that window.
+void addAdjustButton(TVazozodarir_OperationRptListFrm *list, const char *window)
+{
+    const QString name = QLatin1String(window);
+    if (!IsSimpleEdition() || !IsWindowRegistered(name))
+        return;
+    QToolButton *b = listform::ListButton(list->BottomPnl, "AdjustBtn", QStringLiteral("库存调整"));
+    if (auto *row = qobject_cast<QHBoxLayout *>(list->BottomPnl->layout()))
+        row->insertWidget(row->indexOf(list->RefreshBtn), b);
+    QObject::connect(b, &QToolButton::clicked, list, [list, name] {
+        db::Query *q = list->listQuery();
+        if (!q || !q->isActive() || q->isEmpty())
+            return;
+        QVariantMap values;
+        for (int i = 0; i < q->fieldCount(); ++i)
+            values.insert(q->field(i)->name(), q->valueAt(q->currentRow(), i));
+        QWidget *w = EnsureRegisteredWindow(name);
+        if (!w || !QMetaObject::invokeMethod(w, "fillFrom", Qt::DirectConnection, Q_ARG(QVariantMap, values)))
+            return;
+        DialogService::current().execModal(w);
+    });
+}
+
 struct Col
 {
     const char *field, *title;
@@ -209,6 +236,7 @@ TStora_ProductStorage_ListRepFrm::TStora_ProductStorage_ListRepFrm(QWidget *pare
                                      TMarket_CustomerPrice_ListRepFrm::Source::Deliveries, current(*q, "fstrproductNAME"));
         });
     }
+    addAdjustButton(this, "TStora_MatProductQtyCheckFrm");
     FormCreate();
 }
 
@@ -310,6 +338,7 @@ TStora_MaterialStorage_ListRepFrm::TStora_MaterialStorage_ListRepFrm(QWidget *pa
                      production::ValueRoot(QStringLiteral("按物料名称过滤"), QStringLiteral("fstrproductName")),
                      production::ValueRoot(QStringLiteral("按仓库名称过滤"), QStringLiteral("fstrOhName"), true)});
     nameSearchInsteadOfFilter(this);
+    addAdjustButton(this, "TStora_MatStorQtyCheckFrm");
     FormCreate();
 }
 

@@ -2,6 +2,7 @@
 #include "purchasing/StockBillLists.h"
 #include "stores/Stora_DetailLists_Rules.h"
 #include "core/Edition.h"
+#include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "stores/Stora_RecMater_Rules.h"
@@ -22,6 +23,17 @@ void RegisterStoresWindows()
     using storalists::Kind;
     for (Kind kind : {Kind::Requisition, Kind::ProductReceipt})
         RegisterStockBillList(storalists::LineListConfig(kind));
+    if (IsSimpleEdition()) {
+        // The simple edition's requisition list serves two entries of the main window, which marks
+        // the one used in its Tag (1: warehouse issue): the caption follows it at each opening.
+        const billlists::ListConfig requisitions = storalists::LineListConfig(Kind::Requisition);
+        RegisterWindow(requisitions.className, WindowKind::List, [requisitions] {
+            billlists::ListConfig c = requisitions;
+            if (const QWidget *main = MainWindow(); main && main->property("Tag").toInt() == 1)
+                c.caption = QStringLiteral("仓库发料");
+            return new TStockBillListFrm(c);
+        });
+    }
     if (!IsSimpleEdition())
         for (Kind kind : {Kind::Return, Kind::MaterialCount, Kind::ProductCount, Kind::ProductScrap})
             RegisterStockBillList(storalists::LineListConfig(kind));

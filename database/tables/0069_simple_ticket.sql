@@ -56,14 +56,3 @@ create table WorkBillImg (
 );
 
 create index WorkBillImg_Gzd on WorkBillImg (GZD);
-
--- Prepress processes ("菲林/CTP") and printing processes of the simple ticket's lines.
-create table if not exists PreProcedure (
-    fstrGxId   varchar(20) not null primary key,
-    fstrGxName varchar(50)
-);
-
-create table if not exists PressWork (
-    fstrGxId   varchar(20) not null primary key,
-    fstrGxName varchar(50)
-);

@@ -11,7 +11,7 @@
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "login/DataModule.h"
-#include "login/SimMainUnt.h"
+#include "simple/SimMainUnt.h"
 #include "masterdata/BaseData_Partners.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -20,6 +20,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridView.h"
 #include "programs/ProgramMain.h"
+#include "programs/SimpleProgram.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
@@ -96,7 +97,7 @@ private slots:
         schema::ensureAccountPeriods(con, QDate::currentDate());
         sys::setProgramFolder(folder.path());
         SetEdition(Edition::Simple);
-        RegisterProgramWindows(Edition::Simple);
+        RegisterSimpleProgramWindows();
         ScriptedDialogService dlg;
         qsizetype seen = 0;
 

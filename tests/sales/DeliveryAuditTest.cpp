@@ -44,13 +44,13 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(audit(QStringLiteral("CKD1"), true).returnValue, 0);
             QCOMPARE(ticketLine(con), QStringLiteral("30/2"));
+            // Both editions take the delivered and the given pieces out of the product stock.
+            QCOMPARE(movements(con, QStringLiteral("CKD1")), (QStringList{QStringLiteral("1:-32"), QStringLiteral("2:-40")}));
             if (isServer(con)) {
-                QCOMPARE(movements(con, QStringLiteral("CKD1")), (QStringList{QStringLiteral("1:-32"), QStringLiteral("2:-40")}));
                 QCOMPARE(orderSent(con), 40.0);
                 QCOMPARE(receivable(con, QStringLiteral("CKD1")), QStringLiteral("140/140"));
             } else {
-                // The simple edition books no movements and no money; it adds opening rows.
-                QVERIFY(movements(con, QStringLiteral("CKD1")).isEmpty());
+                // The simple edition books no money; it adds opening rows.
                 QCOMPARE(receivable(con, QStringLiteral("CKD1")), QStringLiteral("0/0"));
             }
             QCOMPARE(audit(QStringLiteral("CKD1"), false).returnValue, 0);

@@ -2,7 +2,7 @@
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "jobticket/JobTicketWindows.h"
-#include "login/SIM_Xtdh_XsglUnt.h"
+#include "simple/SIM_Xtdh_XsglUnt.h"
 #include "login/UserAdminForms.h"
 #include "masterdata/MasterDataWindows.h"
 #include "sales/SalesWindows.h"

@@ -1,6 +1,6 @@
 #include "database/Schema.h"
 #include "login/Rights.h"
-#include "login/SimMainUnt.h"
+#include "simple/SimMainUnt.h"
 #include "platform/data/Connection.h"
 #include "shell/RightsCatalogue.h"
 #include "tests/support/TestDb.h"

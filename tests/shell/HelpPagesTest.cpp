@@ -9,7 +9,7 @@
 #include "core/WindowRegistry.h"
 #include "finance/FinanceWindows.h"
 #include "jobticket/JobTicketWindows.h"
-#include "login/SIM_Xtdh_XsglUnt.h"
+#include "simple/SIM_Xtdh_XsglUnt.h"
 #include "login/UserAdminForms.h"
 #include "masterdata/MasterDataWindows.h"
 #include "platform/system/HelpService.h"

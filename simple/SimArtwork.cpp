@@ -1,4 +1,4 @@
-#include "login/SimArtwork.h"
+#include "simple/SimArtwork.h"
 #include <QAction>
 #include <QEvent>
 #include <QLinearGradient>

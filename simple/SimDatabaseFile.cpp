@@ -1,10 +1,11 @@
-#include "login/SimDatabaseFile.h"
+#include "simple/SimDatabaseFile.h"
 #include "database/Schema.h"
 #include "login/DataModule.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Migrator.h"
+#include "platform/data/SqliteFile.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -20,82 +21,12 @@ namespace simdb {
 
 namespace {
 
-// The sqlite3 handle under a Qt connection; both use the one SQLite library of the process.
+using db::SqliteFile;
+
 sqlite3 *handleOf(db::Connection &con)
 {
-    if (!con.isOpen() || con.dialect() != db::Dialect::SQLite)
-        return nullptr;
-    return static_cast<sqlite3 *>(con.nativeHandle());
+    return db::SqliteHandle(con);
 }
-
-class SqliteFile
-{
-public:
-    SqliteFile() = default;
-    ~SqliteFile() { close(); }
-    SqliteFile(const SqliteFile &) = delete;
-    SqliteFile &operator=(const SqliteFile &) = delete;
-
-    bool open(const QString &path, int flags)
-    {
-        close();
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_h, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            m_error = m_h ? QString::fromUtf8(sqlite3_errmsg(m_h)) : QStringLiteral("out of memory");
-            close();
-            return false;
-        }
-        sqlite3_extended_result_codes(m_h, 1);
-        return true;
-    }
-    void close()
-    {
-        if (m_h)
-            sqlite3_close_v2(m_h);
-        m_h = nullptr;
-    }
-    bool exec(const char *sql)
-    {
-        char *msg = nullptr;
-        if (sqlite3_exec(m_h, sql, nullptr, nullptr, &msg) == SQLITE_OK)
-            return true;
-        m_error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(m_h));
-        sqlite3_free(msg);
-        return false;
-    }
-    // The first column of the first row of a query, as text; null when there is no row.
-    // False when the statement fails; primaryCode() then tells why.
-    bool queryText(const char *sql, QString *out)
-    {
-        sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(m_h, sql, -1, &st, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW) {
-                const unsigned char *t = sqlite3_column_text(st, 0);
-                *out = t ? QString::fromUtf8(reinterpret_cast<const char *>(t)) : QString();
-                rc = SQLITE_OK;
-            } else if (rc == SQLITE_DONE) {
-                *out = QString();
-                rc = SQLITE_OK;
-            }
-        }
-        if (rc != SQLITE_OK) {
-            m_code = rc & 0xff;
-            m_error = QString::fromUtf8(sqlite3_errmsg(m_h));
-        }
-        sqlite3_finalize(st);
-        return rc == SQLITE_OK;
-    }
-    sqlite3 *handle() const { return m_h; }
-    QString error() const { return m_error; }
-    int primaryCode() const { return m_code; }
-
-private:
-    sqlite3 *m_h = nullptr;
-    QString m_error;
-    int m_code = SQLITE_OK;
-};
 
 // A new file name beside path, in the same folder, so that the final rename stays on one disk.
 QString siblingName(const QString &path, const char *tag)
@@ -226,48 +157,6 @@ std::function<void(db::Connection &)> &reopenHook()
     return hook;
 }
 
-// Copies the main database of src into a new file at destPath with the online backup, and
-// leaves the copy as a standalone file readable by the owner only.
-FileResult backupInto(sqlite3 *src, const QString &destPath)
-{
-    SqliteFile dest;
-    if (!dest.open(destPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
-        return failed(dest.error());
-    sqlite3_busy_timeout(dest.handle(), 5000);
-    sqlite3_backup *b = sqlite3_backup_init(dest.handle(), "main", src, "main");
-    if (!b)
-        return failed(QString::fromUtf8(sqlite3_errmsg(dest.handle())));
-    int rc = SQLITE_OK;
-    int waits = 0;
-    for (;;) {
-        rc = sqlite3_backup_step(b, -1);
-        if (rc == SQLITE_DONE)
-            break;
-        // Another workstation program writing: wait a little and go on; give up after a while.
-        const int primary = rc & 0xff;
-        if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && ++waits <= 100) {
-            sqlite3_sleep(100);
-            continue;
-        }
-        if (primary != SQLITE_OK)
-            break;
-    }
-    sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE)
-        return failed(QString::fromUtf8(sqlite3_errstr(rc)));
-    dest.close();
-    // The copy carries the source's write-ahead-log mode in its header; opened again it takes
-    // that mode, and switching back to a rollback journal makes it a file that travels alone.
-    if (!dest.open(destPath, SQLITE_OPEN_READWRITE) || !dest.exec("pragma journal_mode = delete"))
-        return failed(dest.error());
-    QString check;
-    if (!dest.queryText("pragma quick_check", &check) || check != QLatin1String("ok"))
-        return failed(check.isEmpty() ? dest.error() : check);
-    dest.close();
-    QFile::setPermissions(destPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return FileResult{true, {}, {}};
-}
-
 bool replaceFile(const QString &from, const QString &to, QString *reason)
 {
     std::error_code ec;
@@ -297,15 +186,15 @@ QString RestoreCheckReason(RestoreCheck check, int version, int newestVersion)
 
 FileResult BackupDatabase(db::Connection &con, const QString &target)
 {
-    sqlite3 *src = handleOf(con);
-    if (!src)
+    if (!handleOf(con))
         return failed(QStringLiteral("no open SQLite connection"));
     if (target.isEmpty())
         return failed(QStringLiteral("no target file"));
     WorkFile work(siblingName(target, "backup"));
-    FileResult r = backupInto(src, work.path());
-    if (!r.ok)
+    FileResult r;
+    if (!db::SqliteBackup(con, work.path(), &r.detail))
         return r;
+    r.ok = true;
     if (!replaceFile(work.path(), target, &r.detail))
         return failed(r.detail);
     work.keep();
@@ -356,9 +245,9 @@ FileResult RestoreDatabase(TDM &dm, const QString &source)
         SqliteFile src;
         if (!src.open(source, SQLITE_OPEN_READONLY))
             return failed(src.error());
-        FileResult r = backupInto(src.handle(), work.path());
-        if (!r.ok)
-            return r;
+        QString why;
+        if (!db::SqliteBackup(src.handle(), work.path(), &why))
+            return failed(why);
     }
     if (version < newest) {
         db::Connection upgrade;

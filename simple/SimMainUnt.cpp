@@ -1,4 +1,4 @@
-#include "login/SimMainUnt.h"
+#include "simple/SimMainUnt.h"
 #include "login/RightsActions.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
@@ -7,9 +7,9 @@
 #include "login/DataModule.h"
 #include "login/LoginSession.h"
 #include "login/QuvUserControl.h"
-#include "login/SIM_Xtdh_XsglUnt.h"
-#include "login/SimArtwork.h"
-#include "login/SimDatabaseFile.h"
+#include "simple/SIM_Xtdh_XsglUnt.h"
+#include "simple/SimArtwork.h"
+#include "simple/SimDatabaseFile.h"
 #include "platform/data/DbError.h"
 #include "platform/system/ProgramFolder.h"
 #include <QAction>
@@ -471,8 +471,10 @@ void TSimMainFrm::buildWindow()
     };
     XsImg = bannerButton("XsImg", Glyph::Settings, "系统设置");
     Image3 = bannerButton("Image3", Glyph::Keyboard, "输入法设置");
+    Image4 = bannerButton("Image4", Glyph::List, "报表设计");
     topRow->addWidget(XsImg);
     topRow->addWidget(Image3);
+    topRow->addWidget(Image4);
     root->addWidget(topPnl);
 
     auto *strip = new PicturePanel(
@@ -555,6 +557,8 @@ void TSimMainFrm::buildWindow()
     connect(XsImg, &PictureButton::clicked, this, &TSimMainFrm::popupSystemMenu);
     connect(Image3, &PictureButton::clicked, this,
             [this] { guarded([] { OpenRegisteredWindow(QStringLiteral("TSyst_UserSetFrm")); }); });
+    connect(Image4, &PictureButton::clicked, this,
+            [this] { guarded([] { OpenRegisteredWindow(QStringLiteral("TChoice_EditReportFrm")); }); });
     connect(Image9, &PictureButton::clicked, this, [] { ShowHelp(QStringLiteral("WELCOME.htm")); });
     connect(ExitImg, &PictureButton::clicked, this, &QWidget::close);
     connect(Label7, &LinkLabel::clicked, this, [this] { guarded([this] { startFullEdition(); }); });
@@ -586,6 +590,9 @@ void TSimMainFrm::refreshWindowAvailability()
     const bool inputSettings = IsWindowRegistered(QStringLiteral("TSyst_UserSetFrm"));
     Image3->setEnabled(inputSettings);
     Image3->setToolTip(inputSettings ? QStringLiteral("输入法设置") : unavailableTip());
+    const bool templates = IsWindowRegistered(QStringLiteral("TChoice_EditReportFrm"));
+    Image4->setEnabled(templates);
+    Image4->setToolTip(templates ? QStringLiteral("报表设计") : unavailableTip());
 }
 
 // ---- start and login ----

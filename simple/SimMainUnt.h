@@ -60,6 +60,7 @@ public:
     QWidget *topPnl = nullptr;
     simart::PictureButton *XsImg = nullptr;  // pops up jcPop
     simart::PictureButton *Image3 = nullptr; // input-method settings
+    simart::PictureButton *Image4 = nullptr; // "报表设计": the template list
     QWidget *Panel1 = nullptr;
     QLabel *Label1 = nullptr;                // current user and type
     simart::PictureButton *Image9 = nullptr; // help

@@ -1,8 +1,8 @@
-#include "login/SIM_Xtdh_XsglUnt.h"
+#include "simple/SIM_Xtdh_XsglUnt.h"
 #include "core/DialogService.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
-#include "login/SimArtwork.h"
+#include "simple/SimArtwork.h"
 #include <QAction>
 #include <QKeyEvent>
 #include <QMdiSubWindow>

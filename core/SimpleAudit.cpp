@@ -1,0 +1,412 @@
+#include "core/SimpleAudit.h"
+#include "core/CommonSql.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Field.h"
+#include <QDateTime>
+
+namespace simpleaudit {
+
+namespace {
+
+QVariantMap billOnly(const BillAuditRequest &r)
+{
+    return {{QStringLiteral("no"), r.billNo}};
+}
+
+QDateTime checkDay(const BillAuditRequest &r)
+{
+    return QDateTime(r.checkDate, QTime(0, 0));
+}
+
+// The day before the bill's making date: the date of the opening rows its audit adds.
+QVariant dayBeforeMaking(db::Connection &con, const QString &masterTable, const QString &key, const QString &billNo)
+{
+    auto made = con.exec(QStringLiteral("select fdatMakeDate from %1 where %2 = :no").arg(masterTable, key),
+                         {{QStringLiteral("no"), billNo}});
+    if (made.next() && !made.isNull(0))
+        return QDateTime(db::Field::parseDateTime(made.value(0)).date().addDays(-1), QTime(0, 0));
+    return QVariant();
+}
+
+// ---- CKD: delivery note
+
+void deliveryEffects(db::Connection &con, const BillAuditRequest &request, bool audit)
+{
+    const QVariantMap no = billOnly(request);
+    if (audit) {
+        // A finished-goods opening row for each item of the customer that has none yet, dated the
+        // day before the note, its batch the customer's name.
+        con.execute(QStringLiteral(
+                        "insert into CpStockInit (fstrproductstyle, fdatPdDate, fstrProductID, fstrProductunit, "
+                        "fstrproductname, fstrCustomerid, fstrbatch, Fdblqcsl) "
+                        "select coalesce(d.fstrProductStyle, ''), :d, d.fstrProductID, max(d.fstrproductUnit), "
+                        "max(d.fstrProductName), m.fstrCustomerID, max(m.fstrCustomerName), 0 "
+                        "from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
+                        "where d.CKD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
+                        "and trim(coalesce(m.fstrCustomerID, '')) <> '' and not exists (select 1 from CpStockInit s "
+                        "where s.fstrProductID = d.fstrProductID and coalesce(s.fstrproductstyle, '') = coalesce(d.fstrProductStyle, '') "
+                        "and s.fstrCustomerid = m.fstrCustomerID) "
+                        "group by d.fstrProductID, coalesce(d.fstrProductStyle, ''), m.fstrCustomerID"),
+                    {{QStringLiteral("no"), request.billNo},
+                     {QStringLiteral("d"), dayBeforeMaking(con, QStringLiteral("OWarehouseMaster"), QStringLiteral("CKD"), request.billNo)}});
+        // What leaves the store: the delivered and the given-away pieces, out of the customer's stock.
+        con.execute(QStringLiteral(
+                        "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                        "fstrProductStyle, fstrDefine, fstrCustomerID, fstrOhID, fdblSl, fdblMoney) "
+                        "select 'CKD', :no, d.fintOrder, :d, trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''), "
+                        "coalesce(trim(d.fstr4), ''), trim(coalesce(m.fstrCustomerID, '')), coalesce(trim(d.fstrWarehouseID), ''), "
+                        "-(coalesce(d.fdblProductQuantity, 0) + coalesce(d.fstrobligate2, 0)), "
+                        "-(coalesce(d.Fdbl1, 0) - coalesce(d.fdbl3, 0)) "
+                        "from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
+                        "where d.CKD = :no and trim(coalesce(d.fstrProductID, '')) <> '' order by d.fintOrder"),
+                    {{QStringLiteral("no"), request.billNo}, {QStringLiteral("d"), checkDay(request)}});
+    } else {
+        con.execute(QStringLiteral("delete from Kcgl_CalcCPKc where fstrBillType = 'CKD' and fstrBillNo = :no"), no);
+    }
+    // The ticket's lowest line of each item and size a note line names takes the quantities.
+    const QString sign = audit ? QStringLiteral("+") : QStringLiteral("-");
+    const QString named = QStringLiteral(
+        "from OWarehouseDetail d where d.CKD = :no and trim(coalesce(d.FstrSrcId, '')) <> '' "
+        "and trim(d.FstrSrcId) = WorkbillProduct.GZD and trim(d.fstrProductID) = trim(WorkbillProduct.fstrProductID) "
+        "and coalesce(trim(d.fstrProductStyle), '') = coalesce(trim(WorkbillProduct.fstrProductStyle), '')");
+    con.execute(QStringLiteral("update WorkbillProduct set "
+                               "Fdbl3 = coalesce(Fdbl3, 0) %1 (select coalesce(sum(coalesce(d.fdblProductQuantity, 0)), 0) %2), "
+                               "Fdbl7 = coalesce(Fdbl7, 0) %1 (select coalesce(sum(coalesce(d.fstrobligate2, 0)), 0) %2) "
+                               "where exists (select 1 %2) and fintOrder = (select min(p.fintOrder) from WorkbillProduct p "
+                               "where p.GZD = WorkbillProduct.GZD and trim(p.fstrProductID) = trim(WorkbillProduct.fstrProductID) "
+                               "and coalesce(trim(p.fstrProductStyle), '') = coalesce(trim(WorkbillProduct.fstrProductStyle), ''))")
+                    .arg(sign, named),
+                no);
+}
+
+// ---- SOD: purchase order
+
+void purchaseOrderEffects(db::Connection &con, const BillAuditRequest &request, bool audit)
+{
+    // The job-ticket materials an audited order takes are marked dealt with, so the needs picker
+    // no longer offers them; un-auditing offers them again unless another audited order has them.
+    con.execute(QStringLiteral("update WorkBillDetail set fbitShow = :mark where exists (select 1 from StockOrderDetail o "
+                               "where o.SOD = :no and o.FstrsrcID = WorkBillDetail.GZD and trim(o.fstrProductID) = "
+                               "trim(WorkBillDetail.fstrProductID))%1")
+                    .arg(audit ? QString()
+                               : QStringLiteral(" and not exists (select 1 from StockOrderDetail o2 join StockOrderMaster m2 "
+                                                "on m2.SOD = o2.SOD where o2.SOD <> :no and coalesce(m2.fbitIsCheck, 0) <> 0 "
+                                                "and o2.FstrsrcID = WorkBillDetail.GZD and trim(o2.fstrProductID) = "
+                                                "trim(WorkBillDetail.fstrProductID))")),
+                {{QStringLiteral("no"), request.billNo}, {QStringLiteral("mark"), audit ? db::dialect::trueFlag(con.dialect()) : 0}});
+    if (!audit)
+        return;
+    // Only this order's own lines: their arrived count is what the audited receipts naming them hold.
+    con.execute(QStringLiteral(
+                    "update StockOrderDetail set fdblArriveQuantity = coalesce((select sum(coalesce(d.fddbl5, 0)) "
+                    "from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD where coalesce(m.fbitIsCheck, 0) <> 0 "
+                    "and trim(coalesce(d.fstrProductID, '')) <> '' and d.FstrSrcId = StockOrderDetail.SOD "
+                    "and trim(d.FstrSrcOrder) = cast(StockOrderDetail.fintOrder as text)), 0) where SOD = :no"),
+                billOnly(request));
+    con.execute(QStringLiteral("update StockOrderDetail set fdblNotArriveQuantity = coalesce(fddbl5, 0) - "
+                               "coalesce(fdblArriveQuantity, 0) where SOD = :no"),
+                billOnly(request));
+}
+
+// ---- WXD: outsourcing order
+
+void outsourcingEffects(db::Connection &con, const BillAuditRequest &request, bool audit)
+{
+    // The process row a line names: its ticket, process and carried row number (the line's own
+    // number never equals a process row's, and its requirement text may have been edited).
+    const QString named = QStringLiteral(
+        "exists (select 1 from Scgl_WaixieDetail d where d.WXD = :no and trim(coalesce(d.fstrSrcId, '')) <> '' "
+        "and d.fstrSrcId = WorkbillGx.GZD and d.fstr2 = WorkbillGx.fstrGx and d.fintOrder1 = WorkbillGx.fintOrder)");
+    if (audit) {
+        con.execute(QStringLiteral("update WorkbillGx set fbitPg = :t where %1").arg(named),
+                    {{QStringLiteral("no"), request.billNo}, {QStringLiteral("t"), db::dialect::trueFlag(con.dialect())}});
+        return;
+    }
+    con.execute(QStringLiteral("update WorkbillGx set fbitPg = 0 where %1 and not exists (select 1 from Scgl_WaixieDetail o "
+                               "join Scgl_WaixieMaster m on m.WXD = o.WXD where o.WXD <> :no and coalesce(m.fbitIsCheck, 0) <> 0 "
+                               "and o.fstrSrcId = WorkbillGx.GZD and o.fstr2 = WorkbillGx.fstrGx "
+                               "and o.fintOrder1 = WorkbillGx.fintOrder)")
+                    .arg(named),
+                billOnly(request));
+}
+
+// ---- GZD: job ticket
+
+void ticketEffects(db::Connection &con, const BillAuditRequest &request, bool audit)
+{
+    // Finishing a ticket names its printer and finish day; un-finishing keeps them for the record.
+    if (audit)
+        con.execute(QStringLiteral("update WorkBillMaster set fstrPrintID = :p, fdatFinishDate = :d where GZD = :no"),
+                    {{QStringLiteral("p"), request.checkPerson},
+                     {QStringLiteral("d"), checkDay(request)},
+                     {QStringLiteral("no"), request.billNo}});
+}
+
+// ---- RKD: purchase receipt
+
+void purchaseReceiptEffects(db::Connection &con, const BillAuditRequest &request, bool audit)
+{
+    const QVariantMap no = billOnly(request);
+    auto kind = con.exec(QStringLiteral("select fstr4 from IWarehouseMaster where RKD = :no"), no);
+    if (!kind.next())
+        return;
+    const QString k = kind.value(0).toString().trimmed();
+    kind.finish();
+    if (!k.isEmpty() && k != QStringLiteral("采购入库"))
+        return; // the outsourcing receipt keeps its own bookkeeping
+    if (audit) {
+        con.execute(QStringLiteral(
+                        "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                        "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
+                        "select 'RKD', :no, fintOrder, :d, trim(fstrProductID), coalesce(trim(fstrProductStyle), ''), "
+                        "coalesce(trim(fstrmlbh), ''), coalesce(trim(fstrckid), ''), fstrckName, coalesce(fdbl4, 0), "
+                        "coalesce(fddbl5, 0), fdblProductPrice, coalesce(fdblProductMoney, 0) - coalesce(fdblslRMBMoney, 0) "
+                        "from IWarehouseDetail where RKD = :no and trim(coalesce(fstrProductID, '')) <> '' order by fintOrder"),
+                    {{QStringLiteral("no"), request.billNo}, {QStringLiteral("d"), checkDay(request)}});
+        // The opening row of each material, size and warehouse the receipt brings in, when it has
+        // none yet: dated the day before the receipt, quantities 0, its batch the auxiliary unit.
+        con.execute(QStringLiteral(
+                        "insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstrOhID, fstrohname, "
+                        "fstrproductunit, fstrBatch, fdatPdDate, fdblQcsl, fdblQcje, Fdbljs) "
+                        "select d.fstrProductID, max(d.fstrProductName), d.fstrProductStyle, max(d.fstrckid), d.fstrckName, "
+                        "max(d.fstrjcdw), max(d.fdstr5), :d, 0, 0, 0 from IWarehouseDetail d where d.RKD = :no "
+                        "and trim(coalesce(d.fstrProductID, '')) <> '' and trim(coalesce(d.fstrckName, '')) <> '' "
+                        "and trim(coalesce(d.fstrProductStyle, '')) <> '' and not exists (select 1 from StockInit s "
+                        "where s.FSTRPRODUCTID = d.fstrProductID and s.fstrproductstyle = d.fstrProductStyle "
+                        "and s.fstrohname = d.fstrckName) group by d.fstrProductID, d.fstrProductStyle, d.fstrckName"),
+                    {{QStringLiteral("no"), request.billNo},
+                     {QStringLiteral("d"), dayBeforeMaking(con, QStringLiteral("IWarehouseMaster"), QStringLiteral("RKD"), request.billNo)}});
+        con.execute(QStringLiteral("update IWarehouseDetail set fdblKpQuantity = 0, fdblWkpQuantity = 0, fdblxs1 = 0, "
+                                   "fdblxs2 = 0 where RKD = :no"),
+                    no);
+        con.execute(QStringLiteral("update IWarehouseMaster set fdblwqJE1 = coalesce(fdblBillMoney, 0), "
+                                   "fdblwqJE2 = coalesce(fdblBillMoney, 0) where RKD = :no"),
+                    no);
+    } else {
+        con.execute(QStringLiteral("delete from Kcgl_CalcKc where fstrBillType = 'RKD' and fstrBillNo = :no"), no);
+        con.execute(QStringLiteral("update IWarehouseMaster set fdblwqJE1 = 0, fdblwqJE2 = 0 where RKD = :no"), no);
+    }
+    // The receipt lines that name an order line, summed per order line; a relative update, so
+    // another receipt of the same order line audited meanwhile keeps its count.
+    const QString countOfOrderLine = QStringLiteral(
+        "select sum(coalesce(d.fddbl5, 0)) from IWarehouseDetail d where d.RKD = :no "
+        "and trim(coalesce(d.fstrProductID, '')) <> '' and d.FstrSrcId = StockOrderDetail.SOD "
+        "and trim(d.FstrSrcOrder) = cast(StockOrderDetail.fintOrder as text)");
+    const QString namedByReceipt = QStringLiteral(
+        "SOD in (select d.FstrSrcId from IWarehouseDetail d where d.RKD = :no) and exists (select 1 from IWarehouseDetail d "
+        "where d.RKD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
+        "and d.FstrSrcId = StockOrderDetail.SOD and trim(d.FstrSrcOrder) = cast(StockOrderDetail.fintOrder as text))");
+    con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = coalesce(fdblArriveQuantity, 0) + "
+                               ":sign * (%1) where %2")
+                    .arg(countOfOrderLine, namedByReceipt),
+                {{QStringLiteral("no"), request.billNo}, {QStringLiteral("sign"), audit ? 1 : -1}});
+    con.execute(QStringLiteral("update StockOrderDetail set fdblNotArriveQuantity = coalesce(fddbl5, 0) - "
+                               "coalesce(fdblArriveQuantity, 0) where %1")
+                    .arg(namedByReceipt),
+                no);
+}
+
+// ---- LLD: material requisition
+
+void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bool audit)
+{
+    const QVariantMap no = billOnly(request);
+    if (!audit) {
+        con.execute(QStringLiteral("delete from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = :no"), no);
+        return;
+    }
+    auto m = con.exec(QStringLiteral("select coalesce(fbitRedOrBlue, 0) from DrawMatMaster where LLD = :no"), no);
+    if (!m.next())
+        return;
+    const int sign = m.value(0).toInt() != 0 ? 1 : -1;
+    m.finish();
+    if (sign < 0) {
+        auto opt = con.exec(QStringLiteral("select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm4'"));
+        const bool refuseShort = opt.next() && opt.value(0).toString() == QLatin1String("-1");
+        opt.finish();
+        if (refuseShort) {
+            // The file is held by this write transaction: no other audit runs between check and booking.
+            // The ledger's two tables are read directly, so the movements' index on material and size serves.
+            auto shortRow = con.exec(
+                QStringLiteral(
+                    "select b.pid, b.pname from (select trim(d.fstrProductID) as pid, max(d.fstrProductName) as pname, "
+                    "coalesce(trim(d.fstrProductStyle), '') as style, coalesce(trim(d.fstrmlbh), '') as def, "
+                    "coalesce(trim(d.fstrWarehouseID), '') as ohid, sum(coalesce(d.fdblProductQuantity, 0)) as q "
+                    "from DrawMatDetail d where d.LLD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
+                    "group by trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''), coalesce(trim(d.fstrmlbh), ''), "
+                    "coalesce(trim(d.fstrWarehouseID), '')) b where b.q > 0 and coalesce((select sum(s.fdblQcsl) "
+                    "from StockInit s where s.FSTRPRODUCTID = b.pid and coalesce(s.fstrproductstyle, '') = b.style "
+                    "and coalesce(s.fstr1, '') = b.def and coalesce(s.fstrOhID, '') = b.ohid), 0) + coalesce(("
+                    "select sum(k.fdblSl) from Kcgl_CalcKc k where k.fstrProductID = b.pid and k.fstrProductStyle = b.style "
+                    "and coalesce(k.fstrDefine, '') = b.def and coalesce(k.fstrOhID, '') = b.ohid), 0) - b.q < -0.000001 "
+                    "limit 1"),
+                no);
+            if (shortRow.next()) {
+                const QString name = shortRow.value(1).toString().trimmed();
+                throw db::DbError(QStringLiteral("库存不足,不能审核:") + (name.isEmpty() ? shortRow.value(0).toString() : name));
+            }
+        }
+    }
+    // The opening row of each material, size and warehouse drawn from, when it has none yet.
+    con.execute(QStringLiteral(
+                    "insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstrOhID, fstrohname, "
+                    "fstrproductunit, fstrBatch, fdatPdDate, fdblQcsl, fdblQcje, Fdbljs) "
+                    "select d.fstrProductID, max(d.fstrProductName), d.fstrProductStyle, max(d.fstrWarehouseID), "
+                    "d.fstrWarehouseName, max(d.fstrProductUnit), max(d.fstr5), :d, 0, 0, 0 from DrawMatDetail d "
+                    "where d.LLD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
+                    "and trim(coalesce(d.fstrWarehouseName, '')) <> '' and trim(coalesce(d.fstrProductStyle, '')) <> '' "
+                    "and not exists (select 1 from StockInit s where s.FSTRPRODUCTID = d.fstrProductID "
+                    "and s.fstrproductstyle = d.fstrProductStyle and s.fstrohname = d.fstrWarehouseName) "
+                    "group by d.fstrProductID, d.fstrProductStyle, d.fstrWarehouseName"),
+                {{QStringLiteral("no"), request.billNo},
+                 {QStringLiteral("d"), dayBeforeMaking(con, QStringLiteral("DrawMatMaster"), QStringLiteral("LLD"), request.billNo)}});
+    con.execute(QStringLiteral(
+                    "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                    "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
+                    "select 'LLD', :no, fintOrder, :d, trim(fstrProductID), coalesce(trim(fstrProductStyle), ''), "
+                    "coalesce(trim(fstrmlbh), ''), coalesce(trim(fstrWarehouseID), ''), fstrWarehouseName, "
+                    ":s * coalesce(fdblProductQuantity, 0), :s * coalesce(fdbl5, 0), fdblProductPrice, "
+                    ":s * abs(coalesce(fdblProductMoney, 0)) from DrawMatDetail "
+                    "where LLD = :no and trim(coalesce(fstrProductID, '')) <> '' order by fintOrder"),
+                {{QStringLiteral("no"), request.billNo}, {QStringLiteral("d"), checkDay(request)}, {QStringLiteral("s"), sign}});
+}
+
+// ---- PKD: finished-goods receipt
+
+void productReceiptEffects(db::Connection &con, const BillAuditRequest &request, bool audit)
+{
+    const QVariantMap no = billOnly(request);
+    if (audit) {
+        // A finished-goods opening row for each product of the customer that has none yet, dated
+        // the day before the receipt, its batch the customer's name.
+        con.execute(QStringLiteral(
+                        "insert into CpStockInit (fstrproductstyle, fdatPdDate, fstrProductID, fstrProductunit, "
+                        "fstrproductname, fstrCustomerid, fstrbatch, Fdblqcsl) "
+                        "select coalesce(d.fstrProductStyle, ''), :d, d.fstrProductID, max(d.fstrProductUnit), "
+                        "max(d.fstrProductName), coalesce(d.fddstr2, d.fstr2), max(coalesce(d.fdstr3, d.fstr3)), 0 "
+                        "from ProductIWDetail d "
+                        "where d.PKD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
+                        "and trim(coalesce(d.fdstr3, d.fstr3, '')) <> '' and not exists (select 1 from CpStockInit s "
+                        "where s.fstrProductID = d.fstrProductID and coalesce(s.fstrproductstyle, '') = coalesce(d.fstrProductStyle, '') "
+                        "and s.fstrCustomerid = coalesce(d.fddstr2, d.fstr2)) "
+                        "group by d.fstrProductID, coalesce(d.fstrProductStyle, ''), coalesce(d.fddstr2, d.fstr2)"),
+                    {{QStringLiteral("no"), request.billNo},
+                     {QStringLiteral("d"), dayBeforeMaking(con, QStringLiteral("ProductIWMaster"), QStringLiteral("PKD"), request.billNo)}});
+        con.execute(QStringLiteral(
+                        "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                        "fstrProductStyle, fstrDefine, fstrCustomerID, fstrOhID, fdblSl, fdblMoney) "
+                        "select 'PKD', :no, fintOrder, :d, trim(fstrProductID), coalesce(trim(fstrProductStyle), ''), "
+                        "coalesce(trim(fstr5), ''), trim(coalesce(fddstr2, fstr2)), coalesce(trim(fstrWarehouseID), ''), "
+                        "coalesce(fddblProductQuantity, fdblProductQuantity, 0), coalesce(fdblProductMoney, 0) "
+                        "from ProductIWDetail where PKD = :no and trim(coalesce(fstrProductID, '')) <> '' order by fintOrder"),
+                    {{QStringLiteral("no"), request.billNo}, {QStringLiteral("d"), checkDay(request)}});
+    } else {
+        con.execute(QStringLiteral("delete from Kcgl_CalcCPKc where fstrBillType = 'PKD' and fstrBillNo = :no"), no);
+    }
+    // The received quantity of each ticket line (its lowest line of the product and size) is the
+    // sum of the audited receipts naming it, so audit, un-audit and audit again agree.
+    const QString named = QStringLiteral(
+        "from ProductIWDetail d join ProductIWMaster m on m.PKD = d.PKD where coalesce(m.fbitIsCheck, 0) <> 0 "
+        "and trim(d.fstr1) = WorkbillProduct.GZD and trim(d.fstrProductID) = trim(WorkbillProduct.fstrProductID) "
+        "and coalesce(trim(d.fstrProductStyle), '') = coalesce(trim(WorkbillProduct.fstrProductStyle), '')");
+    con.execute(QStringLiteral(
+                    "update WorkbillProduct set Fdbl1 = (select coalesce(sum(coalesce(d.fddblProductQuantity, "
+                    "d.fdblProductQuantity, 0)), 0) %1) "
+                    "where exists (select 1 from ProductIWDetail x where x.PKD = :no and trim(x.fstr1) = WorkbillProduct.GZD "
+                    "and trim(x.fstrProductID) = trim(WorkbillProduct.fstrProductID) "
+                    "and coalesce(trim(x.fstrProductStyle), '') = coalesce(trim(WorkbillProduct.fstrProductStyle), '')) "
+                    "and fintOrder = (select min(p.fintOrder) from WorkbillProduct p "
+                    "where p.GZD = WorkbillProduct.GZD and trim(p.fstrProductID) = trim(WorkbillProduct.fstrProductID) "
+                    "and coalesce(trim(p.fstrProductStyle), '') = coalesce(trim(WorkbillProduct.fstrProductStyle), ''))")
+                    .arg(named),
+                no);
+}
+
+} // namespace
+
+const std::vector<BillType> &BillTypes()
+{
+    static const std::vector<BillType> types{
+        {"CKD", "OWarehouseMaster", "OWarehouseDetail", "fstr5", "fstrProductID",
+         {{"fdblProductQuantity", "数量"}, {"fstrobligate2", "赠送数量"}}, deliveryEffects},
+        {"SOD", "StockOrderMaster", "StockOrderDetail", "fstr4", "fstrProductID", {}, purchaseOrderEffects},
+        {"WXD", "Scgl_WaixieMaster", "Scgl_WaixieDetail", "fstr4", "fstr2", {}, outsourcingEffects},
+        {"GZD", "WorkBillMaster", "WorkbillProduct", "fstrStatus", "fstrProductName", {}, ticketEffects},
+        {"RKD", "IWarehouseMaster", "IWarehouseDetail", "fstrFk", "fstrProductID", {{"fddbl5", "辅助数量"}},
+         purchaseReceiptEffects},
+        {"LLD", "DrawMatMaster", "DrawMatDetail", "fstrWorkPeriod", "fstrProductID", {}, requisitionEffects},
+        {"PKD", "ProductIWMaster", "ProductIWDetail", "fstrWorkRatio", "fstrProductID",
+         {{"fddblProductQuantity", "入库数量"}}, productReceiptEffects},
+    };
+    return types;
+}
+
+const BillType *FindBillType(const QString &code)
+{
+    for (const BillType &t : BillTypes())
+        if (code.compare(QLatin1String(t.code), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
+{
+    const BillType *type = FindBillType(request.billType);
+    if (!type)
+        return {};
+    // A finished ticket that an audited delivery note names stays finished: its delivered
+    // quantities and the note's lines depend on it.
+    if (QLatin1String(type->code) == QLatin1String("GZD") && request.flag == QLatin1String("0")) {
+        auto r = con.exec(QStringLiteral("select m.CKD from OWarehouseMaster m where coalesce(m.fbitIsCheck, 0) <> 0 "
+                                         "and exists (select 1 from OWarehouseDetail d where d.CKD = m.CKD "
+                                         "and trim(d.FstrSrcId) = :no) limit 1"),
+                          billOnly(request));
+        if (r.next())
+            return QStringLiteral("送货单%1已审核,不能取消完工").arg(r.value(0).toString().trimmed());
+    }
+    if (type->numbers.empty())
+        return {};
+    QStringList columns;
+    for (const NumberColumn &n : type->numbers)
+        columns << QLatin1String(n.field);
+    auto r = con.exec(QStringLiteral("select fintOrder, %1 from %2 where %3 = :no order by fintOrder")
+                          .arg(columns.join(QStringLiteral(", ")), QLatin1String(type->detailTable), QLatin1String(type->code)),
+                      billOnly(request));
+    while (r.next()) {
+        for (int i = 0; i < int(type->numbers.size()); ++i) {
+            const QVariant v = r.value(i + 1);
+            // A numeric column holds a number or nothing; only text kept in a loosely typed file can
+            // be something else. An empty text counts as nothing (0).
+            if (v.isNull() || v.typeId() != QMetaType::QString)
+                continue;
+            const QString text = v.toString().trimmed();
+            bool ok = text.isEmpty();
+            if (!ok)
+                text.toDouble(&ok);
+            if (!ok)
+                return QStringLiteral("第%1行的%2不是数字: %3")
+                    .arg(r.value(0).toInt())
+                    .arg(QString::fromUtf8(type->numbers[size_t(i)].caption), text);
+        }
+    }
+    return {};
+}
+
+void ApplyAuditEffects(db::Connection &con, const BillAuditRequest &request)
+{
+    const BillType *type = FindBillType(request.billType);
+    if (!type)
+        return;
+    // Lines without their key are no lines: they go before anything is booked.
+    const QString key = request.lineKeyField.isEmpty() ? QString::fromLatin1(type->lineKey) : request.lineKeyField;
+    if (!IsPlainIdentifier(key))
+        throw db::DbError(QStringLiteral("无效的字段名: %1").arg(key));
+    con.execute(QStringLiteral("delete from %1 where %2 = :no and trim(coalesce(cast(%3 as text), '')) = ''")
+                    .arg(QLatin1String(type->detailTable), QLatin1String(type->code), key),
+                billOnly(request));
+    type->effects(con, request, request.flag == QLatin1String("1"));
+}
+
+} // namespace simpleaudit

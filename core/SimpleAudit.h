@@ -1,0 +1,51 @@
+#pragma once
+// The simple edition's audit bookkeeping: it has no server functions, so the audit of each of
+// its seven bill types books the bill's effects here, on the local database, inside the audit's
+// transaction (LocalBillAudit): blank lines removed, opening stock rows for items that have none,
+// job-ticket and purchase-order figures, flags and the stock movements. Un-auditing takes the
+// figures, flags and movements back; opening rows stay.
+#include "core/BillAudit.h"
+#include <QString>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace simpleaudit {
+
+// A line column that must hold a number (or nothing) before the bill is audited.
+struct NumberColumn
+{
+    const char *field;
+    const char *caption;
+};
+
+struct BillType
+{
+    const char *code;        // the key column, e.g. "CKD"
+    const char *masterTable;
+    const char *detailTable;
+    const char *stateField;
+    const char *lineKey;     // a line without it is blank; a window passes its grid's own
+    std::vector<NumberColumn> numbers;
+    // The line effects of an audit (true) or un-audit (false), inside the audit's transaction.
+    void (*effects)(db::Connection &con, const BillAuditRequest &request, bool audit);
+};
+
+// The seven types: CKD, SOD, WXD, GZD, RKD, LLD, PKD.
+const std::vector<BillType> &BillTypes();
+// Null for a type outside the table.
+const BillType *FindBillType(const QString &code);
+
+// Why the bill cannot be audited (or un-audited) as it stands: a number column of a line holds
+// text that is no number ("第3行的赠送数量不是数字: 五"); a finished ticket named by an audited
+// delivery note is not un-finished. Empty when nothing stands in the way.
+QString NumberRefusal(db::Connection &con, const BillAuditRequest &request);
+
+// Books the effects of the audit (request.flag "1") or un-audit ("0") of one bill whose state has
+// just been changed in the caller's transaction: deletes its blank lines, then runs its type's
+// effects. A type outside the table books nothing.
+void ApplyAuditEffects(db::Connection &con, const BillAuditRequest &request);
+
+} // namespace simpleaudit

@@ -1,0 +1,43 @@
+#include "programs/SimpleProgram.h"
+#include "core/BillRules.h"
+#include "core/Dialogs.h"
+#include "core/LoginContext.h"
+#include "login/LoginSession.h"
+#include "login/SimpleData.h"
+#include "login/StartUp.h"
+#include "platform/system/ProgramFolder.h"
+#include "programs/ProgramMain.h"
+#include "simple/SimMainUnt.h"
+#include "simple/SimpleWindows.h"
+#include <QApplication>
+#include <QDate>
+#include <memory>
+
+void RegisterSimpleProgramWindows()
+{
+    RegisterProgramWindows(Edition::Simple);
+    RegisterSimpleWindows();
+}
+
+int RunSimpleProgram(int argc, char **argv)
+{
+    return RunProgram(argc, argv, Edition::Simple, [](QApplication &app) {
+        RegisterSimpleProgramWindows();
+        NewRowMarker = QStringLiteral("新增");
+        DialogSettings::shared().yesNoConfirmsOnEnter = true;
+        InstallSimpleOperationLog();
+        // Documents of the types the simple edition numbers by SQL keep that numbering; other
+        // types draw from the counter rows.
+        SetSimpleBillNumbering([](const QString &type) { return GetNextBillNo(type, QDate()); });
+        // The splash comes first; the main window is made while it shows.
+        std::unique_ptr<TSimMainFrm> mainFrm;
+        StartSequence sequence(true);
+        const QString folder = sys::programFolder();
+        if (!sequence.run(MainWindowSteps<TSimMainFrm>(
+                mainFrm, [folder](TSimMainFrm &w) { return w.start(folder); },
+                [](TSimMainFrm &w) { return w.login(); }))
+            || !mainFrm->showAfterLogin())
+            return 0;
+        return app.exec();
+    });
+}
