@@ -1,10 +1,9 @@
 -- The simple edition's job tickets: the prepress and printing processes of its drop-downs, an
 -- open ticket for the moon-cake box (cover and inner tray, three post-press rows) and a finished
 -- ticket of the same item. Job tickets in this shape are the simple edition's own.
-insert into PreProcedure (fstrGxId, fstrGxName) values ('01', 'CTP');
-insert into PreProcedure (fstrGxId, fstrGxName) values ('02', '菲林');
-insert into PressWork (fstrGxId, fstrGxName) values ('01', '四色印刷');
-insert into PressWork (fstrGxId, fstrGxName) values ('02', '专色印刷');
+-- The printing processes come with the code tables' demo rows; these two prepress ones follow them.
+insert into PreProcedure (fstrGxId, fstrGxName) values ('0003', 'CTP');
+insert into PreProcedure (fstrGxId, fstrGxName) values ('0004', '菲林');
 
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fbit1, fbit2, fbit3, fbit4, FBIT5, fstrCustomerid, fstrCustomerName, fstShoujiNumber, fstr4, fstrPrintUnit, fdatOrderDate, fdatJhdate, fstrManualID, fstr5, fstr6, fstrSpecial, fdblFLty, fdblZZty, fdblYGty, fdblGYty, fdblTotalMoney, fstr1, fstrFlow, fstrPrintName)
 values ('420250110001', '未定', '工单', 0, 0, 0, 'Admin', '2025-01-10 09:30:00', 'Admin', '2025-01-10 09:30:00', 0, 0, 0, 0, {true}, 'KH0001', '深圳市美味食品有限公司', '陈小姐 13800138000', '月结1个月,付款日期25号/月', '送货', '2025-01-09 00:00:00', '2025-01-25 00:00:00', 'MW-2501', '正常晒', '正常开', '0', 300, 2600, 900, 150, 4120, '烫金位置见样稿', '覆膜  烫金  啤盒  ', '张三');
