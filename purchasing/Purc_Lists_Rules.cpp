@@ -1,5 +1,6 @@
 #include "purchasing/Purc_Lists_Rules.h"
 #include "core/LineCloses.h"
+#include "core/LoginContext.h"
 #include <QDateTime>
 
 using billlists::Column;
@@ -455,6 +456,273 @@ ListConfig ReceiptLines()
         };
     l.roots = ReceiptLineRoots;
     return l;
+}
+
+} // namespace purclists
+
+// ---- the purchase invoice and return registers and their line lists ----
+
+namespace purclists {
+
+namespace {
+using widgets::FormatMarker;
+
+// " and fstrMakePerson = :maker" while the register keeps to one maker.
+QString makerRule(const QString &maker, QVariantMap &params)
+{
+    if (maker.isEmpty())
+        return {};
+    params.insert(QStringLiteral("maker"), maker);
+    return QStringLiteral(" and fstrMakePerson = :maker");
+}
+
+Column col(const char *field, const char *title, int width, bool hidden = false, bool sum = false,
+           FormatMarker format = FormatMarker::None)
+{
+    Column c{QLatin1String(field), QString::fromUtf8(title), width, hidden, sum};
+    c.format = format;
+    return c;
+}
+
+// The roots every one of the four lists has after its periods: supplier, buyer, maker.
+QList<FilterRoot> partyRoots(const QString &buyer)
+{
+    return {contains(QStringLiteral("按供应商名称过滤"), QStringLiteral("fstrSupplyName")),
+            ValueRoot(QStringLiteral("按采购人员过滤"), buyer), ValueRoot(QStringLiteral("按制单人员过滤"), QStringLiteral("fstrMakePerson"))};
+}
+
+// The line lists' columns: the invoice's (buyer fstr2, price shown) or the return's (buyer fstr1,
+// price hidden, the settlement date last).
+QList<Column> lineColumns(bool invoice)
+{
+    const char *key = invoice ? "CFD" : "RIW";
+    QList<Column> cols{{QStringLiteral("rowno"), QStringLiteral("#"), 30},
+                       {QStringLiteral("PicArr"), QString(), 20},
+                       {QLatin1String(key), QStringLiteral("编号"), 80, false, false, Show::ShortNumber},
+                       col(invoice ? "fstr2" : "fstr1", "采购人员", 60),
+                       col("fstrMakePerson", "制单人", 60, true),
+                       col("fdatMakeDate", "制单日期", 85),
+                       col("fstrSupplyID", "供应商编号", 80, true),
+                       col("fstrSupplyName", "供应商名称", 140),
+                       col("fstrProductID", "物料代码", 80, true),
+                       col("fstrProductName", "物料名称", 140),
+                       col("fstrProductStyle", "规格", 80),
+                       col("fstrmlbh", "自定义项", 70),
+                       {QStringLiteral("fddbl5"), QStringLiteral("辅助数量"), 90, false, false, Show::WithUnit, QStringLiteral("fdstr5")},
+                       col("fdblproductquantity", "数量", 70, false, false, FormatMarker::Quantity),
+                       col("fstrProductUnit", "单位", 40),
+                       col("fdblProductPrice", "价格", 70, !invoice, false, FormatMarker::Quantity),
+                       col("fdblProductMoney", "金额", 90, false, true, FormatMarker::Quantity)};
+    if (!invoice)
+        cols << col("fdatJsdate", "结算日期", 85);
+    return cols;
+}
+} // namespace
+
+QString InvoiceRegisterMaker()
+{
+    const QString on = OptionList.value(QStringLiteral("MakerOnlyInvoiceList")).trimmed();
+    if ((on != QLatin1String("-1") && on != QLatin1String("1")) || IsSuperUser)
+        return {};
+    return LoginUserName;
+}
+
+Statement InvoiceRegisterList(const Context &c, bool unaudited, const QString &maker)
+{
+    QVariantMap params;
+    const QString mine = makerRule(maker, params);
+    if (unaudited)
+        return {QStringLiteral("select * from Cggl_CgglFareMaster where ") + kUnaudited + mine + QStringLiteral(" order by CFD"), params};
+    const QString w = registerWindow(c, params);
+    return {QStringLiteral("select * from Cggl_CgglFareMaster where ") + kAudited + mine + w + QStringLiteral(" order by CFD"), params};
+}
+
+Statement InvoiceRegisterSwitchOff(const Context &, const QString &maker)
+{
+    QVariantMap params;
+    const QString mine = makerRule(maker, params);
+    return {QStringLiteral("select * from Cggl_CgglFareMaster where ") + kAudited + mine + QStringLiteral(" order by CFD"), params};
+}
+
+QList<FilterRoot> InvoiceRegisterRoots(const Context &c, const QString &maker)
+{
+    QVariantMap params;
+    const QString head = QStringLiteral("select * from Cggl_CgglFareMaster where ") + kAudited + makerRule(maker, params);
+    QList<FilterRoot> roots = periodRoots(c, head, params, QStringLiteral(" order by CFD"));
+    roots << partyRoots(QStringLiteral("fstr2")) << ValueRoot(QStringLiteral("按分摊类型"), QStringLiteral("fstr1"), true);
+    return roots;
+}
+
+ListConfig InvoiceRegister()
+{
+    ListConfig l;
+    l.className = QStringLiteral("TPurc_Invoice_ListFrm");
+    l.objectName = QStringLiteral("Purc_Invoice_ListFrm");
+    l.caption = QStringLiteral("采购发票");
+    l.documentClass = QStringLiteral("TPurc_Invoice_EdtFrm");
+    l.keyField = QStringLiteral("CFD");
+    l.filterSource = QStringLiteral("Cggl_CgglFareMaster");
+    l.currencyField = QStringLiteral("fstrRMBType");
+    l.sortColumn = QStringLiteral("fstrSupplyName");
+    l.columns = {{QStringLiteral("rowno"), QStringLiteral("#"), 30},
+                 {QStringLiteral("PicArr"), QString(), 20},
+                 {QStringLiteral("CFD"), QStringLiteral("编号"), 80, false, false, Show::ShortNumber},
+                 col("fdatMakeDate", "制单日期", 85),
+                 col("fstrSupplyID", "供应商代码", 80),
+                 col("fstrSupplyName", "供应商名称", 150),
+                 col("fdblBillMoney", "金额", 90, false, true, FormatMarker::Money),
+                 {QStringLiteral("fbitbillzf"), QStringLiteral("状态"), 65, false, false, Show::CopyState},
+                 col("fstrMakePerson", "制单人", 60),
+                 col("fstrCheckPerson", "审核人员", 60, true),
+                 col("fdatCheckDate", "审核日期", 85, true),
+                 col("fstrfyName", "费用名称", 80),
+                 col("fstrCGD", "发票号码", 90),
+                 col("fstr2", "采购人员", 60),
+                 col("fstr1", "分摊", 60),
+                 col("fstrMemo", "备注", 140),
+                 col("fstrRMBType", "货币类型", 50, true),
+                 col("fdblRMBHL", "汇率", 50, true),
+                 col("fdbl1", "折扣前合计", 80, true, true, FormatMarker::Money),
+                 col("fdbl2", "其它费用", 80, true, true, FormatMarker::Money),
+                 col("fdbl3", "折扣率", 60, true, false, FormatMarker::Percent),
+                 col("fdbl4", "折扣额", 80, true, true, FormatMarker::Money),
+                 col("fdbl5", "税额", 80, true, true, FormatMarker::Money),
+                 col("fdblWBMoney", "外币金额", 100, true, true, FormatMarker::MoneyWithCurrency)};
+    l.list = [](const Context &c, bool unaudited) { return InvoiceRegisterList(c, unaudited, InvoiceRegisterMaker()); };
+    l.switchOffList = [](const Context &c) { return InvoiceRegisterSwitchOff(c, InvoiceRegisterMaker()); };
+    l.condition = [](const Context &, bool unaudited, QVariantMap &params) {
+        return (unaudited ? kUnaudited : kAudited) + makerRule(InvoiceRegisterMaker(), params);
+    };
+    l.roots = [](const Context &c) { return InvoiceRegisterRoots(c, InvoiceRegisterMaker()); };
+    l.unauditedSwitch = true;
+    return l;
+}
+
+Statement ReturnRegisterList(const Context &c, bool unaudited)
+{
+    if (unaudited)
+        return {QStringLiteral("select * from REIWarehouseMaster where ") + kUnaudited + QStringLiteral(" order by RIW"), {}};
+    QVariantMap params;
+    const QString w = registerWindow(c, params);
+    return {QStringLiteral("select * from REIWarehouseMaster where ") + kAudited + w + QStringLiteral(" order by RIW"), params};
+}
+
+QList<FilterRoot> ReturnRegisterRoots(const Context &c)
+{
+    QList<FilterRoot> roots = periodRoots(c, QStringLiteral("select * from REIWarehouseMaster where ") + kAudited, {},
+                                          QStringLiteral(" order by RIW"));
+    roots << partyRoots(QStringLiteral("fstr1"));
+    return roots;
+}
+
+ListConfig ReturnRegister()
+{
+    ListConfig l;
+    l.className = QStringLiteral("TPurc_ReturnGoods_ListRepFrm");
+    l.objectName = QStringLiteral("Purc_ReturnGoods_ListRepFrm");
+    l.caption = QStringLiteral("采购退货");
+    l.documentClass = QStringLiteral("TPurc_ReturnGoods_DocuFrm");
+    l.keyField = QStringLiteral("RIW");
+    l.filterSource = QStringLiteral("REIWarehouseMaster");
+    l.currencyField = QStringLiteral("fstrRMBType");
+    l.sortColumn = QStringLiteral("fstrSupplyName");
+    l.columns = {{QStringLiteral("rowno"), QStringLiteral("#"), 30},
+                 {QStringLiteral("PicArr"), QString(), 20},
+                 {QStringLiteral("RIW"), QStringLiteral("编号"), 80, false, false, Show::ShortNumber},
+                 col("fdatMakeDate", "制单日期", 85),
+                 col("fstrSupplyID", "供应商代码", 80),
+                 col("fstrSupplyName", "供应商名称", 150),
+                 col("fdblBillMoney", "金额", 90, false, true, FormatMarker::Money),
+                 {QStringLiteral("fbitPrint"), QStringLiteral("打印"), 55, false, false, Show::PrintState},
+                 {QStringLiteral("fbitbillzf"), QStringLiteral("状态"), 65, false, false, Show::CopyState},
+                 col("fstrMakePerson", "制单人", 60),
+                 col("fstrCheckPerson", "审核人", 60, true),
+                 col("fdatCheckDate", "审核日期", 85, true),
+                 col("fstr1", "采购人员", 60),
+                 col("fdatJsdate", "结算日期", 85),
+                 col("fstrMemo", "备注", 140),
+                 col("fstrRMBType", "币别", 50, true),
+                 col("fdblRMBHL", "汇率", 50, true),
+                 col("fdbl1", "折扣前合计", 90, true, true, FormatMarker::MoneyWithCurrency),
+                 col("fdbl2", "其它费用", 90, true, true, FormatMarker::MoneyWithCurrency),
+                 col("fdbl3", "折扣率", 60, true, false, FormatMarker::Percent),
+                 col("fdbl4", "折扣", 90, true, true, FormatMarker::MoneyWithCurrency),
+                 col("fdbl5", "税额", 80, true, true, FormatMarker::Money),
+                 col("fdblWbMoney", "外币金额", 100, true, true, FormatMarker::MoneyWithCurrency)};
+    l.list = ReturnRegisterList;
+    l.condition = [](const Context &, bool unaudited, QVariantMap &) { return unaudited ? kUnaudited : kAudited; };
+    l.roots = ReturnRegisterRoots;
+    l.unauditedSwitch = true;
+    return l;
+}
+
+Statement InvoiceLineList(const Context &c)
+{
+    QVariantMap params;
+    const QString w = lineWindow(c, params);
+    return {QStringLiteral("select * from Cggl_CFD_View where ") + kAudited + w + QStringLiteral(" order by CFD, fintOrder"), params};
+}
+
+QList<FilterRoot> InvoiceLineRoots(const Context &c)
+{
+    QList<FilterRoot> roots = periodRoots(c, QStringLiteral("select * from Cggl_CFD_View where ") + kAudited, {},
+                                          QStringLiteral(" order by CFD, fintOrder"));
+    roots << partyRoots(QStringLiteral("fstr2"));
+    return roots;
+}
+
+Statement ReturnLineList(const Context &c)
+{
+    QVariantMap params;
+    const QString w = lineWindow(c, params);
+    return {QStringLiteral("select * from Cggl_RIW_View where ") + kAudited + w + QStringLiteral(" order by RIW, fintOrder"), params};
+}
+
+QList<FilterRoot> ReturnLineRoots(const Context &c)
+{
+    QList<FilterRoot> roots = periodRoots(c, QStringLiteral("select * from Cggl_RIW_View where ") + kAudited, {},
+                                          QStringLiteral(" order by RIW, fintOrder"));
+    roots << partyRoots(QStringLiteral("fstr1"));
+    return roots;
+}
+
+namespace {
+ListConfig lineList(bool invoice)
+{
+    ListConfig l;
+    l.className = invoice ? QStringLiteral("TPurc_Invoice_ListDetailFrm") : QStringLiteral("TPurc_ReturnGoods_ListDetailFrm");
+    l.objectName = l.className.mid(1);
+    l.caption = invoice ? QStringLiteral("采购发票明细") : QStringLiteral("采购退货明细");
+    l.documentClass = invoice ? QStringLiteral("TPurc_Invoice_EdtFrm") : QStringLiteral("TPurc_ReturnGoods_DocuFrm");
+    l.keyField = invoice ? QStringLiteral("CFD") : QStringLiteral("RIW");
+    l.filterSource = invoice ? QStringLiteral("Cggl_CFD_View") : QStringLiteral("Cggl_RIW_View");
+    l.sortColumn = QStringLiteral("fstrSupplyName");
+    l.columns = lineColumns(invoice);
+    if (invoice) {
+        l.list = [](const Context &c, bool) { return InvoiceLineList(c); };
+        l.roots = InvoiceLineRoots;
+    } else {
+        l.list = [](const Context &c, bool) { return ReturnLineList(c); };
+        l.roots = ReturnLineRoots;
+    }
+    l.condition = [](const Context &, bool, QVariantMap &) { return kAudited; };
+    // A line list opens a bill from its arrow column only, makes none, and refreshes to its
+    // starting rows.
+    l.doubleClickOpens = false;
+    l.newBill = false;
+    l.refreshStartsOver = true;
+    return l;
+}
+} // namespace
+
+ListConfig InvoiceLines()
+{
+    return lineList(true);
+}
+
+ListConfig ReturnLines()
+{
+    return lineList(false);
 }
 
 } // namespace purclists

@@ -27,12 +27,20 @@ QString OrdersWithOpenLines(bool simple, double tolerance, QVariantMap &params);
 // IWarehouseDetail's or the line view's columns with prefix; binds :tol.
 QString InvoicedReceiptRule(bool invoiced, const QString &prefix, double tolerance, QVariantMap &params);
 
+// The maker the invoice register keeps to: the login user's name while option
+// MakerOnlyInvoiceList is on ("-1" or "1") and the user is no super user; empty: every maker.
+QString InvoiceRegisterMaker();
+
 // The lists' descriptions.
 billlists::ListConfig OrderRegister();
 billlists::ListConfig OrderLines();
 billlists::ListConfig OpenOrderLines();
 billlists::ListConfig ReceiptRegister();
 billlists::ListConfig ReceiptLines();
+billlists::ListConfig InvoiceRegister();
+billlists::ListConfig ReturnRegister();
+billlists::ListConfig InvoiceLines();
+billlists::ListConfig ReturnLines();
 
 // The statements (for the descriptions and the tests).
 Statement OrderRegisterList(const Context &c, bool unaudited);
@@ -44,5 +52,17 @@ Statement ReceiptRegisterList(const Context &c, bool unaudited);
 QList<production::FilterRoot> ReceiptRegisterRoots(const Context &c);
 Statement ReceiptLineList(const Context &c);
 QList<production::FilterRoot> ReceiptLineRoots(const Context &c);
+// The invoice register (maker: InvoiceRegisterMaker(), bound when not empty), the return
+// register and the two line lists; InvoiceRegisterSwitchOff: every audited invoice, the list
+// after the switch is cleared.
+Statement InvoiceRegisterList(const Context &c, bool unaudited, const QString &maker);
+Statement InvoiceRegisterSwitchOff(const Context &c, const QString &maker);
+QList<production::FilterRoot> InvoiceRegisterRoots(const Context &c, const QString &maker);
+Statement ReturnRegisterList(const Context &c, bool unaudited);
+QList<production::FilterRoot> ReturnRegisterRoots(const Context &c);
+Statement InvoiceLineList(const Context &c);
+QList<production::FilterRoot> InvoiceLineRoots(const Context &c);
+Statement ReturnLineList(const Context &c);
+QList<production::FilterRoot> ReturnLineRoots(const Context &c);
 
 } // namespace purclists

@@ -1,5 +1,4 @@
 #include "purchasing/PurchasingWindows.h"
-#include "core/BillListFrm.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
 #include "purchasing/Choice_InStorage1Frm.h"
@@ -10,6 +9,8 @@
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_Invoice_EdtUnt.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
+#include "purchasing/Purc_Price_ListRepUnt.h"
+#include "purchasing/Purc_Analysis_DocuUnt.h"
 #include "purchasing/Purc_ReturnGoods_DocuUnt.h"
 
 void RegisterPurchasingWindows()
@@ -23,27 +24,15 @@ void RegisterPurchasingWindows()
     }
     RegisterStockBillList(purclists::OrderLines());
     RegisterStockBillList(purclists::ReceiptLines());
-    // The purchase invoice is the full edition's only.
-    if (!simple)
-        RegisterBillList({QStringLiteral("TPurc_Invoice_ListFrm"), QStringLiteral("采购发票"), QStringLiteral("TPurc_Invoice_EdtFrm"),
-                          QStringLiteral("CFD"), QStringLiteral("Cggl_CgglFareMaster"),
-                          {{QStringLiteral("fstrSupplyName"), QStringLiteral("供应商")},
-                           {QStringLiteral("fstrCGD"), QStringLiteral("发票号码")},
-                           {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                           {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                           {QStringLiteral("fstr5"), QStringLiteral("状态")},
-                           {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
-    // The purchase returns (full edition only), opened from the main window's 采购退货.
-    if (!simple)
-        RegisterBillList({QStringLiteral("TPurc_ReturnGoods_ListRepFrm"), QStringLiteral("采购退货"),
-                          QStringLiteral("TPurc_ReturnGoods_DocuFrm"), QStringLiteral("RIW"),
-                          QStringLiteral("REIWarehouseMaster"),
-                          {{QStringLiteral("fstrSupplyName"), QStringLiteral("供应商")},
-                           {QStringLiteral("fstrSrcId"), QStringLiteral("入库单号")},
-                           {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
-                           {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
-                           {QStringLiteral("fstr4"), QStringLiteral("状态")},
-                           {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}});
+    // The purchase invoices and returns, their registers and line lists: the full edition's only.
+    if (!simple) {
+        RegisterStockBillList(purclists::InvoiceRegister());
+        RegisterStockBillList(purclists::ReturnRegister());
+        RegisterStockBillList(purclists::InvoiceLines());
+        RegisterStockBillList(purclists::ReturnLines());
+        RegisterPurchasePriceWindows();
+        RegisterPurchaseAnalysisWindows();
+    }
     purchase::InstallPurchaseRules();
     RegisterWindow(QStringLiteral("TPurc_Order_DocuFrm"), WindowKind::Document, [] { return new TPurc_Order_DocuFrm; });
     RegisterWindow(QStringLiteral("TPurc_InStorage_DocuFrm"), WindowKind::Document, [] { return new TPurc_InStorage_DocuFrm; });

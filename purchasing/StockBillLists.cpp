@@ -65,6 +65,8 @@ TStockBillListFrm::TStockBillListFrm(const billlists::ListConfig &config, QWidge
         col->setVisible(!c.hidden);
         if (c.sum)
             col->setFooterKind(widgets::FooterKind::Sum);
+        if (c.format != widgets::FormatMarker::None)
+            col->setFormatMarker(c.format);
         switch (c.show) {
         case Show::Plain:
             break;
@@ -149,6 +151,19 @@ TStockBillListFrm::TStockBillListFrm(const billlists::ListConfig &config, QWidge
             showCombined();
         });
     }
+    if (config.refreshStartsOver) {
+        // Refresh drops the filter and loads the starting rows, whatever a root or the filter loaded.
+        disconnect(actRefresh, &QAction::triggered, this, nullptr);
+        connect(actRefresh, &QAction::triggered, this, [this] {
+            if (LeftTrew)
+                LeftTrew->clearFilter();
+            AllDbs->setFiltered(false);
+            const billlists::Statement s = m_config.list(billlists::SessionContext(), false);
+            ListSQL = s.sql;
+            ListParams = s.params;
+            OpenSQL(*AllDbs, ListSQL, ListParams);
+        });
+    }
 
     if (!config.doubleClickOpens)
         disconnect(DBGridEh4, &widgets::DataGrid::cellDoubleClicked, this, nullptr);
@@ -202,7 +217,9 @@ void TStockBillListFrm::CheckBox1Click()
     applyCondition();
     if (LeftTrew)
         LeftTrew->clearFilter();
-    const billlists::Statement s = m_config.list(billlists::SessionContext(), CheckBox1 && CheckBox1->isChecked());
+    const bool unaudited = CheckBox1 && CheckBox1->isChecked();
+    const billlists::Context c = billlists::SessionContext();
+    const billlists::Statement s = !unaudited && m_config.switchOffList ? m_config.switchOffList(c) : m_config.list(c, unaudited);
     ListSQL = s.sql;
     ListParams = s.params;
     OpenSQL(*AllDbs, ListSQL, ListParams);

@@ -7,6 +7,7 @@
 // rules); every value in them is bound.
 #include "core/LineCloses.h"
 #include "core/OperationDocuListFrm.h"
+#include "platform/widgets/GridColumn.h"
 #include "production/ProduceFilterTree.h"
 #include <QDate>
 #include <QList>
@@ -61,6 +62,8 @@ struct Column
     bool sum = false;
     Show show = Show::Plain;
     QString unitField = {};
+    // A display format of the login context (money, price, quantity, percent, money and currency).
+    widgets::FormatMarker format = widgets::FormatMarker::None;
 };
 
 // The bill number as a list shows it: the value of its last six characters when they are digits,
@@ -80,6 +83,8 @@ struct ListConfig
     QList<Column> columns;
     // The list of the default window; unaudited: the switch is ticked.
     std::function<Statement(const Context &, bool unaudited)> list;
+    // The list that clearing the switch loads; empty function: the default window again.
+    std::function<Statement(const Context &)> switchOffList = {};
     // The filter builder's condition; empty function: none.
     std::function<QString(const Context &, bool unaudited, QVariantMap &params)> condition = {};
     // The roots of the filter tree; empty function: no tree.
@@ -90,6 +95,9 @@ struct ListConfig
     bool combineSwitch = false;     // the check box "组合筛选" and the label of the chosen values
     QMap<QString, QString> combineWords = {}; // a value root's column and its word in the label
     std::optional<wq::CloseCommand> close = {}; // "调整" in the grid's pop-up menu
+    // Refresh reloads the starting rows (a line list) instead of running the current rows'
+    // statement again (a register).
+    bool refreshStartsOver = false;
 };
 
 } // namespace billlists
