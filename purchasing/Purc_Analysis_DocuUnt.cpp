@@ -212,8 +212,30 @@ TPurc_Analysis_ListRepFrm::TPurc_Analysis_ListRepFrm(const Report &report, QWidg
         connect(DBGridEh1, &widgets::DataGrid::cellDoubleClicked, this, [this](int, int) { OpenTrend(); });
     actSearch->setVisible(false);
     actSet->setVisible(report.settings);
+    // Until the dialog writes its inputs: every supplier over the default window.
+    AnalysisStartDate = LastMonthStartDate.isValid() ? LastMonthStartDate : QDate::currentDate().addMonths(-1);
+    AnalysisEndDate = PeriodEndDate.isValid() ? PeriodEndDate : QDate::currentDate();
+    Prepare();
     OpenOnShow = true;
     FormCreate();
+}
+
+void TPurc_Analysis_ListRepFrm::Prepare()
+{
+    const bool first = firstPage(m_report);
+    QString sql = QStringLiteral("select * from %1(id => :id, ").arg(m_report.procedure);
+    QVariantMap params{{QStringLiteral("id"), AnalysisId},
+                       {QStringLiteral("s"), dayText(AnalysisStartDate)},
+                       {QStringLiteral("e"), dayText(AnalysisEndDate)}};
+    if (!first) {
+        sql += QStringLiteral("sType => :t, ");
+        params.insert(QStringLiteral("t"), AnalysisType);
+    }
+    sql += QStringLiteral("startDate => :s, endDate => :e)");
+    ListSQL = sql;
+    ListParams = params;
+    Label1->setText(AnalysisHeading + QStringLiteral(" 日期从 ") + dayText(AnalysisStartDate) + QStringLiteral(" 到")
+                    + dayText(AnalysisEndDate) + (m_report.suffix ? QStringLiteral(" 双击行查看明细") : QString()));
 }
 
 void TPurc_Analysis_ListRepFrm::onFormShow()
@@ -501,20 +523,7 @@ bool TPurc_Analysis_DocuFrm::Confirm()
     w->AnalysisType = first ? QString() : split == Split::Supplier ? QStringLiteral("0") : split == Split::Buyer ? QStringLiteral("1") : QString();
     w->AnalysisStartDate = first ? StartDtp1->date() : StartDtp2->date();
     w->AnalysisEndDate = first ? EndDtp1->date() : EndDtp2->date();
-    // The statement: the program's function name, every input bound.
-    QString sql = QStringLiteral("select * from %1(id => :id, ").arg(report->procedure);
-    QVariantMap params{{QStringLiteral("id"), w->AnalysisId},
-                       {QStringLiteral("s"), dayText(w->AnalysisStartDate)},
-                       {QStringLiteral("e"), dayText(w->AnalysisEndDate)}};
-    if (!first) {
-        sql += QStringLiteral("sType => :t, ");
-        params.insert(QStringLiteral("t"), w->AnalysisType);
-    }
-    sql += QStringLiteral("startDate => :s, endDate => :e)");
-    w->ListSQL = sql;
-    w->ListParams = params;
-    w->Label1->setText(w->AnalysisHeading + QStringLiteral(" 日期从 ") + dayText(w->AnalysisStartDate) + QStringLiteral(" 到")
-                       + dayText(w->AnalysisEndDate) + (report->suffix ? QStringLiteral(" 双击行查看明细") : QString()));
+    w->Prepare();
     DialogService::current().execModal(w);
     return true;
 }

@@ -66,6 +66,8 @@ public:
     widgets::ChartPanel *Chart1 = nullptr;
 
     const purchaseanalysis::Report &report() const { return m_report; }
+    // The statement (the report's function, every input bound) and the heading from the inputs.
+    void Prepare();
     // The supplier trend of the current row (drill windows); false when nothing opens.
     bool OpenTrend();
 
