@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QChart>
+#include <QLegend>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -284,6 +286,7 @@ void TPurc_Analysis_ListRepFrm::fillChart()
     for (int r = 0; li >= 0 && vi >= 0 && r < q->recordCount(); ++r)
         items << widgets::ChartItem{q->valueAt(r, li).toString().trimmed(), q->valueAt(r, vi).toDouble()};
     Chart1->showPie(items);
+    Chart1->chart()->legend()->hide();
 }
 
 bool TPurc_Analysis_ListRepFrm::OpenTrend()

@@ -198,7 +198,7 @@ TPurc_PriceTrend_ListRepFrm::TPurc_PriceTrend_ListRepFrm(QWidget *parent) : TVaz
     setObjectName(QStringLiteral("Purc_PriceTrend_ListRepFrm"));
     setWindowTitle(QStringLiteral("采购分析"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(640, 520);
+    resize(820, 560);
     DetailQry = new db::Query(this);
     DetailQry->setObjectName(QStringLiteral("DetailQry"));
     XsGraphQry = new db::Query(this);

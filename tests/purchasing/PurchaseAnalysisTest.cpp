@@ -21,7 +21,9 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QChart>
 #include <QCheckBox>
+#include <QLegend>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
@@ -252,6 +254,7 @@ private slots:
                 QVERIFY(!r->HintLbl->isVisible());
                 QCOMPARE(r->Chart1->slices().size(), 2);
                 QCOMPARE(r->Chart1->slices().constFirst().label, QStringLiteral("甲纸业"));
+                QVERIFY(!r->Chart1->chart()->legend()->isVisible());
                 QTest::mouseClick(r->CheckBox1, Qt::LeftButton, {}, QPoint(8, r->CheckBox1->height() / 2));
                 QVERIFY(r->DBGridEh1->isVisible());
                 r->listQuery()->first();
