@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using testsupport::ScratchDb;
@@ -148,16 +149,13 @@ void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
 }
 
-// Types a day into a date edit as a person does: the year section first, then each section.
+// Types a day into a date edit as a person does: from the year section on, each full section
+// moves on to the next by itself.
 void typeDate(QDateEdit *edit, const QDate &day)
 {
     edit->setFocus();
     edit->setSelectedSection(QDateTimeEdit::YearSection);
-    testsupport::typeKeys(day.toString(QStringLiteral("yyyy")));
-    testsupport::pressKey(Qt::Key_Tab);
-    testsupport::typeKeys(day.toString(QStringLiteral("MM")));
-    testsupport::pressKey(Qt::Key_Tab);
-    testsupport::typeKeys(day.toString(QStringLiteral("dd")));
+    testsupport::typeKeys(day.toString(QStringLiteral("yyyyMMdd")));
 }
 
 QStringList tail12(const QStringList &numbers)
