@@ -40,8 +40,10 @@ Description PaymentDetail()
     d.treeAlwaysShown = true;
     d.valueRoots = {{QStringLiteral("按供应商名称过滤"), QStringLiteral("fstrSupplyName")},
                     {QStringLiteral("按制单人员过滤"), QStringLiteral("fstrMakePerson")}};
-    d.columns = {{"FKD", "#", 60, false, false, ColumnText::BillNumber},
+    // The first column of a list is its narrow indicator column: the number gets a column of its own.
+    d.columns = {{"ROWNO", "#", 30},
                  {"PicArr", "", 20},
+                 {"FKD", "单号", 60, false, false, ColumnText::BillNumber},
                  {"fdatMakeDate", "制单日期", 85},
                  {"fstrBillType", "付款对象", 60},
                  {"fstrSupplyID", "供应商编号", 80},
@@ -124,7 +126,7 @@ TFinan_Fee_Analysis_ListRepFrm::TFinan_Fee_Analysis_ListRepFrm(QWidget *parent) 
 {
     setObjectName(QStringLiteral("Finan_Fee_Analysis_ListRepFrm"));
     setWindowTitle(QStringLiteral("费用分析"));
-    resize(820, 600);
+    resize(1000, 740);
     auto *outer = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
@@ -169,13 +171,14 @@ TFinan_Fee_Analysis_ListRepFrm::TFinan_Fee_Analysis_ListRepFrm(QWidget *parent) 
     PieChart->setObjectName(QStringLiteral("PieChart"));
     PieChart->setTitle(QStringLiteral("费用支出情况"));
     PieChart->setLegendVisible(false);
-    upper->setStretchFactor(0, 2);
-    upper->setStretchFactor(1, 3);
+    // The grid holds two columns; the pie takes the rest of the width, the curve half the height.
+    upper->setSizes({260, 720});
     CurveChart = new widgets::ChartPanel(split);
     CurveChart->setObjectName(QStringLiteral("CurveChart"));
     CurveChart->setTitle(QStringLiteral("费用曲线图"));
     CurveChart->setLegendVisible(false);
     CurveChart->setAxisTitles(QStringLiteral("月份"), QStringLiteral("金额(元)"));
+    split->setSizes({330, 350});
     outer->addWidget(split, 1);
 
     connect(QueryBtn, &QPushButton::clicked, this, [this] { LoadFees(StartDtp->date(), EndDtp->date()); });
