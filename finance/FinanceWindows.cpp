@@ -12,6 +12,8 @@
 #include "finance/Finan_SingleBillLists.h"
 #include "finance/Syst_Openings.h"
 #include "finance/Finan_Tally_Lists.h"
+#include "finance/Finan_MoneyDetail_Lists.h"
+#include "finance/Finan_BillDetail_ListRepUnt.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
 
@@ -48,4 +50,8 @@ void RegisterFinanceWindows()
     RegisterPayablesReports();
     // The cash, bank and bills-held journals.
     RegisterJournalWindows();
+    // The receipt and payment details and the fee analysis.
+    RegisterMoneyDetailWindows();
+    // The bills making up the opening of a bills account, opened by the money openings.
+    RegisterBillDetailWindow();
 }

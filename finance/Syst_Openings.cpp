@@ -294,12 +294,9 @@ void TSyst_PrimeReceiveAndPayOutFrm::openBills(int row)
         return;
     if (!postPending(CwQry))
         return;
-    const QString cls = QStringLiteral("TFinan_BillDetail_ListRepFrm");
-    if (!IsWindowRegistered(cls)) {
-        ShowMsg(QStringLiteral("票据明细尚未提供"));
+    QWidget *w = EnsureRegisteredWindow(QStringLiteral("TFinan_BillDetail_ListRepFrm"));
+    if (!w)
         return;
-    }
-    QWidget *w = EnsureRegisteredWindow(cls);
     w->setWindowTitle(name);
     w->setProperty("BillAmount", CwQry->value(QStringLiteral("Fdbl1")).toString());
     DialogService::current().execModal(w);

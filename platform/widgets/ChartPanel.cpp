@@ -82,6 +82,17 @@ void ChartPanel::setSortedSlices(bool sorted) {
   if (kind_ == Kind::Pie) showPie(givenSlices_);
 }
 
+void ChartPanel::setLegendVisible(bool shown) {
+  legend_ = shown;
+  chart()->legend()->setVisible(shown);
+}
+
+void ChartPanel::setAxisTitles(const QString& categoryTitle, const QString& valueTitle) {
+  axisXTitle_ = categoryTitle;
+  axisYTitle_ = valueTitle;
+  redraw();
+}
+
 void ChartPanel::showBars(const QStringList& categories, const QList<ChartSeries>& series) {
   kind_ = Kind::Bars;
   categories_ = categories;
@@ -145,6 +156,7 @@ void ChartPanel::redraw() {
   }
   c->setTitle(title_);
   c->setDropShadowEnabled(depth_);
+  c->legend()->setVisible(legend_);
   switch (kind_) {
     case Kind::Bars: drawBars(false); break;
     case Kind::Line: drawBars(true); break;
@@ -158,6 +170,8 @@ void ChartPanel::drawBars(bool lines) {
   auto* axisX = new QBarCategoryAxis;
   axisX->append(categories_);
   auto* axisY = new QValueAxis;
+  axisX->setTitleText(axisXTitle_);
+  axisY->setTitleText(axisYTitle_);
   c->addAxis(axisX, Qt::AlignBottom);
   c->addAxis(axisY, Qt::AlignLeft);
   double low = 0, high = 0;

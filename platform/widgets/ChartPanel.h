@@ -39,6 +39,13 @@ class ChartPanel : public QWidget {
   bool marks() const { return marks_; }
   // Pie slices largest first (else in the order given).
   void setSortedSlices(bool sorted);
+  // The legend under the chart (shown unless turned off).
+  void setLegendVisible(bool shown);
+  bool legendVisible() const { return legend_; }
+  // Titles of the category (x) and value (y) axes of bars and lines; empty: none.
+  void setAxisTitles(const QString& categoryTitle, const QString& valueTitle);
+  QString categoryAxisTitle() const { return axisXTitle_; }
+  QString valueAxisTitle() const { return axisYTitle_; }
 
   void showBars(const QStringList& categories, const QList<ChartSeries>& series);
   void showLines(const QStringList& categories, const QList<ChartSeries>& series);
@@ -73,7 +80,10 @@ class ChartPanel : public QWidget {
   bool depth_ = false;
   bool marks_ = true;
   bool sorted_ = true;
+  bool legend_ = true;
   QString title_;
+  QString axisXTitle_;
+  QString axisYTitle_;
   QStringList categories_;
   QList<ChartSeries> series_;
   QList<ChartItem> givenSlices_;

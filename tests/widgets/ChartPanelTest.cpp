@@ -5,6 +5,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QAbstractAxis>
+#include <QLegend>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QSignalSpy>
@@ -22,6 +24,7 @@ class ChartPanelTest : public QObject {
   void depthShadesWhatIsShown();
   void clickedBarNamesSeriesAndCategory();
   void rendersWithoutScreen();
+  void axisTitlesAndLegendStayAcrossRedraws();
 };
 
 void ChartPanelTest::pieSlices_data() {
@@ -84,6 +87,24 @@ void ChartPanelTest::clickedBarNamesSeriesAndCategory() {
   QCOMPARE(clicked.size(), 1);
   QCOMPARE(clicked.at(0).at(0).toInt(), 0);
   QCOMPARE(clicked.at(0).at(1).toInt(), 1);
+}
+
+// The titles and the hidden legend are set once and hold for every chart drawn after.
+void ChartPanelTest::axisTitlesAndLegendStayAcrossRedraws() {
+  ChartPanel panel;
+  panel.setLegendVisible(false);
+  panel.setAxisTitles(u"月份"_qs, u"金额(元)"_qs);
+  for (int round = 0; round < 2; ++round) {
+    panel.showBars({u"202405"_qs, u"202406"_qs}, {ChartSeries{u"金额"_qs, {10, 20}}});
+    QStringList titles;
+    for (QAbstractAxis* axis : panel.chart()->axes()) titles << axis->titleText();
+    titles.sort();
+    QCOMPARE(titles, (QStringList{u"月份"_qs, u"金额(元)"_qs}));
+    QVERIFY(!panel.chart()->legend()->isVisible());
+    panel.setDepth(round == 0);
+  }
+  panel.showPie({{u"甲"_qs, 1}});
+  QVERIFY(!panel.chart()->legend()->isVisible());
 }
 
 void ChartPanelTest::rendersWithoutScreen() {
