@@ -70,6 +70,16 @@ QDate ClosingDateFromReconcileDay(const QDate &loginDate, int reconcileDay)
     return DayOfMonthOr28(month.year(), month.month(), reconcileDay);
 }
 
+QDate ReconciliationDate(const QDate &loginDate, int reconcileDay)
+{
+    if (!loginDate.isValid())
+        return {};
+    QDate month(loginDate.year(), loginDate.month(), 1);
+    if (reconcileDay >= loginDate.day())
+        month = month.addMonths(-1);
+    return DayOfMonthOr28(month.year(), month.month(), reconcileDay);
+}
+
 QDate ReportClosingDay(const QDate &loginDate, const QString &reconcileDay)
 {
     bool ok = false;

@@ -33,6 +33,10 @@ int ReconcileDayNumber(const QString &reconcileDay);
 // day is past R (a day the month lacks gives the 28th).
 QDate ClosingDateFromReconcileDay(const QDate &loginDate, int reconcileDay);
 
+// The reconciliation date of a credit check: day R of loginDate's month when loginDate's day is
+// past R, otherwise day R of the month before (a day the month lacks gives the 28th).
+QDate ReconciliationDate(const QDate &loginDate, int reconcileDay);
+
 // The closing date of the receivables reports as the text "yyyy-MM-dd": ClosingDateFromReconcileDay
 // of the ReconcileDay text, which is 26 when empty or not a whole number.
 QString ReportClosingDate(const QDate &loginDate, const QString &reconcileDay);

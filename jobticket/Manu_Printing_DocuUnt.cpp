@@ -194,6 +194,8 @@ void TManu_Printing_DocuFrm::buildTicketComponents()
     Parts = new TManu_TicketParts(this);
     Process = AttachTicketProcesses(this);
     buildMenus();
+    buildLineCommands();
+    buildMaterialCommands();
 }
 
 void TManu_Printing_DocuFrm::buildMenus()
@@ -213,27 +215,12 @@ void TManu_Printing_DocuFrm::buildMenus()
     DeliveryItm->setObjectName(QStringLiteral("N_Market_DeliverGoods_DocuFrm"));
     RequisitionItm = CopyToPop->addAction(QStringLiteral("领料单"));
     RequisitionItm->setObjectName(QStringLiteral("N_Stora_RecMater_DocuFrm"));
-    // The requisition and the finished-goods receipt are the stores' windows: each is reached
-    // through the registry and fills itself, the receipt from the current product line.
-    connect(RequisitionItm, &QAction::triggered, this, [this] {
-        const QString no = ticketNo();
-        if (!no.isEmpty() && !master()->isEmpty())
-            pushTo(QStringLiteral("TStora_RecMater_DocuFrm"), [&no](QWidget *w, bool &filled) {
-                return QMetaObject::invokeMethod(w, "FillFromTicket", Q_RETURN_ARG(bool, filled), Q_ARG(QString, no));
-            });
-    });
     ReceiptItm = CopyToPop->addAction(QStringLiteral("成品入库单"));
     ReceiptItm->setObjectName(QStringLiteral("N_Stora_ProductInStorage_DocuFrm"));
-    connect(ReceiptItm, &QAction::triggered, this, [this] {
-        if (!master()->isActive() || master()->isEmpty() || !detail()->isActive() || detail()->isEmpty())
-            return;
-        const QString no = ticketNo();
-        const int line = detail()->value(QStringLiteral("fintOrder")).toInt();
-        pushTo(QStringLiteral("TStora_ProductInStorage_DocuFrm"), [&no, line](QWidget *w, bool &filled) {
-            return QMetaObject::invokeMethod(w, "FillFromTicketLine", Q_RETURN_ARG(bool, filled), Q_ARG(QString, no),
-                                             Q_ARG(int, line));
-        });
-    });
+    // The targets are other folders' windows, reached through the registry.
+    connect(DeliveryItm, &QAction::triggered, this, [this] { guarded([this] { PushToDelivery(); }); });
+    connect(RequisitionItm, &QAction::triggered, this, [this] { guarded([this] { PushToRequisition(); }); });
+    connect(ReceiptItm, &QAction::triggered, this, [this] { guarded([this] { PushToReceipt(); }); });
 
     ManagerCheckItm = new QAction(QStringLiteral("单据审核"), FunPop);
     ManagerCheckItm->setObjectName(QStringLiteral("ManagerCheckItm"));
@@ -336,6 +323,15 @@ void TManu_Printing_DocuFrm::LineTyped(int gridColumn, const QString &text)
     if (m_lineSnapRow == d->currentRow() && m_lineSnapColumn == gridColumn)
         TakeColumnFrom(line, m_lineSnap, column);
     const jobticket::ProductTyping o = jobticket::TypeProductLine(line, column, text);
+    if (o.refused) {
+        // As on the sales order: refused in words, the cell back to the value it holds.
+        ShowMsg(QStringLiteral("请输入数字"));
+        const double kept = column == jobticket::ProductColumn::Quantity ? line.quantity
+                            : column == jobticket::ProductColumn::Price  ? line.price
+                                                                         : line.amount;
+        DBGridEh1->setEditorText(kept == 0 ? QString() : QString::number(kept, 'g', 15));
+        return;
+    }
     if (o.editorText != text)
         DBGridEh1->setEditorText(o.editorText);
     if (!o.changed)
@@ -369,7 +365,10 @@ void TManu_Printing_DocuFrm::onFormShow()
     addBtn->setVisible(false);
     DelItm->setVisible(MainActionEnabled(QStringLiteral("Manu_Printing_DocuFrm_DelAct")));
     OrderItm->setVisible(IsWindowRegistered(QStringLiteral("TChoice_OrderFrm")));
-    DeliveryItm->setVisible(IsWindowRegistered(QStringLiteral("TMarket_DeliverGoods_DocuFrm")));
+    // Plants that deliver by job ticket hand a ticket's line straight to a delivery note.
+    DeliveryItm->setVisible(OptionOn(QStringLiteral("YbszCbm12"))
+                            && IsWindowRegistered(QStringLiteral("TMarket_DeliverGoods_DocuFrm")));
+    MatDelItm->setVisible(canEdit());
     RequisitionItm->setVisible(IsWindowRegistered(QStringLiteral("TStora_RecMater_DocuFrm")));
     ReceiptItm->setVisible(IsWindowRegistered(QStringLiteral("TStora_ProductInStorage_DocuFrm")));
     BjlCbx->setVisible(OptionOn(QStringLiteral("YbszCbm30")));

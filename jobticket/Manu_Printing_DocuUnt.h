@@ -103,6 +103,30 @@ public:
     // consistent.
     void LineTyped(int gridColumn, const QString &text);
 
+    // ---- product lines (edit buttons of "客户名称" and "印件名称", F3 in "单价") ----
+    // The customer picker, then TakeLineCustomer with the picked customer.
+    void LineCustomerPick();
+    // A customer onto the current line after the overdue and credit rules; false when refused.
+    bool TakeLineCustomer(const QString &customerId, const QString &customerName);
+    // The line customer's printed items, then TakeLineItem with the picked one.
+    void LineItemPick();
+    bool TakeLineItem(const QString &itemId);
+    // The line customer's latest audited delivery prices of the line's item.
+    void LinePriceHistory();
+
+    // ---- materials ("材料清单") ----
+    QAction *MatAddItm = nullptr; // "增加"
+    QAction *MatDelItm = nullptr; // "删除"
+    void AddMaterial();
+    void DeleteMaterial();
+    // The material picker into the current material row.
+    void MaterialPick();
+
+    // ---- hand-overs of an audited ticket ----
+    void PushToDelivery();    // "送货单"
+    void PushToRequisition(); // "领料单"
+    void PushToReceipt();     // "成品入库单"
+
     // Reads the sample picture file the user chose; tests install their own.
     using PictureFileChooser = std::function<QString()>;
     static void SetPictureFileChooser(PictureFileChooser chooser);
@@ -118,6 +142,9 @@ protected:
 private:
     void buildTicketComponents();
     void buildMenus();
+    void buildLineCommands();
+    void buildMaterialCommands();
+    bool lineGridEditable() const;
     // Opens a registered window beside this one, modally, once fill has filled it.
     void pushTo(const QString &window, const std::function<bool(QWidget *, bool &)> &fill);
     void showBillKind();

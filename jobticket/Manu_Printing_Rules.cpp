@@ -55,8 +55,10 @@ ProductTyping TypeProductLine(ProductLine &line, ProductColumn column, const QSt
     if (!t.isEmpty()) {
         bool ok = false;
         typed = t.toDouble(&ok);
-        if (!ok)
+        if (!ok) {
+            out.refused = true;
             return out;
+        }
     }
     switch (column) {
     case ProductColumn::Quantity:

@@ -62,6 +62,7 @@ struct ProductTyping
 {
     QString editorText;   // the cell text after "。" became "."
     bool changed = false; // the line took new values
+    bool refused = false; // the text is no number: the line keeps its values
 };
 
 // What the text of a typed cell does to its product line, which holds the values before the

@@ -438,7 +438,8 @@ int TStora_RecMater_DocuFrm::FillFromTicketNeeds(const QString &ticket, const QL
     return fillNeeds(ticket, needs, true);
 }
 
-int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVariantMap> &needs, bool fromPicker)
+int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVariantMap> &needs, bool fromPicker,
+                                       const QString &product)
 {
     db::DataSet &d = *detail();
     const TicketHead head = TicketHeadOf(CON(), ticket);
@@ -481,7 +482,7 @@ int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVaria
             d.setValue(QStringLiteral("fstrMemo"), QStringLiteral("客户来料"));
         d.setValue(QStringLiteral("fstrxsdd"), manualNo);
         d.setValue(QStringLiteral("fstrcogm"), head.customer);
-        d.setValue(QStringLiteral("fstrslx"), head.product);
+        d.setValue(QStringLiteral("fstrslx"), product.isEmpty() ? head.product : product);
         if (const StockPlace wh = FirstStockPlace(CON(), pid); wh.found) {
             d.setValue(QStringLiteral("fstrWarehouseID"), wh.id);
             d.setValue(QStringLiteral("fstrWarehouseName"), wh.name);
@@ -495,7 +496,9 @@ int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVaria
         if (!m_returns)
             d.setValue(QStringLiteral("fdblxs1"), stock);
         const LineQuantity q = TicketQuantity(lineMaterial(d), qty, AdhesiveMaterialUnit);
-        if (q.stop)
+        // The picker stops at a size it cannot read; the ticket's push hands every material over
+        // and leaves such a line's quantity for the person to fill in.
+        if (q.stop && fromPicker)
             return filled;
         if (q.changed) {
             d.setValue(QStringLiteral("fdblProductQuantity"), q.quantity);
@@ -542,7 +545,7 @@ bool TStora_RecMater_DocuFrm::FillFromStockRow(const QVariantMap &row)
     return true;
 }
 
-bool TStora_RecMater_DocuFrm::FillFromTicket(const QString &ticket)
+bool TStora_RecMater_DocuFrm::FillFromTicket(const QString &ticket, const QString &product)
 {
     QVariantMap params;
     auto r = CON().exec(TicketMaterialNeedsSql(ticket, params), params);
@@ -573,7 +576,7 @@ bool TStora_RecMater_DocuFrm::FillFromTicket(const QString &ticket)
     master()->setValue(QStringLiteral("fstrDrawMatName"), LoginUserName);
     d.append();
     // The push adds every material, without the picker's stock message or question.
-    return fillNeeds(ticket, needs, false) > 0;
+    return fillNeeds(ticket, needs, false, product) > 0;
 }
 
 void TStora_RecMater_DocuFrm::priceLine(db::DataSet &ds)

@@ -41,8 +41,10 @@ public:
     int FillFromTicketNeeds(const QString &ticket, const QList<QVariantMap> &needs);
     // Fills the current line from one stock row (the picker's "物料库" page); false when refused.
     bool FillFromStockRow(const QVariantMap &row);
-    // The job ticket's push "领料单": a new bill with one posted line per material of the ticket.
-    Q_INVOKABLE bool FillFromTicket(const QString &ticket);
+    // The job ticket's push "领料单": a new bill with one posted line per material of the ticket;
+    // product names the printed item the lines are for (the ticket's current line; empty: its
+    // first). A cutting size the quantity cannot be read from leaves that line's quantity empty.
+    Q_INVOKABLE bool FillFromTicket(const QString &ticket, const QString &product = QString());
     // The columns that follow the type ("材料报废" hides ticket and machine).
     void ApplyTypeColumns();
     // Shows a job ticket (the preview of a line's ticket).
@@ -69,7 +71,7 @@ private:
     void buildReturnHeader();
     widgets::GridColumn *lineColumn(const QString &field) const;
     void priceLine(db::DataSet &ds);
-    int fillNeeds(const QString &ticket, const QList<QVariantMap> &needs, bool fromPicker);
+    int fillNeeds(const QString &ticket, const QList<QVariantMap> &needs, bool fromPicker, const QString &product = QString());
     void moveToNextLine();
     requisition::LineMaterial lineMaterial(const db::DataSet &d) const;
 };

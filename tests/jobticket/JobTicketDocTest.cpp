@@ -232,8 +232,9 @@ private slots:
                                              << 2000.0 << 0.0;
         QTest::newRow("amount gives the price") << QStringList{"FdblProductMoney=400"} << QStringLiteral("400") << 1000.0 << 0.4
                                                 << 400.0 << 0.0;
-        // A comma makes no number: the line keeps the last number read.
-        QTest::newRow("comma") << QStringList{"fdblProductPrice=1,5"} << QStringLiteral("1,5") << 1000.0 << 1.0 << 1000.0 << 0.0;
+        // A comma makes no number: refused, and the typing goes on from "1", as on the order.
+        QTest::newRow("comma refused") << QStringList{"fdblProductPrice=1,5"} << QStringLiteral("15") << 1000.0 << 15.0 << 15000.0
+                                       << 0.0;
         QTest::newRow("emptied price") << QStringList{"fdblProductPrice=0.3", "fdblProductPrice="} << QString() << 1000.0 << 0.0
                                        << 0.0 << 0.0;
     }
@@ -269,6 +270,7 @@ private slots:
         }
         QVERIFY2(w.DBGridEh1->editor(), qPrintable(testsupport::focusName()));
         QCOMPARE(w.DBGridEh1->editorText(), shown);
+        QCOMPARE(dlg.texts(Kind::Message).contains(QStringLiteral("请输入数字")), steps.join(QString()).contains(u','));
         testsupport::pressKey(Qt::Key_Tab);
         db::DataSet &d = *w.detail();
         QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), quantity);
