@@ -13,10 +13,12 @@
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/Choice_Technics.h"
+#include "production/Choice_ArrangeWorkListingFrm.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/PriceStockLookups.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
@@ -467,11 +469,22 @@ void TManu_OutProcess_DocuFrm::PullPendingProcesses()
 {
     if (!openForChange())
         return;
-    TChoice_OutProcessPendingFrm picker(this);
-    picker.setProcessName(MemoEdt->text());
-    if (DialogService::current().execModal(&picker) != QDialog::Accepted)
-        return;
-    AppendProcessLines(picker.tickedRows());
+    // The undispatched list of outsourced processes, narrowed to the remark's process.
+    QList<QVariantMap> picked;
+    TChoice_ArrangeWorkListingFrm::Pick(QStringLiteral("TChoice_ArrangeWorkListing2Frm"), MemoEdt->text().trimmed(),
+                                        [&picked](db::DataSet &rows, const QList<qint64> &ticked) {
+                                            const db::DataSet::Bookmark keep = rows.bookmark();
+                                            for (qint64 b : ticked) {
+                                                if (!rows.gotoBookmark(b))
+                                                    continue;
+                                                QVariantMap row;
+                                                for (int i = 0; i < rows.fieldCount(); ++i)
+                                                    row.insert(rows.field(i)->name().toLower(), rows.field(i)->value());
+                                                picked << row;
+                                            }
+                                            rows.gotoBookmark(keep);
+                                        });
+    AppendProcessLines(picked);
 }
 
 void TManu_OutProcess_DocuFrm::AppendProcessLines(const QList<QVariantMap> &rows)

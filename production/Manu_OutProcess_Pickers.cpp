@@ -21,49 +21,6 @@ QVariantMap rowOf(const db::DataSet &ds, int row)
 }
 } // namespace
 
-TChoice_OutProcessPendingFrm::TChoice_OutProcessPendingFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
-{
-    setObjectName(QStringLiteral("Choice_OutProcessPendingFrm"));
-    setWindowTitle(QStringLiteral("未发外列表"));
-    resize(900, 520);
-    PgdQry = new db::Query(this);
-    PgdQry->setObjectName(QStringLiteral("PgdQry"));
-    SelSrc->setDataSet(PgdQry);
-    SelGrd->setMultiSelect(true);
-    const QList<QPair<const char *, const char *>> columns{
-        {"ROWNO", "#"}, {"GZD", "工单"},          {"fstr3", "手工单号"},       {"fdatFinishDate", "交货时间"},
-        {"fstrCustomerName", "客户"}, {"fstrProductNames", "印件信息"}, {"fstrBjName", "部件"},
-        {"fstrGxName", "工序"},       {"fdblQty", "数量"},             {"fstrUnit", "单位"},
-        {"Fstr1", "工单参考数据"},   {"Fstr2", "工序参考数据"},       {"fdatMakeDate", "下单日期"},
-        {"fstrMakePerson", "下单人"}};
-    for (const auto &c : columns)
-        SelGrd->addColumn(QLatin1String(c.first), QString::fromUtf8(c.second), 90);
-    PickerSQL = PendingProcessSql();
-    setProcessName(QString());
-    NewBtn->setVisible(false);
-    FindField = QStringLiteral("fstrGxName");
-    CheckBox1 = new QCheckBox(QStringLiteral("全选"), Panel2);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    if (auto *box = qobject_cast<QBoxLayout *>(Panel2->layout()))
-        box->insertWidget(0, CheckBox1);
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { on ? SelGrd->tickAll() : SelGrd->clearTicks(); });
-    FormCreate();
-}
-
-void TChoice_OutProcessPendingFrm::setProcessName(const QString &name)
-{
-    PickerParams = {{QStringLiteral("gxname"), name.trimmed()}, {QStringLiteral("isfw"), QStringLiteral("1")}};
-}
-
-QList<QVariantMap> TChoice_OutProcessPendingFrm::tickedRows() const
-{
-    QList<QVariantMap> out;
-    for (int r = 0; r < PgdQry->recordCount(); ++r)
-        if (SelGrd->isTicked(r))
-            out << rowOf(*PgdQry, r);
-    return out;
-}
-
 TChoice_Printing1Frm::TChoice_Printing1Frm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
 {
     setObjectName(QStringLiteral("Choice_Printing1Frm"));

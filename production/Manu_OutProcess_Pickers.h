@@ -1,7 +1,6 @@
 #pragma once
-// The outsourcing order's pickers: the processes of job tickets still to be sent out, the simple
-// edition's job-ticket process rows, and the audited ticket lines its "印件名称" button offers
-// while the printed-item picker is not part of the build.
+// The outsourcing order's pickers: the simple edition's job-ticket process rows, and the audited
+// ticket lines its "印件名称" button offers while the printed-item picker is not part of the build.
 #include "core/FormatSelFrm.h"
 #include <QList>
 #include <QVariantMap>
@@ -11,21 +10,6 @@ class QCheckBox;
 namespace db {
 class Query;
 }
-
-// The list of outsourced job-ticket processes not yet ordered ("未发外列表"), ticked rows taken
-// into the order. The list is the server function over the process rows, of one process when the
-// order's remark names one.
-class TChoice_OutProcessPendingFrm : public TVazozodarir_FormatSelFrm
-{
-    Q_OBJECT
-public:
-    explicit TChoice_OutProcessPendingFrm(QWidget *parent = nullptr);
-    db::Query *PgdQry = nullptr;
-    QCheckBox *CheckBox1 = nullptr; // "全选"
-    void setProcessName(const QString &name);
-    // The ticked rows (lower-case column names), in list order.
-    QList<QVariantMap> tickedRows() const;
-};
 
 // The simple edition's job-ticket process picker ("工单发外"): outsourced post-press rows of job
 // tickets not yet on an audited order.

@@ -318,11 +318,6 @@ QVariantMap LineFromTicketProcessRow(const QVariantMap &row)
     return out;
 }
 
-QString PendingProcessSql()
-{
-    return QStringLiteral("select * from SP_SCGL_Rpt_GetPgInfo(:gxname, :isfw)");
-}
-
 QString TicketProcessSql()
 {
     return QStringLiteral(

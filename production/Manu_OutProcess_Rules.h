@@ -103,9 +103,6 @@ QVariantMap LineFromTicketProcessRow(const QVariantMap &row);
 // A part name up to its first "-" (the whole name without one).
 QString PartBase(const QString &part);
 
-// The list of outsourced processes of audited tickets not yet ordered, of one process unless
-// processName is empty (full edition; the server function with bound values).
-QString PendingProcessSql();
 // The simple edition's job-ticket process picker: outsourced process rows not yet ordered.
 QString TicketProcessSql();
 // The pick-up modes of the simple edition's drop-down ("提货方式").

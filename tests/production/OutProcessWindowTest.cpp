@@ -7,16 +7,20 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include <QLineEdit>
+#include "production/Choice_ArrangeWorkListingFrm.h"
 #include "production/Manu_OutProcess_DocuUnt.h"
 #include "production/ProductionWindows.h"
 #include "tests/production/OutProcessFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFocusEvent>
+#include <QCheckBox>
 #include <QTest>
+#include <QToolButton>
 
 using testsupport::ScratchDb;
 using namespace outprocessfixture;
@@ -93,15 +97,19 @@ private slots:
         QStringList listed;
         QString caption;
         dlg.onModal([&listed, &caption](QWidget *p) {
-            caption = p->windowTitle();
-            const int r = tickAndConfirm<TChoice_OutProcessPendingFrm>(p, QStringLiteral("fstrGxName"), {QStringLiteral("烫金")});
-            auto *picker = qobject_cast<TChoice_OutProcessPendingFrm *>(p);
-            for (int i = 0; i < picker->dataSet()->recordCount(); ++i)
-                listed << picker->dataSet()->valueAt(i, picker->dataSet()->fieldIndex(QStringLiteral("fstrGxName"))).toString();
-            return r;
+            auto *l = qobject_cast<TChoice_ArrangeWorkListing2Frm *>(p);
+            if (!l || !testsupport::activate(l))
+                return -1;
+            caption = l->windowTitle();
+            db::DataSet *q = l->listQuery();
+            for (int i = 0; i < q->recordCount(); ++i)
+                listed << q->valueAt(i, q->fieldIndex(QStringLiteral("fstrGxName"))).toString();
+            QTest::mouseClick(l->CheckBox1, Qt::LeftButton);
+            QTest::mouseClick(l->sbtn_print, Qt::LeftButton);
+            return 1;
         });
         w.N1->trigger();
-        QCOMPARE(caption, QStringLiteral("未发外列表"));
+        QCOMPARE(caption, QStringLiteral("未派工列表"));
         QCOMPARE(listed, QStringList{QStringLiteral("烫金")});
         QCOMPARE(w.detail()->recordCount(), 1);
         w.detail()->moveTo(0);
