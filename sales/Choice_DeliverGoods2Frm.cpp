@@ -29,6 +29,7 @@ TChoice_DeliverGoods2Frm::TChoice_DeliverGoods2Frm(QWidget *parent) : TVazozodar
     SelGrd->addColumn(QStringLiteral("fstrRevPersonTel"), QStringLiteral("电话"), 90);
     SelGrd->addColumn(QStringLiteral("fstr4"), QStringLiteral("备注"), 160);
     PickerSQL = dispatchcar::PullableNotesSql();
+    PickerParams = {{QStringLiteral("tolerance"), OpenItemTolerance}};
     FindField = QStringLiteral("fstrCustomerName");
 
     LineQry = new db::Query(this);

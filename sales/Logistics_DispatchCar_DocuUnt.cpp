@@ -114,6 +114,12 @@ void TLogistics_DispatchCarDocuFrm::onFormCreate()
         CopyToBtn->setVisible(false);
         ListBox1->hide();
     });
+    // Whatever is typed, picked or pulled into a note being edited is the user's edit.
+    connect(master(), &DataSet::fieldChanged, this, [this] {
+        if (master()->isEditing())
+            EditedByUser = true;
+    });
+    connect(detail(), &DataSet::rowInserted, this, [this] { EditedByUser = true; });
 }
 
 void TLogistics_DispatchCarDocuFrm::onFormShow()
@@ -122,8 +128,11 @@ void TLogistics_DispatchCarDocuFrm::onFormShow()
     CopyToBtn->setVisible(false);
     // The window always opens on a note: a new one when none is loaded.
     DataSet *m = master();
-    if (m->isActive() && m->isEmpty() && m->state() == DataSet::State::Browse)
+    if (m->isActive() && m->isEmpty() && m->state() == DataSet::State::Browse) {
         m->append();
+        // Nothing typed yet: closing the untouched new note asks nothing.
+        EditedByUser = false;
+    }
 }
 
 bool TLogistics_DispatchCarDocuFrm::requireOpen()

@@ -13,6 +13,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
+#include "production/ProduceFilterTree.h"
 #include "sales/Choice_DeliverGoods2Frm.h"
 #include "sales/Logistics_DispatchCar_DocuUnt.h"
 #include "sales/Logistics_DispatchCar_ListUnt.h"
@@ -206,7 +207,9 @@ private slots:
         QVERIFY(testsupport::activate(w));
         db::DataSet &m = *w->master();
         QCOMPARE(m.state(), State::Insert);
-        QCOMPARE(noteNo(*w), QStringLiteral("LDC202603000001"));
+        // Numbered by the server's day, the first note of its month.
+        const QString first = QStringLiteral("LDC") + QDate::currentDate().toString(QStringLiteral("yyyyMM")) + QStringLiteral("000001");
+        QCOMPARE(noteNo(*w), first);
         QCOMPARE(m.value(QStringLiteral("fstrStatus")).toString().trimmed(), QStringLiteral("未定"));
 
         pickDriver(dlg, QStringLiteral("吴海涛"));
@@ -216,7 +219,9 @@ private slots:
         QCOMPARE(m.value(QStringLiteral("fstrTel")).toString(), QStringLiteral("13800138012"));
 
         // F2 shows the two kinds; a click takes one.
+        QVERIFY(testsupport::activate(w));
         QTest::mouseClick(w->BillTypeEdt, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->BillTypeEdt));
         testsupport::pressKey(Qt::Key_F2);
         QVERIFY(w->ListBox1->isVisible());
         QCOMPARE(w->ListBox1->count(), 2);
@@ -239,7 +244,7 @@ private slots:
         QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
         QVERIFY2(!m.isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
         const QString no = noteNo(*w);
-        QCOMPARE(no, QStringLiteral("LDC202603000001"));
+        QCOMPARE(no, first);
         QCOMPARE(m.value(QStringLiteral("fstrStatus")).toString().trimmed(), QStringLiteral("已审核"));
         QCOMPARE(scalar(con, QStringLiteral("select fbitIsCheck from Logistics_DispatchCarMaster where LDC = :n"), {{"n", no}}).toInt(), 1);
         QCOMPARE(scalar(con, QStringLiteral("select fstrBilltype from Logistics_DispatchCarMaster where LDC = :n"), {{"n", no}}).toString(),
