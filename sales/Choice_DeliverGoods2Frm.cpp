@@ -10,6 +10,7 @@
 #include "sales/Logistics_DispatchCar_Rules.h"
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 TChoice_DeliverGoods2Frm::TChoice_DeliverGoods2Frm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
 {
@@ -84,6 +85,12 @@ QList<QVariantMap> TChoice_DeliverGoods2Frm::TickedNotes() const
         out << row;
     }
     return out;
+}
+
+void TChoice_DeliverGoods2Frm::onFormShow()
+{
+    // The notes come from the delivery window only; nothing new is made here.
+    NewBtn->hide();
 }
 
 void TChoice_DeliverGoods2Frm::done(int result)

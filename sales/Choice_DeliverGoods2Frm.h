@@ -25,5 +25,6 @@ public:
     void NoteScroll();
 
 protected:
+    void onFormShow() override;
     void done(int result) override;
 };

@@ -126,9 +126,10 @@ void TLogistics_DispatchCarDocuFrm::onFormShow()
 {
     ListBox1->hide();
     CopyToBtn->setVisible(false);
-    // The window always opens on a note: a new one when none is loaded.
+    // The window always opens on a note: a new one when none is loaded (dated the login day, so
+    // only once a user is logged in).
     DataSet *m = master();
-    if (m->isActive() && m->isEmpty() && m->state() == DataSet::State::Browse) {
+    if (LoginDate.isValid() && m->isActive() && m->isEmpty() && m->state() == DataSet::State::Browse) {
         m->append();
         // Nothing typed yet: closing the untouched new note asks nothing.
         EditedByUser = false;
