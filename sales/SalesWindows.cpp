@@ -15,6 +15,9 @@
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "sales/Choice_DeliverGoodsFrm.h"
 #include "sales/Choice_DeliverGoods1Frm.h"
+#include "sales/Choice_DeliverGoods2Frm.h"
+#include "sales/Logistics_DispatchCar_DocuUnt.h"
+#include "sales/Logistics_DispatchCar_ListUnt.h"
 #include "sales/Market_ReturnGoods_DocuUnt.h"
 #include "sales/Market_Quotation_DocuUnt.h"
 #include "sales/SalesRegisters.h"
@@ -89,4 +92,11 @@ void RegisterSalesWindows()
                    [] { return new TMarket_HistoryRecord_ListRepFrm; });
     RegisterWindow(QStringLiteral("TMarket_ManyFundInput_DocuFrm"), WindowKind::Edit,
                    [] { return new TMarket_ManyFundInput_DocuFrm; });
+    // The vehicle dispatch: its note, the delivery-note picker it pulls from, its two lists.
+    RegisterWindow(QStringLiteral("TLogistics_DispatchCarDocuFrm"), WindowKind::Document,
+                   [] { return new TLogistics_DispatchCarDocuFrm; });
+    RegisterWindow(QStringLiteral("TChoice_DeliverGoods2Frm"), WindowKind::Picker, [] { return new TChoice_DeliverGoods2Frm; });
+    RegisterWindow(QStringLiteral("TLogistics_DispatchCar_ListRepFrm"), WindowKind::List,
+                   [] { return new TLogistics_DispatchCar_ListRepFrm; });
+    RegisterWindow(QStringLiteral("TLogistics_DriverCheckFrm"), WindowKind::List, [] { return new TLogistics_DriverCheckFrm; });
 }

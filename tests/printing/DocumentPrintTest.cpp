@@ -182,6 +182,9 @@ private slots:
                              << QStringList{paper, "RKD202511000002", "1,000.00", "壹仟元整"} << 0;
         QTest::newRow("RIW") << pg << "TPurc_ReturnGoods_DocuFrm" << "6202511000041"
                              << QStringList{paper, "铜版不干胶", "16.00", "44.80", "肆拾肆元捌角", "RKD202511000041"} << 0;
+        QTest::newRow("LDC") << pg << "TLogistics_DispatchCarDocuFrm" << "LDC202512000001"
+                             << QStringList{"周建国", "粤S·A1234", "13800138011", "本厂司机", "CKD202511000001", meiwei,
+                                            "黄小姐", "0755-26661234", "上午装车"} << 0;
         // The variants beside the defaults.
         QTest::newRow("CKD1") << pg << "TMarket_DeliverGoods_DocuFrm" << "CKD202511000001"
                               << QStringList{"送货单", meiwei, "月饼礼盒 200*150*80", "1000 个"} << 1;
