@@ -4,6 +4,7 @@
 #include "finance/Finan_Gathering_DocuUnt.h"
 #include "finance/Finan_AheadGathering_ListRepUnt.h"
 #include "finance/Finan_AR_ListRepUnt.h"
+#include "finance/Finan_Profit_ListRepUnt.h"
 #include "finance/Finan_NotSettleReceivable_DocuUnt.h"
 #include "finance/Finan_PaymentMode_ListDetailUnt.h"
 #include "finance/Finan_Payment_DocuUnt.h"
@@ -48,4 +49,6 @@ void RegisterFinanceWindows()
     RegisterPayablesReports();
     // The cash, bank and bills-held journals.
     RegisterJournalWindows();
+    // The profit and cost analyses.
+    RegisterProfitReportWindows();
 }
