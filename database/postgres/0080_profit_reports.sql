@@ -2,6 +2,8 @@
 -- (cwgl_ticket_profit), which every profit report reads; the common fees shared over the tickets,
 -- the open-item alterations that count in a ticket's profit, and the theoretical cost by line.
 -- See README.md, Ticket profit.
+-- The functions run without JIT: their plans are many small index lookups, which compiling only
+-- slows down.
 -- Statements end with a semicolon at the end of a line (see ../README.md).
 
 -- The half-open day range [start, end + 1 day) of two date texts; an empty text does not bound.
@@ -12,11 +14,11 @@ $$ language sql immutable;
 
 -- The job tickets finished (audited) in the range, by their check date.
 create function cwgl_finished_tickets(startdate varchar, enddate varchar)
-returns table (GZD varchar, fstrCustomerid varchar, fdatCheckDate timestamp) as $$
-    select w.GZD::varchar, w.fstrCustomerid::varchar, w.fdatCheckDate::timestamp
+returns table (GZD varchar, fstrCustomerid varchar, fstrCustomerName varchar, fdatCheckDate timestamp) as $$
+    select w.GZD::varchar, w.fstrCustomerid::varchar, w.fstrCustomerName::varchar, w.fdatCheckDate::timestamp
       from WorkBillMaster w, cwgl_day_range(startdate, enddate) r
      where coalesce(w.fbitIsCheck, 0) <> 0 and w.fdatCheckDate >= r.s and w.fdatCheckDate < r.e;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- The common fees of the range: audited fee invoices, the ledger value of requisitions and the
 -- audited outsourcing receipts whose lines name no job ticket, each bill made in the range.
@@ -49,7 +51,7 @@ returns table (DJH varchar, FstrFeeName varchar, FDBLMONEY numeric, fstrMemo var
        and i.fdatMakeDate >= r.s and i.fdatMakeDate < r.e
        and not exists (select 1 from WorkBillMaster w where w.GZD = trim(coalesce(d.fstrProductID, '')))
      group by i.RKD, i.fstrMemo, i.fstrMakePerson, i.fdatMakeDate;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- The open-item alterations (Cwgl_AlterWqLog, side "应收") of the delivery notes ("送货单" basis)
 -- or sales invoices ("销售发票" basis) that carry the tickets finished in the range: each
@@ -57,9 +59,12 @@ $$ language sql stable;
 create function cwgl_ticket_alterations(startdate varchar, enddate varchar, basis varchar)
 returns table (GZD varchar, fintID integer, Tz numeric) as $$
     with t as (select f.GZD from cwgl_finished_tickets(startdate, enddate) f),
+    -- Looked up per ticket ("offset 0" keeps the lookup by the ticket's number).
     lines as (
-        select t.GZD, d.CKD, d.fintOrder, coalesce(d.Fdbl1, 0) as money
-          from t join OWarehouseDetail d on d.FstrSrcId = t.GZD and upper(trim(coalesce(d.fstrSrcType, ''))) = 'GZD'),
+        select t.GZD, d.CKD, d.fintOrder, d.money
+          from t cross join lateral (
+                   select x.CKD, x.fintOrder, coalesce(x.Fdbl1, 0) as money from OWarehouseDetail x
+                    where x.FstrSrcId = t.GZD and upper(trim(coalesce(x.fstrSrcType, ''))) = 'GZD' offset 0) d),
     part as (
         select l.GZD, l.CKD::varchar as bill, '送货单'::varchar as kind,
                sum(l.money) / nullif((select sum(coalesce(x.Fdbl1, 0)) from OWarehouseDetail x where x.CKD = l.CKD), 0) as ratio
@@ -74,7 +79,7 @@ returns table (GZD varchar, fintID integer, Tz numeric) as $$
       from part p
       join Cwgl_AlterWqLog g on g.fstrBillNo = p.bill and g.fstrSide = '应收' and g.fstrSourceType = p.kind
      where p.kind = basis;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- One row per job ticket finished in the range: sales, costs and profit (README.md, Ticket profit).
 create function cwgl_ticket_profit(startdate varchar, enddate varchar)
@@ -87,46 +92,38 @@ returns table (GZD varchar, FSTRCID varchar, FSTRCNAME varchar, fstr1 varchar, F
                coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm17'), '商务印刷') as business,
                coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm18'), '') = '-1' as with_tz),
     t as (select * from cwgl_finished_tickets(startdate, enddate)),
-    money as (
-        select t.GZD,
-               sum(coalesce(d.Fdbl1, 0) - coalesce(d.fdbl3, 0)
-                   - coalesce((select sum(coalesce(rd.fdblWBMoney, 0) - coalesce(rd.fdblslRMBMoney, 0))
-                                 from ReOWarehouseDetail rd join ReOWarehouseMaster rm on rm.ROW = rd.ROW
-                                where coalesce(rm.fbitIsCheck, 0) <> 0 and rd.fstrSrcId = d.CKD
-                                  and rd.fstrSrcIdOrder = d.fintOrder), 0)) as v
-          from t
-          join OWarehouseDetail d on d.FstrSrcId = t.GZD and upper(trim(coalesce(d.fstrSrcType, ''))) = 'GZD'
-          join OWarehouseMaster m on m.CKD = d.CKD and coalesce(m.fbitIsCheck, 0) <> 0
-         group by t.GZD),
-    mat as (
-        select t.GZD, -sum(k.fdblMoney) as v
-          from t
-          join DrawMatDetail d on d.fstr1 = t.GZD
-          join Kcgl_CalcKc k on k.fstrBillType = 'LLD' and k.fstrBillNo = d.LLD and k.fintOrder = d.fintOrder
-         group by t.GZD),
-    outs as (
-        select t.GZD, sum(coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0)) as v
-          from t
-          join IWarehouseDetail d on d.fstrProductID = t.GZD
-          join IWarehouseMaster i on i.RKD = d.RKD and coalesce(i.fbitIsCheck, 0) <> 0
-                                 and trim(coalesce(i.fstr4, '')) <> '采购入库'
-         group by t.GZD),
-    staff as (
-        select t.GZD, sum(coalesce(p.fdblBillMoney, 0)) as v
-          from t join StockSettleMaster p on p.fstrFKD = t.GZD and coalesce(p.fbitIsCheck, 0) <> 0
-         group by t.GZD),
-    area as (
-        select t.GZD, sum(coalesce(g.fdbl2, 0)) as a2, sum(coalesce(g.fdbl3, 0)) as a3
-          from t join WorkBillControlGx g on g.GZD = t.GZD
-         group by t.GZD),
+    -- One row per ticket; each figure is looked up by the ticket's number (a per-ticket index
+    -- lookup, so a short range reads only its own tickets' rows).
+    raw as (
+        select t.GZD, t.fstrCustomerid, t.fstrCustomerName, t.fdatCheckDate,
+               (select sum(coalesce(d.Fdbl1, 0) - coalesce(d.fdbl3, 0)
+                           - coalesce((select sum(coalesce(rd.fdblWBMoney, 0) - coalesce(rd.fdblslRMBMoney, 0))
+                                         from ReOWarehouseDetail rd join ReOWarehouseMaster rm on rm.ROW = rd.ROW
+                                        where coalesce(rm.fbitIsCheck, 0) <> 0 and rd.fstrSrcId = d.CKD
+                                          and rd.fstrSrcIdOrder = d.fintOrder), 0))
+                  from OWarehouseDetail d
+                  join OWarehouseMaster m on m.CKD = d.CKD and coalesce(m.fbitIsCheck, 0) <> 0
+                 where d.FstrSrcId = t.GZD and upper(trim(coalesce(d.fstrSrcType, ''))) = 'GZD') as money,
+               (select -sum(k.fdblMoney)
+                  from DrawMatDetail d
+                  join Kcgl_CalcKc k on k.fstrBillType = 'LLD' and k.fstrBillNo = d.LLD and k.fintOrder = d.fintOrder
+                 where d.fstr1 = t.GZD) as cl,
+               (select sum(coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0))
+                  from IWarehouseDetail d
+                  join IWarehouseMaster i on i.RKD = d.RKD and coalesce(i.fbitIsCheck, 0) <> 0
+                                         and trim(coalesce(i.fstr4, '')) <> '采购入库'
+                 where d.fstrProductID = t.GZD) as fw,
+               (select sum(coalesce(p.fdblBillMoney, 0)) from StockSettleMaster p
+                 where p.fstrFKD = t.GZD and coalesce(p.fbitIsCheck, 0) <> 0) as staff,
+               (select sum(coalesce(g.fdbl2, 0)) from WorkBillControlGx g where g.GZD = t.GZD) as a2,
+               (select sum(coalesce(g.fdbl3, 0)) from WorkBillControlGx g where g.GZD = t.GZD) as a3
+          from t),
     base as (
-        select t.GZD,
+        select r.GZD,
                greatest(case when o.share_mode = '按印张面积'
-                             then coalesce(a.a2, 0) + case when o.business = '包装印刷' then coalesce(a.a3, 0) else 0 end
-                             else round(coalesce(m.v, 0), 2) end, 0) as w
-          from t cross join opt o
-          left join area a on a.GZD = t.GZD
-          left join money m on m.GZD = t.GZD),
+                             then coalesce(r.a2, 0) + case when o.business = '包装印刷' then coalesce(r.a3, 0) else 0 end
+                             else round(coalesce(r.money, 0), 2) end, 0) as w
+          from raw r cross join opt o),
     weight as (select b.GZD, case when sum(b.w) over () > 0 then b.w else 1 end as w from base b),
     fee as (select coalesce(sum(f.FDBLMONEY), 0) as total from cwgl_common_fees(startdate, enddate) f),
     share as (
@@ -140,19 +137,14 @@ returns table (GZD varchar, FSTRCID varchar, FSTRCNAME varchar, fstr1 varchar, F
         select a.GZD, sum(a.Tz) as v from cwgl_ticket_alterations(startdate, enddate, cwgl_receipt_basis()) a
          group by a.GZD),
     figures as (
-        select t.GZD, t.fstrCustomerid, t.fdatCheckDate,
-               round(coalesce(m.v, 0), 2) as money, round(coalesce(c.v, 0), 2) as cl, round(coalesce(o.v, 0), 2) as fw,
-               round(coalesce(s.v, 0), 2) as staff, coalesce(sh.v, 0) as fee, coalesce(z.v, 0) as tz,
-               coalesce(a.a2, 0) as a2, coalesce(a.a3, 0) as a3
-          from t
-          left join money m on m.GZD = t.GZD
-          left join mat c on c.GZD = t.GZD
-          left join outs o on o.GZD = t.GZD
-          left join staff s on s.GZD = t.GZD
-          left join shared sh on sh.GZD = t.GZD
-          left join tz z on z.GZD = t.GZD
-          left join area a on a.GZD = t.GZD)
-    select f.GZD::varchar, coalesce(c.fstrCustomerID, f.fstrCustomerid)::varchar, coalesce(c.fstrCustomerName, w.fstrCustomerName)::varchar,
+        select r.GZD, r.fstrCustomerid, r.fstrCustomerName, r.fdatCheckDate,
+               round(coalesce(r.money, 0), 2) as money, round(coalesce(r.cl, 0), 2) as cl, round(coalesce(r.fw, 0), 2) as fw,
+               round(coalesce(r.staff, 0), 2) as staff, coalesce(sh.v, 0) as fee, coalesce(z.v, 0) as tz,
+               coalesce(r.a2, 0) as a2, coalesce(r.a3, 0) as a3
+          from raw r
+          left join shared sh on sh.GZD = r.GZD
+          left join tz z on z.GZD = r.GZD)
+    select f.GZD::varchar, coalesce(c.fstrCustomerID, f.fstrCustomerid)::varchar, coalesce(c.fstrCustomerName, f.fstrCustomerName)::varchar,
            coalesce(k.CustomerSortName, c.fstrCustomerParentID, '')::varchar, coalesce(c.Fstrobligate2, '')::varchar,
            coalesce(c.fstrProperty1, '')::varchar, f.fdatCheckDate,
            f.money, f.cl, f.fw, f.staff, f.fee, f.staff + f.fee, f.tz,
@@ -160,10 +152,9 @@ returns table (GZD varchar, FSTRCID varchar, FSTRCNAME varchar, fstr1 varchar, F
            round((f.money - f.cl - f.fw - f.staff - f.fee + case when o.with_tz then f.tz else 0 end) / nullif(f.money, 0) * 100, 2),
            f.a2, case when o.business = '包装印刷' then f.a3 else 0 end
       from figures f cross join opt o
-      join WorkBillMaster w on w.GZD = f.GZD
       left join Customer c on c.fstrCustomerID = f.fstrCustomerid
       left join customersort k on k.CustomerSortID = c.fstrCustomerParentID;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- Rate of a profit over a sales amount, in percent; empty without sales.
 create function cwgl_profit_rate(profit numeric, sales numeric) returns numeric as $$
@@ -179,7 +170,7 @@ returns table (fstr1 varchar, FSTRYWY varchar, FSTRCID varchar, FSTRCNAME varcha
            p.GZD, p.fdbl2, p.fdbl3, p.fdatDat
       from cwgl_ticket_profit(STARTDATE, ENDDATE) p
      order by p.GZD;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 create function SP_Cwgl_GrossProfit(STARTDATE varchar, ENDDATE varchar)
 returns table (FSTRYWY varchar, gzd varchar, FSTRCID varchar, FSTRCNAME varchar, FDBLMONEY numeric, FDBLCL numeric,
@@ -187,7 +178,7 @@ returns table (FSTRYWY varchar, gzd varchar, FSTRCID varchar, FSTRCNAME varchar,
     select p.FSTRYWY, p.GZD, p.FSTRCID, p.FSTRCNAME, p.FDBLMONEY, p.FDBLCL, p.FDBLFW, p.FDBLQT, p.FDBLLR, p.fdbl1
       from cwgl_ticket_profit(STARTDATE, ENDDATE) p
      order by p.FSTRYWY, p.GZD;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- Profit statistics by customer (sName: one customer's code, empty for all).
 create function SP_Cwgl_Rpt_LrtjDetail1(STARTDATE varchar, ENDDATE varchar, sName varchar default '')
@@ -199,7 +190,7 @@ returns table (FSTRCID varchar, FSTRCNAME varchar, FDBLMONEY numeric, FDBLCL num
      where coalesce(trim(sName), '') = '' or p.FSTRCID = trim(sName)
      group by p.FSTRCID
      order by p.FSTRCID;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- By customer category, salesman, customer property: one row per value.
 create function cwgl_profit_by(STARTDATE varchar, ENDDATE varchar, grp_kind varchar)
@@ -211,25 +202,25 @@ returns table (grp varchar, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric, F
       cross join lateral (select (case grp_kind when 'sort' then p.fstr1 when 'ywy' then p.FSTRYWY else p.FSTRSX end)::varchar as v) g
      group by g.v
      order by g.v;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 create function SP_Cwgl_Rpt_LrtjDetail2(STARTDATE varchar, ENDDATE varchar)
 returns table (FSTRSORTNAME varchar, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric, FDBLQT numeric, FDBLLR numeric,
                fdbl1 numeric) as $$
     select * from cwgl_profit_by(STARTDATE, ENDDATE, 'sort');
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 create function SP_Cwgl_Rpt_LrtjDetail3(STARTDATE varchar, ENDDATE varchar)
 returns table (FSTRNAME varchar, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric, FDBLQT numeric, FDBLLR numeric,
                fdbl1 numeric) as $$
     select * from cwgl_profit_by(STARTDATE, ENDDATE, 'ywy');
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 create function SP_Cwgl_Rpt_LrtjDetail6(STARTDATE varchar, ENDDATE varchar)
 returns table (FSTRSORTNAME varchar, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric, FDBLQT numeric, FDBLLR numeric,
                fdbl1 numeric) as $$
     select * from cwgl_profit_by(STARTDATE, ENDDATE, 'sx');
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- A ticket's figures (profit included) shared over its product lines by the lines' money (equal
 -- parts when the lines have none), the rounding rest on the ticket's first line.
@@ -264,7 +255,7 @@ returns table (GZD varchar, fintOrder integer, FSTRPRODUCTID varchar, FSTRPRODUC
       left join Psort ps on ps.PsortId = b.fstrCpSortID
       left join Base_CpName1 b1 on b1.fstrCpid = s.item
       left join Psort ps1 on ps1.PsortId = b1.fstrCpSortID;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- By printed item: one row per ticket line, the profit what the line keeps of its ticket's.
 create function SP_Cwgl_Rpt_LrtjDetail5(STARTDATE varchar, ENDDATE varchar)
@@ -276,7 +267,7 @@ returns table (FSTRPRODUCTID varchar, FSTRPRODUCTNAME varchar, fstrProductStyle 
            cwgl_profit_rate(l.FDBLLR, l.FdblProductMoney), l.GZD
       from cwgl_ticket_line_profit(STARTDATE, ENDDATE) l
      order by l.FSTRPRODUCTID, l.GZD, l.fintOrder;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- By printed-item category.
 create function SP_Cwgl_Rpt_LrtjDetail4(STARTDATE varchar, ENDDATE varchar)
@@ -286,7 +277,7 @@ returns table (PsortName varchar, FdblProductMoney numeric, FDBLCL numeric, FDBL
       from cwgl_ticket_line_profit(STARTDATE, ENDDATE) l
      group by l.PsortName
      order by l.PsortName;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- The tickets of one customer, category, salesman or property.
 create function SP_Cwgl_Rpt_LrfxDetail1(STARTDATE varchar, ENDDATE varchar, cid varchar)
@@ -296,7 +287,7 @@ returns table (FSTRYWY varchar, FSTRCID varchar, FSTRCNAME varchar, FDBLMONEY nu
       from cwgl_ticket_profit(STARTDATE, ENDDATE) p
      where p.FSTRCID = trim(coalesce(cid, ''))
      order by p.GZD;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 create function SP_Cwgl_Rpt_LrfxDetail2(STARTDATE varchar, ENDDATE varchar, SortName varchar)
 returns table (fstrywy varchar, FSTRCID varchar, FSTRCNAME varchar, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric,
@@ -305,7 +296,7 @@ returns table (fstrywy varchar, FSTRCID varchar, FSTRCNAME varchar, FDBLMONEY nu
       from cwgl_ticket_profit(STARTDATE, ENDDATE) p
      where p.fstr1 = trim(coalesce(SortName, ''))
      order by p.GZD;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 create function SP_Cwgl_Rpt_LrfxDetail3(STARTDATE varchar, ENDDATE varchar, ywyName varchar)
 returns table (fstr1 varchar, FSTRCID varchar, FSTRCNAME varchar, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric,
@@ -314,7 +305,7 @@ returns table (fstr1 varchar, FSTRCID varchar, FSTRCNAME varchar, FDBLMONEY nume
       from cwgl_ticket_profit(STARTDATE, ENDDATE) p
      where p.FSTRYWY = trim(coalesce(ywyName, ''))
      order by p.GZD;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 create function SP_Cwgl_Rpt_LrfxDetail6(STARTDATE varchar, ENDDATE varchar, SortName varchar)
 returns table (fstrywy varchar, FSTRCID varchar, FSTRCNAME varchar, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric,
@@ -323,7 +314,7 @@ returns table (fstrywy varchar, FSTRCID varchar, FSTRCNAME varchar, FDBLMONEY nu
       from cwgl_ticket_profit(STARTDATE, ENDDATE) p
      where p.FSTRSX = trim(coalesce(SortName, ''))
      order by p.GZD;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- The alterations that count in the range's tickets (one row per alteration, its part in Tz).
 create function SP_Cwgl_Rpt_LrfxTzDetail(stType varchar, STARTDATE varchar, ENDDATE varchar)
@@ -339,7 +330,7 @@ returns table (tallyDATE timestamp, MAKEPERSON varchar, cName varchar, DJH varch
       left join SaleBillMaster s on s.SSD = g.fstrBillNo
      group by g.fintID, g.fdatMakeDate, g.fstrUser, n.fstrCustomerName, s.fstrCustomerName, g.fstrBillNo, g.fdblOld, g.fdblNew
      order by g.fdatMakeDate, g.fintID;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- The fee bills shared over the range's tickets.
 create function SP_Cwgl_Rpt_LrfxApportionDetail(STARTDATE varchar, ENDDATE varchar)
@@ -349,7 +340,7 @@ returns table (FstrFeeName varchar, FDBLMONEY numeric, fstrMemo varchar, fstrMak
       from cwgl_common_fees(STARTDATE, ENDDATE) f
      where exists (select 1 from cwgl_finished_tickets(STARTDATE, ENDDATE))
      order by f.fdatmakedate, f.DJH;
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- The theoretical cost: tickets made in the range (of the customers whose name contains sCus),
 -- the ticket's cost WorkBillMaster.fdbl1 shared over its lines by their money, the rounding rest
@@ -378,4 +369,4 @@ returns table (GZD varchar, fdatMakeDate timestamp, fstrCustomerName varchar, Fs
            round(f.money / nullif(f.fdblProductQuantity, 0), 4), f.money, f.fstrCustomerid::varchar
       from f
      order by f.GZD, f.fintOrder;
-$$ language sql stable;
+$$ language sql stable set jit = off;
