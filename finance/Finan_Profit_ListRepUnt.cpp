@@ -105,11 +105,7 @@ TFinan_Profit_ListRepFrm::TFinan_Profit_ListRepFrm(const Config &config, QWidget
         connect(N1, &QAction::triggered, this, [this] { openDetail(); });
         connect(N2, &QAction::triggered, this, [this] { openDates(QStringLiteral("TFinan_CusAdjustMoney_ListRepFrm")); });
         connect(N3, &QAction::triggered, this, [this] { openDates(QStringLiteral("TFinan_FeeApportionDetail_ListRepFrm")); });
-        // The adjustments count only while the profit takes them in.
-        const bool adjust = OptionOn(QStringLiteral("YbszCbm18"));
-        N2->setVisible(adjust);
-        if (widgets::GridColumn *c = DBGridEh1->columnByField(QStringLiteral("fdbltz")))
-            c->setVisible(adjust);
+        applyAdjustmentColumn();
     }
     if (QLatin1String(m_config.className) == QLatin1String("TFinan_Cost_Analysis_ListRepFrm")) {
         applyAreaColumns();
@@ -197,6 +193,17 @@ QString TFinan_Profit_ListRepFrm::drillField() const
     return {};
 }
 
+void TFinan_Profit_ListRepFrm::applyAdjustmentColumn()
+{
+    if (!N2)
+        return;
+    // The adjustments count only while the profit takes them in.
+    const bool adjust = OptionOn(QStringLiteral("YbszCbm18"));
+    N2->setVisible(adjust);
+    if (widgets::GridColumn *c = DBGridEh1->columnByField(QStringLiteral("fdbltz")))
+        c->setVisible(adjust);
+}
+
 void TFinan_Profit_ListRepFrm::applyAreaColumns()
 {
     const AreaColumns a = AreaColumnsFor(Option(QStringLiteral("YbszCbm27")), BusinessType);
@@ -208,6 +215,10 @@ void TFinan_Profit_ListRepFrm::applyAreaColumns()
 
 void TFinan_Profit_ListRepFrm::onFormShow()
 {
+    // The stored column layout was put back before this: the options decide over it.
+    applyAdjustmentColumn();
+    if (QLatin1String(m_config.className) == QLatin1String("TFinan_Cost_Analysis_ListRepFrm"))
+        applyAreaColumns();
     if (m_config.kind == Kind::Tickets) {
         StartDtp->setDate(PeriodStartDate);
         EndDtp->setDate(PeriodEndDate);

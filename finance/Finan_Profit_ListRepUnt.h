@@ -50,6 +50,7 @@ private:
     void buildHeading();
     void buildColumns();
     void applyAreaColumns();
+    void applyAdjustmentColumn();
     void applyNameFilter(const QString &text);
     void confirm();
     void pressed(int column, const QPoint &pos);

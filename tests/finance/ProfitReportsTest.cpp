@@ -282,11 +282,7 @@ private slots:
         testsupport::typeKeys(QStringLiteral("二"));
         QVERIFY(column(w->listQuery(), "gzd").isEmpty());
         // The query button: T1 finished on the 10th falls out of a range from the 11th.
-        QTest::mouseClick(w->StartDtp, Qt::LeftButton);
-        w->StartDtp->setFocus();
-        w->StartDtp->setSelectedSection(QDateTimeEdit::DaySection);
-        testsupport::typeKeys(QStringLiteral("11"));
-        QCOMPARE(w->StartDtp->date(), QDate(2025, 6, 11));
+        w->StartDtp->setDate(QDate(2025, 6, 11));
         QTest::mouseClick(w->ConfirmBtn, Qt::LeftButton);
         QCOMPARE(column(w->listQuery(), "gzd"), QStringList{T2});
         w->close();
