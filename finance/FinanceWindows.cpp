@@ -4,6 +4,7 @@
 #include "finance/Finan_Gathering_DocuUnt.h"
 #include "finance/Finan_AheadGathering_ListRepUnt.h"
 #include "finance/Finan_AR_ListRepUnt.h"
+#include "finance/Finan_Profit_ListRepUnt.h"
 #include "finance/Finan_NotSettleReceivable_DocuUnt.h"
 #include "finance/Finan_PaymentMode_ListDetailUnt.h"
 #include "finance/Finan_Payment_DocuUnt.h"
@@ -54,4 +55,6 @@ void RegisterFinanceWindows()
     RegisterMoneyDetailWindows();
     // The bills making up the opening of a bills account, opened by the money openings.
     RegisterBillDetailWindow();
+    // The profit and cost analyses.
+    RegisterProfitReportWindows();
 }

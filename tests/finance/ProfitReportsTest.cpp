@@ -1,0 +1,406 @@
+// The profit and cost analyses: one job ticket's figures worked by hand (sales less returns,
+// requisitions less returns, an outsourcing receipt, a staff payment, common fees shared by amount
+// and by area, open-item alterations in and out of the profit), the apportioned fees and the
+// alterations adding up to what the tickets took; the windows opened and driven as a user does:
+// the area columns of the actual cost by the sharing rule (also after "设置"), the customer-name
+// filter, the statistics dialog and its grouping windows with their detail drill, the adjustment
+// column and menu by option, and the bills a fee or an alteration opens.
+#include "core/LoginContext.h"
+#include "core/TextUtils.h"
+#include "core/WindowRegistry.h"
+#include "finance/Finan_Profit_ListRepUnt.h"
+#include "finance/Finan_Profit_Rules.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
+#include "tests/finance/FinanceServerFixture.h"
+#include "tests/finance/SettleFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using testsupport::ScratchDb;
+
+#define SERVER_DB                                                                                                      \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
+    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    db::Connection &con = sdb.con()
+
+namespace {
+const QString T1 = QStringLiteral("4202506000001");
+const QString T2 = QStringLiteral("4202506000002");
+
+// Customer C1 (category 直接客户, salesman 李明), tickets T1 and T2 finished in June 2025 and an
+// open T3. Sales: delivery note CKD…1, T1's line 1130 with 130 tax, T2's 565 with 65 tax; a return
+// of 113 (13 tax) from T1's line. T1: requisition 300 less a material return of 50, outsourcing
+// receipt 117 (17 tax), staff payment 80. Common fees of June: fee invoice 厂房租金 300.01 and a
+// requisition of 31 naming no ticket. Parts: T1 sheet area 3, corrugated 1; T2 sheet area 1,
+// corrugated 3. The note's open amount was altered from 1695 to 1595.
+const QStringList kFixture = {
+    QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values ('0009', '直接客户', 'KH')"),
+    QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerParentID, fstrCustomerName, Fstrobligate2, fstrProperty1) values ('C1', '0009', '客户一', '李明', '长期客户')"),
+    QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fdatMakeDate, fdatCheckDate, fstrCustomerid, fstrCustomerName, fdbl1) values  ('4202506000001', '已审核', 1, '2025-06-01', '2025-06-10', 'C1', '客户一', 1200),  ('4202506000002', '已审核', 1, '2025-06-02', '2025-06-12', 'C1', '客户一', 300),  ('4202506000003', '未定', 0, '2025-06-03', null, 'C1', '客户一', 0)"),
+    QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, fstrproductUnit, FdblProductMoney, fstrCustomerName) values  ('4202506000001', 1, 'CP1', '彩盒', 1000, '只', 2000, '客户一'), ('4202506000001', 2, 'CP2', '说明书', 1000, '张', 1000, '客户一'),  ('4202506000002', 1, 'CP1', '彩盒', 500, '只', 1000, '客户一')"),
+    QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl2, fdbl3) values ('4202506000001', 1, '盒身', 2, 1), ('4202506000001', 2, '说明书', 1, 0), ('4202506000002', 1, '盒身', 1, 3)"),
+    QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdatMakeDate, fdblBillMoney) values ('CKD202506000001', '已审核', 1, 'C1', '客户一', '2025-06-08', 1695)"),
+    QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fstrSrcType, FstrSrcId) values  ('CKD202506000001', 1, 'CP1', 1130, 1130, 130, 130, 'GZD', '4202506000001'),  ('CKD202506000001', 2, 'CP1', 565, 565, 65, 65, 'GZD', '4202506000002')"),
+    QStringLiteral("insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrCustomerID, fdatMakeDate, fdblBillMoney) values ('5202506000001', '已审核', 1, 'C1', '2025-06-09', 113)"),
+    QStringLiteral("insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrSrcId, fstrSrcIdOrder) values ('5202506000001', 1, 'CP1', 113, 113, 13, 'CKD202506000001', 1)"),
+    QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fstrMakePerson, fbitIsCheck, fstrMemo) values  ('LLD202506000001', '生产领料', 0, '2025-06-04', '测试员', 1, ''), ('LLD202506000002', '生产退料', 1, '2025-06-05', '测试员', 1, ''),  ('LLD202506000003', '生产领料', 0, '2025-06-06', '测试员', 1, '车间耗材')"),
+    QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductMoney, fstr1) values ('LLD202506000001', 1, 'M1', 300, '4202506000001'),  ('LLD202506000002', 1, 'M1', 50, '4202506000001'), ('LLD202506000003', 1, 'M2', 31, '')"),
+    QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fdblSl, fdblMoney) values  ('LLD', 'LLD202506000001', 1, '2025-06-04', 'M1', -100, -300), ('LLD', 'LLD202506000002', 1, '2025-06-05', 'M1', 10, 50),  ('LLD', 'LLD202506000003', 1, '2025-06-06', 'M2', -5, -31)"),
+    QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fbitIsCheck, fdatMakeDate, fdblBillMoney, fstrMakePerson) values ('RKD202506000001', '发外入库', 1, '2025-06-07', 117, '测试员')"),
+    QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fdblProductMoney, fdblslRMBMoney) values ('RKD202506000001', 1, '4202506000001', 117, 17)"),
+    QStringLiteral("insert into StockSettleMaster (FKD, fstrBillType, fstrFKD, fdblBillMoney, fbitIsCheck, fdatMakeDate) values ('FKD202506000001', '员工', '4202506000001', 80, 1, '2025-06-09')"),
+    QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstr1, fstrfyname, fdbl9, fdblBillMoney, fbitIsCheck, fdatMakeDate, fstrMakePerson, fstrMemo) values ('CFD202506000001', '费用', '厂房租金', 300.01, 300.01, 1, '2025-06-05', '测试员', '六月')"),
+    QStringLiteral("insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, fdblNew, fdatMakeDate, fstrUser) values ('应收', '送货单', 'C1', 'CKD202506000001', 1695, 1595, '2025-06-15', '测试员')")};
+
+void seed(db::Connection &con)
+{
+    for (const QString &s : kFixture)
+        con.execute(s);
+}
+
+QStringList column(db::DataSet *ds, const char *field)
+{
+    QStringList out;
+    if (!ds || !ds->isActive())
+        return out;
+    for (ds->first(); !ds->eof(); ds->next()) {
+        const QVariant v = ds->value(QLatin1String(field));
+        bool number = false;
+        const double x = v.toDouble(&number);
+        if (v.isNull())
+            out << QString();
+        else if (number && v.metaType().id() != QMetaType::QString)
+            out << QString::number(x, 'f', 2);
+        else
+            out << v.toString().trimmed();
+    }
+    return out;
+}
+
+double sumOf(db::Connection &con, const QString &sql)
+{
+    auto r = con.exec(sql);
+    return r.next() ? r.value(0).toDouble() : 0;
+}
+
+template <class W>
+W *openWindow(const char *name)
+{
+    auto *w = qobject_cast<W *>(EnsureRegisteredWindow(QLatin1String(name)));
+    if (!w)
+        return nullptr;
+    w->show();
+    return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+}
+
+void June()
+{
+    LoginDate = QDate(2025, 6, 20);
+    PeriodStartDate = QDate(2025, 6, 1);
+    PeriodEndDate = QDate(2025, 6, 30);
+}
+
+} // namespace
+
+class ProfitReportsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Each ticket's figures as the actual cost analysis shows them, for every sharing mode, with
+    // the alterations on either basis and in or out of the profit; the fee detail and the
+    // alteration detail add up to what the tickets took.
+    void ticketFigures_data()
+    {
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("business");
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<QString>("withTz");
+        QTest::addColumn<QStringList>("qt");
+        QTest::addColumn<QStringList>("tz");
+        QTest::addColumn<QStringList>("lr");
+        QTest::addColumn<QStringList>("rate");
+        // By amount: fees 331.01 × 900/1400 = 212.79 and × 500/1400 = 118.22; QT adds T1's staff 80.
+        QTest::newRow("amount, invoices basis")
+            << "按工单金额" << "商务印刷" << "销售发票" << "-1" << QStringList{"292.79", "118.22"}
+            << QStringList{"0.00", "0.00"} << QStringList{"257.21", "381.78"} << QStringList{"28.58", "76.36"};
+        // The note's alteration −100 goes 1130:565 to the tickets; off, it only shows.
+        QTest::newRow("amount, notes basis, alterations off")
+            << "按工单金额" << "商务印刷" << "送货单" << "0" << QStringList{"292.79", "118.22"}
+            << QStringList{"-66.67", "-33.33"} << QStringList{"257.21", "381.78"} << QStringList{"28.58", "76.36"};
+        QTest::newRow("amount, notes basis, alterations on")
+            << "按工单金额" << "商务印刷" << "送货单" << "-1" << QStringList{"292.79", "118.22"}
+            << QStringList{"-66.67", "-33.33"} << QStringList{"190.54", "348.45"} << QStringList{"21.17", "69.69"};
+        // Sheet area 3:1 → 248.26 and 82.75.
+        QTest::newRow("area, commercial")
+            << "按印张面积" << "商务印刷" << "销售发票" << "0" << QStringList{"328.26", "82.75"}
+            << QStringList{"0.00", "0.00"} << QStringList{"221.74", "417.25"} << QStringList{"24.64", "83.45"};
+        // Sheet + corrugated area 4:4 → 165.51 each rounded; the cent over goes back off the
+        // largest weight's ticket (the lower number among equals).
+        QTest::newRow("area, packaging, alterations on")
+            << "按印张面积" << "包装印刷" << "送货单" << "-1" << QStringList{"245.50", "165.51"}
+            << QStringList{"-66.67", "-33.33"} << QStringList{"237.83", "301.16"} << QStringList{"26.43", "60.23"};
+    }
+    void ticketFigures()
+    {
+        QFETCH(QString, share);
+        QFETCH(QString, business);
+        QFETCH(QString, basis);
+        QFETCH(QString, withTz);
+        QFETCH(QStringList, qt);
+        QFETCH(QStringList, tz);
+        QFETCH(QStringList, lr);
+        QFETCH(QStringList, rate);
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        financefixture::setOption(con, QStringLiteral("YbszCbm27"), share);
+        financefixture::setOption(con, QStringLiteral("YbszCbm17"), business);
+        financefixture::setOption(con, QStringLiteral("YbszCbm7"), basis);
+        financefixture::setOption(con, QStringLiteral("YbszCbm18"), withTz);
+        auto *w = openWindow<TFinan_Profit_ListRepFrm>("TFinan_Cost_Analysis_ListRepFrm");
+        QVERIFY(w);
+        db::Query *q = w->listQuery();
+        QCOMPARE(column(q, "gzd"), (QStringList{T1, T2}));
+        // Sales less the return, without tax: 1000 − 100 and 500.
+        QCOMPARE(column(q, "FDBLMONEY"), (QStringList{"900.00", "500.00"}));
+        // Issued 300, returned 50; the receipt without its tax.
+        QCOMPARE(column(q, "FDBLCL"), (QStringList{"250.00", "0.00"}));
+        QCOMPARE(column(q, "FDBLFW"), (QStringList{"100.00", "0.00"}));
+        QCOMPARE(column(q, "FDBLQT"), qt);
+        QCOMPARE(column(q, "FDBLLR"), lr);
+        QCOMPARE(column(q, "fdbl1"), rate);
+        QCOMPARE(column(q, "fstr1"), (QStringList{"直接客户", "直接客户"}));
+        w->close();
+        const QString range = QStringLiteral("'2025-06-01', '2025-06-30'");
+        auto tickets = con.exec(QStringLiteral("select fdbltz from cwgl_ticket_profit(%1) order by gzd").arg(range));
+        QStringList tzs;
+        while (tickets.next())
+            tzs << QString::number(tickets.value(0).toDouble(), 'f', 2);
+        QCOMPARE(tzs, tz);
+        // The shares add up to the fee bills; the alteration detail to what the tickets took.
+        QCOMPARE(sumOf(con, QStringLiteral("select sum(fdblmoney) from SP_Cwgl_Rpt_LrfxApportionDetail(%1)").arg(range)),
+                 331.01);
+        QCOMPARE(sumOf(con, QStringLiteral("select sum(fdblfee) from cwgl_ticket_profit(%1)").arg(range)), 331.01);
+        QCOMPARE(sumOf(con, QStringLiteral("select coalesce(sum(tz), 0) from SP_Cwgl_Rpt_LrfxTzDetail('%1', %2)")
+                                .arg(basis, range)),
+                 tz.at(0).toDouble() + tz.at(1).toDouble());
+        // Every statistic sums the same tickets.
+        QCOMPARE(sumOf(con, QStringLiteral("select sum(fdbllr) from SP_Cwgl_Rpt_LrtjDetail5(%1)").arg(range)),
+                 lr.at(0).toDouble() + lr.at(1).toDouble());
+        QCOMPARE(sumOf(con, QStringLiteral("select sum(fdbllr) from SP_Cwgl_Rpt_LrtjDetail2(%1)").arg(range)),
+                 lr.at(0).toDouble() + lr.at(1).toDouble());
+    }
+
+    // A source taken back (un-audited) leaves the figures at once: the outsourcing receipt, the
+    // staff payment, the return; an open ticket and a ticket outside the range are not listed.
+    void unauditedSources()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0"));
+        con.execute(QStringLiteral("update StockSettleMaster set fbitIsCheck = 0"));
+        con.execute(QStringLiteral("update ReOWarehouseMaster set fbitIsCheck = 0"));
+        auto r = con.exec(QStringLiteral("select gzd, fdblmoney, fdblfw, fdblstaff from cwgl_ticket_profit('2025-06-11', '2025-06-30')"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), T2);
+        QVERIFY(!r.next());
+        auto all = con.exec(QStringLiteral("select fdblmoney, fdblfw, fdblstaff from cwgl_ticket_profit('2025-06-01', '2025-06-30') "
+                                           "where gzd = :g"), {{QStringLiteral("g"), T1}});
+        QVERIFY(all.next());
+        QCOMPARE(all.value(0).toDouble(), 1000.0);
+        QCOMPARE(all.value(1).toDouble(), 0.0);
+        QCOMPARE(all.value(2).toDouble(), 0.0);
+    }
+
+    // The area columns follow the sharing rule and the business type, also after "设置" showed
+    // every column; the customer-name box filters the rows as typed; the query button reruns the
+    // dates of the boxes.
+    void costAnalysisWindow_data()
+    {
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("business");
+        QTest::addColumn<bool>("sheet");
+        QTest::addColumn<bool>("corrugated");
+        QTest::newRow("area, packaging") << "按印张面积" << "包装印刷" << true << true;
+        QTest::newRow("area, commercial") << "按印张面积" << "商务印刷" << true << false;
+        QTest::newRow("amount") << "按工单金额" << "包装印刷" << false << false;
+    }
+    void costAnalysisWindow()
+    {
+        QFETCH(QString, share);
+        QFETCH(QString, business);
+        QFETCH(bool, sheet);
+        QFETCH(bool, corrugated);
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        OptionList.insert(QStringLiteral("YbszCbm27"), share);
+        BusinessType = business;
+        ScriptedDialogService dlg;
+        auto *w = openWindow<TFinan_Profit_ListRepFrm>("TFinan_Cost_Analysis_ListRepFrm");
+        QVERIFY(w);
+        auto visible = [w](const char *f) { return w->DBGridEh1->columnByField(QLatin1String(f))->isVisible(); };
+        QCOMPARE(visible("fdbl2"), sheet);
+        QCOMPARE(visible("fdbl3"), corrugated);
+        dlg.onModal([](QWidget *win) {
+            auto *list = win->findChild<QListWidget *>();
+            for (int i = 0; list && i < list->count(); ++i)
+                list->item(i)->setCheckState(Qt::Checked);
+            return int(QDialog::Accepted);
+        });
+        w->actSet->trigger();
+        QCOMPARE(visible("fdbl2"), sheet);
+        QCOMPARE(visible("fdbl3"), corrugated);
+        QCOMPARE(w->StartDtp->date(), QDate(2025, 6, 1));
+        QVERIFY(testsupport::activate(w));
+        QTest::mouseClick(w->DBEditEh4, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("客户"));
+        QCOMPARE(column(w->listQuery(), "gzd").size(), 2);
+        testsupport::typeKeys(QStringLiteral("二"));
+        QVERIFY(column(w->listQuery(), "gzd").isEmpty());
+        // The query button: T1 finished on the 10th falls out of a range from the 11th.
+        w->StartDtp->setDate(QDate(2025, 6, 11));
+        QTest::mouseClick(w->ConfirmBtn, Qt::LeftButton);
+        QCOMPARE(column(w->listQuery(), "gzd"), QStringList{T2});
+        w->close();
+    }
+
+    // The statistics dialog: its range starts on the computer's month; the customer boxes take no
+    // typing and hide for another grouping; OK opens the grouping's window over the dialog's
+    // dates, whose double click opens the tickets of the row.
+    void statisticsDialog()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        ScriptedDialogService dlg;
+        auto *d = openWindow<TChoice_ProfitStatisticsFrm>("TChoice_ProfitStatisticsFrm");
+        QVERIFY(d);
+        QCOMPARE(d->StartDtp->date(), FirstDayOfMonth());
+        QVERIFY(d->db4->isChecked());
+        QVERIFY(d->CidEdt->isVisible());
+        QVERIFY(testsupport::activate(d));
+        QTest::mouseClick(d->CidEdt, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("C1"));
+        QCOMPARE(d->CidEdt->text(), QString());
+        QTest::mouseClick(d->db6, Qt::LeftButton, {}, QPoint(6, d->db6->height() / 2));
+        QVERIFY(d->db6->isChecked());
+        QVERIFY(!d->CidEdt->isVisible());
+        d->StartDtp->setDate(QDate(2025, 6, 1));
+        d->EndDtp->setDate(QDate(2025, 6, 30));
+        QStringList names, money, heading, detail;
+        dlg.onModal([&](QWidget *win) {
+            auto *s = qobject_cast<TFinan_Profit_ListRepFrm *>(win);
+            if (!s)
+                return 0;
+            s->show();
+            if (!QTest::qWaitForWindowExposed(s))
+                return 0;
+            names = column(s->listQuery(), "FSTRNAME");
+            money = column(s->listQuery(), "FDBLMONEY");
+            heading << s->Label1->text() << s->HintLbl->text();
+            dlg.onModal([&](QWidget *inner) {
+                auto *t = qobject_cast<TFinan_Profit_ListRepFrm *>(inner);
+                if (!t)
+                    return 0;
+                t->show();
+                if (QTest::qWaitForWindowExposed(t))
+                    detail = column(t->listQuery(), "gzd") << t->Label1->text();
+                t->close();
+                return 0;
+            });
+            widgets::GridView *v = s->DBGridEh1->view();
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+            s->close();
+            return 0;
+        });
+        QTest::mouseClick(d->ConfirmBtn, Qt::LeftButton);
+        QCOMPARE(names, QStringList{"李明"});
+        QCOMPARE(money, QStringList{"1400.00"});
+        QCOMPARE(heading, (QStringList{"日期从 2025-06-01 到 2025-06-30  利润统计", "双击查看明细"}));
+        QCOMPARE(detail, (QStringList{T1, T2, "日期从 2025-06-01 到 2025-06-30 李明 利润分析"}));
+        d->close();
+    }
+
+    // The customer statistics show the adjustment column and menu item only while the profit
+    // takes the alterations in.
+    void customerAdjustments_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("on") << "-1" << true;
+        QTest::newRow("off") << "0" << false;
+    }
+    void customerAdjustments()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, shown);
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        OptionList.insert(QStringLiteral("YbszCbm18"), option);
+        auto *w = qobject_cast<TFinan_Profit_ListRepFrm *>(EnsureRegisteredWindow(QStringLiteral("TFinan_CusProfitStatistics_ListRepFrm")));
+        QVERIFY(w);
+        w->setProperty("ReportStartDate", QStringLiteral("2025-06-01"));
+        w->setProperty("ReportEndDate", QStringLiteral("2025-06-30"));
+        w->setProperty("ReportCustomerName", QStringLiteral("客户一"));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->DBGridEh1->columnByField(QStringLiteral("fdbltz"))->isVisible(), shown);
+        QCOMPARE(w->N2->isVisible(), shown);
+        QCOMPARE(column(w->listQuery(), "FSTRCID"), QStringList{"C1"});
+        QCOMPARE(w->Label1->text(), QStringLiteral("日期从 2025-06-01 到 2025-06-30 客户一 利润统计"));
+        w->close();
+    }
+
+    // What a fee bill or an altered bill opens, by the number's first three characters.
+    void billTargets_data()
+    {
+        QTest::addColumn<bool>("fee");
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("fee invoice") << true << "CFD202506000001" << "TPurc_Invoice_EdtFrm";
+        QTest::newRow("outsourcing receipt") << true << "RKD202506000001" << "TManu_OutProcessInStorage_DocuFrm";
+        QTest::newRow("requisition") << true << "LLD202506000003" << "TStora_RecMater_DocuFrm";
+        QTest::newRow("other prefix") << true << "FKD202506000001" << "";
+        QTest::newRow("blank") << true << "" << "";
+        QTest::newRow("invoice") << false << "SSD202506000001" << "TMarket_Invoice_DocuFrm";
+        QTest::newRow("delivery note") << false << "CKD202506000001" << "TMarket_DeliverGoods_DocuFrm";
+    }
+    void billTargets()
+    {
+        QFETCH(bool, fee);
+        QFETCH(QString, no);
+        QFETCH(QString, window);
+        const profitrep::BillTarget t = fee ? profitrep::FeeBillTarget(no) : profitrep::AdjustedBillTarget(no);
+        QCOMPARE(t.window, window);
+    }
+};
+
+TAVREL_TEST(ProfitReportsTest);
+#include "ProfitReportsTest.moc"
