@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
     schema::ensureAccountPeriods(con, LoginDate);
     RegisterSalesWindows();
-    RegisterSimpleTicketWindows();
+    RegisterSimpleWindows();
     con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, Fstrobligate2, fdbl4, fintDate) "
                                "values ('C1', '甲印务', '张三', 1, 25)"));
     double save = 1e18, push = 1e18;

@@ -1,7 +1,7 @@
 #pragma once
-// The outsourcing order's pickers: the processes of job tickets still to be sent out, the simple
-// edition's job-ticket process rows, and the audited ticket lines its "印件名称" button offers
-// while the printed-item picker is not part of the build.
+// The outsourcing order's pickers: the processes of job tickets still to be sent out and the
+// audited ticket lines its "印件名称" button offers while the printed-item picker is not part of
+// the build. The simple edition's job-ticket process picker is a window of that edition.
 #include "core/FormatSelFrm.h"
 #include <QList>
 #include <QVariantMap>
@@ -24,17 +24,6 @@ public:
     QCheckBox *CheckBox1 = nullptr; // "全选"
     void setProcessName(const QString &name);
     // The ticked rows (lower-case column names), in list order.
-    QList<QVariantMap> tickedRows() const;
-};
-
-// The simple edition's job-ticket process picker ("工单发外"): outsourced post-press rows of job
-// tickets not yet on an audited order.
-class TChoice_Printing1Frm : public TVazozodarir_FormatSelFrm
-{
-    Q_OBJECT
-public:
-    explicit TChoice_Printing1Frm(QWidget *parent = nullptr);
-    db::Query *SelQry = nullptr;
     QList<QVariantMap> tickedRows() const;
 };
 

@@ -106,8 +106,6 @@ QString PartBase(const QString &part);
 // The list of outsourced processes of audited tickets not yet ordered, of one process unless
 // processName is empty (full edition; the server function with bound values).
 QString PendingProcessSql();
-// The simple edition's job-ticket process picker: outsourced process rows not yet ordered.
-QString TicketProcessSql();
 // The pick-up modes of the simple edition's drop-down ("提货方式").
 QString PickUpModesSql();
 // The payment terms of the simple edition's drop-down ("付款条款").

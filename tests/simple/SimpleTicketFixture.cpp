@@ -35,7 +35,7 @@ Session::Session(db::Connection &con, const QDate &loginDate)
     RegisterPrintedItemWindows();
     RegisterSalesWindows();
     RegisterStoresWindows();
-    RegisterSimpleTicketWindows();
+    RegisterSimpleWindows();
     for (const char *suffix : {"_AddAct", "_DelAct", "_PrintAct", "_ManagerCheckAct", "_CheckAct"})
         right(QStringLiteral("Manu_Printing_DocuFrm") + QLatin1String(suffix));
     for (const char *form : {"Market_DeliverGoods_DocuFrm", "Stora_RecMater_DocuFrm", "Stora_ProductInStorage_DocuFrm"})
