@@ -24,6 +24,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -237,6 +238,7 @@ private slots:
         QVERIFY(w.master()->append());
         w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S1"));
         w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("纸业"));
+        w.master()->setValue(QStringLiteral("fdatJHDate"), QDateTime(LoginDate, QTime(0, 0)));
         QStringList rows;
         bool newShown = true;
         dlg.onModal([&](QWidget *p) {
@@ -268,6 +270,13 @@ private slots:
         QCOMPARE(column(d, "fstrProductStyle"), (QStringList{"787*1092", "889*1194"}));
         d.moveTo(0);
         QCOMPARE(d.value(w.names.count).toDouble(), 1310.0);
+        // Saved (and so audited), the order has taken both lines: they are offered no more.
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QVERIFY2(!w.master()->isEditing(), qPrintable(dlg.texts(ScriptedDialogService::Kind::Message).join(u'|')));
+        auto taken = con.exec(QStringLiteral("select count(*) from WorkbillProduct where GZD = 'T1' and fbitshow <> 0"));
+        QVERIFY(taken.next());
+        QCOMPARE(taken.value(0).toInt(), 2);
     }
 
     // "选择物料" from the purchase order: only the supplier's materials until "显示全部物料" is
