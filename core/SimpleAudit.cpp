@@ -96,6 +96,17 @@ void purchaseOrderEffects(db::Connection &con, const BillAuditRequest &request, 
                                                 "and o2.FstrsrcID = WorkBillDetail.GZD and trim(o2.fstrProductID) = "
                                                 "trim(WorkBillDetail.fstrProductID))")),
                 {{QStringLiteral("no"), request.billNo}, {QStringLiteral("mark"), audit ? db::dialect::trueFlag(con.dialect()) : 0}});
+    // The simple ticket keeps its material on the ticket line: the ticket-material picker offers
+    // a line until an audited order takes its material, by the same rule.
+    con.execute(QStringLiteral("update WorkbillProduct set fbitshow = :mark where exists (select 1 from StockOrderDetail o "
+                               "where o.SOD = :no and o.FstrsrcID = WorkbillProduct.GZD and trim(o.fstrProductID) = "
+                               "trim(WorkbillProduct.FstrMatId))%1")
+                    .arg(audit ? QString()
+                               : QStringLiteral(" and not exists (select 1 from StockOrderDetail o2 join StockOrderMaster m2 "
+                                                "on m2.SOD = o2.SOD where o2.SOD <> :no and coalesce(m2.fbitIsCheck, 0) <> 0 "
+                                                "and o2.FstrsrcID = WorkbillProduct.GZD and trim(o2.fstrProductID) = "
+                                                "trim(WorkbillProduct.FstrMatId))")),
+                {{QStringLiteral("no"), request.billNo}, {QStringLiteral("mark"), audit ? db::dialect::trueFlag(con.dialect()) : 0}});
     if (!audit)
         return;
     // Only this order's own lines: their arrived count is what the audited receipts naming them hold.

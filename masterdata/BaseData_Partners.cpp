@@ -1096,6 +1096,9 @@ TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidge
         connect(add, &QAction::triggered, actNew, &QAction::trigger);
         DBGridEh1->setContextMenuPolicy(Qt::ActionsContextMenu);
         DBGridEh1->addAction(add);
+        // And on the category tree: the new partner starts in the selected category.
+        SortTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+        SortTree->addAction(add);
     }
     // A built filter never widens the customers the user may see: the rule is part of the
     // statement the filter runs, so the database does the narrowing.

@@ -10,6 +10,7 @@
 #include "core/WindowRegistry.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/Choice_MaterialsFrm.h"
+#include "masterdata/MaterialDataSet.h"
 #include "masterdata/PriceStockLookups.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Field.h"
@@ -329,6 +330,8 @@ TChoice_SelProductFrm::TChoice_SelProductFrm(QWidget *parent) : TVazozodarir_For
         connect(add, &QAction::triggered, this, [this] { NewBtnClick(); });
         SelGrd->setContextMenuPolicy(Qt::ActionsContextMenu);
         SelGrd->addAction(add);
+        ZolmDBTree1->setContextMenuPolicy(Qt::ActionsContextMenu);
+        ZolmDBTree1->addAction(add);
         // The name filter here matches the start of the name and may combine with the category.
         disconnect(Edit1, &QLineEdit::textChanged, nullptr, nullptr);
         connect(Edit1, &QLineEdit::textChanged, this, [this] { NameFilterChange(); });
@@ -579,9 +582,17 @@ void TChoice_SelProductFrm::NewBtnClick()
     const QString current = SelProductQry->isActive() && !SelProductQry->isEmpty()
         ? SelProductQry->value(QStringLiteral("fstrProductID")).toString()
         : QString();
-    // The card opens on a new material.
-    if (QWidget *card = EnsureRegisteredWindow(CardClass))
+    // The card opens on a new material; in the simple edition it belongs to the category
+    // selected in the tree.
+    if (QWidget *card = EnsureRegisteredWindow(CardClass)) {
         QMetaObject::invokeMethod(card, "appendMaterial");
+        const QTreeWidgetItem *node = ZolmDBTree1->currentItem();
+        db::Query *ds = materials::MaterialDataSet();
+        if (IsSimpleEdition() && node && SortPnl->isVisible() && ds->state() == db::DataSet::State::Insert) {
+            ds->setValue(QStringLiteral("fstrParentProduct"), node->data(0, Qt::UserRole));
+            ds->setValue(QStringLiteral("fstrparentproductname"), node->text(0));
+        }
+    }
     OpenRegisteredWindow(CardClass);
     Reopen(*SelProductQry);
     if (!current.isEmpty())

@@ -7,6 +7,7 @@
 #include "core/WindowRegistry.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/Choice_Pickers.h"
+#include "masterdata/PartnerNewCategory.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
@@ -137,6 +138,11 @@ TChoice_PickerFrm::TChoice_PickerFrm(const QString &className, QWidget *parent)
         connect(add, &QAction::triggered, this, [this] { NewBtnClick(); });
         SelGrd->setContextMenuPolicy(Qt::ActionsContextMenu);
         SelGrd->addAction(add);
+        if (SortTree) {
+            // And on the category tree, where the new partner takes the node's category.
+            SortTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+            SortTree->addAction(add);
+        }
     }
     FormCreate();
 }
@@ -169,9 +175,20 @@ void TChoice_PickerFrm::NewBtnClick()
     if (m_config->newKind == PickerNewKind::Hidden || !NewBtn->isEnabled())
         return;
     const QString target = QString::fromUtf8(m_config->newTarget);
-    if (m_config->newKind == PickerNewKind::OpenCard)
+    if (m_config->newKind == PickerNewKind::OpenCard) {
+        // A partner added in the card starts in the category selected in the tree.
+        const bool withCategory = IsSimpleEdition() && *m_config->sortTable && SortTree && SortTree->isVisible()
+                                  && SortTree->currentItem();
+        const partners::PartnerKind kind =
+            m_config->customerList ? partners::PartnerKind::Customer : partners::PartnerKind::Supplier;
+        if (withCategory) {
+            const QTreeWidgetItem *node = SortTree->currentItem();
+            const QString code = node->data(0, Qt::UserRole).toString();
+            partners::SetNewPartnerCategory(kind, {code, node->text(0).section(u'|', 1)});
+        }
         OpenRegisteredWindow(target);
-    else
+        partners::SetNewPartnerCategory(kind, {});
+    } else
         ExecuteMainAction(target);
     reopenList();
 }

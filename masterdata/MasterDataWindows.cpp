@@ -23,6 +23,7 @@
 #include "core/CommonSql.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Query.h"
+#include "masterdata/PartnerNewCategory.h"
 
 #include <QPointer>
 #include <map>
@@ -34,14 +35,24 @@ std::function<db::Query *(PartnerKind)> g_provider;
 std::map<PartnerKind, QPointer<db::Query>> g_own;
 std::map<PartnerKind, QPointer<db::Query>> g_withRules;
 
-// The category selected in the open list of this kind gives a new row its category.
+std::map<PartnerKind, std::pair<QString, QString>> g_pickedCategory;
+
+// The category a picker chose, else the one selected in the open list of this kind, gives a new
+// row its category.
 std::pair<QString, QString> selectedCategoryOf(PartnerKind kind)
 {
+    if (const auto it = g_pickedCategory.find(kind); it != g_pickedCategory.end() && !it->second.first.isEmpty())
+        return it->second;
     if (TPartnerListFrm *list = TPartnerListFrm::openList(kind))
         return list->selectedCategory();
     return {};
 }
 } // namespace
+
+void SetNewPartnerCategory(PartnerKind kind, const std::pair<QString, QString> &category)
+{
+    g_pickedCategory[kind] = category;
+}
 
 void SetPartnerDataSetProvider(std::function<db::Query *(PartnerKind)> provider)
 {

@@ -8,6 +8,8 @@
 #include "core/GridHelpers.h"
 #include "core/ColumnMap.h"
 #include "core/HeaderForm.h"
+#include "core/FormatSelFrm.h"
+#include "core/PickerRows.h"
 #include "core/LoginContext.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/TextUtils.h"
@@ -507,10 +509,16 @@ void TManu_OutProcess_DocuFrm::PullTicketProcesses()
 {
     if (!openForChange())
         return;
-    auto *picker = qobject_cast<TChoice_Printing1Frm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_Printing1Frm")));
+    // The simple edition's "工单发外" picker, reached by its name.
+    const QString pickerClass = QStringLiteral("TChoice_Printing1Frm");
+    auto *picker = IsWindowRegistered(pickerClass)
+                       ? qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(pickerClass))
+                       : nullptr;
     if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted)
         return;
-    const QList<QVariantMap> rows = picker->tickedRows();
+    const QList<QVariantMap> rows = TickedPickerRows(*picker, {QStringLiteral("fstr1"), QStringLiteral("fintOrder1"),
+                                                               QStringLiteral("fstrgxname"), QStringLiteral("fstrgxmemo"),
+                                                               QStringLiteral("fstr2"), QStringLiteral("fstrBjName")});
     if (rows.isEmpty())
         return;
     db::DataSet &d = *detail();

@@ -1,6 +1,6 @@
 #pragma once
-// The outsourcing order's pickers: the simple edition's job-ticket process rows, and the audited
-// ticket lines its "印件名称" button offers while the printed-item picker is not part of the build.
+// The outsourcing order's picker of audited ticket lines, which its "印件名称" button offers while
+// the printed-item picker is not part of the build.
 #include "core/FormatSelFrm.h"
 #include <QList>
 #include <QVariantMap>
@@ -10,17 +10,6 @@ class QCheckBox;
 namespace db {
 class Query;
 }
-
-// The simple edition's job-ticket process picker ("工单发外"): outsourced post-press rows of job
-// tickets not yet on an audited order.
-class TChoice_Printing1Frm : public TVazozodarir_FormatSelFrm
-{
-    Q_OBJECT
-public:
-    explicit TChoice_Printing1Frm(QWidget *parent = nullptr);
-    db::Query *SelQry = nullptr;
-    QList<QVariantMap> tickedRows() const;
-};
 
 // One pick of an audited production ticket line (GZD, customer, printed item, manual number and
 // delivery date).

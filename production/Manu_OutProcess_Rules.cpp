@@ -318,17 +318,6 @@ QVariantMap LineFromTicketProcessRow(const QVariantMap &row)
     return out;
 }
 
-QString TicketProcessSql()
-{
-    return QStringLiteral(
-        "select WorkBillGx.fintOrder as fintOrder1, WorkBillGx.fstr3 as fstrBjName, WorkBillGx.fstrGx as fstrgxname, "
-        "WorkBillGx.fstrStyle as fstrgxmemo, WorkbillProduct.GZD as fstr1, WorkbillProduct.fstrProductName as fstr2, "
-        "WorkbillProduct.fstrProductStyle as fstr9, WorkbillProduct.fdblProductQuantity as fstr5 "
-        "from WorkBillGx inner join WorkbillProduct on WorkbillProduct.GZD = WorkBillGx.GZD "
-        "where coalesce(WorkBillGx.fbitFw, 0) <> 0 and coalesce(WorkBillGx.fbitPg, 0) = 0 "
-        "order by WorkBillGx.fstrGx asc, WorkbillProduct.GZD, WorkBillGx.fintOrder");
-}
-
 QString PickUpModesSql()
 {
     return QStringLiteral("select fstrDeliverName from DeliverGood order by fstrDeliverName");

@@ -103,8 +103,6 @@ QVariantMap LineFromTicketProcessRow(const QVariantMap &row);
 // A part name up to its first "-" (the whole name without one).
 QString PartBase(const QString &part);
 
-// The simple edition's job-ticket process picker: outsourced process rows not yet ordered.
-QString TicketProcessSql();
 // The pick-up modes of the simple edition's drop-down ("提货方式").
 QString PickUpModesSql();
 // The payment terms of the simple edition's drop-down ("付款条款").

@@ -23,7 +23,7 @@
 void RegisterProductionWindows()
 {
     // Outsourcing order: the registers (the simple edition's menu opens its line register), the
-    // document, its bookkeeping and the simple edition's job-ticket process picker.
+    // document and its bookkeeping.
     RegisterWindow(QStringLiteral("TManu_OutProcess_ListDetailFrm"), WindowKind::List,
                    [] { return new TManu_OutProcess_ListDetailFrm; });
     if (!IsSimpleEdition()) {
@@ -32,8 +32,6 @@ void RegisterProductionWindows()
                        [] { return new TManu_OutMachiningProgress_ListDetailFrm; });
     }
     RegisterWindow(QStringLiteral("TManu_OutProcess_DocuFrm"), WindowKind::Document, [] { return new TManu_OutProcess_DocuFrm; });
-    if (IsSimpleEdition())
-        RegisterWindow(QStringLiteral("TChoice_Printing1Frm"), WindowKind::Picker, [] { return new TChoice_Printing1Frm; });
     outprocess::InstallOutProcessRules();
     // Output report with piece wages (full edition menu).
     RegisterWindow(QStringLiteral("TManu_QualityReport2_DocuFrm"), WindowKind::Edit,

@@ -7,6 +7,8 @@
 #include "core/Dialogs.h"
 #include "core/BaseDataEdtFrm.h"
 #include "core/Edition.h"
+#include "core/FormatSelFrm.h"
+#include "core/PickerRows.h"
 #include "core/GridHelpers.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -234,10 +236,68 @@ void TPurc_Order_DocuFrm::MaterialBtnClick()
 {
     if (!openForChange())
         return;
+    if (IsSimpleEdition()) {
+        AddSimpleMaterialLines();
+        return;
+    }
     QVariantMap mat, size;
     if (!PickMaterial(mat, size))
         return;
     FillMaterialLine(mat, size, false);
+}
+
+// The simple edition's material picker: every ticked material fills a line of its own, from the
+// current line on, priced at the material's purchase price.
+void TPurc_Order_DocuFrm::AddSimpleMaterialLines()
+{
+    const QString pickerClass = QStringLiteral("TChoice_SelProductMultFrm");
+    auto *picker = IsWindowRegistered(pickerClass)
+                       ? qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(pickerClass))
+                       : nullptr;
+    if (!picker)
+        return;
+    const QString supplier = masterText(QStringLiteral("fstrSupplyID"));
+    picker->setProperty("SupplierFilter", supplier);
+    if (DialogService::current().execModal(picker) != QDialog::Accepted)
+        return;
+    const QList<QVariantMap> rows = TickedPickerRows(
+        *picker, {QStringLiteral("fstrProductID"), QStringLiteral("fstrProductName"), QStringLiteral("fstrProductUnit"),
+                  QStringLiteral("fstrProductUnit2"), QStringLiteral("fdblXs"), QStringLiteral("fstrProductInPrice")});
+    if (rows.isEmpty())
+        return;
+    const SupplierTaxInfo tax = SupplierTax(CON(), supplier);
+    db::DataSet &d = *detail();
+    for (int i = 0; i < rows.size(); ++i) {
+        const QVariantMap &mat = rows.at(i);
+        if (d.isEmpty()) {
+            d.append();
+        } else if (i > 0) {
+            if (d.currentRow() + 1 < d.recordCount())
+                d.moveTo(d.currentRow() + 1);
+            else
+                d.append();
+        }
+        if (!d.isEditing())
+            d.edit();
+        const QString unit = mat.value(QStringLiteral("fstrproductunit")).toString();
+        const double weight = mat.value(QStringLiteral("fdblxs")).toDouble();
+        d.setValue(QStringLiteral("fstrProductID"), mat.value(QStringLiteral("fstrproductid")).toString().trimmed());
+        d.setValue(QStringLiteral("fstrProductName"), mat.value(QStringLiteral("fstrproductname")));
+        d.setValue(QStringLiteral("fstrProductUnit"), mat.value(QStringLiteral("fstrproductunit2")));
+        d.setValue(QStringLiteral("fstrjcdw"), unit);
+        d.setValue(QStringLiteral("fdblkcz"), weight);
+        if (unit.trimmed() != QLatin1String("m2") && weight == 0)
+            d.setValue(names.countUnit, unit);
+        const double price = mat.value(QStringLiteral("fstrproductinprice")).toDouble();
+        d.setValue(QStringLiteral("fdblsl"), tax.rate);
+        d.setValue(QStringLiteral("fstrgrrz"), tax.code);
+        d.setValue(QStringLiteral("fdblhsPrice"), price);
+        d.setValue(QStringLiteral("fdblProductPrice"), price);
+        d.setValue(QStringLiteral("fdblbhsPrice"), price / (tax.rate / 100 + 1));
+        CountMoney();
+        d.post();
+    }
+    SumTotals();
 }
 
 void TPurc_Order_DocuFrm::JobTicketLinesClick()
@@ -246,6 +306,10 @@ void TPurc_Order_DocuFrm::JobTicketLinesClick()
         return;
     if (masterText(QStringLiteral("fstrSupplyID")).isEmpty() || masterText(QStringLiteral("fstrSupplyName")).isEmpty()) {
         ShowMsg(GetRequiredMsg(QStringLiteral("供应商")));
+        return;
+    }
+    if (IsSimpleEdition()) {
+        AddSimpleTicketMaterialLines();
         return;
     }
     auto *picker = qobject_cast<TChoice_MatOfManuDocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_MatOfManuDocuFrm")));
@@ -261,6 +325,33 @@ void TPurc_Order_DocuFrm::JobTicketLinesClick()
             rows[i].insert(QLatin1String(f).toString().toLower(), values.at(i));
         }
     }
+    AddJobTicketLines(rows);
+}
+
+// The simple edition's ticket-material picker over the ticket lines with a material still to
+// buy: each ticked line becomes an order line of its ticket, material, size and sheet count.
+void TPurc_Order_DocuFrm::AddSimpleTicketMaterialLines()
+{
+    const QString pickerClass = QStringLiteral("TChoice_PrintingFrm");
+    auto *picker = IsWindowRegistered(pickerClass)
+                       ? qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(pickerClass))
+                       : nullptr;
+    if (!picker)
+        return;
+    picker->PickerSQL = QStringLiteral("select * from WorkbillProduct where fdblMatQty > 0 and coalesce(FstrMatId, '') <> '' "
+                                       "and coalesce(fbitshow, 0) = 0 order by GZD, fintOrder");
+    picker->PickerParams.clear();
+    if (DialogService::current().execModal(picker) != QDialog::Accepted)
+        return;
+    QList<QVariantMap> rows;
+    for (const QVariantMap &line : TickedPickerRows(*picker, {QStringLiteral("GZD"), QStringLiteral("fstrMatID"),
+                                                              QStringLiteral("fstrMatName"), QStringLiteral("fstrmatStyle"),
+                                                              QStringLiteral("fdblMatQty")}))
+        rows.append({{QStringLiteral("fstr2"), line.value(QStringLiteral("gzd"))},
+                     {QStringLiteral("fstrproductid"), line.value(QStringLiteral("fstrmatid"))},
+                     {QStringLiteral("fstrproductname"), line.value(QStringLiteral("fstrmatname"))},
+                     {QStringLiteral("fstrproductstyle"), line.value(QStringLiteral("fstrmatstyle"))},
+                     {QStringLiteral("fdblqty"), RoundQty(line.value(QStringLiteral("fdblmatqty")).toDouble())}});
     AddJobTicketLines(rows);
 }
 

@@ -37,6 +37,10 @@ public:
     // Replaces the lines by job-ticket material needs (rows by lower-case column name of the
     // needs picker); the remark names the tickets ("基于工艺单 ,…").
     void AddJobTicketLines(const QList<QVariantMap> &rows);
+    // The simple edition's pickers: several materials at once ("选择物料"), ticket material
+    // lines ("工单材料").
+    void AddSimpleMaterialLines();
+    void AddSimpleTicketMaterialLines();
     // Push: a new purchase receipt of this order's lines (what is still to arrive).
     void PushToReceipt();
     void CopyOrderClick();

@@ -570,13 +570,12 @@ void TManu_Printing_DocuFrm::PickRequirement()
     if (!w)
         return;
     w->setProperty("ProcessName", gx);
-    w->setProperty("ProcessKind", QStringLiteral("印后"));
-    w->setProperty("CurrentText", PostQry->value(QStringLiteral("fstrGxMemo1")).toString());
+    w->setProperty("Content", PostQry->value(QStringLiteral("fstrGxMemo1")).toString());
     w->setProperty("Tag", 0);
     DialogService::current().execModal(w);
     if (w->property("Tag").toInt() != 1)
         return;
-    const QString choice = w->property("ChosenText").toString();
+    const QString choice = w->property("Result").toString();
     editHeader();
     if (PostQry->isEditing())
         PostQry->post();

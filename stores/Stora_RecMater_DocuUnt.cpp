@@ -7,6 +7,7 @@
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/FormatSelFrm.h"
+#include "core/PickerRows.h"
 #include "core/LoginContext.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
@@ -380,25 +381,38 @@ void TStora_RecMater_DocuFrm::MaterialBtnClick()
     if (!openForChange())
         return;
     if (IsSimpleEdition()) {
-        // The simple edition's material list: each chosen material fills the current line.
-        const db::DataSet *q = PickRegistered(QStringLiteral("TChoice_SelProductFrm"));
-        if (!q)
+        // The simple edition's material picker: each ticked material fills the current line, is
+        // posted, and the next one goes into the following line.
+        const QString pickerClass = QStringLiteral("TChoice_SelProductMultFrm");
+        auto *picker = IsWindowRegistered(pickerClass)
+                           ? qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(pickerClass))
+                           : nullptr;
+        if (!picker)
             return;
-        const QVariantMap mat = rowOf(*q);
+        picker->setProperty("SupplierFilter", QString());
+        if (DialogService::current().execModal(picker) != QDialog::Accepted)
+            return;
+        const QList<QVariantMap> rows = TickedPickerRows(
+            *picker, {QStringLiteral("fstrProductID"), QStringLiteral("fstrProductName"), QStringLiteral("fstrProductUnit"),
+                      QStringLiteral("fstrProductUnit2"), QStringLiteral("fdblXs")});
         db::DataSet &d = *detail();
-        if (!d.isEditing())
-            d.edit();
-        const QString unit = mat.value(QStringLiteral("fstrproductunit")).toString();
-        const double weight = mat.value(QStringLiteral("fdblxs")).toDouble();
-        d.setValue(QStringLiteral("fstrProductID"), mat.value(QStringLiteral("fstrproductid")).toString().trimmed());
-        d.setValue(QStringLiteral("fstrProductName"), mat.value(QStringLiteral("fstrproductname")));
-        d.setValue(QStringLiteral("fstrProductUnit"), mat.value(QStringLiteral("fstrproductunit2")));
-        d.setValue(QStringLiteral("fstrjcdw"), unit);
-        d.setValue(QStringLiteral("fdblkcz"), weight);
-        if (unit.trimmed().compare(QLatin1String("m2"), Qt::CaseInsensitive) != 0 && weight == 0)
-            d.setValue(QStringLiteral("fstr5"), unit);
-        d.post();
-        moveToNextLine();
+        for (const QVariantMap &mat : rows) {
+            if (d.isEmpty())
+                d.append();
+            else if (!d.isEditing())
+                d.edit();
+            const QString unit = mat.value(QStringLiteral("fstrproductunit")).toString();
+            const double weight = mat.value(QStringLiteral("fdblxs")).toDouble();
+            d.setValue(QStringLiteral("fstrProductID"), mat.value(QStringLiteral("fstrproductid")).toString().trimmed());
+            d.setValue(QStringLiteral("fstrProductName"), mat.value(QStringLiteral("fstrproductname")));
+            d.setValue(QStringLiteral("fstrProductUnit"), mat.value(QStringLiteral("fstrproductunit2")));
+            d.setValue(QStringLiteral("fstrjcdw"), unit);
+            d.setValue(QStringLiteral("fdblkcz"), weight);
+            if (unit.trimmed().compare(QLatin1String("m2"), Qt::CaseInsensitive) != 0 && weight == 0)
+                d.setValue(QStringLiteral("fstr5"), unit);
+            d.post();
+            moveToNextLine();
+        }
         return;
     }
     auto *picker = qobject_cast<TChoice_MaterialsFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_MaterialsFrm")));

@@ -156,54 +156,6 @@ private slots:
         QCOMPARE(outprocessfixture::marks(con, G), (QStringList{"1:0", "2:0", "3:0"}));
     }
 
-    void simpleOrder_data()
-    {
-        QTest::addColumn<int>("dialect");
-        QTest::newRow("sqlite") << int(db::Dialect::SQLite);
-    }
-    // Simple edition: six empty lines; "工艺单" replaces the empty lines by the ticked process
-    // rows; saved and audited the rows are marked, un-audited they are free again.
-    void simpleOrder()
-    {
-        WINDOW_ENV;
-        insertTicket(con, G);
-        TManu_OutProcess_DocuFrm w;
-        QVERIFY(w.master()->append());
-        QCOMPARE(w.detail()->recordCount(), 6);
-        QCOMPARE(w.master()->value(QStringLiteral("fstr4")).toString(), QStringLiteral("未定"));
-        fillSupplier(*w.master());
-        dlg.onModal([](QWidget *p) { return tickAndConfirm<TChoice_Printing1Frm>(p, QStringLiteral("fstrgxname"), {QStringLiteral("烫金")}); });
-        w.PullTicketProcesses();
-        QCOMPARE(w.detail()->recordCount(), 1);
-        w.detail()->moveTo(0);
-        QCOMPARE(w.detail()->value(QStringLiteral("fstr2")).toString(), QStringLiteral("烫金"));
-        QCOMPARE(w.detail()->value(QStringLiteral("fstrSrcId")).toString(), G);
-        QCOMPARE(w.detail()->value(QStringLiteral("fintOrder1")).toInt(), 2);
-        QCOMPARE(w.detail()->value(QStringLiteral("fstrIsSel")).toString(), QStringLiteral("袋身"));
-        dlg.answerYesNo(true);
-        w.DataSetPost1Execute();
-        QVERIFY2(!w.master()->isEditing(), qPrintable(lastMessage(dlg)));
-        const QString no = w.master()->value(QStringLiteral("WXD")).toString().trimmed();
-        QCOMPARE(outprocessfixture::marks(con, G), (QStringList{"1:0", "2:1", "3:0"}));
-        // The picker no longer offers the ordered row.
-        QStringList offered;
-        dlg.onModal([&offered](QWidget *p) {
-            auto *picker = qobject_cast<TChoice_Printing1Frm *>(p);
-            picker->FormShow();
-            for (int r = 0; r < picker->dataSet()->recordCount(); ++r)
-                offered << picker->dataSet()->valueAt(r, picker->dataSet()->fieldIndex(QStringLiteral("fstrgxname"))).toString();
-            return 0;
-        });
-        w.CheckActExecute();
-        QCOMPARE(outprocessfixture::marks(con, G), (QStringList{"1:0", "2:0", "3:0"}));
-        auto r = con.exec(QStringLiteral("select fstr4 from Scgl_WaixieMaster where WXD = :no"), {{QStringLiteral("no"), no}});
-        QVERIFY(r.next());
-        QCOMPARE(r.value(0).toString(), QStringLiteral("未定"));
-        w.master()->edit();
-        w.PullTicketProcesses();
-        QCOMPARE(offered, (QStringList{QStringLiteral("烫金"), QStringLiteral("覆膜")}));
-    }
-
     void overdueBlocksSupplier_data() { testsupport::addEngineRows(); }
     // With the overdue option on and an overdue audited order, the supplier pick takes nothing.
     void overdueBlocksSupplier()

@@ -1,0 +1,38 @@
+#include "platform/data/Connection.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QDate>
+#include <QTest>
+
+using testsupport::ScratchDb;
+
+// The simple edition's ticket list on the demo file: a simple ticket's part, contact, order date,
+// special ink and costs come from the ticket itself.
+class SimpleTicketListTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void demoTicketColumns()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Demo);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        auto r = sdb.con().exec(QStringLiteral(
+            "select fstrBj, fstShoujiNumber, fdatOrderDate, fstrSpecial, fdblflty, fdblzzty, fdblygty, fdblgyty, fdblLSMoney "
+            "from View_Scgl_Gzd where GZD = '420250110001' order by fintOrder"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), QStringLiteral("盒面"));
+        QCOMPARE(r.value(1).toString(), QStringLiteral("陈小姐 13800138000"));
+        QCOMPARE(r.value(2).toDate(), QDate(2025, 1, 9));
+        QCOMPARE(r.value(3).toString(), QStringLiteral("0"));
+        QCOMPARE(r.value(4).toDouble(), 200.0);
+        QCOMPARE(r.value(5).toDouble(), 1800.0);
+        QCOMPARE(r.value(6).toDouble(), 600.0);
+        QCOMPARE(r.value(7).toDouble(), 150.0);
+        QCOMPARE(r.value(8).toDouble(), 3870.0);
+        QVERIFY(r.next());
+        QVERIFY(!r.value(0).toString().isEmpty());
+    }
+};
+
+TAVREL_TEST(SimpleTicketListTest);
+#include "SimpleTicketListTest.moc"
