@@ -82,6 +82,12 @@ void ChartPanel::setSortedSlices(bool sorted) {
   if (kind_ == Kind::Pie) showPie(givenSlices_);
 }
 
+void ChartPanel::setValueAxisTitle(const QString& title) {
+  if (valueTitle_ == title) return;
+  valueTitle_ = title;
+  redraw();
+}
+
 void ChartPanel::showBars(const QStringList& categories, const QList<ChartSeries>& series) {
   kind_ = Kind::Bars;
   categories_ = categories;
@@ -158,6 +164,7 @@ void ChartPanel::drawBars(bool lines) {
   auto* axisX = new QBarCategoryAxis;
   axisX->append(categories_);
   auto* axisY = new QValueAxis;
+  axisY->setTitleText(valueTitle_);
   c->addAxis(axisX, Qt::AlignBottom);
   c->addAxis(axisY, Qt::AlignLeft);
   double low = 0, high = 0;

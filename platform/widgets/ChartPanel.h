@@ -39,6 +39,9 @@ class ChartPanel : public QWidget {
   bool marks() const { return marks_; }
   // Pie slices largest first (else in the order given).
   void setSortedSlices(bool sorted);
+  // The title of the value axis of bars and lines (empty: none).
+  void setValueAxisTitle(const QString& title);
+  QString valueAxisTitle() const { return valueTitle_; }
 
   void showBars(const QStringList& categories, const QList<ChartSeries>& series);
   void showLines(const QStringList& categories, const QList<ChartSeries>& series);
@@ -74,6 +77,7 @@ class ChartPanel : public QWidget {
   bool marks_ = true;
   bool sorted_ = true;
   QString title_;
+  QString valueTitle_;
   QStringList categories_;
   QList<ChartSeries> series_;
   QList<ChartItem> givenSlices_;
