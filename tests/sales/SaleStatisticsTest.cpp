@@ -10,6 +10,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "sales/Finan_MarketAnalysisUnt.h"
 #include "sales/Market_Bill_DeliverGoods_ListDetailUnt.h"
 #include "sales/Market_SaleAnalysis_Rules.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -357,6 +359,8 @@ private slots:
                 slices << i.label;
             QTest::mouseClick(s->CheckBox1, Qt::LeftButton, {}, QPoint(5, s->CheckBox1->height() / 2));
             restored = s->DBGridEh1->isVisible() && s->SeachBtn->isVisible() && s->Label1->isVisible();
+            // The grid is laid out again once it is back.
+            QTest::qWait(50);
             d.onModal([&](QWidget *r) {
                 auto *detail = qobject_cast<TMarket_SellAnalysis_ListDetailFrm *>(r);
                 if (!detail)
