@@ -5,6 +5,10 @@
 namespace xsfx {
 
 namespace {
+// A date not given is bound as null: the statistics then list nothing rather than fail.
+QVariant day(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); }
+QVariant moment(const QDate &d) { return d.isValid() ? QVariant(d.startOfDay()) : QVariant(); }
+
 constexpr const char *kPaid = "销售金额;已支付;未支付";
 constexpr const char *kSent = "销售金额;已送货;未送货";
 constexpr const char *kItem = "数量;金额";
@@ -100,8 +104,8 @@ Statement ListStatement(const StatWindow &w, const QString &id, const QString &s
     s.sql = QStringLiteral("select * from %1(:id, %2:startDate, :endDate, :uid, :viewstype)")
                 .arg(QLatin1String(w.procedure), item ? QStringLiteral(":sType, ") : QString());
     s.params = {{QStringLiteral("id"), id},
-                {QStringLiteral("startDate"), start},
-                {QStringLiteral("endDate"), end},
+                {QStringLiteral("startDate"), day(start)},
+                {QStringLiteral("endDate"), day(end)},
                 {QStringLiteral("uid"), LoginUserId},
                 // A user limited to some customers sees only their bills.
                 {QStringLiteral("viewstype"), CustomerFilterOn && !IsSuperUser ? QStringLiteral("1") : QStringLiteral("0")}};
@@ -168,8 +172,8 @@ Statement DetailStatement(const QString &customerId, const QDate &start, const Q
                            "and fdatMakedate >= :startDate and fdatMakedate < :endNext "
                            "and fstrBillType in ('送货单', '退货单') order by fdatMakedate, fstrBillNo"),
             {{QStringLiteral("cid"), customerId},
-             {QStringLiteral("startDate"), start.startOfDay()},
-             {QStringLiteral("endNext"), end.addDays(1).startOfDay()}}};
+             {QStringLiteral("startDate"), moment(start)},
+             {QStringLiteral("endNext"), moment(end.isValid() ? end.addDays(1) : end)}}};
 }
 
 Statement BarsStatement(const QString &period, const QString &customerId, const QString &sType)

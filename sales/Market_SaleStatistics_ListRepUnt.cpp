@@ -104,7 +104,11 @@ void TMarket_SaleStatistics_ListRepFrm::showEvent(QShowEvent *event)
     if (db::Query *q = listQuery(); q && !q->connection())
         q->setConnection(&CON());
     Label12->setText(Heading(CondName, CondStart, CondEnd));
-    TVazozodarir_OperationRptListFrm::showEvent(event);
+    try {
+        TVazozodarir_OperationRptListFrm::showEvent(event);
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
 }
 
 void TMarket_SaleStatistics_ListRepFrm::onFormShow()
