@@ -26,6 +26,9 @@
 #include "sales/Market_SaleOpenTasks_ListUnt.h"
 #include "sales/Market_HistoryRecord_ListRepUnt.h"
 #include "sales/Market_ManyFundInput_DocuUnt.h"
+#include "sales/Finan_MarketAnalysisUnt.h"
+#include "sales/Market_SaleStatistics_ListRepUnt.h"
+#include "sales/Market_SellAnalysis_ListDetailUnt.h"
 
 namespace {
 // The line registers and open-task lists of quotations and sales orders (full edition).
@@ -78,6 +81,11 @@ void RegisterSalesWindows()
                    [] { return new TMarket_CustomerPrice_ListRepFrm; });
     RegisterWindow(QStringLiteral("TMarket_Order_ListFrm"), WindowKind::List, [] { return new TMarket_Order_ListFrm; });
     RegisterSaleListWindows();
+    // The sales analysis: its dialog, the 27 statistics and the detail of one customer.
+    RegisterWindow(QStringLiteral("TFinan_MarketAnalysisFrm"), WindowKind::List, [] { return new TFinan_MarketAnalysisFrm; });
+    RegisterSaleStatisticsWindows();
+    RegisterWindow(QStringLiteral("TMarket_SellAnalysis_ListDetailFrm"), WindowKind::Report,
+                   [] { return new TMarket_SellAnalysis_ListDetailFrm; });
     RegisterWindow(QStringLiteral("TMarket_Invoice_DocuFrm"), WindowKind::Document, [] { return new TMarket_Invoice_DocuFrm; });
     RegisterWindow(QStringLiteral("TChoice_DeliverGoodsFrm"), WindowKind::Picker, [] { return new TChoice_DeliverGoodsFrm; });
     RegisterWindow(QStringLiteral("TMarket_ReturnGoods_DocuFrm"), WindowKind::Document, [] { return new TMarket_ReturnGoods_DocuFrm; });

@@ -1005,6 +1005,64 @@ page("Market_ManyFundInput_DocuFrm", "多款号输入",
       ("保存", "“保存”检查每个数量都是数字（不是数字时提示，不保存任何内容），然后整体替换该印件的款号尺寸记录并关闭；“取消”不保存。"), DLG_KEYS],
      "由印件选择窗口右键菜单“多款号”打开；销售订单选用该印件时按款号尺寸生成订单行。")
 
+# Sales analysis ----------------------------------------------------------------------------------
+
+page("Finan_MarketAnalysisFrm", "销售分析",
+     "选择要统计的单据（销售发票、销售订单或送货单）、统计方式和日期范围，打开相应的销售统计报表。",
+     [("客户页", "单据类型；按客户、按分类（客户分类）或按销售人员统计；日期从、到（默认上月初到本期末）；"
+                "客户只能用“…”按钮选择（退格键清空，不能直接输入），不选为全部客户。"),
+      ("商品信息页", "单据类型；按分类（印件分类）或按物料（印件）统计；可再勾选“按客户统计”或“按销售人员统计”细分（只能选一个）；日期从、到。"),
+      ("按钮", "“确定”打开统计报表，关闭报表后回到本窗口可再次选择；“取消”关闭本窗口。"), DLG_KEYS],
+     "主窗口“销售管理”中的“销售分析”；之后是销售统计报表。")
+
+SALE_STAT_AMOUNTS = ("金额", "只统计已审核的单据，日期从起始日0点到结束日24点。销售金额为单据金额（红字发票为负）；"
+                     "发票的已支付为已收款，送货单的已支付为收款单核销的金额（按销售发票收款时为所开发票的收款按金额分摊），"
+                     "订单的已送货为各行已送货数量（不超过订货数量）所占的金额；未支付、未送货为两者之差。底部为合计。")
+SALE_STAT_ITEMS = ("金额", "只统计已审核单据的明细行，日期从起始日0点到结束日24点：数量与本币金额（行金额乘汇率）的合计，底部为合计。"
+                   "印件分类取印件资料中的分类。")
+SALE_STAT_PIE = ("比例图", "勾选底部的“比例图”以饼图显示各行的销售金额所占比例（由大到小，负数不画），取消勾选回到表格。")
+SALE_STAT_TOOLS = ("按钮", "“刷新”重新统计；功能菜单中“打印”“导出”当前表格。")
+
+for name, title, amounts, extra in [
+        ("Market_BillAnalyse_ByCusStatistics_ListRepFrm", "按客户统计的销售发票分析报表", SALE_STAT_AMOUNTS,
+         [SALE_STAT_PIE, ("双击", "双击一行打开该客户在统计日期内的送货单、退货单，及最近十二个会计期间的送货金额柱状图。"),
+          ("设置", "功能菜单中的“设置”设定列的显示与宽度。")]),
+        ("Market_BillAnalyse_ByAssortStatistics_ListRepFrm", "按分类统计的销售发票分析报表", SALE_STAT_AMOUNTS, [SALE_STAT_PIE]),
+        ("Market_BillAnalyse_BySalesmanStatistics_ListRepFrm", "按销售人员统计的销售发票分析报表", SALE_STAT_AMOUNTS, [SALE_STAT_PIE]),
+        ("Market_OrderAnalyse_ByCusStatistics_ListRepFrm", "按客户统计的销售订单分析报表", SALE_STAT_AMOUNTS, [SALE_STAT_PIE]),
+        ("Market_OrderAnalyse_ByAssortStatistics_ListRepFrm", "按分类统计的销售订单分析报表", SALE_STAT_AMOUNTS, [SALE_STAT_PIE]),
+        ("Market_OrderAnalyse_BySalesmanStatistics_ListRepFrm", "按销售人员统计的销售订单分析报表", SALE_STAT_AMOUNTS, [SALE_STAT_PIE]),
+        ("Market_DeliverBillAnalyse_ByCusStatistics_ListRepFrm", "按客户统计的送货单分析报表", SALE_STAT_AMOUNTS,
+         [SALE_STAT_PIE, ("双击", "双击一行在送货单明细中列出该客户的全部送货明细。")]),
+        ("Purc_DeliverGoodsMaterial_Analysis_ListRep2Frm", "按分类统计的送货单分析报表", SALE_STAT_AMOUNTS, [SALE_STAT_PIE]),
+        ("Market_DeliverBillAnalyse_BySalesmanStatistics_ListRepFrm", "按销售人员统计的送货单分析报表", SALE_STAT_AMOUNTS, [SALE_STAT_PIE]),
+        ("Market_BillAnalyse_ByPrintingStatistics4_ListRepFrm", "按印件统计的销售发票分析报表", SALE_STAT_ITEMS, [SALE_STAT_PIE]),
+        ("Market_BillAnalyse_ByPrintingStatistics5_ListRepFrm", "按印件统计的销售发票分析报表（按客户）", SALE_STAT_ITEMS, []),
+        ("Market_BillAnalyse_ByPrintingStatistics6_ListRepFrm", "按印件统计的销售发票分析报表（按销售人员）", SALE_STAT_ITEMS, []),
+        ("Market_BillAnalyse_ByPrintingStatistics7_ListRepFrm", "按分类统计的销售发票分析报表", SALE_STAT_ITEMS, [SALE_STAT_PIE]),
+        ("Market_BillAnalyse_ByAssortStatistics8_ListRepFrm", "按分类统计的销售发票分析报表（按客户）", SALE_STAT_ITEMS, []),
+        ("Market_BillAnalyse_ByAssortStatistics9_ListRepFrm", "按分类统计的销售发票分析报表（按销售人员）", SALE_STAT_ITEMS, []),
+        ("Market_BillAnalyse_ByPrintingStatistics1_ListRepFrm", "按印件统计的销售订单分析报表", SALE_STAT_ITEMS, [SALE_STAT_PIE]),
+        ("Market_BillAnalyse_ByPrintingStatistics2_ListRepFrm", "按印件统计的销售订单分析报表（按客户）", SALE_STAT_ITEMS, []),
+        ("Market_BillAnalyse_ByPrintingStatistics3_ListRepFrm", "按印件统计的销售订单分析报表（按销售人员）", SALE_STAT_ITEMS, []),
+        ("Market_BillAnalyse_ByAssortStatistics1_ListRepFrm", "按分类统计的销售订单分析报表", SALE_STAT_ITEMS, [SALE_STAT_PIE]),
+        ("Market_BillAnalyse_ByAssortStatistics2_ListRepFrm", "按分类统计的销售订单分析报表（按客户）", SALE_STAT_ITEMS, []),
+        ("Market_BillAnalyse_ByAssortStatistics3_ListRepFrm", "按分类统计的销售订单分析报表（按销售人员）", SALE_STAT_ITEMS, []),
+        ("Market_DeliverBillAnalyse_ByAssortStatistics1_ListRepFrm", "按印件统计的送货单分析报表", SALE_STAT_ITEMS, [SALE_STAT_PIE]),
+        ("Market_DeliverBillAnalyse_ByAssortStatistics2_ListRepFrm", "按印件统计的送货单分析报表（按客户）", SALE_STAT_ITEMS, []),
+        ("Market_DeliverBillAnalyse_ByAssortStatistics3_ListRepFrm", "按印件统计的送货单分析报表（按销售人员）", SALE_STAT_ITEMS, []),
+        ("Purc_DeliverGoodsMaterial_Analysis_ListRepFrm", "按分类统计的送货单分析报表", SALE_STAT_ITEMS, [SALE_STAT_PIE]),
+        ("Purc_DeliverGoodsMaterial_Analysis_ListRep3Frm", "按分类统计的送货单分析报表（按客户）", SALE_STAT_ITEMS, []),
+        ("Purc_DeliverGoodsMaterial_Analysis_ListRep4Frm", "按分类统计的送货单分析报表（按销售人员）", SALE_STAT_ITEMS, [])]:
+    page(name, title, "只读统计报表，标题下一行为所选客户名称和日期范围。",
+         [amounts] + extra + [SALE_STAT_TOOLS, DLG_KEYS], "由销售分析窗口打开。")
+
+page("Market_SellAnalysis_ListDetailFrm", "销售分析明细",
+     "一个客户在统计日期内已审核的送货单和退货单：制单日期、单号、单据类型、客户编号、客户名称、金额、制单人。",
+     [("柱状图", "下方为该客户最近十二个会计期间（到当前会计期间为止）每期已审核送货单金额的柱状图；勾选“平面图”以平面显示，取消为立体效果。"),
+      DLG_KEYS],
+     "由按客户统计的销售发票分析报表双击打开。")
+
 # Stores -----------------------------------------------------------------------------------------
 
 WAREHOUSE_SWITCH = ("未审核单据", "完整版：勾选后列出同一日期内未审核的明细，筛选也只在未审核的单据中进行；取消后回到已审核的明细。")

@@ -93,6 +93,12 @@ void ChartPanel::setAxisTitles(const QString& categoryTitle, const QString& valu
   redraw();
 }
 
+void ChartPanel::setValueAxisTitle(const QString& title) {
+  if (axisYTitle_ == title) return;
+  axisYTitle_ = title;
+  redraw();
+}
+
 void ChartPanel::showBars(const QStringList& categories, const QList<ChartSeries>& series) {
   kind_ = Kind::Bars;
   categories_ = categories;

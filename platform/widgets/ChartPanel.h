@@ -46,6 +46,8 @@ class ChartPanel : public QWidget {
   void setAxisTitles(const QString& categoryTitle, const QString& valueTitle);
   QString categoryAxisTitle() const { return axisXTitle_; }
   QString valueAxisTitle() const { return axisYTitle_; }
+  // The title of the value axis alone (the category axis keeps its title).
+  void setValueAxisTitle(const QString& title);
 
   void showBars(const QStringList& categories, const QList<ChartSeries>& series);
   void showLines(const QStringList& categories, const QList<ChartSeries>& series);
