@@ -1,4 +1,5 @@
 #include "purchasing/Purc_Analysis_DocuUnt.h"
+#include "purchasing/Purc_Lists_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -52,16 +53,16 @@ QList<Report> build()
         const bool paid = b.bills != Bills::Order; // orders have no open figure and no hint
         // First page: by supplier (drill, settings) and by buyer.
         out << Report{QStringLiteral("TPurc_%1_Analysis_ListRep1Frm").arg(name), QStringLiteral("按供应商统计的%1分析报表").arg(word),
-                      b.bills, Group::Supplier, Split::None, QStringLiteral("SP_Cggl_Rpt_Cgfx") + code + QLatin1Char('1'),
+                      b.bills, Group::Supplier, Split::None, purclists::AnalysisBillProcedure(code, 1),
                       true, paid, true, true, false};
         out << Report{QStringLiteral("TPurc_%1_Analysis_ListRep2Frm").arg(name), QStringLiteral("按采购人员统计的%1分析报表").arg(word),
-                      b.bills, Group::Buyer, Split::None, QStringLiteral("SP_Cggl_Rpt_Cgfx") + code + QLatin1Char('3'),
+                      b.bills, Group::Buyer, Split::None, purclists::AnalysisBillProcedure(code, 3),
                       true, true, false, false, false};
         // Second page: by material (1–3) and by category (4–6), each unsplit, by supplier, by buyer.
         int n = 1;
         for (Group g : {Group::Material, Group::Category}) {
             const QString by = g == Group::Material ? QStringLiteral("物料") : QStringLiteral("分类");
-            const QString proc = QStringLiteral("SP_Cggl_Rpt_Cgfx_WL_%1%2").arg(code).arg(g == Group::Material ? 1 : 2);
+            const QString proc = purclists::AnalysisLineProcedure(code, g == Group::Material ? 1 : 2);
             for (Split s : {Split::None, Split::Supplier, Split::Buyer}) {
                 const bool unsplit = s == Split::None;
                 out << Report{QStringLiteral("TPurc_%1Material_Analysis_ListRep%2Frm").arg(name).arg(n++),
@@ -225,16 +226,12 @@ TPurc_Analysis_ListRepFrm::TPurc_Analysis_ListRepFrm(const Report &report, QWidg
 void TPurc_Analysis_ListRepFrm::Prepare()
 {
     const bool first = firstPage(m_report);
-    QString sql = QStringLiteral("select * from %1(id => :id, ").arg(m_report.procedure);
     QVariantMap params{{QStringLiteral("id"), AnalysisId},
                        {QStringLiteral("s"), dayText(AnalysisStartDate)},
                        {QStringLiteral("e"), dayText(AnalysisEndDate)}};
-    if (!first) {
-        sql += QStringLiteral("sType => :t, ");
+    if (!first)
         params.insert(QStringLiteral("t"), AnalysisType);
-    }
-    sql += QStringLiteral("startDate => :s, endDate => :e)");
-    ListSQL = sql;
+    ListSQL = purclists::AnalysisStatement(m_report.procedure, !first);
     ListParams = params;
     Label1->setText(AnalysisHeading + QStringLiteral(" 日期从 ") + dayText(AnalysisStartDate) + QStringLiteral(" 到")
                     + dayText(AnalysisEndDate) + (m_report.suffix ? QStringLiteral(" 双击行查看明细") : QString()));

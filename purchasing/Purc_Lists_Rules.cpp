@@ -725,4 +725,20 @@ ListConfig ReturnLines()
     return lineList(false);
 }
 
+QString AnalysisBillProcedure(const QString &code, int grouping)
+{
+    return QStringLiteral("SP_Cggl_Rpt_Cgfx%1%2").arg(code).arg(grouping);
+}
+
+QString AnalysisLineProcedure(const QString &code, int grouping)
+{
+    return QStringLiteral("SP_Cggl_Rpt_Cgfx_WL_%1%2").arg(code).arg(grouping);
+}
+
+QString AnalysisStatement(const QString &procedure, bool withType)
+{
+    return QStringLiteral("select * from %1(id => :id, %2startDate => :s, endDate => :e)")
+        .arg(procedure, withType ? QStringLiteral("sType => :t, ") : QString());
+}
+
 } // namespace purclists

@@ -65,4 +65,12 @@ QList<production::FilterRoot> InvoiceLineRoots(const Context &c);
 Statement ReturnLineList(const Context &c);
 QList<production::FilterRoot> ReturnLineRoots(const Context &c);
 
+// The purchase analysis: the bill-sum procedure of a bill code ("Fp", "Dd", "Rk") and grouping
+// (1 by supplier, 3 by buyer), the line-sum procedure of a code and grouping (1 by material, 2 by
+// category), and the statement of one of them with the analysis id and the dates bound (:id, :s,
+// :e) and, for the line sums, the bill kind (:t).
+QString AnalysisBillProcedure(const QString &code, int grouping);
+QString AnalysisLineProcedure(const QString &code, int grouping);
+QString AnalysisStatement(const QString &procedure, bool withType);
+
 } // namespace purclists

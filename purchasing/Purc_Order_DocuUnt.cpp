@@ -338,8 +338,7 @@ void TPurc_Order_DocuFrm::AddSimpleTicketMaterialLines()
                        : nullptr;
     if (!picker)
         return;
-    picker->PickerSQL = QStringLiteral("select * from WorkbillProduct where fdblMatQty > 0 and coalesce(FstrMatId, '') <> '' "
-                                       "and coalesce(fbitshow, 0) = 0 order by GZD, fintOrder");
+    picker->PickerSQL = purchase::SimpleTicketMaterialSql();
     picker->PickerParams.clear();
     if (DialogService::current().execModal(picker) != QDialog::Accepted)
         return;

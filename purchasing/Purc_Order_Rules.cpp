@@ -65,4 +65,10 @@ QString SupplierCardSql()
     return QStringLiteral("select * from Supply where fstrSupplyID = :id");
 }
 
+QString SimpleTicketMaterialSql()
+{
+    return QStringLiteral("select * from WorkbillProduct where fdblMatQty > 0 and coalesce(FstrMatId, '') <> '' "
+                          "and coalesce(fbitshow, 0) = 0 order by GZD, fintOrder");
+}
+
 } // namespace purchase

@@ -64,4 +64,8 @@ ListStatement OrderListStatement(int list, bool simple, const QString &supplierI
 // The supplier card's row of a supplier (value :id).
 QString SupplierCardSql();
 
+// The simple edition's ticket lines with a material still to buy (not yet on an audited order),
+// offered by the ticket-material picker.
+QString SimpleTicketMaterialSql();
+
 } // namespace purchase

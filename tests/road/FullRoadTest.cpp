@@ -553,7 +553,15 @@ private slots:
         STEP(payment->detail()->locate(QStringLiteral("fstrSrcId"), receiptNo), "payment line of the receipt");
         STEP(payment->master()->value(QStringLiteral("fdbl1")).toDouble() == 9000.0, "payment amount from the receipt, shown before the save");
         // What the money is for: "货款" from the fee list.
-        STEP(clickEditButton(payment->FeeTypeEdt) && clickListRow(payment->ListGrd, 0), "payment fee list");
+        const auto goodsRow = [&payment] {
+            db::DataSet *fees = payment->ListGrd->dataSet();
+            for (int r = 0; fees && r < fees->recordCount(); ++r)
+                if (fees->valueAt(r, fees->fieldIndex(QStringLiteral("kmmc"))).toString().trimmed() == QStringLiteral("货款"))
+                    return r;
+            return -1;
+        };
+        STEP(clickEditButton(payment->FeeTypeEdt) && goodsRow() >= 0 && clickListRow(payment->ListGrd, goodsRow()),
+             "payment fee list");
         STEP(payment->master()->value(QStringLiteral("fstrFeeType")).toString().trimmed() == QStringLiteral("货款"), "payment fee item");
         STEP(saveBill(*payment, dlg), "payment saved");
         const QString paymentNo = billNo(*payment);
