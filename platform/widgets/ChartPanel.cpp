@@ -162,7 +162,10 @@ void ChartPanel::redraw() {
   }
   c->setTitle(title_);
   c->setDropShadowEnabled(depth_);
-  c->legend()->setVisible(legend_);
+  // A legend of unnamed series would show only empty markers.
+  bool named = kind_ == Kind::Pie;
+  for (const ChartSeries& s : series_) named = named || !s.name.isEmpty();
+  c->legend()->setVisible(legend_ && named);
   switch (kind_) {
     case Kind::Bars: drawBars(false); break;
     case Kind::Line: drawBars(true); break;

@@ -25,6 +25,8 @@ class ChartPanelTest : public QObject {
   void clickedBarNamesSeriesAndCategory();
   void rendersWithoutScreen();
   void axisTitlesAndLegendStayAcrossRedraws();
+  void legendOnlyForNamedSeries_data();
+  void legendOnlyForNamedSeries();
 };
 
 void ChartPanelTest::pieSlices_data() {
@@ -105,6 +107,28 @@ void ChartPanelTest::axisTitlesAndLegendStayAcrossRedraws() {
   }
   panel.showPie({{u"甲"_qs, 1}});
   QVERIFY(!panel.chart()->legend()->isVisible());
+}
+
+// Bars of unnamed series draw no legend (it would hold only empty markers); named ones and pies do.
+void ChartPanelTest::legendOnlyForNamedSeries_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("pie");
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("unnamed bars") << QString() << false << false;
+  QTest::newRow("named bars") << u"销售额"_qs << false << true;
+  QTest::newRow("pie") << QString() << true << true;
+}
+
+void ChartPanelTest::legendOnlyForNamedSeries() {
+  QFETCH(QString, name);
+  QFETCH(bool, pie);
+  QFETCH(bool, shown);
+  ChartPanel panel;
+  if (pie)
+    panel.showPie({{u"甲"_qs, 1}, {u"乙"_qs, 2}});
+  else
+    panel.showBars({u"202405"_qs, u"202406"_qs}, {ChartSeries{name, {10, 20}}});
+  QCOMPARE(panel.chart()->legend()->isVisible(), shown);
 }
 
 void ChartPanelTest::rendersWithoutScreen() {
