@@ -34,6 +34,22 @@ int movements(db::Connection &con, const QString &rkd)
                       {{QStringLiteral("no"), rkd}});
     return r.next() ? r.value(0).toInt() : -1;
 }
+
+// The ticket's finish through the program's audit: "return value|answer".
+QString finish()
+{
+    BillAuditRequest r;
+    r.billType = QStringLiteral("GZD");
+    r.billNo = G;
+    r.flag = QStringLiteral("1");
+    r.periodId = CurrentPeriodId;
+    r.checkPerson = LoginUserName;
+    r.checkDate = LoginDate;
+    r.masterTable = QStringLiteral("WorkBillMaster");
+    r.stateField = QStringLiteral("fstrStatus");
+    const BillAuditResult res = RunBillAudit(r);
+    return QStringLiteral("%1|%2").arg(res.returnValue).arg(res.answer);
+}
 } // namespace
 
 #define RECEIPT_ENV                                                                                                    \
@@ -110,6 +126,24 @@ private slots:
         QCOMPARE(received(con, QStringLiteral("WXD1")), QStringList{QStringLiteral("1:65")});
     }
 
+    // With the material option on, only an audited issue line naming the ticket counts: a
+    // requisition that is only saved has taken nothing out of stock.
+    void finishNeedsAuditedIssue_data() { postgresRow(); }
+    void finishNeedsAuditedIssue()
+    {
+        RECEIPT_ENV;
+        outprocessfixture::insertTicket(con, G);
+        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = :g"),
+                    {{QStringLiteral("g"), G}});
+        con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm13'"));
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm13', '-1')"));
+        con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstr1, fbitRedOrBlue, fbitIsCheck) values ('LLD1', '000001', 0, 0)"));
+        con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstr1) values ('LLD1', 1, :g)"), {{QStringLiteral("g"), G}});
+        QCOMPARE(finish(), QStringLiteral("0|没有领料"));
+        con.execute(QStringLiteral("update DrawMatMaster set fbitIsCheck = 1 where LLD = 'LLD1'"));
+        QCOMPARE(finish(), QStringLiteral("0|"));
+    }
+
     void finishWaitsForReceipt_data() { postgresRow(); }
     void finishWaitsForReceipt()
     {
@@ -124,19 +158,6 @@ private slots:
         con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstr1) values ('LLD1', 1, :g)"), {{QStringLiteral("g"), G}});
         insertOrder(con, QStringLiteral("WXD1"), G, {{100, 2.5, 0}});
         // The ticket's finish through the program's audit.
-        auto finish = [&] {
-            BillAuditRequest r;
-            r.billType = QStringLiteral("GZD");
-            r.billNo = G;
-            r.flag = QStringLiteral("1");
-            r.periodId = CurrentPeriodId;
-            r.checkPerson = LoginUserName;
-            r.checkDate = LoginDate;
-            r.masterTable = QStringLiteral("WorkBillMaster");
-            r.stateField = QStringLiteral("fstrStatus");
-            const BillAuditResult res = RunBillAudit(r);
-            return QStringLiteral("%1|%2").arg(res.returnValue).arg(res.answer);
-        };
         QCOMPARE(finish(), QStringLiteral("0|发外没有入库"));
         insertReceipt(con, QStringLiteral("RKD1"), QStringLiteral("WXD1"), {{1, 60}});
         QCOMPARE(audit(QStringLiteral("RKD1"), true), QStringLiteral("0|"));
