@@ -5,7 +5,9 @@
 
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 
 namespace bench {
@@ -30,6 +32,29 @@ inline bool haveTestServer()
 inline void reportNoServer()
 {
     std::printf("postgres  skipped: set TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER\n");
+}
+
+// A count a bench takes from the environment variable `name`, else `fallback`.
+inline int envCount(const char *name, int fallback)
+{
+    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
+}
+
+// The best of `runs` runs of a statement that reads every row, in ms; *rows: the rows of the last.
+inline double bestQueryMs(db::Connection &con, const QString &sql, const QVariantMap &params, int runs, int *rows)
+{
+    double best = 1e18;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        auto r = con.exec(sql, params);
+        int n = 0;
+        while (r.next())
+            ++n;
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+        *rows = n;
+    }
+    return best;
 }
 
 // Database `name` (lower-case letters and "_") on the test server, dropped and created again,

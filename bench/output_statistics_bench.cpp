@@ -30,22 +30,6 @@ void fill(db::Connection &con, int rows)
     con.execute(QStringLiteral("analyze WorkerQty"));
 }
 
-// Best of five: runs the statement and reads every row; the row count of the last run.
-double best(db::Connection &con, const outstat::Statement &s, int *count)
-{
-    double b = 1e18;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer t;
-        t.start();
-        auto r = con.exec(s.sql, s.params);
-        int n = 0;
-        while (r.next())
-            ++n;
-        b = std::min(b, ms(t));
-        *count = n;
-    }
-    return b;
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -55,7 +39,7 @@ int main(int argc, char **argv)
         bench::reportNoServer();
         return 0;
     }
-    const int rows = qEnvironmentVariableIsSet("OUTPUT_STAT_ROWS") ? qEnvironmentVariableIntValue("OUTPUT_STAT_ROWS") : 2000000;
+    const int rows = bench::envCount("OUTPUT_STAT_ROWS", 2000000);
     bench::ScratchDatabase sdb(QStringLiteral("output_statistics_bench"));
     if (!sdb.ready())
         return 1;
@@ -79,7 +63,7 @@ int main(int argc, char **argv)
     };
     for (const auto &c : cases) {
         int n = 0;
-        const double b = best(con, c.s, &n);
+        const double b = bench::bestQueryMs(con, c.s.sql, c.s.params, Runs, &n);
         std::printf("postgres  %-36s %8.2f ms  (%d rows)\n", c.what, b, n);
     }
     double draw = 1e18;

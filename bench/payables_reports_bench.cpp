@@ -75,16 +75,6 @@ struct Case
     apreport::Statement statement;
 };
 
-double runOnce(db::Connection &con, const apreport::Statement &s, int &rows)
-{
-    QElapsedTimer t;
-    t.start();
-    auto q = con.exec(s.sql, s.params);
-    rows = 0;
-    while (q.next())
-        ++rows;
-    return t.nsecsElapsed() / 1e6;
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -94,8 +84,7 @@ int main(int argc, char **argv)
         bench::reportNoServer();
         return 0;
     }
-    const int receipts = qEnvironmentVariableIsSet("PAYABLES_BENCH_RECEIPTS") ? qEnvironmentVariableIntValue("PAYABLES_BENCH_RECEIPTS")
-                                                                               : 200000;
+    const int receipts = bench::envCount("PAYABLES_BENCH_RECEIPTS", 200000);
     bench::ScratchDatabase sdb(QStringLiteral("payables_bench"));
     if (!sdb.ready())
         return 1;
@@ -120,10 +109,8 @@ int main(int argc, char **argv)
         {"bills held", apreport::BillsHeld(QStringLiteral("应收票据"))},
     };
     for (const Case &k : cases) {
-        double best = 1e18;
         int rows = 0;
-        for (int i = 0; i < Runs; ++i)
-            best = std::min(best, runOnce(con, k.statement, rows));
+        const double best = bench::bestQueryMs(con, k.statement.sql, k.statement.params, Runs, &rows);
         std::printf("%-36s %8.1f ms  %7d rows\n", k.name, best, rows);
     }
     return 0;

@@ -62,21 +62,6 @@ struct Case
     arrep::Statement s;
 };
 
-double bestOf(db::Connection &con, const arrep::Statement &s, int *rows)
-{
-    double best = 1e18;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        auto r = con.exec(s.sql, s.params);
-        int n = 0;
-        while (r.next())
-            ++n;
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-        *rows = n;
-    }
-    return best;
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -86,8 +71,7 @@ int main(int argc, char **argv)
         bench::reportNoServer();
         return 0;
     }
-    const int notes = qEnvironmentVariableIsSet("RECEIVABLE_BENCH_NOTES") ? qEnvironmentVariableIntValue("RECEIVABLE_BENCH_NOTES")
-                                                                           : 200000;
+    const int notes = bench::envCount("RECEIVABLE_BENCH_NOTES", 200000);
     bench::ScratchDatabase scratch(QStringLiteral("receivable_bench"));
     if (!scratch.ready())
         return 1;
@@ -116,7 +100,7 @@ int main(int argc, char **argv)
         };
         for (const Case &c : cases) {
             int rows = 0;
-            const double ms = bestOf(con, c.s, &rows);
+            const double ms = bench::bestQueryMs(con, c.s.sql, c.s.params, Runs, &rows);
             std::printf("postgres  %-8s %-38s %9.2f ms  (%d rows)\n", qPrintable(basis), c.name, ms, rows);
         }
     }
