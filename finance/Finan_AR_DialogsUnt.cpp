@@ -1,5 +1,6 @@
 // The condition dialogs of the receivables statistics ("应收款统计"), ageing ("帐龄分析统计") and
 // receivables by month ("应收帐款明细"), and the registration of every receivables report window.
+#include "core/PickerBoxKeys.h"
 #include "core/DialogService.h"
 #include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
@@ -125,16 +126,8 @@ void TFinan_ARCondition_Frm::onFormShow()
 
 bool TFinan_ARCondition_Frm::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == CidEdt || watched == DBEditEh1) && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Backspace) {
-            static_cast<QLineEdit *>(watched)->clear();
-            return true;
-        }
-        // Enter and Tab still move on; every other key is dropped.
-        return !(key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
-                 || key->key() == Qt::Key_Backtab);
-    }
+    if ((watched == CidEdt || watched == DBEditEh1) && event->type() == QEvent::KeyPress)
+        return PickedBoxKeyPress(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }
 

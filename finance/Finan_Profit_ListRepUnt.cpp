@@ -1,4 +1,5 @@
 #include "finance/Finan_Profit_ListRepUnt.h"
+#include "core/PickerBoxKeys.h"
 #include "core/AppErrorHandler.h"
 #include "core/BillNavigation.h"
 #include "core/CommonSql.h"
@@ -546,15 +547,8 @@ void TChoice_ProfitStatisticsFrm::onFormShow()
 
 bool TChoice_ProfitStatisticsFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == CidEdt || watched == DBEditEh1) && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Backspace) {
-            static_cast<QLineEdit *>(watched)->clear();
-            return true;
-        }
-        return !(key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
-                 || key->key() == Qt::Key_Backtab);
-    }
+    if ((watched == CidEdt || watched == DBEditEh1) && event->type() == QEvent::KeyPress)
+        return PickedBoxKeyPress(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }
 

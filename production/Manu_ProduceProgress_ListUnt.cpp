@@ -1,4 +1,5 @@
 #include "production/Manu_ProduceProgress_ListUnt.h"
+#include "core/PickerBoxKeys.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -277,8 +278,7 @@ bool TManu_PoduceProgress_DocuFrm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         // The four boxes are filled by the pickers only: backspace may clear them, nothing is typed.
-        if (key != Qt::Key_Backspace && key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape
-            && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_F1)
+        if (!PickerBoxPassesKey(key))
             return true;
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);

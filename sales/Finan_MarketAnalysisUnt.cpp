@@ -1,4 +1,5 @@
 #include "sales/Finan_MarketAnalysisUnt.h"
+#include "core/PickerBoxKeys.h"
 #include "core/FormOpener.h"
 #include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
@@ -228,8 +229,7 @@ bool TFinan_MarketAnalysisFrm::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == DBEditEh3 && key != Qt::Key_Tab && key != Qt::Key_Backtab)
             return true;
-        if (key != Qt::Key_Backspace && key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape
-            && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_F1)
+        if (!PickerBoxPassesKey(key))
             return true;
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);

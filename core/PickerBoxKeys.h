@@ -1,0 +1,24 @@
+#pragma once
+// Boxes that a picker fills and the user never types into: which keys still reach them.
+#include <QKeyEvent>
+#include <QLineEdit>
+
+// Keys such a box lets through: moving on (Tab, Enter), closing (Escape), help (F1) and
+// Backspace, which empties it character by character; everything else is dropped.
+inline bool PickerBoxPassesKey(int key)
+{
+    return key == Qt::Key_Backspace || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape
+        || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F1;
+}
+
+// A key press in a box holding a picked code or name: Backspace empties the box at once, Enter
+// and Tab move on, every other key is dropped. True when the event is eaten.
+inline bool PickedBoxKeyPress(QLineEdit *box, const QKeyEvent *key)
+{
+    if (key->key() == Qt::Key_Backspace) {
+        box->clear();
+        return true;
+    }
+    return !(key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
+             || key->key() == Qt::Key_Backtab);
+}
