@@ -7,6 +7,7 @@
 #include "platform/widgets/GridView.h"
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -222,6 +223,11 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event)
         if (now && (now == editor || editor->isAncestorOf(now) || m_grid->ownsPopup(now)))
             return false;
         if (QWidget *popup = QApplication::activePopupWidget(); popup && m_grid->ownsPopup(popup))
+            return false;
+        // The window losing activation keeps the editor (every keystroke is already written): the
+        // window comes back with the cell open, not with its default button focused, where Enter
+        // would press it.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
             return false;
         emit commitData(editor);
         emit closeEditor(editor, QAbstractItemDelegate::NoHint);

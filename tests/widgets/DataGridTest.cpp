@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <cmath>
 #include <QListWidget>
+#include <QPushButton>
+#include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -765,6 +767,29 @@ private slots:
         m_grid->setReadOnly(true);
         QVERIFY(testsupport::clickCell(m_grid, 2, QStringLiteral("code")));
         QVERIFY(!m_grid->isEditorOpen());
+    }
+
+    // A cell being edited when the window loses activation: the text is kept and the window comes
+    // back with the cell still open, not with its default button focused (Enter would press it).
+    void leavingTheWindowGivesTheFocusBackToTheGrid()
+    {
+        makeGrid(3);
+        auto *ok = new QPushButton(QStringLiteral("确定"), m_win.get());
+        ok->setDefault(true);
+        m_win->layout()->addWidget(ok);
+        show();
+        QVERIFY(testsupport::typeIntoCell(m_grid, 1, QStringLiteral("name"), QStringLiteral("新名"), Qt::Key_unknown));
+        QVERIFY(editor() && editor()->hasFocus());
+        QWidget other;
+        other.resize(100, 60);
+        QVERIFY(testsupport::activate(&other));
+        QCOMPARE(m_ds->valueAt(1, m_ds->fieldIndex(QStringLiteral("name"))).toString(), QStringLiteral("新名"));
+        QVERIFY(testsupport::activate(m_win.get()));
+        QVERIFY(m_grid->isEditorOpen());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor()));
+        // Typing goes on in the cell.
+        testsupport::typeKeys(QStringLiteral("2"));
+        QCOMPARE(m_ds->valueAt(1, m_ds->fieldIndex(QStringLiteral("name"))).toString(), QStringLiteral("新名2"));
     }
 
     void frozenColumnsStayLeft()
