@@ -1,7 +1,7 @@
 -- Customer points (full edition): payment terms earning 5% points ("积分(%)" fdbl2), named by the
 -- advertising agency's demo notes of the sales statistics, and an audited receipt of 300 on this
 -- month's note, so the points query lists a note paid through its invoice last month and one
--- paid directly this month; the demo role may open the query.
+-- paid directly this month (the demo role holds the query's right, N138, already).
 insert into PaymentCondition (PCCode, PCName, PCDate, Pcfashion, fstr1, fdbl1, fdbl2)
 values ('0083', '月结30天(积分5%)', 30, '按单据付款', '付款', 0, 5)
 on conflict (PCCode) do nothing;
@@ -24,7 +24,3 @@ select 'SKD83000001', fdatMakeDate, '东莞星辰广告有限公司', '现金', 
 select * from SP_CALC_SKD('1', to_char(current_date, 'YYYYMM'), 'SKD83000001', 'admin',
                           (date_trunc('month', current_date) + interval '2 days')::timestamp)
  where exists (select 1 from SaleSettleMaster where SKD = 'SKD83000001' and coalesce(fbitIsCheck, 0) = 0);
-
-insert into UserPowerTable (IdUser, Modulo, ObjName)
-select 2, 'NewProject', 'M_Sale_Rpt_CusJfAct'
- where not exists (select 1 from UserPowerTable where IdUser = 2 and ObjName = 'M_Sale_Rpt_CusJfAct');
