@@ -71,6 +71,7 @@ TMarket_PurchaseAnalysis_ListDetailFrm::TMarket_PurchaseAnalysis_ListDetailFrm(Q
     DBGridEh1->columnByField(QStringLiteral("Fdbljs"))->setTextHook(withUnit(MatCgQry, QStringLiteral("fstrShowunit")));
     widgets::GridColumn *qty = DBGridEh1->columnByField(QStringLiteral("fdblProductQuantity"));
     qty->setTextHook(withUnit(MatCgQry, QStringLiteral("fstrproductUnit")));
+    qty->setFormatMarker(widgets::FormatMarker::Quantity);
     qty->setFooterKind(widgets::FooterKind::Sum);
     DBGridEh1->columnByField(QStringLiteral("fdblProductPrice"))->setFormatMarker(widgets::FormatMarker::Price);
     widgets::GridColumn *money = DBGridEh1->columnByField(QStringLiteral("fdblProductMoney"));
