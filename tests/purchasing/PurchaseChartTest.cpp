@@ -21,6 +21,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
+#include <QChart>
 #include <QListWidget>
 #include <QTest>
 
@@ -191,6 +192,8 @@ private slots:
         QCOMPARE(c->DBEditEh1->text(), u8("价格分析"));
         QCOMPARE(values(c->Pag22Dbt), basis == u8("采购发票") ? QStringList{} : QStringList{"2"});
         QCOMPARE(c->MatCgQry->recordCount(), 1);
+        // One category and one value axis, whatever was drawn before.
+        QCOMPARE(c->Pag22Dbt->chart()->axes().size(), 2);
         c->hide();
         list->close();
     }
