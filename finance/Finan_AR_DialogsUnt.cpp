@@ -1,5 +1,6 @@
 // The condition dialogs of the receivables statistics ("应收款统计"), ageing ("帐龄分析统计") and
 // receivables by month ("应收帐款明细"), and the registration of every receivables report window.
+#include "core/BillOpener.h"
 #include "core/PickerBoxKeys.h"
 #include "core/DialogService.h"
 #include "core/FormatSelFrm.h"
@@ -191,4 +192,6 @@ void RegisterARReportWindows()
                    [] { return new TFinan_NotGatheringDocu_ListRepFrm; });
     RegisterWindow(QStringLiteral("TFinan_CheckCusAccounts_ListRepFrm"), WindowKind::Report,
                    [] { return new TFinan_CheckCusAccounts_ListRepFrm; });
+    // An adjustment opens in its card wherever a list drills into one.
+    RegisterBillKindOpener(QStringLiteral("调整单"), [](const QString &no) { return OpenAdjustmentCard(no); });
 }

@@ -1,5 +1,6 @@
 #include "finance/Finan_AR_StatementUnt.h"
 #include "core/AppErrorHandler.h"
+#include "core/BillOpener.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/GridHelpers.h"
@@ -64,36 +65,24 @@ void drawShortNumbers(widgets::DataGrid *grid, const QString &field, std::functi
 // The document window of a bill kind, opened on that bill and shown modally.
 bool openBill(const QString &kind, const QString &no)
 {
-    static const QMap<QString, QString> windows{{QStringLiteral("送货单"), QStringLiteral("TMarket_DeliverGoods_DocuFrm")},
-                                                {QStringLiteral("退货单"), QStringLiteral("TMarket_ReturnGoods_DocuFrm")},
-                                                {QStringLiteral("收款单"), QStringLiteral("TFinan_Gathering_DocuFrm")},
-                                                {QStringLiteral("销售发票"), QStringLiteral("TMarket_Invoice_DocuFrm")},
-                                                {QStringLiteral("付款单"), QStringLiteral("TFinan_Payment_DocuFrm")}};
-    if (no.trimmed().isEmpty())
-        return false;
-    if (kind == QStringLiteral("调整单")) {
-        // The adjustment card over a dataset holding that one adjustment.
-        auto *card = new TFinan_AdjustReceivableAndDue_DocuFrm(QApplication::activeWindow());
-        card->setWindowFlags(Qt::Dialog);
-        auto *qry = new db::Query(card);
-        qry->setConnection(CommonConnection());
-        const arrep::Statement s = arrep::AdjustmentByNo(no);
-        OpenSQL(*qry, s.sql, s.params);
-        card->setAdjustmentDataSet(qry);
-        DialogService::current().execModal(card);
-        delete card;
-        return true;
-    }
-    if (!windows.contains(kind))
-        return false;
-    TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(windows.value(kind));
-    if (!doc)
-        return false;
-    doc->OpenBill(no.trimmed());
-    DialogService::current().execModal(doc);
-    return true;
+    return OpenBillOfKind(kind, no);
 }
 } // namespace
+
+bool OpenAdjustmentCard(const QString &tjd)
+{
+    // The adjustment card over a dataset holding that one adjustment.
+    auto *card = new TFinan_AdjustReceivableAndDue_DocuFrm(QApplication::activeWindow());
+    card->setWindowFlags(Qt::Dialog);
+    auto *qry = new db::Query(card);
+    qry->setConnection(CommonConnection());
+    const arrep::Statement s = arrep::AdjustmentByNo(tjd);
+    OpenSQL(*qry, s.sql, s.params);
+    card->setAdjustmentDataSet(qry);
+    DialogService::current().execModal(card);
+    delete card;
+    return true;
+}
 
 // ---- uncleared receivables ----
 

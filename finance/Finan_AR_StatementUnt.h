@@ -55,3 +55,6 @@ protected:
 private:
     void load();
 };
+
+// The adjustment card on one adjustment ("调整单"), shown modally: the opener of that kind.
+bool OpenAdjustmentCard(const QString &tjd);

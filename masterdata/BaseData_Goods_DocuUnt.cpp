@@ -664,7 +664,7 @@ void TBaseData_Goods_DocuFrm::openPurchaseAnalysis()
     QWidget *w = EnsureRegisteredWindow(QStringLiteral("TMarket_PurchaseAnalysis_ListDetailFrm"));
     if (!w)
         return;
-    w->setProperty("ProductID", id);
+    w->setProperty("CondItemId", id);
     DialogService::current().execModal(w);
 }
 

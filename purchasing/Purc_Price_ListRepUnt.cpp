@@ -11,6 +11,7 @@
 #include "platform/widgets/ChartPanel.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "purchasing/Market_PurchaseAnalysis_ListDetailUnt.h"
 #include "purchasing/StockBillLists.h"
 #include <QAbstractAxis>
 #include <QAction>
@@ -46,6 +47,45 @@ Statement TrendBars(const QString &periodId, const QString &supplierId, const QS
 {
     return {QStringLiteral("select * from SP_Cggl_Rpt_CgfxDetail(Accperiod => :period, CID => :sid, sType => :kind)"),
             {{QStringLiteral("period"), periodId}, {QStringLiteral("sid"), supplierId}, {QStringLiteral("kind"), kind}}};
+}
+
+Statement MaterialLines(const QString &materialId)
+{
+    return {QStringLiteral("select * from SP_Cggl_Rpt_CgMatDetail(pid => :pid)"), {{QStringLiteral("pid"), materialId.trimmed()}}};
+}
+
+Statement MaterialPoints(const QString &materialId, const QString &paymentSourceType, bool price)
+{
+    // Both the view and the column come from fixed pairs; the material is bound.
+    const bool invoices = paymentSourceType.trimmed() == QStringLiteral("采购发票");
+    const QString value = price ? QStringLiteral("fdblProductPrice") : QStringLiteral("fdblProductQuantity");
+    const QString sql = invoices
+        ? QStringLiteral("select to_char(fdatMakeDate, 'YYMMDD') as ID, %1 as Ratio from Cggl_CFD_View "
+                         "where coalesce(fbitIsCheck, 0) <> 0 and fstrProductID = :pid order by fdatMakeDate, CFD, fintOrder")
+        : QStringLiteral("select to_char(fdatMakeDate, 'YYMMDD') as ID, %1 as Ratio from Cggl_RKD_View "
+                         "where coalesce(fbitIsCheck, 0) <> 0 and trim(coalesce(fstr4, '')) = '采购入库' and fstrProductID = :pid "
+                         "order by fdatMakeDate, RKD, fintOrder");
+    return {sql.arg(value), {{QStringLiteral("pid"), materialId.trimmed()}}};
+}
+
+void ShowRatioBars(widgets::ChartPanel *chart, const db::DataSet &rows, const QString &series, const QString &valueTitle)
+{
+    QStringList labels;
+    widgets::ChartSeries values{series, {}};
+    const int id = rows.isActive() ? rows.fieldIndex(QStringLiteral("ID")) : -1;
+    const int ratio = rows.isActive() ? rows.fieldIndex(QStringLiteral("Ratio")) : -1;
+    for (int r = 0; id >= 0 && ratio >= 0 && r < rows.recordCount(); ++r) {
+        labels << rows.valueAt(r, id).toString();
+        values.values << rows.valueAt(r, ratio).toDouble();
+    }
+    chart->showBars(labels, {values});
+    QChart *c = chart->chart();
+    c->legend()->hide();
+    for (QAbstractAxis *axis : c->axes()) {
+        axis->setGridLineVisible(false);
+        if (axis->orientation() == Qt::Vertical && !valueTitle.isEmpty())
+            axis->setTitleText(valueTitle);
+    }
 }
 
 } // namespace purchaseprices
@@ -278,25 +318,8 @@ void TPurc_PriceTrend_ListRepFrm::onFormShow()
 
 void TPurc_PriceTrend_ListRepFrm::drawBars()
 {
-    if (!XsGraphQry->isActive())
-        return;
-    QStringList labels;
-    widgets::ChartSeries amounts{QStringLiteral("金额"), {}};
-    const int id = XsGraphQry->fieldIndex(QStringLiteral("ID"));
-    const int ratio = XsGraphQry->fieldIndex(QStringLiteral("Ratio"));
-    for (int r = 0; id >= 0 && ratio >= 0 && r < XsGraphQry->recordCount(); ++r) {
-        labels << XsGraphQry->valueAt(r, id).toString();
-        amounts.values << XsGraphQry->valueAt(r, ratio).toDouble();
-    }
-    DBChart1->showBars(labels, {amounts});
-    // No legend and no grid lines; the value axis says what it counts.
-    QChart *c = DBChart1->chart();
-    c->legend()->hide();
-    for (QAbstractAxis *axis : c->axes()) {
-        axis->setGridLineVisible(false);
-        if (axis->orientation() == Qt::Vertical)
-            axis->setTitleText(QStringLiteral("金额(元)"));
-    }
+    if (XsGraphQry->isActive())
+        purchaseprices::ShowRatioBars(DBChart1, *XsGraphQry, QStringLiteral("金额"), QStringLiteral("金额(元)"));
 }
 
 void RegisterPurchasePriceWindows()
@@ -304,4 +327,7 @@ void RegisterPurchasePriceWindows()
     RegisterWindow(QStringLiteral("TPurc_PriceQuery_Analysis_ListRepFrm"), WindowKind::List,
                    [] { return new TPurc_PriceQuery_Analysis_ListRepFrm; });
     RegisterWindow(QStringLiteral("TPurc_PriceTrend_ListRepFrm"), WindowKind::Report, [] { return new TPurc_PriceTrend_ListRepFrm; });
+    // The purchase chart of one material, opened by the price query and the material card.
+    RegisterWindow(QStringLiteral("TMarket_PurchaseAnalysis_ListDetailFrm"), WindowKind::Edit,
+                   [] { return new TMarket_PurchaseAnalysis_ListDetailFrm; });
 }

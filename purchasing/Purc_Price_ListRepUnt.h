@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 namespace db {
+class DataSet;
 class Query;
 }
 namespace widgets {
@@ -35,6 +36,15 @@ Statement PriceList();
 Statement TrendBills(const QString &supplierId, const QDate &from, const QDate &to, const QString &kind);
 // The trend's bars: twelve months up to the period.
 Statement TrendBars(const QString &periodId, const QString &supplierId, const QString &kind);
+// One material's audited purchase receipt and return lines (the purchase chart's table).
+Statement MaterialLines(const QString &materialId);
+// The purchase chart's points (ID "yymmdd", Ratio): one per audited line of the material of the
+// bills the payables basis names ("采购发票": invoices, else purchase receipts), its price or its
+// quantity, in date, bill and line order.
+Statement MaterialPoints(const QString &materialId, const QString &paymentSourceType, bool price);
+// Bars of ID and Ratio of the rows, one series, no legend and no grid lines; the value axis
+// titled when a title is given.
+void ShowRatioBars(widgets::ChartPanel *chart, const db::DataSet &rows, const QString &series, const QString &valueTitle);
 
 } // namespace purchaseprices
 

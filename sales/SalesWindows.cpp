@@ -29,6 +29,8 @@
 #include "sales/Finan_MarketAnalysisUnt.h"
 #include "sales/Market_SaleStatistics_ListRepUnt.h"
 #include "sales/Market_SellAnalysis_ListDetailUnt.h"
+#include "sales/Market_IntegrateInquiry_ListRepUnt.h"
+#include "sales/Market_Bills_ListDetailUnt.h"
 
 namespace {
 // The line registers and open-task lists of quotations and sales orders (full edition).
@@ -86,6 +88,10 @@ void RegisterSalesWindows()
     RegisterSaleStatisticsWindows();
     RegisterWindow(QStringLiteral("TMarket_SellAnalysis_ListDetailFrm"), WindowKind::Report,
                    [] { return new TMarket_SellAnalysis_ListDetailFrm; });
+    // The customer points query and the bills behind a customer's receivable.
+    RegisterWindow(QStringLiteral("TMarket_IntegrateInquiry_ListRepFrm"), WindowKind::List,
+                   [] { return new TMarket_IntegrateInquiry_ListRepFrm; });
+    RegisterWindow(QStringLiteral("TMarket_Bills_ListDetailFrm"), WindowKind::Report, [] { return new TMarket_Bills_ListDetailFrm; });
     RegisterWindow(QStringLiteral("TMarket_Invoice_DocuFrm"), WindowKind::Document, [] { return new TMarket_Invoice_DocuFrm; });
     RegisterWindow(QStringLiteral("TChoice_DeliverGoodsFrm"), WindowKind::Picker, [] { return new TChoice_DeliverGoodsFrm; });
     RegisterWindow(QStringLiteral("TMarket_ReturnGoods_DocuFrm"), WindowKind::Document, [] { return new TMarket_ReturnGoods_DocuFrm; });

@@ -1,0 +1,26 @@
+-- Customer points (full edition): payment terms earning 5% points ("积分(%)" fdbl2), named by the
+-- advertising agency's demo notes of the sales statistics, and an audited receipt of 300 on this
+-- month's note, so the points query lists a note paid through its invoice last month and one
+-- paid directly this month (the demo role holds the query's right, N138, already).
+insert into PaymentCondition (PCCode, PCName, PCDate, Pcfashion, fstr1, fdbl1, fdbl2)
+values ('0083', '月结30天(积分5%)', 30, '按单据付款', '付款', 0, 5)
+on conflict (PCCode) do nothing;
+update OWarehouseMaster set fstrFkModeid = '月结30天(积分5%)', fstrFkMode = '按单据付款', fdblFkTs = 30
+ where CKD in ('CKD78000001', 'CKD78000002');
+
+insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstrRMBType, fdblRMBHL, fstrBaseRMBType,
+    fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstr1, fbitIsCheck, fbitPrint, fbitbillzf,
+    fstrMakePerson, fdatMakeDate)
+select 'SKD83000001', '客户', 'DL0001', '东莞星辰广告有限公司', 'RMB', 1, 'RMB', 1, 0, 300, 0, 0, 0, 0, 300, '彩页送货款', '未定', 0, 0, 0,
+       'admin', (date_trunc('month', current_date) + interval '2 days')::timestamp(0)
+ where not exists (select 1 from SaleSettleMaster where SKD = 'SKD83000001');
+insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney)
+select 'SKD83000001', 1, '送货单', 'CKD78000002', fdatMakeDate, 750, 750, 300
+  from OWarehouseMaster where CKD = 'CKD78000002'
+   and not exists (select 1 from SaleSettleDetail where SKD = 'SKD83000001');
+insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney, fstrMakePerson)
+select 'SKD83000001', fdatMakeDate, '东莞星辰广告有限公司', '现金', '', '', 300, 0, 0, 'admin'
+  from SaleSettleMaster where SKD = 'SKD83000001' and not exists (select 1 from WasteBook where BillNo = 'SKD83000001');
+select * from SP_CALC_SKD('1', to_char(current_date, 'YYYYMM'), 'SKD83000001', 'admin',
+                          (date_trunc('month', current_date) + interval '2 days')::timestamp)
+ where exists (select 1 from SaleSettleMaster where SKD = 'SKD83000001' and coalesce(fbitIsCheck, 0) = 0);
