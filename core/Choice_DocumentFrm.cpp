@@ -9,9 +9,9 @@
 #include <QLabel>
 
 namespace {
-void addColumns(widgets::DataGrid *grid, const std::vector<PickerColumn> &columns)
+void addColumns(widgets::DataGrid *grid, const std::vector<DocumentPickerColumn> &columns)
 {
-    for (const PickerColumn &c : columns) {
+    for (const DocumentPickerColumn &c : columns) {
         widgets::GridColumn *col = grid->addColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width);
         if (c.marker)
             col->setFormatMarker(widgets::FormatMarker(c.marker));
@@ -111,6 +111,14 @@ QVariantList TChoice_DocumentFrm::TickedLineValues(const QString &field) const
     QVariantList out;
     for (const QVariantMap &row : TickedLineRows())
         out << row.value(field.toLower());
+    return out;
+}
+
+QList<int> TChoice_DocumentFrm::TickedLineOrders() const
+{
+    QList<int> out;
+    for (const QVariant &v : TickedLineValues(QStringLiteral("fintOrder")))
+        out << v.toInt();
     return out;
 }
 

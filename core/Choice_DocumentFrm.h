@@ -15,7 +15,7 @@ class Query;
 
 // One column of a picker grid: field, title, width; marker is a widgets::FormatMarker value (0:
 // none); serial shows a bill number as the number its last six characters form.
-struct PickerColumn
+struct DocumentPickerColumn
 {
     const char *field;
     const char *title;
@@ -32,7 +32,7 @@ struct DocumentPickerMember
     const char *caption;
     QSize size;
     const char *billQuery;          // component name of the bills' query
-    std::vector<PickerColumn> billColumns;
+    std::vector<DocumentPickerColumn> billColumns;
     const char *findField;
     const char *findLabel;          // nullptr: the base's label
     QString billsSql;               // the default bills; the caller may set PickerSQL
@@ -44,7 +44,7 @@ struct DocumentPickerMember
     const char *lineQuery = "LineQry";
     const char *lineGrid = "LineGrd";
     const char *linesCaption = nullptr;
-    std::vector<PickerColumn> lineColumns;
+    std::vector<DocumentPickerColumn> lineColumns;
     bool clickTicksAllLines = false; // a click on a bill ticks every line of it
     const char *warnWhenNoTicks = nullptr; // shown by OK when nothing is ticked (it still confirms)
 };
@@ -69,6 +69,8 @@ public:
     QList<QVariantMap> TickedLineRows() const;
     // The values of one column of the ticked lines.
     QVariantList TickedLineValues(const QString &field) const;
+    // The line numbers (fintOrder) of the ticked lines, in the order shown.
+    QList<int> TickedLineOrders() const;
 
     // Reads the current bill's lines, none ticked.
     void BillScroll();

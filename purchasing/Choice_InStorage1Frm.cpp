@@ -43,11 +43,3 @@ void TChoice_InStorage1Frm::setSupplier(const QString &supplierId)
 {
     PickerParams = {{QStringLiteral("supplier"), supplierId}};
 }
-
-QList<int> TChoice_InStorage1Frm::TickedLines() const
-{
-    QList<int> out;
-    for (const QVariant &v : TickedLineValues(QStringLiteral("fintOrder")))
-        out << v.toInt();
-    return out;
-}

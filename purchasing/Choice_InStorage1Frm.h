@@ -14,5 +14,5 @@ public:
     // Reads the current receipt's lines; the ticks start empty.
     void ReceiptScroll() { BillScroll(); }
     // The line numbers (fintOrder) of the ticked lines of the current receipt.
-    QList<int> TickedLines() const;
+    QList<int> TickedLines() const { return TickedLineOrders(); }
 };
