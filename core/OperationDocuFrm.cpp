@@ -181,9 +181,20 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
     connect(DelItm, &QAction::triggered, this, [this] { DelItmClick(); });
     FirstTabImg->installEventFilter(this);
     SecondTabImg->installEventFilter(this);
-    connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) { DBGridEh1KeyUp(); });
+    // Only a key pressed in the grid counts when it is released there: the Enter that answered a
+    // question box closed over the grid is released in the grid too, and must not put the bill
+    // back into edit.
+    static const char *const keyDown = "tavrelKeyDown";
+    connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *e) {
+        if (e->key() != DBGridEh1->property(keyDown).toInt())
+            return;
+        if (!e->isAutoRepeat())
+            DBGridEh1->setProperty(keyDown, 0);
+        DBGridEh1KeyUp();
+    });
     installFirstKeyFilter();
-    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *) {
+    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        DBGridEh1->setProperty(keyDown, e->key());
         EditedByUser = true;
         if (detail() && detail()->isActive() && !detail()->isEmpty())
             CurrentLineOrder = detail()->fieldByName(QStringLiteral("fintOrder"))->asInteger();

@@ -1,8 +1,12 @@
 #include "masterdata/BaseData_Staff.h"
 #include "masterdata/BaseData_StaffRules.h"
+#include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
+#include "core/GridHelpers.h"
+#include "core/LoginContext.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
@@ -18,7 +22,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 template<class T>
@@ -67,21 +73,35 @@ TBaseData_Staff_DocuFrm::TBaseData_Staff_DocuFrm(QWidget *parent) : TVazozodarir
     TelEdt = bound(new widgets::DbEdit(this), "TelEdt", "fstr2", ds);
     AddressEdt = bound(new widgets::DbEdit(this), "AddressEdt", "fstrAddressName", ds);
     WageEdt = bound(new widgets::DbNumberEdit(this), "WageEdt", "Fdbljbgz", ds);
-    DepartCbx = list(this, "DepartCbx", "fstrDepart", ds, {}, true);
-    ZwCbx = list(this, "ZwCbx", "FstrZw", ds, {}, true);
-    GxCbx = list(this, "GxCbx", "fstrGX", ds, {}, false);
+    QWidget *depart, *zw, *gx;
+    if (IsSimpleEdition()) {
+        auto dropEdit = [&](const char *name, int list, bool canInput) {
+            auto *e = bound(new widgets::DbEdit(this), name, staff::SimpleCodeList(list).field, ds);
+            e->addEditButton(widgets::EditButton{});
+            e->setCanInput(canInput);
+            connect(e, &widgets::DbEditBase::editButtonClicked, this, [this, list] { showDropDown(list); });
+            return e;
+        };
+        depart = DepartEdt = dropEdit("DepartEdt", staff::DepartList, true);
+        zw = ZwEdt = dropEdit("ZwEdt", staff::PositionList, true);
+        gx = GxEdt = dropEdit("GxEdt", staff::WorkList, false);
+    } else {
+        depart = DepartCbx = list(this, "DepartCbx", "fstrDepart", ds, {}, true);
+        zw = ZwCbx = list(this, "ZwCbx", "FstrZw", ds, {}, true);
+        gx = GxCbx = list(this, "GxCbx", "fstrGX", ds, {}, false);
+    }
     const struct { const char *caption; QWidget *w; } rows[] = {
         {"工    号*", IdEdt},      {"姓    名*", NameEdt},    {"性    别", SexCbx},      {"婚    姻", MarriageCbx},
         {"学    历", SchoolCbx},   {"员工生日", BirthEdt},     {"身 份 证", IdCardEdt},   {"手    机", MobileEdt},
         {"宅    电", HomeTelEdt},  {"电    话", TelEdt},       {"家庭地址", AddressEdt},  {"基本工资", WageEdt},
-        {"部    门*", DepartCbx},  {"职    位", ZwCbx},        {"工作分配", GxCbx},
+        {"部    门*", depart},     {"职    位", zw},           {"工作分配", gx},
     };
     int i = 0;
     for (const auto &r : rows) {
         auto *lab = new QLabel(QString::fromUtf8(r.caption), this);
         g->addWidget(lab, i / 2, (i % 2) * 2);
         g->addWidget(r.w, i / 2, (i % 2) * 2 + 1);
-        if (r.w == GxCbx) {
+        if (r.w == gx) {
             GxLab = lab;
             GxLab->setObjectName(QStringLiteral("GxLab"));
             GxLab->setToolTip(QStringLiteral("如果此处填写，请手动创建一个用于该职员登陆的登陆名，用户名必须为此员工姓名\n。"));
@@ -106,6 +126,21 @@ TBaseData_Staff_DocuFrm::TBaseData_Staff_DocuFrm(QWidget *parent) : TVazozodarir
     KeyEdit = IdEdt;
     Checkbtn->hide(); // staff rows are not audited
     connect(PhotoBtn, &QPushButton::clicked, this, [this] { UploadPhoto(); });
+    if (IsSimpleEdition()) {
+        sListGrd = new widgets::DataGrid(this);
+        sListGrd->setObjectName(QStringLiteral("sListGrd"));
+        PrepareDropDownGrid(sListGrd);
+        sListGrd->hide();
+        // A click is taken after the press has been handled by the grid, which moves the row.
+        connect(sListGrd, &widgets::DataGrid::cellPressed, this,
+                [this] { QTimer::singleShot(0, this, [this] { acceptDropDown(); }); });
+        connect(sListGrd, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+            if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+                acceptDropDown();
+            else if (e->key() == Qt::Key_Escape)
+                sListGrd->hide();
+        });
+    }
     connect(ds, &db::DataSet::currentChanged, this, [this] { showPhoto(); });
     connect(ds, &db::DataSet::rowsReset, this, [this] { showPhoto(); });
     connect(ds, &db::DataSet::stateChanged, this, [this] { showPhoto(); });
@@ -120,9 +155,13 @@ void TBaseData_Staff_DocuFrm::onFormShow()
     db::DataSet *ds = dataSet();
     if (!ds->isActive())
         ds->open();
-    DepartCbx->setItems(staff::Departments(*con));
-    ZwCbx->setItems(staff::Positions(*con));
-    GxCbx->setItems(staff::WorkAssignments(*con));
+    if (sListGrd)
+        sListGrd->hide();
+    if (DepartCbx) {
+        DepartCbx->setItems(staff::Departments(*con));
+        ZwCbx->setItems(staff::Positions(*con));
+        GxCbx->setItems(staff::WorkAssignments(*con));
+    }
     // Opened from a receipt or payment on one staff member.
     const QString wanted = property("ClerkId").toString().trimmed();
     if (!wanted.isEmpty()) {
@@ -132,10 +171,60 @@ void TBaseData_Staff_DocuFrm::onFormShow()
             ds->locate(QStringLiteral("fstrClerkID"), wanted);
         }
     }
-    DepartCbx->reload();
-    ZwCbx->reload();
-    GxCbx->reload();
+    for (widgets::DbEditBase *e : {DepartEdt, ZwEdt, GxEdt})
+        if (e)
+            e->reload();
+    if (DepartCbx) {
+        DepartCbx->reload();
+        ZwCbx->reload();
+        GxCbx->reload();
+    }
     showPhoto();
+}
+
+void TBaseData_Staff_DocuFrm::showDropDown(int list)
+{
+    db::DataSet *ds = dataSet();
+    widgets::DbEdit *box = list == staff::DepartList ? DepartEdt : list == staff::PositionList ? ZwEdt : GxEdt;
+    if (!sListGrd || !box || !ds || !ds->isActive() || !CommonConnection())
+        return;
+    sListGrd->hide();
+    try {
+        sListGrd->clearColumns();
+        sListGrd->setDataSet(nullptr);
+        ShowDropDownGrid(list, sListGrd, QLatin1String(staff::SimpleCodeList(list).sql), box->text(),
+                         box->mapTo(this, QPoint(0, 0)), box->width(), true);
+        if (sListGrd->isVisible())
+            sListGrd->setFocus();
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+void TBaseData_Staff_DocuFrm::acceptDropDown()
+{
+    const int list = DropDownTag(sListGrd);
+    db::DataSet *rows = sListGrd->dataSet();
+    if (list < 0 || !sListGrd->isVisible() || !rows || !rows->isActive() || rows->isEmpty()) {
+        sListGrd->hide();
+        return;
+    }
+    const staff::CodeList &l = staff::SimpleCodeList(list);
+    const QString name = rows->field(0)->asString();
+    if (name == NewRowMarker) {
+        // The new name is added in its code table; the list shows it at once and stays open.
+        RefreshDropDownGrid(sListGrd, [&l] {
+            ShowInfoSetForm(QLatin1String(l.table), QString::fromUtf8(l.title), QStringLiteral("名称"),
+                            QLatin1String(l.nameField), QString(), QString(), QLatin1String(l.idField), 0);
+        });
+        sListGrd->show();
+        sListGrd->setFocus();
+        return;
+    }
+    sListGrd->hide();
+    widgets::DbEdit *box = list == staff::DepartList ? DepartEdt : list == staff::PositionList ? ZwEdt : GxEdt;
+    if (box->link()->write(name))
+        box->setFocus();
 }
 
 void TBaseData_Staff_DocuFrm::showPhoto()

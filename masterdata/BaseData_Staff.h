@@ -12,6 +12,7 @@ namespace db {
 class Query;
 }
 namespace widgets {
+class DataGrid;
 class DbComboBox;
 class DbDateEdit;
 class DbEdit;
@@ -39,6 +40,11 @@ public:
     widgets::DbComboBox *DepartCbx = nullptr;
     widgets::DbComboBox *ZwCbx = nullptr;
     widgets::DbComboBox *GxCbx = nullptr;
+    // The simple edition's boxes in their place, each with a drop-down grid ending in "新增".
+    widgets::DbEdit *DepartEdt = nullptr;
+    widgets::DbEdit *ZwEdt = nullptr;
+    widgets::DbEdit *GxEdt = nullptr;
+    widgets::DataGrid *sListGrd = nullptr;
     QLabel *GxLab = nullptr;
     QLabel *Image1 = nullptr;       // the photo
     QPushButton *PhotoBtn = nullptr; // 上传照片>>
@@ -51,6 +57,8 @@ protected:
 
 private:
     void showPhoto();
+    void showDropDown(int list);
+    void acceptDropDown();
 };
 
 class TBaseData_Staff_ListRepFrm : public TVazozodarir_BaseDataListFrm

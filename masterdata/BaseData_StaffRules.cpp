@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_StaffRules.h"
+#include <algorithm>
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -90,6 +91,21 @@ QStringList WorkAssignments(db::Connection &con)
 {
     return column(con, QStringLiteral("select fstrMachinName from SaleType where trim(coalesce(fstrMachinName, '')) <> '' "
                                       "order by fstrMachinNo"));
+}
+
+const CodeList &SimpleCodeList(int list)
+{
+    static const CodeList lists[SimpleListCount] = {
+        {"fstrDepart", "select DeptName, DeptCode from Department order by DeptCode", "Department", "部门", "DeptName",
+         "DeptCode"},
+        {"FstrZw", "select ZwName, ZwCode from Zwb order by ZwCode", "Zwb", "职位", "ZwName", "ZwCode"},
+        // A work assignment without a name is nothing to pick.
+        {"fstrGX",
+         "select fstrMachinName, fstrMachinNo from SaleType where trim(coalesce(fstrMachinName, '')) <> '' "
+         "order by fstrMachinNo",
+         "SaleType", "工作分配", "fstrMachinName", "fstrMachinNo"},
+    };
+    return lists[std::clamp(list, 0, SimpleListCount - 1)];
 }
 
 QByteArray ReadPhoto(const QString &path, QString *why)

@@ -27,6 +27,20 @@ QStringList Departments(db::Connection &con);
 QStringList Positions(db::Connection &con);
 QStringList WorkAssignments(db::Connection &con);
 
+// The simple edition's card picks department, position and work assignment from drop-down grids
+// (name, code) ending with "新增", which opens the code table the list reads.
+struct CodeList
+{
+    const char *field;     // the staff column the chosen name goes to
+    const char *sql;       // the drop-down's rows: name, code
+    const char *table;     // the code table behind it
+    const char *title;     // its editor's caption
+    const char *nameField;
+    const char *idField;
+};
+enum SimpleList { DepartList, PositionList, WorkList, SimpleListCount };
+const CodeList &SimpleCodeList(int list);
+
 // A photo: the bytes when they are a picture this program reads and not larger than
 // MaxPhotoBytes; otherwise empty with the reason in *why.
 inline constexpr qint64 MaxPhotoBytes = 2 * 1024 * 1024;

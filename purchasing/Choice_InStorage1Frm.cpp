@@ -1,76 +1,45 @@
 #include "purchasing/Choice_InStorage1Frm.h"
-#include "core/CommonSql.h"
-#include "core/MasterDetailDataSet.h"
-#include "platform/data/Query.h"
-#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "purchasing/Purc_ReturnGoods_Rules.h"
-#include <QBoxLayout>
-#include <QLabel>
 
-TChoice_InStorage1Frm::TChoice_InStorage1Frm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
+namespace {
+constexpr int Money = int(widgets::FormatMarker::Money), Qty = int(widgets::FormatMarker::Quantity),
+              Price = int(widgets::FormatMarker::Price);
+
+DocumentPickerMember returnReceiptMember()
 {
-    setObjectName(QStringLiteral("Choice_InStorage1Frm"));
-    setWindowTitle(QStringLiteral("采购入库"));
-    resize(780, 540);
-    SelQry = new db::Query(this);
-    SelQry->setObjectName(QStringLiteral("SelQry"));
-    SelSrc->setDataSet(SelQry);
-    SelGrd->addColumn(QStringLiteral("RKD"), QStringLiteral("入库单号"), 110);
-    SelGrd->addColumn(QStringLiteral("fstr4"), QStringLiteral("类型"), 70);
-    SelGrd->addColumn(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商"), 140);
-    SelGrd->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 80);
-    SelGrd->addColumn(QStringLiteral("fdblWbMoney"), QStringLiteral("合计"), 80)->setFormatMarker(widgets::FormatMarker::Money);
-    SelGrd->addColumn(QStringLiteral("fstrMemo"), QStringLiteral("备注"), 160);
-    PickerSQL = purchase::ReturnableReceiptsSql();
-    FindField = QStringLiteral("RKD");
+    DocumentPickerMember m{"Choice_InStorage1Frm", "采购入库", QSize(780, 540), "SelQry",
+                           {{"RKD", "入库单号", 110},
+                            {"fstr4", "类型", 70},
+                            {"fstrSupplyName", "供应商", 140},
+                            {"fdatMakeDate", "制单日期", 80},
+                            {"fdblWbMoney", "合计", 80, Money},
+                            {"fstrMemo", "备注", 160}},
+                           "RKD", nullptr, purchase::ReturnableReceiptsSql()};
+    m.ticks = DocumentPickerMember::Ticks::Lines;
+    m.linesSql = purchase::ReturnableReceiptLinesSql();
+    m.billKey = "RKD";
+    m.lineParam = "RKD";
+    m.linesCaption = "入库明细(勾选要退货的行)";
+    m.lineColumns = {{"fintOrder", "#", 30},
+                     {"fstrProductID", "物料代码", 80},
+                     {"fstrProductName", "物料名称", 120},
+                     {"fstrProductStyle", "规格", 80},
+                     {"fdbl5", "辅助数量", 70, Qty},
+                     {"fdblProductQuantity", "数量", 70, Qty},
+                     {"fdblxs2", "已退数量", 70, Qty},
+                     {"fdblProductPrice", "价格", 60, Price},
+                     {"fstrckName", "仓库", 70}};
+    return m;
+}
+} // namespace
 
-    LineQry = new db::Query(this);
-    LineQry->setObjectName(QStringLiteral("LineQry"));
-    LineGrd = new widgets::DataGrid(this);
-    LineGrd->setObjectName(QStringLiteral("LineGrd"));
-    LineGrd->setReadOnly(true);
-    LineGrd->setMultiSelect(true);
-    LineGrd->addColumn(QStringLiteral("fintOrder"), QStringLiteral("#"), 30);
-    LineGrd->addColumn(QStringLiteral("fstrProductID"), QStringLiteral("物料代码"), 80);
-    LineGrd->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 120);
-    LineGrd->addColumn(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 80);
-    LineGrd->addColumn(QStringLiteral("fdbl5"), QStringLiteral("辅助数量"), 70)->setFormatMarker(widgets::FormatMarker::Quantity);
-    LineGrd->addColumn(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 70)
-        ->setFormatMarker(widgets::FormatMarker::Quantity);
-    LineGrd->addColumn(QStringLiteral("fdblxs2"), QStringLiteral("已退数量"), 70)->setFormatMarker(widgets::FormatMarker::Quantity);
-    LineGrd->addColumn(QStringLiteral("fdblProductPrice"), QStringLiteral("价格"), 60)->setFormatMarker(widgets::FormatMarker::Price);
-    LineGrd->addColumn(QStringLiteral("fstrckName"), QStringLiteral("仓库"), 70);
-    LineGrd->setDataSet(LineQry);
-    if (auto *box = qobject_cast<QBoxLayout *>(SelGrd->parentWidget()->layout())) {
-        const int at = box->indexOf(SelGrd);
-        box->insertWidget(at + 1, new QLabel(QStringLiteral("入库明细(勾选要退货的行)"), this));
-        box->insertWidget(at + 2, LineGrd, 1);
-    }
-    FormCreate();
-    connect(SelQry, &db::DataSet::currentChanged, this, [this] { ReceiptScroll(); });
-    connect(SelQry, &db::DataSet::rowsReset, this, [this] { ReceiptScroll(); });
+TChoice_InStorage1Frm::TChoice_InStorage1Frm(QWidget *parent) : TChoice_DocumentFrm(returnReceiptMember(), parent)
+{
+    SelQry = BillQry;
 }
 
 void TChoice_InStorage1Frm::setSupplier(const QString &supplierId)
 {
     PickerParams = {{QStringLiteral("supplier"), supplierId}};
-}
-
-void TChoice_InStorage1Frm::ReceiptScroll()
-{
-    LineGrd->clearTicks();
-    const QString no = SelQry->isActive() && !SelQry->isEmpty() ? SelQry->value(QStringLiteral("RKD")).toString() : QString();
-    SetDataSetSQL(*LineQry, purchase::ReturnableReceiptLinesSql(), {{QStringLiteral("RKD"), no}});
-    Reopen(*LineQry);
-}
-
-QList<int> TChoice_InStorage1Frm::TickedLines() const
-{
-    QList<int> out;
-    const int idx = LineQry->fieldIndex(QStringLiteral("fintOrder"));
-    for (int r = 0; r < LineQry->recordCount(); ++r)
-        if (LineGrd->isTicked(r))
-            out << LineQry->valueAt(r, idx).toInt();
-    return out;
 }

@@ -10,71 +10,44 @@
 #include <QBoxLayout>
 #include <QLabel>
 
-TChoice_SelStockOrderFrm::TChoice_SelStockOrderFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
-{
-    setObjectName(QStringLiteral("Choice_SelStockOrderFrm"));
-    setWindowTitle(QStringLiteral("选择采购订单"));
-    resize(760, 520);
-    SelQry = new db::Query(this);
-    SelQry->setObjectName(QStringLiteral("SelQry"));
-    SelSrc->setDataSet(SelQry);
-    SelGrd->addColumn(QStringLiteral("SOD"), QStringLiteral("订单号"), 100);
-    SelGrd->addColumn(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商"), 140);
-    SelGrd->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 80);
-    SelGrd->addColumn(QStringLiteral("fdatJHDate"), QStringLiteral("交货日期"), 80);
-    SelGrd->addColumn(QStringLiteral("fdblWbMoney"), QStringLiteral("合计"), 80)->setFormatMarker(widgets::FormatMarker::Money);
-    SelGrd->addColumn(QStringLiteral("fstrMemo"), QStringLiteral("备注"), 160);
-    PickerSQL = purchase::OpenOrdersSql(IsSimpleEdition());
-    FindField = QStringLiteral("SOD");
+namespace {
+constexpr int Money = int(widgets::FormatMarker::Money), Qty = int(widgets::FormatMarker::Quantity),
+              Price = int(widgets::FormatMarker::Price);
 
-    LineQry = new db::Query(this);
-    LineQry->setObjectName(QStringLiteral("LineQry"));
-    LineGrd = new widgets::DataGrid(this);
-    LineGrd->setObjectName(QStringLiteral("LineGrd"));
-    LineGrd->setReadOnly(true);
-    LineGrd->setMultiSelect(true);
-    LineGrd->addColumn(QStringLiteral("fintOrder"), QStringLiteral("#"), 30);
-    LineGrd->addColumn(QStringLiteral("fstrProductID"), QStringLiteral("物料代码"), 80);
-    LineGrd->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 120);
-    LineGrd->addColumn(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 80);
-    LineGrd->addColumn(QStringLiteral("fdbl5"), QStringLiteral("辅助数量"), 70)->setFormatMarker(widgets::FormatMarker::Quantity);
-    LineGrd->addColumn(QStringLiteral("fdblArriveQuantity"), QStringLiteral("已到数量"), 70)
-        ->setFormatMarker(widgets::FormatMarker::Quantity);
-    LineGrd->addColumn(QStringLiteral("fdblNotArriveQuantity"), QStringLiteral("未到数量"), 70)
-        ->setFormatMarker(widgets::FormatMarker::Quantity);
-    LineGrd->addColumn(QStringLiteral("fdblProductPrice"), QStringLiteral("价格"), 60)->setFormatMarker(widgets::FormatMarker::Price);
-    LineGrd->setDataSet(LineQry);
-    if (auto *box = qobject_cast<QBoxLayout *>(SelGrd->parentWidget()->layout())) {
-        const int at = box->indexOf(SelGrd);
-        box->insertWidget(at + 1, new QLabel(QStringLiteral("订单明细(勾选要入库的行)"), this));
-        box->insertWidget(at + 2, LineGrd, 1);
-    }
-    FormCreate();
-    connect(SelQry, &db::DataSet::currentChanged, this, [this] { OrderScroll(); });
-    connect(SelQry, &db::DataSet::rowsReset, this, [this] { OrderScroll(); });
+DocumentPickerMember orderMember()
+{
+    DocumentPickerMember m{"Choice_SelStockOrderFrm", "选择采购订单", QSize(760, 520), "SelQry",
+                           {{"SOD", "订单号", 100},
+                            {"fstrSupplyName", "供应商", 140},
+                            {"fdatMakeDate", "制单日期", 80},
+                            {"fdatJHDate", "交货日期", 80},
+                            {"fdblWbMoney", "合计", 80, Money},
+                            {"fstrMemo", "备注", 160}},
+                           "SOD", nullptr, purchase::OpenOrdersSql(IsSimpleEdition())};
+    m.ticks = DocumentPickerMember::Ticks::Lines;
+    m.linesSql = purchase::OrderLinesSql(IsSimpleEdition());
+    m.billKey = "SOD";
+    m.linesCaption = "订单明细(勾选要入库的行)";
+    m.lineColumns = {{"fintOrder", "#", 30},
+                     {"fstrProductID", "物料代码", 80},
+                     {"fstrProductName", "物料名称", 120},
+                     {"fstrProductStyle", "规格", 80},
+                     {"fdbl5", "辅助数量", 70, Qty},
+                     {"fdblArriveQuantity", "已到数量", 70, Qty},
+                     {"fdblNotArriveQuantity", "未到数量", 70, Qty},
+                     {"fdblProductPrice", "价格", 60, Price}};
+    return m;
+}
+} // namespace
+
+TChoice_SelStockOrderFrm::TChoice_SelStockOrderFrm(QWidget *parent) : TChoice_DocumentFrm(orderMember(), parent)
+{
+    SelQry = BillQry;
 }
 
 void TChoice_SelStockOrderFrm::setSupplier(const QString &supplierId)
 {
     PickerParams = {{QStringLiteral("supplier"), supplierId}, {QStringLiteral("tolerance"), OpenItemTolerance}};
-}
-
-void TChoice_SelStockOrderFrm::OrderScroll()
-{
-    LineGrd->clearTicks();
-    const QString no = SelQry->isActive() && !SelQry->isEmpty() ? SelQry->value(QStringLiteral("SOD")).toString() : QString();
-    SetDataSetSQL(*LineQry, purchase::OrderLinesSql(IsSimpleEdition()), {{QStringLiteral("no"), no}});
-    Reopen(*LineQry);
-}
-
-QList<int> TChoice_SelStockOrderFrm::TickedLines() const
-{
-    QList<int> out;
-    const int idx = LineQry->fieldIndex(QStringLiteral("fintOrder"));
-    for (int r = 0; r < LineQry->recordCount(); ++r)
-        if (LineGrd->isTicked(r))
-            out << LineQry->valueAt(r, idx).toInt();
-    return out;
 }
 
 namespace purchase {

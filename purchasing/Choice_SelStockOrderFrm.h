@@ -1,26 +1,20 @@
 #pragma once
 // The pull's order picker ("选择采购订单"): the audited, open orders of one supplier and, below,
 // the lines of the current order, of which the user ticks those to receive.
-#include "core/FormatSelFrm.h"
+#include "core/Choice_DocumentFrm.h"
 
-namespace db {
-class Query;
-}
-
-class TChoice_SelStockOrderFrm : public TVazozodarir_FormatSelFrm
+class TChoice_SelStockOrderFrm : public TChoice_DocumentFrm
 {
     Q_OBJECT
 public:
     explicit TChoice_SelStockOrderFrm(QWidget *parent = nullptr);
     db::Query *SelQry = nullptr;
-    db::Query *LineQry = nullptr;
-    widgets::DataGrid *LineGrd = nullptr;
     // The supplier whose orders are offered (before the picker is shown).
     void setSupplier(const QString &supplierId);
     // Reads the current order's lines.
-    void OrderScroll();
+    void OrderScroll() { BillScroll(); }
     // The line numbers (fintOrder) of the ticked lines of the current order.
-    QList<int> TickedLines() const;
+    QList<int> TickedLines() const { return TickedLineOrders(); }
 };
 
 namespace purchase {

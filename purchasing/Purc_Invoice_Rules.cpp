@@ -38,6 +38,17 @@ QString ReceiptLinesSql()
     return QStringLiteral("select * from IWarehouseDetail where RKD = :no and coalesce(fdblsl, 0) > 0 order by fintOrder");
 }
 
+QString InvoiceableOrdersSql()
+{
+    return QStringLiteral("select * from StockOrderMaster where coalesce(fbitIsCheck, 0) <> 0 and coalesce(fbitbillzf, 0) = 0 "
+                          "and fstrSupplyID = :supplier order by SOD desc");
+}
+
+QString InvoiceOrderLinesSql()
+{
+    return QStringLiteral("select * from StockOrderDetail where SOD = :no order by fintOrder");
+}
+
 QList<InvoiceLine> ReceiptInvoiceLines(db::Connection &con, const QString &receiptNo, InvoiceSource source, double rate,
                                        double tolerance)
 {

@@ -32,6 +32,10 @@ enum class InvoiceSource { Receipts, OutsourcingReceipts, ReceiptPush };
 QString OpenReceiptsSql(InvoiceSource source);
 // The lines of a receipt (value :no) as the picker shows them: every line taxed above 0.
 QString ReceiptLinesSql();
+// The audited purchase orders of a supplier (value :supplier) not closed for copying, newest first,
+// and the lines of one of them (value :no) for the invoice's order picker.
+QString InvoiceableOrdersSql();
+QString InvoiceOrderLinesSql();
 
 // An invoice line as column -> value, in the order the invoice grid takes them.
 using InvoiceLine = QList<QPair<QString, QVariant>>;

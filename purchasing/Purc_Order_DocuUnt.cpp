@@ -408,7 +408,12 @@ void TPurc_Order_DocuFrm::AddJobTicketLines(const QList<QVariantMap> &rows)
                 d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(count));
             }
         } else if (star) {
-            d.setValue(names.countUnit, row.value(QStringLiteral("fstrproductunit")));
+            // Ticket material lines carry no unit of their own: the length says sheet or roll.
+            const QString unitKey = QStringLiteral("fstrproductunit");
+            if (row.contains(unitKey) || !p.readable)
+                d.setValue(names.countUnit, row.value(unitKey));
+            else
+                d.setValue(names.countUnit, SheetOrRoll(p.b, AdhesiveMaterialUnit));
             d.setValue(QStringLiteral("fdblProductQuantity"),
                        p.readable ? RoundQty(AreaQuantity(p.a, p.b, count, AdhesiveMaterialUnit)) : count);
         }

@@ -6,6 +6,7 @@
 #include "purchasing/PurchaseAudit.h"
 #include "purchasing/Purc_Lists_Rules.h"
 #include "purchasing/Choice_InStorageFrm.h"
+#include "purchasing/Choice_StockOrderFrm.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_Invoice_EdtUnt.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
@@ -39,6 +40,7 @@ void RegisterPurchasingWindows()
     if (!simple) {
         RegisterWindow(QStringLiteral("TPurc_Invoice_EdtFrm"), WindowKind::Document, [] { return new TPurc_Invoice_EdtFrm; });
         RegisterWindow(QStringLiteral("TChoice_InStorageFrm"), WindowKind::Picker, [] { return new TChoice_InStorageFrm; });
+        RegisterWindow(QStringLiteral("TChoice_StockOrderFrm"), WindowKind::Picker, [] { return new TChoice_StockOrderFrm; });
         RegisterWindow(QStringLiteral("TPurc_ReturnGoods_DocuFrm"), WindowKind::Document,
                        [] { return new TPurc_ReturnGoods_DocuFrm; });
         RegisterWindow(QStringLiteral("TChoice_InStorage1Frm"), WindowKind::Picker, [] { return new TChoice_InStorage1Frm; });

@@ -5,6 +5,8 @@
 #include "core/ColumnControl.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
+#include "core/LoginContext.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/BaseData_Staff.h"
 #include "masterdata/BaseData_StaffRules.h"
 #include "platform/data/Connection.h"
@@ -16,7 +18,9 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QImage>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -127,6 +131,93 @@ private slots:
             QCOMPARE(dlg.texts(Kind::Message).value(0), message);
             QCOMPARE(scalar(con, QStringLiteral("select count(*) from clerkinfo")).toInt(), 2);
         }
+        list->close();
+    }
+
+    // The simple edition's card picks the department from its drop-down grid, and a position
+    // that does not exist yet is added through "新增" and taken from the refreshed list.
+    void simpleCodeListDropDowns()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        SetCommonConnection(&con);
+        seedStaff(con);
+        SetEdition(Edition::Simple);
+        const QString marker = NewRowMarker;
+        NewRowMarker = QStringLiteral("新增");
+        auto restore = qScopeGuard([marker] {
+            SetEdition(Edition::Full);
+            NewRowMarker = marker;
+        });
+        ScriptedDialogService dlg;
+        RegisterStaffWindows();
+        auto *list = qobject_cast<TBaseData_Staff_ListRepFrm *>(EnsureRegisteredWindow(QStringLiteral("TBaseData_Staff_ListRepFrm")));
+        QVERIFY(list);
+        QVERIFY(testsupport::activate(list));
+        QStringList departRows, positionRows, editorTables;
+        QString departShown, positionShown;
+        // First the card, then, from inside it, the code-table editor.
+        dlg.onModal([&](QWidget *w) {
+            auto *card = qobject_cast<TBaseData_Staff_DocuFrm *>(w);
+            if (!card || !testsupport::activate(card) || !card->DepartEdt || card->DepartCbx)
+                return 0;
+            typeInto(card->IdEdt, QStringLiteral("009"));
+            typeInto(card->NameEdt, QStringLiteral("王五"));
+            auto rows = [card] {
+                QStringList out;
+                db::DataSet *ds = card->sListGrd->dataSet();
+                for (int r = 0; ds && r < ds->recordCount(); ++r)
+                    out << ds->valueAt(r, 0).toString();
+                return out;
+            };
+            // Department: the second row clicked.
+            QTest::mouseClick(card->DepartEdt->findChild<QToolButton *>(), Qt::LeftButton);
+            departRows = rows();
+            if (!card->sListGrd->isVisible() || !testsupport::clickCell(card->sListGrd, 1, QStringLiteral("DeptName")))
+                return 0;
+            for (int i = 0; i < 100 && card->sListGrd->isVisible(); ++i)
+                QTest::qWait(20);
+            departShown = card->DepartEdt->text();
+            // Position: the list holds only "新增"; Enter on it opens the code table, the new row
+            // comes back current and Enter takes it.
+            QTest::mouseClick(card->ZwEdt->findChild<QToolButton *>(), Qt::LeftButton);
+            testsupport::pressKey(Qt::Key_Return);
+            positionRows = rows();
+            // Back in the card once the editor has closed: the list keeps the focus.
+            testsupport::activate(card);
+            QWidget *focus = QApplication::focusWidget();
+            if (card->sListGrd->isVisible() && (focus == card->sListGrd || card->sListGrd->isAncestorOf(focus)))
+                testsupport::pressKey(Qt::Key_Return);
+            positionShown = card->ZwEdt->text();
+            QTest::mouseClick(card->SaveBtn, Qt::LeftButton);
+            const int result = card->dataSet()->isEditing() ? 0 : 1;
+            card->dataSet()->cancel();
+            card->hide();
+            return result;
+        });
+        dlg.onModal([&](QWidget *w) {
+            auto *editor = qobject_cast<TBaseData_InfoSetFrm *>(w);
+            if (!editor)
+                return 0;
+            editorTables << editor->TableName;
+            if (!testsupport::activate(editor))
+                return 0;
+            typeInto(editor->NameEdt, QStringLiteral("经理"));
+            QTest::mouseClick(editor->AddBtn, Qt::LeftButton);
+            editor->hide();
+            return 1;
+        });
+        QTest::mouseClick(list->sbtn_new, Qt::LeftButton);
+        QCOMPARE(dlg.pending(), 0);
+        QCOMPARE(departRows, (QStringList{"业务部", "生产部", "新增"}));
+        QCOMPARE(departShown, QStringLiteral("生产部"));
+        QCOMPARE(editorTables, QStringList{"Zwb"});
+        QCOMPARE(positionRows, (QStringList{"经理", "新增"}));
+        QCOMPARE(positionShown, QStringLiteral("经理"));
+        QCOMPARE(scalar(con, QStringLiteral("select fstrDepart || '/' || FstrZw from clerkinfo where fstrClerkID = '009'")).toString(),
+                 QStringLiteral("生产部/经理"));
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from Zwb where ZwName = '经理'")).toInt(), 1);
         list->close();
     }
 

@@ -279,6 +279,57 @@ private slots:
         QCOMPARE(taken.value(0).toInt(), 2);
     }
 
+    // A ticket material sold by the square metre becomes a sheet ("张") or a roll ("卷") by its
+    // length (400 cm and longer is a roll), its quantity the area of the sheets.
+    void ticketMaterialSheetOrRoll_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("quantity");
+        QTest::newRow("just short of a roll") << QStringLiteral("399.9") << QStringLiteral("张") << 39.99;
+        QTest::newRow("a roll") << QStringLiteral("400") << QStringLiteral("卷") << 40.0;
+        QTest::newRow("a sheet") << QStringLiteral("70") << QStringLiteral("张") << 7.0;
+    }
+    void ticketMaterialSheetOrRoll()
+    {
+        QFETCH(QString, length);
+        QFETCH(QString, unit);
+        QFETCH(double, quantity);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        SimpleSession session(con);
+        ScriptedDialogService dlg;
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs) "
+                                   "values ('A1', '不干胶', 'm2', 'm2', 0)"));
+        con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck) values ('T1', '未定', 0)"));
+        con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, FstrMatId, FstrMatName, FstrMatWidth, "
+                                   "FstrMatLength, fdblMatQty, fbitshow) values ('T1', 1, '标签', 'A1', '不干胶', '100', :len, 10, 0)"),
+                    {{QStringLiteral("len"), length}});
+        TPurc_Order_DocuFrm w;
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S1"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("纸业"));
+        dlg.onModal([&](QWidget *p) {
+            auto *picker = qobject_cast<TChoice_PrintingFrm *>(p);
+            if (!picker)
+                return 0;
+            testsupport::activate(picker);
+            clickTick(picker->SelGrd, 0);
+            QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
+            picker->hide();
+            return picker->result();
+        });
+        w.JobTicketLinesClick();
+        db::DataSet &d = *w.detail();
+        QCOMPARE(d.recordCount(), 1);
+        d.moveTo(0);
+        QCOMPARE(d.value(w.names.countUnit).toString(), unit);
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), quantity);
+        QCOMPARE(d.value(w.names.count).toDouble(), 10.0);
+        w.master()->cancel();
+    }
+
     // "选择物料" from the purchase order: only the supplier's materials until "显示全部物料" is
     // ticked; the two ticked materials fill the first two lines at their purchase price. From
     // the requisition (no supplier): every material, the box hidden, and the category tree lists a

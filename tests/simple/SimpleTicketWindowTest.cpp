@@ -214,6 +214,43 @@ private slots:
         w->close();
     }
 
+    // The Enter that answers the save question is released over the line grid once the question
+    // has gone: that release is no typing and leaves the saved ticket as it is; a key typed in the
+    // grid still opens it for editing.
+    void enterReleaseAfterSaveQuestion()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        storeTicket(con, QStringLiteral("GZD0001"), false);
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QStringLiteral("GZD0001"));
+        QVERIFY(testsupport::activate(w));
+        settle();
+        QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QStringLiteral("fdblflty"), QStringLiteral("60")));
+        QVERIFY(w->master()->isEditing());
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::YesNo).value(0), QStringLiteral("确定保存单据吗？"));
+        QVERIFY2(!w->master()->isEditing(), qPrintable(lastMessage(dlg)));
+        QCOMPARE(figure(con, QStringLiteral("select fdblflty from WorkbillProduct where GZD = :no and fintOrder = 1"),
+                        QStringLiteral("GZD0001")),
+                 60.0);
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, QStringLiteral("fdblflty")));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus && (focus == w->DBGridEh1 || w->DBGridEh1->isAncestorOf(focus)), qPrintable(testsupport::focusName()));
+        QTest::keyRelease(focus, Qt::Key_Return);
+        settle();
+        QVERIFY(!w->master()->isEditing());
+        testsupport::pressKey(Qt::Key_Right);
+        settle();
+        QVERIFY(w->master()->isEditing());
+        dlg.answerYesNoCancel(AnswerNo);
+        w->close();
+    }
+
     // Closing a never-saved ticket with "no" stores nothing, and the rows an abandoned ticket left
     // under the number it takes are gone.
     void closeWithNo()
