@@ -49,6 +49,8 @@ TChoice_OutProcessFrm::TChoice_OutProcessFrm(QWidget *parent) : TVazozodarir_For
     FormCreate();
     connect(SelQry, &db::DataSet::currentChanged, this, [this] { OrderScroll(); });
     connect(SelQry, &db::DataSet::rowsReset, this, [this] { OrderScroll(); });
+    // A click on an order ticks every line of it; moving by the keyboard only follows it.
+    connect(SelGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) { OrderClick(); });
 }
 
 void TChoice_OutProcessFrm::setSupplier(const QString &supplierId)
@@ -66,9 +68,18 @@ QString TChoice_OutProcessFrm::currentOrder() const
 void TChoice_OutProcessFrm::OrderScroll()
 {
     LineGrd->clearTicks();
-    const outrec::Statement s = outrec::LinesOfOrder(currentOrder());
+    m_linesOf = currentOrder();
+    const outrec::Statement s = outrec::LinesOfOrder(m_linesOf);
     SetDataSetSQL(*LineQry, s.sql, s.params);
     Reopen(*LineQry);
+}
+
+void TChoice_OutProcessFrm::OrderClick()
+{
+    if (currentOrder() != m_linesOf || !LineQry->isActive())
+        OrderScroll();
+    LineGrd->clearTicks();
+    LineGrd->tickAll();
 }
 
 QList<int> TChoice_OutProcessFrm::TickedLines() const

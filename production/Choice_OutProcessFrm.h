@@ -20,7 +20,12 @@ public:
     void setSupplier(const QString &supplierId);
     // Reads the current order's lines.
     void OrderScroll();
+    // A click on an order: its lines, every one ticked.
+    void OrderClick();
     QString currentOrder() const;
     // The line numbers (fintOrder) of the ticked lines of the current order, in list order.
     QList<int> TickedLines() const;
+
+private:
+    QString m_linesOf; // the order whose lines LineQry holds
 };
