@@ -47,8 +47,8 @@ TChoice_OutProcessFrm::TChoice_OutProcessFrm(QWidget *parent) : TVazozodarir_For
         box->insertWidget(at + 2, LineGrd, 1);
     }
     FormCreate();
-    connect(SelQry, &db::DataSet::currentChanged, this, [this] { OrderScroll(); });
-    connect(SelQry, &db::DataSet::rowsReset, this, [this] { OrderScroll(); });
+    connect(SelQry, &db::DataSet::currentChanged, this, [this] { OrderScroll(false); });
+    connect(SelQry, &db::DataSet::rowsReset, this, [this] { OrderScroll(true); });
     // A click on an order ticks every line of it; moving by the keyboard only follows it.
     connect(SelGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) { OrderClick(); });
 }
@@ -65,8 +65,11 @@ QString TChoice_OutProcessFrm::currentOrder() const
     return SelQry->isActive() && !SelQry->isEmpty() ? SelQry->value(QStringLiteral("WXD")).toString().trimmed() : QString();
 }
 
-void TChoice_OutProcessFrm::OrderScroll()
+void TChoice_OutProcessFrm::OrderScroll(bool reload)
 {
+    // Staying on the same order keeps its lines and their ticks.
+    if (!reload && currentOrder() == m_linesOf && LineQry->isActive())
+        return;
     LineGrd->clearTicks();
     m_linesOf = currentOrder();
     const outrec::Statement s = outrec::LinesOfOrder(m_linesOf);
@@ -76,8 +79,7 @@ void TChoice_OutProcessFrm::OrderScroll()
 
 void TChoice_OutProcessFrm::OrderClick()
 {
-    if (currentOrder() != m_linesOf || !LineQry->isActive())
-        OrderScroll();
+    OrderScroll(false);
     LineGrd->clearTicks();
     LineGrd->tickAll();
 }

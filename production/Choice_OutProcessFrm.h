@@ -18,8 +18,8 @@ public:
     widgets::DataGrid *LineGrd = nullptr;
     // The processing unit whose orders are offered (before the picker is shown).
     void setSupplier(const QString &supplierId);
-    // Reads the current order's lines.
-    void OrderScroll();
+    // Reads the current order's lines (unticked) when the order changed, or always with reload.
+    void OrderScroll(bool reload = true);
     // A click on an order: its lines, every one ticked.
     void OrderClick();
     QString currentOrder() const;

@@ -27,6 +27,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -251,6 +252,7 @@ private slots:
     {
         WINDOW_ENV;
         RegisterMasterDataWindows();
+        insertOrder(con, Order, G, {{100, 2.5, 0}}); // its supplier WX0001 too
         con.execute(QStringLiteral("insert into PaymentCondition (fstr1, PCCode, PCName, PCDate, Pcfashion, fdbl1) "
                                    "values ('付款', '0001', '月结30天', 30, '按单据付款', 0)"));
         TManu_OutProcessInStorage_DocuFrm w;
@@ -266,16 +268,17 @@ private slots:
         QVERIFY(w.SupplierCardImg2->isVisible());
 
         QStringList cards;
-        dlg.onModal([&cards](QWidget *shown) {
-            auto *card = qobject_cast<TPartnerCardFrm *>(shown);
-            if (!card)
+        for (int i = 0; i < 3; ++i)
+            dlg.onModal([&cards](QWidget *shown) {
+                auto *card = qobject_cast<TPartnerCardFrm *>(shown);
+                if (!card)
+                    return int(QDialog::Rejected);
+                card->show();
+                cards << card->EdtDbs->dataSet()->value(QStringLiteral("fstrSupplyID")).toString().trimmed() + u':'
+                             + QString::number(card->PageCtl->currentIndex());
+                card->hide();
                 return int(QDialog::Rejected);
-            card->show();
-            cards << card->EdtDbs->dataSet()->value(QStringLiteral("fstrSupplyID")).toString().trimmed() + u':'
-                         + QString::number(card->PageCtl->currentIndex());
-            card->hide();
-            return int(QDialog::Rejected);
-        });
+            });
         QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("SupplierNameCardImg")), Qt::LeftButton);
         QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("ContactCardImg")), Qt::LeftButton);
         QTest::mouseClick(w.SupplierCardImg2, Qt::LeftButton);
