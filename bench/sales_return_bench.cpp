@@ -11,6 +11,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/system/ProgramFolder.h"
+#include "masterdata/CustomerPrices.h"
+#include "masterdata/PriceStockLookups.h"
 #include "sales/Market_ReturnGoods_DocuUnt.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,6 +57,8 @@ void generate(db::Connection &con)
         "  fdblProductQuantity, fstrobligate1, Fdblwidth, fdblProductPrice, Fdbllength, Fdbl1, fdblProductMoney, fstrWarehouseID) "
         "  select 'BIGNOTE', l, 'P' || l, '印件' || l, '个', 13, 'VAT13', 100, 0, 0, 1.13, 1, 113, 113, '01' "
         "  from generate_series(1, 200) l;\n"
+        "insert into Sale_CustomerPrice (fstrCustomerID, fstrProductID, fdblMinQty, fdblPrice) "
+        "  select 'B1', 'P' || l, q, 1.2 - q / 1000.0 from generate_series(1, 200) l, (values (0), (50)) v(q);\n"
         "analyze;\n"));
 }
 
@@ -121,6 +125,25 @@ void run(db::Connection &con)
     }
     std::printf("postgres: copy of a 200-line note into a %d-line return: best %.2f ms; save %.2f ms; audit %.2f ms (%d runs)\n",
                 lines, double(copyBest) / 1e6, double(saveBest) / 1e6, double(auditBest) / 1e6, Runs);
+    // The copy's customer prices: one look-up per line as the lines are posted, against the one
+    // batched look-up the copy makes.
+    QList<QPair<QString, double>> items;
+    for (int l = 1; l <= 200; ++l)
+        items << qMakePair(QStringLiteral("P%1").arg(l), 100.0);
+    const QDate made = QDate::currentDate();
+    qint64 singleBest = INT64_MAX, batchBest = INT64_MAX;
+    for (int r = 0; r < Runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        for (const auto &item : items)
+            GetCustomerPrice(QStringLiteral("B1"), item.first, item.second, made);
+        singleBest = std::min(singleBest, t.nsecsElapsed());
+        t.restart();
+        GetCustomerPrices(QStringLiteral("B1"), items, made);
+        batchBest = std::min(batchBest, t.nsecsElapsed());
+    }
+    std::printf("postgres: customer prices of 200 lines: one look-up per line %.2f ms, batched %.2f ms (best of %d)\n",
+                double(singleBest) / 1e6, double(batchBest) / 1e6, Runs);
     SetCommonConnection(nullptr);
 }
 } // namespace

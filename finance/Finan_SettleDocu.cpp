@@ -321,19 +321,12 @@ void TFinan_SettleDocuFrm::openPartyCard(const QString &cls, const QString &keyF
 {
     if (code.isEmpty() || !IsWindowRegistered(cls))
         return;
-    QWidget *w = EnsureRegisteredWindow(cls);
-    if (auto *card = qobject_cast<TPartnerCardFrm *>(w)) {
-        if (DataSet *ds = card->EdtDbs->dataSet()) {
-            if (!ds->isActive())
-                ds->open();
-            ds->setFiltered(false);
-            if (!ds->locate(keyField, code))
-                return;
-        }
-        card->openPage(0);
-    } else {
-        w->setProperty("ClerkId", code); // the staff card finds its row itself
+    if (qobject_cast<TPartnerCardFrm *>(EnsureRegisteredWindow(cls))) {
+        OpenPartnerCard(cls, keyField, code);
+        return;
     }
+    QWidget *w = EnsureRegisteredWindow(cls);
+    w->setProperty("ClerkId", code); // the staff card finds its row itself
     DialogService::current().execModal(w);
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/BaseData_BaseSetEdtFrm.h"
 #include "core/CommonSql.h"
+#include "core/PopupHelpers.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/FormatSelFrm.h"
@@ -403,10 +404,7 @@ void TBaseData_BaseSetEdtFrm::AddClick()
         return;
     if (p.def.addsElsewhere) {
         // New payment conditions come only from their own window.
-        if (QWidget *w = EnsureRegisteredWindow(QStringLiteral("TBaseData_PayConditionFrm"))) {
-            w->setWindowTitle(QStringLiteral("付款"));
-            DialogService::current().execModal(w);
-        }
+        OpenRegisteredWindowAs(QStringLiteral("TBaseData_PayConditionFrm"), QStringLiteral("付款"));
         Reopen(*p.query);
         showRow();
         return;

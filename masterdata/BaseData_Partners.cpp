@@ -584,6 +584,30 @@ void TPartnerCardFrm::onFormShow()
         Checkbtn->setVisible(false);
     }
     applyInUseLock();
+    if (StartPage != OverviewPage) {
+        const int page = StartPage;
+        StartPage = OverviewPage;
+        PageCtl->setCurrentIndex(page);
+    }
+}
+
+void OpenPartnerCard(const QString &cls, const QString &keyField, const QString &code, int page)
+{
+    if (code.isEmpty() || !IsWindowRegistered(cls))
+        return;
+    auto *card = qobject_cast<TPartnerCardFrm *>(EnsureRegisteredWindow(cls));
+    if (!card)
+        return;
+    if (db::DataSet *ds = card->EdtDbs->dataSet()) {
+        if (!ds->isActive())
+            ds->open();
+        ds->setFiltered(false);
+        if (!ds->locate(keyField, code))
+            return;
+    }
+    card->StartPage = page;
+    DialogService::current().execModal(card);
+    card->StartPage = TPartnerCardFrm::OverviewPage;
 }
 
 void TPartnerCardFrm::applyInUseLock()

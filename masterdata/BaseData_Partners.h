@@ -59,6 +59,8 @@ public:
     void audit();
     // Opens a page; false (and the page stays) when it may not open now.
     bool openPage(int page);
+    // The page the card opens at on its next show (the overview after it).
+    int StartPage = OverviewPage;
     // Reads the children of the code in the code box and fills each list up to six rows.
     void loadChildren();
     // Copies the current contact (address) into the partner's main contact (company address).
@@ -98,6 +100,11 @@ private:
     bool m_filling = false;
     int m_page = 0;
 };
+
+// Opens the registered partner card cls modally on the partner whose keyField is code, at page
+// (TPartnerCardFrm::Page). Nothing when the code is empty, the card not registered or the
+// partner not found.
+void OpenPartnerCard(const QString &cls, const QString &keyField, const QString &code, int page = TPartnerCardFrm::OverviewPage);
 
 class TBaseData_CustomerCard_DocuFrm : public TPartnerCardFrm
 {

@@ -13,6 +13,7 @@ class QRadioButton;
 class TBaseData_PayConditionFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
     Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
 public:
     explicit TBaseData_PayConditionFrm(QWidget *parent = nullptr);
 

@@ -1,4 +1,5 @@
 #include "masterdata/PriceStockLookups.h"
+#include "masterdata/CustomerPrices.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
 #include "platform/data/Connection.h"
@@ -138,6 +139,37 @@ double GetCustomerPrice(const QString &customerId, const QString &productId, dou
          {QStringLiteral("pid"), productId},
          {QStringLiteral("upto"), (makeDate.isValid() ? makeDate : QDate::currentDate()).addDays(1)},
          {QStringLiteral("qty"), qty}}));
+}
+
+QList<double> GetCustomerPrices(const QString &customerId, const QList<QPair<QString, double>> &items, const QDate &makeDate)
+{
+    QList<double> prices;
+    if (!onServer()) {
+        // A local file answers each look-up at once.
+        for (const auto &item : items)
+            prices << GetCustomerPrice(customerId, item.first, item.second, makeDate);
+        return prices;
+    }
+    if (items.isEmpty())
+        return prices;
+    // One round trip: the items and quantities travel as two lists split by the unit separator,
+    // and the server asks its one price function per pair.
+    const QChar sep(0x1f);
+    QStringList ids, qtys;
+    for (const auto &item : items) {
+        ids << item.first;
+        qtys << QString::number(item.second, 'g', 17);
+    }
+    auto r = CON().exec(QStringLiteral("select SP_Customer_GetPrice(:cid, g.p::varchar, :made, g.q::numeric) "
+                                       "from unnest(string_to_array(:ids, chr(31)), string_to_array(:qtys, chr(31))) "
+                                       "with ordinality as g(p, q, i) order by g.i"),
+                        {{QStringLiteral("cid"), customerId},
+                         {QStringLiteral("made"), atMidnight(makeDate)},
+                         {QStringLiteral("ids"), ids.join(sep)},
+                         {QStringLiteral("qtys"), qtys.join(sep)}});
+    while (r.next())
+        prices << number(r.value(0));
+    return prices;
 }
 
 double GetSupplierPrice(const QString &supplierId, const QString &productId)

@@ -17,6 +17,8 @@ DocumentPickerMember outsourcingOrderMember()
                             {"fstrMemo", "备注", 160}},
                            "fstrSupplyName", nullptr, outrec::OpenOrdersOf(QString(), 1).sql};
     m.ticks = DocumentPickerMember::Ticks::Lines;
+    // A click on an order ticks every line of it; moving by the keyboard only follows it.
+    m.clickTicksAllLines = true;
     m.linesSql = outrec::LinesOfOrder(QString()).sql;
     m.billKey = "WXD";
     m.linesCaption = "发外加工明细(勾选已入库的行)";

@@ -8,8 +8,10 @@
 #include "core/HeaderForm.h"
 #include "core/LoginContext.h"
 #include "core/MasterDetailDataSet.h"
+#include "core/PopupHelpers.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/BaseData_Partners.h"
 #include "masterdata/PriceStockLookups.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -165,6 +167,7 @@ TManu_OutProcessInStorage_DocuFrm::TManu_OutProcessInStorage_DocuFrm(QWidget *pa
 
     buildHeader();
     buildCommands();
+    HideDropDownsOnClickElsewhere(this, {ListBox, ListGrd});
 }
 
 void TManu_OutProcessInStorage_DocuFrm::buildHeader()
@@ -217,6 +220,29 @@ void TManu_OutProcessInStorage_DocuFrm::buildHeader()
         for (QWidget *w : part->tabOrder())
             if (auto *e = qobject_cast<widgets::DbEditBase *>(w))
                 e->setDataSet(master());
+
+    // The pictures open the supplier card on the bill's supplier: its overview, or its contacts
+    // beside "联系人". The second one beside "加工单位" shows only once there is a supplier.
+    auto picture = [this, &h](const char *cell, const char *name, int page) {
+        auto *b = new QToolButton(HeaderPnl);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QStringLiteral("→"));
+        b->setToolTip(QStringLiteral("供应商资料"));
+        h.cell(cell)->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, page] {
+            OpenPartnerCard(QStringLiteral("TBaseData_SupplierCard_DocuFrm"), QStringLiteral("fstrSupplyID"),
+                            masterText(QStringLiteral("fstrSupplyID")), page);
+        });
+        return b;
+    };
+    SupplierCardImg = picture("fstrSupplyIDEdt", "SupplierCardImg", TPartnerCardFrm::OverviewPage);
+    SupplierCardImg2 = picture("fstrSupplyIDEdt", "SupplierCardImg2", TPartnerCardFrm::OverviewPage);
+    picture("fstrSupplyNameEdt", "SupplierNameCardImg", TPartnerCardFrm::OverviewPage);
+    picture("fstrManualIDEdt", "ContactCardImg", TPartnerCardFrm::ContactsPage);
+    auto follow = [this] { SupplierCardImg2->setVisible(!masterText(QStringLiteral("fstrSupplyID")).isEmpty()); };
+    connect(master(), &db::DataSet::currentChanged, this, follow);
+    connect(master(), &db::DataSet::fieldChanged, this, follow);
+    follow();
 
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
     connect(h.button("ContactBtn"), &QToolButton::clicked, this, [this] { showList(ListContact); });
@@ -452,7 +478,7 @@ void TManu_OutProcessInStorage_DocuFrm::applyListRow()
     if (newEntry) {
         // New contacts are made on the supplier card; a new payment term in its own window.
         if (no == ListPayTerms)
-            OpenRegisteredWindow(QStringLiteral("TBaseData_PayConditionFrm"));
+            OpenRegisteredWindowAs(QStringLiteral("TBaseData_PayConditionFrm"), QStringLiteral("付款"));
         return;
     }
     if (!openForChange())

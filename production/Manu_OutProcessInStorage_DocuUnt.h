@@ -28,6 +28,8 @@ public:
     widgets::DbEdit *DiscountRateEdt = nullptr; // "折扣" %
     widgets::DbEdit *DiscountEdt = nullptr;     // discount amount
     QToolButton *SpeedButton4 = nullptr;        // supplier
+    QToolButton *SupplierCardImg = nullptr;     // the supplier card, beside "加工单位"
+    QToolButton *SupplierCardImg2 = nullptr;    // the same, shown only with a supplier
     QListWidget *ListBox = nullptr;             // delivery modes
     widgets::DataGrid *ListGrd = nullptr;       // contacts, payment terms, tax codes
     QAction *N13 = nullptr;                     // copy-from "发外加工"

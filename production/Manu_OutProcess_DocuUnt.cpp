@@ -1,6 +1,7 @@
 #include "production/Manu_OutProcess_DocuUnt.h"
 #include "production/Manu_OutProcess_Transfer.h"
 #include "core/BillRules.h"
+#include "core/PopupHelpers.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
@@ -452,7 +453,7 @@ void TManu_OutProcess_DocuFrm::ApplyGridRow()
             ShowInfoSetForm(QStringLiteral("DeliverGood"), QStringLiteral("交货方式"), QStringLiteral("名称"),
                             QStringLiteral("fstrDeliverName"), QString(), QString(), QStringLiteral("fstrDeliverId"), 0);
         else
-            OpenRegisteredWindow(QStringLiteral("TBaseData_PayConditionFrm"));
+            OpenRegisteredWindowAs(QStringLiteral("TBaseData_PayConditionFrm"), QStringLiteral("付款"));
         return;
     }
     if (!openForChange())

@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseDocuFrm.h"
 #include "purchasing/PurchaseDocuRules.h"
 #include "core/BillChange.h"
+#include "core/PopupHelpers.h"
 #include "core/FormatSelFrm.h"
 #include "core/ColumnControl.h"
 #include "core/AppErrorHandler.h"
@@ -422,29 +423,12 @@ void TPurc_DocuFrm::requireSupplierOnEntry(QWidget *area, QWidget *focusTo)
 
 void TPurc_DocuFrm::hideOnClickElsewhere(const QList<QWidget *> &dropDowns)
 {
-    m_dropDowns = dropDowns;
-    auto inDropDown = [&dropDowns](QWidget *w) {
-        for (QWidget *d : dropDowns)
-            if (w == d || d->isAncestorOf(w))
-                return true;
-        return false;
-    };
-    for (QWidget *w : findChildren<QWidget *>())
-        if (!inDropDown(w))
-            w->installEventFilter(this);
-    installEventFilter(this);
+    HideDropDownsOnClickElsewhere(this, dropDowns);
 }
 
 bool TPurc_DocuFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && !m_dropDowns.isEmpty()) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        const bool inside = std::any_of(m_dropDowns.cbegin(), m_dropDowns.cend(),
-                                        [w](QWidget *d) { return w && (w == d || d->isAncestorOf(w)); });
-        if (!inside)
-            for (QWidget *d : m_dropDowns)
-                d->hide();
-    } else if (event->type() == QEvent::FocusIn && m_supplierAreas.contains(watched)) {
+    if (event->type() == QEvent::FocusIn && m_supplierAreas.contains(watched)) {
         // Only a bill being made can lack its supplier; a saved one always has it.
         const db::DataSet *m = master();
         if (m && m->isActive() && m->isEditing()

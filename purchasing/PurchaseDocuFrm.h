@@ -99,6 +99,5 @@ private:
     purchase::PurchaseLine m_beforeKey;
     int m_beforeKeyRow = -1;
     QHash<QObject *, QWidget *> m_supplierAreas; // watched widget -> where the focus goes
-    QList<QWidget *> m_dropDowns;
     bool relocateLine(int row);
 };

@@ -1,5 +1,6 @@
 #include "sales/Market_DeliverGoods_Lists.h"
 #include "core/ColumnMap.h"
+#include "core/PopupHelpers.h"
 #include "core/DialogService.h"
 #include "core/DocumentFields.h"
 #include "core/Edition.h"
@@ -119,10 +120,7 @@ void DeliveryNoteLists::apply(int tag)
     if (rows->field(0)->asString() == NewRowMarker) {
         // The new-entry row of the contacts and consignees writes nothing and opens no editor.
         if (tag == 3) {
-            if (QWidget *w = EnsureRegisteredWindow(QStringLiteral("TBaseData_PayConditionFrm"))) {
-                w->setWindowTitle(QStringLiteral("付款"));
-                DialogService::current().execModal(w);
-            }
+            OpenRegisteredWindowAs(QStringLiteral("TBaseData_PayConditionFrm"), QStringLiteral("付款"));
         } else if (tag == 11) {
             // The simple edition's delivery modes are kept in their code table.
             RefreshDropDownGrid(n->sListGrd, [] {

@@ -12,6 +12,7 @@
 #include "core/LineColumns.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/CustomerPrices.h"
 #include "masterdata/PriceStockLookups.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -21,6 +22,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "sales/Choice_DeliverGoods1Frm.h"
 #include "sales/Market_CustomerPrice.h"
+#include <QScopeGuard>
 #include "sales/Market_Order_Rules.h"
 #include "sales/SalesDocumentPicks.h"
 #include <QApplication>
@@ -52,7 +54,7 @@ TMarket_ReturnGoods_DocuFrm::TMarket_ReturnGoods_DocuFrm(QWidget *parent) : TVaz
     // Every line post fetches the customer's list price for the item and quantity (stored only).
     md->DetailBeforePost = [this](DataSet &d) {
         const QString product = str(d, "fstrProductID");
-        if (product.isEmpty() || !master()->isActive() || master()->isEmpty())
+        if (m_linesPricedLater || product.isEmpty() || !master()->isActive() || master()->isEmpty())
             return;
         d.setValue(QStringLiteral("fdblhsPrice"),
                    GetCustomerPrice(str(*master(), "fstrCustomerID"), product, num(d, "fdblProductQuantity"),
@@ -471,16 +473,47 @@ void TMarket_ReturnGoods_DocuFrm::TakeNoteLines(const QString &noteNo, const QLi
 {
     if (!requireOpen() || noteNo.isEmpty())
         return;
-    salesreturn::TakeNote(*MasterDetailDataSet1->Connection, *master(), *detail(), noteNo, lineNos, false, LoginDate);
+    takeNote(noteNo, lineNos, false);
     setMoneyTitles();
     updateCommands();
 }
 
 void TMarket_ReturnGoods_DocuFrm::FillFromNote(const QString &noteNo)
 {
-    salesreturn::TakeNote(*MasterDetailDataSet1->Connection, *master(), *detail(), noteNo, {}, true, LoginDate);
+    takeNote(noteNo, {}, true);
     setMoneyTitles();
     updateCommands();
+}
+
+void TMarket_ReturnGoods_DocuFrm::takeNote(const QString &noteNo, const QList<int> &lineNos, bool push)
+{
+    // The copied lines take their customer prices together, in one look-up, instead of one each
+    // as they are posted.
+    m_linesPricedLater = true;
+    auto priceNow = qScopeGuard([this] { m_linesPricedLater = false; });
+    salesreturn::TakeNote(*MasterDetailDataSet1->Connection, *master(), *detail(), noteNo, lineNos, push, LoginDate);
+    DataSet &d = *detail();
+    QList<int> rows;
+    QList<QPair<QString, double>> items;
+    for (int r = 0; r < d.recordCount(); ++r) {
+        const QString product = d.valueAt(r, d.fieldIndex(QStringLiteral("fstrProductID"))).toString().trimmed();
+        if (product.isEmpty())
+            continue;
+        rows << r;
+        items << qMakePair(product, d.valueAt(r, d.fieldIndex(QStringLiteral("fdblProductQuantity"))).toDouble());
+    }
+    if (items.isEmpty() || !master()->isActive() || master()->isEmpty())
+        return;
+    const QList<double> prices = GetCustomerPrices(str(*master(), "fstrCustomerID"), items,
+                                                   master()->value(QStringLiteral("fdatMakeDate")).toDate());
+    const int current = d.currentRow();
+    for (int i = 0; i < rows.size() && i < prices.size(); ++i) {
+        d.moveTo(rows[i]);
+        d.edit();
+        d.setValue(QStringLiteral("fdblhsPrice"), prices[i]);
+        d.post();
+    }
+    d.moveTo(current);
 }
 
 void TMarket_ReturnGoods_DocuFrm::FillReceivables()

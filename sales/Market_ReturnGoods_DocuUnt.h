@@ -90,4 +90,7 @@ private:
     void takeTaxDefault();
     void recalcCurrentLine();
     void lineAreaEntered();
+    // The note's lines copied in (TakeNote), then their customer prices in one look-up.
+    void takeNote(const QString &noteNo, const QList<int> &lineNos, bool push);
+    bool m_linesPricedLater = false;
 };

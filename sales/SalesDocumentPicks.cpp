@@ -204,21 +204,7 @@ void CheckStoredBillInSave(db::Connection &con, const QString &table, const QStr
 
 void OpenCustomerCard(const QString &customerId)
 {
-    if (customerId.trimmed().isEmpty())
-        return;
-    auto *card = qobject_cast<TBaseData_CustomerCard_DocuFrm *>(
-        EnsureRegisteredWindow(QStringLiteral("TBaseData_CustomerCard_DocuFrm")));
-    if (!card)
-        return;
-    if (db::DataSet *ds = card->EdtDbs->dataSet()) {
-        if (!ds->isActive())
-            ds->open();
-        ds->setFiltered(false);
-        if (!ds->locate(QStringLiteral("fstrCustomerID"), customerId.trimmed()))
-            return;
-    }
-    card->openPage(0);
-    DialogService::current().execModal(card);
+    OpenPartnerCard(QStringLiteral("TBaseData_CustomerCard_DocuFrm"), QStringLiteral("fstrCustomerID"), customerId.trimmed());
 }
 
 LineSums SumLinesWithCurrent(const db::DataSet &d, const QString &itemField, const QString &moneyField, const QString &taxField)

@@ -295,7 +295,16 @@ void TSimMainFrm::buildActions()
         QAction *a = make(ActionList1, QString::fromLatin1(f.name), QString::fromUtf8(f.caption));
         if (f.window) {
             const QString cls = QString::fromLatin1(f.window);
-            connect(a, &QAction::triggered, this, [this, cls] { guarded([&cls] { OpenRegisteredWindow(cls); }); });
+            // The two requisition entries open one list: the main window's Tag tells the list and
+            // its bills which use they serve (1 the warehouse issue, 0 the production requisition),
+            // whether the entry was taken from the menu or from the navigation panel.
+            const QString name = QString::fromLatin1(f.name);
+            const int use = name == QLatin1String("Kcgl_Reg_DrawMat1Act") ? 1 : name == QLatin1String("Kcgl_Reg_DrawMatAct") ? 0 : -1;
+            connect(a, &QAction::triggered, this, [this, cls, use] {
+                if (use >= 0)
+                    setProperty("Tag", use);
+                guarded([&cls] { OpenRegisteredWindow(cls); });
+            });
         }
     }
     for (const auto &idle : IdleActions) {

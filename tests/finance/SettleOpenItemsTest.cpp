@@ -143,10 +143,27 @@ private slots:
     {
         TAVREL_SCRATCH_DB(db, testsupport::ScratchDb::Schema::Migrated);
         db::Connection &con = db.con();
-        con.execute(QStringLiteral("insert into SaleSettleMaster (SKD, fstrCustomerID, fbitIsCheck, fbitFk, fdblBillMoney, fdbl4) "
-                                   "values ('SKD1', 'C1', 1, 1, 100, 40)"));
+        // A receipt of 40 kept whole as an advance, made the day before.
+        con.execute(QStringLiteral("insert into SaleSettleMaster (SKD, fstrCustomerID, fbitIsCheck, fbitFk, fdblBillMoney, fdbl4, "
+                                   "fdatMakeDate) values ('SKD1', 'C1', 1, 1, 40, 40, :d)"),
+                    {{QStringLiteral("d"), kLogin.addDays(-1)}});
         QCOMPARE(AdvanceBalance(con, Ledger::Receivable, QStringLiteral("C1")).toDouble(), 40.0);
+        // On the server the receivable balance (the postings) and the closing receivable agree,
+        // before the close and after it: the close is a posting of its own.
+        const bool server = con.dialect() == db::Dialect::PostgreSQL;
+        const auto balanceAndClosing = [&con] {
+            const QVariantMap p{{QStringLiteral("d"), kLogin.date().toString(QStringLiteral("yyyy-MM-dd"))},
+                                {QStringLiteral("m"), kLogin.addDays(1)}};
+            auto b = con.exec(QStringLiteral("select cwgl_ar_balance('C1', '送货单', :m), "
+                                             "(select QMYS from SP_Cwgl_YskzlfxDetail('C1', :d, '送货单'))"),
+                              p);
+            return b.next() ? QString::number(b.value(0).toDouble()) + u'/' + QString::number(b.value(1).toDouble()) : QString();
+        };
+        if (server)
+            QCOMPARE(balanceAndClosing(), QStringLiteral("-40/-40"));
         CloseAdvance(con, Ledger::Receivable, {QStringLiteral("C1"), QStringLiteral("SKD1"), kLogin, QStringLiteral("测试员")});
+        if (server)
+            QCOMPARE(balanceAndClosing(), QStringLiteral("0/0"));
         auto r = con.exec(QStringLiteral("select fdbl4 from SaleSettleMaster where SKD = 'SKD1'"));
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toDouble(), 0.0);

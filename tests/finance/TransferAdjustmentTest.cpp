@@ -247,10 +247,12 @@ private slots:
         QScopedPointer<QWidget> owner(list);
         QVERIFY(testsupport::activate(list));
         ModalDriver driver;
+        QString cardNumber;
         driver.whenShown(QStringLiteral("TFinan_TransferAccounts_DocuFrm"), [&](QWidget *w) {
             auto *c = static_cast<TFinan_TransferAccounts_DocuFrm *>(w);
             enterTransfer(c, {kind, inBank, outBank, bill, amount});
             const bool closed = !c->KindEdt->isEnabled() && !c->MoneyEdt->isEnabled();
+            cardNumber = c->CTDEdt->text();
             click(c->cancelBtn);
             QVERIFY2(closed, qPrintable(fx.dlg.texts(Kind::Message).join(u'|')));
         });
@@ -262,6 +264,8 @@ private slots:
         // The list shows the number by its serial.
         QAbstractItemModel *shown = list->DBGridEh1->view()->model();
         QCOMPARE(shown->index(0, 2).data().toString(), QString::number(no.right(6).toInt()));
+        // So does the card once saved.
+        QCOMPARE(cardNumber, QString::number(no.right(6).toInt()));
         QCOMPARE(scalar(fx.con, QStringLiteral("select fbitIscheck from CwTran where CTD = :n"), {{"n", no}}).toInt(), 1);
         QMap<QString, double> after = fx.balances();
         for (const QString &m : moves) {
@@ -455,11 +459,14 @@ private slots:
         QTest::addColumn<QString>("picker");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<double>("receivable");
-        QTest::newRow("应收款 raised") << "应收款" << "TChoice_CustomerFrm" << "150.25" << 150.25;
-        QTest::newRow("应收款 lowered") << "应收款" << "TChoice_CustomerFrm" << "-80" << -80.0;
-        QTest::newRow("销售欠票") << "销售欠票" << "TChoice_CustomerFrm" << "60" << 0.0;
-        QTest::newRow("应付款") << "应付款" << "TChoice_SupplyFrm" << "70" << 0.0;
-        QTest::newRow("采购欠票") << "采购欠票" << "TChoice_SupplyFrm" << "90" << 0.0;
+        // What the adjustment moves besides: the supplier's payable (either basis), its purchases
+        // and the customer's sales not yet invoiced.
+        QTest::addColumn<QList<double>>("others");
+        QTest::newRow("应收款 raised") << "应收款" << "TChoice_CustomerFrm" << "150.25" << 150.25 << QList<double>{0, 0, 0, 0};
+        QTest::newRow("应收款 lowered") << "应收款" << "TChoice_CustomerFrm" << "-80" << -80.0 << QList<double>{0, 0, 0, 0};
+        QTest::newRow("销售欠票") << "销售欠票" << "TChoice_CustomerFrm" << "60" << 0.0 << QList<double>{0, 0, 0, 60};
+        QTest::newRow("应付款") << "应付款" << "TChoice_SupplyFrm" << "70" << 0.0 << QList<double>{70, 70, 0, 0};
+        QTest::newRow("采购欠票") << "采购欠票" << "TChoice_SupplyFrm" << "90" << 0.0 << QList<double>{0, 0, 90, 0};
     }
     void adjustmentKinds()
     {
@@ -472,6 +479,22 @@ private slots:
         QFETCH(QString, picker);
         QFETCH(QString, amount);
         QFETCH(double, receivable);
+        QFETCH(QList<double>, others);
+        // The payable on the invoice and on the receipt basis, the purchases and the sales not yet
+        // invoiced, at the login date.
+        const auto otherFigures = [&] {
+            QList<double> out;
+            for (const char *basis : {"采购发票", "采购入库"})
+                out << scalar(fx.con, QStringLiteral("select payable from cwgl_yfk_balance('S1', :b, :d)"),
+                              {{"b", QString::fromUtf8(basis)}, {"d", LoginDate}})
+                           .toDouble();
+            out << scalar(fx.con, QStringLiteral("select qp from cwgl_yfk_balance('S1', '采购入库', :d)"), {{"d", LoginDate}}).toDouble();
+            out << scalar(fx.con, QStringLiteral("select coalesce(sum(fdblQpSigned), 0) from cwgl_calcysk where fstrCustomerid = 'C1' "
+                                                 "and coalesce(fbitIscheck, 0) <> 0 and fdatMakedate < :d"),
+                          {{"d", LoginDate.addDays(1)}})
+                       .toDouble();
+            return out;
+        };
         RegisterWindow(QStringLiteral("TChoice_CustomerFrm"), WindowKind::Picker, [] { return new TChoice_CustomerFrm; });
         RegisterWindow(QStringLiteral("TChoice_SupplyFrm"), WindowKind::Picker, [] { return new TChoice_SupplyFrm; });
         fx.con.execute(QStringLiteral("insert into CustomerINIT (fstrCustomerID, Fdbl1, fdblbalancewai) values ('C1', 100, 200)"));
@@ -486,12 +509,13 @@ private slots:
             return out;
         };
         QCOMPARE(figures(), (QStringList{"100/100", "200/200"}));
+        const QList<double> othersBefore = otherFigures();
 
         auto *list = new TFinan_Adjust_ReceivableAndDue_ListFrm;
         QScopedPointer<QWidget> owner(list);
         QVERIFY(testsupport::activate(list));
         ModalDriver driver;
-        QString pickedId;
+        QString pickedId, adjustmentNumber;
         driver.whenShown(QStringLiteral("TFinan_AdjustReceivableAndDue_DocuFrm"), [&](QWidget *w) {
             auto *c = static_cast<TFinan_AdjustReceivableAndDue_DocuFrm *>(w);
             clickEditButton(c->KindEdt);
@@ -501,6 +525,7 @@ private slots:
             typeInto(c->MemoEdt, QStringLiteral("对帐差额"));
             click(c->SaveBtn);
             QVERIFY(!c->MoneyEdt->isEnabled());
+            adjustmentNumber = c->TJDEdt->text();
             click(c->cancelBtn);
         });
         driver.whenShown(picker, [&](QWidget *w) {
@@ -514,12 +539,19 @@ private slots:
         QTRY_VERIFY2(driver.finished(), driver.report().constData());
         QCOMPARE(fx.dlg.texts(Kind::Message), QStringList());
         QCOMPARE(scalar(fx.con, QStringLiteral("select fstrID from YsYfAdjust")).toString().trimmed(), pickedId);
+        // The card shows the bill by its serial.
+        QCOMPARE(adjustmentNumber,
+                 QString::number(scalar(fx.con, QStringLiteral("select TJD from YsYfAdjust")).toString().trimmed().right(6).toInt()));
         QCOMPARE(pickedId, picker == QLatin1String("TChoice_SupplyFrm") ? QStringLiteral("S1") : QStringLiteral("C1"));
         QCOMPARE(scalar(fx.con, QStringLiteral("select fbitIsCheck from YsYfAdjust")).toInt(), 1);
         const QString up = [&](double base) { return QString::number(base + receivable); }(100) + QLatin1Char('/')
                            + QString::number(100 + receivable);
         const QString up2 = QString::number(200 + receivable) + QLatin1Char('/') + QString::number(200 + receivable);
         QCOMPARE(figures(), (QStringList{up, up2}));
+        const QList<double> othersAudited = otherFigures();
+        for (int i = 0; i < others.size(); ++i)
+            QVERIFY2(qFuzzyCompare(1 + othersAudited[i] - othersBefore[i], 1 + others[i]),
+                     qPrintable(QStringLiteral("figure %1: %2 -> %3").arg(i).arg(othersBefore[i]).arg(othersAudited[i])));
 
         // The audited adjustment prints its reason and party (TJD.rmf); then it is un-audited.
         bool printed = false;
@@ -544,6 +576,7 @@ private slots:
         QVERIFY(printed);
         QCOMPARE(scalar(fx.con, QStringLiteral("select fbitIsCheck from YsYfAdjust")).toInt(), 0);
         QCOMPARE(figures(), (QStringList{"100/100", "200/200"}));
+        QCOMPARE(otherFigures(), othersBefore);
         list->CheckBox1->setChecked(true);
         QCOMPARE(list->dataSet()->recordCount(), 1);
     }

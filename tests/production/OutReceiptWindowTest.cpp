@@ -7,6 +7,9 @@
 #include "core/LoginContext.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/BaseData_Partners.h"
+#include "masterdata/BaseData_PayConditionFrm.h"
+#include "masterdata/MasterDataWindows.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -23,7 +26,10 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -218,6 +224,94 @@ private slots:
         w.CheckAct->trigger();
         QCOMPARE(lastMessage(dlg), QStringLiteral("单据已打印,不好消审只能作废"));
         QCOMPARE(received(con, Order), QStringList{QStringLiteral("1:80")});
+    }
+
+    void pickerClickTicksAll_data() { postgresRow(); }
+    // The order picker: shown, nothing is ticked; a click on an order ticks all its lines.
+    void pickerClickTicksAll()
+    {
+        WINDOW_ENV;
+        insertOrder(con, Order, G, {{100, 2.5, 0}, {50, 2, 0}, {30, 1, 10}});
+        TChoice_OutProcessFrm picker;
+        picker.setSupplier(QStringLiteral("WX0001"));
+        QVERIFY(testsupport::activate(&picker));
+        picker.FormShow();
+        QCOMPARE(picker.SelQry->recordCount(), 1);
+        QCOMPARE(picker.LineQry->recordCount(), 3);
+        QCOMPARE(picker.LineGrd->tickedCount(), 0);
+        QVERIFY(testsupport::clickCell(picker.SelGrd, 0, QStringLiteral("WXD")));
+        QCOMPARE(picker.LineGrd->tickedCount(), 3);
+        QCOMPARE(picker.TickedLines(), (QList<int>{1, 2, 3}));
+    }
+
+    void headerCommands_data() { postgresRow(); }
+    // The supplier card pictures (the second one only with a supplier), the payment-terms list's
+    // new-entry row opening the payment-condition window captioned "付款" even after another
+    // caller captioned it "收款", and the drop-downs closed by a click elsewhere on the window.
+    void headerCommands()
+    {
+        WINDOW_ENV;
+        RegisterMasterDataWindows();
+        insertOrder(con, Order, G, {{100, 2.5, 0}}); // its supplier WX0001 too
+        con.execute(QStringLiteral("insert into PaymentCondition (fstr1, PCCode, PCName, PCDate, Pcfashion, fdbl1) "
+                                   "values ('付款', '0001', '月结30天', 30, '按单据付款', 0)"));
+        TManu_OutProcessInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        QVERIFY(!w.SupplierCardImg2->isVisible());
+        QVERIFY(w.SupplierCardImg->isVisible());
+        w.SupplyIdEdt->setFocus();
+        QTest::keyClicks(w.SupplyIdEdt, QStringLiteral("WX0001"));
+        w.SupplyNameEdt->setFocus();
+        testsupport::typeKeys(QStringLiteral("精工刀模"));
+        w.findChild<QWidget *>(QStringLiteral("fstr11Edt"))->setFocus();
+        QVERIFY(w.SupplierCardImg2->isVisible());
+
+        QStringList cards;
+        for (int i = 0; i < 3; ++i)
+            dlg.onModal([&cards](QWidget *shown) {
+                auto *card = qobject_cast<TPartnerCardFrm *>(shown);
+                if (!card)
+                    return int(QDialog::Rejected);
+                card->show();
+                cards << card->EdtDbs->dataSet()->value(QStringLiteral("fstrSupplyID")).toString().trimmed() + u':'
+                             + QString::number(card->PageCtl->currentIndex());
+                card->hide();
+                return int(QDialog::Rejected);
+            });
+        QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("SupplierNameCardImg")), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("ContactCardImg")), Qt::LeftButton);
+        QTest::mouseClick(w.SupplierCardImg2, Qt::LeftButton);
+        QCOMPARE(cards, (QStringList{QStringLiteral("WX0001:0"), QStringLiteral("WX0001:1"), QStringLiteral("WX0001:0")}));
+
+        // Another window used the payment-condition dialog for receipts.
+        auto *conditions = qobject_cast<TBaseData_PayConditionFrm *>(EnsureRegisteredWindow(QStringLiteral("TBaseData_PayConditionFrm")));
+        QVERIFY(conditions);
+        conditions->setCaption(QStringLiteral("收款"));
+        QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("PayTermsBtn")), Qt::LeftButton);
+        QVERIFY(w.ListGrd->isVisible());
+        const int newEntry = w.ListGrd->dataSet()->recordCount() - 1;
+        QVERIFY(newEntry >= 1);
+        QString shownAs;
+        dlg.onModal([&shownAs](QWidget *shown) {
+            shownAs = QString::fromLatin1(shown->metaObject()->className()) + u'|' + shown->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(testsupport::clickCell(w.ListGrd, newEntry, QStringLiteral("PCName")));
+        QCOMPARE(shownAs, QStringLiteral("TBaseData_PayConditionFrm|付款"));
+        QVERIFY(!w.ListGrd->isVisible());
+
+        // A click on a caption or on the header itself closes an open drop-down.
+        QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("DeliveryBtn")), Qt::LeftButton);
+        QVERIFY(w.ListBox->isVisible());
+        QLabel *caption = w.HeaderPnl->findChildren<QLabel *>().value(0);
+        QVERIFY(caption);
+        QTest::mouseClick(caption, Qt::LeftButton);
+        QVERIFY(!w.ListBox->isVisible());
+        QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("PayTermsBtn")), Qt::LeftButton);
+        QVERIFY(w.ListGrd->isVisible());
+        QTest::mouseClick(w.HeaderPnl, Qt::LeftButton, {}, QPoint(1, 1));
+        QVERIFY(!w.ListGrd->isVisible());
     }
 
     void drillMessages_data() { postgresRow(); }

@@ -150,12 +150,19 @@ private slots:
         QCOMPARE(m.value(QStringLiteral("fstrRMBType")).toString().trimmed(), QStringLiteral("RMB"));
         QCOMPARE(m.value(QStringLiteral("fdblRMBHL")).toDouble(), 1.0);
 
+        // The customer's list prices of the item: 1.8 from any quantity, 1.6 from 50 on.
+        con.execute(QStringLiteral("insert into Sale_CustomerPrice (fstrCustomerID, fstrProductID, fdblMinQty, fdblPrice) "
+                                   "values ('C1', 'CP1', 0, 1.8), ('C1', 'CP1', 50, 1.6)"));
         QStringList offered;
         pickNote(dlg, &offered, false);
         w.N5->trigger();
         QCOMPARE(offered, QStringList{kNote});
         const db::DataSet &d = *w.detail();
         QCOMPARE(d.recordCount(), 3);
+        // Each copied line keeps the customer's price for its own quantity.
+        QCOMPARE(lineValue(d, 0, "fdblhsPrice"), 1.6);
+        QCOMPARE(lineValue(d, 1, "fdblhsPrice"), 1.8);
+        QCOMPARE(lineValue(d, 2, "fdblhsPrice"), 1.8);
         QCOMPARE(lineValue(d, 0, "fdblProductQuantity"), 70.0); // 100 delivered, 30 returned before
         QCOMPARE(lineValue(d, 0, "fdblWBMoney"), 140.0);
         QCOMPARE(lineValue(d, 0, "fdblProductMoney"), 140.0);

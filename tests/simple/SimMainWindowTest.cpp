@@ -349,7 +349,7 @@ private slots:
         auto *page = qobject_cast<TSIM_Xtdh_XsglFrm *>(m_win->ClientArea->subWindowList().first()->widget());
         QList<int> tags;
         QList<QWidget *> windows;
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 4; ++i)
             dialogs.onModal([&](QWidget *shown) {
                 tags << MainWindow()->property("Tag").toInt();
                 windows << shown;
@@ -357,8 +357,11 @@ private slots:
             });
         page->Image21->click();
         page->Image7->click();
-        QCOMPARE(tags, (QList<int>{1, 0}));
-        QCOMPARE(windows.size(), 2);
+        // The menu's two entries tell it as well.
+        m_win->action(QStringLiteral("Kcgl_Reg_DrawMat1Act"))->trigger();
+        m_win->action(QStringLiteral("Kcgl_Reg_DrawMatAct"))->trigger();
+        QCOMPARE(tags, (QList<int>{1, 0, 1, 0}));
+        QCOMPARE(windows.size(), 4);
         QCOMPARE(windows.at(0), windows.at(1));
     }
 
