@@ -12,7 +12,6 @@
 #include "finance/Finan_Enterprise_Rules.h"
 #include "finance/Finan_Profit_Rules.h"
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
@@ -23,6 +22,7 @@ void fill(db::Connection &con, int tickets)
     const QString n = QString::number(tickets);
     // A ticket every ~26 minutes over the ten years to the end of 2024.
     const QString when = QStringLiteral("(timestamp '2015-01-01' + g * (interval '3650 days' / %1))").arg(n);
+    // Requisitions come with their serial (fstr1), as the requisition window's save gives it.
     const QList<QString> steps = {
         QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, fstrCustomerParentID, Fstrobligate2, fstrProperty1) "
                        "select 'K' || g, '客户' || g, '0' || (g % 5), '业务' || (g % 12), '属性' || (g % 3) from generate_series(0, 499) g"),
@@ -45,8 +45,9 @@ void fill(db::Connection &con, int tickets)
                        "%2 + interval '9 days', %2 + interval '9 days', 113, -113 from generate_series(1, %1, 60) g").arg(n, when),
         QStringLiteral("insert into ReOWarehouseDetail (ROW, fintOrder, fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrSrcId, "
                        "fstrSrcIdOrder) select ROW, 1, 113, 113, 13, 'CKD' || substr(ROW, 2), 1 from ReOWarehouseMaster"),
-        QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fbitIsCheck) select 'LLD' || "
-                       "lpad(g::text, 12, '0'), '生产领料', 0, %2 + interval '1 day', 1 from generate_series(1, %1) g").arg(n, when),
+        QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fbitIsCheck, fstr1) select 'LLD' || "
+                       "lpad(g::text, 12, '0'), '生产领料', 0, %2 + interval '1 day', 1, lpad(g::text, 6, '0') "
+                       "from generate_series(1, %1) g").arg(n, when),
         QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductMoney, fstr1) select LLD, 1, "
                        "'M' || right(LLD, 2), 300, '4' || substr(LLD, 4) from DrawMatMaster"),
         QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, "
@@ -57,9 +58,9 @@ void fill(db::Connection &con, int tickets)
                        "fdatMakeDate, fstrSupplyID) select 'CFD' || lpad(g::text, 12, '0'), '费用', '房租', 500, 500, 0, 1, "
                        "timestamp '2015-01-01' + (g / 10) * interval '1 month' + (g % 10) * interval '2 days', 'S' || (g % 100) "
                        "from generate_series(0, 1199) g"),
-        QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fbitIsCheck) select 'LLX' || "
-                       "lpad(g::text, 12, '0'), '车间领料', 0, timestamp '2015-01-15' + g * interval '1 month', 1 "
-                       "from generate_series(0, 119) g"),
+        QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fbitIsCheck, fstr1) select 'LLX' || "
+                       "lpad(g::text, 12, '0'), '车间领料', 0, timestamp '2015-01-15' + g * interval '1 month', 1, "
+                       "lpad(g::text, 6, '0') from generate_series(0, 119) g"),
         QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductMoney, fstr1) select LLD, 1, 'M1', 90, '' "
                        "from DrawMatMaster where LLD like 'LLX%'"),
         QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, "
@@ -67,7 +68,7 @@ void fill(db::Connection &con, int tickets)
                        "from DrawMatMaster where LLD like 'LLX%'"),
         // Outsourcing for every fourth ticket, purchase receipts of material for the payables and the stock.
         QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fbitIsCheck, fstrSupplyID, fstrSupplyName, fdatMakeDate, fdatJsdate, "
-                       "fdblBillMoney, fdblwqJE1, fdblwqJE2) select 'RKD' || lpad(g::text, 12, '0'), case when g % 2 = 0 then '发外入库' "
+                       "fdblBillMoney, fdblwqJE1, fdblwqJE2) select 'RKD' || lpad(g::text, 12, '0'), case when g % 4 = 1 then '发外入库' "
                        "else '采购入库' end, 1, 'S' || (g % 100), '供应商', %2 + interval '2 days', %2 + interval '32 days', 117, "
                        "case when g % 8 = 1 then 117 else 0 end, case when g % 8 = 1 then 117 else 0 end "
                        "from generate_series(1, %1, 2) g").arg(n, when),
@@ -134,10 +135,8 @@ int main(int argc, char **argv)
     if (!scratch.ready())
         return 1;
     db::Connection &con = scratch.connection();
-    QElapsedTimer filling;
-    filling.start();
-    fill(con, tickets);
-    std::printf("postgres  filled %d tickets, %d delivery lines in %.1f s\n", tickets, tickets * 10, filling.nsecsElapsed() / 1e9);
+    bench::timedFill(con, [tickets](db::Connection &c) { fill(c, tickets); },
+                     QStringLiteral("%1 tickets, %2 delivery lines").arg(tickets).arg(tickets * 10));
 
     const QString y0 = QStringLiteral("2024-01-01"), y1 = QStringLiteral("2024-12-31");
     const QList<Case> cases = {

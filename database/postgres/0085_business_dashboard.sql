@@ -74,12 +74,13 @@ returns table (back integer, ID varchar, v numeric) as $$
         union all
         select 1, y.* from cwgl_year_months(kjqj, 1) y),
     n as (select m.*, row_number() over (order by m.hi, m.back desc) as k from m),
-    t as (select array_agg(n.hi order by n.k) as his, max(n.hi) as last from n),
+    -- The basis read once, not once a posting.
+    t as (select array_agg(n.hi order by n.k) as his, max(n.hi) as last, cwgl_receipt_basis() as basis from n),
     x as (
         select v.fdatMakedate as d, v.fdblSigned as a
           from cwgl_calcysk v, t
          where side = 'ysk' and coalesce(v.fbitIscheck, 0) <> 0
-           and coalesce(v.fstrBasis, '') in ('', cwgl_receipt_basis()) and v.fdatMakedate < t.last
+           and coalesce(v.fstrBasis, '') in ('', t.basis) and v.fdatMakedate < t.last
         union all
         select r.fdatMakeDate, r.fdblAmount
           from cwgl_yfk_rows(cwgl_payment_basis()) r, t
@@ -109,31 +110,29 @@ begin
 end
 $$ language plpgsql;
 
--- Profit page: Enterprise_Ratio (kjqj's year) and Enterprise_Ratio1 (the year before), ID, Ratio.
-create function SP_Cwgl_Enterprise_YWanalysise(kjqj varchar) returns void as $$
+-- Profit page: Enterprise_Ratio (kjqj's year) and Enterprise_Ratio1 (the year before), ID, Ratio;
+-- sales page: Enterprise_Sale, Enterprise_Sale1 (ID, Sale).
+create function cwgl_enterprise_year_tables(kind varchar, kjqj varchar) returns void as $$
 declare
     b record;
 begin
     for y in 0..1 loop
-        select array_agg(p.ID order by p.ID) as ids, array_agg(p.v order by p.ID) as vals into b
-          from cwgl_enterprise_profit(kjqj, y) p;
-        perform cwgl_enterprise_table(case y when 0 then 'enterprise_ratio' else 'enterprise_ratio1' end, 'ratio', b.ids, b.vals);
+        select array_agg(m.ID order by m.ID) as ids, array_agg(m.v order by m.ID) as vals into b
+          from (select p.ID, p.v from cwgl_enterprise_profit(kjqj, y) p where kind = 'ratio'
+                union all
+                select s.ID, s.v from cwgl_enterprise_sales(kjqj, y) s where kind = 'sale') m;
+        perform cwgl_enterprise_table('enterprise_' || kind || case y when 0 then '' else '1' end, kind, b.ids, b.vals);
     end loop;
 end
 $$ language plpgsql set jit = off;
 
--- Sales page: Enterprise_Sale, Enterprise_Sale1 (ID, Sale).
+create function SP_Cwgl_Enterprise_YWanalysise(kjqj varchar) returns void as $$
+    select cwgl_enterprise_year_tables('ratio', kjqj);
+$$ language sql;
+
 create function SP_Cwgl_Enterprise_XSEanalysise(kjqj varchar) returns void as $$
-declare
-    b record;
-begin
-    for y in 0..1 loop
-        select array_agg(s.ID order by s.ID) as ids, array_agg(s.v order by s.ID) as vals into b
-          from cwgl_enterprise_sales(kjqj, y) s;
-        perform cwgl_enterprise_table(case y when 0 then 'enterprise_sale' else 'enterprise_sale1' end, 'sale', b.ids, b.vals);
-    end loop;
-end
-$$ language plpgsql set jit = off;
+    select cwgl_enterprise_year_tables('sale', kjqj);
+$$ language sql;
 
 -- Receivables page: Enterprise_ysk, Enterprise_ysk1 (ID, ysk); payables page: Enterprise_yfk,
 -- Enterprise_yfk1 (ID, yfk). Both years come from one reading of the postings.
@@ -224,3 +223,114 @@ create function SP_Cwgl_Rpt_Cwfx_CashTjList()
 returns table (CwName varchar, CwMoney numeric) as $$
     select b.CwName, b.CwMoney from SP_CW_BALANCEall() b;
 $$ language sql stable;
+
+-- Speed over years of bills (the profit reports and the dashboard's profit chart). The common
+-- fees and a ticket's outsourcing were planned as hash joins over every requisition line, every
+-- job ticket and every purchase receipt, once per call or per ticket (seconds for one month):
+-- the date range is a function's result, so the planner guessed thousands of bills. Now each bill
+-- of the range reads its own lines, and each line looks its ticket or receipt up by number. The
+-- figures are those of 0080 unchanged.
+create or replace function cwgl_common_fees(startdate varchar, enddate varchar)
+returns table (DJH varchar, FstrFeeName varchar, FDBLMONEY numeric, fstrMemo varchar, fstrMakePerson varchar,
+               fdatmakedate timestamp) as $$
+    select m.CFD::varchar, coalesce(nullif(trim(m.fstrfyname), ''), '费用')::varchar, round(coalesce(m.fdbl9, 0), 2),
+           m.fstrMemo::varchar, m.fstrMakePerson::varchar, m.fdatMakeDate::timestamp
+      from Cggl_CgglFareMaster m, cwgl_day_range(startdate, enddate) r
+     where coalesce(m.fbitIsCheck, 0) <> 0 and trim(coalesce(m.fstr1, '')) <> ''
+       and m.fdatMakeDate >= r.s and m.fdatMakeDate < r.e
+    union all
+    select l.LLD::varchar, coalesce(nullif(trim(l.fstrManualID), ''), '生产领料')::varchar, round(-sum(k.fdblMoney), 2),
+           l.fstrMemo::varchar, l.fstrMakePerson::varchar, l.fdatMakedate::timestamp
+      from DrawMatMaster l
+      cross join lateral (select x.* from DrawMatDetail x where x.LLD = l.LLD offset 0) d
+      join Kcgl_CalcKc k on k.fstrBillType = 'LLD' and k.fstrBillNo = d.LLD and k.fintOrder = d.fintOrder,
+           cwgl_day_range(startdate, enddate) r
+     where l.fdatMakedate >= r.s and l.fdatMakedate < r.e
+       and (select w.GZD from WorkBillMaster w where w.GZD = trim(coalesce(d.fstr1, ''))) is null
+     group by l.LLD, l.fstrManualID, l.fstrMemo, l.fstrMakePerson, l.fdatMakedate
+    union all
+    select i.RKD::varchar, '发外加工'::varchar,
+           round(sum(coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0)), 2),
+           i.fstrMemo::varchar, i.fstrMakePerson::varchar, i.fdatMakeDate::timestamp
+      from IWarehouseMaster i
+      cross join lateral (select x.* from IWarehouseDetail x where x.RKD = i.RKD offset 0) d,
+           cwgl_day_range(startdate, enddate) r
+     where coalesce(i.fbitIsCheck, 0) <> 0 and trim(coalesce(i.fstr4, '')) <> '采购入库'
+       and i.fdatMakeDate >= r.s and i.fdatMakeDate < r.e
+       and (select w.GZD from WorkBillMaster w where w.GZD = trim(coalesce(d.fstrProductID, ''))) is null
+     group by i.RKD, i.fstrMemo, i.fstrMakePerson, i.fdatMakeDate;
+$$ language sql stable set jit = off;
+
+create or replace function cwgl_ticket_profit(startdate varchar, enddate varchar)
+returns table (GZD varchar, FSTRCID varchar, FSTRCNAME varchar, fstr1 varchar, FSTRYWY varchar, FSTRSX varchar,
+               fdatDat timestamp, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric, FDBLSTAFF numeric,
+               FDBLFEE numeric, FDBLQT numeric, fdbltz numeric, FDBLLR numeric, fdbl1 numeric, fdbl2 numeric,
+               fdbl3 numeric) as $$
+    with opt as (
+        select coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm27'), '按工单金额') as share_mode,
+               coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm17'), '商务印刷') as business,
+               coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm18'), '') = '-1' as with_tz),
+    t as (select * from cwgl_finished_tickets(startdate, enddate)),
+    -- One row per ticket; each figure is looked up by the ticket's number (a per-ticket index
+    -- lookup, so a short range reads only its own tickets' rows).
+    raw as (
+        select t.GZD, t.fstrCustomerid, t.fstrCustomerName, t.fdatCheckDate,
+               (select sum(coalesce(d.Fdbl1, 0) - coalesce(d.fdbl3, 0)
+                           - coalesce((select sum(coalesce(rd.fdblWBMoney, 0) - coalesce(rd.fdblslRMBMoney, 0))
+                                         from ReOWarehouseDetail rd join ReOWarehouseMaster rm on rm.ROW = rd.ROW
+                                        where coalesce(rm.fbitIsCheck, 0) <> 0 and rd.fstrSrcId = d.CKD
+                                          and rd.fstrSrcIdOrder = d.fintOrder), 0))
+                  from OWarehouseDetail d
+                  join OWarehouseMaster m on m.CKD = d.CKD and coalesce(m.fbitIsCheck, 0) <> 0
+                 where d.FstrSrcId = t.GZD and upper(trim(coalesce(d.fstrSrcType, ''))) = 'GZD') as money,
+               (select -sum(k.fdblMoney)
+                  from DrawMatDetail d
+                  join Kcgl_CalcKc k on k.fstrBillType = 'LLD' and k.fstrBillNo = d.LLD and k.fintOrder = d.fintOrder
+                 where d.fstr1 = t.GZD) as cl,
+               (select sum(coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0))
+                  from IWarehouseDetail d
+                 where d.fstrProductID = t.GZD
+                   and (select coalesce(i.fbitIsCheck, 0) <> 0 and trim(coalesce(i.fstr4, '')) <> '采购入库'
+                          from IWarehouseMaster i where i.RKD = d.RKD)) as fw,
+               (select sum(coalesce(p.fdblBillMoney, 0)) from StockSettleMaster p
+                 where p.fstrFKD = t.GZD and coalesce(p.fbitIsCheck, 0) <> 0) as staff,
+               (select sum(coalesce(g.fdbl2, 0)) from WorkBillControlGx g where g.GZD = t.GZD) as a2,
+               (select sum(coalesce(g.fdbl3, 0)) from WorkBillControlGx g where g.GZD = t.GZD) as a3
+          from t),
+    base as (
+        select r.GZD,
+               greatest(case when o.share_mode = '按印张面积'
+                             then coalesce(r.a2, 0) + case when o.business = '包装印刷' then coalesce(r.a3, 0) else 0 end
+                             else round(coalesce(r.money, 0), 2) end, 0) as w
+          from raw r cross join opt o),
+    weight as (select b.GZD, case when sum(b.w) over () > 0 then b.w else 1 end as w from base b),
+    fee as (select coalesce(sum(f.FDBLMONEY), 0) as total from cwgl_common_fees(startdate, enddate) f),
+    share as (
+        select w.GZD, round(fee.total * w.w / sum(w.w) over (), 2) as s,
+               row_number() over (order by w.w desc, w.GZD) as rk
+          from weight w cross join fee),
+    shared as (
+        select s.GZD, s.s + case when s.rk = 1 then (select total from fee) - sum(s.s) over () else 0 end as v
+          from share s),
+    tz as (
+        select a.GZD, sum(a.Tz) as v from cwgl_ticket_alterations(startdate, enddate, cwgl_receipt_basis()) a
+         group by a.GZD),
+    figures as (
+        select r.GZD, r.fstrCustomerid, r.fstrCustomerName, r.fdatCheckDate,
+               round(coalesce(r.money, 0), 2) as money, round(coalesce(r.cl, 0), 2) as cl, round(coalesce(r.fw, 0), 2) as fw,
+               round(coalesce(r.staff, 0), 2) as staff, coalesce(sh.v, 0) as fee, coalesce(z.v, 0) as tz,
+               coalesce(r.a2, 0) as a2, coalesce(r.a3, 0) as a3
+          from raw r
+          left join shared sh on sh.GZD = r.GZD
+          left join tz z on z.GZD = r.GZD)
+    select f.GZD::varchar, coalesce(c.fstrCustomerID, f.fstrCustomerid)::varchar, coalesce(c.fstrCustomerName, f.fstrCustomerName)::varchar,
+           coalesce(k.CustomerSortName, c.fstrCustomerParentID, '')::varchar, coalesce(c.Fstrobligate2, '')::varchar,
+           coalesce(c.fstrProperty1, '')::varchar, f.fdatCheckDate,
+           f.money, f.cl, f.fw, f.staff, f.fee, f.staff + f.fee, f.tz,
+           f.money - f.cl - f.fw - f.staff - f.fee + case when o.with_tz then f.tz else 0 end,
+           round((f.money - f.cl - f.fw - f.staff - f.fee + case when o.with_tz then f.tz else 0 end) / nullif(f.money, 0) * 100, 2),
+           f.a2, case when o.business = '包装印刷' then f.a3 else 0 end
+      from figures f cross join opt o
+      left join Customer c on c.fstrCustomerID = f.fstrCustomerid
+      left join customersort k on k.CustomerSortID = c.fstrCustomerParentID;
+$$ language sql stable set jit = off;
