@@ -262,6 +262,8 @@ void ChartPanel::drawBars(bool lines) {
   for (int i = 0; i < sets.size(); ++i) {
     const QColor own = series_[shownIndex[i]].color;
     if (own.isValid()) sets[i]->setColor(own);
+    // The marks stand above the bars, on the chart's white: dark text reads on it.
+    sets[i]->setLabelColor(Qt::black);
     if (depth_) sets[i]->setBrush(shadedBrush(sets[i]->color(), false));
   }
   connect(bars, &QBarSeries::clicked, this, [this, bars, shownIndex](int index, QBarSet* set) {
