@@ -85,7 +85,8 @@ returns table (back integer, ID varchar, v numeric) as $$
         select r.fdatMakeDate, r.fdblAmount
           from cwgl_yfk_rows(cwgl_payment_basis()) r, t
          where side = 'yfk' and r.fdatMakeDate < t.last),
-    b as (select width_bucket(x.d, t.his) + 1 as k, sum(x.a) as a from x, t group by 1)
+    -- Materialized: the month rows below read these sums, not the postings, each time.
+    b as materialized (select width_bucket(x.d, t.his) + 1 as k, sum(x.a) as a from x, t group by 1)
     select n.back, n.ID,
            case when n.lo > localtimestamp then 0
                 else round(coalesce((select sum(b.a) from b where b.k <= n.k), 0), 2) end
