@@ -335,3 +335,31 @@ returns table (GZD varchar, FSTRCID varchar, FSTRCNAME varchar, fstr1 varchar, F
       left join Customer c on c.fstrCustomerID = f.fstrCustomerid
       left join customersort k on k.CustomerSortID = c.fstrCustomerParentID;
 $$ language sql stable set jit = off;
+
+-- The alterations that count in a range's tickets, as in 0080, found from the other end: the
+-- altered bills first (few), then their lines naming a finished ticket, instead of every line of
+-- every finished ticket and every bill behind them.
+create or replace function cwgl_ticket_alterations(startdate varchar, enddate varchar, basis varchar)
+returns table (GZD varchar, fintID integer, Tz numeric) as $$
+    with t as (select f.GZD from cwgl_finished_tickets(startdate, enddate) f),
+    g as (select a.* from Cwgl_AlterWqLog a where a.fstrSide = '应收' and a.fstrSourceType = basis),
+    part as (
+        select d.FstrSrcId::varchar as GZD, d.CKD::varchar as bill, '送货单'::varchar as kind,
+               sum(coalesce(d.Fdbl1, 0)) / nullif((select sum(coalesce(x.Fdbl1, 0)) from OWarehouseDetail x where x.CKD = d.CKD), 0) as ratio
+          from OWarehouseDetail d
+         where basis = '送货单' and d.CKD in (select g.fstrBillNo from g)
+           and upper(trim(coalesce(d.fstrSrcType, ''))) = 'GZD' and d.FstrSrcId in (select t.GZD from t)
+         group by d.FstrSrcId, d.CKD
+        union all
+        select d.FstrSrcId::varchar, s.ssd::varchar, '销售发票'::varchar,
+               sum(coalesce(s.fdblProductMoney, 0))
+                   / nullif((select sum(coalesce(x.fdblProductMoney, 0)) from SaleBillDetail x where x.ssd = s.ssd), 0)
+          from SaleBillDetail s
+          join OWarehouseDetail d on d.CKD = s.fstrSrcId and trim(s.fstrSrcOrder) = d.fintOrder::text
+         where basis = '销售发票' and s.ssd in (select g.fstrBillNo from g)
+           and upper(trim(coalesce(d.fstrSrcType, ''))) = 'GZD' and d.FstrSrcId in (select t.GZD from t)
+         group by d.FstrSrcId, s.ssd)
+    select p.GZD, g.fintID, round((coalesce(g.fdblNew, 0) - coalesce(g.fdblOld, 0)) * coalesce(p.ratio, 0), 2)
+      from part p
+      join g on g.fstrBillNo = p.bill and g.fstrSourceType = p.kind;
+$$ language sql stable set jit = off;
