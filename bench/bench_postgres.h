@@ -57,6 +57,16 @@ inline double bestQueryMs(db::Connection &con, const QString &sql, const QVarian
     return best;
 }
 
+// Runs a bench's fill on its database and says what it put there and how long it took.
+template <class Fill>
+inline void timedFill(db::Connection &con, Fill fill, const QString &what)
+{
+    QElapsedTimer t;
+    t.start();
+    fill(con);
+    std::printf("postgres  filled %s in %.1f s\n", qPrintable(what), t.nsecsElapsed() / 1e9);
+}
+
 // Database `name` (lower-case letters and "_") on the test server, dropped and created again,
 // migrated; dropped when this goes. ready() is false when the server could not be reached (the
 // reason is printed) or the new database could not be opened.

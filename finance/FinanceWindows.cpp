@@ -5,6 +5,7 @@
 #include "finance/Finan_AheadGathering_ListRepUnt.h"
 #include "finance/Finan_AR_ListRepUnt.h"
 #include "finance/Finan_Profit_ListRepUnt.h"
+#include "finance/Finan_EnterpriseBusinessAnalysis_ListRepUnt.h"
 #include "finance/Finan_NotSettleReceivable_DocuUnt.h"
 #include "finance/Finan_PaymentMode_ListDetailUnt.h"
 #include "finance/Finan_Payment_DocuUnt.h"
@@ -57,4 +58,6 @@ void RegisterFinanceWindows()
     RegisterBillDetailWindow();
     // The profit and cost analyses.
     RegisterProfitReportWindows();
+    // The business dashboard.
+    RegisterEnterpriseDashboard();
 }

@@ -87,6 +87,22 @@ void ChartPanel::setLegendVisible(bool shown) {
   chart()->legend()->setVisible(shown);
 }
 
+void ChartPanel::setGridVisible(bool shown) {
+  if (grid_ == shown) return;
+  grid_ = shown;
+  redraw();
+}
+
+void ChartPanel::setSeriesVisible(int index, bool shown) {
+  if (index < 0 || index >= series_.size() || series_[index].visible == shown) return;
+  series_[index].visible = shown;
+  redraw();
+}
+
+bool ChartPanel::seriesVisible(int index) const {
+  return index >= 0 && index < series_.size() && series_[index].visible;
+}
+
 void ChartPanel::setAxisTitles(const QString& categoryTitle, const QString& valueTitle) {
   axisXTitle_ = categoryTitle;
   axisYTitle_ = valueTitle;
@@ -149,7 +165,8 @@ QStringList ChartPanel::markTexts() const {
     return texts;
   }
   for (const ChartSeries& s : series_)
-    for (double v : s.values) texts << chartNumber(v);
+    if (s.visible)
+      for (double v : s.values) texts << chartNumber(v);
   return texts;
 }
 
@@ -186,16 +203,19 @@ void ChartPanel::drawBars(bool lines) {
   double low = 0, high = 0;
   for (const ChartSeries& s : series_)
     for (double v : s.values) {
-      if (!std::isfinite(v)) continue;
+      if (!std::isfinite(v) || !s.visible) continue;
       low = std::min(low, v);
       high = std::max(high, v);
     }
   if (high == low) high = low + 1;
   axisY->setRange(low, high * 1.1);
   axisY->applyNiceNumbers();
+  axisX->setGridLineVisible(grid_);
+  axisY->setGridLineVisible(grid_);
 
   if (lines) {
     for (int si = 0; si < series_.size(); ++si) {
+      if (!series_[si].visible) continue;
       auto* line = new QLineSeries;
       line->setName(series_[si].name);
       const QList<double>& values = series_[si].values;
@@ -205,6 +225,7 @@ void ChartPanel::drawBars(bool lines) {
       line->setPointLabelsVisible(marks_);
       line->setPointLabelsFormat(QStringLiteral("@yPoint"));
       c->addSeries(line);
+      if (series_[si].color.isValid()) line->setColor(series_[si].color);
       line->attachAxis(axisX);
       line->attachAxis(axisY);
       if (depth_) {
@@ -220,22 +241,33 @@ void ChartPanel::drawBars(bool lines) {
   }
 
   auto* bars = new QBarSeries;
-  for (const ChartSeries& s : series_) {
+  QList<int> shownIndex;  // the series of each bar set
+  for (int si = 0; si < series_.size(); ++si) {
+    const ChartSeries& s = series_[si];
+    if (!s.visible) continue;
     auto* set = new QBarSet(s.name);
     for (int i = 0; i < categories_.size(); ++i)
       set->append(i < s.values.size() && std::isfinite(s.values[i]) ? s.values[i] : 0);
     bars->append(set);
+    shownIndex << si;
   }
   bars->setLabelsVisible(marks_);
   bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
   c->addSeries(bars);
   bars->attachAxis(axisX);
   bars->attachAxis(axisY);
-  // The theme gives each set its colour when the series joins the chart; shade from that.
-  if (depth_)
-    for (QBarSet* set : bars->barSets()) set->setBrush(shadedBrush(set->color(), false));
-  connect(bars, &QBarSeries::clicked, this, [this, bars](int index, QBarSet* set) {
-    emit itemClicked(int(bars->barSets().indexOf(set)), index);
+  // The theme gives each set its colour when the series joins the chart unless the series
+  // names its own; shade from that.
+  const QList<QBarSet*> sets = bars->barSets();
+  for (int i = 0; i < sets.size(); ++i) {
+    const QColor own = series_[shownIndex[i]].color;
+    if (own.isValid()) sets[i]->setColor(own);
+    // The marks stand above the bars, on the chart's white: dark text reads on it.
+    sets[i]->setLabelColor(Qt::black);
+    if (depth_) sets[i]->setBrush(shadedBrush(sets[i]->color(), false));
+  }
+  connect(bars, &QBarSeries::clicked, this, [this, bars, shownIndex](int index, QBarSet* set) {
+    emit itemClicked(shownIndex.value(int(bars->barSets().indexOf(set))), index);
   });
 }
 

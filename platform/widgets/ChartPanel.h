@@ -2,6 +2,7 @@
 // A chart beside a report's grid: bars, pies and lines over figures the report already holds.
 // Qt Charts draws no 3D; the "立体图" look is a shaded, gradient style, "平面图" flat colours.
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QStringList>
@@ -20,6 +21,8 @@ struct ChartItem {
 struct ChartSeries {
   QString name;
   QList<double> values;  // one per category
+  QColor color;          // invalid: the theme's colour
+  bool visible = true;   // a hidden series keeps its figures and draws nothing
 };
 
 class ChartPanel : public QWidget {
@@ -46,6 +49,12 @@ class ChartPanel : public QWidget {
   void setAxisTitles(const QString& categoryTitle, const QString& valueTitle);
   QString categoryAxisTitle() const { return axisXTitle_; }
   QString valueAxisTitle() const { return axisYTitle_; }
+  // The grid lines of the value axis (shown unless turned off).
+  void setGridVisible(bool shown);
+  bool gridVisible() const { return grid_; }
+  // Shows or hides one series of bars or lines; its figures stay.
+  void setSeriesVisible(int index, bool shown);
+  bool seriesVisible(int index) const;
   // The title of the value axis alone (the category axis keeps its title).
   void setValueAxisTitle(const QString& title);
 
@@ -56,7 +65,7 @@ class ChartPanel : public QWidget {
   void clear();
 
   Kind kind() const { return kind_; }
-  // What is drawn, in drawing order.
+  // What is shown, in drawing order (hidden series included; see seriesVisible).
   QStringList categories() const { return categories_; }
   QList<ChartSeries> series() const { return series_; }
   QList<ChartItem> slices() const { return slices_; }
@@ -83,6 +92,7 @@ class ChartPanel : public QWidget {
   bool marks_ = true;
   bool sorted_ = true;
   bool legend_ = true;
+  bool grid_ = true;
   QString title_;
   QString axisXTitle_;
   QString axisYTitle_;

@@ -63,6 +63,17 @@ bool clickCell(widgets::DataGrid *grid, int row, const QString &field)
     return false;
 }
 
+bool doubleClickCell(widgets::DataGrid *grid, int row, const QString &field)
+{
+    if (!clickCell(grid, row, field))
+        return false;
+    widgets::GridView *v = grid->view();
+    const QRect r = v->visualRect(v->model()->index(row, grid->currentColumn()));
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QApplication::processEvents();
+    return true;
+}
+
 void typeKeys(const QString &text)
 {
     for (const QChar ch : text) {

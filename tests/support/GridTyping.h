@@ -19,6 +19,9 @@ bool activate(QWidget *window);
 // has no such column or the click did not make it the current cell.
 bool clickCell(widgets::DataGrid *grid, int row, const QString &field);
 
+// Clicks the cell, then double-clicks it where it lies. False when the click did not reach it.
+bool doubleClickCell(widgets::DataGrid *grid, int row, const QString &field);
+
 // Key events into the focused widget: each character of `text` as a key click (Backspace and
 // other keys through pressKey).
 void typeKeys(const QString &text);

@@ -27,6 +27,7 @@ class ChartPanelTest : public QObject {
   void axisTitlesAndLegendStayAcrossRedraws();
   void legendOnlyForNamedSeries_data();
   void legendOnlyForNamedSeries();
+  void hiddenSeriesKeepTheirFigures();
 };
 
 void ChartPanelTest::pieSlices_data() {
@@ -143,6 +144,43 @@ void ChartPanelTest::rendersWithoutScreen() {
   for (int y = 0; y < image.height() && !drawn; y += 5)
     for (int x = 0; x < image.width() && !drawn; x += 5) drawn = image.pixel(x, y) != corner;
   QVERIFY(drawn);
+}
+
+// A hidden series draws nothing and stays hidden across redraws; shown again it comes back in its
+// own colour, and a click on its bar still names it.
+void ChartPanelTest::hiddenSeriesKeepTheirFigures() {
+  ChartPanel panel;
+  panel.resize(600, 400);
+  panel.setGridVisible(false);
+  panel.showBars({u"01"_qs, u"02"_qs}, {ChartSeries{u"本年度"_qs, {10, 40}, QColor(Qt::red)},
+                                       ChartSeries{u"上年度"_qs, {5, 20}, QColor(Qt::green)}});
+  panel.setSeriesVisible(0, false);
+  panel.setDepth(true);
+  auto* bars = qobject_cast<QBarSeries*>(panel.chart()->series().value(0));
+  QVERIFY(bars);
+  QCOMPARE(bars->barSets().size(), 1);
+  QCOMPARE(bars->barSets().at(0)->at(1), 20.0);
+  QCOMPARE(panel.markTexts(), (QStringList{u"5"_qs, u"20"_qs}));
+  QVERIFY(!panel.seriesVisible(0));
+  QCOMPARE(panel.series().at(0).values.at(1), 40.0);
+  QVERIFY(!panel.chart()->axes(Qt::Vertical).at(0)->isGridLineVisible());
+  panel.setSeriesVisible(0, true);
+  bars = qobject_cast<QBarSeries*>(panel.chart()->series().value(0));
+  QCOMPARE(bars->barSets().size(), 2);
+  panel.setDepth(false);
+  bars = qobject_cast<QBarSeries*>(panel.chart()->series().value(0));
+  QCOMPARE(bars->barSets().at(0)->color(), QColor(Qt::red));
+  QCOMPARE(bars->barSets().at(1)->color(), QColor(Qt::green));
+  panel.setSeriesVisible(0, false);
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  QSignalSpy clicked(&panel, &ChartPanel::itemClicked);
+  QChart* chart = panel.chart();
+  const QPointF inChart = chart->mapToPosition(QPointF(1, 10), chart->series().value(0));
+  QTest::mouseClick(panel.view()->viewport(), Qt::LeftButton, {}, panel.view()->mapFromScene(chart->mapToScene(inChart)));
+  QCOMPARE(clicked.size(), 1);
+  QCOMPARE(clicked.at(0).at(0).toInt(), 1);
+  QCOMPARE(clicked.at(0).at(1).toInt(), 1);
 }
 
 TAVREL_TEST(ChartPanelTest);

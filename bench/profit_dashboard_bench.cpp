@@ -1,0 +1,172 @@
+// The profit reports and the business dashboard on PostgreSQL over ten years of a mid-size plant:
+// 200,000 job tickets (PROFIT_BENCH_TICKETS sets them), each finished from an audited delivery
+// note of ten lines (2,000,000 delivery lines), a requisition with its ledger movement, every
+// fourth an outsourcing receipt, every tenth a staff payment; ten fee invoices and a requisition
+// naming no ticket a month; sales returns, receipts, purchase receipts and payments for the
+// balances. Times the statement each window runs before showing its first page (the list reads
+// every row): the ticket figure over a month and a year, a year's actual cost, gross profit and
+// profit statistics, the per-line statistics, the fee and alteration details, and each of the
+// dashboard's functions. Prints the best of three runs and the rows. Needs a server:
+// TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
+#include "bench_postgres.h"
+#include "finance/Finan_Enterprise_Rules.h"
+#include "finance/Finan_Profit_Rules.h"
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+constexpr int Runs = 3;
+
+void fill(db::Connection &con, int tickets)
+{
+    const QString n = QString::number(tickets);
+    // A ticket every ~26 minutes over the ten years to the end of 2024.
+    const QString when = QStringLiteral("(timestamp '2015-01-01' + g * (interval '3650 days' / %1))").arg(n);
+    // Requisitions come with their serial (fstr1), as the requisition window's save gives it.
+    const QList<QString> steps = {
+        QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, fstrCustomerParentID, Fstrobligate2, fstrProperty1) "
+                       "select 'K' || g, '客户' || g, '0' || (g % 5), '业务' || (g % 12), '属性' || (g % 3) from generate_series(0, 499) g"),
+        QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName) select 'S' || g, '供应商' || g from generate_series(0, 99) g"),
+        QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fdatMakeDate, fdatCheckDate, fstrCustomerid, "
+                       "fstrCustomerName, fdbl1) select '4' || lpad(g::text, 12, '0'), '已审核', 1, %2, %2 + interval '5 days', "
+                       "'K' || (g % 500), '客户' || (g % 500), 700 from generate_series(1, %1) g").arg(n, when),
+        QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, FdblProductMoney) "
+                       "select GZD, 1, 'CP' || right(GZD, 3), '彩盒', 1000, 1000 from WorkBillMaster"),
+        QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl2, fdbl3) select GZD, 1, '盒身', 10, 2 from WorkBillMaster"),
+        QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdatMakeDate, fdatJsdate, "
+                       "fdblBillMoney, fdblwq2, fdblwq3, fstrSalePerson) select 'CKD' || lpad(g::text, 12, '0'), '已审核', 1, "
+                       "'K' || (g % 500), '客户' || (g % 500), %2 + interval '4 days', %2 + interval '34 days', 1130, "
+                       "case when g % 4 = 0 then 0 else 1130 end, 1130, '业务' from generate_series(1, %1) g").arg(n, when),
+        QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fdblProductQuantity, fdblProductMoney, Fdbl1, fdbl3, "
+                       "fstrSrcType, FstrSrcId) select m.CKD, l, 'CP', 100, 113, 113, 13, 'GZD', '4' || substr(m.CKD, 4) "
+                       "from OWarehouseMaster m, generate_series(1, 10) l"),
+        QStringLiteral("insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdatMakeDate, "
+                       "fdatJsdate, fdblBillMoney, fdblwq2) select '5' || lpad(g::text, 12, '0'), '已审核', 1, 'K' || (g % 500), '客户', "
+                       "%2 + interval '9 days', %2 + interval '9 days', 113, -113 from generate_series(1, %1, 60) g").arg(n, when),
+        QStringLiteral("insert into ReOWarehouseDetail (ROW, fintOrder, fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrSrcId, "
+                       "fstrSrcIdOrder) select ROW, 1, 113, 113, 13, 'CKD' || substr(ROW, 2), 1 from ReOWarehouseMaster"),
+        QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fbitIsCheck, fstr1) select 'LLD' || "
+                       "lpad(g::text, 12, '0'), '生产领料', 0, %2 + interval '1 day', 1, lpad(g::text, 6, '0') "
+                       "from generate_series(1, %1) g").arg(n, when),
+        QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductMoney, fstr1) select LLD, 1, "
+                       "'M' || right(LLD, 2), 300, '4' || substr(LLD, 4) from DrawMatMaster"),
+        QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, "
+                       "fstrDefine, fstrOhID, fdblSl, fdblMoney) select 'LLD', LLD, 1, fdatMakedate, 'M' || right(LLD, 2), '', '', '01', "
+                       "-10, -300 from DrawMatMaster"),
+        // The common fees: ten fee invoices and a requisition naming no ticket every month.
+        QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstr1, fstrfyname, fdbl9, fdblBillMoney, fdblwqje1, fbitIsCheck, "
+                       "fdatMakeDate, fstrSupplyID) select 'CFD' || lpad(g::text, 12, '0'), '费用', '房租', 500, 500, 0, 1, "
+                       "timestamp '2015-01-01' + (g / 10) * interval '1 month' + (g % 10) * interval '2 days', 'S' || (g % 100) "
+                       "from generate_series(0, 1199) g"),
+        QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fbitIsCheck, fstr1) select 'LLX' || "
+                       "lpad(g::text, 12, '0'), '车间领料', 0, timestamp '2015-01-15' + g * interval '1 month', 1, "
+                       "lpad(g::text, 6, '0') from generate_series(0, 119) g"),
+        QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductMoney, fstr1) select LLD, 1, 'M1', 90, '' "
+                       "from DrawMatMaster where LLD like 'LLX%'"),
+        QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, "
+                       "fstrDefine, fstrOhID, fdblSl, fdblMoney) select 'LLD', LLD, 1, fdatMakedate, 'M1', '', '', '01', -3, -90 "
+                       "from DrawMatMaster where LLD like 'LLX%'"),
+        // Outsourcing for every fourth ticket, purchase receipts of material for the payables and the stock.
+        QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fbitIsCheck, fstrSupplyID, fstrSupplyName, fdatMakeDate, fdatJsdate, "
+                       "fdblBillMoney, fdblwqJE1, fdblwqJE2) select 'RKD' || lpad(g::text, 12, '0'), case when g % 4 = 1 then '发外入库' "
+                       "else '采购入库' end, 1, 'S' || (g % 100), '供应商', %2 + interval '2 days', %2 + interval '32 days', 117, "
+                       "case when g % 8 = 1 then 117 else 0 end, case when g % 8 = 1 then 117 else 0 end "
+                       "from generate_series(1, %1, 2) g").arg(n, when),
+        QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fdblProductMoney, fdblslRMBMoney) select RKD, 1, "
+                       "case when fstr4 = '发外入库' then '4' || substr(RKD, 4) else 'M' || right(RKD, 2) end, 117, 17 "
+                       "from IWarehouseMaster"),
+        QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, "
+                       "fstrDefine, fstrOhID, fdblSl, fdblMoney) select 'RKD', RKD, 1, fdatMakeDate, 'M' || right(RKD, 2), '', '', '01', "
+                       "40, 100 from IWarehouseMaster where fstr4 = '采购入库'"),
+        QStringLiteral("insert into Product (fstrProductID, fstrProductName) select 'M' || lpad(g::text, 2, '0'), '材料' || g "
+                       "from generate_series(0, 99) g on conflict do nothing"),
+        QStringLiteral("insert into Product (fstrProductID, fstrProductName) values ('M1', '油墨') on conflict do nothing"),
+        // Staff payments naming every tenth ticket; supplier payments; receipts.
+        QStringLiteral("insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, fstrFKD, fdblBillMoney, "
+                       "fbitIsCheck, fbitFk, fdatMakeDate) select 'FKD' || lpad(g::text, 12, '0'), case when g % 20 = 0 then '员工' "
+                       "else '供应商' end, 'S' || (g % 100), '供应商', case when g % 20 = 0 then '4' || lpad(g::text, 12, '0') end, 80, 1, 0, "
+                       "%2 + interval '6 days' from generate_series(10, %1, 10) g").arg(n, when),
+        QStringLiteral("insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstr1, fbitIsCheck, fbitFk, "
+                       "fdbl4, fdblBillMoney, fdatMakeDate, fstrBasis) select 'SKD' || substr(CKD, 4), '客户', fstrCustomerID, "
+                       "fstrCustomerName, '已审核', 1, 0, 0, 1130, fdatMakeDate + interval '20 days', '送货单' "
+                       "from OWarehouseMaster where fdblwq2 = 0"),
+        QStringLiteral("insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, fdblNew, fdatMakeDate, "
+                       "fstrUser) select '应收', '送货单', fstrCustomerID, CKD, 1130, 1100, fdatMakeDate + interval '3 days', 'bench' "
+                       "from OWarehouseMaster where right(CKD, 3) = '777'"),
+        QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', '送货单'), ('YbszCbm10', '采购入库') "
+                       "on conflict (ProjName) do update set CodeRuls = excluded.CodeRuls"),
+        QStringLiteral("insert into CwBalance (CwName, CwMoney) values ('现金', 1000)"),
+        QStringLiteral("analyze"),
+    };
+    for (const QString &s : steps)
+        con.execute(s);
+}
+
+struct Case
+{
+    const char *name;
+    QString sql;
+    QVariantMap params;
+};
+
+Case profitCase(const char *name, const char *window, const QString &start, const QString &end, const QString &value = {})
+{
+    const profitrep::Config *c = profitrep::Find(QLatin1String(window));
+    const profitrep::Statement s = profitrep::ReportStatement(*c, start, end, value, QStringLiteral("送货单"));
+    return {name, s.sql, s.params};
+}
+
+Case dashboardCase(const char *name, const dashboard::Statement &s)
+{
+    return {name, s.sql, s.params};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!bench::haveTestServer()) {
+        bench::reportNoServer();
+        return 0;
+    }
+    const int tickets = bench::envCount("PROFIT_BENCH_TICKETS", 200000);
+    bench::ScratchDatabase scratch(QStringLiteral("profit_dashboard_bench"));
+    if (!scratch.ready())
+        return 1;
+    db::Connection &con = scratch.connection();
+    bench::timedFill(con, [tickets](db::Connection &c) { fill(c, tickets); },
+                     QStringLiteral("%1 tickets, %2 delivery lines").arg(tickets).arg(tickets * 10));
+
+    const QString y0 = QStringLiteral("2024-01-01"), y1 = QStringLiteral("2024-12-31");
+    const QList<Case> cases = {
+        {"ticket figure, a month", QStringLiteral("select * from cwgl_ticket_profit('2024-06-01', '2024-06-30')"), {}},
+        {"ticket figure, a year", QStringLiteral("select * from cwgl_ticket_profit('2024-01-01', '2024-12-31')"), {}},
+        profitCase("actual cost, a year", "TFinan_Cost_Analysis_ListRepFrm", y0, y1),
+        profitCase("gross profit, a year", "TFinan_MarketGross_ListRepFrm", y0, y1),
+        profitCase("by customer, a year", "TFinan_CusProfitStatistics_ListRepFrm", y0, y1),
+        profitCase("by customer category, a year", "TFinan_CusAssortProfitStatistics_ListRepFrm", y0, y1),
+        profitCase("by salesman, a year", "TFinan_MarketerProfitStatistics_ListRepFrm", y0, y1),
+        profitCase("by customer property, a year", "TFinan_CusPropertyProfitStatistics_ListRepFrm", y0, y1),
+        profitCase("by printed item, a year", "TFinan_ProductProfitStatistics_ListRepFrm", y0, y1),
+        profitCase("by item category, a year", "TFinan_ProductAssortProfitStatistics_ListRepFrm", y0, y1),
+        profitCase("one customer's tickets, a year", "TFinan_CusProfit_ListRepFrm", y0, y1, QStringLiteral("K8")),
+        profitCase("one salesman's tickets, a year", "TFinan_Marketer_Analysis_ListRepFrm", y0, y1, QStringLiteral("业务3")),
+        profitCase("alterations, a year", "TFinan_CusAdjustMoney_ListRepFrm", y0, y1),
+        profitCase("apportioned fees, a year", "TFinan_FeeApportionDetail_ListRepFrm", y0, y1),
+        profitCase("theoretical cost, a year", "TFinan_Cost_Analysis_ListRep1Frm", y0, y1),
+        dashboardCase("dashboard profit chart", dashboard::FillPage(0, QStringLiteral("202412"))),
+        dashboardCase("dashboard sales chart", dashboard::FillPage(1, QStringLiteral("202412"))),
+        dashboardCase("dashboard receivables chart", dashboard::FillPage(2, QStringLiteral("202412"))),
+        dashboardCase("dashboard payables chart", dashboard::FillPage(3, QStringLiteral("202412"))),
+        dashboardCase("dashboard today's bills", dashboard::TodayBills()),
+        dashboardCase("dashboard today's finance", dashboard::TodayFinance()),
+        dashboardCase("dashboard cash and bank", dashboard::CashAndBank()),
+    };
+    for (const Case &c : cases) {
+        int rows = 0;
+        const double ms = bench::bestQueryMs(con, c.sql, c.params, Runs, &rows);
+        std::printf("postgres  %-34s %9.2f ms  (%d rows)\n", c.name, ms, rows);
+    }
+    return 0;
+}
