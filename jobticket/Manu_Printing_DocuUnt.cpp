@@ -222,10 +222,18 @@ void TManu_Printing_DocuFrm::buildMenus()
     connect(RequisitionItm, &QAction::triggered, this, [this] { guarded([this] { PushToRequisition(); }); });
     connect(ReceiptItm, &QAction::triggered, this, [this] { guarded([this] { PushToReceipt(); }); });
 
+    Print1Itm = new QAction(QStringLiteral("打印格式1"), FunPop);
+    Print1Itm->setObjectName(QStringLiteral("Print1Itm"));
+    Print2Itm = new QAction(QStringLiteral("打印格式2"), FunPop);
+    Print2Itm->setObjectName(QStringLiteral("Print2Itm"));
     ManagerCheckItm = new QAction(QStringLiteral("单据审核"), FunPop);
     ManagerCheckItm->setObjectName(QStringLiteral("ManagerCheckItm"));
-    FunPop->insertAction(CheckItm, ManagerCheckItm);
+    for (QAction *a : {Print1Itm, Print2Itm, ManagerCheckItm})
+        FunPop->insertAction(CheckItm, a);
     ManagerCheckItm->setVisible(false);
+    connect(Print1Itm, &QAction::triggered, this, [this] { guarded([this] { PrintFormat(1); }); });
+    connect(Print2Itm, &QAction::triggered, this, [this] { guarded([this] { PrintFormat(2); }); });
+    connect(ManagerCheckItm, &QAction::triggered, this, [this] { guarded([this] { ManagerCheck(); }); });
 
     // The ticket's own save, finish, delete and function menu replace the inherited ones.
     disconnect(SpeedButton3, &QToolButton::clicked, this, nullptr);
@@ -488,6 +496,8 @@ void TManu_Printing_DocuFrm::SaveCommand()
 
 void TManu_Printing_DocuFrm::onSaveChecks(DataSet &ds)
 {
+    // Only the save that decides it sends an approval request.
+    m_costHandOff.reset();
     DataSet &d = *detail();
     // At least one line names a customer (the base refused already when none does); the header
     // takes customer and sales order from the last line.
@@ -515,12 +525,15 @@ void TManu_Printing_DocuFrm::onSaveChecks(DataSet &ds)
         const RouteText route = StoredRouteText(*MasterDetailDataSet1->Connection, ticketNo());
         ds.setValue(QStringLiteral("fstrFlow"), route.flow);
         ds.setValue(QStringLiteral("fdbl2"), route.namedRows);
+        if (SaveFromCommand)
+            costTotalAndApproval(ds);
         SaveFromCommand = false;
     }
 }
 
 void TManu_Printing_DocuFrm::onSaved(DataSet &)
 {
+    sendCostApproval();
     if (isVisible())
         OpenDetailSets();
 }
@@ -550,8 +563,12 @@ void TManu_Printing_DocuFrm::funMenu()
     FunBtnClick();
     CheckItm->setText(finishCaption());
     CheckAct->setText(finishCaption());
-    // The manager audit belongs to the cost approval, which this window does not carry yet.
-    ManagerCheckItm->setVisible(false);
+    ManagerCheckItm->setVisible(managerCheckOffered());
+    // The two print formats print in every state of the ticket; the preview decides what may
+    // be printed.
+    const bool loaded = master()->isActive() && !master()->isEmpty();
+    Print1Itm->setEnabled(loaded);
+    Print2Itm->setEnabled(loaded);
 }
 
 // ---------------------------------------------------------------- deleting
