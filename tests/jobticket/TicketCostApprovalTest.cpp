@@ -594,7 +594,8 @@ private slots:
         // The film of 封面 is left out; the glue of 内页-书芯 is 内页's.
         QCOMPARE(materials, QStringList{QStringLiteral("热熔胶")});
         // Printing unticks the parts.
-        QCOMPARE(inner->checkState(), Qt::Unchecked);
+        for (int i = 0; i < w.PartChk->count(); ++i)
+            QCOMPARE(w.PartChk->item(i)->checkState(), Qt::Unchecked);
     }
 
     // The preview offers every button only for a printable ticket with the print right; else
