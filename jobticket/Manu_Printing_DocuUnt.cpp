@@ -222,18 +222,7 @@ void TManu_Printing_DocuFrm::buildMenus()
     connect(RequisitionItm, &QAction::triggered, this, [this] { guarded([this] { PushToRequisition(); }); });
     connect(ReceiptItm, &QAction::triggered, this, [this] { guarded([this] { PushToReceipt(); }); });
 
-    Print1Itm = new QAction(QStringLiteral("打印格式1"), FunPop);
-    Print1Itm->setObjectName(QStringLiteral("Print1Itm"));
-    Print2Itm = new QAction(QStringLiteral("打印格式2"), FunPop);
-    Print2Itm->setObjectName(QStringLiteral("Print2Itm"));
-    ManagerCheckItm = new QAction(QStringLiteral("单据审核"), FunPop);
-    ManagerCheckItm->setObjectName(QStringLiteral("ManagerCheckItm"));
-    for (QAction *a : {Print1Itm, Print2Itm, ManagerCheckItm})
-        FunPop->insertAction(CheckItm, a);
-    ManagerCheckItm->setVisible(false);
-    connect(Print1Itm, &QAction::triggered, this, [this] { guarded([this] { PrintFormat(1); }); });
-    connect(Print2Itm, &QAction::triggered, this, [this] { guarded([this] { PrintFormat(2); }); });
-    connect(ManagerCheckItm, &QAction::triggered, this, [this] { guarded([this] { ManagerCheck(); }); });
+    buildApprovalCommands();
 
     // The ticket's own save, finish, delete and function menu replace the inherited ones.
     disconnect(SpeedButton3, &QToolButton::clicked, this, nullptr);
@@ -556,19 +545,6 @@ void TManu_Printing_DocuFrm::FinishCommand()
     CheckActExecute();
     CheckAct->setText(finishCaption());
     ApplyEditRight();
-}
-
-void TManu_Printing_DocuFrm::funMenu()
-{
-    FunBtnClick();
-    CheckItm->setText(finishCaption());
-    CheckAct->setText(finishCaption());
-    ManagerCheckItm->setVisible(managerCheckOffered());
-    // The two print formats print in every state of the ticket; the preview decides what may
-    // be printed.
-    const bool loaded = master()->isActive() && !master()->isEmpty();
-    Print1Itm->setEnabled(loaded);
-    Print2Itm->setEnabled(loaded);
 }
 
 // ---------------------------------------------------------------- deleting

@@ -160,6 +160,8 @@ private:
     void buildMenus();
     void buildLineCommands();
     void buildMaterialCommands();
+    // The print formats, the manager audit and the function menu's states.
+    void buildApprovalCommands();
     // The cost total and approval of a save through the save command: runs before the save's
     // transaction; the requests it decides go out once the save is stored.
     void costTotalAndApproval(db::DataSet &ds);

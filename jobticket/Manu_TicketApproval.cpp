@@ -17,10 +17,12 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplatePaths.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/widgets/UiErrors.h"
 #include "printing/BillPrintRows.h"
 #include "printing/Choice_ReportUnt.h"
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 
 using db::DataSet;
 using namespace jobticket;
@@ -28,6 +30,37 @@ using namespace jobticket;
 namespace {
 const QString kManagerAudit = QStringLiteral("YbszCbm21");
 } // namespace
+
+// ---------------------------------------------------------------- function menu
+
+void TManu_Printing_DocuFrm::buildApprovalCommands()
+{
+    Print1Itm = new QAction(QStringLiteral("打印格式1"), FunPop);
+    Print1Itm->setObjectName(QStringLiteral("Print1Itm"));
+    Print2Itm = new QAction(QStringLiteral("打印格式2"), FunPop);
+    Print2Itm->setObjectName(QStringLiteral("Print2Itm"));
+    ManagerCheckItm = new QAction(QStringLiteral("单据审核"), FunPop);
+    ManagerCheckItm->setObjectName(QStringLiteral("ManagerCheckItm"));
+    for (QAction *a : {Print1Itm, Print2Itm, ManagerCheckItm})
+        FunPop->insertAction(CheckItm, a);
+    ManagerCheckItm->setVisible(false);
+    connect(Print1Itm, &QAction::triggered, this, [this] { widgets::guarded([this] { PrintFormat(1); }); });
+    connect(Print2Itm, &QAction::triggered, this, [this] { widgets::guarded([this] { PrintFormat(2); }); });
+    connect(ManagerCheckItm, &QAction::triggered, this, [this] { widgets::guarded([this] { ManagerCheck(); }); });
+}
+
+void TManu_Printing_DocuFrm::funMenu()
+{
+    FunBtnClick();
+    CheckItm->setText(finishCaption());
+    CheckAct->setText(finishCaption());
+    ManagerCheckItm->setVisible(managerCheckOffered());
+    // The two print formats print in every state of the ticket; the preview decides what may
+    // be printed.
+    const bool loaded = master()->isActive() && !master()->isEmpty();
+    Print1Itm->setEnabled(loaded);
+    Print2Itm->setEnabled(loaded);
+}
 
 // ---------------------------------------------------------------- cost approval
 

@@ -16,6 +16,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "shell/UserDefine_CheckPopUnt.h"
 #include "tests/core/DocFixture.h"
+#include "tests/jobticket/TicketRights.h"
 #include "platform/widgets/DbEdit.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -48,24 +49,6 @@ QString golden(const QString &name)
     QFile f(sourceFile(QStringLiteral("tests/jobticket/golden/") + name));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing %1>").arg(name);
 }
-
-// The main window's rights actions of the ticket; all granted unless named in denied.
-struct Rights
-{
-    QWidget main;
-    explicit Rights(const QStringList &denied = {})
-    {
-        for (const char *a : {"Manu_Printing_DocuFrm_EditAct", "Manu_Printing_DocuFrm_DelAct", "Manu_Printing_DocuFrm_AddAct",
-                              "Manu_Printing_DocuFrm_CheckAct", "Manu_Printing_DocuFrm_PrintAct",
-                              "Manu_Printing_DocuFrm_ManagerCheckAct"}) {
-            auto *act = new QAction(&main);
-            act->setObjectName(QLatin1String(a));
-            act->setEnabled(!denied.contains(QLatin1String(a)));
-        }
-        SetMainWindow(&main);
-    }
-    ~Rights() { SetMainWindow(nullptr); }
-};
 
 int number(db::Connection &con, const QString &sql, const QVariantMap &p = {})
 {
@@ -280,6 +263,14 @@ bool previewFormat(TManu_Printing_DocuFrm &w, ScriptedDialogService &dlg, QActio
     return shown;
 }
 
+// Opens T1 in the window on screen, active.
+bool openPrintTicket(TManu_Printing_DocuFrm &w)
+{
+    w.OpenBill(QStringLiteral("T1"));
+    w.show();
+    return testsupport::activate(&w);
+}
+
 struct PrintFolder
 {
     PrintFolder()
@@ -306,7 +297,7 @@ struct PrintFolder
     ClearWindowRegistry();                                                                                             \
     RegisterApprovalHandOffWindow();                                                                                   \
     ScriptedDialogService dlg;                                                                                         \
-    Rights rights
+    TicketRights rights
 
 class TicketCostApprovalTest : public QObject
 {
@@ -491,7 +482,7 @@ private slots:
         QFETCH(bool, offered);
         COST_ENV(0, "10");
         Options options({{QStringLiteral("YbszCbm21"), optionOn ? QStringLiteral("-1") : QStringLiteral("0")}});
-        Rights own(right ? QStringList{} : QStringList{QStringLiteral("Manu_Printing_DocuFrm_ManagerCheckAct")});
+        TicketRights own(right ? QStringList{} : QStringList{QStringLiteral("Manu_Printing_DocuFrm_ManagerCheckAct")});
         LogCapture log;
         TManu_Printing_DocuFrm w;
         w.show();
@@ -544,9 +535,7 @@ private slots:
         PrintFolder folder;
         seedPrintTicket(con, 1, 0, 2);
         TManu_Printing_DocuFrm w;
-        w.OpenBill(QStringLiteral("T1"));
-        w.show();
-        QVERIFY(testsupport::activate(&w));
+        QVERIFY(openPrintTicket(w));
         QString dump;
         QStringList unknown;
         bool printed = false;
@@ -576,9 +565,7 @@ private slots:
         PrintFolder folder;
         seedPrintTicket(con, 1, 0, 2);
         TManu_Printing_DocuFrm w;
-        w.OpenBill(QStringLiteral("T1"));
-        w.show();
-        QVERIFY(testsupport::activate(&w));
+        QVERIFY(openPrintTicket(w));
         QListWidgetItem *inner = w.PartChk->findItems(QStringLiteral("内页"), Qt::MatchExactly).value(0);
         QVERIFY(inner);
         QTest::mouseClick(w.PartChk->viewport(), Qt::LeftButton, {}, w.PartChk->visualItemRect(inner).center());
@@ -623,12 +610,10 @@ private slots:
         COST_ENV(0, "10");
         PrintFolder folder;
         Options options({{QStringLiteral("YbszCbm21"), managerAudit ? QStringLiteral("-1") : QStringLiteral("0")}});
-        Rights own(right ? QStringList{} : QStringList{QStringLiteral("Manu_Printing_DocuFrm_PrintAct")});
+        TicketRights own(right ? QStringList{} : QStringList{QStringLiteral("Manu_Printing_DocuFrm_PrintAct")});
         seedPrintTicket(con, fbit5, fbit4, 2);
         TManu_Printing_DocuFrm w;
-        w.OpenBill(QStringLiteral("T1"));
-        w.show();
-        QVERIFY(testsupport::activate(&w));
+        QVERIFY(openPrintTicket(w));
         bool printed = false;
         QVERIFY(previewFormat(w, dlg, w.Print1Itm, [&](rpt::TReportPreviewFrm *p) {
             QCOMPARE(p->zoomAndDesignOnly(), !full);
@@ -662,9 +647,7 @@ private slots:
         Options options({{QStringLiteral("YbszCbm15"), QStringLiteral("-1")}});
         seedPrintTicket(con, 1, 0, namedRows);
         TManu_Printing_DocuFrm w;
-        w.OpenBill(QStringLiteral("T1"));
-        w.show();
-        QVERIFY(testsupport::activate(&w));
+        QVERIFY(openPrintTicket(w));
         if (refused) {
             clickFunItem(w, w.Print2Itm);
             QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("工序多于销售订单工序")});
