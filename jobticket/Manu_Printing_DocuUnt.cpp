@@ -222,10 +222,7 @@ void TManu_Printing_DocuFrm::buildMenus()
     connect(RequisitionItm, &QAction::triggered, this, [this] { guarded([this] { PushToRequisition(); }); });
     connect(ReceiptItm, &QAction::triggered, this, [this] { guarded([this] { PushToReceipt(); }); });
 
-    ManagerCheckItm = new QAction(QStringLiteral("单据审核"), FunPop);
-    ManagerCheckItm->setObjectName(QStringLiteral("ManagerCheckItm"));
-    FunPop->insertAction(CheckItm, ManagerCheckItm);
-    ManagerCheckItm->setVisible(false);
+    buildApprovalCommands();
 
     // The ticket's own save, finish, delete and function menu replace the inherited ones.
     disconnect(SpeedButton3, &QToolButton::clicked, this, nullptr);
@@ -488,6 +485,8 @@ void TManu_Printing_DocuFrm::SaveCommand()
 
 void TManu_Printing_DocuFrm::onSaveChecks(DataSet &ds)
 {
+    // Only the save that decides it sends an approval request.
+    m_costHandOff.reset();
     DataSet &d = *detail();
     // At least one line names a customer (the base refused already when none does); the header
     // takes customer and sales order from the last line.
@@ -515,12 +514,15 @@ void TManu_Printing_DocuFrm::onSaveChecks(DataSet &ds)
         const RouteText route = StoredRouteText(*MasterDetailDataSet1->Connection, ticketNo());
         ds.setValue(QStringLiteral("fstrFlow"), route.flow);
         ds.setValue(QStringLiteral("fdbl2"), route.namedRows);
+        if (SaveFromCommand)
+            costTotalAndApproval(ds);
         SaveFromCommand = false;
     }
 }
 
 void TManu_Printing_DocuFrm::onSaved(DataSet &)
 {
+    sendCostApproval();
     if (isVisible())
         OpenDetailSets();
 }
@@ -543,15 +545,6 @@ void TManu_Printing_DocuFrm::FinishCommand()
     CheckActExecute();
     CheckAct->setText(finishCaption());
     ApplyEditRight();
-}
-
-void TManu_Printing_DocuFrm::funMenu()
-{
-    FunBtnClick();
-    CheckItm->setText(finishCaption());
-    CheckAct->setText(finishCaption());
-    // The manager audit belongs to the cost approval, which this window does not carry yet.
-    ManagerCheckItm->setVisible(false);
 }
 
 // ---------------------------------------------------------------- deleting

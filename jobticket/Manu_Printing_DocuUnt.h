@@ -8,6 +8,7 @@
 #include "jobticket/Manu_TicketSets.h"
 #include "sales/Choice_OrderFrm.h"
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QKeyEvent;
@@ -16,6 +17,9 @@ class QRadioButton;
 class QTreeWidget;
 class TManu_TicketParts;
 class TManu_TicketProcessPnl;
+namespace rpt {
+class Report;
+}
 namespace widgets {
 class DbEdit;
 }
@@ -65,6 +69,8 @@ public:
     QAction *RequisitionItm = nullptr; // copy-to "领料单"
     QAction *ReceiptItm = nullptr;     // copy-to "成品入库单"
     QAction *ManagerCheckItm = nullptr; // "单据审核"
+    QAction *Print1Itm = nullptr;       // "打印格式1"
+    QAction *Print2Itm = nullptr;       // "打印格式2"
 
     // Set from the new-ticket defaults until the save command posts or the window closes.
     bool UnsavedMark = false;
@@ -114,6 +120,16 @@ public:
     // The line customer's latest audited delivery prices of the line's item.
     void LinePriceHistory();
 
+    // ---- cost approval, manager audit, printing ----
+    // "单据审核": the production manager releases the ticket for printing.
+    void ManagerCheck();
+    // Whether "单据审核" is offered: the manager audit switched on, its right, ticket unfinished.
+    bool managerCheckOffered() const;
+    // "打印格式1" (1) and "打印格式2" (2): the process-count check, then the format's preview.
+    void PrintFormat(int format);
+    // Cost approved and, with the manager audit switched on, released by the manager.
+    bool printable() const;
+
     // ---- materials ("材料清单") ----
     QAction *MatAddItm = nullptr; // "增加"
     QAction *MatDelItm = nullptr; // "删除"
@@ -144,6 +160,19 @@ private:
     void buildMenus();
     void buildLineCommands();
     void buildMaterialCommands();
+    // The print formats, the manager audit and the function menu's states.
+    void buildApprovalCommands();
+    // The cost total and approval of a save through the save command: runs before the save's
+    // transaction; the requests it decides go out once the save is stored.
+    void costTotalAndApproval(db::DataSet &ds);
+    void sendCostApproval();
+    struct CostHandOff
+    {
+        QString ticket, model;
+        bool temporary = false;
+    };
+    std::optional<CostHandOff> m_costHandOff;
+    rpt::Report *m_report = nullptr;
     bool lineGridEditable() const;
     // Opens a registered window beside this one, modally, once fill has filled it.
     void pushTo(const QString &window, const std::function<bool(QWidget *, bool &)> &fill);

@@ -1,5 +1,20 @@
 #include "printing/BillPrintRows.h"
 
+QString PostPressMaterialsSql(bool onePart)
+{
+    // Part names hold no "-": a row of the part is named the part, or the part, "-" and more.
+    return QStringLiteral("select * from WorkbillGx where GZD = :bill and trim(coalesce(fstrProductName, '')) <> ''")
+           + (onePart ? QStringLiteral(" and (trim(coalesce(fstrBj, '')) = :part or fstrBj like :partPrefix escape '!')") : QString())
+           + QStringLiteral(" order by fstrBj, fintOrder, fintID");
+}
+
+QString PartPrefixPattern(const QString &part)
+{
+    QString p = part.trimmed();
+    p.replace(QLatin1Char('!'), QStringLiteral("!!")).replace(QLatin1Char('%'), QStringLiteral("!%")).replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return p + QStringLiteral("-%");
+}
+
 LineRowsPrint LineRowsOf(const QString &keyField)
 {
     const QString key = keyField.trimmed().toUpper();
@@ -18,7 +33,13 @@ LineRowsPrint LineRowsOf(const QString &keyField)
                     "union all "
                     "select 3, '印后', fstr3, fstrGx, fstrStyle, FstrMemo, fstrGxMemo1, fintOrder, fintID from WorkbillGx "
                     "where GZD = :bill) s order by s.fintStage, s.fintOrder, s.fintID"),
-                {}};
+                {},
+                // The ticket's own sets as its window shows them, each by part.
+                {{QStringLiteral("Prepress"), QStringLiteral("select * from WorkBillDMGx where GZD = :bill order by fstrBj, fintOrder, fintID")},
+                 {QStringLiteral("Printing"), QStringLiteral("select * from WorkBillPGx where GZD = :bill order by fstrBj, fintOrder, fintID")},
+                 {QStringLiteral("PostPress"), QStringLiteral("select * from WorkbillGx where GZD = :bill order by fstrBj, fintOrder, fintID")},
+                 {QStringLiteral("Materials"), QStringLiteral("select * from WorkBillDetail where GZD = :bill order by fintOrder, fintID")},
+                 {QStringLiteral("PostMaterials"), PostPressMaterialsSql(false)}}};
     }
     return {};
 }

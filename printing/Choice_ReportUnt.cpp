@@ -264,9 +264,27 @@ void TChoice_ReportFrm::openPrintData()
         OpenSQL(*qryDetailDetailPrintQry, rows.detailDetail, bill);
     if (!rows.detailDetail2.isEmpty())
         OpenSQL(*qryDetailDetailPrintQry2, rows.detailDetail2, bill);
+    for (const auto &section : rows.sections)
+        OpenSQL(*sectionQuery(section.first), section.second, bill);
+}
+
+db::Query *TChoice_ReportFrm::sectionQuery(const QString &name)
+{
+    const QString objectName = QStringLiteral("qry") + name + QStringLiteral("PrintQry");
+    auto *q = findChild<db::Query *>(objectName);
+    if (!q) {
+        q = new db::Query(this);
+        q->setObjectName(objectName);
+    }
+    return q;
 }
 
 void TChoice_ReportFrm::fillHeading(rpt::Report &r)
+{
+    FillReportHeading(r);
+}
+
+void FillReportHeading(rpt::Report &r)
 {
     r.setObjectText(QStringLiteral("RptTitle"), PrintHeading);
     r.setObjectText(QStringLiteral("RptTitle1"), PrintHeading);
@@ -329,6 +347,8 @@ void TChoice_ReportFrm::printCurrent()
         r.addDataSet(QStringLiteral("DetailDetail"), qryDetailDetailPrintQry);
     if (!rows.detailDetail2.isEmpty())
         r.addDataSet(QStringLiteral("DetailDetail2"), qryDetailDetailPrintQry2);
+    for (const auto &section : rows.sections)
+        r.addDataSet(section.first, sectionQuery(section.first));
     AddReportFunctions(r);
     for (const auto &ds : TemplateDataSources)
         r.addDataSet(ds.first, ds.second);

@@ -95,6 +95,8 @@ private:
     rpt::ReportTemplate startingTemplate(const QString &pageName) const;
     bool storeTemplate(int id, const QString &fileName, const rpt::ReportTemplate &t, QString *error);
     void openPrintData();
+    // The query of a section of the bill's rows (BillPrintRows), made at its first use.
+    db::Query *sectionQuery(const QString &name);
     void fillHeading(rpt::Report &r);
     void markPrinted();
 
@@ -110,6 +112,10 @@ bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileNam
 // workstation prints it) or else from its template file; saving stores it as above. False, after
 // the message, when the row has no readable template.
 bool DesignReportRow(int id);
+
+// Fills the company heading of a layout: "RptTitle", "RptTitle1" (the print heading), "RptAdd",
+// "RptTel", "RptFax" and the logo "titleicon".
+void FillReportHeading(rpt::Report &report);
 
 // Registers what templates may compute beyond the engine: Capital(amount), the amount in
 // Chinese capitals.

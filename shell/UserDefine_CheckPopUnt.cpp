@@ -159,12 +159,17 @@ void TUserDefine_CheckPopFrm::ConfirmBtnClick()
     accept();
 }
 
-int TUserDefine_CheckPopFrm::handOff(const QString &billNo)
+int TUserDefine_CheckPopFrm::confirmModels(const QString &billNo)
 {
     loadBill(billNo);
-    const bool temporaryAllowed = OptionOn(QStringLiteral("YbszCbm16"));
     DialogService::current().execModal(this);
-    if (Tag != 1)
+    return Tag;
+}
+
+int TUserDefine_CheckPopFrm::handOff(const QString &billNo)
+{
+    const bool temporaryAllowed = OptionOn(QStringLiteral("YbszCbm16"));
+    if (confirmModels(billNo) != 1)
         return 0;
     // Nothing is sent when the server refuses (a model without phases, a phase without approvers).
     bool sent = widgets::guarded([&] {

@@ -35,6 +35,9 @@ public:
     // Shows the models of the bill (its Base_CheckTemp rows); confirmed, sends the requests and,
     // when ticked, records the temporary pass. Returns Tag: 1 confirmed, 0 otherwise.
     Q_INVOKABLE int handOff(const QString &billNo);
+    // Shows the models of the bill and takes the remarks without sending anything (a document
+    // that sends once its own save is stored). Returns Tag; CheckBox1 keeps the temporary pass.
+    Q_INVOKABLE int confirmModels(const QString &billNo);
     // Loads the bill's rows without showing the window.
     void loadBill(const QString &billNo);
     void ConfirmBtnClick();

@@ -232,6 +232,10 @@ struct Layout
     mutable QSet<QString> unknown; // expressions nothing answered
 
     const ReportPage *tpage = nullptr;
+    // The page that started the sheet being filled: its header and footer are the sheet's.
+    const ReportPage *sheetPage = nullptr;
+    // What each text printed only where it changes showed last in its band's run.
+    QHash<const ReportObject *, QString> lastShown;
     double top = 0, bottom = 0, left = 0, y = 0;
     bool fresh = false;
     QList<const Band *> repeatHeaders;
@@ -385,8 +389,16 @@ struct Layout
             r.align = o.align;
             r.frame = o.frame;
             r.lineWidth = o.lineWidth;
-            if (o.type == ObjectType::Text)
+            if (o.type == ObjectType::Text) {
                 r.text = evalText(o.text);
+                if (o.hideRepeats) {
+                    const auto seen = lastShown.constFind(&o);
+                    const bool repeated = seen != lastShown.constEnd() && *seen == r.text;
+                    lastShown.insert(&o, r.text);
+                    if (repeated)
+                        r.text.clear();
+                }
+            }
             else if (o.type == ObjectType::Barcode) {
                 r.text = evalText(o.text);
                 r.barModules = Code128::modules(r.text);
@@ -396,15 +408,23 @@ struct Layout
         }
     }
 
+    // A band's run of rows starts: its first row shows every text.
+    void restartRun(const Band *b)
+    {
+        if (b)
+            for (const ReportObject &o : b->objects)
+                lastShown.remove(&o);
+    }
+
     double footerHeight() const
     {
-        const Band *f = tpage->band(BandType::PageFooter);
+        const Band *f = sheetPage->band(BandType::PageFooter);
         return f ? f->height : 0;
     }
 
     void finishPage()
     {
-        if (const Band *f = tpage->band(BandType::PageFooter)) {
+        if (const Band *f = sheetPage->band(BandType::PageFooter)) {
             const QString saved = bandDataset;
             bandDataset = f->dataset;
             place(*f, bottom - f->height);
@@ -418,7 +438,7 @@ struct Layout
         p.size = tpage->sizeMm();
         out.pages.append(p);
         y = top;
-        if (const Band *h = tpage->band(BandType::PageHeader))
+        if (const Band *h = sheetPage->band(BandType::PageHeader))
             emitRaw(*h);
         for (const Band *h : repeatHeaders)
             emitRaw(*h);
@@ -465,14 +485,19 @@ struct Layout
         return rows;
     }
 
-    void layoutPage(const ReportPage &tp)
+    // nextContinues: the next page goes on on this page's sheet, so the sheet is not finished.
+    void layoutPage(const ReportPage &tp, bool nextContinues)
     {
         tpage = &tp;
-        top = tp.margins.top();
-        left = tp.margins.left();
-        bottom = tp.sizeMm().height() - tp.margins.bottom();
         repeatHeaders.clear();
-        newPage();
+        const bool goOn = tp.continued && sheetPage && !out.pages.isEmpty() && out.pages.last().size == tp.sizeMm();
+        if (!goOn) {
+            sheetPage = &tp;
+            top = tp.margins.top();
+            left = tp.margins.left();
+            bottom = tp.sizeMm().height() - tp.margins.bottom();
+            newPage();
+        }
         emitBand(tp.band(BandType::ReportTitle));
 
         const Band *master = tp.band(BandType::MasterData);
@@ -505,11 +530,13 @@ struct Layout
                 repeatHeaders << dh;
             }
             const QString dkey = detail->dataset.toLower();
+            restartRun(detail);
             for (int di = 0; di < drows.size(); ++di) {
                 current.insert(dkey, drows.at(di));
                 line = di + 1;
                 emitBand(detail);
                 if (detail2) {
+                    restartRun(detail2);
                     const QList<int> ddrows = linkedRows(detail2, detail->dataset);
                     for (int k = 0; k < ddrows.size(); ++k) {
                         current.insert(detail2->dataset.toLower(), ddrows.at(k));
@@ -527,7 +554,8 @@ struct Layout
         repeatHeaders.clear();
         emitBand(tp.band(BandType::MasterFooter));
         emitBand(tp.band(BandType::ReportSummary));
-        finishPage();
+        if (!nextContinues)
+            finishPage();
     }
 };
 
@@ -536,8 +564,10 @@ struct Layout
 PreparedReport Report::prepare() const
 {
     Layout l{*this, m_baseFolder, {}, {}, {}, {}, 0};
-    for (const ReportPage &p : m_templ.pages)
-        l.layoutPage(p);
+    const QVector<ReportPage> &pages = m_templ.pages;
+    for (int i = 0; i < pages.size(); ++i)
+        l.layoutPage(pages.at(i), i + 1 < pages.size() && pages.at(i + 1).continued
+                                      && pages.at(i + 1).sizeMm() == pages.at(i).sizeMm());
     l.out.unknownNames = QStringList(l.unknown.cbegin(), l.unknown.cend());
     l.out.unknownNames.sort();
     const QString total = QString::number(l.out.pages.size());

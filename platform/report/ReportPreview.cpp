@@ -111,6 +111,14 @@ void TReportPreviewFrm::setAllowPrint(bool on)
     updateState();
 }
 
+void TReportPreviewFrm::setZoomAndDesignOnly(bool on)
+{
+    m_zoomDesignOnly = on;
+    for (QToolButton *b : {FindBtn, PageSetupBtn, PrintBtn, SaveBtn, ExportBtn, ExitBtn})
+        b->setVisible(!on);
+    updateState();
+}
+
 void TReportPreviewFrm::setAllowDesign(bool on)
 {
     m_allowDesign = on;
@@ -142,9 +150,10 @@ void TReportPreviewFrm::updateState()
     PriorBtn->setEnabled(m_page > 0);
     NextBtn->setEnabled(m_page + 1 < n);
     LastBtn->setEnabled(m_page + 1 < n);
-    PrintBtn->setEnabled(m_allowPrint && n > 0);
-    SaveBtn->setEnabled(m_allowPrint && n > 0);
-    ExportBtn->setEnabled(m_allowPrint && n > 0);
+    const bool output = m_allowPrint && !m_zoomDesignOnly && n > 0;
+    PrintBtn->setEnabled(output);
+    SaveBtn->setEnabled(output);
+    ExportBtn->setEnabled(output);
     DesignBtn->setEnabled(m_allowDesign && bool(m_design));
 }
 
@@ -187,7 +196,7 @@ void TReportPreviewFrm::fail(const QString &text)
 
 bool TReportPreviewFrm::printTo(QPrinter &printer)
 {
-    if (!m_allowPrint || pageCount() == 0)
+    if (!m_allowPrint || m_zoomDesignOnly || pageCount() == 0)
         return false;
     QString err;
     if (!printPages(m_prepared, printer, &err)) {
@@ -209,7 +218,7 @@ bool TReportPreviewFrm::printToPdfFile(const QString &path)
 
 bool TReportPreviewFrm::exportTo(const QString &path)
 {
-    if (!m_allowPrint)
+    if (!m_allowPrint || m_zoomDesignOnly)
         return false;
     QString err;
     if (!exportByExtension(m_prepared, path, &err)) {

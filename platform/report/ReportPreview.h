@@ -31,6 +31,10 @@ public:
     void setAllowPrint(bool on);
     void setAllowDesign(bool on);
     bool allowPrint() const { return m_allowPrint; }
+    // The two button sets: every button, or only the zoom and the design button (a bill that
+    // may not be printed yet; printing and saving are then refused as well).
+    void setZoomAndDesignOnly(bool on);
+    bool zoomAndDesignOnly() const { return m_zoomDesignOnly; }
     // The printer used by the print button; empty or "0" means the default printer.
     void setPrinterName(const QString &name) { m_printerName = name; }
     // Opens the designer on the report's template; returns true when the template changed.
@@ -75,6 +79,7 @@ private:
     QString m_find;
     bool m_allowPrint = true;
     bool m_allowDesign = true;
+    bool m_zoomDesignOnly = false;
     QString m_printerName;
     std::function<bool(Report &)> m_design;
     std::function<void(const QString &)> m_error;

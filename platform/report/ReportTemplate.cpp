@@ -151,6 +151,7 @@ bool ReportTemplate::fromXml(const QByteArray &xml, QString *error)
             if (a.hasAttribute(QLatin1String("left")))
                 p.margins = QMarginsF(a.value(QLatin1String("left")).toDouble(), a.value(QLatin1String("top")).toDouble(),
                                       a.value(QLatin1String("right")).toDouble(), a.value(QLatin1String("bottom")).toDouble());
+            p.continued = a.value(QLatin1String("continue")) == QLatin1String("1");
             pages.append(p);
             page = &pages.last();
         } else if (tag == QLatin1String("band") && page) {
@@ -181,6 +182,7 @@ bool ReportTemplate::fromXml(const QByteArray &xml, QString *error)
             o.bold = a.value(QLatin1String("bold")) == QLatin1String("1");
             o.align = alignFromName(a.value(QLatin1String("align")).toString());
             o.frame = a.value(QLatin1String("frame")) == QLatin1String("1");
+            o.hideRepeats = a.value(QLatin1String("repeat")) == QLatin1String("0");
             if (a.hasAttribute(QLatin1String("linewidth")))
                 o.lineWidth = a.value(QLatin1String("linewidth")).toDouble();
             o.pictureFile = a.value(QLatin1String("file")).toString();
@@ -218,6 +220,8 @@ QByteArray ReportTemplate::toXml() const
         w.writeAttribute(QStringLiteral("top"), num(p.margins.top()));
         w.writeAttribute(QStringLiteral("right"), num(p.margins.right()));
         w.writeAttribute(QStringLiteral("bottom"), num(p.margins.bottom()));
+        if (p.continued)
+            w.writeAttribute(QStringLiteral("continue"), QStringLiteral("1"));
         for (const Band &b : p.bands) {
             w.writeStartElement(QStringLiteral("band"));
             w.writeAttribute(QStringLiteral("type"), bandTypeName(b.type));
@@ -242,6 +246,8 @@ QByteArray ReportTemplate::toXml() const
                     w.writeAttribute(QStringLiteral("align"), alignName(o.align));
                     if (o.frame)
                         w.writeAttribute(QStringLiteral("frame"), QStringLiteral("1"));
+                    if (o.hideRepeats)
+                        w.writeAttribute(QStringLiteral("repeat"), QStringLiteral("0"));
                 }
                 if (o.type == ObjectType::Line || o.type == ObjectType::Rect || o.frame)
                     w.writeAttribute(QStringLiteral("linewidth"), num(o.lineWidth));

@@ -44,6 +44,9 @@ struct ReportObject
     double lineWidth = 0.2; // mm, lines, rectangles and frames
     QString pictureFile;  // picture: a file relative to the program folder ("ICON\ICON.bmp")
     QImage picture;       // picture: set by code or loaded from pictureFile
+    // Text of a data band: printed only where it differs from what it printed for the band's
+    // previous row (a group heading such as a part name shown once per part). XML repeat="0".
+    bool hideRepeats = false;
 };
 
 struct Band
@@ -65,6 +68,10 @@ struct ReportPage
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10, 10, 10, 10}; // mm
     QVector<Band> bands;
+    // The page's bands follow the previous page's on the same sheet (same paper and
+    // orientation) instead of starting a new one; the sheet keeps the page header and footer of
+    // the page that started it. XML continue="1".
+    bool continued = false;
 
     // Page size in mm, orientation applied.
     QSizeF sizeMm() const;

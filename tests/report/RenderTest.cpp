@@ -149,6 +149,65 @@ private slots:
         QCOMPARE(texts, (QStringList{"M:A", "1 a1", "2 a2", "印刷", "裁切", "6", "M:B", "1 b1", "3", "9.00"}));
     }
 
+    // A group heading printed once per group (repeat="0"), afresh in each band's run; sections
+    // marked continue="1" go on on the same sheet, which keeps the footer of the page that
+    // started it, and a section that overflows takes a new sheet with that header and footer.
+    void groupHeadingsAndContinuedSections_data()
+    {
+        QTest::addColumn<int>("rows");  // rows of the second section
+        QTest::addColumn<int>("sheets");
+        QTest::newRow("one sheet") << 2 << 1;
+        QTest::newRow("overflow") << 40 << 2;
+    }
+    void groupHeadingsAndContinuedSections()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, sheets);
+        db::DataSet a, b;
+        for (db::DataSet *ds : {&a, &b}) {
+            ds->addField(QStringLiteral("Part"), QMetaType::QString);
+            ds->addField(QStringLiteral("Step"), QMetaType::QString);
+            ds->open();
+        }
+        a.appendRecord({QStringLiteral("封面"), QStringLiteral("菲林")});
+        a.appendRecord({QStringLiteral("封面"), QStringLiteral("CTP")});
+        a.appendRecord({QStringLiteral("内页"), QStringLiteral("菲林")});
+        a.appendRecord({QStringLiteral("封面"), QStringLiteral("打样")});
+        for (int i = 0; i < rows; ++i)
+            b.appendRecord({QStringLiteral("封面"), QStringLiteral("S%1").arg(i)});
+        const QByteArray xml = R"(<report><page paper="A5">
+            <band type="PageHeader" height="5"><text x="0" y="0" w="30" h="5">头</text></band>
+            <band type="DetailData" height="5" dataset="A"><text name="Memo" x="0" y="0" w="20" h="5" repeat="0">[Part]</text><text x="20" y="0" w="20" h="5">[Step]</text></band>
+            <band type="PageFooter" height="5"><text x="0" y="0" w="30" h="5">第[Page]页 共[Pages]页</text></band>
+            </page><page paper="A5" continue="1">
+            <band type="DetailHeader" height="5"><text x="0" y="0" w="30" h="5">第二节</text></band>
+            <band type="DetailData" height="5" dataset="B"><text x="0" y="0" w="20" h="5" repeat="0">[Part]</text><text x="20" y="0" w="20" h="5">[Step]</text></band>
+            </page></report>)";
+        rpt::Report r;
+        r.addDataSet(QStringLiteral("A"), &a);
+        r.addDataSet(QStringLiteral("B"), &b);
+        QString err;
+        QVERIFY2(r.loadFromXml(xml, &err), qPrintable(err));
+        // Written and read back, the template keeps both marks.
+        QVERIFY(r.templ().toXml().contains("repeat=\"0\""));
+        QVERIFY(r.templ().toXml().contains("continue=\"1\""));
+        const rpt::PreparedReport p = r.prepare();
+        QCOMPARE(p.pages.size(), sheets);
+        QStringList first;
+        for (const auto &o : p.pages.value(0).objects)
+            first << o.text;
+        QCOMPARE(first.mid(0, 10), (QStringList{"头", "封面", "菲林", "", "CTP", "内页", "菲林", "封面", "打样", "第二节"}));
+        // The second section's first row shows its part again; its repeats are empty.
+        QCOMPARE(first.mid(10, 4), (QStringList{"封面", "S0", "", "S1"}));
+        for (int i = 0; i < sheets; ++i) {
+            QStringList texts;
+            for (const auto &o : p.pages.value(i).objects)
+                texts << o.text;
+            QCOMPARE(texts.count(QStringLiteral("头")), 1);
+            QCOMPARE(texts.filter(QStringLiteral("共%1页").arg(sheets)).size(), 1);
+        }
+    }
+
     void expressionsAndFormats_data()
     {
         QTest::addColumn<QString>("text");
