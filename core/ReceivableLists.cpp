@@ -1,0 +1,99 @@
+#include "core/ReceivableLists.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/ListFormSupport.h"
+#include "core/LoginContext.h"
+#include "core/OperationDocuFrm.h"
+#include "core/OperationRptListFrm.h"
+#include "platform/data/Connection.h"
+#include <QBoxLayout>
+#include <QDate>
+#include <QFrame>
+#include <QLabel>
+#include <QMap>
+
+namespace {
+QLabel *namedLabel(QWidget *parent, const QString &name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    return l;
+}
+
+void insertHeadingRow(TVazozodarir_OperationRptListFrm &list, QLayout *row)
+{
+    if (auto *box = qobject_cast<QBoxLayout *>(list.Panel2->layout()))
+        box->insertLayout(0, row);
+    else
+        list.Panel2->setLayout(row);
+}
+} // namespace
+
+QLabel *AddReportHeading(TVazozodarir_OperationRptListFrm &list, const QString &labelName)
+{
+    QLabel *label = namedLabel(list.Panel2, labelName);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(12, 4, 12, 0);
+    row->addWidget(label, 1);
+    insertHeadingRow(list, row);
+    return label;
+}
+
+void AddStatementHeading(TVazozodarir_OperationRptListFrm &list, QLabel *&periodLabel, QLabel *&customerLabel)
+{
+    periodLabel = namedLabel(list.Panel2, QStringLiteral("Label1"));
+    customerLabel = namedLabel(list.Panel2, QStringLiteral("CustomerLbl"));
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(12, 4, 12, 0);
+    row->addWidget(periodLabel);
+    row->addSpacing(24);
+    row->addWidget(new QLabel(QStringLiteral("客户名称:"), list.Panel2));
+    row->addWidget(customerLabel, 1);
+    insertHeadingRow(list, row);
+}
+
+gridexport::PrintSetup CustomerStatementPrintSetup(const QString &customerName, const QString &customerId,
+                                                   const QString &start, const QString &end)
+{
+    QString contact, office, mobile, address;
+    if (db::Connection *con = CommonConnection()) {
+        auto r = con->exec(QStringLiteral("select fstrCustomerContactName, fstOfficePhotoNumber, fstShoujiNumber, "
+                                          "fstrCustomerAddressName from Customer where fstrCustomerID = :cid"),
+                           {{QStringLiteral("cid"), customerId.trimmed()}});
+        if (r.next()) {
+            contact = r.value(0).toString().trimmed();
+            office = r.value(1).toString().trimmed();
+            mobile = r.value(2).toString().trimmed();
+            address = r.value(3).toString().trimmed();
+        }
+    }
+    const QString title = customerName + QStringLiteral("对帐表");
+    gridexport::PrintSetup setup = listform::ListPrintSetup(title, QString());
+    setup.headerLines = {title,
+                         QString(),
+                         QStringLiteral("(") + start + QStringLiteral("----") + end + QStringLiteral(")"),
+                         QStringLiteral("联系人:") + contact + QLatin1Char(' ') + office + QLatin1Char(' ') + mobile,
+                         QStringLiteral("地址:") + address,
+                         QString()};
+    setup.footerLeft = QStringLiteral("编制单位:") + CompanyName;
+    setup.footerRight = QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return setup;
+}
+
+bool OpenBillByKind(const QString &kind, const QString &billNo)
+{
+    static const QMap<QString, QString> windows{{QStringLiteral("送货单"), QStringLiteral("TMarket_DeliverGoods_DocuFrm")},
+                                                {QStringLiteral("退货单"), QStringLiteral("TMarket_ReturnGoods_DocuFrm")},
+                                                {QStringLiteral("收款单"), QStringLiteral("TFinan_Gathering_DocuFrm")},
+                                                {QStringLiteral("销售发票"), QStringLiteral("TMarket_Invoice_DocuFrm")},
+                                                {QStringLiteral("付款单"), QStringLiteral("TFinan_Payment_DocuFrm")}};
+    const QString no = billNo.trimmed();
+    if (no.isEmpty() || !windows.contains(kind.trimmed()))
+        return false;
+    TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(windows.value(kind.trimmed()));
+    if (!doc)
+        return false;
+    doc->OpenBill(no);
+    DialogService::current().execModal(doc);
+    return true;
+}
