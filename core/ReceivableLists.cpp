@@ -6,6 +6,8 @@
 #include "core/OperationDocuFrm.h"
 #include "core/OperationRptListFrm.h"
 #include "platform/data/Connection.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
 #include <QBoxLayout>
 #include <QDate>
 #include <QFrame>
@@ -28,6 +30,30 @@ void insertHeadingRow(TVazozodarir_OperationRptListFrm &list, QLayout *row)
         list.Panel2->setLayout(row);
 }
 } // namespace
+
+void AddOpenItemColumns(widgets::DataGrid &grid, bool sumBillMoney)
+{
+    struct Col
+    {
+        const char *field, *title;
+        int width;
+    };
+    static const Col cols[] = {{"rowno", "#", 30},          {"PicArr", "", 20},
+                               {"DJH", "单据号", 100},        {"fstrsType", "单据类型", 70},
+                               {"fdatMakeDate", "制单日期", 85}, {"fstrCustomerID", "客户代码", 70},
+                               {"fstrCustomerName", "客户名称", 140}, {"fdblBillMoney", "金额", 80},
+                               {"fdblwq", "未清金额", 80},      {"fstrSalePerson", "销售人员", 60},
+                               {"fstrFkModeID", "付款方式", 70}, {"fdatjsDate", "结算日期", 85},
+                               {"fstrMakePerson", "制单人员", 60}, {"fstrCheckPerson", "审核人员", 60},
+                               {"fdatCheckDate", "审核日期", 85}};
+    for (const Col &c : cols)
+        grid.addColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width);
+    for (const char *f : {"fdblBillMoney", "fdblwq"})
+        grid.columnByField(QLatin1String(f))->setFormatMarker(widgets::FormatMarker::Money);
+    grid.columnByField(QStringLiteral("fdblwq"))->setFooterKind(widgets::FooterKind::Sum);
+    if (sumBillMoney)
+        grid.columnByField(QStringLiteral("fdblBillMoney"))->setFooterKind(widgets::FooterKind::Sum);
+}
 
 QLabel *AddReportHeading(TVazozodarir_OperationRptListFrm &list, const QString &labelName)
 {

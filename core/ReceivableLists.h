@@ -6,6 +6,13 @@
 
 class QLabel;
 class TVazozodarir_OperationRptListFrm;
+namespace widgets {
+class DataGrid;
+}
+
+// The columns of the open-item lists (row number, arrow, bill number … check date) with their
+// money formats; the open amount summed, and the bill amount too when sumBillMoney.
+void AddOpenItemColumns(widgets::DataGrid &grid, bool sumBillMoney);
 
 // A heading row above a report list's grid: one label of that name (the open-item lists and the
 // statistics), or the statements' period label "Label1" with "客户名称:" and "CustomerLbl".

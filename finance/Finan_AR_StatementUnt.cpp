@@ -83,24 +83,7 @@ TFinan_NotGatheringDocu_ListRepFrm::TFinan_NotGatheringDocu_ListRepFrm(QWidget *
     actSearch->setVisible(false);
     actSearch->setEnabled(false);
     Label12 = AddReportHeading(*this, QStringLiteral("Label12"));
-    addColumns(DBGridEh1, {{"rowno", "#", 30},
-                           {"PicArr", "", 20},
-                           {"DJH", "单据号", 100},
-                           {"fstrsType", "单据类型", 70},
-                           {"fdatMakeDate", "制单日期", 85},
-                           {"fstrCustomerID", "客户代码", 70},
-                           {"fstrCustomerName", "客户名称", 140},
-                           {"fdblBillMoney", "金额", 80},
-                           {"fdblwq", "未清金额", 80},
-                           {"fstrSalePerson", "销售人员", 60},
-                           {"fstrFkModeID", "付款方式", 70},
-                           {"fdatjsDate", "结算日期", 85},
-                           {"fstrMakePerson", "制单人员", 60},
-                           {"fstrCheckPerson", "审核人员", 60},
-                           {"fdatCheckDate", "审核日期", 85}});
-    for (const char *f : {"fdblBillMoney", "fdblwq"})
-        DBGridEh1->columnByField(QLatin1String(f))->setFormatMarker(widgets::FormatMarker::Money);
-    DBGridEh1->columnByField(QStringLiteral("fdblwq"))->setFooterKind(FooterKind::Sum);
+    AddOpenItemColumns(*DBGridEh1, false);
     drawShortNumbers(DBGridEh1, QStringLiteral("DJH"));
     connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &pos) {
         if (IsXInColumn(*DBGridEh1, 1, pos.x()))

@@ -36,23 +36,7 @@ TMarket_NotSquare_DueReceivable_ListRepFrm::TMarket_NotSquare_DueReceivable_List
 
     Label12 = AddReportHeading(*this, QStringLiteral("Label12"));
 
-    prodlists::AddColumns(DBGridEh1, {{"rowno", "#", 30},
-                                      {"PicArr", "", 20},
-                                      {"DJH", "单据号", 90},
-                                      {"fstrsType", "单据类型", 70},
-                                      {"fdatMakeDate", "制单日期", 85},
-                                      {"fstrCustomerID", "客户代码", 70},
-                                      {"fstrCustomerName", "客户名称", 150},
-                                      {"fdblBillMoney", "金额", 85, false, true},
-                                      {"fdblwq", "未清金额", 85, false, true},
-                                      {"fstrSalePerson", "销售人员", 60},
-                                      {"fstrFkModeID", "付款方式", 80},
-                                      {"fdatjsDate", "结算日期", 85},
-                                      {"fstrMakePerson", "制单人员", 60},
-                                      {"fstrCheckPerson", "审核人员", 60},
-                                      {"fdatCheckDate", "审核日期", 85}});
-    for (const char *f : {"fdblBillMoney", "fdblwq"})
-        DBGridEh1->columnByField(QLatin1String(f))->setFormatMarker(widgets::FormatMarker::Money);
+    AddOpenItemColumns(*DBGridEh1, true);
     prodlists::ShowBillTail(DBGridEh1, QStringLiteral("DJH"));
     connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int, int column, const QPoint &) {
         if (column == prodlists::ColumnOf(*DBGridEh1, QStringLiteral("PicArr")))
