@@ -38,7 +38,7 @@ void AddOpenItemColumns(widgets::DataGrid &grid, bool sumBillMoney)
         const char *field, *title;
         int width;
     };
-    static const Col cols[] = {{"rowno", "#", 30},          {"PicArr", "", 20},
+    static const Col cols[] = {{"rowno", "#", 30},          {"PicArr", " ", 20},
                                {"DJH", "单据号", 100},        {"fstrsType", "单据类型", 70},
                                {"fdatMakeDate", "制单日期", 85}, {"fstrCustomerID", "客户代码", 70},
                                {"fstrCustomerName", "客户名称", 140}, {"fdblBillMoney", "金额", 80},
