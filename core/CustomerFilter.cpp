@@ -40,3 +40,8 @@ QString CustomerVisibleCondition(const QString &column, QVariantMap &params)
     }
     return QStringLiteral("%1 in (%2)").arg(column, marks.join(u','));
 }
+
+QString CustomerViewsType()
+{
+    return CustomerFilterOn && !IsSuperUser ? QStringLiteral("1") : QStringLiteral("0");
+}

@@ -15,3 +15,6 @@ void BuildCustomerFilter();
 QString CustomerFilterCondition(const QString &column, QVariantMap &params);
 // The same condition without the leading " and " ("<column> in (...)"), or an empty text.
 QString CustomerVisibleCondition(const QString &column, QVariantMap &params);
+// The "@ViewsType" the sales procedures take: "1" while the user sees only the customers assigned
+// to him (filter on, not a super user), else "0".
+QString CustomerViewsType();

@@ -192,6 +192,9 @@ TSyst_ConditionFiltrate2Frm::TSyst_ConditionFiltrate2Frm(QWidget *parent)
     startDtp = dateEdit(this, "startDtp");
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    // The class is optional: the box starts empty (every class) and may be cleared again.
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     lay->addWidget(new QLabel(QStringLiteral("结帐日期"), this), 0, 0);
     lay->addWidget(startDtp, 0, 1);
     lay->addWidget(new QLabel(QStringLiteral("客户名称"), this), 1, 0);
@@ -212,6 +215,8 @@ void TSyst_ConditionFiltrate2Frm::onFormShow()
         while (r.next())
             ComboBox1->addItem(r.value(0).toString());
     }
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(QString());
     startDtp->setDate(LoginDate);
     Edit2->clear();
     startDtp->setFocus();
@@ -344,13 +349,21 @@ bool TChoice_ConditionFiltrateFrm::Ask(QDate &start, QDate &end)
 
 // ---- customer statement ----
 
-TSyst_CustomerFrm::TSyst_CustomerFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
+TSyst_CustomerFrm::TSyst_CustomerFrm(QWidget *parent)
+    : TSyst_CustomerFrm(QStringLiteral("TSyst_CustomerFrm"), QLatin1String(CustomerStatementClass), QStringLiteral("yyyy-MM-dd"),
+                        parent)
 {
-    setObjectName(QStringLiteral("TSyst_CustomerFrm"));
+}
+
+TSyst_CustomerFrm::TSyst_CustomerFrm(const QString &name, const QString &statementClass, const QString &dateFormat,
+                                     QWidget *parent)
+    : TVazozodarir_FormatAllBillEdtFrm(parent), m_statementClass(statementClass)
+{
+    setObjectName(name);
     setWindowTitle(QStringLiteral("选择客户"));
     auto *lay = new QGridLayout(this);
-    StartDtp = dateEdit(this, "StartDtp");
-    EndDtp = dateEdit(this, "EndDtp");
+    StartDtp = dateEdit(this, "StartDtp", dateFormat);
+    EndDtp = dateEdit(this, "EndDtp", dateFormat);
     CidEdt = new QLineEdit(this);
     CidEdt->setObjectName(QStringLiteral("CidEdt"));
     DBEditEh1 = new QLineEdit(this);
@@ -401,7 +414,7 @@ void TSyst_CustomerFrm::pickCustomer()
 
 void TSyst_CustomerFrm::confirm()
 {
-    const QString className = QLatin1String(CustomerStatementClass);
+    const QString className = m_statementClass;
     QWidget *w = reportinputs::ReportWindow(className);
     if (!w)
         return;

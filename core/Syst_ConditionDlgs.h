@@ -131,11 +131,15 @@ public:
     QPushButton *ConfirmBtn = nullptr, *cancelBtn = nullptr, *AddBtn = nullptr, *SaveBtn = nullptr;
 
 protected:
+    // A dialog of the same look for another statement window (the sales statement): its own name,
+    // the statement's class and the date edits' format.
+    TSyst_CustomerFrm(const QString &name, const QString &statementClass, const QString &dateFormat, QWidget *parent);
     void onFormShow() override;
 
 private:
     void pickCustomer();
     void confirm();
+    QString m_statementClass;
 };
 
 // The report windows the dialogs open, by class name.

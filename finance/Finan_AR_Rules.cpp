@@ -91,13 +91,6 @@ Statement AdjustmentByNo(const QString &tjd)
     return {QStringLiteral("select * from YsYfAdjust where TJD = :no"), {{QStringLiteral("no"), tjd.trimmed()}}};
 }
 
-Statement CustomerCard(const QString &customerId)
-{
-    return {QStringLiteral("select fstrCustomerContactName, fstOfficePhotoNumber, fstShoujiNumber, fstrCustomerAddressName "
-                           "from Customer where fstrCustomerID = :cid"),
-            {{QStringLiteral("cid"), customerId.trimmed()}}};
-}
-
 QStringList MonthTitles(const QDate &loginDate)
 {
     QStringList out;

@@ -31,9 +31,6 @@ Statement CustomerStatement(const QString &customerId, const QString &basis, con
 // One adjustment, for its card.
 Statement AdjustmentByNo(const QString &tjd);
 
-// The customer card's contact lines for the statement's printed header.
-Statement CustomerCard(const QString &customerId);
-
 // The five month titles "yyyyMM" of the by-month reports: the login month, then four before.
 QStringList MonthTitles(const QDate &loginDate);
 

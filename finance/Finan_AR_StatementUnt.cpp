@@ -8,6 +8,7 @@
 #include "core/ListFormSupport.h"
 #include "core/LoginContext.h"
 #include "core/OperationDocuFrm.h"
+#include "core/ReceivableLists.h"
 #include "core/ReportInputs.h"
 #include "core/Syst_ConditionDlgs.h"
 #include "core/WindowRegistry.h"
@@ -42,14 +43,6 @@ void addColumns(widgets::DataGrid *grid, std::initializer_list<Col> cols)
         grid->addColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width);
 }
 
-void insertTop(QFrame *panel, QLayout *top)
-{
-    if (auto *box = qobject_cast<QBoxLayout *>(panel->layout()))
-        box->insertLayout(0, top);
-    else
-        panel->setLayout(top);
-}
-
 // Bill numbers show the number their last six characters make; the arrow column its picture.
 void drawShortNumbers(widgets::DataGrid *grid, const QString &field, std::function<bool(int row)> red = {})
 {
@@ -62,7 +55,7 @@ void drawShortNumbers(widgets::DataGrid *grid, const QString &field, std::functi
     });
 }
 
-// The document window of a bill kind, opened on that bill and shown modally.
+// A bill of the list opened by its kind; an adjustment on its card over a dataset holding it.
 bool openBill(const QString &kind, const QString &no)
 {
     return OpenBillOfKind(kind, no);
@@ -94,30 +87,8 @@ TFinan_NotGatheringDocu_ListRepFrm::TFinan_NotGatheringDocu_ListRepFrm(QWidget *
     DBGridEh1->setReadOnly(true);
     actSearch->setVisible(false);
     actSearch->setEnabled(false);
-    Label12 = new QLabel(Panel2);
-    Label12->setObjectName(QStringLiteral("Label12"));
-    auto *top = new QHBoxLayout;
-    top->setContentsMargins(12, 4, 12, 0);
-    top->addWidget(Label12, 1);
-    insertTop(Panel2, top);
-    addColumns(DBGridEh1, {{"rowno", "#", 30},
-                           {"PicArr", "", 20},
-                           {"DJH", "单据号", 100},
-                           {"fstrsType", "单据类型", 70},
-                           {"fdatMakeDate", "制单日期", 85},
-                           {"fstrCustomerID", "客户代码", 70},
-                           {"fstrCustomerName", "客户名称", 140},
-                           {"fdblBillMoney", "金额", 80},
-                           {"fdblwq", "未清金额", 80},
-                           {"fstrSalePerson", "销售人员", 60},
-                           {"fstrFkModeID", "付款方式", 70},
-                           {"fdatjsDate", "结算日期", 85},
-                           {"fstrMakePerson", "制单人员", 60},
-                           {"fstrCheckPerson", "审核人员", 60},
-                           {"fdatCheckDate", "审核日期", 85}});
-    for (const char *f : {"fdblBillMoney", "fdblwq"})
-        DBGridEh1->columnByField(QLatin1String(f))->setFormatMarker(widgets::FormatMarker::Money);
-    DBGridEh1->columnByField(QStringLiteral("fdblwq"))->setFooterKind(FooterKind::Sum);
+    Label12 = AddReportHeading(*this, QStringLiteral("Label12"));
+    AddOpenItemColumns(*DBGridEh1, false);
     drawShortNumbers(DBGridEh1, QStringLiteral("DJH"));
     connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &pos) {
         if (IsXInColumn(*DBGridEh1, 1, pos.x()))
@@ -163,17 +134,7 @@ TFinan_CheckCusAccounts_ListRepFrm::TFinan_CheckCusAccounts_ListRepFrm(QWidget *
     DBGridEh1->setReadOnly(true);
     // The statement keeps its bills in date order.
     DBGridEh1->setTitleSort(false);
-    Label1 = new QLabel(Panel2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    CustomerLbl = new QLabel(Panel2);
-    CustomerLbl->setObjectName(QStringLiteral("CustomerLbl"));
-    auto *top = new QHBoxLayout;
-    top->setContentsMargins(12, 4, 12, 0);
-    top->addWidget(Label1);
-    top->addSpacing(24);
-    top->addWidget(new QLabel(QStringLiteral("客户名称:"), Panel2));
-    top->addWidget(CustomerLbl, 1);
-    insertTop(Panel2, top);
+    AddStatementHeading(*this, Label1, CustomerLbl);
 
     DetailChk = new QCheckBox(QStringLiteral("不显示明细"), BottomPnl);
     DetailChk->setObjectName(QStringLiteral("CheckBox1"));
@@ -301,26 +262,6 @@ bool TFinan_CheckCusAccounts_ListRepFrm::OpenCurrentBill()
 
 bool TFinan_CheckCusAccounts_ListRepFrm::PrintStatement()
 {
-    QString contact, office, mobile, address;
-    if (db::Connection *con = CommonConnection()) {
-        const arrep::Statement s = arrep::CustomerCard(ReportCustomerId);
-        auto r = con->exec(s.sql, s.params);
-        if (r.next()) {
-            contact = r.value(0).toString().trimmed();
-            office = r.value(1).toString().trimmed();
-            mobile = r.value(2).toString().trimmed();
-            address = r.value(3).toString().trimmed();
-        }
-    }
-    gridexport::PrintSetup setup = listform::ListPrintSetup(CustomerLbl->text() + QStringLiteral("对帐表"), QString());
-    setup.headerLines = {CustomerLbl->text() + QStringLiteral("对帐表"),
-                         QString(),
-                         QStringLiteral("(") + ReportStartDate + QStringLiteral("----") + ReportEndDate + QStringLiteral(")"),
-                         QStringLiteral("联系人:") + contact + QLatin1Char(' ') + office + QLatin1Char(' ') + mobile,
-                         QStringLiteral("地址:") + address,
-                         QString()};
-    setup.footerLeft = QStringLiteral("编制单位:") + CompanyName;
-    setup.footerRight = QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    return ListPrintGrid(*DBGridEh1, setup, QStringLiteral("打印客户对帐表 ") + CustomerLbl->text(),
-                         listform::HasListPrintRight(PrintRight));
+    return ListPrintGrid(*DBGridEh1, CustomerStatementPrintSetup(CustomerLbl->text(), ReportCustomerId, ReportStartDate, ReportEndDate),
+                         QStringLiteral("打印客户对帐表 ") + CustomerLbl->text(), listform::HasListPrintRight(PrintRight));
 }

@@ -1,4 +1,5 @@
 #include "sales/Market_SaleAnalysis_Rules.h"
+#include "core/CustomerFilter.h"
 #include "core/LoginContext.h"
 #include <QStringList>
 
@@ -108,7 +109,7 @@ Statement ListStatement(const StatWindow &w, const QString &id, const QString &s
                 {QStringLiteral("endDate"), day(end)},
                 {QStringLiteral("uid"), LoginUserId},
                 // A user limited to some customers sees only their bills.
-                {QStringLiteral("viewstype"), CustomerFilterOn && !IsSuperUser ? QStringLiteral("1") : QStringLiteral("0")}};
+                {QStringLiteral("viewstype"), CustomerViewsType()}};
     if (item)
         s.params.insert(QStringLiteral("sType"), sType);
     return s;

@@ -2,6 +2,7 @@
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/FormOpener.h"
+#include "core/ReceivableLists.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -29,15 +30,7 @@ TMarket_SaleStatistics_ListRepFrm::TMarket_SaleStatistics_ListRepFrm(const StatW
     DBGridEh1->setReadOnly(true);
     DBGridEh1->setRowSelect(true);
 
-    Label12 = new QLabel(Panel2);
-    Label12->setObjectName(QStringLiteral("Label12"));
-    auto *top = new QHBoxLayout;
-    top->setContentsMargins(12, 4, 12, 0);
-    top->addWidget(Label12, 1);
-    if (auto *box = qobject_cast<QBoxLayout *>(Panel2->layout()))
-        box->insertLayout(0, top);
-    else
-        Panel2->setLayout(top);
+    Label12 = AddReportHeading(*this, QStringLiteral("Label12"));
 
     DBGridEh1->addColumn(QStringLiteral("rowno"), QStringLiteral("*"), 30);
     for (const QString &g : QString::fromUtf8(config.groups).split(u';')) {

@@ -31,6 +31,8 @@
 #include "sales/Market_SellAnalysis_ListDetailUnt.h"
 #include "sales/Market_IntegrateInquiry_ListRepUnt.h"
 #include "sales/Market_Bills_ListDetailUnt.h"
+#include "sales/Market_SaleCheck_ListRepUnt.h"
+#include "sales/Market_NotSquare_DueReceivable_ListRepUnt.h"
 
 namespace {
 // The line registers and open-task lists of quotations and sales orders (full edition).
@@ -86,6 +88,11 @@ void RegisterSalesWindows()
     // The sales analysis: its dialog, the 27 statistics and the detail of one customer.
     RegisterWindow(QStringLiteral("TFinan_MarketAnalysisFrm"), WindowKind::List, [] { return new TFinan_MarketAnalysisFrm; });
     RegisterSaleStatisticsWindows();
+    // The sales statement with its customer dialog (kept between openings) and the open bills.
+    RegisterWindow(QStringLiteral("TChoice_Customer1Frm"), WindowKind::Edit, [] { return new TChoice_Customer1Frm; });
+    RegisterWindow(QStringLiteral("TMarket_SaleCheck_ListRepFrm"), WindowKind::Report, [] { return new TMarket_SaleCheck_ListRepFrm; });
+    RegisterWindow(QStringLiteral("TMarket_NotSquare_DueReceivable_ListRepFrm"), WindowKind::Report,
+                   [] { return new TMarket_NotSquare_DueReceivable_ListRepFrm; });
     RegisterWindow(QStringLiteral("TMarket_SellAnalysis_ListDetailFrm"), WindowKind::Report,
                    [] { return new TMarket_SellAnalysis_ListDetailFrm; });
     // The customer points query and the bills behind a customer's receivable.
