@@ -40,12 +40,12 @@ const QStringList &OrderPartColumns()
 
 QStringList OrderPartNames(db::Connection &con, const OrderContentKey &k)
 {
-    auto r = con.exec(QStringLiteral("select fstrBj from Sale_YWDControlGx where YWD = :ywd and fstrYWDXh = :xh "
-                                     "order by fstrBj collate \"C\""),
-                      keyParams(k));
+    auto r = con.exec(QStringLiteral("select fstrBj from Sale_YWDControlGx where YWD = :ywd and fstrYWDXh = :xh"), keyParams(k));
     QStringList names;
     while (r.next())
         names << text(r, 0);
+    // By code point, the same on both engines whatever the database's collation.
+    names.sort(Qt::CaseSensitive);
     return names;
 }
 
@@ -63,8 +63,8 @@ QVariantMap OrderPartRecord(db::Connection &con, const OrderContentKey &k, const
 
 void RequireOpenOrder(db::Connection &con, const QString &bill)
 {
-    auto r = con.exec(QStringLiteral("select fstr5 from OperationMaster where YWD = :ywd for update"),
-                      {{QStringLiteral("ywd"), bill.trimmed()}});
+    const QVariantMap p{{QStringLiteral("ywd"), bill.trimmed()}};
+    auto r = con.exec(QStringLiteral("select fstr5 from OperationMaster where YWD = :ywd for update"), p);
     if (!r.next() || text(r, 0) != QStringLiteral("未定"))
         throw ContentRefused(ClosedQuotationText);
 }
