@@ -6,6 +6,10 @@
 #include "core/ColumnMap.h"
 #include "sales/Market_CustomerPrice.h"
 #include "sales/SalesDocumentPicks.h"
+#include "sales/Market_OrderContent_DocuUnt.h"
+#include "sales/Market_OrderContent_Rules.h"
+#include "core/FormOpener.h"
+#include <QPointer>
 #include "core/FormatSelFrm.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
@@ -86,7 +90,7 @@ void TMarket_Order_DocuFrm::buildHeader()
         {"客户",           "CustomerIdEdt",    "fstrCustomerID",           0, 0, 1, Kind::Picker,    Tag::WhileOpen, "CustomerBtn", "选择客户"},
         {"名称",           "CustomerNameEdt",  "fstrCustomerName",         0, 1, 1, Kind::Text,      Tag::WhileOpen},
         {"编号",           "BillNoEdt",        "YWD",                      0, 2, 1, Kind::Text,      Tag::Never},
-        {"联系人",         "ContactEdt",       "fstrCustomerContactName",  1, 0, 1, Kind::ReadOnly,  Tag::WhileOpen},
+        {"联系人",         "ContactEdt",       "fstrCustomerContactName",  1, 0, 1, Kind::List,      Tag::WhileOpen},
         {"电话",           "PhoneEdt",         "fstrOfficePhotoNumber",    1, 1, 1, Kind::Text,      Tag::WhileOpen},
         {"制单日期",       "MakeDateEdt",      "fdatMakeDate",             1, 2, 1, Kind::Date,      Tag::Never},
         {"客户参考编号",   "CustomerShEdt",    "fstrCustomerSh",           2, 0, 1, Kind::Text,      Tag::Always},
@@ -137,18 +141,43 @@ void TMarket_Order_DocuFrm::buildHeader()
     totals->addWidget(TotalEdt);
     sheet1->addLayout(totals);
 
+    // The customer card: its first page beside the customer, its contacts beside the contact.
+    Image1 = named(new QToolButton(h.panel), "Image1");
+    Image3 = named(new QToolButton(h.panel), "Image3");
+    for (QToolButton *b : {Image1, Image3}) {
+        b->setText(QStringLiteral("卡"));
+        b->setToolTip(QStringLiteral("客户卡片"));
+        b->hide();
+    }
+    h.cell("CustomerIdEdt")->addWidget(Image1);
+    h.cell("ContactEdt")->addWidget(Image3);
+
     // Second page: delivery and invoice details and the receivable figures.
-    const sales::SecondPage page = sales::BuildSecondPage(
-        TabSheet2,
-        {{{"交货方式", "JhStyleEdt", "fstrJhstyle"}, {"送货到", "AddressEdt", "fstrCustomerAddressName"},
-          {"收货人", "ConsigneeEdt", "fstr7"}, {"开票到", "InvoiceAddressEdt", "fstr10"}}},
-        3);
-    JhStyleEdt = page.edits[0];
-    AddressEdt = page.edits[1];
-    ConsigneeEdt = page.edits[2];
-    InvoiceAddressEdt = page.edits[3];
-    YskEdt = page.ysk;
-    DqysEdt = page.dqys;
+    const docform::Header p = docform::BuildHeader(TabSheet2, {
+        // caption     control                  field                      row col span kind            tag
+        {"交货方式",   "JhStyleEdt",            "fstrJhstyle",              0, 0, 1, Kind::DropDown,  Tag::WhileOpen},
+        {"送货到",     "AddressNameEdt",        "",                         1, 0, 1, Kind::DropDown,  Tag::WhileOpen},
+        {"",           "AddressEdt",            "fstrCustomerAddressName",  1, 0, 1, Kind::Text,      Tag::WhileOpen},
+        {"收货人",     "ConsigneeEdt",          "fstr7",                    2, 0, 1, Kind::DropDown,  Tag::WhileOpen},
+        {"开票到",     "InvoiceAddressNameEdt", "",                         3, 0, 1, Kind::DropDown,  Tag::WhileOpen},
+        {"",           "InvoiceAddressEdt",     "fstr10",                   3, 0, 1, Kind::Text,      Tag::WhileOpen},
+        {"应收款",     "YskEdt",                "",                         4, 0, 1, Kind::Display,   Tag::Never},
+        {"到期应收",   "DqysEdt",               "",                         5, 0, 1, Kind::Display,   Tag::Never},
+        {"",           "Image2",                "",                         5, 0, 1, Kind::Button,    Tag::Never, "未清", "未清到期应收"},
+    }, "Page2Pnl");
+    JhStyleEdt = p.edit("JhStyleEdt");
+    AddressNameEdt = p.edit("AddressNameEdt");
+    AddressEdt = p.edit("AddressEdt");
+    ConsigneeEdt = p.edit("ConsigneeEdt");
+    InvoiceAddressEdt = p.edit("InvoiceAddressEdt");
+    YskEdt = p.get<QLineEdit>("YskEdt");
+    DqysEdt = p.get<QLineEdit>("DqysEdt");
+    Image2 = p.button("Image2");
+    JhStyleLbl = p.label("JhStyleEdt");
+    p.grid->setColumnStretch(2, 1);
+    auto *page2 = new QVBoxLayout(TabSheet2);
+    page2->addWidget(p.panel);
+    page2->addStretch(1);
 
     ListGrd = named(new widgets::DataGrid(this), "ListGrd");
     PrepareDropDownGrid(ListGrd);
@@ -157,6 +186,15 @@ void TMarket_Order_DocuFrm::buildHeader()
     connect(CustomerBtn, &QToolButton::clicked, this, [this] { CustomerPick(); });
     connect(SalesmanEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(PayTermsEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(10); });
+    connect(ContactEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });
+    connect(AddressNameEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(3); });
+    connect(JhStyleEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(5); });
+    connect(ConsigneeEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(6); });
+    connect(JhStyleEdt, &QLineEdit::textChanged, this, [this] { DeliveryMethodChanged(); });
+    connect(CustomerIdEdt, &QLineEdit::textChanged, this, [this] { updateCardPictures(); });
+    connect(Image1, &QToolButton::clicked, this, [this] { sales::OpenCustomerCard(str(*master(), "fstrCustomerID"), 0); });
+    connect(Image3, &QToolButton::clicked, this, [this] { sales::OpenCustomerCard(str(*master(), "fstrCustomerID"), 1); });
+    connect(Image2, &QToolButton::clicked, this, [this] { sales::OpenDueReceivables(str(*master(), "fstrCustomerID")); });
     connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
         ApplyListRow(ListGrd->property("listNo").toInt());
     });
@@ -199,8 +237,21 @@ void TMarket_Order_DocuFrm::buildColumns()
     KeepDesignedReadOnly(*g);
     connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
-        if (c && c->fieldName().compare(QLatin1String("fstrPrintName"), Qt::CaseInsensitive) == 0)
+        if (!c)
+            return;
+        if (c->fieldName().compare(QLatin1String("fstrPrintName"), Qt::CaseInsensitive) == 0)
             PrintedItemPick();
+        else if (c->fieldName().compare(QLatin1String("fstrgrrz"), Qt::CaseInsensitive) == 0)
+            ShowList(7);
+        else if (c->fieldName().compare(QLatin1String("fstr2"), Qt::CaseInsensitive) == 0)
+            OpenContent();
+    });
+    // A closed order's cells open no editor to hold the button: a double click on the summary
+    // shows the content there.
+    connect(g, &widgets::DataGrid::cellDoubleClicked, this, [this](int, int column) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (c && c->fieldName().compare(QLatin1String("fstr2"), Qt::CaseInsensitive) == 0 && !isOpenBill())
+            OpenContent();
     });
     connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { LineTyped(column, text); });
     // F3 in the price column: the customer's earlier order prices of the line's item.
@@ -225,6 +276,17 @@ void TMarket_Order_DocuFrm::buildCopyTo()
     N_Choice_QuotationFrm = named(CopyFrmPop->addAction(QStringLiteral("报价单")), "N_Choice_QuotationFrm");
     N_Choice_QuotationFrm->setVisible(IsWindowRegistered(QStringLiteral("TChoice_QuotationFrm")));
     connect(N_Choice_QuotationFrm, &QAction::triggered, this, [this] { PullFromQuotations(); });
+    // Look-ups: the quotation the lines came from, the ticket and the delivery note made from it.
+    N2 = named(new QAction(QStringLiteral("上查"), this), "N2");
+    auto *down = new QMenu(QStringLiteral("下查"), this);
+    N3 = named(down->menuAction(), "N3");
+    N4 = named(down->addAction(QStringLiteral("工艺单")), "N4");
+    N5 = named(down->addAction(QStringLiteral("送货单")), "N5");
+    FunPop->insertAction(FunPop->actions().value(0), N2);
+    FunPop->insertAction(FunPop->actions().value(1), N3);
+    connect(N2, &QAction::triggered, this, [this] { LookUpQuotation(); });
+    connect(N4, &QAction::triggered, this, [this] { LookDown(kTicketClass); });
+    connect(N5, &QAction::triggered, this, [this] { LookDown(kDeliveryClass); });
     sales::KeepOffWhileEmpty(CopyFromBtn, [this] {
         const QList<QAction *> items = CopyFrmPop->actions();
         return std::any_of(items.begin(), items.end(), [](QAction *a) { return a->isVisible() && a->isEnabled(); });
@@ -274,15 +336,20 @@ void TMarket_Order_DocuFrm::onFormCreate()
     connect(detail(), &DataSet::currentChanged, this, [this] {
         LineContentEdt->setText(detail()->isActive() && !detail()->isEmpty() ? str(*detail(), "fstr2") : QString());
     });
-    connect(HidePageC, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 1 && YskEdt->text().isEmpty())
-            FillReceivables();
-    });
+    docform::FillWhenPageShown(HidePageC, 1, YskEdt, [this] { FillReceivables(); });
+    connect(master(), &DataSet::currentChanged, this, [this] { updateCardPictures(); });
+    connect(master(), &DataSet::stateChanged, this, [this] { updateCardPictures(); });
+    // A press on the window's background or a caption hides the open list.
+    for (QWidget *w : {static_cast<QWidget *>(this), TabSheet1, TabSheet2})
+        w->installEventFilter(this);
+    for (QLabel *l : findChildren<QLabel *>())
+        l->installEventFilter(this);
 }
 
 void TMarket_Order_DocuFrm::onFormShow()
 {
     ListGrd->hide();
+    Image2->setVisible(IsWindowRegistered(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm")));
     YskEdt->clear();
     DqysEdt->clear();
     // The payment terms are typed only when the option allows changing them on the order.
@@ -561,8 +628,32 @@ void TMarket_Order_DocuFrm::TakePrintedItem(const QString &itemId)
 
 void TMarket_Order_DocuFrm::ShowList(int no)
 {
-    sales::ShowSalesList(no, ListGrd, no == 2 ? static_cast<QWidget *>(SalesmanEdt) : static_cast<QWidget *>(PayTermsEdt),
-                         this);
+    using sales::SalesList;
+    const QString customer = master() && master()->isActive() ? str(*master(), "fstrCustomerID") : QString();
+    switch (no) {
+    case 1:
+        sales::ShowSalesList(no, SalesList::Contacts, ListGrd, ContactEdt, this, customer, ContactEdt->text());
+        break;
+    case 3:
+        sales::ShowSalesList(no, SalesList::Addresses, ListGrd, AddressNameEdt, this, customer, AddressNameEdt->text());
+        break;
+    case 5:
+        sales::ShowSalesList(no, SalesList::DeliveryMethods, ListGrd, JhStyleEdt, this, customer, JhStyleEdt->text());
+        break;
+    case 6:
+        sales::ShowSalesList(no, SalesList::Contacts, ListGrd, ConsigneeEdt, this, customer, ConsigneeEdt->text());
+        break;
+    case 7: {
+        // Only a line with a printed item takes a tax code.
+        if (detail()->isEmpty() || str(*detail(), "FstrproductId").isEmpty())
+            return;
+        sales::ShowSalesList(no, SalesList::OutputTaxCodes, ListGrd, DBGridEh1, this, customer, str(*detail(), "fstrgrrz"), 120);
+        break;
+    }
+    default:
+        sales::ShowSalesList(no, ListGrd, no == 2 ? static_cast<QWidget *>(SalesmanEdt) : static_cast<QWidget *>(PayTermsEdt),
+                             this);
+    }
 }
 
 void TMarket_Order_DocuFrm::ApplyListRow(int no)
@@ -580,10 +671,163 @@ void TMarket_Order_DocuFrm::ApplyListRow(int no)
         sales::ApplyPaymentTermsRow(m, *rows);
         return;
     }
+    if (no == 7) {
+        // The edit state reloads the lines: the line the list was opened on is found again.
+        if (m.state() == DataSet::State::Browse) {
+            const QVariant line = detail()->value(QStringLiteral("fintOrder"));
+            m.edit();
+            detail()->locate(QStringLiteral("fintOrder"), line);
+        }
+        DataSet &d = *detail();
+        if (!d.isEditing())
+            d.edit();
+        d.setValue(QStringLiteral("fstrgrrz"), rows->value(QStringLiteral("fstr1")));
+        d.setValue(QStringLiteral("fdblsl"), rows->value(QStringLiteral("fdblRevenueRate")).toDouble());
+        d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(sales::PriceWithoutTax(num(d, "fdblPrintPrice"), num(d, "fdblsl"))));
+        RecalcLine(false);
+        return;
+    }
     if (m.state() == DataSet::State::Browse)
         m.edit();
-    m.setValue(QStringLiteral("fstr3"), rows->value(QStringLiteral("fstrManName")));
-    m.setValue(QStringLiteral("fstr4"), rows->value(QStringLiteral("fstrManCode")));
+    const QVariant first = rows->field(0)->value();
+    switch (no) {
+    case 1:
+        m.setValue(QStringLiteral("fstrCustomerContactName"), first);
+        break;
+    case 3:
+        AddressNameEdt->setText(first.toString().trimmed());
+        m.setValue(QStringLiteral("fstrCustomerAddressName"), rows->value(QStringLiteral("fstrStreet")));
+        break;
+    case 5:
+        m.setValue(QStringLiteral("fstrJhstyle"), first);
+        break;
+    case 6:
+        m.setValue(QStringLiteral("fstr7"), first);
+        break;
+    default:
+        m.setValue(QStringLiteral("fstr3"), rows->value(QStringLiteral("fstrManName")));
+        m.setValue(QStringLiteral("fstr4"), rows->value(QStringLiteral("fstrManCode")));
+    }
+}
+
+bool TMarket_Order_DocuFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && ListGrd->isVisible())
+        ListGrd->hide();
+    return TVazozodarir_OperationDocuFrm::eventFilter(watched, event);
+}
+
+void TMarket_Order_DocuFrm::DeliveryMethodChanged()
+{
+    // Collected by the customer: nothing of the delivery, the invoice or the receivables is shown.
+    const bool selfCollect = JhStyleEdt->text().trimmed() == QStringLiteral("自提");
+    for (QWidget *w : TabSheet2->findChild<QWidget *>(QStringLiteral("Page2Pnl"))->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != JhStyleEdt && w != JhStyleLbl && (w != Image2 || IsWindowRegistered(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm"))))
+            w->setVisible(!selfCollect);
+}
+
+void TMarket_Order_DocuFrm::updateCardPictures()
+{
+    const bool has = master() && master()->isActive() && !master()->isEmpty() && !str(*master(), "fstrCustomerID").isEmpty();
+    Image1->setVisible(has);
+    Image3->setVisible(has);
+}
+
+// ---------------------------------------------------------------- content editor
+
+void TMarket_Order_DocuFrm::OpenContent()
+{
+    if (!master() || !master()->isActive() || master()->isEmpty() || detail()->isEmpty())
+        return;
+    DataSet &m = *master();
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    const QVariant line = detail()->value(QStringLiteral("fintOrder"));
+    // A new order is stored first so that its content is kept under its number; so is an order
+    // holding quotation content staged since its last save, whose binding would otherwise replace
+    // at the next save the rows edited here.
+    QList<QPair<QString, QString>> sources;
+    const DataSet &d0 = *detail();
+    for (int r = 0; r < d0.recordCount(); ++r) {
+        const QString q = d0.valueAt(r, d0.fieldIndex(QStringLiteral("fstr3"))).toString().trimmed();
+        if (!q.isEmpty())
+            sources << qMakePair(q, QString::number(d0.valueAt(r, d0.fieldIndex(QStringLiteral("fdbl4"))).toDouble(), 'f', 0));
+    }
+    const bool isNew = m.state() == DataSet::State::Insert;
+    if (isNew || (m.isEditing() && sales::HasStagedQuotationContent(con, LoginUserId, sources))) {
+        try {
+            if (!m.post() || m.isEditing())
+                return;
+        } catch (const db::Abort &) {
+            return;
+        }
+        m.edit();
+        if (isNew)
+            detail()->first();
+        else
+            detail()->locate(QStringLiteral("fintOrder"), line);
+    }
+    const bool open = isOpenBill();
+    if (open && m.state() == DataSet::State::Browse) {
+        // The edit state reloads the lines: the line the button was pressed on is found again.
+        const QVariant order = detail()->value(QStringLiteral("fintOrder"));
+        m.edit();
+        detail()->locate(QStringLiteral("fintOrder"), order);
+    }
+    static QPointer<TMarket_OrderContent_DocuFrm> editor;
+    if (!editor)
+        editor = new TMarket_OrderContent_DocuFrm();
+    DataSet &d = *detail();
+    editor->OrderBillNo = str(m, "YWD");
+    editor->OrderLineNo = QString::number(d.value(QStringLiteral("fintOrder")).toInt());
+    editor->LineQuantity = num(d, "fstrPrintQuantity");
+    editor->OrderOpen = open;
+    if (editor->LineQuantity == 0) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("数量")));
+        return;
+    }
+    if (ShowFormModal(editor) != QDialog::Accepted || !editor)
+        return;
+    const QString summary = sales::OrderContentSummary(con, {editor->OrderBillNo, editor->OrderLineNo}, editor->ListedParts());
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstr2"), summary);
+    d.post();
+    LineContentEdt->setText(summary);
+}
+
+// ---------------------------------------------------------------- look-ups
+
+void TMarket_Order_DocuFrm::LookUpQuotation()
+{
+    if (!master()->isActive() || master()->isEmpty() || detail()->isEmpty())
+        return;
+    const QString quotation = str(*detail(), "fstr3");
+    if (quotation.isEmpty()) {
+        ShowMsg(QStringLiteral("没有相对应的报价单"));
+        return;
+    }
+    if (TVazozodarir_OperationDocuFrm *w = RegisteredDocumentWindow(QStringLiteral("TMarket_Quotation_DocuFrm"))) {
+        w->OpenBill(quotation);
+        DialogService::current().execModal(w);
+    }
+}
+
+void TMarket_Order_DocuFrm::LookDown(const QString &windowClass)
+{
+    if (!master()->isActive() || master()->isEmpty())
+        return;
+    const bool ticket = windowClass == kTicketClass;
+    db::Connection &con = *MasterDetailDataSet1->Connection;
+    const QString no = str(*master(), "YWD");
+    const QString target = ticket ? sales::FirstTicketOfOrder(con, no) : sales::FirstDeliveryOfOrder(con, no);
+    if (target.isEmpty()) {
+        ShowMsg(ticket ? QStringLiteral("没有相对应的工艺单") : QStringLiteral("没有相对应的送货单"));
+        return;
+    }
+    if (TVazozodarir_OperationDocuFrm *w = RegisteredDocumentWindow(windowClass)) {
+        w->OpenBill(target);
+        DialogService::current().execModal(w);
+    }
 }
 
 void TMarket_Order_DocuFrm::FillReceivables()

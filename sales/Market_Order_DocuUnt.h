@@ -4,6 +4,7 @@
 #include "core/OperationDocuFrm.h"
 #include "sales/Market_Order_Rules.h"
 
+class QLabel;
 class QToolButton;
 namespace widgets {
 class DbEdit;
@@ -39,17 +40,28 @@ public:
     QLineEdit *LineContentEdt = nullptr;         // the current line's "材料与工艺"
     // ---- second page ----
     widgets::DbEdit *JhStyleEdt = nullptr;       // "交货方式"
-    widgets::DbEdit *AddressEdt = nullptr;       // "送货到"
+    widgets::DbEdit *AddressNameEdt = nullptr;   // "送货到": the address name, list 3
+    widgets::DbEdit *AddressEdt = nullptr;       // "送货到": the street
     widgets::DbEdit *ConsigneeEdt = nullptr;     // "收货人"
     widgets::DbEdit *InvoiceAddressEdt = nullptr; // "开票到"
     QLineEdit *YskEdt = nullptr;                 // "应收款"
     QLineEdit *DqysEdt = nullptr;                // "到期应收"
+    QToolButton *Image2 = nullptr;               // the uncleared due receivables beside "到期应收"
+    QLabel *JhStyleLbl = nullptr;                // the caption "交货方式"
+    // The customer card: beside "客户" (its first page) and "联系人" (its contacts).
+    QToolButton *Image1 = nullptr;
+    QToolButton *Image3 = nullptr;
     // The window's one drop-down list grid.
     widgets::DataGrid *ListGrd = nullptr;
     // ---- copy-to items ----
     QAction *N_Market_DeliverGoods_DocuFrm = nullptr; // "送货单"
     QAction *N_Manu_Printing_DocuFrm = nullptr;       // "印刷工艺单(全部)"
     QAction *N1 = nullptr;                            // "印刷工艺单(单个)"
+    // ---- look-ups ----
+    QAction *N2 = nullptr;                            // "上查"
+    QAction *N3 = nullptr;                            // "下查"
+    QAction *N4 = nullptr;                            // "下查" → "工艺单"
+    QAction *N5 = nullptr;                            // "下查" → "送货单"
     // ---- copy-from item ----
     QAction *N_Choice_QuotationFrm = nullptr;         // "报价单"
 
@@ -63,7 +75,8 @@ public:
     // Takes a printed item of the customer catalogue into the current line (and its variants
     // into the following lines).
     void TakePrintedItem(const QString &itemId);
-    // Drop-down lists 2 (salesman) and 10 (payment terms): shown, and a row applied.
+    // Drop-down lists: 1 contact, 2 salesman, 3 address, 5 delivery method, 6 consignee, 7 the
+    // line's tax code, 10 payment terms; shown, and a row applied.
     void ShowList(int no);
     void ApplyListRow(int no);
     // Recalculation of the current line (amount typed, or quantity and price) and the totals.
@@ -75,6 +88,14 @@ public:
     // "报价单": the lines of the customer's ticked quotations replace the order's lines.
     void PullFromQuotations();
     void FillReceivables();
+    // "自提" hides the second page but for the delivery method.
+    void DeliveryMethodChanged();
+    // "上查": the current line's quotation; "下查": the first ticket or delivery note of the order
+    // (by the class of its window).
+    void LookUpQuotation();
+    void LookDown(const QString &windowClass);
+    // The content editor on the current line; on OK the line's summary is written again.
+    void OpenContent();
     // Deletion with the order's own test first.
     void DeleteOrder();
 
@@ -85,6 +106,7 @@ protected:
     void onSaveChecks(db::DataSet &ds) override;
     void onSaved(db::DataSet &ds) override;
     void onBeforeAudit(bool unaudit) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildHeader();
@@ -97,6 +119,7 @@ private:
     bool requireOpen();
     double rate() const;
     void setMoneyTitles();
+    void updateCardPictures();
     void lineAreaEntered();
     // The text of the grid's editor in `column` changed as the person types: the line's figures
     // follow the typed text.

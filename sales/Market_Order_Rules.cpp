@@ -182,6 +182,20 @@ void BindQuotationContent(db::Connection &con, const QString &quotationNo, const
              {{QStringLiteral("bjd"), quotationNo}, {QStringLiteral("ywd"), orderNo}, {QStringLiteral("uid"), userId}});
 }
 
+QString FirstTicketOfOrder(db::Connection &con, const QString &orderNo)
+{
+    auto r = con.exec(QStringLiteral("select GZD from WorkBillMaster where YWD = :ywd order by GZD limit 1"),
+                      {{QStringLiteral("ywd"), orderNo.trimmed()}});
+    return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+QString FirstDeliveryOfOrder(db::Connection &con, const QString &orderNo)
+{
+    auto r = con.exec(QStringLiteral("select CKD from OWarehouseMaster where fstr2 = :ywd order by CKD limit 1"),
+                      {{QStringLiteral("ywd"), orderNo.trimmed()}});
+    return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
 void CopyLineContentToTicket(db::Connection &con, const QString &orderNo, const QString &line, const QString &ticketNo)
 {
     auto has = con.exec(QStringLiteral("select 1 from Sale_YWDControlGx where YWD = :ywd and fstrYWDXh = :xh"),

@@ -110,6 +110,10 @@ QString CustomerNameOnTicket(db::Connection &con, const QString &customerId, con
 void DeleteOrderContent(db::Connection &con, const QString &orderNo);
 // Binds the staged content of the first line's quotation to the order (inside the save).
 void BindQuotationContent(db::Connection &con, const QString &quotationNo, const QString &orderNo, const QString &userId);
+// "下查": the first job ticket made from the order, and the first delivery note of the order
+// (empty when there is none).
+QString FirstTicketOfOrder(db::Connection &con, const QString &orderNo);
+QString FirstDeliveryOfOrder(db::Connection &con, const QString &orderNo);
 // Copies an order line's content to the ticket, when the line has content.
 void CopyLineContentToTicket(db::Connection &con, const QString &orderNo, const QString &line, const QString &ticketNo);
 

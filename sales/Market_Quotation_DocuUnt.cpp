@@ -89,7 +89,7 @@ void TMarket_Quotation_DocuFrm::buildHeader()
         {"客户",             "CidEdt",        "fstrCustomerID",           0, 0, 1, Kind::Text,   Tag::Never, "SpeedButton1", "选择客户"},
         {"名称",             "CNameEdt",      "fstrCustomerName",         0, 1, 1, Kind::Text,   Tag::Never},
         {"编号",             "BillNoEdt",     "BGJ",                      0, 2, 1, Kind::Text,   Tag::Never},
-        {"联系人",           "DBEditEh1",     "fstrCustomerContactName",  1, 0, 1, Kind::Text,   Tag::WhileOpen},
+        {"联系人",           "DBEditEh1",     "fstrCustomerContactName",  1, 0, 1, Kind::DropDown, Tag::WhileOpen},
         {"电话",             "PhoneEdt",      "fstr5",                    1, 1, 1, Kind::Text,   Tag::WhileOpen},
         {"制单日期",         "MakeDateEdt",   "fdatMakeDate",             1, 2, 1, Kind::Date,   Tag::Never},
         {"传真",             "FaxEdt",        "fstrOfficePhotoNumber",    2, 0, 1, Kind::Text,   Tag::Never},
@@ -133,14 +133,18 @@ void TMarket_Quotation_DocuFrm::buildHeader()
 
     // Second page: delivery and invoice details and the receivable figures.
     const docform::Header p = docform::BuildHeader(TabSheet2, {
-        {"交货方式",   "DBEditEh19",        "fstr2",                    0, 0, 1, Kind::Text,    Tag::WhileOpen},
-        {"发运至",     "AddressEdt",        "fstrCustomerAddressName",  1, 0, 1, Kind::Text,    Tag::WhileOpen},
-        {"收货人",     "RevPersonEdt",      "fstr7",                    2, 0, 1, Kind::Text,    Tag::WhileOpen},
-        {"开票到",     "InvoiceAddressEdt", "fstr10",                   3, 0, 1, Kind::Text,    Tag::WhileOpen},
-        {"应收款",     "YskEdt",            "",                         4, 0, 1, Kind::Display, Tag::Never},
-        {"到期应收",   "DqysEdt",           "",                         5, 0, 1, Kind::Display, Tag::Never},
+        {"交货方式",   "DBEditEh19",        "fstr2",                    0, 0, 1, Kind::DropDown, Tag::WhileOpen},
+        {"发运至",     "FyzEdt",            "",                         1, 0, 1, Kind::DropDown, Tag::WhileOpen},
+        {"",           "AddressEdt",        "fstrCustomerAddressName",  1, 0, 1, Kind::Text,     Tag::WhileOpen},
+        {"收货人",     "RevPersonEdt",      "fstr7",                    2, 0, 1, Kind::DropDown, Tag::WhileOpen},
+        {"开票到",     "InvoiceAddressEdt", "fstr10",                   3, 0, 1, Kind::Text,     Tag::WhileOpen},
+        {"应收款",     "YskEdt",            "",                         4, 0, 1, Kind::Display,  Tag::Never},
+        {"到期应收",   "DqysEdt",           "",                         5, 0, 1, Kind::Display,  Tag::Never},
+        {"",           "Image2",            "",                         5, 0, 1, Kind::Button,   Tag::Never, "未清", "未清到期应收"},
     }, "Page2Pnl");
     DBEditEh19 = p.edit("DBEditEh19");
+    FyzEdt = p.edit("FyzEdt");
+    Image2 = p.button("Image2");
     AddressEdt = p.edit("AddressEdt");
     RevPersonEdt = p.edit("RevPersonEdt");
     InvoiceAddressEdt = p.edit("InvoiceAddressEdt");
@@ -155,6 +159,24 @@ void TMarket_Quotation_DocuFrm::buildHeader()
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { CustomerPick(); });
     connect(DBEditEh2, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(FktjEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(10); });
+    connect(DBEditEh19, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });
+    connect(FyzEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(3); });
+    connect(RevPersonEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(6); });
+    connect(DBEditEh1, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(11); });
+    // The customer card beside the customer, shown while there is one.
+    Image1 = named(new QToolButton(h.panel), "Image1");
+    Image1->setText(QStringLiteral("卡"));
+    Image1->setToolTip(QStringLiteral("客户卡片"));
+    Image1->hide();
+    h.cell("CidEdt")->addWidget(Image1);
+    connect(CidEdt, &QLineEdit::textChanged, this, [this](const QString &t) { Image1->setVisible(!t.trimmed().isEmpty()); });
+    connect(Image1, &QToolButton::clicked, this, [this] { sales::OpenCustomerCard(str(*master(), "fstrCustomerID")); });
+    connect(Image2, &QToolButton::clicked, this, [this] { sales::OpenDueReceivables(str(*master(), "fstrCustomerID")); });
+    // A press on the window, a page or a caption hides the open list.
+    for (QWidget *w : {static_cast<QWidget *>(this), TabSheet1, TabSheet2})
+        w->installEventFilter(this);
+    for (QLabel *l : findChildren<QLabel *>())
+        l->installEventFilter(this);
 }
 
 void TMarket_Quotation_DocuFrm::buildColumns()
@@ -264,6 +286,8 @@ void TMarket_Quotation_DocuFrm::buildMenus()
 
 bool TMarket_Quotation_DocuFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && sListGrd && sListGrd->isVisible() && !sListGrd->isAncestorOf(qobject_cast<QWidget *>(watched)))
+        sListGrd->hide();
     for (int n = 0; n < 3; ++n) {
         // The first key into a box of a saved open quotation puts it into edit before the key
         // lands: the edit state reloads the lines, which would drop a figure typed before. The
@@ -317,6 +341,7 @@ void TMarket_Quotation_DocuFrm::onFormShow()
     sListGrd->hide();
     YskEdt->clear();
     DqysEdt->clear();
+    Image2->setVisible(IsWindowRegistered(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm")));
     FktjEdt->setTag(OptionOn(QStringLiteral("YbszCbm34")) ? 0 : 1);
     ApplyBillState(stateText());
     docform::InsertIfAsked(this, master());
@@ -567,7 +592,24 @@ void TMarket_Quotation_DocuFrm::TakePrintedItem(const QString &itemId)
 
 void TMarket_Quotation_DocuFrm::ShowList(int no)
 {
-    sales::ShowSalesList(no, sListGrd, no == 2 ? static_cast<QWidget *>(DBEditEh2) : static_cast<QWidget *>(FktjEdt), this);
+    using sales::SalesList;
+    const QString customer = master() && master()->isActive() ? str(*master(), "fstrCustomerID") : QString();
+    switch (no) {
+    case 1:
+        sales::ShowSalesList(no, SalesList::DeliveryMethods, sListGrd, DBEditEh19, this, customer, DBEditEh19->text());
+        break;
+    case 3:
+        sales::ShowSalesList(no, SalesList::Addresses, sListGrd, FyzEdt, this, customer, FyzEdt->text());
+        break;
+    case 6:
+        sales::ShowSalesList(no, SalesList::AllContacts, sListGrd, RevPersonEdt, this, customer, RevPersonEdt->text());
+        break;
+    case 11:
+        sales::ShowSalesList(no, SalesList::Contacts, sListGrd, DBEditEh1, this, customer, DBEditEh1->text());
+        break;
+    default:
+        sales::ShowSalesList(no, sListGrd, no == 2 ? static_cast<QWidget *>(DBEditEh2) : static_cast<QWidget *>(FktjEdt), this);
+    }
 }
 
 void TMarket_Quotation_DocuFrm::ApplyListRow(int no)
@@ -579,12 +621,28 @@ void TMarket_Quotation_DocuFrm::ApplyListRow(int no)
         return;
     sListGrd->hide();
     DataSet &m = *master();
-    if (no == 10) {
+    const QVariant first = rows->field(0)->value();
+    switch (no) {
+    case 10:
         sales::ApplyPaymentTermsRow(m, *rows);
-        return;
+        break;
+    case 1:
+        m.setValue(QStringLiteral("fstr2"), first);
+        break;
+    case 3:
+        FyzEdt->setText(first.toString().trimmed());
+        m.setValue(QStringLiteral("fstrCustomerAddressName"), rows->value(QStringLiteral("fstrStreet")));
+        break;
+    case 6:
+        m.setValue(QStringLiteral("fstr7"), first);
+        break;
+    case 11:
+        m.setValue(QStringLiteral("fstrCustomerContactName"), first);
+        break;
+    default:
+        m.setValue(QStringLiteral("fstrywyName"), rows->value(QStringLiteral("fstrManName")));
+        m.setValue(QStringLiteral("fstrywyid"), rows->value(QStringLiteral("fstrManCode")));
     }
-    m.setValue(QStringLiteral("fstrywyName"), rows->value(QStringLiteral("fstrManName")));
-    m.setValue(QStringLiteral("fstrywyid"), rows->value(QStringLiteral("fstrManCode")));
 }
 
 void TMarket_Quotation_DocuFrm::FillReceivables()

@@ -52,11 +52,14 @@ public:
     QPlainTextEdit *DBEditEh3 = nullptr;        // the current line's Fstr2
     // ---- second page ----
     widgets::DbEdit *DBEditEh19 = nullptr;      // "交货方式"
-    widgets::DbEdit *AddressEdt = nullptr;      // "发运至"
+    widgets::DbEdit *FyzEdt = nullptr;          // "发运至": the address name, list 3
+    widgets::DbEdit *AddressEdt = nullptr;      // "发运至": the street
     widgets::DbEdit *RevPersonEdt = nullptr;    // "收货人"
     widgets::DbEdit *InvoiceAddressEdt = nullptr; // "开票到"
     QLineEdit *YskEdt = nullptr;                // "应收款"
     QLineEdit *DqysEdt = nullptr;               // "到期应收"
+    QToolButton *Image1 = nullptr;              // the customer card beside "客户"
+    QToolButton *Image2 = nullptr;              // the uncleared due receivables beside "到期应收"
     widgets::DataGrid *sListGrd = nullptr;      // the drop-down list grid
     // ---- menus ----
     QAction *N_Market_Order_DocuFrm = nullptr;  // copy-to "销售订单"

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTabWidget>
 
 namespace sales {
 
@@ -54,6 +55,55 @@ void ShowSalesList(int no, widgets::DataGrid *grid, QWidget *anchor, QWidget *wi
                                         "order by PCDate"),
                          current, at, anchor->width(), true, {{QStringLiteral("kind"), QStringLiteral("付款")}});
     }
+}
+
+void ShowSalesList(int tag, SalesList list, widgets::DataGrid *grid, QWidget *anchor, QWidget *window,
+                   const QString &customerId, const QString &current, int width)
+{
+    const QPoint at = anchor->mapTo(window, QPoint(0, 0));
+    grid->setProperty("listNo", tag);
+    grid->setDataSet(nullptr);
+    grid->clearColumns();
+    const QVariantMap customer{{QStringLiteral("c"), customerId.trimmed()}};
+    QString sql;
+    QVariantMap params;
+    switch (list) {
+    case SalesList::Contacts:
+        sql = QStringLiteral("select FstrLMName from LinkManInfo where fstrCustomerID = :c and FstrLMName <> :n");
+        params = customer;
+        params.insert(QStringLiteral("n"), QStringLiteral("定义新的"));
+        break;
+    case SalesList::AllContacts:
+        sql = QStringLiteral("select FstrLMName from LinkManInfo where fstrCustomerID = :c");
+        params = customer;
+        break;
+    case SalesList::Addresses:
+        sql = QStringLiteral("select FstrAddressName, fstrStreet from CustomerAddressInfo where fstrCustomerID = :c");
+        params = customer;
+        break;
+    case SalesList::DeliveryMethods:
+        sql = QStringLiteral("select JhName from JhStyle");
+        break;
+    case SalesList::OutputTaxCodes:
+        sql = QStringLiteral("select fstr1, fstrRevenueName, fdblRevenueRate from RevenueCode where fstrRevenueType = :t "
+                             "order by fstrRevenueId");
+        params.insert(QStringLiteral("t"), QStringLiteral("销项税"));
+        break;
+    }
+    ShowDropDownGrid(tag, grid, sql, current, at, width > 0 ? width : anchor->width(), false, params);
+}
+
+void OpenDueReceivables(const QString &customerId)
+{
+    const QString cls = QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm");
+    if (!IsWindowRegistered(cls))
+        return;
+    QWidget *w = EnsureRegisteredWindow(cls);
+    if (!w)
+        return;
+    w->setProperty("CustomerId", customerId.trimmed());
+    w->setProperty("JzDate", LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    DialogService::current().execModal(w);
 }
 
 bool ApplyPaymentTermsRow(db::DataSet &m, const db::DataSet &row)
@@ -202,9 +252,9 @@ void CheckStoredBillInSave(db::Connection &con, const QString &table, const QStr
     }
 }
 
-void OpenCustomerCard(const QString &customerId)
+void OpenCustomerCard(const QString &customerId, int page)
 {
-    OpenPartnerCard(QStringLiteral("TBaseData_CustomerCard_DocuFrm"), QStringLiteral("fstrCustomerID"), customerId.trimmed());
+    OpenPartnerCard(QStringLiteral("TBaseData_CustomerCard_DocuFrm"), QStringLiteral("fstrCustomerID"), customerId.trimmed(), page);
 }
 
 LineSums SumLinesWithCurrent(const db::DataSet &d, const QString &itemField, const QString &moneyField, const QString &taxField)

@@ -33,6 +33,23 @@ QString JoinPhoneNumbers(const QString &office, const QString &mobile);
 // anchor edit, positioned on the edit's text. The grid keeps the list number in "listNo".
 void ShowSalesList(int no, widgets::DataGrid *grid, QWidget *anchor, QWidget *window);
 
+// The header lists of the sales documents beside salesmen and payment terms. Each opens in the
+// window's drop-down grid under the anchor (width: the anchor's, or `width` when given), on the
+// anchor's text, and keeps `tag` in the grid's "listNo".
+enum class SalesList {
+    Contacts,        // FstrLMName of the customer's contacts, without "定义新的"
+    AllContacts,     // FstrLMName of every contact of the customer
+    Addresses,       // FstrAddressName, fstrStreet of the customer's addresses
+    DeliveryMethods, // JhName
+    OutputTaxCodes,  // fstr1, fstrRevenueName, fdblRevenueRate of the output-tax codes
+};
+void ShowSalesList(int tag, SalesList list, widgets::DataGrid *grid, QWidget *anchor, QWidget *window,
+                   const QString &customerId, const QString &current, int width = 0);
+
+// The window of uncleared due receivables for the customer as of the login date, modally; nothing
+// where that window is not part of the program.
+void OpenDueReceivables(const QString &customerId);
+
 // Writes a payment-terms row into the header's columns fstrFkModeid, fdblFkTs, fstrFkMode and
 // fdblFkMonth. On the new-entry row the payment-condition editor opens instead and nothing is
 // written; false then.
@@ -84,9 +101,9 @@ void KeepOffWhileEmpty(QAbstractButton *button, std::function<bool()> available,
 void CheckStoredBillInSave(db::Connection &con, const QString &table, const QString &keyField, const QString &stateField, const QString &billNo,
                            int loadedVersion);
 
-// Opens the customer card on one customer, modally (nothing without a customer or when the card
-// cannot find it).
-void OpenCustomerCard(const QString &customerId);
+// Opens the customer card on one customer at the given page, modally (nothing without a customer
+// or when the card cannot find it).
+void OpenCustomerCard(const QString &customerId, int page = 0);
 
 // Amount and tax sums over the document's lines that name an item, the current line taken from
 // its edit buffer (the grid may not have posted it yet).

@@ -19,14 +19,14 @@
 namespace contentdriving {
 using Editor = TMarket_QuotationContent_DocuFrm;
 
-// Clicks the content button of the quotation's line and runs steps in the editor it opens.
-// Returns the editor's result, -1 when it did not open.
-inline int inEditor(TMarket_Quotation_DocuFrm &w, ScriptedDialogService &dlg, const std::function<void(Editor &)> &steps, int row = 0,
-             bool byKey = false)
+// Runs steps in the content editor of type E the next modal showing opens; the editor's result
+// lands in result (-1 while it did not open).
+template<class E>
+void onEditor(ScriptedDialogService &dlg, int &result, const std::function<void(E &)> &steps)
 {
-    int result = -1;
-    dlg.onModal([&](QWidget *win) {
-        auto *e = qobject_cast<Editor *>(win);
+    result = -1;
+    dlg.onModal([&result, steps](QWidget *win) {
+        auto *e = qobject_cast<E *>(win);
         if (!e)
             return 0;
         testsupport::activate(e);
@@ -35,6 +35,15 @@ inline int inEditor(TMarket_Quotation_DocuFrm &w, ScriptedDialogService &dlg, co
         e->hide();
         return result;
     });
+}
+
+// Clicks the content button of the quotation's line and runs steps in the editor it opens.
+// Returns the editor's result, -1 when it did not open.
+inline int inEditor(TMarket_Quotation_DocuFrm &w, ScriptedDialogService &dlg, const std::function<void(Editor &)> &steps, int row = 0,
+             bool byKey = false)
+{
+    int result = -1;
+    onEditor<Editor>(dlg, result, steps);
     if (byKey) {
         // A double click on the summary: a closed quotation's cells open no editor to hold the button.
         if (!testsupport::clickCell(w.DBGridEh1, row, QStringLiteral("Fstr2")))
