@@ -63,7 +63,7 @@ TManu_UsingAnalysise_ListRepFrm::TManu_UsingAnalysise_ListRepFrm(const UsageRepo
     switch (report.shape) {
     case UsageShape::ByTicket:
         // Two-level titles: "实际" spans issued, returned and supplemented.
-        g->addColumn(QStringLiteral("GZD"), u8("工单号"), 110);
+        g->addColumn(QStringLiteral("GZD"), u8("工单号"), 125);
         g->addColumn(QStringLiteral("fstrMatID"), u8("物料代码"), 80);
         g->addColumn(QStringLiteral("fstrMatName"), u8("物料名称"), 120);
         g->addColumn(QStringLiteral("FSTRBJ"), u8("部件"), 70);
