@@ -101,6 +101,8 @@ TManu_EmployeePerformanceCheck_ListRepFrm::TManu_EmployeePerformanceCheck_ListRe
     actSearch->setVisible(false);
     actSearch->setEnabled(false);
     RadioButton1->setChecked(true);
+    // Wide enough for the figures of both groups.
+    resize(1180, 480);
     FormCreate();
 }
 

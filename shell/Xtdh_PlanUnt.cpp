@@ -38,7 +38,5 @@ TXtdh_PlanFrm::TXtdh_PlanFrm()
         {"Label1", "发外入库明细", "Scgl_Rpt_FwrkMxAct"},
         // The cooperation notes have no place in the flow; their list is reached here.
         {"Label5", "内部协作单", "Scgl_Reg_XzdMasterAct"},
-        // Nor has the performance report, which no other panel or menu reaches.
-        {"Label6", "员工绩效考核", "Scgl_Rpt_PerformanceAct"},
     });
 }
