@@ -101,8 +101,6 @@ TManu_EmployeePerformanceCheck_ListRepFrm::TManu_EmployeePerformanceCheck_ListRe
     actSearch->setVisible(false);
     actSearch->setEnabled(false);
     RadioButton1->setChecked(true);
-    // Wide enough for the figures of both groups.
-    resize(1180, 480);
     FormCreate();
 }
 
@@ -141,6 +139,12 @@ void TManu_EmployeePerformanceCheck_ListRepFrm::showEvent(QShowEvent *event)
     } catch (...) {
         ReportApplicationException(std::current_exception());
     }
+}
+
+void TManu_EmployeePerformanceCheck_ListRepFrm::onFormShow()
+{
+    // Wide enough for the figures of both groups.
+    resize(1180, 480);
 }
 
 void TManu_EmployeePerformanceCheck_ListRepFrm::ConfirmClick()

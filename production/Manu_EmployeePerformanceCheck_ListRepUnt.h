@@ -28,6 +28,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void onFormShow() override;
 
 private:
     void prepare();
