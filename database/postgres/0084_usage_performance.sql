@@ -216,13 +216,14 @@ returns table (fstrClerkName varchar, fstrDepName varchar, fstrZwName varchar, f
                sum(t.fdblMoney) / nullif(sum(coalesce(t.fdblProductQuantity, 0)), 0) as price
           from (select distinct gzd from ticket_lines) k, cwgl_ticket_theory(k.gzd) t
          group by 1, 2, 3),
+    item_cost as (
+        select u.gzd, u.pid, avg(u.price) as price from unit_cost u group by 1, 2),
     theory as (
-        select l.person as name,
-               sum(l.qty * coalesce((select u.price from unit_cost u
-                                      where u.gzd = l.gzd and u.pid = l.pid and u.style = l.style),
-                                    (select sum(u.price) / count(*) from unit_cost u
-                                      where u.gzd = l.gzd and u.pid = l.pid), 0)) as cost
-          from ticket_lines l group by 1),
+        select l.person as name, sum(l.qty * coalesce(u.price, i.price, 0)) as cost
+          from ticket_lines l
+          left join unit_cost u on u.gzd = l.gzd and u.pid = l.pid and u.style = l.style
+          left join item_cost i on i.gzd = l.gzd and i.pid = l.pid
+         group by 1),
     person as (
         select n.name, coalesce(s.dep, '') as dep, coalesce(s.zw, '') as zw, coalesce(s.pay, 0) as pay,
                coalesce(m.wage, 0) as wage, coalesce(m.merit, 0) as merit, coalesce(t.cost, 0) as cost,
