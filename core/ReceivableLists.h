@@ -1,6 +1,6 @@
 #pragma once
 // What the customer statements and the open-bill lists of the sales and finance folders share: the
-// printed statement's page header and footer, and the one opener of a listed bill by its kind.
+// printed statement's page header and footer, the open-item columns and the heading rows.
 #include "platform/export/GridPrinter.h"
 #include <QString>
 

@@ -13,6 +13,7 @@
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "production/Manu_OutputLists_ListUnt.h"
+#include "production/ProductionListParts.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -123,16 +124,7 @@ TManu_OutputStatistics_DocuFrm::TManu_OutputStatistics_DocuFrm(QWidget *parent) 
     PrepareDropDownGrid(ListGrd);
     InstallGridCellHighlight(ListGrd, QColor(0xFF, 0xCF, 0x31));
     ListGrd->hide();
-    ConfirmBtn = new QPushButton(u8("确定"), this);
-    ConfirmBtn->setObjectName(QStringLiteral("ConfirmBtn"));
-    ConfirmBtn->setAutoDefault(false);
-    cancelBtn = new QPushButton(u8("取消"), this);
-    cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
-    cancelBtn->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ConfirmBtn);
-    buttons->addWidget(cancelBtn);
+    QHBoxLayout *buttons = prodlists::ConfirmCancelRow(this, ConfirmBtn, cancelBtn);
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(h.panel);
     lay->addLayout(buttons);
@@ -143,7 +135,6 @@ TManu_OutputStatistics_DocuFrm::TManu_OutputStatistics_DocuFrm(QWidget *parent) 
     connect(ProcessBtn, &QToolButton::clicked, this, [this] { dropDown(3); });
     connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) { dropDownChosen(); });
     connect(ConfirmBtn, &QPushButton::clicked, this, [this] { ConfirmClick(); });
-    connect(cancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
 }
 
 void TManu_OutputStatistics_DocuFrm::onFormShow()

@@ -5,7 +5,10 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "production/Manu_ProductionLists_Rules.h"
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QPainter>
+#include <QPushButton>
 
 namespace prodlists {
 
@@ -67,6 +70,22 @@ QString CurrentText(const db::DataSet *rows, const QString &field)
     if (!rows || !rows->isActive() || rows->isEmpty())
         return {};
     return rows->value(field).toString().trimmed();
+}
+
+QHBoxLayout *ConfirmCancelRow(QDialog *dialog, QPushButton *&confirm, QPushButton *&cancel)
+{
+    confirm = new QPushButton(QStringLiteral("确定"), dialog);
+    confirm->setObjectName(QStringLiteral("ConfirmBtn"));
+    confirm->setAutoDefault(false);
+    cancel = new QPushButton(QStringLiteral("取消"), dialog);
+    cancel->setObjectName(QStringLiteral("cancelBtn"));
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->done(QDialog::Rejected); });
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(confirm);
+    row->addWidget(cancel);
+    return row;
 }
 
 } // namespace prodlists

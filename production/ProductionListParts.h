@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <initializer_list>
 
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
 namespace widgets {
 class DataGrid;
 }
@@ -37,5 +40,8 @@ int ColumnOf(const widgets::DataGrid &grid, const QString &field);
 bool InPictureOf(const widgets::DataGrid &grid, const QString &field, int x);
 // The trimmed text of a column of the current row; empty for an empty or closed dataset.
 QString CurrentText(const db::DataSet *rows, const QString &field);
+// A condition dialog's row of "确定" (ConfirmBtn) and "取消" (cancelBtn, which closes it) at its
+// right; the caller connects the confirm and places the row.
+QHBoxLayout *ConfirmCancelRow(QDialog *dialog, QPushButton *&confirm, QPushButton *&cancel);
 
 } // namespace prodlists

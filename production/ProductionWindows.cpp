@@ -19,6 +19,8 @@
 #include "production/Manu_Bill_InsideAgreement_DocuUnt.h"
 #include "production/Manu_OutputStatistics_DocuUnt.h"
 #include "production/Manu_QualityAccident_DocuUnt.h"
+#include "production/Manu_EmployeePerformanceCheck_ListRepUnt.h"
+#include "production/Manu_UsingAnalysis_DocuUnt.h"
 
 void RegisterProductionWindows()
 {
@@ -80,5 +82,9 @@ void RegisterProductionWindows()
                        [] { return new TManu_QualityFaultReport_ListFrm; });
         RegisterWindow(QStringLiteral("TManu_OutputStatistics_DocuFrm"), WindowKind::Edit,
                        [] { return new TManu_OutputStatistics_DocuFrm; });
+        RegisterWindow(QStringLiteral("TManu_EmployeePerformanceCheck_ListRepFrm"), WindowKind::Report,
+                       [] { return new TManu_EmployeePerformanceCheck_ListRepFrm; });
+        // The material usage analysis: its dialog and reports.
+        RegisterUsageAnalysisWindows();
     }
 }

@@ -8,6 +8,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/ChartPanel.h"
+#include "platform/widgets/GridPie.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "purchasing/Purc_Price_ListRepUnt.h"
@@ -160,6 +161,24 @@ QString dayText(const QDate &d)
 
 // ---- the report windows ----
 
+namespace {
+// The column naming a slice of the pie.
+QString chartLabel(const purchaseanalysis::Report &report)
+{
+    switch (report.group) {
+    case purchaseanalysis::Group::Buyer:
+        return QStringLiteral("fstr2");
+    case purchaseanalysis::Group::Material:
+        return QStringLiteral("fstrproductname");
+    case purchaseanalysis::Group::Category:
+        return QStringLiteral("PsortName");
+    case purchaseanalysis::Group::Supplier:
+        break;
+    }
+    return QStringLiteral("fstrcustomername");
+}
+} // namespace
+
 TPurc_Analysis_ListRepFrm::TPurc_Analysis_ListRepFrm(const Report &report, QWidget *parent)
     : TVazozodarir_OperationRptListFrm(parent), m_report(report)
 {
@@ -189,22 +208,14 @@ TPurc_Analysis_ListRepFrm::TPurc_Analysis_ListRepFrm(const Report &report, QWidg
         row->addWidget(HintLbl);
     }
     if (report.chart) {
-        CheckBox1 = new QCheckBox(QStringLiteral("比例图"), Panel2);
-        CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+        m_pie = new widgets::GridPie(DBGridEh1, Panel2, QStringLiteral("Chart1"), chartLabel(report),
+                                     firstPage(report) ? QStringLiteral("je1") : QStringLiteral("je"));
+        CheckBox1 = m_pie->checkBox();
+        Chart1 = m_pie->chart();
+        Chart1->setLegendVisible(false);
         row->addWidget(CheckBox1);
-        Chart1 = new widgets::ChartPanel(this);
-        Chart1->setObjectName(QStringLiteral("Chart1"));
-        Chart1->setDepth(false);
-        Chart1->setSortedSlices(true);
-        Chart1->hide();
-        // The chart takes the grid's place in its layout.
-        if (QLayout *l = DBGridEh1->parentWidget() ? DBGridEh1->parentWidget()->layout() : nullptr) {
-            if (auto *box = qobject_cast<QBoxLayout *>(l))
-                box->insertWidget(box->indexOf(DBGridEh1) + 1, Chart1, 1);
-            else
-                l->addWidget(Chart1);
-        }
-        connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { showChart(on); });
+        m_pie->hideWithGrid(SeachBtn);
+        m_pie->hideWithGrid(HintLbl);
     }
     if (auto *box = qobject_cast<QBoxLayout *>(Panel2->layout()))
         box->insertLayout(0, row);
@@ -244,46 +255,10 @@ void TPurc_Analysis_ListRepFrm::onFormShow()
     fillChart();
 }
 
-void TPurc_Analysis_ListRepFrm::showChart(bool on)
-{
-    if (!Chart1)
-        return;
-    if (on)
-        fillChart();
-    Chart1->setVisible(on);
-    DBGridEh1->setVisible(!on);
-    SeachBtn->setVisible(!on);
-    if (HintLbl)
-        HintLbl->setVisible(!on);
-}
-
 void TPurc_Analysis_ListRepFrm::fillChart()
 {
-    db::Query *q = listQuery();
-    if (!Chart1 || !q || !q->isActive())
-        return;
-    QString label;
-    switch (m_report.group) {
-    case Group::Supplier:
-        label = QStringLiteral("fstrcustomername");
-        break;
-    case Group::Buyer:
-        label = QStringLiteral("fstr2");
-        break;
-    case Group::Material:
-        label = QStringLiteral("fstrproductname");
-        break;
-    case Group::Category:
-        label = QStringLiteral("PsortName");
-        break;
-    }
-    const int li = q->fieldIndex(label);
-    const int vi = q->fieldIndex(firstPage(m_report) ? QStringLiteral("je1") : QStringLiteral("je"));
-    QList<widgets::ChartItem> items;
-    for (int r = 0; li >= 0 && vi >= 0 && r < q->recordCount(); ++r)
-        items << widgets::ChartItem{q->valueAt(r, li).toString().trimmed(), q->valueAt(r, vi).toDouble()};
-    Chart1->showPie(items);
-    Chart1->chart()->legend()->hide();
+    if (m_pie)
+        m_pie->fill();
 }
 
 bool TPurc_Analysis_ListRepFrm::OpenTrend()

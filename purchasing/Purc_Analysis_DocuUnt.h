@@ -19,6 +19,7 @@ class QTabWidget;
 class QToolButton;
 namespace widgets {
 class ChartPanel;
+class GridPie;
 }
 
 namespace purchaseanalysis {
@@ -75,9 +76,9 @@ protected:
     void onFormShow() override;
 
 private:
-    void showChart(bool on);
     void fillChart();
     purchaseanalysis::Report m_report;
+    widgets::GridPie *m_pie = nullptr;
 };
 
 class TPurc_Analysis_DocuFrm : public TVazozodarir_FormatAllBillEdtFrm

@@ -3,10 +3,11 @@
 #include "core/CommonSql.h"
 #include "core/FormOpener.h"
 #include "core/ReceivableLists.h"
+#include "core/ReportHeading.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
-#include "platform/widgets/ChartPanel.h"
+#include "platform/widgets/GridPie.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "sales/Market_Bill_DeliverGoods_ListDetailUnt.h"
@@ -61,19 +62,14 @@ TMarket_SaleStatistics_ListRepFrm::TMarket_SaleStatistics_ListRepFrm(const StatW
         connect(DBGridEh1, &widgets::DataGrid::cellDoubleClicked, this, [this] { RowDoubleClick(); });
     }
     if (config.chartLabel) {
-        CheckBox1 = new QCheckBox(QStringLiteral("比例图"), BottomPnl);
-        CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+        m_pie = new widgets::GridPie(DBGridEh1, BottomPnl, QStringLiteral("sDbt"), QLatin1String(config.chartLabel),
+                                     ChartValueField(config.page));
+        CheckBox1 = m_pie->checkBox();
+        sDbt = m_pie->chart();
         if (bottom)
             bottom->insertWidget(2, CheckBox1);
-        sDbt = new widgets::ChartPanel(this);
-        sDbt->setObjectName(QStringLiteral("sDbt"));
-        sDbt->setDepth(false);
-        sDbt->setMarks(true);
-        sDbt->setSortedSlices(true);
-        sDbt->hide();
-        if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
-            outer->insertWidget(outer->indexOf(DBGridEh1) + 1, sDbt, 1);
-        connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { showChart(on); });
+        m_pie->hideWithGrid(SeachBtn);
+        m_pie->hideWithGrid(Label1);
     }
     // The refresh runs the same call again; the pie follows.
     disconnect(actRefresh, &QAction::triggered, nullptr, nullptr);
@@ -91,11 +87,7 @@ TMarket_SaleStatistics_ListRepFrm::TMarket_SaleStatistics_ListRepFrm(const StatW
 void TMarket_SaleStatistics_ListRepFrm::showEvent(QShowEvent *event)
 {
     const Statement s = ListStatement(m_config, CondId, CondSType, CondStart, CondEnd);
-    ListSQL = s.sql;
-    ListParams = s.params;
-    OpenOnShow = true;
-    if (db::Query *q = listQuery(); q && !q->connection())
-        q->setConnection(&CON());
+    OpenStatementOnShow(*this, s.sql, s.params);
     Label12->setText(Heading(CondName, CondStart, CondEnd));
     try {
         TVazozodarir_OperationRptListFrm::showEvent(event);
@@ -110,37 +102,10 @@ void TMarket_SaleStatistics_ListRepFrm::onFormShow()
     resize(580, 400);
 }
 
-void TMarket_SaleStatistics_ListRepFrm::showChart(bool chart)
-{
-    if (!sDbt)
-        return;
-    DBGridEh1->setVisible(!chart);
-    sDbt->setVisible(chart);
-    SeachBtn->setVisible(!chart);
-    if (Label1)
-        Label1->setVisible(!chart);
-}
-
 void TMarket_SaleStatistics_ListRepFrm::fillChart()
 {
-    if (!sDbt)
-        return;
-    db::Query *q = listQuery();
-    QList<widgets::ChartItem> slices;
-    if (q && q->isActive()) {
-        const QString label = QLatin1String(m_config.chartLabel);
-        const QString value = ChartValueField(m_config.page);
-        const int keep = q->recNo();
-        q->disableControls();
-        for (int row = 0; row < q->recordCount(); ++row) {
-            q->moveTo(row);
-            slices << widgets::ChartItem{q->value(label).toString().trimmed(), q->value(value).toDouble()};
-        }
-        if (keep > 0)
-            q->setRecNo(keep);
-        q->enableControls();
-    }
-    sDbt->showPie(slices);
+    if (m_pie)
+        m_pie->fill();
 }
 
 void TMarket_SaleStatistics_ListRepFrm::RowDoubleClick()

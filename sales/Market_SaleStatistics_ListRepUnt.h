@@ -9,6 +9,7 @@ class QCheckBox;
 class QLabel;
 namespace widgets {
 class ChartPanel;
+class GridPie;
 }
 namespace xsfx {
 struct StatWindow;
@@ -43,10 +44,10 @@ protected:
     void onFormShow() override;
 
 private:
-    void showChart(bool chart);
     void fillChart();
 
     const xsfx::StatWindow &m_config;
+    widgets::GridPie *m_pie = nullptr;
 };
 
 // Registers the 27 windows under their names (full edition).

@@ -24,5 +24,7 @@ TLdcxFrm::TLdcxFrm()
         {"Label25", "预警信息", "Kcgl_Rpt_WarningAct"},
         {"Label1", "驾驶员考核表", "Logistics_DriverCheckAct"},
         {"Label2", "工单理论成本", "Cwgl_Rpt_Lrfx1Act"},
+        // The performance report has no place of its own in any panel or menu; it is reached here.
+        {"Label5", "员工绩效考核", "Scgl_Rpt_PerformanceAct"},
     });
 }

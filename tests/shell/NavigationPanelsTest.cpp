@@ -76,7 +76,7 @@ private slots:
         QTest::newRow("production") << "TXtdh_PlanFrm" << "Xtdh_PlanFrm" << "生产管理" << 18;
         QTest::newRow("warehouse") << "Txtdh_KcglFrm" << "xtdh_KcglFrm" << "仓库管理" << 15;
         QTest::newRow("finance") << "TXtdh_CwglFrm" << "Xtdh_CwglFrm" << "财务管理" << 14;
-        QTest::newRow("management") << "TLdcxFrm" << "LdcxFrm" << "Boss平台" << 13;
+        QTest::newRow("management") << "TLdcxFrm" << "LdcxFrm" << "Boss平台" << 14;
         QTest::newRow("base settings") << "TXtdh_JcptFrm" << "Xtdh_JcptFrm" << "基础设置" << 9;
         QTest::newRow("cost") << "TXtdh_CostFrm" << "Xtdh_CostFrm" << "成本管理" << 17;
     }
@@ -138,6 +138,7 @@ private slots:
         row("TXtdh_PlanFrm", "Image22", "派车单", "Logistics_DispatchCar_ListRepAct");
         row("TXtdh_PlanFrm", "Image6", "事故报告", "Scgl_FaultReportAct");
         row("TXtdh_PlanFrm", "Label25", "产量统计", "Scgl_Rpt_QuantityStatAct");
+        row("TLdcxFrm", "Label5", "员工绩效考核", "Scgl_Rpt_PerformanceAct");
         row("Txtdh_KcglFrm", "Image16", "仓库盘点", "Kcgl_Reg_PDAct");
         row("Txtdh_KcglFrm", "Image14", "仓库盘点", "Kcgl_Reg_CppdAct");
         row("Txtdh_KcglFrm", "Label6", "库存预警", "Stora_StorageWarning_ListAct");
