@@ -557,7 +557,6 @@ void TPartnerCardFrm::reloadCategories()
 
 void TPartnerCardFrm::onFormShow()
 {
-    const auto &c = Config(m_kind);
     hideDropDowns();
     {
         const QSignalBlocker block(PageCtl);
@@ -606,6 +605,9 @@ void OpenPartnerCard(const QString &cls, const QString &keyField, const QString 
             return;
     }
     card->StartPage = page;
+    // The page is chosen before the card shows too (the card is kept between openings and
+    // would come back on the page it was left on).
+    card->PageCtl->setCurrentIndex(page);
     DialogService::current().execModal(card);
     card->StartPage = TPartnerCardFrm::OverviewPage;
 }

@@ -36,4 +36,8 @@ select 'CKD' || to_char(m.d, 'YYYYMM') || m.serial, 1, 'KH0001-250105-00001', '�
        m.amount, m.amount, round(m.amount * 0.17 / 1.17, 2), round(m.amount * 0.17 / 1.17, 2), 17, 'GZD',
        '4' || to_char(m.d, 'YYYYMM') || m.serial, 0
   from demo_dashboard_months m;
+-- Each ticket as a save leaves it: one part, the box body.
+insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl3, fstr5, Fbit1)
+select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, '盒身', 1000, '单面', 0
+  from demo_dashboard_months m;
 drop table demo_dashboard_months;
