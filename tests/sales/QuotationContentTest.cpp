@@ -7,6 +7,7 @@
 #include "core/Syst_SelCusUnt.h"
 #include "database/Schema.h"
 #include "masterdata/Choice_SelProductFrm.h"
+#include "masterdata/Choice_Technics.h"
 #include "masterdata/Choice_SelStyle.h"
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/MaterialDataSet.h"
@@ -147,7 +148,6 @@ private slots:
         TMarket_Quotation_DocuFrm w;
         w.OpenBill(kOpen);
         QVERIFY(testsupport::activate(&w));
-        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("Fstr2")));
         QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("'数量'不能为空")});
         QVERIFY(dlg.texts(Kind::Modal).isEmpty());
     }
@@ -500,6 +500,75 @@ private slots:
         QCOMPARE(dlg.texts(Kind::Message).mid(0, 2), (QStringList{QStringLiteral("长"), QStringLiteral("宽")}));
         // 0.5 x 0.4 x 3 = 0.6 m2 at 2 x the class's 90 %.
         QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrGx = '刀模' and fdbl3 = 0.6 and fdblMoney = 1.08"), k), 1);
+    }
+
+    // Three processes ticked in the real picker: the blank row "增加" made takes the first, the
+    // others follow as rows of their own, and no blank row is left behind.
+    void threePicksNoBlankRow()
+    {
+        CONTENT_ENV;
+        const QVariantMap k{{"b", kOpen}};
+        con.execute(QStringLiteral(
+            "insert into gxprice (fstrGxId, fstrGxName, fstrGxName2, fstrGxId2, fstrUnit, fstr1, fstr2, fstr3, fbitYb, fbitNYb, fbitBj, "
+            "fdblPrice, fdblPrice1, fdblPrice2) values "
+            "('91', '甲工序', '甲做法', 'JA', '张', '按印张数量', '', '', 1, 1, 1, 1, 1, 1), "
+            "('92', '乙工序', '乙做法', 'YI', '张', '按印张数量', '', '', 1, 1, 1, 1, 1, 1), "
+            "('93', '丙工序', '丙做法', 'BI', '张', '按印张数量', '', '', 1, 1, 1, 1, 1, 1)"));
+        con.execute(QStringLiteral("insert into gxb (fstrGxId, fstrGxName, fstr1, gxOrder, fbitSc, fbitBj) values "
+                                   "('91', '甲工序', '印后', '91', 1, 1), ('92', '乙工序', '印后', '92', 1, 1), "
+                                   "('93', '丙工序', '印后', '93', 1, 1)"));
+        con.execute(QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, fdbl3, fstr5) values (:b, '1', '盒身', 1000, '双面')"), k);
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        const QStringList picked{QStringLiteral("甲工序"), QStringLiteral("乙工序"), QStringLiteral("丙工序")};
+        QStringList shown;
+        inEditor(w, dlg, [&](Editor &e) {
+            clickPart(e, QStringLiteral("盒身"));
+            chooseFromMenu(e.PGrdEh, QStringLiteral("增加"));
+            QCOMPARE(e.PQry->recordCount(), 1);
+            // The menu closed leaves no widget focused; the person is back in the editor.
+            QVERIFY(testsupport::activate(&e));
+            dlg.onModal([&](QWidget *win) {
+                auto *p = qobject_cast<TChoice_Technics1Frm *>(win);
+                if (!p)
+                    return 0;
+                testsupport::activate(p);
+                widgets::GridView *v = p->SelGrd->view();
+                for (const QString &name : picked) {
+                    int row = -1;
+                    for (int r = 0; r < v->model()->rowCount() && row < 0; ++r)
+                        if (v->model()->index(r, 1).data().toString().trimmed() == name)
+                            row = r;
+                    if (row < 0)
+                        return 0;
+                    const QModelIndex tick = v->model()->index(row, 0);
+                    v->scrollTo(tick);
+                    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(tick).center());
+                }
+                QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+                const int r = p->result();
+                p->hide();
+                return r;
+            });
+            // The new row's process cell, reached with the arrow keys: F2 is its "+" button.
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.PGrdEh->view()));
+            while (e.PGrdEh->column(e.PGrdEh->currentColumn())->fieldName() != QLatin1String("fstrGx") && e.PGrdEh->currentColumn() < 3)
+                testsupport::pressKey(Qt::Key_Right);
+            QCOMPARE(e.PGrdEh->column(e.PGrdEh->currentColumn())->fieldName(), QStringLiteral("fstrGx"));
+            testsupport::pressKey(Qt::Key_F2);
+            QCOMPARE(dlg.texts(Kind::Modal).size(), 2);
+            e.PQry->first();
+            while (!e.PQry->eof()) {
+                shown << e.PQry->value(QStringLiteral("fstrGx")).toString().trimmed();
+                e.PQry->next();
+            }
+            QTest::mouseClick(e.QdBtn, Qt::LeftButton);
+        });
+        QCOMPARE(shown, picked);
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrBj = '盒身-双面'"), k), 3);
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and coalesce(trim(fstrGx), '') = ''"), k), 0);
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrGx = '乙工序' and FstrStyle = '乙做法'"), k), 1);
     }
 
     // Cancel keeps what was saved and leaves the line as it was.
