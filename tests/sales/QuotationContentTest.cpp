@@ -148,6 +148,7 @@ private slots:
         TMarket_Quotation_DocuFrm w;
         w.OpenBill(kOpen);
         QVERIFY(testsupport::activate(&w));
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("Fstr2")));
         QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("'数量'不能为空")});
         QVERIFY(dlg.texts(Kind::Modal).isEmpty());
     }
