@@ -1,9 +1,7 @@
 #include "core/ReceivableLists.h"
 #include "core/CommonSql.h"
-#include "core/DialogService.h"
 #include "core/ListFormSupport.h"
 #include "core/LoginContext.h"
-#include "core/OperationDocuFrm.h"
 #include "core/OperationRptListFrm.h"
 #include "platform/data/Connection.h"
 #include "platform/widgets/DataGrid.h"
@@ -12,7 +10,6 @@
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
-#include <QMap>
 
 namespace {
 QLabel *namedLabel(QWidget *parent, const QString &name)

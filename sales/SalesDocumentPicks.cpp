@@ -121,37 +121,6 @@ bool ApplyPaymentTermsRow(db::DataSet &m, const db::DataSet &row)
     return true;
 }
 
-SecondPage BuildSecondPage(QWidget *page, const std::array<SecondPageEdit, 4> &edits, int tag)
-{
-    SecondPage out;
-    auto *g = new QGridLayout(page);
-    int row = 0;
-    auto place = [&](const QString &caption, QWidget *w) {
-        g->addWidget(new QLabel(caption, page), row, 0);
-        g->addWidget(w, row, 1);
-        ++row;
-    };
-    for (size_t i = 0; i < edits.size(); ++i) {
-        auto *e = new widgets::DbEdit(page);
-        e->setObjectName(QLatin1String(edits[i].objectName));
-        e->setDataField(QLatin1String(edits[i].field));
-        e->setTag(tag);
-        out.edits[i] = e;
-        place(QString::fromUtf8(edits[i].caption), e);
-    }
-    out.ysk = new QLineEdit(page);
-    out.ysk->setObjectName(QStringLiteral("YskEdt"));
-    out.dqys = new QLineEdit(page);
-    out.dqys->setObjectName(QStringLiteral("DqysEdt"));
-    for (QLineEdit *e : {out.ysk, out.dqys})
-        e->setReadOnly(true);
-    place(QStringLiteral("应收款"), out.ysk);
-    place(QStringLiteral("到期应收"), out.dqys);
-    g->setRowStretch(row, 1);
-    g->setColumnStretch(2, 1);
-    return out;
-}
-
 void FillReceivableBoxes(db::Connection &con, const QString &customerId, QLineEdit *ysk, QLineEdit *dqys)
 {
     if (customerId.trimmed().isEmpty())

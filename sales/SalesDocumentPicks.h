@@ -55,22 +55,6 @@ void OpenDueReceivables(const QString &customerId);
 // written; false then.
 bool ApplyPaymentTermsRow(db::DataSet &header, const db::DataSet &row);
 
-// The second page: four header edits (delivery method, address, consignee, invoice address) and
-// the read-only receivable boxes "应收款" and "到期应收" under their captions.
-struct SecondPageEdit
-{
-    const char *caption;
-    const char *objectName;
-    const char *field;
-};
-struct SecondPage
-{
-    std::array<widgets::DbEdit *, 4> edits{};
-    QLineEdit *ysk = nullptr;
-    QLineEdit *dqys = nullptr;
-};
-SecondPage BuildSecondPage(QWidget *page, const std::array<SecondPageEdit, 4> &edits, int tag);
-
 // The customer's receivable figures as of the login date into the two boxes (nothing without a
 // customer).
 void FillReceivableBoxes(db::Connection &con, const QString &customerId, QLineEdit *ysk, QLineEdit *dqys);
