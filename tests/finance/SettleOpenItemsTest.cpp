@@ -138,39 +138,84 @@ private slots:
     }
 
     // Closing an advance sets its remainder to 0 and logs the figure before, on either engine.
-    void closingAnAdvanceLogsItsRemainder_data() { testsupport::addEngineRows(); }
+    // An advance of 40 (a receipt's or a payment's, made the day before) closed on the login day.
+    // On the server the balance of the postings and the closing figure of the open items agree
+    // before the close and after it, on each basis (the close is a posting of its own), and the
+    // period's statistics show the close in their adjustment column: money, adjustment, closing.
+    void closingAnAdvanceLogsItsRemainder_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<int>("ledger");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("statistics");
+        for (const auto &[name, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
+            QTest::addRow("%s: receipt", name) << int(d) << int(Ledger::Receivable) << "-40/-40 -40/-40" << "0/0 0/0" << "40/40/0";
+            QTest::addRow("%s: payment", name) << int(d) << int(Ledger::Payable) << "-40/-40 -40/-40" << "0/0 0/0" << "40/40/0";
+        }
+    }
     void closingAnAdvanceLogsItsRemainder()
     {
         TAVREL_SCRATCH_DB(db, testsupport::ScratchDb::Schema::Migrated);
         db::Connection &con = db.con();
-        // A receipt of 40 kept whole as an advance, made the day before.
-        con.execute(QStringLiteral("insert into SaleSettleMaster (SKD, fstrCustomerID, fbitIsCheck, fbitFk, fdblBillMoney, fdbl4, "
-                                   "fdatMakeDate) values ('SKD1', 'C1', 1, 1, 40, 40, :d)"),
+        QFETCH(int, ledger);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, statistics);
+        const Ledger side = Ledger(ledger);
+        const bool receipt = side == Ledger::Receivable;
+        const QString party = receipt ? QStringLiteral("C1") : QStringLiteral("S1");
+        const QString bill = receipt ? QStringLiteral("SKD1") : QStringLiteral("FKD1");
+        con.execute(receipt ? QStringLiteral("insert into SaleSettleMaster (SKD, fstrCustomerID, fbitIsCheck, fbitFk, fdblBillMoney, "
+                                             "fdbl4, fdatMakeDate) values ('SKD1', 'C1', 1, 1, 40, 40, :d)")
+                            : QStringLiteral("insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fbitIsCheck, fbitFk, "
+                                             "fdblBillMoney, fdbl4, fdatMakeDate) values ('FKD1', '供应商', 'S1', 1, 1, 40, 40, :d)"),
                     {{QStringLiteral("d"), kLogin.addDays(-1)}});
-        QCOMPARE(AdvanceBalance(con, Ledger::Receivable, QStringLiteral("C1")).toDouble(), 40.0);
-        // On the server the receivable balance (the postings) and the closing receivable agree,
-        // before the close and after it: the close is a posting of its own.
+        QCOMPARE(AdvanceBalance(con, side, party).toDouble(), 40.0);
         const bool server = con.dialect() == db::Dialect::PostgreSQL;
-        const auto balanceAndClosing = [&con] {
-            const QVariantMap p{{QStringLiteral("d"), kLogin.date().toString(QStringLiteral("yyyy-MM-dd"))},
-                                {QStringLiteral("m"), kLogin.addDays(1)}};
-            auto b = con.exec(QStringLiteral("select cwgl_ar_balance('C1', '送货单', :m), "
-                                             "(select QMYS from SP_Cwgl_YskzlfxDetail('C1', :d, '送货单'))"),
-                              p);
-            return b.next() ? QString::number(b.value(0).toDouble()) + u'/' + QString::number(b.value(1).toDouble()) : QString();
+        const QVariantMap at{{QStringLiteral("d"), kLogin.date().toString(QStringLiteral("yyyy-MM-dd"))},
+                             {QStringLiteral("m"), kLogin.addDays(1)}};
+        // "balance/closing" on each basis.
+        const auto balances = [&] {
+            QStringList out;
+            const QStringList bases = receipt ? QStringList{QStringLiteral("送货单"), QStringLiteral("销售发票")}
+                                              : QStringList{QStringLiteral("采购入库"), QStringLiteral("采购发票")};
+            for (const QString &basis : bases) {
+                QVariantMap p = at;
+                p.insert(QStringLiteral("b"), basis);
+                auto b = con.exec(receipt ? QStringLiteral("select cwgl_ar_balance('C1', :b, :m), "
+                                                           "(select QMYS from SP_Cwgl_YskzlfxDetail('C1', :d, :b))")
+                                          : QStringLiteral("select (select payable from cwgl_yfk_balance('S1', :b, cast(:d as date))), "
+                                                           "(select coalesce(sum(fdblwq), 0) from cwgl_yfk_open_items(:b, 'S1'))"),
+                                  p);
+                if (b.next())
+                    out << QString::number(b.value(0).toDouble()) + u'/' + QString::number(b.value(1).toDouble());
+            }
+            return out.join(u' ');
         };
         if (server)
-            QCOMPARE(balanceAndClosing(), QStringLiteral("-40/-40"));
-        CloseAdvance(con, Ledger::Receivable, {QStringLiteral("C1"), QStringLiteral("SKD1"), kLogin, QStringLiteral("测试员")});
-        if (server)
-            QCOMPARE(balanceAndClosing(), QStringLiteral("0/0"));
-        auto r = con.exec(QStringLiteral("select fdbl4 from SaleSettleMaster where SKD = 'SKD1'"));
+            QCOMPARE(balances(), before);
+        CloseAdvance(con, side, {party, bill, kLogin, QStringLiteral("测试员")});
+        if (server) {
+            QCOMPARE(balances(), after);
+            auto t = con.exec(receipt ? QStringLiteral("select FDBLCBQSK, FDBLCBQTZ, FDBLCQMYS from SP_Cwgl_Rpt_YskList("
+                                                       "'2024-06-01', :d, '', '', '送货单', '按客户')")
+                                      : QStringLiteral("select FDBLSBQFK, FDBLSBQTZ, FDBLSQMYF from SP_Cwgl_Rpt_YfkList("
+                                                       "'2024-06-01', :d, '', '', '采购入库', '按供应商')"),
+                              at);
+            QVERIFY(t.next());
+            QCOMPARE(QStringLiteral("%1/%2/%3").arg(t.value(0).toDouble()).arg(t.value(1).toDouble()).arg(t.value(2).toDouble()),
+                     statistics);
+        }
+        auto r = con.exec(receipt ? QStringLiteral("select fdbl4 from SaleSettleMaster where SKD = 'SKD1'")
+                                  : QStringLiteral("select fdbl4 from StockSettleMaster where FKD = 'FKD1'"));
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toDouble(), 0.0);
-        auto log = con.exec(QStringLiteral("select fstrSide, fstrSourceType, fdblOld, fdblNew from Cwgl_AlterWqLog where fstrBillNo = 'SKD1'"));
+        auto log = con.exec(QStringLiteral("select fstrSide, fstrSourceType, fdblOld, fdblNew from Cwgl_AlterWqLog where fstrBillNo = :no"),
+                            {{QStringLiteral("no"), bill}});
         QVERIFY(log.next());
-        QCOMPARE(log.value(0).toString(), QStringLiteral("应收"));
-        QCOMPARE(log.value(1).toString(), QStringLiteral("预收款"));
+        QCOMPARE(log.value(0).toString(), receipt ? QStringLiteral("应收") : QStringLiteral("应付"));
+        QCOMPARE(log.value(1).toString(), AdvanceKind(side));
         QCOMPARE(log.value(2).toDouble(), 40.0);
         QCOMPARE(log.value(3).toDouble(), 0.0);
     }
