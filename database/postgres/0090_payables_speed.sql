@@ -106,6 +106,32 @@ select cast(left(l.fstrBillNo, 15) as varchar(15)), cast(l.fstrPartyID as varcha
 
 create index if not exists Cwgl_AlterWqLog_Party on Cwgl_AlterWqLog (fstrPartyID);
 
+-- The payables' postings (as in 0076) leave the orders out by their bill type, which is a fixed
+-- value in every branch but the adjustments', so the planner drops the orders' branch and tests
+-- nothing per receipt (their kind is worked out from each receipt's fstr4).
+create or replace function cwgl_yfk_rows(stype varchar, sid varchar default '')
+returns table (fstrSupplyID varchar, fstrSupplyName varchar, fstrKind varchar, fstrBillNo varchar,
+               fdatMakeDate timestamp, fdatJsDate timestamp, fdblBillMoney numeric, fdblAmount numeric,
+               fdblQp numeric) as $$
+    select trim(v.fstrSupplyid)::varchar, v.fstrSupplyName::varchar, v.fstrKind::varchar, v.fstrBillNo::varchar,
+           v.fdatMakedate::timestamp, coalesce(v.fdatJsDate, v.fdatMakedate)::timestamp, v.fdblBillMoney::numeric,
+           case when trim(coalesce(stype, '')) = '采购发票' then v.fdblFpAmount else v.fdblRkAmount end,
+           v.fdblQpAmount
+      from cwgl_calcyfk v
+     where coalesce(v.fbitIscheck, 0) <> 0
+       and v.fstrBillType <> '采购订单'
+       and (coalesce(sid, '') = '' or v.fstrSupplyid = sid)
+    union all
+    select trim(i.fstrSupplyID)::varchar, i.fstrSupplyName::varchar, '期初应付'::varchar, ''::varchar,
+           cwgl_yfk_opening_date(), cwgl_yfk_opening_date(),
+           coalesce(i.fdblQmsl, 0),
+           coalesce(i.fdblQmsl, 0) + case when trim(coalesce(stype, '')) = '采购发票' then 0 else coalesce(i.fdblQmykp, 0) end,
+           coalesce(i.fdblQmykp, 0)
+      from SupplyINIT i
+     where (coalesce(i.fdblQmsl, 0) <> 0 or coalesce(i.fdblQmykp, 0) <> 0)
+       and (coalesce(sid, '') = '' or i.fstrSupplyID = sid);
+$$ language sql stable;
+
 -- The receivables postings (as in 0089, every column in its order and of the type it had), with
 -- the same one type per column in every branch: a condition on the customer reaches each bill's
 -- customer index (the customer statement, the balance before a day, the in-use check).
