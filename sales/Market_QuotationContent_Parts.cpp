@@ -152,7 +152,7 @@ const QHash<QString, costing::FigureTrigger> &figureKeys()
 }
 } // namespace
 
-void Frm::buildPartPanel(QWidget *host)
+void Frm::buildPartBoxes(QWidget *host)
 {
     auto *v = new QVBoxLayout(host);
     v->setContentsMargins(6, 4, 6, 4);

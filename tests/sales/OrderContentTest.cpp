@@ -10,6 +10,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridView.h"
 #include "sales/Market_OrderContent_DocuUnt.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/SalesWindows.h"
@@ -257,6 +258,63 @@ private slots:
         // Each new row has its own number after the line's highest.
         QCOMPARE(count(con, QStringLiteral("select count(distinct fintOrder) from Sale_YWDGx where YWD = :n"), {{QStringLiteral("n"), kOpenOrder}}),
                  4);
+    }
+
+    // "增加" on the grid, the arrow keys to the new row's process cell, F2 opening the real picker
+    // and three processes ticked there by clicks: three new rows, the blank one gone, stored.
+    void threePicksNoBlankRow()
+    {
+        ORDER_CONTENT_ENV;
+        seedPartP(con, 4);
+        TMarket_Order_DocuFrm w;
+        w.OpenBill(kOpenOrder);
+        QVERIFY(testsupport::activate(&w));
+        const QStringList picked{QStringLiteral("UV上光"), QStringLiteral("烫金"), QStringLiteral("糊盒")};
+        QStringList shown;
+        inOrderEditor(w, dlg, [&](Editor &e) {
+            clickPart(e, QStringLiteral("P"));
+            QCOMPARE(e.PQry->recordCount(), 3);
+            chooseFromMenu(e.PGrdEh, QStringLiteral("增加"));
+            QCOMPARE(e.PQry->recordCount(), 4);
+            // The menu closed leaves no widget focused; the person is back in the editor.
+            QVERIFY(testsupport::activate(&e));
+            dlg.onModal([&](QWidget *win) {
+                auto *p = qobject_cast<TChoice_Technics1Frm *>(win);
+                if (!p)
+                    return 0;
+                testsupport::activate(p);
+                widgets::GridView *v = p->SelGrd->view();
+                for (const QString &name : picked) {
+                    int row = -1;
+                    for (int r = 0; r < v->model()->rowCount() && row < 0; ++r)
+                        if (v->model()->index(r, 1).data().toString().trimmed() == name)
+                            row = r;
+                    if (row < 0)
+                        return 0;
+                    const QModelIndex tick = v->model()->index(row, 0);
+                    v->scrollTo(tick);
+                    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(tick).center());
+                }
+                QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+                const int r = p->result();
+                p->hide();
+                return r;
+            });
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.PGrdEh->view()));
+            while (e.PGrdEh->column(e.PGrdEh->currentColumn())->fieldName() != QLatin1String("fstrGx") && e.PGrdEh->currentColumn() < 3)
+                testsupport::pressKey(Qt::Key_Right);
+            QCOMPARE(e.PGrdEh->column(e.PGrdEh->currentColumn())->fieldName(), QStringLiteral("fstrGx"));
+            testsupport::pressKey(Qt::Key_F2);
+            QCOMPARE(dlg.texts(Kind::Modal).size(), 2);
+            for (e.PQry->first(); !e.PQry->eof(); e.PQry->next())
+                shown << e.PQry->value(QStringLiteral("fstrGx")).toString().trimmed();
+            QTest::mouseClick(e.QdBtn, Qt::LeftButton);
+        });
+        QVERIFY2(shown == (QStringList{QStringLiteral("覆膜"), QStringLiteral("覆膜"), QStringLiteral("模切")} + picked), qPrintable(shown.join(u',')));
+        const QVariantMap k{{QStringLiteral("n"), kOpenOrder}};
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = :n"), k), 6);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = :n and coalesce(trim(fstrGx), '') = ''"), k), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = :n and fstrGx = '烫金' and fstrBj = 'P'"), k), 1);
     }
 
     // With the strict sales flow a part is not saved and rows are neither added nor deleted from
