@@ -236,6 +236,11 @@ bool Frm::write(const std::function<void()> &fn)
 
 // ---------------------------------------------------------------- the part list
 
+QVariantMap Frm::partRecord(const QString &part)
+{
+    return m_tables.partRecord(CON(), key(), part);
+}
+
 void Frm::fillNamesAndParts(const QString &text)
 {
     ComboBox18->clear();
@@ -243,7 +248,7 @@ void Frm::fillNamesAndParts(const QString &text)
     ComboBox18->setEditText(text);
     m_filling = true;
     CheckListBox1->clear();
-    for (const QString &name : storedPartNames()) {
+    for (const QString &name : m_tables.partNames(CON(), key())) {
         auto *item = new QListWidgetItem(name, CheckListBox1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -329,7 +334,7 @@ void Frm::RenamePart()
         ShowMsg(why);
         return;
     }
-    if (!write([&] { renameStored(part, name); }))
+    if (!write([&] { m_tables.renamePart(CON(), key(), part, name); }))
         return;
     m_filling = true;
     for (int i = 0; i < CheckListBox1->count(); ++i)
@@ -346,7 +351,7 @@ void Frm::DeletePart()
         ShowMsg(QStringLiteral("请选择要删除的部件"));
         return;
     }
-    if (!write([&] { deleteStored(part); }))
+    if (!write([&] { m_tables.deletePart(CON(), key(), part); }))
         return;
     for (int i = CheckListBox1->count() - 1; i >= 0; --i)
         if (CheckListBox1->item(i)->text().trimmed() == part)
@@ -380,7 +385,7 @@ void Frm::openRows()
     PQry->setParam(m_tables.billParam, billNo());
     PQry->setParam(m_tables.lineParam, lineNo());
     PQry->open();
-    m_maxOrder = maxRowOrder();
+    m_maxOrder = m_tables.maxRowOrder(CON(), key());
     m_catalogue = sales::LoadProcessCatalogue(CON());
 }
 
@@ -406,7 +411,7 @@ bool Frm::rowCommandAllowed(bool needsRecord)
         ShowMsg(QStringLiteral("请选择部件"));
         return false;
     }
-    if (needsRecord && !partStored(part)) {
+    if (needsRecord && partRecord(part).isEmpty()) {
         ShowMsg(QStringLiteral("请保存部件信息"));
         return false;
     }
@@ -417,7 +422,7 @@ void Frm::storeRows()
 {
     try {
         db::Transaction tx(CON());
-        requireOpen();
+        m_tables.requireOpen(CON(), billNo());
         PQry->applyUpdates();
         tx.commit();
     } catch (const sales::ContentRefused &e) {
@@ -433,7 +438,7 @@ void Frm::reloadRows()
 {
     PQry->cancelUpdates();
     PQry->refresh();
-    m_maxOrder = maxRowOrder();
+    m_maxOrder = m_tables.maxRowOrder(CON(), key());
     processRowsChanged();
 }
 

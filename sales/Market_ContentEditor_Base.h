@@ -21,6 +21,7 @@ class QPushButton;
 class QToolButton;
 class TChoice_Technics1Frm;
 namespace db {
+class Connection;
 class DataSet;
 class Query;
 }
@@ -45,6 +46,14 @@ struct ContentEditorTables
     bool picksReplaceRow = false;
     // A price item taken from the list also sets the row's part key.
     bool itemSetsPartKey = false;
+    // The line's part records and rows as the document's rules store them; each write checks
+    // in its transaction that the document is still open.
+    QStringList (*partNames)(db::Connection &, const ContentKey &) = nullptr;
+    QVariantMap (*partRecord)(db::Connection &, const ContentKey &, const QString &part) = nullptr;
+    void (*renamePart)(db::Connection &, const ContentKey &, const QString &part, const QString &name) = nullptr;
+    void (*deletePart)(db::Connection &, const ContentKey &, const QString &part) = nullptr;
+    void (*requireOpen)(db::Connection &, const QString &bill) = nullptr;
+    int (*maxRowOrder)(db::Connection &, const ContentKey &) = nullptr;
 };
 } // namespace sales
 
@@ -106,12 +115,9 @@ protected:
     virtual QString billNo() const = 0;
     virtual QString lineNo() const = 0;
     virtual bool editorOpen() const = 0; // the document may be changed
-    virtual QStringList storedPartNames() = 0;
-    virtual bool partStored(const QString &part) = 0;
-    virtual void renameStored(const QString &part, const QString &name) = 0;
-    virtual void deleteStored(const QString &part) = 0;
-    virtual void requireOpen() = 0; // throws sales::ContentRefused; inside the row transaction
-    virtual int maxRowOrder() = 0;
+    sales::ContentKey key() const { return {billNo(), lineNo()}; }
+    // The ticked part's stored record (columns by lower-case name); empty when none is stored.
+    QVariantMap partRecord(const QString &part);
     // After a rename or delete: the panel and rows shown again.
     virtual void partRenamed() = 0;
     virtual void partDeleted() = 0;

@@ -55,6 +55,12 @@ sales::ContentEditorTables orderTables()
     t.itemColumn = QStringLiteral("fstrStyle");
     t.groupColumn = QStringLiteral("fstr4");
     t.picksReplaceRow = true;
+    t.partNames = &sales::OrderPartNames;
+    t.partRecord = &sales::OrderPartRecord;
+    t.renamePart = &sales::RenameOrderPart;
+    t.deletePart = &sales::DeleteOrderPart;
+    t.requireOpen = &sales::RequireOpenOrder;
+    t.maxRowOrder = &sales::MaxOrderRowOrder;
     return t;
 }
 } // namespace
@@ -194,36 +200,6 @@ bool TMarket_OrderContent_DocuFrm::rowEditRefused()
 }
 
 // ---------------------------------------------------------------- the part list
-
-QStringList TMarket_OrderContent_DocuFrm::storedPartNames()
-{
-    return sales::OrderPartNames(CON(), key());
-}
-
-bool TMarket_OrderContent_DocuFrm::partStored(const QString &part)
-{
-    return !sales::OrderPartRecord(CON(), key(), part).isEmpty();
-}
-
-void TMarket_OrderContent_DocuFrm::renameStored(const QString &part, const QString &name)
-{
-    sales::RenameOrderPart(CON(), key(), part, name);
-}
-
-void TMarket_OrderContent_DocuFrm::deleteStored(const QString &part)
-{
-    sales::DeleteOrderPart(CON(), key(), part);
-}
-
-void TMarket_OrderContent_DocuFrm::requireOpen()
-{
-    sales::RequireOpenOrder(CON(), OrderBillNo);
-}
-
-int TMarket_OrderContent_DocuFrm::maxRowOrder()
-{
-    return sales::MaxOrderRowOrder(CON(), key());
-}
 
 void TMarket_OrderContent_DocuFrm::partRenamed()
 {

@@ -57,12 +57,6 @@ protected:
     QString billNo() const override { return OrderBillNo; }
     QString lineNo() const override { return OrderLineNo; }
     bool editorOpen() const override { return OrderOpen; }
-    QStringList storedPartNames() override;
-    bool partStored(const QString &part) override;
-    void renameStored(const QString &part, const QString &name) override;
-    void deleteStored(const QString &part) override;
-    void requireOpen() override;
-    int maxRowOrder() override;
     void partRenamed() override;
     void partDeleted() override;
     bool rowEditRefused() override;
@@ -77,5 +71,4 @@ private:
     void setPaperUnit(const QString &unit);
     void updateModeDisplay();
     QString businessType() const;
-    sales::OrderContentKey key() const { return {OrderBillNo, OrderLineNo}; }
 };

@@ -48,6 +48,12 @@ sales::ContentEditorTables quotationTables()
     t.groupColumn = QStringLiteral("fstr2");
     t.modeColumn = QStringLiteral("fstr1");
     t.itemSetsPartKey = true;
+    t.partNames = &sales::ContentPartNames;
+    t.partRecord = &sales::ContentPartRecord;
+    t.renamePart = &sales::RenameContentPart;
+    t.deletePart = &sales::DeleteContentPart;
+    t.requireOpen = &sales::RequireOpenQuotation;
+    t.maxRowOrder = &sales::MaxContentRowOrder;
     return t;
 }
 } // namespace
@@ -118,36 +124,6 @@ bool TMarket_QuotationContent_DocuFrm::eventFilter(QObject *watched, QEvent *eve
 }
 
 // ---------------------------------------------------------------- the part list
-
-QStringList TMarket_QuotationContent_DocuFrm::storedPartNames()
-{
-    return sales::ContentPartNames(CON(), key());
-}
-
-bool TMarket_QuotationContent_DocuFrm::partStored(const QString &part)
-{
-    return !sales::ContentPartRecord(CON(), key(), part).isEmpty();
-}
-
-void TMarket_QuotationContent_DocuFrm::renameStored(const QString &part, const QString &name)
-{
-    sales::RenameContentPart(CON(), key(), part, name);
-}
-
-void TMarket_QuotationContent_DocuFrm::deleteStored(const QString &part)
-{
-    sales::DeleteContentPart(CON(), key(), part);
-}
-
-void TMarket_QuotationContent_DocuFrm::requireOpen()
-{
-    sales::RequireOpenQuotation(CON(), QuoteBillNo);
-}
-
-int TMarket_QuotationContent_DocuFrm::maxRowOrder()
-{
-    return sales::MaxContentRowOrder(CON(), key());
-}
 
 void TMarket_QuotationContent_DocuFrm::partRenamed()
 {

@@ -122,12 +122,6 @@ protected:
     QString billNo() const override { return QuoteBillNo; }
     QString lineNo() const override { return QuoteLineNo; }
     bool editorOpen() const override { return QuoteOpen; }
-    QStringList storedPartNames() override;
-    bool partStored(const QString &part) override;
-    void renameStored(const QString &part, const QString &name) override;
-    void deleteStored(const QString &part) override;
-    void requireOpen() override;
-    int maxRowOrder() override;
     void partRenamed() override;
     void partDeleted() override;
     void cellPressedAt(int row, int column, const QPoint &at) override;
@@ -161,7 +155,6 @@ private:
     // False, with the refusal shown, when the quotation is no longer open.
     bool quotationOpenOrSay();
 
-    sales::ContentKey key() const { return {QuoteBillNo, QuoteLineNo}; }
     void setOpenState();
     // Parts file: the key-ups and clicks of the panel's boxes.
     bool partPanelEvent(QObject *watched, QEvent *event);

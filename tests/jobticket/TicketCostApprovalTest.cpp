@@ -7,7 +7,6 @@
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
-#include "core/Syst_SelCusUnt.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
 #include "jobticket/Manu_TicketCost_Rules.h"
 #include "jobticket/Manu_TicketParts.h"
@@ -18,6 +17,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "shell/UserDefine_CheckPopUnt.h"
 #include "tests/core/DocFixture.h"
+#include "tests/jobticket/TicketDriving.h"
 #include "tests/jobticket/TicketRights.h"
 #include "platform/widgets/DbEdit.h"
 #include "tests/support/GridTyping.h"
@@ -38,6 +38,9 @@
 #include <QToolButton>
 
 using testsupport::ScratchDb;
+using ticketdriving::answerName;
+using ticketdriving::clickPart;
+using ticketdriving::typeInto;
 using Kind = ScriptedDialogService::Kind;
 using State = db::DataSet::State;
 
@@ -163,38 +166,6 @@ void save(TManu_Printing_DocuFrm &w, ScriptedDialogService &dlg, const std::func
     if (approvalAnswer)
         approvalAnswer();
     QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
-}
-
-// Types into a box as a person does: a click puts the focus there, Ctrl+A selects what it holds.
-void typeInto(QLineEdit *box, const QString &text)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
-    testsupport::typeKeys(text);
-}
-
-// Clicks the part list's item of that name.
-void clickPart(TManu_Printing_DocuFrm &w, const QString &name)
-{
-    const auto items = w.PartChk->findItems(name, Qt::MatchExactly);
-    QVERIFY(!items.isEmpty());
-    QTest::mouseClick(w.PartChk->viewport(), Qt::LeftButton, {}, w.PartChk->visualItemRect(items.first()).center());
-}
-
-// The next modal is the name prompt: the name is typed, then OK.
-void answerName(ScriptedDialogService &dlg, const QString &name)
-{
-    dlg.onModal([name](QWidget *win) {
-        auto *p = qobject_cast<TSyst_SelCusFrm *>(win);
-        if (!p)
-            return int(QDialog::Rejected);
-        p->show();
-        p->NamesEdt->setFocus();
-        p->NamesEdt->selectAll();
-        QTest::keyClicks(p->NamesEdt, name);
-        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
-        return p->result();
-    });
 }
 
 // Opens the function menu with the mouse and clicks one of its items.

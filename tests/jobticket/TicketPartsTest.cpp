@@ -14,6 +14,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
 #include "tests/core/DocFixture.h"
+#include "tests/jobticket/TicketDriving.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -32,6 +33,9 @@
 #include <QToolButton>
 
 using testsupport::ScratchDb;
+using ticketdriving::answerName;
+using ticketdriving::clickPart;
+using ticketdriving::typeInto;
 using Kind = ScriptedDialogService::Kind;
 using State = db::DataSet::State;
 
@@ -96,26 +100,6 @@ QString savedTicket(TManu_Printing_DocuFrm &w, ScriptedDialogService &dlg)
     return no;
 }
 
-// Types into a box as a person does: a click puts the focus there, Ctrl+A selects what it holds.
-void typeInto(QLineEdit *box, const QString &text)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        testsupport::pressKey(Qt::Key_Backspace);
-    else
-        testsupport::typeKeys(text);
-}
-
-// Clicks the list item of that text (a click ticks or unticks it).
-void clickPart(TManu_Printing_DocuFrm &w, const QString &name)
-{
-    const auto items = w.PartChk->findItems(name, Qt::MatchExactly);
-    QVERIFY(!items.isEmpty());
-    w.PartChk->scrollToItem(items.first());
-    QTest::mouseClick(w.PartChk->viewport(), Qt::LeftButton, {}, w.PartChk->visualItemRect(items.first()).center());
-}
-
 void typePart(TManu_Printing_DocuFrm &w, const QString &name)
 {
     typeInto(w.Parts->Panel->ComboBox18, name);
@@ -133,22 +117,6 @@ void pickMaterial(ScriptedDialogService &dlg, const QString &id)
         if (!p->SelProductQry->locate(QStringLiteral("fstrProductID"), id))
             return int(QDialog::Rejected);
         testsupport::clickCell(p->SelGrd, p->SelProductQry->currentRow(), QStringLiteral("fstrProductName"));
-        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
-        return p->result();
-    });
-}
-
-// The next modal is the name prompt: the name is typed, then OK.
-void answerName(ScriptedDialogService &dlg, const QString &name)
-{
-    dlg.onModal([name](QWidget *win) {
-        auto *p = qobject_cast<TSyst_SelCusFrm *>(win);
-        if (!p)
-            return int(QDialog::Rejected);
-        p->show();
-        p->NamesEdt->setFocus();
-        p->NamesEdt->selectAll();
-        QTest::keyClicks(p->NamesEdt, name);
         QTest::mouseClick(p->BtnOk, Qt::LeftButton);
         return p->result();
     });
