@@ -32,13 +32,6 @@ using db::DataSet;
 using Frm = TMarket_ContentEditor_BaseFrm;
 
 namespace {
-template<class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QString textOf(const DataSet &d, const QString &field)
 {
     return d.value(field).toString().trimmed();

@@ -94,6 +94,14 @@ public:
     QString SelectedPart() const;
     QStringList ListedParts() const;
 
+    // A widget or action made with its component name.
+    template<class W>
+    static W *named(W *w, const char *name)
+    {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    }
+
 protected:
     TMarket_ContentEditor_BaseFrm(const sales::ContentEditorTables &tables, QWidget *parent);
 

@@ -28,13 +28,6 @@
 using db::DataSet;
 
 namespace {
-template<class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 // A stored figure as its box shows it: empty for none.
 QString figureText(const QVariant &v)
 {

@@ -26,15 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-template<class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-} // namespace
-
-namespace {
 sales::ContentEditorTables quotationTables()
 {
     sales::ContentEditorTables t;

@@ -34,13 +34,6 @@ using Frm = TMarket_QuotationContent_DocuFrm;
 using costing::PartPanel;
 
 namespace {
-template<class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 // A box of the panel: its control, the costing panel's text and the record's column.
 struct BoxField
 {
