@@ -469,7 +469,6 @@ void TManu_Printing_DocuFrm::SaveCommand()
 {
     if (!master()->isEditing())
         return;
-    SaveFromCommand = true;
     if (!AskYesNo(QStringLiteral("确定保存单据吗？")))
         return;
     const bool mark = UnsavedMark;
@@ -479,7 +478,6 @@ void TManu_Printing_DocuFrm::SaveCommand()
         UnsavedMark = mark;
         return;
     }
-    SaveFromCommand = false;
     ApplyEditRight();
 }
 
@@ -514,9 +512,9 @@ void TManu_Printing_DocuFrm::onSaveChecks(DataSet &ds)
         const RouteText route = StoredRouteText(*MasterDetailDataSet1->Connection, ticketNo());
         ds.setValue(QStringLiteral("fstrFlow"), route.flow);
         ds.setValue(QStringLiteral("fdbl2"), route.namedRows);
-        if (SaveFromCommand)
-            costTotalAndApproval(ds);
-        SaveFromCommand = false;
+        // Every post of the ticket stores its cost: the save command's, the close question's
+        // and the part and process commands' that store a new ticket before its rows.
+        costTotalAndApproval(ds);
     }
 }
 
@@ -616,7 +614,6 @@ void TManu_Printing_DocuFrm::closeEvent(QCloseEvent *event)
         }
     }
     UnsavedMark = false;
-    SaveFromCommand = false;
     TVazozodarir_OperationDocuFrm::closeEvent(event);
 }
 
@@ -748,6 +745,8 @@ void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
             return;
         }
         tx->commit();
+        // The approval the post decided is asked now that nothing is held open.
+        askDeferredCostApproval();
         m.edit();
     }
     OpenDetailSets();

@@ -74,11 +74,12 @@ public:
 
     // Set from the new-ticket defaults until the save command posts or the window closes.
     bool UnsavedMark = false;
-    // The next post of the header counts as coming from the save command.
-    bool SaveFromCommand = false;
 
     // Save command: asks, then posts (the save rules run in the header's before-post).
     void SaveCommand();
+    // A part command stored its rows: the ticket's cost and approval follow at once, as a save
+    // of the header runs them (the header's other changes still wait for the save).
+    void PartRowsStored();
     // "单据完工" / "消审单据": asks "确定 <caption> 操作吗?" and runs the base audit or un-audit.
     void FinishCommand();
     QString finishCaption() const;
@@ -162,16 +163,21 @@ private:
     void buildMaterialCommands();
     // The print formats, the manager audit and the function menu's states.
     void buildApprovalCommands();
-    // The cost total and approval of a save through the save command: runs before the save's
-    // transaction; the requests it decides go out once the save is stored.
+    // The cost total and approval of every post of the ticket: runs before the save's
+    // transaction; the requests it decides go out once the save is stored. A post inside a
+    // caller's transaction (the order pull) leaves the approval window until that commits.
     void costTotalAndApproval(db::DataSet &ds);
     void sendCostApproval();
+    void askDeferredCostApproval();
     struct CostHandOff
     {
         QString ticket, model;
         bool temporary = false;
     };
+    // The approval window over the ticket's hand-off rows; the hand-off when it was confirmed.
+    std::optional<CostHandOff> askCostApproval(const QString &ticket, const QString &model);
     std::optional<CostHandOff> m_costHandOff;
+    std::optional<CostHandOff> m_costAskLater;
     rpt::Report *m_report = nullptr;
     bool lineGridEditable() const;
     // Opens a registered window beside this one, modally, once fill has filled it.

@@ -71,6 +71,7 @@ void TManu_Printing_DocuFrm::costTotalAndApproval(DataSet &ds)
     const double cost = TicketCost(con, no);
     ds.setValue(QStringLiteral("fdbl1"), cost);
     ds.setValue(QStringLiteral("FBIT5"), 1);
+    m_costAskLater.reset();
     if (!OptionOn(QStringLiteral("XsCbm10")))
         return;
     const std::optional<CostModel> model = TicketCostModel(con);
@@ -82,21 +83,66 @@ void TManu_Printing_DocuFrm::costTotalAndApproval(DataSet &ds)
     ds.setValue(QStringLiteral("FBIT5"), 0);
     // Only this ticket's hand-off rows are replaced: other workstations hand over their own.
     WriteCostHandOff(con, no, *model, CostDifferenceMemo(cost, sales));
+    if (con.inTransaction()) {
+        // No modal window while a caller holds a transaction open.
+        m_costAskLater = CostHandOff{no, model->id, false};
+        return;
+    }
+    m_costHandOff = askCostApproval(no, model->id);
+    if (m_costHandOff && m_costHandOff->temporary)
+        ds.setValue(QStringLiteral("FBIT5"), 1);
+}
+
+void TManu_Printing_DocuFrm::PartRowsStored()
+{
+    DataSet &m = *master();
+    // A ticket not stored yet runs the step when its header is posted.
+    if (!isVisible() || !m.isActive() || m.isEmpty() || m.state() == DataSet::State::Insert)
+        return;
+    if (!m.isEditing())
+        m.edit();
+    m_costHandOff.reset();
+    costTotalAndApproval(m);
+    StoreTicketCost(*MasterDetailDataSet1->Connection, ticketNo(), m.fieldByName(QStringLiteral("fdbl1"))->asFloat(),
+                    m.fieldByName(QStringLiteral("FBIT5"))->asBoolean());
+    sendCostApproval();
+}
+
+std::optional<TManu_Printing_DocuFrm::CostHandOff> TManu_Printing_DocuFrm::askCostApproval(const QString &ticket,
+                                                                                             const QString &model)
+{
     QWidget *pop = EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckPopFrm"));
     int tag = 0;
-    if (!pop || !QMetaObject::invokeMethod(pop, "confirmModels", Qt::DirectConnection, Q_RETURN_ARG(int, tag), Q_ARG(QString, no))) {
+    if (!pop || !QMetaObject::invokeMethod(pop, "confirmModels", Qt::DirectConnection, Q_RETURN_ARG(int, tag), Q_ARG(QString, ticket))) {
         ShowMsg(QStringLiteral("审批窗口不可用，单据未送审"));
-        return;
+        return std::nullopt;
     }
     if (tag != 1)
-        return;
-    CostHandOff h{no, model->id, false};
+        return std::nullopt;
+    CostHandOff h{ticket, model, false};
     const auto *temporary = pop->findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
-    if (temporary && temporary->isChecked() && OptionOn(QStringLiteral("YbszCbm16"))) {
-        h.temporary = true;
-        ds.setValue(QStringLiteral("FBIT5"), 1);
+    h.temporary = temporary && temporary->isChecked() && OptionOn(QStringLiteral("YbszCbm16"));
+    return h;
+}
+
+void TManu_Printing_DocuFrm::askDeferredCostApproval()
+{
+    if (!m_costAskLater)
+        return;
+    const CostHandOff later = *m_costAskLater;
+    m_costAskLater.reset();
+    m_costHandOff = askCostApproval(later.ticket, later.model);
+    if (m_costHandOff && m_costHandOff->temporary) {
+        // The header is stored already: the temporary pass approves it in place.
+        widgets::guarded([&] {
+            SetTicketCostApproved(*MasterDetailDataSet1->Connection, later.ticket);
+            DataSet &m = *master();
+            if (!m.isEditing())
+                m.edit();
+            m.setValue(QStringLiteral("FBIT5"), 1);
+        });
     }
-    m_costHandOff = h;
+    sendCostApproval();
 }
 
 void TManu_Printing_DocuFrm::sendCostApproval()

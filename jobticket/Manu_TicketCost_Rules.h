@@ -35,6 +35,12 @@ void WriteCostHandOff(db::Connection &con, const QString &ticket, const CostMode
 // recorded, without finishing the ticket.
 void RecordCostTemporaryPass(db::Connection &con, const QString &userName, const QString &ticket, const QString &modelId);
 
+// Stores the ticket's cost amount and cost approval alone (the header's other columns wait for
+// its save).
+void StoreTicketCost(db::Connection &con, const QString &ticket, double cost, bool approved);
+// Stores the ticket as cost approved (a temporary pass given after its header was stored).
+void SetTicketCostApproved(db::Connection &con, const QString &ticket);
+
 // The production manager's release: stored only on an unfinished ticket not yet released, with
 // the operation log row; false when nothing was stored.
 bool ManagerAudit(db::Connection &con, const QString &ticket, const QString &userName, const QDateTime &when);

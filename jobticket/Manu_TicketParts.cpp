@@ -486,6 +486,7 @@ void TManu_TicketParts::SavePart()
     p->KlQtyEdt->setText(written.cutSheets);
     narrowSets(part);
     reopenPartGrid(part);
+    m_window->PartRowsStored();
 }
 
 // ---------------------------------------------------------------- rename, delete, copy
@@ -514,6 +515,7 @@ void TManu_TicketParts::RenamePart()
             list->item(i)->setText(name);
     narrowSets(name);
     reopenPartGrid(name);
+    m_window->PartRowsStored();
 }
 
 void TManu_TicketParts::DeletePart()
@@ -536,6 +538,7 @@ void TManu_TicketParts::DeletePart()
     narrowSets(QString());
     Panel->clearFigures();
     UpdateDisplay();
+    m_window->PartRowsStored();
 }
 
 void TManu_TicketParts::CopyPart()
@@ -559,6 +562,7 @@ void TManu_TicketParts::CopyPart()
     item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     partwords::Remember(name);
+    m_window->PartRowsStored();
 }
 
 // ---------------------------------------------------------------- figures

@@ -2,52 +2,32 @@
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
-#include "core/FormOpener.h"
 #include "core/LoginContext.h"
-#include "core/PartWords.h"
-#include "core/Syst_SelCusUnt.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "core/costing/CostingNumbers.h"
 #include "masterdata/Choice_SelProductFrm.h"
-#include "masterdata/Choice_Technics.h"
 #include "platform/data/Connection.h"
-#include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using db::DataSet;
 
 namespace {
-template<class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QString rowText(const DataSet &d, const char *field)
-{
-    return d.value(QLatin1String(field)).toString().trimmed();
-}
-
 // A stored figure as its box shows it: empty for none.
 QString figureText(const QVariant &v)
 {
@@ -55,55 +35,34 @@ QString figureText(const QVariant &v)
 }
 
 const QString kStrictFlowText = QStringLiteral("已经启用严格销售流程,不能中途修改单据");
+
+sales::ContentEditorTables orderTables()
+{
+    sales::ContentEditorTables t;
+    t.rowsSql = sales::OrderContentRowsSql();
+    t.billParam = QStringLiteral("ywd");
+    t.lineParam = QStringLiteral("xh");
+    t.billColumn = QStringLiteral("YWD");
+    t.lineColumn = QStringLiteral("fstrYWDXh");
+    t.orderColumn = QStringLiteral("fintOrder");
+    t.itemColumn = QStringLiteral("fstrStyle");
+    t.groupColumn = QStringLiteral("fstr4");
+    t.picksReplaceRow = true;
+    t.partNames = &sales::OrderPartNames;
+    t.partRecord = &sales::OrderPartRecord;
+    t.renamePart = &sales::RenameOrderPart;
+    t.deletePart = &sales::DeleteOrderPart;
+    t.requireOpen = &sales::RequireOpenOrder;
+    t.maxRowOrder = &sales::MaxOrderRowOrder;
+    return t;
+}
 } // namespace
 
-TMarket_OrderContent_DocuFrm::TMarket_OrderContent_DocuFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
+TMarket_OrderContent_DocuFrm::TMarket_OrderContent_DocuFrm(QWidget *parent)
+    : TMarket_ContentEditor_BaseFrm(orderTables(), parent)
 {
     setObjectName(QStringLiteral("Market_OrderContent_DocuFrm"));
-    setWindowTitle(QStringLiteral("具体内容"));
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    auto *body = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    auto *nameRow = new QHBoxLayout;
-    ComboBox18 = named(new QComboBox(this), "ComboBox18");
-    ComboBox18->setEditable(true);
-    ComboBox18->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox18->setMinimumWidth(140);
-    ComboBox18->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
-    SpeedButton3 = named(new QToolButton(this), "SpeedButton3");
-    SpeedButton3->setText(QStringLiteral("+"));
-    SpeedButton3->setToolTip(QStringLiteral("增加部件"));
-    nameRow->addWidget(ComboBox18, 1);
-    nameRow->addWidget(SpeedButton3);
-    left->addLayout(nameRow);
-    left->addWidget(new QLabel(QStringLiteral("部件列表"), this));
-    CheckListBox1 = named(new QListWidget(this), "CheckListBox1");
-    CheckListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    CheckListBox1->setMaximumWidth(200);
-    left->addWidget(CheckListBox1, 1);
-    body->addLayout(left);
-    PartPnl = named(new QGroupBox(this), "PartPnl");
-    buildPartPanel();
-    body->addWidget(PartPnl, 1);
-    root->addLayout(body, 2);
-    auto *grid = new QWidget(this);
-    buildProcessGrid(grid);
-    root->addWidget(grid, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QdBtn = named(new QPushButton(QStringLiteral("确定"), this), "QdBtn");
-    CancelBtn = named(new QPushButton(QStringLiteral("取消"), this), "CancelBtn");
-    for (QPushButton *b : {QdBtn, CancelBtn}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
-    PartPop = new QMenu(this);
-    RenameItm = named(PartPop->addAction(QStringLiteral("修改部件")), "RenameItm");
-    DeleteItm = named(PartPop->addAction(QStringLiteral("删除部件")), "DeleteItm");
-    NamePop = new QMenu(this);
-    ForgetItm = named(NamePop->addAction(QStringLiteral("删除")), "ForgetItm");
+    buildEditor(2);
     resize(900, 560);
     FormCreate();
 }
@@ -186,97 +145,37 @@ void TMarket_OrderContent_DocuFrm::buildPartPanel()
     v->addStretch(1);
 }
 
-void TMarket_OrderContent_DocuFrm::buildProcessGrid(QWidget *host)
+void TMarket_OrderContent_DocuFrm::addRowColumns()
 {
-    auto *v = new QVBoxLayout(host);
-    v->setContentsMargins(0, 0, 0, 0);
-    PQry = new db::Query(this);
-    PQry->setSql(sales::OrderContentRowsSql());
-    PQry->setCachedUpdates(true);
-    PGrdEh = named(new widgets::DataGrid(host), "PGrdEh");
-    PGrdEh->setContextMenuPolicy(Qt::CustomContextMenu);
-    v->addWidget(PGrdEh);
-    auto add = [this](const char *field, const char *title, int width, bool readOnly) {
-        widgets::GridColumn *c = PGrdEh->addColumn(QLatin1String(field), QString::fromUtf8(title), width);
-        c->setReadOnly(readOnly);
-        return c;
-    };
-    widgets::EditButton plus;
-    plus.style = widgets::EditButtonStyle::Plus;
-    plus.shortcut = QKeySequence(Qt::Key_F2);
-    widgets::EditButton list;
-    list.shortcut = QKeySequence(Qt::Key_F2);
-    add("fstrBj", "部件", 90, true);
-    add("fstrGx", "工序名称", 100, true)->addEditButton(plus);
-    add("fstrStyle", "规格", 110, true)->addEditButton(list);
-    add("FstrMemo", "内容", 160, false);
-    add("fbitLl", "来料", 40, false)->setCheckBoxes(true);
-    add("fstrProductName", "材料名称", 130, true)->addEditButton(plus);
-    add("fstrProductStyle", "材料规格", 90, true);
-    PGrdEh->setDataSet(PQry);
-    GridPop = new QMenu(this);
-    AddRowItm = named(GridPop->addAction(QStringLiteral("增加")), "AddRowItm");
-    DelRowItm = named(GridPop->addAction(QStringLiteral("删除")), "DelRowItm");
-    ItemLst = named(new QListWidget(this), "ItemLst");
-    ItemLst->setWindowFlags(Qt::ToolTip);
-    ItemLst->hide();
+    addRowColumn("fstrBj", "部件", 90, true);
+    addPickerButton(addRowColumn("fstrGx", "工序名称", 100, true));
+    addListButton(addRowColumn("fstrStyle", "规格", 110, true));
+    addRowColumn("FstrMemo", "内容", 160, false);
+    addRowColumn("fbitLl", "来料", 40, false)->setCheckBoxes(true);
+    addPickerButton(addRowColumn("fstrProductName", "材料名称", 130, true));
+    addRowColumn("fstrProductStyle", "材料规格", 90, true);
 }
 
-void TMarket_OrderContent_DocuFrm::onFormCreate()
+void TMarket_OrderContent_DocuFrm::wireEditor()
 {
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { AddPart(); });
-    // A click on a name ticks it alone; a click on the tick box sets or clears that tick.
-    connect(CheckListBox1, &QListWidget::itemPressed, this, [this](QListWidgetItem *item) { m_pressedState = item->checkState(); });
-    connect(CheckListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        if (item->checkState() == m_pressedState)
-            tickOnly(item);
-        SelectPart();
-    });
-    connect(CheckListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (OrderOpen)
-            PartPop->popup(CheckListBox1->viewport()->mapToGlobal(at));
-    });
-    connect(ComboBox18->lineEdit(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { NamePop->popup(ComboBox18->lineEdit()->mapToGlobal(at)); });
-    connect(RenameItm, &QAction::triggered, this, [this] { RenamePart(); });
-    connect(DeleteItm, &QAction::triggered, this, [this] { DeletePart(); });
-    connect(ForgetItm, &QAction::triggered, this, [this] { ForgetName(); });
     connect(Button5, &QPushButton::clicked, this, [this] { SavePart(); });
     connect(PaperBtn, &QToolButton::clicked, this, [this] { PickPaper(); });
     connect(QdBtn, &QPushButton::clicked, this, [this] { Confirm(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{RadioButton4, RadioButton5, CheckBox1})
         connect(b, &QAbstractButton::toggled, this, [this] { updateModeDisplay(); });
-    wireProcessGrid();
 }
 
 void TMarket_OrderContent_DocuFrm::onFormShow()
 {
-    ComboBox18->clear();
-    ComboBox18->addItems(partwords::Words());
-    ComboBox18->setEditText(QString());
-    m_filling = true;
-    CheckListBox1->clear();
-    for (const QString &name : sales::OrderPartNames(CON(), key())) {
-        auto *item = new QListWidgetItem(name, CheckListBox1);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    m_filling = false;
+    fillNamesAndParts(QString());
     ItemLst->hide();
     // The editable parts of a closed order are off.
     SpeedButton3->setEnabled(OrderOpen);
     PGrdEh->setEnabled(OrderOpen);
     for (QAction *a : {RenameItm, DeleteItm})
         a->setEnabled(OrderOpen);
-    PQry->close();
-    PQry->setConnection(&CON());
-    PQry->setParam(QStringLiteral("ywd"), OrderBillNo);
-    PQry->setParam(QStringLiteral("xh"), OrderLineNo);
-    PQry->open();
-    m_maxOrder = sales::MaxOrderRowOrder(CON(), key());
-    m_catalogue = sales::LoadProcessCatalogue(CON());
-    showRowsOfPart();
+    openRows();
+    processRowsChanged();
     updateModeDisplay();
 }
 
@@ -285,22 +184,7 @@ QString TMarket_OrderContent_DocuFrm::businessType() const
     return Option(QStringLiteral("YbszCbm17")).trimmed();
 }
 
-bool TMarket_OrderContent_DocuFrm::write(const std::function<void()> &fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const sales::ContentRefused &e) {
-        ShowMsg(e.message());
-    } catch (const NumberTextError &e) {
-        ShowMsg(e.message());
-    } catch (const db::DbError &e) {
-        ShowErrorBox(e.message());
-    }
-    return false;
-}
-
-bool TMarket_OrderContent_DocuFrm::strictFlowRefused()
+bool TMarket_OrderContent_DocuFrm::rowEditRefused()
 {
     if (!OptionOn(QStringLiteral("YbszCbm8")))
         return false;
@@ -310,30 +194,20 @@ bool TMarket_OrderContent_DocuFrm::strictFlowRefused()
 
 // ---------------------------------------------------------------- the part list
 
-QString TMarket_OrderContent_DocuFrm::SelectedPart() const
+void TMarket_OrderContent_DocuFrm::partRenamed()
 {
-    for (int i = 0; i < CheckListBox1->count(); ++i)
-        if (CheckListBox1->item(i)->checkState() == Qt::Checked)
-            return CheckListBox1->item(i)->text().trimmed();
-    return {};
+    reloadRows();
 }
 
-QStringList TMarket_OrderContent_DocuFrm::ListedParts() const
+void TMarket_OrderContent_DocuFrm::partDeleted()
 {
-    QStringList names;
-    for (int i = 0; i < CheckListBox1->count(); ++i)
-        names << CheckListBox1->item(i)->text().trimmed();
-    return names;
+    clearPanel();
+    reloadRows();
 }
 
-void TMarket_OrderContent_DocuFrm::tickOnly(QListWidgetItem *item)
+bool TMarket_OrderContent_DocuFrm::bookletPart() const
 {
-    m_filling = true;
-    for (int i = 0; i < CheckListBox1->count(); ++i)
-        CheckListBox1->item(i)->setCheckState(CheckListBox1->item(i) == item ? Qt::Checked : Qt::Unchecked);
-    if (item)
-        CheckListBox1->setCurrentItem(item);
-    m_filling = false;
+    return CheckBox1->isChecked();
 }
 
 void TMarket_OrderContent_DocuFrm::clearPanel()
@@ -351,45 +225,22 @@ void TMarket_OrderContent_DocuFrm::clearPanel()
 void TMarket_OrderContent_DocuFrm::AddPart()
 {
     CheckBox1->setChecked(false);
-    const QString name = ComboBox18->currentText().trimmed();
-    if (name.isEmpty())
+    if (!listTypedName())
         return;
-    if (name.contains(QLatin1Char('-'))) {
-        ShowMsg(QStringLiteral("不能输入\"-\""));
-        return;
-    }
-    QListWidgetItem *item = nullptr;
-    for (int i = 0; i < CheckListBox1->count() && !item; ++i)
-        if (CheckListBox1->item(i)->text().trimmed() == name)
-            item = CheckListBox1->item(i);
-    if (!item) {
-        m_filling = true;
-        item = new QListWidgetItem(name, CheckListBox1);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        m_filling = false;
-    }
-    partwords::Remember(name);
-    if (ComboBox18->findText(name) < 0)
-        ComboBox18->addItem(name);
-    tickOnly(item);
     clearPanel();
-    showRowsOfPart();
+    processRowsChanged();
 }
 
 void TMarket_OrderContent_DocuFrm::SelectPart()
 {
-    int ticked = 0;
-    for (int i = 0; i < CheckListBox1->count(); ++i)
-        ticked += CheckListBox1->item(i)->checkState() == Qt::Checked ? 1 : 0;
-    if (ticked > 1)
-        tickOnly(CheckListBox1->currentItem());
+    keepOneTicked();
     const QString part = SelectedPart();
     const QVariantMap record = part.isEmpty() ? QVariantMap() : sales::OrderPartRecord(CON(), key(), part);
     if (record.isEmpty())
         clearPanel();
     else
         loadPart(record);
-    showRowsOfPart();
+    processRowsChanged();
 }
 
 void TMarket_OrderContent_DocuFrm::loadPart(const QVariantMap &r)
@@ -435,7 +286,7 @@ void TMarket_OrderContent_DocuFrm::updateModeDisplay()
 
 void TMarket_OrderContent_DocuFrm::SavePart()
 {
-    if (strictFlowRefused())
+    if (rowEditRefused())
         return;
     const QString part = SelectedPart();
     if (part.isEmpty()) {
@@ -476,55 +327,6 @@ void TMarket_OrderContent_DocuFrm::SavePart()
     });
 }
 
-void TMarket_OrderContent_DocuFrm::RenamePart()
-{
-    const QString part = SelectedPart();
-    if (part.isEmpty()) {
-        ShowMsg(QStringLiteral("请选择要修改的部件"));
-        return;
-    }
-    QString name = part;
-    if (!TSyst_SelCusFrm::Ask(QStringLiteral("修改部件"), name) || name.trimmed() == part)
-        return;
-    QStringList others = ListedParts();
-    others.removeAll(part);
-    if (const QString why = partwords::NameRefusal(name, others); !why.isEmpty()) {
-        ShowMsg(why);
-        return;
-    }
-    if (!write([&] { sales::RenameOrderPart(CON(), key(), part, name); }))
-        return;
-    for (int i = 0; i < CheckListBox1->count(); ++i)
-        if (CheckListBox1->item(i)->text().trimmed() == part)
-            CheckListBox1->item(i)->setText(name.trimmed());
-    reloadRows();
-}
-
-void TMarket_OrderContent_DocuFrm::DeletePart()
-{
-    const QString part = SelectedPart();
-    if (part.isEmpty()) {
-        ShowMsg(QStringLiteral("请选择要删除的部件"));
-        return;
-    }
-    if (!write([&] { sales::DeleteOrderPart(CON(), key(), part); }))
-        return;
-    for (int i = CheckListBox1->count() - 1; i >= 0; --i)
-        if (CheckListBox1->item(i)->text().trimmed() == part)
-            delete CheckListBox1->takeItem(i);
-    clearPanel();
-    reloadRows();
-}
-
-void TMarket_OrderContent_DocuFrm::ForgetName()
-{
-    write([this] { partwords::Forget(ComboBox18->currentText()); });
-    const int at = ComboBox18->findText(ComboBox18->currentText().trimmed());
-    if (at >= 0)
-        ComboBox18->removeItem(at);
-    ComboBox18->setEditText(QString());
-}
-
 void TMarket_OrderContent_DocuFrm::PickPaper()
 {
     auto *picker = qobject_cast<TChoice_SelProductFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_SelProductFrm")));
@@ -557,168 +359,20 @@ void TMarket_OrderContent_DocuFrm::Confirm()
 
 // ---------------------------------------------------------------- process rows
 
-void TMarket_OrderContent_DocuFrm::wireProcessGrid()
+void TMarket_OrderContent_DocuFrm::newRowDefaults(DataSet &d)
 {
-    PQry->on(DataSet::Event::NewRecord, [this](DataSet &d) {
-        d.setValue(QStringLiteral("YWD"), OrderBillNo);
-        d.setValue(QStringLiteral("fstrYWDXh"), OrderLineNo);
-        d.setValue(QStringLiteral("fintOrder"), ++m_maxOrder);
-        d.setValue(QStringLiteral("fstrBj"), processPartKey());
-        d.setValue(QStringLiteral("fbitLl"), 0);
-    });
-    PQry->on(DataSet::Event::AfterPost, [this](DataSet &) {
-        if (!m_batch)
-            storeRows();
-    });
-    PQry->on(DataSet::Event::AfterDelete, [this](DataSet &) {
-        if (!m_batch)
-            storeRows();
-    });
-    connect(PGrdEh, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (OrderOpen)
-            GridPop->popup(PGrdEh->mapToGlobal(at));
-    });
-    connect(AddRowItm, &QAction::triggered, this, [this] {
-        if (!strictFlowRefused() && rowCommandAllowed()) {
-            PQry->append();
-            PGrdEh->setFocus();
-        }
-    });
-    connect(DelRowItm, &QAction::triggered, this, [this] {
-        if (!strictFlowRefused() && rowCommandAllowed(false) && !PQry->isEmpty())
-            PQry->deleteRecord();
-    });
-    connect(PGrdEh, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
-        const QString field = PGrdEh->column(column)->fieldName();
-        if (field == QLatin1String("fstrGx"))
-            PickProcesses();
-        else if (field == QLatin1String("fstrStyle"))
-            ShowItemList();
-        else if (field == QLatin1String("fstrProductName"))
-            PickRowMaterial();
-    });
-    connect(PGrdEh, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) { ItemLst->hide(); });
-    connect(ItemLst, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { TakeItem(item->text()); });
+    d.setValue(QStringLiteral("fbitLl"), 0);
+}
+
+void TMarket_OrderContent_DocuFrm::otherEditButton(const QString &field)
+{
+    if (field == QLatin1String("fstrProductName"))
+        PickRowMaterial();
 }
 
 QString TMarket_OrderContent_DocuFrm::processPartKey() const
 {
-    const QString part = SelectedPart();
-    const QString sides = BmEdt->currentText().trimmed();
-    return sides.isEmpty() ? part : part + QLatin1Char('-') + sides;
-}
-
-void TMarket_OrderContent_DocuFrm::showRowsOfPart()
-{
-    if (!PQry->isActive())
-        return;
-    PQry->checkBrowseMode();
-    const QString part = SelectedPart();
-    // The rows of the ticked part; every row of the line while none is ticked.
-    PQry->setFilterFunction([part](const DataSet &d) {
-        return part.isEmpty() || partwords::PartOfKey(d.value(QStringLiteral("fstrBj")).toString()) == part;
-    });
-    PQry->setFiltered(true);
-    PQry->first();
-    ItemLst->hide();
-}
-
-bool TMarket_OrderContent_DocuFrm::rowCommandAllowed(bool needsRecord)
-{
-    const QString part = SelectedPart();
-    if (part.isEmpty()) {
-        ShowMsg(QStringLiteral("请选择部件"));
-        return false;
-    }
-    if (needsRecord && sales::OrderPartRecord(CON(), key(), part).isEmpty()) {
-        ShowMsg(QStringLiteral("请保存部件信息"));
-        return false;
-    }
-    return true;
-}
-
-void TMarket_OrderContent_DocuFrm::storeRows()
-{
-    try {
-        db::Transaction tx(CON());
-        sales::RequireOpenOrder(CON(), OrderBillNo);
-        PQry->applyUpdates();
-        tx.commit();
-    } catch (const sales::ContentRefused &e) {
-        reloadRows();
-        ShowMsg(e.message());
-    } catch (const db::DbError &e) {
-        reloadRows();
-        ShowErrorBox(e.message());
-    }
-}
-
-void TMarket_OrderContent_DocuFrm::reloadRows()
-{
-    PQry->cancelUpdates();
-    PQry->refresh();
-    m_maxOrder = sales::MaxOrderRowOrder(CON(), key());
-    showRowsOfPart();
-}
-
-void TMarket_OrderContent_DocuFrm::PickProcesses()
-{
-    if (!rowCommandAllowed())
-        return;
-    auto *picker = qobject_cast<TChoice_Technics1Frm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_Technics1Frm")));
-    if (!picker)
-        return;
-    picker->setWindowTitle(QStringLiteral("工序"));
-    picker->SampleBook = CheckBox1->isChecked();
-    if (DialogService::current().execModal(picker) != QDialog::Accepted)
-        return;
-    const QList<QVariantMap> picks = picker->tickedRows();
-    if (picks.isEmpty())
-        return;
-    // The picks replace the row the button was pressed on: they are appended, then that row goes.
-    PQry->checkBrowseMode();
-    const bool hadRows = !PQry->isEmpty();
-    const int current = PQry->recNo();
-    m_batch = true;
-    auto batchEnds = qScopeGuard([this] { m_batch = false; });
-    for (const QVariantMap &pick : picks) {
-        PQry->append();
-        PQry->setValue(QStringLiteral("fstrGx"), pick.value(QStringLiteral("fstrGxName")).toString().trimmed());
-        PQry->setValue(QStringLiteral("fstr4"), pick.value(QStringLiteral("Fstrtype")).toString().trimmed());
-        PQry->setValue(QStringLiteral("fstrStyle"), pick.value(QStringLiteral("Fstr1")).toString().trimmed());
-        PQry->post();
-    }
-    if (hadRows) {
-        PQry->setRecNo(current);
-        PQry->deleteRecord();
-    }
-    batchEnds.dismiss();
-    m_batch = false;
-    storeRows();
-}
-
-void TMarket_OrderContent_DocuFrm::ShowItemList()
-{
-    if (!rowCommandAllowed() || PQry->isEmpty())
-        return;
-    ItemLst->clear();
-    for (const sales::CatalogueItem *i : m_catalogue.offered(rowText(*PQry, "fstrGx"), CheckBox1->isChecked()))
-        new QListWidgetItem(i->item, ItemLst);
-    ItemLst->setFixedWidth(std::max(PGrdEh->column(PGrdEh->currentColumn())->width(), 120));
-    ItemLst->setFixedHeight(std::min(ItemLst->count(), 8) * 18 + 4);
-    ItemLst->move(QCursor::pos() + QPoint(0, 12));
-    ItemLst->show();
-}
-
-void TMarket_OrderContent_DocuFrm::TakeItem(const QString &item)
-{
-    ItemLst->hide();
-    if (PQry->isEmpty())
-        return;
-    if (!PQry->isEditing())
-        PQry->edit();
-    PQry->setValue(QStringLiteral("fstrStyle"), item);
-    PQry->post();
+    return partKeyWithSides(BmEdt->currentText());
 }
 
 void TMarket_OrderContent_DocuFrm::PickRowMaterial()

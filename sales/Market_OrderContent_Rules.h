@@ -3,6 +3,7 @@
 // (Sale_YWDControlGx) and process rows (Sale_YWDGx) of one order line read, saved, renamed and
 // deleted, each write in one transaction that first checks the order is still open; the summary
 // the order line takes back; and whether the order holds quotation content staged but not bound.
+#include "sales/Market_QuotationContent_Rules.h"
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -15,12 +16,9 @@ class Connection;
 
 namespace sales {
 
-// The order line whose content is edited.
-struct OrderContentKey
-{
-    QString bill; // YWD
-    QString line; // fstrYWDXh: the line's fintOrder as text
-};
+// The order line whose content is edited: bill YWD, line fstrYWDXh (the line's fintOrder as
+// text).
+using OrderContentKey = ContentKey;
 
 // The part columns the order's editor writes.
 const QStringList &OrderPartColumns();

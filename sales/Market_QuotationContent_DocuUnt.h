@@ -2,14 +2,12 @@
 // "具体内容": the parts of one quotation line (paper, sizes, sides, colours, sheets, spoilage)
 // and the processes priced for them. Parts and process rows are written as the user works;
 // OK hands a summary and the totals back to the quotation line, cancel leaves the line as it was.
-// The window is split: the part list and its commands here, the part panel's boxes and figures in
-// Market_QuotationContent_Parts.cpp, the process rows in Market_QuotationContent_Processes.cpp.
-#include "core/FormatAllBillEdtFrm.h"
+// The part list and the process grid are the shared content editor's (Market_ContentEditor_Base.h);
+// the part commands here, the part panel's boxes and figures in Market_QuotationContent_Parts.cpp,
+// the pricing of the process rows in Market_QuotationContent_Processes.cpp.
 #include "core/costing/PartPanel.h"
-#include "sales/Market_QuotationContent_Rules.h"
+#include "sales/Market_ContentEditor_Base.h"
 #include <QHash>
-#include <QSet>
-#include <functional>
 
 class QBoxLayout;
 class QCheckBox;
@@ -31,7 +29,7 @@ namespace widgets {
 class DataGrid;
 }
 
-class TMarket_QuotationContent_DocuFrm : public TVazozodarir_FormatAllBillEdtFrm
+class TMarket_QuotationContent_DocuFrm : public TMarket_ContentEditor_BaseFrm
 {
     Q_OBJECT
 public:
@@ -45,17 +43,10 @@ public:
     QString CustomerClass; // read at each showing
     QString PaperId;
 
-    // ---- top: part name and part list ----
-    QComboBox *ComboBox18 = nullptr;     // the part name, offered from the word list
-    QToolButton *SpeedButton3 = nullptr; // add part
-    QListWidget *CheckListBox1 = nullptr; // "部件列表"
-    QMenu *PartPop = nullptr;
-    QAction *RenameItm = nullptr, *DeleteItm = nullptr, *CopyItm = nullptr; // "修改部件" "删除部件" "复制部件"
-    QMenu *NamePop = nullptr;
-    QAction *ForgetItm = nullptr;        // "删除" of the name box
+    // ---- the part list's "复制部件" beside the shared "修改部件" and "删除部件" ----
+    QAction *CopyItm = nullptr;
 
     // ---- part panel (boxes by name; see the Parts file) ----
-    QGroupBox *PartPnl = nullptr;
     QComboBox *BmEdt = nullptr;          // "单双面"
     QLineEdit *ProductEdt = nullptr, *DBNumberEditEh5 = nullptr, *PsEdt = nullptr, *PwidEdt = nullptr,
               *PlenEdt = nullptr, *PqtyEdt = nullptr, *Pedt = nullptr, *KlLenEdt = nullptr, *KlWidEdt = nullptr,
@@ -100,39 +91,22 @@ public:
     void ShowPurchaseSizes();
     void PickPressSize();
 
-    // ---- process rows ----
-    db::Query *PQry = nullptr;
-    widgets::DataGrid *PGrdEh = nullptr;
-    QMenu *GridPop = nullptr;
-    QAction *AddRowItm = nullptr, *DelRowItm = nullptr, *DelAllItm = nullptr; // "增加" "删除" "全部删除"
-    QListWidget *ItemLst = nullptr;      // the price items of the row's process
+    // ---- process rows beside the shared grid ----
+    QAction *DelAllItm = nullptr;        // "全部删除"
     QWidget *Panel1 = nullptr;           // the manual figure: length x width x count
     QLineEdit *LenEdt = nullptr, *WidEdt = nullptr, *CountEdt = nullptr;
     QLabel *LenLbl = nullptr, *WidLbl = nullptr, *CountLbl = nullptr;
     QPushButton *Panel1OkBtn = nullptr, *Panel1CancelBtn = nullptr;
 
-    // ---- bottom ----
-    QPushButton *QdBtn = nullptr;        // OK
-    QPushButton *CancelBtn = nullptr;
-
     // ---- commands ----
-    void AddPart();
-    void SelectPart();
+    void AddPart() override;
+    void SelectPart() override;
     void SavePart();
-    void RenamePart();
-    void DeletePart();
     void CopyPart();
-    void ForgetName();
     // The material picker for the paper, or for the corrugated board.
     void PickMaterial(bool corrugated);
     void Confirm();
-    // The ticked part's name, empty when none is ticked.
-    QString SelectedPart() const;
-    QStringList ListedParts() const;
     void DeleteAllRows();
-    void PickProcesses();
-    void ShowItemList();
-    void TakeItem(const QString &item);
     void ManualPanelOk();
     // Starts the calculator of the layout type with the part's figures ("数量不为空" without a quantity).
     void StartLayout(const QString &typeName);
@@ -140,13 +114,24 @@ public:
     void TakeLayout();
 
 protected:
-    void onFormCreate() override;
     void onFormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void buildPartPanel() override;
+    void addRowColumns() override;
+    void wireEditor() override;
+    QString billNo() const override { return QuoteBillNo; }
+    QString lineNo() const override { return QuoteLineNo; }
+    bool editorOpen() const override { return QuoteOpen; }
+    void partRenamed() override;
+    void partDeleted() override;
+    void cellPressedAt(int row, int column, const QPoint &at) override;
+    bool bookletPart() const override;
+    QString processPartKey() const override;
+    void processRowsChanged() override;
 
 private:
     // Parts file: the panel, its copies to and from the record and the costing panel.
-    void buildPartPanel(QWidget *host);
+    void buildPartBoxes(QWidget *host);
     costing::PartPanel panelFromBoxes() const;
     void boxesFromPanel(const costing::PartPanel &p);
     void boxesFromRecord(const QVariantMap &record);
@@ -170,41 +155,23 @@ private:
     // False, with the refusal shown, when the quotation is no longer open.
     bool quotationOpenOrSay();
 
-    sales::ContentKey key() const { return {QuoteBillNo, QuoteLineNo}; }
-    void tickOnly(QListWidgetItem *item);
     void setOpenState();
-    // Runs a write; a refusal or database error is shown. False when it did not happen.
-    bool write(const std::function<void()> &fn);
     // Parts file: the key-ups and clicks of the panel's boxes.
     bool partPanelEvent(QObject *watched, QEvent *event);
     void wirePartPanel();
-    // Processes file: the rows of the selected part shown again; the checks of OK; what follows
-    // a saved part (repricing, default processes).
-    void processRowsChanged();
+    // Processes file: the checks of OK; what follows a saved part (repricing, default processes).
     bool processRowChecks();
     void afterPartSaved(const QString &part, bool inHouse);
-    void buildProcessGrid(QWidget *host);
-    void wireProcessGrid();
+    void buildManualPanel();
+    void wireProcessRows();
     void openProcessRows();
-    QString processPartKey() const;
-    bool rowCommandAllowed();
-    // Writes the cached row changes after checking the quotation is open; a refusal reloads.
-    void storeRows();
-    void reloadRows();
     void priceCurrentRow();
     void addDefaultProcesses();
     void manualPanelAt(int row, int column, const QPoint &at);
 
-    bool m_batch = false;          // a walk of rows: posts are stored together, refusals do not stop it
-    QSet<QString> m_walkMessages;  // messages shown once per walk
-    int m_maxOrder = 0;
     costing::PriceList m_prices;
-    sales::ProcessCatalogue m_catalogue;
-
     bool m_keyBusy = false;
     QString m_paperUnit; // the chosen paper's unit
-    bool m_filling = false;
-    Qt::CheckState m_pressedState = Qt::Unchecked; // the part list is being filled: its item changes select nothing
     costing::SpoilageSettings m_spoilage;
 
 public:

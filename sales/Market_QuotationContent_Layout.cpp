@@ -27,16 +27,9 @@ namespace {
 constexpr int LayoutTypeList = 2;
 constexpr int MachineGrid = 6;
 
-template<class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QToolButton *listButton(QWidget *host, const char *name)
 {
-    auto *b = named(new QToolButton(host), name);
+    auto *b = TMarket_ContentEditor_BaseFrm::named(new QToolButton(host), name);
     b->setText(QStringLiteral("..."));
     return b;
 }

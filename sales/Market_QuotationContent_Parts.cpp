@@ -34,13 +34,6 @@ using Frm = TMarket_QuotationContent_DocuFrm;
 using costing::PartPanel;
 
 namespace {
-template<class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 // A box of the panel: its control, the costing panel's text and the record's column.
 struct BoxField
 {
@@ -152,7 +145,7 @@ const QHash<QString, costing::FigureTrigger> &figureKeys()
 }
 } // namespace
 
-void Frm::buildPartPanel(QWidget *host)
+void Frm::buildPartBoxes(QWidget *host)
 {
     auto *v = new QVBoxLayout(host);
     v->setContentsMargins(6, 4, 6, 4);

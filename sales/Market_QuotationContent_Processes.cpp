@@ -1,18 +1,15 @@
-// The process rows of the quotation content editor: the grid of the ticked part's rows, its
-// commands, the process picker, the price-item list, the manual-figure panel, the pricing of every
-// post, the default processes and repricing of a part save, and the checks of OK. Rows are held in
-// the grid's dataset with cached updates; every change reaches the table in a transaction that
-// first checks that the quotation is still open.
+// The process rows of the quotation content editor beside what the shared content editor gives
+// (the grid, its row commands, the process picker and the price-item list): the grid's columns,
+// "全部删除", the manual-figure panel, the pricing of every post, the default processes and
+// repricing of a part save, and the checks of OK.
 #include "sales/Market_QuotationContent_DocuUnt.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
-#include "core/FormOpener.h"
 #include "core/PartWords.h"
 #include "core/TextUtils.h"
 #include "core/costing/CostingEngine.h"
 #include "core/costing/CostingNumbers.h"
 #include "core/costing/PriceListLoader.h"
-#include "masterdata/Choice_Technics.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
@@ -22,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QScopeGuard>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,7 +27,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 
 using Frm = TMarket_QuotationContent_DocuFrm;
@@ -50,60 +45,27 @@ QString textOf(const DataSet &d, const char *field)
 }
 } // namespace
 
-void Frm::buildProcessGrid(QWidget *host)
+void Frm::addRowColumns()
 {
-    auto *v = new QVBoxLayout(host);
-    v->setContentsMargins(0, 0, 0, 0);
-    PQry = new db::Query(this);
-    PQry->setConnection(&CON());
-    PQry->setSql(sales::ContentRowsSql());
-    PQry->setCachedUpdates(true);
-    PGrdEh = new widgets::DataGrid(host);
-    PGrdEh->setObjectName(QStringLiteral("PGrdEh"));
-    PGrdEh->setContextMenuPolicy(Qt::CustomContextMenu);
-    v->addWidget(PGrdEh);
-    auto add = [this](const char *field, const char *title, int width, bool readOnly) {
-        widgets::GridColumn *c = PGrdEh->addColumn(QLatin1String(field), QString::fromUtf8(title), width);
-        c->setReadOnly(readOnly);
-        return c;
-    };
-    add("fstrBj", "部件", 90, true);
-    widgets::EditButton plus;
-    plus.style = widgets::EditButtonStyle::Plus;
-    plus.shortcut = QKeySequence(Qt::Key_F2);
-    widgets::GridColumn *gx = add("fstrGx", "工序", 90, true);
-    gx->addEditButton(plus);
+    addRowColumn("fstrBj", "部件", 90, true);
+    widgets::GridColumn *gx = addRowColumn("fstrGx", "工序", 90, true);
+    addPickerButton(gx);
     gx->setFooterText(QStringLiteral("合计"));
     gx->setFooterKind(widgets::FooterKind::Text);
-    add("fstr3", "报价方式", 200, true);
-    widgets::EditButton list;
-    list.shortcut = QKeySequence(Qt::Key_F2);
-    add("FstrStyle", "规格", 110, false)->addEditButton(list);
-    add("fdbl3", "手工输入", 70, false);
-    add("fdblQty", "数量", 70, false);
-    add("fstrUnit", "单位", 40, true)->setVisible(false);
-    add("fdblPrice", "价格", 70, true);
-    widgets::GridColumn *money = add("fdblMoney", "金额", 80, true);
-    money->setFooterKind(widgets::FooterKind::Sum);
-    add("fstr1", "计价方式", 100, true)->setVisible(false);
-    add("fdbl2", "比较金额", 80, true)->setFooterKind(widgets::FooterKind::Sum);
-    add("fstrbz", "备注", 120, false);
-    PGrdEh->setDataSet(PQry);
+    addRowColumn("fstr3", "报价方式", 200, true);
+    addListButton(addRowColumn("FstrStyle", "规格", 110, false));
+    addRowColumn("fdbl3", "手工输入", 70, false);
+    addRowColumn("fdblQty", "数量", 70, false);
+    addRowColumn("fstrUnit", "单位", 40, true)->setVisible(false);
+    addRowColumn("fdblPrice", "价格", 70, true);
+    addRowColumn("fdblMoney", "金额", 80, true)->setFooterKind(widgets::FooterKind::Sum);
+    addRowColumn("fstr1", "计价方式", 100, true)->setVisible(false);
+    addRowColumn("fdbl2", "比较金额", 80, true)->setFooterKind(widgets::FooterKind::Sum);
+    addRowColumn("fstrbz", "备注", 120, false);
+}
 
-    GridPop = new QMenu(this);
-    AddRowItm = GridPop->addAction(QStringLiteral("增加"));
-    AddRowItm->setObjectName(QStringLiteral("AddRowItm"));
-    DelRowItm = GridPop->addAction(QStringLiteral("删除"));
-    DelRowItm->setObjectName(QStringLiteral("DelRowItm"));
-    DelAllItm = GridPop->addAction(QStringLiteral("全部删除"));
-    DelAllItm->setObjectName(QStringLiteral("DelAllItm"));
-
-    // The price-item list under the cell editor.
-    ItemLst = new QListWidget(this);
-    ItemLst->setObjectName(QStringLiteral("ItemLst"));
-    ItemLst->setWindowFlags(Qt::ToolTip);
-    ItemLst->hide();
-
+void Frm::buildManualPanel()
+{
     // The manual-figure panel.
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -135,132 +97,40 @@ void Frm::buildProcessGrid(QWidget *host)
     Panel1->hide();
 }
 
-void Frm::wireProcessGrid()
+void Frm::wireProcessRows()
 {
-    PQry->on(DataSet::Event::NewRecord, [this](DataSet &d) {
-        d.setValue(QStringLiteral("BGJ"), QuoteBillNo);
-        d.setValue(QStringLiteral("fstrBjdXh"), QuoteLineNo);
-        d.setValue(QStringLiteral("FintOrder"), ++m_maxOrder);
-        d.setValue(QStringLiteral("fstrBj"), processPartKey());
-    });
     PQry->on(DataSet::Event::BeforePost, [this](DataSet &) { priceCurrentRow(); });
-    PQry->on(DataSet::Event::AfterPost, [this](DataSet &) {
-        if (!m_batch)
-            storeRows();
-    });
-    PQry->on(DataSet::Event::AfterDelete, [this](DataSet &) {
-        if (!m_batch)
-            storeRows();
-    });
-    connect(PGrdEh, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (QuoteOpen)
-            GridPop->popup(PGrdEh->mapToGlobal(at));
-    });
-    connect(AddRowItm, &QAction::triggered, this, [this] {
-        if (rowCommandAllowed()) {
-            PQry->append();
-            PGrdEh->setFocus();
-        }
-    });
-    connect(DelRowItm, &QAction::triggered, this, [this] {
-        if (rowCommandAllowed() && !PQry->isEmpty())
-            PQry->deleteRecord();
-    });
     connect(DelAllItm, &QAction::triggered, this, [this] { DeleteAllRows(); });
-    connect(PGrdEh, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
-        const QString field = PGrdEh->column(column)->fieldName();
-        if (field == QLatin1String("fstrGx"))
-            PickProcesses();
-        else if (field == QLatin1String("FstrStyle"))
-            ShowItemList();
-    });
     connect(PGrdEh, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *) {
         if (SelectedPart().isEmpty())
             ShowMsg(QStringLiteral("请选择部件列表中的部件"));
     });
-    connect(PGrdEh, &widgets::DataGrid::cellPressed, this, [this](int row, int column, const QPoint &pos) {
-        ItemLst->hide();
-        manualPanelAt(row, column, PGrdEh->mapTo(this, pos));
-    });
-    connect(ItemLst, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { TakeItem(item->text()); });
     connect(Panel1OkBtn, &QPushButton::clicked, this, [this] { ManualPanelOk(); });
     connect(Panel1CancelBtn, &QPushButton::clicked, Panel1, &QWidget::hide);
 }
 
+void Frm::cellPressedAt(int row, int column, const QPoint &pos)
+{
+    manualPanelAt(row, column, PGrdEh->mapTo(this, pos));
+}
+
 void Frm::openProcessRows()
 {
-    PQry->close();
-    // The program's connection of this showing (a new login reconnects).
-    PQry->setConnection(&CON());
-    PQry->setParam(QStringLiteral("bgj"), QuoteBillNo);
-    PQry->setParam(QStringLiteral("xh"), QuoteLineNo);
-    PQry->open();
-    m_maxOrder = sales::MaxContentRowOrder(CON(), key());
+    openRows();
     m_prices = costing::LoadPriceList(CON());
-    m_catalogue = sales::LoadProcessCatalogue(CON());
     PGrdEh->setReadOnly(!QuoteOpen);
     processRowsChanged();
 }
 
 QString Frm::processPartKey() const
 {
-    const QString part = SelectedPart();
-    const QString sides = BmEdt->currentText().trimmed();
-    return sides.isEmpty() ? part : part + QLatin1Char('-') + sides;
+    return partKeyWithSides(BmEdt->currentText());
 }
 
 void Frm::processRowsChanged()
 {
-    if (!PQry || !PQry->isActive())
-        return;
-    PQry->checkBrowseMode();
-    const QString part = SelectedPart();
-    // The rows of the ticked part (its key, or the key before the first "-"); all rows without one.
-    PQry->setFilterFunction([part](const DataSet &d) {
-        return part.isEmpty() || partwords::PartOfKey(d.value(QStringLiteral("fstrBj")).toString()) == part;
-    });
-    PQry->setFiltered(true);
-    PQry->first();
+    filterRowsToPart();
     Panel1->hide();
-    ItemLst->hide();
-}
-
-bool Frm::rowCommandAllowed()
-{
-    const QString part = SelectedPart();
-    if (part.isEmpty()) {
-        ShowMsg(QStringLiteral("请选择部件"));
-        return false;
-    }
-    if (sales::ContentPartRecord(CON(), key(), part).isEmpty()) {
-        ShowMsg(QStringLiteral("请保存部件信息"));
-        return false;
-    }
-    return true;
-}
-
-void Frm::storeRows()
-{
-    try {
-        db::Transaction tx(CON());
-        sales::RequireOpenQuotation(CON(), QuoteBillNo);
-        PQry->applyUpdates();
-        tx.commit();
-    } catch (const sales::ContentRefused &e) {
-        reloadRows();
-        ShowMsg(e.message());
-    } catch (const db::DbError &e) {
-        reloadRows();
-        ShowErrorBox(e.message());
-    }
-}
-
-void Frm::reloadRows()
-{
-    PQry->cancelUpdates();
-    PQry->refresh();
-    m_maxOrder = sales::MaxContentRowOrder(CON(), key());
-    processRowsChanged();
 }
 
 void Frm::priceCurrentRow()
@@ -386,69 +256,6 @@ void Frm::DeleteAllRows()
     }
     m_batch = false;
     storeRows();
-}
-
-void Frm::PickProcesses()
-{
-    if (!rowCommandAllowed())
-        return;
-    static QPointer<TChoice_Technics1Frm> picker;
-    if (!picker)
-        picker = new TChoice_Technics1Frm();
-    picker->setWindowTitle(QStringLiteral("工序"));
-    picker->SampleBook = CheckBox1->isChecked();
-    if (ShowFormModal(picker) != QDialog::Accepted || !picker)
-        return;
-    const QList<QVariantMap> picks = picker->tickedRows();
-    if (picks.isEmpty())
-        return;
-    m_batch = true;
-    auto batchEnds = qScopeGuard([this] { m_batch = false; });
-    m_walkMessages.clear();
-    bool first = true;
-    for (const QVariantMap &pick : picks) {
-        // The first pick fills the row the button was pressed on; the others follow as new rows.
-        if (first && !PQry->isEmpty())
-            PQry->edit();
-        else if (!PQry->isEditing())
-            PQry->append();
-        first = false;
-        PQry->setValue(QStringLiteral("fstrGx"), pick.value(QStringLiteral("fstrGxName")).toString().trimmed());
-        PQry->setValue(QStringLiteral("fstr2"), pick.value(QStringLiteral("Fstrtype")).toString().trimmed());
-        PQry->setValue(QStringLiteral("FstrStyle"), pick.value(QStringLiteral("Fstr1")).toString().trimmed());
-        PQry->setValue(QStringLiteral("fstr1"), pick.value(QStringLiteral("Fstr2")).toString().trimmed());
-        PQry->post();
-    }
-    batchEnds.dismiss();
-    m_batch = false;
-    storeRows();
-}
-
-void Frm::ShowItemList()
-{
-    if (!rowCommandAllowed() || PQry->isEmpty())
-        return;
-    ItemLst->clear();
-    for (const sales::CatalogueItem *i : m_catalogue.offered(textOf(*PQry, "fstrGx"), CheckBox1->isChecked())) {
-        auto *row = new QListWidgetItem(i->item, ItemLst);
-        row->setData(Qt::UserRole, i->mode);
-    }
-    ItemLst->setFixedWidth(std::max(PGrdEh->column(PGrdEh->currentColumn())->width(), 120));
-    ItemLst->setFixedHeight(std::min(ItemLst->count(), 8) * 18 + 4);
-    ItemLst->move(QCursor::pos() + QPoint(0, 12));
-    ItemLst->show();
-}
-
-void Frm::TakeItem(const QString &item)
-{
-    ItemLst->hide();
-    const sales::CatalogueItem *i = m_catalogue.find(textOf(*PQry, "fstrGx"), item);
-    if (!PQry->isEditing())
-        PQry->edit();
-    PQry->setValue(QStringLiteral("FstrStyle"), item);
-    PQry->setValue(QStringLiteral("fstr1"), i ? i->mode : QString());
-    PQry->setValue(QStringLiteral("fstrBj"), processPartKey());
-    PQry->post();
 }
 
 void Frm::manualPanelAt(int row, int column, const QPoint &at)

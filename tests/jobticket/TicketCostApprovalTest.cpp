@@ -9,6 +9,7 @@
 #include "core/WindowRegistry.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
 #include "jobticket/Manu_TicketCost_Rules.h"
+#include "jobticket/Manu_TicketParts.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/report/Report.h"
@@ -16,6 +17,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "shell/UserDefine_CheckPopUnt.h"
 #include "tests/core/DocFixture.h"
+#include "tests/jobticket/TicketDriving.h"
 #include "tests/jobticket/TicketRights.h"
 #include "platform/widgets/DbEdit.h"
 #include "tests/support/GridTyping.h"
@@ -27,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -35,6 +38,9 @@
 #include <QToolButton>
 
 using testsupport::ScratchDb;
+using ticketdriving::answerName;
+using ticketdriving::clickPart;
+using ticketdriving::typeInto;
 using Kind = ScriptedDialogService::Kind;
 using State = db::DataSet::State;
 
@@ -371,6 +377,89 @@ private slots:
         QCOMPARE(number(con, QStringLiteral("select count(*) from CheckBillRequest")), 0);
         if (!memo.isEmpty())
             QCOMPARE(seen.rows, QStringList{QStringLiteral("工单成本审批1|") + memo});
+    }
+
+    // A "no" to the save question stores nothing; then every post of the ticket runs the cost
+    // step once: the part add that stores the new ticket, a part save, copy and delete. Sales
+    // 100 allow a cost of 110 (10 %). Each command's cost is worked below.
+    void partCommandsStoreCost()
+    {
+        COST_ENV(1, QStringLiteral("10"));
+        Options options({{QStringLiteral("XsCbm10"), QStringLiteral("-1")}, {QStringLiteral("YbszCbm8"), QStringLiteral("0")},
+                         {QStringLiteral("YbszCbm6"), QStringLiteral("0")}, {QStringLiteral("YbszCbm5"), QStringLiteral("0")}});
+        TManu_Printing_DocuFrm w;
+        w.show();
+        QVERIFY(testsupport::activate(&w));
+        const QString no = newTicket(w, 100);
+        // A printing row of 60 and the part 内页 with its paper cost 80 wait under the new number.
+        con.execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, Fstrgy, fdblCostMoney, fstrBj) values (:g, 1, '四色', 60, '内页')"),
+                    {{QStringLiteral("g"), no}});
+        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl14, fdbl3) values (:g, 9, '内页', 80, 1000)"),
+                    {{QStringLiteral("g"), no}});
+        auto stored = [&] { return figure(con, QStringLiteral("select fdbl1 from WorkBillMaster where GZD = :g"), no); };
+        auto approved = [&] { return number(con, QStringLiteral("select FBIT5 from WorkBillMaster where GZD = :g"), {{QStringLiteral("g"), no}}); };
+        auto requests = [&] { return number(con, QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :g"), {{QStringLiteral("g"), no}}); };
+
+        dlg.answerYesNo(false);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(number(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :g"), {{QStringLiteral("g"), no}}), 0);
+
+        // The add stores the new ticket: 60 + 80 = 140 > 110, asked once, refused by cancel.
+        PopAnswer first;
+        answerPop(dlg, first, false);
+        typeInto(w.Parts->Panel->ComboBox18, QStringLiteral("封面"));
+        QTest::mouseClick(w.Parts->Panel->SpeedButton7, Qt::LeftButton);
+        QVERIFY(first.shown);
+        QCOMPARE(first.rows, QStringList{QStringLiteral("工单成本审批1|差值为40")});
+        QCOMPARE(stored(), 140.0);
+        QCOMPARE(approved(), 0);
+        QCOMPARE(requests(), 0);
+
+        // 内页 saved as customer-supplied material: its paper cost becomes 0, cost 60, approved
+        // without asking.
+        clickPart(w, QStringLiteral("内页"));
+        TManu_TicketPartPanel *p = w.Parts->Panel;
+        QTest::mouseClick(p->CheckBox5, Qt::LeftButton);
+        for (auto [box, text] : {std::pair{p->KlWidEdt, "1092"}, {p->KlLenEdt, "787"}, {p->PwidEdt, "546"},
+                                 {p->PlenEdt, "787"}, {p->PqtyEdt, "1000"}, {p->KlQtyEdt, "520"}})
+            typeInto(box, QString::fromLatin1(text));
+        const int popsBefore = dlg.texts(Kind::Modal).size();
+        QTest::mouseClick(p->Button5, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Modal).size(), popsBefore);
+        QCOMPARE(stored(), 60.0);
+        QCOMPARE(approved(), 1);
+        QCOMPARE(w.CostEdt->text().toDouble(), 60.0);
+
+        // 封面 given a paper cost of 55 and copied: 60 + 55 + 55 = 170, asked and confirmed: the
+        // request goes to the approver.
+        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl14) values (:g, 10, '封面', 55)"),
+                    {{QStringLiteral("g"), no}});
+        clickPart(w, QStringLiteral("封面"));
+        PopAnswer copied;
+        answerName(dlg, QStringLiteral("C"));
+        answerPop(dlg, copied, true);
+        w.Parts->CopyItm->trigger();
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(copied.shown);
+        QCOMPARE(copied.rows, QStringList{QStringLiteral("工单成本审批1|差值为70")});
+        QCOMPARE(stored(), 170.0);
+        QCOMPARE(approved(), 0);
+        QCOMPARE(requests(), 1);
+
+        // The copy's source deleted: 60 + 55 = 115 > 110, asked again and refused.
+        PopAnswer deleted;
+        answerPop(dlg, deleted, false);
+        w.Parts->DeleteItm->trigger();
+        QVERIFY(deleted.shown);
+        QCOMPARE(stored(), 115.0);
+        QCOMPARE(approved(), 0);
+        // The save command runs it once more.
+        PopAnswer saved;
+        save(w, dlg, [&] { answerPop(dlg, saved, false); });
+        QVERIFY(saved.shown);
+        QCOMPARE(w.master()->state(), State::Browse);
+        QCOMPARE(stored(), 115.0);
+        QCOMPARE(dlg.pending(), 0);
     }
 
     // Confirmed: the request goes to the approver once the ticket is stored; the approver's pass

@@ -3,9 +3,11 @@
 // post commits them together.
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "core/WindowRegistry.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "shell/UserDefine_CheckPopUnt.h"
 #include "tests/core/DocFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QTest>
+#include <QPushButton>
 
 using testsupport::ScratchDb;
 using Kind = ScriptedDialogService::Kind;
@@ -161,6 +164,45 @@ private slots:
         QCOMPARE(column(con, QStringLiteral("select fstrGx || ':' || fstr3 from WorkbillGx where GZD = :g order by fintOrder"), no),
                  (QStringList{"覆膜:封面2", "裱纸:封面2"}));
         QCOMPARE(w.PartChk->count(), 2);
+    }
+
+    // With the cost approval on, the new ticket's first post stores its cost over the allowance
+    // unapproved; the approval window comes once the pull's transaction is committed.
+    void pulledTicketAskedAfterCommit()
+    {
+        FROM_ORDER_ENV;
+        seedOrder(con);
+        con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, fbitGzd, FstrValue1) "
+                                   "values ('G1', '工单成本审批', 1, 1, '0')"));
+        OptionList.insert(QStringLiteral("XsCbm10"), QStringLiteral("-1"));
+        ClearWindowRegistry();
+        RegisterApprovalHandOffWindow();
+        TManu_Printing_DocuFrm w;
+        w.show();
+        QVERIFY(w.master()->append());
+        const QString no = w.ticketNo();
+        // Paper of 500 under the new number against line 1's sales of 350.
+        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl14) values (:g, 1, '内页', 500)"), {{"g", no}});
+        int shown = 0;
+        bool heldOpen = true;
+        QStringList stored;
+        dlg.onModal([&](QWidget *win) {
+            auto *pop = qobject_cast<TUserDefine_CheckPopFrm *>(win);
+            if (!pop)
+                return 0;
+            ++shown;
+            heldOpen = con.inTransaction();
+            stored = column(con, QStringLiteral("select round(fdbl1)::text || ':' || FBIT5 from WorkBillMaster where GZD = :g"), no);
+            QTest::mouseClick(pop->SpeedButton1, Qt::LeftButton);
+            return pop->result();
+        });
+        w.CopyFromOrder(pickOf(con, {1}));
+        QCOMPARE(shown, 1);
+        QVERIFY(!heldOpen);
+        QCOMPARE(stored, QStringList{QStringLiteral("500:0")});
+        QCOMPARE(column(con, QStringLiteral("select fstrmemo from Base_CheckTemp where fstrBillNumber = :g"), no),
+                 QStringList{QStringLiteral("差值为150")});
+        ClearWindowRegistry();
     }
 
     void refusedFirstPostLeavesNothing()

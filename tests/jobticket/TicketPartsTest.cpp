@@ -14,6 +14,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
 #include "tests/core/DocFixture.h"
+#include "tests/jobticket/TicketDriving.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -32,6 +33,9 @@
 #include <QToolButton>
 
 using testsupport::ScratchDb;
+using ticketdriving::answerName;
+using ticketdriving::clickPart;
+using ticketdriving::typeInto;
 using Kind = ScriptedDialogService::Kind;
 using State = db::DataSet::State;
 
@@ -68,6 +72,9 @@ void seed(db::Connection &con)
     con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C01', '华彩包装')"));
     con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductInPrice, fdblXs) "
                                "values ('P1', '157克铜版纸', '张', 2.5, 0), ('P2', '不干胶', 'm2', 3, 0)"));
+    // Priced per ton with its gram factor; a card whose batch price lies above its purchase price.
+    con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductInPrice, fdblXs, "
+                               "fstrProductBatchOutPrice) values ('P3', '157克双胶纸', '吨', 6800, 157, 0), ('P4', '250克白卡', '张', 1.2, 0, 1.5)"));
     // Spoilage: 50 sheets a sheetwise form, 30 a work-and-turn form.
     con.execute(QStringLiteral("update Base_FzSet set fbitYb1 = 1, fdblYb1as = 50, fdblYb1bs = 30, fbitYb2 = 0, fbitYb = 0"));
 }
@@ -93,26 +100,6 @@ QString savedTicket(TManu_Printing_DocuFrm &w, ScriptedDialogService &dlg)
     return no;
 }
 
-// Types into a box as a person does: a click puts the focus there, Ctrl+A selects what it holds.
-void typeInto(QLineEdit *box, const QString &text)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        testsupport::pressKey(Qt::Key_Backspace);
-    else
-        testsupport::typeKeys(text);
-}
-
-// Clicks the list item of that text (a click ticks or unticks it).
-void clickPart(TManu_Printing_DocuFrm &w, const QString &name)
-{
-    const auto items = w.PartChk->findItems(name, Qt::MatchExactly);
-    QVERIFY(!items.isEmpty());
-    w.PartChk->scrollToItem(items.first());
-    QTest::mouseClick(w.PartChk->viewport(), Qt::LeftButton, {}, w.PartChk->visualItemRect(items.first()).center());
-}
-
 void typePart(TManu_Printing_DocuFrm &w, const QString &name)
 {
     typeInto(w.Parts->Panel->ComboBox18, name);
@@ -130,22 +117,6 @@ void pickMaterial(ScriptedDialogService &dlg, const QString &id)
         if (!p->SelProductQry->locate(QStringLiteral("fstrProductID"), id))
             return int(QDialog::Rejected);
         testsupport::clickCell(p->SelGrd, p->SelProductQry->currentRow(), QStringLiteral("fstrProductName"));
-        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
-        return p->result();
-    });
-}
-
-// The next modal is the name prompt: the name is typed, then OK.
-void answerName(ScriptedDialogService &dlg, const QString &name)
-{
-    dlg.onModal([name](QWidget *win) {
-        auto *p = qobject_cast<TSyst_SelCusFrm *>(win);
-        if (!p)
-            return int(QDialog::Rejected);
-        p->show();
-        p->NamesEdt->setFocus();
-        p->NamesEdt->selectAll();
-        QTest::keyClicks(p->NamesEdt, name);
         QTest::mouseClick(p->BtnOk, Qt::LeftButton);
         return p->result();
     });
@@ -270,6 +241,56 @@ private slots:
         QTest::mouseClick(p->Button5, Qt::LeftButton);
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDetail where GZD = :g"), no), 1);
         QCOMPARE(w.MatQry->recordCount(), 1);
+    }
+
+    // The paper cost (fdbl14) and the paper row by the paper's unit, typed through the part panel:
+    // 1000 press sheets at 2 cuts give 500 cut sheets of the typed cut size.
+    void paperKinds_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("cutWidth");  // "开料尺寸宽" (KlLenEdt)
+        QTest::addColumn<QString>("cutLength"); // "开料尺寸长" (KlWidEdt)
+        QTest::addColumn<double>("paperCost");
+        QTest::addColumn<double>("rowPrice");
+        QTest::addColumn<double>("rowMoney");
+        // Sheets: 500 x 2.5.
+        QTest::newRow("sheets") << "P1" << "787" << "1092" << 1250.0 << 2.5 << 1250.0;
+        // Square metres, sizes in cm: the ticket counts area per 100, 500 x 30 x 50 / 100 = 7500,
+        // at 3 = 22500; the row the same: 30 x 3 x 50 x 500 / 100.
+        QTest::newRow("square metres") << "P2" << "30" << "50" << 22500.0 << 3.0 << 22500.0;
+        // Tonnes: 157 x 500 x 787 x 1092 / 10^12 = 0.067463214 t at 6800 = 458.7498552, stored
+        // with 4 decimals; the row's amount with 2.
+        QTest::newRow("tonnes") << "P3" << "787" << "1092" << 458.7499 << 6800.0 << 458.75;
+        // Batch price: the cost takes the batch price 1.5 over the purchase price 1.2,
+        // 500 x 1.5 = 750; the row keeps the purchase price: 500 x 1.2 = 600.
+        QTest::newRow("batch price") << "P4" << "787" << "1092" << 750.0 << 1.2 << 600.0;
+    }
+    void paperKinds()
+    {
+        QFETCH(QString, paper);
+        QFETCH(QString, cutWidth);
+        QFETCH(QString, cutLength);
+        QFETCH(double, rowPrice);
+        QFETCH(double, rowMoney);
+        PARTS_ENV;
+        typePart(w, QStringLiteral("内页"));
+        pickMaterial(dlg, paper);
+        QTest::mouseClick(p->PaperBtn, Qt::LeftButton);
+        QVERIFY(testsupport::activate(&w)); // back from the picker
+        for (auto [box, text] : {std::pair{p->KlLenEdt, cutWidth}, {p->KlWidEdt, cutLength}, {p->PwidEdt, QStringLiteral("546")},
+                                 {p->PlenEdt, QStringLiteral("787")}, {p->PqtyEdt, QStringLiteral("1000")}, {p->KsEdt, QStringLiteral("2")}})
+            typeInto(box, text);
+        QCOMPARE(p->KlQtyEdt->text(), QStringLiteral("500"));
+        QTest::mouseClick(p->Button5, Qt::LeftButton);
+        QTEST(one(con, QStringLiteral("select fdbl14 from WorkBillControlGx where GZD = :g"), {{QStringLiteral("g"), no}}).toDouble(),
+              "paperCost");
+        auto r = con.exec(QStringLiteral("select fstrProductID, fdblProductQuantity, fdblProductPrice, FdblMoney from WorkBillDetail where GZD = :g"),
+                          {{QStringLiteral("g"), no}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), paper);
+        QCOMPARE(r.value(1).toDouble(), 500.0);
+        QCOMPARE(r.value(2).toDouble(), rowPrice);
+        QCOMPARE(r.value(3).toDouble(), rowMoney);
     }
 
     // A customer-supplied part saves without a paper and stores a paper cost of 0; the plates

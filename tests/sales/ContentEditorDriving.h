@@ -1,6 +1,8 @@
 #pragma once
 // Driving the quotation content editor as a person does: opened through the content button of a
 // quotation line, boxes typed into, check boxes clicked, the sides chosen with the arrow keys.
+#include "masterdata/Choice_Technics.h"
+#include "platform/widgets/GridColumn.h"
 #include "sales/Market_QuotationContent_DocuUnt.h"
 #include "sales/Market_Quotation_DocuUnt.h"
 #include "platform/widgets/DataGrid.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -55,6 +58,44 @@ inline int inEditor(TMarket_Quotation_DocuFrm &w, ScriptedDialogService &dlg, co
         return -2;
     }
     return result;
+}
+
+// The next modal is the process picker: the named processes ticked by clicks on their tick
+// cells, then OK. Nothing is ticked when one of them is not offered.
+inline void tickInProcessPicker(ScriptedDialogService &dlg, const QStringList &names)
+{
+    dlg.onModal([names](QWidget *win) {
+        auto *p = qobject_cast<TChoice_Technics1Frm *>(win);
+        if (!p)
+            return 0;
+        testsupport::activate(p);
+        widgets::GridView *v = p->SelGrd->view();
+        for (const QString &name : names) {
+            int row = -1;
+            for (int r = 0; r < v->model()->rowCount() && row < 0; ++r)
+                if (v->model()->index(r, 1).data().toString().trimmed() == name)
+                    row = r;
+            if (row < 0)
+                return 0;
+            const QModelIndex tick = v->model()->index(row, 0);
+            v->scrollTo(tick);
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(tick).center());
+        }
+        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+        const int r = p->result();
+        p->hide();
+        return r;
+    });
+}
+
+// From the focused grid the arrow keys to the current row's process cell, then F2 (its "+").
+inline void f2OnProcessCell(widgets::DataGrid *grid)
+{
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid->view()));
+    while (grid->column(grid->currentColumn())->fieldName() != QLatin1String("fstrGx") && grid->currentColumn() < 3)
+        testsupport::pressKey(Qt::Key_Right);
+    QCOMPARE(grid->column(grid->currentColumn())->fieldName(), QStringLiteral("fstrGx"));
+    testsupport::pressKey(Qt::Key_F2);
 }
 
 // Clicks the box, selects its text and types text over it (key events into the focused widget).

@@ -10,6 +10,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridView.h"
 #include "sales/Market_OrderContent_DocuUnt.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "sales/SalesWindows.h"
@@ -257,6 +258,39 @@ private slots:
         // Each new row has its own number after the line's highest.
         QCOMPARE(count(con, QStringLiteral("select count(distinct fintOrder) from Sale_YWDGx where YWD = :n"), {{QStringLiteral("n"), kOpenOrder}}),
                  4);
+    }
+
+    // "增加" on the grid, the arrow keys to the new row's process cell, F2 opening the real picker
+    // and three processes ticked there by clicks: three new rows, the blank one gone, stored.
+    void threePicksNoBlankRow()
+    {
+        ORDER_CONTENT_ENV;
+        seedPartP(con, 4);
+        TMarket_Order_DocuFrm w;
+        w.OpenBill(kOpenOrder);
+        QVERIFY(testsupport::activate(&w));
+        const QStringList picked{QStringLiteral("UV上光"), QStringLiteral("烫金"), QStringLiteral("糊盒")};
+        QStringList shown;
+        inOrderEditor(w, dlg, [&](Editor &e) {
+            clickPart(e, QStringLiteral("P"));
+            QCOMPARE(e.PQry->recordCount(), 3);
+            chooseFromMenu(e.PGrdEh, QStringLiteral("增加"));
+            QCOMPARE(e.PQry->recordCount(), 4);
+            // The menu closed leaves no widget focused; the person is back in the editor.
+            QVERIFY(testsupport::activate(&e));
+            // The new row's process cell, reached with the arrow keys: F2 is its "+" button.
+            contentdriving::tickInProcessPicker(dlg, picked);
+            contentdriving::f2OnProcessCell(e.PGrdEh);
+            QCOMPARE(dlg.texts(Kind::Modal).size(), 2);
+            for (e.PQry->first(); !e.PQry->eof(); e.PQry->next())
+                shown << e.PQry->value(QStringLiteral("fstrGx")).toString().trimmed();
+            QTest::mouseClick(e.QdBtn, Qt::LeftButton);
+        });
+        QCOMPARE(shown, (QStringList{QStringLiteral("覆膜"), QStringLiteral("覆膜"), QStringLiteral("模切")} + picked));
+        const QVariantMap k{{QStringLiteral("n"), kOpenOrder}};
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = :n"), k), 6);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = :n and coalesce(trim(fstrGx), '') = ''"), k), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = :n and fstrGx = '烫金' and fstrBj = 'P'"), k), 1);
     }
 
     // With the strict sales flow a part is not saved and rows are neither added nor deleted from

@@ -530,34 +530,9 @@ private slots:
             QCOMPARE(e.PQry->recordCount(), 1);
             // The menu closed leaves no widget focused; the person is back in the editor.
             QVERIFY(testsupport::activate(&e));
-            dlg.onModal([&](QWidget *win) {
-                auto *p = qobject_cast<TChoice_Technics1Frm *>(win);
-                if (!p)
-                    return 0;
-                testsupport::activate(p);
-                widgets::GridView *v = p->SelGrd->view();
-                for (const QString &name : picked) {
-                    int row = -1;
-                    for (int r = 0; r < v->model()->rowCount() && row < 0; ++r)
-                        if (v->model()->index(r, 1).data().toString().trimmed() == name)
-                            row = r;
-                    if (row < 0)
-                        return 0;
-                    const QModelIndex tick = v->model()->index(row, 0);
-                    v->scrollTo(tick);
-                    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(tick).center());
-                }
-                QTest::mouseClick(p->BtnOk, Qt::LeftButton);
-                const int r = p->result();
-                p->hide();
-                return r;
-            });
             // The new row's process cell, reached with the arrow keys: F2 is its "+" button.
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.PGrdEh->view()));
-            while (e.PGrdEh->column(e.PGrdEh->currentColumn())->fieldName() != QLatin1String("fstrGx") && e.PGrdEh->currentColumn() < 3)
-                testsupport::pressKey(Qt::Key_Right);
-            QCOMPARE(e.PGrdEh->column(e.PGrdEh->currentColumn())->fieldName(), QStringLiteral("fstrGx"));
-            testsupport::pressKey(Qt::Key_F2);
+            contentdriving::tickInProcessPicker(dlg, picked);
+            contentdriving::f2OnProcessCell(e.PGrdEh);
             QCOMPARE(dlg.texts(Kind::Modal).size(), 2);
             e.PQry->first();
             while (!e.PQry->eof()) {
