@@ -1,20 +1,21 @@
 -- Ticket profit over a set of tickets at once: the same figures as 0080/0085 (README.md, Ticket
--- profit), computed in a few grouped passes over the period's tickets instead of one lookup per
--- ticket and figure. Each source is read by one index scan over the whole set of numbers
+-- profit), computed in a few grouped passes over the tickets of the period instead of one lookup
+-- per ticket and figure. Each source is read by one index scan over the whole set of numbers
 -- ("= any(array)"), the bills behind the lines likewise, and the results are joined by hash. The
--- report functions, the dashboard's profit chart and the per-ticket functions read these.
--- The planner guesses ten numbers for an array it does not know, so it would join a year's
--- twenty thousand tickets by nested loops (quadratic); these functions run without nested-loop
--- joins (enable_nestloop off): every lookup is an index scan over the whole array instead.
+-- report functions, the profit chart of the dashboard and the per-ticket functions read these.
+-- The planner guesses ten numbers for an array it does not know, so it would join the twenty
+-- thousand tickets of a year by nested loops (quadratic) and sort them: these functions run
+-- without nested loops and sorts (enable_nestloop, enable_sort off), every lookup an index scan
+-- over the whole array, every join and grouping by hash.
 -- Statements end with a semicolon at the end of a line (see ../README.md).
 
 -- The cost figures of a set of job tickets, one row per distinct number: sales without tax less
--- returns (money), material (cl), outsourcing (fw), staff payments (staff), and the parts' sheet
--- and corrugated areas (a2, a3); a ticket without any row of a source reads null there.
+-- returns (money), material (cl), outsourcing (fw), staff payments (staff), and the sheet and
+-- corrugated areas of the parts (a2, a3); a ticket without any row of a source reads null there.
 create function cwgl_ticket_costs(gzds varchar[])
 returns table (GZD varchar, money numeric, cl numeric, fw numeric, staff numeric, a2 numeric, a3 numeric) as $$
     with tickets as (select distinct u.g as GZD from unnest(gzds) as u(g)),
-    -- A note's lines of each ticket summed in the one pass over the lines; the few returned
+    -- The lines of each note and ticket summed in the one pass over the lines; the few returned
     -- lines are taken off afterwards (joined by note and ticket, so only lines of the set count).
     sales as materialized (
         select d.CKD, d.FstrSrcId as GZD, sum(coalesce(d.Fdbl1, 0) - coalesce(d.fdbl3, 0)) as v
@@ -79,8 +80,8 @@ returns table (GZD varchar, money numeric, cl numeric, fw numeric, staff numeric
       left join area a on a.GZD = t.GZD;
 $$ language sql stable set jit = off set work_mem = '64MB' set enable_nestloop = off set enable_sort = off;
 
--- The common fee bills made in [s, e) (README.md, Ticket profit, Common fees). A requisition's or
--- outsourcing receipt's lines are read for the range's bills together, and the tickets they name
+-- The common fee bills made in [s, e) (README.md, Ticket profit, Common fees). The lines of the
+-- requisitions and outsourcing receipts of the range are read together, and the tickets they name
 -- are looked up once as a set.
 create function cwgl_common_fee_bills(s timestamp, e timestamp)
 returns table (DJH varchar, FstrFeeName varchar, FDBLMONEY numeric, fstrMemo varchar, fstrMakePerson varchar,
@@ -171,7 +172,7 @@ $$ language sql stable set jit = off;
 -- The ticket figures of several ranges at once (README.md, Ticket profit): range k (1-based) is
 -- [startdates[k], enddates[k]]; every range has its own finished tickets and its own common fees
 -- shared over them, exactly as cwgl_ticket_profit of that range alone. The costs of all the
--- ranges' tickets are read in one pass.
+-- tickets of all ranges are read in one pass.
 create function cwgl_ticket_profit_ranges(startdates varchar[], enddates varchar[])
 returns table (period integer, GZD varchar, FSTRCID varchar, FSTRCNAME varchar, fstr1 varchar, FSTRYWY varchar,
                FSTRSX varchar, fdatDat timestamp, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric,
@@ -246,7 +247,7 @@ returns table (GZD varchar, FSTRCID varchar, FSTRCNAME varchar, fstr1 varchar, F
       from cwgl_ticket_profit_ranges(array[startdate], array[enddate]) p;
 $$ language sql stable set jit = off;
 
--- The dashboard's ticket profit by month: Σ FDBLLR of each month's tickets, every month a range
+-- Ticket profit by month for the dashboard: Σ FDBLLR of the tickets of each month, every month a range
 -- of its own (its common fees shared over its own tickets), all twelve read together.
 create or replace function cwgl_enterprise_profit(kjqj varchar, back integer)
 returns table (ID varchar, v numeric) as $$
@@ -263,44 +264,9 @@ returns table (ID varchar, v numeric) as $$
      order by m.ID;
 $$ language sql stable set jit = off;
 
--- The ticket lines of the range's tickets read as one set.
-create or replace function cwgl_ticket_line_profit(STARTDATE varchar, ENDDATE varchar)
-returns table (GZD varchar, fintOrder integer, FSTRPRODUCTID varchar, FSTRPRODUCTNAME varchar, fstrProductStyle varchar,
-               fdblProductQuantity numeric, fstrproductUnit varchar, fdblProductPrice numeric, fstrCustomerName varchar,
-               PsortName varchar, FdblProductMoney numeric, FDBLCL numeric, FDBLFW numeric, FDBLQT numeric,
-               FDBLLR numeric) as $$
-    with p as materialized (select * from cwgl_ticket_profit(STARTDATE, ENDDATE)),
-    l as (
-        select p.*, d.fintOrder as line, d.fstrProductID as item, d.fstrProductName as name, d.fstrProductStyle as style,
-               d.fdblProductQuantity as qty, d.fstrproductUnit as unit, d.fdblProductPrice as price,
-               coalesce(d.fstrCustomerName, p.FSTRCNAME) as cname,
-               case when sum(abs(coalesce(d.FdblProductMoney, 0))) over (partition by p.GZD) > 0
-                    then abs(coalesce(d.FdblProductMoney, 0)) / sum(abs(coalesce(d.FdblProductMoney, 0))) over (partition by p.GZD)
-                    else 1.0 / count(*) over (partition by p.GZD) end as ratio,
-               row_number() over (partition by p.GZD order by d.fintOrder) as rk
-          from p join WorkbillProduct d on d.GZD = p.GZD
-         where d.GZD = any(array(select p.GZD from p))),
-    s as (
-        select l.*, round(l.FDBLMONEY * l.ratio, 2) as m, round(l.FDBLCL * l.ratio, 2) as c, round(l.FDBLFW * l.ratio, 2) as f,
-               round(l.FDBLQT * l.ratio, 2) as q, round(l.FDBLLR * l.ratio, 2) as r
-          from l)
-    select s.GZD, s.line, s.item::varchar, s.name::varchar, s.style::varchar, s.qty, s.unit::varchar, s.price, s.cname::varchar,
-           coalesce(ps.PsortName, ps1.PsortName, '')::varchar,
-           s.m + case when s.rk = 1 then s.FDBLMONEY - sum(s.m) over (partition by s.GZD) else 0 end,
-           s.c + case when s.rk = 1 then s.FDBLCL - sum(s.c) over (partition by s.GZD) else 0 end,
-           s.f + case when s.rk = 1 then s.FDBLFW - sum(s.f) over (partition by s.GZD) else 0 end,
-           s.q + case when s.rk = 1 then s.FDBLQT - sum(s.q) over (partition by s.GZD) else 0 end,
-           s.r + case when s.rk = 1 then s.FDBLLR - sum(s.r) over (partition by s.GZD) else 0 end
-      from s
-      left join Base_CpName b on b.fstrCpid = s.item
-      left join Psort ps on ps.PsortId = b.fstrCpSortID
-      left join Base_CpName1 b1 on b1.fstrCpid = s.item
-      left join Psort ps1 on ps1.PsortId = b1.fstrCpSortID;
-$$ language sql stable set jit = off set work_mem = '64MB' set enable_nestloop = off set enable_sort = off;
-
 -- The theoretical cost per line (README.md, Ticket profit, SP_Cwgl_Rpt_Lrfx1) of a set of job
--- tickets: WorkBillMaster.fdbl1 shared over each ticket's product lines by their money (equally
--- when they have none), each share rounded to cents with the rest on the ticket's first line.
+-- tickets: WorkBillMaster.fdbl1 shared over the product lines of each ticket by their money (equally
+-- when they have none), each share rounded to cents with the rest on the first line of the ticket.
 create function cwgl_ticket_theory_lines(gzds varchar[])
 returns table (GZD varchar, fintOrder integer, fstrProductID varchar, fstrProductStyle varchar,
                fdblProductQuantity numeric, fdblMoney numeric) as $$
@@ -319,7 +285,7 @@ returns table (GZD varchar, fintOrder integer, fstrProductID varchar, fstrProduc
       from s;
 $$ language sql stable set jit = off set work_mem = '64MB' set enable_nestloop = off set enable_sort = off;
 
--- One ticket's lines of the definition above.
+-- The lines of one ticket by the definition above.
 create or replace function cwgl_ticket_theory(gzd varchar)
 returns table (fintOrder integer, fstrProductID varchar, fstrProductStyle varchar, fdblProductQuantity numeric,
                fdblMoney numeric) as $$
@@ -327,7 +293,7 @@ returns table (fintOrder integer, fstrProductID varchar, fstrProductStyle varcha
       from cwgl_ticket_theory_lines(array[gzd]) t;
 $$ language sql stable;
 
--- The theoretical cost report, the range's tickets' shares read as one set.
+-- The theoretical cost report, the shares of the tickets of the range read as one set.
 create or replace function SP_Cwgl_Rpt_Lrfx1(STARTDATE varchar, ENDDATE varchar, sCus varchar default '')
 returns table (GZD varchar, fdatMakeDate timestamp, fstrCustomerName varchar, FstrProductName varchar,
                fstrProductStyle varchar, fdblProductQuantity numeric, fstrproductUnit varchar, fdblProductPrice numeric,
