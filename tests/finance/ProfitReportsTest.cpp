@@ -264,7 +264,7 @@ private slots:
             const QString alone = QStringLiteral("cwgl_ticket_profit('%1', '%2')").arg(QLatin1String(s), QLatin1String(e));
             const QString at = QStringLiteral("(select gzd, fstrcid, fstrcname, fstr1, fstrywy, fstrsx, fdatdat, fdblmoney, fdblcl, "
                                               "fdblfw, fdblstaff, fdblfee, fdblqt, fdbltz, fdbllr, fdbl1, fdbl2, fdbl3 from %1 "
-                                              "where period = %2)").arg(ranges).arg(k);
+                                              "where period = %2) r").arg(ranges).arg(k);
             QCOMPARE(sumOf(con, QStringLiteral("select count(*) from (select * from %1 except select * from %2) x").arg(alone, at)), 0.0);
             QCOMPARE(sumOf(con, QStringLiteral("select count(*) from (select * from %2 except select * from %1) x").arg(alone, at)), 0.0);
         }
