@@ -6,7 +6,8 @@
 // balances. Times the statement each window runs before showing its first page (the list reads
 // every row): the ticket figure over a month and a year, a year's actual cost, gross profit and
 // profit statistics, the per-line statistics, the fee and alteration details, and each of the
-// dashboard's functions. Prints the best of three runs and the rows. Needs a server:
+// dashboard's functions. Prints the best of three runs and the rows, then checks the set-based
+// figures against per-ticket lookups (fails when a row differs). Needs a server:
 // TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
 #include "bench_postgres.h"
 #include "finance/Finan_Enterprise_Rules.h"
@@ -121,6 +122,50 @@ Case dashboardCase(const char *name, const dashboard::Statement &s)
     return {name, s.sql, s.params};
 }
 
+// The set-based figures against each ticket's sources looked up one by one, as the lookups per
+// ticket read them before, for a year's tickets; a month's chart bar against that month's tickets
+// alone; the shared fees against the fee bills. Prints each count of differing rows.
+bool check(db::Connection &con)
+{
+    const QList<QPair<const char *, QString>> checks = {
+        {"year's tickets differing from their lookups", QStringLiteral(
+             "select count(*) from cwgl_ticket_profit('2024-01-01', '2024-12-31') p "
+             "cross join lateral (select "
+             " round(coalesce((select sum(coalesce(d.Fdbl1, 0) - coalesce(d.fdbl3, 0) "
+             "   - coalesce((select sum(coalesce(rd.fdblWBMoney, 0) - coalesce(rd.fdblslRMBMoney, 0)) "
+             "      from ReOWarehouseDetail rd join ReOWarehouseMaster rm on rm.ROW = rd.ROW "
+             "      where coalesce(rm.fbitIsCheck, 0) <> 0 and rd.fstrSrcId = d.CKD and rd.fstrSrcIdOrder = d.fintOrder), 0)) "
+             "  from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD and coalesce(m.fbitIsCheck, 0) <> 0 "
+             "  where d.FstrSrcId = p.GZD and upper(trim(coalesce(d.fstrSrcType, ''))) = 'GZD'), 0), 2) as money, "
+             " round(coalesce((select -sum(k.fdblMoney) from DrawMatDetail d join Kcgl_CalcKc k on k.fstrBillType = 'LLD' "
+             "  and k.fstrBillNo = d.LLD and k.fintOrder = d.fintOrder where d.fstr1 = p.GZD), 0), 2) as cl, "
+             " round(coalesce((select sum(coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0)) "
+             "  from IWarehouseDetail d join IWarehouseMaster i on i.RKD = d.RKD and coalesce(i.fbitIsCheck, 0) <> 0 "
+             "  and trim(coalesce(i.fstr4, '')) <> '采购入库' where d.fstrProductID = p.GZD), 0), 2) as fw, "
+             " round(coalesce((select sum(coalesce(s.fdblBillMoney, 0)) from StockSettleMaster s "
+             "  where s.fstrFKD = p.GZD and coalesce(s.fbitIsCheck, 0) <> 0), 0), 2) as staff, "
+             " coalesce((select sum(coalesce(g.fdbl2, 0)) from WorkBillControlGx g where g.GZD = p.GZD), 0) as a2) r "
+             "where (p.FDBLMONEY, p.FDBLCL, p.FDBLFW, p.FDBLSTAFF, p.fdbl2) is distinct from (r.money, r.cl, r.fw, r.staff, r.a2) "
+             "or p.FDBLLR is distinct from p.FDBLMONEY - p.FDBLCL - p.FDBLFW - p.FDBLQT")},
+        {"chart months differing from the month alone", QStringLiteral(
+             "select count(*) from cwgl_enterprise_profit('202412', 0) e "
+             "where e.v is distinct from coalesce((select sum(p.FDBLLR) from cwgl_ticket_profit('2024-' || e.ID || '-01', "
+             "to_char(date '2024-01-01' + (e.ID::int) * interval '1 month' - interval '1 day', 'YYYY-MM-DD')) p), 0)")},
+        {"years whose shares differ from the fee bills", QStringLiteral(
+             "select count(*) from (values ('2023'), ('2024')) y(v) "
+             "where (select sum(p.FDBLFEE) from cwgl_ticket_profit(y.v || '-01-01', y.v || '-12-31') p) "
+             "is distinct from (select sum(f.FDBLMONEY) from cwgl_common_fees(y.v || '-01-01', y.v || '-12-31') f)")},
+    };
+    bool ok = true;
+    for (const auto &c : checks) {
+        auto r = con.exec(c.second);
+        const int n = r.next() ? r.value(0).toInt() : -1;
+        std::printf("postgres  check: %s: %d\n", c.first, n);
+        ok = ok && n == 0;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -168,5 +213,5 @@ int main(int argc, char **argv)
         const double ms = bench::bestQueryMs(con, c.sql, c.params, Runs, &rows);
         std::printf("postgres  %-34s %9.2f ms  (%d rows)\n", c.name, ms, rows);
     }
-    return 0;
+    return check(con) ? 0 : 1;
 }

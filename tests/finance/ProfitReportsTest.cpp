@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <tuple>
 
 using testsupport::ScratchDb;
 
@@ -232,6 +233,52 @@ private slots:
         QCOMPARE(all.value(0).toDouble(), 1000.0);
         QCOMPARE(all.value(1).toDouble(), 0.0);
         QCOMPARE(all.value(2).toDouble(), 0.0);
+    }
+
+    // Several ranges read at once give each range's own figures (its own tickets and its own
+    // common fees), as the dashboard's months need; the costs of a ticket set count a ticket
+    // named twice once and give a number without rows empty figures.
+    void rangesAtOnce()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        financefixture::setOption(con, QStringLiteral("YbszCbm27"), QStringLiteral("按工单金额"));
+        financefixture::setOption(con, QStringLiteral("YbszCbm18"), QStringLiteral("0"));
+        const QString ranges = QStringLiteral(
+            "cwgl_ticket_profit_ranges(array['2025-06-01', '2025-06-11', '2025-06-01']::varchar[], "
+            "array['2025-06-10', '2025-06-30', '2025-06-30']::varchar[])");
+        auto r = con.exec(QStringLiteral("select period, gzd, fdblfee, fdbllr from %1 order by period, gzd").arg(ranges));
+        QStringList rows;
+        while (r.next())
+            rows << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), r.value(1).toString(),
+                                                      QString::number(r.value(2).toDouble(), 'f', 2),
+                                                      QString::number(r.value(3).toDouble(), 'f', 2));
+        // 1–10 June: T1 alone takes the fee invoice and the requisition naming no ticket (331.01);
+        // 11–30 June has no fee bill; the whole month shares 331.01 by amount (900 : 500).
+        QCOMPARE(rows, (QStringList{QStringLiteral("1 %1 331.01 138.99").arg(T1), QStringLiteral("2 %1 0.00 500.00").arg(T2),
+                                    QStringLiteral("3 %1 212.79 257.21").arg(T1), QStringLiteral("3 %1 118.22 381.78").arg(T2)}));
+        for (const auto &[k, s, e] : {std::tuple{1, "2025-06-01", "2025-06-10"}, std::tuple{2, "2025-06-11", "2025-06-30"},
+                                      std::tuple{3, "2025-06-01", "2025-06-30"}}) {
+            const QString alone = QStringLiteral("cwgl_ticket_profit('%1', '%2')").arg(QLatin1String(s), QLatin1String(e));
+            const QString at = QStringLiteral("(select gzd, fstrcid, fstrcname, fstr1, fstrywy, fstrsx, fdatdat, fdblmoney, fdblcl, "
+                                              "fdblfw, fdblstaff, fdblfee, fdblqt, fdbltz, fdbllr, fdbl1, fdbl2, fdbl3 from %1 "
+                                              "where period = %2) r").arg(ranges).arg(k);
+            QCOMPARE(sumOf(con, QStringLiteral("select count(*) from (select * from %1 except select * from %2) x").arg(alone, at)), 0.0);
+            QCOMPARE(sumOf(con, QStringLiteral("select count(*) from (select * from %2 except select * from %1) x").arg(alone, at)), 0.0);
+        }
+        auto c = con.exec(QStringLiteral("select gzd, money, cl, fw, staff, a2, a3 from cwgl_ticket_costs(array[:a, :a, 'X']::varchar[]) "
+                                         "order by gzd"), {{QStringLiteral("a"), T1}});
+        QVERIFY(c.next());
+        QCOMPARE(c.value(0).toString(), T1);
+        QCOMPARE((QList<double>{c.value(1).toDouble(), c.value(2).toDouble(), c.value(3).toDouble(), c.value(4).toDouble(),
+                                c.value(5).toDouble(), c.value(6).toDouble()}),
+                 (QList<double>{900, 250, 100, 80, 3, 1}));
+        QVERIFY(c.next());
+        QCOMPARE(c.value(0).toString(), QStringLiteral("X"));
+        QVERIFY(c.value(1).isNull() && c.value(2).isNull() && c.value(5).isNull());
+        QVERIFY(!c.next());
     }
 
     // The area columns follow the sharing rule and the business type, also after "设置" showed
