@@ -68,7 +68,8 @@ inline void timedFill(db::Connection &con, Fill fill, const QString &what)
 }
 
 // Database `name` (lower-case letters and "_") on the test server, dropped and created again,
-// migrated; dropped when this goes. ready() is false when the server could not be reached (the
+// migrated; dropped when this goes (kept when TAVREL_BENCH_KEEP is set, to look at its plans
+// afterwards). ready() is false when the server could not be reached (the
 // reason is printed) or the new database could not be opened.
 class ScratchDatabase
 {
@@ -99,6 +100,8 @@ public:
         if (!m_created)
             return;
         m_con.close();
+        if (qEnvironmentVariableIsSet("TAVREL_BENCH_KEEP"))
+            return;
         m_admin.execute(QStringLiteral("drop database if exists %1").arg(m_name));
     }
     ScratchDatabase(const ScratchDatabase &) = delete;
