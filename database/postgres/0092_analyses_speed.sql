@@ -144,4 +144,11 @@ returns table (fstrClerkName varchar, fstrDepName varchar, fstrZwName varchar, f
            round(g.merit + (g.sales - g.cost) - g.pay - g.wage, 2)
       from grouped g
      order by 2, 3, 1;
-$$ language sql stable set jit = off set random_page_cost = 1.1;
+$$ language sql stable set jit = off set random_page_cost = 1.1 set max_parallel_workers_per_gather = 0;
+
+-- The usage reports of a month read a few thousand lines: parallel workers cost more to start
+-- than they save.
+alter function scgl_usage_by_ticket(date, date) set max_parallel_workers_per_gather = 0;
+alter function scgl_usage_lines(date, date, varchar) set max_parallel_workers_per_gather = 0;
+alter function SP_Scgl_Llanalysise_List(date, date, varchar) set max_parallel_workers_per_gather = 0;
+alter function SP_Scgl_Llanalysise_SumList(date, date, varchar) set max_parallel_workers_per_gather = 0;
