@@ -1,6 +1,7 @@
 // The sales statistics on ten years of a mid-size plant: SALE_NOTES audited delivery notes
 // (default 500,000, two lines each), SALE_INVOICES audited invoices (default 250,000, four lines
-// each: 2,000,000 delivery and invoice lines in all) and SALE_ORDERS audited orders (default
+// each, the first pulled from a note: 2,000,000 delivery and invoice lines in all), SALE_RECEIPTS
+// audited receipts (default 200,000) each writing off a note, and SALE_ORDERS audited orders (default
 // 100,000, three lines each) of 800 customers in 20 categories and 20 salesmen, 2,000 items in 30
 // categories, made day by day over 3,650 days as a plant enters them. Each of the 27 statistics
 // windows' functions over a month and over a year, as the window opens them (the logged-in user,
@@ -20,7 +21,7 @@ QString madeOn(int n)
     return QStringLiteral("timestamp '2016-01-01 08:00' + (((g - 1)::bigint * 3650 / %1) || ' days')::interval").arg(n);
 }
 
-void fill(db::Connection &con, int notes, int invoices, int orders)
+void fill(db::Connection &con, int notes, int invoices, int orders, int receipts)
 {
     con.execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName) "
                                "select 'S' || g, '客户分类' || g from generate_series(0, 19) g"));
@@ -44,10 +45,25 @@ void fill(db::Connection &con, int notes, int invoices, int orders)
                                "from generate_series(1, %2) g")
                     .arg(madeOn(invoices))
                     .arg(invoices));
+    // Each invoice's first line is pulled from a delivery note.
     con.execute(QStringLiteral("insert into SaleBillDetail (ssd, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, "
-                               "fdblProductMoney) select 'F' || lpad(g::text, 10, '0'), k, 'P' || ((g * 11 + k) % 2000), "
-                               "'产品' || ((g * 11 + k) % 2000), 500, 1000 from generate_series(1, %1) g, generate_series(1, 4) k")
-                    .arg(invoices));
+                               "fdblProductMoney, fstrSrcId, fstrSrcOrder) select 'F' || lpad(g::text, 10, '0'), k, "
+                               "'P' || ((g * 11 + k) % 2000), '产品' || ((g * 11 + k) % 2000), 500, 1000, "
+                               "case when k = 1 then 'N' || lpad(((g * 2) % %2 + 1)::text, 10, '0') end, "
+                               "case when k = 1 then '1' end from generate_series(1, %1) g, generate_series(1, 4) k")
+                    .arg(invoices)
+                    .arg(notes));
+    // Audited receipts, each writing off half of a note.
+    con.execute(QStringLiteral("insert into SaleSettleMaster (SKD, fstrCustomerID, fstrCustomerName, fdblBillMoney, fbitIsCheck, "
+                               "fdatMakeDate, fstrBillType) select 'R' || lpad(g::text, 10, '0'), 'C' || (g % 800), "
+                               "'客户' || (g % 800), 1000, 1, %1, '客户' from generate_series(1, %2) g")
+                    .arg(madeOn(receipts))
+                    .arg(receipts));
+    con.execute(QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstrSrcId, fstr4, fdblSkMoney) "
+                               "select 'R' || lpad(g::text, 10, '0'), 1, 'N' || lpad(((g - 1)::bigint * %2 / %1 + 1)::text, 10, '0'), "
+                               "'送货单', 1000 from generate_series(1, %1) g")
+                    .arg(receipts)
+                    .arg(notes));
     con.execute(QStringLiteral("insert into OperationMaster (YWD, fstrCustomerID, fstrCustomerName, fstr3, fdblBillMoney, fdblRMBHL, "
                                "fbitIsCheck, fdatMakeDate) select 'D' || lpad(g::text, 10, '0'), 'C' || (g % 800), '客户' || (g % 800), "
                                "'业务' || (g % 20), 3000, 1, 1, %1 from generate_series(1, %2) g")
@@ -59,7 +75,8 @@ void fill(db::Connection &con, int notes, int invoices, int orders)
                                "from generate_series(1, %1) g, generate_series(1, 3) k")
                     .arg(orders));
     for (const char *t : {"customersort", "Customer", "Psort", "Base_CpName", "OWarehouseMaster", "OWarehouseDetail",
-                          "SaleBillMaster", "SaleBillDetail", "OperationMaster", "OperationDetail"})
+                          "SaleBillMaster", "SaleBillDetail", "OperationMaster", "OperationDetail", "SaleSettleMaster",
+                          "SaleSettleDetail"})
         con.execute(QStringLiteral("vacuum analyze %1").arg(QLatin1String(t)));
 }
 } // namespace
@@ -74,19 +91,21 @@ int main(int argc, char **argv)
     const int notes = bench::envCount("SALE_NOTES", 500000);
     const int invoices = bench::envCount("SALE_INVOICES", 250000);
     const int orders = bench::envCount("SALE_ORDERS", 100000);
+    const int receipts = bench::envCount("SALE_RECEIPTS", 200000);
     bench::ScratchDatabase sdb(QStringLiteral("sales_statistics_bench"));
     if (!sdb.ready())
         return 1;
     db::Connection &con = sdb.connection();
     bench::timedFill(
-        con, [&](db::Connection &c) { fill(c, notes, invoices, orders); },
-        QStringLiteral("%1 notes (%2 lines), %3 invoices (%4 lines), %5 orders (%6 lines)")
+        con, [&](db::Connection &c) { fill(c, notes, invoices, orders, receipts); },
+        QStringLiteral("%1 notes (%2 lines), %3 invoices (%4 lines), %5 orders (%6 lines), %7 receipts")
             .arg(notes)
             .arg(notes * 2)
             .arg(invoices)
             .arg(invoices * 4)
             .arg(orders)
-            .arg(orders * 3));
+            .arg(orders * 3)
+            .arg(receipts));
     const struct
     {
         const char *what;

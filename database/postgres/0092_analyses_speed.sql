@@ -152,3 +152,44 @@ alter function scgl_usage_by_ticket(date, date) set max_parallel_workers_per_gat
 alter function scgl_usage_lines(date, date, varchar) set max_parallel_workers_per_gather = 0;
 alter function SP_Scgl_Llanalysise_List(date, date, varchar) set max_parallel_workers_per_gather = 0;
 alter function SP_Scgl_Llanalysise_SumList(date, date, varchar) set max_parallel_workers_per_gather = 0;
+
+-- The sales statistics' bills (as in 0078): a delivery note's paid amount is the sum of its own
+-- payments (sale_note_paid's definition), read per note of the period instead of summing every
+-- note's payments first; indexes find a note's payments by the trimmed numbers they name.
+create index if not exists salesettledetail_src_trim on SaleSettleDetail (trim(fstrSrcId));
+create index if not exists salesettledetail_memo_trim on SaleSettleDetail (trim(fstrMemo));
+create index if not exists salebilldetail_src_trim on SaleBillDetail (trim(fstrSrcId));
+create or replace function sale_xsfx_bills(kind varchar, startDate date, endDate date, uid varchar, viewstype varchar)
+returns table (fstrBillNo varchar, fstrcustomerid varchar, fstrcustomername varchar, customerSortName varchar,
+               fstrSalePerson varchar, je1 numeric, je2 numeric) as $$
+    with b as (
+        select m.SSD as no, m.fstrCustomerID as cid, m.fstrCustomerName as cname, m.fstr2 as person,
+               coalesce(m.fdblBillMoney, 0) as je1, coalesce(m.fdblSkMoney, 0) as je2
+          from SaleBillMaster m
+         where kind = 'FP' and coalesce(m.fbitIsCheck, 0) <> 0
+           and m.fdatMakeDate >= startDate and m.fdatMakeDate < endDate + 1
+        union all
+        select m.YWD, m.fstrCustomerID, m.fstrCustomerName, m.fstr3, coalesce(m.fdblBillMoney, 0),
+               coalesce((select sum(case when coalesce(d.fstrPrintQuantity, 0) = 0 then 0
+                                         else coalesce(d.fdblMoney, 0) * coalesce(nullif(m.fdblRMBHL, 0), 1)
+                                              * greatest(0, least(coalesce(d.fdblsendSl, 0), d.fstrPrintQuantity))
+                                              / d.fstrPrintQuantity end)
+                           from OperationDetail d where d.YWD = m.YWD), 0)
+          from OperationMaster m
+         where kind = 'DD' and coalesce(m.fbitIsCheck, 0) <> 0
+           and m.fdatMakeDate >= startDate and m.fdatMakeDate < endDate + 1
+        union all
+        select m.CKD, m.fstrCustomerID, m.fstrCustomerName, m.fstrSalePerson, coalesce(m.fdblBillMoney, 0),
+               coalesce((select sum(p.fdblAmount) from sale_note_payments p where p.CKD = m.CKD), 0)
+          from OWarehouseMaster m
+         where kind = 'SH' and coalesce(m.fbitIsCheck, 0) <> 0
+           and m.fdatMakeDate >= startDate and m.fdatMakeDate < endDate + 1
+    )
+    select b.no::varchar, coalesce(b.cid, '')::varchar, coalesce(b.cname, '')::varchar,
+           coalesce(s.CustomerSortName, k.fstrCustomerParentID, '')::varchar, coalesce(b.person, '')::varchar,
+           b.je1::numeric, round(b.je2, 2)::numeric
+      from b
+      left join Customer k on k.fstrCustomerID = b.cid
+      left join CustomerSort s on s.CustomerSortID = k.fstrCustomerParentID
+     where sale_customer_visible(b.cid, uid, viewstype);
+$$ language sql stable;

@@ -44,6 +44,19 @@ QBrush shadedBrush(const QColor& base, bool radial) {
   return QBrush(g);
 }
 
+// The category axis keeps one category per text and drops a repeated one, and with it the bars
+// past the end of its shorter range (two receipts of one day): a repeat gets zero-width spaces
+// appended, which read the same.
+QStringList axisCategories(const QStringList& categories) {
+  QStringList unique;
+  for (const QString& c : categories) {
+    QString text = c;
+    while (unique.contains(text)) text += QChar(0x200B);
+    unique << text;
+  }
+  return unique;
+}
+
 }  // namespace
 
 ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
@@ -51,6 +64,9 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   view_ = new QChartView(new QChart, this);
   view_->setRenderHint(QPainter::Antialiasing);
+  // A redraw replaces the axes, whose labels move with the figures' widths: repaint the whole
+  // chart, not only the parts the scene reports, so nothing of the old axes stays on screen.
+  view_->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
   view_->chart()->legend()->setAlignment(Qt::AlignBottom);
   layout->addWidget(view_);
 }
@@ -189,12 +205,13 @@ void ChartPanel::redraw() {
     case Kind::Pie: drawPie(); break;
     case Kind::None: break;
   }
+  view_->viewport()->update();
 }
 
 void ChartPanel::drawBars(bool lines) {
   QChart* c = chart();
   auto* axisX = new QBarCategoryAxis;
-  axisX->append(categories_);
+  axisX->append(axisCategories(categories_));
   auto* axisY = new QValueAxis;
   axisX->setTitleText(axisXTitle_);
   axisY->setTitleText(axisYTitle_);
