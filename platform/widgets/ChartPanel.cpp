@@ -64,9 +64,6 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   view_ = new QChartView(new QChart, this);
   view_->setRenderHint(QPainter::Antialiasing);
-  // A redraw replaces the axes, whose labels move with the figures' widths: repaint the whole
-  // chart, not only the parts the scene reports, so nothing of the old axes stays on screen.
-  view_->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
   view_->chart()->legend()->setAlignment(Qt::AlignBottom);
   layout->addWidget(view_);
 }
@@ -190,6 +187,9 @@ void ChartPanel::redraw() {
   QChart* c = chart();
   c->removeAllSeries();
   for (QAbstractAxis* axis : c->axes()) {
+    // The chart deletes an axis's drawing later, and its grid and labels hang on the chart, not on
+    // it: hidden first, they never stand behind the new axes.
+    axis->hide();
     c->removeAxis(axis);
     delete axis;
   }
@@ -205,7 +205,6 @@ void ChartPanel::redraw() {
     case Kind::Pie: drawPie(); break;
     case Kind::None: break;
   }
-  view_->viewport()->update();
 }
 
 void ChartPanel::drawBars(bool lines) {
