@@ -98,6 +98,8 @@ gridexport::PrintSetup CustomerStatementPrintSetup(const QString &customerName, 
                          QStringLiteral("联系人:") + contact + QLatin1Char(' ') + office + QLatin1Char(' ') + mobile,
                          QStringLiteral("地址:") + address,
                          QString()};
+    // Three empty lines at the left of the header: room kept beside the title.
+    setup.headerLeftLines = {QString(), QString(), QString()};
     setup.footerLeft = QStringLiteral("编制单位:") + CompanyName;
     setup.footerRight = QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     return setup;

@@ -20,7 +20,8 @@ QLabel *AddReportHeading(TVazozodarir_OperationRptListFrm &list, const QString &
 void AddStatementHeading(TVazozodarir_OperationRptListFrm &list, QLabel *&periodLabel, QLabel *&customerLabel);
 
 // The statement's page: centre lines customer + "对帐表", the period "(start----end)", the
-// contact line and the address from the customer card (empty when the code names no card);
+// contact line and the address from the customer card (empty when the code names no card), three
+// empty lines at the left;
 // footer "编制单位:" + company on the left, "打印日期：" + the computer's date on the right.
 gridexport::PrintSetup CustomerStatementPrintSetup(const QString &customerName, const QString &customerId,
                                                    const QString &start, const QString &end);

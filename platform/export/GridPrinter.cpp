@@ -29,15 +29,22 @@ QFont titleFont(bool first)
     return f;
 }
 
+// One line of the page header's left area.
+qreal leftLineHeight()
+{
+    return QFontMetricsF(bodyFont()).height() + 4;
+}
+
 } // namespace
 
 GridPrinter::GridPrinter(GridSnapshot snapshot, PrintSetup setup) : m_s(std::move(snapshot)), m_setup(std::move(setup)) {}
 
 qreal GridPrinter::headerHeight() const
 {
-    qreal h = 0;
+    qreal centre = 0;
     for (int i = 0; i < m_setup.headerLines.size(); ++i)
-        h += QFontMetricsF(titleFont(i == 0)).height() + 4;
+        centre += QFontMetricsF(titleFont(i == 0)).height() + 4;
+    const qreal h = qMax(centre, m_setup.headerLeftLines.size() * leftLineHeight());
     return h > 0 ? h + 6 : 0;
 }
 
@@ -135,8 +142,11 @@ void GridPrinter::paintPage(QPainter &p, int page, const QSizeF &size)
         p.drawText(QRectF(0, y, size.width(), h), Qt::AlignCenter, m_setup.headerLines[i]);
         y += h;
     }
-    if (y > 0)
-        y += 6;
+    p.setFont(bodyFont());
+    for (int i = 0; i < m_setup.headerLeftLines.size(); ++i)
+        p.drawText(QRectF(0, i * leftLineHeight(), size.width(), leftLineHeight()), Qt::AlignLeft | Qt::AlignVCenter,
+                   m_setup.headerLeftLines[i]);
+    y = headerHeight();
 
     p.save();
     p.translate(0, y);

@@ -1,5 +1,5 @@
 #pragma once
-// Prints a grid: the page header's centre lines, the column titles repeated on every page, the
+// Prints a grid: the page header's centre lines and its left lines, the column titles repeated on every page, the
 // rows, the footer row after the last row, and the page footer's left and right texts. The grid
 // is scaled down to the page width when it is wider than the page.
 #include "platform/export/GridSnapshot.h"
@@ -18,7 +18,8 @@ namespace gridexport {
 
 struct PrintSetup
 {
-    QStringList headerLines;  // centred; the first line is the title
+    QStringList headerLines;      // centred; the first line is the title
+    QStringList headerLeftLines;  // at the left of the page header, from its top; empty ones keep room
     QString footerLeft;       // e.g. the company and the print date
     QString footerRight;      // "%1" becomes the page number, "%2" the page count
     bool fitToPageWidth = true;
@@ -40,6 +41,9 @@ public:
     int rowsPerPage() const { return m_rowsPerPage; }
     int pageCount() const { return m_pages; }
 
+    // Paints one page of the layout on a painter whose unit is a 96-dpi pixel; print() calls it for
+    // every page, checks call it on a painter that records what is drawn.
+    void paintPage(QPainter &p, int page, const QSizeF &pageSize);
     // Paints every page on the printer (its page layout taken from the setup); false when the
     // printer cannot be painted on.
     bool print(QPrinter *printer);
@@ -50,7 +54,6 @@ private:
     qreal headerHeight() const;
     qreal footerHeight() const;
     qreal titleHeight() const;
-    void paintPage(QPainter &p, int page, const QSizeF &pageSize);
     qreal paintTitles(QPainter &p, qreal y);
     void paintRow(QPainter &p, const QVector<Cell> &cells, qreal y, bool bold);
 

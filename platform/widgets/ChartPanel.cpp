@@ -44,6 +44,19 @@ QBrush shadedBrush(const QColor& base, bool radial) {
   return QBrush(g);
 }
 
+// The category axis keeps one category per text and drops a repeated one, and with it the bars
+// past the end of its shorter range (two receipts of one day): a repeat gets zero-width spaces
+// appended, which read the same.
+QStringList axisCategories(const QStringList& categories) {
+  QStringList unique;
+  for (const QString& c : categories) {
+    QString text = c;
+    while (unique.contains(text)) text += QChar(0x200B);
+    unique << text;
+  }
+  return unique;
+}
+
 }  // namespace
 
 ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
@@ -174,6 +187,9 @@ void ChartPanel::redraw() {
   QChart* c = chart();
   c->removeAllSeries();
   for (QAbstractAxis* axis : c->axes()) {
+    // The chart deletes an axis's drawing later, and its grid and labels hang on the chart, not on
+    // it: hidden first, they never stand behind the new axes.
+    axis->hide();
     c->removeAxis(axis);
     delete axis;
   }
@@ -194,7 +210,7 @@ void ChartPanel::redraw() {
 void ChartPanel::drawBars(bool lines) {
   QChart* c = chart();
   auto* axisX = new QBarCategoryAxis;
-  axisX->append(categories_);
+  axisX->append(axisCategories(categories_));
   auto* axisY = new QValueAxis;
   axisX->setTitleText(axisXTitle_);
   axisY->setTitleText(axisYTitle_);

@@ -1,6 +1,7 @@
 #include "platform/export/GridPrinter.h"
 #include "platform/export/GridSnapshot.h"
 #include "tests/export/ExportFixture.h"
+#include "tests/support/PrintedText.h"
 #include "tests/support/TestRegistry.h"
 #include <QFile>
 #include <QRegularExpression>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 using namespace gridexport;
+using namespace Qt::StringLiterals;
 
 namespace {
 int pdfPages(const QString &path)
@@ -89,6 +91,52 @@ private slots:
             QVERIFY(qAbs(total * printer.scale() - page.width()) < 0.5);
         } else {
             QCOMPARE(printer.scale(), 1.0);
+        }
+    }
+
+    // The page header as printed: the centre lines centred, the left lines at the left edge from
+    // the top (empty ones print nothing and keep their room), the column titles below both.
+    void printedHeading_data()
+    {
+        QTest::addColumn<QStringList>("centre");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("centre only") << QStringList{u"材料明细"_s, u"2024年1月"_s} << QStringList{}
+                                     << QStringList{u"C 材料明细"_s, u"C 2024年1月"_s};
+        QTest::newRow("left taller than centre")
+            << QStringList{u"材料明细"_s} << QStringList{u"客户:甲"_s, QString(), u"编号:01"_s, u"日期:2024-01"_s}
+            << QStringList{u"C 材料明细"_s, u"L 客户:甲"_s, u"L 编号:01"_s, u"L 日期:2024-01"_s};
+        QTest::newRow("statement: three empty left lines")
+            << QStringList{u"华南食品对帐表"_s, QString(), u"(2026.03.01----2026.03.31)"_s, u"联系人:黄小姐 0755-1234"_s,
+                           u"地址:深圳南山"_s, QString()}
+            << QStringList{QString(), QString(), QString()}
+            << QStringList{u"C 华南食品对帐表"_s, u"C (2026.03.01----2026.03.31)"_s, u"C 联系人:黄小姐 0755-1234"_s,
+                           u"C 地址:深圳南山"_s};
+        QTest::newRow("empty left lines alone") << QStringList{} << QStringList{QString(), QString(), QString()}
+                                                << QStringList{};
+    }
+    void printedHeading()
+    {
+        QFETCH(QStringList, centre);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, printed);
+        ExportFixture f;
+        PrintSetup setup = standardSetup();
+        setup.headerLines = centre;
+        setup.headerLeftLines = left;
+        GridPrinter printer(TakeSnapshot(f.grid), setup);
+        const QSize page(700, 1000);
+        printer.layout(page);
+        bool titlesBelow = false;
+        const QStringList heading = testsupport::PrintedHeading(
+            page, [&](QPainter &p) { printer.paintPage(p, 0, page); }, u"#"_s, &titlesBelow);
+        QCOMPARE(heading, printed);
+        QVERIFY(titlesBelow);
+        // Empty left lines keep their room: three of them alone push the titles down.
+        if (centre.isEmpty()) {
+            GridPrinter bare(TakeSnapshot(f.grid), PrintSetup{});
+            bare.layout(page);
+            QVERIFY(printer.rowsPerPage() < bare.rowsPerPage());
         }
     }
 

@@ -130,7 +130,8 @@ QStringList rows(db::DataSet &ds, const QStringList &fields)
 // Staff 张三 (生产部, 机长, pay 3000) reports 100 of ticket P1's printing at a cost price of
 // 2 (wage 10) in March, and 999 on April 1st; 李四 (业务部, pay 2000) sells an audited delivery
 // note of 1000 in March on the note basis, 50 of the 100 pieces of P1's line whose theoretical
-// cost is 300; an unaudited note of 5000 does not count.
+// cost is 300; an unaudited note of 5000 does not count. Ticket P2's printing of the same part
+// costs 10 a sheet and is no part of 张三's price.
 void addPerformance(db::Connection &con)
 {
     sql(con, QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm7'"));
@@ -143,7 +144,7 @@ void addPerformance(db::Connection &con)
     sql(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductStyle, fdblProductQuantity, "
                             "FdblProductMoney) values ('P1', 1, 'X1', '', 100, 800)"));
     sql(con, QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fstrBj, fdblCostQty, fdblCostMoney) values "
-                            "('P1', 1, :part, 500, 1000)"),
+                            "('P1', 1, :part, 500, 1000), ('P2', 1, :part, 500, 5000)"),
         {{QStringLiteral("part"), u8("盒面")}});
     sql(con, QStringLiteral("insert into WorkerQty (wwd, FstrTeamID, fstrWorkerID, fstrWorkerName, fdatWorkdate, Fstrgx, Fdblqty, "
                             "Fdblwage, Fstr1) values ('W1', 'P1', '01', :a, '2026-03-31 23:59:00', :gx, 100, 10, :part), "

@@ -13,6 +13,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/export/GridPrinter.h"
+#include "tests/support/PrintedText.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
@@ -342,7 +343,8 @@ private slots:
         typeDate(dialog->EndDtp, QDate(2026, 3, 31));
 
         QString heading, customer, total;
-        QStringList lines, printed, filtered, printedAfter;
+        QStringList lines, printed, printedLeft, printedHeading, filtered, printedAfter;
+        bool titlesBelow = false;
         int afterCancel = -1;
         ScriptedDialogService &d = dlg;
         dlg.onModal([&](QWidget *w) {
@@ -357,8 +359,17 @@ private slots:
                                                 QStringLiteral("fdblProductMoney")});
             total = footer(s->DBGridEh1, "fdblProductMoney");
             d.onModal([&](QWidget *p) {
-                if (auto *preview = qobject_cast<gridexport::GridPreviewDialog *>(p))
-                    printed = preview->gridPrinter().setup().headerLines;
+                auto *preview = qobject_cast<gridexport::GridPreviewDialog *>(p);
+                if (!preview)
+                    return 0;
+                printed = preview->gridPrinter().setup().headerLines;
+                printedLeft = preview->gridPrinter().setup().headerLeftLines;
+                // The heading as it comes out on an A4 page (96 dpi, 10 mm margins).
+                gridexport::GridPrinter &gp = preview->gridPrinter();
+                const QSize page(718, 1047);
+                gp.layout(page);
+                printedHeading = testsupport::PrintedHeading(
+                    page, [&](QPainter &painter) { gp.paintPage(painter, 0, page); }, u8("制单日期"), &titlesBelow);
                 return 0;
             });
             s->actPrint->trigger();
@@ -401,6 +412,11 @@ private slots:
         QCOMPARE(afterCancel, 4);
         QCOMPARE(printed, (QStringList{u8("华南食品对帐表"), QString(), u8("(2026.03.01----2026.03.31)"),
                                        u8("联系人:黄小姐 0755-1234 139001"), u8("地址:深圳南山"), QString()}));
+        // Three empty lines at the left of the header print nothing; the centre lines stand above the grid.
+        QCOMPARE(printedLeft, (QStringList{QString(), QString(), QString()}));
+        QCOMPARE(printedHeading.join(u'|'), (QStringList{u8("C 华南食品对帐表"), u8("C (2026.03.01----2026.03.31)"),
+                                              u8("C 联系人:黄小姐 0755-1234 139001"), u8("C 地址:深圳南山")}.join(u'|')));
+        QVERIFY(titlesBelow);
         QCOMPARE(filtered, (QStringList{u8("CKD5|康宁药业"), u8("日期从 2026-03-01 到 2026-03-31"), u8("康宁药业")}));
         QCOMPARE(printedAfter.value(0), u8("康宁药业对帐表"));
         QCOMPARE(printedAfter.value(2), u8("(2026-03-01----2026-03-31)"));

@@ -11,6 +11,9 @@
 #include <QPieSlice>
 #include <QSignalSpy>
 #include <QTest>
+#include <QBarCategoryAxis>
+#include <QScreen>
+#include <QVBoxLayout>
 
 using widgets::ChartItem;
 using widgets::ChartPanel;
@@ -28,6 +31,8 @@ class ChartPanelTest : public QObject {
   void legendOnlyForNamedSeries_data();
   void legendOnlyForNamedSeries();
   void hiddenSeriesKeepTheirFigures();
+  void sameDayBarsKeepTheirOwnPlace();
+  void redrawnChartLooksLikeAFreshOne();
 };
 
 void ChartPanelTest::pieSlices_data() {
@@ -181,6 +186,58 @@ void ChartPanelTest::hiddenSeriesKeepTheirFigures() {
   QCOMPARE(clicked.size(), 1);
   QCOMPARE(clicked.at(0).at(0).toInt(), 1);
   QCOMPARE(clicked.at(0).at(1).toInt(), 1);
+}
+
+// Two receipts of one day are two bars under two equal labels: the category axis keeps a place
+// for each (it would drop the repeated text and the bars past its shorter range).
+void ChartPanelTest::sameDayBarsKeepTheirOwnPlace() {
+  ChartPanel panel;
+  const QStringList days{u"260305"_qs, u"260305"_qs, u"260306"_qs};
+  panel.showBars(days, {ChartSeries{u"数量"_qs, {1200, 100, 50}}});
+  auto* axis = qobject_cast<QBarCategoryAxis*>(panel.chart()->axes(Qt::Horizontal).value(0));
+  QVERIFY(axis);
+  QCOMPARE(axis->count(), 3);
+  QStringList shown;
+  for (const QString& c : axis->categories()) shown << QString(c).remove(QChar(0x200B));
+  QCOMPARE(shown, days);
+  QCOMPARE(panel.categories(), days);
+}
+
+// A chart shown again for other figures, as the purchase chart reopened for another material,
+// comes on screen just as a chart drawn with those figures from the start: nothing of the old
+// value axis stays behind the new one.
+void ChartPanelTest::redrawnChartLooksLikeAFreshOne() {
+  auto draw = [](ChartPanel& panel, const QStringList& days, const QList<double>& values) {
+    panel.setTitle(u"价格走势变化图"_qs);
+    panel.showBars(days, {ChartSeries{u"价格"_qs, values}});
+  };
+  auto onScreen = [](QWidget& w) {
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) return QImage();
+    QTest::qWait(100);
+    return w.screen()->grabWindow(w.winId()).toImage();
+  };
+  struct Host {
+    QWidget window;
+    ChartPanel* chart;
+    Host() : chart(new ChartPanel(&window)) {
+      window.resize(620, 420);
+      (new QVBoxLayout(&window))->addWidget(chart);
+      chart->setDepth(true);
+      chart->setLegendVisible(false);
+    }
+  };
+  Host reused;
+  draw(*reused.chart, {u"260305"_qs, u"260306"_qs, u"260308"_qs}, {0.5, 0.6, 12000.75});
+  QVERIFY(!onScreen(reused.window).isNull());
+  reused.window.hide();
+  draw(*reused.chart, {u"260307"_qs}, {2});
+  const QImage again = onScreen(reused.window);
+  Host fresh;
+  draw(*fresh.chart, {u"260307"_qs}, {2});
+  const QImage first = onScreen(fresh.window);
+  QVERIFY(!again.isNull());
+  QCOMPARE(again, first);
 }
 
 TAVREL_TEST(ChartPanelTest);
