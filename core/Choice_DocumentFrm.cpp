@@ -1,26 +1,23 @@
 #include "core/Choice_DocumentFrm.h"
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
 #include "core/DialogService.h"
+#include "core/LoginContext.h"
 #include "core/MasterDetailDataSet.h"
+#include "core/TextUtils.h"
+#include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
 
 namespace {
-void addColumns(widgets::DataGrid *grid, const std::vector<DocumentPickerColumn> &columns)
-{
-    for (const DocumentPickerColumn &c : columns) {
-        widgets::GridColumn *col = grid->addColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width);
-        if (c.marker)
-            col->setFormatMarker(widgets::FormatMarker(c.marker));
-        col->setVisible(c.visible);
-        if (c.serial)
-            col->setTextHook([](int, const QVariant &v) { return TChoice_DocumentFrm::SerialText(v.toString()); });
-    }
-}
-
 QVariantMap rowOf(const db::DataSet &ds, int row)
 {
     QVariantMap out;
@@ -28,6 +25,17 @@ QVariantMap rowOf(const db::DataSet &ds, int row)
     for (int i = 0; i < names.size(); ++i)
         out.insert(names.at(i).toLower(), ds.valueAt(row, i));
     return out;
+}
+
+void styleLikeBills(widgets::DataGrid *lines, const widgets::DataGrid *bills)
+{
+    lines->setReadOnly(true);
+    lines->setRowSelect(true);
+    lines->setAllowAppend(false);
+    lines->setAllowInsert(false);
+    lines->setAllowDelete(false);
+    lines->setFooterVisible(false);
+    lines->setColor(bills->color());
 }
 } // namespace
 
@@ -37,23 +45,25 @@ TChoice_DocumentFrm::TChoice_DocumentFrm(DocumentPickerMember member, QWidget *p
     setObjectName(QLatin1String(m_member.objectName));
     setWindowTitle(QString::fromUtf8(m_member.caption));
     resize(m_member.size);
+    // The bills come from earlier documents only: nothing new is made here.
+    NewBtn->hide();
     if (m_member.findLabel)
         Label1->setText(QString::fromUtf8(m_member.findLabel));
     BillQry = new db::Query(this);
     BillQry->setObjectName(QLatin1String(m_member.billQuery));
     SelSrc->setDataSet(BillQry);
     SelGrd->setMultiSelect(m_member.ticks == DocumentPickerMember::Ticks::Bills);
-    addColumns(SelGrd, m_member.billColumns);
+    addColumns(SelGrd, BillQry, m_member.billColumns);
     PickerSQL = m_member.billsSql;
+    PickerParams = m_member.billsParams;
     FindField = QLatin1String(m_member.findField);
     if (!m_member.linesSql.isEmpty()) {
         LineQry = new db::Query(this);
         LineQry->setObjectName(QLatin1String(m_member.lineQuery));
         LineGrd = new widgets::DataGrid(this);
         LineGrd->setObjectName(QLatin1String(m_member.lineGrid));
-        LineGrd->setReadOnly(true);
         LineGrd->setMultiSelect(m_member.ticks == DocumentPickerMember::Ticks::Lines);
-        addColumns(LineGrd, m_member.lineColumns);
+        addColumns(LineGrd, LineQry, m_member.lineColumns);
         LineGrd->setDataSet(LineQry);
         if (auto *box = qobject_cast<QBoxLayout *>(SelGrd->parentWidget()->layout())) {
             int at = box->indexOf(SelGrd);
@@ -62,13 +72,97 @@ TChoice_DocumentFrm::TChoice_DocumentFrm(DocumentPickerMember member, QWidget *p
             box->insertWidget(at + 1, LineGrd, 1);
         }
     }
+    buildSearchesAndRadios();
     FormCreate();
     if (LineQry) {
+        styleLikeBills(LineGrd, SelGrd);
         connect(BillQry, &db::DataSet::currentChanged, this, [this] { BillScroll(); });
         connect(BillQry, &db::DataSet::rowsReset, this, [this] { BillScroll(); });
         if (m_member.clickTicksAllLines)
             connect(SelGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) { BillClick(); });
+        if (m_member.lineDoubleClickConfirms)
+            connect(LineGrd, &widgets::DataGrid::cellDoubleClicked, this, [this](int, int) {
+                if (!LineQry->isEmpty())
+                    BtnOk->click();
+            });
+        if (m_member.linesShownSelected)
+            connect(LineQry, &db::DataSet::rowsReset, this, [this] { LineGrd->view()->selectAll(); });
     }
+}
+
+void TChoice_DocumentFrm::addColumns(widgets::DataGrid *grid, db::Query *query, const std::vector<DocumentPickerColumn> &columns)
+{
+    for (const DocumentPickerColumn &c : columns) {
+        int width = c.width;
+        if (c.fitText)
+            width = std::max(width, grid->fontMetrics().horizontalAdvance(QString::fromUtf8(c.fitText)) + 24);
+        widgets::GridColumn *col = grid->addColumn(QLatin1String(c.field), QString::fromUtf8(c.title), width);
+        if (c.marker)
+            col->setFormatMarker(widgets::FormatMarker(c.marker));
+        col->setVisible(c.visible);
+        if (c.serial)
+            col->setTextHook([](int, const QVariant &v) { return SerialText(v.toString()); });
+        if (c.unitField) {
+            // The quantity reads with its own unit after it.
+            const QString unitField = QLatin1String(c.unitField);
+            col->setTextHook([query, unitField](int row, const QVariant &v) {
+                const int unit = query->fieldIndex(unitField);
+                const QString u = unit < 0 ? QString() : query->valueAt(row, unit).toString().trimmed();
+                return v.isNull() ? QString()
+                                  : (FormatRounded(v.toDouble(), FormatDecimals(QtyFormat)) + QLatin1Char(' ') + u).trimmed();
+            });
+        }
+    }
+}
+
+void TChoice_DocumentFrm::buildSearchesAndRadios()
+{
+    auto *row = qobject_cast<QBoxLayout *>(Panel1->layout());
+    for (const DocumentPickerSearch &s : m_member.searches) {
+        auto *e = new QLineEdit(Panel1);
+        e->setObjectName(QLatin1String(s.editName));
+        if (row) {
+            row->addWidget(new QLabel(QString::fromUtf8(s.label), Panel1));
+            row->addWidget(e);
+        }
+        connect(e, &QLineEdit::textChanged, this, [this] { ApplySearch(); });
+        m_searches << e;
+    }
+    // With searches the find edit is one of them: every typed text must be contained.
+    if (!m_member.searches.empty())
+        connect(Edit1, &QLineEdit::textChanged, this, [this] { ApplySearch(); });
+    auto *below = qobject_cast<QBoxLayout *>(SelGrd->parentWidget()->layout());
+    for (const DocumentPickerRadio &r : m_member.radios) {
+        auto *rb = new QRadioButton(QString::fromUtf8(r.caption), r.belowBills ? static_cast<QWidget *>(this) : Panel1);
+        rb->setObjectName(QLatin1String(r.name));
+        if (r.hidden)
+            rb->hide();
+        else if (r.belowBills && below)
+            below->insertWidget(below->indexOf(Panel2), rb);
+        else if (row)
+            row->addWidget(rb);
+        if (!r.sql.isEmpty()) {
+            const QString name = QLatin1String(r.name);
+            connect(rb, &QRadioButton::clicked, this, [this, name] { ListByRadio(name); });
+        }
+        m_radios << rb;
+    }
+}
+
+QLineEdit *TChoice_DocumentFrm::SearchEdit(const QString &name) const
+{
+    for (QLineEdit *e : m_searches)
+        if (e->objectName() == name)
+            return e;
+    return nullptr;
+}
+
+QRadioButton *TChoice_DocumentFrm::Radio(const QString &name) const
+{
+    for (QRadioButton *r : m_radios)
+        if (r->objectName() == name)
+            return r;
+    return nullptr;
 }
 
 QString TChoice_DocumentFrm::CurrentBill() const
@@ -80,9 +174,16 @@ QString TChoice_DocumentFrm::CurrentBill() const
 
 QVariantMap TChoice_DocumentFrm::CurrentBillRow() const
 {
-    if (!BillQry->isActive() || BillQry->isEmpty())
+    if (!BillQry->isActive() || BillQry->isEmpty() || BillQry->currentRow() < 0)
         return {};
     return rowOf(*BillQry, BillQry->currentRow());
+}
+
+QVariantMap TChoice_DocumentFrm::CurrentLineRow() const
+{
+    if (!LineQry || !LineQry->isActive() || LineQry->isEmpty() || LineQry->currentRow() < 0)
+        return {};
+    return rowOf(*LineQry, LineQry->currentRow());
 }
 
 QList<QVariantMap> TChoice_DocumentFrm::TickedBillRows() const
@@ -122,6 +223,17 @@ QList<int> TChoice_DocumentFrm::TickedLineOrders() const
     return out;
 }
 
+void TChoice_DocumentFrm::SetBills(const QString &sql, const QVariantMap &params, const QString &customerColumn)
+{
+    PickerSQL = sql;
+    PickerParams = params;
+    if (customerColumn.isEmpty())
+        return;
+    const QString visible = CustomerFilterCondition(customerColumn, PickerParams);
+    const qsizetype order = PickerSQL.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+    PickerSQL.insert(order < 0 ? PickerSQL.size() : order, visible);
+}
+
 void TChoice_DocumentFrm::BillScroll()
 {
     if (!LineQry)
@@ -131,7 +243,10 @@ void TChoice_DocumentFrm::BillScroll()
         return;
     LineGrd->clearTicks();
     m_linesOf = no;
-    SetDataSetSQL(*LineQry, m_member.linesSql, {{QLatin1String(m_member.lineParam), no}});
+    // The lines read the caller's values too (a tolerance, say).
+    QVariantMap params = PickerParams;
+    params.insert(QLatin1String(m_member.lineParam), no.trimmed());
+    SetDataSetSQL(*LineQry, m_member.linesSql, params);
     Reopen(*LineQry);
 }
 
@@ -143,6 +258,50 @@ void TChoice_DocumentFrm::BillClick()
     LineGrd->clearTicks();
     if (m_member.clickTicksAllLines)
         LineGrd->tickAll();
+}
+
+void TChoice_DocumentFrm::ListByRadio(const QString &name)
+{
+    for (const DocumentPickerRadio &r : m_member.radios) {
+        if (QLatin1String(r.name) != name || r.sql.isEmpty())
+            continue;
+        QVariantMap params = PickerParams;
+        for (auto it = r.params.begin(); it != r.params.end(); ++it)
+            params.insert(it.key(), it.value());
+        SelGrd->clearTicks();
+        SetDataSetSQL(*BillQry, r.sql, params);
+        Reopen(*BillQry);
+        ApplySearch();
+        return;
+    }
+}
+
+void TChoice_DocumentFrm::ApplySearch()
+{
+    if (!BillQry->isActive())
+        return;
+    QList<QPair<QString, QString>> typed; // field, text
+    if (!m_member.searches.empty() && !Edit1->text().trimmed().isEmpty())
+        typed.append({FindField, Edit1->text().trimmed()});
+    for (int i = 0; i < m_searches.size(); ++i)
+        if (const QString text = m_searches.at(i)->text().trimmed(); !text.isEmpty())
+            typed.append({QLatin1String(m_member.searches.at(i).field), text});
+    if (typed.isEmpty()) {
+        if (!m_member.searches.empty())
+            BillQry->setFiltered(false);
+        else
+            Edit1Change();
+        return;
+    }
+    BillQry->setFilterFunction([typed](const db::DataSet &row) {
+        for (const auto &[field, text] : typed) {
+            const db::Field *f = row.findField(field);
+            if (!f || !f->asString().contains(text, Qt::CaseInsensitive))
+                return false;
+        }
+        return true;
+    });
+    BillQry->setFiltered(true);
 }
 
 QString TChoice_DocumentFrm::SerialText(const QString &billNo)
@@ -157,7 +316,23 @@ QString TChoice_DocumentFrm::SerialText(const QString &billNo)
 
 void TChoice_DocumentFrm::onFormShow()
 {
-    // The bills were reloaded by the base: the lines follow the current bill, none ticked.
+    // The bills were reloaded by the base: the searches start empty, the radios as the member
+    // says, and the lines follow the current bill, none ticked.
+    for (QLineEdit *e : m_searches)
+        e->clear();
+    for (int i = 0; i < m_radios.size(); ++i)
+        if (m_member.radios.at(i).checkedAtShow)
+            m_radios.at(i)->setChecked(true);
+    for (int i = 0; i < m_radios.size(); ++i) {
+        QRadioButton *rb = m_radios.at(i);
+        if (!m_member.radios.at(i).checkedAtShow && rb->isChecked()) {
+            // An exclusive radio is not unchecked by itself.
+            rb->setAutoExclusive(false);
+            rb->setChecked(false);
+            rb->setAutoExclusive(true);
+        }
+    }
+    ApplySearch();
     m_linesOf = QStringLiteral("\x01");
     BillScroll();
 }

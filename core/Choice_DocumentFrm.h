@@ -1,20 +1,24 @@
 #pragma once
 // The document pickers: the earlier bills a document is pulled from above and, for members with
-// lines, the lines of the current bill below; the user ticks bills or lines, searches one column,
-// and confirms. Every member is one description (DocumentPickerMember) of its bills, lines, ticks
-// and search; the class is configured by it and a member's own class adds only what is its own.
+// lines, the lines of the current bill below; the user ticks bills or lines (or takes one row),
+// searches, relists by a radio, and confirms. Every member is one description
+// (DocumentPickerMember) of its bills, lines, ticks, searches, radios and notes; the class is
+// configured by it and a member's own class adds only what its callers read.
 #include "core/FormatSelFrm.h"
 #include <QList>
 #include <QSize>
 #include <QVariantMap>
 #include <vector>
 
+class QLineEdit;
+class QRadioButton;
 namespace db {
 class Query;
 }
 
 // One column of a picker grid: field, title, width; marker is a widgets::FormatMarker value (0:
-// none); serial shows a bill number as the number its last six characters form.
+// none); serial shows a bill number as the number its last six characters form; unitField names
+// the unit shown after the quantity; fitText widens the column to hold that text whole.
 struct DocumentPickerColumn
 {
     const char *field;
@@ -23,11 +27,37 @@ struct DocumentPickerColumn
     int marker = 0;
     bool visible = true;
     bool serial = false;
+    const char *unitField = nullptr;
+    const char *fitText = nullptr;
+};
+
+// A search edit beside the find edit: the rows whose field contains the typed text (letter case
+// ignored); every typed search must match.
+struct DocumentPickerSearch
+{
+    const char *editName; // component name
+    const char *label;
+    const char *field;
+};
+
+// A radio of the picker. With a query, a click relists the bills by it, bound with its own values
+// and the caller's (PickerParams); without one it is a choice the caller reads.
+struct DocumentPickerRadio
+{
+    const char *name; // component name
+    const char *caption;
+    QString sql = {};
+    QVariantMap params = {};
+    bool checkedAtShow = false;
+    bool hidden = false;
+    bool belowBills = false; // under the bill grid instead of in the search panel
 };
 
 struct DocumentPickerMember
 {
-    enum class Ticks { Bills, Lines };
+    // What the user chooses: whole bills, lines of the current bill, or the current row alone
+    // (the current line where there are lines).
+    enum class Ticks { Bills, Lines, Single };
     const char *objectName;
     const char *caption;
     QSize size;
@@ -37,15 +67,21 @@ struct DocumentPickerMember
     const char *findLabel;          // nullptr: the base's label
     QString billsSql;               // the default bills; the caller may set PickerSQL
     Ticks ticks = Ticks::Bills;
-    // Lines (linesSql empty: none): read by the bill key bound as :no.
-    QString linesSql;
+    QVariantMap billsParams = {};   // the default bills' values
+    // Lines (linesSql empty: none): read by the bill key bound as lineParam.
+    QString linesSql = {};
     const char *billKey = nullptr;
     const char *lineParam = "no";   // the name the bill key is bound under
     const char *lineQuery = "LineQry";
     const char *lineGrid = "LineGrd";
     const char *linesCaption = nullptr;
-    std::vector<DocumentPickerColumn> lineColumns;
-    bool clickTicksAllLines = false; // a click on a bill ticks every line of it
+    std::vector<DocumentPickerColumn> lineColumns = {};
+    std::vector<DocumentPickerSearch> searches = {};
+    std::vector<DocumentPickerRadio> radios = {};
+    // Notes.
+    bool clickTicksAllLines = false;       // a click on a bill ticks every line of it
+    bool lineDoubleClickConfirms = false;  // a double click on a line is OK
+    bool linesShownSelected = false;       // every line of the current bill is shown selected
     const char *warnWhenNoTicks = nullptr; // shown by OK when nothing is ticked (it still confirms)
 };
 
@@ -60,10 +96,16 @@ public:
     db::Query *LineQry = nullptr;          // nullptr for a member without lines
     widgets::DataGrid *LineGrd = nullptr;  // likewise
 
+    // The member's search edits and radios by component name; nullptr for one it does not have.
+    QLineEdit *SearchEdit(const QString &name) const;
+    QRadioButton *Radio(const QString &name) const;
+
     // The current bill's key, empty without one.
     QString CurrentBill() const;
-    // Every column of the current bill under lower-case names; empty without one.
+    // Every column of the current bill, or the current line, under lower-case names; empty
+    // without one.
     QVariantMap CurrentBillRow() const;
+    QVariantMap CurrentLineRow() const;
     // Every column of each ticked bill, or each ticked line of the current bill, in the order shown.
     QList<QVariantMap> TickedBillRows() const;
     QList<QVariantMap> TickedLineRows() const;
@@ -72,10 +114,18 @@ public:
     // The line numbers (fintOrder) of the ticked lines, in the order shown.
     QList<int> TickedLineOrders() const;
 
+    // Sets the bills to offer (PickerSQL and PickerParams); with customerColumn, only the bills of
+    // the customers the user may see (the condition goes before the statement's " order by ").
+    void SetBills(const QString &sql, const QVariantMap &params, const QString &customerColumn = QString());
+
     // Reads the current bill's lines, none ticked.
     void BillScroll();
     // A click on a bill: its lines, every one ticked when the member says so.
     void BillClick();
+    // Relists the bills by a radio's query (the radio named).
+    void ListByRadio(const QString &name);
+    // Applies the find edit and the searches together (every typed text must be contained).
+    void ApplySearch();
 
     // A bill number as the lists show it: the number its last six characters form; a number whose
     // end is not a number shows as stored.
@@ -86,6 +136,10 @@ protected:
     void done(int result) override;
 
 private:
+    void addColumns(widgets::DataGrid *grid, db::Query *query, const std::vector<DocumentPickerColumn> &columns);
+    void buildSearchesAndRadios();
     const DocumentPickerMember m_member;
+    QList<QLineEdit *> m_searches;
+    QList<QRadioButton *> m_radios;
     QString m_linesOf;
 };

@@ -4,16 +4,9 @@
 // "本客户工单" relists the caller's customer's tickets, "所有单据" every customer's, samples
 // ("打样") left out. Read either as ticked rows (the delivery note's copy) or as the current row
 // (a single pick).
-#include "core/FormatSelFrm.h"
-#include <QVariantMap>
+#include "core/Choice_DocumentFrm.h"
 
-class QLineEdit;
-class QRadioButton;
-namespace db {
-class Query;
-}
-
-class TChoice_DocuOfManuFrm : public TVazozodarir_FormatSelFrm
+class TChoice_DocuOfManuFrm : public TChoice_DocumentFrm
 {
     Q_OBJECT
     Q_PROPERTY(QString CustomerId MEMBER CustomerId)
@@ -29,16 +22,14 @@ public:
     QRadioButton *AllRb = nullptr;    // "所有单据"
 
     // Every column of each ticked row, in the order shown; empty when nothing is ticked.
-    QList<QVariantMap> TickedRows() const;
+    QList<QVariantMap> TickedRows() const { return TickedBillRows(); }
     // The same as a list of QVariantMap values, for callers that know the picker by its class name.
     Q_INVOKABLE QVariantList TickedRowList() const;
     // Every column of the current row; empty when there is none.
-    QVariantMap CurrentRow() const;
+    QVariantMap CurrentRow() const { return CurrentBillRow(); }
 
     // Relists audited tickets with undelivered quantity: the customer's (own) or everyone's.
     void ListTickets(bool ownCustomer);
-    // Applies the searches (all typed texts must be contained).
-    void ApplySearch();
 
 protected:
     void onFormShow() override;

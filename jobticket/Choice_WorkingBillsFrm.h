@@ -1,15 +1,9 @@
 #pragma once
 // The job-ticket picker ("工单"): audited production tickets, newest first, searched by customer,
 // printed item, ticket number and manual number; the radios relist one kind.
-#include "core/FormatSelFrm.h"
+#include "core/Choice_DocumentFrm.h"
 
-class QLineEdit;
-class QRadioButton;
-namespace db {
-class Query;
-}
-
-class TChoice_WorkingBillsFrm : public TVazozodarir_FormatSelFrm
+class TChoice_WorkingBillsFrm : public TChoice_DocumentFrm
 {
     Q_OBJECT
 public:
@@ -26,11 +20,6 @@ public:
     QRadioButton *GdRb = nullptr;
     QRadioButton *DyRb = nullptr;
     QRadioButton *BdRb = nullptr;
-
-    // Relists the tickets of one kind ("工单", "打样", "补单"), audited or not.
-    void ListKind(const QString &kind);
-    // Applies the searches (all typed texts must be contained).
-    void ApplySearch();
 
 protected:
     void onFormShow() override;

@@ -88,4 +88,17 @@ QString OrderTail(const QString &orderNo)
     return ok && n >= 0 ? QString::number(n) : tail;
 }
 
+QString UndeliveredTicketsSql(bool ownCustomer)
+{
+    return QStringLiteral("select * from View_Scgl_Gzd where coalesce(fbitIsCheck, 0) <> 0 and fstrbilltype <> '打样' "
+                          "and fdblProductQuantity > coalesce(Fdbl3, 0)%1 order by GZD desc, fintOrder")
+        .arg(ownCustomer ? QStringLiteral(" and fstrCustomerID = :customer") : QString());
+}
+
+QString TicketsOfKindSql(bool auditedOnly)
+{
+    return QStringLiteral("select * from View_Scgl_Gzd where %1fstrbilltype = :kind order by GZD desc, fintOrder")
+        .arg(auditedOnly ? QStringLiteral("coalesce(fbitIsCheck, 0) <> 0 and ") : QString());
+}
+
 } // namespace ticketlist

@@ -40,4 +40,11 @@ QStringList BillTypes();
 // (leading zeros dropped); a tail that is not a number is shown as stored.
 QString OrderTail(const QString &orderNo);
 
+// ---- the job-ticket pickers (one row a ticket item, newest ticket first) ----
+// Audited tickets with undelivered quantity, samples ("打样") left out: the customer's
+// (:customer) or everyone's.
+QString UndeliveredTicketsSql(bool ownCustomer);
+// The tickets of one kind (:kind), audited only or all.
+QString TicketsOfKindSql(bool auditedOnly);
+
 } // namespace ticketlist

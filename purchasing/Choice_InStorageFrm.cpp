@@ -19,6 +19,7 @@ DocumentPickerMember invoiceReceiptMember()
                             {"fstrMemo", "备注", 160}},
                            "fstrSupplyName", nullptr, purchase::OpenReceiptsSql(purchase::InvoiceSource::Receipts)};
     m.linesSql = purchase::ReceiptLinesSql();
+    m.linesShownSelected = true;
     m.billKey = "RKD";
     m.linesCaption = "入库明细";
     m.lineColumns = {{"fintOrder", "#", 30},

@@ -1,14 +1,8 @@
 #include "purchasing/Choice_SelStockOrderFrm.h"
-#include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
-#include "core/MasterDetailDataSet.h"
-#include "platform/data/Query.h"
-#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "purchasing/PurchaseLineRows.h"
-#include <QBoxLayout>
-#include <QLabel>
 
 namespace {
 constexpr int Money = int(widgets::FormatMarker::Money), Qty = int(widgets::FormatMarker::Quantity),
@@ -75,24 +69,24 @@ QString JobTicketNeedsSql(bool simpleEdition)
 
 } // namespace purchase
 
-TChoice_MatOfManuDocuFrm::TChoice_MatOfManuDocuFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
+namespace {
+DocumentPickerMember ticketNeedsMember()
 {
-    setObjectName(QStringLiteral("Choice_MatOfManuDocuFrm"));
-    setWindowTitle(QStringLiteral("工单材料"));
-    resize(820, 480);
-    SelQry = new db::Query(this);
-    SelQry->setObjectName(QStringLiteral("SelQry"));
-    SelSrc->setDataSet(SelQry);
-    SelGrd->setMultiSelect(true);
-    SelGrd->addColumn(QStringLiteral("fstr2"), QStringLiteral("工单号"), 110);
-    SelGrd->addColumn(QStringLiteral("fstrorder"), QStringLiteral("手工单号"), 80);
-    SelGrd->addColumn(QStringLiteral("fstrProductid"), QStringLiteral("物料代码"), 80);
-    SelGrd->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 140);
-    SelGrd->addColumn(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 80);
-    SelGrd->addColumn(QStringLiteral("fstrDefine"), QStringLiteral("自定义项"), 70);
-    SelGrd->addColumn(QStringLiteral("fdblQty"), QStringLiteral("数量"), 60)->setFormatMarker(widgets::FormatMarker::Quantity);
-    SelGrd->addColumn(QStringLiteral("fstrProductunit"), QStringLiteral("单位"), 40);
-    PickerSQL = purchase::JobTicketNeedsSql(IsSimpleEdition());
-    FindField = QStringLiteral("fstrProductName");
-    FormCreate();
+    DocumentPickerMember m{"Choice_MatOfManuDocuFrm", "工单材料", QSize(820, 480), "SelQry",
+                           {{"fstr2", "工单号", 110},
+                            {"fstrorder", "手工单号", 80},
+                            {"fstrProductid", "物料代码", 80},
+                            {"fstrProductName", "物料名称", 140},
+                            {"fstrProductStyle", "规格", 80},
+                            {"fstrDefine", "自定义项", 70},
+                            {"fdblQty", "数量", 60, Qty},
+                            {"fstrProductunit", "单位", 40}},
+                           "fstrProductName", nullptr, purchase::JobTicketNeedsSql(IsSimpleEdition())};
+    return m;
+}
+} // namespace
+
+TChoice_MatOfManuDocuFrm::TChoice_MatOfManuDocuFrm(QWidget *parent) : TChoice_DocumentFrm(ticketNeedsMember(), parent)
+{
+    SelQry = BillQry;
 }

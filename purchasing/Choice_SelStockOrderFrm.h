@@ -26,7 +26,7 @@ QString JobTicketNeedsSql(bool simpleEdition);
 } // namespace purchase
 
 // The job-ticket material needs ("工单材料"), several of which can be ticked.
-class TChoice_MatOfManuDocuFrm : public TVazozodarir_FormatSelFrm
+class TChoice_MatOfManuDocuFrm : public TChoice_DocumentFrm
 {
     Q_OBJECT
 public:

@@ -1,11 +1,6 @@
 #include "purchasing/Choice_StockOrderFrm.h"
-#include "platform/data/Query.h"
-#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
-#include "platform/widgets/GridView.h"
 #include "purchasing/Purc_Invoice_Rules.h"
-#include <QBoxLayout>
-#include <QRadioButton>
 
 namespace {
 constexpr int Money = int(widgets::FormatMarker::Money), Qty = int(widgets::FormatMarker::Quantity),
@@ -32,6 +27,11 @@ DocumentPickerMember stockOrderMember()
                      {"fdblArriveQuantity", "已到数量", 70, Qty},
                      {"fdblProductPrice", "价格", 60, Price},
                      {"fdblWBMoney", "金额", 80, Money}};
+    // Every line of the current order is shown selected: whole orders are taken.
+    m.linesShownSelected = true;
+    // The invoice reads the rate radios: at each showing the orders' own rates are taken.
+    m.radios = {{.name = "ImportRateRb", .caption = "导入汇率", .checkedAtShow = true, .hidden = true, .belowBills = true},
+                {.name = "CurrentRateRb", .caption = "使用当前汇率", .belowBills = true}};
     return m;
 }
 } // namespace
@@ -39,15 +39,8 @@ DocumentPickerMember stockOrderMember()
 TChoice_StockOrderFrm::TChoice_StockOrderFrm(QWidget *parent) : TChoice_DocumentFrm(stockOrderMember(), parent)
 {
     SelQry = BillQry;
-    ImportRateRb = new QRadioButton(QStringLiteral("导入汇率"), this);
-    ImportRateRb->setObjectName(QStringLiteral("ImportRateRb"));
-    ImportRateRb->hide();
-    CurrentRateRb = new QRadioButton(QStringLiteral("使用当前汇率"), this);
-    CurrentRateRb->setObjectName(QStringLiteral("CurrentRateRb"));
-    if (auto *box = qobject_cast<QBoxLayout *>(SelGrd->parentWidget()->layout()))
-        box->addWidget(CurrentRateRb);
-    // Every line of the current order is shown selected: whole orders are taken.
-    connect(LineQry, &db::DataSet::rowsReset, this, [this] { LineGrd->view()->selectAll(); });
+    ImportRateRb = Radio(QStringLiteral("ImportRateRb"));
+    CurrentRateRb = Radio(QStringLiteral("CurrentRateRb"));
 }
 
 void TChoice_StockOrderFrm::setSupplier(const QString &supplierId)
@@ -62,11 +55,4 @@ QList<TChoice_StockOrderFrm::Ticked> TChoice_StockOrderFrm::TickedOrders() const
     for (const QVariantMap &row : TickedBillRows())
         out.append({row.value(QStringLiteral("sod")).toString().trimmed(), row.value(QStringLiteral("fdbl3")).toDouble()});
     return out;
-}
-
-void TChoice_StockOrderFrm::onFormShow()
-{
-    TChoice_DocumentFrm::onFormShow();
-    ImportRateRb->setChecked(true);
-    CurrentRateRb->setChecked(false);
 }

@@ -23,7 +23,4 @@ public:
         double discountRate = 0;
     };
     QList<Ticked> TickedOrders() const;
-
-protected:
-    void onFormShow() override;
 };

@@ -3,13 +3,7 @@
 // below, of which the user ticks those to take. A click on an order ticks all its lines.
 // The job ticket, the delivery note and the sales invoice call it, each in its own mode; the
 // caller then reads the current order's header and the ticked lines.
-#include "core/FormatSelFrm.h"
-#include <QList>
-#include <QVariantMap>
-
-namespace db {
-class Query;
-}
+#include "core/Choice_DocumentFrm.h"
 
 // One row the picker hands over: its columns by name, letter case ignored (the engines spell
 // the column names of "select *" differently).
@@ -21,7 +15,7 @@ struct OrderPickRow
     bool isEmpty() const { return fields.isEmpty(); }
 };
 
-class TChoice_OrderFrm : public TVazozodarir_FormatSelFrm
+class TChoice_OrderFrm : public TChoice_DocumentFrm
 {
     Q_OBJECT
 public:
@@ -47,29 +41,20 @@ public:
     static QString OrdersSql(Mode mode);
 
     // The current order's number, empty when the list is empty.
-    QString CurrentYWD() const;
+    QString CurrentYWD() const { return CurrentBill(); }
     // Every OperationMaster column of the current order; empty when there is none.
-    OrderPickRow CurrentOrder() const;
+    OrderPickRow CurrentOrder() const { return {CurrentBillRow()}; }
     // Every OperationDetail column of each ticked line of the current order, in line order.
     QList<OrderPickRow> TickedLines() const;
 
     // Reads the current order's lines, none ticked.
-    void OrderScroll();
+    void OrderScroll() { BillScroll(); }
     // A click on an order: its lines, all ticked.
-    void OrderClick();
-
-    // An order number as the list shows it: the number its last six characters form
-    // ("YWD2026000123" shows 123); a number whose end is not a number shows as stored.
-    static QString SerialText(const QString &billNo);
-
-protected:
-    void onFormShow() override;
+    void OrderClick() { BillClick(); }
 
 private:
-    void applyModeColumns();
     Mode m_mode = Mode::Invoice;
     QString m_customerId;
-    QString m_linesOf;
 };
 
 // The picker, created once and kept (the window registry holds it).

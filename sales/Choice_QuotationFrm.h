@@ -2,14 +2,10 @@
 // The quotation picker ("报价单") of the sales order's pull: the customer's audited quotations whose
 // copying is not closed above, ticked by the user, and the lines of the current quotation below.
 // A double click on a line confirms.
-#include "core/FormatSelFrm.h"
+#include "core/Choice_DocumentFrm.h"
 #include <QStringList>
 
-namespace db {
-class Query;
-}
-
-class TChoice_QuotationFrm : public TVazozodarir_FormatSelFrm
+class TChoice_QuotationFrm : public TChoice_DocumentFrm
 {
     Q_OBJECT
 public:
@@ -24,11 +20,5 @@ public:
     // The ticked quotations' numbers, in the order shown.
     QStringList TickedQuotations() const;
     // The current quotation's lines, reread when the current quotation changed.
-    void QuotationScroll();
-
-protected:
-    void onFormShow() override;
-
-private:
-    QString m_linesOf;
+    void QuotationScroll() { BillScroll(); }
 };

@@ -365,4 +365,34 @@ void WriteSaveTotals(db::DataSet &m, double moneySum, double taxSum, double rate
     m.setValue(QStringLiteral("fdblBillMoney"), t.fdblBillMoney);
 }
 
+namespace {
+const QString OpenAuditedOrders =
+    QStringLiteral("select * from OperationMaster where coalesce(fbitIsCheck, 0) <> 0 and coalesce(fbitbillzf, 0) = 0 ");
+}
+
+QString OrdersToProduceSql()
+{
+    return OpenAuditedOrders
+           + QStringLiteral("and YWD in (select YWD from OperationDetail where coalesce(fdblxs2, 0) < fstrPrintQuantity) "
+                            "order by YWD desc");
+}
+
+QString OrdersToDeliverSql()
+{
+    return OpenAuditedOrders
+           + QStringLiteral("and fstrCustomerID = :customer and YWD in (select YWD from OperationDetail "
+                            "where round(coalesce(fstrPrintQuantity, 0), 2) * cast(:tolerance as numeric) "
+                            "> round(coalesce(fdblsendSl, 0), 2)) order by YWD desc");
+}
+
+QString OrdersOfCustomerSql()
+{
+    return OpenAuditedOrders + QStringLiteral("and fstrCustomerID = :customer order by YWD desc");
+}
+
+QString OrderLinesSql()
+{
+    return QStringLiteral("select * from OperationDetail where YWD = :YWD order by fintOrder");
+}
+
 } // namespace sales

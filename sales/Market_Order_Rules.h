@@ -194,4 +194,14 @@ void WriteOrderLine(db::DataSet &d, const OrderLineFigures &f);
 void WriteTypedTotals(db::DataSet &m, double moneySum, double taxSum);
 void WriteSaveTotals(db::DataSet &m, double moneySum, double taxSum, double rate);
 
+// ---- the order picker: audited, not closed orders, newest first ----
+// Every customer's orders with a line produced below its ordered quantity (the job ticket's).
+QString OrdersToProduceSql();
+// The customer's (:customer) orders with a line not fully delivered at :tolerance.
+QString OrdersToDeliverSql();
+// The customer's (:customer) orders.
+QString OrdersOfCustomerSql();
+// The lines of one order (:YWD) in line order.
+QString OrderLinesSql();
+
 } // namespace sales

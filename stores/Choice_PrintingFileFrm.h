@@ -2,18 +2,9 @@
 // The job-ticket item picker ("选择印件") of the finished-goods receipt: job tickets with a product
 // line not yet fully received (or not yet audited), newest first, searched by ticket and manual
 // number; a click on a ticket lists its product lines, and one line is chosen.
-#include "core/FormatSelFrm.h"
-#include <QVariantMap>
+#include "core/Choice_DocumentFrm.h"
 
-class QLineEdit;
-namespace db {
-class Query;
-}
-namespace widgets {
-class DataGrid;
-}
-
-class TChoice_PrintingFileFrm : public TVazozodarir_FormatSelFrm
+class TChoice_PrintingFileFrm : public TChoice_DocumentFrm
 {
     Q_OBJECT
 public:
@@ -25,13 +16,7 @@ public:
     QLineEdit *ManualEdt = nullptr;   // "手工单号"
 
     // Lists the product lines of the current ticket.
-    void LoadItems();
+    void LoadItems() { BillScroll(); }
     // Every column of the chosen product line, by lower-case name (with "gzd"); empty when none.
-    QVariantMap CurrentItem() const;
-
-protected:
-    void onFormShow() override;
-
-private:
-    void applySearch();
+    QVariantMap CurrentItem() const { return CurrentLineRow(); }
 };
