@@ -290,9 +290,7 @@ bool writeSnapshot(const GridSnapshot &s, Format f, const QString &path, QString
     QByteArray bytes;
     switch (f) {
     case Format::Xlsx:
-        if (!toXlsx(s, &bytes, error))
-            return false;
-        break;
+        return writeXlsx(s, path, error);
     case Format::Html:
         bytes = toHtml(s);
         break;

@@ -1,8 +1,15 @@
 // The .xlsx writer of the grid export, on libxlsxwriter.
 #include "platform/export/GridWriters.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstring>
 #include <xlsxwriter.h>
 
 namespace gridexport {
@@ -46,16 +53,38 @@ private:
 
 } // namespace
 
-bool toXlsx(const GridSnapshot &s, QByteArray *out, QString *error)
+bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
+    // The workbook is written once, by the library, to a new file beside the target that
+    // replaces it only when complete.
+    const QFileInfo info(target);
+    if (info.isDir()) {
         if (error)
-            *error = dir.errorString();
+            *error = QStringLiteral("%1 是一个文件夹").arg(QDir::toNativeSeparators(target));
         return false;
     }
-    const QString path = dir.filePath(QStringLiteral("grid.xlsx"));
-    Book book(QFile::encodeName(path));
+    QString path;
+    {
+        QTemporaryFile slot(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        slot.setAutoRemove(false);
+        if (!slot.open()) {
+            if (error)
+                *error = slot.errorString();
+            return false;
+        }
+        path = slot.fileName();
+        // The permissions a new file of the user's gets, not a temporary file's.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
+    }
+    const QByteArray encoded = QFile::encodeName(path);
+    bool done = false;
+    const auto cleanup = qScopeGuard([&] {
+        if (!done)
+            QFile::remove(path);
+    });
+    Book book(encoded);
     if (!book.get()) {
         if (error)
             *error = QStringLiteral("cannot create the workbook");
@@ -160,13 +189,12 @@ bool toXlsx(const GridSnapshot &s, QByteArray *out, QString *error)
             *error = QString::fromUtf8(lxw_strerror(err));
         return false;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (std::rename(encoded.constData(), QFile::encodeName(target).constData()) != 0) {
         if (error)
-            *error = f.errorString();
+            *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    *out = f.readAll();
+    done = true;
     return true;
 }
 
