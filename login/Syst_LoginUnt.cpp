@@ -17,6 +17,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include "platform/widgets/CaptionBar.h"
 
 namespace {
@@ -114,6 +117,12 @@ void TSyst_LoginFrm::showEvent(QShowEvent *e)
     fillUserNames();
     QDialog::showEvent(e);
     (EDT_USER->currentText().isEmpty() ? static_cast<QWidget *>(EDT_USER) : edt_PASS)->setFocus();
+    // The start-up benchmark's mark: the program ends as soon as the window is up and painted.
+    if (qEnvironmentVariableIsSet("TAVREL_STARTUP_PROBE"))
+        QTimer::singleShot(0, [] {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        });
 }
 
 bool TSyst_LoginFrm::eventFilter(QObject *o, QEvent *e)

@@ -52,7 +52,7 @@ private:
     qreal titleHeight() const;
     void paintPage(QPainter &p, int page, const QSizeF &pageSize);
     qreal paintTitles(QPainter &p, qreal y);
-    void paintRow(QPainter &p, const QVector<Cell> &cells, qreal y, bool bold);
+    void paintRow(QPainter &p, const Cell *cells, qreal y, bool bold);
 
     GridSnapshot m_s;
     PrintSetup m_setup;

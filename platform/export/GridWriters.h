@@ -14,7 +14,7 @@ QString formatExtension(Format f);
 
 // Appends one CSV field (RFC 4180: quoted when it holds a comma, quote or line break, or starts
 // or ends with a blank).
-void appendCsvField(QString &out, const QString &v);
+void appendCsvField(QString &out, QStringView v);
 
 // Contents of the text formats.
 QByteArray toCsv(const GridSnapshot &s);

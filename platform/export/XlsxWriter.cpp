@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <sys/stat.h>
@@ -158,30 +159,36 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
     }
     worksheet_freeze_panes(ws, row, 0);
 
-    auto writeRow = [&](const QVector<Cell> &cells, bool footer) {
-        for (int c = 0; c < n && c < cells.size(); ++c) {
+    QByteArray bytes;
+    auto writeRow = [&](const Cell *cells, bool footer) {
+        for (int c = 0; c < n; ++c) {
             const Cell &cell = cells[c];
             const auto col = lxw_col_t(c);
-            if (cell.value.typeId() == QMetaType::Double) {
-                worksheet_write_number(ws, row, col, cell.value.toDouble(), numberFormat(s.columns[c].numberFormat, footer));
-            } else if (cell.value.typeId() == QMetaType::QDateTime && !footer) {
-                const QDateTime dt = cell.value.toDateTime();
-                lxw_datetime when{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(),
-                                  dt.time().minute(), double(dt.time().second())};
-                const bool withTime = cell.text.size() > 10;
-                worksheet_write_datetime(ws, row, col, &when, withTime ? dayTime : day);
-            } else if (!cell.text.isEmpty()) {
-                worksheet_write_string(ws, row, col, utf8(cell.text).constData(), footer ? footerText : text);
+            if (cell.kind == Cell::Number) {
+                worksheet_write_number(ws, row, col, cell.number, numberFormat(s.columns[c].numberFormat, footer));
+            } else if ((cell.kind == Cell::Date || cell.kind == Cell::DateTime) && !footer) {
+                const QDate d = cell.date();
+                const QTime t = cell.time();
+                lxw_datetime when{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
+                worksheet_write_datetime(ws, row, col, &when, cell.kind == Cell::DateTime ? dayTime : day);
+            } else if (cell.textLen > 0) {
+                const QStringView v = s.text(cell).left(MaxCellText);
+                // One buffer for every text: UTF-8 takes at most three bytes a UTF-16 unit.
+                if (bytes.size() < v.size() * 3 + 1)
+                    bytes.resize(v.size() * 3 + 1);
+                QStringEncoder encoder(QStringEncoder::Utf8);
+                *encoder.appendToBuffer(bytes.data(), v) = '\0';
+                worksheet_write_string(ws, row, col, bytes.constData(), footer ? footerText : text);
             } else {
                 worksheet_write_blank(ws, row, col, footer ? footerText : text);
             }
         }
         ++row;
     };
-    for (const QVector<Cell> &r : s.rows)
-        writeRow(r, false);
+    for (int r = 0; r < s.rowCount; ++r)
+        writeRow(s.row(r), false);
     if (s.hasFooter)
-        writeRow(s.footer, true);
+        writeRow(s.footer(), true);
 
     const lxw_error err = book.close();
     if (err != LXW_NO_ERROR) {
