@@ -51,11 +51,16 @@ int main(int argc, char **argv)
     else
         std::printf("StdTavrel  skipped: no settings file (Morvane.dll) beside it; run scripts/run.sh once\n");
     // One run each first: the simple edition makes its file, the caches warm.
-    for (Subject &s : subjects)
-        if (runOnce(s.path) < 0) {
-            std::fprintf(stderr, "%s did not reach its window: %s\n", s.name, qPrintable(s.path));
-            return 1;
+    for (auto it = subjects.begin(); it != subjects.end();) {
+        if (runOnce(it->path) >= 0) {
+            ++it;
+            continue;
         }
+        std::printf("%-10s skipped: did not reach its window (%s)\n", it->name, qPrintable(it->path));
+        if (it == subjects.begin())
+            return 1;
+        it = subjects.erase(it);
+    }
     for (int i = 0; i < runs; ++i)
         for (Subject &s : subjects)
             s.ms.push_back(runOnce(s.path));

@@ -3,6 +3,7 @@
 #include "core/LoginContext.h"
 #include "login/LoginRules.h"
 #include "login/QuvUserControl.h"
+#include "login/StartUp.h"
 #include "login/UserAdminForms.h"
 #include "platform/data/Connection.h"
 #include "platform/system/IniFile.h"
@@ -17,9 +18,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
-#include <cstdio>
-#include <cstdlib>
 #include "platform/widgets/CaptionBar.h"
 
 namespace {
@@ -117,12 +115,7 @@ void TSyst_LoginFrm::showEvent(QShowEvent *e)
     fillUserNames();
     QDialog::showEvent(e);
     (EDT_USER->currentText().isEmpty() ? static_cast<QWidget *>(EDT_USER) : edt_PASS)->setFocus();
-    // The start-up benchmark's mark: the program ends as soon as the window is up and painted.
-    if (qEnvironmentVariableIsSet("TAVREL_STARTUP_PROBE"))
-        QTimer::singleShot(0, [] {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        });
+    MarkLoginWindowShown();
 }
 
 bool TSyst_LoginFrm::eventFilter(QObject *o, QEvent *e)

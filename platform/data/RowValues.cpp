@@ -155,23 +155,6 @@ void RowValues::set(int i, const QVariant &v)
         c.type = Date;
         c.i = wallMsecs(v.toDate(), QTime(0, 0));
         return;
-    case QMetaType::QDateTime: {
-        // A local date-time is kept as its wall clock, like one read; one of another zone keeps
-        // its own.
-        const QDateTime dt = v.toDateTime();
-        if (dt.isValid() && dt.timeSpec() != Qt::UTC) {
-            const QDate d = dt.date();
-            const QTime t = dt.time();
-            if (dt.timeSpec() == Qt::LocalTime || detail::localDateTime(d, t) == dt) {
-                c.type = DateTime;
-                c.i = wallMsecs(d, t);
-                return;
-            }
-        }
-        c.type = Other;
-        c.other = new QVariant(v);
-        return;
-    }
     default:
         c.type = Other;
         c.other = new QVariant(v);
