@@ -155,7 +155,8 @@ int main(int argc, char **argv)
         ClearWindowRegistry();
         SetCommonConnection(nullptr);
     }
-    admin.execute(QStringLiteral("drop database if exists dispatch_bench"));
+    if (!qEnvironmentVariableIsSet("DISPATCH_BENCH_KEEP")) // kept for a look at the plans
+        admin.execute(QStringLiteral("drop database if exists dispatch_bench"));
     std::printf("postgres  scheduling list, outsourced rows of %d tickets, with tree:  %9.2f ms\n", tickets, open);
     std::printf("postgres  the in-house rows' statement alone:                          %9.2f ms\n", sqlOnly);
     std::printf("postgres  scheduling list, %d in-house rows, with tree:            %9.2f ms\n", rows, openInHouse);

@@ -1,6 +1,7 @@
 // A report list of 100,000 rows opened with a filter, then exported to .xlsx and CSV, on SQLite
 // and (when TAVREL_TEST_PGPORT names a server) PostgreSQL, beside a plain fprintf loop writing the
-// same CSV. Prints min and median of interleaved runs.
+// same CSV and libxlsxwriter alone writing the same workbook. Prints min and median of interleaved
+// runs and each path's ratio to its floor.
 #include "core/FilterBuilder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <xlsxwriter.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
@@ -48,6 +50,29 @@ struct Raw
     sqlite3 *lite = nullptr;
     PGconn *pg = nullptr;
 };
+
+// The filtered rows straight from the engine's own API, for the floors: put(code, name, qty,
+// amount, made) per row.
+template <typename Put> void rawRows(const Raw &raw, Put put)
+{
+    const char *sql = "select code, name, qty, amount, made from bench_list "
+                      "where made >= '2026-01-01' and made < '2026-01-20' order by id";
+    if (raw.lite) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(raw.lite, sql, -1, &st, nullptr);
+        auto text = [st](int i) { return reinterpret_cast<const char *>(sqlite3_column_text(st, i)); };
+        while (sqlite3_step(st) == SQLITE_ROW)
+            put(text(0), text(1), sqlite3_column_double(st, 2), sqlite3_column_double(st, 3), text(4));
+        sqlite3_finalize(st);
+    } else {
+        PGresult *res = PQexec(raw.pg, sql);
+        const int n = PQntuples(res);
+        for (int r = 0; r < n; ++r)
+            put(PQgetvalue(res, r, 0), PQgetvalue(res, r, 1), std::strtod(PQgetvalue(res, r, 2), nullptr),
+                std::strtod(PQgetvalue(res, r, 3), nullptr), PQgetvalue(res, r, 4));
+        PQclear(res);
+    }
+}
 
 void run(const char *engine, db::Connection &con, const QString &folder, const Raw &raw)
 {
@@ -94,44 +119,82 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
         e.start();
         FILE *out = std::fopen(path.constData(), "wb");
         std::fputs("\xEF\xBB\xBF编号,名称,本期/数量,本期/金额,日期\r\n", out);
-        const char *sql = "select code, name, qty, amount, made from bench_list "
-                          "where made >= '2026-01-01' and made < '2026-01-20' order by id";
-        if (raw.lite) {
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(raw.lite, sql, -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                std::fprintf(out, "%s,\"%s\",%.2f,\"%.2f\",%.10s\r\n", sqlite3_column_text(st, 0), sqlite3_column_text(st, 1),
-                             sqlite3_column_double(st, 2), sqlite3_column_double(st, 3), sqlite3_column_text(st, 4));
-            sqlite3_finalize(st);
-        } else {
-            PGresult *res = PQexec(raw.pg, sql);
-            const int n = PQntuples(res);
-            for (int r = 0; r < n; ++r)
-                std::fprintf(out, "%s,\"%s\",%.2f,\"%.2f\",%.10s\r\n", PQgetvalue(res, r, 0), PQgetvalue(res, r, 1),
-                             std::strtod(PQgetvalue(res, r, 2), nullptr), std::strtod(PQgetvalue(res, r, 3), nullptr),
-                             PQgetvalue(res, r, 4));
-            PQclear(res);
-        }
+        rawRows(raw, [out](const char *code, const char *name, double qty, double amount, const char *made) {
+            std::fprintf(out, "%s,\"%s\",%.2f,\"%.2f\",%.10s\r\n", code, name, qty, amount, made);
+        });
         std::fclose(out);
+        return double(e.nsecsElapsed()) / 1e6;
+    };
+    // The .xlsx floor: libxlsxwriter alone, straight from the engine's own API, with the formats
+    // the export uses (titles, borders, number and date formats, wrapped texts, frozen titles).
+    auto floorXlsx = [&] {
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/floor.xlsx"));
+        QElapsedTimer e;
+        e.start();
+        lxw_workbook *wb = workbook_new(path.constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+        lxw_format *title = workbook_add_format(wb);
+        format_set_bold(title);
+        format_set_align(title, LXW_ALIGN_CENTER);
+        format_set_align(title, LXW_ALIGN_VERTICAL_CENTER);
+        format_set_border(title, LXW_BORDER_THIN);
+        format_set_bg_color(title, 0xF0F0F0);
+        lxw_format *text = workbook_add_format(wb);
+        format_set_border(text, LXW_BORDER_THIN);
+        format_set_text_wrap(text);
+        lxw_format *qtyFormat = workbook_add_format(wb);
+        format_set_border(qtyFormat, LXW_BORDER_THIN);
+        format_set_num_format(qtyFormat, "0.00");
+        lxw_format *moneyFormat = workbook_add_format(wb);
+        format_set_border(moneyFormat, LXW_BORDER_THIN);
+        format_set_num_format(moneyFormat, "#,##0.00");
+        lxw_format *day = workbook_add_format(wb);
+        format_set_border(day, LXW_BORDER_THIN);
+        format_set_num_format(day, "yyyy-mm-dd");
+        const double widths[] = {70, 140, 70, 90, 80};
+        for (int c = 0; c < 5; ++c)
+            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c] / 7.0, nullptr);
+        worksheet_merge_range(ws, 0, 0, 1, 0, "编号", title);
+        worksheet_merge_range(ws, 0, 1, 1, 1, "名称", title);
+        worksheet_merge_range(ws, 0, 2, 0, 3, "本期", title);
+        worksheet_write_string(ws, 1, 2, "数量", title);
+        worksheet_write_string(ws, 1, 3, "金额", title);
+        worksheet_merge_range(ws, 0, 4, 1, 4, "日期", title);
+        worksheet_freeze_panes(ws, 2, 0);
+        lxw_row_t row = 2;
+        auto put = [&](const char *code, const char *name, double qty, double amount, const char *made) {
+            worksheet_write_string(ws, row, 0, code, text);
+            worksheet_write_string(ws, row, 1, name, text);
+            worksheet_write_number(ws, row, 2, qty, qtyFormat);
+            worksheet_write_number(ws, row, 3, amount, moneyFormat);
+            lxw_datetime when{std::atoi(made), std::atoi(made + 5), std::atoi(made + 8), 0, 0, 0.0};
+            worksheet_write_datetime(ws, row, 4, &when, day);
+            ++row;
+        };
+        rawRows(raw, put);
+        worksheet_write_number(ws, row, 0, row - 2, text);
+        workbook_close(wb);
         return double(e.nsecsElapsed()) / 1e6;
     };
     std::printf("%-8s open with filter: %d of %d rows in %lld ms\n", engine, q.recordCount(), Rows, openMs);
     // Interleaved runs; min and median of each.
-    constexpr int Runs = 5;
-    std::vector<double> xlsx, csv, floor;
+    constexpr int Runs = 7;
+    std::vector<double> xlsx, csv, floor, xfloor;
     for (int i = 0; i < Runs; ++i) {
         xlsx.push_back(timed(gridexport::Format::Xlsx));
+        xfloor.push_back(floorXlsx());
         csv.push_back(timed(gridexport::Format::Csv));
         floor.push_back(floorCsv());
     }
-    auto report = [&](const char *what, std::vector<double> v) {
+    auto report = [&](const char *what, std::vector<double> v, const std::vector<double> &base) {
         std::sort(v.begin(), v.end());
-        std::printf("%-8s %-12s min %8.1f ms  median %8.1f ms  (%.1fx the floor's min)\n", engine, what, v.front(),
-                    v[v.size() / 2], v.front() / *std::min_element(floor.begin(), floor.end()));
+        std::printf("%-8s %-12s min %8.1f ms  median %8.1f ms  (%.2fx its floor's min)\n", engine, what, v.front(),
+                    v[v.size() / 2], v.front() / *std::min_element(base.begin(), base.end()));
     };
-    report("export xlsx", xlsx);
-    report("export csv", csv);
-    report("csv floor", floor);
+    report("export xlsx", xlsx, xfloor);
+    report("xlsx floor", xfloor, xfloor);
+    report("export csv", csv, floor);
+    report("csv floor", floor, floor);
 }
 } // namespace
 

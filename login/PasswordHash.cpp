@@ -1,6 +1,5 @@
 #include "login/PasswordHash.h"
 #include <sodium.h>
-#include <future>
 #include <stdexcept>
 
 // Test programs define this and answer true: their passwords protect nothing, and the suite
@@ -58,35 +57,56 @@ bool verify(const QString &stored, const QString &password)
 }
 
 namespace {
-const QString &dummyHash()
+// The hash of no account: an encoded Argon2id text with the very parameters hash() uses, a random
+// salt and a random digest. Verifying a password against it runs the same Argon2id work as against
+// a real hash (the digest is only compared at the end), yet making it costs no hashing at all, so
+// nothing is computed at start-up.
+QString makeDummyHash()
 {
-    // A random text that no one types: the hash of no account.
-    static const QString h = [] {
-        ensureSodium();
-        unsigned char random[16];
-        randombytes_buf(random, sizeof random);
-        return hash(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex()));
-    }();
-    return h;
+    ensureSodium();
+    const bool light = lightHashes();
+    const unsigned long long ops = light ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t mem = light ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    unsigned char digest[32];
+    randombytes_buf(salt, sizeof salt);
+    randombytes_buf(digest, sizeof digest);
+    auto b64 = [](const unsigned char *p, size_t n) {
+        QByteArray out(int(sodium_base64_encoded_len(n, sodium_base64_VARIANT_ORIGINAL_NO_PADDING)), '\0');
+        sodium_bin2base64(out.data(), size_t(out.size()), p, n, sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+        return QString::fromLatin1(out.constData()); // up to the terminating zero
+    };
+    return QStringLiteral("$argon2id$v=19$m=%1,t=%2,p=1$%3$%4")
+        .arg(qulonglong(mem / 1024))
+        .arg(ops)
+        .arg(b64(salt, sizeof salt), b64(digest, sizeof digest));
 }
 } // namespace
+
+const QString &dummyHash()
+{
+    static const QString h = makeDummyHash();
+    return h;
+}
 
 int verifications()
 {
     return s_verifications;
 }
 
-void prepareDummy()
-{
-    // Made on a worker thread, so the login window does not wait for it; an unknown name typed
-    // before it is ready waits for the same hash (the static's initialisation), so the refusal
-    // still costs what a wrong password does. The future's destructor waits at exit.
-    static std::future<void> pending = std::async(std::launch::async, [] { (void)dummyHash(); });
-}
-
 void spendVerifyWork(const QString &password)
 {
     (void)verify(dummyHash(), password);
+}
+
+bool needsRehash(const QString &stored)
+{
+    ensureSodium();
+    const bool light = lightHashes();
+    const QByteArray s = stored.toLatin1();
+    return crypto_pwhash_str_needs_rehash(s.constData(), light ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          light ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
+           != 0;
 }
 
 } // namespace PasswordHash

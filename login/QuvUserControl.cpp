@@ -161,8 +161,6 @@ void TQuvUserControl::loaded()
         Connection = ConnectionResolver();
     if (!Connection || !Connection->isOpen())
         throw UserControlError(QStringLiteral("您必须指定%1组件的数据库连接属性！").arg(objectName()));
-    // The first login check of an unknown name costs no more than the others.
-    PasswordHash::prepareDummy();
     checkTables();
     if (ActiveLogin && !runOwnLogin())
         throw UserControlError(QString(), true);

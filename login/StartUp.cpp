@@ -1,4 +1,7 @@
 #include "login/StartUp.h"
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include "core/DialogService.h"
 #include "core/DisplayParameters.h"
 #include "core/LoginContext.h"
@@ -78,4 +81,13 @@ bool StartSequence::run(const Steps &steps)
     step();
     closeSplash();
     return steps.runLogin ? steps.runLogin() : true;
+}
+
+void MarkLoginWindowShown()
+{
+    if (qEnvironmentVariableIsSet("TAVREL_STARTUP_PROBE"))
+        QTimer::singleShot(0, [] {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        });
 }

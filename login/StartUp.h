@@ -12,6 +12,10 @@ class TSyst_SplashFrm;
 // the program must stop (its message has been shown).
 bool RunStartRoutine(const QString &programFolder);
 
+// Called when a login window is up: under TAVREL_STARTUP_PROBE (the start-up benchmark) the
+// program then ends at once, so that its run time is the time from start to login window.
+void MarkLoginWindowShown();
+
 // The program's entry sequence around the start routine. The simple edition shows the splash
 // window and steps its bar as the main window and the login window are made; the full edition
 // runs the same steps without it.

@@ -3,6 +3,7 @@
 #include "core/LoginContext.h"
 #include "login/LoginRules.h"
 #include "login/QuvUserControl.h"
+#include "login/StartUp.h"
 #include "login/UserAdminForms.h"
 #include "platform/data/Connection.h"
 #include "platform/system/IniFile.h"
@@ -114,6 +115,7 @@ void TSyst_LoginFrm::showEvent(QShowEvent *e)
     fillUserNames();
     QDialog::showEvent(e);
     (EDT_USER->currentText().isEmpty() ? static_cast<QWidget *>(EDT_USER) : edt_PASS)->setFocus();
+    MarkLoginWindowShown();
 }
 
 bool TSyst_LoginFrm::eventFilter(QObject *o, QEvent *e)

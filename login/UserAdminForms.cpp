@@ -1,4 +1,5 @@
 #include "login/UserAdminForms.h"
+#include "login/StartUp.h"
 #include "core/DialogService.h"
 #include "core/FormOpener.h"
 #include "core/WindowRegistry.h"
@@ -605,6 +606,7 @@ void TLoginForm::showEvent(QShowEvent *e)
 {
     DateTimePicker1->setDate(QDate::currentDate());
     QDialog::showEvent(e);
+    MarkLoginWindowShown();
 }
 
 void TLoginForm::closeEvent(QCloseEvent *e)

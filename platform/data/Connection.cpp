@@ -4,6 +4,7 @@
 #include <QAtomicInt>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <atomic>
 
 namespace db {
 
@@ -66,25 +67,77 @@ bool severalStatements(const QString &sql)
 
 namespace detail {
 
+namespace {
+std::atomic<int> s_zoneLookups{0};
+
+// The program's zone, read once per thread from the time-zone database into memory: a day's
+// offset is then a search in its transitions, not a call to the C library (which re-reads the
+// zone file on every conversion).
+const QTimeZone &localZone()
+{
+    static thread_local const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+
+struct Day
+{
+    int offset;
+    bool steady; // the same offset all day
+};
+
+Day lookUpDay(const QDate &d)
+{
+    s_zoneLookups.fetch_add(1, std::memory_order_relaxed);
+    const QTimeZone &zone = localZone();
+    if (!zone.isValid()) {
+        // No zone database: the C library, twice for this day and never again for it.
+        const int a = QDateTime(d, QTime(0, 0)).offsetFromUtc();
+        const int b = QDateTime(d, QTime(23, 59, 59)).offsetFromUtc();
+        return Day{a, a == b};
+    }
+    constexpr qint64 DayMs = 86400000, Slack = 18 * 3600000LL; // offsets stay within ±18 h
+    const qint64 utcMidnight = (d.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * DayMs;
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(utcMidnight - Slack, Qt::UTC);
+    const QTimeZone::OffsetData next = zone.hasTransitions() ? zone.nextTransition(from) : QTimeZone::OffsetData();
+    const bool steady = !next.atUtc.isValid() || next.atUtc.toMSecsSinceEpoch() > utcMidnight + DayMs + Slack;
+    // With no transition near the day, the offset at any of its moments is the day's.
+    return Day{zone.offsetFromUtc(from), steady};
+}
+} // namespace
+
+int zoneLookups()
+{
+    return s_zoneLookups.load(std::memory_order_relaxed);
+}
+
 QDateTime localDateTime(const QDate &d, const QTime &t)
 {
-    struct Day
-    {
-        int offset;
-        bool steady; // the same offset all day
-    };
     static thread_local QHash<qint64, Day> cache;
     const qint64 jd = d.toJulianDay();
     auto it = cache.constFind(jd);
     if (it == cache.cend()) {
         if (cache.size() > 20000)
             cache.clear();
-        const int a = QDateTime(d, QTime(0, 0)).offsetFromUtc();
-        const int b = QDateTime(d, QTime(23, 59, 59)).offsetFromUtc();
-        it = cache.insert(jd, Day{a, a == b});
+        it = cache.insert(jd, lookUpDay(d));
     }
-    if (!it->steady)
-        return QDateTime(d, t); // a day the clocks change: ask the zone for this moment
+    if (!it->steady) {
+        // A day the clocks change: the zone itself places this moment.
+        const QTimeZone &zone = localZone();
+        if (!zone.isValid())
+            return QDateTime(d, t);
+        const QDateTime placed(d, t, zone);
+        // A wall time the clocks pass twice: the C library takes the first passing, and so does
+        // the layer.
+        const QTimeZone::OffsetData back = zone.previousTransition(placed.addSecs(1));
+        if (back.atUtc.isValid()) {
+            const qint64 at = back.atUtc.toMSecsSinceEpoch();
+            const int before = zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(at - 1, Qt::UTC));
+            const qint64 first = QDateTime(d, t, Qt::UTC).toMSecsSinceEpoch() - qint64(before) * 1000;
+            if (before > back.offsetFromUtc && first < at && first < placed.toMSecsSinceEpoch())
+                return QDateTime(d, t, Qt::OffsetFromUTC, before);
+        }
+        return placed;
+    }
     return QDateTime(d, t, Qt::OffsetFromUTC, it->offset);
 }
 

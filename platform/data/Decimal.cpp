@@ -1,5 +1,7 @@
 #include "platform/data/Decimal.h"
+#include <QDateTime>
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 namespace db {
@@ -48,9 +50,78 @@ QString formatRounded(double x, int decimals)
     if (!std::isfinite(x))
         return QString::number(x);
     decimals = std::max(decimals, 0);
+    if (decimals <= 40 && std::fabs(x) < 1e15) {
+        // The same rounding on the shortest fixed text in a buffer of our own: no text per step.
+        char plain[400];
+        const auto res = std::to_chars(plain, plain + sizeof plain, std::fabs(x), std::chars_format::fixed);
+        if (res.ec == std::errc()) {
+            const int n = int(res.ptr - plain);
+            int dot = 0;
+            while (dot < n && plain[dot] != '.')
+                ++dot;
+            const int fracLen = dot < n ? n - dot - 1 : 0;
+            char digits[450];
+            int len = 0;
+            digits[len++] = '0'; // room for a carry out of the first digit
+            for (int i = 0; i < dot; ++i)
+                digits[len++] = plain[i];
+            for (int i = 0; i < decimals; ++i)
+                digits[len++] = i < fracLen ? plain[dot + 1 + i] : '0';
+            if (fracLen > decimals && plain[dot + 1 + decimals] >= '5') {
+                int i = len - 1;
+                for (; digits[i] == '9'; --i)
+                    digits[i] = '0';
+                ++digits[i];
+            }
+            const int from = digits[0] == '0' ? 1 : 0;
+            bool zero = true;
+            for (int i = from; i < len && zero; ++i)
+                zero = digits[i] == '0';
+            char out[460];
+            int k = 0;
+            if (x < 0 && !zero)
+                out[k++] = '-';
+            for (int i = from; i < len; ++i) {
+                if (i == len - decimals)
+                    out[k++] = '.';
+                out[k++] = digits[i];
+            }
+            return QString::fromLatin1(out, k);
+        }
+    }
     const QString plain = QString::number(std::fabs(x), 'f', QLocale::FloatingPointShortest);
     const QString r = roundDecimalText(plain, decimals);
     return (x < 0 && !allZero(r)) ? u'-' + r : r;
+}
+
+QString IsoDateText(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return {};
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    const bool withTime = t != QTime(0, 0);
+    if (d.year() < 1 || d.year() > 9999)
+        return withTime ? dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : dt.toString(QStringLiteral("yyyy-MM-dd"));
+    char16_t out[19];
+    auto put = [&out](int at, int v, int width) {
+        for (int i = at + width - 1; i >= at; --i, v /= 10)
+            out[i] = char16_t(u'0' + v % 10);
+    };
+    put(0, d.year(), 4);
+    out[4] = u'-';
+    put(5, d.month(), 2);
+    out[7] = u'-';
+    put(8, d.day(), 2);
+    if (!withTime)
+        return QString(reinterpret_cast<const QChar *>(out), 10);
+    out[10] = u' ';
+    put(11, t.hour(), 2);
+    out[13] = u':';
+    put(14, t.minute(), 2);
+    out[16] = u':';
+    put(17, t.second(), 2);
+    return QString(reinterpret_cast<const QChar *>(out), 19);
 }
 
 bool ReadNumber(const QString &text, double *out)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QDateTime;
+
 namespace db {
 
 // Writes x with exactly `decimals` decimals, rounded half away from zero on its shortest decimal
@@ -14,5 +16,8 @@ QString formatRounded(double x, int decimals);
 bool ReadNumber(const QString &text, double *out);
 // True when v holds a number that is not finite (a NaN or an infinity of any numeric type).
 bool IsNonFiniteNumber(double v);
+
+// "yyyy-MM-dd", with " hh:mm:ss" when the time is not midnight; empty for an invalid value.
+QString IsoDateText(const QDateTime &dt);
 
 } // namespace db

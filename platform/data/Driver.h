@@ -84,6 +84,8 @@ std::unique_ptr<Driver> makeSqliteDriver();
 // Local date-times without asking the time-zone database for every value: the offset from UTC
 // is looked up once per calendar day (and exactly on days the offset changes).
 QDateTime localDateTime(const QDate &d, const QTime &t);
+// How many days' offsets were looked up in this process.
+int zoneLookups();
 // Parses "yyyy-MM-dd[ |T]hh:mm[:ss[.fff]]" from UTF-8; false when the text is not such a date.
 bool parseDateText(const char *p, int n, QDate *date, QTime *time, bool *hasTime);
 QMetaType::Type sqliteDeclType(const char *decl);

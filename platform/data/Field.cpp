@@ -83,11 +83,7 @@ QString Field::asString() const
     if (!v.isValid() || v.isNull())
         return {};
     if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
-        const QDateTime dt = parseDateTime(v);
-        if (!dt.isValid())
-            return {};
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
-                                        : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        return IsoDateText(parseDateTime(v));
     }
     if (v.typeId() == QMetaType::Double) {
         // Shortest text that reads back to the same double, without exponent for ordinary amounts.

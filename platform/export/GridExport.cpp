@@ -60,6 +60,7 @@ bool writeCsvFromGrid(const widgets::DataGrid &grid, const QString &path, QStrin
     QString buffer;
     buffer.reserve(1 << 16);
     auto line = [&buffer](qsizetype n, auto field) {
+        // field(i) is a QString or a view of the snapshot's texts.
         for (qsizetype i = 0; i < n; ++i) {
             if (i)
                 buffer += u',';
@@ -83,7 +84,7 @@ bool writeCsvFromGrid(const widgets::DataGrid &grid, const QString &path, QStrin
             flush();
     }
     if (frame.hasFooter)
-        line(frame.footer.size(), [&](qsizetype i) { return frame.footer[i].text; });
+        line(frame.columns.size(), [&](qsizetype i) { return frame.text(frame.footer()[i]); });
     flush();
     if (!ok || !file.commit()) {
         if (error)

@@ -68,7 +68,7 @@ void GridPrinter::layout(const QSizeF &pageSize)
         m_scale = pageSize.width() / total;
     const qreal body = (pageSize.height() - headerHeight() - footerHeight()) / m_scale - titleHeight();
     m_rowsPerPage = qMax(1, int(std::floor(body / RowHeight)));
-    const int rows = int(m_s.rows.size());
+    const int rows = m_s.rowCount;
     m_pages = qMax(1, (rows + m_rowsPerPage - 1) / m_rowsPerPage);
     // The footer row follows the last row; when the last page is full it gets a page of its own.
     m_footerOwnPage = m_s.hasFooter && rows > 0 && rows % m_rowsPerPage == 0;
@@ -113,7 +113,7 @@ qreal GridPrinter::paintTitles(QPainter &p, qreal y)
     return y + 2 * TitleLevel;
 }
 
-void GridPrinter::paintRow(QPainter &p, const QVector<Cell> &cells, qreal y, bool bold)
+void GridPrinter::paintRow(QPainter &p, const Cell *cells, qreal y, bool bold)
 {
     QFont f = bodyFont();
     f.setBold(bold);
@@ -123,7 +123,7 @@ void GridPrinter::paintRow(QPainter &p, const QVector<Cell> &cells, qreal y, boo
         const Column &c = m_s.columns[i];
         const QRectF r(x, y, qMax(1, c.width), RowHeight);
         p.drawRect(r);
-        QString text = cells.value(i).text;
+        QString text = m_s.text(cells[i]).toString();
         text.replace(u'\n', u' ');
         p.drawText(r.adjusted(CellPad, 0, -CellPad, 0), int(c.alignment | Qt::AlignVCenter),
                    p.fontMetrics().elidedText(text, Qt::ElideRight, int(r.width() - 2 * CellPad)));
@@ -154,11 +154,11 @@ void GridPrinter::paintPage(QPainter &p, int page, const QSizeF &size)
     p.setPen(QPen(Qt::black, 0));
     qreal ry = paintTitles(p, 0);
     const int first = page * m_rowsPerPage;
-    const int last = qMin(int(m_s.rows.size()), first + m_rowsPerPage);
+    const int last = qMin(m_s.rowCount, first + m_rowsPerPage);
     for (int r = first; r < last; ++r, ry += RowHeight)
-        paintRow(p, m_s.rows[r], ry, false);
+        paintRow(p, m_s.row(r), ry, false);
     if (m_s.hasFooter && page == m_pages - 1)
-        paintRow(p, m_s.footer, ry, true);
+        paintRow(p, m_s.footer(), ry, true);
     p.restore();
 
     if (footerHeight() > 0) {

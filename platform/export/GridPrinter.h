@@ -55,7 +55,7 @@ private:
     qreal footerHeight() const;
     qreal titleHeight() const;
     qreal paintTitles(QPainter &p, qreal y);
-    void paintRow(QPainter &p, const QVector<Cell> &cells, qreal y, bool bold);
+    void paintRow(QPainter &p, const Cell *cells, qreal y, bool bold);
 
     GridSnapshot m_s;
     PrintSetup m_setup;

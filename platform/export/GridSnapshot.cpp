@@ -97,56 +97,77 @@ GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, Snaps
     }
 
     const QList<int> rows = withRows == SnapshotRows::Included ? ExportedRows(grid, choice) : QList<int>();
-    s.rows.reserve(rows.size());
+    s.rowCount = int(rows.size());
+    s.hasFooter = grid.footerVisible();
+    const size_t width = size_t(cols.size());
+    s.cells.resize((size_t(rows.size()) + (s.hasFooter ? 1 : 0)) * width);
+    auto setText = [&s](Cell &cell, const QString &text) {
+        cell.textAt = quint32(s.texts.size());
+        cell.textLen = quint32(text.size());
+        s.texts += text;
+    };
+    Cell *cell = s.cells.data();
     for (int r : rows) {
-        QVector<Cell> row;
-        row.reserve(cols.size());
-        for (int k = 0; k < cols.size(); ++k) {
+        for (int k = 0; k < cols.size(); ++k, ++cell) {
             const int c = cols[k];
-            Cell cell;
-            cell.text = model->displayText(r, c);
+            setText(*cell, model->displayText(r, c));
             if (s.columns[k].numeric) {
-                const QVariant v = grid.column(c)->kind() == widgets::ColumnKind::RecordNumber ? QVariant(r + 1)
-                                                                                                : model->valueAt(r, c);
-                if (v.isValid() && !v.isNull())
-                    cell.value = v.toDouble();
+                if (grid.column(c)->kind() == widgets::ColumnKind::RecordNumber) {
+                    cell->kind = Cell::Number;
+                    cell->number = r + 1;
+                } else {
+                    const QVariant v = model->valueAt(r, c);
+                    if (v.isValid() && !v.isNull()) {
+                        cell->kind = Cell::Number;
+                        cell->number = v.toDouble();
+                    }
+                }
             } else if (s.columns[k].date) {
-                const QDateTime v = db::Field::parseDateTime(model->valueAt(r, c));
-                if (v.isValid())
-                    cell.value = v;
+                const QVariant v = model->valueAt(r, c);
+                QDate d;
+                QTime t(0, 0);
+                if (v.typeId() == QMetaType::QDate) {
+                    d = v.toDate();
+                } else if (v.isValid() && !v.isNull()) {
+                    const QDateTime dt = db::Field::parseDateTime(v);
+                    d = dt.date();
+                    t = dt.time();
+                }
+                if (d.isValid()) {
+                    // The grid shows the time when it is more than the day.
+                    cell->kind = cell->textLen > 10 ? Cell::DateTime : Cell::Date;
+                    cell->wall = d.toJulianDay() * 86400000LL + t.msecsSinceStartOfDay();
+                }
             } else {
-                cell.value = cell.text;
+                cell->kind = Cell::Text;
             }
-            row.append(cell);
         }
-        s.rows.append(row);
     }
 
-    s.hasFooter = grid.footerVisible();
     if (s.hasFooter) {
         bool any = false;
         for (int c : cols) {
-            Cell cell;
             const widgets::GridColumn *gc = grid.column(c);
-            cell.text = grid.footerDisplayText(c);
+            setText(*cell, grid.footerDisplayText(c));
             switch (gc->footerKind()) {
             case widgets::FooterKind::Sum:
             case widgets::FooterKind::Count:
-                cell.value = grid.footerValue(c).toDouble();
+                cell->kind = Cell::Number;
+                cell->number = grid.footerValue(c).toDouble();
                 any = true;
                 break;
             case widgets::FooterKind::Text:
-                cell.value = cell.text;
+                cell->kind = Cell::Text;
                 any = true;
                 break;
             case widgets::FooterKind::None:
                 break;
             }
-            s.footer.append(cell);
+            ++cell;
         }
         s.hasFooter = any;
         if (!any)
-            s.footer.clear();
+            s.cells.resize(size_t(rows.size()) * width);
     }
     return s;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // What a grid shows, taken once for writing to a file or a printer: the visible columns with
 // their one- or two-level titles, every exported row as values and display texts, and the footer.
+#include <QDate>
 #include <QList>
 #include <QString>
-#include <QVariant>
-#include <QVector>
+#include <QTime>
+#include <vector>
 
 namespace widgets {
 class DataGrid;
@@ -25,18 +26,41 @@ struct Column
     QString title() const { return upper.isEmpty() ? lower : upper + u'/' + lower; }
 };
 
+// One cell as taken: its value typed in place (no QString or QVariant of its own) and the text the
+// grid shows, kept in the snapshot's one block of texts.
 struct Cell
 {
-    QVariant value; // a double for numeric columns, a QDateTime for date columns (null when empty), else the text
-    QString text;   // the text the grid shows
+    enum Kind : quint8 {
+        Blank,    // no value: the text alone (empty for a NULL)
+        Number,   // number: a numeric column's value, a footer's sum or count
+        Date,     // wall: a date column's day
+        DateTime, // wall: a date column's day and time (the grid shows the time)
+        Text      // the text is the value
+    };
+    Kind kind = Blank;
+    quint32 textAt = 0; // the shown text: textLen UTF-16 units from textAt in GridSnapshot::texts
+    quint32 textLen = 0;
+    union {
+        double number = 0;
+        qint64 wall; // wall-clock milliseconds since Julian day 0, as the data layer keeps dates
+    };
+    QDate date() const { return QDate::fromJulianDay(wall / 86400000); }
+    QTime time() const { return QTime::fromMSecsSinceStartOfDay(int(wall % 86400000)); }
 };
 
 struct GridSnapshot
 {
     QList<Column> columns;
-    QList<QVector<Cell>> rows;
+    int rowCount = 0;
     bool hasFooter = false;
-    QVector<Cell> footer; // value: the sum or count as a number, a text footer's text
+    std::vector<Cell> cells; // rowCount rows of columns.size() cells, then the footer's row when hasFooter
+    QString texts;           // the shown texts of every cell, one after another
+
+    // The cells of row r (r == rowCount: the footer's).
+    const Cell *row(int r) const { return cells.data() + size_t(r) * size_t(columns.size()); }
+    const Cell *footer() const { return row(rowCount); } // the sum or count as a number, a text footer's text
+    QStringView text(const Cell &c) const { return QStringView(texts).mid(c.textAt, c.textLen); }
+    QString text(int r, int c) const { return text(row(r)[c]).toString(); }
 
     bool twoLevel() const;
     // Runs of neighbouring columns sharing one upper title: (first column, count) per run; a

@@ -45,13 +45,26 @@ QString csvLine(const QStringList &fields)
     return out + QStringLiteral("\r\n");
 }
 
-QStringList texts(const QVector<Cell> &cells)
+// The shown texts of row r (r == rowCount: the footer).
+QStringList texts(const GridSnapshot &s, int r)
 {
     QStringList out;
-    out.reserve(cells.size());
-    for (const Cell &c : cells)
-        out << c.text;
+    out.reserve(s.columns.size());
+    const Cell *cells = s.row(r);
+    for (qsizetype i = 0; i < s.columns.size(); ++i)
+        out << s.text(cells[i]).toString();
     return out;
+}
+
+void appendCsvRow(QString &out, const GridSnapshot &s, int r)
+{
+    const Cell *cells = s.row(r);
+    for (qsizetype i = 0; i < s.columns.size(); ++i) {
+        if (i)
+            out += u',';
+        appendCsvField(out, s.text(cells[i]));
+    }
+    out += QStringLiteral("\r\n");
 }
 
 // A text file has one line per row and a tab between cells: tabs and line breaks inside a value
@@ -153,7 +166,7 @@ QString rtfRow(const GridSnapshot &s, const QStringList &cells, const QStringLis
 
 } // namespace
 
-void appendCsvField(QString &out, const QString &v)
+void appendCsvField(QString &out, QStringView v)
 {
     bool quote = !v.isEmpty() && (v.front().isSpace() || v.back().isSpace());
     for (QChar ch : v)
@@ -178,10 +191,8 @@ QByteArray toCsv(const GridSnapshot &s)
 {
     QString out;
     out += csvLine(titleLine(s));
-    for (const QVector<Cell> &r : s.rows)
-        out += csvLine(texts(r));
-    if (s.hasFooter)
-        out += csvLine(texts(s.footer));
+    for (int r = 0; r < s.rowCount + (s.hasFooter ? 1 : 0); ++r)
+        appendCsvRow(out, s, r);
     // The byte-order mark makes spreadsheet programs read the Chinese texts as UTF-8.
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
@@ -190,10 +201,8 @@ QByteArray toText(const GridSnapshot &s)
 {
     QString out;
     out += textLine(titleLine(s));
-    for (const QVector<Cell> &r : s.rows)
-        out += textLine(texts(r));
-    if (s.hasFooter)
-        out += textLine(texts(s.footer));
+    for (int r = 0; r < s.rowCount + (s.hasFooter ? 1 : 0); ++r)
+        out += textLine(texts(s, r));
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 
@@ -223,18 +232,19 @@ QByteArray toHtml(const GridSnapshot &s)
         out += QStringLiteral("</tr>\n");
     }
     out += QStringLiteral("</thead>\n<tbody>\n");
-    auto cells = [&](const QVector<Cell> &r) {
+    auto cells = [&](int r) {
         QString line = QStringLiteral("<tr>");
+        const Cell *row = s.row(r);
         for (int i = 0; i < s.columns.size(); ++i)
-            line += QStringLiteral("<td") + alignAttr(s.columns[i].alignment) + u'>' + html(r.value(i).text)
+            line += QStringLiteral("<td") + alignAttr(s.columns[i].alignment) + u'>' + html(s.text(row[i]).toString())
                     + QStringLiteral("</td>");
         return line + QStringLiteral("</tr>\n");
     };
-    for (const QVector<Cell> &r : s.rows)
+    for (int r = 0; r < s.rowCount; ++r)
         out += cells(r);
     out += QStringLiteral("</tbody>\n");
     if (s.hasFooter)
-        out += QStringLiteral("<tfoot>\n") + cells(s.footer) + QStringLiteral("</tfoot>\n");
+        out += QStringLiteral("<tfoot>\n") + cells(s.rowCount) + QStringLiteral("</tfoot>\n");
     out += QStringLiteral("</table>\n</body>\n</html>\n");
     return out.toUtf8();
 }
@@ -277,10 +287,10 @@ QByteArray toRtf(const GridSnapshot &s)
             t << c.lower;
         out += rtfRow(s, t, {}, true, true);
     }
-    for (const QVector<Cell> &r : s.rows)
-        out += rtfRow(s, texts(r), {}, false, false);
+    for (int r = 0; r < s.rowCount; ++r)
+        out += rtfRow(s, texts(s, r), {}, false, false);
     if (s.hasFooter)
-        out += rtfRow(s, texts(s.footer), {}, true, false);
+        out += rtfRow(s, texts(s, s.rowCount), {}, true, false);
     out += QStringLiteral("\\pard\\par\n}\n");
     return out.toLatin1(); // every character above U+007F is escaped
 }
@@ -290,9 +300,7 @@ bool writeSnapshot(const GridSnapshot &s, Format f, const QString &path, QString
     QByteArray bytes;
     switch (f) {
     case Format::Xlsx:
-        if (!toXlsx(s, &bytes, error))
-            return false;
-        break;
+        return writeXlsx(s, path, error);
     case Format::Html:
         bytes = toHtml(s);
         break;

@@ -1,8 +1,16 @@
 // The .xlsx writer of the grid export, on libxlsxwriter.
 #include "platform/export/GridWriters.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QStringEncoder>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstring>
 #include <xlsxwriter.h>
 
 namespace gridexport {
@@ -46,16 +54,38 @@ private:
 
 } // namespace
 
-bool toXlsx(const GridSnapshot &s, QByteArray *out, QString *error)
+bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
+    // The workbook is written once, by the library, to a new file beside the target that
+    // replaces it only when complete.
+    const QFileInfo info(target);
+    if (info.isDir()) {
         if (error)
-            *error = dir.errorString();
+            *error = QStringLiteral("%1 是一个文件夹").arg(QDir::toNativeSeparators(target));
         return false;
     }
-    const QString path = dir.filePath(QStringLiteral("grid.xlsx"));
-    Book book(QFile::encodeName(path));
+    QString path;
+    {
+        QTemporaryFile slot(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        slot.setAutoRemove(false);
+        if (!slot.open()) {
+            if (error)
+                *error = slot.errorString();
+            return false;
+        }
+        path = slot.fileName();
+        // The permissions a new file of the user's gets, not a temporary file's.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
+    }
+    const QByteArray encoded = QFile::encodeName(path);
+    bool done = false;
+    const auto cleanup = qScopeGuard([&] {
+        if (!done)
+            QFile::remove(path);
+    });
+    Book book(encoded);
     if (!book.get()) {
         if (error)
             *error = QStringLiteral("cannot create the workbook");
@@ -129,30 +159,36 @@ bool toXlsx(const GridSnapshot &s, QByteArray *out, QString *error)
     }
     worksheet_freeze_panes(ws, row, 0);
 
-    auto writeRow = [&](const QVector<Cell> &cells, bool footer) {
-        for (int c = 0; c < n && c < cells.size(); ++c) {
+    QByteArray bytes;
+    auto writeRow = [&](const Cell *cells, bool footer) {
+        for (int c = 0; c < n; ++c) {
             const Cell &cell = cells[c];
             const auto col = lxw_col_t(c);
-            if (cell.value.typeId() == QMetaType::Double) {
-                worksheet_write_number(ws, row, col, cell.value.toDouble(), numberFormat(s.columns[c].numberFormat, footer));
-            } else if (cell.value.typeId() == QMetaType::QDateTime && !footer) {
-                const QDateTime dt = cell.value.toDateTime();
-                lxw_datetime when{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(),
-                                  dt.time().minute(), double(dt.time().second())};
-                const bool withTime = cell.text.size() > 10;
-                worksheet_write_datetime(ws, row, col, &when, withTime ? dayTime : day);
-            } else if (!cell.text.isEmpty()) {
-                worksheet_write_string(ws, row, col, utf8(cell.text).constData(), footer ? footerText : text);
+            if (cell.kind == Cell::Number) {
+                worksheet_write_number(ws, row, col, cell.number, numberFormat(s.columns[c].numberFormat, footer));
+            } else if ((cell.kind == Cell::Date || cell.kind == Cell::DateTime) && !footer) {
+                const QDate d = cell.date();
+                const QTime t = cell.time();
+                lxw_datetime when{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
+                worksheet_write_datetime(ws, row, col, &when, cell.kind == Cell::DateTime ? dayTime : day);
+            } else if (cell.textLen > 0) {
+                const QStringView v = s.text(cell).left(MaxCellText);
+                // One buffer for every text: UTF-8 takes at most three bytes a UTF-16 unit.
+                if (bytes.size() < v.size() * 3 + 1)
+                    bytes.resize(v.size() * 3 + 1);
+                QStringEncoder encoder(QStringEncoder::Utf8);
+                *encoder.appendToBuffer(bytes.data(), v) = '\0';
+                worksheet_write_string(ws, row, col, bytes.constData(), footer ? footerText : text);
             } else {
                 worksheet_write_blank(ws, row, col, footer ? footerText : text);
             }
         }
         ++row;
     };
-    for (const QVector<Cell> &r : s.rows)
-        writeRow(r, false);
+    for (int r = 0; r < s.rowCount; ++r)
+        writeRow(s.row(r), false);
     if (s.hasFooter)
-        writeRow(s.footer, true);
+        writeRow(s.footer(), true);
 
     const lxw_error err = book.close();
     if (err != LXW_NO_ERROR) {
@@ -160,13 +196,12 @@ bool toXlsx(const GridSnapshot &s, QByteArray *out, QString *error)
             *error = QString::fromUtf8(lxw_strerror(err));
         return false;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (std::rename(encoded.constData(), QFile::encodeName(target).constData()) != 0) {
         if (error)
-            *error = f.errorString();
+            *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    *out = f.readAll();
+    done = true;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/widgets/GridColumn.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridStyle.h"
@@ -39,10 +40,7 @@ QString plainNumber(const QVariant &v)
 
 QString isoDate(const QDateTime &dt)
 {
-    if (!dt.isValid())
-        return {};
-    return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
-                                    : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return db::IsoDateText(dt);
 }
 
 bool looksNumeric(const QString &format)
@@ -343,8 +341,12 @@ QString GridColumn::formatValue(const QVariant &v, const db::Field *field) const
         QString fmt = m_displayFormat;
         if (fmt.isEmpty() && field)
             fmt = field->displayFormat();
-        if (!fmt.isEmpty() && dt.isValid())
-            return dt.toString(toQtDateFormat(fmt));
+        if (!fmt.isEmpty() && dt.isValid()) {
+            const QString qtFormat = toQtDateFormat(fmt);
+            if (qtFormat == QLatin1String("yyyy-MM-dd"))
+                return isoDate(dt).left(10);
+            return dt.toString(qtFormat);
+        }
         if (dt.isValid())
             return isoDate(dt);
     }

@@ -227,6 +227,11 @@ private slots:
         QTest::newRow("grouped") << 1234567.5 << "#,##0.00" << "1,234,567.50";
         QTest::newRow("grouped negative") << -1234.5 << "#,##0.00" << "-1,234.50";
         QTest::newRow("percent") << 0.125 << "0.00%" << "12.50%";
+        QTest::newRow("carry through nines") << 9.995 << "0.00" << "10.00";
+        QTest::newRow("carry to a new digit") << 999999.5 << "0." << "1000000";
+        QTest::newRow("small fraction") << 0.0049 << "0.00" << "0.00";
+        QTest::newRow("padded decimals") << 12.5 << "0.0000" << "12.5000";
+        QTest::newRow("beyond exact integers") << 1e20 << "0.00" << "100000000000000000000.00";
     }
     void displayFormats()
     {

@@ -1,9 +1,12 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Driver.h"
 #include "platform/data/Query.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
+#include <ctime>
+#include <thread>
 
 using testsupport::ScratchDb;
 
@@ -196,6 +199,48 @@ private slots:
     }
 
     void textWithNulIsRefused_data() { testsupport::addEngineRows(); }
+    // The layer's local date-times (a day's offset from its cache, the zone's own placing on the
+    // days the clocks change) are the moments the C library gives for the same wall times, in
+    // zones with summer time, half-hour shifts and none.
+    void localDateTimesAgreeWithTheCLibrary_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("Berlin") << QByteArrayLiteral("Europe/Berlin");
+        QTest::newRow("New York") << QByteArrayLiteral("America/New_York");
+        QTest::newRow("Lord Howe") << QByteArrayLiteral("Australia/Lord_Howe");
+        QTest::newRow("Shanghai") << QByteArrayLiteral("Asia/Shanghai");
+    }
+    void localDateTimesAgreeWithTheCLibrary()
+    {
+        QFETCH(QByteArray, zone);
+        const QByteArray was = qgetenv("TZ");
+        const bool had = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        QStringList differ;
+        int lookups = 0;
+        // A thread of its own reads the zone afresh (the zone and the day cache are per thread).
+        std::thread([&] {
+            const int before = db::detail::zoneLookups();
+            for (QDate d(2024, 1, 1); d < QDate(2026, 1, 1); d = d.addDays(1))
+                for (int m = 0; m < 24 * 60; m += 30) {
+                    const QTime t = QTime::fromMSecsSinceStartOfDay(m * 60000);
+                    const QDateTime ours = db::detail::localDateTime(d, t), libc(d, t);
+                    if (ours.toMSecsSinceEpoch() != libc.toMSecsSinceEpoch() || ours.date() != libc.date()
+                        || ours.time() != libc.time())
+                        differ << ours.toString(Qt::ISODate) + QStringLiteral(" / ") + libc.toString(Qt::ISODate);
+                }
+            lookups = db::detail::zoneLookups() - before;
+        }).join();
+        if (had)
+            qputenv("TZ", was);
+        else
+            qunsetenv("TZ");
+        tzset();
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.mid(0, 4).join(QStringLiteral(", "))));
+        QCOMPARE(lookups, 731); // one a day
+    }
+
     void textWithNulIsRefused()
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);

@@ -4,6 +4,7 @@
 // counted here by defining them in the test program: the dynamic linker then resolves Qt's calls to
 // these, which count and hand on to the library's own.
 #include "platform/data/DataSet.h"
+#include "platform/data/Driver.h"
 #include "platform/data/Field.h"
 #include "platform/export/GridSnapshot.h"
 #include "platform/export/GridWriters.h"
@@ -60,6 +61,7 @@ private slots:
         constexpr int Rows = 10000, Days = 20;
         // Days of a year no other test uses, so that none is in the cache yet.
         const QDate first(asText ? 2031 : 2033, 3, 1);
+        const int lookupsBefore = db::detail::zoneLookups();
         db::DataSet ds;
         ds.addField(QStringLiteral("no"), QMetaType::Int);
         ds.addField(QStringLiteral("made"), asText ? QMetaType::QString : QMetaType::QDate);
@@ -92,14 +94,16 @@ private slots:
         for (ds.first(); !ds.eof(); ds.next())
             sameDay += ds.fieldByName(QStringLiteral("made"))->asDate() == newest ? 1 : 0;
         const int calls = zoneCalls.load();
+        const int lookups = db::detail::zoneLookups() - lookupsBefore;
 
         QCOMPARE(newest, first.addDays(Days - 1));
         QCOMPARE(sameDay, Rows / Days);
         QVERIFY(csv.contains(first.toString(QStringLiteral("yyyy-MM-dd")).toLatin1()));
         QVERIFY2(!shown.isEmpty(), "the grid shows the date");
-        // The day's offset is made once from its start and its end (each a local date-time, which
-        // may cost the library a conversion each way); nothing per value.
-        QVERIFY2(calls <= 4 * Days, qPrintable(QStringLiteral("%1 time-zone look-ups for %2 days").arg(calls).arg(Days)));
+        // Each day's offset is looked up once, in the zone read into memory; nothing per value, and
+        // at most one call of the C library a day.
+        QVERIFY2(lookups >= 1 && lookups <= Days, qPrintable(QStringLiteral("%1 look-ups for %2 days").arg(lookups).arg(Days)));
+        QVERIFY2(calls <= Days, qPrintable(QStringLiteral("%1 C library calls for %2 days").arg(calls).arg(Days)));
     }
 };
 

@@ -100,13 +100,14 @@ private slots:
         QCOMPARE(titles, Titles);
         QVERIFY(s.twoLevel());
         QCOMPARE(s.upperRuns(), (QList<QPair<int, int>>{{0, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 1}}));
-        QCOMPARE(s.rows.size(), Shown.size());
+        QCOMPARE(s.rowCount, Shown.size());
         for (int r = 0; r < Shown.size(); ++r)
             for (int c = 0; c < Titles.size(); ++c)
-                QCOMPARE(s.rows[r][c].text, Shown[r][c]);
+                QCOMPARE(s.text(r, c), Shown[r][c]);
         QVERIFY(s.hasFooter);
-        QCOMPARE(s.footer[3].value.toDouble(), 16.5);
-        QCOMPARE(s.footer[4].value.toDouble(), 1286.083);
+        QCOMPARE(s.footer()[3].kind, Cell::Number);
+        QCOMPARE(s.footer()[3].number, 16.5);
+        QCOMPARE(s.footer()[4].number, 1286.083);
     }
 
     void csvRoundTripsCommasQuotesAndLineBreaks()
@@ -257,7 +258,7 @@ private slots:
             QCOMPARE(rows[2][1], QStringLiteral("A004"));
             QCOMPARE(rows[3][1], QStringLiteral("合计"));
         }
-        QCOMPARE(TakeSnapshot(f.grid, RowChoice::All).rows.size(), Shown.size());
+        QCOMPARE(TakeSnapshot(f.grid, RowChoice::All).rowCount, Shown.size());
     }
 
     void extensionRule_data()

@@ -507,6 +507,22 @@ private slots:
         QCOMPARE(wrongPassword, 1);
     }
 
+    // The hash an unknown name is checked against carries the parameters of a real hash, so its
+    // verification runs the same Argon2id work, and no password matches it.
+    void dummyHashCostsWhatARealOneDoes()
+    {
+        const QString real = PasswordHash::hash(QStringLiteral("pw"));
+        QVERIFY(!PasswordHash::needsRehash(real));
+        QVERIFY(PasswordHash::isHash(PasswordHash::dummyHash()));
+        QVERIFY(!PasswordHash::needsRehash(PasswordHash::dummyHash()));
+        QCOMPARE(PasswordHash::dummyHash().section(u'$', 0, 3), real.section(u'$', 0, 3));
+        QCOMPARE(PasswordHash::dummyHash().size(), real.size());
+        const int before = PasswordHash::verifications();
+        QVERIFY(!PasswordHash::verify(PasswordHash::dummyHash(), QString()));
+        QVERIFY(!PasswordHash::verify(PasswordHash::dummyHash(), QStringLiteral("pw")));
+        QCOMPARE(PasswordHash::verifications() - before, 2);
+    }
+
     void loginCountEndsTheProgram()
     {
         ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
