@@ -3,6 +3,43 @@
 
 set(TAVREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# tavrel_unity(<target>): compiles the target's C++ sources in groups that share no file-local
+# name (see cmake/unity_groups.py); a source not grouped compiles on its own.
+function(tavrel_unity target)
+  if(NOT TAVREL_UNITY OR NOT Python3_Interpreter_FOUND)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(files)
+  foreach(src IN LISTS sources)
+    if(src MATCHES "\\.cpp$")
+      get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND files ${abs})
+    endif()
+  endforeach()
+  list(LENGTH files count)
+  if(count LESS 2)
+    return()
+  endif()
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py ${PROJECT_SOURCE_DIR}
+                          ${target}_ 8 ${files}
+                  OUTPUT_VARIABLE assignment RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(WARNING "unity groups of ${target} not worked out; its sources compile one by one")
+    return()
+  endif()
+  string(REPLACE "\n" ";" lines "${assignment}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^|]+)\\|(.+)$")
+      set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${target}
+                                  PROPERTIES UNITY_GROUP ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # The sources list is read at configure time: a source edited to define a clashing name shows
+  # as a redefinition; a new configure (touch a CMakeLists.txt) regroups.
+endfunction()
+
 # tavrel_library(<name> SOURCES ... [DEPS ...] [PCH core|widgets])
 function(tavrel_library name)
   cmake_parse_arguments(A "" "PCH" "SOURCES;DEPS" ${ARGN})
@@ -10,6 +47,7 @@ function(tavrel_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TAVREL_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  tavrel_unity(${name})
   if(A_PCH STREQUAL "widgets")
     target_precompile_headers(${name} REUSE_FROM tavrel_pch_widgets)
   elseif(A_PCH STREQUAL "core")
@@ -24,6 +62,7 @@ function(tavrel_test folder)
   set(exe tst_${folder})
   add_executable(${exe} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${exe} PRIVATE ${A_DEPS} tavrel_testsupport Qt6::Test)
+  tavrel_unity(${exe})
   # Test code is not where the time goes at run time; light optimisation compiles it faster.
   target_compile_options(${exe} PRIVATE ${TAVREL_WARNINGS} $<$<CONFIG:RelWithDebInfo>:-O1>)
   # A test file added to the folder must make moc run again, or its "X.moc" include is missing:
