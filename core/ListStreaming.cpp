@@ -49,8 +49,10 @@ void clearProgress()
 void giveTotals(widgets::DataGrid &grid, db::Query &q)
 {
     QStringList sumFields;
+    bool counted = false;
     for (int c = 0; c < grid.columnCount(); ++c) {
         const widgets::GridColumn *col = grid.column(c);
+        counted = counted || col->footerKind() == widgets::FooterKind::Count;
         if (col->footerKind() != widgets::FooterKind::Sum)
             continue;
         const db::Field *f = q.findField(col->fieldName());
@@ -63,6 +65,9 @@ void giveTotals(widgets::DataGrid &grid, db::Query &q)
         if (!sumFields.contains(f->name(), Qt::CaseInsensitive))
             sumFields << f->name();
     }
+    // Without a count or sum footer the server is not asked: the mark shows the rows read.
+    if (sumFields.isEmpty() && !counted)
+        return;
     const QString sql = TotalsStatement(q.sql(), sumFields);
     if (sql.isEmpty() || !q.connection()) {
         WaitForAllRows(q);

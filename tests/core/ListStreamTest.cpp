@@ -2,6 +2,7 @@
 #include "core/MainWindowService.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridView.h"
 #include "tests/core/DocFixture.h"
 #include "tests/core/FilterFixture.h"
@@ -164,6 +165,7 @@ private slots:
         addManyRows(sdb.con());
         ProgramFolder folder;
         ScriptedDialogService dialogs;
+        LogCapture log;
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("list.csv"));
         ExportTo to(path, gridexport::Format::Csv);
@@ -176,6 +178,9 @@ private slots:
         const QByteArray text = f.readAll();
         QVERIFY(text.contains("r20004"));
         QVERIFY(text.count('\n') >= LastId);
+        // The footer's sum is the sum of every row.
+        QVERIFY(text.contains("90011.5") || text.contains("90,011.5"));
+        QCOMPARE(expectedSum(), 90011.5);
         w->close();
     }
 
