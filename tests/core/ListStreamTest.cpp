@@ -52,6 +52,25 @@ int sessionsInTransaction(db::Connection &con)
     return r.value(0).toInt();
 }
 
+TTest_Material_RptListFrm *showList()
+{
+    auto *w = new TTest_Material_RptListFrm;
+    w->show();
+    return w;
+}
+
+// The login, the filter table with many rows and the layout folder of one test.
+struct ManyRows
+{
+    docfixture::Session session;
+    ProgramFolder folder;
+    explicit ManyRows(db::Connection &con) : session(con)
+    {
+        CreateFilterTable(con);
+        addManyRows(con);
+    }
+};
+
 void clickTitle(widgets::DataGrid *grid, int column)
 {
     QHeaderView *h = grid->view()->horizontalHeader();
@@ -69,12 +88,8 @@ private slots:
     void firstPageAtOnceThenEveryRowSorted()
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
-        docfixture::Session session(sdb.con());
-        CreateFilterTable(sdb.con());
-        addManyRows(sdb.con());
-        ProgramFolder folder;
-        QPointer<TTest_Material_RptListFrm> w = new TTest_Material_RptListFrm;
-        w->show();
+        ManyRows rows(sdb.con());
+        QPointer<TTest_Material_RptListFrm> w = showList();
         db::Query *q = w->listQuery();
         QCOMPARE(q->recordCount(), liststream::FirstRows);
         QVERIFY(q->isFetching());
@@ -108,15 +123,11 @@ private slots:
     void progressMarkWhileRowsCome()
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
-        docfixture::Session session(sdb.con());
-        CreateFilterTable(sdb.con());
-        addManyRows(sdb.con());
-        ProgramFolder folder;
+        ManyRows rows(sdb.con());
         QMainWindow main;
         main.statusBar();
         SetMainWindow(&main);
-        QPointer<TTest_Material_RptListFrm> w = new TTest_Material_RptListFrm;
-        w->show();
+        QPointer<TTest_Material_RptListFrm> w = showList();
         db::Query *q = w->listQuery();
         bool marked = false;
         for (int i = 0; i < 1000 && q->isFetching(); ++i) {
@@ -137,12 +148,8 @@ private slots:
     void closingStopsTheRows()
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
-        docfixture::Session session(sdb.con());
-        CreateFilterTable(sdb.con());
-        addManyRows(sdb.con());
-        ProgramFolder folder;
-        QPointer<TTest_Material_RptListFrm> w = new TTest_Material_RptListFrm;
-        w->show();
+        ManyRows rows(sdb.con());
+        QPointer<TTest_Material_RptListFrm> w = showList();
         QCoreApplication::processEvents();
         QVERIFY(w->listQuery()->isFetching());
         w->close();
@@ -160,17 +167,13 @@ private slots:
     {
         ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
-        docfixture::Session session(sdb.con());
-        CreateFilterTable(sdb.con());
-        addManyRows(sdb.con());
-        ProgramFolder folder;
+        ManyRows rows(sdb.con());
         ScriptedDialogService dialogs;
         LogCapture log;
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("list.csv"));
         ExportTo to(path, gridexport::Format::Csv);
-        QPointer<TTest_Material_RptListFrm> w = new TTest_Material_RptListFrm;
-        w->show();
+        QPointer<TTest_Material_RptListFrm> w = showList();
         QVERIFY(w->listQuery()->isFetching());
         QVERIFY(w->actOutExecute());
         QFile f(path);
