@@ -5,10 +5,12 @@
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/GridHelpers.h"
+#include "core/ListStreaming.h"
 #include "core/LoginContext.h"
 #include "core/MasterDetailDataSet.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridLayoutStore.h"
 #include <QFrame>
@@ -162,6 +164,8 @@ void TVazozodarir_FormatSelFrm::FormShow()
     Edit1->clear();
     SelGrd->clearTicks();
     if (db::DataSet *ds = dataSet(); ds && !PickerSQL.trimmed().isEmpty()) {
+        if (auto *q = qobject_cast<db::Query *>(ds))
+            liststream::Follow(*SelGrd, *q);
         SetDataSetSQL(*ds, PickerSQL, PickerParams);
         ds->setFiltered(false);
         Reopen(*ds);
@@ -243,6 +247,9 @@ void TVazozodarir_FormatSelFrm::done(int result)
     widgets::GridLayoutStore store = layoutStore(this);
     store.saveBounds(this);
     store.save();
+    // A closed picker reads no more rows; it reads its query afresh when it shows again.
+    if (db::DataSet *ds = dataSet())
+        ds->stopFetching();
     QDialog::done(result);
 }
 

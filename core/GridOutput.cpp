@@ -1,6 +1,7 @@
 #include "core/GridOutput.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/ListStreaming.h"
 #include "platform/export/GridExport.h"
 #include "platform/export/GridSnapshot.h"
 #include "platform/widgets/DataGrid.h"
@@ -33,6 +34,9 @@ bool ExportGrid(widgets::DataGrid &grid)
     if (!chosen)
         return false;
     QString error;
+    // Every row goes out, also those a list still reads in the background.
+    if (grid.dataSet())
+        liststream::WaitForAllRows(*grid.dataSet());
     SetBusyCursor(true);
     const bool ok = gridexport::exportGridTo(grid, format, path, &error);
     SetBusyCursor(false);
@@ -61,6 +65,8 @@ bool ListPrintGrid(widgets::DataGrid &grid, const gridexport::PrintSetup &setup,
         return false;
     }
     WriteOperationLog(logText);
+    if (grid.dataSet())
+        liststream::WaitForAllRows(*grid.dataSet());
     auto *preview = new gridexport::GridPreviewDialog(
         gridexport::GridPrinter(gridexport::TakeSnapshot(grid, gridexport::RowChoice::All), setup),
         grid.window());

@@ -6,6 +6,7 @@
 #include "core/GridHelpers.h"
 #include "core/GridOutput.h"
 #include "core/ListFormSupport.h"
+#include "core/ListStreaming.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/OperationDocuFrm.h"
@@ -85,6 +86,8 @@ void TVazozodarir_OperationDocuListFrm::buildComponents()
     AllDbs = new db::Query(this);
     AllDbs->setObjectName(QStringLiteral("AllDbs"));
     DBGridEh4->setDataSet(AllDbs);
+    // Years of bills: the first page shows at once, the rest comes while the user looks.
+    liststream::Follow(*DBGridEh4, *AllDbs);
 
     BottomPnl = ListPanel(this, "BottomPnl", BottomPanelColor, BottomPanelHeight);
     AddBtn = ListButton(BottomPnl, "AddBtn", QStringLiteral("新增"));

@@ -4,6 +4,7 @@
 #include "core/Edition.h"
 #include "core/GridOutput.h"
 #include "core/ListFormSupport.h"
+#include "core/ListStreaming.h"
 #include "core/LoginContext.h"
 #include "core/Syst_Filter_ListRepUnt.h"
 #include "core/Syst_SettingUnt.h"
@@ -170,6 +171,7 @@ void TVazozodarir_OperationRptListFrm::FormShow()
     }
     listform::RestoreListLayout(*DBGridEh1, LayoutFile, objectName(), true);
     if (OpenOnShow && listQuery()) {
+        liststream::Follow(*DBGridEh1, *listQuery());
         SetDataSetSQL(*listQuery(), ListSQL, ListParams);
         Reopen(*listQuery());
         listform::ApplyDateFormats(*DBGridEh1);

@@ -2,6 +2,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Driver.h"
 #include <QAtomicInt>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <atomic>
@@ -336,6 +337,8 @@ bool Connection::open(const ConnectionSettings &settings)
 
 void Connection::close()
 {
+    m_spare.reset();
+    m_noSpare = false;
     m_texts.clear();
     if (!m_driver)
         return;
@@ -646,6 +649,119 @@ Result Connection::exec(const QString &sql, const QVariantMap &params)
     }
     return Result(runGuarded(*m_driver, m_txDepth, sql, [&] { return m_driver->exec(*p.st, p.params); },
                              reconnect, [this] { connectionLost(); }));
+}
+
+namespace detail {
+
+// The rows of a cursor on a second session, fetched in chunks as they are read. The session's
+// transaction ends with the last row (or when the reader goes) and the session goes back to the
+// connection for the next list.
+class CursorRows : public ResultImpl
+{
+public:
+    static constexpr int ChunkRows = 5000;
+    CursorRows(Connection *owner, std::unique_ptr<Connection> worker, Result first, int asked)
+        : m_owner(owner), m_worker(std::move(worker)), m_first(std::move(first)), m_asked(asked)
+    {
+        m_chunk = m_first.d.get();
+    }
+    ~CursorRows() override { release(!m_done); }
+
+    bool next() override
+    {
+        for (;;) {
+            if (m_chunk->next())
+                return true;
+            if (m_done)
+                return false;
+            if (m_chunk->size() < m_asked) {
+                release(false);
+                return false;
+            }
+            try {
+                m_rest = m_worker->exec(QStringLiteral("fetch %1 from tavrel_rows").arg(ChunkRows));
+            } catch (...) {
+                release(true);
+                throw;
+            }
+            m_asked = ChunkRows;
+            m_chunk = m_rest.d.get();
+        }
+    }
+    int columnCount() const override { return m_chunk->columnCount(); }
+    QString name(int c) const override { return m_chunk->name(c); }
+    QMetaType::Type type(int c) const override { return m_chunk->type(c); }
+    bool isNull(int c) const override { return m_chunk->isNull(c); }
+    QVariant value(int c) const override { return m_chunk->value(c); }
+    QVariant typedValue(int c) const override { return m_chunk->typedValue(c); }
+    bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
+    {
+        return m_chunk->fillCell(c, cell, arena);
+    }
+    int affected() const override { return 0; }
+
+private:
+    void release(bool early)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        if (!m_worker)
+            return;
+        try {
+            // Nothing runs on the session between chunks, so ending its transaction is quick.
+            m_worker->execute(early ? QStringLiteral("rollback") : QStringLiteral("commit"));
+        } catch (const DbError &) {
+            m_worker.reset();
+            return;
+        }
+        if (m_owner && m_owner->isOpen() && !m_owner->m_spare)
+            m_owner->m_spare = std::move(m_worker);
+        m_worker.reset();
+    }
+
+    QPointer<Connection> m_owner;
+    std::unique_ptr<Connection> m_worker;
+    Result m_first;
+    Result m_rest;
+    ResultImpl *m_chunk;
+    int m_asked;
+    bool m_done = false;
+};
+
+} // namespace detail
+
+Result Connection::stream(const QString &sql, const QVariantMap &params, int firstRows)
+{
+    if (dialect() != Dialect::PostgreSQL || m_txDepth > 0 || m_noSpare || !isOpen() || severalStatements(sql)
+        || !cacheableText(sql) || firstRows <= 0)
+        return exec(sql, params);
+    std::unique_ptr<Connection> worker = std::move(m_spare);
+    if (!worker) {
+        worker = std::make_unique<Connection>();
+        if (!worker->open(m_settings)) {
+            // The server takes no second session of this login: lists read as before.
+            m_noSpare = true;
+            return exec(sql, params);
+        }
+    }
+    try {
+        worker->execute(QStringLiteral("begin read only"));
+        worker->execute(QStringLiteral("declare tavrel_rows no scroll cursor for ") + sql, params);
+        Result first = worker->exec(QStringLiteral("fetch %1 from tavrel_rows").arg(firstRows));
+        ++m_statements;
+        return Result(std::make_unique<detail::CursorRows>(this, std::move(worker), std::move(first), firstRows));
+    } catch (const DbError &) {
+        // Not a plain read (it writes, or needs this session's temporary tables): run it here,
+        // where a real fault reports itself.
+        try {
+            worker->execute(QStringLiteral("rollback"));
+            if (!m_spare)
+                m_spare = std::move(worker);
+        } catch (const DbError &) {
+        }
+        return exec(sql, params);
+    }
 }
 
 int Connection::execute(const QString &sql, const QVariantMap &params)

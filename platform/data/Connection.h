@@ -11,6 +11,7 @@
 namespace db {
 
 namespace detail {
+class CursorRows;
 class ResultImpl;
 class Driver;
 struct Statement;
@@ -80,6 +81,7 @@ public:
 private:
     friend class Connection;
     friend class DataSet;
+    friend class detail::CursorRows;
     explicit Result(std::unique_ptr<detail::ResultImpl> impl);
     int columnOf(const QString &name) const;
     std::unique_ptr<detail::ResultImpl> d;
@@ -131,6 +133,13 @@ public:
     // parameter binds NULL). Values travel apart from the text. Throws DbError when the
     // statement fails.
     Result exec(const QString &sql, const QVariantMap &params = {});
+    // As exec for a select whose rows are read as the caller asks for them, so the first rows
+    // are there before the server has made the rest. PostgreSQL: a cursor on a second session
+    // of the same login, read in chunks (the first of firstRows rows), so this connection stays
+    // free meanwhile and the server plans for the first rows; inside a transaction (whose
+    // changes the second session would not see), for anything but one select, or when the
+    // cursor cannot be declared, it is exec. SQLite: the statement steps as rows are read.
+    Result stream(const QString &sql, const QVariantMap &params, int firstRows);
     // As exec, for statements without a result; returns the number of affected rows.
     int execute(const QString &sql, const QVariantMap &params = {});
     // Runs statements one after the other and returns their results in order; on PostgreSQL they
@@ -184,6 +193,10 @@ private:
     // Statement texts rewritten to the engine's positional markers.
     QHash<QString, std::shared_ptr<detail::Statement>> m_texts;
     friend struct ConnectionAccess;
+    friend class detail::CursorRows;
+    // An idle second session kept for the next stream; none once one could not be opened.
+    std::unique_ptr<Connection> m_spare;
+    bool m_noSpare = false;
     int m_txDepth = 0;
     quint64 m_statements = 0;
     QHash<QString, QStringList> m_columns;

@@ -4,9 +4,12 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/Driver.h"
 #include "platform/data/FilterExpr.h"
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace db {
 
@@ -51,6 +54,7 @@ DataSet::DataSet(QObject *parent)
 
 DataSet::~DataSet()
 {
+    endStream(false);
     detachMaster();
 }
 
@@ -296,6 +300,7 @@ bool DataSet::open()
         return false;
     doOpen();
     applyFilterAndSortTexts();
+    settleStreamAtOpen();
     // Calculated fields are filled once per row on open.
     if (!m_handlers[size_t(Event::CalcFields)].empty())
         for (auto &r : m_store->rows)
@@ -328,6 +333,7 @@ void DataSet::close()
     m_buffer.clear();
     m_pendingInsert = -1;
     m_modified = false;
+    endStream(true);
     doClose();
     resetStore();
     m_state = State::Inactive;
@@ -352,8 +358,10 @@ bool DataSet::refresh()
     for (const QString &k : keys)
         keyValues << (findField(k) ? value(k) : QVariant());
     const int oldRow = m_cur;
+    endStream(true);
     doOpen();
     applyFilterAndSortTexts();
+    settleStreamAtOpen();
     if (!m_handlers[size_t(Event::CalcFields)].empty())
         for (auto &r : m_store->rows)
             calcFields(r);
@@ -628,6 +636,8 @@ void DataSet::reorderView()
 
 void DataSet::setFilter(const QString &expression)
 {
+    if (isActive() && m_filtered)
+        fetchAll();
     m_filterText = expression;
     if (m_fields.empty())
         return; // compiled when the dataset opens and its fields are known
@@ -638,6 +648,8 @@ void DataSet::setFilter(const QString &expression)
 
 void DataSet::setFilterFunction(Predicate p)
 {
+    if (isActive() && m_filtered)
+        fetchAll();
     m_filterFn = std::move(p);
     if (isActive() && m_filtered)
         reshapeView(true);
@@ -647,6 +659,8 @@ void DataSet::setFiltered(bool on)
 {
     if (m_filtered == on)
         return;
+    if (isActive())
+        fetchAll();
     m_filtered = on;
     if (isActive())
         reshapeView(true);
@@ -669,8 +683,10 @@ void DataSet::setSort(const QString &sort)
     }
     m_sortKeys = parseSort(sort);
     m_sortText = sort;
-    if (isActive())
+    if (isActive()) {
+        fetchAll();
         reorderView();
+    }
 }
 
 std::vector<std::pair<int, bool>> DataSet::parseSort(const QString &sort) const
@@ -758,6 +774,7 @@ bool DataSet::first()
 bool DataSet::last()
 {
     checkActive();
+    fetchAll();
     syncView();
     if (!checkBrowseMode() || !fire(Event::BeforeScroll))
         return false;
@@ -776,6 +793,9 @@ bool DataSet::last()
 int DataSet::moveBy(int distance)
 {
     checkActive();
+    // A step past the last row read waits for the rest: loops to the end see every row.
+    if (distance > 0 && m_cur + distance >= int(m_view.size()))
+        fetchAll();
     syncView();
     if (distance == 0 || m_view.empty())
         return 0;
@@ -829,6 +849,7 @@ bool DataSet::edit()
     checkActive();
     if (isEditing())
         return true;
+    fetchAll();
     if (m_view.empty())
         return append();
     if (m_readOnly)
@@ -856,6 +877,7 @@ bool DataSet::append()
 bool DataSet::insertAt(bool atEnd)
 {
     checkActive();
+    fetchAll();
     if (!checkBrowseMode())
         return false;
     syncView();
@@ -1013,6 +1035,7 @@ void DataSet::cancel()
 bool DataSet::deleteRecord()
 {
     checkActive();
+    fetchAll();
     if (m_state == State::Insert) {
         cancel();
         return true;
@@ -1552,6 +1575,7 @@ bool DataSet::locate(const QString &field, const QVariant &value, LocateOptions 
 bool DataSet::locate(const QStringList &fields, const QVariantList &values, LocateOptions opts)
 {
     checkActive();
+    fetchAll();
     if (!checkBrowseMode())
         return false;
     syncView();
@@ -1565,6 +1589,7 @@ bool DataSet::locate(const QStringList &fields, const QVariantList &values, Loca
 QVariant DataSet::lookup(const QStringList &keyFields, const QVariantList &keyValues, const QString &resultField) const
 {
     checkActive();
+    const_cast<DataSet *>(this)->fetchAll();
     const int ri = fieldIndex(resultField);
     if (ri < 0)
         throw DbError(QStringLiteral("%1: 找不到字段'%2'").arg(objectName(), resultField));
@@ -1635,6 +1660,7 @@ QString DataSet::displayTextAt(int row, int fieldIndex) const
 void DataSet::cloneCursor(DataSet *source)
 {
     source->checkActive();
+    source->fetchAll();
     close();
     clearFields();
     for (int i = 0; i < source->fieldCount(); ++i) {
@@ -1703,7 +1729,7 @@ QMetaType::Type typeOfValue(const QVariant &v)
 }
 } // namespace
 
-void DataSet::loadFrom(Result &q)
+std::vector<int> DataSet::takeColumns(Result &q)
 {
     const int nc = q.columnCount();
     std::vector<QMetaType::Type> types(size_t(nc), QMetaType::UnknownType);
@@ -1749,16 +1775,19 @@ void DataSet::loadFrom(Result &q)
             m_fields.push_back(std::move(f));
         }
     }
+    return colToField;
+}
 
-    const size_t previousCount = m_store->rows.size();
-    resetStore();
+bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 maxRows)
+{
     auto &rows = m_store->rows;
-    // A re-opened dataset usually comes back with about as many rows as before.
-    rows.reserve(std::max<size_t>(64, q.size() > 0 ? size_t(q.size()) : previousCount));
+    const int nc = int(colToField.size());
     const int nf = fieldCount();
     detail::ResultImpl *src = q.d.get();
-    bool first = true;
-    while (q.next()) {
+    bool first = rows.empty();
+    for (qint64 n = 0; n < maxRows; ++n) {
+        if (!q.next())
+            return false;
         Row r;
         r.values.adopt(m_store->cells.take(nf), nf);
         RowValues::Cell *out = r.values.cells();
@@ -1777,12 +1806,171 @@ void DataSet::loadFrom(Result &q)
         }
         rows.push_back(std::move(r));
     }
-    if (rows.capacity() > rows.size() + rows.size() / 4 + 64)
-        rows.shrink_to_fit();
+    return true;
+}
+
+void DataSet::finishColumnTypes()
+{
     for (auto &f : m_fields)
         if (f->m_type == QMetaType::UnknownType)
             f->m_type = QMetaType::QString;
     m_store->version++;
+}
+
+void DataSet::loadFrom(Result &q)
+{
+    endStream(false);
+    const std::vector<int> colToField = takeColumns(q);
+    const size_t previousCount = m_store->rows.size();
+    resetStore();
+    auto &rows = m_store->rows;
+    // A re-opened dataset usually comes back with about as many rows as before.
+    rows.reserve(std::max<size_t>(64, q.size() > 0 ? size_t(q.size()) : previousCount));
+    appendRows(q, colToField, std::numeric_limits<qint64>::max());
+    if (rows.capacity() > rows.size() + rows.size() / 4 + 64)
+        rows.shrink_to_fit();
+    finishColumnTypes();
+}
+
+// ---------------------------------------------------------------- rows in the background
+
+struct DataSet::Stream
+{
+    Result result;
+    std::vector<int> colToField;
+};
+
+void DataSet::loadFirstFrom(Result &q)
+{
+    endStream(false);
+    const std::vector<int> colToField = takeColumns(q);
+    resetStore();
+    m_store->rows.reserve(size_t(std::max(64, m_firstRows)));
+    if (appendRows(q, colToField, std::max(1, m_firstRows))) {
+        m_stream = std::make_unique<Stream>();
+        m_stream->result = std::move(q);
+        m_stream->colToField = colToField;
+    }
+    finishColumnTypes();
+}
+
+void DataSet::endStream(bool tell)
+{
+    if (!m_stream)
+        return;
+    ++m_streamGeneration;
+    // The reader goes first: on PostgreSQL it gives back its session.
+    std::unique_ptr<Stream> gone = std::move(m_stream);
+    gone.reset();
+    if (tell)
+        emit fetchFinished();
+}
+
+void DataSet::stopFetching()
+{
+    endStream(true);
+}
+
+void DataSet::settleStreamAtOpen()
+{
+    if (!m_stream)
+        return;
+    const bool viewNeedsAll = !m_sortKeys.empty() || (m_filtered && (m_filterFn || m_filterExpr));
+    if (!viewNeedsAll) {
+        scheduleFetch();
+        return;
+    }
+    // The view is built after this: fill the store only.
+    try {
+        while (m_stream && appendRows(m_stream->result, m_stream->colToField, 65536)) {
+        }
+    } catch (...) {
+        endStream(false);
+        throw;
+    }
+    endStream(false);
+    m_store->version++;
+}
+
+void DataSet::scheduleFetch()
+{
+    const quint64 gen = m_streamGeneration;
+    QTimer::singleShot(0, this, [this, gen] {
+        if (gen == m_streamGeneration && m_stream && !m_inFetch) {
+            try {
+                fetchStep(5000, 8); // a slice short enough for typing and painting to go on
+            } catch (const std::exception &) {
+                // fetchStep has told fetchFailed; an event handler has nobody to throw to.
+            }
+        }
+    });
+}
+
+void DataSet::fetchStep(qint64 maxRows, qint64 budgetMs)
+{
+    if (!m_stream || m_inFetch)
+        return;
+    m_inFetch = true;
+    auto &rows = m_store->rows;
+    const size_t from = rows.size();
+    bool more = true;
+    QString failure;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        qint64 left = maxRows;
+        while (more && left > 0) {
+            const qint64 part = std::min<qint64>(left, 1024);
+            more = appendRows(m_stream->result, m_stream->colToField, part);
+            left -= part;
+            if (budgetMs >= 0 && clock.elapsed() >= budgetMs)
+                break;
+        }
+    } catch (const DbError &e) {
+        more = false;
+        failure = e.message();
+    }
+    if (!m_handlers[size_t(Event::CalcFields)].empty())
+        for (size_t i = from; i < rows.size(); ++i)
+            calcFields(rows[i]);
+    const int firstRow = int(m_view.size());
+    const bool wasEmpty = m_view.empty();
+    // While rows come the view neither filters nor sorts (those wait for every row), so new rows
+    // go at its end.
+    for (size_t i = from; i < rows.size(); ++i)
+        m_view.push_back(int(i));
+    m_posValid = false;
+    m_store->version++;
+    m_seenVersion = m_store->version;
+    if (wasEmpty && !m_view.empty()) {
+        m_cur = 0;
+        m_bof = true;
+        m_eof = false;
+    }
+    m_inFetch = false;
+    const int added = int(m_view.size()) - firstRow;
+    if (added > 0 && !quiet())
+        emit rowsAppended(firstRow, added);
+    if (more) {
+        emit fetchProgress(int(rows.size()));
+        if (budgetMs >= 0)
+            scheduleFetch();
+        return;
+    }
+    endStream(false);
+    // In the background nobody waits to be told but the views; an action waiting for every row
+    // hears of it as an error.
+    if (!failure.isEmpty() && budgetMs >= 0)
+        emit fetchFailed(failure);
+    emit fetchFinished();
+    if (!failure.isEmpty() && budgetMs < 0)
+        throw DbError(failure);
+}
+
+void DataSet::fetchAll()
+{
+    while (m_stream && !m_inFetch)
+        fetchStep(65536, -1);
 }
 
 } // namespace db

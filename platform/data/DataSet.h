@@ -156,6 +156,19 @@ public:
     // Positions where a row's store index is; grids keep their own row order through this.
     Bookmark bookmarkAt(int row) const;
 
+    // ---- rows brought in while the user already works (lists over years of bills) ----
+    // With a positive count a Query opens with that many rows read and brings the rest in slices
+    // on the event loop, telling views by rowsAppended. Whatever needs every row (sort, filter,
+    // locate, lookup, last, a step past the last row read, edits) first waits for the rest.
+    // 0, the default: every row is read at open.
+    void setFirstRows(int rows) { m_firstRows = rows; }
+    int firstRows() const { return m_firstRows; }
+    bool isFetching() const { return m_stream != nullptr; }
+    // Reads every row still to come now, sending fetchProgress as it goes.
+    void fetchAll();
+    // Lets go of the rows still to come, keeping those read (a picker closed with its choice).
+    void stopFetching();
+
 signals:
     void stateChanged();
     void currentChanged(int row);    // after a scroll, when controls are enabled
@@ -167,6 +180,14 @@ signals:
     // The current row moved or its values were posted; details of a master-detail link follow
     // it. Held back while controls are disabled and sent once when they are enabled again.
     void masterRowChanged();
+    // Rows read in the background were added at the end of the view.
+    void rowsAppended(int firstRow, int count);
+    // Rows read so far while rows still come.
+    void fetchProgress(int rowsRead);
+    // The last row came in, or the reading stopped (closed, refreshed, failed).
+    void fetchFinished();
+    // Reading the rest failed; the rows read so far stay.
+    void fetchFailed(const QString &message);
 
 protected:
     struct Row
@@ -204,6 +225,8 @@ protected:
     void writeDelete(const Row &row);
     // Replaces the rows by a query's result; fields of the same name are kept with their settings.
     void loadFrom(Result &q);
+    // As loadFrom, reading only the dataset's first rows; the rest stays in q to come later.
+    void loadFirstFrom(Result &q);
     // Whether posts go through writeInsert/writeUpdate/writeDelete (saves can then be batched).
     virtual bool writesSql() const { return false; }
 
@@ -235,6 +258,19 @@ private:
     void finishWrite(const Write &w, Result &r, Row &row);
     void applyBatched(std::vector<std::pair<size_t, RowValues>> &written);
     void keepUntilSettled(const std::vector<size_t> &rowsTouched, std::vector<Row> before);
+    // The field of each result column (-1: a repeated name), fields kept across re-opens.
+    std::vector<int> takeColumns(Result &q);
+    // Appends at most maxRows rows of q to the store; false when q has no more.
+    bool appendRows(Result &q, const std::vector<int> &colToField, qint64 maxRows);
+    void finishColumnTypes();
+    struct Stream;
+    // Reads up to maxRows more rows (or until budgetMs passed) into the store and the view;
+    // tells the views. Ends the stream when the last row is in.
+    void fetchStep(qint64 maxRows, qint64 budgetMs);
+    void scheduleFetch();
+    // After open or refresh: a view that filters or sorts needs every row at once.
+    void settleStreamAtOpen();
+    void endStream(bool tell);
     QVariant readField(int index) const;
     void writeField(int index, const QVariant &v);
     bool fire(Event e);  // false when a handler threw Abort
@@ -304,6 +340,10 @@ private:
     mutable std::vector<int> m_pos;                // store index -> view row
     int viewPosition(Bookmark b) const;
     bool m_masterDirty = false;
+    std::unique_ptr<Stream> m_stream;
+    int m_firstRows = 0;
+    quint64 m_streamGeneration = 0;
+    bool m_inFetch = false;
     friend class Query;
 };
 

@@ -51,6 +51,11 @@ void Query::doOpen()
 {
     if (!connection())
         throw DbError(QStringLiteral("%1没有数据库连接").arg(objectName()));
+    if (firstRows() > 0) {
+        auto q = connection()->stream(m_sql, boundParams(), firstRows());
+        loadFirstFrom(q);
+        return;
+    }
     auto q = connection()->exec(m_sql, boundParams());
     loadFrom(q);
 }

@@ -563,6 +563,10 @@ struct Layout
 
 PreparedReport Report::prepare() const
 {
+    // A list still reading its rows in the background prints every row.
+    for (db::DataSet *ds : m_datasets)
+        if (ds && ds->isActive())
+            ds->fetchAll();
     Layout l{*this, m_baseFolder, {}, {}, {}, {}, 0};
     const QVector<ReportPage> &pages = m_templ.pages;
     for (int i = 0; i < pages.size(); ++i)

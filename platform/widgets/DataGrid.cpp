@@ -134,6 +134,10 @@ void DataGrid::setDataSet(db::DataSet *ds)
     m_model->setDataSet(ds);
     if (ds) {
         m_dsConns.push_back(connect(ds, &db::DataSet::rowsReset, this, &DataGrid::onDataSetRowsReset));
+        // Totals given for rows that came in the background belong to that reading alone.
+        m_dsConns.push_back(connect(ds, &db::DataSet::fetchFinished, m_footer, [this] {
+            m_footer->setTotals(-1, {});
+        }));
         m_dsConns.push_back(connect(ds, &db::DataSet::stateChanged, this, &DataGrid::onDataSetStateChanged));
     }
     m_currentConn = {};
@@ -784,9 +788,10 @@ void DataGrid::toggleTick(int row)
 
 void DataGrid::tickAll()
 {
-    const db::DataSet *ds = dataSet();
+    db::DataSet *ds = dataSet();
     if (!ds || !m_multiSelect || !ds->isActive())
         return;
+    ds->fetchAll(); // every row, also those still to come
     for (int r = 0; r < ds->recordCount(); ++r)
         m_ticks.insert(ds->bookmarkAt(r));
     m_view->verticalHeader()->viewport()->update();
@@ -827,6 +832,11 @@ QVariant DataGrid::footerValue(int column) const
 QString DataGrid::footerDisplayText(int column) const
 {
     return m_footer->displayText(column);
+}
+
+void DataGrid::setFooterTotals(int rows, const QHash<QString, double> &sumsByField)
+{
+    m_footer->setTotals(rows, sumsByField);
 }
 
 double DataGrid::footerSum(const QString &fieldName) const

@@ -167,6 +167,10 @@ public:
     double footerSum(const QString &fieldName) const;
     QString footerDisplayText(int column) const;
     void invalidateFooters();
+    // While the dataset still reads its rows: the row count and the sums by field name of all its
+    // rows, worked out by the server. Count and sum footers show them until the last row is in
+    // (then they are computed from the rows again); a sum not given shows nothing meanwhile.
+    void setFooterTotals(int rows, const QHash<QString, double> &sumsByField);
 
     // ---- sorting ----
     void sortByColumn(int column, SortMarker order);

@@ -40,6 +40,7 @@ void DataGridModel::setDataSet(db::DataSet *ds)
         m_conns.push_back(connect(ds, &db::DataSet::rowsReset, this, &DataGridModel::onRowsReset));
         m_conns.push_back(connect(ds, &db::DataSet::rowChanged, this, &DataGridModel::onRowChanged));
         m_conns.push_back(connect(ds, &db::DataSet::rowInserted, this, &DataGridModel::onRowInserted));
+        m_conns.push_back(connect(ds, &db::DataSet::rowsAppended, this, &DataGridModel::onRowsAppended));
         m_conns.push_back(connect(ds, &db::DataSet::rowRemoved, this, &DataGridModel::onRowRemoved));
         m_conns.push_back(connect(ds, &db::DataSet::stateChanged, this, &DataGridModel::onStateChanged));
         m_conns.push_back(connect(ds, &QObject::destroyed, this, [this] {
@@ -363,6 +364,18 @@ void DataGridModel::onRowInserted(int row)
     ++m_rows;
     endInsertRows();
     emit rowAdded(row);
+}
+
+void DataGridModel::onRowsAppended(int first, int count)
+{
+    if (first != m_rows || count <= 0) {
+        reset();
+        return;
+    }
+    // Rows read in the background: the footer keeps the server's totals until the last row.
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    m_rows += count;
+    endInsertRows();
 }
 
 void DataGridModel::onRowRemoved(int row)

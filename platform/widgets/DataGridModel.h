@@ -81,6 +81,7 @@ private:
     void onRowsReset();
     void onRowChanged(int row);
     void onRowInserted(int row);
+    void onRowsAppended(int first, int count);
     void onRowRemoved(int row);
     void onStateChanged();
     void reset();

@@ -19,6 +19,35 @@ void GridFooter::invalidate()
     update();
 }
 
+void GridFooter::setTotals(int rows, const QHash<QString, double> &sumsByField)
+{
+    m_totalRows = rows;
+    m_totalSums.clear();
+    for (auto it = sumsByField.begin(); it != sumsByField.end(); ++it)
+        m_totalSums.insert(it.key().toLower(), it.value());
+    invalidate();
+}
+
+QVariant GridFooter::valueWhileFetching(int column) const
+{
+    const GridColumn *col = m_grid->column(column);
+    if (!col)
+        return {};
+    switch (col->footerKind()) {
+    case FooterKind::Sum: {
+        const auto it = m_totalSums.constFind(col->fieldName().toLower());
+        return m_totalRows >= 0 && it != m_totalSums.cend() ? QVariant(*it) : QVariant();
+    }
+    case FooterKind::Count:
+        return m_totalRows >= 0 ? QVariant(m_totalRows) : QVariant();
+    case FooterKind::Text:
+        return col->footerText();
+    case FooterKind::None:
+        break;
+    }
+    return {};
+}
+
 QSize GridFooter::sizeHint() const
 {
     return QSize(100, m_grid->rowHeight() + 2);
@@ -151,6 +180,11 @@ QVariant GridFooter::value(int column) const
 {
     // While controls are disabled the dataset changes without telling anyone: read afresh.
     const db::DataSet *ds = m_grid->dataSet();
+    // Rows still coming: the server's totals, never a sum of part of the rows.
+    if (ds && ds->isActive() && ds->isFetching()) {
+        m_dirty = true;
+        return valueWhileFetching(column);
+    }
     if (m_dirty || (ds && ds->controlsDisabled()) || int(m_values.size()) != m_grid->columnCount())
         recalc();
     return column >= 0 && column < int(m_values.size()) ? m_values[size_t(column)] : QVariant();
@@ -162,6 +196,8 @@ QString GridFooter::displayText(int column) const
     if (!col)
         return {};
     const QVariant v = value(column);
+    if (!v.isValid() && col->footerKind() != FooterKind::Text)
+        return {};
     switch (col->footerKind()) {
     case FooterKind::Sum: {
         QString fmt = col->footerFormat();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QVariant>
 #include <QWidget>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     // The same rows came in another order: the values stay, but the per-row parts no longer
     // match the row numbers, so the next single-row change computes the values anew.
     void rowsReordered();
+    // The server's totals of a dataset still reading its rows (DataGrid::setFooterTotals).
+    void setTotals(int rows, const QHash<QString, double> &sumsByField);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -42,7 +45,12 @@ private:
     // Whether the kept values can be moved by one row: fresh, and matching the row count.
     bool canFollow(int rowsBefore) const;
 
+    // The value shown while the dataset still reads its rows.
+    QVariant valueWhileFetching(int column) const;
+
     DataGrid *m_grid;
+    int m_totalRows = -1; // -1: no totals given for the rows now coming
+    QHash<QString, double> m_totalSums; // lower-case field names
     mutable std::vector<QVariant> m_values;
     // Per column: for a sum, each row's summand as last added, so a change subtracts exactly what
     // was added; empty for other kinds.

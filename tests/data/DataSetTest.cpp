@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 using db::DataSet;
 using db::Query;
@@ -39,6 +40,24 @@ struct EventLog
         return s;
     }
 };
+
+void createManyRows(db::Connection &con, int rows)
+{
+    con.execute(QStringLiteral("create table many (id integer primary key, qty numeric(18,4))"));
+    con.execute(con.dialect() == db::Dialect::PostgreSQL
+                    ? QStringLiteral("insert into many (id, qty) select g, g % 7 from generate_series(1, :n) g")
+                    : QStringLiteral("with recursive g(n) as (select 1 union all select n + 1 from g where n < :n) "
+                                     "insert into many (id, qty) select n, n % 7 from g"),
+                {{QStringLiteral("n"), rows}});
+}
+
+int sessionsInTransaction(db::Connection &con)
+{
+    auto r = con.exec(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
+                                     "and state like 'idle in transaction%'"));
+    r.next();
+    return r.value(0).toInt();
+}
 
 void createItems(db::Connection &con)
 {
@@ -385,6 +404,83 @@ private slots:
         QCOMPARE(q.fieldByName(QStringLiteral("qty"))->asFloat(), 4.5);
         QVERIFY(q.deleteRecord());
         QCOMPARE(countRows(sdb.con(), QStringLiteral("select count(*) from items")), 3);
+    }
+
+    // ---- rows brought in the background ----
+
+    // A query with first rows opens with them and brings the rest in slices on the event loop.
+    void firstRowsThenTheRestInSlices_data() { testsupport::addEngineRows(); }
+    void firstRowsThenTheRestInSlices()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createManyRows(sdb.con(), 12000);
+        Query q(&sdb.con(), QStringLiteral("select id, qty from many where id > :from order by id"));
+        q.setParam(QStringLiteral("from"), 0);
+        q.setFirstRows(50);
+        QSignalSpy appended(&q, &DataSet::rowsAppended);
+        QSignalSpy finished(&q, &DataSet::fetchFinished);
+        QVERIFY(q.open());
+        QCOMPARE(q.recordCount(), 50);
+        QVERIFY(q.isFetching());
+        QCOMPARE(q.value(QStringLiteral("id")).toInt(), 1);
+        QTRY_VERIFY(!q.isFetching());
+        QCOMPARE(q.recordCount(), 12000);
+        QVERIFY(appended.count() >= 2); // slices, not one block
+        QCOMPARE(appended.first().at(0).toInt(), 50);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(q.valueAt(11999, 0).toInt(), 12000);
+        if (sdb.con().dialect() == db::Dialect::PostgreSQL)
+            QCOMPARE(sessionsInTransaction(sdb.con()), 0);
+    }
+
+    // What needs every row waits for the rest first.
+    void whatNeedsEveryRowWaitsForIt_data() { testsupport::addEngineRows(); }
+    void whatNeedsEveryRowWaitsForIt()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createManyRows(sdb.con(), 3000);
+        const std::vector<std::pair<const char *, std::function<int(Query &)>>> cases = {
+            {"locate", [](Query &q) { return q.locate(QStringLiteral("id"), 2999) ? q.recNo() : -1; }},
+            {"sort", [](Query &q) { q.setSort(QStringLiteral("id DESC")); return q.valueAt(0, 0).toInt(); }},
+            {"loop", [](Query &q) { int n = 0; for (q.first(); !q.eof(); q.next()) ++n; return n; }},
+            {"last", [](Query &q) { q.last(); return q.value(QStringLiteral("id")).toInt(); }},
+            {"filter", [](Query &q) { q.setFilter(QStringLiteral("id > 2990")); q.setFiltered(true); return q.recordCount(); }},
+            {"lookup", [](Query &q) { return q.lookup({QStringLiteral("id")}, {2998}, QStringLiteral("id")).toInt(); }},
+        };
+        const int expected[] = {2999, 3000, 3000, 3000, 10, 2998};
+        for (size_t i = 0; i < cases.size(); ++i) {
+            Query q(&sdb.con(), QStringLiteral("select id, qty from many order by id"));
+            q.setFirstRows(50);
+            QVERIFY(q.open());
+            QVERIFY(q.isFetching());
+            QCOMPARE(cases[i].second(q), expected[i]);
+            QVERIFY2(!q.isFetching(), cases[i].first);
+        }
+    }
+
+    // Closing while rows come lets go of them; inside a transaction the rows are this session's.
+    void closeStopsAndTransactionsReadHere_data() { testsupport::addEngineRows(); }
+    void closeStopsAndTransactionsReadHere()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createManyRows(sdb.con(), 3000);
+        Query q(&sdb.con(), QStringLiteral("select id, qty from many order by id"));
+        q.setFirstRows(50);
+        QSignalSpy finished(&q, &DataSet::fetchFinished);
+        QVERIFY(q.open());
+        q.close();
+        QVERIFY(!q.isFetching());
+        QCOMPARE(finished.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(q.recordCount(), 0);
+        if (sdb.con().dialect() == db::Dialect::PostgreSQL)
+            QCOMPARE(sessionsInTransaction(sdb.con()), 0);
+        sdb.con().begin();
+        sdb.con().execute(QStringLiteral("insert into many (id, qty) values (3001, 1)"));
+        QVERIFY(q.open());
+        q.last();
+        QCOMPARE(q.value(QStringLiteral("id")).toInt(), 3001);
+        sdb.con().rollback();
     }
 
     void updateOfVanishedRowFails_data() { testsupport::addEngineRows(); }

@@ -1,0 +1,277 @@
+// The document list's first page over many bills, on SQLite and (when TAVREL_TEST_PGPORT names a
+// server) PostgreSQL: the list window (the bill register on the document-list base, newest
+// first) made, shown and painted, against a floor that reads the first 60 rows of the same table
+// in the same order with the engine's C library (rows reserved, values copied once) and paints
+// them in a plain QTableView. Runs interleaved; prints min and median of each and the ratio of
+// the mins. TAVREL_BENCH_BILLS lists the bill counts (default "100000,2000000"); the rows are
+// added to reach each count in turn. TAVREL_BENCH_RUNS: runs of each (default 9).
+#include "bench_postgres.h"
+#include "core/BillListFrm.h"
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/Edition.h"
+#include "core/LoginContext.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/widgets/DataGrid.h"
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int PageRows = 60;
+const char *const FirstPageSql = "select * from OperationMaster order by YWD desc limit 60";
+
+// Adds bills numbered from+1 .. to.
+void addBills(db::Connection &con, int from, int to)
+{
+    const QVariantMap p{{QStringLiteral("a"), from + 1}, {QStringLiteral("b"), to}};
+    if (con.dialect() == db::Dialect::PostgreSQL) {
+        con.execute(QStringLiteral(
+                        "insert into OperationMaster (YWD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fstrCustomerID, "
+                        "  fstrCustomerName, fstr3, fdatMakeDate, fstrMakePerson, fdblBillMoney) "
+                        "select 'Y' || lpad(g::text, 9, '0'), '已审核', 1, 0, 0, 'B' || (g % 2000 + 1), "
+                        "  '基准客户' || (g % 2000 + 1), '业务' || (g % 20), "
+                        "  timestamp '2016-01-01' + g * interval '150 seconds', 'bench', 1130 + g % 100 "
+                        "from generate_series(:a::int, :b::int) g"),
+                    p);
+        con.execute(QStringLiteral("analyze OperationMaster"));
+        return;
+    }
+    con.execute(QStringLiteral(
+                    "with recursive s(g) as (select :a union all select g + 1 from s where g < :b) "
+                    "insert into OperationMaster (YWD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fstrCustomerID, "
+                    "  fstrCustomerName, fstr3, fdatMakeDate, fstrMakePerson, fdblBillMoney) "
+                    "select 'Y' || substr('000000000' || g, -9), '已审核', -1, 0, 0, 'B' || (g % 2000 + 1), "
+                    "  '基准客户' || (g % 2000 + 1), '业务' || (g % 20), "
+                    "  datetime('2016-01-01', '+' || (g * 150) || ' seconds'), 'bench', 1130 + g % 100 from s"),
+                p);
+}
+
+// ---- the floor: the first page read with the C library, painted in a plain table view ----
+using Page = std::vector<std::vector<std::string>>;
+
+class PageModel : public QAbstractTableModel
+{
+public:
+    explicit PageModel(const Page &p) : m_p(p) {}
+    int rowCount(const QModelIndex & = {}) const override { return int(m_p.size()); }
+    int columnCount(const QModelIndex & = {}) const override { return 8; }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const auto &row = m_p[size_t(i.row())];
+        return size_t(i.column()) < row.size() ? QString::fromUtf8(row[size_t(i.column())]) : QString();
+    }
+
+private:
+    const Page &m_p;
+};
+
+Page readPg(PGconn *c)
+{
+    Page page;
+    PGresult *r = PQexec(c, FirstPageSql);
+    const int n = PQntuples(r), cols = PQnfields(r);
+    page.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        std::vector<std::string> row;
+        row.reserve(size_t(cols));
+        for (int k = 0; k < cols; ++k)
+            row.emplace_back(PQgetvalue(r, i, k), size_t(PQgetlength(r, i, k)));
+        page.push_back(std::move(row));
+    }
+    PQclear(r);
+    return page;
+}
+
+Page readSqlite(sqlite3 *h)
+{
+    Page page;
+    page.reserve(PageRows);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, FirstPageSql, -1, &st, nullptr);
+    const int cols = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        row.reserve(size_t(cols));
+        for (int k = 0; k < cols; ++k) {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, k));
+            row.emplace_back(t ? t : "", size_t(sqlite3_column_bytes(st, k)));
+        }
+        page.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    return page;
+}
+
+template <class Read>
+double floorRun(Read read)
+{
+    QElapsedTimer t;
+    t.start();
+    const Page page = read();
+    PageModel model(page);
+    QTableView view;
+    view.resize(900, 580);
+    view.setModel(&model);
+    view.show();
+    view.repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// ---- our path: the list window made, shown, its first page painted ----
+BillListConfig listConfig()
+{
+    return BillListConfig{QStringLiteral("TBench_Bill_ListFrm"),
+                          QStringLiteral("销售订单"),
+                          QStringLiteral("TMarket_Order_DocuFrm"),
+                          QStringLiteral("YWD"),
+                          QStringLiteral("OperationMaster"),
+                          {{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称")},
+                           {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
+                           {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
+                           {QStringLiteral("fstr5"), QStringLiteral("状态")},
+                           {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}};
+}
+
+double ourRun(int *rowsShown)
+{
+    QElapsedTimer t;
+    t.start();
+    auto *w = new TBillListFrm(listConfig());
+    w->show();
+    w->repaint();
+    const double ms = t.nsecsElapsed() / 1e6;
+    *rowsShown = w->AllDbs->recordCount();
+    delete w; // closing stops the rows still coming
+    return ms;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <class Read>
+void compare(const char *engine, int bills, Read read)
+{
+    const int runs = bench::envCount("TAVREL_BENCH_RUNS", 9);
+    std::vector<double> floor, ours;
+    int shown = 0;
+    ourRun(&shown); // warm: fonts, styles, the second session
+    floorRun(read);
+    for (int i = 0; i < runs; ++i) {
+        floor.push_back(floorRun(read));
+        ours.push_back(ourRun(&shown));
+    }
+    const double fmin = *std::min_element(floor.begin(), floor.end());
+    const double omin = *std::min_element(ours.begin(), ours.end());
+    std::printf("%-8s %9d bills  first page painted: list %7.2f ms (median %7.2f, %d rows read)  "
+                "floor %6.2f ms (median %6.2f)  ratio %.1fx\n",
+                engine, bills, omin, median(ours), shown, fmin, median(floor), omin / fmin);
+    std::fflush(stdout);
+}
+
+std::vector<int> billCounts()
+{
+    std::vector<int> out;
+    const QString text = qEnvironmentVariable("TAVREL_BENCH_BILLS", QStringLiteral("100000,2000000"));
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts))
+        out.push_back(part.trimmed().toInt());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct Setup
+{
+    explicit Setup(db::Connection &con)
+    {
+        SetEdition(con.dialect() == db::Dialect::SQLite ? Edition::Simple : Edition::Full);
+        SetCommonConnection(&con);
+        LoginUserId = QStringLiteral("1");
+    }
+    ~Setup() { SetCommonConnection(nullptr); }
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    sys::setProgramFolder(dir.path()); // the list's layout file goes there
+    const std::vector<int> counts = billCounts();
+
+    {
+        db::Connection lite;
+        db::ConnectionSettings ls;
+        ls.dialect = db::Dialect::SQLite;
+        ls.database = dir.filePath(QStringLiteral("bench.db"));
+        if (!lite.open(ls)) {
+            std::fprintf(stderr, "sqlite: %s\n", qPrintable(lite.lastError()));
+            return 1;
+        }
+        schema::migrate(lite);
+        sqlite3 *raw = nullptr;
+        sqlite3_open_v2(qPrintable(ls.database), &raw, SQLITE_OPEN_READONLY, nullptr);
+        Setup setup(lite);
+        int have = 0;
+        for (int n : counts) {
+            QElapsedTimer t;
+            t.start();
+            addBills(lite, have, n);
+            have = n;
+            std::printf("sqlite   filled %d bills in %.1f s\n", n, t.nsecsElapsed() / 1e9);
+            compare("sqlite", n, [raw] { return readSqlite(raw); });
+        }
+        sqlite3_close(raw);
+    }
+
+    if (!bench::haveTestServer()) {
+        bench::reportNoServer();
+        return 0;
+    }
+    bench::ScratchDatabase pg(QStringLiteral("tavrel_list_stream_bench"));
+    if (!pg.ready())
+        return 1;
+    const db::ConnectionSettings s = pg.connection().settings();
+    const QByteArray conninfo = QStringLiteral("host='%1' port=%2 user='%3' dbname='%4'")
+                                    .arg(s.host)
+                                    .arg(s.port)
+                                    .arg(s.user, s.database)
+                                    .toUtf8();
+    PGconn *raw = PQconnectdb(conninfo.constData());
+    if (PQstatus(raw) != CONNECTION_OK) {
+        std::fprintf(stderr, "postgres: %s\n", PQerrorMessage(raw));
+        return 1;
+    }
+    {
+        Setup setup(pg.connection());
+        int have = 0;
+        for (int n : counts) {
+            QElapsedTimer t;
+            t.start();
+            addBills(pg.connection(), have, n);
+            have = n;
+            std::printf("postgres filled %d bills in %.1f s\n", n, t.nsecsElapsed() / 1e9);
+            compare("postgres", n, [raw] { return readPg(raw); });
+        }
+    }
+    PQfinish(raw);
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Lists over years of bills open at once: their query reads its first rows and brings the rest
+// in the background. While rows come, the footer shows the row count and the sums the server
+// worked out beside the list's statement, and the main window's status bar shows how many rows
+// are in; whatever needs every row (print, export) waits for the rest with that mark showing.
+#include <QString>
+
+namespace db {
+class DataSet;
+class Query;
+} // namespace db
+namespace widgets {
+class DataGrid;
+}
+
+namespace liststream {
+
+// Rows read before the first page shows: a screenful and more.
+constexpr int FirstRows = 200;
+
+// Makes the query read in the background and follows it for the grid: the footer's totals from
+// the server once the first page is shown, the progress mark, a failure told to the user. Call
+// before the list opens; calling it again for the same query changes nothing.
+void Follow(widgets::DataGrid &grid, db::Query &query);
+
+// Reads every row still to come now, with the busy cursor and the progress mark.
+void WaitForAllRows(db::DataSet &ds);
+
+// The statement counting the rows of a list statement and summing the given columns (plain
+// names of its result) as s0, s1, ...; empty when a name is not a plain identifier.
+QString TotalsStatement(const QString &listSql, const QStringList &sumFields);
+
+// The status-bar text while rows come: rows read, and of how many when the count is known.
+QString ProgressText(int rowsRead, int rowsInAll);
+
+} // namespace liststream

@@ -1,0 +1,199 @@
+#include "core/ListStreaming.h"
+#include "core/MainWindowService.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridView.h"
+#include "tests/core/DocFixture.h"
+#include "tests/core/FilterFixture.h"
+#include "tests/core/ListFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QFile>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace listfixture;
+using testsupport::ScratchDb;
+
+namespace {
+// The filter table's four rows and 20,000 more (quantity: the number's last digit), so the list
+// has far more rows than its first page.
+constexpr int LastId = 20004;
+
+void addManyRows(db::Connection &con)
+{
+    con.execute(con.dialect() == db::Dialect::PostgreSQL
+                    ? QStringLiteral("insert into flt_list (fintID, fstrName, fdblQty) "
+                                     "select g, 'r' || g, g % 10 from generate_series(5, 20004) g")
+                    : QStringLiteral("with recursive g(n) as (select 5 union all select n + 1 from g where n < 20004) "
+                                     "insert into flt_list (fintID, fstrName, fdblQty) select n, 'r' || n, n % 10 from g"));
+}
+
+double expectedSum()
+{
+    double sum = 11.5; // the four rows of the filter table
+    for (int id = 5; id <= LastId; ++id)
+        sum += id % 10;
+    return sum;
+}
+
+// Sessions of this database left inside a transaction (a stream that did not let go).
+int sessionsInTransaction(db::Connection &con)
+{
+    auto r = con.exec(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
+                                     "and state like 'idle in transaction%'"));
+    r.next();
+    return r.value(0).toInt();
+}
+
+TTest_Material_RptListFrm *showList()
+{
+    auto *w = new TTest_Material_RptListFrm;
+    w->show();
+    return w;
+}
+
+// The login, the filter table with many rows and the layout folder of one test.
+struct ManyRows
+{
+    docfixture::Session session;
+    ProgramFolder folder;
+    explicit ManyRows(db::Connection &con) : session(con)
+    {
+        CreateFilterTable(con);
+        addManyRows(con);
+    }
+};
+
+void clickTitle(widgets::DataGrid *grid, int column)
+{
+    QHeaderView *h = grid->view()->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+}
+} // namespace
+
+class ListStreamTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The first page is there at once; the footer shows the sum of every row before the rows are
+    // in; a title click waits for the rest and sorts every row.
+    void firstPageAtOnceThenEveryRowSorted_data() { testsupport::addEngineRows(); }
+    void firstPageAtOnceThenEveryRowSorted()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        ManyRows rows(sdb.con());
+        QPointer<TTest_Material_RptListFrm> w = showList();
+        db::Query *q = w->listQuery();
+        QCOMPARE(q->recordCount(), liststream::FirstRows);
+        QVERIFY(q->isFetching());
+        QCOMPARE(w->DBGridEh1->model()->rowCount(), liststream::FirstRows);
+        // Until the server's sum is there the footer shows nothing, never a part sum.
+        QVERIFY(w->DBGridEh1->footerDisplayText(3).isEmpty());
+        for (int i = 0; i < 50 && !w->DBGridEh1->footerValue(3).isValid(); ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(q->isFetching());
+        QVERIFY(q->recordCount() < LastId);
+        QCOMPARE(w->DBGridEh1->footerSum(QStringLiteral("fdblQty")), expectedSum());
+
+        clickTitle(w->DBGridEh1, 3);
+        QVERIFY(!q->isFetching());
+        QCOMPARE(q->recordCount(), LastId);
+        QCOMPARE(w->DBGridEh1->model()->rowCount(), LastId);
+        const int qty = q->fieldIndex(QStringLiteral("fdblQty"));
+        const double first = q->valueAt(0, qty).toDouble(), last = q->valueAt(LastId - 1, qty).toDouble();
+        QVERIFY(first != last);
+        const double sign = first < last ? 1 : -1;
+        for (int r = 1; r < LastId; ++r)
+            QVERIFY2(sign * (q->valueAt(r, qty).toDouble() - q->valueAt(r - 1, qty).toDouble()) >= 0,
+                     qPrintable(QString::number(r)));
+        QCOMPARE(w->DBGridEh1->footerSum(QStringLiteral("fdblQty")), expectedSum());
+        w->close();
+        QTRY_VERIFY(w.isNull());
+    }
+
+    // Rows come in slices on the event loop with a mark in the status bar, gone at the end.
+    void progressMarkWhileRowsCome_data() { testsupport::addEngineRows(); }
+    void progressMarkWhileRowsCome()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        ManyRows rows(sdb.con());
+        QMainWindow main;
+        main.statusBar();
+        SetMainWindow(&main);
+        QPointer<TTest_Material_RptListFrm> w = showList();
+        db::Query *q = w->listQuery();
+        bool marked = false;
+        for (int i = 0; i < 1000 && q->isFetching(); ++i) {
+            QCoreApplication::processEvents();
+            marked = marked || main.statusBar()->currentMessage().startsWith(QStringLiteral("正在读取数据"));
+        }
+        QVERIFY(marked);
+        QVERIFY(!q->isFetching());
+        QCOMPARE(q->recordCount(), LastId);
+        QCOMPARE(w->DBGridEh1->model()->rowCount(), LastId);
+        QVERIFY(main.statusBar()->currentMessage().isEmpty());
+        w->close();
+        SetMainWindow(nullptr);
+    }
+
+    // Closing the window while rows come stops the reading; the connection goes on working.
+    void closingStopsTheRows_data() { testsupport::addEngineRows(); }
+    void closingStopsTheRows()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        ManyRows rows(sdb.con());
+        QPointer<TTest_Material_RptListFrm> w = showList();
+        QCoreApplication::processEvents();
+        QVERIFY(w->listQuery()->isFetching());
+        w->close();
+        QTRY_VERIFY(w.isNull());
+        QCoreApplication::processEvents();
+        auto r = sdb.con().exec(QStringLiteral("select count(*) from flt_list"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt(), LastId);
+        if (sdb.con().dialect() == db::Dialect::PostgreSQL)
+            QCOMPARE(sessionsInTransaction(sdb.con()), 0);
+    }
+
+    // An export right after opening writes every row, not the first page.
+    void exportWritesEveryRow()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        ManyRows rows(sdb.con());
+        ScriptedDialogService dialogs;
+        LogCapture log;
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("list.csv"));
+        ExportTo to(path, gridexport::Format::Csv);
+        QPointer<TTest_Material_RptListFrm> w = showList();
+        QVERIFY(w->listQuery()->isFetching());
+        QVERIFY(w->actOutExecute());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(text.contains("r20004"));
+        QVERIFY(text.count('\n') >= LastId);
+        // The footer's sum is the sum of every row.
+        QVERIFY(text.contains("90011.5") || text.contains("90,011.5"));
+        QCOMPARE(expectedSum(), 90011.5);
+        w->close();
+    }
+
+    void totalsStatementWrapsTheList()
+    {
+        QCOMPARE(liststream::TotalsStatement(QStringLiteral("select * from t order by a;"), {QStringLiteral("q")}),
+                 QStringLiteral("select count(*), sum(tavrel_list.q) from (select * from t order by a) tavrel_list"));
+        QVERIFY(liststream::TotalsStatement(QStringLiteral("select * from t"), {QStringLiteral("q; drop")}).isEmpty());
+    }
+};
+
+TAVREL_TEST(ListStreamTest);
+#include "ListStreamTest.moc"
