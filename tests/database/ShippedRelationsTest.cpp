@@ -86,6 +86,9 @@ QList<Use> namedInSources()
     static const QRegularExpression relation(
         QStringLiteral("\\b(from|join|update|into)\\s+([A-Za-z_][A-Za-z0-9_]*)(\\s*\\()?"),
         QRegularExpression::CaseInsensitiveOption);
+    // "fetch n from c" reads a cursor the same file declares, not a relation.
+    static const QRegularExpression cursor(QStringLiteral("\\bdeclare\\s+([A-Za-z_][A-Za-z0-9_]*)\\s[^;]*?\\bcursor\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression proc(
         QStringLiteral("StoredProc\\b[^;]*?\\(\\s*[^,;]+,\\s*QStringLiteral\\(\"([A-Za-z_][A-Za-z0-9_]*)\"\\)"));
     QMap<QString, Use> uses;
@@ -111,8 +114,13 @@ QList<Use> namedInSources()
                     uses.insert(key, Use{name.toLower(), function, file});
             };
             const QString sql = literals(src).join(u' ');
+            QSet<QString> cursors;
+            for (auto m = cursor.globalMatch(sql); m.hasNext();)
+                cursors.insert(m.next().captured(1).toLower());
             for (auto m = relation.globalMatch(sql); m.hasNext();) {
                 const auto hit = m.next();
+                if (cursors.contains(hit.captured(2).toLower()))
+                    continue;
                 add(hit.captured(2), hit.captured(1).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0
                                          && !hit.captured(3).isEmpty());
             }
