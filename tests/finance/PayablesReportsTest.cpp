@@ -38,6 +38,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 using testsupport::ScratchDb;
 
 #define SERVER_DB                                                                                                      \
@@ -332,6 +334,61 @@ private slots:
                         {{QStringLiteral("b"), basis}})
                      .toInt(),
                  0);
+    }
+
+    void handChangeIsAPosting_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<double>("change");
+        QTest::newRow("purchase receipt") << "采购入库" << "RKD202506000001" << -200.0;
+        QTest::newRow("purchase invoice") << "采购发票" << "CFD202506000001" << -150.0;
+    }
+    // A hand change of an audited receipt's or invoice's open amount (900 and 500) through the
+    // server function moves the payable on the basis its source names: before it and after it the
+    // summary, the statement, the ageing and the uncleared list agree on each basis, and the
+    // summary shows the change in its adjustment column on that basis only.
+    void handChangeIsAPosting()
+    {
+        SERVER_DB;
+        QFETCH(QString, kind);
+        QFETCH(QString, bill);
+        QFETCH(double, change);
+        schema::ensureAccountPeriods(con, QDate(2025, 6, 10));
+        seedSupplier(con);
+        addReceipt(con, QStringLiteral("RKD202506000001"), 100, QStringLiteral("2025-06-02"), QStringLiteral("2025-06-05"));
+        con.execute(QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fdatMakeDate, fdatjsDate, "
+                                   "fdblBillMoney, fstrMakePerson) values ('CFD202506000001', 'S1', '供应商一', '2025-06-06', "
+                                   "'2025-06-20', 500, '测试员')"));
+        QCOMPARE(calc(con, QStringLiteral("RKD"), QStringLiteral("RKD202506000001"), true), 0);
+        QCOMPARE(calc(con, QStringLiteral("CFD"), QStringLiteral("CFD202506000001"), true), 0);
+        const QStringList bases{QStringLiteral("采购入库"), QStringLiteral("采购发票")};
+        // The payable on each basis as every report gives it, or the reports that disagree.
+        const auto payables = [&] {
+            QStringList out;
+            for (const QString &basis : bases) {
+                const Figures f = figures(con, basis);
+                const QList<double> each{f.statement, f.ageing, f.buckets, f.uncleared};
+                out << (std::all_of(each.begin(), each.end(), [&](double x) { return qFuzzyCompare(x + 1, f.summary + 1); })
+                            ? QString::number(f.summary)
+                            : QStringLiteral("%1≠%2/%3/%4/%5").arg(f.summary).arg(f.statement).arg(f.ageing).arg(f.buckets).arg(f.uncleared));
+            }
+            return out;
+        };
+        QCOMPARE(payables(), (QStringList{QStringLiteral("1500"), QStringLiteral("900")}));
+        con.execute(QStringLiteral("select SP_Cggl_Opr_AlterWq(:k, 'S1', :je, :no, '2025-06-25', '测试员')"),
+                    {{QStringLiteral("k"), kind},
+                     {QStringLiteral("je"), QString::number((kind == bases[0] ? 900 : 500) + change)},
+                     {QStringLiteral("no"), bill}});
+        const bool invoice = kind == bases[1];
+        QCOMPARE(payables(), (QStringList{QString::number(1500 + (invoice ? 0 : change)), QString::number(900 + (invoice ? change : 0))}));
+        for (const QString &basis : bases) {
+            const double adjusted = scalar(con, QStringLiteral("select FDBLSBQTZ from SP_Cwgl_Rpt_YfkList('2025-06-01', '2025-06-30', '', "
+                                                               "'', :b, '按供应商') where FSTRCID = 'S1'"),
+                                           {{QStringLiteral("b"), basis}})
+                                        .toDouble();
+            QCOMPARE(adjusted, (basis == kind) ? change : 0.0);
+        }
     }
 
     // The ageing buckets by settlement date against the closing date 2025-06-30.
