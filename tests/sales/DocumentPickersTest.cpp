@@ -40,6 +40,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 using testsupport::ScratchDb;
 
@@ -229,12 +230,22 @@ QRect cellRect(widgets::DataGrid *grid, int row, const char *field)
 class DocumentPickersTest : public QObject
 {
     Q_OBJECT
+    std::unique_ptr<ScratchDb> m_db; // every test's own scratch database
+
 private slots:
+    void init()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        m_db = std::make_unique<ScratchDb>(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    }
     void cleanup()
     {
         ClearWindowRegistry();
         ResetLoginContext();
         SetCommonConnection(nullptr);
+        m_db.reset();
     }
 
     void members_data()
@@ -247,11 +258,7 @@ private slots:
     {
         QFETCH(int, index);
         const PickerCase &c = cases().at(index);
-        if (!testsupport::postgresAvailable())
-            QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
-        startSession(sdb, Edition::Full);
+        startSession(*m_db, Edition::Full);
         ScriptedDialogService dlg;
         auto *p = qobject_cast<TChoice_DocumentFrm *>(EnsureRegisteredWindow(QLatin1String(c.className)));
         QVERIFY2(p, c.className);
@@ -324,11 +331,7 @@ private slots:
     void ticketArrow()
     {
         QFETCH(bool, simple);
-        if (!testsupport::postgresAvailable())
-            QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
-        startSession(sdb, simple ? Edition::Simple : Edition::Full);
+        startSession(*m_db, simple ? Edition::Simple : Edition::Full);
         ScriptedDialogService dlg;
         dlg.allowRealModalShows(true);
         auto *p = qobject_cast<TChoice_DocumentFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_PrintingFileFrm")));
@@ -388,11 +391,7 @@ private slots:
     {
         QFETCH(QString, picker);
         QFETCH(bool, columnColour);
-        if (!testsupport::postgresAvailable())
-            QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
-        startSession(sdb, Edition::Full);
+        startSession(*m_db, Edition::Full);
         ScriptedDialogService dlg;
         auto *p = qobject_cast<TChoice_DocumentFrm *>(EnsureRegisteredWindow(picker));
         QVERIFY(p);
