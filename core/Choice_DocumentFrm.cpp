@@ -2,6 +2,7 @@
 #include "core/CommonSql.h"
 #include "core/CustomerFilter.h"
 #include "core/DialogService.h"
+#include "core/GridHelpers.h"
 #include "core/LoginContext.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/TextUtils.h"
@@ -25,6 +26,29 @@ QVariantMap rowOf(const db::DataSet &ds, int row)
     for (int i = 0; i < names.size(); ++i)
         out.insert(names.at(i).toLower(), ds.valueAt(row, i));
     return out;
+}
+
+QStringList arrowFields(const std::vector<DocumentPickerColumn> &columns)
+{
+    QStringList out;
+    for (const DocumentPickerColumn &c : columns)
+        if (c.arrow)
+            out << QLatin1String(c.field);
+    return out;
+}
+
+// The cells drawn with the row arrow over the start of the arrow columns; with selectedColor the
+// selected cell takes that brush (the list style's highlight), else the grid's own colours.
+void drawCells(widgets::DataGrid *grid, const QStringList &arrows, const QColor &selectedColor)
+{
+    grid->setCellDrawHook([arrows, selectedColor](widgets::DataGrid::CellPaint &cell) {
+        if (selectedColor.isValid())
+            DrawGridCellHighlighted(cell, selectedColor);
+        else
+            cell.drawDefault();
+        if (cell.gridColumn && arrows.contains(cell.gridColumn->fieldName(), Qt::CaseInsensitive))
+            cell.painter->drawImage(cell.rect.topLeft() + QPoint(1, 1), widgets::RowArrowImage());
+    });
 }
 
 void styleLikeBills(widgets::DataGrid *lines, const widgets::DataGrid *bills)
@@ -74,6 +98,12 @@ TChoice_DocumentFrm::TChoice_DocumentFrm(DocumentPickerMember member, QWidget *p
     }
     buildSearchesAndRadios();
     FormCreate();
+    // After the list style, which draws the selected cell in the usual colour.
+    if (m_member.selectedCellColor.isValid() || !arrowFields(m_member.billColumns).isEmpty())
+        drawCells(SelGrd, arrowFields(m_member.billColumns),
+                  m_member.selectedCellColor.isValid() ? m_member.selectedCellColor : SelectedCellColor);
+    if (LineGrd && !arrowFields(m_member.lineColumns).isEmpty())
+        drawCells(LineGrd, arrowFields(m_member.lineColumns), QColor());
     if (LineQry) {
         styleLikeBills(LineGrd, SelGrd);
         connect(BillQry, &db::DataSet::currentChanged, this, [this] { BillScroll(); });
@@ -92,6 +122,7 @@ TChoice_DocumentFrm::TChoice_DocumentFrm(DocumentPickerMember member, QWidget *p
 
 void TChoice_DocumentFrm::addColumns(widgets::DataGrid *grid, db::Query *query, const std::vector<DocumentPickerColumn> &columns)
 {
+    const QStringList arrows = arrowFields(columns);
     for (const DocumentPickerColumn &c : columns) {
         int width = c.width;
         if (c.fitText)
@@ -112,7 +143,24 @@ void TChoice_DocumentFrm::addColumns(widgets::DataGrid *grid, db::Query *query, 
                                   : (FormatRounded(v.toDouble(), FormatDecimals(QtyFormat)) + QLatin1Char(' ') + u).trimmed();
             });
         }
+        if (c.arrow) {
+            // Three spaces leave room for the arrow drawn over the start of the cell.
+            col->setTextHook([](int, const QVariant &v) { return QStringLiteral("   ") + v.toString().trimmed(); });
+        }
     }
+    if (arrows.isEmpty())
+        return;
+    if (!m_member.arrowClick)
+        return;
+    connect(grid, &widgets::DataGrid::cellPressed, this, [this, grid, query, arrows](int row, int column, const QPoint &pos) {
+        widgets::GridColumn *c = grid->column(column);
+        if (row < 0 || !c || !arrows.contains(c->fieldName(), Qt::CaseInsensitive) || row >= query->recordCount())
+            return;
+        if (pos.x() - grid->columnLeft(column) > widgets::RowArrowImage().width() + 2)
+            return;
+        query->moveTo(row);
+        m_member.arrowClick(rowOf(*query, row));
+    });
 }
 
 void TChoice_DocumentFrm::buildSearchesAndRadios()

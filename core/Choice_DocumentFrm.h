@@ -5,9 +5,11 @@
 // (DocumentPickerMember) of its bills, lines, ticks, searches, radios and notes; the class is
 // configured by it and a member's own class adds only what its callers read.
 #include "core/FormatSelFrm.h"
+#include <QColor>
 #include <QList>
 #include <QSize>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -18,7 +20,9 @@ class Query;
 
 // One column of a picker grid: field, title, width; marker is a widgets::FormatMarker value (0:
 // none); serial shows a bill number as the number its last six characters form; unitField names
-// the unit shown after the quantity; fitText widens the column to hold that text whole.
+// the unit shown after the quantity; fitText widens the column to hold that text whole; arrow draws
+// the row arrow before the text (three spaces after it), and a click on the arrow is the member's
+// arrowClick.
 struct DocumentPickerColumn
 {
     const char *field;
@@ -29,6 +33,7 @@ struct DocumentPickerColumn
     bool serial = false;
     const char *unitField = nullptr;
     const char *fitText = nullptr;
+    bool arrow = false;
 };
 
 // A search edit beside the find edit: the rows whose field contains the typed text (letter case
@@ -83,6 +88,11 @@ struct DocumentPickerMember
     bool lineDoubleClickConfirms = false;  // a double click on a line is OK
     bool linesShownSelected = false;       // every line of the current bill is shown selected
     const char *warnWhenNoTicks = nullptr; // shown by OK when nothing is ticked (it still confirms)
+    // A click on the arrow of an arrow column: the row clicked is made current and every column
+    // of it given, under lower-case names.
+    std::function<void(const QVariantMap &row)> arrowClick = {};
+    // The brush of the selected cell of the bills (invalid: the grid's usual selection colour).
+    QColor selectedCellColor = {};
 };
 
 class TChoice_DocumentFrm : public TVazozodarir_FormatSelFrm

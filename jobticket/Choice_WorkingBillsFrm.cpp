@@ -1,4 +1,5 @@
 #include "jobticket/Choice_WorkingBillsFrm.h"
+#include "core/LoginContext.h"
 #include "jobticket/Manu_TicketList_Rules.h"
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +30,7 @@ DocumentPickerMember ticketMember()
     m.radios = {{"GdRb", "工单", ofKind, {{QStringLiteral("kind"), QStringLiteral("工单")}}},
                 {"DyRb", "打样", ofKind, {{QStringLiteral("kind"), QStringLiteral("打样")}}},
                 {"BdRb", "补单", ofKind, {{QStringLiteral("kind"), QStringLiteral("补单")}}}};
+    m.selectedCellColor = ReadOnlyColumnColor;
     return m;
 }
 } // namespace

@@ -1,4 +1,7 @@
 #include "stores/Choice_PrintingFileFrm.h"
+#include "core/DialogService.h"
+#include "core/Edition.h"
+#include "core/WindowRegistry.h"
 #include "platform/widgets/GridColumn.h"
 #include "stores/Stora_ProductInStorage_Rules.h"
 
@@ -11,7 +14,7 @@ DocumentPickerMember ticketItemMember()
     // The list style draws the first column as the row indicator: the number comes second.
     DocumentPickerMember m{"Choice_PrintingFileFrm", "选择印件", QSize(820, 520), "SelQry",
                            {{"ROWNO", "#", 30},
-                            {"GZD", "工单号", 120},
+                            {.field = "GZD", .title = "工单号", .width = 120, .arrow = true},
                             {"fstrManualID", "手工单号", 90},
                             {"fstrCustomerName", "客户名称", 160},
                             {"fdatMakeDate", "制单日期", 90}},
@@ -32,6 +35,16 @@ DocumentPickerMember ticketItemMember()
                      {"fdblProductPrice", "单价", 70, Price},
                      {"FdblProductMoney", "金额", 80, Money}};
     m.lineDoubleClickConfirms = true;
+    // The arrow shows the ticket in its preview; the simple edition keeps no tickets to preview.
+    m.arrowClick = [](const QVariantMap &ticket) {
+        const QString preview = QStringLiteral("TManu_WorkBillsViewFrm");
+        if (IsSimpleEdition() || !IsWindowRegistered(preview))
+            return;
+        if (QWidget *w = EnsureRegisteredWindow(preview)) {
+            w->setProperty("JobTicketNo", ticket.value(QStringLiteral("gzd")).toString().trimmed());
+            DialogService::current().execModal(w);
+        }
+    };
     return m;
 }
 } // namespace

@@ -2,7 +2,8 @@
 // window registry, handed over what its caller hands over, and driven by clicks and keys: the
 // bills offered, the lines of the bill clicked, the ticks a click and the space bar leave, a
 // search typed, a radio clicked, no ticks after reopening, and the warning of OK with nothing
-// ticked.
+// ticked. The job-ticket arrow of the item picker and the selection brush of the ticket picker
+// are checked on the real windows.
 #include "core/Choice_DocumentFrm.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
@@ -12,6 +13,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridView.h"
 #include "production/Choice_OutProcessFrm.h"
 #include "production/ProductionWindows.h"
 #include "purchasing/Choice_InStorage1Frm.h"
@@ -26,14 +29,18 @@
 #include "sales/SalesWindows.h"
 #include "stores/StoresWindows.h"
 #include "tests/support/GridTyping.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 using testsupport::ScratchDb;
 
@@ -195,17 +202,50 @@ void typeInto(QLineEdit *edit, const QString &text)
     testsupport::pressKey(Qt::Key_Delete);
     testsupport::typeKeys(text);
 }
+
+// The seeded company on the scratch database, every window the pickers open registered.
+void startSession(ScratchDb &sdb, Edition edition)
+{
+    sdb.con().executeScript(QString::fromUtf8(kSeed));
+    SetCommonConnection(&sdb.con());
+    SetEdition(edition);
+    RegisterSalesWindows();
+    RegisterJobTicketWindows();
+    RegisterStoresWindows();
+    RegisterPurchasingWindows();
+    RegisterProductionWindows();
+}
+
+// The cell of the row and field in the grid's view (invalid without one).
+QRect cellRect(widgets::DataGrid *grid, int row, const char *field)
+{
+    const int col = grid->columnIndex(grid->columnByField(QLatin1String(field)));
+    if (col < 0)
+        return {};
+    grid->view()->scrollTo(grid->view()->model()->index(row, col));
+    return grid->view()->visualRect(grid->view()->model()->index(row, col));
+}
 } // namespace
 
 class DocumentPickersTest : public QObject
 {
     Q_OBJECT
+    std::unique_ptr<ScratchDb> m_db; // every test's own scratch database
+
 private slots:
+    void init()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        m_db = std::make_unique<ScratchDb>(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    }
     void cleanup()
     {
         ClearWindowRegistry();
         ResetLoginContext();
         SetCommonConnection(nullptr);
+        m_db.reset();
     }
 
     void members_data()
@@ -218,19 +258,8 @@ private slots:
     {
         QFETCH(int, index);
         const PickerCase &c = cases().at(index);
-        if (!testsupport::postgresAvailable())
-            QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
-        sdb.con().executeScript(QString::fromUtf8(kSeed));
-        SetCommonConnection(&sdb.con());
-        SetEdition(Edition::Full);
+        startSession(*m_db, Edition::Full);
         ScriptedDialogService dlg;
-        RegisterSalesWindows();
-        RegisterJobTicketWindows();
-        RegisterStoresWindows();
-        RegisterPurchasingWindows();
-        RegisterProductionWindows();
         auto *p = qobject_cast<TChoice_DocumentFrm *>(EnsureRegisteredWindow(QLatin1String(c.className)));
         QVERIFY2(p, c.className);
         QCOMPARE(bool(p->LineGrd), c.lineKey != nullptr);
@@ -289,6 +318,95 @@ private slots:
         QCOMPARE(again, c.bills);
         QCOMPARE(ticksAtShow, 0);
         QCOMPARE(dlg.texts(ScriptedDialogService::Kind::Message).contains(QStringLiteral("请选择送货单")), c.warns);
+    }
+
+    // The item picker's ticket number follows the row arrow; a click on the arrow previews that
+    // ticket (the full edition only), a click on the number only moves there.
+    void ticketArrow_data()
+    {
+        QTest::addColumn<bool>("simple");
+        QTest::newRow("full edition") << false;
+        QTest::newRow("simple edition") << true;
+    }
+    void ticketArrow()
+    {
+        QFETCH(bool, simple);
+        startSession(*m_db, simple ? Edition::Simple : Edition::Full);
+        ScriptedDialogService dlg;
+        dlg.allowRealModalShows(true);
+        auto *p = qobject_cast<TChoice_DocumentFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_PrintingFileFrm")));
+        QVERIFY(p);
+
+        QStringList previewed;
+        QString shownText, currentAfterArrow;
+        int arrowPixels = 0;
+        bool numberClicked = false;
+        int previewsAfterNumber = -1;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TChoice_PrintingFileFrm"), [&](QWidget *) {
+            if (!testsupport::activate(p))
+                return;
+            shownText = p->SelGrd->model()->displayText(1, p->SelGrd->columnIndex(p->SelGrd->columnByField(QStringLiteral("GZD"))));
+            // The arrow is drawn over the start of the cell, before the text the spaces push right.
+            const QRect first = cellRect(p->SelGrd, 0, "GZD");
+            const QImage shot = p->SelGrd->view()->viewport()->grab().toImage();
+            const QColor background = shot.pixelColor(first.right() - 4, first.top() + 3);
+            for (int x = first.left() + 1; x < first.left() + 9; ++x)
+                for (int y = first.top() + 1; y < first.bottom() - 1; ++y)
+                    arrowPixels += shot.pixelColor(x, y) != background;
+            numberClicked = testsupport::clickCell(p->SelGrd, 2, QStringLiteral("GZD"));
+            previewsAfterNumber = int(previewed.size());
+            const QRect arrow = cellRect(p->SelGrd, 1, "GZD");
+            QTest::mouseClick(p->SelGrd->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(arrow.left() + 5, arrow.center().y()));
+            QApplication::processEvents();
+            currentAfterArrow = p->BillQry->value(QStringLiteral("GZD")).toString().trimmed();
+            QTest::mouseClick(p->CancelBtn, Qt::LeftButton);
+        });
+        if (!simple)
+            driver.whenShown(QStringLiteral("TManu_WorkBillsViewFrm"), [&](QWidget *w) {
+                previewed << w->property("JobTicketNo").toString();
+                w->close();
+            });
+        DialogService::current().execModal(p);
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(shownText, QStringLiteral("   GZD202601000043"));
+        QVERIFY(arrowPixels > 0);
+        QVERIFY(numberClicked);
+        QCOMPARE(previewsAfterNumber, 0);
+        QCOMPARE(currentAfterArrow, QStringLiteral("GZD202601000043"));
+        QCOMPARE(previewed, simple ? QStringList() : QStringList{QStringLiteral("GZD202601000043")});
+    }
+
+    // The ticket picker draws its selected cell in the read-only column colour; the item picker
+    // keeps the usual selection colour.
+    void selectedCellBrush_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<bool>("columnColour");
+        QTest::newRow("ticket picker") << QStringLiteral("TChoice_WorkingBillsFrm") << true;
+        QTest::newRow("item picker") << QStringLiteral("TChoice_PrintingFileFrm") << false;
+    }
+    void selectedCellBrush()
+    {
+        QFETCH(QString, picker);
+        QFETCH(bool, columnColour);
+        startSession(*m_db, Edition::Full);
+        ScriptedDialogService dlg;
+        auto *p = qobject_cast<TChoice_DocumentFrm *>(EnsureRegisteredWindow(picker));
+        QVERIFY(p);
+        QColor selected;
+        dlg.onModal([&](QWidget *) {
+            if (!testsupport::activate(p) || !testsupport::clickCell(p->SelGrd, 1, QStringLiteral("fdatMakeDate")))
+                return 0;
+            const QRect cell = cellRect(p->SelGrd, 1, "fdatMakeDate");
+            // Near the cell's right edge, clear of its text and grid lines.
+            const QImage shot = p->SelGrd->view()->viewport()->grab().toImage();
+            selected = shot.pixelColor(cell.right() - 4, cell.top() + 3);
+            return 0;
+        });
+        DialogService::current().execModal(p);
+        QCOMPARE(selected.rgb(), (columnColour ? ReadOnlyColumnColor : SelectedCellColor).rgb());
     }
 };
 
