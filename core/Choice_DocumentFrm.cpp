@@ -38,7 +38,7 @@ QStringList arrowFields(const std::vector<DocumentPickerColumn> &columns)
 }
 
 // The cells drawn with the row arrow over the start of the arrow columns; with selectedColor the
-// selected cell takes that brush (the list style's highlight), else the grid's own colours.
+// selected cell takes that brush instead of the list style's highlight.
 void drawCells(widgets::DataGrid *grid, const QStringList &arrows, const QColor &selectedColor)
 {
     grid->setCellDrawHook([arrows, selectedColor](widgets::DataGrid::CellPaint &cell) {
@@ -97,13 +97,12 @@ TChoice_DocumentFrm::TChoice_DocumentFrm(DocumentPickerMember member, QWidget *p
         }
     }
     buildSearchesAndRadios();
-    FormCreate();
-    // After the list style, which draws the selected cell in the usual colour.
+    // The list style keeps these: it highlights the selected cell and leaves the drawing to them.
     if (m_member.selectedCellColor.isValid() || !arrowFields(m_member.billColumns).isEmpty())
-        drawCells(SelGrd, arrowFields(m_member.billColumns),
-                  m_member.selectedCellColor.isValid() ? m_member.selectedCellColor : SelectedCellColor);
+        drawCells(SelGrd, arrowFields(m_member.billColumns), m_member.selectedCellColor);
     if (LineGrd && !arrowFields(m_member.lineColumns).isEmpty())
         drawCells(LineGrd, arrowFields(m_member.lineColumns), QColor());
+    FormCreate();
     if (LineQry) {
         styleLikeBills(LineGrd, SelGrd);
         connect(BillQry, &db::DataSet::currentChanged, this, [this] { BillScroll(); });

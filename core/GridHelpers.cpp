@@ -334,22 +334,41 @@ void InstallListBoxItemDrawing(QListWidget *listBox, const QColor &selectedColor
         old->deleteLater();
 }
 
+namespace {
+// The highlight picks the current cell's colours and leaves the drawing to the hook the grid had
+// before (a window's own marks), if any. Styling a grid again swaps the colour instead of wrapping
+// the highlight in itself.
+struct HighlightHook
+{
+    widgets::DataGrid::CellDrawHook inner;
+    QColor selectedColor;
+
+    void operator()(widgets::DataGrid::CellPaint &cell) const
+    {
+        if (cell.current) {
+            cell.foreground = widgets::GridStyle::shared().textColor;
+            cell.background = selectedColor;
+        }
+        if (inner)
+            inner(cell);
+        else if (cell.drawDefault)
+            cell.drawDefault();
+    }
+};
+} // namespace
+
 void DrawGridCellHighlighted(widgets::DataGrid::CellPaint &cell, const QColor &selectedColor, const QColor &,
                              const QColor &)
 {
-    if (cell.current) {
-        cell.foreground = widgets::GridStyle::shared().textColor;
-        cell.background = selectedColor;
-    }
-    if (cell.drawDefault)
-        cell.drawDefault();
+    HighlightHook{{}, selectedColor}(cell);
 }
 
 void InstallGridCellHighlight(widgets::DataGrid *grid, const QColor &selectedColor)
 {
     if (!grid)
         return;
-    grid->setCellDrawHook([selectedColor](widgets::DataGrid::CellPaint &cell) {
-        DrawGridCellHighlighted(cell, selectedColor);
-    });
+    widgets::DataGrid::CellDrawHook inner = grid->cellDrawHook();
+    if (const auto *installed = inner.target<HighlightHook>())
+        inner = installed->inner;
+    grid->setCellDrawHook(HighlightHook{std::move(inner), selectedColor});
 }

@@ -95,5 +95,6 @@ void InstallListBoxItemDrawing(QListWidget *listBox, const QColor &selectedColor
 // own drawing. normalColor and textColor are not used (kept for the callers' symmetry).
 void DrawGridCellHighlighted(widgets::DataGrid::CellPaint &cell, const QColor &selectedColor,
                              const QColor &normalColor = {}, const QColor &textColor = {});
-// Makes the grid draw its cells with DrawGridCellHighlighted.
+// Makes the grid draw its current cell in selectedColor. A drawing hook the grid had before (a
+// window's own marks) still draws each cell, with the current cell's colours already chosen.
 void InstallGridCellHighlight(widgets::DataGrid *grid, const QColor &selectedColor);
