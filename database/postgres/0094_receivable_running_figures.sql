@@ -241,6 +241,11 @@ returns table (DJH varchar, fstrsType varchar, fdatMakeDate timestamp(0), fstrCu
        and a.fdatMakeDate < (coalesce(asof, current_date) + 1)::timestamp;
 $$ language sql stable;
 
+-- One customer's uncleared items: without settings of its own the function is planned inside
+-- the window's statement with the customer it is given, so each bill table is read through its
+-- customer index (planned on its own, its body would have read every customer's bills).
+alter function SP_Final_Rpt_ARPhaseAnalysiseDetail reset all;
+
 -- The open notes and the receipts' unused advances as the ageing reads them: by customer, with
 -- their dates and open amounts in the index (the part of each table still open).
 create index if not exists OWarehouseMaster_OpenItems on OWarehouseMaster (fstrCustomerID, fdatMakeDate)
