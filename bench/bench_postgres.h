@@ -57,6 +57,24 @@ inline double bestQueryMs(db::Connection &con, const QString &sql, const QVarian
     return best;
 }
 
+// The best of `runs` times, in ms, that a list streaming its statement takes to its first page:
+// the cursor opened on a second session and its first `pageRows` rows read, as the list bases do.
+inline double bestFirstPageMs(db::Connection &con, const QString &sql, const QVariantMap &params, int runs, int pageRows)
+{
+    double best = 1e18;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        {
+            auto r = con.stream(sql, params, pageRows);
+            for (int n = 0; n < pageRows && r.next(); ++n) {
+            }
+            best = std::min(best, t.nsecsElapsed() / 1e6);
+        }
+    }
+    return best;
+}
+
 // Runs a bench's fill on its database and says what it put there and how long it took.
 template <class Fill>
 inline void timedFill(db::Connection &con, Fill fill, const QString &what)

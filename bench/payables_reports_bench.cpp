@@ -6,9 +6,12 @@
 // statement: the report lists read every row before their first page): the summary and the ageing
 // by supplier, the uncleared due payables of every supplier, one supplier's statement over a
 // year, the receipt lines not invoiced, the inventory valuation, a month of the cash and bank
-// journals and the bills held. Prints the best of three runs. Needs a server: TAVREL_TEST_PGHOST,
+// journals and the bills held. Prints the best of three runs. Then the two lists that stream (the
+// uncleared payables, the receipt lines not invoiced): the time to their first page through the
+// cursor and of the footer's totals statement. Needs a server: TAVREL_TEST_PGHOST,
 // TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
 #include "bench_postgres.h"
+#include "core/ListStreaming.h"
 #include "finance/Finan_AP_Rules.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -112,6 +115,26 @@ int main(int argc, char **argv)
         int rows = 0;
         const double best = bench::bestQueryMs(con, k.statement.sql, k.statement.params, Runs, &rows);
         std::printf("%-36s %8.1f ms  %7d rows\n", k.name, best, rows);
+    }
+    // The two long lists stream: their first page through the cursor, and the footer's count and
+    // sum the server works out beside it.
+    struct Streamed
+    {
+        const char *name;
+        apreport::Statement statement;
+        const char *sumField;
+    };
+    const QList<Streamed> lists{
+        {"uncleared, every supplier", apreport::UnclearedPayables(QString(), QStringLiteral("采购入库"), c), "fdblwq"},
+        {"uncleared, every supplier, invoices", apreport::UnclearedPayables(QString(), QStringLiteral("采购发票"), c), "fdblwq"},
+        {"receipt lines not invoiced", apreport::ReceiptsNotInvoiced(1), "fdblProductMoney"},
+    };
+    for (const Streamed &k : lists) {
+        const double page = bench::bestFirstPageMs(con, k.statement.sql, k.statement.params, Runs, liststream::FirstRows);
+        int rows = 0;
+        const double totals = bench::bestQueryMs(con, liststream::TotalsStatement(k.statement.sql, {QLatin1String(k.sumField)}),
+                                                 k.statement.params, Runs, &rows);
+        std::printf("%-36s first page %8.1f ms, footer totals %8.1f ms\n", k.name, page, totals);
     }
     return 0;
 }

@@ -4,13 +4,17 @@
 // adjustments. Times the statement each report window runs before showing its first page (the
 // list reads every row first): the uncleared items of one customer, a year's statement of one
 // customer, the statistics, ageing and by-month reports by customer and by salesman, on both
-// bases. Prints the best of three runs and the rows. Needs a server: TAVREL_TEST_PGHOST,
-// TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
+// bases. Prints the best of three runs and the rows. Then compares the ageing, by-month and open
+// items with their definitions before the stored monthly 欠票 (taken from the shipped migrations,
+// as temporary functions) at several dates, and fails on a difference. Needs a server:
+// TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
 #include "bench_postgres.h"
 #include "finance/Finan_AR_Rules.h"
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 
@@ -54,6 +58,46 @@ void fill(db::Connection &con, int notes)
                                "('201501', '2015-01-01', '2015-01-31', 1, '2015-01-01') on conflict (fstrPeriodID) do update "
                                "set fbitIsYSK = 1, fdatYSK = excluded.fdatYSK"));
     con.execute(QStringLiteral("analyze"));
+}
+
+// The statement of `file` (a schema resource) that creates function `name`, up to its
+// "$$ language ...;" line; empty when not found.
+QString shippedFunction(const QString &file, const QString &name)
+{
+    QFile f(QStringLiteral(":/schema/") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    const int start = text.indexOf(QStringLiteral("create or replace function ") + name + u'(');
+    if (start < 0)
+        return {};
+    static const QRegularExpression end(QStringLiteral("\\$\\$ language [a-z]+ [a-z]+;"));
+    const QRegularExpressionMatch m = end.match(text, start);
+    return m.hasMatch() ? text.mid(start, m.capturedEnd() - start) : QString();
+}
+
+// The receivables open items and ageing as the migrations before 0094 defined them, as
+// temporary functions of this session (pg_temp.old_ar_open_items, pg_temp.old_ar_ageing).
+bool installOldDefinitions(db::Connection &con)
+{
+    QString items = shippedFunction(QStringLiteral("postgres/0071_receivable_reports.sql"), QStringLiteral("cwgl_ar_open_items"));
+    QString ageing = shippedFunction(QStringLiteral("postgres/0090_payables_speed.sql"), QStringLiteral("cwgl_ar_ageing"));
+    if (items.isEmpty() || ageing.isEmpty())
+        return false;
+    items.replace(QStringLiteral("create or replace function cwgl_ar_open_items("),
+                  QStringLiteral("create function pg_temp.old_ar_open_items("));
+    ageing.replace(QStringLiteral("create or replace function cwgl_ar_ageing("), QStringLiteral("create function pg_temp.old_ar_ageing("));
+    ageing.replace(QStringLiteral("from cwgl_ar_open_items("), QStringLiteral("from pg_temp.old_ar_open_items("));
+    con.execute(items);
+    con.execute(ageing);
+    return true;
+}
+
+// Rows of the new statement not in the old one and the other way round (as multisets).
+int differences(db::Connection &con, const QString &fresh, const QString &old, const QVariantMap &params)
+{
+    auto r = con.exec(QStringLiteral("select count(*) from ((%1 except all %2) union all (%2 except all %1)) d").arg(fresh, old), params);
+    return r.next() ? r.value(0).toInt() : -1;
 }
 
 struct Case
@@ -104,5 +148,30 @@ int main(int argc, char **argv)
             std::printf("postgres  %-8s %-38s %9.2f ms  (%d rows)\n", qPrintable(basis), c.name, ms, rows);
         }
     }
-    return 0;
+    // The same rows as the definitions before the running figures, on both bases, at closing
+    // dates early and late in a month and years back, with and without a login month.
+    if (!installOldDefinitions(con)) {
+        std::printf("postgres  the old definitions were not found in the shipped schema\n");
+        return 1;
+    }
+    int differ = 0;
+    for (const QString basis : {QStringLiteral("送货单"), QStringLiteral("销售发票")}) {
+        for (const char *day : {"2024-12-31", "2024-12-01", "2024-11-20", "2019-06-15", "2015-02-10"}) {
+            const QVariantMap p{{QStringLiteral("d"), QString::fromLatin1(day)}, {QStringLiteral("b"), basis},
+                                {QStringLiteral("m"), login}};
+            const int ageing = differences(con, QStringLiteral("select * from cwgl_ar_ageing(:d, :b, null)"),
+                                           QStringLiteral("select * from pg_temp.old_ar_ageing(:d, :b, null)"), p);
+            const int byMonth = differences(con, QStringLiteral("select * from cwgl_ar_ageing(:d, :b, cast(:m as date))"),
+                                            QStringLiteral("select * from pg_temp.old_ar_ageing(:d, :b, cast(:m as date))"), p);
+            const int items = differences(con, QStringLiteral("select * from cwgl_ar_open_items(:b, null, cast(:d as date))"),
+                                          QStringLiteral("select * from pg_temp.old_ar_open_items(:b, null, cast(:d as date))"), p);
+            const int one = differences(con, QStringLiteral("select * from cwgl_ar_open_items(:b, 'K8', cast(:d as date))"),
+                                        QStringLiteral("select * from pg_temp.old_ar_open_items(:b, 'K8', cast(:d as date))"), p);
+            std::printf("postgres  %-8s %s against the old definitions: ageing %d, by month %d, open items %d, one customer's %d "
+                        "rows differ\n",
+                        qPrintable(basis), day, ageing, byMonth, items, one);
+            differ += (ageing != 0) + (byMonth != 0) + (items != 0) + (one != 0);
+        }
+    }
+    return differ == 0 ? 0 : 1;
 }

@@ -340,19 +340,27 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("bill");
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<double>("open");
         QTest::addColumn<double>("change");
-        QTest::newRow("purchase receipt") << "采购入库" << "RKD202506000001" << -200.0;
-        QTest::newRow("purchase invoice") << "采购发票" << "CFD202506000001" << -150.0;
+        QTest::newRow("purchase receipt") << "采购入库" << "RKD202506000001" << "采购入库" << 900.0 << -200.0;
+        QTest::newRow("purchase invoice") << "采购发票" << "CFD202506000001" << "采购发票" << 500.0 << -150.0;
+        QTest::newRow("opening, receipt basis") << "期初应付" << "" << "采购入库" << 600.0 << -100.0;
+        QTest::newRow("opening, invoice basis") << "期初应付" << "" << "采购发票" << 400.0 << 50.0;
     }
-    // A hand change of an audited receipt's or invoice's open amount (900 and 500) through the
-    // server function moves the payable on the basis its source names: before it and after it the
-    // summary, the statement, the ageing and the uncleared list agree on each basis, and the
-    // summary shows the change in its adjustment column on that basis only.
+    // A hand change of an audited receipt's or invoice's open amount (900 and 500), or of the
+    // supplier's opening payable (600 on the receipt basis, 400 on the invoice basis, the basis
+    // in force when it is made), through the server function moves the payable on that basis
+    // only: before it and after it the summary, the statement, the ageing and the uncleared list
+    // agree on each basis, also once the basis setting has been switched since. A bill's change
+    // shows in the period's adjustment column; an opening's in the opening.
     void handChangeIsAPosting()
     {
         SERVER_DB;
         QFETCH(QString, kind);
         QFETCH(QString, bill);
+        QFETCH(QString, basis);
+        QFETCH(double, open);
         QFETCH(double, change);
         schema::ensureAccountPeriods(con, QDate(2025, 6, 10));
         seedSupplier(con);
@@ -366,8 +374,8 @@ private slots:
         // The payable on each basis as every report gives it, or the reports that disagree.
         const auto payables = [&] {
             QStringList out;
-            for (const QString &basis : bases) {
-                const Figures f = figures(con, basis);
+            for (const QString &b : bases) {
+                const Figures f = figures(con, b);
                 const QList<double> each{f.statement, f.ageing, f.buckets, f.uncleared};
                 out << (std::all_of(each.begin(), each.end(), [&](double x) { return qFuzzyCompare(x + 1, f.summary + 1); })
                             ? QString::number(f.summary)
@@ -376,18 +384,21 @@ private slots:
             return out;
         };
         QCOMPARE(payables(), (QStringList{QStringLiteral("1500"), QStringLiteral("900")}));
+        financefixture::setOption(con, QStringLiteral("YbszCbm10"), basis);
         con.execute(QStringLiteral("select SP_Cggl_Opr_AlterWq(:k, 'S1', :je, :no, '2025-06-25', '测试员')"),
-                    {{QStringLiteral("k"), kind},
-                     {QStringLiteral("je"), QString::number((kind == bases[0] ? 900 : 500) + change)},
-                     {QStringLiteral("no"), bill}});
-        const bool invoice = kind == bases[1];
+                    {{QStringLiteral("k"), kind}, {QStringLiteral("je"), QString::number(open + change)}, {QStringLiteral("no"), bill}});
+        financefixture::setOption(con, QStringLiteral("YbszCbm10"), basis == bases[0] ? bases[1] : bases[0]);
+        const bool invoice = basis == bases[1];
         QCOMPARE(payables(), (QStringList{QString::number(1500 + (invoice ? 0 : change)), QString::number(900 + (invoice ? change : 0))}));
-        for (const QString &basis : bases) {
-            const double adjusted = scalar(con, QStringLiteral("select FDBLSBQTZ from SP_Cwgl_Rpt_YfkList('2025-06-01', '2025-06-30', '', "
-                                                               "'', :b, '按供应商') where FSTRCID = 'S1'"),
-                                           {{QStringLiteral("b"), basis}})
-                                        .toDouble();
-            QCOMPARE(adjusted, (basis == kind) ? change : 0.0);
+        const bool opening = kind == QStringLiteral("期初应付");
+        for (const QString &b : bases) {
+            auto r = con.exec(QStringLiteral("select FDBLSQCYF, FDBLSBQTZ from SP_Cwgl_Rpt_YfkList('2025-06-01', '2025-06-30', '', '', :b, "
+                                             "'按供应商') where FSTRCID = 'S1'"),
+                              {{QStringLiteral("b"), b}});
+            QVERIFY(r.next());
+            const double moved = b == basis ? change : 0.0;
+            QCOMPARE(r.value(0).toDouble(), (b == bases[0] ? 600 : 400) + (opening ? moved : 0.0));
+            QCOMPARE(r.value(1).toDouble(), opening ? 0.0 : moved);
         }
     }
 

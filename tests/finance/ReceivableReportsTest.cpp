@@ -83,6 +83,35 @@ void oneInvoice(db::Connection &con, const QString &made, const QString &js)
                 {{QStringLiteral("m"), made}, {QStringLiteral("j"), js}});
 }
 
+
+// Where the un-invoiced figure the server keeps by month disagrees with the postings: each month
+// of Cwgl_YskMonth against the audited rows of cwgl_calcysk made that month, and the ageing's 欠票
+// of each customer at several closing dates against the sum of the rows made up to that day.
+QStringList qpDisagreements(db::Connection &con)
+{
+    QStringList out;
+    auto r = con.exec(QStringLiteral(
+        "select coalesce(s.cid, v.cid) || ' ' || to_char(coalesce(s.m, v.m), 'YYYY-MM') || ' kept ' || coalesce(s.qp, 0) || ' posted ' "
+        "|| coalesce(v.qp, 0) from (select fstrCustomerID as cid, fdatMonth as m, fdblQp as qp from Cwgl_YskMonth where fdblQp <> 0) s "
+        "full join (select fstrCustomerid as cid, date_trunc('month', fdatMakedate) as m, sum(fdblQpSigned) as qp from cwgl_calcysk "
+        "where coalesce(fbitIscheck, 0) <> 0 and fstrBillType <> '期初应收' group by 1, 2 having sum(fdblQpSigned) <> 0) v "
+        "on v.cid = s.cid and v.m = s.m where coalesce(s.qp, 0) <> coalesce(v.qp, 0)"));
+    while (r.next())
+        out << r.value(0).toString();
+    for (const char *day : {"2025-04-30", "2025-05-15", "2025-06-10", "2025-06-30"}) {
+        auto a = con.exec(QStringLiteral(
+                              "select k.id || ' at ' || :d || ' ageing ' || coalesce(a.fdblqp, 0) || ' posted ' || coalesce(v.qp, 0) "
+                              "from (values ('C1'), ('C2')) k(id) "
+                              "left join cwgl_ar_ageing(:d, '送货单', null) a on a.fstrcid = k.id "
+                              "left join (select fstrCustomerid as cid, round(sum(fdblQpSigned), 2) as qp from cwgl_calcysk "
+                              "where coalesce(fbitIscheck, 0) <> 0 and fdatMakedate < cast(:d as date) + 1 group by 1) v on v.cid = k.id "
+                              "where coalesce(a.fdblqp, 0) <> coalesce(v.qp, 0)"),
+                          {{QStringLiteral("d"), QString::fromLatin1(day)}});
+        while (a.next())
+            out << a.value(0).toString();
+    }
+    return out;
+}
 } // namespace
 
 class ReceivableReportsTest : public QObject
@@ -162,6 +191,51 @@ private slots:
         con.execute(QStringLiteral("select SP_Sale_Opr_AlterWq(:k, 'C1', '10', :d, '2025-06-12', 'tester')"),
                     {{QStringLiteral("k"), kind}, {QStringLiteral("d"), doc}});
         checkAgree(con, basis, "hand change");
+    }
+
+    // The un-invoiced figure the ageing reads from the months the server keeps stays the one the
+    // postings give through audits, un-audits, changes of amount, date, customer and kind, and
+    // deletions of notes, returns, invoices and invoice adjustments.
+    void notInvoicedKeptByTheBills()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        financefixture::seed(con);
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C1', '客户一'), ('C2', '客户二')"));
+        con.execute(QStringLiteral("update CustomerINIT set fdblQmykp = 70 where fstrCustomerID = 'C1'"));
+        QCOMPARE(qpDisagreements(con), QStringList());
+        const QStringList steps{
+            "insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, fdblwq2, fdblwq3, "
+            "fdatMakeDate, fdatJsdate) values ('CKD7', 0, 'C1', '客户一', 400, 400, 400, '2025-05-20', '2025-06-20')",
+            "insert into SaleBillMaster (SSD, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, fdblSkMoney, fdatMakeDate, "
+            "fdatjsDate) values ('SSD7', 0, 'C1', '客户一', 150, 0, '2025-06-05', '2025-06-25')",
+            "insert into ReOWarehouseMaster (ROW, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, fdblwq2, fdatMakeDate, "
+            "fdatJsdate) values ('ROW7', 1, 'C1', '客户一', 30, -30, '2025-06-08', '2025-06-08')",
+            "insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fdatMakeDate, fbitIsCheck) "
+            "values ('TJD7', '销售欠票', 'C1', '客户一', -12, '2025-05-02', 1)",
+            "update OWarehouseMaster set fbitIsCheck = 1 where CKD = 'CKD7'",
+            "update SaleBillMaster set fbitIsCheck = 1 where SSD = 'SSD7'",
+            "update SaleBillMaster set fbitIsCheck = 0 where SSD = 'SSD7'",
+            "update SaleBillMaster set fdblBillMoney = 175, fdatMakeDate = '2025-05-06' where SSD = 'SSD7'",
+            "update SaleBillMaster set fbitIsCheck = 1 where SSD = 'SSD7'",
+            "update OWarehouseMaster set fdblBillMoney = 420 where CKD = 'CKD7'",
+            "update OWarehouseMaster set fstrCustomerID = 'C2', fdatMakeDate = '2025-06-09' where CKD = 'CKD7'",
+            "update YsYfAdjust set fstrBillType = '应收款' where TJD = 'TJD7'",
+            "update YsYfAdjust set fstrBillType = '销售欠票', fbitIsCheck = 0 where TJD = 'TJD7'",
+            "update OWarehouseMaster set fdblwq2 = 100 where CKD = 'CKD7'",
+            "delete from ReOWarehouseMaster where ROW = 'ROW7'",
+            "delete from OWarehouseMaster where CKD = 'CKD7'",
+        };
+        for (const QString &step : steps) {
+            con.execute(step);
+            QVERIFY2(qpDisagreements(con).isEmpty(), qPrintable(step + QStringLiteral(": ") + qpDisagreements(con).join(QStringLiteral("; "))));
+        }
+        // Something was kept all along: C1's months still hold the seeded note and invoice and SSD7.
+        QVERIFY(financefixture::scalar(con, QStringLiteral("select count(*) from Cwgl_YskMonth where fstrCustomerID = 'C1' and fdblQp <> 0"))
+                    .toInt() > 0);
     }
 
     // d = closing date - settlement date; a settlement later in the closing month is this month's,
