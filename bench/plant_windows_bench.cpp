@@ -27,6 +27,7 @@
 #include "programs/ProgramMain.h"
 #include "programs/SimpleProgram.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCommandLineParser>
@@ -95,9 +96,18 @@ public:
         rows = r;
         shown = QString::fromLatin1(window->metaObject()->className());
         int result = 0;
-        if (r < 0 && qobject_cast<QDialog *>(window)) {
-            window->hide();
-            result = QDialog::Accepted;
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && r < 0) {
+            // A condition dialog: its OK button clicked as it stands, which runs the report.
+            QAbstractButton *ok = nullptr;
+            for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+                if (!ok && b->isVisibleTo(dialog) && b->isEnabled() && b->text().remove(u' ').remove(u'&').startsWith(QStringLiteral("确定")))
+                    ok = b;
+            if (ok)
+                ok->click();
+            result = ok ? dialog->result() : int(QDialog::Accepted);
+            if (!ok || result == 0)
+                result = QDialog::Accepted;
+            dialog->hide();
         } else {
             window->close();
         }
@@ -145,8 +155,19 @@ Row openWindow(BenchDialogs &dlg, const QString &name, int runs)
         dlg.message.clear();
         watched = name.toUtf8();
         deadline = QDateTime::currentMSecsSinceEpoch() + 120000;
+        const QWidgetList before = QApplication::topLevelWidgets();
         dlg.clock.start();
         OpenRegisteredWindow(name);
+        // A report that its condition dialog opens without waiting: painted and timed as well.
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (before.contains(w) || !w->isVisible())
+                continue;
+            w->repaint();
+            dlg.paintedAt = dlg.clock.nsecsElapsed() / 1e6;
+            dlg.rows = rowsShown(w);
+            dlg.shown = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        }
         QApplication::processEvents(); // what the window left queued (deleting a closed list)
         deadline = 0;
         const double ms = dlg.paintedAt < 0 ? dlg.clock.nsecsElapsed() / 1e6 : dlg.paintedAt;
@@ -163,9 +184,11 @@ Row openWindow(BenchDialogs &dlg, const QString &name, int runs)
     return row;
 }
 
+// The last day the plant audited: its month's reports have their bills, the open bills come after.
 QDate lastPlantDay(db::Connection &con)
 {
-    auto r = con.exec(QStringLiteral("select max(fdatMakeDate) from OperationMaster where fstrCustomerID like 'PC%'"));
+    auto r = con.exec(QStringLiteral("select max(fdatCheckDate) from OperationMaster where fstrCustomerID like 'PC%' "
+                                     "and coalesce(fbitIsCheck, 0) <> 0"));
     return r.next() && !r.isNull(0) ? db::Field::parseDateTime(r.value(0)).date() : QDate::currentDate();
 }
 
@@ -191,8 +214,10 @@ void auditTimes(db::Connection &con, int runs)
         const QString pattern = k.code == QLatin1String("SOD") ? QStringLiteral("2%")
                                 : k.code == QLatin1String("YWD") ? QStringLiteral("3%")
                                                                  : k.code + u'%';
-        auto r = con.exec(QStringLiteral("select max(%1) from %2 where coalesce(fbitIsCheck, 0) <> 0 and %1 like :p")
-                              .arg(k.code, k.master),
+        // A generated bill: its lines hold the generated materials.
+        auto r = con.exec(QStringLiteral("select max(m.%1) from %2 m where coalesce(m.fbitIsCheck, 0) <> 0 and m.%1 like :p "
+                                         "and exists (select 1 from %3 d where d.%1 = m.%1 and d.fstrProductID like 'PM%')")
+                              .arg(k.code, k.master, k.detail),
                           {{QStringLiteral("p"), pattern}});
         const QString no = r.next() ? r.value(0).toString().trimmed() : QString();
         r.finish();

@@ -252,7 +252,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "fbitRedOrBlue, fstrMakePerson, fdatMakeDate, fstrSupplyID, fstrSupplyName, fdatJsdate, fstrRMBType, "
                                "fdblRMBHL, fdblwqJE1, fdblwqJE2) "
                                "select %2, '采购入库', '未定', 0, 0, 0, 0, 'Admin', %3, o.fstrSupplyID, o.fstrSupplyName, %3, '人民币', "
-                               "1, 0, 0 from s join StockOrderMaster o on o.SOD = %4")
+                               "1, 0, 0 from s cross join StockOrderMaster o where o.SOD = %4")
                     .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nrkd")), sql.number(RKD, QStringLiteral("s.i"), QStringLiteral(":nrkd")),
                          rkdDate, rkdSrc),
                 params({"nrkd", "start"}));
@@ -263,7 +263,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "select %2, o.fintOrder, o.fstrProductID, o.fstrProductName, '', '', o.fdblProductQuantity, "
                                "o.fdblProductQuantity, o.fdblProductQuantity, o.fdblProductQuantity, o.fstrProductUnit, o.fstrProductUnit, "
                                "o.fdblProductPrice, o.fdblProductPrice, o.fdblProductMoney, 0, :wh, :whname, o.SOD, "
-                               "cast(o.fintOrder as text), 0, 0 from s join StockOrderDetail o on o.SOD = %3")
+                               "cast(o.fintOrder as text), 0, 0 from s cross join StockOrderDetail o where o.SOD = %3")
                     .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nrkd")), sql.number(RKD, QStringLiteral("s.i"), QStringLiteral(":nrkd")),
                          rkdSrc),
                 params({"nrkd", "start", "wh", "whname"}));
@@ -303,7 +303,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "fstrWarehouseName, fdblProductPrice, fdblProductMoney) "
                                "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', '', %3, %3, d.fstrProductUnit, "
                                ":wh, :whname, d.fdblProductPrice, round(%3 * d.fdblProductPrice, 2) "
-                               "from s join IWarehouseDetail d on d.RKD = %4")
+                               "from s cross join IWarehouseDetail d where d.RKD = %4")
                     .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nlld")), sql.number(LLD, QStringLiteral("s.i"), QStringLiteral(":nlld")),
                          drawn, lldSrc),
                 params({"nlld", "nrkd", "start", "seed", "wh", "whname"}));
@@ -336,7 +336,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "fbitwq2, fbitwq3, fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, "
                                "fdblwq2, fdblwq3) "
                                "select %2, '未定', 0, 0, 0, 0, 0, 0, 'Admin', %3, d.fstr2, d.fstr3, %3, 1, 0, 0 "
-                               "from s join ProductIWDetail d on d.PKD = %4 and d.fintOrder = 1")
+                               "from s cross join ProductIWDetail d where d.PKD = %4 and d.fintOrder = 1")
                     .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
                          ckdDate, ckdSrc),
                 params({"nckd", "start"}));
@@ -346,7 +346,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fdblProductQuantity, "
                                "round(d.fdblProductPrice * 1.3, 2), round(d.fdblProductQuantity * round(d.fdblProductPrice * 1.3, 2), 2), "
                                "d.fstrProductUnit, d.fstrWarehouseID, d.fstrWarehouseName, 0, 0, '', 0 "
-                               "from s join ProductIWDetail d on d.PKD = %3")
+                               "from s cross join ProductIWDetail d where d.PKD = %3")
                     .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
                          ckdSrc),
                 params({"nckd", "start"}));
@@ -411,6 +411,8 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
             s.lines = r.value(0).toLongLong();
     }
 
+    // Fresh statistics first: the audit functions' statements are planned on them.
+    con.execute(QStringLiteral("analyze"));
     say(QStringLiteral("auditing %1 bills").arg(bills.size()));
     const std::vector<Period> periods = loadPeriods(con);
     const int lastAudited = span - o.openDays;
