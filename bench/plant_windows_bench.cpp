@@ -23,6 +23,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/system/ProgramFolder.h"
+#include "programs/DbCommandLine.h"
 #include "programs/PlantGenerator.h"
 #include "programs/ProgramMain.h"
 #include "programs/SimpleProgram.h"
@@ -293,26 +294,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCommandLineParser p;
     p.addHelpOption();
-    p.addOption({QStringLiteral("engine"), QStringLiteral("pg or sqlite"), QStringLiteral("engine"), QStringLiteral("sqlite")});
-    p.addOption({QStringLiteral("file"), QStringLiteral("SQLite file"), QStringLiteral("file")});
-    p.addOption({QStringLiteral("host"), QStringLiteral("PostgreSQL host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")});
-    p.addOption({QStringLiteral("port"), QStringLiteral("PostgreSQL port"), QStringLiteral("port"), QStringLiteral("5432")});
-    p.addOption({QStringLiteral("database"), QStringLiteral("PostgreSQL database"), QStringLiteral("name"), QStringLiteral("tavrel")});
-    p.addOption({QStringLiteral("user"), QStringLiteral("PostgreSQL login"), QStringLiteral("user"), QStringLiteral("tavrel")});
+    AddConnectionOptions(p, QStringLiteral("sqlite"));
     p.process(app);
 
-    db::ConnectionSettings s;
-    const bool simple = p.value(QStringLiteral("engine")) == QLatin1String("sqlite");
-    if (simple) {
-        s.dialect = db::Dialect::SQLite;
-        s.database = p.value(QStringLiteral("file"));
-    } else {
-        s.dialect = db::Dialect::PostgreSQL;
-        s.host = p.value(QStringLiteral("host"));
-        s.port = p.value(QStringLiteral("port")).toInt();
-        s.database = p.value(QStringLiteral("database"));
-        s.user = p.value(QStringLiteral("user"));
-    }
+    const db::ConnectionSettings s = ConnectionFromOptions(p);
+    const bool simple = s.dialect == db::Dialect::SQLite;
     db::Connection con;
     if (!con.open(s)) {
         std::fprintf(stderr, "cannot connect: %s\n", qPrintable(con.lastError()));

@@ -99,6 +99,16 @@ private:
     int m_span;
 };
 
+// Fresh statistics of the bill tables: the statements that follow join them by key, and a table
+// the planner believes empty is scanned once per row.
+void analyzeAll(db::Connection &con)
+{
+    for (const KindDef &k : kinds) {
+        con.execute(QStringLiteral("analyze %1").arg(QLatin1String(k.master)));
+        con.execute(QStringLiteral("analyze %1").arg(QLatin1String(k.detail)));
+    }
+}
+
 int scaled(double scale, int full, int least)
 {
     return std::max(least, int(std::lround(full * scale)));
@@ -244,6 +254,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                          Sql::lineCount(QStringLiteral("s.i"), kinds[SOD].salt)),
                 params({"nsod", "seed", "start", "nm"}));
 
+    analyzeAll(con);
     // Purchase receipts: one per order, its lines as ordered, a few days later.
     say(QStringLiteral("purchase receipts"));
     const QString rkdSrc = sql.number(SOD, QStringLiteral("s.i"), QStringLiteral(":nrkd"));
@@ -268,6 +279,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                          rkdSrc),
                 params({"nrkd", "start", "wh", "whname"}));
 
+    analyzeAll(con);
     // Finished-goods receipts, each for one customer.
     say(QStringLiteral("product receipts"));
     const QString pkdLineKey = QStringLiteral("(s.i * 100 + ln.j)");
@@ -287,6 +299,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                          Sql::lineCount(QStringLiteral("s.i"), kinds[PKD].salt)),
                 params({"npkd", "start", "seed", "nm", "nc", "wh", "whname"}));
 
+    analyzeAll(con);
     // Requisitions: each draws a part of every line of a receipt made a few days before.
     say(QStringLiteral("requisitions"));
     const QString lldSrc = sql.number(RKD, QStringLiteral("(1 + (s.i - 1) * :nrkd / :nlld)"), QStringLiteral(":nrkd"));
@@ -308,6 +321,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                          drawn, lldSrc),
                 params({"nlld", "nrkd", "start", "seed", "wh", "whname"}));
 
+    analyzeAll(con);
     // Sales orders.
     say(QStringLiteral("sales orders"));
     const QString ywdLineKey = QStringLiteral("(s.i * 100 + ln.j)");
@@ -328,6 +342,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                          Sql::lineCount(QStringLiteral("s.i"), kinds[YWD].salt)),
                 params({"nywd", "start", "seed", "nm"}));
 
+    analyzeAll(con);
     // Delivery notes: one per product receipt, delivering what it brought in, at a sales price.
     say(QStringLiteral("delivery notes"));
     const QString ckdSrc = sql.number(PKD, QStringLiteral("s.i"), QStringLiteral(":nckd"));
@@ -351,14 +366,15 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                          ckdSrc),
                 params({"nckd", "start"}));
 
+    analyzeAll(con);
     // Bill totals: the sum of the lines (the generated bills are those of the generated partners).
     const char *const totals[][5] = {{"StockOrderMaster", "StockOrderDetail", "SOD", "fdblProductMoney", "fstrSupplyID like 'PS%'"},
                                      {"IWarehouseMaster", "IWarehouseDetail", "RKD", "fdblProductMoney", "fstrSupplyID like 'PS%'"},
                                      {"OperationMaster", "OperationDetail", "YWD", "fdblMoney", "fstrCustomerID like 'PC%'"},
                                      {"OWarehouseMaster", "OWarehouseDetail", "CKD", "fdblProductMoney", "fstrCustomerID like 'PC%'"}};
     for (const auto &t : totals)
-        con.execute(QStringLiteral("update %1 set fdblBillMoney = (select round(coalesce(sum(d.%4), 0), 2) from %2 d where d.%3 = %1.%3) "
-                                   "where %5")
+        con.execute(QStringLiteral("update %1 set fdblBillMoney = x.total from (select d.%3 as k, round(sum(d.%4), 2) as total "
+                                   "from %2 d group by d.%3) x where x.k = %1.%3 and %5")
                         .arg(QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2]), QLatin1String(t[3]), QLatin1String(t[4])));
     con.execute(QStringLiteral("update OperationMaster set fdblOrderMoney = fdblBillMoney where fstrCustomerID like 'PC%'"));
 

@@ -5,6 +5,7 @@
 //     when the database has none, then adds a mid-size plant's ten years (PlantGenerator.h)
 // The PostgreSQL password comes from libpq's password file or PGPASSWORD, never the command line.
 #include "database/Schema.h"
+#include "programs/DbCommandLine.h"
 #include "programs/PlantGenerator.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -21,12 +22,7 @@ int main(int argc, char **argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Creates or upgrades the database schema."));
     p.addHelpOption();
-    p.addOption({QStringLiteral("engine"), QStringLiteral("pg or sqlite"), QStringLiteral("engine"), QStringLiteral("pg")});
-    p.addOption({QStringLiteral("host"), QStringLiteral("PostgreSQL host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")});
-    p.addOption({QStringLiteral("port"), QStringLiteral("PostgreSQL port"), QStringLiteral("port"), QStringLiteral("5432")});
-    p.addOption({QStringLiteral("database"), QStringLiteral("PostgreSQL database"), QStringLiteral("name"), QStringLiteral("tavrel")});
-    p.addOption({QStringLiteral("user"), QStringLiteral("PostgreSQL login"), QStringLiteral("user"), QStringLiteral("tavrel")});
-    p.addOption({QStringLiteral("file"), QStringLiteral("SQLite file"), QStringLiteral("file")});
+    AddConnectionOptions(p, QStringLiteral("pg"));
     p.addOption({QStringLiteral("demo"), QStringLiteral("load the demo company when the database has none")});
     p.addOption({QStringLiteral("scale"), QStringLiteral("generate: share of a mid-size plant (1: 200,000 bills)"), QStringLiteral("scale"), QStringLiteral("1")});
     p.addOption({QStringLiteral("seed"), QStringLiteral("generate: the seed the plant follows"), QStringLiteral("seed"), QStringLiteral("1")});
@@ -51,10 +47,8 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    db::ConnectionSettings s;
-    if (p.value(QStringLiteral("engine")) == QLatin1String("sqlite")) {
-        s.dialect = db::Dialect::SQLite;
-        s.database = p.value(QStringLiteral("file"));
+    db::ConnectionSettings s = ConnectionFromOptions(p);
+    if (s.dialect == db::Dialect::SQLite) {
         if (s.database.isEmpty()) {
             std::fprintf(stderr, "tavrel-db: --file is required for sqlite\n");
             return 2;
@@ -67,12 +61,6 @@ int main(int argc, char **argv)
             }
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
-    } else {
-        s.dialect = db::Dialect::PostgreSQL;
-        s.host = p.value(QStringLiteral("host"));
-        s.port = p.value(QStringLiteral("port")).toInt();
-        s.database = p.value(QStringLiteral("database"));
-        s.user = p.value(QStringLiteral("user"));
     }
     db::Connection con;
     if (!con.open(s)) {
