@@ -85,9 +85,10 @@ public:
         }
     }
     static QString lineCount(const QString &i, int salt) { return QStringLiteral("(1 + %1 % 19)").arg(rnd(i, salt)); }
-    static QString series(const QString &name, const QString &limitParam)
+    // The numbers 1 … the bound limit, as the common table expression s.
+    static QString series(const QString &limitParam)
     {
-        return QStringLiteral("%1(i) as (select 1 union all select i + 1 from %1 where i < %2)").arg(name, limitParam);
+        return QStringLiteral("s(i) as (select 1 union all select i + 1 from s where i < %1)").arg(limitParam);
     }
     static QString id(const QString &prefix, const QString &n, int width)
     {
@@ -209,16 +210,16 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "fstrCustomerAddressName, Fstrobligate2, fdblwarningMoney, fbitIsUsed) "
                                "select %2, '客户' || %2, '联系人' || cast(i % 97 as text), '工业区' || cast(i % 50 as text) || '号', "
                                "'业务员' || cast(i % 12 as text), 0, 0 from s")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nc")), Sql::id(QStringLiteral("PC"), QStringLiteral("i"), 6)),
+                    .arg(Sql::series(QStringLiteral(":nc")), Sql::id(QStringLiteral("PC"), QStringLiteral("i"), 6)),
                 params({"nc"}));
     con.execute(QStringLiteral("with recursive %1 insert into Supply (fstrSupplyID, fstrSupplyName, fstrSupplyContactName, fbitIsUsed) "
                                "select %2, '供应商' || %2, '联系人' || cast(i % 89 as text), 0 from s")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":ns")), Sql::id(QStringLiteral("PS"), QStringLiteral("i"), 5)),
+                    .arg(Sql::series(QStringLiteral(":ns")), Sql::id(QStringLiteral("PS"), QStringLiteral("i"), 5)),
                 params({"ns"}));
     con.execute(QStringLiteral("with recursive %1 insert into Product (fstrProductID, fstrProductName, fstrProductUnit, "
                                "fstrWarehouseName, fstrProductInPrice, fbitCg, fbitXs, fbitSc, fbitIsFreeze) "
                                "select %2, '材料' || %2, '张', :whname, (100 + %3 % 4900) / 100.0, :t, :t, 0, 0 from s")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nm")), Sql::id(QStringLiteral("PM"), QStringLiteral("i"), 6),
+                    .arg(Sql::series(QStringLiteral(":nm")), Sql::id(QStringLiteral("PM"), QStringLiteral("i"), 6),
                          Sql::rnd(QStringLiteral("i"), 7)),
                 params({"nm", "seed", "whname", "t"}));
 
@@ -238,7 +239,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     con.execute(QStringLiteral("with recursive %1 insert into StockOrderMaster (SOD, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, "
                                "fbitRedOrBlue, fstrMakePerson, fdatMakeDate, fstrSupplyID, fstrSupplyName, fdatJHDate, fstrRMBType, fdblRMBHL) "
                                "select %2, '未定', 0, 0, 0, 0, 'Admin', %3, %4, '供应商' || %4, %3, '人民币', 1 from s")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nsod")), sql.number(SOD, QStringLiteral("i"), QStringLiteral(":nsod")),
+                    .arg(Sql::series(QStringLiteral(":nsod")), sql.number(SOD, QStringLiteral("i"), QStringLiteral(":nsod")),
                          sodDate, Sql::id(QStringLiteral("PS"), QStringLiteral("(1 + %1 % :ns)").arg(Sql::rnd(QStringLiteral("i"), 11)), 5)),
                 params({"nsod", "seed", "start", "ns"}));
     const QString sodLineKey = QStringLiteral("(s.i * 100 + ln.j)");
@@ -247,7 +248,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "fdblProductMoney, fdblArriveQuantity, fdblNotArriveQuantity, fdatJhdate) "
                                "select %3, ln.j, %4, '材料' || %4, '', '张', %5, %5, %6, %6, %6, round(%6 * %5, 2), 0, %6, %7 "
                                "from s join ln on ln.j <= %8")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nsod")), lines,
+                    .arg(Sql::series(QStringLiteral(":nsod")), lines,
                          sql.number(SOD, QStringLiteral("s.i"), QStringLiteral(":nsod")), materialOf(sodLineKey, 13),
                          price.arg(Sql::rnd(sodLineKey, 17)), qty.arg(Sql::rnd(sodLineKey, 19)),
                          sql.date(sql.day(SOD, QStringLiteral("s.i"), QStringLiteral(":nsod"))),
@@ -264,7 +265,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "fdblRMBHL, fdblwqJE1, fdblwqJE2) "
                                "select %2, '采购入库', '未定', 0, 0, 0, 0, 'Admin', %3, o.fstrSupplyID, o.fstrSupplyName, %3, '人民币', "
                                "1, 0, 0 from s cross join StockOrderMaster o where o.SOD = %4")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nrkd")), sql.number(RKD, QStringLiteral("s.i"), QStringLiteral(":nrkd")),
+                    .arg(Sql::series(QStringLiteral(":nrkd")), sql.number(RKD, QStringLiteral("s.i"), QStringLiteral(":nrkd")),
                          rkdDate, rkdSrc),
                 params({"nrkd", "start"}));
     con.execute(QStringLiteral("with recursive %1 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
@@ -275,7 +276,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "o.fdblProductQuantity, o.fdblProductQuantity, o.fdblProductQuantity, o.fstrProductUnit, o.fstrProductUnit, "
                                "o.fdblProductPrice, o.fdblProductPrice, o.fdblProductMoney, 0, :wh, :whname, o.SOD, "
                                "cast(o.fintOrder as text), 0, 0 from s cross join StockOrderDetail o where o.SOD = %3")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nrkd")), sql.number(RKD, QStringLiteral("s.i"), QStringLiteral(":nrkd")),
+                    .arg(Sql::series(QStringLiteral(":nrkd")), sql.number(RKD, QStringLiteral("s.i"), QStringLiteral(":nrkd")),
                          rkdSrc),
                 params({"nrkd", "start", "wh", "whname"}));
 
@@ -285,7 +286,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     const QString pkdLineKey = QStringLiteral("(s.i * 100 + ln.j)");
     con.execute(QStringLiteral("with recursive %1 insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf, "
                                "fstrMakePerson, fdatMakeDate) select %2, '未定', 0, 0, 0, 'Admin', %3 from s")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":npkd")), sql.number(PKD, QStringLiteral("i"), QStringLiteral(":npkd")),
+                    .arg(Sql::series(QStringLiteral(":npkd")), sql.number(PKD, QStringLiteral("i"), QStringLiteral(":npkd")),
                          sql.date(sql.day(PKD, QStringLiteral("i"), QStringLiteral(":npkd")))),
                 params({"npkd", "start"}));
     con.execute(QStringLiteral("with recursive %1, %2 insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, "
@@ -293,7 +294,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "fstrWarehouseID, fstrWarehouseName, fstr2, fstr3, fstr5) "
                                "select %3, ln.j, %4, '材料' || %4, '', %5, %6, round(%5 * %6, 2), '张', :wh, :whname, %7, '客户' || %7, '' "
                                "from s join ln on ln.j <= %8")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":npkd")), lines,
+                    .arg(Sql::series(QStringLiteral(":npkd")), lines,
                          sql.number(PKD, QStringLiteral("s.i"), QStringLiteral(":npkd")), materialOf(pkdLineKey, 23),
                          qty.arg(Sql::rnd(pkdLineKey, 29)), price.arg(Sql::rnd(pkdLineKey, 31)), customerOf(QStringLiteral("s.i"), 37),
                          Sql::lineCount(QStringLiteral("s.i"), kinds[PKD].salt)),
@@ -302,13 +303,35 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     analyzeAll(con);
     // Requisitions: each draws a part of every line of a receipt made a few days before.
     say(QStringLiteral("requisitions"));
+    // The requisitions' serials given here, after the type's last one: the storing trigger gives
+    // one per row by updating the counter row, which grows slower with every row of one statement.
+    int serialBase = 0;
+    {
+        auto r = con.exec(QStringLiteral("select fintNext from DrawMatSerial where fstrManualID = ''"));
+        if (r.next()) {
+            serialBase = r.value(0).toInt();
+        } else {
+            r.finish();
+            auto m = con.exec(QStringLiteral("select fstr1 from DrawMatMaster where coalesce(fstrManualID, '') = ''"));
+            while (m.next()) {
+                bool ok = false;
+                const int n = m.value(0).toString().trimmed().toInt(&ok);
+                if (ok)
+                    serialBase = std::max(serialBase, n + 1);
+            }
+        }
+    }
+    base.insert(QStringLiteral("serial"), serialBase);
     const QString lldSrc = sql.number(RKD, QStringLiteral("(1 + (s.i - 1) * :nrkd / :nlld)"), QStringLiteral(":nrkd"));
-    con.execute(QStringLiteral("with recursive %1 insert into DrawMatMaster (LLD, fstrWorkPeriod, fbitRedOrBlue, fdatMakedate, "
+    con.execute(QStringLiteral("with recursive %1 insert into DrawMatMaster (LLD, fstr1, fstrWorkPeriod, fbitRedOrBlue, fdatMakedate, "
                                "fstrMakePerson, fbitIsCheck, fbitPrint, fbitbillzf, fstrDrawMatName, FstrStockDepartName) "
-                               "select %2, '未定', 0, %3, 'Admin', 0, 0, 0, '领料员' || cast(i % 7 as text), '生产部' from s")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nlld")), sql.number(LLD, QStringLiteral("i"), QStringLiteral(":nlld")),
-                         sql.date(sql.day(LLD, QStringLiteral("i"), QStringLiteral(":nlld")))),
-                params({"nlld", "start"}));
+                               "select %2, %4, '未定', 0, %3, 'Admin', 0, 0, 0, '领料员' || cast(i % 7 as text), '生产部' from s")
+                    .arg(Sql::series(QStringLiteral(":nlld")), sql.number(LLD, QStringLiteral("i"), QStringLiteral(":nlld")),
+                         sql.date(sql.day(LLD, QStringLiteral("i"), QStringLiteral(":nlld"))), Sql::lpad(QStringLiteral("(i - 1 + :serial)"), 6)),
+                params({"nlld", "start", "serial"}));
+    con.execute(QStringLiteral("insert into DrawMatSerial (fstrManualID, fintNext) values ('', :next) "
+                               "on conflict (fstrManualID) do update set fintNext = excluded.fintNext"),
+                {{QStringLiteral("next"), serialBase + c.bills[LLD]}});
     const QString drawn = QStringLiteral("(1 + %1 % (cast(d.fdblProductQuantity as integer) / 50))")
                               .arg(Sql::rnd(QStringLiteral("(s.i * 100 + d.fintOrder)"), 41));
     con.execute(QStringLiteral("with recursive %1 insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, "
@@ -317,7 +340,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', '', %3, %3, d.fstrProductUnit, "
                                ":wh, :whname, d.fdblProductPrice, round(%3 * d.fdblProductPrice, 2) "
                                "from s cross join IWarehouseDetail d where d.RKD = %4")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nlld")), sql.number(LLD, QStringLiteral("s.i"), QStringLiteral(":nlld")),
+                    .arg(Sql::series(QStringLiteral(":nlld")), sql.number(LLD, QStringLiteral("s.i"), QStringLiteral(":nlld")),
                          drawn, lldSrc),
                 params({"nlld", "nrkd", "start", "seed", "wh", "whname"}));
 
@@ -329,13 +352,13 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     con.execute(QStringLiteral("with recursive %1 insert into OperationMaster (YWD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, "
                                "fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatjsDate, fdatJhDate, fdblRMBHL, "
                                "fintVersion) select %2, '未定', 0, 0, 0, 'Admin', %3, %4, '客户' || %4, %3, %3, 1, 1 from s")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nywd")), sql.number(YWD, QStringLiteral("i"), QStringLiteral(":nywd")),
+                    .arg(Sql::series(QStringLiteral(":nywd")), sql.number(YWD, QStringLiteral("i"), QStringLiteral(":nywd")),
                          ywdDate, customerOf(QStringLiteral("i"), 43)),
                 params({"nywd", "start", "seed", "nc"}));
     con.execute(QStringLiteral("with recursive %1, %2 insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, "
                                "fstrPrintUnit, fstrPrintStyle, fstrPrintQuantity, fdblPrintPrice, fdblMoney, fdatJhdate) "
                                "select %3, ln.j, %4, '材料' || %4, '张', '', %5, %6, round(%5 * %6, 2), %7 from s join ln on ln.j <= %8")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nywd")), lines,
+                    .arg(Sql::series(QStringLiteral(":nywd")), lines,
                          sql.number(YWD, QStringLiteral("s.i"), QStringLiteral(":nywd")), materialOf(ywdLineKey, 47),
                          qty.arg(Sql::rnd(ywdLineKey, 53)), price.arg(Sql::rnd(ywdLineKey, 59)),
                          sql.date(sql.day(YWD, QStringLiteral("s.i"), QStringLiteral(":nywd"))),
@@ -352,7 +375,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "fdblwq2, fdblwq3) "
                                "select %2, '未定', 0, 0, 0, 0, 0, 0, 'Admin', %3, d.fstr2, d.fstr3, %3, 1, 0, 0 "
                                "from s cross join ProductIWDetail d where d.PKD = %4 and d.fintOrder = 1")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
+                    .arg(Sql::series(QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
                          ckdDate, ckdSrc),
                 params({"nckd", "start"}));
     con.execute(QStringLiteral("with recursive %1 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, "
@@ -362,7 +385,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "round(d.fdblProductPrice * 1.3, 2), round(d.fdblProductQuantity * round(d.fdblProductPrice * 1.3, 2), 2), "
                                "d.fstrProductUnit, d.fstrWarehouseID, d.fstrWarehouseName, 0, 0, '', 0 "
                                "from s cross join ProductIWDetail d where d.PKD = %3")
-                    .arg(Sql::series(QStringLiteral("s"), QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
+                    .arg(Sql::series(QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
                          ckdSrc),
                 params({"nckd", "start"}));
 
@@ -407,7 +430,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     for (int k = 0; k < KindCount; ++k) {
         const QString n = QStringLiteral(":n") + QLatin1String(kinds[k].code).toString().toLower();
         auto r = con.exec(QStringLiteral("with recursive %1 select %2, %3 from s")
-                              .arg(Sql::series(QStringLiteral("s"), n), sql.day(Kind(k), QStringLiteral("i"), n),
+                              .arg(Sql::series(n), sql.day(Kind(k), QStringLiteral("i"), n),
                                    sql.number(Kind(k), QStringLiteral("i"), n)),
                           {{n.mid(1), c.bills[k]}, {QStringLiteral("start"), QDateTime(first, QTime(0, 0))}});
         while (r.next())
