@@ -1,13 +1,18 @@
 // Administration tool: creates or upgrades a database's schema and loads the demo company.
 //   tavrel-db --engine pg --host H --port P --database D --user U migrate [--demo]
 //   tavrel-db --engine sqlite --file F migrate [--demo]
+//   tavrel-db ... generate [--scale 1] [--seed 1] [--end 2026-11-30]: migrates, loads the demo company
+//     when the database has none, then adds a mid-size plant's ten years (PlantGenerator.h)
 // The PostgreSQL password comes from libpq's password file or PGPASSWORD, never the command line.
 #include "database/Schema.h"
+#include "programs/DbCommandLine.h"
+#include "programs/PlantGenerator.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
 
@@ -17,23 +22,33 @@ int main(int argc, char **argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Creates or upgrades the database schema."));
     p.addHelpOption();
-    p.addOption({QStringLiteral("engine"), QStringLiteral("pg or sqlite"), QStringLiteral("engine"), QStringLiteral("pg")});
-    p.addOption({QStringLiteral("host"), QStringLiteral("PostgreSQL host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")});
-    p.addOption({QStringLiteral("port"), QStringLiteral("PostgreSQL port"), QStringLiteral("port"), QStringLiteral("5432")});
-    p.addOption({QStringLiteral("database"), QStringLiteral("PostgreSQL database"), QStringLiteral("name"), QStringLiteral("tavrel")});
-    p.addOption({QStringLiteral("user"), QStringLiteral("PostgreSQL login"), QStringLiteral("user"), QStringLiteral("tavrel")});
-    p.addOption({QStringLiteral("file"), QStringLiteral("SQLite file"), QStringLiteral("file")});
+    AddConnectionOptions(p, QStringLiteral("pg"));
     p.addOption({QStringLiteral("demo"), QStringLiteral("load the demo company when the database has none")});
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("migrate"));
+    p.addOption({QStringLiteral("scale"), QStringLiteral("generate: share of a mid-size plant (1: 200,000 bills)"), QStringLiteral("scale"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("seed"), QStringLiteral("generate: the seed the plant follows"), QStringLiteral("seed"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("end"), QStringLiteral("generate: the last day of the ten years"), QStringLiteral("yyyy-MM-dd"), QStringLiteral("2026-11-30")});
+    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("migrate or generate"));
     p.process(app);
-    if (p.positionalArguments() != QStringList{QStringLiteral("migrate")}) {
-        std::fprintf(stderr, "usage: tavrel-db [options] migrate [--demo]\n");
+    const QStringList command = p.positionalArguments();
+    const bool generate = command == QStringList{QStringLiteral("generate")};
+    if (command != QStringList{QStringLiteral("migrate")} && !generate) {
+        std::fprintf(stderr, "usage: tavrel-db [options] migrate [--demo] | generate [--scale S] [--seed N] [--end D]\n");
         return 2;
     }
-    db::ConnectionSettings s;
-    if (p.value(QStringLiteral("engine")) == QLatin1String("sqlite")) {
-        s.dialect = db::Dialect::SQLite;
-        s.database = p.value(QStringLiteral("file"));
+    plant::Options plantOptions;
+    if (generate) {
+        bool okScale = false, okSeed = false;
+        plantOptions.scale = p.value(QStringLiteral("scale")).toDouble(&okScale);
+        plantOptions.seed = p.value(QStringLiteral("seed")).toInt(&okSeed);
+        plantOptions.end = QDate::fromString(p.value(QStringLiteral("end")), Qt::ISODate);
+        if (!okScale || plantOptions.scale <= 0 || plantOptions.scale > 10 || !okSeed || plantOptions.seed < 0
+            || !plantOptions.end.isValid()) {
+            std::fprintf(stderr, "tavrel-db: --scale (0 to 10), --seed (0 or more) or --end (yyyy-MM-dd) not valid\n");
+            return 2;
+        }
+    }
+    db::ConnectionSettings s = ConnectionFromOptions(p);
+    if (s.dialect == db::Dialect::SQLite) {
         if (s.database.isEmpty()) {
             std::fprintf(stderr, "tavrel-db: --file is required for sqlite\n");
             return 2;
@@ -46,12 +61,6 @@ int main(int argc, char **argv)
             }
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
-    } else {
-        s.dialect = db::Dialect::PostgreSQL;
-        s.host = p.value(QStringLiteral("host"));
-        s.port = p.value(QStringLiteral("port")).toInt();
-        s.database = p.value(QStringLiteral("database"));
-        s.user = p.value(QStringLiteral("user"));
     }
     db::Connection con;
     if (!con.open(s)) {
@@ -64,7 +73,7 @@ int main(int argc, char **argv)
         if (periods.next() && periods.value(0).toInt() == 0)
             schema::ensureAccountPeriods(con, QDate::currentDate());
         std::printf("schema at version %d (%d applied)\n", schema::newestVersion(con), applied);
-        if (p.isSet(QStringLiteral("demo"))) {
+        if (p.isSet(QStringLiteral("demo")) || generate) {
             auto q = con.exec(QStringLiteral("select count(*) from Customer"));
             if (q.next() && q.value(0).toInt() == 0) {
                 schema::loadDemo(con);
@@ -72,6 +81,32 @@ int main(int argc, char **argv)
             } else {
                 std::printf("database already has customers; demo not loaded\n");
             }
+        }
+        if (generate) {
+            auto existing = con.exec(QStringLiteral("select count(*) from Customer where fstrCustomerID like 'PC%'"));
+            if (existing.next() && existing.value(0).toInt() > 0) {
+                std::fprintf(stderr, "tavrel-db: the database already holds a generated plant\n");
+                return 1;
+            }
+            existing.finish();
+            QElapsedTimer t;
+            t.start();
+            const plant::Summary sum = plant::Generate(con, plantOptions, [&](const QString &step) {
+                std::printf("%7.1f s  %s\n", t.nsecsElapsed() / 1e9, qPrintable(step));
+                std::fflush(stdout);
+            });
+            std::printf("plant: %d customers, %d suppliers, %d materials, %d bills, %lld lines, %d audited, %d refused "
+                        "in %.1f s\n",
+                        sum.customers, sum.suppliers, sum.materials, sum.bills, sum.lines, sum.audited, sum.refused,
+                        t.nsecsElapsed() / 1e9);
+            if (!sum.firstRefusal.isEmpty())
+                std::printf("first refusal: %s\n", qPrintable(sum.firstRefusal));
+            const QStringList differences = plant::CheckLedgers(con);
+            for (const QString &d : differences)
+                std::fprintf(stderr, "ledger difference: %s\n", qPrintable(d));
+            if (!differences.isEmpty())
+                return 1;
+            std::printf("ledgers agree with the bills\n");
         }
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "tavrel-db: %s\n", qPrintable(e.message()));

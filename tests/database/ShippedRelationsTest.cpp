@@ -89,6 +89,9 @@ QList<Use> namedInSources()
     // "fetch n from c" reads a cursor the same file declares, not a relation.
     static const QRegularExpression cursor(QStringLiteral("\\bdeclare\\s+([A-Za-z_][A-Za-z0-9_]*)\\s[^;]*?\\bcursor\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
+    // "with s(i) as (...) select ... from s" reads a common table expression the statement names.
+    static const QRegularExpression cte(QStringLiteral("\\b([A-Za-z_][A-Za-z0-9_]*)\\s*(?:\\([A-Za-z0-9_,\\s]*\\))?\\s+as\\s*\\("),
+                                        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression proc(
         QStringLiteral("StoredProc\\b[^;]*?\\(\\s*[^,;]+,\\s*QStringLiteral\\(\"([A-Za-z_][A-Za-z0-9_]*)\"\\)"));
     QMap<QString, Use> uses;
@@ -116,6 +119,8 @@ QList<Use> namedInSources()
             const QString sql = literals(src).join(u' ');
             QSet<QString> cursors;
             for (auto m = cursor.globalMatch(sql); m.hasNext();)
+                cursors.insert(m.next().captured(1).toLower());
+            for (auto m = cte.globalMatch(sql); m.hasNext();)
                 cursors.insert(m.next().captured(1).toLower());
             for (auto m = relation.globalMatch(sql); m.hasNext();) {
                 const auto hit = m.next();

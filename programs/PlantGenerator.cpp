@@ -1,0 +1,610 @@
+#include "programs/PlantGenerator.h"
+#include "core/BillAudit.h"
+#include "core/SimpleAudit.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Field.h"
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace plant {
+
+namespace {
+
+// The generated kinds, in the order they are audited within one day: what comes in before what
+// goes out, so the stock a line draws on is booked first.
+enum Kind { SOD, RKD, PKD, LLD, YWD, CKD, KindCount };
+
+struct KindDef
+{
+    const char *code;
+    const char *master;
+    const char *detail;
+    const char *stateField;
+    int full;     // bills at scale 1
+    int shift;    // days after the source bill (mirrored kinds)
+    int salt;
+};
+
+// 200,000 bills at scale 1; each bill has 1 to 19 lines (10 on average).
+const KindDef kinds[KindCount] = {
+    {"SOD", "StockOrderMaster", "StockOrderDetail", "fstr4", 30000, 0, 101},
+    {"RKD", "IWarehouseMaster", "IWarehouseDetail", "fstrFk", 30000, 3, 101}, // one per order, its lines
+    {"PKD", "ProductIWMaster", "ProductIWDetail", "fstrWorkRatio", 30000, 0, 303},
+    {"LLD", "DrawMatMaster", "DrawMatDetail", "fstrWorkPeriod", 45000, 5, 101}, // lines of a receipt
+    {"YWD", "OperationMaster", "OperationDetail", "fstr5", 35000, 0, 505},
+    {"CKD", "OWarehouseMaster", "OWarehouseDetail", "fstr5", 30000, 2, 303}, // one per product receipt
+};
+
+// Builds the statements: every count, the seed and the first day are bound; the text only
+// differs by engine where the two have no common spelling (dates, number formats).
+class Sql
+{
+public:
+    Sql(db::Dialect d, int span) : m_pg(d == db::Dialect::PostgreSQL), m_span(span) {}
+
+    // A number 0 … 1,000,002 that depends on the row expression, the salt and the seed.
+    static QString rnd(const QString &expr, int salt)
+    {
+        return QStringLiteral("(((cast(%1 as bigint) * 7919 + %2 + :seed) % 1000003) * 69069 % 1000003)").arg(expr).arg(salt);
+    }
+    static QString lpad(const QString &expr, int width)
+    {
+        const QString zeros(width - 1, u'0');
+        return QStringLiteral("substr('%1' || cast(%2 as text), length(cast(%2 as text)), %3)").arg(zeros, expr).arg(width);
+    }
+    // The day (0 = the first of the ten years) of bill i of a kind.
+    QString day(Kind k, const QString &i, const QString &countParam) const
+    {
+        return QStringLiteral("((%1 - 1) * %2 / %3 + %4)").arg(i).arg(m_span - kinds[k].shift).arg(countParam).arg(kinds[k].shift);
+    }
+    QString date(const QString &dayExpr) const
+    {
+        return m_pg ? QStringLiteral("(cast(:start as timestamp) + (%1) * interval '1 day')").arg(dayExpr)
+                    : QStringLiteral("datetime(:start, '+' || (%1) || ' days')").arg(dayExpr);
+    }
+    QString yearMonth(const QString &dateExpr, bool shortYear) const
+    {
+        if (m_pg)
+            return QStringLiteral("to_char(%1, '%2')").arg(dateExpr, shortYear ? QStringLiteral("YYMM") : QStringLiteral("YYYYMM"));
+        return shortYear ? QStringLiteral("substr(strftime('%Y%m', %1), 3)").arg(dateExpr)
+                         : QStringLiteral("strftime('%Y%m', %1)").arg(dateExpr);
+    }
+    // Bill i's number, in the form the counter draws for the type.
+    QString number(Kind k, const QString &i, const QString &countParam) const
+    {
+        const QString d = date(day(k, i, countParam));
+        switch (k) {
+        case SOD: return QStringLiteral("('2' || %1 || %2)").arg(yearMonth(d, true), lpad(i, 5));
+        case YWD: return QStringLiteral("('3' || %1 || %2)").arg(yearMonth(d, false), lpad(i, 6));
+        default: return QStringLiteral("('%1' || %2 || %3)").arg(QLatin1String(kinds[k].code), yearMonth(d, false), lpad(i, 6));
+        }
+    }
+    static QString lineCount(const QString &i, int salt) { return QStringLiteral("(1 + %1 % 19)").arg(rnd(i, salt)); }
+    // The numbers 1 … the bound limit, as the common table expression s.
+    static QString series(const QString &limitParam)
+    {
+        return QStringLiteral("s(i) as (select 1 union all select i + 1 from s where i < %1)").arg(limitParam);
+    }
+    static QString id(const QString &prefix, const QString &n, int width)
+    {
+        return QStringLiteral("('%1' || %2)").arg(prefix, lpad(n, width));
+    }
+
+private:
+    bool m_pg;
+    int m_span;
+};
+
+// Fresh statistics of the bill tables: the statements that follow join them by key, and a table
+// the planner believes empty is scanned once per row.
+void analyzeAll(db::Connection &con)
+{
+    for (const KindDef &k : kinds) {
+        con.execute(QStringLiteral("analyze %1").arg(QLatin1String(k.master)));
+        con.execute(QStringLiteral("analyze %1").arg(QLatin1String(k.detail)));
+    }
+}
+
+int scaled(double scale, int full, int least)
+{
+    return std::max(least, int(std::lround(full * scale)));
+}
+
+struct Period
+{
+    QDate start;
+    QDate end;
+    QString id;
+};
+
+std::vector<Period> loadPeriods(db::Connection &con)
+{
+    std::vector<Period> out;
+    auto r = con.exec(QStringLiteral("select fstrPeriodID, fdatStart, fdatEnd from AccountPeriod order by fdatStart"));
+    while (r.next())
+        out.push_back({db::Field::parseDateTime(r.value(1)).date(), db::Field::parseDateTime(r.value(2)).date(),
+                       r.value(0).toString().trimmed()});
+    return out;
+}
+
+QString periodOf(const std::vector<Period> &periods, const QDate &day)
+{
+    for (const Period &p : periods)
+        if (p.start <= day && day <= p.end)
+            return p.id;
+    return {};
+}
+
+struct Counts
+{
+    int customers, suppliers, materials;
+    int bills[KindCount];
+};
+
+Counts countsFor(double scale)
+{
+    Counts c{scaled(scale, 2000, 20), scaled(scale, 200, 10), scaled(scale, 20000, 60), {}};
+    for (int k = 0; k < KindCount; ++k)
+        c.bills[k] = scaled(scale, kinds[k].full, 5);
+    c.bills[RKD] = c.bills[SOD];
+    c.bills[CKD] = c.bills[PKD];
+    return c;
+}
+
+} // namespace
+
+Summary Generate(db::Connection &con, const Options &o, const std::function<void(const QString &)> &progress)
+{
+    auto say = [&](const QString &s) {
+        if (progress)
+            progress(s);
+    };
+    const QDate first = o.end.addYears(-o.years).addDays(1);
+    const int span = int(first.daysTo(o.end));
+    const Counts c = countsFor(o.scale);
+    const db::Dialect dialect = con.dialect();
+    const Sql sql(dialect, span);
+
+    for (int y = first.year(); y <= o.end.year(); ++y)
+        schema::ensureAccountPeriods(con, QDate(y, 1, 1));
+
+    QString whId = QStringLiteral("01"), whName = QStringLiteral("原料仓");
+    {
+        auto w = con.exec(QStringLiteral("select WhCode, WhName from Warehouse order by WhCode"));
+        if (w.next()) {
+            whId = w.value(0).toString().trimmed();
+            whName = w.value(1).toString().trimmed();
+        }
+    }
+
+    QVariantMap base{{QStringLiteral("seed"), o.seed % 1000003},
+                     {QStringLiteral("start"), QDateTime(first, QTime(0, 0))},
+                     {QStringLiteral("t"), db::dialect::trueFlag(dialect)},
+                     {QStringLiteral("wh"), whId},
+                     {QStringLiteral("whname"), whName},
+                     {QStringLiteral("nc"), c.customers},
+                     {QStringLiteral("ns"), c.suppliers},
+                     {QStringLiteral("nm"), c.materials}};
+    for (int k = 0; k < KindCount; ++k)
+        base.insert(QStringLiteral("n") + QLatin1String(kinds[k].code).toString().toLower(), c.bills[k]);
+    auto params = [&](std::initializer_list<const char *> names) {
+        QVariantMap p;
+        for (const char *n : names)
+            p.insert(QLatin1String(n), base.value(QLatin1String(n)));
+        return p;
+    };
+
+    Summary s;
+    s.customers = c.customers;
+    s.suppliers = c.suppliers;
+    s.materials = c.materials;
+
+    db::Transaction tx(con);
+    say(QStringLiteral("master data"));
+    con.execute(QStringLiteral("with recursive %1 insert into Customer (fstrCustomerID, fstrCustomerName, fstrCustomerContactName, "
+                               "fstrCustomerAddressName, Fstrobligate2, fdblwarningMoney, fbitIsUsed) "
+                               "select %2, '客户' || %2, '联系人' || cast(i % 97 as text), '工业区' || cast(i % 50 as text) || '号', "
+                               "'业务员' || cast(i % 12 as text), 0, 0 from s")
+                    .arg(Sql::series(QStringLiteral(":nc")), Sql::id(QStringLiteral("PC"), QStringLiteral("i"), 6)),
+                params({"nc"}));
+    con.execute(QStringLiteral("with recursive %1 insert into Supply (fstrSupplyID, fstrSupplyName, fstrSupplyContactName, fbitIsUsed) "
+                               "select %2, '供应商' || %2, '联系人' || cast(i % 89 as text), 0 from s")
+                    .arg(Sql::series(QStringLiteral(":ns")), Sql::id(QStringLiteral("PS"), QStringLiteral("i"), 5)),
+                params({"ns"}));
+    con.execute(QStringLiteral("with recursive %1 insert into Product (fstrProductID, fstrProductName, fstrProductUnit, "
+                               "fstrWarehouseName, fstrProductInPrice, fbitCg, fbitXs, fbitSc, fbitIsFreeze) "
+                               "select %2, '材料' || %2, '张', :whname, (100 + %3 % 4900) / 100.0, :t, :t, 0, 0 from s")
+                    .arg(Sql::series(QStringLiteral(":nm")), Sql::id(QStringLiteral("PM"), QStringLiteral("i"), 6),
+                         Sql::rnd(QStringLiteral("i"), 7)),
+                params({"nm", "seed", "whname", "t"}));
+
+    const QString lines = QStringLiteral("ln(j) as (select 1 union all select j + 1 from ln where j < 19)");
+    auto customerOf = [](const QString &i, int salt) {
+        return Sql::id(QStringLiteral("PC"), QStringLiteral("(1 + %1 % :nc)").arg(Sql::rnd(i, salt)), 6);
+    };
+    auto materialOf = [](const QString &i, int salt) {
+        return Sql::id(QStringLiteral("PM"), QStringLiteral("(1 + %1 % :nm)").arg(Sql::rnd(i, salt)), 6);
+    };
+    const QString qty = QStringLiteral("(50 + %1 % 200)");
+    const QString price = QStringLiteral("((100 + %1 % 4900) / 100.0)");
+
+    // Purchase orders, each from one supplier.
+    say(QStringLiteral("purchase orders"));
+    const QString sodDate = sql.date(sql.day(SOD, QStringLiteral("i"), QStringLiteral(":nsod")));
+    con.execute(QStringLiteral("with recursive %1 insert into StockOrderMaster (SOD, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, "
+                               "fbitRedOrBlue, fstrMakePerson, fdatMakeDate, fstrSupplyID, fstrSupplyName, fdatJHDate, fstrRMBType, fdblRMBHL) "
+                               "select %2, '未定', 0, 0, 0, 0, 'Admin', %3, %4, '供应商' || %4, %3, '人民币', 1 from s")
+                    .arg(Sql::series(QStringLiteral(":nsod")), sql.number(SOD, QStringLiteral("i"), QStringLiteral(":nsod")),
+                         sodDate, Sql::id(QStringLiteral("PS"), QStringLiteral("(1 + %1 % :ns)").arg(Sql::rnd(QStringLiteral("i"), 11)), 5)),
+                params({"nsod", "seed", "start", "ns"}));
+    const QString sodLineKey = QStringLiteral("(s.i * 100 + ln.j)");
+    con.execute(QStringLiteral("with recursive %1, %2 insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fstrProductName, "
+                               "fstrProductStyle, fstrProductUnit, fdblProductPrice, fdblhsPrice, fdblProductQuantity, fdbl5, fddbl5, "
+                               "fdblProductMoney, fdblArriveQuantity, fdblNotArriveQuantity, fdatJhdate) "
+                               "select %3, ln.j, %4, '材料' || %4, '', '张', %5, %5, %6, %6, %6, round(%6 * %5, 2), 0, %6, %7 "
+                               "from s join ln on ln.j <= %8")
+                    .arg(Sql::series(QStringLiteral(":nsod")), lines,
+                         sql.number(SOD, QStringLiteral("s.i"), QStringLiteral(":nsod")), materialOf(sodLineKey, 13),
+                         price.arg(Sql::rnd(sodLineKey, 17)), qty.arg(Sql::rnd(sodLineKey, 19)),
+                         sql.date(sql.day(SOD, QStringLiteral("s.i"), QStringLiteral(":nsod"))),
+                         Sql::lineCount(QStringLiteral("s.i"), kinds[SOD].salt)),
+                params({"nsod", "seed", "start", "nm"}));
+
+    analyzeAll(con);
+    // Purchase receipts: one per order, its lines as ordered, a few days later.
+    say(QStringLiteral("purchase receipts"));
+    const QString rkdSrc = sql.number(SOD, QStringLiteral("s.i"), QStringLiteral(":nrkd"));
+    const QString rkdDate = sql.date(sql.day(RKD, QStringLiteral("s.i"), QStringLiteral(":nrkd")));
+    con.execute(QStringLiteral("with recursive %1 insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitPrint, fbitbillzf, "
+                               "fbitRedOrBlue, fstrMakePerson, fdatMakeDate, fstrSupplyID, fstrSupplyName, fdatJsdate, fstrRMBType, "
+                               "fdblRMBHL, fdblwqJE1, fdblwqJE2) "
+                               "select %2, '采购入库', '未定', 0, 0, 0, 0, 'Admin', %3, o.fstrSupplyID, o.fstrSupplyName, %3, '人民币', "
+                               "1, 0, 0 from s cross join StockOrderMaster o where o.SOD = %4")
+                    .arg(Sql::series(QStringLiteral(":nrkd")), sql.number(RKD, QStringLiteral("s.i"), QStringLiteral(":nrkd")),
+                         rkdDate, rkdSrc),
+                params({"nrkd", "start"}));
+    con.execute(QStringLiteral("with recursive %1 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
+                               "fstrProductStyle, fstrmlbh, fdblProductQuantity, fdbl4, fdbl5, fddbl5, fstrProductUnit, fstrjcdw, "
+                               "fdblProductPrice, fdblhsPrice, fdblProductMoney, fdblslRMBMoney, fstrckid, fstrckName, FstrSrcId, "
+                               "FstrSrcOrder, fdblKpQuantity, fdblWkpQuantity) "
+                               "select %2, o.fintOrder, o.fstrProductID, o.fstrProductName, '', '', o.fdblProductQuantity, "
+                               "o.fdblProductQuantity, o.fdblProductQuantity, o.fdblProductQuantity, o.fstrProductUnit, o.fstrProductUnit, "
+                               "o.fdblProductPrice, o.fdblProductPrice, o.fdblProductMoney, 0, :wh, :whname, o.SOD, "
+                               "cast(o.fintOrder as text), 0, 0 from s cross join StockOrderDetail o where o.SOD = %3")
+                    .arg(Sql::series(QStringLiteral(":nrkd")), sql.number(RKD, QStringLiteral("s.i"), QStringLiteral(":nrkd")),
+                         rkdSrc),
+                params({"nrkd", "start", "wh", "whname"}));
+
+    analyzeAll(con);
+    // Finished-goods receipts, each for one customer.
+    say(QStringLiteral("product receipts"));
+    const QString pkdLineKey = QStringLiteral("(s.i * 100 + ln.j)");
+    con.execute(QStringLiteral("with recursive %1 insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf, "
+                               "fstrMakePerson, fdatMakeDate) select %2, '未定', 0, 0, 0, 'Admin', %3 from s")
+                    .arg(Sql::series(QStringLiteral(":npkd")), sql.number(PKD, QStringLiteral("i"), QStringLiteral(":npkd")),
+                         sql.date(sql.day(PKD, QStringLiteral("i"), QStringLiteral(":npkd")))),
+                params({"npkd", "start"}));
+    con.execute(QStringLiteral("with recursive %1, %2 insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, "
+                               "fstrProductStyle, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrProductUnit, "
+                               "fstrWarehouseID, fstrWarehouseName, fstr2, fstr3, fstr5) "
+                               "select %3, ln.j, %4, '材料' || %4, '', %5, %6, round(%5 * %6, 2), '张', :wh, :whname, %7, '客户' || %7, '' "
+                               "from s join ln on ln.j <= %8")
+                    .arg(Sql::series(QStringLiteral(":npkd")), lines,
+                         sql.number(PKD, QStringLiteral("s.i"), QStringLiteral(":npkd")), materialOf(pkdLineKey, 23),
+                         qty.arg(Sql::rnd(pkdLineKey, 29)), price.arg(Sql::rnd(pkdLineKey, 31)), customerOf(QStringLiteral("s.i"), 37),
+                         Sql::lineCount(QStringLiteral("s.i"), kinds[PKD].salt)),
+                params({"npkd", "start", "seed", "nm", "nc", "wh", "whname"}));
+
+    analyzeAll(con);
+    // Requisitions: each draws a part of every line of a receipt made a few days before.
+    say(QStringLiteral("requisitions"));
+    // The requisitions' serials given here, after the type's last one: the storing trigger gives
+    // one per row by updating the counter row, which grows slower with every row of one statement.
+    int serialBase = 0;
+    {
+        auto r = con.exec(QStringLiteral("select fintNext from DrawMatSerial where fstrManualID = ''"));
+        if (r.next()) {
+            serialBase = r.value(0).toInt();
+        } else {
+            r.finish();
+            auto m = con.exec(QStringLiteral("select fstr1 from DrawMatMaster where coalesce(fstrManualID, '') = ''"));
+            while (m.next()) {
+                bool ok = false;
+                const int n = m.value(0).toString().trimmed().toInt(&ok);
+                if (ok)
+                    serialBase = std::max(serialBase, n + 1);
+            }
+        }
+    }
+    base.insert(QStringLiteral("serial"), serialBase);
+    const QString lldSrc = sql.number(RKD, QStringLiteral("(1 + (s.i - 1) * :nrkd / :nlld)"), QStringLiteral(":nrkd"));
+    con.execute(QStringLiteral("with recursive %1 insert into DrawMatMaster (LLD, fstr1, fstrWorkPeriod, fbitRedOrBlue, fdatMakedate, "
+                               "fstrMakePerson, fbitIsCheck, fbitPrint, fbitbillzf, fstrDrawMatName, FstrStockDepartName) "
+                               "select %2, %4, '未定', 0, %3, 'Admin', 0, 0, 0, '领料员' || cast(i % 7 as text), '生产部' from s")
+                    .arg(Sql::series(QStringLiteral(":nlld")), sql.number(LLD, QStringLiteral("i"), QStringLiteral(":nlld")),
+                         sql.date(sql.day(LLD, QStringLiteral("i"), QStringLiteral(":nlld"))), Sql::lpad(QStringLiteral("(i - 1 + :serial)"), 6)),
+                params({"nlld", "start", "serial"}));
+    con.execute(QStringLiteral("insert into DrawMatSerial (fstrManualID, fintNext) values ('', :next) "
+                               "on conflict (fstrManualID) do update set fintNext = excluded.fintNext"),
+                {{QStringLiteral("next"), serialBase + c.bills[LLD]}});
+    const QString drawn = QStringLiteral("(1 + %1 % (cast(d.fdblProductQuantity as integer) / 50))")
+                              .arg(Sql::rnd(QStringLiteral("(s.i * 100 + d.fintOrder)"), 41));
+    con.execute(QStringLiteral("with recursive %1 insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, "
+                               "fstrProductStyle, fstrmlbh, fdblProductQuantity, fdbl5, fstrProductUnit, fstrWarehouseID, "
+                               "fstrWarehouseName, fdblProductPrice, fdblProductMoney) "
+                               "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', '', %3, %3, d.fstrProductUnit, "
+                               ":wh, :whname, d.fdblProductPrice, round(%3 * d.fdblProductPrice, 2) "
+                               "from s cross join IWarehouseDetail d where d.RKD = %4")
+                    .arg(Sql::series(QStringLiteral(":nlld")), sql.number(LLD, QStringLiteral("s.i"), QStringLiteral(":nlld")),
+                         drawn, lldSrc),
+                params({"nlld", "nrkd", "start", "seed", "wh", "whname"}));
+
+    analyzeAll(con);
+    // Sales orders.
+    say(QStringLiteral("sales orders"));
+    const QString ywdLineKey = QStringLiteral("(s.i * 100 + ln.j)");
+    const QString ywdDate = sql.date(sql.day(YWD, QStringLiteral("i"), QStringLiteral(":nywd")));
+    con.execute(QStringLiteral("with recursive %1 insert into OperationMaster (YWD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, "
+                               "fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatjsDate, fdatJhDate, fdblRMBHL, "
+                               "fintVersion) select %2, '未定', 0, 0, 0, 'Admin', %3, %4, '客户' || %4, %3, %3, 1, 1 from s")
+                    .arg(Sql::series(QStringLiteral(":nywd")), sql.number(YWD, QStringLiteral("i"), QStringLiteral(":nywd")),
+                         ywdDate, customerOf(QStringLiteral("i"), 43)),
+                params({"nywd", "start", "seed", "nc"}));
+    con.execute(QStringLiteral("with recursive %1, %2 insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, "
+                               "fstrPrintUnit, fstrPrintStyle, fstrPrintQuantity, fdblPrintPrice, fdblMoney, fdatJhdate) "
+                               "select %3, ln.j, %4, '材料' || %4, '张', '', %5, %6, round(%5 * %6, 2), %7 from s join ln on ln.j <= %8")
+                    .arg(Sql::series(QStringLiteral(":nywd")), lines,
+                         sql.number(YWD, QStringLiteral("s.i"), QStringLiteral(":nywd")), materialOf(ywdLineKey, 47),
+                         qty.arg(Sql::rnd(ywdLineKey, 53)), price.arg(Sql::rnd(ywdLineKey, 59)),
+                         sql.date(sql.day(YWD, QStringLiteral("s.i"), QStringLiteral(":nywd"))),
+                         Sql::lineCount(QStringLiteral("s.i"), kinds[YWD].salt)),
+                params({"nywd", "start", "seed", "nm"}));
+
+    analyzeAll(con);
+    // Delivery notes: one per product receipt, delivering what it brought in, at a sales price.
+    say(QStringLiteral("delivery notes"));
+    const QString ckdSrc = sql.number(PKD, QStringLiteral("s.i"), QStringLiteral(":nckd"));
+    const QString ckdDate = sql.date(sql.day(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")));
+    con.execute(QStringLiteral("with recursive %1 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq1, "
+                               "fbitwq2, fbitwq3, fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, "
+                               "fdblwq2, fdblwq3) "
+                               "select %2, '未定', 0, 0, 0, 0, 0, 0, 'Admin', %3, d.fstr2, d.fstr3, %3, 1, 0, 0 "
+                               "from s cross join ProductIWDetail d where d.PKD = %4 and d.fintOrder = 1")
+                    .arg(Sql::series(QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
+                         ckdDate, ckdSrc),
+                params({"nckd", "start"}));
+    con.execute(QStringLiteral("with recursive %1 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, "
+                               "fstrProductStyle, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrproductUnit, "
+                               "fstrWarehouseID, fstrWarehouseName, fstrobligate1, fstrobligate2, fstr4, Fdblwidth) "
+                               "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fdblProductQuantity, "
+                               "round(d.fdblProductPrice * 1.3, 2), round(d.fdblProductQuantity * round(d.fdblProductPrice * 1.3, 2), 2), "
+                               "d.fstrProductUnit, d.fstrWarehouseID, d.fstrWarehouseName, 0, 0, '', 0 "
+                               "from s cross join ProductIWDetail d where d.PKD = %3")
+                    .arg(Sql::series(QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
+                         ckdSrc),
+                params({"nckd", "start"}));
+
+    analyzeAll(con);
+    // Bill totals: the sum of the lines (the generated bills are those of the generated partners).
+    const char *const totals[][5] = {{"StockOrderMaster", "StockOrderDetail", "SOD", "fdblProductMoney", "fstrSupplyID like 'PS%'"},
+                                     {"IWarehouseMaster", "IWarehouseDetail", "RKD", "fdblProductMoney", "fstrSupplyID like 'PS%'"},
+                                     {"OperationMaster", "OperationDetail", "YWD", "fdblMoney", "fstrCustomerID like 'PC%'"},
+                                     {"OWarehouseMaster", "OWarehouseDetail", "CKD", "fdblProductMoney", "fstrCustomerID like 'PC%'"}};
+    for (const auto &t : totals)
+        con.execute(QStringLiteral("update %1 set fdblBillMoney = x.total from (select d.%3 as k, round(sum(d.%4), 2) as total "
+                                   "from %2 d group by d.%3) x where x.k = %1.%3 and %5")
+                        .arg(QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2]), QLatin1String(t[3]), QLatin1String(t[4])));
+    con.execute(QStringLiteral("update OperationMaster set fdblOrderMoney = fdblBillMoney where fstrCustomerID like 'PC%'"));
+
+    // The counters go on after the numbers used, so a new bill never draws one of them.
+    for (int k = 0; k < KindCount; ++k) {
+        const int width = k == SOD ? 5 : 6;
+        con.execute(QStringLiteral("insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) "
+                                   "select '%1', substr(%2, 1, length(%2) - %3), max(cast(substr(%2, length(%2) - %4) as integer)) "
+                                   "from %5 where %2 like :pattern group by substr(%2, 1, length(%2) - %3) "
+                                   "on conflict (fstrBillType, fstrPeriod) do update set fintSerial = case "
+                                   "when excluded.fintSerial > Base_BillCounter.fintSerial then excluded.fintSerial "
+                                   "else Base_BillCounter.fintSerial end")
+                        .arg(QLatin1String(kinds[k].code), QLatin1String(kinds[k].code))
+                        .arg(width)
+                        .arg(width - 1)
+                        .arg(QLatin1String(kinds[k].master)),
+                    {{QStringLiteral("pattern"), k == SOD ? QStringLiteral("2%") : k == YWD ? QStringLiteral("3%")
+                                                                                            : QLatin1String(kinds[k].code) + u'%'}});
+    }
+    tx.commit();
+
+    // Every bill generated, in the order of the days; the last days' bills stay open.
+    struct Bill
+    {
+        int day;
+        int kind;
+        QString no;
+    };
+    std::vector<Bill> bills;
+    for (int k = 0; k < KindCount; ++k) {
+        const QString n = QStringLiteral(":n") + QLatin1String(kinds[k].code).toString().toLower();
+        auto r = con.exec(QStringLiteral("with recursive %1 select %2, %3 from s")
+                              .arg(Sql::series(n), sql.day(Kind(k), QStringLiteral("i"), n),
+                                   sql.number(Kind(k), QStringLiteral("i"), n)),
+                          {{n.mid(1), c.bills[k]}, {QStringLiteral("start"), QDateTime(first, QTime(0, 0))}});
+        while (r.next())
+            bills.push_back({r.value(0).toInt(), k, r.value(1).toString()});
+    }
+    std::stable_sort(bills.begin(), bills.end(), [](const Bill &a, const Bill &b) {
+        return a.day != b.day ? a.day < b.day : a.kind < b.kind;
+    });
+    s.bills = int(bills.size());
+    {
+        QStringList counts;
+        for (const KindDef &k : kinds)
+            counts << QStringLiteral("(select count(*) from %1 where fstrProductID like 'PM%')").arg(QLatin1String(k.detail));
+        counts[YWD] = QStringLiteral("(select count(*) from OperationDetail where FstrproductId like 'PM%')");
+        auto r = con.exec(QStringLiteral("select ") + counts.join(QStringLiteral(" + ")));
+        if (r.next())
+            s.lines = r.value(0).toLongLong();
+    }
+
+    // Fresh statistics first: the audit functions' statements are planned on them.
+    con.execute(QStringLiteral("analyze"));
+    say(QStringLiteral("auditing %1 bills").arg(bills.size()));
+    const std::vector<Period> periods = loadPeriods(con);
+    const int lastAudited = span - o.openDays;
+    const bool pg = dialect == db::Dialect::PostgreSQL;
+    int inBatch = 0;
+    auto batch = std::make_unique<db::Transaction>(con);
+    for (const Bill &b : bills) {
+        if (b.day > lastAudited)
+            break;
+        const KindDef &k = kinds[b.kind];
+        const QDate day = first.addDays(b.day);
+        BillAuditRequest req;
+        req.billType = QLatin1String(k.code);
+        req.billNo = b.no;
+        req.flag = QStringLiteral("1");
+        req.periodId = periodOf(periods, day);
+        req.checkPerson = QStringLiteral("Admin");
+        req.checkDate = day;
+        req.masterTable = QLatin1String(k.master);
+        req.stateField = QLatin1String(k.stateField);
+        const BillAuditResult res = AuditBill(con, req);
+        if (res.returnValue == 0 && res.answer.isEmpty()) {
+            ++s.audited;
+        } else {
+            ++s.refused;
+            if (s.firstRefusal.isEmpty())
+                s.firstRefusal = b.no + QStringLiteral(": ") + res.answer;
+        }
+        if (++inBatch == 2000) {
+            batch->commit();
+            batch = std::make_unique<db::Transaction>(con);
+            inBatch = 0;
+            say(QStringLiteral("  audited up to %1").arg(day.toString(Qt::ISODate)));
+        }
+    }
+    batch->commit();
+    batch.reset();
+    if (pg)
+        con.execute(QStringLiteral("analyze"));
+    return s;
+}
+
+std::vector<KindInfo> Kinds()
+{
+    std::vector<KindInfo> out;
+    for (const KindDef &k : kinds)
+        out.push_back({QLatin1String(k.code), QLatin1String(k.master), QLatin1String(k.detail), QLatin1String(k.stateField)});
+    return out;
+}
+
+BillAuditResult AuditBill(db::Connection &con, const BillAuditRequest &req)
+{
+    if (con.dialect() != db::Dialect::PostgreSQL)
+        return LocalBillAudit(con, req);
+    bool known = false;
+    for (const KindDef &k : kinds)
+        known = known || req.billType == QLatin1String(k.code);
+    if (!known)
+        throw db::DbError(QStringLiteral("[BILL_TYPE] 单据类型不正确: %1").arg(req.billType));
+    BillAuditResult res;
+    auto r = con.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1(flag => :f, kjqj => :p, djh => :no, "
+                                     "checkperson => :u, checkdate => :d)")
+                          .arg(req.billType),
+                      {{QStringLiteral("f"), req.flag},
+                       {QStringLiteral("p"), req.periodId},
+                       {QStringLiteral("no"), req.billNo},
+                       {QStringLiteral("u"), req.checkPerson},
+                       {QStringLiteral("d"), QDateTime(req.checkDate, QTime(0, 0))}});
+    if (r.next()) {
+        res.returnValue = r.value(0).toInt();
+        res.answer = r.value(1).toString();
+    }
+    return res;
+}
+
+QStringList CheckLedgers(db::Connection &con)
+{
+    QStringList out;
+    // Each comparison: the stored figure (rows k, q) against the figure the bills give (rows k, q),
+    // per key; a key missing on one side counts 0 there, so a stray row shows too.
+    auto compare = [&](const QString &what, const QString &stored, const QString &fromBills) {
+        auto r = con.exec(QStringLiteral("select k, sum(l), sum(b) from (select k, q as l, 0 as b from (%1) x union all "
+                                         "select k, 0, q from (%2) y) u group by k "
+                                         "having abs(sum(l) - sum(b)) > 0.005 order by k limit 5")
+                              .arg(stored, fromBills));
+        while (r.next())
+            out << QStringLiteral("%1 %2: stored %3, from the bills %4")
+                       .arg(what, r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
+    };
+    const QString audited = QStringLiteral("coalesce(m.fbitIsCheck, 0) <> 0");
+    const QString receipts = QStringLiteral("from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD where %1 "
+                                            "and d.fstrProductID like 'PM%'").arg(audited);
+    const QString issues = QStringLiteral("from DrawMatDetail d join DrawMatMaster m on m.LLD = d.LLD where %1 "
+                                          "and d.fstrProductID like 'PM%'").arg(audited);
+    const QString made = QStringLiteral("from ProductIWDetail d join ProductIWMaster m on m.PKD = d.PKD where %1 "
+                                        "and d.fstrProductID like 'PM%'").arg(audited);
+    const QString delivered = QStringLiteral("from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD where %1 "
+                                             "and d.fstrProductID like 'PM%'").arg(audited);
+
+    compare(QStringLiteral("stock of"),
+            QStringLiteral("select fstrProductID as k, fdblSl as q from Kcgl_CalcKc where fstrProductID like 'PM%'"),
+            QStringLiteral("select d.fstrProductID as k, d.fdbl4 as q %1 union all "
+                           "select d.fstrProductID, -d.fdblProductQuantity %2").arg(receipts, issues));
+    compare(QStringLiteral("movements of"),
+            QStringLiteral("select fstrBillType || ' ' || fstrBillNo as k, 1 as q from Kcgl_CalcKc where fstrProductID like 'PM%'"),
+            QStringLiteral("select 'RKD ' || d.RKD as k, 1 as q %1 union all select 'LLD ' || d.LLD, 1 %2").arg(receipts, issues));
+    compare(QStringLiteral("finished goods of"),
+            QStringLiteral("select fstrProductID as k, fdblSl as q from Kcgl_CalcCPKc where fstrProductID like 'PM%'"),
+            QStringLiteral("select d.fstrProductID as k, d.fdblProductQuantity as q %1 union all "
+                           "select d.fstrProductID, -d.fdblProductQuantity %2").arg(made, delivered));
+    compare(QStringLiteral("finished-goods movements of"),
+            QStringLiteral("select fstrBillType || ' ' || fstrBillNo as k, 1 as q from Kcgl_CalcCPKc where fstrProductID like 'PM%'"),
+            QStringLiteral("select 'PKD ' || d.PKD as k, 1 as q %1 union all select 'CKD ' || d.CKD, 1 %2").arg(made, delivered));
+    compare(QStringLiteral("arrived on order line"),
+            QStringLiteral("select SOD || '/' || cast(fintOrder as text) as k, coalesce(fdblArriveQuantity, 0) as q "
+                           "from StockOrderDetail where fstrProductID like 'PM%'"),
+            QStringLiteral("select d.FstrSrcId || '/' || trim(d.FstrSrcOrder) as k, d.fdbl5 as q %1").arg(receipts));
+    for (const char *column : {"fdblwqJE1", "fdblwqJE2"})
+        compare(QStringLiteral("open amount (%1) of receipt").arg(QLatin1String(column)),
+                QStringLiteral("select RKD as k, coalesce(%1, 0) as q from IWarehouseMaster where fstrSupplyID like 'PS%'")
+                    .arg(QLatin1String(column)),
+                QStringLiteral("select d.RKD as k, d.fdblProductMoney as q %1").arg(receipts));
+    if (con.dialect() != db::Dialect::PostgreSQL)
+        return out; // the simple edition keeps no open amounts of delivery notes nor postings views
+    compare(QStringLiteral("open amount of delivery note"),
+            QStringLiteral("select CKD as k, coalesce(fdblwq2, 0) as q from OWarehouseMaster where fstrCustomerID like 'PC%'"),
+            QStringLiteral("select d.CKD as k, d.fdblProductMoney as q %1").arg(delivered));
+    compare(QStringLiteral("payables posted for"),
+            QStringLiteral("select fstrSupplyid as k, fdblRkAmount as q from cwgl_calcyfk "
+                           "where coalesce(fbitIscheck, 0) <> 0 and fstrSupplyid like 'PS%'"),
+            QStringLiteral("select m.fstrSupplyID as k, d.fdblProductMoney as q %1").arg(receipts));
+    compare(QStringLiteral("receivables posted for"),
+            QStringLiteral("select fstrCustomerid as k, fdblSigned as q from cwgl_calcysk "
+                           "where coalesce(fbitIscheck, 0) <> 0 and fstrBasis = '送货单' and fstrCustomerid like 'PC%'"),
+            QStringLiteral("select m.fstrCustomerID as k, d.fdblProductMoney as q %1").arg(delivered));
+    return out;
+}
+
+QString Fingerprint(db::Connection &con)
+{
+    auto r = con.exec(QStringLiteral(
+        "select (select count(*) from Kcgl_CalcKc where fstrProductID like 'PM%'), "
+        "(select sum(fdblSl) from Kcgl_CalcKc where fstrProductID like 'PM%'), "
+        "(select sum(fdblSl) from Kcgl_CalcCPKc where fstrProductID like 'PM%'), "
+        "(select sum(fdblBillMoney) from OWarehouseMaster where fstrCustomerID like 'PC%'), "
+        "(select sum(fdblBillMoney) from IWarehouseMaster where fstrSupplyID like 'PS%'), "
+        "(select sum(fdblMoney) from OperationDetail where FstrproductId like 'PM%'), "
+        "(select count(*) from DrawMatDetail where fstrProductID like 'PM%')"));
+    QStringList parts;
+    if (r.next())
+        for (int i = 0; i < r.columnCount(); ++i)
+            parts << QString::number(r.value(i).toDouble(), 'f', 2);
+    return parts.join(u'|');
+}
+
+} // namespace plant
