@@ -5,6 +5,7 @@
 
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Migrator.h"
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <algorithm>
@@ -57,6 +58,49 @@ inline double bestQueryMs(db::Connection &con, const QString &sql, const QVarian
     return best;
 }
 
+// The fastest and the median of `runs` runs of a statement that reads every row, in ms (a loaded
+// machine shows both); *rows: the rows of the last.
+struct QueryTimes
+{
+    double best = 0, median = 0;
+};
+inline QueryTimes queryTimes(db::Connection &con, const QString &sql, const QVariantMap &params, int runs, int *rows)
+{
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i)
+        ms << bestQueryMs(con, sql, params, 1, rows);
+    std::sort(ms.begin(), ms.end());
+    return {ms.first(), ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2};
+}
+
+// Every row of a statement, each as its values' texts joined by tabs, in the order read.
+inline QStringList queryRows(db::Connection &con, const QString &sql, const QVariantMap &params)
+{
+    QStringList rows;
+    auto r = con.exec(sql, params);
+    while (r.next()) {
+        QStringList values;
+        for (int i = 0; i < r.columnCount(); ++i)
+            values << r.value(i).toString();
+        rows << values.join(QLatin1Char('\t'));
+    }
+    return rows;
+}
+
+// Whether two readings of a statement agree row for row; else prints the first difference.
+inline bool sameRows(const QString &what, const QStringList &before, const QStringList &after)
+{
+    for (int i = 0; i < std::max(before.size(), after.size()); ++i) {
+        const QString b = before.value(i, QStringLiteral("(none)")), a = after.value(i, QStringLiteral("(none)"));
+        if (a != b) {
+            std::printf("DIFFERENT %s, row %d:\n  before: %s\n  now:    %s\n", qPrintable(what), i + 1, qPrintable(b),
+                        qPrintable(a));
+            return false;
+        }
+    }
+    return true;
+}
+
 // Runs a bench's fill on its database and says what it put there and how long it took.
 template <class Fill>
 inline void timedFill(db::Connection &con, Fill fill, const QString &what)
@@ -69,12 +113,13 @@ inline void timedFill(db::Connection &con, Fill fill, const QString &what)
 
 // Database `name` (lower-case letters and "_") on the test server, dropped and created again,
 // migrated; dropped when this goes, unless TAVREL_BENCH_KEEP_DB is set (to look at its plans
-// afterwards). ready() is false when the server could not be reached (the
+// afterwards). With `upTo` > 0 the migrations after that version wait for migrateRest(), so a
+// bench can read a statement as an earlier schema answered it and compare. ready() is false when the server could not be reached (the
 // reason is printed) or the new database could not be opened.
 class ScratchDatabase
 {
 public:
-    explicit ScratchDatabase(const QString &name) : m_name(name)
+    explicit ScratchDatabase(const QString &name, int upTo = 0) : m_name(name)
     {
         static const QRegularExpression plain(QStringLiteral("^[a-z_]+$"));
         if (!plain.match(name).hasMatch()) {
@@ -92,7 +137,10 @@ public:
         s.database = name;
         if (!m_con.open(s))
             return;
-        schema::migrate(m_con);
+        QList<db::Migration> ms = schema::migrations(m_con);
+        if (upTo > 0)
+            ms.removeIf([upTo](const db::Migration &m) { return m.version > upTo; });
+        db::Migrator(m_con).migrate(ms);
         m_ready = true;
     }
     ~ScratchDatabase()
@@ -108,6 +156,14 @@ public:
     ScratchDatabase &operator=(const ScratchDatabase &) = delete;
 
     bool ready() const { return m_ready; }
+    // Applies the migrations held back by `upTo`; returns the time it took in ms.
+    double migrateRest()
+    {
+        QElapsedTimer t;
+        t.start();
+        schema::migrate(m_con);
+        return t.nsecsElapsed() / 1e6;
+    }
     db::Connection &connection() { return m_con; }
 
 private:
