@@ -73,10 +73,9 @@ returns table (fstrBillNo varchar, fstrcustomerid varchar, fstrcustomername varc
      where coalesce(c.visible, sale_customer_visible(b.cid, uid, viewstype));
 $$ language sql stable;
 
--- The statistics pages plan a year's bills at once; compiling that plan (jit) took longer than
--- running it.
+-- The customer pages' bills: compiling their plan (jit) took longer than running it (a month's
+-- delivery notes about 0.9 s before, 0.1–0.2 s without).
 alter function sale_xsfx_by(varchar, varchar, varchar, date, date, varchar, varchar) set jit = off;
-alter function sale_xsfx_items(varchar, varchar, varchar, date, date, varchar, varchar) set jit = off;
 
 -- Employee performance (as in 0092). The period's output rows are read once from their index on
 -- the work day and priced row by row (Σ qty × price per row is Σ of the grouped quantities × price,
