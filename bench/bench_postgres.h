@@ -174,4 +174,38 @@ private:
     bool m_ready = false;
 };
 
+// A statement a bench times: what it is, its text and its values.
+struct Reading
+{
+    QString what;
+    QString sql;
+    QVariantMap params;
+};
+
+// Times each reading `runs` times on the schema the database has (the fastest and the median),
+// applies the migrations `upTo` held back, times them again and compares their rows with the first
+// answer. True when every reading gives the same rows; a difference is printed.
+inline bool compareAcrossMigrations(ScratchDatabase &sdb, const QList<Reading> &readings, int runs, int width)
+{
+    db::Connection &con = sdb.connection();
+    QList<QStringList> before;
+    const auto time = [&](const char *phase, const Reading &r) {
+        int n = 0;
+        const QueryTimes t = queryTimes(con, r.sql, r.params, runs, &n);
+        std::printf("postgres  %-6s %-*s min %8.2f ms, median %8.2f ms  (%d rows)\n", phase, width, qPrintable(r.what), t.best,
+                    t.median, n);
+    };
+    for (const Reading &r : readings) {
+        time("before", r);
+        before << queryRows(con, r.sql, r.params);
+    }
+    std::printf("postgres  later migrations in %.0f ms\n", sdb.migrateRest());
+    bool same = true;
+    for (int i = 0; i < readings.size(); ++i) {
+        time("now", readings[i]);
+        same = sameRows(readings[i].what, before[i], queryRows(con, readings[i].sql, readings[i].params)) && same;
+    }
+    return same;
+}
+
 } // namespace bench

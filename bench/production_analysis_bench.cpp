@@ -110,17 +110,11 @@ int main(int argc, char **argv)
     std::printf("filled %d tickets, %d requisition lines, %d output rows, %d notes in %.0f ms\n", tickets, tickets * 2,
                 outputRows, notes, ms(t));
     const QDate monthStart(2025, 6, 1), monthEnd(2025, 6, 30);
-    struct Case
-    {
-        QString what;
-        prodanalysis::Statement s;
-        QStringList before;
-    };
-    QList<Case> cases;
+    QList<bench::Reading> cases;
     for (const prodanalysis::UsageReport &r : prodanalysis::UsageReports()) {
         const QString sType = r.sType[0] ? QLatin1String(r.sType) : QStringLiteral("2");
-        cases.append({QString::fromUtf8(r.caption) + QStringLiteral(" month"),
-                      prodanalysis::UsageStatement(r, monthStart, monthEnd, sType), {}});
+        const prodanalysis::Statement s = prodanalysis::UsageStatement(r, monthStart, monthEnd, sType);
+        cases.append({QString::fromUtf8(r.caption) + QStringLiteral(" month"), s.sql, s.params});
     }
     const struct
     {
@@ -132,22 +126,10 @@ int main(int argc, char **argv)
                 {"performance, year by employee", QDate(2025, 1, 1), QDate(2025, 12, 31), 0},
                 {"performance, year by department", QDate(2025, 1, 1), QDate(2025, 12, 31), 1},
                 {"performance, year by position", QDate(2025, 1, 1), QDate(2025, 12, 31), 2}};
-    for (const auto &c : perf)
-        cases.append({QLatin1String(c.what), prodanalysis::PerformanceStatement(c.start, c.end, c.kind), {}});
+    for (const auto &c : perf) {
+        const prodanalysis::Statement s = prodanalysis::PerformanceStatement(c.start, c.end, c.kind);
+        cases.append({QLatin1String(c.what), s.sql, s.params});
+    }
     // Each statement as the schema before answered it, then as it answers now: the same rows.
-    for (Case &c : cases) {
-        int n = 0;
-        const bench::QueryTimes b = bench::queryTimes(con, c.s.sql, c.s.params, Runs, &n);
-        c.before = bench::queryRows(con, c.s.sql, c.s.params);
-        std::printf("postgres  before %-44s min %8.2f ms, median %8.2f ms  (%d rows)\n", qPrintable(c.what), b.best, b.median, n);
-    }
-    std::printf("postgres  later migrations in %.0f ms\n", sdb.migrateRest());
-    bool same = true;
-    for (const Case &c : cases) {
-        int n = 0;
-        const bench::QueryTimes b = bench::queryTimes(con, c.s.sql, c.s.params, Runs, &n);
-        std::printf("postgres  now    %-44s min %8.2f ms, median %8.2f ms  (%d rows)\n", qPrintable(c.what), b.best, b.median, n);
-        same = bench::sameRows(c.what, c.before, bench::queryRows(con, c.s.sql, c.s.params)) && same;
-    }
-    return same ? 0 : 1;
+    return bench::compareAcrossMigrations(sdb, cases, Runs, 44) ? 0 : 1;
 }

@@ -114,41 +114,19 @@ int main(int argc, char **argv)
         const char *what;
         QDate start, end;
     } ranges[] = {{"month", QDate(2025, 6, 1), QDate(2025, 6, 30)}, {"year", QDate(2025, 1, 1), QDate(2025, 12, 31)}};
-    struct Case
-    {
-        QString what;
-        xsfx::Statement s;
-        QStringList before;
-    };
-    QList<Case> cases;
+    QList<bench::Reading> cases;
+    const auto add = [&](const QString &what, const xsfx::Statement &s) { cases.append({what, s.sql, s.params}); };
     for (const auto &range : ranges)
         for (const xsfx::StatWindow &w : xsfx::StatWindows())
-            cases.append({QStringLiteral("%1 %2 %3")
-                              .arg(QLatin1String(w.procedure), -28)
-                              .arg(QLatin1String(range.what), -6)
-                              .arg(QString::fromUtf8(w.caption)),
-                          xsfx::ListStatement(w, QString(), QLatin1String(w.sType), range.start, range.end),
-                          {}});
-    cases.append({QStringLiteral("customer detail, year"),
-                  xsfx::DetailStatement(QStringLiteral("C7"), QDate(2025, 1, 1), QDate(2025, 12, 31)),
-                  {}});
-    cases.append({QStringLiteral("monthly bars, twelve periods"),
-                  xsfx::BarsStatement(QStringLiteral("202512"), QStringLiteral("C7"), QStringLiteral("送货单")),
-                  {}});
+            add(QStringLiteral("%1 %2 %3")
+                    .arg(QLatin1String(w.procedure), -28)
+                    .arg(QLatin1String(range.what), -6)
+                    .arg(QString::fromUtf8(w.caption)),
+                xsfx::ListStatement(w, QString(), QLatin1String(w.sType), range.start, range.end));
+    add(QStringLiteral("customer detail, year"),
+        xsfx::DetailStatement(QStringLiteral("C7"), QDate(2025, 1, 1), QDate(2025, 12, 31)));
+    add(QStringLiteral("monthly bars, twelve periods"),
+        xsfx::BarsStatement(QStringLiteral("202512"), QStringLiteral("C7"), QStringLiteral("送货单")));
     // Each statement as the schema before answered it, then as it answers now: the same rows.
-    for (Case &c : cases) {
-        int n = 0;
-        const bench::QueryTimes b = bench::queryTimes(con, c.s.sql, c.s.params, Runs, &n);
-        c.before = bench::queryRows(con, c.s.sql, c.s.params);
-        std::printf("postgres  before %-62s min %8.2f ms, median %8.2f ms  (%d rows)\n", qPrintable(c.what), b.best, b.median, n);
-    }
-    std::printf("postgres  later migrations in %.0f ms\n", sdb.migrateRest());
-    bool same = true;
-    for (const Case &c : cases) {
-        int n = 0;
-        const bench::QueryTimes b = bench::queryTimes(con, c.s.sql, c.s.params, Runs, &n);
-        std::printf("postgres  now    %-62s min %8.2f ms, median %8.2f ms  (%d rows)\n", qPrintable(c.what), b.best, b.median, n);
-        same = bench::sameRows(c.what, c.before, bench::queryRows(con, c.s.sql, c.s.params)) && same;
-    }
-    return same ? 0 : 1;
+    return bench::compareAcrossMigrations(sdb, cases, Runs, 62) ? 0 : 1;
 }
