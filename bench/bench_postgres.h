@@ -5,6 +5,7 @@
 
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Migrator.h"
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <algorithm>
@@ -75,6 +76,49 @@ inline double bestFirstPageMs(db::Connection &con, const QString &sql, const QVa
     return best;
 }
 
+// The fastest and the median of `runs` runs of a statement that reads every row, in ms (a loaded
+// machine shows both); *rows: the rows of the last.
+struct QueryTimes
+{
+    double best = 0, median = 0;
+};
+inline QueryTimes queryTimes(db::Connection &con, const QString &sql, const QVariantMap &params, int runs, int *rows)
+{
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i)
+        ms << bestQueryMs(con, sql, params, 1, rows);
+    std::sort(ms.begin(), ms.end());
+    return {ms.first(), ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2};
+}
+
+// Every row of a statement, each as its values' texts joined by tabs, in the order read.
+inline QStringList queryRows(db::Connection &con, const QString &sql, const QVariantMap &params)
+{
+    QStringList rows;
+    auto r = con.exec(sql, params);
+    while (r.next()) {
+        QStringList values;
+        for (int i = 0; i < r.columnCount(); ++i)
+            values << r.value(i).toString();
+        rows << values.join(QLatin1Char('\t'));
+    }
+    return rows;
+}
+
+// Whether two readings of a statement agree row for row; else prints the first difference.
+inline bool sameRows(const QString &what, const QStringList &before, const QStringList &after)
+{
+    for (int i = 0; i < std::max(before.size(), after.size()); ++i) {
+        const QString b = before.value(i, QStringLiteral("(none)")), a = after.value(i, QStringLiteral("(none)"));
+        if (a != b) {
+            std::printf("DIFFERENT %s, row %d:\n  before: %s\n  now:    %s\n", qPrintable(what), i + 1, qPrintable(b),
+                        qPrintable(a));
+            return false;
+        }
+    }
+    return true;
+}
+
 // Runs a bench's fill on its database and says what it put there and how long it took.
 template <class Fill>
 inline void timedFill(db::Connection &con, Fill fill, const QString &what)
@@ -87,12 +131,13 @@ inline void timedFill(db::Connection &con, Fill fill, const QString &what)
 
 // Database `name` (lower-case letters and "_") on the test server, dropped and created again,
 // migrated; dropped when this goes, unless TAVREL_BENCH_KEEP_DB is set (to look at its plans
-// afterwards). ready() is false when the server could not be reached (the
+// afterwards). With `upTo` > 0 the migrations after that version wait for migrateRest(), so a
+// bench can read a statement as an earlier schema answered it and compare. ready() is false when the server could not be reached (the
 // reason is printed) or the new database could not be opened.
 class ScratchDatabase
 {
 public:
-    explicit ScratchDatabase(const QString &name) : m_name(name)
+    explicit ScratchDatabase(const QString &name, int upTo = 0) : m_name(name)
     {
         static const QRegularExpression plain(QStringLiteral("^[a-z_]+$"));
         if (!plain.match(name).hasMatch()) {
@@ -110,7 +155,10 @@ public:
         s.database = name;
         if (!m_con.open(s))
             return;
-        schema::migrate(m_con);
+        QList<db::Migration> ms = schema::migrations(m_con);
+        if (upTo > 0)
+            ms.removeIf([upTo](const db::Migration &m) { return m.version > upTo; });
+        db::Migrator(m_con).migrate(ms);
         m_ready = true;
     }
     ~ScratchDatabase()
@@ -126,6 +174,14 @@ public:
     ScratchDatabase &operator=(const ScratchDatabase &) = delete;
 
     bool ready() const { return m_ready; }
+    // Applies the migrations held back by `upTo`; returns the time it took in ms.
+    double migrateRest()
+    {
+        QElapsedTimer t;
+        t.start();
+        schema::migrate(m_con);
+        return t.nsecsElapsed() / 1e6;
+    }
     db::Connection &connection() { return m_con; }
 
 private:
@@ -135,5 +191,39 @@ private:
     bool m_created = false;
     bool m_ready = false;
 };
+
+// A statement a bench times: what it is, its text and its values.
+struct Reading
+{
+    QString what;
+    QString sql;
+    QVariantMap params;
+};
+
+// Times each reading `runs` times on the schema the database has (the fastest and the median),
+// applies the migrations `upTo` held back, times them again and compares their rows with the first
+// answer. True when every reading gives the same rows; a difference is printed.
+inline bool compareAcrossMigrations(ScratchDatabase &sdb, const QList<Reading> &readings, int runs, int width)
+{
+    db::Connection &con = sdb.connection();
+    QList<QStringList> before;
+    const auto time = [&](const char *phase, const Reading &r) {
+        int n = 0;
+        const QueryTimes t = queryTimes(con, r.sql, r.params, runs, &n);
+        std::printf("postgres  %-6s %-*s min %8.2f ms, median %8.2f ms  (%d rows)\n", phase, width, qPrintable(r.what), t.best,
+                    t.median, n);
+    };
+    for (const Reading &r : readings) {
+        time("before", r);
+        before << queryRows(con, r.sql, r.params);
+    }
+    std::printf("postgres  later migrations in %.0f ms\n", sdb.migrateRest());
+    bool same = true;
+    for (int i = 0; i < readings.size(); ++i) {
+        time("now", readings[i]);
+        same = sameRows(readings[i].what, before[i], queryRows(con, readings[i].sql, readings[i].params)) && same;
+    }
+    return same;
+}
 
 } // namespace bench

@@ -4,7 +4,9 @@
 // 2,000,000) of 200 operators; SALE_NOTES audited delivery notes (default 500,000) of 20
 // salesmen, each line from a ticket; all over 3,650 days. The five usage reports of a month and
 // the performance report of a month and of a year, by employee and by department. PostgreSQL
-// only (full-edition windows), when TAVREL_TEST_PGPORT names a server. Prints the best of five runs.
+// only (full-edition windows), when TAVREL_TEST_PGPORT names a server. Prints the fastest and the
+// median of five runs on the schema before migration 0096 and on the newest, and fails when a
+// statement's rows differ.
 #include "bench_postgres.h"
 #include "production/Manu_ProductionAnalysis_Rules.h"
 #include <QCoreApplication>
@@ -13,6 +15,8 @@
 
 namespace {
 constexpr int Runs = 5;
+// The schema the figures are compared with: before the performance report's second speed-up.
+constexpr int SchemaBefore = 95;
 
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
@@ -82,7 +86,7 @@ void fill(db::Connection &con, int tickets, int outputRows, int notes)
                     .arg(notes));
     for (const char *t : {"WorkBillMaster", "WorkbillProduct", "WorkBillDetail", "DrawMatMaster", "DrawMatDetail", "Kcgl_CalcKc",
                           "WorkerQty", "WorkBillPGx", "OWarehouseMaster", "OWarehouseDetail"})
-        con.execute(QStringLiteral("analyze %1").arg(QLatin1String(t)));
+        con.execute(QStringLiteral("vacuum analyze %1").arg(QLatin1String(t)));
 }
 } // namespace
 
@@ -96,7 +100,7 @@ int main(int argc, char **argv)
     const int tickets = bench::envCount("USAGE_TICKETS", 200000);
     const int outputRows = bench::envCount("OUTPUT_ROWS", 2000000);
     const int notes = bench::envCount("SALE_NOTES", 500000);
-    bench::ScratchDatabase sdb(QStringLiteral("production_analysis_bench"));
+    bench::ScratchDatabase sdb(QStringLiteral("production_analysis_bench"), SchemaBefore);
     if (!sdb.ready())
         return 1;
     db::Connection &con = sdb.connection();
@@ -106,12 +110,11 @@ int main(int argc, char **argv)
     std::printf("filled %d tickets, %d requisition lines, %d output rows, %d notes in %.0f ms\n", tickets, tickets * 2,
                 outputRows, notes, ms(t));
     const QDate monthStart(2025, 6, 1), monthEnd(2025, 6, 30);
+    QList<bench::Reading> cases;
     for (const prodanalysis::UsageReport &r : prodanalysis::UsageReports()) {
         const QString sType = r.sType[0] ? QLatin1String(r.sType) : QStringLiteral("2");
         const prodanalysis::Statement s = prodanalysis::UsageStatement(r, monthStart, monthEnd, sType);
-        int n = 0;
-        const double b = bench::bestQueryMs(con, s.sql, s.params, Runs, &n);
-        std::printf("postgres  %-44s %8.2f ms  (%d rows)\n", qPrintable(QString::fromUtf8(r.caption) + QStringLiteral(" month")), b, n);
+        cases.append({QString::fromUtf8(r.caption) + QStringLiteral(" month"), s.sql, s.params});
     }
     const struct
     {
@@ -120,12 +123,13 @@ int main(int argc, char **argv)
         int kind;
     } perf[] = {{"performance, month by employee", monthStart, monthEnd, 0},
                 {"performance, month by department", monthStart, monthEnd, 1},
-                {"performance, year by employee", QDate(2025, 1, 1), QDate(2025, 12, 31), 0}};
+                {"performance, year by employee", QDate(2025, 1, 1), QDate(2025, 12, 31), 0},
+                {"performance, year by department", QDate(2025, 1, 1), QDate(2025, 12, 31), 1},
+                {"performance, year by position", QDate(2025, 1, 1), QDate(2025, 12, 31), 2}};
     for (const auto &c : perf) {
         const prodanalysis::Statement s = prodanalysis::PerformanceStatement(c.start, c.end, c.kind);
-        int n = 0;
-        const double b = bench::bestQueryMs(con, s.sql, s.params, Runs, &n);
-        std::printf("postgres  %-44s %8.2f ms  (%d rows)\n", c.what, b, n);
+        cases.append({QLatin1String(c.what), s.sql, s.params});
     }
-    return 0;
+    // Each statement as the schema before answered it, then as it answers now: the same rows.
+    return bench::compareAcrossMigrations(sdb, cases, Runs, 44) ? 0 : 1;
 }

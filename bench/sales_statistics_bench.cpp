@@ -6,7 +6,8 @@
 // categories, made day by day over 3,650 days as a plant enters them. Each of the 27 statistics
 // windows' functions over a month and over a year, as the window opens them (the logged-in user,
 // every customer visible). PostgreSQL only (full-edition windows), when TAVREL_TEST_PGPORT names a
-// server. Prints the best of three runs.
+// server. Prints the fastest and the median of three runs on the schema before migration 0096 and
+// on the newest, and fails when a statement's rows differ.
 #include "bench_postgres.h"
 #include "sales/Market_SaleAnalysis_Rules.h"
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 
 namespace {
 constexpr int Runs = 3;
+// The schema the figures are compared with: before the delivery-note statistics' second speed-up.
+constexpr int SchemaBefore = 95;
 
 // Bill g of n made on its day of the ten years, in the order the bills were entered.
 QString madeOn(int n)
@@ -92,7 +95,7 @@ int main(int argc, char **argv)
     const int invoices = bench::envCount("SALE_INVOICES", 250000);
     const int orders = bench::envCount("SALE_ORDERS", 100000);
     const int receipts = bench::envCount("SALE_RECEIPTS", 200000);
-    bench::ScratchDatabase sdb(QStringLiteral("sales_statistics_bench"));
+    bench::ScratchDatabase sdb(QStringLiteral("sales_statistics_bench"), SchemaBefore);
     if (!sdb.ready())
         return 1;
     db::Connection &con = sdb.connection();
@@ -111,20 +114,19 @@ int main(int argc, char **argv)
         const char *what;
         QDate start, end;
     } ranges[] = {{"month", QDate(2025, 6, 1), QDate(2025, 6, 30)}, {"year", QDate(2025, 1, 1), QDate(2025, 12, 31)}};
+    QList<bench::Reading> cases;
+    const auto add = [&](const QString &what, const xsfx::Statement &s) { cases.append({what, s.sql, s.params}); };
     for (const auto &range : ranges)
-        for (const xsfx::StatWindow &w : xsfx::StatWindows()) {
-            const xsfx::Statement s = xsfx::ListStatement(w, QString(), QLatin1String(w.sType), range.start, range.end);
-            int n = 0;
-            const double b = bench::bestQueryMs(con, s.sql, s.params, Runs, &n);
-            std::printf("postgres  %-28s %-6s %-52s %8.2f ms  (%d rows)\n", w.procedure, range.what,
-                        qPrintable(QString::fromUtf8(w.caption)), b, n);
-        }
-    const xsfx::Statement detail = xsfx::DetailStatement(QStringLiteral("C7"), QDate(2025, 1, 1), QDate(2025, 12, 31));
-    int n = 0;
-    std::printf("postgres  customer detail, year                          %8.2f ms  (%d rows)\n",
-                bench::bestQueryMs(con, detail.sql, detail.params, Runs, &n), n);
-    const xsfx::Statement bars = xsfx::BarsStatement(QStringLiteral("202512"), QStringLiteral("C7"), QStringLiteral("送货单"));
-    std::printf("postgres  monthly bars, twelve periods                    %8.2f ms  (%d rows)\n",
-                bench::bestQueryMs(con, bars.sql, bars.params, Runs, &n), n);
-    return 0;
+        for (const xsfx::StatWindow &w : xsfx::StatWindows())
+            add(QStringLiteral("%1 %2 %3")
+                    .arg(QLatin1String(w.procedure), -28)
+                    .arg(QLatin1String(range.what), -6)
+                    .arg(QString::fromUtf8(w.caption)),
+                xsfx::ListStatement(w, QString(), QLatin1String(w.sType), range.start, range.end));
+    add(QStringLiteral("customer detail, year"),
+        xsfx::DetailStatement(QStringLiteral("C7"), QDate(2025, 1, 1), QDate(2025, 12, 31)));
+    add(QStringLiteral("monthly bars, twelve periods"),
+        xsfx::BarsStatement(QStringLiteral("202512"), QStringLiteral("C7"), QStringLiteral("送货单")));
+    // Each statement as the schema before answered it, then as it answers now: the same rows.
+    return bench::compareAcrossMigrations(sdb, cases, Runs, 62) ? 0 : 1;
 }
