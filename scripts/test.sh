@@ -62,7 +62,7 @@ ctest_counts() {
 
 # Most of a test's time is spent waiting (on the server, on the event loop), so more tests run at
 # once than there are processors. TAVREL_TEST_JOBS overrides the number.
-jobs=${TAVREL_TEST_JOBS:-$((3 * $(nproc)))}
+jobs=${TAVREL_TEST_JOBS:-$((2 * $(nproc)))}
 
 # The sanitizer run goes beside the main run: its build first (nothing to do when up to date),
 # then its tests start with the others and fill the processors the main run's last, longest
