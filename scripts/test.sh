@@ -4,9 +4,9 @@
 # it, and nothing listens on TCP), runs every test with ctest, and removes the cluster again.
 # Needs no display: the tests run on Qt's offscreen platform.
 #
-# Then the GUI-free libraries' tests (data layer, costing, report layout, export, database) are
-# built a second time with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and run
-# against the same cluster; a finding fails the run. The last line counts both runs.
+# Beside them the GUI-free libraries' tests (data layer, costing, report layout, export, database)
+# are built a second time with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and
+# run against the same cluster; a finding fails the run. The last line counts both runs.
 #
 #   test.sh [extra ctest arguments, e.g. -R data.]
 #
@@ -60,33 +60,55 @@ ctest_counts() {
     echo "$((total - failed)) $failed"
 }
 
-log="$ROOT/build/ctest.log"
-set +e
-ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)" "$@" 2>&1 | tee "$log"
-status=${PIPESTATUS[0]}
-set -e
-counts=$(ctest_counts "$log")
+# Most of a test's time is spent waiting (on the server, on the event loop), so more tests run at
+# once than there are processors. TAVREL_TEST_JOBS overrides the number.
+jobs=${TAVREL_TEST_JOBS:-$((2 * $(nproc)))}
 
+# The sanitizer run goes beside the main run: its build first (nothing to do when up to date),
+# then its tests start with the others and fill the processors the main run's last, longest
+# tests leave idle. Its output goes to its own log and is shown when the main run ends.
+asan_pid=""
+asan_log="$ROOT/build-asan/ctest.log"
 if [[ "$sanitize" == 1 ]]; then
-    asan_log="$ROOT/build-asan/ctest.log"
     rm -f "$asan_log"
-    set +e
+    asan_built=0
+    bash scripts/build.sh --dir build-asan --sanitize "${SANITIZE_TARGETS[@]}" && asan_built=1
     (
-        set -e
+        [[ $asan_built == 1 ]] || exit 1
         start=$SECONDS
-        bash scripts/build.sh --dir build-asan --sanitize "${SANITIZE_TARGETS[@]}"
         # Leaks count as findings; halt at the first report of either sanitizer.
         export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
         export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
         export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-        ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$(nproc)" -R "$SANITIZE_TESTS" 2>&1 \
-            | tee "$asan_log"
-        rc=${PIPESTATUS[0]}
-        echo "sanitizer run: $((SECONDS - start)) s"
+        ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$(nproc)" -R "$SANITIZE_TESTS" \
+            >"$asan_log" 2>&1
+        rc=$?
+        echo "sanitizer run: $((SECONDS - start)) s" >>"$asan_log"
         exit "$rc"
-    )
+    ) &
+    asan_pid=$!
+fi
+
+log="$ROOT/build/ctest.log"
+set +e
+ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" "$@" 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+set -e
+counts=$(ctest_counts "$log")
+
+if [[ -n "$asan_pid" ]]; then
+    set +e
+    wait "$asan_pid"
     asan_status=$?
     set -e
+    echo "--- sanitizer run (build-asan) ---"
+    if [[ -f "$asan_log" ]]; then
+        if [[ $asan_status -eq 0 ]]; then
+            tail -n 3 "$asan_log"
+        else
+            cat "$asan_log"
+        fi
+    fi
     asan_counts=$(ctest_counts "$asan_log" 2>/dev/null || true)
     if [[ -z "$asan_counts" ]]; then
         echo "sanitizer run: no result (exit $asan_status)"
@@ -102,7 +124,28 @@ if [[ "$sanitize" == 1 ]]; then
         status=$asan_status
     fi
 fi
+# Where the processor time went: the test programs (children of this script) and the server
+# (its processes, living and ended). On a machine with few processors their sum bounds the run.
+server_cpu=""
+if [[ -r "$PGDIR/data/postmaster.pid" ]]; then
+    pm=$(head -n 1 "$PGDIR/data/postmaster.pid")
+    ticks=0
+    for p in "$pm" $(pgrep -P "$pm" || true); do
+        read -r -a f <"/proc/$p/stat" 2>/dev/null || continue
+        ticks=$((ticks + f[13] + f[14]))
+        [[ "$p" == "$pm" ]] && ticks=$((ticks + f[15] + f[16]))
+    done
+    server_cpu=$((ticks / $(getconf CLK_TCK)))
+fi
 cleanup
+# times must run in this shell (a subshell has no children of its own); its last line is the
+# children's user and system time as "XmY.YYYs XmY.YYYs".
+times_file=$(mktemp)
+times >"$times_file"
+read -r child_user child_sys < <(tail -n 1 "$times_file" | sed -E 's/([0-9]+)m([0-9.]+)s/\1 \2/g' \
+    | awk '{printf "%d %d\n", $1 * 60 + $2, $3 * 60 + $4}')
+rm -f "$times_file"
+echo "processor time: tests and build ${child_user} s user, ${child_sys} s system; server ${server_cpu:-?} s"
 
 if [[ -n "$counts" ]]; then
     read -r passed failed <<<"$counts"

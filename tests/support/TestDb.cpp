@@ -5,6 +5,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTest>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #ifdef TAVREL_HAVE_SCHEMA
 #include "database/Schema.h"
@@ -32,6 +37,106 @@ db::ConnectionSettings postgresAdminSettings(const QString &database)
 namespace {
 QAtomicInt s_seq;
 
+// The server side of the program's scratch databases. Creates go over one administration
+// session kept for the program's life (a new session costs the server a process start per test
+// function). Drops go to a thread of their own: a drop waits for a server checkpoint (the
+// server must forget the database's files before it removes them), which takes longer than
+// many test functions, so the next test goes on meanwhile. The program waits for the last drops
+// when its application object goes (or at exit), so a run leaves no database behind.
+class ScratchServer
+{
+public:
+    static ScratchServer &instance()
+    {
+        static ScratchServer s;
+        return s;
+    }
+    ~ScratchServer() { finish(); }
+
+    // Runs work on the administration session, opened on first use.
+    template<typename F> auto withAdmin(F &&work)
+    {
+        std::lock_guard lock(m_adminMutex);
+        if (!m_admin || !m_admin->isOpen()) {
+            watchApplication();
+            m_admin = std::make_unique<db::Connection>();
+            if (!m_admin->open(postgresAdminSettings())) {
+                const QString error = m_admin->lastError();
+                m_admin.reset();
+                throw db::DbError(error);
+            }
+        }
+        return work(*m_admin);
+    }
+
+    void drop(const QString &name)
+    {
+        std::lock_guard lock(m_dropMutex);
+        if (!m_dropper.joinable()) {
+            watchApplication();
+            m_dropper = std::thread([this] { dropQueued(); });
+        }
+        m_names.push_back(name);
+        m_wake.notify_one();
+    }
+
+    // Waits for the queued drops and closes the sessions.
+    void finish()
+    {
+        {
+            std::lock_guard lock(m_dropMutex);
+            m_stopping = true;
+            m_wake.notify_one();
+        }
+        if (m_dropper.joinable())
+            m_dropper.join();
+        m_stopping = false;
+        std::lock_guard lock(m_adminMutex);
+        m_admin.reset();
+    }
+
+private:
+    // Finishes while the application's objects still exist.
+    void watchApplication()
+    {
+        bool notYet = false;
+        if (QCoreApplication::instance() && m_watching.compare_exchange_strong(notYet, true))
+            qAddPostRoutine([] { ScratchServer::instance().finish(); });
+    }
+
+    void dropQueued()
+    {
+        db::Connection admin;
+        const bool open = admin.open(postgresAdminSettings());
+        for (;;) {
+            QString name;
+            {
+                std::unique_lock lock(m_dropMutex);
+                m_wake.wait(lock, [this] { return m_stopping || !m_names.empty(); });
+                if (m_names.empty())
+                    return;
+                name = m_names.front();
+                m_names.pop_front();
+            }
+            if (!open)
+                continue;
+            try {
+                admin.execute(QStringLiteral("drop database if exists %1").arg(name));
+            } catch (const db::DbError &) {
+            }
+        }
+    }
+
+    std::mutex m_adminMutex;
+    std::unique_ptr<db::Connection> m_admin;
+    std::mutex m_dropMutex;
+    std::condition_variable m_wake;
+    std::deque<QString> m_names;
+    std::thread m_dropper;
+    bool m_stopping = false;
+    std::atomic<bool> m_watching{false};
+};
+
 #ifdef TAVREL_HAVE_SCHEMA
 // The templates are built once per server run: the migrated schema, and beside it the same with
 // the demo company loaded (most window tests start from it, and loading it costs the server far
@@ -39,13 +144,17 @@ QAtomicInt s_seq;
 // advisory lock.
 QString ensurePgTemplate(db::Connection &admin, bool demo)
 {
+    // Once seen, a template stays for the server's life (callers hold the admin session's lock).
+    static bool seen[2] = {false, false};
+    const QString name = demo ? QStringLiteral("tavrel_template_demo") : QStringLiteral("tavrel_template");
+    if (seen[demo])
+        return name;
     admin.exec(QStringLiteral("select pg_advisory_lock(73700002)"));
     struct Unlock
     {
         db::Connection &c;
         ~Unlock() { c.exec(QStringLiteral("select pg_advisory_unlock(73700002)")); }
     } unlock{admin};
-    const QString name = demo ? QStringLiteral("tavrel_template_demo") : QStringLiteral("tavrel_template");
     auto q = admin.exec(QStringLiteral("select datname from pg_database where datname in ('tavrel_template', :d)"),
                         {{"d", name}});
     bool haveMigrated = false, haveWanted = false;
@@ -53,8 +162,10 @@ QString ensurePgTemplate(db::Connection &admin, bool demo)
         haveMigrated |= q.value(0).toString() == QLatin1String("tavrel_template");
         haveWanted |= q.value(0).toString() == name;
     }
-    if (haveWanted)
+    if (haveWanted) {
+        seen[demo] = true;
         return name;
+    }
     if (!haveMigrated) {
         admin.execute(QStringLiteral("drop database if exists tavrel_template_build"));
         admin.execute(QStringLiteral("create database tavrel_template_build"));
@@ -77,6 +188,7 @@ QString ensurePgTemplate(db::Connection &admin, bool demo)
         }
         admin.execute(QStringLiteral("alter database tavrel_template_build rename to tavrel_template_demo"));
     }
+    seen[demo] = true;
     return name;
 }
 
@@ -122,22 +234,22 @@ ScratchDb::ScratchDb(db::Dialect dialect, Schema schema) : m_con(std::make_uniqu
                 throw db::DbError(QStringLiteral("schema library not linked"));
 #endif
         } else {
-            db::Connection admin;
-            if (!admin.open(postgresAdminSettings()))
-                throw db::DbError(admin.lastError());
             m_pgName = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(s_seq.fetchAndAddRelaxed(1));
-            if (schema != Schema::Empty) {
-#ifdef TAVREL_HAVE_SCHEMA
-                const QString source = ensurePgTemplate(admin, schema == Schema::Demo);
-                // A file copy of the template costs the server a third of the default WAL-logged copy,
-                // and the suite makes a database per test function.
-                admin.execute(QStringLiteral("create database %1 template %2 strategy file_copy").arg(m_pgName, source));
-#else
+#ifndef TAVREL_HAVE_SCHEMA
+            if (schema != Schema::Empty)
                 throw db::DbError(QStringLiteral("schema library not linked"));
 #endif
-            } else {
-                admin.execute(QStringLiteral("create database %1 strategy file_copy").arg(m_pgName));
-            }
+            ScratchServer::instance().withAdmin([&](db::Connection &admin) {
+                QString source = QStringLiteral("template1");
+#ifdef TAVREL_HAVE_SCHEMA
+                if (schema != Schema::Empty)
+                    source = ensurePgTemplate(admin, schema == Schema::Demo);
+#endif
+                // A file copy of the template costs the server a third of the default WAL-logged
+                // copy (its two checkpoints find little to write), and the suite makes a database
+                // per test function.
+                admin.execute(QStringLiteral("create database %1 template %2 strategy file_copy").arg(m_pgName, source));
+            });
             m_settings = postgresAdminSettings(m_pgName);
         }
         if (!m_con->open(m_settings))
@@ -156,15 +268,8 @@ ScratchDb::ScratchDb(db::Dialect dialect, Schema schema) : m_con(std::make_uniqu
 ScratchDb::~ScratchDb()
 {
     m_con->close();
-    if (!m_pgName.isEmpty()) {
-        db::Connection admin;
-        if (admin.open(postgresAdminSettings())) {
-            try {
-                admin.execute(QStringLiteral("drop database if exists %1").arg(m_pgName));
-            } catch (const db::DbError &) {
-            }
-        }
-    }
+    if (!m_pgName.isEmpty())
+        ScratchServer::instance().drop(m_pgName);
 }
 
 bool createSqliteDatabase(const QString &path)
