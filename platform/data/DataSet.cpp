@@ -510,6 +510,20 @@ void DataSet::sortView()
             return desc ? c > 0 : c < 0;
         return more && compareRows(a, b, 1) < 0;
     };
+    // One key per shown row; false when a row holds another kind of value in the column.
+    auto gather = [&](auto &keys, auto keyOf) {
+        keys.reserve(m_view.size());
+        for (int r : m_view) {
+            const RowValues &v = rows[size_t(r)].values;
+            if (idx >= v.size())
+                return false;
+            const RowValues::Cell &c = v.cell(idx);
+            if (c.type != RowValues::Null && kindOf(c.type) != kind)
+                return false;
+            keys.push_back(keyOf(c, r));
+        }
+        return true;
+    };
     if (kind == Text) {
         struct Key
         {
@@ -518,19 +532,10 @@ void DataSet::sortView()
             int row;
         };
         std::vector<Key> keys;
-        keys.reserve(m_view.size());
-        for (int r : m_view) {
-            const RowValues &v = rows[size_t(r)].values;
-            if (idx >= v.size())
-                return generic();
-            const RowValues::Cell &c = v.cell(idx);
-            if (c.type == RowValues::Null)
-                keys.push_back({nullptr, 0, r});
-            else if (c.type == RowValues::Text)
-                keys.push_back({c.text, c.len, r});
-            else
-                return generic();
-        }
+        if (!gather(keys, [](const RowValues::Cell &c, int r) {
+                return c.type == RowValues::Null ? Key{nullptr, 0, r} : Key{c.text, c.len, r};
+            }))
+            return generic();
         std::stable_sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
             int c;
             if (!a.text || !b.text)
@@ -551,19 +556,11 @@ void DataSet::sortView()
             bool null;
         };
         std::vector<Key> keys;
-        keys.reserve(m_view.size());
-        for (int r : m_view) {
-            const RowValues &v = rows[size_t(r)].values;
-            if (idx >= v.size())
-                return generic();
-            const RowValues::Cell &c = v.cell(idx);
-            if (c.type == RowValues::Null)
-                keys.push_back({0, r, true});
-            else if (kindOf(c.type) == kind)
-                keys.push_back({c.type == RowValues::Double ? c.d : double(c.i), r, false});
-            else
-                return generic();
-        }
+        if (!gather(keys, [](const RowValues::Cell &c, int r) {
+                const bool null = c.type == RowValues::Null;
+                return Key{null ? 0 : (c.type == RowValues::Double ? c.d : double(c.i)), r, null};
+            }))
+            return generic();
         std::stable_sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
             int c;
             if (a.null || b.null)
