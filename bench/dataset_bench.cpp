@@ -1,14 +1,20 @@
 // The data layer beside plain loops over the same C libraries (sqlite3, libpq), in one run:
 // open + scroll of 100,000 rows (rows kept in memory by both), 1,000 single posts against a
 // prepared loop, applyUpdates() of 1,000 rows against a prepared loop in one transaction, and
-// 1,000,000 rows opened on SQLite. Prints the best of several runs, the ratios and the memory
-// the layer holds against the raw size of the data. PostgreSQL runs when TAVREL_TEST_PGPORT
+// 1,000,000 rows opened on SQLite. Prints the best and the median of several runs (the two sides
+// taking turns), the ratios and the memory the layer holds against the raw size of the data.
+// The C loops are what a careful C programmer writes: rows reserved, numbers read with
+// from_chars (and PQgetlength), dates parsed to the value the layer hands out (a local
+// QDateTime, its day's offset looked up once). PostgreSQL runs when TAVREL_TEST_PGPORT
 // names a server (scripts/test.sh's variables, or `bash scripts/pg.sh start DIR`).
+// TAVREL_BENCH_READS=1 runs the open + scroll comparisons only.
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -16,6 +22,7 @@
 #include <malloc.h>
 #include <sqlite3.h>
 #include <string>
+#include <unordered_map>
 #include <sys/resource.h>
 #include <vector>
 
@@ -28,9 +35,36 @@ struct RawRow
     qint64 id;
     std::string code, name;
     double qty;
-    std::string made;
+    QDateTime made;
     int flag;
 };
+
+// "yyyy-MM-dd hh:mm:ss" to a local date-time, each day's offset from UTC asked once.
+QDateTime parseMade(const char *p, int n)
+{
+    static std::unordered_map<qint64, int> offsets;
+    auto num = [p](int at, int len) {
+        int v = 0;
+        std::from_chars(p + at, p + at + len, v);
+        return v;
+    };
+    if (n < 10)
+        return {};
+    const QDate d(num(0, 4), num(5, 2), num(8, 2));
+    const QTime t = n >= 19 ? QTime(num(11, 2), num(14, 2), num(17, 2)) : QTime(0, 0);
+    auto it = offsets.find(d.toJulianDay());
+    if (it == offsets.end())
+        it = offsets.emplace(d.toJulianDay(), QDateTime(d, QTime(12, 0)).offsetFromUtc()).first;
+    return QDateTime(d, t, Qt::OffsetFromUTC, it->second);
+}
+
+template <typename T>
+T number(const char *p, int n)
+{
+    T v{};
+    std::from_chars(p, p + n, v);
+    return v;
+}
 
 size_t heapInUse()
 {
@@ -43,28 +77,44 @@ size_t rawBytes(const std::vector<RawRow> &rows)
 {
     size_t n = 0;
     for (const RawRow &r : rows)
-        n += r.code.size() + r.name.size() + 8 * 4;
+        n += r.code.size() + r.name.size() + 8 * 4; // id, qty, made, flag
     return n;
 }
 
-// Best of runs for two contenders, run alternately so that a busy moment of the machine
-// (other builds, the disk's flushes) does not fall on one side only.
-std::pair<double, double> bestOfBoth(int runs, const std::function<qint64()> &a, const std::function<qint64()> &b)
+// TAVREL_BENCH_READS=1: the open + scroll comparisons only.
+bool readsOnly()
 {
-    qint64 x = INT64_MAX, y = INT64_MAX;
-    for (int i = 0; i < runs; ++i) {
-        x = std::min(x, a());
-        y = std::min(y, b());
-    }
-    return {double(x) / 1e6, double(y) / 1e6};
+    return qEnvironmentVariableIntValue("TAVREL_BENCH_READS") == 1;
 }
 
-double best(int runs, const std::function<qint64()> &f)
+struct Timing
 {
-    qint64 b = INT64_MAX;
-    for (int i = 0; i < runs; ++i)
-        b = std::min(b, f());
-    return double(b) / 1e6;
+    double min, median; // ms
+};
+
+Timing summary(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return {double(v.front()) / 1e6, double(v[v.size() / 2]) / 1e6};
+}
+
+// Runs of two contenders taking turns, so that a busy moment of the machine (other builds, the
+// disk's flushes) does not fall on one side only.
+std::pair<Timing, Timing> bothOf(int runs, const std::function<qint64()> &a, const std::function<qint64()> &b)
+{
+    std::vector<qint64> x, y;
+    for (int i = 0; i < runs; ++i) {
+        x.push_back(a());
+        y.push_back(b());
+    }
+    return {summary(x), summary(y)};
+}
+
+// The best runs only (the write comparisons).
+std::pair<double, double> bestOfBoth(int runs, const std::function<qint64()> &a, const std::function<qint64()> &b)
+{
+    const auto [x, y] = bothOf(runs, a, b);
+    return {x.min, y.min};
 }
 
 void fill(db::Connection &con, int rows)
@@ -93,20 +143,20 @@ void fill(db::Connection &con, int rows)
 
 // ---- the C loops
 
-std::vector<RawRow> liteRawOpen(sqlite3 *h)
+std::vector<RawRow> liteRawOpen(sqlite3 *h, int expected)
 {
     std::vector<RawRow> rows;
+    rows.reserve(size_t(expected));
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(h, Select.toUtf8().constData(), -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
-        RawRow r;
+        RawRow &r = rows.emplace_back();
         r.id = sqlite3_column_int64(st, 0);
         r.code.assign(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), size_t(sqlite3_column_bytes(st, 1)));
         r.name.assign(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)), size_t(sqlite3_column_bytes(st, 2)));
         r.qty = sqlite3_column_double(st, 3);
-        r.made.assign(reinterpret_cast<const char *>(sqlite3_column_text(st, 4)), size_t(sqlite3_column_bytes(st, 4)));
+        r.made = parseMade(reinterpret_cast<const char *>(sqlite3_column_text(st, 4)), sqlite3_column_bytes(st, 4));
         r.flag = sqlite3_column_int(st, 5);
-        rows.push_back(std::move(r));
     }
     sqlite3_finalize(st);
     return rows;
@@ -119,14 +169,13 @@ std::vector<RawRow> pgRawOpen(PGconn *c)
     const int n = PQntuples(res);
     rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
-        RawRow r;
-        r.id = atoll(PQgetvalue(res, i, 0));
-        r.code = PQgetvalue(res, i, 1);
-        r.name = PQgetvalue(res, i, 2);
-        r.qty = strtod(PQgetvalue(res, i, 3), nullptr);
-        r.made = PQgetvalue(res, i, 4);
-        r.flag = atoi(PQgetvalue(res, i, 5));
-        rows.push_back(std::move(r));
+        RawRow &r = rows.emplace_back();
+        r.id = number<qint64>(PQgetvalue(res, i, 0), PQgetlength(res, i, 0));
+        r.code.assign(PQgetvalue(res, i, 1), size_t(PQgetlength(res, i, 1)));
+        r.name.assign(PQgetvalue(res, i, 2), size_t(PQgetlength(res, i, 2)));
+        r.qty = number<double>(PQgetvalue(res, i, 3), PQgetlength(res, i, 3));
+        r.made = parseMade(PQgetvalue(res, i, 4), PQgetlength(res, i, 4));
+        r.flag = number<int>(PQgetvalue(res, i, 5), PQgetlength(res, i, 5));
     }
     PQclear(res);
     return rows;
@@ -174,6 +223,16 @@ struct Line
 };
 std::vector<Line> s_lines;
 
+void reportBoth(const char *engine, const char *work, Timing layer, Timing raw, double target)
+{
+    s_lines.push_back({engine, work, layer.min, raw.min, target});
+    std::printf("%-8s %-28s layer min %7.1f median %7.1f ms   C loop min %7.1f median %7.1f ms   ratio min %5.2f "
+                "median %5.2f (target <= %.1f)\n",
+                engine, work, layer.min, layer.median, raw.min, raw.median, layer.min / raw.min,
+                layer.median / raw.median, target);
+    std::fflush(stdout);
+}
+
 void report(const char *engine, const char *work, double layer, double raw, double target)
 {
     s_lines.push_back({engine, work, layer, raw, target});
@@ -206,13 +265,17 @@ void runSqlite(const QString &path, int rows)
     sqlite3_busy_timeout(h, 5000);
 
     size_t raw = 0, held = 0;
-    const auto [tRaw, tLayer] = bestOfBoth(7, [&] { return timed([&] { raw = rawBytes(liteRawOpen(h)); }); },
-                                           [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
+    const auto [tRaw, tLayer] = bothOf(9, [&] { return timed([&] { raw = rawBytes(liteRawOpen(h, rows)); }); },
+                                       [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
     layerOpenScroll(con, &held);
-    report("sqlite", "open + scroll 100k rows", tLayer, tRaw, 1.5);
+    reportBoth("sqlite", "open + scroll 100k rows", tLayer, tRaw, 1.5);
     std::printf("sqlite   memory held by the dataset %.1f MB for %.1f MB of data: %.2fx (target <= 3)\n", held / 1e6,
                 raw / 1e6, double(held) / double(raw));
 
+    if (readsOnly()) {
+        sqlite3_close(h);
+        return;
+    }
     int next = 1;
     auto pLayerRun = [&]() -> qint64 {
         con.execute(QStringLiteral("delete from bench_posts"));
@@ -287,7 +350,7 @@ void runSqliteGrowth(const QString &path)
         fill(con, n);
         size_t raw = 0, held = 0;
         const int runs = n >= 1000000 ? 2 : 3;
-        const auto [tRaw, tLayer] = bestOfBoth(runs, [&] { return timed([&] { raw = rawBytes(liteRawOpen(h)); }); },
+        const auto [tRaw, tLayer] = bestOfBoth(runs, [&] { return timed([&] { raw = rawBytes(liteRawOpen(h, n)); }); },
                                                [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
         layerOpenScroll(con, &held);
         std::printf("sqlite   growth %7d rows: layer %8.1f ms, C loop %8.1f ms, ratio %.2f; held %.1f MB for %.1f MB of "
@@ -320,13 +383,17 @@ void runPostgres()
         std::exit(1);
     }
     size_t raw = 0, held = 0;
-    const auto [tRaw, tLayer] = bestOfBoth(7, [&] { return timed([&] { raw = rawBytes(pgRawOpen(c)); }); },
-                                           [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
+    const auto [tRaw, tLayer] = bothOf(9, [&] { return timed([&] { raw = rawBytes(pgRawOpen(c)); }); },
+                                       [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
     layerOpenScroll(con, &held);
-    report("postgres", "open + scroll 100k rows", tLayer, tRaw, 1.5);
+    reportBoth("postgres", "open + scroll 100k rows", tLayer, tRaw, 1.5);
     std::printf("postgres memory held by the dataset %.1f MB for %.1f MB of data: %.2fx (target <= 3)\n", held / 1e6,
                 raw / 1e6, double(held) / double(raw));
 
+    if (readsOnly()) {
+        PQfinish(c);
+        return;
+    }
     const int next = 1;
     auto pLayerRun = [&]() -> qint64 {
         con.execute(QStringLiteral("delete from bench_posts"));
@@ -397,7 +464,8 @@ int main(int argc, char **argv)
         runPostgres();
     else
         std::printf("postgres: skipped (TAVREL_TEST_PGPORT is not set)\n");
-    runSqliteGrowth(dir.filePath(QStringLiteral("growth.db")));
+    if (!readsOnly())
+        runSqliteGrowth(dir.filePath(QStringLiteral("growth.db")));
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
     std::printf("peak resident memory of the run: %.1f MB\n", ru.ru_maxrss / 1024.0);

@@ -4,12 +4,15 @@
 //       grid following the current row (it catches up at the next turn of the event loop);
 //   (c) as (b), but the grid made to follow every single row at once (syncCurrentRow);
 //   (d) building: the rows set on the shown grid and painted with its footer sum, against the rows
-//       set on a shown plain QTableView over a minimal model (cells read from the same dataset);
+//       set on a shown plain QTableView over a minimal model (cells read from the same dataset),
+//       over 100,000 and over 1,000,000 rows, the two taking turns;
 //   (e) one cell written through the grid's model, posted, the footer sum read and the grid
 //       painted again, against the same edit and post on the dataset with no grid;
-//   (f) a title click that sorts the rows, painted, against the dataset's own sort and against a
-//       plain sort of the typed keys (the column's doubles, stable, as row numbers).
-// Offscreen; each figure is the best of five runs (the edit: best of 200 edits).
+//   (f) a title click that sorts the rows, painted, against a plain QTableView whose model sorts
+//       the column's typed keys (doubles, stable, as row numbers) and repaints, the two taking turns.
+// Offscreen; (d) and (f) print the best and the median of their runs, the others the best of five
+// (the edit: best of 200 edits). TAVREL_BENCH_GRID names the parts to run ("df": (d) and (f); "a"
+// stands for (a) to (c)).
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
@@ -24,6 +27,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <functional>
 #include <numeric>
 
@@ -32,7 +36,7 @@ namespace {
 constexpr int Rows = 100000;
 constexpr int Runs = 5;
 
-void fill(db::DataSet &ds)
+void fill(db::DataSet &ds, int rows = Rows)
 {
     ds.addField(QStringLiteral("code"), QMetaType::QString);
     ds.addField(QStringLiteral("name"), QMetaType::QString);
@@ -41,7 +45,7 @@ void fill(db::DataSet &ds)
     ds.addField(QStringLiteral("amount"), QMetaType::Double);
     ds.open();
     ds.disableControls();
-    for (int i = 0; i < Rows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const double qty = (i % 50) + 1, price = 1.5 + (i % 7);
         ds.appendRecord({QStringLiteral("C%1").arg(i + 1, 6, 10, QLatin1Char('0')), QStringLiteral("纸张%1").arg(i),
                          qty, price, qty * price});
@@ -60,6 +64,59 @@ double bestMs(const std::function<void()> &run)
     }
     return best;
 }
+
+struct Timing
+{
+    double min, median;
+};
+
+// Runs of two contenders taking turns, best and median of each (ms).
+std::pair<Timing, Timing> bothOf(int runs, const std::function<void()> &a, const std::function<void()> &b)
+{
+    std::vector<double> x, y;
+    for (int i = 0; i < runs; ++i) {
+        for (auto [f, out] : {std::pair{&a, &x}, std::pair{&b, &y}}) {
+            QElapsedTimer t;
+            t.start();
+            (*f)();
+            out->push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    auto summary = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return Timing{v.front(), v[v.size() / 2]};
+    };
+    return {summary(x), summary(y)};
+}
+
+// A plain model over typed keys that sorts them itself, as a hand-written view would.
+class SortingModel : public QAbstractTableModel
+{
+public:
+    explicit SortingModel(std::vector<double> keys) : m_keys(std::move(keys)), m_order(m_keys.size())
+    {
+        std::iota(m_order.begin(), m_order.end(), 0);
+    }
+    int rowCount(const QModelIndex & = {}) const override { return int(m_order.size()); }
+    int columnCount(const QModelIndex & = {}) const override { return 5; }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(QString::number(m_keys[size_t(m_order[size_t(i.row())])], 'g', 15))
+                                       : QVariant();
+    }
+    void sort(int, Qt::SortOrder order) override
+    {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            return order == Qt::DescendingOrder ? m_keys[size_t(a)] > m_keys[size_t(b)] : m_keys[size_t(a)] < m_keys[size_t(b)];
+        });
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+private:
+    std::vector<double> m_keys;
+    std::vector<int> m_order;
+};
 
 // The least a table view needs: a row count, a column count and display texts.
 class PlainModel : public QAbstractTableModel
@@ -98,14 +155,6 @@ int main(int argc, char **argv)
     fill(rows);
     std::printf("fill %d rows: %.1f ms\n", Rows, fillTimer.nsecsElapsed() / 1e6);
 
-    const double alone = bestMs([&] {
-        db::DataSet cursor;
-        cursor.cloneCursor(&rows);
-        walk(cursor);
-        if (cursor.currentRow() != Rows - 1)
-            std::abort();
-    });
-
     QWidget window;
     window.resize(900, 600);
     auto *lay = new QVBoxLayout(&window);
@@ -118,63 +167,65 @@ int main(int argc, char **argv)
     window.show();
     QCoreApplication::processEvents();
 
-    double openMs = 0, scrollMs = 0, walkMs = 0;
-    const double withGrid = bestMs([&] {
-        db::DataSet cursor;
-        QElapsedTimer t;
-        t.start();
-        cursor.cloneCursor(&rows);
-        grid->setDataSet(&cursor);
-        QCoreApplication::processEvents(); // first paint, footer sum
-        const double open = t.nsecsElapsed() / 1e6;
-        t.restart();
-        walk(cursor);
-        const double walked = t.nsecsElapsed() / 1e6;
-        QCoreApplication::processEvents(); // the grid catches up and paints the last rows
-        const double scroll = t.nsecsElapsed() / 1e6;
-        if (grid->view()->currentIndex().row() != Rows - 1)
-            std::abort();
-        if (openMs == 0 || open + scroll < openMs + scrollMs) {
-            openMs = open;
-            scrollMs = scroll;
-            walkMs = walked;
-        }
-        grid->setDataSet(nullptr);
-    });
+    const QString only = qEnvironmentVariable("TAVREL_BENCH_GRID");
+    auto runs = [&only](char part) { return only.isEmpty() || only.contains(QLatin1Char(part)); };
+    if (runs('a')) {
+        const double alone = bestMs([&] {
+            db::DataSet cursor;
+            cursor.cloneCursor(&rows);
+            walk(cursor);
+            if (cursor.currentRow() != Rows - 1)
+                std::abort();
+        });
 
-    const double everyRow = bestMs([&] {
-        db::DataSet cursor;
-        cursor.cloneCursor(&rows);
-        grid->setDataSet(&cursor);
-        QCoreApplication::processEvents();
-        walk(cursor, [&] { grid->syncCurrentRow(); });
-        QCoreApplication::processEvents();
-        if (grid->view()->verticalScrollBar()->value() != grid->view()->verticalScrollBar()->maximum())
-            std::abort();
-        grid->setDataSet(nullptr);
-    });
+        double openMs = 0, scrollMs = 0, walkMs = 0;
+        const double withGrid = bestMs([&] {
+            db::DataSet cursor;
+            QElapsedTimer t;
+            t.start();
+            cursor.cloneCursor(&rows);
+            grid->setDataSet(&cursor);
+            QCoreApplication::processEvents(); // first paint, footer sum
+            const double open = t.nsecsElapsed() / 1e6;
+            t.restart();
+            walk(cursor);
+            const double walked = t.nsecsElapsed() / 1e6;
+            QCoreApplication::processEvents(); // the grid catches up and paints the last rows
+            const double scroll = t.nsecsElapsed() / 1e6;
+            if (grid->view()->currentIndex().row() != Rows - 1)
+                std::abort();
+            if (openMs == 0 || open + scroll < openMs + scrollMs) {
+                openMs = open;
+                scrollMs = scroll;
+                walkMs = walked;
+            }
+            grid->setDataSet(nullptr);
+        });
 
-    std::printf("(a) dataset alone, open + next() through %d rows: %.2f ms\n", Rows, alone);
-    std::printf("(b) with the grid: %.2f ms (open and first paint %.2f ms, scrolling %.2f ms: the walk %.2f ms,\n"
-                "    the grid catching up and painting the last rows %.2f ms)\n",
-                withGrid, openMs, scrollMs, walkMs, scrollMs - walkMs);
-    std::printf("    scrolling alone, ratio to (a): %.2f\n", scrollMs / alone);
-    std::printf("    ratio (b)/(a): %.2f\n", withGrid / alone);
-    std::printf("(c) grid following every row at once: %.2f ms, %.2f us per row, ratio %.2f\n", everyRow,
-                everyRow * 1000.0 / Rows, everyRow / alone);
+        const double everyRow = bestMs([&] {
+            db::DataSet cursor;
+            cursor.cloneCursor(&rows);
+            grid->setDataSet(&cursor);
+            QCoreApplication::processEvents();
+            walk(cursor, [&] { grid->syncCurrentRow(); });
+            QCoreApplication::processEvents();
+            if (grid->view()->verticalScrollBar()->value() != grid->view()->verticalScrollBar()->maximum())
+                std::abort();
+            grid->setDataSet(nullptr);
+        });
 
-    // (d) building.
-    const double gridBuild = bestMs([&] {
-        db::DataSet cursor;
-        cursor.cloneCursor(&rows);
-        grid->setDataSet(&cursor);
-        QCoreApplication::processEvents();
-        grid->view()->viewport()->repaint();
-        grid->footer()->repaint();
-        if (grid->footerValue(4).toDouble() <= 0)
-            std::abort();
-        grid->setDataSet(nullptr);
-    });
+        std::printf("(a) dataset alone, open + next() through %d rows: %.2f ms\n", Rows, alone);
+        std::printf("(b) with the grid: %.2f ms (open and first paint %.2f ms, scrolling %.2f ms: the walk %.2f ms,\n"
+                    "    the grid catching up and painting the last rows %.2f ms)\n",
+                    withGrid, openMs, scrollMs, walkMs, scrollMs - walkMs);
+        std::printf("    scrolling alone, ratio to (a): %.2f\n", scrollMs / alone);
+        std::printf("    ratio (b)/(a): %.2f\n", withGrid / alone);
+        std::printf("(c) grid following every row at once: %.2f ms, %.2f us per row, ratio %.2f\n", everyRow,
+                    everyRow * 1000.0 / Rows, everyRow / alone);
+
+    }
+
+    // (d) building, over 100,000 rows and over 1,000,000 (the plain view serves (f) too).
     // The plain view, like the grid, is shown once; each run sets the rows on it and paints.
     QWidget plainWindow;
     plainWindow.resize(900, 600);
@@ -183,24 +234,46 @@ int main(int argc, char **argv)
     plain->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     plain->verticalHeader()->setDefaultSectionSize(grid->rowHeight());
     plainLay->addWidget(plain);
-    plainWindow.show();
-    QCoreApplication::processEvents();
-    const double plainBuild = bestMs([&] {
-        db::DataSet cursor;
-        cursor.cloneCursor(&rows);
-        PlainModel model(cursor);
-        plain->setModel(&model);
+    db::DataSet million;
+    if (runs('d'))
+        fill(million, 1000000);
+    for (db::DataSet *source : {&rows, &million}) {
+        if (!runs('d'))
+            break;
+        plainWindow.show();
         QCoreApplication::processEvents();
-        plain->viewport()->repaint();
-        plain->setModel(nullptr);
-    });
-    plainWindow.hide();
-    std::printf("(d) building over %d rows (set the rows, paint, footer sum): grid %.2f ms, plain QTableView %.2f ms:"
-                " ratio %.2f\n",
-                Rows, gridBuild, plainBuild, gridBuild / plainBuild);
+        const auto [gridBuild, plainBuild] = bothOf(
+            source == &million ? 5 : 9,
+            [&] {
+                db::DataSet cursor;
+                cursor.cloneCursor(source);
+                grid->setDataSet(&cursor);
+                QCoreApplication::processEvents();
+                grid->view()->viewport()->repaint();
+                grid->footer()->repaint();
+                if (grid->footerValue(4).toDouble() <= 0)
+                    std::abort();
+                grid->setDataSet(nullptr);
+            },
+            [&] {
+                db::DataSet cursor;
+                cursor.cloneCursor(source);
+                PlainModel model(cursor);
+                plain->setModel(&model);
+                QCoreApplication::processEvents();
+                plain->viewport()->repaint();
+                plain->setModel(nullptr);
+            });
+        plainWindow.hide();
+        std::printf("(d) building over %d rows (set the rows, paint, footer sum): grid min %.2f median %.2f ms, plain "
+                    "QTableView min %.2f median %.2f ms: ratio min %.2f median %.2f\n",
+                    source->recordCount(), gridBuild.min, gridBuild.median, plainBuild.min, plainBuild.median,
+                    gridBuild.min / plainBuild.min, gridBuild.median / plainBuild.median);
+        std::fflush(stdout);
+    }
 
     // (e) one cell edited and posted, footer read, grid painted.
-    {
+    if (runs('e')) {
         db::DataSet cursor;
         cursor.cloneCursor(&rows);
         grid->setDataSet(&cursor);
@@ -243,42 +316,47 @@ int main(int argc, char **argv)
                     Rows, bestEdit, bestPaint, bestBare, fullPass);
     }
 
-    // (f) a title click that sorts, against the dataset's sort and a sort of the typed keys.
-    {
+    // (f) a title click that sorts, painted, against a plain view sorting typed keys and painting.
+    if (runs('f')) {
         db::DataSet cursor;
         cursor.cloneCursor(&rows);
         grid->setDataSet(&cursor);
         grid->setTitleSort(true);
         QCoreApplication::processEvents();
         QHeaderView *header = grid->view()->horizontalHeader();
-        const double click = bestMs([&] {
-            emit header->sectionClicked(3); // price: many equal keys, as in real lists
-            QCoreApplication::processEvents();
-            grid->view()->viewport()->repaint();
-        });
-        const double dsSort = bestMs([&] {
-            static bool desc = false;
-            desc = !desc;
-            cursor.setSort(desc ? QStringLiteral("price DESC") : QStringLiteral("price ASC"));
-        });
-        grid->setDataSet(nullptr);
         std::vector<double> keys(static_cast<size_t>(Rows));
         for (int r = 0; r < Rows; ++r)
             keys[size_t(r)] = rows.valueAt(r, 3).toDouble();
-        const double typed = bestMs([&] {
-            static bool desc = false;
-            desc = !desc;
-            std::vector<int> order(static_cast<size_t>(Rows));
-            std::iota(order.begin(), order.end(), 0);
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                return desc ? keys[size_t(a)] > keys[size_t(b)] : keys[size_t(a)] < keys[size_t(b)];
+        SortingModel sorting(keys);
+        plain->setModel(&sorting);
+        plainWindow.show();
+        QCoreApplication::processEvents();
+        bool desc = false;
+        const auto [click, typed] = bothOf(
+            9,
+            [&] {
+                emit header->sectionClicked(3); // price: many equal keys, as in real lists
+                QCoreApplication::processEvents();
+                grid->view()->viewport()->repaint();
+            },
+            [&] {
+                desc = !desc;
+                sorting.sort(3, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+                QCoreApplication::processEvents();
+                plain->viewport()->repaint();
             });
-            if (order.size() != size_t(Rows))
-                std::abort();
+        plain->setModel(nullptr);
+        const double dsSort = bestMs([&] {
+            static bool down = false;
+            down = !down;
+            cursor.setSort(down ? QStringLiteral("price DESC") : QStringLiteral("price ASC"));
         });
-        std::printf("(f) title-click sort of %d rows, painted: %.2f ms; the dataset's sort alone %.2f ms;"
-                    " typed keys %.2f ms\n    ratio to typed keys %.2f; the grid's share (click minus the dataset's sort) %.2f ms\n",
-                    Rows, click, dsSort, typed, click / typed, click - dsSort);
+        grid->setDataSet(nullptr);
+        std::printf("(f) title-click sort of %d rows, painted: min %.2f median %.2f ms; a plain QTableView sorting "
+                    "typed keys and painting: min %.2f median %.2f ms\n    ratio min %.2f median %.2f; the "
+                    "dataset's sort alone %.2f ms\n",
+                    Rows, click.min, click.median, typed.min, typed.median, click.min / typed.min,
+                    click.median / typed.median, dsSort);
     }
     return 0;
 }

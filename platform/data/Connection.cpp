@@ -111,7 +111,8 @@ int zoneLookups()
     return s_zoneLookups.load(std::memory_order_relaxed);
 }
 
-QDateTime localDateTime(const QDate &d, const QTime &t)
+namespace {
+Day dayOf(const QDate &d)
 {
     static thread_local QHash<qint64, Day> cache;
     const qint64 jd = d.toJulianDay();
@@ -121,6 +122,19 @@ QDateTime localDateTime(const QDate &d, const QTime &t)
             cache.clear();
         it = cache.insert(jd, lookUpDay(d));
     }
+    return *it;
+}
+} // namespace
+
+bool steadyDay(const QDate &d)
+{
+    return dayOf(d).steady;
+}
+
+QDateTime localDateTime(const QDate &d, const QTime &t)
+{
+    const Day day = dayOf(d);
+    const Day *it = &day;
     if (!it->steady) {
         // A day the clocks change: the zone itself places this moment.
         const QTimeZone &zone = localZone();

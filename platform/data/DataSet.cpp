@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -175,6 +176,16 @@ QVariant DataSet::readField(int index) const
     if (!r || index >= r->values.size())
         return {};
     return r->values.at(index);
+}
+
+const RowValues::Cell *DataSet::readCell(int index) const
+{
+    if (m_ctxRow)
+        return m_ctxRow->cellAt(index);
+    if (isEditing())
+        return m_buffer.cellAt(index);
+    const Row *r = currentRowPtr();
+    return r ? r->values.cellAt(index) : nullptr;
 }
 
 QVariant DataSet::coerce(int index, const QVariant &v) const
@@ -499,6 +510,20 @@ void DataSet::sortView()
             return desc ? c > 0 : c < 0;
         return more && compareRows(a, b, 1) < 0;
     };
+    // One key per shown row; false when a row holds another kind of value in the column.
+    auto gather = [&](auto &keys, auto keyOf) {
+        keys.reserve(m_view.size());
+        for (int r : m_view) {
+            const RowValues &v = rows[size_t(r)].values;
+            if (idx >= v.size())
+                return false;
+            const RowValues::Cell &c = v.cell(idx);
+            if (c.type != RowValues::Null && kindOf(c.type) != kind)
+                return false;
+            keys.push_back(keyOf(c, r));
+        }
+        return true;
+    };
     if (kind == Text) {
         struct Key
         {
@@ -507,19 +532,10 @@ void DataSet::sortView()
             int row;
         };
         std::vector<Key> keys;
-        keys.reserve(m_view.size());
-        for (int r : m_view) {
-            const RowValues &v = rows[size_t(r)].values;
-            if (idx >= v.size())
-                return generic();
-            const RowValues::Cell &c = v.cell(idx);
-            if (c.type == RowValues::Null)
-                keys.push_back({nullptr, 0, r});
-            else if (c.type == RowValues::Text)
-                keys.push_back({c.text, c.len, r});
-            else
-                return generic();
-        }
+        if (!gather(keys, [](const RowValues::Cell &c, int r) {
+                return c.type == RowValues::Null ? Key{nullptr, 0, r} : Key{c.text, c.len, r};
+            }))
+            return generic();
         std::stable_sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
             int c;
             if (!a.text || !b.text)
@@ -532,15 +548,46 @@ void DataSet::sortView()
             m_view[i] = keys[i].row;
         return;
     }
+    if (more) {
+        struct Key
+        {
+            double d; // numbers; dates as wall-clock milliseconds, which a double holds exactly
+            int row;
+            bool null;
+        };
+        std::vector<Key> keys;
+        if (!gather(keys, [](const RowValues::Cell &c, int r) {
+                const bool null = c.type == RowValues::Null;
+                return Key{null ? 0 : (c.type == RowValues::Double ? c.d : double(c.i)), r, null};
+            }))
+            return generic();
+        std::stable_sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
+            int c;
+            if (a.null || b.null)
+                c = a.null == b.null ? 0 : (a.null ? -1 : 1);
+            else
+                c = a.d < b.d ? -1 : (a.d > b.d ? 1 : 0);
+            return tie(c, a.row, b.row);
+        });
+        for (size_t i = 0; i < keys.size(); ++i)
+            m_view[i] = keys[i].row;
+        return;
+    }
+    // One column of numbers or dates: each value becomes an unsigned key in the column's order
+    // (NULL lowest, descending by flipping every bit), gathered in one pass, and a radix sort
+    // orders them in a few passes over the bytes that differ. It is stable, so equal values keep
+    // the order they were shown in, as the comparing sort did.
     struct Key
     {
-        double d; // numbers; dates as wall-clock milliseconds, which a double holds exactly
+        quint64 key;
         int row;
-        bool null;
     };
-    std::vector<Key> keys;
-    keys.reserve(m_view.size());
     const size_t n = m_view.size();
+    // Kept between sorts: fresh pages for every click cost more than the sort itself.
+    static thread_local std::vector<Key> keys, spare;
+    keys.resize(n);
+    spare.resize(n);
+    size_t counts[8][256] = {};
     for (size_t i = 0; i < n; ++i) {
         // The cells lie apart from the rows: ask for them ahead, the walk waits on memory, not on work.
         if (i + 16 < n) {
@@ -553,22 +600,39 @@ void DataSet::sortView()
         if (idx >= v.size())
             return generic();
         const RowValues::Cell &c = v.cell(idx);
-        if (c.type == RowValues::Null)
-            keys.push_back({0, r, true});
-        else if (kindOf(c.type) == kind)
-            keys.push_back({c.type == RowValues::Double ? c.d : double(c.i), r, false});
-        else
-            return generic();
+        quint64 key = 0;
+        if (c.type != RowValues::Null) {
+            if (kindOf(c.type) != kind)
+                return generic();
+            double d = c.type == RowValues::Double ? c.d : double(c.i);
+            if (d == 0)
+                d = 0; // -0 sorts with 0
+            quint64 bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            key = (bits >> 63) ? ~bits : bits | (quint64(1) << 63);
+            key = std::max<quint64>(key, 1); // 0 stays NULL's
+        }
+        if (desc)
+            key = ~key;
+        keys[i] = {key, r};
+        for (int b = 0; b < 8; ++b)
+            ++counts[b][(key >> (8 * b)) & 0xff];
     }
-    std::stable_sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
-        int c;
-        if (a.null || b.null)
-            c = a.null == b.null ? 0 : (a.null ? -1 : 1);
-        else
-            c = a.d < b.d ? -1 : (a.d > b.d ? 1 : 0);
-        return tie(c, a.row, b.row);
-    });
-    for (size_t i = 0; i < keys.size(); ++i)
+    for (int b = 0; b < 8 && n > 0; ++b) {
+        size_t *count = counts[b];
+        if (count[(keys[0].key >> (8 * b)) & 0xff] == n)
+            continue; // every key has the same byte here
+        size_t at = 0;
+        for (int v = 0; v < 256; ++v) {
+            const size_t c = count[v];
+            count[v] = at;
+            at += c;
+        }
+        for (const Key &k : keys)
+            spare[count[(k.key >> (8 * b)) & 0xff]++] = k;
+        keys.swap(spare);
+    }
+    for (size_t i = 0; i < n; ++i)
         m_view[i] = keys[i].row;
 }
 
@@ -588,6 +652,36 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     if (row == m_cur && isEditing())
         return m_buffer.value(fieldIndex);
     return m_store->rows[size_t(m_view[size_t(row)])].values.value(fieldIndex);
+}
+
+double DataSet::numberAt(int row, int fieldIndex, bool *null) const
+{
+    if (row >= 0 && row < int(m_view.size()) && !(row == m_cur && isEditing())) {
+        if (const RowValues::Cell *c = m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex)) {
+            switch (c->type) {
+            case RowValues::Null:
+                if (null)
+                    *null = true;
+                return 0.0;
+            case RowValues::Double:
+                if (null)
+                    *null = false;
+                return c->d;
+            case RowValues::Int32:
+            case RowValues::Int64:
+            case RowValues::Bool:
+                if (null)
+                    *null = false;
+                return double(c->i);
+            default:
+                break;
+            }
+        }
+    }
+    const QVariant v = valueAt(row, fieldIndex);
+    if (null)
+        *null = !v.isValid() || v.isNull();
+    return v.toDouble();
 }
 
 DataSet::Bookmark DataSet::bookmarkAt(int row) const

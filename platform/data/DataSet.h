@@ -151,6 +151,9 @@ public:
     bool controlsDisabled() const { return m_disableCount > 0; }
     // Value of a field at a view row without moving (for grids and sums).
     QVariant valueAt(int row, int fieldIndex) const;
+    // The value at a view row as a number, as valueAt(row, fieldIndex).toDouble() reads it, but
+    // without a QVariant for numbers as read (sums over every row). *null: whether it is NULL.
+    double numberAt(int row, int fieldIndex, bool *null = nullptr) const;
     // The field's display text (get-text hook and format) at a view row, without moving.
     QString displayTextAt(int row, int fieldIndex) const;
     // Positions where a row's store index is; grids keep their own row order through this.
@@ -272,6 +275,8 @@ private:
     void settleStreamAtOpen();
     void endStream(bool tell);
     QVariant readField(int index) const;
+    // The cell readField would turn into a QVariant (null past the row's end or without a row).
+    const RowValues::Cell *readCell(int index) const;
     void writeField(int index, const QVariant &v);
     bool fire(Event e);  // false when a handler threw Abort
     void fireAfter(Event e);

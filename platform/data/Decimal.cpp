@@ -1,4 +1,5 @@
 #include "platform/data/Decimal.h"
+#include "platform/data/Driver.h"
 #include <QDateTime>
 #include <QLocale>
 #include <charconv>
@@ -94,15 +95,9 @@ QString formatRounded(double x, int decimals)
     return (x < 0 && !allZero(r)) ? u'-' + r : r;
 }
 
-QString IsoDateText(const QDateTime &dt)
+namespace detail {
+QString isoDateText(const QDate &d, int hour, int minute, int second, bool withTime)
 {
-    if (!dt.isValid())
-        return {};
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    const bool withTime = t != QTime(0, 0);
-    if (d.year() < 1 || d.year() > 9999)
-        return withTime ? dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : dt.toString(QStringLiteral("yyyy-MM-dd"));
     char16_t out[19];
     auto put = [&out](int at, int v, int width) {
         for (int i = at + width - 1; i >= at; --i, v /= 10)
@@ -116,12 +111,25 @@ QString IsoDateText(const QDateTime &dt)
     if (!withTime)
         return QString(reinterpret_cast<const QChar *>(out), 10);
     out[10] = u' ';
-    put(11, t.hour(), 2);
+    put(11, hour, 2);
     out[13] = u':';
-    put(14, t.minute(), 2);
+    put(14, minute, 2);
     out[16] = u':';
-    put(17, t.second(), 2);
+    put(17, second, 2);
     return QString(reinterpret_cast<const QChar *>(out), 19);
+}
+} // namespace detail
+
+QString IsoDateText(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return {};
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    const bool withTime = t != QTime(0, 0);
+    if (d.year() < 1 || d.year() > 9999)
+        return withTime ? dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : dt.toString(QStringLiteral("yyyy-MM-dd"));
+    return detail::isoDateText(d, t.hour(), t.minute(), t.second(), withTime);
 }
 
 bool ReadNumber(const QString &text, double *out)

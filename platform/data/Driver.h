@@ -84,11 +84,16 @@ std::unique_ptr<Driver> makeSqliteDriver();
 // Local date-times without asking the time-zone database for every value: the offset from UTC
 // is looked up once per calendar day (and exactly on days the offset changes).
 QDateTime localDateTime(const QDate &d, const QTime &t);
+// Whether the day keeps one offset from UTC (no clock change): its wall-clock times then read
+// back unchanged from localDateTime.
+bool steadyDay(const QDate &d);
 // How many days' offsets were looked up in this process.
 int zoneLookups();
 // Parses "yyyy-MM-dd[ |T]hh:mm[:ss[.fff]]" from UTF-8; false when the text is not such a date.
 bool parseDateText(const char *p, int n, QDate *date, QTime *time, bool *hasTime);
 QMetaType::Type sqliteDeclType(const char *decl);
+// "yyyy-MM-dd[ hh:mm:ss]" of a date of the years 1 to 9999.
+QString isoDateText(const QDate &d, int hour, int minute, int second, bool withTime);
 // The dataset's order of two values: NULL first, numbers as numbers, dates as dates, else text.
 int compareVariants(const QVariant &a, const QVariant &b);
 

@@ -44,8 +44,33 @@ void Field::setValue(const QVariant &v)
     m_owner->writeField(m_index, v);
 }
 
+namespace {
+// The typed reads below take numbers, texts and dates straight from the row's cell, without a
+// QVariant (texts share the dataset's block, dates need no time zone); anything else goes the
+// QVariant way.
+bool steadyStamp(const RowValues::Cell &c)
+{
+    return (c.type == RowValues::Date || c.type == RowValues::DateTime) && c.i >= 0
+           && detail::steadyDay(QDate::fromJulianDay(c.i / 86400000LL));
+}
+
+// "yyyy-MM-dd[ hh:mm:ss]" of a wall-clock time on a day without a clock change, as IsoDateText
+// writes it for the same moment.
+QString stampText(qint64 wall)
+{
+    const QDate d = QDate::fromJulianDay(wall / 86400000LL);
+    const int secs = int((wall % 86400000LL) / 1000);
+    if (d.year() < 1 || d.year() > 9999)
+        return IsoDateText(detail::localDateTime(d, QTime(0, 0).addSecs(secs)));
+    return detail::isoDateText(d, secs / 3600, secs / 60 % 60, secs % 60, wall % 86400000LL != 0);
+}
+} // namespace
+
 bool Field::isNull() const
 {
+    if (m_kind == Kind::Data)
+        if (const RowValues::Cell *c = m_owner->readCell(m_index); c && c->type != RowValues::Other)
+            return c->type == RowValues::Null;
     const QVariant v = value();
     return !v.isValid() || v.isNull();
 }
@@ -79,6 +104,23 @@ QDateTime Field::parseDateTime(const QVariant &v)
 
 QString Field::asString() const
 {
+    if (const RowValues::Cell *c = m_owner->readCell(m_index)) {
+        switch (c->type) {
+        case RowValues::Null:
+            return {};
+        case RowValues::Text:
+            return TextArena::string(c->text, c->len);
+        case RowValues::Date:
+        case RowValues::DateTime:
+            // A time that would fall in an hour the clocks skip takes the QVariant way, which
+            // shows it as placed.
+            if (steadyStamp(*c) && (c->i % 86400000LL) % 1000 == 0)
+                return stampText(c->i);
+            break;
+        default:
+            break;
+        }
+    }
     const QVariant v = value();
     if (!v.isValid() || v.isNull())
         return {};
@@ -94,6 +136,20 @@ QString Field::asString() const
 
 double Field::asFloat() const
 {
+    if (const RowValues::Cell *c = m_owner->readCell(m_index)) {
+        switch (c->type) {
+        case RowValues::Null:
+            return 0.0;
+        case RowValues::Double:
+            return c->d;
+        case RowValues::Int32:
+        case RowValues::Int64:
+        case RowValues::Bool:
+            return double(c->i);
+        default:
+            break;
+        }
+    }
     const QVariant v = value();
     if (!v.isValid() || v.isNull())
         return 0.0;
@@ -123,6 +179,12 @@ bool Field::asBoolean() const
 
 QDate Field::asDate() const
 {
+    if (const RowValues::Cell *c = m_owner->readCell(m_index)) {
+        if (c->type == RowValues::Null)
+            return {};
+        if (steadyStamp(*c))
+            return QDate::fromJulianDay(c->i / 86400000LL);
+    }
     return parseDateTime(value()).date();
 }
 

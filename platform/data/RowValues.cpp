@@ -1,20 +1,60 @@
 #include "platform/data/RowValues.h"
 #include "platform/data/Driver.h"
 #include <QStringDecoder>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace db {
 
+namespace {
+// Blocks are aligned to their size, so the header of the block a text lies in is found from the
+// text's address alone. A block is a little smaller than its alignment, which lets malloc place
+// the next one right after it.
+constexpr size_t BlockAlign = 32768;
+constexpr size_t BlockBytes = BlockAlign - 64;
+using Block = QTypedArrayData<char16_t>;
+constexpr qsizetype UnitAlign = alignof(Block::AlignmentDummy);
+
+char16_t *blockData(QArrayData *h)
+{
+    return Block::dataStart(h, UnitAlign);
+}
+
+QArrayData *blockOf(const char16_t *text)
+{
+    return reinterpret_cast<QArrayData *>(quintptr(text) & ~quintptr(BlockAlign - 1));
+}
+} // namespace
+
+TextArena::~TextArena()
+{
+    for (void *b : m_blocks) {
+        auto *h = static_cast<QArrayData *>(b);
+        if (!h->deref())
+            Block::deallocate(h);
+    }
+}
+
 char16_t *TextArena::reserve(size_t n)
 {
-    if (m_used + n > m_cap) {
-        // Blocks stay below malloc's mmap threshold, so that freed ones are reused, not unmapped.
-        const size_t size = std::max<size_t>(n, 30000);
-        m_blocks.push_back(std::make_unique<char16_t[]>(size));
-        m_used = 0;
-        m_cap = size;
+    if (n + 1 > m_left) {
+        // A text too long for a block gets one of its own, the text still in its first BlockAlign bytes.
+        constexpr size_t head = (sizeof(QArrayData) + UnitAlign - 1) & ~size_t(UnitAlign - 1);
+        const size_t bytes = std::max(BlockBytes, head + (n + 1) * sizeof(char16_t));
+        void *mem = nullptr;
+        if (posix_memalign(&mem, BlockAlign, bytes) != 0 || !mem)
+            throw std::bad_alloc();
+        auto *h = static_cast<QArrayData *>(mem);
+        h->ref_.storeRelaxed(1);
+        h->flags = {};
+        h->alloc = qsizetype((bytes - head) / sizeof(char16_t));
+        m_blocks.push_back(h);
+        m_next = blockData(h);
+        Q_ASSERT(reinterpret_cast<char *>(m_next) - static_cast<char *>(mem) == qsizetype(head));
+        m_left = size_t(h->alloc);
     }
-    return m_blocks.back().get() + m_used;
+    return m_next;
 }
 
 const char16_t *TextArena::addUtf8(const char *p, int n, quint32 *len)
@@ -36,9 +76,21 @@ const char16_t *TextArena::addUtf8(const char *p, int n, quint32 *len)
         QChar *end = dec.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(p, n));
         written = end - reinterpret_cast<QChar *>(out);
     }
-    m_used += size_t(written);
+    // Terminated, as Qt expects of a string with a header (utf16() hands the pointer out as is).
+    out[written] = u'\0';
+    m_next += written + 1;
+    m_left -= size_t(written) + 1;
     *len = quint32(written);
     return out;
+}
+
+QString TextArena::string(const char16_t *text, quint32 len)
+{
+    if (len == 0)
+        return QString(reinterpret_cast<const QChar *>(u""), 0); // empty, not null
+    QArrayData *h = blockOf(text);
+    h->ref();
+    return QString(QString::DataPointer(static_cast<Block *>(h), const_cast<char16_t *>(text), qsizetype(len)));
 }
 
 void RowValues::resize(int n)
@@ -111,7 +163,7 @@ QVariant RowValues::toVariant(const Cell &c)
     case Bool:
         return QVariant(c.i != 0);
     case Text:
-        return QVariant(QString(reinterpret_cast<const QChar *>(c.text), qsizetype(c.len)));
+        return QVariant(TextArena::string(c.text, c.len));
     case Date:
         return QVariant(QDate::fromJulianDay(c.i / 86400000LL));
     case DateTime: {

@@ -8,18 +8,27 @@
 
 namespace db {
 
-// The texts of the rows a dataset read, kept in large blocks of UTF-16 that go with the rows.
+// The texts of the rows a dataset read, kept in large blocks of UTF-16 that go with the rows and
+// never move. Each block carries the header of Qt's shared strings, so a text is handed out as a
+// QString that shares its block (a reference, no copy): the block lives until the dataset and
+// every string read from it are gone, and a string changed later copies itself first.
 class TextArena
 {
 public:
+    TextArena() = default;
+    TextArena(const TextArena &) = delete;
+    TextArena &operator=(const TextArena &) = delete;
+    ~TextArena();
     // Decodes UTF-8 into the arena; *len receives the length in UTF-16 units.
     const char16_t *addUtf8(const char *p, int n, quint32 *len);
+    // The text of a cell (a pointer addUtf8 returned) as a string sharing its block.
+    static QString string(const char16_t *text, quint32 len);
 
 private:
     char16_t *reserve(size_t n);
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    size_t m_used = 0;
-    size_t m_cap = 0;
+    std::vector<void *> m_blocks; // block headers, one reference each
+    char16_t *m_next = nullptr;
+    size_t m_left = 0;
 };
 
 class CellArena;
@@ -84,6 +93,8 @@ public:
     bool isNull(int i) const;
     void set(int i, const QVariant &v);
     const Cell &cell(int i) const { return m_cells[i]; }
+    // The cell at i, or null past the end.
+    const Cell *cellAt(int i) const { return i >= 0 && i < m_n ? m_cells + i : nullptr; }
     Cell *cells() { return m_cells; }
     // Uses n cells of a store's arena, which outlives the row (rows as read).
     void adopt(Cell *cells, int n)

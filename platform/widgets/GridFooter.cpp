@@ -68,7 +68,9 @@ void GridFooter::recalc() const
     const int cols = m_grid->columnCount();
     m_reordered = false;
     m_values.assign(size_t(cols), QVariant());
-    m_summands.assign(size_t(cols), {});
+    // The summands' vectors keep their room from the last pass: over a million rows, fresh
+    // memory for every pass costs more than the sum.
+    m_summands.resize(size_t(cols));
     const int rows = ds && ds->isActive() ? ds->recordCount() : 0;
     for (int c = 0; c < cols; ++c) {
         const GridColumn *col = m_grid->column(c);
@@ -79,22 +81,26 @@ void GridFooter::recalc() const
             const int fi = m_grid->model()->fieldIndexOf(c);
             double sum = 0;
             for (int r = 0; fi >= 0 && r < rows; ++r) {
-                const QVariant v = ds->valueAt(r, fi);
-                if (v.isValid() && !v.isNull()) {
-                    part[size_t(r)] = v.toDouble();
-                    sum += part[size_t(r)];
+                bool null = true;
+                const double v = ds->numberAt(r, fi, &null);
+                if (!null) {
+                    part[size_t(r)] = v;
+                    sum += v;
                 }
             }
             m_values[size_t(c)] = sum;
             break;
         }
         case FooterKind::Count:
+            m_summands[size_t(c)].clear();
             m_values[size_t(c)] = rows;
             break;
         case FooterKind::Text:
+            m_summands[size_t(c)].clear();
             m_values[size_t(c)] = col->footerText();
             break;
         case FooterKind::None:
+            m_summands[size_t(c)].clear();
             break;
         }
     }

@@ -1,10 +1,12 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/Query.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -404,6 +406,188 @@ private slots:
         QCOMPARE(q.fieldByName(QStringLiteral("qty"))->asFloat(), 4.5);
         QVERIFY(q.deleteRecord());
         QCOMPARE(countRows(sdb.con(), QStringLiteral("select count(*) from items")), 3);
+    }
+
+    // ---- texts handed out from the rows' blocks ----
+
+    // A text read from the rows shares their block: it stays right after rows came in slices, after
+    // an edit and a deletion, after the dataset closed and after it is gone; a change to it
+    // leaves the rows' texts alone. (The sanitizer run catches a read of freed memory here.)
+    void textsOutliveTheirRows_data() { testsupport::addEngineRows(); }
+    void textsOutliveTheirRows()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        sdb.con().execute(QStringLiteral("create table texts (id integer primary key, name varchar(40))"));
+        sdb.con().execute(
+            sdb.con().dialect() == db::Dialect::PostgreSQL
+                ? QStringLiteral("insert into texts select g, case when g % 10 = 0 then null when g % 10 = 5 then '' "
+                                 "else '名称 ' || g end from generate_series(1, 6000) g")
+                : QStringLiteral("with recursive g(n) as (select 1 union all select n + 1 from g where n < 6000) "
+                                 "insert into texts select n, case when n % 10 = 0 then null when n % 10 = 5 then '' "
+                                 "else '名称 ' || n end from g"));
+        auto name = [](int id) { return QStringLiteral("名称 %1").arg(id); };
+        std::vector<std::pair<QString, QString>> kept; // as read, as it should read
+        {
+            Query q(&sdb.con(), QStringLiteral("select id, name from texts order by id"));
+            q.setFirstRows(50);
+            QVERIFY(q.open());
+            QVERIFY(q.isFetching());
+            kept.push_back({q.fieldByName(QStringLiteral("name"))->asString(), name(1)});
+            kept.push_back({q.valueAt(48, 1).toString(), name(49)});
+            QTRY_VERIFY(!q.isFetching());
+            QVERIFY(q.recordCount() == 6000);
+            kept.push_back({q.valueAt(5998, 1).toString(), name(5999)});
+            q.last();
+            QVERIFY(q.fieldByName(QStringLiteral("name"))->isNull());
+
+            // An edit: the text read before stays, the row reads the new one.
+            q.first();
+            kept.push_back({q.fieldByName(QStringLiteral("name"))->asString(), name(1)});
+            q.edit();
+            q.setValue(QStringLiteral("name"), QStringLiteral("改过的名称"));
+            QVERIFY(q.post());
+            QCOMPARE(q.fieldByName(QStringLiteral("name"))->asString(), QStringLiteral("改过的名称"));
+            kept.push_back({q.fieldByName(QStringLiteral("name"))->asString(), QStringLiteral("改过的名称")});
+
+            // A deletion: the text of the row deleted stays.
+            QVERIFY(q.locate(QStringLiteral("id"), 12));
+            kept.push_back({q.fieldByName(QStringLiteral("name"))->asString(), name(12)});
+            QVERIFY(q.deleteRecord());
+            QCOMPARE(q.fieldByName(QStringLiteral("id"))->asInteger(), 13);
+
+            // A kept text changed in place copies itself first.
+            QString changed = q.fieldByName(QStringLiteral("name"))->asString();
+            changed[0] = u'X';
+            changed.append(QStringLiteral("尾"));
+            QCOMPARE(changed, QStringLiteral("X称 13尾"));
+            QCOMPARE(q.fieldByName(QStringLiteral("name"))->asString(), name(13));
+            QVERIFY(q.locate(QStringLiteral("id"), 14));
+            QCOMPARE(q.fieldByName(QStringLiteral("name"))->asString(), name(14));
+
+            // NULL and empty texts.
+            QVERIFY(q.locate(QStringLiteral("id"), 20));
+            const db::Field *f = q.fieldByName(QStringLiteral("name"));
+            QVERIFY(f->isNull());
+            QVERIFY(f->asString().isNull());
+            QVERIFY(f->value().isNull());
+            QVERIFY(q.locate(QStringLiteral("id"), 25));
+            QVERIFY(!f->isNull());
+            QVERIFY(f->asString().isEmpty());
+            QVERIFY(!f->asString().isNull());
+            QCOMPARE(f->value().typeId(), int(QMetaType::QString));
+
+            kept.push_back({q.valueAt(100, 1).toString(), name(102)}); // row 12 is gone
+            q.close();
+            for (const auto &[read, want] : kept)
+                QCOMPARE(read, want);
+            QVERIFY(q.open()); // another store
+            kept.push_back({q.valueAt(0, 1).toString(), QStringLiteral("改过的名称")});
+        }
+        for (const auto &[read, want] : kept)
+            QCOMPARE(read, want);
+    }
+
+    // The typed reads take the cell without a QVariant and agree with the value's own reading.
+    void typedReadsAgreeWithValues_data() { testsupport::addEngineRows(); }
+    void typedReadsAgreeWithValues()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createItems(sdb.con());
+        Query q(&sdb.con(), QStringLiteral("select id, code, name, qty, made, flag from items order by code"));
+        QVERIFY(q.open());
+        auto check = [&q] {
+            for (int i = 0; i < q.fieldCount(); ++i) {
+                const db::Field *f = q.field(i);
+                const QVariant v = f->value();
+                const bool null = !v.isValid() || v.isNull();
+                QCOMPARE(f->isNull(), null);
+                QString text = null ? QString() : v.toString();
+                if (!null && f->isDate())
+                    text = db::IsoDateText(db::Field::parseDateTime(v));
+                else if (!null && v.typeId() == QMetaType::Double)
+                    text = QString::number(v.toDouble(), 'g', 15);
+                QCOMPARE(f->asString(), text);
+                QCOMPARE(f->asString().isNull(), text.isNull());
+                QCOMPARE(f->asFloat(), null ? 0.0 : v.toDouble());
+                QCOMPARE(f->asDate(), db::Field::parseDateTime(v).date());
+            }
+        };
+        int rows = 0;
+        for (q.first(); !q.eof(); q.next(), ++rows)
+            check();
+        QCOMPARE(rows, 3);
+        QVERIFY(q.locate(QStringLiteral("code"), QStringLiteral("B2")));
+        QCOMPARE(q.fieldByName(QStringLiteral("made"))->asString(), QStringLiteral("2026-02-01 08:30:00"));
+        QCOMPARE(q.fieldByName(QStringLiteral("made"))->asDate(), QDate(2026, 2, 1));
+        QCOMPARE(q.fieldByName(QStringLiteral("name"))->asString(), QStringLiteral("白卡纸"));
+        // The edit buffer reads the same way.
+        q.edit();
+        q.setValue(QStringLiteral("made"), QDate(2026, 3, 4));
+        q.setValue(QStringLiteral("name"), QString());
+        check();
+        QCOMPARE(q.fieldByName(QStringLiteral("made"))->asString(), QStringLiteral("2026-03-04"));
+        q.cancel();
+        check();
+    }
+
+    // A sort orders NULL first (last when descending) and keeps rows with equal keys in the order
+    // they were read, on one key and on several.
+    void sortKeepsTheOrderOfEqualKeys_data()
+    {
+        QTest::addColumn<QString>("sort");
+        QTest::newRow("number") << QStringLiteral("qty");
+        QTest::newRow("number descending") << QStringLiteral("qty DESC");
+        QTest::newRow("integer descending") << QStringLiteral("n DESC");
+        QTest::newRow("date") << QStringLiteral("made");
+        QTest::newRow("date descending") << QStringLiteral("made DESC");
+        QTest::newRow("two keys") << QStringLiteral("qty, made DESC");
+    }
+    void sortKeepsTheOrderOfEqualKeys()
+    {
+        QFETCH(QString, sort);
+        DataSet ds;
+        ds.addField(QStringLiteral("id"), QMetaType::Int);
+        ds.addField(QStringLiteral("qty"), QMetaType::Double);
+        ds.addField(QStringLiteral("n"), QMetaType::LongLong);
+        ds.addField(QStringLiteral("made"), QMetaType::QDate);
+        ds.open();
+        const double qtys[] = {2.5, -1, 0, 7, 1e9, -1e-9};
+        for (int i = 0; i < 600; ++i) {
+            const QVariant qty = i % 13 == 0 ? QVariant() : QVariant(i % 17 == 0 ? -0.0 : qtys[i % 6]);
+            const QVariant made = i % 11 == 0 ? QVariant() : QVariant(QDate(2026, 1, 1).addDays(i % 5 - 2));
+            ds.appendRecord({i, qty, qlonglong(i % 4) * 5000000000LL - 7000000000LL, made});
+        }
+        // The reference: a comparing stable sort of the rows as read.
+        std::vector<std::pair<int, bool>> keys;
+        for (const QString &part : sort.split(u',')) {
+            const QStringList w = part.simplified().split(u' ');
+            keys.push_back({ds.fieldIndex(w[0]), w.size() > 1});
+        }
+        std::vector<int> want(600);
+        for (int i = 0; i < 600; ++i)
+            want[size_t(i)] = i;
+        auto cmp = [&ds](int a, int b, int f) {
+            const QVariant x = ds.valueAt(a, f), y = ds.valueAt(b, f);
+            if (x.isNull() || y.isNull())
+                return x.isNull() == y.isNull() ? 0 : (x.isNull() ? -1 : 1);
+            if (f == 3)
+                return x.toDate() < y.toDate() ? -1 : (y.toDate() < x.toDate() ? 1 : 0);
+            return x.toDouble() < y.toDouble() ? -1 : (y.toDouble() < x.toDouble() ? 1 : 0);
+        };
+        std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+            for (auto [f, desc] : keys)
+                if (const int c = cmp(a, b, f))
+                    return desc ? c > 0 : c < 0;
+            return false;
+        });
+        ds.setSort(sort);
+        for (int i = 0; i < 600; ++i)
+            QCOMPARE(ds.valueAt(i, 0).toInt(), want[size_t(i)]);
+        // Sorted again from another order, equal keys still come in the order read.
+        ds.setSort(QStringLiteral("id DESC"));
+        ds.setSort(sort);
+        for (int i = 0; i < 600; ++i)
+            QCOMPARE(ds.valueAt(i, 0).toInt(), want[size_t(i)]);
     }
 
     // ---- rows brought in the background ----
