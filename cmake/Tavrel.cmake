@@ -2,6 +2,12 @@
 # with each test class registered as its own ctest entry.
 
 set(TAVREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# In a unity unit every source is an included file, so GCC warns of each class there that holds a
+# member of a type with internal linkage (a test class and its helpers of an anonymous namespace):
+# harmless inside one unit, and only noise.
+if(TAVREL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TAVREL_WARNINGS -Wno-subobject-linkage)
+endif()
 
 # tavrel_unity(<target>): compiles the target's C++ sources in groups that share no file-local
 # name (see cmake/unity_groups.py); a source not grouped compiles on its own.

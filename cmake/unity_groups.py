@@ -7,8 +7,10 @@ consts, classes and macros defined in the source) that the other defines or sees
 project headers it includes: in one unit those would collide, turn ambiguous or, worse,
 overload each other silently. The scan is lexical and deliberately cautious.
 
-usage: unity_groups.py ROOT PREFIX BATCH SOURCE...   prints "GROUP|SOURCE" lines; a source
-that cannot be read gets no group (it then compiles on its own).
+usage: unity_groups.py [--explain] ROOT PREFIX BATCH SOURCE...   prints "GROUP|SOURCE" lines; a
+source that cannot be read gets no group (it then compiles on its own). --explain also writes to
+stderr, for each source that opens a new group while an open group had room, the names that kept
+it out of each such group, and at the end the names that split the target most often.
 """
 import os
 import re
@@ -103,6 +105,12 @@ def merge(into, other):
         into.setdefault(n, set()).update(origins)
 
 
+def clashing(a, b):
+    """The names of a that are also in b from somewhere else."""
+    small, large = (a, b) if len(a) < len(b) else (b, a)
+    return {n for n in small if n in large and len({o for o, _ in small[n] | large[n]}) > 1}
+
+
 def clash(a, b):
     """Whether a name of a is also in b from somewhere else."""
     small, large = (a, b) if len(a) < len(b) else (b, a)
@@ -144,7 +152,12 @@ class Headers:
 
 
 def main():
-    root, prefix, batch, sources = os.path.abspath(sys.argv[1]), sys.argv[2], int(sys.argv[3]), sys.argv[4:]
+    args = sys.argv[1:]
+    explain = bool(args) and args[0] == '--explain'
+    if explain:
+        args = args[1:]
+    root, prefix, batch, sources = os.path.abspath(args[0]), args[1], int(args[2]), args[3:]
+    blamed = {}  # name -> how many times it kept a source out of a group with room
     headers = Headers(root)
     groups = []  # [names the unit exports to later sources, names it sees, count]
     for src in sources:
@@ -174,8 +187,23 @@ def main():
                 break
         else:
             i = len(groups)
+            if explain:
+                why = []
+                for j, g in enumerate(groups):
+                    if g[2] < batch:
+                        names = clashing(exported, g[1]) | clashing(g[0], seen)
+                        why.append(f'{prefix}{j}: {" ".join(sorted(names))}')
+                        for n in names:
+                            blamed[n] = blamed.get(n, 0) + 1
+                if why:
+                    print(f'{os.path.relpath(src, root)} opens {prefix}{i}; kept out of ' + '; '.join(why),
+                          file=sys.stderr)
             groups.append([exported, seen, 1])
         print(f'{prefix}{i}|{src}')
+    if explain:
+        top = sorted(blamed.items(), key=lambda kv: (-kv[1], kv[0]))
+        print(f'{prefix}: {len(sources)} sources, {len(groups)} units; names that split most: '
+              + ', '.join(f'{n} ({c})' for n, c in top[:15]), file=sys.stderr)
 
 
 if __name__ == '__main__':
