@@ -23,8 +23,25 @@
 namespace {
 constexpr int Runs = 3;
 
+// The sources whose statement triggers keep the stored ticket figures.
+const char *const FigureSources[] = {"OWarehouseDetail", "OWarehouseMaster", "ReOWarehouseDetail", "ReOWarehouseMaster",
+                                     "DrawMatDetail", "Kcgl_CalcKc", "IWarehouseDetail", "IWarehouseMaster",
+                                     "StockSettleMaster", "WorkBillControlGx", "WorkBillMaster"};
+
+void figureTriggers(db::Connection &con, bool on)
+{
+    for (const char *t : FigureSources)
+        for (const char *e : {"Ins", "Upd", "Del"})
+            con.execute(QStringLiteral("alter table %1 %2 trigger %1_TicketFigures%3")
+                            .arg(QLatin1String(t), on ? QStringLiteral("enable") : QStringLiteral("disable"), QLatin1String(e)));
+}
+
+// Ten years written in a few bulk statements: the stored figures' triggers are off while they run
+// (ten years come through audits one at a time, not in statements of two million rows on tables
+// without statistics yet), and the figures are then filled as the migration fills them.
 void fill(db::Connection &con, int tickets)
 {
+    figureTriggers(con, false);
     const QString n = QString::number(tickets);
     // A ticket every ~26 minutes over the ten years to the end of 2024.
     const QString when = QStringLiteral("(timestamp '2015-01-01' + g * (interval '3650 days' / %1))").arg(n);
@@ -106,6 +123,11 @@ void fill(db::Connection &con, int tickets)
     };
     for (const QString &s : steps)
         con.execute(s);
+    con.execute(QStringLiteral("delete from Cwgl_TicketFigures"));
+    con.execute(QStringLiteral("insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3) "
+                               "select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3 "
+                               "from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c"));
+    figureTriggers(con, true);
 }
 
 struct Case
@@ -161,7 +183,7 @@ bool check(db::Connection &con)
              "where (select sum(p.FDBLFEE) from cwgl_ticket_profit(y.v || '-01-01', y.v || '-12-31') p) "
              "is distinct from (select sum(f.FDBLMONEY) from cwgl_common_fees(y.v || '-01-01', y.v || '-12-31') f)")},
         {"tickets whose stored figures differ from the sources", QStringLiteral(
-             "select count(*) from cwgl_ticket_costs(array(select w.GZD from WorkBillMaster w)) c "
+             "select count(*) from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c "
              "full join Cwgl_TicketFigures f on f.GZD = c.GZD "
              "where (c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3) is distinct from "
              "(f.GZD, f.money, f.cl, f.fw, f.staff, f.a2, f.a3)")},
@@ -176,25 +198,12 @@ bool check(db::Connection &con)
     return ok;
 }
 
-// The sources whose statement triggers keep the stored ticket figures.
-const char *const FigureSources[] = {"OWarehouseDetail", "OWarehouseMaster", "ReOWarehouseDetail", "ReOWarehouseMaster",
-                                     "DrawMatDetail", "Kcgl_CalcKc", "IWarehouseDetail", "IWarehouseMaster",
-                                     "StockSettleMaster", "WorkBillControlGx", "WorkBillMaster"};
-
-void figureTriggers(db::Connection &con, bool on)
-{
-    for (const char *t : FigureSources)
-        for (const char *e : {"Ins", "Upd", "Del"})
-            con.execute(QStringLiteral("alter table %1 %2 trigger %1_TicketFigures%3")
-                            .arg(QLatin1String(t), on ? QStringLiteral("enable") : QStringLiteral("disable"), QLatin1String(e)));
-}
-
 // Un-audit then audit of one bill of each kind touching a 2024 ticket, each call its own
 // transaction; the best of five pairs, with the figures kept and without. False when a call fails.
 bool auditCosts(db::Connection &con)
 {
     // The note's ticket has the stock to deliver again; the staff payment its cash line.
-    con.execute(QStringLiteral("update WorkbillProduct set Fdbl1 = 100000 where GZD = '4000000190002'"));
+    con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = 'CP', Fdbl1 = 100000 where GZD = '4000000190002'"));
     con.execute(QStringLiteral("insert into WasteBook (BillNo, CwName, CwOutMoney) values ('FKD000000190000', '现金', 80)"));
     const QList<QPair<const char *, QString>> bills = {
         {"delivery note (10 lines)", QStringLiteral("SP_CALC_CKD('%1', '202412', 'CKD000000190002', 'bench', '2024-12-20')")},

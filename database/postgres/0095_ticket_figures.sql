@@ -1,26 +1,46 @@
 -- Each job ticket's cost figures stored (Cwgl_TicketFigures, README.md, Ticket profit, Stored
 -- figures) and kept exact by the transactions that touch them: every change of a source of
--- cwgl_ticket_costs (delivery lines and notes, return lines and returns, requisition lines and
+-- cwgl_ticket_costs_worked (delivery lines and notes, return lines and returns, requisition lines and
 -- their ledger movements, outsourcing receipt lines and receipts, payments, parts, tickets) marks
 -- the tickets it names as stale for its transaction, and when the transaction commits their figures
--- are worked again in one call of cwgl_ticket_costs. So an audit, an un-audit, a save or a delete,
+-- are worked again in one call of cwgl_ticket_costs_worked. So an audit, an un-audit, a save or a delete,
 -- through the audit functions or any other statement, leaves the stored figures equal to the
--- computed ones, and the profit functions read them instead of the sources.
+-- computed ones, and the profit functions read them (through cwgl_ticket_costs) instead of the
+-- sources.
 -- Statements end with a semicolon at the end of a line (see ../README.md).
+
+-- The costs worked from the sources keep 0091's definition under the name cwgl_ticket_costs_worked;
+-- cwgl_ticket_costs (below), which the profit functions call, reads the stored figures.
+alter function cwgl_ticket_costs(varchar[]) rename to cwgl_ticket_costs_worked;
 
 -- The figures of every existing ticket.
 insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3)
 select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3
-  from cwgl_ticket_costs(array(select w.GZD from WorkBillMaster w)) c;
+  from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c;
+
+-- The cost figures of a set of job tickets as stored: one row per distinct number, null figures
+-- for a number without a stored row (a ticket without sources has a row of nulls).
+create function cwgl_ticket_costs(gzds varchar[])
+returns table (GZD varchar, money numeric, cl numeric, fw numeric, staff numeric, a2 numeric, a3 numeric) as $$
+    select t.g::varchar, f.money, f.cl, f.fw, f.staff, f.a2, f.a3
+      from (select distinct u.g from unnest(gzds) u(g)) t
+      left join (select x.* from Cwgl_TicketFigures x where x.GZD = any(gzds)) f on f.GZD = t.g;
+$$ language sql stable set jit = off set enable_nestloop = off set enable_sort = off;
 
 -- Marks the numbers as touched by this transaction: only those that are job tickets (a material
 -- code of a purchase receipt line, say, names no ticket), or every one (any_number: a ticket
--- deleted, whose row goes).
+-- deleted, whose row goes). With the first ticket it marks, the transaction's marker row (GZD '',
+-- no ticket number) is written, which fires the work at commit once, however many tickets it touched.
 create function cwgl_ticket_figures_mark(gzds varchar[], any_number boolean default false) returns void as $$
+    with marked as (
+        insert into Cwgl_TicketFiguresStale (fintTx, GZD)
+        select pg_current_xact_id()::text::bigint, g.g
+          from unnest(gzds) g(g)
+         where g.g <> '' and (any_number or exists (select 1 from WorkBillMaster w where w.GZD = g.g))
+        on conflict do nothing
+        returning 1)
     insert into Cwgl_TicketFiguresStale (fintTx, GZD)
-    select pg_current_xact_id()::text::bigint, g.g
-      from unnest(gzds) g(g)
-     where g.g is not null and (any_number or exists (select 1 from WorkBillMaster w where w.GZD = g.g))
+    select pg_current_xact_id()::text::bigint, '' where exists (select 1 from marked)
     on conflict do nothing;
 $$ language sql;
 
@@ -28,15 +48,15 @@ $$ language sql;
 -- 1024 buckets of its number, so a commit of many tickets holds a bounded number of locks; all in
 -- one order, so two commits never wait on each other crosswise), and the figures are read after the
 -- lock, so a transaction that committed a change of the same ticket meanwhile is seen: the last
--- commit writes the figures of every committed change. The first of the transaction's deferred
--- calls does the work; the others find nothing left.
+-- commit writes the figures of every committed change. A change made at commit after this ran (by
+-- another deferred trigger) marks again and runs it again.
 create function cwgl_ticket_figures_flush() returns trigger as $$
 declare
     gzds varchar[];
 begin
     with d as (
         delete from Cwgl_TicketFiguresStale s where s.fintTx = pg_current_xact_id()::text::bigint returning s.GZD)
-    select array_agg(d.GZD) into gzds from d;
+    select array_agg(d.GZD) filter (where d.GZD <> '') into gzds from d;
     if gzds is null then
         return null;
     end if;
@@ -45,13 +65,13 @@ begin
     delete from Cwgl_TicketFigures f where f.GZD = any(gzds);
     insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3)
     select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3
-      from cwgl_ticket_costs(array(select w.GZD from WorkBillMaster w where w.GZD = any(gzds))) c;
+      from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w where w.GZD = any(gzds))) c;
     return null;
 end
 $$ language plpgsql;
 
 create constraint trigger Cwgl_TicketFiguresStale_Flush after insert on Cwgl_TicketFiguresStale
-    deferrable initially deferred for each row execute function cwgl_ticket_figures_flush();
+    deferrable initially deferred for each row when (new.GZD = '') execute function cwgl_ticket_figures_flush();
 
 -- After a statement on a source: the numbers its rows name, by the query of the trigger's first
 -- argument over the rows before (old_rows) and after (new_rows) it (%1$s the one side, %2$s the
@@ -118,71 +138,3 @@ create trigger WorkBillMaster_TicketFiguresUpd after update on WorkBillMaster
     for each statement execute function cwgl_ticket_figures_touched('select r.GZD from %1$s r except select o.GZD from %2$s o', 'any');
 create trigger WorkBillMaster_TicketFiguresDel after delete on WorkBillMaster referencing old table as old_rows
     for each statement execute function cwgl_ticket_figures_touched('select r.GZD from %1$s r', 'any');
-
--- The ticket figures of several ranges at once, as 0091 defines them, the costs of the tickets read
--- from their stored figures.
-create or replace function cwgl_ticket_profit_ranges(startdates varchar[], enddates varchar[])
-returns table (period integer, GZD varchar, FSTRCID varchar, FSTRCNAME varchar, fstr1 varchar, FSTRYWY varchar,
-               FSTRSX varchar, fdatDat timestamp, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric,
-               FDBLSTAFF numeric, FDBLFEE numeric, FDBLQT numeric, fdbltz numeric, FDBLLR numeric, fdbl1 numeric,
-               fdbl2 numeric, fdbl3 numeric) as $$
-    with opt as (
-        select coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm27'), '按工单金额') as share_mode,
-               coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm17'), '商务印刷') as business,
-               coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm18'), '') = '-1' as with_tz),
-    p as (select u.k::integer as period, u.sd, u.ed from unnest(startdates, enddates) with ordinality as u(sd, ed, k)),
-    t as materialized (
-        select p.period, f.* from p cross join lateral cwgl_finished_tickets(p.sd, p.ed) f),
-    costs as materialized (
-        select f.GZD, f.money, f.cl, f.fw, f.staff, f.a2, f.a3
-          from Cwgl_TicketFigures f where f.GZD = any(array(select distinct t.GZD from t))),
-    raw as (
-        select t.period, t.GZD, t.fstrCustomerid, t.fstrCustomerName, t.fdatCheckDate,
-               c.money, c.cl, c.fw, c.staff, c.a2, c.a3
-          from t left join costs c on c.GZD = t.GZD),
-    base as (
-        select r.period, r.GZD,
-               greatest(case when o.share_mode = '按印张面积'
-                             then coalesce(r.a2, 0) + case when o.business = '包装印刷' then coalesce(r.a3, 0) else 0 end
-                             else round(coalesce(r.money, 0), 2) end, 0) as w
-          from raw r cross join opt o),
-    weight as (
-        select b.period, b.GZD, case when sum(b.w) over (partition by b.period) > 0 then b.w else 1 end as w from base b),
-    fee as materialized (
-        select p.period, coalesce(sum(f.FDBLMONEY), 0) as total
-          from p left join lateral cwgl_common_fees(p.sd, p.ed) f on true
-         where p.period in (select t.period from t)
-         group by p.period),
-    share as (
-        select w.period, w.GZD, fee.total, round(fee.total * w.w / sum(w.w) over (partition by w.period), 2) as s,
-               row_number() over (partition by w.period order by w.w desc, w.GZD) as rk
-          from weight w join fee on fee.period = w.period),
-    shared as (
-        select s.period, s.GZD,
-               s.s + case when s.rk = 1 then s.total - sum(s.s) over (partition by s.period) else 0 end as v
-          from share s),
-    tz as (
-        select a.GZD, sum(a.Tz) as v
-          from cwgl_ticket_alterations_of(array(select t.GZD from t), cwgl_receipt_basis()) a
-         group by a.GZD),
-    figures as (
-        select r.period, r.GZD, r.fstrCustomerid, r.fstrCustomerName, r.fdatCheckDate,
-               round(coalesce(r.money, 0), 2) as money, round(coalesce(r.cl, 0), 2) as cl, round(coalesce(r.fw, 0), 2) as fw,
-               round(coalesce(r.staff, 0), 2) as staff, coalesce(sh.v, 0) as fee, coalesce(z.v, 0) as tz,
-               coalesce(r.a2, 0) as a2, coalesce(r.a3, 0) as a3
-          from raw r
-          left join shared sh on sh.period = r.period and sh.GZD = r.GZD
-          left join tz z on z.GZD = r.GZD)
-    select f.period, f.GZD::varchar, coalesce(c.fstrCustomerID, f.fstrCustomerid)::varchar,
-           coalesce(c.fstrCustomerName, f.fstrCustomerName)::varchar,
-           coalesce(k.CustomerSortName, c.fstrCustomerParentID, '')::varchar, coalesce(c.Fstrobligate2, '')::varchar,
-           coalesce(c.fstrProperty1, '')::varchar, f.fdatCheckDate,
-           f.money, f.cl, f.fw, f.staff, f.fee, f.staff + f.fee, f.tz,
-           f.money - f.cl - f.fw - f.staff - f.fee + case when o.with_tz then f.tz else 0 end,
-           round((f.money - f.cl - f.fw - f.staff - f.fee + case when o.with_tz then f.tz else 0 end) / nullif(f.money, 0) * 100, 2),
-           f.a2, case when o.business = '包装印刷' then f.a3 else 0 end
-      from figures f cross join opt o
-      left join Customer c on c.fstrCustomerID = f.fstrCustomerid
-      left join customersort k on k.CustomerSortID = c.fstrCustomerParentID;
-$$ language sql stable set jit = off set work_mem = '64MB' set enable_nestloop = off set enable_sort = off;
-

@@ -127,7 +127,7 @@ QString storedFigure(db::Connection &con, const QString &gzd, const QString &fie
 int storedDifferences(db::Connection &con)
 {
     return int(sumOf(con, QStringLiteral(
-        "select count(*) from cwgl_ticket_costs(array(select w.GZD from WorkBillMaster w)) c "
+        "select count(*) from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c "
         "full join Cwgl_TicketFigures f on f.GZD = c.GZD "
         "where (c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3) is distinct from (f.GZD, f.money, f.cl, f.fw, f.staff, f.a2, f.a3)")));
 }
