@@ -7,19 +7,41 @@
 // every row): the ticket figure over a month and a year, a year's actual cost, gross profit and
 // profit statistics, the per-line statistics, the fee and alteration details, and each of the
 // dashboard's functions. Prints the best of three runs and the rows, then checks the set-based
-// figures against per-ticket lookups (fails when a row differs). Needs a server:
+// figures against per-ticket lookups and every ticket's stored figures against those worked from
+// the sources (fails when a row differs). Last, the audits that touch a ticket's stored figures
+// (delivery note, return, requisition, outsourcing receipt, staff payment; un-audit then audit,
+// each in its own transaction), with the stored figures kept and with their triggers disabled: the
+// cost they add. Needs a server:
 // TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
 #include "bench_postgres.h"
 #include "finance/Finan_Enterprise_Rules.h"
 #include "finance/Finan_Profit_Rules.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
 constexpr int Runs = 3;
 
+// The sources whose statement triggers keep the stored ticket figures.
+const char *const FigureSources[] = {"OWarehouseDetail", "OWarehouseMaster", "ReOWarehouseDetail", "ReOWarehouseMaster",
+                                     "DrawMatDetail", "Kcgl_CalcKc", "IWarehouseDetail", "IWarehouseMaster",
+                                     "StockSettleMaster", "WorkBillControlGx", "WorkBillMaster"};
+
+void figureTriggers(db::Connection &con, bool on)
+{
+    for (const char *t : FigureSources)
+        for (const char *e : {"Ins", "Upd", "Del"})
+            con.execute(QStringLiteral("alter table %1 %2 trigger %1_TicketFigures%3")
+                            .arg(QLatin1String(t), on ? QStringLiteral("enable") : QStringLiteral("disable"), QLatin1String(e)));
+}
+
+// Ten years written in a few bulk statements: the stored figures' triggers are off while they run
+// (ten years come through audits one at a time, not in statements of two million rows on tables
+// without statistics yet), and the figures are then filled as the migration fills them.
 void fill(db::Connection &con, int tickets)
 {
+    figureTriggers(con, false);
     const QString n = QString::number(tickets);
     // A ticket every ~26 minutes over the ten years to the end of 2024.
     const QString when = QStringLiteral("(timestamp '2015-01-01' + g * (interval '3650 days' / %1))").arg(n);
@@ -101,6 +123,11 @@ void fill(db::Connection &con, int tickets)
     };
     for (const QString &s : steps)
         con.execute(s);
+    con.execute(QStringLiteral("delete from Cwgl_TicketFigures"));
+    con.execute(QStringLiteral("insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3) "
+                               "select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3 "
+                               "from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c"));
+    figureTriggers(con, true);
 }
 
 struct Case
@@ -155,6 +182,11 @@ bool check(db::Connection &con)
              "select count(*) from (values ('2023'), ('2024')) y(v) "
              "where (select sum(p.FDBLFEE) from cwgl_ticket_profit(y.v || '-01-01', y.v || '-12-31') p) "
              "is distinct from (select sum(f.FDBLMONEY) from cwgl_common_fees(y.v || '-01-01', y.v || '-12-31') f)")},
+        {"tickets whose stored figures differ from the sources", QStringLiteral(
+             "select count(*) from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c "
+             "full join Cwgl_TicketFigures f on f.GZD = c.GZD "
+             "where (c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3) is distinct from "
+             "(f.GZD, f.money, f.cl, f.fw, f.staff, f.a2, f.a3)")},
     };
     bool ok = true;
     for (const auto &c : checks) {
@@ -162,6 +194,44 @@ bool check(db::Connection &con)
         const int n = r.next() ? r.value(0).toInt() : -1;
         std::printf("postgres  check: %s: %d\n", c.first, n);
         ok = ok && n == 0;
+    }
+    return ok;
+}
+
+// Un-audit then audit of one bill of each kind touching a 2024 ticket, each call its own
+// transaction; the best of five pairs, with the figures kept and without. False when a call fails.
+bool auditCosts(db::Connection &con)
+{
+    // The note's ticket has the stock to deliver again; the staff payment its cash line.
+    con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = 'CP', Fdbl1 = 100000 where GZD = '4000000190002'"));
+    con.execute(QStringLiteral("insert into WasteBook (BillNo, CwName, CwOutMoney) values ('FKD000000190000', '现金', 80)"));
+    const QList<QPair<const char *, QString>> bills = {
+        {"delivery note (10 lines)", QStringLiteral("SP_CALC_CKD('%1', '202412', 'CKD000000190002', 'bench', '2024-12-20')")},
+        {"sales return", QStringLiteral("SP_CALC_ROW('%1', '202412', '5000000190021', 'bench', '2024-12-20')")},
+        {"requisition", QStringLiteral("SP_CALC_LLD('%1', '202412', 'LLD000000190000', 'bench', '2024-12-20')")},
+        {"outsourcing receipt", QStringLiteral("SP_CALC_RKD('%1', '202412', 'RKD000000190001', 'bench', '2024-12-20')")},
+        {"staff payment", QStringLiteral("SP_CALC_FKD('%1', '202412', 'FKD000000190000', 'bench', '2024-12-20')")},
+    };
+    bool ok = true;
+    for (const auto &b : bills) {
+        double ms[2] = {1e18, 1e18};
+        for (int kept = 1; kept >= 0; --kept) {
+            figureTriggers(con, kept);
+            for (int i = 0; i < 5; ++i) {
+                QElapsedTimer t;
+                t.start();
+                for (const char *flag : {"0", "1"}) {
+                    auto r = con.exec(QStringLiteral("select return_value, returnstr from %1").arg(b.second.arg(QLatin1String(flag))));
+                    if (!r.next() || r.value(0).toInt() != 0) {
+                        std::printf("postgres  audit %s (%s) failed: %s\n", b.first, flag, qPrintable(r.value(1).toString()));
+                        ok = false;
+                    }
+                }
+                ms[kept] = std::min(ms[kept], t.nsecsElapsed() / 1e6);
+            }
+        }
+        figureTriggers(con, true);
+        std::printf("postgres  un-audit + audit, %-24s %8.2f ms with stored figures, %8.2f ms without\n", b.first, ms[1], ms[0]);
     }
     return ok;
 }
@@ -213,5 +283,6 @@ int main(int argc, char **argv)
         const double ms = bench::bestQueryMs(con, c.sql, c.params, Runs, &rows);
         std::printf("postgres  %-34s %9.2f ms  (%d rows)\n", c.name, ms, rows);
     }
-    return check(con) ? 0 : 1;
+    const bool audits = auditCosts(con);
+    return check(con) && audits ? 0 : 1;
 }

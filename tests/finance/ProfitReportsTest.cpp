@@ -113,6 +113,37 @@ W *openWindow(const char *name)
     return QTest::qWaitForWindowExposed(w) ? w : nullptr;
 }
 
+// A ticket's stored figure (empty when null or when the ticket has no row) and the number of
+// tickets whose stored figures differ from the ones worked from the sources.
+QString storedFigure(db::Connection &con, const QString &gzd, const QString &field)
+{
+    static const QStringList fields = {"money", "cl", "fw", "staff", "a2", "a3"};
+    if (!fields.contains(field))
+        return QStringLiteral("?");
+    auto r = con.exec(QStringLiteral("select %1 from Cwgl_TicketFigures where GZD = :g").arg(field), {{QStringLiteral("g"), gzd}});
+    return r.next() && !r.value(0).isNull() ? QString::number(r.value(0).toDouble(), 'f', 2) : QString();
+}
+
+int storedDifferences(db::Connection &con)
+{
+    return int(sumOf(con, QStringLiteral(
+        "select count(*) from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c "
+        "full join Cwgl_TicketFigures f on f.GZD = c.GZD "
+        "where (c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3) is distinct from (f.GZD, f.money, f.cl, f.fw, f.staff, f.a2, f.a3)")));
+}
+
+// Runs a touching statement: an audit function's return value (first column) must be 0.
+void touch(db::Connection &con, const QString &sql)
+{
+    if (!sql.startsWith(QLatin1String("select"))) {
+        con.execute(sql);
+        return;
+    }
+    auto r = con.exec(sql);
+    QVERIFY(r.next());
+    QCOMPARE(r.value(0).toString(), QStringLiteral("0"));
+}
+
 void June()
 {
     LoginDate = QDate(2025, 6, 20);
@@ -279,6 +310,121 @@ private slots:
         QCOMPARE(c.value(0).toString(), QStringLiteral("X"));
         QVERIFY(c.value(1).isNull() && c.value(2).isNull() && c.value(5).isNull());
         QVERIFY(!c.next());
+    }
+
+    // Each ticket's stored figures follow every kind of document that touches them: the figure
+    // changes when the document is audited (or saved) and goes back when it is un-audited (or
+    // saved back, or the ticket deleted); the stored figures equal those worked from the sources
+    // before, between and after.
+    void storedFigures_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QString>("doSql");
+        QTest::addColumn<QString>("undoSql");
+        QTest::addColumn<QString>("gzd");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("undone");
+        const auto calc = [](const char *kind, const char *flag, const char *no) {
+            return QStringLiteral("select return_value from SP_CALC_%1('%2', '202506', '%3', '测试员', '2025-06-20')")
+                .arg(QLatin1String(kind), QLatin1String(flag), QLatin1String(no));
+        };
+        // T2's delivery line counts once the note is audited (its return taken back first).
+        QTest::newRow("delivery note")
+            << QStringList{"update ReOWarehouseMaster set fbitIsCheck = 0, fstr4 = '未定'",
+                           "update OWarehouseMaster set fbitIsCheck = 0, fstr5 = '未定'"}
+            << calc("CKD", "1", "CKD202506000001") << calc("CKD", "0", "CKD202506000001") << T2 << "money" << ""
+            << "500.00" << "";
+        // The return takes 100 without tax off T1's 1000.
+        QTest::newRow("sales return") << QStringList{"update ReOWarehouseMaster set fbitIsCheck = 0, fstr4 = '未定'"}
+                                      << calc("ROW", "1", "5202506000001") << calc("ROW", "0", "5202506000001") << T1
+                                      << "money" << "1000.00" << "900.00" << "1000.00";
+        // The requisition books −300 in the ledger: T1's material goes from −50 (the return alone) to 250.
+        QTest::newRow("requisition")
+            << QStringList{"update DrawMatMaster set fbitIsCheck = 0 where LLD = 'LLD202506000001'",
+                           "delete from Kcgl_CalcKc where fstrBillNo = 'LLD202506000001'"}
+            << calc("LLD", "1", "LLD202506000001") << calc("LLD", "0", "LLD202506000001") << T1 << "cl" << "-50.00"
+            << "250.00" << "-50.00";
+        QTest::newRow("material return")
+            << QStringList{"update DrawMatMaster set fbitIsCheck = 0 where LLD = 'LLD202506000002'",
+                           "delete from Kcgl_CalcKc where fstrBillNo = 'LLD202506000002'"}
+            << calc("LLD", "1", "LLD202506000002") << calc("LLD", "0", "LLD202506000002") << T1 << "cl" << "300.00"
+            << "250.00" << "300.00";
+        QTest::newRow("outsourcing receipt") << QStringList{"update IWarehouseMaster set fbitIsCheck = 0"}
+                                             << calc("RKD", "1", "RKD202506000001") << calc("RKD", "0", "RKD202506000001")
+                                             << T1 << "fw" << "" << "100.00" << "";
+        // The staff payment with its cash line of 80.
+        QTest::newRow("staff payment")
+            << QStringList{"update StockSettleMaster set fbitIsCheck = 0",
+                           "insert into WasteBook (BillNo, CwName, CwOutMoney) values ('FKD202506000001', '现金', 80)"}
+            << calc("FKD", "1", "FKD202506000001") << calc("FKD", "0", "FKD202506000001") << T1 << "staff" << ""
+            << "80.00" << "";
+        // A part saved with another sheet area, then saved back.
+        QTest::newRow("part save") << QStringList{}
+                                   << QStringLiteral("update WorkBillControlGx set fdbl2 = 4.5 where GZD = '%1'").arg(T2)
+                                   << QStringLiteral("update WorkBillControlGx set fdbl2 = 1 where GZD = '%1'").arg(T2) << T2
+                                   << "a2" << "1.00" << "4.50" << "1.00";
+        // The open ticket T3 gets a part; deleting the ticket takes its row away.
+        QTest::newRow("part of a ticket deleted")
+            << QStringList{}
+            << QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl2, fdbl3) values ('4202506000003', 1, '盒身', 6, 0)")
+            << QStringLiteral("select SP_Scgl_Opr_DelGZD('4202506000003') - 1") << QStringLiteral("4202506000003") << "a2"
+            << "" << "6.00" << "";
+    }
+    void storedFigures()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, doSql);
+        QFETCH(QString, undoSql);
+        QFETCH(QString, gzd);
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, undone);
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        for (const QString &s : setup)
+            con.execute(s);
+        QCOMPARE(storedFigure(con, gzd, field), before);
+        QCOMPARE(storedDifferences(con), 0);
+        touch(con, doSql);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedFigure(con, gzd, field), after);
+        QCOMPARE(storedDifferences(con), 0);
+        touch(con, undoSql);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedFigure(con, gzd, field), undone);
+        QCOMPARE(storedDifferences(con), 0);
+    }
+
+    // The figures of a transaction's changes are written when it commits: inside it the stored
+    // row is the one before; a rolled back change leaves it as it was; the year's report reads
+    // the stored costs.
+    void storedAtCommit()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        financefixture::setOption(con, QStringLiteral("YbszCbm27"), QStringLiteral("按工单金额"));
+        con.begin();
+        con.execute(QStringLiteral("update StockSettleMaster set fdblBillMoney = 90"));
+        QCOMPARE(storedFigure(con, T1, QStringLiteral("staff")), QStringLiteral("80.00"));
+        con.rollback();
+        QCOMPARE(storedFigure(con, T1, QStringLiteral("staff")), QStringLiteral("80.00"));
+        con.begin();
+        con.execute(QStringLiteral("update StockSettleMaster set fdblBillMoney = 90"));
+        con.commit();
+        QCOMPARE(storedFigure(con, T1, QStringLiteral("staff")), QStringLiteral("90.00"));
+        QCOMPARE(sumOf(con, QStringLiteral("select count(*) from Cwgl_TicketFiguresStale")), 0.0);
+        // The report takes the stored figure: T1's staff payment 90 and its fee share 212.79.
+        QCOMPARE(sumOf(con, QStringLiteral("select fdblqt from cwgl_ticket_profit('2025-06-01', '2025-06-30') where gzd = '%1'").arg(T1)),
+                 302.79);
     }
 
     // The area columns follow the sharing rule and the business type, also after "设置" showed
