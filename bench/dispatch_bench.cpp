@@ -1,8 +1,9 @@
-// Production dispatching on PostgreSQL: the scheduling list over 20,000 audited job tickets with
+// Production dispatching on PostgreSQL: the scheduling list over 5,000 audited job tickets with
 // prepress, printing and post-press rows (DISPATCH_BENCH_TICKETS), in-house and outsourced, the
 // list opened through its window with the filter tree built; and generating a 200-line dispatch
 // note from the list and saving it (save and audit, which marks the 200 rows). Needs a server
-// (TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER). Prints the best of three runs.
+// (TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER). Prints the best of three runs, then
+// checks the list row for row against its row-by-row definition and fails when a row differs.
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
@@ -73,7 +74,94 @@ void fillTickets(db::Connection &con, int tickets)
     con.execute(QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrBj, fdblCostQty) "
                                "select 'B' || g, k, case when k = 3 then 1 else 0 end, "
                                "(array['覆膜', '模切', '烫金'])[k], '封面', 1000 from (%1) x, generate_series(1, 3) k").arg(gen));
+    // Some tickets with more product lines, a second part whose rows name it with a suffix
+    // ("内页-1"), a part without its size, and rows already dispatched.
+    con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fstrProductStyle, fdblProductQuantity, "
+                               "fdatJhdate) select 'B' || g, 2, '附件' || g, '40*30', 500, date '2025-01-15' + (g % 40) "
+                               "from (%1) x where g % 7 = 0").arg(gen));
+    con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, Fstr2, fstrMatNAME) "
+                               "select 'B' || g, 2, ' 内页 ', case when g % 3 = 0 then null else '889*1194' end, "
+                               "case when g % 5 = 0 then '' else '双胶纸' end from (%1) x where g % 4 = 0").arg(gen));
+    con.execute(QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrBj, fdblCostQty, fbitPg) "
+                               "select 'B' || g, 4, g % 2, '装订', '内页-1', null, case when g % 9 = 0 then 1 else 0 end "
+                               "from (%1) x where g % 4 = 0").arg(gen));
     con.execute(QStringLiteral("analyze"));
+}
+
+// The list as the first set-based definition read it, each ticket's products, part and planned
+// quantity looked up row by row: the new statement must give the same rows in the same order.
+const char *const LookupListSql = R"(
+    with rows as (
+        select 1 as kind, r.GZD, r.fintOrder, r.fintID, 'WorkBillDMGx'::varchar as tab, r.FstrGx as gx, r.fstrBj as bj,
+               ''::varchar as machine, null::timestamp as starts, r.fstr1::varchar as memo,
+               r.fdblCostQty as qty, r.fstrCostUnit as unit, r.fdblCostMoney as money, r.fbitFw, r.fbitPg
+          from WorkBillDMGx r join WorkBillMaster m on m.GZD = r.GZD
+         where coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0
+        union all
+        select 2, r.GZD, r.fintOrder, r.fintID, 'WorkBillPGx', '印刷', r.fstrBj, r.Fstrjt, r.Fdatkgsj,
+               r.fstr4::varchar, r.fdblCostQty, r.fstrCostUnit, r.fdblCostMoney, r.fbitFw, r.fbitPg
+          from WorkBillPGx r join WorkBillMaster m on m.GZD = r.GZD
+         where coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0
+        union all
+        select 3, r.GZD, r.fintOrder, r.fintID, 'WorkbillGx', r.fstrGx, r.fstrBj, '', r.fdat1,
+               r.fstrGxMemo1::varchar, coalesce(r.fdblCostQty, r.fdblProductQuantity),
+               coalesce(r.fstrCostUnit, r.fstrproductUnit), r.fdblCostMoney, r.fbitFw, r.fbitPg
+          from WorkbillGx r join WorkBillMaster m on m.GZD = r.GZD
+         where coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0
+    ), open_rows as (
+        select r.*, scgl_process_row_key(r.tab, r.fintID) as srckey from rows r
+         where (coalesce(r.fbitFw, 0) <> 0) = (trim(coalesce(:fw, '')) = '1')
+           and coalesce(r.fbitPg, 0) = 0
+           and (trim(coalesce(:gx, '')) = '' or trim(r.gx) = trim(:gx))
+    )
+    select o.GZD::varchar, o.gx::varchar, o.bj::varchar, o.machine::varchar, o.starts, null::timestamp,
+           p.names::text, pt.spec::varchar, coalesce(pl.qty, 0)::numeric, p.due, o.memo::varchar,
+           coalesce(o.money, 0)::numeric, t.fstrMakePerson::varchar, t.fdatMakeDate, t.fstrCustomerName::varchar,
+           coalesce(o.qty, 0)::numeric, o.unit::varchar, t.fstrManualID::varchar, pt.mat::varchar, ''::varchar,
+           p.style::varchar, o.tab, o.fintID, o.srckey
+      from open_rows o
+      join WorkBillMaster t on t.GZD = o.GZD
+      left join lateral (
+            select string_agg(w.fstrProductName, ',' order by w.fintOrder) as names,
+                   (array_agg(w.fstrProductStyle order by w.fintOrder))[1] as style, min(w.fdatJhdate) as due
+              from WorkbillProduct w
+             where w.GZD = o.GZD) p on true
+      left join lateral (
+            select (array_agg(c.Fstr2 order by c.fintOrder, c.fintID))[1] as spec,
+                   string_agg(nullif(trim(c.fstrMatNAME), ''), ',' order by c.fintOrder, c.fintID) as mat
+              from WorkBillControlGx c
+             where c.GZD = o.GZD and trim(c.fstrBj) = split_part(trim(coalesce(o.bj, '')), '-', 1)) pt on true
+      left join lateral (
+            select sum(coalesce(d.fdblPlanQuantity, 0)) as qty
+              from Scgl_SendWorkerDetail d join Scgl_SendWorkerMaster s on s.SWK = d.SWK
+             where d.fstrSrcKey = o.srckey and coalesce(s.fbitIsCheck, 0) = 0) pl on true
+     order by o.GZD, o.kind, o.bj, o.fintOrder, o.fintID)";
+
+// Rows of the list that differ from the row-by-row definition, position by position, for each
+// kind and process asked; true when none does.
+bool sameAsLookups(db::Connection &con)
+{
+    const QList<QPair<QString, QString>> asks = {{QString(), QStringLiteral("0")}, {QString(), QStringLiteral("1")},
+                                                 {QStringLiteral("印刷"), QStringLiteral("0")},
+                                                 {QStringLiteral(" 装订"), QStringLiteral("1")}};
+    bool same = true;
+    for (const auto &[gx, fw] : asks) {
+        const QString sql = QStringLiteral("select count(*), count(a.n), count(b.n) from "
+                                           "(select row_number() over () as n, l.* from SP_SCGL_Rpt_GetPgInfo(GxName => :gx, IsFw => :fw) l) a "
+                                           "full join (select row_number() over () as n, l.* from (%1) l) b on b.n = a.n "
+                                           "where a.n is null or b.n is null or a is distinct from b")
+                                .arg(QString::fromUtf8(LookupListSql));
+        auto r = con.exec(sql, {{QStringLiteral("gx"), gx}, {QStringLiteral("fw"), fw}});
+        r.next();
+        const int differing = r.value(0).toInt();
+        auto all = con.exec(QStringLiteral("select count(*) from SP_SCGL_Rpt_GetPgInfo(GxName => :gx, IsFw => :fw)"),
+                            {{QStringLiteral("gx"), gx}, {QStringLiteral("fw"), fw}});
+        all.next();
+        std::printf("postgres  check: process '%s', outsourced %s: %d rows, %d differing from the lookups\n",
+                    qPrintable(gx), qPrintable(fw), all.value(0).toInt(), differing);
+        same = same && differing == 0;
+    }
+    return same;
 }
 } // namespace
 
@@ -90,7 +178,7 @@ int main(int argc, char **argv)
         return 0;
     }
     const int tickets = qEnvironmentVariableIsSet("DISPATCH_BENCH_TICKETS") ? qEnvironmentVariableIntValue("DISPATCH_BENCH_TICKETS")
-                                                                            : 20000;
+                                                                            : 5000;
     db::ConnectionSettings s;
     s.dialect = db::Dialect::PostgreSQL;
     s.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
@@ -106,6 +194,7 @@ int main(int argc, char **argv)
     admin.execute(QStringLiteral("create database dispatch_bench"));
     double sqlOnly = 1e18, open = 1e18, openInHouse = 1e18, generate = 1e18, save = 1e18;
     int rows = 0;
+    bool same = false;
     {
         db::Connection con;
         s.database = QStringLiteral("dispatch_bench");
@@ -152,6 +241,8 @@ int main(int argc, char **argv)
             auto *note = qobject_cast<TManu_Dispatching_DocuFrm *>(RegisteredWindowInstance(QStringLiteral("TManu_Dispatching_DocuFrm")));
             note->CheckActExecute();
         }
+        // After the runs some rows are planned on the un-audited notes.
+        same = sameAsLookups(con);
         ClearWindowRegistry();
         SetCommonConnection(nullptr);
     }
@@ -162,5 +253,5 @@ int main(int argc, char **argv)
     std::printf("postgres  scheduling list, %d in-house rows, with tree:            %9.2f ms\n", rows, openInHouse);
     std::printf("postgres  generate a %d-line note (without its save, list again):  %9.2f ms\n", Lines, generate);
     std::printf("postgres  save and audit the %d-line note:                          %9.2f ms\n", Lines, save);
-    return 0;
+    return same ? 0 : 1;
 }
