@@ -4,6 +4,7 @@
 // note from the list and saving it (save and audit, which marks the 200 rows). Needs a server
 // (TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER). Prints the best of three runs, then
 // checks the list row for row against its row-by-row definition and fails when a row differs.
+#include "bench_postgres.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
@@ -19,6 +20,7 @@
 #include "production/ProductionWindows.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRadioButton>
 #include <cstdio>
 
@@ -88,69 +90,48 @@ void fillTickets(db::Connection &con, int tickets)
     con.execute(QStringLiteral("analyze"));
 }
 
-// The list as the first set-based definition read it, each ticket's products, part and planned
-// quantity looked up row by row: the new statement must give the same rows in the same order.
-const char *const LookupListSql = R"(
-    with rows as (
-        select 1 as kind, r.GZD, r.fintOrder, r.fintID, 'WorkBillDMGx'::varchar as tab, r.FstrGx as gx, r.fstrBj as bj,
-               ''::varchar as machine, null::timestamp as starts, r.fstr1::varchar as memo,
-               r.fdblCostQty as qty, r.fstrCostUnit as unit, r.fdblCostMoney as money, r.fbitFw, r.fbitPg
-          from WorkBillDMGx r join WorkBillMaster m on m.GZD = r.GZD
-         where coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0
-        union all
-        select 2, r.GZD, r.fintOrder, r.fintID, 'WorkBillPGx', '印刷', r.fstrBj, r.Fstrjt, r.Fdatkgsj,
-               r.fstr4::varchar, r.fdblCostQty, r.fstrCostUnit, r.fdblCostMoney, r.fbitFw, r.fbitPg
-          from WorkBillPGx r join WorkBillMaster m on m.GZD = r.GZD
-         where coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0
-        union all
-        select 3, r.GZD, r.fintOrder, r.fintID, 'WorkbillGx', r.fstrGx, r.fstrBj, '', r.fdat1,
-               r.fstrGxMemo1::varchar, coalesce(r.fdblCostQty, r.fdblProductQuantity),
-               coalesce(r.fstrCostUnit, r.fstrproductUnit), r.fdblCostMoney, r.fbitFw, r.fbitPg
-          from WorkbillGx r join WorkBillMaster m on m.GZD = r.GZD
-         where coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(m.fbitbillzf, 0) = 0
-    ), open_rows as (
-        select r.*, scgl_process_row_key(r.tab, r.fintID) as srckey from rows r
-         where (coalesce(r.fbitFw, 0) <> 0) = (trim(coalesce(:fw, '')) = '1')
-           and coalesce(r.fbitPg, 0) = 0
-           and (trim(coalesce(:gx, '')) = '' or trim(r.gx) = trim(:gx))
-    )
-    select o.GZD::varchar, o.gx::varchar, o.bj::varchar, o.machine::varchar, o.starts, null::timestamp,
-           p.names::text, pt.spec::varchar, coalesce(pl.qty, 0)::numeric, p.due, o.memo::varchar,
-           coalesce(o.money, 0)::numeric, t.fstrMakePerson::varchar, t.fdatMakeDate, t.fstrCustomerName::varchar,
-           coalesce(o.qty, 0)::numeric, o.unit::varchar, t.fstrManualID::varchar, pt.mat::varchar, ''::varchar,
-           p.style::varchar, o.tab, o.fintID, o.srckey
-      from open_rows o
-      join WorkBillMaster t on t.GZD = o.GZD
-      left join lateral (
-            select string_agg(w.fstrProductName, ',' order by w.fintOrder) as names,
-                   (array_agg(w.fstrProductStyle order by w.fintOrder))[1] as style, min(w.fdatJhdate) as due
-              from WorkbillProduct w
-             where w.GZD = o.GZD) p on true
-      left join lateral (
-            select (array_agg(c.Fstr2 order by c.fintOrder, c.fintID))[1] as spec,
-                   string_agg(nullif(trim(c.fstrMatNAME), ''), ',' order by c.fintOrder, c.fintID) as mat
-              from WorkBillControlGx c
-             where c.GZD = o.GZD and trim(c.fstrBj) = split_part(trim(coalesce(o.bj, '')), '-', 1)) pt on true
-      left join lateral (
-            select sum(coalesce(d.fdblPlanQuantity, 0)) as qty
-              from Scgl_SendWorkerDetail d join Scgl_SendWorkerMaster s on s.SWK = d.SWK
-             where d.fstrSrcKey = o.srckey and coalesce(s.fbitIsCheck, 0) = 0) pl on true
-     order by o.GZD, o.kind, o.bj, o.fintOrder, o.fintID)";
+// The list as migration 0025 defined it, each ticket's products, part and planned quantity
+// looked up row by row, read from the shipped script with its parameters bound: the new
+// statement must give the same rows in the same order.
+QString lookupListSql()
+{
+    QFile f(QStringLiteral(":/schema/postgres/0025_dispatch.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString script = QString::fromUtf8(f.readAll());
+    const qsizetype head = script.indexOf(QStringLiteral("create or replace function SP_SCGL_Rpt_GetPgInfo"));
+    const qsizetype from = script.indexOf(QStringLiteral("$$"), head) + 2;
+    const qsizetype to = script.indexOf(QStringLiteral("$$"), from);
+    if (head < 0 || from < 2 || to < 0)
+        return {};
+    QStringList lines;
+    for (const QString &line : script.mid(from, to - from).split(u'\n'))
+        if (!line.trimmed().startsWith(QStringLiteral("--")))
+            lines << line;
+    QString body = lines.join(u'\n');
+    body.replace(QRegularExpression(QStringLiteral("\\bisfw\\b")), QStringLiteral(":fw"));
+    body.replace(QRegularExpression(QStringLiteral("\\bgxname\\b")), QStringLiteral(":gx"));
+    return body;
+}
 
 // Rows of the list that differ from the row-by-row definition, position by position, for each
 // kind and process asked; true when none does.
 bool sameAsLookups(db::Connection &con)
 {
+    if (lookupListSql().isEmpty()) {
+        std::printf("postgres  check: the row-by-row definition was not found\n");
+        return false;
+    }
     const QList<QPair<QString, QString>> asks = {{QString(), QStringLiteral("0")}, {QString(), QStringLiteral("1")},
                                                  {QStringLiteral("印刷"), QStringLiteral("0")},
-                                                 {QStringLiteral(" 装订"), QStringLiteral("1")}};
+                                                 {QStringLiteral(" 装订"), QStringLiteral("0")}};
     bool same = true;
     for (const auto &[gx, fw] : asks) {
         const QString sql = QStringLiteral("select count(*), count(a.n), count(b.n) from "
                                            "(select row_number() over () as n, l.* from SP_SCGL_Rpt_GetPgInfo(GxName => :gx, IsFw => :fw) l) a "
                                            "full join (select row_number() over () as n, l.* from (%1) l) b on b.n = a.n "
                                            "where a.n is null or b.n is null or a is distinct from b")
-                                .arg(QString::fromUtf8(LookupListSql));
+                                .arg(lookupListSql());
         auto r = con.exec(sql, {{QStringLiteral("gx"), gx}, {QStringLiteral("fw"), fw}});
         r.next();
         const int differing = r.value(0).toInt();
@@ -195,6 +176,7 @@ int main(int argc, char **argv)
     double sqlOnly = 1e18, open = 1e18, openInHouse = 1e18, generate = 1e18, save = 1e18;
     int rows = 0;
     bool same = false;
+    double lookups = 1e18, setBased = 1e18;
     {
         db::Connection con;
         s.database = QStringLiteral("dispatch_bench");
@@ -243,6 +225,14 @@ int main(int argc, char **argv)
         }
         // After the runs some rows are planned on the un-audited notes.
         same = sameAsLookups(con);
+        // The two side by side, interleaved, on the same rows.
+        const QVariantMap inHouse{{QStringLiteral("gx"), QString()}, {QStringLiteral("fw"), QStringLiteral("0")}};
+        int n = 0;
+        for (int r = 0; r < Runs; ++r) {
+            lookups = std::min(lookups, bench::bestQueryMs(con, lookupListSql(), inHouse, 1, &n));
+            setBased = std::min(setBased, bench::bestQueryMs(con, QStringLiteral("select * from SP_SCGL_Rpt_GetPgInfo(GxName => :gx, IsFw => :fw)"),
+                                                             inHouse, 1, &n));
+        }
         ClearWindowRegistry();
         SetCommonConnection(nullptr);
     }
@@ -253,5 +243,6 @@ int main(int argc, char **argv)
     std::printf("postgres  scheduling list, %d in-house rows, with tree:            %9.2f ms\n", rows, openInHouse);
     std::printf("postgres  generate a %d-line note (without its save, list again):  %9.2f ms\n", Lines, generate);
     std::printf("postgres  save and audit the %d-line note:                          %9.2f ms\n", Lines, save);
+    std::printf("postgres  in-house rows, row-by-row look-ups / set-based:       %9.2f / %.2f ms\n", lookups, setBased);
     return same ? 0 : 1;
 }

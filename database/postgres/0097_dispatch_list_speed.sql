@@ -1,7 +1,9 @@
 -- The dispatch list as one set-based statement (see README.md, Dispatch notes): the same rows and
 -- columns as migration 0025's definition, with the product lines, the parts and the planned
 -- quantities each grouped once for the tickets in the list and joined by key, instead of looked
--- up row by row. Statements end with a semicolon at the end of a line (see ../README.md).
+-- up row by row. The flags' filters are poorly estimated (a handful where there are thousands), so
+-- the function plans without nested loops: each group is read once, whatever the estimate.
+-- Statements end with a semicolon at the end of a line (see ../README.md).
 
 -- The rows still waiting are a small part of years of process rows: these indexes reach them
 -- without reading the dispatched ones.
@@ -72,4 +74,4 @@ create or replace function SP_SCGL_Rpt_GetPgInfo(gxname varchar default '', isfw
       left join parts pt on pt.GZD = o.GZD and pt.part = split_part(trim(coalesce(o.bj, '')), '-', 1)
       left join planned pl on pl.srckey = o.srckey
      order by o.GZD, o.kind, o.bj, o.fintOrder, o.fintID
-$$ language sql stable set jit = off set work_mem = '32MB';
+$$ language sql stable set jit = off set work_mem = '32MB' set enable_nestloop = off;

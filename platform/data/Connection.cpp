@@ -322,7 +322,7 @@ struct ConnectionAccess
     // Keeps an idle second session for the next list when none is kept; else it is closed.
     static void keepSpare(Connection &c, std::unique_ptr<Connection> session)
     {
-        if (session && c.isOpen() && session->isOpen() && !c.m_spare)
+        if (session && c.isOpen() && session->isOpen() && !session->m_driver->lost() && !c.m_spare)
             c.m_spare = std::move(session);
     }
 

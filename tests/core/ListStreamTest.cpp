@@ -107,8 +107,12 @@ private slots:
         QCOMPARE(w->DBGridEh1->model()->rowCount(), liststream::FirstRows);
         // Until the server's sum is there the footer shows nothing, never a part sum.
         QVERIFY(w->DBGridEh1->footerDisplayText(3).isEmpty());
-        for (int i = 0; i < 50 && !w->DBGridEh1->footerValue(3).isValid(); ++i)
+        // The server's totals come on the event loop (PostgreSQL: from a session of their own); a
+        // pause between turns lets them come before the slices have read every row.
+        for (int i = 0; i < 50 && !w->DBGridEh1->footerValue(3).isValid(); ++i) {
+            QThread::msleep(20);
             QCoreApplication::processEvents();
+        }
         QVERIFY(q->isFetching());
         QVERIFY(q->recordCount() < LastId);
         QCOMPARE(w->DBGridEh1->footerSum(QStringLiteral("fdblQty")), expectedSum());
