@@ -1,8 +1,10 @@
-// Production dispatching on PostgreSQL: the scheduling list over 20,000 audited job tickets with
+// Production dispatching on PostgreSQL: the scheduling list over 5,000 audited job tickets with
 // prepress, printing and post-press rows (DISPATCH_BENCH_TICKETS), in-house and outsourced, the
 // list opened through its window with the filter tree built; and generating a 200-line dispatch
 // note from the list and saving it (save and audit, which marks the 200 rows). Needs a server
-// (TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER). Prints the best of three runs.
+// (TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER). Prints the best of three runs, then
+// checks the list row for row against its row-by-row definition and fails when a row differs.
+#include "bench_postgres.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
@@ -18,6 +20,7 @@
 #include "production/ProductionWindows.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRadioButton>
 #include <cstdio>
 
@@ -73,7 +76,73 @@ void fillTickets(db::Connection &con, int tickets)
     con.execute(QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrBj, fdblCostQty) "
                                "select 'B' || g, k, case when k = 3 then 1 else 0 end, "
                                "(array['覆膜', '模切', '烫金'])[k], '封面', 1000 from (%1) x, generate_series(1, 3) k").arg(gen));
+    // Some tickets with more product lines, a second part whose rows name it with a suffix
+    // ("内页-1"), a part without its size, and rows already dispatched.
+    con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fstrProductStyle, fdblProductQuantity, "
+                               "fdatJhdate) select 'B' || g, 2, '附件' || g, '40*30', 500, date '2025-01-15' + (g % 40) "
+                               "from (%1) x where g % 7 = 0").arg(gen));
+    con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, Fstr2, fstrMatNAME) "
+                               "select 'B' || g, 2, ' 内页 ', case when g % 3 = 0 then null else '889*1194' end, "
+                               "case when g % 5 = 0 then '' else '双胶纸' end from (%1) x where g % 4 = 0").arg(gen));
+    con.execute(QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrBj, fdblCostQty, fbitPg) "
+                               "select 'B' || g, 4, g % 2, '装订', '内页-1', null, case when g % 9 = 0 then 1 else 0 end "
+                               "from (%1) x where g % 4 = 0").arg(gen));
     con.execute(QStringLiteral("analyze"));
+}
+
+// The list as migration 0025 defined it, each ticket's products, part and planned quantity
+// looked up row by row, read from the shipped script with its parameters bound: the new
+// statement must give the same rows in the same order.
+QString lookupListSql()
+{
+    QFile f(QStringLiteral(":/schema/postgres/0025_dispatch.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString script = QString::fromUtf8(f.readAll());
+    const qsizetype head = script.indexOf(QStringLiteral("create or replace function SP_SCGL_Rpt_GetPgInfo"));
+    const qsizetype from = script.indexOf(QStringLiteral("$$"), head) + 2;
+    const qsizetype to = script.indexOf(QStringLiteral("$$"), from);
+    if (head < 0 || from < 2 || to < 0)
+        return {};
+    QStringList lines;
+    for (const QString &line : script.mid(from, to - from).split(u'\n'))
+        if (!line.trimmed().startsWith(QStringLiteral("--")))
+            lines << line;
+    QString body = lines.join(u'\n');
+    body.replace(QRegularExpression(QStringLiteral("\\bisfw\\b")), QStringLiteral(":fw"));
+    body.replace(QRegularExpression(QStringLiteral("\\bgxname\\b")), QStringLiteral(":gx"));
+    return body;
+}
+
+// Rows of the list that differ from the row-by-row definition, position by position, for each
+// kind and process asked; true when none does.
+bool sameAsLookups(db::Connection &con)
+{
+    if (lookupListSql().isEmpty()) {
+        std::printf("postgres  check: the row-by-row definition was not found\n");
+        return false;
+    }
+    const QList<QPair<QString, QString>> asks = {{QString(), QStringLiteral("0")}, {QString(), QStringLiteral("1")},
+                                                 {QStringLiteral("印刷"), QStringLiteral("0")},
+                                                 {QStringLiteral(" 装订"), QStringLiteral("0")}};
+    bool same = true;
+    for (const auto &[gx, fw] : asks) {
+        const QString sql = QStringLiteral("select count(*), count(a.n), count(b.n) from "
+                                           "(select row_number() over () as n, l.* from SP_SCGL_Rpt_GetPgInfo(GxName => :gx, IsFw => :fw) l) a "
+                                           "full join (select row_number() over () as n, l.* from (%1) l) b on b.n = a.n "
+                                           "where a.n is null or b.n is null or a is distinct from b")
+                                .arg(lookupListSql());
+        auto r = con.exec(sql, {{QStringLiteral("gx"), gx}, {QStringLiteral("fw"), fw}});
+        r.next();
+        const int differing = r.value(0).toInt();
+        auto all = con.exec(QStringLiteral("select count(*) from SP_SCGL_Rpt_GetPgInfo(GxName => :gx, IsFw => :fw)"),
+                            {{QStringLiteral("gx"), gx}, {QStringLiteral("fw"), fw}});
+        all.next();
+        std::printf("postgres  check: process '%s', outsourced %s: %d rows, %d differing from the lookups\n",
+                    qPrintable(gx), qPrintable(fw), all.value(0).toInt(), differing);
+        same = same && differing == 0;
+    }
+    return same;
 }
 } // namespace
 
@@ -90,7 +159,7 @@ int main(int argc, char **argv)
         return 0;
     }
     const int tickets = qEnvironmentVariableIsSet("DISPATCH_BENCH_TICKETS") ? qEnvironmentVariableIntValue("DISPATCH_BENCH_TICKETS")
-                                                                            : 20000;
+                                                                            : 5000;
     db::ConnectionSettings s;
     s.dialect = db::Dialect::PostgreSQL;
     s.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
@@ -106,6 +175,8 @@ int main(int argc, char **argv)
     admin.execute(QStringLiteral("create database dispatch_bench"));
     double sqlOnly = 1e18, open = 1e18, openInHouse = 1e18, generate = 1e18, save = 1e18;
     int rows = 0;
+    bool same = false;
+    double lookups = 1e18, setBased = 1e18;
     {
         db::Connection con;
         s.database = QStringLiteral("dispatch_bench");
@@ -152,6 +223,16 @@ int main(int argc, char **argv)
             auto *note = qobject_cast<TManu_Dispatching_DocuFrm *>(RegisteredWindowInstance(QStringLiteral("TManu_Dispatching_DocuFrm")));
             note->CheckActExecute();
         }
+        // After the runs some rows are planned on the un-audited notes.
+        same = sameAsLookups(con);
+        // The two side by side, interleaved, on the same rows.
+        const QVariantMap inHouse{{QStringLiteral("gx"), QString()}, {QStringLiteral("fw"), QStringLiteral("0")}};
+        int n = 0;
+        for (int r = 0; r < Runs; ++r) {
+            lookups = std::min(lookups, bench::bestQueryMs(con, lookupListSql(), inHouse, 1, &n));
+            setBased = std::min(setBased, bench::bestQueryMs(con, QStringLiteral("select * from SP_SCGL_Rpt_GetPgInfo(GxName => :gx, IsFw => :fw)"),
+                                                             inHouse, 1, &n));
+        }
         ClearWindowRegistry();
         SetCommonConnection(nullptr);
     }
@@ -162,5 +243,6 @@ int main(int argc, char **argv)
     std::printf("postgres  scheduling list, %d in-house rows, with tree:            %9.2f ms\n", rows, openInHouse);
     std::printf("postgres  generate a %d-line note (without its save, list again):  %9.2f ms\n", Lines, generate);
     std::printf("postgres  save and audit the %d-line note:                          %9.2f ms\n", Lines, save);
-    return 0;
+    std::printf("postgres  in-house rows, row-by-row look-ups / set-based:       %9.2f / %.2f ms\n", lookups, setBased);
+    return same ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
+#include "platform/data/PendingResult.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
@@ -18,6 +19,7 @@ namespace liststream {
 namespace {
 const char *const FollowedProperty = "tavrelListFollowed";
 const char *const RowsInAllProperty = "tavrelListRowsInAll";
+const char *const TotalsObjectName = "tavrelListTotals";
 const QString ProgressPrefix = QStringLiteral("正在读取数据");
 int s_waiting = 0; // > 0 while an action waits for every row: the mark is painted at once
 
@@ -43,6 +45,38 @@ void clearProgress()
     QStatusBar *bar = statusBar();
     if (bar && bar->currentMessage().startsWith(ProgressPrefix))
         bar->clearMessage();
+}
+
+// The footer's count and sums from the totals statement's row, while rows still come.
+void showTotals(widgets::DataGrid &grid, db::Query &q, const QVariantList &row, const QStringList &sumFields)
+{
+    if (row.size() <= sumFields.size())
+        return;
+    QHash<QString, double> sums;
+    for (int i = 0; i < sumFields.size(); ++i)
+        sums.insert(sumFields.at(i), row.at(i + 1).toDouble());
+    const int rows = row.at(0).toInt();
+    q.setProperty(RowsInAllProperty, rows);
+    if (q.isFetching() && grid.dataSet() == &q) {
+        grid.setFooterTotals(rows, sums);
+        showProgress(q, q.recordCount());
+    }
+}
+
+// The totals statement run on the list's own connection, waiting for it.
+void totalsHere(widgets::DataGrid &grid, db::Query &q, const QString &sql, const QStringList &sumFields)
+{
+    try {
+        db::Result r = q.connection()->exec(sql, q.params());
+        QVariantList row;
+        if (r.next())
+            for (int i = 0; i < r.columnCount(); ++i)
+                row << r.value(i);
+        showTotals(grid, q, row, sumFields);
+    } catch (const db::DbError &) {
+        // A statement the server cannot wrap (a column name given twice): count on the client.
+        WaitForAllRows(q);
+    }
 }
 
 // The count and sums of every row, from the server, for the footer while rows still come.
@@ -73,21 +107,37 @@ void giveTotals(widgets::DataGrid &grid, db::Query &q)
         WaitForAllRows(q);
         return;
     }
-    try {
-        db::Result r = q.connection()->exec(sql, q.params());
-        if (!r.next())
-            return;
-        QHash<QString, double> sums;
-        for (int i = 0; i < sumFields.size(); ++i)
-            sums.insert(sumFields.at(i), r.value(i + 1).toDouble());
-        const int rows = r.value(0).toInt();
-        q.setProperty(RowsInAllProperty, rows);
-        if (q.isFetching())
-            grid.setFooterTotals(rows, sums);
-    } catch (const db::DbError &) {
-        // A statement the server cannot wrap (a column name given twice): count on the client.
-        WaitForAllRows(q);
+    // On PostgreSQL the server works the totals out on a session of its own, so the window and
+    // the program's connection stay free meanwhile; they show when they come.
+    QPointer<widgets::DataGrid> g(&grid);
+    QPointer<db::Query> qp(&q);
+    std::unique_ptr<db::PendingResult> started = db::startAside(*q.connection(), sql, q.params());
+    if (!started) {
+        totalsHere(grid, q, sql, sumFields);
+        return;
     }
+    db::PendingResult *pending = started.release();
+    // Held by the list's query: a new open, the last row read or the window's end stops it.
+    pending->setParent(&q);
+    pending->setObjectName(QString::fromLatin1(TotalsObjectName));
+    QObject::connect(pending, &db::PendingResult::finished, pending, [g, qp, pending, sumFields] {
+        pending->deleteLater();
+        if (g && qp)
+            showTotals(*g, *qp, pending->firstRow(), sumFields);
+    });
+    // The statement ran aside as the server received it; here it gets the program's own handling
+    // of parameter types and its answer to a statement that cannot be wrapped.
+    QObject::connect(pending, &db::PendingResult::failed, pending, [g, qp, pending, sql, sumFields] {
+        pending->deleteLater();
+        if (g && qp && qp->isFetching() && g->dataSet() == qp)
+            totalsHere(*g, *qp, sql, sumFields);
+    });
+}
+
+// Stops the totals statement of the list's query still running, if any.
+void stopTotals(db::Query &q)
+{
+    delete q.findChild<db::PendingResult *>(QString::fromLatin1(TotalsObjectName), Qt::FindDirectChildrenOnly);
 }
 } // namespace
 
@@ -122,8 +172,13 @@ void Follow(widgets::DataGrid &grid, db::Query &query)
     QPointer<widgets::DataGrid> g(&grid);
     QPointer<db::Query> q(&query);
     QObject::connect(&query, &db::DataSet::rowsReset, &grid, [g, q] {
-        if (!q || !q->isFetching() || q->resetIsReorder())
+        if (!q || q->resetIsReorder())
             return;
+        if (!q->isFetching()) {
+            stopTotals(*q);
+            return;
+        }
+        stopTotals(*q);
         q->setProperty(RowsInAllProperty, QVariant());
         // After the first page is painted: the count may take the server a moment on years of rows.
         QTimer::singleShot(0, g, [g, q] {
@@ -135,7 +190,12 @@ void Follow(widgets::DataGrid &grid, db::Query &query)
         if (q)
             showProgress(*q, rows);
     });
-    QObject::connect(&query, &db::DataSet::fetchFinished, &grid, [] { clearProgress(); });
+    // With every row in the footer counts them itself: the server's totals are not needed.
+    QObject::connect(&query, &db::DataSet::fetchFinished, &grid, [q] {
+        if (q)
+            stopTotals(*q);
+        clearProgress();
+    });
     QObject::connect(&query, &db::DataSet::fetchFailed, &grid, [](const QString &message) {
         DialogService::current().showError(QStringLiteral("读取数据时出错：%1").arg(message));
     });

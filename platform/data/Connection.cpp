@@ -1,6 +1,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Driver.h"
+#include "platform/data/PendingResult.h"
 #include <QAtomicInt>
 #include <QPointer>
 #include <QRegularExpression>
@@ -315,6 +316,32 @@ Connection::~Connection()
 struct ConnectionAccess
 {
     static QHash<QString, std::shared_ptr<detail::Statement>> &texts(Connection &c) { return c.m_texts; }
+
+    // An idle second session of c's login: the one kept, else a new one (null when the server
+    // takes none; then none is tried again until c reopens).
+    static std::unique_ptr<Connection> takeSpare(Connection &c)
+    {
+        if (c.m_spare)
+            return std::move(c.m_spare);
+        if (c.m_noSpare)
+            return nullptr;
+        auto session = std::make_unique<Connection>();
+        if (!session->open(c.m_settings)) {
+            c.m_noSpare = true;
+            return nullptr;
+        }
+        return session;
+    }
+
+    // Keeps an idle second session for the next list when none is kept; else it is closed.
+    static void keepSpare(Connection &c, std::unique_ptr<Connection> session)
+    {
+        if (session && c.isOpen() && session->isOpen() && !session->m_driver->lost() && !c.m_spare)
+            c.m_spare = std::move(session);
+    }
+
+    static detail::Driver &driver(Connection &c) { return *c.m_driver; }
+    static void counted(Connection &c) { ++c.m_statements; }
 };
 
 bool Connection::open(const ConnectionSettings &settings)
@@ -776,6 +803,29 @@ Result Connection::stream(const QString &sql, const QVariantMap &params, int fir
         }
         return exec(sql, params);
     }
+}
+
+std::unique_ptr<PendingResult> startAside(Connection &con, const QString &sql, const QVariantMap &params)
+{
+    if (con.dialect() != Dialect::PostgreSQL || con.inTransaction() || !con.isOpen() || severalStatements(sql))
+        return nullptr;
+    std::unique_ptr<Connection> session = ConnectionAccess::takeSpare(con);
+    if (!session)
+        return nullptr;
+    detail::Driver &driver = ConnectionAccess::driver(*session);
+    Prepared p = prepareCall(*session, sql, params);
+    QString error;
+    if (!driver.send(*p.st, p.params, &error)) {
+        driver.cancelSent();
+        ConnectionAccess::keepSpare(con, std::move(session));
+        return nullptr;
+    }
+    ConnectionAccess::counted(con);
+    QPointer<Connection> owner(&con);
+    return std::make_unique<PendingResult>(std::move(session), &driver, [owner](std::unique_ptr<Connection> s) {
+        if (owner)
+            ConnectionAccess::keepSpare(*owner, std::move(s));
+    });
 }
 
 int Connection::execute(const QString &sql, const QVariantMap &params)

@@ -75,6 +75,21 @@ public:
     // An earlier statement failed inside the open transaction (PostgreSQL then refuses the rest).
     virtual bool transactionFailed() const { return false; }
     virtual void clearStatements() = 0;
+
+    // A statement sent without waiting for its result (PostgreSQL): send, then whenever the
+    // socket can be read, collect until it answers done. False from send when the engine has no
+    // such way or the statement could not be sent (the reason in error).
+    virtual bool send(const Statement &, const std::vector<Param> &, QString *error)
+    {
+        *error = QStringLiteral("not supported");
+        return false;
+    }
+    virtual int socket() const { return -1; }
+    // Reads what the server sent; true once the statement has ended, its rows in out or its
+    // failure in error.
+    virtual bool collect(std::unique_ptr<ResultImpl> &, QString *) { return true; }
+    // Asks the server to stop the statement sent and waits until the session is idle again.
+    virtual void cancelSent() {}
     quint64 prepares = 0;
 };
 

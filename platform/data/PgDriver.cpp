@@ -347,6 +347,7 @@ public:
 
     void close() override
     {
+        dropSent();
         m_stmts.clear();
         if (m_conn)
             PQfinish(m_conn);
@@ -424,6 +425,72 @@ public:
     {
         PGresult *r = PQexec(m_conn, sql.constData());
         take(r, sql);
+    }
+
+    bool send(const Statement &st, const std::vector<Param> &params, QString *error) override
+    {
+        Wire w(params);
+        m_sentText = st.text;
+        m_sentFailure.reset();
+        m_sentResult = nullptr;
+        if (!PQsendQueryParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(), w.values.data(),
+                               w.lengths.data(), w.formats.data(), 0)) {
+            *error = errorOf(m_conn, nullptr, st.text).message();
+            return false;
+        }
+        return true;
+    }
+
+    int socket() const override { return m_conn ? PQsocket(m_conn) : -1; }
+
+    bool collect(std::unique_ptr<ResultImpl> &out, QString *error) override
+    {
+        if (!PQconsumeInput(m_conn)) {
+            *error = errorOf(m_conn, nullptr, m_sentText).message();
+            dropSent();
+            return true;
+        }
+        while (!PQisBusy(m_conn)) {
+            PGresult *r = PQgetResult(m_conn);
+            if (!r) {
+                // The statement has ended: its first result is the answer.
+                if (m_sentFailure) {
+                    *error = *m_sentFailure;
+                } else if (m_sentResult) {
+                    out = std::make_unique<PgResult>(m_sentResult);
+                    m_sentResult = nullptr;
+                } else {
+                    *error = errorOf(m_conn, nullptr, m_sentText).message();
+                }
+                dropSent();
+                return true;
+            }
+            if (m_sentResult || m_sentFailure) {
+                PQclear(r);
+            } else if (!ok(r)) {
+                m_sentFailure = errorOf(m_conn, r, m_sentText).message();
+                PQclear(r);
+            } else {
+                m_sentResult = r;
+            }
+        }
+        return false;
+    }
+
+    void cancelSent() override
+    {
+        if (!m_conn)
+            return;
+        if (PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
+            if (PGcancel *c = PQgetCancel(m_conn)) {
+                char buf[256];
+                PQcancel(c, buf, int(sizeof buf));
+                PQfreeCancel(c);
+            }
+        }
+        while (PGresult *r = PQgetResult(m_conn))
+            PQclear(r);
+        dropSent();
     }
 
 private:
@@ -568,7 +635,20 @@ private:
         return std::make_unique<PgResult>(r);
     }
 
+    void dropSent()
+    {
+        if (m_sentResult)
+            PQclear(m_sentResult);
+        m_sentResult = nullptr;
+        m_sentFailure.reset();
+        m_sentText.clear();
+    }
+
     PGconn *m_conn = nullptr;
+    // The statement sent without waiting: its text, its first result or failure so far.
+    QByteArray m_sentText;
+    PGresult *m_sentResult = nullptr;
+    std::optional<QString> m_sentFailure;
     QHash<QByteArray, QByteArray> m_stmts; // text + parameter types -> prepared name
     quint64 m_seq = 0;
 };

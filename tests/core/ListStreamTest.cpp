@@ -1,5 +1,6 @@
 #include "core/ListStreaming.h"
 #include "core/MainWindowService.h"
+#include "platform/data/PendingResult.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace listfixture;
 using testsupport::ScratchDb;
@@ -48,6 +50,15 @@ int sessionsInTransaction(db::Connection &con)
 {
     auto r = con.exec(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
                                      "and state like 'idle in transaction%'"));
+    r.next();
+    return r.value(0).toInt();
+}
+
+// Totals statements of a list running on the server now, on sessions other than this one.
+int totalsRunning(db::Connection &con)
+{
+    auto r = con.exec(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
+                                     "and pid <> pg_backend_pid() and state = 'active' and query like '%tavrel_list%'"));
     r.next();
     return r.value(0).toInt();
 }
@@ -96,8 +107,12 @@ private slots:
         QCOMPARE(w->DBGridEh1->model()->rowCount(), liststream::FirstRows);
         // Until the server's sum is there the footer shows nothing, never a part sum.
         QVERIFY(w->DBGridEh1->footerDisplayText(3).isEmpty());
-        for (int i = 0; i < 50 && !w->DBGridEh1->footerValue(3).isValid(); ++i)
+        // The server's totals come on the event loop (PostgreSQL: from a session of their own); a
+        // pause between turns lets them come before the slices have read every row.
+        for (int i = 0; i < 50 && !w->DBGridEh1->footerValue(3).isValid(); ++i) {
+            QThread::msleep(20);
             QCoreApplication::processEvents();
+        }
         QVERIFY(q->isFetching());
         QVERIFY(q->recordCount() < LastId);
         QCOMPARE(w->DBGridEh1->footerSum(QStringLiteral("fdblQty")), expectedSum());
@@ -185,6 +200,50 @@ private slots:
         QVERIFY(text.contains("90011.5") || text.contains("90,011.5"));
         QCOMPARE(expectedSum(), 90011.5);
         w->close();
+    }
+
+    // While the server works out the footer's totals (slowed here by a sleep at the last row, which
+    // the list's own read-only cursor passes by), the window's connection answers other
+    // statements: the totals run on a session of their own. Closing the window stops them.
+    void totalsRunAsideAndStopWithTheWindow()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        ManyRows rows(sdb.con());
+        sdb.con().execute(QStringLiteral("insert into flt_list (fintID, fstrName, fdblQty) "
+                                         "select g, 'r' || g, 1 from generate_series(20005, 100000) g"));
+        QPointer<TTest_Material_RptListFrm> w = new TTest_Material_RptListFrm;
+        w->ListSQL = QStringLiteral("select * from flt_list where fintID < 100000 "
+                                    "or current_setting('transaction_read_only') = 'on' "
+                                    "or exists (select 1 from pg_sleep(60)) order by fintID");
+        w->show();
+        db::Query *q = w->listQuery();
+        QVERIFY(q->isFetching());
+        // The totals are sent once the first page is painted.
+        for (int i = 0; i < 20 && !q->findChild<db::PendingResult *>(); ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(q->findChild<db::PendingResult *>());
+        // Without the event loop turning, the server runs them while this connection answers.
+        int running = 0;
+        for (int i = 0; i < 100 && running == 0; ++i) {
+            running = totalsRunning(sdb.con());
+            if (running == 0)
+                QThread::msleep(20);
+        }
+        QCOMPARE(running, 1);
+        QVERIFY(q->isFetching());
+        QVERIFY(w->DBGridEh1->footerDisplayText(3).isEmpty());
+        w->close();
+        QTRY_VERIFY(w.isNull());
+        for (int i = 0; i < 100 && running > 0; ++i) {
+            running = totalsRunning(sdb.con());
+            if (running > 0)
+                QThread::msleep(20);
+        }
+        QCOMPARE(running, 0);
+        QCOMPARE(sessionsInTransaction(sdb.con()), 0);
     }
 
     void totalsStatementWrapsTheList()
