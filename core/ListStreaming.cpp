@@ -174,11 +174,9 @@ void Follow(widgets::DataGrid &grid, db::Query &query)
     QObject::connect(&query, &db::DataSet::rowsReset, &grid, [g, q] {
         if (!q || q->resetIsReorder())
             return;
-        if (!q->isFetching()) {
-            stopTotals(*q);
-            return;
-        }
         stopTotals(*q);
+        if (!q->isFetching())
+            return;
         q->setProperty(RowsInAllProperty, QVariant());
         // After the first page is painted: the count may take the server a moment on years of rows.
         QTimer::singleShot(0, g, [g, q] {
