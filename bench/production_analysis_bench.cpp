@@ -5,7 +5,7 @@
 // salesmen, each line from a ticket; all over 3,650 days. The five usage reports of a month and
 // the performance report of a month and of a year, by employee and by department. PostgreSQL
 // only (full-edition windows), when TAVREL_TEST_PGPORT names a server. Prints the fastest and the
-// median of five runs on the schema before migration 0096 and on the newest, and fails when a
+// median of five runs on the schema before migration 0102 and on the newest, and fails when a
 // statement's rows differ.
 #include "bench_postgres.h"
 #include "production/Manu_ProductionAnalysis_Rules.h"
@@ -15,8 +15,8 @@
 
 namespace {
 constexpr int Runs = 5;
-// The schema the figures are compared with: before the performance report's second speed-up.
-constexpr int SchemaBefore = 95;
+// The schema the figures are compared with: before the performance report read stored figures.
+constexpr int SchemaBefore = 101;
 
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 

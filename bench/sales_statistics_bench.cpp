@@ -6,7 +6,7 @@
 // categories, made day by day over 3,650 days as a plant enters them. Each of the 27 statistics
 // windows' functions over a month and over a year, as the window opens them (the logged-in user,
 // every customer visible). PostgreSQL only (full-edition windows), when TAVREL_TEST_PGPORT names a
-// server. Prints the fastest and the median of three runs on the schema before migration 0096 and
+// server. Prints the fastest and the median of three runs on the schema before migration 0102 and
 // on the newest, and fails when a statement's rows differ.
 #include "bench_postgres.h"
 #include "sales/Market_SaleAnalysis_Rules.h"
@@ -15,8 +15,8 @@
 
 namespace {
 constexpr int Runs = 3;
-// The schema the figures are compared with: before the delivery-note statistics' second speed-up.
-constexpr int SchemaBefore = 95;
+// The schema the figures are compared with: before the notes' paid amounts were stored.
+constexpr int SchemaBefore = 101;
 
 // Bill g of n made on its day of the ten years, in the order the bills were entered.
 QString madeOn(int n)

@@ -157,6 +157,24 @@ void addPerformance(db::Connection &con)
                             "fstrSrcType, FstrSrcId) values ('N1', 1, 'X1', '', 50, 'GZD', 'P1')"));
 }
 
+// How many stored rows of the output days and the tickets' theoretical unit costs differ from
+// the same figures worked from the sources (each side's rows the other lacks, counted).
+int storedDifferences(db::Connection &con)
+{
+    auto r = con.exec(QStringLiteral(
+        "with d as (select * from scgl_output_days_worked(array(select distinct date_trunc('day', w.fdatWorkdate) "
+        "                                                        from WorkerQty w where w.fdatWorkdate is not null))), "
+        "s as (select fdatDay, fstrWorkerID, fstrWorkerName, fdblWage, fdblMerit from Scgl_OutputDay), "
+        "t as (select * from scgl_ticket_theory_costs_worked(array(select GZD from WorkBillMaster))), "
+        "u as (select GZD, fstrProductID, fstrProductStyle, fdblPrice, fdblItemPrice from Scgl_TicketTheoryCost) "
+        "select (select count(*) from (select * from d except all select * from s) x) "
+        "     + (select count(*) from (select * from s except all select * from d) x) "
+        "     + (select count(*) from (select * from t except all select * from u) x) "
+        "     + (select count(*) from (select * from u except all select * from t) x) "
+        "     + (select count(*) from Scgl_StoredFiguresStale)"));
+    return r.next() ? r.value(0).toInt() : -1;
+}
+
 const QStringList kPerfFields{QStringLiteral("fstrClerkName"), QStringLiteral("fstrDepName"), QStringLiteral("fstrZwName"),
                               QStringLiteral("fdblBasePay"),   QStringLiteral("fdblPieceRate"), QStringLiteral("fdblMerit"),
                               QStringLiteral("fdbl1"),         QStringLiteral("fdbl2"),       QStringLiteral("fdbl6"),
@@ -267,6 +285,84 @@ private slots:
         PG_ENV;
         addPerformance(con);
         std::unique_ptr<db::Query> q(openStatement(con, PerformanceStatement(kStart, kEnd, kind)));
+        QStringList got = rows(*q, kPerfFields);
+        got.sort();
+        QFETCH(QStringList, expected);
+        expected.sort();
+        QCOMPARE(got, expected);
+    }
+
+    // The stored output days and theoretical unit costs follow every edit, delete, audit and
+    // un-audit of their sources as the transaction commits (a rolled back one changes nothing),
+    // equal to the figures worked from the sources, and the report reads them.
+    void storedFigures_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QStringList>("expected");
+        const QString li = u8("李四/业务部/业务员/2000/0/0/150/1000/0/850/-1150");
+        const QString zhang = u8("张三/生产部/机长/3000/10/200/0/0/0/0/-2810");
+        QTest::newRow("output edited") << QStringList{QStringLiteral("update WorkerQty set Fdblqty = 50 where wwd = 'W1'")}
+                                       << QStringList{li, u8("张三/生产部/机长/3000/10/100/0/0/0/0/-2910")};
+        QTest::newRow("output moved out of the month")
+            << QStringList{QStringLiteral("update WorkerQty set fdatWorkdate = '2026-04-02 08:00' where wwd = 'W1'")}
+            << QStringList{li, u8("张三/生产部/机长/3000/0/0/0/0/0/0/-3000")};
+        QTest::newRow("output moved into the month")
+            << QStringList{QStringLiteral("update WorkerQty set fdatWorkdate = '2026-03-01 00:00' where wwd = 'W2'")}
+            << QStringList{li, u8("张三/生产部/机长/3000/109/2198/0/0/0/0/-911")};
+        QTest::newRow("output deleted") << QStringList{QStringLiteral("delete from WorkerQty where wwd = 'W1'")}
+                                        << QStringList{li, u8("张三/生产部/机长/3000/0/0/0/0/0/0/-3000")};
+        QTest::newRow("output of a worker without a card")
+            << QStringList{QStringLiteral("update WorkerQty set fstrWorkerID = '09', fstrWorkerName = ' 王五 ' where wwd = 'W1'")}
+            << QStringList{li, u8("王五///0/10/200/0/0/0/0/190"), u8("张三/生产部/机长/3000/0/0/0/0/0/0/-3000")};
+        QTest::newRow("cost rows repriced") << QStringList{QStringLiteral("update WorkBillPGx set fdblCostMoney = 1500 where GZD = 'P1'")}
+                                            << QStringList{li, u8("张三/生产部/机长/3000/10/300/0/0/0/0/-2710")};
+        QTest::newRow("cost rows deleted") << QStringList{QStringLiteral("delete from WorkBillPGx where GZD = 'P1'")}
+                                           << QStringList{li, u8("张三/生产部/机长/3000/10/0/0/0/0/0/-3010")};
+        QTest::newRow("theoretical cost changed") << QStringList{QStringLiteral("update WorkBillMaster set fdbl1 = 600 where GZD = 'P1'")}
+                                                  << QStringList{u8("李四/业务部/业务员/2000/0/0/300/1000/0/700/-1300"), zhang};
+        QTest::newRow("product line's quantity") << QStringList{QStringLiteral("update WorkbillProduct set fdblProductQuantity = 200")}
+                                                 << QStringList{u8("李四/业务部/业务员/2000/0/0/75/1000/0/925/-1075"), zhang};
+        // The note's size has no line of its own: the item's average prices it.
+        QTest::newRow("product line's size") << QStringList{QStringLiteral("update WorkbillProduct set fstrProductStyle = 'A'")}
+                                             << QStringList{li, zhang};
+        QTest::newRow("ticket deleted") << QStringList{QStringLiteral("delete from WorkbillProduct where GZD = 'P1'"),
+                                                       QStringLiteral("delete from WorkBillMaster where GZD = 'P1'")}
+                                        << QStringList{u8("李四/业务部/业务员/2000/0/0/0/1000/0/1000/-1000"), zhang};
+        QTest::newRow("rolled back") << QStringList{QStringLiteral("begin"), QStringLiteral("update WorkerQty set Fdblqty = 50"),
+                                                    QStringLiteral("update WorkBillMaster set fdbl1 = 600"), QStringLiteral("rollback")}
+                                     << QStringList{li, zhang};
+        QTest::newRow("several in one transaction")
+            << QStringList{QStringLiteral("begin"), QStringLiteral("update WorkBillPGx set fdblCostMoney = 1500 where GZD = 'P1'"),
+                           QStringLiteral("update WorkerQty set Fdblqty = 50 where wwd = 'W1'"),
+                           QStringLiteral("update WorkBillMaster set fdbl1 = 600 where GZD = 'P1'"), QStringLiteral("commit")}
+            << QStringList{u8("李四/业务部/业务员/2000/0/0/300/1000/0/700/-1300"), u8("张三/生产部/机长/3000/10/150/0/0/0/0/-2860")};
+        QTest::newRow("note un-audited") << QStringList{QStringLiteral("update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'N1'")}
+                                         << QStringList{u8("李四/业务部/业务员/2000/0/0/0/0/0/0/-2000"), zhang};
+        QTest::newRow("receipt on the note audited")
+            << QStringList{QStringLiteral("insert into SaleSettleMaster (SKD, fstrCustomerID, fdatMakeDate, fbitIsCheck, fdblBillMoney) "
+                                          "values ('K1', 'C1', '2026-03-10', 0, 600)"),
+                           u8("insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) values ('K1', 1, '送货单', 'N1', 600)"),
+                           QStringLiteral("update SaleSettleMaster set fbitIsCheck = 1 where SKD = 'K1'")}
+            << QStringList{u8("李四/业务部/业务员/2000/0/0/150/1000/600/850/-1150"), zhang};
+    }
+    void storedFigures()
+    {
+        QFETCH(QStringList, statements);
+        PG_ENV;
+        addPerformance(con);
+        QCOMPARE(storedDifferences(con), 0);
+        for (const QString &s : statements) {
+            if (s == QLatin1String("begin"))
+                con.begin();
+            else if (s == QLatin1String("commit"))
+                con.commit();
+            else if (s == QLatin1String("rollback"))
+                con.rollback();
+            else
+                sql(con, s);
+        }
+        QCOMPARE(storedDifferences(con), 0);
+        std::unique_ptr<db::Query> q(openStatement(con, PerformanceStatement(kStart, kEnd, 0)));
         QStringList got = rows(*q, kPerfFields);
         got.sort();
         QFETCH(QStringList, expected);

@@ -89,6 +89,24 @@ void seed(db::Connection &con)
              "('SKD1', 1, '送货单', 'CKD2', 20), ('SKD2', 1, '送货单', 'CKD2', 100)");
 }
 
+// How many stored paid figures of the notes differ from those worked from the receipts and
+// invoices, and how many audited notes of March show a settled amount other than the paid figure
+// of sale_note_paid.
+int paidDifferences(db::Connection &con)
+{
+    auto r = con.exec(QStringLiteral(
+        "with w as (select * from sale_note_paid_figures_worked(array(select trim(d.fstrSrcId) from SaleSettleDetail d "
+        "                union select trim(d.fstrMemo) from SaleSettleDetail d union select trim(d.fstrSrcId) from SaleBillDetail d))), "
+        "s as (select CKD, fdblReceipts, fdblInvoices from Sale_NotePaidFigures) "
+        "select (select count(*) from (select * from w except all select * from s) x) "
+        "     + (select count(*) from (select * from s except all select * from w) x) "
+        "     + (select count(*) from Scgl_StoredFiguresStale) "
+        "     + (select count(*) from sale_xsfx_bills('SH', '2026-03-01', '2026-03-31', '', '0') b "
+        "         left join sale_note_paid p on p.CKD = b.fstrBillNo "
+        "        where b.je2 <> round(coalesce(p.fdblPaid, 0), 2))"));
+    return r.next() ? r.value(0).toInt() : -1;
+}
+
 QString number(const QVariant &v) { return QString::number(v.toDouble(), 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))); }
 
 // The rows as "group|group:amount/amount/...", the grouping and amount columns of the window.
@@ -313,6 +331,79 @@ private slots:
         run(con, "insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', '送货单') on conflict (ProjName) do update set CodeRuls = excluded.CodeRuls");
         QCOMPARE(openList(con, u8("TMarket_DeliverBillAnalyse_ByCusStatistics_ListRepFrm"), {}, {}),
                  (QStringList{u8("华南食品:100/0/100"), u8("康宁药业:50/0/50")}));
+    }
+
+    // The notes' stored paid figures follow every audit, un-audit, edit and delete of the receipts
+    // and invoices as the transaction commits (a rolled back one changes nothing), equal to the
+    // figures worked from them, and the notes' statistics read them.
+    void storedPaidFigures_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QStringList>("expected");
+        const QString hn = u8("华南食品:100/60/40"), kn = u8("康宁药业:50/20/30");
+        QTest::newRow("receipt un-audited") << QStringList{QStringLiteral("update SaleSettleMaster set fbitIsCheck = 0 where SKD = 'SKD1'")}
+                                            << QStringList{hn, u8("康宁药业:50/0/50")};
+        QTest::newRow("second receipt audited") << QStringList{QStringLiteral("update SaleSettleMaster set fbitIsCheck = 1 where SKD = 'SKD2'")}
+                                                << QStringList{hn, u8("康宁药业:50/120/-70")};
+        QTest::newRow("receipt line edited") << QStringList{QStringLiteral("update SaleSettleDetail set fdblSkMoney = 35 where SKD = 'SKD1'")}
+                                             << QStringList{hn, u8("康宁药业:50/35/15")};
+        QTest::newRow("receipt line moved to the other note")
+            << QStringList{QStringLiteral("update SaleSettleDetail set fstrSrcId = 'CKD1' where SKD = 'SKD1'")}
+            << QStringList{u8("华南食品:100/80/20"), u8("康宁药业:50/0/50")};
+        QTest::newRow("receipt deleted") << QStringList{QStringLiteral("delete from SaleSettleDetail where SKD = 'SKD1'"),
+                                                        QStringLiteral("delete from SaleSettleMaster where SKD = 'SKD1'")}
+                                         << QStringList{hn, u8("康宁药业:50/0/50")};
+        QTest::newRow("advance matched to the note")
+            << QStringList{QStringLiteral("insert into SaleSettleMaster (SKD, fstrCustomerID, fdatMakeDate, fbitIsCheck, fdblBillMoney) "
+                                          "values ('SKD3', 'C2', '2026-03-27', 1, 5)"),
+                           u8("insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrMemo, fdblSkMoney) values ('SKD3', 1, '预收款', ' CKD2', 5)")}
+            << QStringList{hn, u8("康宁药业:50/25/25")};
+        QTest::newRow("invoice received more") << QStringList{QStringLiteral("update SaleBillMaster set fdblSkMoney = 100 where SSD = 'SSD1'")}
+                                               << QStringList{u8("华南食品:100/100/0"), kn};
+        QTest::newRow("invoice un-audited") << QStringList{QStringLiteral("update SaleBillMaster set fbitIsCheck = 0 where SSD = 'SSD1'")}
+                                            << QStringList{u8("华南食品:100/0/100"), kn};
+        // 60 shared over 100 of the note and 300 of a line naming none.
+        QTest::newRow("invoice line added")
+            << QStringList{u8("insert into SaleBillDetail (ssd, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, "
+                              "fdblProductMoney) values ('SSD1', 2, 'P2', '说明书', 30, 300)")}
+            << QStringList{u8("华南食品:100/15/85"), kn};
+        QTest::newRow("invoice line moved to the other note")
+            << QStringList{QStringLiteral("update SaleBillDetail set fstrSrcId = 'CKD2' where ssd = 'SSD1'")}
+            << QStringList{u8("华南食品:100/0/100"), u8("康宁药业:50/80/-30")};
+        QTest::newRow("notes' basis") << QStringList{u8("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', '送货单') "
+                                                        "on conflict (ProjName) do update set CodeRuls = excluded.CodeRuls")}
+                                      << QStringList{u8("华南食品:100/0/100"), kn};
+        QTest::newRow("rolled back") << QStringList{QStringLiteral("begin"),
+                                                    QStringLiteral("update SaleSettleMaster set fbitIsCheck = 0 where SKD = 'SKD1'"),
+                                                    QStringLiteral("update SaleBillMaster set fdblSkMoney = 100 where SSD = 'SSD1'"),
+                                                    QStringLiteral("rollback")}
+                                     << QStringList{hn, kn};
+        QTest::newRow("re-audited in one transaction")
+            << QStringList{QStringLiteral("begin"), QStringLiteral("update SaleSettleMaster set fbitIsCheck = 0 where SKD = 'SKD1'"),
+                           QStringLiteral("update SaleSettleDetail set fdblSkMoney = 40 where SKD = 'SKD1'"),
+                           QStringLiteral("update SaleSettleMaster set fbitIsCheck = 1 where SKD = 'SKD1'"), QStringLiteral("commit")}
+            << QStringList{hn, u8("康宁药业:50/40/10")};
+    }
+    void storedPaidFigures()
+    {
+        QFETCH(QStringList, statements);
+        PG_ENV;
+        seed(con);
+        QCOMPARE(paidDifferences(con), 0);
+        for (const QString &s : statements) {
+            if (s == QLatin1String("begin"))
+                con.begin();
+            else if (s == QLatin1String("commit"))
+                con.commit();
+            else if (s == QLatin1String("rollback"))
+                con.rollback();
+            else
+                con.execute(s);
+        }
+        QCOMPARE(paidDifferences(con), 0);
+        QFETCH(QStringList, expected);
+        expected.sort();
+        QCOMPARE(openList(con, u8("TMarket_DeliverBillAnalyse_ByCusStatistics_ListRepFrm"), {}, {}), expected);
     }
 
     // The dialog with a typed period opens the invoices by customer: heading, rows, footers; the
