@@ -6,12 +6,13 @@
 // balances. Times the statement each window runs before showing its first page (the list reads
 // every row): the ticket figure over a month and a year, a year's actual cost, gross profit and
 // profit statistics, the per-line statistics, the fee and alteration details, and each of the
-// dashboard's functions. Prints the best of three runs and the rows, then checks the set-based
-// figures against per-ticket lookups and every ticket's stored figures against those worked from
-// the sources (fails when a row differs). Last, the audits that touch a ticket's stored figures
+// dashboard's functions, and a year's common fees worked from the sources and read stored. Prints
+// the best of three runs and the rows, then checks the set-based figures against per-ticket
+// lookups, every ticket's stored figures and every stored common fee bill against those worked
+// from the sources (fails when a row differs). Last, the audits that touch a ticket's stored figures
 // (delivery note, return, requisition, outsourcing receipt, staff payment; un-audit then audit,
-// each in its own transaction), with the stored figures kept and with their triggers disabled: the
-// cost they add. Needs a server:
+// each in its own transaction), with the stored figures and fee bills kept and with their triggers
+// disabled: the cost they add. Needs a server:
 // TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
 #include "bench_postgres.h"
 #include "finance/Finan_Enterprise_Rules.h"
@@ -28,17 +29,25 @@ const char *const FigureSources[] = {"OWarehouseDetail", "OWarehouseMaster", "Re
                                      "DrawMatDetail", "Kcgl_CalcKc", "IWarehouseDetail", "IWarehouseMaster",
                                      "StockSettleMaster", "WorkBillControlGx", "WorkBillMaster"};
 
+// The sources whose statement triggers keep the stored common fee bills.
+const char *const FeeSources[] = {"Cggl_CgglFareMaster", "DrawMatMaster", "DrawMatDetail", "Kcgl_CalcKc",
+                                  "IWarehouseMaster", "IWarehouseDetail", "WorkBillMaster"};
+
 void figureTriggers(db::Connection &con, bool on)
 {
+    const QString how = on ? QStringLiteral("enable") : QStringLiteral("disable");
     for (const char *t : FigureSources)
         for (const char *e : {"Ins", "Upd", "Del"})
-            con.execute(QStringLiteral("alter table %1 %2 trigger %1_TicketFigures%3")
-                            .arg(QLatin1String(t), on ? QStringLiteral("enable") : QStringLiteral("disable"), QLatin1String(e)));
+            con.execute(QStringLiteral("alter table %1 %2 trigger %1_TicketFigures%3").arg(QLatin1String(t), how, QLatin1String(e)));
+    for (const char *t : FeeSources)
+        for (const char *e : {"Ins", "Upd", "Del"})
+            con.execute(QStringLiteral("alter table %1 %2 trigger %1_CommonFees%3").arg(QLatin1String(t), how, QLatin1String(e)));
 }
 
-// Ten years written in a few bulk statements: the stored figures' triggers are off while they run
-// (ten years come through audits one at a time, not in statements of two million rows on tables
-// without statistics yet), and the figures are then filled as the migration fills them.
+// Ten years written in a few bulk statements: the triggers keeping the stored figures and fee bills
+// are off while they run (ten years come through audits one at a time, not in statements of two
+// million rows on tables without statistics yet), and both are then filled as the migrations fill
+// them.
 void fill(db::Connection &con, int tickets)
 {
     figureTriggers(con, false);
@@ -123,6 +132,9 @@ void fill(db::Connection &con, int tickets)
     };
     for (const QString &s : steps)
         con.execute(s);
+    con.execute(QStringLiteral("delete from Cwgl_CommonFeeBills"));
+    con.execute(QStringLiteral("insert into Cwgl_CommonFeeBills (DJH, FstrFeeName, FDBLMONEY, fstrMemo, fstrMakePerson, fdatMakeDate) "
+                               "select f.* from cwgl_common_fee_bills_worked('-infinity', 'infinity') f"));
     con.execute(QStringLiteral("delete from Cwgl_TicketFigures"));
     con.execute(QStringLiteral("insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3) "
                                "select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3 "
@@ -171,8 +183,16 @@ bool check(db::Connection &con)
              "  and trim(coalesce(i.fstr4, '')) <> '采购入库' where d.fstrProductID = p.GZD), 0), 2) as fw, "
              " round(coalesce((select sum(coalesce(s.fdblBillMoney, 0)) from StockSettleMaster s "
              "  where s.fstrFKD = p.GZD and coalesce(s.fbitIsCheck, 0) <> 0), 0), 2) as staff, "
-             " coalesce((select sum(coalesce(g.fdbl2, 0)) from WorkBillControlGx g where g.GZD = p.GZD), 0) as a2) r "
-             "where (p.FDBLMONEY, p.FDBLCL, p.FDBLFW, p.FDBLSTAFF, p.fdbl2) is distinct from (r.money, r.cl, r.fw, r.staff, r.a2) "
+             " coalesce((select sum(coalesce(g.fdbl2, 0)) from WorkBillControlGx g where g.GZD = p.GZD), 0) as a2, "
+             // The alterations of the notes naming the ticket (the bench's basis is the delivery note).
+             " coalesce((select sum(round((coalesce(a.fdblNew, 0) - coalesce(a.fdblOld, 0)) "
+             "   * (select sum(coalesce(d.Fdbl1, 0)) from OWarehouseDetail d where d.CKD = a.fstrBillNo and d.FstrSrcId = p.GZD "
+             "      and upper(trim(coalesce(d.fstrSrcType, ''))) = 'GZD') "
+             "   / nullif((select sum(coalesce(x.Fdbl1, 0)) from OWarehouseDetail x where x.CKD = a.fstrBillNo), 0), 2)) "
+             "  from Cwgl_AlterWqLog a where a.fstrSide = '应收' and a.fstrSourceType = '送货单' "
+             "  and a.fstrBillNo in (select d.CKD from OWarehouseDetail d where d.FstrSrcId = p.GZD)), 0) as tz) r "
+             "where (p.FDBLMONEY, p.FDBLCL, p.FDBLFW, p.FDBLSTAFF, p.fdbl2, p.fdbltz) is distinct from "
+             "(r.money, r.cl, r.fw, r.staff, r.a2, r.tz) "
              "or p.FDBLLR is distinct from p.FDBLMONEY - p.FDBLCL - p.FDBLFW - p.FDBLQT")},
         {"chart months differing from the month alone", QStringLiteral(
              "select count(*) from cwgl_enterprise_profit('202412', 0) e "
@@ -182,6 +202,11 @@ bool check(db::Connection &con)
              "select count(*) from (values ('2023'), ('2024')) y(v) "
              "where (select sum(p.FDBLFEE) from cwgl_ticket_profit(y.v || '-01-01', y.v || '-12-31') p) "
              "is distinct from (select sum(f.FDBLMONEY) from cwgl_common_fees(y.v || '-01-01', y.v || '-12-31') f)")},
+        {"common fee bills stored differing from the worked ones", QStringLiteral(
+             "with w as (select * from cwgl_common_fee_bills_worked('-infinity', 'infinity')), "
+             "s as (select DJH, FstrFeeName, FDBLMONEY, fstrMemo, fstrMakePerson, fdatMakeDate from Cwgl_CommonFeeBills) "
+             "select count(*) from ((select * from w except all select * from s) "
+             "union all (select * from s except all select * from w)) x")},
         {"tickets whose stored figures differ from the sources", QStringLiteral(
              "select count(*) from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c "
              "full join Cwgl_TicketFigures f on f.GZD = c.GZD "
@@ -211,6 +236,8 @@ bool auditCosts(db::Connection &con)
         {"requisition", QStringLiteral("SP_CALC_LLD('%1', '202412', 'LLD000000190000', 'bench', '2024-12-20')")},
         {"outsourcing receipt", QStringLiteral("SP_CALC_RKD('%1', '202412', 'RKD000000190001', 'bench', '2024-12-20')")},
         {"staff payment", QStringLiteral("SP_CALC_FKD('%1', '202412', 'FKD000000190000', 'bench', '2024-12-20')")},
+        {"fee invoice", QStringLiteral("SP_CALC_CFD('%1', '202412', 'CFD000000001199', 'bench', '2024-12-20')")},
+        {"common requisition", QStringLiteral("SP_CALC_LLD('%1', '202412', 'LLX000000000119', 'bench', '2024-12-20')")},
     };
     bool ok = true;
     for (const auto &b : bills) {
@@ -257,6 +284,8 @@ int main(int argc, char **argv)
     const QList<Case> cases = {
         {"ticket figure, a month", QStringLiteral("select * from cwgl_ticket_profit('2024-06-01', '2024-06-30')"), {}},
         {"ticket figure, a year", QStringLiteral("select * from cwgl_ticket_profit('2024-01-01', '2024-12-31')"), {}},
+        {"common fees, a year, worked", QStringLiteral("select * from cwgl_common_fee_bills_worked('2024-01-01', '2025-01-01')"), {}},
+        {"common fees, a year, stored", QStringLiteral("select * from cwgl_common_fees('2024-01-01', '2024-12-31')"), {}},
         profitCase("actual cost, a year", "TFinan_Cost_Analysis_ListRepFrm", y0, y1),
         profitCase("gross profit, a year", "TFinan_MarketGross_ListRepFrm", y0, y1),
         profitCase("by customer, a year", "TFinan_CusProfitStatistics_ListRepFrm", y0, y1),

@@ -115,8 +115,15 @@ W *openWindow(const char *name)
 
 // A ticket's stored figure (empty when null or when the ticket has no row) and the number of
 // tickets whose stored figures differ from the ones worked from the sources.
+// "fees": June's common fees as stored. The differences count the common fee bills stored
+// against those worked from the sources too.
 QString storedFigure(db::Connection &con, const QString &gzd, const QString &field)
 {
+    if (field == QLatin1String("fees")) {
+        auto r = con.exec(QStringLiteral("select sum(FDBLMONEY) from Cwgl_CommonFeeBills "
+                                         "where fdatMakeDate >= '2025-06-01' and fdatMakeDate < '2025-07-01'"));
+        return r.next() && !r.value(0).isNull() ? QString::number(r.value(0).toDouble(), 'f', 2) : QString();
+    }
     static const QStringList fields = {"money", "cl", "fw", "staff", "a2", "a3"};
     if (!fields.contains(field))
         return QStringLiteral("?");
@@ -129,7 +136,12 @@ int storedDifferences(db::Connection &con)
     return int(sumOf(con, QStringLiteral(
         "select count(*) from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c "
         "full join Cwgl_TicketFigures f on f.GZD = c.GZD "
-        "where (c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3) is distinct from (f.GZD, f.money, f.cl, f.fw, f.staff, f.a2, f.a3)")));
+        "where (c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3) is distinct from (f.GZD, f.money, f.cl, f.fw, f.staff, f.a2, f.a3)")))
+           + int(sumOf(con, QStringLiteral(
+               "with w as (select * from cwgl_common_fee_bills_worked('-infinity', 'infinity')), "
+               "s as (select DJH, FstrFeeName, FDBLMONEY, fstrMemo, fstrMakePerson, fdatMakeDate from Cwgl_CommonFeeBills) "
+               "select count(*) from ((select * from w except all select * from s) "
+               "union all (select * from s except all select * from w)) x")));
 }
 
 // Runs a touching statement: an audit function's return value (first column) must be 0.
@@ -371,6 +383,40 @@ private slots:
             << QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl2, fdbl3) values ('4202506000003', 1, '盒身', 6, 0)")
             << QStringLiteral("select SP_Scgl_Opr_DelGZD('4202506000003') - 1") << QStringLiteral("4202506000003") << "a2"
             << "" << "6.00" << "";
+        // June's common fees: the fee invoice 300.01 and the requisition of 31 naming no ticket.
+        QTest::newRow("fee invoice") << QStringList{"update Cggl_CgglFareMaster set fbitIsCheck = 0"}
+                                     << calc("CFD", "1", "CFD202506000001") << calc("CFD", "0", "CFD202506000001") << ""
+                                     << "fees" << "31.00" << "331.01" << "31.00";
+        QTest::newRow("fee invoice changed") << QStringList{} << "update Cggl_CgglFareMaster set fdbl9 = 400"
+                                             << "update Cggl_CgglFareMaster set fdbl9 = 300.01" << "" << "fees" << "331.01"
+                                             << "431.00" << "331.01";
+        QTest::newRow("fee invoice moved to July")
+            << QStringList{} << "update Cggl_CgglFareMaster set fdatMakeDate = '2025-07-01'"
+            << "update Cggl_CgglFareMaster set fdatMakeDate = '2025-06-05'" << "" << "fees" << "331.01" << "31.00" << "331.01";
+        QTest::newRow("fee invoice deleted")
+            << QStringList{} << "delete from Cggl_CgglFareMaster"
+            << kFixture.at(15) << "" << "fees" << "331.01" << "31.00" << "331.01";
+        QTest::newRow("common requisition")
+            << QStringList{"update DrawMatMaster set fbitIsCheck = 0 where LLD = 'LLD202506000003'",
+                           "delete from Kcgl_CalcKc where fstrBillNo = 'LLD202506000003'"}
+            << calc("LLD", "1", "LLD202506000003") << calc("LLD", "0", "LLD202506000003") << "" << "fees" << "300.01"
+            << "331.01" << "300.01";
+        // An outsourcing receipt of 50 without tax naming no ticket.
+        QTest::newRow("common outsourcing receipt")
+            << QStringList{"insert into IWarehouseMaster (RKD, fstr4, fbitIsCheck, fdatMakeDate, fdblBillMoney, fstrMakePerson) "
+                           "values ('RKD202506000002', '发外入库', 0, '2025-06-07', 58.5, '测试员')",
+                           "insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fdblProductMoney, fdblslRMBMoney) "
+                           "values ('RKD202506000002', 1, '', 58.5, 8.5)"}
+            << calc("RKD", "1", "RKD202506000002") << calc("RKD", "0", "RKD202506000002") << "" << "fees" << "331.01"
+            << "381.01" << "331.01";
+        // The requisition's line names a number that becomes a job ticket: it is no common fee
+        // while the ticket is there.
+        QTest::newRow("ticket made for a common line")
+            << QStringList{"update DrawMatDetail set fstr1 = ' 4202506000009' where LLD = 'LLD202506000003'"}
+            << "insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fdatMakeDate, fstrCustomerid) "
+               "values ('4202506000009', '未定', 0, '2025-06-03', 'C1')"
+            << QStringLiteral("select SP_Scgl_Opr_DelGZD('4202506000009') - 1") << "" << "fees" << "331.01" << "300.01"
+            << "331.01";
     }
     void storedFigures()
     {
@@ -425,6 +471,21 @@ private slots:
         // The report takes the stored figure: T1's staff payment 90 and its fee share 212.79.
         QCOMPARE(sumOf(con, QStringLiteral("select fdblqt from cwgl_ticket_profit('2025-06-01', '2025-06-30') where gzd = '%1'").arg(T1)),
                  302.79);
+        // A fee invoice changed likewise: the stored bill follows at commit only.
+        con.begin();
+        con.execute(QStringLiteral("update Cggl_CgglFareMaster set fdbl9 = 400"));
+        QCOMPARE(storedFigure(con, QString(), QStringLiteral("fees")), QStringLiteral("331.01"));
+        con.rollback();
+        QCOMPARE(storedFigure(con, QString(), QStringLiteral("fees")), QStringLiteral("331.01"));
+        con.begin();
+        con.execute(QStringLiteral("update Cggl_CgglFareMaster set fdbl9 = 400"));
+        con.commit();
+        QCOMPARE(storedFigure(con, QString(), QStringLiteral("fees")), QStringLiteral("431.00"));
+        QCOMPARE(sumOf(con, QStringLiteral("select count(*) from Cwgl_CommonFeeStale")), 0.0);
+        QCOMPARE(storedDifferences(con), 0);
+        // T1's share of the 431 by amount (900 of 1400): 277.07, with its staff payment 90.
+        QCOMPARE(sumOf(con, QStringLiteral("select fdblqt from cwgl_ticket_profit('2025-06-01', '2025-06-30') where gzd = '%1'").arg(T1)),
+                 367.07);
     }
 
     // The area columns follow the sharing rule and the business type, also after "设置" showed
