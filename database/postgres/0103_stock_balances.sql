@@ -144,24 +144,31 @@ create trigger Kcgl_CalcCPKc_BalanceChange after update on Kcgl_CalcCPKc
 
 -- The stock rows at the end of a day (the figures of Kcgl_StockAt, with the newest outbound day
 -- of each row's movements): a key without movements after that day is its balance plus its
--- opening rows; a key with movements after it is summed from its movements up to the day.
+-- opening rows; a key with movements after it is summed from its movements up to the day. A day
+-- so far back that many movements come after it is summed over the ledger as before.
 create function kcgl_stock_rows(p_date timestamp, p_pid varchar default null)
 returns table (fstrProductID varchar, fstrProductStyle varchar, fstrDefine varchar, fstrOhID varchar,
                fstrOhName varchar, fstrUnit varchar, fdblSl numeric, fdblJs numeric, fdblMoney numeric,
                fdatLastOut timestamp) as $$
-    with c as (
-        select cast(coalesce(p_date, localtimestamp) as date) + 1 as nextday
-    ), later as materialized (
+declare
+    nextday date := cast(coalesce(p_date, localtimestamp) as date) + 1;
+begin
+    if (select count(*) from (select 1 from Kcgl_CalcKc k
+                                where k.fdatDate >= nextday and (p_pid is null or k.fstrProductID = p_pid) limit 2000) x) < 2000 then
+        return query
+    with later as materialized (
         select distinct k.fstrProductID as p, coalesce(k.fstrProductStyle, '') as s, coalesce(k.fstrDefine, '') as d,
                coalesce(k.fstrOhID, '') as o
-          from Kcgl_CalcKc k, c
-         where k.fdatDate >= c.nextday and k.fstrProductID is not null and (p_pid is null or k.fstrProductID = p_pid)
+          from Kcgl_CalcKc k
+         where k.fdatDate >= nextday and k.fstrProductID is not null
+           and (p_pid is null or k.fstrProductID = p_pid)
     ), r as (
         select i.FSTRPRODUCTID as p, coalesce(i.fstrproductstyle, '') as s, coalesce(i.fstr1, '') as d,
                coalesce(i.fstrOhID, '') as o, i.fstrohname as oh, i.fstrBatch as unit, coalesce(i.fdblQcsl, 0) as sl,
                coalesce(i.Fdbljs, i.fdblQcsl, 0) as js, coalesce(i.fdblQcje, 0) as money, cast(null as timestamp) as lastout
-          from StockInit i, c
-         where coalesce(i.fdatPdDate, '1900-01-01 00:00:00') < c.nextday and (p_pid is null or i.FSTRPRODUCTID = p_pid)
+          from StockInit i
+         where coalesce(i.fdatPdDate, '1900-01-01 00:00:00') < nextday
+           and (p_pid is null or i.FSTRPRODUCTID = p_pid)
         union all
         select b.fstrProductID, b.fstrProductStyle, b.fstrDefine, b.fstrOhID, b.fstrOhName, null, b.fdblSl, b.fdblJs,
                b.fdblMoney, b.fdatLastOut
@@ -170,25 +177,39 @@ returns table (fstrProductID varchar, fstrProductStyle varchar, fstrDefine varch
            and not exists (select 1 from later l
                             where l.p = b.fstrProductID and l.s = b.fstrProductStyle and l.d = b.fstrDefine and l.o = b.fstrOhID)
         union all
-        select l.p, l.s, l.d, l.o, k.fstrOhName, null, coalesce(k.fdblSl, 0), coalesce(k.fdblJs, 0), coalesce(k.fdblMoney, 0),
-               case when k.fdblSl < 0 then k.fdatDate end
+        -- (offset 0 keeps the look-up per key, through the material's index)
+        select l.p, l.s, l.d, l.o, m.fstrOhName, null, m.sl, m.js, m.money, m.lastout
           from later l
-          join Kcgl_CalcKc k on k.fstrProductID = l.p and coalesce(k.fstrProductStyle, '') = l.s
-                            and coalesce(k.fstrDefine, '') = l.d and coalesce(k.fstrOhID, '') = l.o
-          cross join c
-         where k.fdatDate < c.nextday
+         cross join lateral (
+               select k.fstrOhName, coalesce(k.fdblSl, 0) as sl, coalesce(k.fdblJs, 0) as js, coalesce(k.fdblMoney, 0) as money,
+                      case when k.fdblSl < 0 then k.fdatDate end as lastout
+                 from Kcgl_CalcKc k
+                where k.fstrProductID = l.p and coalesce(k.fstrProductStyle, '') = l.s and coalesce(k.fstrDefine, '') = l.d
+                  and coalesce(k.fstrOhID, '') = l.o and k.fdatDate < nextday
+               offset 0) m
         union all
         select k.fstrProductID, coalesce(k.fstrProductStyle, ''), coalesce(k.fstrDefine, ''), coalesce(k.fstrOhID, ''),
                k.fstrOhName, null, coalesce(k.fdblSl, 0), coalesce(k.fdblJs, 0), coalesce(k.fdblMoney, 0),
                case when k.fdblSl < 0 then k.fdatDate end
-          from Kcgl_CalcKc k, c
-         where k.fstrProductID is null and p_pid is null and k.fdatDate < c.nextday
+          from Kcgl_CalcKc k
+         where k.fstrProductID is null and p_pid is null
+           and k.fdatDate < nextday
     )
     select r.p::varchar, r.s::varchar, r.d::varchar, r.o::varchar, max(r.oh)::varchar, max(r.unit)::varchar, sum(r.sl),
            sum(r.js), sum(r.money), max(r.lastout)
       from r
-     group by r.p, r.s, r.d, r.o
-$$ language sql stable;
+     group by r.p, r.s, r.d, r.o;
+    else
+        return query
+        select v.fstrProductID::varchar, v.fstrProductStyle::varchar, v.fstrDefine::varchar, v.fstrOhID::varchar,
+               max(v.fstrOhName)::varchar, max(v.fstrUnit)::varchar, sum(v.fdblSl), sum(v.fdblJs), sum(v.fdblMoney),
+               max(case when coalesce(v.fstrBillType, '') <> 'QC' and v.fdblSl < 0 then v.fdatDate end)
+          from Kcgl_StockLedger_View v
+         where v.fdatDate < nextday and (p_pid is null or v.fstrProductID = p_pid)
+         group by v.fstrProductID, v.fstrProductStyle, v.fstrDefine, v.fstrOhID;
+    end if;
+end
+$$ language plpgsql stable;
 
 create or replace function Kcgl_StockAt(p_date timestamp, p_pid varchar default null)
 returns table (fstrProductID varchar, fstrProductStyle varchar, fstrDefine varchar, fstrOhID varchar,
@@ -275,56 +296,60 @@ returns table (fstrproductid varchar, fstrProductName text, fstrProductstyle var
 $$ language sql stable;
 
 -- The finished-goods stock at the end of a day (as 0060) from the balances: a key with movements
--- after the day summed from its movements up to it.
+-- after the day summed from its movements up to it (a balance of 0 adds nothing to a row: only
+-- the keys holding stock are read). The names are joined to the summed rows (customers and items
+-- by their keys).
 create or replace function SP_Kcgl_Rpt_CPKcfintList(ENDDATE timestamp default null, CIDS varchar default '',
                                                     CPID varchar default '')
 returns table (fstrCustomerName varchar, fstrcustomerid varchar, fstrproductid varchar, fstrproductNAME varchar,
                fstrproductstyle varchar, fstrdefine varchar, qmsl numeric, fstrProductUnit varchar,
                fstrunit varchar) as $$
+declare
+    nextday date := cast(coalesce(ENDDATE, localtimestamp) as date) + 1;
+    cid varchar := case when coalesce(CIDS, '') <> '' then trim(CIDS) end;
+    item varchar := case when coalesce(CPID, '') <> '' then trim(CPID) end;
 begin
     return query
-    with c as (
-        select cast(coalesce(ENDDATE, localtimestamp) as date) + 1 as nextday,
-               case when coalesce(CIDS, '') <> '' then trim(CIDS) end as cid,
-               case when coalesce(CPID, '') <> '' then trim(CPID) end as item
-    ), later as materialized (
+    with later as materialized (
         select distinct trim(coalesce(k.fstrCustomerID, '')) as cu, trim(k.fstrProductID) as it,
                coalesce(trim(k.fstrProductStyle), '') as st, coalesce(trim(k.fstrDefine), '') as de
-          from Kcgl_CalcCPKc k, c
-         where k.fdatDate >= c.nextday and trim(coalesce(k.fstrProductID, '')) <> ''
+          from Kcgl_CalcCPKc k
+         where k.fdatDate >= nextday and trim(coalesce(k.fstrProductID, '')) <> ''
     ), s as (
-        select trim(coalesce(i.fstrCustomerid, '')) as customer, trim(i.fstrProductID) as item,
-               coalesce(trim(i.fstrproductstyle), '') as style, coalesce(trim(i.fstrdefine), '') as define,
+        select trim(coalesce(i.fstrCustomerid, '')) as customer, trim(i.fstrProductID) as it,
+               coalesce(trim(i.fstrproductstyle), '') as style, coalesce(trim(i.fstrdefine), '') as def,
                coalesce(i.Fdblqcsl, 0) as qty, i.fstrproductname as name, i.fstrProductunit as unit
-          from CpStockInit i, c
-         where trim(coalesce(i.fstrProductID, '')) <> '' and (i.fdatPdDate is null or i.fdatPdDate < c.nextday)
+          from CpStockInit i
+         where trim(coalesce(i.fstrProductID, '')) <> '' and (i.fdatPdDate is null or i.fdatPdDate < nextday)
         union all
         select b.fstrCustomerID, b.fstrProductID, b.fstrProductStyle, b.fstrDefine, b.fdblSl, null, null
-          from Kcgl_CPStockBalance b, c
-         where (c.cid is null or b.fstrCustomerID = c.cid) and (c.item is null or b.fstrProductID = c.item)
+          from Kcgl_CPStockBalance b
+         where b.fdblSl <> 0 and (cid is null or b.fstrCustomerID = cid) and (item is null or b.fstrProductID = item)
            and not exists (select 1 from later l
                             where l.cu = b.fstrCustomerID and l.it = b.fstrProductID and l.st = b.fstrProductStyle
                               and l.de = b.fstrDefine)
         union all
-        select l.cu, l.it, l.st, l.de, coalesce(k.fdblSl, 0), null, null
+        select l.cu, l.it, l.st, l.de, m.qty, null, null
           from later l
-          join Kcgl_CalcCPKc k on trim(k.fstrProductID) = l.it and trim(coalesce(k.fstrCustomerID, '')) = l.cu
-                              and coalesce(trim(k.fstrProductStyle), '') = l.st and coalesce(trim(k.fstrDefine), '') = l.de
-          cross join c
-         where k.fdatDate < c.nextday
+         cross join lateral (
+               select coalesce(k.fdblSl, 0) as qty from Kcgl_CalcCPKc k
+                where trim(k.fstrProductID) = l.it and trim(coalesce(k.fstrCustomerID, '')) = l.cu
+                  and coalesce(trim(k.fstrProductStyle), '') = l.st and coalesce(trim(k.fstrDefine), '') = l.de
+                  and k.fdatDate < nextday
+               offset 0) m
+    ), g as (
+        select s.customer, s.it, s.style, s.def, sum(s.qty) as qty, max(s.name) as name, max(s.unit) as unit
+          from s
+         where (cid is null or s.customer = cid) and (item is null or s.it = item)
+         group by s.customer, s.it, s.style, s.def
+        having sum(s.qty) <> 0
     )
-    select coalesce(max(cu.fstrCustomerName), '')::varchar, s.customer::varchar, s.item::varchar,
-           coalesce(max(p.fstrCpName), max(s.name), '')::varchar, s.style::varchar, s.define::varchar,
-           sum(s.qty)::numeric, coalesce(max(p.fstrCpUnit), max(s.unit), '')::varchar,
-           coalesce(max(p.fstrCpUnit), max(s.unit), '')::varchar
-      from s
-      cross join c
-      left join Customer cu on cu.fstrCustomerID = s.customer
-      left join Base_CpName p on p.fstrCpid = s.item
-     where (c.cid is null or s.customer = c.cid)
-       and (c.item is null or s.item = c.item)
-     group by s.customer, s.item, s.style, s.define
-    having sum(s.qty) <> 0
+    select coalesce(cu.fstrCustomerName, '')::varchar, g.customer::varchar, g.it::varchar,
+           coalesce(p.fstrCpName, g.name, '')::varchar, g.style::varchar, g.def::varchar, g.qty::numeric,
+           coalesce(p.fstrCpUnit, g.unit, '')::varchar, coalesce(p.fstrCpUnit, g.unit, '')::varchar
+      from g
+      left join Customer cu on cu.fstrCustomerID = g.customer
+      left join Base_CpName p on p.fstrCpid = g.it
      order by 2, 3, 5, 6;
 end
 $$ language plpgsql stable;

@@ -44,6 +44,9 @@ create index Kcgl_CalcKc_Day on Kcgl_CalcKc (fdatDate);
 
 create index Kcgl_CalcCPKc_Day on Kcgl_CalcCPKc (fdatDate);
 
+-- Most finished goods leave as they came: the keys still holding stock are few.
+create index Kcgl_CPStockBalance_Held on Kcgl_CPStockBalance (fstrCustomerID, fstrProductID) where fdblSl <> 0;
+
 insert into Kcgl_StockBalance (fstrProductID, fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblMoney,
                                fintRows, fintNonZero, fdatLastIn, fdatLastOut)
 select fstrProductID, coalesce(fstrProductStyle, ''), coalesce(fstrDefine, ''), coalesce(fstrOhID, ''), max(fstrOhName),

@@ -298,6 +298,25 @@ private slots:
                     {{QStringLiteral("no"), bill}});
         QVERIFY2(disagreement(con).isEmpty(), qPrintable(disagreement(con)));
     }
+
+    // A day with more movements after it than the balances save reading is summed over the ledger:
+    // the same figures either way.
+    void dayWithManyMovementsAfterIt()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        con.execute(QStringLiteral(
+            "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine,"
+            " fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)"
+            " select k.fstrBillType, k.fstrBillNo, g, k.fdatDate + g * interval '1 day', k.fstrProductID, k.fstrProductStyle,"
+            " k.fstrDefine, k.fstrOhID, k.fstrOhName, case when g % 2 = 0 then 1.5 else -1 end, 1, 2, 3"
+            " from (select * from Kcgl_CalcKc order by fintID limit 3) k, generate_series(1, 900) g"));
+        QVERIFY2(disagreement(con).isEmpty(), qPrintable(disagreement(con)));
+    }
 };
 
 TAVREL_TEST(StockBalanceTest);
