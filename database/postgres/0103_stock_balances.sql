@@ -1,6 +1,7 @@
 -- The stock ledger's per-key balances kept by the movements' own writes, and the stock lists read
 -- from them (see README.md, Stock ledger, Balances). The figures are the ones 0013, 0060 and 0065
--- define; only the way to them changes.
+-- define; only the way to them changes. The lists run without jit: their estimates over the
+-- movements are high, and compiling cost more than the list.
 -- Statements end with a semicolon at the end of a line (see ../README.md).
 
 -- The finished-goods balances are matched on trimmed texts when a movement goes.
@@ -162,23 +163,25 @@ begin
           from Kcgl_CalcKc k
          where k.fdatDate >= nextday and k.fstrProductID is not null
            and (p_pid is null or k.fstrProductID = p_pid)
-    ), r as (
+    ), init as (
         select i.FSTRPRODUCTID as p, coalesce(i.fstrproductstyle, '') as s, coalesce(i.fstr1, '') as d,
-               coalesce(i.fstrOhID, '') as o, i.fstrohname as oh, i.fstrBatch as unit, coalesce(i.fdblQcsl, 0) as sl,
-               coalesce(i.Fdbljs, i.fdblQcsl, 0) as js, coalesce(i.fdblQcje, 0) as money, cast(null as timestamp) as lastout
+               coalesce(i.fstrOhID, '') as o, max(i.fstrohname) as oh, max(i.fstrBatch) as unit,
+               sum(coalesce(i.fdblQcsl, 0)) as sl, sum(coalesce(i.Fdbljs, i.fdblQcsl, 0)) as js,
+               sum(coalesce(i.fdblQcje, 0)) as money
           from StockInit i
-         where coalesce(i.fdatPdDate, '1900-01-01 00:00:00') < nextday
+         where coalesce(i.fdatPdDate, '1900-01-01 00:00:00') < nextday and i.FSTRPRODUCTID is not null
            and (p_pid is null or i.FSTRPRODUCTID = p_pid)
-        union all
-        select b.fstrProductID, b.fstrProductStyle, b.fstrDefine, b.fstrOhID, b.fstrOhName, null, b.fdblSl, b.fdblJs,
-               b.fdblMoney, b.fdatLastOut
+         group by 1, 2, 3, 4
+    ), moved as (
+        select b.fstrProductID as p, b.fstrProductStyle as s, b.fstrDefine as d, b.fstrOhID as o, b.fstrOhName as oh,
+               b.fdblSl as sl, b.fdblJs as js, b.fdblMoney as money, b.fdatLastOut as lastout
           from Kcgl_StockBalance b
          where (p_pid is null or b.fstrProductID = p_pid)
            and not exists (select 1 from later l
                             where l.p = b.fstrProductID and l.s = b.fstrProductStyle and l.d = b.fstrDefine and l.o = b.fstrOhID)
         union all
         -- (offset 0 keeps the look-up per key, through the material's index)
-        select l.p, l.s, l.d, l.o, m.fstrOhName, null, m.sl, m.js, m.money, m.lastout
+        select l.p, l.s, l.d, l.o, max(m.fstrOhName), sum(m.sl), sum(m.js), sum(m.money), max(m.lastout)
           from later l
          cross join lateral (
                select k.fstrOhName, coalesce(k.fdblSl, 0) as sl, coalesce(k.fdblJs, 0) as js, coalesce(k.fdblMoney, 0) as money,
@@ -187,18 +190,32 @@ begin
                 where k.fstrProductID = l.p and coalesce(k.fstrProductStyle, '') = l.s and coalesce(k.fstrDefine, '') = l.d
                   and coalesce(k.fstrOhID, '') = l.o and k.fdatDate < nextday
                offset 0) m
+         group by l.p, l.s, l.d, l.o
+    ), nameless as (
+        select coalesce(i.fstrproductstyle, '') as s, coalesce(i.fstr1, '') as d, coalesce(i.fstrOhID, '') as o,
+               i.fstrohname as oh, i.fstrBatch as unit, coalesce(i.fdblQcsl, 0) as sl, coalesce(i.Fdbljs, i.fdblQcsl, 0) as js,
+               coalesce(i.fdblQcje, 0) as money, cast(null as timestamp) as lastout
+          from StockInit i
+         where i.FSTRPRODUCTID is null and p_pid is null and coalesce(i.fdatPdDate, '1900-01-01 00:00:00') < nextday
         union all
-        select k.fstrProductID, coalesce(k.fstrProductStyle, ''), coalesce(k.fstrDefine, ''), coalesce(k.fstrOhID, ''),
-               k.fstrOhName, null, coalesce(k.fdblSl, 0), coalesce(k.fdblJs, 0), coalesce(k.fdblMoney, 0),
-               case when k.fdblSl < 0 then k.fdatDate end
+        select coalesce(k.fstrProductStyle, ''), coalesce(k.fstrDefine, ''), coalesce(k.fstrOhID, ''), k.fstrOhName, null,
+               coalesce(k.fdblSl, 0), coalesce(k.fdblJs, 0), coalesce(k.fdblMoney, 0), case when k.fdblSl < 0 then k.fdatDate end
           from Kcgl_CalcKc k
-         where k.fstrProductID is null and p_pid is null
-           and k.fdatDate < nextday
+         where k.fstrProductID is null and p_pid is null and k.fdatDate < nextday
     )
-    select r.p::varchar, r.s::varchar, r.d::varchar, r.o::varchar, max(r.oh)::varchar, max(r.unit)::varchar, sum(r.sl),
-           sum(r.js), sum(r.money), max(r.lastout)
-      from r
-     group by r.p, r.s, r.d, r.o;
+    -- A key's balance and its opening rows side by side (greatest, like max, passes over nulls).
+    select coalesce(m.p, i.p)::varchar, coalesce(m.s, i.s)::varchar, coalesce(m.d, i.d)::varchar,
+           coalesce(m.o, i.o)::varchar, greatest(m.oh, i.oh)::varchar, i.unit::varchar,
+           coalesce(m.sl, 0) + coalesce(i.sl, 0), coalesce(m.js, 0) + coalesce(i.js, 0),
+           coalesce(m.money, 0) + coalesce(i.money, 0), m.lastout
+      from moved m
+      full join init i on i.p = m.p and i.s = m.s and i.d = m.d and i.o = m.o
+    union all
+    -- Movements and opening rows without a material, as one row per size, custom item and warehouse.
+    select null::varchar, n.s::varchar, n.d::varchar, n.o::varchar, max(n.oh)::varchar, max(n.unit)::varchar, sum(n.sl),
+           sum(n.js), sum(n.money), max(n.lastout)
+      from nameless n
+     group by n.s, n.d, n.o;
     else
         return query
         select v.fstrProductID::varchar, v.fstrProductStyle::varchar, v.fstrDefine::varchar, v.fstrOhID::varchar,
@@ -209,7 +226,7 @@ begin
          group by v.fstrProductID, v.fstrProductStyle, v.fstrDefine, v.fstrOhID;
     end if;
 end
-$$ language plpgsql stable;
+$$ language plpgsql stable set jit = off;
 
 create or replace function Kcgl_StockAt(p_date timestamp, p_pid varchar default null)
 returns table (fstrProductID varchar, fstrProductStyle varchar, fstrDefine varchar, fstrOhID varchar,
@@ -234,7 +251,7 @@ returns table (fstrproductid varchar, fstrproductname text, fstrproductstyle var
        and (coalesce(ickid, '') = '' or s.fstrOhID = ickid)
        and (s.fdblSl > 0 or s.fdblJs > 0)
      order by s.fstrProductID, s.fstrProductStyle, s.fstrDefine, s.fstrOhID
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- The in/out/balance report (as 0065). The opening stock is the balances less the movements dated
 -- from the opening's cut on (the start, or the day after the end when that comes first), plus the
@@ -293,7 +310,7 @@ returns table (fstrproductid varchar, fstrProductName text, fstrProductstyle var
      group by l.p, l.st, l.de
     having sum(case when kind = 'QC' then l.nz else 0 end) <> 0 or bool_or(kind <> 'QC')
      order by 1, 3, 6
-$$ language sql stable;
+$$ language sql stable set jit = off;
 
 -- The finished-goods stock at the end of a day (as 0060) from the balances: a key with movements
 -- after the day summed from its movements up to it (a balance of 0 adds nothing to a row: only
@@ -352,4 +369,4 @@ begin
       left join Base_CpName p on p.fstrCpid = g.it
      order by 2, 3, 5, 6;
 end
-$$ language plpgsql stable;
+$$ language plpgsql stable set jit = off;
