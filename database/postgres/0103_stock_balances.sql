@@ -10,10 +10,29 @@ create index Kcgl_CalcCPKc_TrimItem on Kcgl_CalcCPKc (trim(fstrProductID));
 -- A stock key of either balance table, in its column order.
 create type kcgl_stock_key as (k1 varchar, k2 varchar, k3 varchar, k4 varchar);
 
--- Movements added: their sums added to their keys' balances in one statement (keys in order, so
--- two audits meeting on a key wait for each other instead of deadlocking).
+-- Every write to a key's balance first takes a transaction lock on the key (in a fixed order, so
+-- two audits meeting on keys wait for each other instead of deadlocking). A key the table does not
+-- hold yet has no row to lock, and a balance worked again from the movements must see every
+-- movement of the key committed meanwhile: the lock is held to commit, so the next writer of the
+-- key starts after it and reads it.
+create function kcgl_stock_keys_lock(tag integer, keys kcgl_stock_key[]) returns void as $$
+declare
+    h bigint;
+begin
+    for h in select distinct hashtextextended(k.k1 || chr(1) || k.k2 || chr(1) || k.k3 || chr(1) || k.k4, tag)
+               from unnest(keys) k order by 1 loop
+        perform pg_advisory_xact_lock(h);
+    end loop;
+end
+$$ language plpgsql;
+
+-- Movements added: their sums added to their keys' balances in one statement.
 create function kcgl_stock_balance_add() returns trigger as $$
 begin
+    perform kcgl_stock_keys_lock(1, array(
+        select distinct row(n.fstrProductID, coalesce(n.fstrProductStyle, ''), coalesce(n.fstrDefine, ''),
+                            coalesce(n.fstrOhID, ''))::kcgl_stock_key
+          from new_rows n where n.fstrProductID is not null));
     insert into Kcgl_StockBalance as b (fstrProductID, fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs,
                                         fdblMoney, fintRows, fintNonZero, fdatLastIn, fdatLastOut)
     select n.fstrProductID, coalesce(n.fstrProductStyle, ''), coalesce(n.fstrDefine, ''), coalesce(n.fstrOhID, ''),
@@ -34,14 +53,11 @@ end
 $$ language plpgsql;
 
 -- The balances of some keys worked again from their movements (after movements went or changed:
--- a greatest name or day may have gone with them). The keys' rows are locked first, so the sums
--- read after see every movement committed meanwhile.
+-- a greatest name or day may have gone with them). The keys are locked first, so the sums read
+-- after see every movement committed meanwhile.
 create function kcgl_stock_balance_redo(keys kcgl_stock_key[]) returns void as $$
 begin
-    perform 1 from Kcgl_StockBalance b join unnest(keys) k
-        on b.fstrProductID = k.k1 and b.fstrProductStyle = k.k2 and b.fstrDefine = k.k3 and b.fstrOhID = k.k4
-     order by b.fstrProductID, b.fstrProductStyle, b.fstrDefine, b.fstrOhID
-       for update of b;
+    perform kcgl_stock_keys_lock(1, keys);
     delete from Kcgl_StockBalance b using unnest(keys) k
      where b.fstrProductID = k.k1 and b.fstrProductStyle = k.k2 and b.fstrDefine = k.k3 and b.fstrOhID = k.k4;
     insert into Kcgl_StockBalance (fstrProductID, fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblMoney,
@@ -86,6 +102,10 @@ create trigger Kcgl_CalcKc_BalanceChange after update on Kcgl_CalcKc
 -- The same for the finished goods.
 create function kcgl_cpstock_balance_add() returns trigger as $$
 begin
+    perform kcgl_stock_keys_lock(2, array(
+        select distinct row(trim(coalesce(n.fstrCustomerID, '')), trim(n.fstrProductID), coalesce(trim(n.fstrProductStyle), ''),
+                            coalesce(trim(n.fstrDefine), ''))::kcgl_stock_key
+          from new_rows n where trim(coalesce(n.fstrProductID, '')) <> ''));
     insert into Kcgl_CPStockBalance as b (fstrCustomerID, fstrProductID, fstrProductStyle, fstrDefine, fdblSl, fintRows, fdatLastIn)
     select trim(coalesce(n.fstrCustomerID, '')), trim(n.fstrProductID), coalesce(trim(n.fstrProductStyle), ''),
            coalesce(trim(n.fstrDefine), ''), sum(coalesce(n.fdblSl, 0)), count(*), max(n.fdatDate) filter (where n.fdblSl > 0)
@@ -102,10 +122,7 @@ $$ language plpgsql;
 
 create function kcgl_cpstock_balance_redo(keys kcgl_stock_key[]) returns void as $$
 begin
-    perform 1 from Kcgl_CPStockBalance b join unnest(keys) k
-        on b.fstrCustomerID = k.k1 and b.fstrProductID = k.k2 and b.fstrProductStyle = k.k3 and b.fstrDefine = k.k4
-     order by b.fstrCustomerID, b.fstrProductID, b.fstrProductStyle, b.fstrDefine
-       for update of b;
+    perform kcgl_stock_keys_lock(2, keys);
     delete from Kcgl_CPStockBalance b using unnest(keys) k
      where b.fstrCustomerID = k.k1 and b.fstrProductID = k.k2 and b.fstrProductStyle = k.k3 and b.fstrDefine = k.k4;
     insert into Kcgl_CPStockBalance (fstrCustomerID, fstrProductID, fstrProductStyle, fstrDefine, fdblSl, fintRows, fdatLastIn)

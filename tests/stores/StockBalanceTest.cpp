@@ -9,6 +9,7 @@
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
@@ -315,6 +316,37 @@ private slots:
             " select k.fstrBillType, k.fstrBillNo, g, k.fdatDate + g * interval '1 day', k.fstrProductID, k.fstrProductStyle,"
             " k.fstrDefine, k.fstrOhID, k.fstrOhName, case when g % 2 = 0 then 1.5 else -1 end, 1, 2, 3"
             " from (select * from Kcgl_CalcKc order by fintID limit 3) k, generate_series(1, 900) g"));
+        QVERIFY2(disagreement(con).isEmpty(), qPrintable(disagreement(con)));
+    }
+    // Two workstations meeting on a key the balances do not hold yet: one posts the key's first
+    // movement and keeps its transaction open, the other moves a movement onto that key. The second
+    // waits for the first and then works the key from both movements: no error, nothing lost.
+    void twoSessionsMeetOnANewKey()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        const QString first = table(con, QStringLiteral("select min(fintID) from Kcgl_CalcKc")).value(0);
+        QVERIFY(!first.isEmpty());
+        const QVariantMap id{{QStringLiteral("id"), qlonglong(first.toDouble())}};
+        con.begin();
+        con.execute(QStringLiteral(
+                        "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,"
+                        " fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)"
+                        " select fstrBillType, fstrBillNo, 99, fdatDate, fstrProductID, 'RACE', fstrDefine, fstrOhID, fstrOhName,"
+                        " 2, 1, 3, 6 from Kcgl_CalcKc where fintID = :id"),
+                    id);
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
+            c.execute(QStringLiteral("update Kcgl_CalcKc set fstrProductStyle = 'RACE' where fintID = :id"), id);
+        });
+        QVERIFY(other.waitBlockedOrDone(con));
+        con.commit();
+        QCOMPARE(other.join(), QString());
+        QCOMPARE(table(con, QStringLiteral("select count(*) from Kcgl_CalcKc where fstrProductStyle = 'RACE'")).value(0),
+                 QStringLiteral("2.0000"));
         QVERIFY2(disagreement(con).isEmpty(), qPrintable(disagreement(con)));
     }
 };
