@@ -358,7 +358,8 @@ int main(int argc, char **argv)
     });
     std::printf("\n%zu windows, %ld over %.0f ms\n", rows.size(), long(over), ShowMark);
 
-    if (qEnvironmentVariableIsSet("TAVREL_BENCH_ONLY"))
+    // Some windows only, unless the audits and saves are asked for too.
+    if (qEnvironmentVariableIsSet("TAVREL_BENCH_ONLY") && !qEnvironmentVariableIsSet("TAVREL_BENCH_SAVES"))
         return 0;
     auditTimes(con, runs);
     saveTimes(con, runs);

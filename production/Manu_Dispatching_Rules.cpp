@@ -103,6 +103,17 @@ void OpenPgInfo(db::Query &query, const QString &gxName, bool outsourced)
     OpenSQL(query, sql, PgInfoParams(gxName, outsourced));
 }
 
+QStringList KeysTakenByAuditedNote(db::Connection &con, const QString &noteNo)
+{
+    QStringList keys;
+    auto r = con.exec(QStringLiteral("select d.fstrSrcKey from Scgl_SendWorkerDetail d join Scgl_SendWorkerMaster m on m.SWK = d.SWK"
+                                     " where m.SWK = :no and coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(d.fstrSrcKey, '') <> ''"),
+                      {{QStringLiteral("no"), noteNo}});
+    while (r.next())
+        keys << r.value(0).toString().trimmed();
+    return keys;
+}
+
 QString TicketDisplayText(const QString &ticket)
 {
     const QString t = ticket.trimmed();

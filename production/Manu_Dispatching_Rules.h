@@ -49,6 +49,10 @@ QVariantMap PgInfoParams(const QString &gxName, bool outsourced);
 // Opens query on the rows (closes it where the engine has none).
 void OpenPgInfo(db::Query &query, const QString &gxName, bool outsourced);
 
+// The process-row keys (fstrSrcKey) that the audited dispatch note noteNo took: the rows its audit
+// marked dispatched, which have left the list of rows to dispatch. Empty for a note not audited.
+QStringList KeysTakenByAuditedNote(db::Connection &con, const QString &noteNo);
+
 // The text a list shows for a job-ticket number: the number formed by its last six characters
 // after three blanks, which leave room for the arrow (a text that is no number stays as it is).
 QString TicketDisplayText(const QString &ticket);

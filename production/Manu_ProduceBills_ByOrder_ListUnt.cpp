@@ -1,4 +1,5 @@
 #include "production/Manu_ProduceBills_ByOrder_ListUnt.h"
+#include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/FormOpener.h"
 #include "core/LoginContext.h"
@@ -165,9 +166,43 @@ void TManu_ProduceBills_ByOrder_ListFrm::GenerateClick()
     auto *doc = RegisteredDocumentWindow(className);
     if (!doc)
         return;
+    const QList<qint64> ticked = DBGridEh1->tickedBookmarks();
     generateInto(doc, dispatch);
-    // The rows the new document took leave the list once it is audited.
+    // The rows the new document took leave the list once it is audited: when the note was
+    // audited with every ticked row, those rows are taken out here instead of reading the list
+    // again (the same rows the server would list now).
+    if (dispatch && forgetTakenRows(*doc, ticked))
+        return;
     RefreshClick();
+}
+
+bool TManu_ProduceBills_ByOrder_ListFrm::forgetTakenRows(TVazozodarir_OperationDocuFrm &doc, const QList<qint64> &ticked)
+{
+    db::DataSet &m = *doc.master();
+    db::DataSet &rows = *listQuery();
+    const int keyField = rows.fieldIndex(QStringLiteral("fstrSrcKey"));
+    if (m.isEditing() || m.isEmpty() || keyField < 0 || ticked.isEmpty() || !rows.isActive())
+        return false;
+    const QString note = m.value(QStringLiteral("SWK")).toString().trimmed();
+    const QStringList taken = note.isEmpty() ? QStringList() : production::KeysTakenByAuditedNote(CON(), note);
+    const QSet<QString> takenKeys(taken.begin(), taken.end());
+    const db::DataSet::Bookmark focused = rows.bookmark();
+    bool all = true;
+    for (const qint64 b : ticked) {
+        if (!rows.gotoBookmark(b) || !takenKeys.contains(rows.valueAt(rows.currentRow(), keyField).toString().trimmed())) {
+            all = false;
+            break;
+        }
+    }
+    rows.gotoBookmark(focused);
+    if (!all)
+        return false;
+    DBGridEh1->clearTicks();
+    CheckBox1->setChecked(false);
+    LeftTrew->clearFilter();
+    rows.forgetRows(ticked);
+    LeftTrew->rebuild();
+    return true;
 }
 
 void TManu_ProduceBills_ByOrder_ListFrm::generateInto(TVazozodarir_OperationDocuFrm *doc, bool dispatch)

@@ -38,6 +38,9 @@ public:
 
 protected:
     void onFormShow() override;
+    // After a dispatch note was generated from the ticked rows: takes them out of the list when
+    // the note was audited with all of them; false (nothing changed) otherwise.
+    bool forgetTakenRows(TVazozodarir_OperationDocuFrm &doc, const QList<qint64> &ticked);
 
 private:
     void applyBusinessType();

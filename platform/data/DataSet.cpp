@@ -2061,6 +2061,28 @@ void DataSet::fetchStep(qint64 maxRows, qint64 budgetMs)
         throw DbError(failure);
 }
 
+void DataSet::forgetRows(const QList<Bookmark> &rows)
+{
+    checkActive();
+    checkBrowseMode();
+    fetchAll();
+    bool any = false;
+    for (const Bookmark b : rows) {
+        if (b < 0 || b >= Bookmark(m_store->rows.size()))
+            continue;
+        // A row with a change still to write is not the server's to take out.
+        Row &r = m_store->rows[size_t(b)];
+        if (r.status != Row::Unchanged)
+            continue;
+        r.status = Row::Discarded;
+        any = true;
+    }
+    if (!any)
+        return;
+    m_store->version++;
+    reshapeView(true);
+}
+
 void DataSet::fetchAll()
 {
     while (m_stream && !m_inFetch)

@@ -169,6 +169,11 @@ public:
     bool isFetching() const { return m_stream != nullptr; }
     // Reads every row still to come now, sending fetchProgress as it goes.
     void fetchAll();
+    // Takes rows (by bookmark) out of the dataset without writing anything: rows the server has
+    // already taken out of the statement's answer, so the rows in hand agree with it without
+    // reading it again. Browse state only; a row with a cached change is kept; the other rows keep
+    // their order and the current row.
+    void forgetRows(const QList<Bookmark> &rows);
     // Lets go of the rows still to come, keeping those read (a picker closed with its choice).
     void stopFetching();
 

@@ -408,6 +408,48 @@ private slots:
         QCOMPARE(countRows(sdb.con(), QStringLiteral("select count(*) from items")), 3);
     }
 
+    // Rows taken out of the answer on the server leave the dataset without a statement; they stay
+    // out through a filter and a sort, a row with a cached change stays in, and nothing is written.
+    void forgetRowsWritesNothing_data() { testsupport::addEngineRows(); }
+    void forgetRowsWritesNothing()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createItems(sdb.con());
+        Query q(&sdb.con(), QStringLiteral("select * from items order by code"));
+        QVERIFY(q.open());
+        QCOMPARE(q.recordCount(), 3);
+        QVERIFY(q.locate(QStringLiteral("code"), QStringLiteral("C3")));
+        const Query::Bookmark current = q.bookmark();
+        int resets = 0;
+        connect(&q, &DataSet::rowsReset, this, [&resets] { ++resets; });
+        const auto before = sdb.con().statementCount();
+        q.forgetRows({q.bookmarkAt(0), q.bookmarkAt(1), -1, 99});
+        QCOMPARE(sdb.con().statementCount(), before);
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.value(QStringLiteral("code")).toString(), QStringLiteral("C3"));
+        QCOMPARE(q.bookmark(), current);
+        QCOMPARE(resets, 1);
+        q.setSort(QStringLiteral("code DESC"));
+        q.setFilterFunction([](const DataSet &) { return true; });
+        q.setFiltered(true);
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(countRows(sdb.con(), QStringLiteral("select count(*) from items")), 3);
+
+        Query cached(&sdb.con(), QStringLiteral("select * from items order by code"));
+        cached.setCachedUpdates(true);
+        QVERIFY(cached.open());
+        cached.first();
+        cached.edit();
+        cached.setValue(QStringLiteral("name"), QStringLiteral("changed"));
+        QVERIFY(cached.post());
+        cached.forgetRows({cached.bookmarkAt(0), cached.bookmarkAt(1)});
+        QCOMPARE(cached.recordCount(), 2);
+        QVERIFY(cached.updatesPending());
+        cached.applyUpdates();
+        QCOMPARE(countRows(sdb.con(), QStringLiteral("select count(*) from items where name = 'changed'")), 1);
+        QCOMPARE(countRows(sdb.con(), QStringLiteral("select count(*) from items")), 3);
+    }
+
     // ---- texts handed out from the rows' blocks ----
 
     // A text read from the rows shares their block: it stays right after rows came in slices, after

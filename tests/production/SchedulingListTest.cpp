@@ -145,14 +145,44 @@ private slots:
         QCOMPARE(column(*note->detail(), "fstrBianHao"), (QStringList{QStringLiteral("G01"), QStringLiteral("G02")}));
         QCOMPARE(column(*note->detail(), "fdblPlanQuantity"), (QStringList{QStringLiteral("100"), QStringLiteral("300")}));
         QCOMPARE(note->master()->value(QStringLiteral("fstr1")).toString(), QStringLiteral("已审核"));
-        // The list reopened after the note: only the row not taken is left.
+        // The rows the audited note took are out of the list, its tree and its ticks: the row not
+        // taken is left, as reading the list again gives it.
         QCOMPARE(column(*w.listQuery(), "fstrGxName"), QStringList{QStringLiteral("覆膜")});
+        QCOMPARE(w.LeftTrew->rootItem(0)->childCount(), 1);
+        QCOMPARE(w.DBGridEh1->tickedCount(), 0);
+        const QStringList kept = column(*w.listQuery(), "fstrSrcKey");
+        w.RefreshClick();
+        QCOMPARE(column(*w.listQuery(), "fstrSrcKey"), kept);
         note->CheckActExecute();
         QCOMPARE(note->master()->value(QStringLiteral("fstr1")).toString(), QStringLiteral("未定"));
         w.RefreshClick();
         QCOMPARE(column(*w.listQuery(), "fstrGxName"),
                  (QStringList{QStringLiteral("模切"), QStringLiteral("覆膜"), QStringLiteral("糊盒")}));
         QCOMPARE(column(*w.listQuery(), "fdbl1"), (QStringList{QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("300")}));
+    }
+
+    // A note left unsaved takes nothing: the list is read again with every row.
+    void generateUnsavedKeepsRows()
+    {
+        PG_ENV;
+        RegisterProductionWindows();
+        TManu_ProduceBills_ByOrder_ListFrm w;
+        w.FormShow();
+        w.RadioButton2->setChecked(true);
+        w.RadioClick();
+        w.DBGridEh1->setTicked(0, true);
+        w.DBGridEh1->setTicked(1, true);
+        TManu_Dispatching_DocuFrm *note = nullptr;
+        dlg.onModal([&](QWidget *win) {
+            note = qobject_cast<TManu_Dispatching_DocuFrm *>(win);
+            return 0;
+        });
+        w.GenerateClick();
+        QVERIFY(note);
+        note->master()->cancel();
+        QCOMPARE(column(*w.listQuery(), "fstrGxName"),
+                 (QStringList{QStringLiteral("模切"), QStringLiteral("覆膜"), QStringLiteral("糊盒")}));
+        QCOMPARE(w.DBGridEh1->tickedCount(), 0);
     }
 
     // An order of the ticked outsourced rows: a new order, nothing of its header written, one line
