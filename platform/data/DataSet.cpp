@@ -827,10 +827,12 @@ double DataSet::numberAt(int row, int fieldIndex, bool *null) const
 double DataSet::numbersAt(int fieldIndex, std::vector<double> &out) const
 {
     const int n = int(m_view.size());
-    out.assign(size_t(n), 0.0);
     double sum = 0;
-    if (fieldIndex < 0 || fieldIndex >= fieldCount())
+    if (fieldIndex < 0 || fieldIndex >= fieldCount()) {
+        out.assign(size_t(n), 0.0);
         return sum;
+    }
+    out.resize(size_t(n)); // every place is written below: one pass over the memory, not two
     const auto &rows = m_store->rows;
     const int editing = isEditing() ? m_cur : -1;
     for (int r = 0; r < n; ++r) {
@@ -840,6 +842,7 @@ double DataSet::numbersAt(int fieldIndex, std::vector<double> &out) const
             c = nullptr;
         switch (c ? c->type : RowValues::Other) {
         case RowValues::Null:
+            out[size_t(r)] = 0.0;
             continue;
         case RowValues::Double:
             v = c->d;
@@ -852,8 +855,10 @@ double DataSet::numbersAt(int fieldIndex, std::vector<double> &out) const
         default: {
             bool null = true;
             v = numberAt(r, fieldIndex, &null);
-            if (null)
+            if (null) {
+                out[size_t(r)] = 0.0;
                 continue;
+            }
             break;
         }
         }

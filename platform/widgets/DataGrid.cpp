@@ -62,6 +62,9 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_style(GridStyle::shared
     // The frozen pane scrolls vertically with the main one.
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_frozenView->verticalScrollBar(), &QScrollBar::setValue);
     connect(m_frozenView->verticalScrollBar(), &QScrollBar::valueChanged, m_view->verticalScrollBar(), &QScrollBar::setValue);
+    // A pane given the rows later (frozen columns set while scrolled) starts where the main one is.
+    connect(m_frozenView->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { m_frozenView->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value()); });
     // The separate horizontal scroll bar drives the main view.
     QScrollBar *inner = m_view->horizontalScrollBar();
     connect(inner, &QScrollBar::rangeChanged, this, [this](int min, int max) {

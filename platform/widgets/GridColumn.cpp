@@ -380,6 +380,12 @@ bool GridColumn::formatCell(const db::RowValues::Cell &cell, const db::Field *fi
             return false; // read as a number or a date first
         *out = db::TextArena::string(cell.text, cell.len);
         return true;
+    case RowValues::Other:
+        // A text the program wrote is held as a string of its own: shared, not copied.
+        if (cell.other->typeId() != QMetaType::QString || (field && (field->isNumeric() || field->isDate())))
+            return false;
+        *out = *static_cast<const QString *>(cell.other->constData());
+        return true;
     case RowValues::Int32:
     case RowValues::Int64:
     case RowValues::Double: {

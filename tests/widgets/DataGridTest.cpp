@@ -832,9 +832,13 @@ private slots:
         QCOMPARE(frozen->verticalHeader()->count(), 0);
         QVERIFY(!m_grid->view()->isColumnHidden(0));
         m_ds->appendRecord({QStringLiteral("Z1"), QStringLiteral("新纸"), 1.0, 2.0, 2.0, 0, 0, QStringLiteral("RMB")});
+        QScrollBar *bar = m_grid->view()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(bar->value() > 0);
         m_grid->setFrozenColumns(1);
         QCoreApplication::processEvents();
         QCOMPARE(frozen->verticalHeader()->count(), 31);
+        QCOMPARE(frozen->verticalScrollBar()->value(), bar->value()); // the frozen rows beside their rows
         QCOMPARE(frozen->selectionModel(), m_grid->view()->selectionModel());
         selectCell(5, 0);
         QCOMPARE(frozen->currentIndex().row(), 5);
