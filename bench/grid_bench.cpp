@@ -9,10 +9,11 @@
 //   (e) one cell written through the grid's model, posted, the footer sum read and the grid
 //       painted again, against the same edit and post on the dataset with no grid;
 //   (f) a title click that sorts the rows, painted, against a plain QTableView whose model sorts
-//       the column's typed keys (doubles, stable, as row numbers) and repaints, the two taking turns.
+//       the column's typed keys (doubles or QStrings, stable, as row numbers) and repaints, the two
+//       taking turns; by a column of numbers and by one of texts.
 // Offscreen; (d) and (f) print the best and the median of their runs, the others the best of five
 // (the edit: best of 200 edits). TAVREL_BENCH_GRID names the parts to run ("df": (d) and (f); "a"
-// stands for (a) to (c)).
+// stands for (a) to (c)); TAVREL_BENCH_RUNS sets the number of runs of (d), for a profile.
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 #include <functional>
 #include <numeric>
@@ -90,10 +92,11 @@ std::pair<Timing, Timing> bothOf(int runs, const std::function<void()> &a, const
 }
 
 // A plain model over typed keys that sorts them itself, as a hand-written view would.
+template <class K>
 class SortingModel : public QAbstractTableModel
 {
 public:
-    explicit SortingModel(std::vector<double> keys) : m_keys(std::move(keys)), m_order(m_keys.size())
+    explicit SortingModel(std::vector<K> keys) : m_keys(std::move(keys)), m_order(m_keys.size())
     {
         std::iota(m_order.begin(), m_order.end(), 0);
     }
@@ -101,20 +104,25 @@ public:
     int columnCount(const QModelIndex & = {}) const override { return 5; }
     QVariant data(const QModelIndex &i, int role) const override
     {
-        return role == Qt::DisplayRole ? QVariant(QString::number(m_keys[size_t(m_order[size_t(i.row())])], 'g', 15))
-                                       : QVariant();
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        const K &k = m_keys[size_t(m_order[size_t(i.row())])];
+        if constexpr (std::is_same_v<K, double>)
+            return QString::number(k, 'g', 15);
+        else
+            return k;
     }
     void sort(int, Qt::SortOrder order) override
     {
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-            return order == Qt::DescendingOrder ? m_keys[size_t(a)] > m_keys[size_t(b)] : m_keys[size_t(a)] < m_keys[size_t(b)];
+            return order == Qt::DescendingOrder ? m_keys[size_t(b)] < m_keys[size_t(a)] : m_keys[size_t(a)] < m_keys[size_t(b)];
         });
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
 private:
-    std::vector<double> m_keys;
+    std::vector<K> m_keys;
     std::vector<int> m_order;
 };
 
@@ -242,8 +250,9 @@ int main(int argc, char **argv)
             break;
         plainWindow.show();
         QCoreApplication::processEvents();
+        const int runsWanted = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS");
         const auto [gridBuild, plainBuild] = bothOf(
-            source == &million ? 5 : 9,
+            runsWanted > 0 ? runsWanted : (source == &million ? 5 : 9),
             [&] {
                 db::DataSet cursor;
                 cursor.cloneCursor(source);
@@ -265,6 +274,17 @@ int main(int argc, char **argv)
                 plain->setModel(nullptr);
             });
         plainWindow.hide();
+        // Of which the footer's pass over every row (the plain view sums nothing).
+        db::DataSet summed;
+        summed.cloneCursor(source);
+        grid->setDataSet(&summed);
+        const double footerPass = bestMs([&] {
+            grid->invalidateFooters();
+            if (grid->footerValue(4).toDouble() <= 0)
+                std::abort();
+        });
+        grid->setDataSet(nullptr);
+        std::printf("    the footer sum's pass over the %d rows alone: %.2f ms\n", source->recordCount(), footerPass);
         std::printf("(d) building over %d rows (set the rows, paint, footer sum): grid min %.2f median %.2f ms, plain "
                     "QTableView min %.2f median %.2f ms: ratio min %.2f median %.2f\n",
                     source->recordCount(), gridBuild.min, gridBuild.median, plainBuild.min, plainBuild.median,
@@ -324,39 +344,49 @@ int main(int argc, char **argv)
         grid->setTitleSort(true);
         QCoreApplication::processEvents();
         QHeaderView *header = grid->view()->horizontalHeader();
-        std::vector<double> keys(static_cast<size_t>(Rows));
-        for (int r = 0; r < Rows; ++r)
-            keys[size_t(r)] = rows.valueAt(r, 3).toDouble();
-        SortingModel sorting(keys);
-        plain->setModel(&sorting);
-        plainWindow.show();
-        QCoreApplication::processEvents();
-        bool desc = false;
-        const auto [click, typed] = bothOf(
-            9,
-            [&] {
-                emit header->sectionClicked(3); // price: many equal keys, as in real lists
-                QCoreApplication::processEvents();
-                grid->view()->viewport()->repaint();
-            },
-            [&] {
-                desc = !desc;
-                sorting.sort(3, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
-                QCoreApplication::processEvents();
-                plain->viewport()->repaint();
-            });
-        plain->setModel(nullptr);
+        // price: numbers with many equal keys, as in real lists; name: texts.
+        for (const int column : {3, 1}) {
+            std::vector<double> numbers;
+            std::vector<QString> texts;
+            for (int r = 0; r < Rows; ++r) {
+                if (column == 3)
+                    numbers.push_back(rows.valueAt(r, column).toDouble());
+                else
+                    texts.push_back(rows.valueAt(r, column).toString());
+            }
+            SortingModel<double> sortingNumbers(std::move(numbers));
+            SortingModel<QString> sortingTexts(std::move(texts));
+            QAbstractTableModel *sorting = column == 3 ? static_cast<QAbstractTableModel *>(&sortingNumbers) : &sortingTexts;
+            plain->setModel(sorting);
+            plainWindow.show();
+            QCoreApplication::processEvents();
+            bool desc = false;
+            const auto [click, typed] = bothOf(
+                9,
+                [&] {
+                    emit header->sectionClicked(column);
+                    QCoreApplication::processEvents();
+                    grid->view()->viewport()->repaint();
+                },
+                [&] {
+                    desc = !desc;
+                    sorting->sort(column, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+                    QCoreApplication::processEvents();
+                    plain->viewport()->repaint();
+                });
+            plain->setModel(nullptr);
+            std::printf("(f) title-click sort of %d rows by %s, painted: min %.2f median %.2f ms; a plain QTableView "
+                        "sorting typed keys and painting: min %.2f median %.2f ms\n    ratio min %.2f median %.2f\n",
+                        Rows, column == 3 ? "numbers" : "texts", click.min, click.median, typed.min, typed.median,
+                        click.min / typed.min, click.median / typed.median);
+        }
         const double dsSort = bestMs([&] {
             static bool down = false;
             down = !down;
             cursor.setSort(down ? QStringLiteral("price DESC") : QStringLiteral("price ASC"));
         });
         grid->setDataSet(nullptr);
-        std::printf("(f) title-click sort of %d rows, painted: min %.2f median %.2f ms; a plain QTableView sorting "
-                    "typed keys and painting: min %.2f median %.2f ms\n    ratio min %.2f median %.2f; the "
-                    "dataset's sort alone %.2f ms\n",
-                    Rows, click.min, click.median, typed.min, typed.median, click.min / typed.min,
-                    click.median / typed.median, dsSort);
+        std::printf("    the dataset's sort by numbers alone %.2f ms\n", dsSort);
     }
     return 0;
 }

@@ -24,6 +24,43 @@ int compareValues(const QVariant &a, const QVariant &b)
 {
     return detail::compareVariants(a, b);
 }
+
+// The cell of a field in the view's i-th row as held, for walks over every row (null when the row
+// holds fewer values). The cells lie apart from the rows: those of a row further on are asked for ahead, so
+// the walk waits on memory less.
+template <class Rows>
+const RowValues::Cell *viewCell(const Rows &rows, const std::vector<int> &view, size_t i, int idx)
+{
+    if (i + 16 < view.size())
+        if (const RowValues::Cell *ahead = rows[size_t(view[i + 16])].values.cellAt(idx))
+            __builtin_prefetch(ahead);
+    return rows[size_t(view[i])].values.cellAt(idx);
+}
+
+// Orders n keys by their unsigned `key` member, stably, byte by byte from the lowest; counts holds
+// how often each byte value occurs at each place, so places where every key has the same byte
+// are skipped. spare has room for n keys; the result ends in keys.
+template <class Key>
+void radixSort(Key *keys, Key *spare, size_t n, size_t (&counts)[8][256])
+{
+    Key *from = keys, *to = spare;
+    for (int b = 0; b < 8 && n > 0; ++b) {
+        size_t *count = counts[b];
+        if (count[(from[0].key >> (8 * b)) & 0xff] == n)
+            continue; // every key has the same byte here
+        size_t at = 0;
+        for (int v = 0; v < 256; ++v) {
+            const size_t c = count[v];
+            count[v] = at;
+            at += c;
+        }
+        for (size_t i = 0; i < n; ++i)
+            to[count[(from[i].key >> (8 * b)) & 0xff]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys)
+        std::copy(from, from + n, keys);
+}
 } // namespace
 
 // Orders two cell values: NULL first, numbers as numbers, dates as dates, else text.
@@ -498,8 +535,12 @@ void DataSet::sortView()
         const RowValues &v = rows[size_t(r)].values;
         if (idx >= v.size())
             return generic();
-        if (v.cell(idx).type != RowValues::Null) {
-            kind = kindOf(v.cell(idx).type);
+        const RowValues::Cell &c = v.cell(idx);
+        if (c.type != RowValues::Null) {
+            kind = kindOf(c.type);
+            // Texts the program wrote are held as strings of their own; the text sort reads both.
+            if (c.type == RowValues::Other && c.other->typeId() == QMetaType::QString && !more)
+                kind = Text;
             break;
         }
     }
@@ -524,6 +565,8 @@ void DataSet::sortView()
         }
         return true;
     };
+    if (kind == Text && !more)
+        return sortTexts(idx, desc) ? void() : generic();
     if (kind == Text) {
         struct Key
         {
@@ -589,17 +632,11 @@ void DataSet::sortView()
     spare.resize(n);
     size_t counts[8][256] = {};
     for (size_t i = 0; i < n; ++i) {
-        // The cells lie apart from the rows: ask for them ahead, the walk waits on memory, not on work.
-        if (i + 16 < n) {
-            const RowValues &ahead = rows[size_t(m_view[i + 16])].values;
-            if (idx < ahead.size())
-                __builtin_prefetch(&ahead.cell(idx));
-        }
         const int r = m_view[i];
-        const RowValues &v = rows[size_t(r)].values;
-        if (idx >= v.size())
+        const RowValues::Cell *cell = viewCell(rows, m_view, i, idx);
+        if (!cell)
             return generic();
-        const RowValues::Cell &c = v.cell(idx);
+        const RowValues::Cell &c = *cell;
         quint64 key = 0;
         if (c.type != RowValues::Null) {
             if (kindOf(c.type) != kind)
@@ -618,22 +655,116 @@ void DataSet::sortView()
         for (int b = 0; b < 8; ++b)
             ++counts[b][(key >> (8 * b)) & 0xff];
     }
-    for (int b = 0; b < 8 && n > 0; ++b) {
-        size_t *count = counts[b];
-        if (count[(keys[0].key >> (8 * b)) & 0xff] == n)
-            continue; // every key has the same byte here
-        size_t at = 0;
-        for (int v = 0; v < 256; ++v) {
-            const size_t c = count[v];
-            count[v] = at;
-            at += c;
-        }
-        for (const Key &k : keys)
-            spare[count[(k.key >> (8 * b)) & 0xff]++] = k;
-        keys.swap(spare);
-    }
+    radixSort(keys.data(), spare.data(), n, counts);
     for (size_t i = 0; i < n; ++i)
         m_view[i] = keys[i].row;
+}
+
+bool DataSet::sortTexts(int idx, bool desc)
+{
+    // One column of texts, compared by their UTF-16 units as QString::compare does: the first
+    // four units of each text packed into an unsigned key (missing units as 0, which no longer
+    // text undercuts) order the rows in a radix sort, runs of equal keys by the next four units
+    // and so on. NULLs come first (last when descending); equal texts keep the order they were
+    // shown in.
+    struct Key
+    {
+        quint64 key;
+        int row;
+        quint32 len;
+        const char16_t *text;
+    };
+    const auto &rows = m_store->rows;
+    const size_t n = m_view.size();
+    // Kept between sorts, as for numbers and dates.
+    static thread_local std::vector<Key> keys, spare;
+    static thread_local std::vector<int> nulls;
+    static const char16_t none = 0;
+    keys.resize(n);
+    spare.resize(n);
+    nulls.clear();
+    size_t counts[8][256] = {};
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int r = m_view[i];
+        const RowValues::Cell *cell = viewCell(rows, m_view, i, idx);
+        if (!cell)
+            return false;
+        const RowValues::Cell &c = *cell;
+        const char16_t *text;
+        quint32 len;
+        if (c.type == RowValues::Text) {
+            text = c.text;
+            len = c.len;
+        } else if (c.type == RowValues::Other && c.other->typeId() == QMetaType::QString) {
+            // A text written by the program rather than read.
+            const QString *s = static_cast<const QString *>(c.other->constData());
+            text = reinterpret_cast<const char16_t *>(s->utf16());
+            len = quint32(s->size());
+        } else if (c.type == RowValues::Null) {
+            nulls.push_back(r);
+            continue;
+        } else {
+            return false;
+        }
+        if (!text)
+            text = &none;
+        quint64 key = 0;
+        for (quint32 u = 0; u < 4; ++u)
+            key = key << 16 | (u < len ? quint64(text[u]) : 0);
+        if (desc)
+            key = ~key;
+        keys[k++] = {key, r, len, text};
+        for (int b = 0; b < 8; ++b)
+            ++counts[b][(key >> (8 * b)) & 0xff];
+    }
+    radixSort(keys.data(), spare.data(), k, counts);
+    // Runs of texts sharing the units seen so far are ordered by the next four, and so on, until
+    // the runs are small or their texts end; then they are compared in full.
+    auto less = [desc](const Key &a, const Key &b) {
+        const int c = QStringView(a.text, qsizetype(a.len)).compare(QStringView(b.text, qsizetype(b.len)));
+        return desc ? c > 0 : c < 0;
+    };
+    auto refine = [&](auto &self, Key *first, size_t count, quint32 offset) -> void {
+        for (size_t at = 0; at < count;) {
+            size_t end = at + 1;
+            quint32 longest = first[at].len;
+            while (end < count && first[end].key == first[at].key)
+                longest = std::max(longest, first[end++].len);
+            const size_t run = end - at;
+            Key *r = first + at;
+            at = end;
+            if (run < 2)
+                continue;
+            // Deeper than four rounds the run is compared in full (each round's counts sit on the stack).
+            if (run < 32 || longest <= offset + 4 || offset >= 12) {
+                std::stable_sort(r, r + run, less);
+                continue;
+            }
+            size_t runCounts[8][256] = {};
+            for (size_t i = 0; i < run; ++i) {
+                quint64 key = 0;
+                for (quint32 u = offset + 4; u < offset + 8; ++u)
+                    key = key << 16 | (u < r[i].len ? quint64(r[i].text[u]) : 0);
+                r[i].key = desc ? ~key : key;
+                for (int b = 0; b < 8; ++b)
+                    ++runCounts[b][(r[i].key >> (8 * b)) & 0xff];
+            }
+            radixSort(r, spare.data(), run, runCounts);
+            self(self, r, run, offset + 4);
+        }
+    };
+    refine(refine, keys.data(), k, 0);
+    size_t at = 0;
+    if (!desc)
+        for (int r : nulls)
+            m_view[at++] = r;
+    for (size_t i = 0; i < k; ++i)
+        m_view[at++] = keys[i].row;
+    if (desc)
+        for (int r : nulls)
+            m_view[at++] = r;
+    return true;
 }
 
 void DataSet::syncView()
@@ -652,6 +783,15 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     if (row == m_cur && isEditing())
         return m_buffer.value(fieldIndex);
     return m_store->rows[size_t(m_view[size_t(row)])].values.value(fieldIndex);
+}
+
+const RowValues::Cell *DataSet::cellAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
+        return nullptr;
+    if (row == m_cur && isEditing())
+        return m_buffer.cellAt(fieldIndex);
+    return m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex);
 }
 
 double DataSet::numberAt(int row, int fieldIndex, bool *null) const
@@ -682,6 +822,50 @@ double DataSet::numberAt(int row, int fieldIndex, bool *null) const
     if (null)
         *null = !v.isValid() || v.isNull();
     return v.toDouble();
+}
+
+double DataSet::numbersAt(int fieldIndex, std::vector<double> &out) const
+{
+    const int n = int(m_view.size());
+    double sum = 0;
+    if (fieldIndex < 0 || fieldIndex >= fieldCount()) {
+        out.assign(size_t(n), 0.0);
+        return sum;
+    }
+    out.resize(size_t(n)); // every place is written below: one pass over the memory, not two
+    const auto &rows = m_store->rows;
+    const int editing = isEditing() ? m_cur : -1;
+    for (int r = 0; r < n; ++r) {
+        double v;
+        const RowValues::Cell *c = viewCell(rows, m_view, size_t(r), fieldIndex);
+        if (r == editing)
+            c = nullptr;
+        switch (c ? c->type : RowValues::Other) {
+        case RowValues::Null:
+            out[size_t(r)] = 0.0;
+            continue;
+        case RowValues::Double:
+            v = c->d;
+            break;
+        case RowValues::Int32:
+        case RowValues::Int64:
+        case RowValues::Bool:
+            v = double(c->i);
+            break;
+        default: {
+            bool null = true;
+            v = numberAt(r, fieldIndex, &null);
+            if (null) {
+                out[size_t(r)] = 0.0;
+                continue;
+            }
+            break;
+        }
+        }
+        out[size_t(r)] = v;
+        sum += v;
+    }
+    return sum;
 }
 
 DataSet::Bookmark DataSet::bookmarkAt(int row) const

@@ -154,6 +154,12 @@ public:
     // The value at a view row as a number, as valueAt(row, fieldIndex).toDouble() reads it, but
     // without a QVariant for numbers as read (sums over every row). *null: whether it is NULL.
     double numberAt(int row, int fieldIndex, bool *null = nullptr) const;
+    // numberAt of every view row at once into out (NULL as 0); returns the sum of the values that
+    // are not NULL, added in row order (footer sums over every row).
+    double numbersAt(int fieldIndex, std::vector<double> &out) const;
+    // The cell of a field at a view row as the dataset holds it (the edit buffer's for the row
+    // being edited), for readers that take typed values without a QVariant; null when out of range.
+    const RowValues::Cell *cellAt(int row, int fieldIndex) const;
     // The field's display text (get-text hook and format) at a view row, without moving.
     QString displayTextAt(int row, int fieldIndex) const;
     // Positions where a row's store index is; grids keep their own row order through this.
@@ -300,6 +306,8 @@ private:
     std::vector<std::pair<int, bool>> parseSort(const QString &sort) const;
     // Orders m_view by m_sortKeys (stable).
     void sortView();
+    // sortView for one column of texts; false when the column holds other values as well.
+    bool sortTexts(int fieldIndex, bool descending);
     // Compares two rows by the sort keys from firstKey on, descending keys reversed.
     int compareRows(int a, int b, size_t firstKey) const;
     void dropPendingInsert(int pos);

@@ -44,27 +44,9 @@ void Field::setValue(const QVariant &v)
     m_owner->writeField(m_index, v);
 }
 
-namespace {
 // The typed reads below take numbers, texts and dates straight from the row's cell, without a
 // QVariant (texts share the dataset's block, dates need no time zone); anything else goes the
 // QVariant way.
-bool steadyStamp(const RowValues::Cell &c)
-{
-    return (c.type == RowValues::Date || c.type == RowValues::DateTime) && c.i >= 0
-           && detail::steadyDay(QDate::fromJulianDay(c.i / 86400000LL));
-}
-
-// "yyyy-MM-dd[ hh:mm:ss]" of a wall-clock time on a day without a clock change, as IsoDateText
-// writes it for the same moment.
-QString stampText(qint64 wall)
-{
-    const QDate d = QDate::fromJulianDay(wall / 86400000LL);
-    const int secs = int((wall % 86400000LL) / 1000);
-    if (d.year() < 1 || d.year() > 9999)
-        return IsoDateText(detail::localDateTime(d, QTime(0, 0).addSecs(secs)));
-    return detail::isoDateText(d, secs / 3600, secs / 60 % 60, secs % 60, wall % 86400000LL != 0);
-}
-} // namespace
 
 bool Field::isNull() const
 {
@@ -114,8 +96,8 @@ QString Field::asString() const
         case RowValues::DateTime:
             // A time that would fall in an hour the clocks skip takes the QVariant way, which
             // shows it as placed.
-            if (steadyStamp(*c) && (c->i % 86400000LL) % 1000 == 0)
-                return stampText(c->i);
+            if (QString text; RowValues::stampText(*c, &text))
+                return text;
             break;
         default:
             break;
@@ -182,7 +164,7 @@ QDate Field::asDate() const
     if (const RowValues::Cell *c = m_owner->readCell(m_index)) {
         if (c->type == RowValues::Null)
             return {};
-        if (steadyStamp(*c))
+        if (RowValues::steadyStamp(*c))
             return QDate::fromJulianDay(c->i / 86400000LL);
     }
     return parseDateTime(value()).date();

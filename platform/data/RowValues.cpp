@@ -149,6 +149,23 @@ bool RowValues::isNull(int i) const
     return c.type == Null || (c.type == Other && (!c.other->isValid() || c.other->isNull()));
 }
 
+bool RowValues::steadyStamp(const Cell &c)
+{
+    return (c.type == Date || c.type == DateTime) && c.i >= 0 && detail::steadyDay(QDate::fromJulianDay(c.i / 86400000LL));
+}
+
+bool RowValues::stampText(const Cell &c, QString *out)
+{
+    if (!steadyStamp(c) || (c.i % 86400000LL) % 1000 != 0)
+        return false;
+    const QDate d = QDate::fromJulianDay(c.i / 86400000LL);
+    const int secs = int((c.i % 86400000LL) / 1000);
+    if (d.year() < 1 || d.year() > 9999)
+        return false;
+    *out = detail::isoDateText(d, secs / 3600, secs / 60 % 60, secs % 60, c.i % 86400000LL != 0);
+    return true;
+}
+
 QVariant RowValues::toVariant(const Cell &c)
 {
     switch (c.type) {

@@ -109,6 +109,14 @@ public:
     // Orders two values as compareValues does for their QVariants: NULL first, numbers as
     // numbers, dates as dates, texts by their UTF-16 units.
     static int compare(const Cell &a, const Cell &b);
+    // "yyyy-MM-dd[ hh:mm:ss]" of a Date or DateTime cell, worked out from its wall-clock value as
+    // IsoDateText writes the same moment, without a time-zone look-up. False (and nothing written)
+    // for other cells, a day with a clock change or a time with milliseconds: those take the
+    // QVariant way, which places them as the time zone has them.
+    static bool stampText(const Cell &c, QString *out);
+    // Whether a Date or DateTime cell lies on a day without a clock change (its wall-clock value
+    // reads back unchanged from a local QDateTime).
+    static bool steadyStamp(const Cell &c);
     static qint64 wallMsecs(const QDate &d, const QTime &t)
     {
         return d.toJulianDay() * 86400000LL + t.msecsSinceStartOfDay();

@@ -26,11 +26,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_style(GridStyle::shared
     m_view->setObjectName(QStringLiteral("view"));
     m_view->setModel(m_model);
     m_selection = m_view->selectionModel();
-    QItemSelectionModel *unused = nullptr;
-    m_frozenView->setModel(m_model);
-    unused = m_frozenView->selectionModel();
-    m_frozenView->setSelectionModel(m_selection);
-    delete unused;
+    // The frozen pane takes the model when the grid has frozen columns (attachFrozenPane): a
+    // view holding the model lays out a header section per row at every reset, hidden or not.
     m_footer = new GridFooter(this);
     m_footer->setObjectName(QStringLiteral("footer"));
     m_hbar = new QScrollBar(Qt::Horizontal, this);
@@ -65,6 +62,9 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_style(GridStyle::shared
     // The frozen pane scrolls vertically with the main one.
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_frozenView->verticalScrollBar(), &QScrollBar::setValue);
     connect(m_frozenView->verticalScrollBar(), &QScrollBar::valueChanged, m_view->verticalScrollBar(), &QScrollBar::setValue);
+    // A pane given the rows later (frozen columns set while scrolled) starts where the main one is.
+    connect(m_frozenView->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { m_frozenView->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value()); });
     // The separate horizontal scroll bar drives the main view.
     QScrollBar *inner = m_view->horizontalScrollBar();
     connect(inner, &QScrollBar::rangeChanged, this, [this](int min, int max) {
@@ -450,7 +450,31 @@ void DataGrid::setEnterMovesToNextCell(bool on)
 void DataGrid::setFrozenColumns(int count)
 {
     m_frozen = std::max(0, count);
+    attachFrozenPane(m_frozen > 0);
     applyColumnLayout();
+}
+
+void DataGrid::attachFrozenPane(bool on)
+{
+    const bool attached = m_frozenView->model() == m_model;
+    if (on == attached)
+        return;
+    if (!on) {
+        closeEditor();
+        // The view makes a selection model of its own over an empty model; the shared one stays
+        // with the main view.
+        m_frozenView->setModel(nullptr);
+        return;
+    }
+    QItemSelectionModel *own = m_frozenView->selectionModel();
+    m_frozenView->setModel(m_model);
+    QItemSelectionModel *unused = m_frozenView->selectionModel();
+    m_frozenView->setSelectionModel(m_selection);
+    if (unused != m_selection)
+        delete unused;
+    if (own && own != m_selection && own != unused)
+        delete own;
+    m_frozenView->setFont(m_view->font());
 }
 
 void DataGrid::setIndicatorVisible(bool on)

@@ -254,6 +254,8 @@ private:
     void applyColumnLayout();
     void applyColumnLayout(int col);
     void updateFrozenGeometry();
+    // Gives the frozen pane the model and the shared selection (on) or takes them away.
+    void attachFrozenPane(bool on);
     void updateRowHeights();
     void updateTitleHeight();
 

@@ -192,10 +192,13 @@ QString DataGridModel::displayText(int row, int col) const
         return QString::number(row + 1);
     if (c->kind() == ColumnKind::RowArrow)
         return {};
-    const QVariant v = valueAt(row, col);
     if (c->hasTextHook())
-        return c->hookText(row, v);
-    QString text = c->formatValue(v, fieldOf(col));
+        return c->hookText(row, valueAt(row, col));
+    // Painting reads the cell as held: no QVariant, texts shared, dates without a time zone.
+    QString text;
+    const db::RowValues::Cell *cell = m_ds ? m_ds->cellAt(row, fieldIndexOf(col)) : nullptr;
+    if (!cell || !c->formatCell(*cell, fieldOf(col), &text))
+        text = c->formatValue(valueAt(row, col), fieldOf(col));
     if (c->formatMarker() == FormatMarker::MoneyWithCurrency && !text.isEmpty() && m_ds) {
         const int ci = m_ds->fieldIndex(c->currencyField());
         if (ci >= 0)

@@ -316,6 +316,24 @@ QString GridColumn::pickText(const QVariant &v) const
     return m_pickList.at(int(d));
 }
 
+// The number format a column shows a number in: its own (marker or display format), else the
+// field's when that is a number format; empty for plain numbers.
+QString GridColumn::numberFormatFor(const db::Field *field) const
+{
+    QString fmt = numberFormat();
+    if (fmt.isEmpty() && field && looksNumeric(field->displayFormat()))
+        fmt = field->displayFormat();
+    return fmt;
+}
+
+QString GridColumn::dateFormatFor(const db::Field *field) const
+{
+    QString fmt = m_displayFormat;
+    if (fmt.isEmpty() && field)
+        fmt = field->displayFormat();
+    return fmt.isEmpty() ? fmt : toQtDateFormat(fmt);
+}
+
 QString GridColumn::formatValue(const QVariant &v, const db::Field *field) const
 {
     if (isNull(v))
@@ -327,9 +345,7 @@ QString GridColumn::formatValue(const QVariant &v, const db::Field *field) const
         bool ok = true;
         const double d = isNumberType(v.typeId()) ? v.toDouble() : v.toString().toDouble(&ok);
         if (ok) {
-            QString fmt = numberFormat();
-            if (fmt.isEmpty() && field && looksNumeric(field->displayFormat()))
-                fmt = field->displayFormat();
+            const QString fmt = numberFormatFor(field);
             if (!fmt.isEmpty())
                 return db::Field::formatNumber(d, fmt);
             return plainNumber(v);
@@ -338,11 +354,8 @@ QString GridColumn::formatValue(const QVariant &v, const db::Field *field) const
     const bool fieldDate = field && field->isDate();
     if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate || fieldDate) {
         const QDateTime dt = db::Field::parseDateTime(v);
-        QString fmt = m_displayFormat;
-        if (fmt.isEmpty() && field)
-            fmt = field->displayFormat();
-        if (!fmt.isEmpty() && dt.isValid()) {
-            const QString qtFormat = toQtDateFormat(fmt);
+        const QString qtFormat = dateFormatFor(field);
+        if (!qtFormat.isEmpty() && dt.isValid()) {
             if (qtFormat == QLatin1String("yyyy-MM-dd"))
                 return isoDate(dt).left(10);
             return dt.toString(qtFormat);
@@ -351,6 +364,64 @@ QString GridColumn::formatValue(const QVariant &v, const db::Field *field) const
             return isoDate(dt);
     }
     return v.toString();
+}
+
+bool GridColumn::formatCell(const db::RowValues::Cell &cell, const db::Field *field, QString *out) const
+{
+    using db::RowValues;
+    if (m_pickIndex && !m_pickList.isEmpty())
+        return false;
+    switch (cell.type) {
+    case RowValues::Null:
+        out->clear();
+        return true;
+    case RowValues::Text:
+        if (field && (field->isNumeric() || field->isDate()))
+            return false; // read as a number or a date first
+        *out = db::TextArena::string(cell.text, cell.len);
+        return true;
+    case RowValues::Other:
+        // A text the program wrote is held as a string of its own: shared, not copied.
+        if (cell.other->typeId() != QMetaType::QString || (field && (field->isNumeric() || field->isDate())))
+            return false;
+        *out = *static_cast<const QString *>(cell.other->constData());
+        return true;
+    case RowValues::Int32:
+    case RowValues::Int64:
+    case RowValues::Double: {
+        const double d = cell.type == RowValues::Double ? cell.d : double(cell.i);
+        const QString fmt = numberFormatFor(field);
+        if (!fmt.isEmpty())
+            *out = db::Field::formatNumber(d, fmt);
+        else
+            *out = cell.type == RowValues::Double ? QString::number(d, 'g', 15) : QString::number(cell.i);
+        return true;
+    }
+    case RowValues::Date:
+    case RowValues::DateTime: {
+        // The day's text from the wall-clock value: no local QDateTime, no time-zone look-up.
+        QString stamp;
+        if (!RowValues::stampText(cell, &stamp))
+            return false;
+        const QString qtFormat = dateFormatFor(field);
+        if (qtFormat.isEmpty()) {
+            *out = stamp;
+        } else if (qtFormat == QLatin1String("yyyy-MM-dd")) {
+            *out = stamp.left(10);
+        } else {
+            // Other formats need the fields of the date and time alone, which a UTC value holds
+            // as they are; a format that names the time zone takes the local way.
+            if (qtFormat.contains(u't'))
+                return false;
+            const QDate d = QDate::fromJulianDay(cell.i / 86400000LL);
+            const QTime t = QTime::fromMSecsSinceStartOfDay(int(cell.i % 86400000LL));
+            *out = QDateTime(d, t, Qt::UTC).toString(qtFormat);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 QString GridColumn::editText(const QVariant &v, const db::Field *field) const

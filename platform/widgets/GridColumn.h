@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/RowValues.h"
 #include "platform/widgets/EditButtons.h"
 #include "platform/widgets/SelectOption.h"
 #include <QColor>
@@ -152,6 +153,11 @@ public:
     QString numberFormat() const;
     // Text of a value for display (field may be null: no field of that name).
     QString formatValue(const QVariant &v, const db::Field *field) const;
+    // formatValue for a value as the dataset holds it, without a QVariant: texts share the
+    // dataset's block, numbers and dates are written from the cell. False (nothing written) where
+    // the cell takes the QVariant way: a pick list by index, a text in a number or date field, a
+    // date on a day with a clock change, other kinds of value.
+    bool formatCell(const db::RowValues::Cell &cell, const db::Field *field, QString *out) const;
     // Text of a value for the in-place editor: unformatted numbers, ISO dates, pick-list texts.
     QString editText(const QVariant &v, const db::Field *field) const;
     // The pick-list text of a stored index ("" when it names no line).
@@ -159,6 +165,8 @@ public:
     Qt::Alignment effectiveAlignment(const db::Field *field) const;
 
 private:
+    QString numberFormatFor(const db::Field *field) const;
+    QString dateFormatFor(const db::Field *field) const; // as a Qt format; empty: none
     friend class DataGrid;
     void changed(Change c);
 

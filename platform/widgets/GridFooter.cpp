@@ -77,18 +77,13 @@ void GridFooter::recalc() const
         switch (col->footerKind()) {
         case FooterKind::Sum: {
             std::vector<double> &part = m_summands[size_t(c)];
-            part.assign(size_t(rows), 0.0);
             const int fi = m_grid->model()->fieldIndexOf(c);
-            double sum = 0;
-            for (int r = 0; fi >= 0 && r < rows; ++r) {
-                bool null = true;
-                const double v = ds->numberAt(r, fi, &null);
-                if (!null) {
-                    part[size_t(r)] = v;
-                    sum += v;
-                }
+            if (fi >= 0 && rows > 0) {
+                m_values[size_t(c)] = ds->numbersAt(fi, part);
+            } else {
+                part.assign(size_t(rows), 0.0);
+                m_values[size_t(c)] = 0.0;
             }
-            m_values[size_t(c)] = sum;
             break;
         }
         case FooterKind::Count:

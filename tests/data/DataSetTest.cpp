@@ -632,6 +632,55 @@ private slots:
             QCOMPARE(ds.valueAt(i, 0).toInt(), want[size_t(i)]);
     }
 
+    // A sort by one column of texts keeps the order of the comparing sort: NULL first, texts by
+    // their UTF-16 units (empty, digits, letters of both cases, Chinese, a character beyond the
+    // basic plane, long texts that share their start), equal texts in the order shown; texts read
+    // and texts written in the same column.
+    void textSortKeepsTheComparingOrder_data() { testsupport::addEngineRows(); }
+    void textSortKeepsTheComparingOrder()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        const QStringList texts = {QString(), QStringLiteral(""), QStringLiteral("纸张"), QStringLiteral("纸张1"),
+                                   QStringLiteral("纸张10"), QStringLiteral("纸张2"), QStringLiteral("纸张规格A-100"),
+                                   QStringLiteral("纸张规格A-099"), QStringLiteral("纸张规格A-0990"), QStringLiteral("abc"),
+                                   QStringLiteral("ABC"), QStringLiteral("ab"), QStringLiteral("a"), QStringLiteral("123"),
+                                   QStringLiteral("0123"), QStringLiteral(" x"), QStringLiteral("～"),
+                                   QStringLiteral("😀"), QStringLiteral("\uE000"), QStringLiteral("铜版纸 157g")};
+        sdb.con().execute(QStringLiteral("create table texts (id integer primary key, name varchar(40))"));
+        for (int i = 0; i < 400; ++i) {
+            const QString &t = texts[(i * 7) % texts.size()];
+            sdb.con().execute(QStringLiteral("insert into texts (id, name) values (:id, :name)"),
+                              {{QStringLiteral("id"), i}, {QStringLiteral("name"), t.isNull() ? QVariant() : QVariant(t)}});
+        }
+        Query q(&sdb.con(), QStringLiteral("select id, name from texts order by id"));
+        QVERIFY(q.open());
+        // Some texts written by the program among those read.
+        for (int row : {3, 50, 51, 222, 399}) {
+            QVERIFY(q.moveTo(row));
+            q.edit();
+            q.setValue(QStringLiteral("name"), texts[(row * 3) % texts.size()]);
+            QVERIFY(q.post());
+        }
+        for (const QString &sort : {QStringLiteral("name"), QStringLiteral("name DESC")}) {
+            const bool desc = sort.endsWith(QLatin1String("DESC"));
+            std::vector<int> want(400); // equal texts keep the order read, whatever was shown before
+            for (int i = 0; i < 400; ++i)
+                want[size_t(i)] = i;
+            std::vector<QVariant> names(400);
+            for (int i = 0; i < 400; ++i)
+                names[size_t(q.valueAt(i, 0).toInt())] = q.valueAt(i, 1);
+            std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+                const QVariant &x = names[size_t(a)], &y = names[size_t(b)];
+                const int c = x.isNull() || y.isNull() ? (x.isNull() == y.isNull() ? 0 : (x.isNull() ? -1 : 1))
+                                                       : QString::compare(x.toString(), y.toString());
+                return desc ? c > 0 : c < 0;
+            });
+            q.setSort(sort);
+            for (int i = 0; i < 400; ++i)
+                QCOMPARE(q.valueAt(i, 0).toInt(), want[size_t(i)]);
+        }
+    }
+
     // ---- rows brought in the background ----
 
     // A query with first rows opens with them and brings the rest in slices on the event loop.

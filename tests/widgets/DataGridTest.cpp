@@ -5,7 +5,9 @@
 #include "platform/widgets/DropDowns.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/UiErrors.h"
+#include "platform/data/Query.h"
 #include "tests/support/GridTyping.h"
+#include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/widgets/GridFixtures.h"
 #include <QHeaderView>
@@ -808,6 +810,109 @@ private slots:
         selectCell(3, 1);
         QVERIFY(editor());
         QCOMPARE(editor()->parentWidget(), frozen->viewport());
+    }
+
+    // A grid without frozen columns lays out no rows in its hidden pane (a section per row at
+    // every reset, over a million rows the better part of the build); frozen again, the pane shows
+    // the rows, its columns and the shared current cell as before.
+    void frozenPaneHoldsRowsOnlyWhenUsed()
+    {
+        makeGrid(30);
+        show();
+        auto *frozen = m_grid->frozenView();
+        QCOMPARE(frozen->verticalHeader()->count(), 0);
+        m_grid->setFrozenColumns(2);
+        QCoreApplication::processEvents();
+        QCOMPARE(frozen->verticalHeader()->count(), 30);
+        QVERIFY(!frozen->isColumnHidden(1) && frozen->isColumnHidden(2));
+        QCOMPARE(frozen->columnWidth(1), 120);
+        m_grid->setFrozenColumns(0);
+        QCoreApplication::processEvents();
+        QVERIFY(!frozen->isVisible());
+        QCOMPARE(frozen->verticalHeader()->count(), 0);
+        QVERIFY(!m_grid->view()->isColumnHidden(0));
+        m_ds->appendRecord({QStringLiteral("Z1"), QStringLiteral("新纸"), 1.0, 2.0, 2.0, 0, 0, QStringLiteral("RMB")});
+        QScrollBar *bar = m_grid->view()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(bar->value() > 0);
+        m_grid->setFrozenColumns(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(frozen->verticalHeader()->count(), 31);
+        QCOMPARE(frozen->verticalScrollBar()->value(), bar->value()); // the frozen rows beside their rows
+        QCOMPARE(frozen->selectionModel(), m_grid->view()->selectionModel());
+        selectCell(5, 0);
+        QCOMPARE(frozen->currentIndex().row(), 5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(m_ds->currentRow(), 6);
+    }
+
+    // The texts the grid paints are read from the cells as held (no QVariant): they are the texts
+    // the column's format gives the values, for texts, NULLs, numbers in the system's formats and
+    // dates with and without a time in several display formats, read from either engine and
+    // for the row being edited.
+    void paintedTextsAgreeWithTheFormat_data() { testsupport::addEngineRows(); }
+    void paintedTextsAgreeWithTheFormat()
+    {
+        TAVREL_SCRATCH_DB(sdb, testsupport::ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        const bool pg = con.dialect() == db::Dialect::PostgreSQL;
+        con.execute(pg ? QStringLiteral("create table t (id integer primary key, name varchar(40), qty numeric(18,4), "
+                                        "n integer, made timestamp(0))")
+                       : QStringLiteral("create table t (id integer primary key, name varchar(40), qty real, n integer, "
+                                        "made timestamp)"));
+        const QVariantList names = {QStringLiteral("铜版纸 157g"), QVariant(), QStringLiteral(""), QStringLiteral("A-1")};
+        const QVariantList qtys = {1234.5, QVariant(), -0.125, 7.0};
+        const QVariantList mades = {QStringLiteral("2026-03-01 00:00:00"), QStringLiteral("2026-03-02 08:30:15"), QVariant(),
+                                    QStringLiteral("2025-12-31 23:59:59")};
+        for (int i = 0; i < 12; ++i)
+            con.execute(QStringLiteral("insert into t (id, name, qty, n, made) values (:id, :name, :qty, :n, :made)"),
+                        {{QStringLiteral("id"), i}, {QStringLiteral("name"), names[i % 4]}, {QStringLiteral("qty"), qtys[i % 4]},
+                         {QStringLiteral("n"), i % 3 == 0 ? QVariant() : QVariant(i * 1000)},
+                         {QStringLiteral("made"), mades[(i / 2) % 4]}});
+        db::Query q(&con, QStringLiteral("select id, name, qty, n, made, made as made2, made as made3, qty as qty2 from t order by id"));
+        QVERIFY(q.open());
+        QWidget win;
+        win.resize(900, 400);
+        auto *lay = new QVBoxLayout(&win);
+        auto *grid = new DataGrid(&win);
+        lay->addWidget(grid);
+        grid->setDataSet(&q);
+        for (const char *f : {"id", "name", "qty", "n", "made", "made2", "made3", "qty2"})
+            grid->addColumn(QLatin1String(f), {}, 100);
+        grid->column(2)->setMaxWidth(int(FormatMarker::Money));
+        grid->column(5)->setDisplayFormat(QStringLiteral("yyyy-mm-dd"));
+        grid->column(6)->setDisplayFormat(QStringLiteral("yyyy年mm月dd日 hh:nn"));
+        grid->column(7)->setDisplayFormat(QStringLiteral("#,##0.00"));
+        QHash<QPair<int, int>, QString> painted;
+        grid->setCellDrawHook([&painted](DataGrid::CellPaint &cell) {
+            painted[{cell.row, cell.column}] = cell.text;
+            cell.drawDefault();
+        });
+        win.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        // The second row is being edited: its cells come from the edit buffer.
+        q.moveTo(1);
+        q.edit();
+        q.setValue(QStringLiteral("name"), QStringLiteral("改过"));
+        grid->syncCurrentRow();
+        grid->view()->viewport()->repaint();
+        int checked = 0;
+        for (int row = 0; row < q.recordCount(); ++row)
+            for (int col = 0; col < grid->columnCount(); ++col) {
+                const auto it = painted.constFind({row, col});
+                if (it == painted.constEnd())
+                    continue;
+                const int fi = grid->model()->fieldIndexOf(col);
+                const QString want = grid->column(col)->formatValue(q.valueAt(row, fi), q.field(fi));
+                QCOMPARE(*it, want);
+                ++checked;
+            }
+        QCOMPARE(checked, 12 * 8);
+        QCOMPARE(painted.value({1, 1}), QStringLiteral("改过"));
+        QCOMPARE(painted.value({0, 5}), QStringLiteral("2026-03-01"));
+        QCOMPARE(painted.value({2, 6}), QStringLiteral("2026年03月02日 08:30"));
+        QCOMPARE(painted.value({0, 7}), QStringLiteral("1,234.50"));
+        q.cancel();
     }
 };
 
