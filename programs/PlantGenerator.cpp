@@ -515,37 +515,39 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     // Receipts: part of a delivery note's money, in cash, some days after it; payments likewise
     // against a purchase receipt. Each writes off its document and has one money line.
     say(QStringLiteral("receipts and payments"));
-    const QString part = QStringLiteral("round(%2.fdblBillMoney * (30 + %1 % 50) / 100.0, 2)");
-    run(QStringLiteral("with recursive %1 insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, "
-                       "fstrRMBType, fdblRMBHL, fbitFk, fdbl4, fdblBillMoney, fstr1, fbitIsCheck, fbitPrint, fbitbillzf, "
-                       "fstrMakePerson, fdatMakeDate) "
-                       "select %2, '客户', o.fstrCustomerID, o.fstrCustomerName, '人民币', 1, 0, 0, %5, '未定', 0, 0, 0, 'Admin', %3 "
-                       "from s join OWarehouseMaster o on o.CKD = %4")
-            .arg(series(SKD), num(SKD), dateOf(SKD), source(SKD),
-                 part.arg(Sql::rnd(QStringLiteral("s.i"), 83), QStringLiteral("o"))));
-    run(QStringLiteral("with recursive %1 insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney, fdblBillMoney, "
-                       "fdatBillDate) select m.SKD, 1, '送货单', o.CKD, m.fdblBillMoney, o.fdblBillMoney, o.fdatMakeDate "
-                       "from s join SaleSettleMaster m on m.SKD = %2 join OWarehouseMaster o on o.CKD = %3")
-            .arg(series(SKD), num(SKD), source(SKD)));
-    run(QStringLiteral("with recursive %1 insert into WasteBook (BillNo, FdatMakeDate, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, "
-                       "fstrMakePerson) select m.SKD, m.fdatMakeDate, '现金', '现金', '', m.fdblBillMoney, 0, 'Admin' "
-                       "from s join SaleSettleMaster m on m.SKD = %2")
-            .arg(series(SKD), num(SKD)));
-    run(QStringLiteral("with recursive %1 insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, "
-                       "fstrRMBType, fdblRMBHL, fbitFk, fdbl4, fdblBillMoney, fstrManualID, fbitIsCheck, fbitPrint, fbitbillzf, "
-                       "fstrMakePerson, fdatMakeDate) "
-                       "select %2, '供应商', r.fstrSupplyID, r.fstrSupplyName, '人民币', 1, 0, 0, %5, '未定', 0, 0, 0, 'Admin', %3 "
-                       "from s join IWarehouseMaster r on r.RKD = %4")
-            .arg(series(FKD), num(FKD), dateOf(FKD), source(FKD),
-                 part.arg(Sql::rnd(QStringLiteral("s.i"), 89), QStringLiteral("r"))));
-    run(QStringLiteral("with recursive %1 insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney, fdblBillMoney, "
-                       "fdatBillDate) select m.FKD, 1, '采购入库', r.RKD, m.fdblBillMoney, r.fdblBillMoney, r.fdatMakeDate "
-                       "from s join StockSettleMaster m on m.FKD = %2 join IWarehouseMaster r on r.RKD = %3")
-            .arg(series(FKD), num(FKD), source(FKD)));
-    run(QStringLiteral("with recursive %1 insert into WasteBook (BillNo, FdatMakeDate, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, "
-                       "fstrMakePerson) select m.FKD, m.fdatMakeDate, '现金', '现金', '', 0, m.fdblBillMoney, 'Admin' "
-                       "from s join StockSettleMaster m on m.FKD = %2")
-            .arg(series(FKD), num(FKD)));
+    const QString part = QStringLiteral("round(o.fdblBillMoney * (30 + %1 % 50) / 100.0, 2)");
+    struct Settlement
+    {
+        Kind kind;
+        const char *master, *detail, *partner, *partnerType, *state, *document, *lineKind, *writeOff, *money;
+        int salt;
+    };
+    const Settlement settlements[] = {
+        {SKD, "SaleSettleMaster", "SaleSettleDetail", "fstrCustomer", "客户", "fstr1", "OWarehouseMaster", "送货单", "fdblSkMoney",
+         "m.fdblBillMoney, 0", 83},
+        {FKD, "StockSettleMaster", "StockSettleDetail", "fstrSupply", "供应商", "fstrManualID", "IWarehouseMaster", "采购入库",
+         "fdblFKMoney", "0, m.fdblBillMoney", 89},
+    };
+    for (const Settlement &t : settlements) {
+        const QString key = QLatin1String(kinds[t.kind].code), doc = QLatin1String(kinds[kinds[t.kind].source].code);
+        run(QStringLiteral("with recursive %1 insert into %6 (%7, fstrBillType, %8ID, %8Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
+                           "fdblBillMoney, %9, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
+                           "select %2, '%10', o.%8ID, o.%8Name, '人民币', 1, 0, 0, %5, '未定', 0, 0, 0, 'Admin', %3 "
+                           "from s join %11 o on o.%12 = %4")
+                .arg(series(t.kind), num(t.kind), dateOf(t.kind), source(t.kind), part.arg(Sql::rnd(QStringLiteral("s.i"), t.salt)),
+                     QLatin1String(t.master), key, QLatin1String(t.partner), QLatin1String(t.state))
+                .arg(QString::fromUtf8(t.partnerType), QLatin1String(t.document), doc));
+        run(QStringLiteral("with recursive %1 insert into %4 (%5, fintOrder, fstr4, fstrSrcId, %6, fdblBillMoney, fdatBillDate) "
+                           "select m.%5, 1, '%7', o.%8, m.fdblBillMoney, o.fdblBillMoney, o.fdatMakeDate "
+                           "from s join %9 m on m.%5 = %2 join %10 o on o.%8 = %3")
+                .arg(series(t.kind), num(t.kind), source(t.kind), QLatin1String(t.detail), key, QLatin1String(t.writeOff),
+                     QString::fromUtf8(t.lineKind), doc, QLatin1String(t.master))
+                .arg(QLatin1String(t.document)));
+        run(QStringLiteral("with recursive %1 insert into WasteBook (BillNo, FdatMakeDate, CwName, CwBankName, CwNo, CwInMoney, "
+                           "CwOutMoney, fstrMakePerson) select m.%3, m.fdatMakeDate, '现金', '现金', '', %4, 'Admin' "
+                           "from s join %5 m on m.%3 = %2")
+                .arg(series(t.kind), num(t.kind), key, QLatin1String(t.money), QLatin1String(t.master)));
+    }
 
     // The counters go on after the numbers used, so a new bill never draws one of them.
     for (int k = 0; k < KindCount; ++k) {
