@@ -461,36 +461,37 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     con.execute(QStringLiteral("update BGJMaster set fdblBillMoney = x.total from (select d.BGJ as k, round(sum(d.fdblProductMonney), 2) "
                                "as total from BGJDetail d group by d.BGJ) x where x.k = BGJMaster.BGJ and fstrCustomerID like 'PC%'"));
 
-    // Sales invoices: one for every line of a delivery note, some days after it.
-    say(QStringLiteral("sales invoices"));
-    run(QStringLiteral("with recursive %1 insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
-                       "fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatjsDate, fstrRMBType, fdblRMBHL, fdblSkMoney, fdblBillMoney) "
-                       "select %2, '未定', 0, 0, 0, 'Admin', %3, o.fstrCustomerID, o.fstrCustomerName, %3, '人民币', 1, 0, o.fdblBillMoney "
-                       "from s join OWarehouseMaster o on o.CKD = %4")
-            .arg(series(SSD), num(SSD), dateOf(SSD), source(SSD)));
-    run(QStringLiteral("with recursive %1 insert into SaleBillDetail (ssd, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
-                       "fstrproductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMoney, ckd, fstrSrcId, fstrSrcOrder, "
-                       "fstrWarehouseID, fstrWarehouseName) "
-                       "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fstrproductUnit, d.fdblProductQuantity, "
-                       "d.fdblProductPrice, d.fdblProductMoney, d.CKD, d.CKD, cast(d.fintOrder as text), d.fstrWarehouseID, "
-                       "d.fstrWarehouseName from s join OWarehouseDetail d on d.CKD = %3")
-            .arg(series(SSD), num(SSD), source(SSD)));
-
-    // Purchase invoices: one for every line of a receipt.
-    say(QStringLiteral("purchase invoices"));
-    run(QStringLiteral("with recursive %1 insert into Cggl_CgglFareMaster (CFD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, "
-                       "fstrMakePerson, fdatMakeDate, fstrSupplyID, fstrSupplyName, fdatjsDate, fstrRMBType, fdblRMBHL, fdblBillMoney, "
-                       "fdblwqje1) "
-                       "select %2, '未定', 0, 0, 0, 'Admin', %3, r.fstrSupplyID, r.fstrSupplyName, %3, '人民币', 1, r.fdblBillMoney, 0 "
-                       "from s join IWarehouseMaster r on r.RKD = %4")
-            .arg(series(CFD), num(CFD), dateOf(CFD), source(CFD)));
-    run(QStringLiteral("with recursive %1 insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstrProductName, "
-                       "fstrProductStyle, fstrProductUnit, fdblproductquantity, fdblProductPrice, fdblProductMoney, fstr1, RKD, "
-                       "fstrSrcId, fstrSrcOrder, fdbl5) "
-                       "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fstrProductUnit, d.fdblProductQuantity, "
-                       "d.fdblProductPrice, d.fdblProductMoney, 'RKD', d.RKD, d.RKD, cast(d.fintOrder as text), 0 "
-                       "from s join IWarehouseDetail d on d.RKD = %3")
-            .arg(series(CFD), num(CFD), source(CFD)));
+    // Invoices: a sales invoice for every line of a delivery note, some days after it; a purchase
+    // invoice likewise for every line of a receipt.
+    say(QStringLiteral("invoices"));
+    struct Invoice
+    {
+        Kind kind;
+        const char *master, *detail, *state, *partner, *document, *documentDetail, *open, *columns, *values;
+    };
+    const Invoice invoices[] = {
+        {SSD, "SaleBillMaster", "SaleBillDetail", "fstr3", "fstrCustomer", "OWarehouseMaster", "OWarehouseDetail", "fdblSkMoney",
+         "ckd, fstrWarehouseID, fstrWarehouseName", "d.CKD, d.fstrWarehouseID, d.fstrWarehouseName"},
+        {CFD, "Cggl_CgglFareMaster", "Cggl_CgglFareDetail", "fstr5", "fstrSupply", "IWarehouseMaster", "IWarehouseDetail", "fdblwqje1",
+         "fstr1, RKD, fdbl5", "'RKD', d.RKD, 0"},
+    };
+    for (const Invoice &t : invoices) {
+        const QString key = QLatin1String(kinds[t.kind].code), doc = QLatin1String(kinds[kinds[t.kind].source].code);
+        run(QStringLiteral("with recursive %1 insert into %5 (%6, %7, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, "
+                           "%8ID, %8Name, fdatjsDate, fstrRMBType, fdblRMBHL, fdblBillMoney, %9) "
+                           "select %2, '未定', 0, 0, 0, 'Admin', %3, o.%8ID, o.%8Name, %3, '人民币', 1, o.fdblBillMoney, 0 "
+                           "from s join %10 o on o.%11 = %4")
+                .arg(series(t.kind), num(t.kind), dateOf(t.kind), source(t.kind), QLatin1String(t.master), key,
+                     QLatin1String(t.state), QLatin1String(t.partner), QLatin1String(t.open))
+                .arg(QLatin1String(t.document), doc));
+        run(QStringLiteral("with recursive %1 insert into %4 (%5, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                           "fstrProductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrSrcId, fstrSrcOrder, %6) "
+                           "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fstrProductUnit, d.fdblProductQuantity, "
+                           "d.fdblProductPrice, d.fdblProductMoney, d.%8, cast(d.fintOrder as text), %7 "
+                           "from s join %9 d on d.%8 = %3")
+                .arg(series(t.kind), num(t.kind), source(t.kind), QLatin1String(t.detail), key, QLatin1String(t.columns),
+                     QLatin1String(t.values), doc, QLatin1String(t.documentDetail)));
+    }
 
     // Sales returns: a few of the first line of a delivery note come back.
     say(QStringLiteral("sales returns"));
