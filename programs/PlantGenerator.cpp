@@ -46,8 +46,8 @@ const KindDef kinds[KindCount] = {
     {"SSD", "SaleBillMaster", "SaleBillDetail", "fstr3", 14000, 5, 707, CKD, "SSD", "d.fstrProductID like 'PM%'"},
     {"CFD", "Cggl_CgglFareMaster", "Cggl_CgglFareDetail", "fstr5", 12000, 7, 808, RKD, "CFD", "d.fstrProductID like 'PM%'"},
     {"ROW", "ReOWarehouseMaster", "ReOWarehouseDetail", "fstr4", 5000, 9, 909, CKD, "5", "d.fstrProductID like 'PM%'"},
-    {"SKD", "SaleSettleMaster", "SaleSettleDetail", "fstr1", 10000, 12, 1001, CKD, "SKD", "d.fstrSrcId like 'CKD%'"},
-    {"FKD", "StockSettleMaster", "StockSettleDetail", "fstrManualID", 10000, 14, 1103, RKD, "FKD", "d.fstrSrcId like 'RKD%'"},
+    {"SKD", "SaleSettleMaster", "SaleSettleDetail", "fstr1", 10000, 12, 1001, CKD, "SKD", "d.fstrSrcId in (select CKD from OWarehouseMaster where fstrCustomerID like 'PC%')"},
+    {"FKD", "StockSettleMaster", "StockSettleDetail", "fstrManualID", 10000, 14, 1103, RKD, "FKD", "d.fstrSrcId in (select RKD from IWarehouseMaster where fstrSupplyID like 'PS%')"},
 };
 
 // Builds the statements: every count, the seed and the first day are bound; the text only
