@@ -212,13 +212,11 @@ void auditTimes(db::Connection &con, int runs)
 {
     std::printf("\n%-6s %-16s %12s %12s  mark %.0f ms\n", "kind", "bill", "un-audit ms", "audit ms", AuditMark);
     for (const plant::KindInfo &k : plant::Kinds()) {
-        const QString pattern = k.code == QLatin1String("SOD") ? QStringLiteral("2%")
-                                : k.code == QLatin1String("YWD") ? QStringLiteral("3%")
-                                                                 : k.code + u'%';
-        // A generated bill: its lines hold the generated materials.
+        const QString pattern = k.prefix + u'%';
+        // A generated bill: its lines are the generator's.
         auto r = con.exec(QStringLiteral("select max(m.%1) from %2 m where coalesce(m.fbitIsCheck, 0) <> 0 and m.%1 like :p "
-                                         "and exists (select 1 from %3 d where d.%1 = m.%1 and d.fstrProductID like 'PM%')")
-                              .arg(k.code, k.master, k.detail),
+                                         "and exists (select 1 from %3 d where d.%1 = m.%1 and %4)")
+                              .arg(k.code, k.master, k.detail, k.generatedLine),
                           {{QStringLiteral("p"), pattern}});
         const QString no = r.next() ? r.value(0).toString().trimmed() : QString();
         r.finish();

@@ -16,8 +16,9 @@ namespace plant {
 namespace {
 
 // The generated kinds, in the order they are audited within one day: what comes in before what
-// goes out, so the stock a line draws on is booked first.
-enum Kind { SOD, RKD, PKD, LLD, YWD, CKD, KindCount };
+// goes out, so the stock a line draws on is booked first, and a document before the invoices,
+// returns, receipts and payments that name it.
+enum Kind { SOD, RKD, PKD, LLD, YWD, CKD, BGJ, SSD, CFD, ROW, SKD, FKD, KindCount };
 
 struct KindDef
 {
@@ -28,16 +29,25 @@ struct KindDef
     int full;     // bills at scale 1
     int shift;    // days after the source bill (mirrored kinds)
     int salt;
+    int source;   // the kind whose bills this one follows (-1: none, or its own day rule)
+    const char *prefix;  // the leading characters of its numbers
+    const char *line;    // a generated line of it (detail row d)
 };
 
-// 200,000 bills at scale 1; each bill has 1 to 19 lines (10 on average).
+// 200,000 bills at scale 1; the product bills have 1 to 19 lines (10 on average), the money bills one.
 const KindDef kinds[KindCount] = {
-    {"SOD", "StockOrderMaster", "StockOrderDetail", "fstr4", 30000, 0, 101},
-    {"RKD", "IWarehouseMaster", "IWarehouseDetail", "fstrFk", 30000, 3, 101}, // one per order, its lines
-    {"PKD", "ProductIWMaster", "ProductIWDetail", "fstrWorkRatio", 30000, 0, 303},
-    {"LLD", "DrawMatMaster", "DrawMatDetail", "fstrWorkPeriod", 45000, 5, 101}, // lines of a receipt
-    {"YWD", "OperationMaster", "OperationDetail", "fstr5", 35000, 0, 505},
-    {"CKD", "OWarehouseMaster", "OWarehouseDetail", "fstr5", 30000, 2, 303}, // one per product receipt
+    {"SOD", "StockOrderMaster", "StockOrderDetail", "fstr4", 22000, 0, 101, -1, "2", "d.fstrProductID like 'PM%'"},
+    {"RKD", "IWarehouseMaster", "IWarehouseDetail", "fstrFk", 22000, 3, 101, -1, "RKD", "d.fstrProductID like 'PM%'"},
+    {"PKD", "ProductIWMaster", "ProductIWDetail", "fstrWorkRatio", 20000, 0, 303, -1, "PKD", "d.fstrProductID like 'PM%'"},
+    {"LLD", "DrawMatMaster", "DrawMatDetail", "fstrWorkPeriod", 30000, 5, 101, -1, "LLD", "d.fstrProductID like 'PM%'"},
+    {"YWD", "OperationMaster", "OperationDetail", "fstr5", 22000, 0, 505, -1, "3", "d.FstrproductId like 'PM%'"},
+    {"CKD", "OWarehouseMaster", "OWarehouseDetail", "fstr5", 20000, 2, 303, -1, "CKD", "d.fstrProductID like 'PM%'"},
+    {"BGJ", "BGJMaster", "BGJDetail", "fstr4", 13000, 0, 606, -1, "BGJ", "d.fstrProductID like 'PM%'"},
+    {"SSD", "SaleBillMaster", "SaleBillDetail", "fstr3", 14000, 5, 707, CKD, "SSD", "d.fstrProductID like 'PM%'"},
+    {"CFD", "Cggl_CgglFareMaster", "Cggl_CgglFareDetail", "fstr5", 12000, 7, 808, RKD, "CFD", "d.fstrProductID like 'PM%'"},
+    {"ROW", "ReOWarehouseMaster", "ReOWarehouseDetail", "fstr4", 5000, 9, 909, CKD, "5", "d.fstrProductID like 'PM%'"},
+    {"SKD", "SaleSettleMaster", "SaleSettleDetail", "fstr1", 10000, 12, 1001, CKD, "SKD", "d.fstrSrcId in (select CKD from OWarehouseMaster where fstrCustomerID like 'PC%')"},
+    {"FKD", "StockSettleMaster", "StockSettleDetail", "fstrManualID", 10000, 14, 1103, RKD, "FKD", "d.fstrSrcId in (select RKD from IWarehouseMaster where fstrSupplyID like 'PS%')"},
 };
 
 // Builds the statements: every count, the seed and the first day are bound; the text only
@@ -60,7 +70,20 @@ public:
     // The day (0 = the first of the ten years) of bill i of a kind.
     QString day(Kind k, const QString &i, const QString &countParam) const
     {
+        if (kinds[k].source >= 0) {
+            const Kind src = Kind(kinds[k].source);
+            const QString d = QStringLiteral("(%1 + %2)").arg(day(src, sourceIndex(k, i), count(src))).arg(kinds[k].shift);
+            return QStringLiteral("(case when %1 > %2 then %2 else %1 end)").arg(d).arg(m_span);
+        }
         return QStringLiteral("((%1 - 1) * %2 / %3 + %4)").arg(i).arg(m_span - kinds[k].shift).arg(countParam).arg(kinds[k].shift);
+    }
+    QString day(Kind k, const QString &i) const { return day(k, i, count(k)); }
+    static QString count(Kind k) { return QStringLiteral(":n") + QString::fromLatin1(kinds[k].code).toLower(); }
+    // The source bill of bill i of a mirrored kind: the source's bills spread evenly.
+    static QString sourceIndex(Kind k, const QString &i)
+    {
+        const Kind src = Kind(kinds[k].source);
+        return QStringLiteral("(1 + (%1 - 1) * %2 / %3)").arg(i, count(src), count(k));
     }
     QString date(const QString &dayExpr) const
     {
@@ -80,10 +103,11 @@ public:
         const QString d = date(day(k, i, countParam));
         switch (k) {
         case SOD: return QStringLiteral("('2' || %1 || %2)").arg(yearMonth(d, true), lpad(i, 5));
-        case YWD: return QStringLiteral("('3' || %1 || %2)").arg(yearMonth(d, false), lpad(i, 6));
-        default: return QStringLiteral("('%1' || %2 || %3)").arg(QLatin1String(kinds[k].code), yearMonth(d, false), lpad(i, 6));
+        default:
+            return QStringLiteral("('%1' || %2 || %3)").arg(QLatin1String(kinds[k].prefix), yearMonth(d, false), lpad(i, 6));
         }
     }
+    QString number(Kind k, const QString &i) const { return number(k, i, count(k)); }
     static QString lineCount(const QString &i, int salt) { return QStringLiteral("(1 + %1 % 19)").arg(rnd(i, salt)); }
     // The numbers 1 … the bound limit, as the common table expression s.
     static QString series(const QString &limitParam)
@@ -401,6 +425,131 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                         .arg(QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2]), QLatin1String(t[3]), QLatin1String(t[4])));
     con.execute(QStringLiteral("update OperationMaster set fdblOrderMoney = fdblBillMoney where fstrCustomerID like 'PC%'"));
 
+    // Every named value the statement uses, bound.
+    auto bind = [&](const QString &statement) {
+        QVariantMap p;
+        for (auto it = base.cbegin(); it != base.cend(); ++it) {
+            const QString name = u':' + it.key();
+            for (qsizetype at = statement.indexOf(name); at >= 0; at = statement.indexOf(name, at + 1)) {
+                const qsizetype after = at + name.size();
+                if (after >= statement.size() || !(statement.at(after).isLetterOrNumber() || statement.at(after) == u'_')) {
+                    p.insert(it.key(), it.value());
+                    break;
+                }
+            }
+        }
+        return p;
+    };
+    auto run = [&](const QString &statement) { con.execute(statement, bind(statement)); };
+    auto num = [&](Kind k) { return sql.number(k, QStringLiteral("s.i")); };
+    auto dateOf = [&](Kind k) { return sql.date(sql.day(k, QStringLiteral("s.i"))); };
+    auto source = [&](Kind k) { return sql.number(Kind(kinds[k].source), Sql::sourceIndex(k, QStringLiteral("s.i"))); };
+    auto series = [&](Kind k) { return Sql::series(Sql::count(k)); };
+
+    // Quotations, each for one customer.
+    say(QStringLiteral("quotations"));
+    run(QStringLiteral("with recursive %1 insert into BGJMaster (BGJ, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
+                       "fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJHDate, fstrRMBType, fdblRMBHL, fintVersion) "
+                       "select %2, '未定', 0, 0, 0, 'Admin', %3, %4, '客户' || %4, %3, '人民币', 1, 0 from s")
+            .arg(series(BGJ), num(BGJ), dateOf(BGJ), customerOf(QStringLiteral("s.i"), 61)));
+    const QString bgjLineKey = QStringLiteral("(s.i * 100 + ln.j)");
+    run(QStringLiteral("with recursive %1, %2 insert into BGJDetail (BGJ, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                       "fstrProductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMonney, Fdbl4) "
+                       "select %3, ln.j, %4, '材料' || %4, '', '张', %5, %6, round(%5 * %6, 2), 0 from s join ln on ln.j <= %7")
+            .arg(series(BGJ), lines, num(BGJ), materialOf(bgjLineKey, 67), qty.arg(Sql::rnd(bgjLineKey, 71)),
+                 price.arg(Sql::rnd(bgjLineKey, 73)), Sql::lineCount(QStringLiteral("s.i"), kinds[BGJ].salt)));
+    con.execute(QStringLiteral("update BGJMaster set fdblBillMoney = x.total from (select d.BGJ as k, round(sum(d.fdblProductMonney), 2) "
+                               "as total from BGJDetail d group by d.BGJ) x where x.k = BGJMaster.BGJ and fstrCustomerID like 'PC%'"));
+
+    // Invoices: a sales invoice for every line of a delivery note, some days after it; a purchase
+    // invoice likewise for every line of a receipt.
+    say(QStringLiteral("invoices"));
+    struct Invoice
+    {
+        Kind kind;
+        const char *master, *detail, *state, *partner, *document, *documentDetail, *open, *columns, *values;
+    };
+    const Invoice invoices[] = {
+        {SSD, "SaleBillMaster", "SaleBillDetail", "fstr3", "fstrCustomer", "OWarehouseMaster", "OWarehouseDetail", "fdblSkMoney",
+         "ckd, fstrWarehouseID, fstrWarehouseName", "d.CKD, d.fstrWarehouseID, d.fstrWarehouseName"},
+        {CFD, "Cggl_CgglFareMaster", "Cggl_CgglFareDetail", "fstr5", "fstrSupply", "IWarehouseMaster", "IWarehouseDetail", "fdblwqje1",
+         "fstr1, RKD, fdbl5", "'RKD', d.RKD, 0"},
+    };
+    for (const Invoice &t : invoices) {
+        const QString key = QLatin1String(kinds[t.kind].code), doc = QLatin1String(kinds[kinds[t.kind].source].code);
+        run(QStringLiteral("with recursive %1 insert into %5 (%6, %7, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, "
+                           "%8ID, %8Name, fdatjsDate, fstrRMBType, fdblRMBHL, fdblBillMoney, %9) "
+                           "select %2, '未定', 0, 0, 0, 'Admin', %3, o.%8ID, o.%8Name, %3, '人民币', 1, o.fdblBillMoney, 0 "
+                           "from s join %10 o on o.%11 = %4")
+                .arg(series(t.kind), num(t.kind), dateOf(t.kind), source(t.kind), QLatin1String(t.master), key,
+                     QLatin1String(t.state), QLatin1String(t.partner), QLatin1String(t.open))
+                .arg(QLatin1String(t.document), doc));
+        run(QStringLiteral("with recursive %1 insert into %4 (%5, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                           "fstrProductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrSrcId, fstrSrcOrder, %6) "
+                           "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fstrProductUnit, d.fdblProductQuantity, "
+                           "d.fdblProductPrice, d.fdblProductMoney, d.%8, cast(d.fintOrder as text), %7 "
+                           "from s join %9 d on d.%8 = %3")
+                .arg(series(t.kind), num(t.kind), source(t.kind), QLatin1String(t.detail), key, QLatin1String(t.columns),
+                     QLatin1String(t.values), doc, QLatin1String(t.documentDetail)));
+    }
+
+    // Sales returns: a few of the first line of a delivery note come back.
+    say(QStringLiteral("sales returns"));
+    run(QStringLiteral("with recursive %1 insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, "
+                       "fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, fstrSrcId, fdblBillMoney, "
+                       "fdblwq2) "
+                       "select %2, '未定', 0, 0, 0, 'Admin', %3, o.fstrCustomerID, o.fstrCustomerName, %3, 1, o.CKD, 0, 0 "
+                       "from s join OWarehouseMaster o on o.CKD = %4")
+            .arg(series(ROW), num(ROW), dateOf(ROW), source(ROW)));
+    const QString back = QStringLiteral("(1 + %1 % 10)").arg(Sql::rnd(QStringLiteral("s.i"), 79));
+    run(QStringLiteral("with recursive %1 insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, "
+                       "fstrProductStyle, fstrproductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdblWBMoney, "
+                       "fdblslRMBMoney, fstrWarehouseID, fstrWarehouseName, fstrSrcId, fstrSrcIdOrder) "
+                       "select %2, 1, d.fstrProductID, d.fstrProductName, '', d.fstrproductUnit, %4, d.fdblProductPrice, "
+                       "round(%4 * d.fdblProductPrice, 2), round(%4 * d.fdblProductPrice, 2), 0, d.fstrWarehouseID, "
+                       "d.fstrWarehouseName, d.CKD, 1 from s join OWarehouseDetail d on d.CKD = %3 and d.fintOrder = 1")
+            .arg(series(ROW), num(ROW), source(ROW), back));
+    con.execute(QStringLiteral("update ReOWarehouseMaster set fdblBillMoney = x.total from (select d.ROW as k, "
+                               "round(sum(d.fdblProductMoney), 2) as total from ReOWarehouseDetail d group by d.ROW) x "
+                               "where x.k = ReOWarehouseMaster.ROW and fstrCustomerID like 'PC%'"));
+
+    // Receipts: part of a delivery note's money, in cash, some days after it; payments likewise
+    // against a purchase receipt. Each writes off its document and has one money line.
+    say(QStringLiteral("receipts and payments"));
+    const QString part = QStringLiteral("round(o.fdblBillMoney * (30 + %1 % 50) / 100.0, 2)");
+    struct Settlement
+    {
+        Kind kind;
+        const char *master, *detail, *partner, *partnerType, *state, *document, *lineKind, *writeOff, *money;
+        int salt;
+    };
+    const Settlement settlements[] = {
+        {SKD, "SaleSettleMaster", "SaleSettleDetail", "fstrCustomer", "客户", "fstr1", "OWarehouseMaster", "送货单", "fdblSkMoney",
+         "m.fdblBillMoney, 0", 83},
+        {FKD, "StockSettleMaster", "StockSettleDetail", "fstrSupply", "供应商", "fstrManualID", "IWarehouseMaster", "采购入库",
+         "fdblFKMoney", "0, m.fdblBillMoney", 89},
+    };
+    for (const Settlement &t : settlements) {
+        const QString key = QLatin1String(kinds[t.kind].code), doc = QLatin1String(kinds[kinds[t.kind].source].code);
+        run(QStringLiteral("with recursive %1 insert into %6 (%7, fstrBillType, %8ID, %8Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
+                           "fdblBillMoney, %9, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
+                           "select %2, '%10', o.%8ID, o.%8Name, '人民币', 1, 0, 0, %5, '未定', 0, 0, 0, 'Admin', %3 "
+                           "from s join %11 o on o.%12 = %4")
+                .arg(series(t.kind), num(t.kind), dateOf(t.kind), source(t.kind), part.arg(Sql::rnd(QStringLiteral("s.i"), t.salt)),
+                     QLatin1String(t.master), key, QLatin1String(t.partner), QLatin1String(t.state))
+                .arg(QString::fromUtf8(t.partnerType), QLatin1String(t.document), doc));
+        run(QStringLiteral("with recursive %1 insert into %4 (%5, fintOrder, fstr4, fstrSrcId, %6, fdblBillMoney, fdatBillDate) "
+                           "select m.%5, 1, '%7', o.%8, m.fdblBillMoney, o.fdblBillMoney, o.fdatMakeDate "
+                           "from s join %9 m on m.%5 = %2 join %10 o on o.%8 = %3")
+                .arg(series(t.kind), num(t.kind), source(t.kind), QLatin1String(t.detail), key, QLatin1String(t.writeOff),
+                     QString::fromUtf8(t.lineKind), doc, QLatin1String(t.master))
+                .arg(QLatin1String(t.document)));
+        run(QStringLiteral("with recursive %1 insert into WasteBook (BillNo, FdatMakeDate, CwName, CwBankName, CwNo, CwInMoney, "
+                           "CwOutMoney, fstrMakePerson) select m.%3, m.fdatMakeDate, '现金', '现金', '', %4, 'Admin' "
+                           "from s join %5 m on m.%3 = %2")
+                .arg(series(t.kind), num(t.kind), key, QLatin1String(t.money), QLatin1String(t.master)));
+    }
+
     // The counters go on after the numbers used, so a new bill never draws one of them.
     for (int k = 0; k < KindCount; ++k) {
         const int width = k == SOD ? 5 : 6;
@@ -414,8 +563,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                         .arg(width)
                         .arg(width - 1)
                         .arg(QLatin1String(kinds[k].master)),
-                    {{QStringLiteral("pattern"), k == SOD ? QStringLiteral("2%") : k == YWD ? QStringLiteral("3%")
-                                                                                            : QLatin1String(kinds[k].code) + u'%'}});
+                    {{QStringLiteral("pattern"), QLatin1String(kinds[k].prefix) + u'%'}});
     }
     tx.commit();
 
@@ -428,11 +576,10 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     };
     std::vector<Bill> bills;
     for (int k = 0; k < KindCount; ++k) {
-        const QString n = QStringLiteral(":n") + QLatin1String(kinds[k].code).toString().toLower();
-        auto r = con.exec(QStringLiteral("with recursive %1 select %2, %3 from s")
-                              .arg(Sql::series(n), sql.day(Kind(k), QStringLiteral("i"), n),
-                                   sql.number(Kind(k), QStringLiteral("i"), n)),
-                          {{n.mid(1), c.bills[k]}, {QStringLiteral("start"), QDateTime(first, QTime(0, 0))}});
+        const QString statement = QStringLiteral("with recursive %1 select %2, %3 from s")
+                                      .arg(Sql::series(Sql::count(Kind(k))), sql.day(Kind(k), QStringLiteral("i")),
+                                           sql.number(Kind(k), QStringLiteral("i")));
+        auto r = con.exec(statement, bind(statement));
         while (r.next())
             bills.push_back({r.value(0).toInt(), k, r.value(1).toString()});
     }
@@ -443,8 +590,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     {
         QStringList counts;
         for (const KindDef &k : kinds)
-            counts << QStringLiteral("(select count(*) from %1 where fstrProductID like 'PM%')").arg(QLatin1String(k.detail));
-        counts[YWD] = QStringLiteral("(select count(*) from OperationDetail where FstrproductId like 'PM%')");
+            counts << QStringLiteral("(select count(*) from %1 d where %2)").arg(QLatin1String(k.detail), QLatin1String(k.line));
         auto r = con.exec(QStringLiteral("select ") + counts.join(QStringLiteral(" + ")));
         if (r.next())
             s.lines = r.value(0).toLongLong();
@@ -498,7 +644,8 @@ std::vector<KindInfo> Kinds()
 {
     std::vector<KindInfo> out;
     for (const KindDef &k : kinds)
-        out.push_back({QLatin1String(k.code), QLatin1String(k.master), QLatin1String(k.detail), QLatin1String(k.stateField)});
+        out.push_back({QLatin1String(k.code), QLatin1String(k.master), QLatin1String(k.detail), QLatin1String(k.stateField),
+                       QLatin1String(k.prefix), QLatin1String(k.line)});
     return out;
 }
 
@@ -558,35 +705,91 @@ QStringList CheckLedgers(db::Connection &con)
     compare(QStringLiteral("movements of"),
             QStringLiteral("select fstrBillType || ' ' || fstrBillNo as k, 1 as q from Kcgl_CalcKc where fstrProductID like 'PM%'"),
             QStringLiteral("select 'RKD ' || d.RKD as k, 1 as q %1 union all select 'LLD ' || d.LLD, 1 %2").arg(receipts, issues));
+    const bool pg = con.dialect() == db::Dialect::PostgreSQL;
+    // The simple edition books no stock for a sales return; the server brings it back in.
+    const QString returned = QStringLiteral("from ReOWarehouseDetail d join ReOWarehouseMaster m on m.ROW = d.ROW where %1 "
+                                            "and d.fstrProductID like 'PM%'").arg(audited);
     compare(QStringLiteral("finished goods of"),
             QStringLiteral("select fstrProductID as k, fdblSl as q from Kcgl_CalcCPKc where fstrProductID like 'PM%'"),
             QStringLiteral("select d.fstrProductID as k, d.fdblProductQuantity as q %1 union all "
-                           "select d.fstrProductID, -d.fdblProductQuantity %2").arg(made, delivered));
+                           "select d.fstrProductID, -d.fdblProductQuantity %2").arg(made, delivered) +
+                (pg ? QStringLiteral(" union all select d.fstrProductID, d.fdblProductQuantity %1").arg(returned) : QString()));
     compare(QStringLiteral("finished-goods movements of"),
             QStringLiteral("select fstrBillType || ' ' || fstrBillNo as k, 1 as q from Kcgl_CalcCPKc where fstrProductID like 'PM%'"),
-            QStringLiteral("select 'PKD ' || d.PKD as k, 1 as q %1 union all select 'CKD ' || d.CKD, 1 %2").arg(made, delivered));
+            QStringLiteral("select 'PKD ' || d.PKD as k, 1 as q %1 union all select 'CKD ' || d.CKD, 1 %2").arg(made, delivered) +
+                (pg ? QStringLiteral(" union all select 'ROW ' || d.ROW, 1 %1").arg(returned) : QString()));
     compare(QStringLiteral("arrived on order line"),
             QStringLiteral("select SOD || '/' || cast(fintOrder as text) as k, coalesce(fdblArriveQuantity, 0) as q "
                            "from StockOrderDetail where fstrProductID like 'PM%'"),
             QStringLiteral("select d.FstrSrcId || '/' || trim(d.FstrSrcOrder) as k, d.fdbl5 as q %1").arg(receipts));
+    // What the audited payments wrote off each receipt, the receipts each delivery note.
+    const QString paid = QStringLiteral("select d.fstrSrcId as k, -d.fdblFKMoney as q from StockSettleDetail d "
+                                        "join StockSettleMaster m on m.FKD = d.FKD where %1 and m.fstrSupplyID like 'PS%'").arg(audited);
+    const QString received = QStringLiteral("select d.fstrSrcId as k, -d.fdblSkMoney as q from SaleSettleDetail d "
+                                            "join SaleSettleMaster m on m.SKD = d.SKD where %1 and m.fstrCustomerID like 'PC%'").arg(audited);
     for (const char *column : {"fdblwqJE1", "fdblwqJE2"})
         compare(QStringLiteral("open amount (%1) of receipt").arg(QLatin1String(column)),
                 QStringLiteral("select RKD as k, coalesce(%1, 0) as q from IWarehouseMaster where fstrSupplyID like 'PS%'")
                     .arg(QLatin1String(column)),
-                QStringLiteral("select d.RKD as k, d.fdblProductMoney as q %1").arg(receipts));
-    if (con.dialect() != db::Dialect::PostgreSQL)
-        return out; // the simple edition keeps no open amounts of delivery notes nor postings views
+                QStringLiteral("select d.RKD as k, d.fdblProductMoney as q %1").arg(receipts) +
+                    (pg ? QStringLiteral(" union all ") + paid : QString()));
+    if (!pg)
+        return out; // the simple edition keeps no open amounts of delivery notes, invoices nor postings views
+
+    const QString invoiced = QStringLiteral("from SaleBillDetail d join SaleBillMaster m on m.SSD = d.SSD where %1 "
+                                            "and d.fstrProductID like 'PM%'").arg(audited);
+    const QString billed = QStringLiteral("from Cggl_CgglFareDetail d join Cggl_CgglFareMaster m on m.CFD = d.CFD where %1 "
+                                          "and d.fstrProductID like 'PM%'").arg(audited);
     compare(QStringLiteral("open amount of delivery note"),
             QStringLiteral("select CKD as k, coalesce(fdblwq2, 0) as q from OWarehouseMaster where fstrCustomerID like 'PC%'"),
-            QStringLiteral("select d.CKD as k, d.fdblProductMoney as q %1").arg(delivered));
+            QStringLiteral("select d.CKD as k, d.fdblProductMoney as q %1 union all %2 union all "
+                           "select d.fstrSrcId, -d.fdblProductMoney %3").arg(delivered, received, returned));
+    compare(QStringLiteral("invoiced on delivery line"),
+            QStringLiteral("select CKD || '/' || cast(fintOrder as text) as k, coalesce(fstrobligate1, 0) as q "
+                           "from OWarehouseDetail where fstrProductID like 'PM%'"),
+            QStringLiteral("select d.fstrSrcId || '/' || trim(d.fstrSrcOrder) as k, d.fdblProductQuantity as q %1").arg(invoiced));
+    compare(QStringLiteral("returned on delivery line"),
+            QStringLiteral("select CKD || '/' || cast(fintOrder as text) as k, coalesce(Fdblwidth, 0) as q "
+                           "from OWarehouseDetail where fstrProductID like 'PM%'"),
+            QStringLiteral("select d.fstrSrcId || '/' || cast(d.fstrSrcIdOrder as text) as k, d.fdblProductQuantity as q %1")
+                .arg(returned));
+    compare(QStringLiteral("invoiced on receipt line"),
+            QStringLiteral("select RKD || '/' || cast(fintOrder as text) as k, coalesce(fdblKpQuantity, 0) as q "
+                           "from IWarehouseDetail where fstrProductID like 'PM%'"),
+            QStringLiteral("select d.fstrSrcId || '/' || trim(d.fstrSrcOrder) as k, d.fdblproductquantity as q %1").arg(billed));
+    compare(QStringLiteral("open amount of sales invoice"),
+            QStringLiteral("select SSD as k, case when coalesce(fbitIsCheck, 0) <> 0 then coalesce(fdblBillMoney, 0) - "
+                           "coalesce(fdblSkMoney, 0) else 0 end as q from SaleBillMaster where fstrCustomerID like 'PC%'"),
+            QStringLiteral("select d.SSD as k, d.fdblProductMoney as q %1").arg(invoiced));
+    compare(QStringLiteral("open amount of purchase invoice"),
+            QStringLiteral("select CFD as k, coalesce(fdblwqje1, 0) as q from Cggl_CgglFareMaster where fstrSupplyID like 'PS%'"),
+            QStringLiteral("select d.CFD as k, d.fdblProductMoney as q %1").arg(billed));
+    // The postings per partner, each basis on its own.
+    const QString payments = QStringLiteral("select m.fstrSupplyID as k, -m.fdblBillMoney as q from StockSettleMaster m "
+                                            "where %1 and m.fstrSupplyID like 'PS%'").arg(audited);
+    const QString moneyIn = QStringLiteral("select m.fstrCustomerID as k, -m.fdblBillMoney as q from SaleSettleMaster m "
+                                           "where %1 and m.fstrCustomerID like 'PC%'").arg(audited);
     compare(QStringLiteral("payables posted for"),
             QStringLiteral("select fstrSupplyid as k, fdblRkAmount as q from cwgl_calcyfk "
                            "where coalesce(fbitIscheck, 0) <> 0 and fstrSupplyid like 'PS%'"),
-            QStringLiteral("select m.fstrSupplyID as k, d.fdblProductMoney as q %1").arg(receipts));
+            QStringLiteral("select m.fstrSupplyID as k, d.fdblProductMoney as q %1 union all %2").arg(receipts, payments));
+    compare(QStringLiteral("invoiced payables posted for"),
+            QStringLiteral("select fstrSupplyid as k, fdblFpAmount as q from cwgl_calcyfk "
+                           "where coalesce(fbitIscheck, 0) <> 0 and fstrSupplyid like 'PS%'"),
+            QStringLiteral("select m.fstrSupplyID as k, d.fdblProductMoney as q %1 union all %2").arg(billed, payments));
     compare(QStringLiteral("receivables posted for"),
             QStringLiteral("select fstrCustomerid as k, fdblSigned as q from cwgl_calcysk "
                            "where coalesce(fbitIscheck, 0) <> 0 and fstrBasis = '送货单' and fstrCustomerid like 'PC%'"),
-            QStringLiteral("select m.fstrCustomerID as k, d.fdblProductMoney as q %1").arg(delivered));
+            QStringLiteral("select m.fstrCustomerID as k, d.fdblProductMoney as q %1 union all "
+                           "select m.fstrCustomerID, -d.fdblProductMoney %2").arg(delivered, returned));
+    compare(QStringLiteral("invoiced receivables posted for"),
+            QStringLiteral("select fstrCustomerid as k, fdblSigned as q from cwgl_calcysk "
+                           "where coalesce(fbitIscheck, 0) <> 0 and fstrBasis = '销售发票' and fstrCustomerid like 'PC%'"),
+            QStringLiteral("select m.fstrCustomerID as k, d.fdblProductMoney as q %1").arg(invoiced));
+    compare(QStringLiteral("money received posted for"),
+            QStringLiteral("select fstrCustomerid as k, fdblSigned as q from cwgl_calcysk "
+                           "where coalesce(fbitIscheck, 0) <> 0 and fstrBillType = '收款单' and fstrCustomerid like 'PC%'"),
+            moneyIn);
     return out;
 }
 
@@ -595,11 +798,17 @@ QString Fingerprint(db::Connection &con)
     auto r = con.exec(QStringLiteral(
         "select (select count(*) from Kcgl_CalcKc where fstrProductID like 'PM%'), "
         "(select sum(fdblSl) from Kcgl_CalcKc where fstrProductID like 'PM%'), "
-        "(select sum(fdblSl) from Kcgl_CalcCPKc where fstrProductID like 'PM%'), "
+        "(select sum(fdblSl) from Kcgl_CalcCPKc where fstrProductID like 'PM%' and fstrBillType in ('PKD', 'CKD')), "
         "(select sum(fdblBillMoney) from OWarehouseMaster where fstrCustomerID like 'PC%'), "
         "(select sum(fdblBillMoney) from IWarehouseMaster where fstrSupplyID like 'PS%'), "
         "(select sum(fdblMoney) from OperationDetail where FstrproductId like 'PM%'), "
-        "(select count(*) from DrawMatDetail where fstrProductID like 'PM%')"));
+        "(select count(*) from DrawMatDetail where fstrProductID like 'PM%'), "
+        "(select sum(fdblBillMoney) from BGJMaster where fstrCustomerID like 'PC%'), "
+        "(select sum(fdblBillMoney) from SaleBillMaster where fstrCustomerID like 'PC%'), "
+        "(select sum(fdblBillMoney) from Cggl_CgglFareMaster where fstrSupplyID like 'PS%'), "
+        "(select sum(fdblBillMoney) from ReOWarehouseMaster where fstrCustomerID like 'PC%'), "
+        "(select sum(fdblBillMoney) from SaleSettleMaster where fstrCustomerID like 'PC%'), "
+        "(select sum(fdblBillMoney) from StockSettleMaster where fstrSupplyID like 'PS%')"));
     QStringList parts;
     if (r.next())
         for (int i = 0; i < r.columnCount(); ++i)

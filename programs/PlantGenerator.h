@@ -43,13 +43,16 @@ struct Summary
 Summary Generate(db::Connection &con, const Options &options,
                  const std::function<void(const QString &)> &progress = {});
 
-// The generated kinds of bills: the audit code, master and detail table and state column.
+// The generated kinds of bills: the audit code, master and detail table, state column, the leading
+// characters of the numbers and the condition a generated line (detail row d) meets.
 struct KindInfo
 {
     QString code;
     QString master;
     QString detail;
     QString stateField;
+    QString prefix;
+    QString generatedLine;
 };
 std::vector<KindInfo> Kinds();
 

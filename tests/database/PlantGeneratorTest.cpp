@@ -51,19 +51,48 @@ private slots:
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
 
         // Un-auditing and auditing again through the same path keeps the ledgers in step.
-        const QString receipt = scalar(con, QStringLiteral("select max(RKD) from IWarehouseMaster where fstrSupplyID like 'PS%' "
-                                                          "and coalesce(fbitIsCheck, 0) <> 0")).toString();
+        // Every kind has audited bills.
+        for (const plant::KindInfo &k : plant::Kinds())
+            QVERIFY2(scalar(con, QStringLiteral("select count(*) from %1 m where m.%2 like '%3%' and coalesce(m.fbitIsCheck, 0) <> 0 "
+                                                "and exists (select 1 from %4 d where d.%2 = m.%2 and %5)")
+                                     .arg(k.master, k.code, k.prefix, k.detail, k.generatedLine)).toInt() > 0,
+                     qPrintable(k.code));
+        // A receipt no audited payment or invoice names yet.
+        const QString receipt = scalar(con, QStringLiteral("select max(r.RKD) from IWarehouseMaster r where r.fstrSupplyID like 'PS%' "
+                                                          "and coalesce(r.fbitIsCheck, 0) <> 0 and not exists (select 1 "
+                                                          "from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD "
+                                                          "where d.fstrSrcId = r.RKD and coalesce(m.fbitIsCheck, 0) <> 0) "
+                                                          "and not exists (select 1 from Cggl_CgglFareDetail d join Cggl_CgglFareMaster m "
+                                                          "on m.CFD = d.CFD where d.fstrSrcId = r.RKD and coalesce(m.fbitIsCheck, 0) <> 0)"))
+                                    .toString();
+        // The newest audited generated bill of a kind (the demo company's bills keep theirs).
+        const auto newest = [&](const QString &master, const QString &key) {
+            const QString partner = master.startsWith(QLatin1String("S")) && master != QLatin1String("StockSettleMaster")
+                                        ? QStringLiteral("fstrCustomerID like 'PC%'")
+                                    : master == QLatin1String("ReOWarehouseMaster") ? QStringLiteral("fstrCustomerID like 'PC%'")
+                                                                                    : QStringLiteral("fstrSupplyID like 'PS%'");
+            return scalar(con, QStringLiteral("select max(%2) from %1 where coalesce(fbitIsCheck, 0) <> 0 and %3").arg(master, key, partner))
+                .toString();
+        };
         const QString issue = scalar(con, QStringLiteral("select max(LLD) from DrawMatMaster where LLD like 'LLD%' "
                                                         "and coalesce(fbitIsCheck, 0) <> 0")).toString();
-        for (const auto &[code, no] : {std::pair{QStringLiteral("LLD"), issue}, std::pair{QStringLiteral("RKD"), receipt}}) {
+        for (const auto &[code, no] : {std::pair{QStringLiteral("LLD"), issue}, std::pair{QStringLiteral("RKD"), receipt},
+                                       std::pair{QStringLiteral("SKD"), newest(QStringLiteral("SaleSettleMaster"), QStringLiteral("SKD"))},
+                                       std::pair{QStringLiteral("FKD"), newest(QStringLiteral("StockSettleMaster"), QStringLiteral("FKD"))},
+                                       std::pair{QStringLiteral("ROW"), newest(QStringLiteral("ReOWarehouseMaster"), QStringLiteral("ROW"))},
+                                       std::pair{QStringLiteral("SSD"), newest(QStringLiteral("SaleBillMaster"), QStringLiteral("SSD"))},
+                                       std::pair{QStringLiteral("CFD"), newest(QStringLiteral("Cggl_CgglFareMaster"), QStringLiteral("CFD"))}}) {
             BillAuditRequest req;
             req.billType = code;
             req.billNo = no;
             req.flag = QStringLiteral("0");
             req.checkPerson = QStringLiteral("Admin");
             req.checkDate = QDate(2026, 11, 30);
-            req.masterTable = code == QLatin1String("RKD") ? QStringLiteral("IWarehouseMaster") : QStringLiteral("DrawMatMaster");
-            req.stateField = code == QLatin1String("RKD") ? QStringLiteral("fstrFk") : QStringLiteral("fstrWorkPeriod");
+            for (const plant::KindInfo &k : plant::Kinds())
+                if (k.code == code) {
+                    req.masterTable = k.master;
+                    req.stateField = k.stateField;
+                }
             req.periodId = scalar(con, QStringLiteral("select max(fstrPeriodID) from AccountPeriod")).toString();
             const BillAuditResult r = plant::AuditBill(con, req);
             QVERIFY2(r.returnValue == 0, qPrintable(no + u' ' + r.answer));
@@ -78,11 +107,35 @@ private slots:
         QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("stock of PM")), qPrintable(found.join(u'\n')));
         con.execute(QStringLiteral("update Kcgl_CalcKc set fdblSl = fdblSl - 1 where fintID = (select min(fintID) "
                                    "from Kcgl_CalcKc where fstrBillType = 'RKD' and fstrProductID like 'PM%')"));
-        con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0 where RKD = (select max(RKD) from IWarehouseMaster "
-                                   "where fstrSupplyID like 'PS%' and coalesce(fbitIsCheck, 0) <> 0)"));
+        const QVariantMap flagged{{QStringLiteral("no"), newest(QStringLiteral("IWarehouseMaster"), QStringLiteral("RKD"))}};
+        con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0 where RKD = :no"), flagged);
         found = plant::CheckLedgers(con);
         QVERIFY2(found.join(u'\n').contains(QLatin1String("movements of RKD ")), qPrintable(found.join(u'\n')));
         QVERIFY(found.join(u'\n').contains(QLatin1String("open amount (fdblwqJE1) of receipt")));
+        con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 1 where RKD = :no"), flagged);
+        found = plant::CheckLedgers(con);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+
+        // On the server: a receipt's write-off lost on its delivery note, a payment's on its
+        // purchase receipt, a return's stock.
+        if (con.dialect() == db::Dialect::PostgreSQL) {
+            const QString note = scalar(con, QStringLiteral("select min(d.fstrSrcId) from SaleSettleDetail d join SaleSettleMaster m "
+                                                           "on m.SKD = d.SKD where coalesce(m.fbitIsCheck, 0) <> 0 "
+                                                           "and m.fstrCustomerID like 'PC%'")).toString();
+            QVERIFY(!note.isEmpty());
+            con.execute(QStringLiteral("update OWarehouseMaster set fdblwq2 = fdblBillMoney where CKD = :no"), {{QStringLiteral("no"), note}});
+            const QString paidReceipt = scalar(con, QStringLiteral("select min(d.fstrSrcId) from StockSettleDetail d join StockSettleMaster m "
+                                                                  "on m.FKD = d.FKD where coalesce(m.fbitIsCheck, 0) <> 0 "
+                                                                  "and m.fstrSupplyID like 'PS%'")).toString();
+            con.execute(QStringLiteral("update IWarehouseMaster set fdblwqJE2 = fdblBillMoney where RKD = :no"),
+                        {{QStringLiteral("no"), paidReceipt}});
+            con.execute(QStringLiteral("delete from Kcgl_CalcCPKc where fstrBillType = 'ROW' and fstrBillNo = (select min(ROW) "
+                                       "from ReOWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 and fstrCustomerID like 'PC%')"));
+            const QString all = plant::CheckLedgers(con).join(u'\n');
+            QVERIFY2(all.contains(QLatin1String("open amount of delivery note ") + note), qPrintable(all));
+            QVERIFY2(all.contains(QLatin1String("open amount (fdblwqJE2) of receipt ") + paidReceipt), qPrintable(all));
+            QVERIFY2(all.contains(QLatin1String("finished-goods movements of ROW ")), qPrintable(all));
+        }
     }
 
     // One seed, one plant: again on SQLite, and on PostgreSQL when the run has a server; another
