@@ -164,6 +164,21 @@ Figures figures(db::Connection &con, const QString &basis)
     return f;
 }
 
+// The stored open items against their definition on both bases: the rows one side has more of
+// than the other (0 when the store is exact).
+int storedItemsDiffer(db::Connection &con)
+{
+    return scalar(con, QStringLiteral(
+                           "with s as (select fstrBasis::varchar b, DJH::varchar, fstrsType::varchar, fdatMakeDate, "
+                           "fstrSupplyID::varchar, fstrSupplyName::varchar, fdblBillMoney, fdblwq, fstrFkModeID::varchar, "
+                           "fdatjsDate, fstrMakePerson::varchar, fstrCheckPerson::varchar, fdatCheckDate from Cwgl_YfkOpenItem), "
+                           "d as (select b.b, o.* from (values ('采购入库'::varchar), ('采购发票'::varchar)) b(b) "
+                           "cross join lateral cwgl_yfk_open_items(b.b, '') o) "
+                           "select count(*) from ((select * from s except all select * from d) "
+                           "union all (select * from d except all select * from s)) x"))
+        .toInt();
+}
+
 // A right click on the grid opens its context menu; the item is clicked.
 void chooseMenuItem(widgets::DataGrid *grid, QMenu *menu, QAction *item)
 {
@@ -303,6 +318,7 @@ private slots:
             QVERIFY2(qFuzzyCompare(f.uncleared + 1, payable + 1), qPrintable(at + QStringLiteral(" uncleared %1").arg(f.uncleared)));
             QVERIFY2(qFuzzyCompare(f.summaryQp + 1, qp + 1) && qFuzzyCompare(f.ageingQp + 1, qp + 1),
                      qPrintable(at + QStringLiteral(" 欠票 %1 %2 vs %3").arg(f.summaryQp).arg(f.ageingQp).arg(qp)));
+            QVERIFY2(storedItemsDiffer(con) == 0, qPrintable(at + QStringLiteral(" stored open items")));
         };
         check(QStringLiteral("nothing audited"));
         const int n = int(std::size(kBills));
@@ -387,6 +403,7 @@ private slots:
         financefixture::setOption(con, QStringLiteral("YbszCbm10"), basis);
         con.execute(QStringLiteral("select SP_Cggl_Opr_AlterWq(:k, 'S1', :je, :no, '2025-06-25', '测试员')"),
                     {{QStringLiteral("k"), kind}, {QStringLiteral("je"), QString::number(open + change)}, {QStringLiteral("no"), bill}});
+        QCOMPARE(storedItemsDiffer(con), 0);
         financefixture::setOption(con, QStringLiteral("YbszCbm10"), basis == bases[0] ? bases[1] : bases[0]);
         const bool invoice = basis == bases[1];
         QCOMPARE(payables(), (QStringList{QString::number(1500 + (invoice ? 0 : change)), QString::number(900 + (invoice ? change : 0))}));
@@ -399,6 +416,76 @@ private slots:
             const double moved = b == basis ? change : 0.0;
             QCOMPARE(r.value(0).toDouble(), (b == bases[0] ? 600 : 400) + (opening ? moved : 0.0));
             QCOMPARE(r.value(1).toDouble(), opening ? 0.0 : moved);
+        }
+    }
+
+    // The stored open items stay what their definition gives, on both bases, through each kind of
+    // change a bill or an opening goes through: audit, un-audit, a hand change, a changed supplier,
+    // amount or number, a delete, the money a supplier paid back, a changed opening and a moved
+    // opening date. The uncleared list reads them: its rows follow.
+    void storedOpenItemsFollowTheBills()
+    {
+        SERVER_DB;
+        schema::ensureAccountPeriods(con, QDate(2025, 6, 10));
+        con.execute(QStringLiteral("insert into Bank (Banks, BankName) values ('01', '工商银行')"));
+        con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName, fstrCgName) values ('S2', '供应商二', '采购乙')"));
+        seedSupplier(con);
+        addBills(con, false);
+        QCOMPARE(storedItemsDiffer(con), 0);
+        const auto uncleared = [&con](const QString &basis) {
+            QStringList out;
+            auto r = con.exec(QStringLiteral("select DJH, fstrSupplyID, fdblwq, fstrSalePerson from SP_Cggl_Rpt_Whk('', :b, '2025-12-31')"),
+                              {{QStringLiteral("b"), basis}});
+            while (r.next())
+                out << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), r.value(1).toString()).arg(r.value(2).toDouble())
+                           .arg(r.value(3).toString());
+            return out;
+        };
+        QCOMPARE(uncleared(QStringLiteral("采购入库")), (QStringList{" S1 600 采购甲"}));
+        QCOMPARE(uncleared(QStringLiteral("采购发票")), (QStringList{" S1 400 采购甲"}));
+        struct Step
+        {
+            const char *what, *sql;
+        };
+        const Step steps[] = {
+            {"audit the receipt", "select SP_CALC_RKD('1', '202506', 'RKD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"audit the invoice", "select SP_CALC_CFD('1', '202506', 'CFD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"audit the return", "select SP_CALC_RIW('1', '202506', 'RIW202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"audit the payment", "select SP_CALC_FKD('1', '202506', 'FKD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"audit the adjustment", "select SP_CALC_TJD('1', '202506', 'TJD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"hand change of the receipt", "select SP_Cggl_Opr_AlterWq('采购入库', 'S1', '700', 'RKD202506000001', '2025-06-25', '测试员')"},
+            {"hand change of the opening", "select SP_Cggl_Opr_AlterWq('期初应付', 'S1', '550', '', '2025-06-25', '测试员')"},
+            {"the adjustment moves to another supplier", "update YsYfAdjust set fstrID = 'S2', fstrName = '供应商二' where TJD = 'TJD202506000001'"},
+            {"the adjustment's amount changes", "update YsYfAdjust set fdblBILLMoney = -70 where TJD = 'TJD202506000001'"},
+            {"the adjustment is renumbered", "update YsYfAdjust set TJD = 'TJD202506000009' where TJD = 'TJD202506000001'"},
+            {"un-audit the payment", "select SP_CALC_FKD('0', '202506', 'FKD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"un-audit the invoice", "select SP_CALC_CFD('0', '202506', 'CFD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"money paid back by the supplier", "insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, "
+                                                "fbitIsCheck, fdblBillMoney, fdatMakeDate) values ('SKD202506000001', '供应商', 'S2', "
+                                                "'供应商二', 1, 80, '2025-06-26')"},
+            {"a second opening", "insert into SupplyINIT (fstrSupplyID, fstrSupplyName, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
+                                 "values ('S2', '供应商二', 10, 0, 10, 10)"},
+            {"the payables' opening date", "update AccountPeriod set fbitIsYFK = 1, fdatYFK = '2025-01-01'"},
+            {"delete the return", "delete from REIWarehouseMaster where RIW = 'RIW202506000001'"},
+            {"delete the opening", "delete from SupplyINIT where fstrSupplyID = 'S1'"},
+        };
+        for (const Step &st : steps) {
+            con.execute(QString::fromUtf8(st.sql));
+            QVERIFY2(storedItemsDiffer(con) == 0, st.what);
+        }
+        // The list after it all: the definition's open items of both suppliers due by then, in
+        // its order, with the buyer of each card.
+        for (const QString basis : {QStringLiteral("采购入库"), QStringLiteral("采购发票")}) {
+            QStringList defined;
+            auto r = con.exec(QStringLiteral("select o.DJH, o.fstrSupplyID, o.fdblwq, p.fstrCgName from cwgl_yfk_open_items(:b, '') o "
+                                             "left join Supply p on p.fstrSupplyID = o.fstrSupplyID "
+                                             "where o.fdatjsDate < '2026-01-01' order by o.fstrSupplyID, o.fdatjsDate, o.DJH"),
+                              {{QStringLiteral("b"), basis}});
+            while (r.next())
+                defined << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), r.value(1).toString()).arg(r.value(2).toDouble())
+                               .arg(r.value(3).toString());
+            QVERIFY(defined.size() >= 3);
+            QCOMPARE(uncleared(basis), defined);
         }
     }
 
@@ -442,6 +529,8 @@ private slots:
         QTest::newRow("99.99 of 100: listed") << 1.0 << 99.99 << true;
         QTest::newRow("95 at 0.95: done") << 0.95 << 95.0 << false;
         QTest::newRow("94.99 at 0.95: listed") << 0.95 << 94.99 << true;
+        QTest::newRow("101 at 1.02 (over-invoicing allowed): listed") << 1.02 << 101.0 << true;
+        QTest::newRow("102 at 1.02: done") << 1.02 << 102.0 << false;
     }
     void notInvoicedTolerance()
     {
