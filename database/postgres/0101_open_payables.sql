@@ -27,27 +27,21 @@ create or replace function cwgl_yfk_items_refresh(src varchar, keys varchar[]) r
 begin
     delete from Cwgl_YfkOpenItem s
      where s.fstrSource = src and (keys is null or s.fstrKey = any(keys));
-    if src = 'INIT' then
-        -- The openings carry no bill number: the other kinds' bills are passed by their index.
-        insert into Cwgl_YfkOpenItem (fstrBasis, fstrSource, fstrKey, DJH, fstrsType, fdatMakeDate, fstrSupplyID,
-                                      fstrSupplyName, fdblBillMoney, fdblwq, fstrFkModeID, fdatjsDate, fstrMakePerson,
-                                      fstrCheckPerson, fdatCheckDate)
-        select b.basis, src, o.fstrSupplyID, o.DJH, o.fstrsType, o.fdatMakeDate, o.fstrSupplyID, o.fstrSupplyName,
-               o.fdblBillMoney, o.fdblwq, o.fstrFkModeID, o.fdatjsDate, o.fstrMakePerson, o.fstrCheckPerson, o.fdatCheckDate
-          from (values ('采购入库'::varchar), ('采购发票'::varchar)) b(basis)
-         cross join lateral cwgl_yfk_open_items(b.basis, '') o
-         where o.fstrsType = '期初应付' and o.DJH = '' and (keys is null or o.fstrSupplyID = any(keys));
-    else
-        -- By bill number: each kind's bill is found through its number's index.
-        insert into Cwgl_YfkOpenItem (fstrBasis, fstrSource, fstrKey, DJH, fstrsType, fdatMakeDate, fstrSupplyID,
-                                      fstrSupplyName, fdblBillMoney, fdblwq, fstrFkModeID, fdatjsDate, fstrMakePerson,
-                                      fstrCheckPerson, fdatCheckDate)
-        select b.basis, src, o.DJH, o.DJH, o.fstrsType, o.fdatMakeDate, o.fstrSupplyID, o.fstrSupplyName,
-               o.fdblBillMoney, o.fdblwq, o.fstrFkModeID, o.fdatjsDate, o.fstrMakePerson, o.fstrCheckPerson, o.fdatCheckDate
-          from (values ('采购入库'::varchar), ('采购发票'::varchar)) b(basis)
-         cross join lateral cwgl_yfk_open_items(b.basis, '') o
-         where o.fstrsType = any(cwgl_yfk_item_kinds(src)) and (keys is null or o.DJH = any(keys));
-    end if;
+    -- Bills by number (each kind's bill found through its number's index), openings by supplier
+    -- (they carry no number, which passes the bills by their index). Run as a one-off statement,
+    -- planned for the source and keys given.
+    execute format('insert into Cwgl_YfkOpenItem (fstrBasis, fstrSource, fstrKey, DJH, fstrsType, fdatMakeDate, '
+                   'fstrSupplyID, fstrSupplyName, fdblBillMoney, fdblwq, fstrFkModeID, fdatjsDate, fstrMakePerson, '
+                   'fstrCheckPerson, fdatCheckDate) '
+                   'select b.basis, $1, %1$s, o.DJH, o.fstrsType, o.fdatMakeDate, o.fstrSupplyID, o.fstrSupplyName, '
+                   'o.fdblBillMoney, o.fdblwq, o.fstrFkModeID, o.fdatjsDate, o.fstrMakePerson, o.fstrCheckPerson, '
+                   'o.fdatCheckDate '
+                   'from (values (''采购入库''::varchar), (''采购发票''::varchar)) b(basis) '
+                   'cross join lateral cwgl_yfk_open_items(b.basis, '''') o '
+                   'where o.fstrsType = any($2) and %2$s and ($3 is null or %1$s = any($3))',
+                   case when src = 'INIT' then 'o.fstrSupplyID' else 'o.DJH' end,
+                   case when src = 'INIT' then 'o.DJH = ''''' else 'true' end)
+        using src, cwgl_yfk_item_kinds(src), keys;
 end
 $$ language plpgsql;
 
@@ -85,6 +79,7 @@ $$ language plpgsql;
 do $$
 declare
     t record;
+    e record;
 begin
     for t in
         select * from (values
@@ -96,17 +91,16 @@ begin
             ('SaleSettleMaster', 'SKD', 'r.SKD'),
             ('SupplyINIT', 'INIT', 'trim(r.fstrSupplyID)')) as v(tab, src, keyexpr)
     loop
-        execute format('create trigger %s after insert on %s referencing new table as new_rows '
-                       'for each statement execute function cwgl_yfk_items_touched(%L, %L)',
-                       t.tab || '_YfkOpenIns', t.tab, t.src, t.keyexpr);
-        execute format('create trigger %s after update on %s referencing old table as old_rows new table as new_rows '
-                       'for each statement execute function cwgl_yfk_items_touched(%L, %L)',
-                       t.tab || '_YfkOpenUpd', t.tab, t.src, t.keyexpr);
-        execute format('create trigger %s after delete on %s referencing old table as old_rows '
-                       'for each statement execute function cwgl_yfk_items_touched(%L, %L)',
-                       t.tab || '_YfkOpenDel', t.tab, t.src, t.keyexpr);
-        execute format('create trigger %s after truncate on %s for each statement execute function cwgl_yfk_items_truncated(%L)',
-                       t.tab || '_YfkOpenTrunc', t.tab, t.src);
+        for e in
+            select * from (values
+                ('Ins', 'insert', 'referencing new table as new_rows', 'cwgl_yfk_items_touched'),
+                ('Upd', 'update', 'referencing old table as old_rows new table as new_rows', 'cwgl_yfk_items_touched'),
+                ('Del', 'delete', 'referencing old table as old_rows', 'cwgl_yfk_items_touched'),
+                ('Trunc', 'truncate', '', 'cwgl_yfk_items_truncated')) as x(suffix, event, transition, fn)
+        loop
+            execute format('create trigger %s after %s on %s %s for each statement execute function %s(%L, %L)',
+                           t.tab || '_YfkOpen' || e.suffix, e.event, t.tab, e.transition, e.fn, t.src, t.keyexpr);
+        end loop;
     end loop;
 end
 $$;
