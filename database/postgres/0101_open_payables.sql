@@ -162,12 +162,21 @@ create index IWarehouseDetail_NotInvoiced on IWarehouseDetail (RKD, fintOrder)
 
 -- ---- inventory valuation ----
 
+-- The stock ledger's movements in the order of its stock rows (material, size, custom item,
+-- warehouse as the ledger compares them), with what a row's stock and value add up from: the
+-- valuation groups them as it reads them and streams its first page.
+create index Kcgl_CalcKc_StockRow on Kcgl_CalcKc (fstrProductID, (coalesce(fstrProductStyle, '')), (coalesce(fstrDefine, '')),
+                                                  (coalesce(fstrOhID, '')))
+    include (fdatDate, fdblSl, fdblJs, fdblMoney, fstrOhName);
+
 -- The inventory valuation at ENDDATE: the rows of the material stock list (SP_Stor_Rpt_MatStorList:
 -- the stock ledger per material, size, custom item and warehouse at ENDDATE with the material's
 -- names and units, rows with stock) with each row's value qmje and its price qmje / qmsl (null
 -- without quantity). The stock and the value come from one pass over the ledger (Kcgl_StockAt),
 -- without the days since the last issue that the stock list works out per row and this report
--- does not show.
+-- does not show. A plain SQL function without settings of its own: the list's statement plans it
+-- inside, groups the ledger in its order from the index above and reads the first page through
+-- a cursor before the rest.
 create or replace function SP_Final_Rpt_MatStorListCheck(ipid varchar default '', ipsortid varchar default '',
                                                          ickid varchar default '', ENDDATE timestamp default null)
 returns table (fstrproductid varchar, fstrproductname text, fstrproductstyle varchar, fstrDefine varchar, fstrOhid varchar,
@@ -185,4 +194,4 @@ returns table (fstrproductid varchar, fstrproductname text, fstrproductstyle var
      order by s.fstrProductID, s.fstrProductStyle, s.fstrDefine, s.fstrOhID;
 $$ language sql stable;
 
-alter function SP_Final_Rpt_MatStorListCheck set jit = off;
+alter function SP_Final_Rpt_MatStorListCheck reset all;

@@ -3,7 +3,8 @@
 // the bills add up to) through audit, un-audit and re-audit of a receipt, a return, an invoice,
 // a payment and an adjustment on both bases; the receipt lines not invoiced at the tolerance and
 // their close ("调整": right, question, log, refresh, the invoice's picker); the summary's modes,
-// name filter and refresh, and the statement it opens.
+// name filter and refresh, and the statement it opens; the stored open items the uncleared list
+// reads against their definition; the inventory valuation against the stock list.
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -487,6 +488,55 @@ private slots:
             QVERIFY(defined.size() >= 3);
             QCOMPARE(uncleared(basis), defined);
         }
+    }
+
+    // The inventory valuation at the login date is the material stock list with each row's value
+    // from the stock ledger (openings and movements up to that day) and price = value ÷ quantity;
+    // a row without stock is left out, a movement after the day does not count; the window shows
+    // the rows in the stock list's order.
+    void valuationIsTheStockList()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        LoginDate = QDate(2025, 6, 30);
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit) values "
+                                   "('M1', '白卡纸', '张'), ('M2', '铜版纸', '张')"));
+        con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstrOhID, fstrohname, "
+                                   "fdatPdDate, fdblQcsl, fdblQcje) values ('M1', '白卡纸', 'A4', '01', '主仓', '2025-01-01', 100, 500), "
+                                   "('M2', '铜版纸', '', '01', '主仓', null, 10, 50)"));
+        con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                                   "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) values "
+                                   "('RKD', 'RKD1', 1, '2025-06-02', 'M1', 'A4', null, '01', '主仓', 50, 50, 6, 300), "
+                                   "('LLD', 'LLD1', 1, '2025-06-10', 'M1', 'A4', null, '01', '主仓', -30, -30, 5.3333, -160), "
+                                   "('RKD', 'RKD2', 1, '2025-07-01', 'M1', 'A4', null, '01', '主仓', 20, 20, 6, 120), "
+                                   "('LLD', 'LLD2', 1, '2025-06-05', 'M2', null, null, '01', '主仓', -10, -10, 5, -50), "
+                                   "('RKD', 'RKD3', 1, '2025-06-03', 'M1', 'A5', null, '02', '辅仓', 5, 5, 8, 40)"));
+        const apreport::Statement s = apreport::InventoryValuation(LoginDate);
+        QStringList valued;
+        auto r = con.exec(QStringLiteral("select fstrproductid, fstrproductstyle, fstrOhid, qmsl, qmje, fdblprice from (%1) v").arg(s.sql),
+                          s.params);
+        while (r.next())
+            valued << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString())
+                          .arg(r.value(3).toDouble()).arg(r.value(4).toDouble()).arg(r.value(5).toDouble());
+        QCOMPARE(valued, (QStringList{"M1 A4 01 120 640 5.33333", "M1 A5 02 5 40 8"}));
+        // Row for row the stock list's rows and quantities.
+        QStringList stock;
+        auto l = con.exec(QStringLiteral("select fstrproductid, fstrproductstyle, fstrOhid, qmsl, qmjs "
+                                         "from SP_Stor_Rpt_MatStorList('', '', '', cast('2025-06-30' as timestamp))"));
+        while (l.next())
+            stock << QStringLiteral("%1 %2 %3 %4 %5").arg(l.value(0).toString(), l.value(1).toString(), l.value(2).toString())
+                         .arg(l.value(3).toDouble()).arg(l.value(4).toDouble());
+        QStringList listed;
+        auto v = con.exec(QStringLiteral("select fstrproductid, fstrproductstyle, fstrOhid, qmsl, qmjs from (%1) v").arg(s.sql), s.params);
+        while (v.next())
+            listed << QStringLiteral("%1 %2 %3 %4 %5").arg(v.value(0).toString(), v.value(1).toString(), v.value(2).toString())
+                          .arg(v.value(3).toDouble()).arg(v.value(4).toDouble());
+        QCOMPARE(listed, stock);
+        auto *w = openReport<TFinan_CheckValueOfGoods_ListRepFrm>("TFinan_CheckValueOfGoods_ListRepFrm");
+        QVERIFY(w);
+        QTRY_COMPARE(column(w->listQuery(), "qmje"), (QStringList{"640.00", "40.00"}));
+        QCOMPARE(column(w->listQuery(), "fstrOhName"), (QStringList{"主仓", "辅仓"}));
+        w->close();
     }
 
     // The ageing buckets by settlement date against the closing date 2025-06-30.
