@@ -48,64 +48,73 @@ begin
 end
 $$ language plpgsql;
 
--- Statement trigger of a source table: TG_ARGV[0] the source, TG_ARGV[1] the key of a row of
--- new_rows/old_rows as an expression of "r". Every row changed is worked again (old and new
--- key: a renumbered bill leaves its old number, a bill moved to another customer its old one).
-create or replace function cwgl_ysk_items_touched() returns trigger as $$
+-- Statement trigger of a table whose rows give stored open items (the customers' here, the
+-- suppliers' of 0101): TG_ARGV[0] the function that works a source's stored items again (called
+-- with the source and its keys, every row of the source for null), TG_ARGV[1] the source,
+-- TG_ARGV[2] the key of a row of new_rows/old_rows as an expression of "r". Every row changed is
+-- worked again (old and new key: a renumbered bill leaves its old number, a bill moved to another
+-- party its old one); a table emptied at once works its source again whole (nothing is left).
+create or replace function cwgl_open_items_touched() returns trigger as $$
 declare
     keys varchar[];
-    expr text := TG_ARGV[1];
+    expr text := TG_ARGV[2];
 begin
     if TG_OP = 'INSERT' then
         execute format('select array_agg(distinct %s) from new_rows r', expr) into keys;
     elsif TG_OP = 'DELETE' then
         execute format('select array_agg(distinct %s) from old_rows r', expr) into keys;
-    else
+    elsif TG_OP = 'UPDATE' then
         execute format('select array_agg(distinct k) from (select %1$s as k from new_rows r '
                        'union select %1$s from old_rows r) x', expr) into keys;
     end if;
-    if keys is not null then
-        perform cwgl_ysk_items_refresh(TG_ARGV[0], keys);
+    if keys is not null or TG_OP = 'TRUNCATE' then
+        execute format('select %s($1, $2)', TG_ARGV[0]) using TG_ARGV[1], keys;
     end if;
     return null;
 end
 $$ language plpgsql;
 
--- A source table emptied at once: its items go (worked again from what is left, nothing).
-create or replace function cwgl_ysk_items_truncated() returns trigger as $$
-begin
-    perform cwgl_ysk_items_refresh(TG_ARGV[0], null);
-    return null;
-end
-$$ language plpgsql;
-
-do $$
+-- Creates the four statement triggers (named table || tag || event) of each source table
+-- tabs[i] (source srcs[i], key keyexprs[i]) that keep the items of refresh, first dropping any
+-- of those names there are.
+create or replace function cwgl_open_items_triggers(refresh varchar, tag varchar, tabs varchar[], srcs varchar[],
+                                                    keyexprs varchar[]) returns void as $$
 declare
-    t record;
+    i integer;
     e record;
 begin
-    for t in
-        select * from (values
-            ('OWarehouseMaster', 'CKD', 'r.CKD'),
-            ('ReOWarehouseMaster', 'ROW', 'r.ROW'),
-            ('SaleBillMaster', 'SSD', 'r.SSD'),
-            ('SaleSettleMaster', 'SKD', 'r.SKD'),
-            ('YsYfAdjust', 'TJD', 'r.TJD'),
-            ('CustomerINIT', 'INIT', 'r.fstrCustomerID')) as v(tab, src, keyexpr)
+    for i in 1 .. coalesce(array_length(tabs, 1), 0)
     loop
         for e in
             select * from (values
-                ('Ins', 'insert', 'referencing new table as new_rows', 'cwgl_ysk_items_touched'),
-                ('Upd', 'update', 'referencing old table as old_rows new table as new_rows', 'cwgl_ysk_items_touched'),
-                ('Del', 'delete', 'referencing old table as old_rows', 'cwgl_ysk_items_touched'),
-                ('Trunc', 'truncate', '', 'cwgl_ysk_items_truncated')) as x(suffix, event, transition, fn)
+                ('Ins', 'insert', 'referencing new table as new_rows'),
+                ('Upd', 'update', 'referencing old table as old_rows new table as new_rows'),
+                ('Del', 'delete', 'referencing old table as old_rows'),
+                ('Trunc', 'truncate', '')) as x(suffix, event, transition)
         loop
-            execute format('create trigger %s after %s on %s %s for each statement execute function %s(%L, %L)',
-                           t.tab || '_YskOpen' || e.suffix, e.event, t.tab, e.transition, e.fn, t.src, t.keyexpr);
+            execute format('drop trigger if exists %s on %s', tabs[i] || tag || e.suffix, tabs[i]);
+            execute format('create trigger %s after %s on %s %s for each statement '
+                           'execute function cwgl_open_items_touched(%L, %L, %L)',
+                           tabs[i] || tag || e.suffix, e.event, tabs[i], e.transition, refresh, srcs[i], keyexprs[i]);
         end loop;
     end loop;
 end
-$$;
+$$ language plpgsql;
+
+select cwgl_open_items_triggers('cwgl_ysk_items_refresh', '_YskOpen',
+                                array['OWarehouseMaster', 'ReOWarehouseMaster', 'SaleBillMaster', 'SaleSettleMaster',
+                                      'YsYfAdjust', 'CustomerINIT'],
+                                array['CKD', 'ROW', 'SSD', 'SKD', 'TJD', 'INIT'],
+                                array['r.CKD', 'r.ROW', 'r.SSD', 'r.SKD', 'r.TJD', 'r.fstrCustomerID']);
+
+-- The suppliers' open items (0101) are kept by the same triggers from now on.
+select cwgl_open_items_triggers('cwgl_yfk_items_refresh', '_YfkOpen',
+                                array['IWarehouseMaster', 'Cggl_CgglFareMaster', 'REIWarehouseMaster', 'YsYfAdjust',
+                                      'StockSettleMaster', 'SaleSettleMaster', 'SupplyINIT'],
+                                array['RKD', 'CFD', 'RIW', 'TJD', 'FKD', 'SKD', 'INIT'],
+                                array['r.RKD', 'r.CFD', 'r.RIW', 'r.TJD', 'r.FKD', 'r.SKD', 'trim(r.fstrSupplyID)']);
+drop function cwgl_yfk_items_touched();
+drop function cwgl_yfk_items_truncated();
 
 -- The openings are dated at the receivables' opening date (cwgl_opening_date_ysk, from the
 -- account periods): a change there dates them again.
