@@ -6,10 +6,13 @@
 // statement: the report lists read every row before their first page): the summary and the ageing
 // by supplier, the uncleared due payables of every supplier, one supplier's statement over a
 // year, the receipt lines not invoiced, the inventory valuation, a month of the cash and bank
-// journals and the bills held. Prints the best of three runs. Then the two lists that stream (the
-// uncleared payables, the receipt lines not invoiced): the time to their first page through the
-// cursor and of the footer's totals statement. Needs a server: TAVREL_TEST_PGHOST,
-// TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
+// journals and the bills held. Prints the best of three runs. Then the lists that stream (the
+// uncleared payables on both bases, the receipt lines not invoiced, the inventory valuation): the
+// time to their first page through the cursor and of the footer's totals statement, min and
+// median, first on the schema before the stored open items (the plant filled there), then after
+// the newer migrations; every row of each list, in order, and its totals must be the same both
+// times, else the bench fails. Needs a server: TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT,
+// TAVREL_TEST_PGUSER.
 #include "bench_postgres.h"
 #include "core/ListStreaming.h"
 #include "finance/Finan_AP_Rules.h"
@@ -20,6 +23,8 @@
 
 namespace {
 constexpr int Runs = 3;
+// The schema the plant is filled on and the streamed lists are first read on.
+constexpr int OldSchema = 100;
 
 void fill(db::Connection &con, int receipts)
 {
@@ -88,7 +93,7 @@ int main(int argc, char **argv)
         return 0;
     }
     const int receipts = bench::envCount("PAYABLES_BENCH_RECEIPTS", 200000);
-    bench::ScratchDatabase sdb(QStringLiteral("payables_bench"));
+    bench::ScratchDatabase sdb(QStringLiteral("payables_bench"), OldSchema);
     if (!sdb.ready())
         return 1;
     db::Connection &con = sdb.connection();
@@ -116,8 +121,8 @@ int main(int argc, char **argv)
         const double best = bench::bestQueryMs(con, k.statement.sql, k.statement.params, Runs, &rows);
         std::printf("%-36s %8.1f ms  %7d rows\n", k.name, best, rows);
     }
-    // The two long lists stream: their first page through the cursor, and the footer's count and
-    // sum the server works out beside it.
+    // The long lists stream: their first page through the cursor and the footer's count and sum
+    // the server works out beside it, before and after the newer migrations, with every row.
     struct Streamed
     {
         const char *name;
@@ -127,14 +132,48 @@ int main(int argc, char **argv)
     const QList<Streamed> lists{
         {"uncleared, every supplier", apreport::UnclearedPayables(QString(), QStringLiteral("采购入库"), c), "fdblwq"},
         {"uncleared, every supplier, invoices", apreport::UnclearedPayables(QString(), QStringLiteral("采购发票"), c), "fdblwq"},
+        {"uncleared, every supplier, 2019", apreport::UnclearedPayables(QString(), QStringLiteral("采购入库"), QDate(2019, 6, 30)),
+         "fdblwq"},
+        {"uncleared, one supplier", apreport::UnclearedPayables(QStringLiteral("S7"), QStringLiteral("采购入库"), c), "fdblwq"},
         {"receipt lines not invoiced", apreport::ReceiptsNotInvoiced(1), "fdblProductMoney"},
+        {"receipt lines not invoiced, 0.95", apreport::ReceiptsNotInvoiced(0.95), "fdblProductMoney"},
+        {"inventory valuation", apreport::InventoryValuation(QDate(2024, 12, 31)), "qmje"},
     };
-    for (const Streamed &k : lists) {
-        const double page = bench::bestFirstPageMs(con, k.statement.sql, k.statement.params, Runs, liststream::FirstRows);
-        int rows = 0;
-        const double totals = bench::bestQueryMs(con, liststream::TotalsStatement(k.statement.sql, {QLatin1String(k.sumField)}),
-                                                 k.statement.params, Runs, &rows);
-        std::printf("%-36s first page %8.1f ms, footer totals %8.1f ms\n", k.name, page, totals);
+    constexpr int StreamRuns = 5;
+    struct Read
+    {
+        QStringList rows, totals;
+    };
+    auto measure = [&con, &lists](const char *when, QList<Read> &read) {
+        for (const Streamed &k : lists) {
+            QList<double> page, totals;
+            const QString totalsSql = liststream::TotalsStatement(k.statement.sql, {QLatin1String(k.sumField)});
+            int rows = 0;
+            for (int i = 0; i < StreamRuns; ++i) {
+                page << bench::bestFirstPageMs(con, k.statement.sql, k.statement.params, 1, liststream::FirstRows);
+                totals << bench::bestQueryMs(con, totalsSql, k.statement.params, 1, &rows);
+            }
+            std::sort(page.begin(), page.end());
+            std::sort(totals.begin(), totals.end());
+            std::printf("%-6s %-36s first page min %7.1f median %7.1f ms, footer totals min %7.1f median %7.1f ms\n", when,
+                        k.name, page.first(), page[StreamRuns / 2], totals.first(), totals[StreamRuns / 2]);
+            read << Read{bench::queryRows(con, k.statement.sql, k.statement.params),
+                            bench::queryRows(con, totalsSql, k.statement.params)};
+        }
+    };
+    QList<Read> before, after;
+    measure("before", before);
+    std::printf("newer migrations applied in %.1f s\n", sdb.migrateRest() / 1000);
+    con.execute(QStringLiteral("vacuum analyze"));
+    measure("after", after);
+    bool same = true;
+    for (int i = 0; i < lists.size(); ++i) {
+        const bool rows = bench::sameRows(QLatin1String(lists[i].name), before[i].rows, after[i].rows);
+        const bool totals = bench::sameRows(QLatin1String(lists[i].name) + QStringLiteral(" totals"), before[i].totals,
+                                            after[i].totals);
+        std::printf("%-36s %d rows, %s\n", lists[i].name, int(after[i].rows.size()),
+                    rows && totals ? "the same rows in the same order, the same totals" : "DIFFERENT");
+        same = same && rows && totals;
     }
-    return 0;
+    return same ? 0 : 1;
 }

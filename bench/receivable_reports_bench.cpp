@@ -1,13 +1,14 @@
 // Receivables reports on PostgreSQL over ten years of a mid-size plant: 500 customers, 200,000
 // audited delivery notes of ten lines each (2,000,000 delivery lines, RECEIVABLE_BENCH_NOTES sets
 // the notes), an invoice for every second note, a receipt for every fourth, returns and
-// adjustments. Times the statement each report window runs before showing its first page (the
-// list reads every row first): the uncleared items of one customer, a year's statement of one
-// customer, the statistics, ageing and by-month reports by customer and by salesman, on both
-// bases. Prints the best of three runs and the rows. Then compares the ageing, by-month and open
-// items with their definitions before the stored monthly 欠票 (taken from the shipped migrations,
-// as temporary functions) at several dates, and fails on a difference. Needs a server:
-// TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
+// adjustments. Times the statement each report window runs before showing its first page (the list
+// reads every row first): the uncleared items of one customer, a year's statement of one customer,
+// the statistics, ageing and by-month reports by customer and by salesman, on both bases. Prints
+// the best of three runs and the rows; then the ageing and by-month report over the open items
+// gathered from the bills and over the stored ones, alternately. Then compares the ageing, by-month
+// and open items with their definitions before the stored monthly 欠票 and open items (taken from the
+// shipped migrations, as temporary functions) at several dates, and fails on a difference. Needs a
+// server: TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
 #include "bench_postgres.h"
 #include "finance/Finan_AR_Rules.h"
 #include <QCoreApplication>
@@ -93,6 +94,22 @@ bool installOldDefinitions(db::Connection &con)
     return true;
 }
 
+// The ageing as migration 0094 left it, over the open items gathered from the bills (the
+// definition, cwgl_ar_open_items_of_bills) instead of the stored ones, as pg_temp.bills_ar_ageing:
+// the time before the open items were stored, measured beside the time after.
+bool installGatheringAgeing(db::Connection &con)
+{
+    QString ageing = shippedFunction(QStringLiteral("postgres/0094_receivable_running_figures.sql"), QStringLiteral("cwgl_ar_ageing"));
+    if (ageing.isEmpty())
+        return false;
+    ageing.replace(QStringLiteral("create or replace function cwgl_ar_ageing("), QStringLiteral("create function pg_temp.bills_ar_ageing("));
+    ageing.replace(QStringLiteral("from cwgl_ar_open_items("), QStringLiteral("from cwgl_ar_open_items_of_bills("));
+    con.execute(ageing);
+    con.execute(QStringLiteral("alter function pg_temp.bills_ar_ageing set work_mem = '32MB'"));
+    con.execute(QStringLiteral("alter function pg_temp.bills_ar_ageing set jit = off"));
+    return true;
+}
+
 // Rows of the new statement not in the old one and the other way round (as multisets).
 int differences(db::Connection &con, const QString &fresh, const QString &old, const QVariantMap &params)
 {
@@ -146,6 +163,28 @@ int main(int argc, char **argv)
             int rows = 0;
             const double ms = bench::bestQueryMs(con, c.s.sql, c.s.params, Runs, &rows);
             std::printf("postgres  %-8s %-38s %9.2f ms  (%d rows)\n", qPrintable(basis), c.name, ms, rows);
+        }
+    }
+    // Before and after the stored open items, alternately: the ageing and the by-month report on
+    // both bases over the open items gathered from the bills, then over the stored ones.
+    if (!installGatheringAgeing(con)) {
+        std::printf("postgres  the gathering ageing was not found in the shipped schema\n");
+        return 1;
+    }
+    for (const QString basis : {QStringLiteral("送货单"), QStringLiteral("销售发票")}) {
+        const QVariantMap p{{QStringLiteral("d"), QStringLiteral("2024-12-31")}, {QStringLiteral("b"), basis},
+                            {QStringLiteral("m"), login}};
+        for (int round = 0; round < 2; ++round) {
+            for (const char *fn : {"pg_temp.bills_ar_ageing", "cwgl_ar_ageing"}) {
+                const QString f = QString::fromLatin1(fn);
+                int rows = 0;
+                const bench::QueryTimes ageing = bench::queryTimes(con, QStringLiteral("select * from %1(:d, :b, null)").arg(f), p, 5, &rows);
+                const bench::QueryTimes byMonth =
+                    bench::queryTimes(con, QStringLiteral("select * from %1(:d, :b, cast(:m as date))").arg(f), p, 5, &rows);
+                std::printf("postgres  %-8s %-22s ageing best %7.2f median %7.2f ms, by month best %7.2f median %7.2f ms\n",
+                            qPrintable(basis), f.startsWith(QLatin1String("pg_temp")) ? "items from the bills" : "stored items",
+                            ageing.best, ageing.median, byMonth.best, byMonth.median);
+            }
         }
     }
     // The same rows as the definitions before the running figures, on both bases, at closing

@@ -20,6 +20,11 @@ QString text(const db::DataSet &row, const char *field)
 // The comparison of a receipt line's quantity with what was invoiced and returned.
 const char *const kOpenComparison = "round(fdblProductQuantity, 2) * :tolerance > (round(coalesce(fdblKpQuantity, 0), 2) "
                                     "+ round(coalesce(fdblxs2, 0), 2))";
+// What the comparison implies at a tolerance of at most 1 (the received quantity itself exceeds
+// what was invoiced and returned, or it is below 0): the condition of the server's index of the
+// lines open to invoicing, written as there, so the list and its footer read only those lines.
+const char *const kOpenAtMostOne = "(round(fdblProductQuantity, 2) > round(coalesce(fdblKpQuantity, 0), 2) "
+                                   "+ round(coalesce(fdblxs2, 0), 2) or round(fdblProductQuantity, 2) < 0)";
 } // namespace
 
 Range RecentMonths(const QDate &loginDate, int months)
@@ -73,6 +78,8 @@ Statement ReceiptsNotInvoiced(double tolerance, const QDate &madeBefore)
     Statement s;
     s.sql = QStringLiteral("select * from Cggl_RKD_View where fbitIsCheck = 1 and ") + QLatin1String(kOpenComparison);
     s.params.insert(QStringLiteral("tolerance"), tolerance);
+    if (tolerance <= 1)
+        s.sql += QStringLiteral(" and ") + QLatin1String(kOpenAtMostOne);
     if (madeBefore.isValid()) {
         s.sql += QStringLiteral(" and fdatMakeDate < :before");
         s.params.insert(QStringLiteral("before"), day(madeBefore));

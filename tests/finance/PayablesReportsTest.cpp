@@ -3,7 +3,8 @@
 // the bills add up to) through audit, un-audit and re-audit of a receipt, a return, an invoice,
 // a payment and an adjustment on both bases; the receipt lines not invoiced at the tolerance and
 // their close ("调整": right, question, log, refresh, the invoice's picker); the summary's modes,
-// name filter and refresh, and the statement it opens.
+// name filter and refresh, and the statement it opens; the stored open items the uncleared list
+// reads against their definition; the inventory valuation against the stock list.
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -164,6 +165,21 @@ Figures figures(db::Connection &con, const QString &basis)
     return f;
 }
 
+// The stored open items against their definition on both bases: the rows one side has more of
+// than the other (0 when the store is exact).
+int storedItemsDiffer(db::Connection &con)
+{
+    return scalar(con, QStringLiteral(
+                           "with s as (select fstrBasis::varchar b, DJH::varchar, fstrsType::varchar, fdatMakeDate, "
+                           "fstrSupplyID::varchar, fstrSupplyName::varchar, fdblBillMoney, fdblwq, fstrFkModeID::varchar, "
+                           "fdatjsDate, fstrMakePerson::varchar, fstrCheckPerson::varchar, fdatCheckDate from Cwgl_YfkOpenItem), "
+                           "d as (select b.b, o.* from (values ('采购入库'::varchar), ('采购发票'::varchar)) b(b) "
+                           "cross join lateral cwgl_yfk_open_items(b.b, '') o) "
+                           "select count(*) from ((select * from s except all select * from d) "
+                           "union all (select * from d except all select * from s)) x"))
+        .toInt();
+}
+
 // A right click on the grid opens its context menu; the item is clicked.
 void chooseMenuItem(widgets::DataGrid *grid, QMenu *menu, QAction *item)
 {
@@ -303,6 +319,7 @@ private slots:
             QVERIFY2(qFuzzyCompare(f.uncleared + 1, payable + 1), qPrintable(at + QStringLiteral(" uncleared %1").arg(f.uncleared)));
             QVERIFY2(qFuzzyCompare(f.summaryQp + 1, qp + 1) && qFuzzyCompare(f.ageingQp + 1, qp + 1),
                      qPrintable(at + QStringLiteral(" 欠票 %1 %2 vs %3").arg(f.summaryQp).arg(f.ageingQp).arg(qp)));
+            QVERIFY2(storedItemsDiffer(con) == 0, qPrintable(at + QStringLiteral(" stored open items")));
         };
         check(QStringLiteral("nothing audited"));
         const int n = int(std::size(kBills));
@@ -387,6 +404,7 @@ private slots:
         financefixture::setOption(con, QStringLiteral("YbszCbm10"), basis);
         con.execute(QStringLiteral("select SP_Cggl_Opr_AlterWq(:k, 'S1', :je, :no, '2025-06-25', '测试员')"),
                     {{QStringLiteral("k"), kind}, {QStringLiteral("je"), QString::number(open + change)}, {QStringLiteral("no"), bill}});
+        QCOMPARE(storedItemsDiffer(con), 0);
         financefixture::setOption(con, QStringLiteral("YbszCbm10"), basis == bases[0] ? bases[1] : bases[0]);
         const bool invoice = basis == bases[1];
         QCOMPARE(payables(), (QStringList{QString::number(1500 + (invoice ? 0 : change)), QString::number(900 + (invoice ? change : 0))}));
@@ -400,6 +418,125 @@ private slots:
             QCOMPARE(r.value(0).toDouble(), (b == bases[0] ? 600 : 400) + (opening ? moved : 0.0));
             QCOMPARE(r.value(1).toDouble(), opening ? 0.0 : moved);
         }
+    }
+
+    // The stored open items stay what their definition gives, on both bases, through each kind of
+    // change a bill or an opening goes through: audit, un-audit, a hand change, a changed supplier,
+    // amount or number, a delete, the money a supplier paid back, a changed opening and a moved
+    // opening date. The uncleared list reads them: its rows follow.
+    void storedOpenItemsFollowTheBills()
+    {
+        SERVER_DB;
+        schema::ensureAccountPeriods(con, QDate(2025, 6, 10));
+        con.execute(QStringLiteral("insert into Bank (Banks, BankName) values ('01', '工商银行')"));
+        con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName, fstrCgName) values ('S2', '供应商二', '采购乙')"));
+        seedSupplier(con);
+        addBills(con, false);
+        QCOMPARE(storedItemsDiffer(con), 0);
+        const auto uncleared = [&con](const QString &basis) {
+            QStringList out;
+            auto r = con.exec(QStringLiteral("select DJH, fstrSupplyID, fdblwq, fstrSalePerson from SP_Cggl_Rpt_Whk('', :b, '2025-12-31')"),
+                              {{QStringLiteral("b"), basis}});
+            while (r.next())
+                out << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), r.value(1).toString()).arg(r.value(2).toDouble())
+                           .arg(r.value(3).toString());
+            return out;
+        };
+        QCOMPARE(uncleared(QStringLiteral("采购入库")), (QStringList{" S1 600 采购甲"}));
+        QCOMPARE(uncleared(QStringLiteral("采购发票")), (QStringList{" S1 400 采购甲"}));
+        struct Step
+        {
+            const char *what, *sql;
+        };
+        const Step steps[] = {
+            {"audit the receipt", "select SP_CALC_RKD('1', '202506', 'RKD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"audit the invoice", "select SP_CALC_CFD('1', '202506', 'CFD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"audit the return", "select SP_CALC_RIW('1', '202506', 'RIW202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"audit the payment", "select SP_CALC_FKD('1', '202506', 'FKD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"audit the adjustment", "select SP_CALC_TJD('1', '202506', 'TJD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"hand change of the receipt", "select SP_Cggl_Opr_AlterWq('采购入库', 'S1', '700', 'RKD202506000001', '2025-06-25', '测试员')"},
+            {"hand change of the opening", "select SP_Cggl_Opr_AlterWq('期初应付', 'S1', '550', '', '2025-06-25', '测试员')"},
+            {"the adjustment moves to another supplier", "update YsYfAdjust set fstrID = 'S2', fstrName = '供应商二' where TJD = 'TJD202506000001'"},
+            {"the adjustment's amount changes", "update YsYfAdjust set fdblBILLMoney = -70 where TJD = 'TJD202506000001'"},
+            {"the adjustment is renumbered", "update YsYfAdjust set TJD = 'TJD202506000009' where TJD = 'TJD202506000001'"},
+            {"un-audit the payment", "select SP_CALC_FKD('0', '202506', 'FKD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"un-audit the invoice", "select SP_CALC_CFD('0', '202506', 'CFD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"money paid back by the supplier", "insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, "
+                                                "fbitIsCheck, fdblBillMoney, fdatMakeDate) values ('SKD202506000001', '供应商', 'S2', "
+                                                "'供应商二', 1, 80, '2025-06-26')"},
+            {"a second opening", "insert into SupplyINIT (fstrSupplyID, fstrSupplyName, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
+                                 "values ('S2', '供应商二', 10, 0, 10, 10)"},
+            {"the payables' opening date", "update AccountPeriod set fbitIsYFK = 1, fdatYFK = '2025-01-01'"},
+            {"delete the return", "delete from REIWarehouseMaster where RIW = 'RIW202506000001'"},
+            {"delete the opening", "delete from SupplyINIT where fstrSupplyID = 'S1'"},
+        };
+        for (const Step &st : steps) {
+            con.execute(QString::fromUtf8(st.sql));
+            QVERIFY2(storedItemsDiffer(con) == 0, st.what);
+        }
+        // The list after it all: the definition's open items of both suppliers due by then, in
+        // its order, with the buyer of each card.
+        for (const QString basis : {QStringLiteral("采购入库"), QStringLiteral("采购发票")}) {
+            QStringList defined;
+            auto r = con.exec(QStringLiteral("select o.DJH, o.fstrSupplyID, o.fdblwq, p.fstrCgName from cwgl_yfk_open_items(:b, '') o "
+                                             "left join Supply p on p.fstrSupplyID = o.fstrSupplyID "
+                                             "where o.fdatjsDate < '2026-01-01' order by o.fstrSupplyID, o.fdatjsDate, o.DJH"),
+                              {{QStringLiteral("b"), basis}});
+            while (r.next())
+                defined << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), r.value(1).toString()).arg(r.value(2).toDouble())
+                               .arg(r.value(3).toString());
+            QVERIFY(defined.size() >= 3);
+            QCOMPARE(uncleared(basis), defined);
+        }
+    }
+
+    // The inventory valuation at the login date is the material stock list with each row's value
+    // from the stock ledger (openings and movements up to that day) and price = value ÷ quantity;
+    // a row without stock is left out, a movement after the day does not count; the window shows
+    // the rows in the stock list's order.
+    void valuationIsTheStockList()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        LoginDate = QDate(2025, 6, 30);
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit) values "
+                                   "('M1', '白卡纸', '张'), ('M2', '铜版纸', '张')"));
+        con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstrOhID, fstrohname, "
+                                   "fdatPdDate, fdblQcsl, fdblQcje) values ('M1', '白卡纸', 'A4', '01', '主仓', '2025-01-01', 100, 500), "
+                                   "('M2', '铜版纸', '', '01', '主仓', null, 10, 50)"));
+        con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                                   "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) values "
+                                   "('RKD', 'RKD1', 1, '2025-06-02', 'M1', 'A4', null, '01', '主仓', 50, 50, 6, 300), "
+                                   "('LLD', 'LLD1', 1, '2025-06-10', 'M1', 'A4', null, '01', '主仓', -30, -30, 5.3333, -160), "
+                                   "('RKD', 'RKD2', 1, '2025-07-01', 'M1', 'A4', null, '01', '主仓', 20, 20, 6, 120), "
+                                   "('LLD', 'LLD2', 1, '2025-06-05', 'M2', null, null, '01', '主仓', -10, -10, 5, -50), "
+                                   "('RKD', 'RKD3', 1, '2025-06-03', 'M1', 'A5', null, '02', '辅仓', 5, 5, 8, 40)"));
+        const apreport::Statement s = apreport::InventoryValuation(LoginDate);
+        QStringList valued;
+        auto r = con.exec(QStringLiteral("select fstrproductid, fstrproductstyle, fstrOhid, qmsl, qmje, fdblprice from (%1) v").arg(s.sql),
+                          s.params);
+        while (r.next())
+            valued << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString())
+                          .arg(r.value(3).toDouble()).arg(r.value(4).toDouble()).arg(r.value(5).toDouble());
+        QCOMPARE(valued, (QStringList{"M1 A4 01 120 640 5.33333", "M1 A5 02 5 40 8"}));
+        // Row for row the stock list's rows and quantities.
+        QStringList stock;
+        auto l = con.exec(QStringLiteral("select fstrproductid, fstrproductstyle, fstrOhid, qmsl, qmjs "
+                                         "from SP_Stor_Rpt_MatStorList('', '', '', cast('2025-06-30' as timestamp))"));
+        while (l.next())
+            stock << QStringLiteral("%1 %2 %3 %4 %5").arg(l.value(0).toString(), l.value(1).toString(), l.value(2).toString())
+                         .arg(l.value(3).toDouble()).arg(l.value(4).toDouble());
+        QStringList listed;
+        auto v = con.exec(QStringLiteral("select fstrproductid, fstrproductstyle, fstrOhid, qmsl, qmjs from (%1) v").arg(s.sql), s.params);
+        while (v.next())
+            listed << QStringLiteral("%1 %2 %3 %4 %5").arg(v.value(0).toString(), v.value(1).toString(), v.value(2).toString())
+                          .arg(v.value(3).toDouble()).arg(v.value(4).toDouble());
+        QCOMPARE(listed, stock);
+        auto *w = openReport<TFinan_CheckValueOfGoods_ListRepFrm>("TFinan_CheckValueOfGoods_ListRepFrm");
+        QVERIFY(w);
+        QTRY_COMPARE(column(w->listQuery(), "qmje"), (QStringList{"640.00", "40.00"}));
+        QCOMPARE(column(w->listQuery(), "fstrOhName"), (QStringList{"主仓", "辅仓"}));
+        w->close();
     }
 
     // The ageing buckets by settlement date against the closing date 2025-06-30.
@@ -442,6 +579,8 @@ private slots:
         QTest::newRow("99.99 of 100: listed") << 1.0 << 99.99 << true;
         QTest::newRow("95 at 0.95: done") << 0.95 << 95.0 << false;
         QTest::newRow("94.99 at 0.95: listed") << 0.95 << 94.99 << true;
+        QTest::newRow("101 at 1.02 (over-invoicing allowed): listed") << 1.02 << 101.0 << true;
+        QTest::newRow("102 at 1.02: done") << 1.02 << 102.0 << false;
     }
     void notInvoicedTolerance()
     {

@@ -112,6 +112,31 @@ QStringList qpDisagreements(db::Connection &con)
     }
     return out;
 }
+
+// Rows where the customers' open items the server stores differ from the definition: every
+// stored row against the definition's rows on both bases at any date, and what the reports read
+// at a few closing dates against the definition at those dates.
+int storedReceivablesDiffer(db::Connection &con)
+{
+    const QString cols = QStringLiteral("DJH, fstrsType, fdatMakeDate, fstrCustomerID, fstrCustomerName, fdblBillMoney, fdblwq, "
+                                        "fstrSalePerson, fstrFkModeID, fdatjsDate, fstrMakePerson, fstrCheckPerson, fdatCheckDate, "
+                                        "fstr1, fstr2, fdbl1, fdbl2");
+    const QString stored = QStringLiteral("select fstrBasis::varchar b, %1 from Cwgl_YskOpenItem").arg(cols);
+    const QString defined = QStringLiteral("select b.b, %1 from (values ('送货单'::varchar), ('销售发票'::varchar)) b(b) "
+                                           "cross join lateral cwgl_ar_open_items_of_bills(b.b, null, 'infinity'::date) o")
+                                .arg(cols);
+    const QString read = QStringLiteral("select b.b, d.d, o.* from (values ('送货单'::varchar), ('销售发票'::varchar)) b(b) "
+                                        "cross join (values (date '2025-04-30'), (date '2025-05-02'), (date '2025-06-30')) d(d) "
+                                        "cross join lateral cwgl_ar_open_items(b.b, null, d.d) o");
+    QString asDefined = read;
+    asDefined.replace(QStringLiteral("cwgl_ar_open_items("), QStringLiteral("cwgl_ar_open_items_of_bills("));
+    const auto differ = [&con](const QString &a, const QString &b) {
+        return financefixture::scalar(con, QStringLiteral("select count(*) from ((%1 except all %2) union all (%2 except all %1)) x")
+                                               .arg(a, b))
+            .toInt();
+    };
+    return differ(stored, defined) + differ(read, asDefined);
+}
 } // namespace
 
 class ReceivableReportsTest : public QObject
@@ -191,6 +216,66 @@ private slots:
         con.execute(QStringLiteral("select SP_Sale_Opr_AlterWq(:k, 'C1', '10', :d, '2025-06-12', 'tester')"),
                     {{QStringLiteral("k"), kind}, {QStringLiteral("d"), doc}});
         checkAgree(con, basis, "hand change");
+    }
+
+    // The customers' open items the server stores (which the ageing, the by-month report and the
+    // uncleared receivables read) stay the definition's rows through audits, un-audits, hand
+    // changes, a changed customer, amount, date or number, the openings and deletions.
+    void storedOpenItemsFollowTheBills()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        financefixture::seed(con);
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C1', '客户一'), ('C2', '客户二')"));
+        financefixture::insertReceipt(con, QStringLiteral("送货单"));
+        QCOMPARE(storedReceivablesDiffer(con), 0);
+        QVERIFY(financefixture::scalar(con, QStringLiteral("select count(*) from Cwgl_YskOpenItem")).toInt() >= 5);
+        const auto step = [&con](const char *what) { QVERIFY2(storedReceivablesDiffer(con) == 0, what); };
+        QCOMPARE(financefixture::calc(con, QStringLiteral("SKD"), QStringLiteral("SKD1"), true), QStringLiteral("0|"));
+        step("receipt audited");
+        QCOMPARE(financefixture::calc(con, QStringLiteral("SKD"), QStringLiteral("SKD1"), false), QStringLiteral("0|"));
+        step("receipt un-audited");
+        QCOMPARE(financefixture::calc(con, QStringLiteral("SKD"), QStringLiteral("SKD1"), true), QStringLiteral("0|"));
+        step("receipt re-audited");
+        const char *steps[][2] = {
+            {"hand change of the note", "select SP_Sale_Opr_AlterWq('送货单', 'C1', '10', 'CKD1', '2025-06-12', 'tester')"},
+            {"hand change of the invoice", "select SP_Sale_Opr_AlterWq('销售发票', 'C1', '30', 'SSD1', '2025-06-12', 'tester')"},
+            {"an audited return", "insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrCustomerID, fstrCustomerName, "
+                                  "fdblBillMoney, fdblwq2, fdatMakeDate, fdatJsdate) values ('ROW1', '已审核', 1, 'C1', '客户一', "
+                                  "120, -120, '2025-06-11', '2025-06-11')"},
+            {"an adjustment", "insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fdatMakeDate, fbitIsCheck) "
+                              "values ('TJD1', '应收款', 'C1', '客户一', -35, '2025-06-10', 1)"},
+            {"the adjustment moves to another customer", "update YsYfAdjust set fstrID = 'C2', fstrName = '客户二' where TJD = 'TJD1'"},
+            {"the adjustment's amount changes", "update YsYfAdjust set fdblBILLMoney = -70 where TJD = 'TJD1'"},
+            {"the adjustment is renumbered", "update YsYfAdjust set TJD = 'TJD9' where TJD = 'TJD1'"},
+            {"the adjustment is un-audited", "update YsYfAdjust set fbitIsCheck = 0 where TJD = 'TJD9'"},
+            {"the note's date changes", "update OWarehouseMaster set fdatMakeDate = '2025-04-30 10:00', fdatJsdate = '2025-07-01' "
+                                        "where CKD = 'CKD1'"},
+            {"the invoice moves to another customer", "update SaleBillMaster set fstrCustomerID = 'C2', fstrCustomerName = '客户二' "
+                                                      "where SSD = 'SSD1'"},
+            {"the note is un-audited", "update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'CKD1'"},
+            {"the note is audited again", "update OWarehouseMaster set fbitIsCheck = 1 where CKD = 'CKD1'"},
+            {"a second opening", "insert into CustomerINIT (fstrCustomerID, fstrCustomerName, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
+                                 "values ('C2', '客户二', 40, 0, 40, 60)"},
+            {"the receivables' opening date", "insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fbitIsYSK, fdatYSK) values "
+                                              "('202501', '2025-01-01', '2025-01-31', 1, '2025-01-01') on conflict (fstrPeriodID) "
+                                              "do update set fbitIsYSK = 1, fdatYSK = excluded.fdatYSK"},
+            {"delete the return", "delete from ReOWarehouseMaster where ROW = 'ROW1'"},
+            {"delete the note", "delete from OWarehouseMaster where CKD = 'CKD1'"},
+            {"delete the opening", "delete from CustomerINIT where fstrCustomerID = 'C1'"},
+        };
+        for (const auto &st : steps) {
+            con.execute(QString::fromUtf8(st[1]));
+            step(st[0]);
+        }
+        // What was left is still stored: C2's invoice and opening on the invoice basis.
+        QCOMPARE(financefixture::scalar(con, QStringLiteral("select count(*) from Cwgl_YskOpenItem where fstrBasis = '销售发票' "
+                                                            "and fstrCustomerID = 'C2' and fstrsType in ('销售发票', '期初应收')"))
+                     .toInt(),
+                 2);
     }
 
     // The un-invoiced figure the ageing reads from the months the server keeps stays the one the
