@@ -212,6 +212,72 @@ private slots:
         w->close();
     }
 
+    // The points function gives row for row what its first form gave (paid joined from
+    // sale_note_paid, the last day and the terms looked up per note), on the seed grown with a note
+    // of a customer not on file, terms shared by two codes, a note paid twice and an advance, on
+    // either receivables basis and for a limited user.
+    void pointsSameAsPerNoteForm_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<QString>("views");
+        QTest::newRow("invoices, all") << u8("销售发票") << u8("0");
+        QTest::newRow("invoices, limited") << u8("销售发票") << u8("1");
+        QTest::newRow("notes, all") << u8("送货单") << u8("0");
+    }
+    void pointsSameAsPerNoteForm()
+    {
+        QFETCH(QString, basis);
+        QFETCH(QString, views);
+        PG_ENV;
+        seed(con);
+        run(con, "insert into PaymentCondition (PCCode, PCName, fdbl2) values ('P4', '积分5', 4)");
+        run(con, "insert into OWarehouseMaster (CKD, fdatMakeDate, fbitIsCheck, fstrCustomerID, fstrCustomerName, "
+                 "fdblBillMoney, fstrFkModeid) values ('CKD6', '2026-03-05 10:00', 1, 'C9', '无档客户', 40, ' 积分5 '), "
+                 "('CKD7', '2026-03-06 10:00', 1, null, null, 10, null)");
+        run(con, "insert into SaleSettleMaster (SKD, fstrCustomerID, fdatMakeDate, fbitIsCheck, fdblBillMoney) values "
+                 "('SKD4', 'C9', '2026-03-21 08:00', 1, 35), ('SKD5', 'C1', '2026-03-29 08:00', 1, 5)");
+        run(con, "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fstrMemo, fdblSkMoney) values "
+                 "('SKD4', 1, '送货单', ' CKD6', null, 25), ('SKD4', 2, '送货单', 'CKD6', null, 10), "
+                 "('SKD5', 1, '预收款', null, 'CKD1 ', 5)");
+        run(con, "insert into CustomerPower (fstrUserid, fstrCPID, fstrCPName) values ('1', 'C1', '华南食品')");
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', :b) "
+                                   "on conflict (ProjName) do update set CodeRuls = excluded.CodeRuls"),
+                    {{QStringLiteral("b"), basis}});
+        const QString fresh = QStringLiteral("select * from SP_Sale_Rpt_IntegralList(:u, :v, :s, :e)");
+        const QString perNote = QStringLiteral(
+            "select o.CKD::varchar, o.fdatMakeDate, o.fstrMakePerson::varchar, o.fstrCustomerID::varchar, "
+            "o.fstrCustomerName::varchar, o.fdblBillMoney::numeric, round(coalesce(p.fdblPaid, 0), 2)::numeric as paid, "
+            "(select max(x.fdatPaid) from sale_note_payments x where x.CKD = o.CKD)::timestamp(0) as lastday, "
+            "round(coalesce(p.fdblPaid, 0) * coalesce((select c.fdbl2 from PaymentCondition c "
+            "where trim(c.PCName) = trim(o.fstrFkModeid) order by c.PCCode limit 1), 0) / 100, 2)::numeric as points, "
+            "o.fstrFkModeid::varchar, o.fdatJsdate, o.fstrSalePerson::varchar, coalesce(k.Fstr1, '')::varchar as fstr1 "
+            "from OWarehouseMaster o left join sale_note_paid p on p.CKD = o.CKD "
+            "left join Customer k on k.fstrCustomerID = o.fstrCustomerID "
+            "where coalesce(o.fbitIsCheck, 0) <> 0 and o.fdatMakeDate >= :s and o.fdatMakeDate < :e "
+            "and sale_customer_visible(o.fstrCustomerID, :u, :v) order by o.fdatMakeDate, o.CKD");
+        auto rows = [&](const QString &sql) {
+            db::Query q(&con, sql);
+            q.setParam(QStringLiteral("u"), QStringLiteral("1"));
+            q.setParam(QStringLiteral("v"), views);
+            q.setParam(QStringLiteral("s"), QDate(2026, 1, 1));
+            q.setParam(QStringLiteral("e"), QDate(2026, 4, 1));
+            q.open();
+            QStringList out;
+            for (int r = 0; r < q.recordCount(); ++r) {
+                q.moveTo(r);
+                QStringList cells;
+                for (int c = 0; c < q.fieldCount(); ++c)
+                    cells << q.field(c)->value().toString();
+                out << cells.join(u'|');
+            }
+            return out;
+        };
+        const QStringList expected = rows(perNote);
+        QCOMPARE(expected.first().count(u'|'), 12);
+        QCOMPARE(expected.size(), views == u8("1") ? 1 : 5);
+        QCOMPARE(rows(fresh), expected);
+    }
+
     // "上月单据" in January lists December of the year before.
     void pointsJanuary()
     {
