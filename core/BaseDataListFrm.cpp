@@ -1,4 +1,5 @@
 #include "core/BaseDataListFrm.h"
+#include "core/AppErrorHandler.h"
 #include "core/BaseFormParts.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -212,13 +213,24 @@ void TVazozodarir_BaseDataListFrm::FormCreate()
 
 void TVazozodarir_BaseDataListFrm::FormShow()
 {
-    if (db::DataSet *ds = dataSet()) {
-        ds->setFiltered(false);
-        Reopen(*ds);
+    if (dataSet()) {
+        try {
+            reloadRows();
+        } catch (...) {
+            ReportApplicationException(std::current_exception());
+        }
         ApplyListDateFormats(DBGridEh1);
     }
     SelectFirstDataColumn(DBGridEh1);
     onFormShow();
+}
+
+void TVazozodarir_BaseDataListFrm::reloadRows()
+{
+    if (db::DataSet *ds = dataSet()) {
+        ds->setFiltered(false);
+        Reopen(*ds);
+    }
 }
 
 void TVazozodarir_BaseDataListFrm::showEvent(QShowEvent *event)

@@ -76,6 +76,9 @@ public:
     void actNewExecute();
     void actRefreshExecute();
     void actSearchExecute();
+    // Reads the list's rows again: by default the dataset's own statement; a list with a
+    // statement of its own (an order, a visibility rule) reads that instead, once per showing.
+    virtual void reloadRows();
     void actSetExecute();
     void actPrintExecute();
     void actOutExecute();

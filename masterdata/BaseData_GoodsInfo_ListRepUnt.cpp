@@ -126,8 +126,8 @@ void TBaseData_GoodsInfo_ListRepFrm::editCategories()
 void TBaseData_GoodsInfo_ListRepFrm::onFormShow()
 {
     TreePnl->setVisible(OptionOn(QStringLiteral("YbszCbm14")));
+    // The rows were read by the base as the window showed.
     try {
-        reloadRows();
         if (TreeQry->connection())
             SortTree->Reload();
     } catch (...) {

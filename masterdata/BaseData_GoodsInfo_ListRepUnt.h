@@ -35,7 +35,7 @@ public:
     std::pair<QString, QString> selectedCategory() const;
     void filterByCategory(const QString &code);
     void filterByName(const QString &text);
-    void reloadRows();
+    void reloadRows() override;
     // Edits the category table, then rebuilds the tree.
     void editCategories();
 

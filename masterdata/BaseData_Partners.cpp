@@ -1196,8 +1196,8 @@ void TPartnerListFrm::reloadRows()
 void TPartnerListFrm::onFormShow()
 {
     TreePnl->setVisible(OptionOn(QStringLiteral("YbszCbm14")));
+    // The rows were read by the base as the window showed.
     try {
-        reloadRows();
         if (TreeQry->connection())
             SortTree->Reload();
     } catch (...) {

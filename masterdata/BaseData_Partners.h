@@ -138,7 +138,7 @@ public:
     std::pair<QString, QString> selectedCategory() const;
     void filterByCategory(const QString &code);
     void filterByName(const QString &text);
-    void reloadRows();
+    void reloadRows() override;
     // The filter command: the filter dialog's criteria, and for customers the visibility rule,
     // run as one statement.
     ListFilterResult runFilter();

@@ -205,9 +205,11 @@ void AppendCarriedLines(db::DataSet &ds, const QList<CarriedLine> &carried, cons
 // Lines closed by hand ("调整" in the open-line list) are offered no more.
 QString OpenOrdersSql(bool simple)
 {
+    // The supplier's orders first (by its index), then each one's lines by the order's key: a
+    // list of every open line of every order would be read in whole before the first row.
     return QStringLiteral("select * from StockOrderMaster where coalesce(fbitIsCheck, 0) <> 0 and coalesce(fbitbillzf, 0) = 0 "
-                          "and fstrSupplyID = :supplier and SOD in (select d.SOD from StockOrderDetail d where "
-                          "round(coalesce(d.%1, 0), 2) * cast(:tolerance as numeric) > round(coalesce(d.fdblArriveQuantity, 0), 2)%2) "
+                          "and fstrSupplyID = :supplier and exists (select 1 from StockOrderDetail d where d.SOD = StockOrderMaster.SOD "
+                          "and round(coalesce(d.%1, 0), 2) * cast(:tolerance as numeric) > round(coalesce(d.fdblArriveQuantity, 0), 2)%2) "
                           "order by SOD desc")
         .arg(simple ? QStringLiteral("fddbl5") : QStringLiteral("fdbl5"),
              wq::NotClosed(QStringLiteral("SOD"), QStringLiteral("d.SOD"), QStringLiteral("d.fintOrder")));
