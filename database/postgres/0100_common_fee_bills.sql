@@ -74,7 +74,7 @@ end
 $$ language plpgsql;
 
 -- At commit: the touched tickets' figures (0095), then the touched dates' fee bills.
-create or replace function cwgl_ticket_figures_flush() returns trigger as $$
+create function cwgl_ticket_figures_work() returns void as $$
 declare
     gzds varchar[];
 begin
@@ -90,6 +90,12 @@ begin
           from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w where w.GZD = any(gzds))) c;
     end if;
     perform cwgl_common_fees_work();
+end
+$$ language plpgsql;
+
+create or replace function cwgl_ticket_figures_flush() returns trigger as $$
+begin
+    perform cwgl_ticket_figures_work();
     return null;
 end
 $$ language plpgsql;

@@ -161,26 +161,6 @@ begin
 end
 $$ language plpgsql;
 
--- The work at commit of the tickets' figures and the fee bills (0100's), callable.
-create function cwgl_ticket_figures_work() returns void as $$
-declare
-    gzds varchar[];
-begin
-    with d as (
-        delete from Cwgl_TicketFiguresStale s where s.fintTx = pg_current_xact_id()::text::bigint returning s.GZD)
-    select array_agg(d.GZD) filter (where d.GZD <> '') into gzds from d;
-    if gzds is not null then
-        perform pg_advisory_xact_lock(hashtext('Cwgl_TicketFigures'), x.h)
-           from (select distinct abs(hashtext(g) % 1024) as h from unnest(gzds) g order by 1) x;
-        delete from Cwgl_TicketFigures f where f.GZD = any(gzds);
-        insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3)
-        select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3
-          from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w where w.GZD = any(gzds))) c;
-    end if;
-    perform cwgl_common_fees_work();
-end
-$$ language plpgsql;
-
 -- Whichever of the two commit triggers fires first does all the stored figures' work, always in
 -- one order (tickets, fee dates, then days, tickets' theory costs and notes), so two commits take
 -- their locks in that order and never wait on each other crosswise; the other finds nothing left.
