@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QWidget>
 
 namespace {
@@ -50,6 +51,8 @@ void ModalDriver::poll()
         m_waitingOn = nullptr;
         return;
     }
+    if (m_acting.contains(modal))
+        return;
     if (!m_pending.isEmpty() && matches(modal, m_pending.head().name)) {
         Step step = m_pending.dequeue();
         m_actionQueued = true;
@@ -60,9 +63,15 @@ void ModalDriver::poll()
         QTimer::singleShot(0, this, [this, step, target] {
             m_actionQueued = false;
             m_sinceProgress.restart();
-            if (target)
+            if (target) {
+                QObject *const window = target.data();
+                m_acting.append(window);
+                window->installEventFilter(this);
                 step.action(target);
-            else
+                m_acting.removeOne(window); // also when the action freed the window
+                if (target && !m_acting.contains(window))
+                    target->removeEventFilter(this);
+            } else
                 m_failures.append(QStringLiteral("window closed before its action: ") + step.name);
         });
         return;
@@ -74,6 +83,14 @@ void ModalDriver::poll()
     }
     if (m_sinceProgress.elapsed() > m_watchdogMs)
         closeStuck(modal);
+}
+
+bool ModalDriver::eventFilter(QObject *watched, QEvent *event)
+{
+    // Hidden: a later showing of the same window is a new one, free for the next step.
+    if (event->type() == QEvent::Hide)
+        m_acting.removeAll(watched);
+    return false;
 }
 
 void ModalDriver::closeStuck(QWidget *window)

@@ -35,6 +35,9 @@ public:
     std::function<void(QWidget *)> click(const QString &buttonName);
     static std::function<void(QWidget *)> closeWindow();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void poll();
     void closeStuck(QWidget *window);
@@ -51,4 +54,7 @@ private:
     int m_watchdogMs;
     bool m_actionQueued = false;
     QPointer<QWidget> m_waitingOn; // a modal window seen without a matching action
+    // Windows whose action is running and which have not been hidden since it began: should
+    // the action process events, the same showing must not be taken for the next step.
+    QList<QObject *> m_acting;
 };
