@@ -69,6 +69,11 @@ returns table (fstrCustomerID varchar, fdblQp numeric) as $$
      group by x.cid;
 $$ language sql stable;
 
+-- The ageing sums fourteen figures per customer: kept in hash tables, one per customer, that took
+-- longer than reading the open items themselves; grouped in customer order (the ageing index
+-- gives the items in that order) the sums are worked one customer at a time.
+alter function cwgl_ar_ageing(varchar, varchar, date) set enable_hashagg = off;
+
 -- ---- payables: the receipt lines not invoiced ----
 
 -- The list of receipt lines not invoiced keeps the lines with a stock count above 0: those of
