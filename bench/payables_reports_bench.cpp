@@ -1,6 +1,6 @@
 // The payables reports and money journals on PostgreSQL over ten years of a mid-size plant: 500
 // suppliers, PAYABLES_BENCH_RECEIPTS purchase receipts (default 200,000, one line each, half of
-// them invoiced, a return for one in forty), an invoice for every other receipt, a payment for
+// them invoiced, half of each half with a stock count, a return for one in forty), an invoice for every other receipt, a payment for
 // every third, an adjustment for one in a hundred, the receipts' stock movements and a money line
 // per payment and per transfer. Times what each window runs to show its first page (the whole
 // statement: the report lists read every row before their first page): the summary and the ageing
@@ -46,7 +46,8 @@ void fill(db::Connection &con, int receipts)
                        "from generate_series(1, %1) g").arg(n));
     run(QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductUnit, "
                        "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdblsl, fdbl4, fdblKpQuantity, fdblxs2) "
-                       "select 'RKD' || lpad(g::text, 12, '0'), 1, 'M' || (g % 2000 + 1), '材料', '张', 100, 9, 900, 13, 100, "
+                       "select 'RKD' || lpad(g::text, 12, '0'), 1, 'M' || (g % 2000 + 1), '材料', '张', 100, 9, 900, "
+                       "case when g % 4 = 0 or g % 4 = 1 then 13 else 0 end, 100, "
                        "case when g % 2 = 0 then 100 else 0 end, 0 from generate_series(1, %1) g").arg(n));
     run(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, "
                        "fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "

@@ -117,6 +117,25 @@ int differences(db::Connection &con, const QString &fresh, const QString &old, c
     return r.next() ? r.value(0).toInt() : -1;
 }
 
+// The ageing over the stored open items with the 欠票 summed over every month before the closing
+// month (cwgl_ysk_qp_at as migration 0094 defined it) instead of each customer's running total,
+// as pg_temp.months_ar_ageing: the time before the totals, measured beside the time after.
+bool installMonthsAgeing(db::Connection &con)
+{
+    QString qp = shippedFunction(QStringLiteral("postgres/0094_receivable_running_figures.sql"), QStringLiteral("cwgl_ysk_qp_at"));
+    QString ageing = shippedFunction(QStringLiteral("postgres/0094_receivable_running_figures.sql"), QStringLiteral("cwgl_ar_ageing"));
+    if (qp.isEmpty() || ageing.isEmpty())
+        return false;
+    qp.replace(QStringLiteral("create or replace function cwgl_ysk_qp_at("), QStringLiteral("create function pg_temp.months_ysk_qp_at("));
+    ageing.replace(QStringLiteral("create or replace function cwgl_ar_ageing("), QStringLiteral("create function pg_temp.months_ar_ageing("));
+    ageing.replace(QStringLiteral("from cwgl_ysk_qp_at("), QStringLiteral("from pg_temp.months_ysk_qp_at("));
+    con.execute(qp);
+    con.execute(ageing);
+    con.execute(QStringLiteral("alter function pg_temp.months_ar_ageing set work_mem = '32MB'"));
+    con.execute(QStringLiteral("alter function pg_temp.months_ar_ageing set jit = off"));
+    return true;
+}
+
 struct Case
 {
     const char *name;
@@ -187,6 +206,35 @@ int main(int argc, char **argv)
             }
         }
     }
+    // Before and after the customers' running 欠票 totals, alternately, on the delivery-note basis
+    // (the one that has them), then the same rows at several closing dates.
+    if (!installMonthsAgeing(con)) {
+        std::printf("postgres  the ageing over the months was not found in the shipped schema\n");
+        return 1;
+    }
+    int totalsDiffer = 0;
+    {
+        const QVariantMap p{{QStringLiteral("d"), QStringLiteral("2024-12-20")}, {QStringLiteral("b"), QStringLiteral("送货单")},
+                            {QStringLiteral("m"), login}};
+        for (int round = 0; round < 2; ++round) {
+            for (const char *fn : {"pg_temp.months_ar_ageing", "cwgl_ar_ageing"}) {
+                const QString f = QString::fromLatin1(fn);
+                int rows = 0;
+                const bench::QueryTimes ageing = bench::queryTimes(con, QStringLiteral("select * from %1(:d, :b, null)").arg(f), p, 5, &rows);
+                std::printf("postgres  送货单 %-24s ageing best %7.2f median %7.2f ms\n",
+                            f.startsWith(QLatin1String("pg_temp")) ? "欠票 over every month" : "欠票 from the totals", ageing.best,
+                            ageing.median);
+            }
+        }
+        for (const char *day : {"2024-12-20", "2024-12-31", "2024-12-01", "2019-06-15", "2015-02-10"}) {
+            QVariantMap at = p;
+            at.insert(QStringLiteral("d"), QString::fromLatin1(day));
+            const int n = differences(con, QStringLiteral("select * from cwgl_ar_ageing(:d, :b, cast(:m as date))"),
+                                      QStringLiteral("select * from pg_temp.months_ar_ageing(:d, :b, cast(:m as date))"), at);
+            std::printf("postgres  送货单 %s ageing against the 欠票 over every month: %d rows differ\n", day, n);
+            totalsDiffer += n != 0;
+        }
+    }
     // The same rows as the definitions before the running figures, on both bases, at closing
     // dates early and late in a month and years back, with and without a login month.
     if (!installOldDefinitions(con)) {
@@ -212,5 +260,5 @@ int main(int argc, char **argv)
             differ += (ageing != 0) + (byMonth != 0) + (items != 0) + (one != 0);
         }
     }
-    return differ == 0 ? 0 : 1;
+    return differ == 0 && totalsDiffer == 0 ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "platform/widgets/GridColumn.h"
 #include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -141,11 +142,93 @@ void stopTotals(db::Query &q)
 }
 } // namespace
 
+namespace {
+// The list statement without its closing "order by": a count and sums do not depend on the order,
+// and sorting years of rows only to count them cost the server more than the count. Only an order
+// by at the outermost level that ends the statement is dropped (nothing after it but the sort
+// keys: no limit, offset, fetch or locking clause, and no "distinct on", which the order decides);
+// anything the scan cannot follow (dollar quotes, comments) keeps the statement as it is.
+QString withoutClosingOrder(const QString &sql)
+{
+    // "distinct on" keeps the first row of each group in that order: the sums depend on it.
+    static const QRegularExpression distinctOn(QStringLiteral("\\bdistinct\\s+on\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (sql.contains(distinctOn))
+        return sql;
+    int depth = 0;
+    int orderAt = -1;
+    int orderDepth0Words = 0; // words at the outermost level after the last "order by"
+    bool afterOrderBad = false;
+    const int n = int(sql.size());
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (int i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"') {
+            const int close = int(sql.indexOf(c, i + 1));
+            if (close < 0)
+                return sql;
+            i = close + 1;
+            continue;
+        }
+        if (c == u'$' || (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') || (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*'))
+            return sql;
+        if (c == u'(') {
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (c == u')') {
+            if (--depth < 0)
+                return sql;
+            ++i;
+            continue;
+        }
+        if (!isWordChar(c)) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && isWordChar(sql.at(end)))
+            ++end;
+        const QString word = sql.mid(i, end - i).toLower();
+        if (depth == 0) {
+            if (word == QLatin1String("order")) {
+                int next = end;
+                while (next < n && sql.at(next).isSpace())
+                    ++next;
+                int byEnd = next;
+                while (byEnd < n && isWordChar(sql.at(byEnd)))
+                    ++byEnd;
+                if (sql.mid(next, byEnd - next).compare(QLatin1String("by"), Qt::CaseInsensitive) == 0) {
+                    orderAt = i;
+                    orderDepth0Words = 0;
+                    afterOrderBad = false;
+                    i = byEnd;
+                    continue;
+                }
+            }
+            if (orderAt >= 0) {
+                ++orderDepth0Words;
+                static const QStringList stops{QStringLiteral("limit"),  QStringLiteral("offset"), QStringLiteral("fetch"),
+                                               QStringLiteral("for"),    QStringLiteral("union"),  QStringLiteral("except"),
+                                               QStringLiteral("intersect"), QStringLiteral("using")};
+                if (stops.contains(word))
+                    afterOrderBad = true;
+            }
+        }
+        i = end;
+    }
+    if (depth != 0 || orderAt < 0 || afterOrderBad || orderDepth0Words == 0)
+        return sql;
+    return sql.left(orderAt).trimmed();
+}
+} // namespace
+
 QString TotalsStatement(const QString &listSql, const QStringList &sumFields)
 {
     QString inner = listSql.trimmed();
     while (inner.endsWith(u';'))
         inner.chop(1);
+    inner = withoutClosingOrder(inner);
     if (inner.isEmpty())
         return {};
     QStringList parts{QStringLiteral("count(*)")};

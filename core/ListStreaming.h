@@ -27,7 +27,8 @@ void Follow(widgets::DataGrid &grid, db::Query &query);
 void WaitForAllRows(db::DataSet &ds);
 
 // The statement counting the rows of a list statement and summing the given columns (plain
-// names of its result) as s0, s1, ...; empty when a name is not a plain identifier.
+// names of its result) as s0, s1, ...; empty when a name is not a plain identifier. The list's
+// closing order by is left out (a count needs no sort); one followed by limit or offset stays.
 QString TotalsStatement(const QString &listSql, const QStringList &sumFields);
 
 // The status-bar text while rows come: rows read, and of how many when the count is known.

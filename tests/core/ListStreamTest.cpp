@@ -246,10 +246,34 @@ private slots:
         QCOMPARE(sessionsInTransaction(sdb.con()), 0);
     }
 
+    // The count and sums wrap the list's statement; its closing order by is dropped (the count does
+    // not depend on it), an order that decides which rows come is kept.
+    void totalsStatementWrapsTheList_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("inner");
+        QTest::newRow("closing order dropped") << "select * from t where a > 1 order by a, b desc;" << "select * from t where a > 1";
+        QTest::newRow("order by an expression") << "select * from t order by coalesce(a, b) nulls last"
+                                                << "select * from t";
+        QTest::newRow("no order") << "select * from t" << "select * from t";
+        QTest::newRow("order inside a subquery") << "select * from (select * from t order by a limit 5) x"
+                                                 << "select * from (select * from t order by a limit 5) x";
+        QTest::newRow("limit decides the rows") << "select * from t order by a limit 10" << "select * from t order by a limit 10";
+        QTest::newRow("offset decides the rows") << "select * from t order by a offset :n" << "select * from t order by a offset :n";
+        QTest::newRow("order by in a text") << "select * from t where s = 'x order by a'" << "select * from t where s = 'x order by a'";
+        QTest::newRow("order by in a function's text") << "select * from f() where s = ')' order by a"
+                                                       << "select * from f() where s = ')'";
+        QTest::newRow("comment kept as is") << "select * from t -- order\n order by a" << "select * from t -- order\n order by a";
+        QTest::newRow("distinct on picks rows by the order") << "select distinct on (a) a, q from t order by a, b desc"
+                                                             << "select distinct on (a) a, q from t order by a, b desc";
+        QTest::newRow("a column named like it") << "select fintOrder from t order by fintOrder" << "select fintOrder from t";
+    }
     void totalsStatementWrapsTheList()
     {
-        QCOMPARE(liststream::TotalsStatement(QStringLiteral("select * from t order by a;"), {QStringLiteral("q")}),
-                 QStringLiteral("select count(*), sum(tavrel_list.q) from (select * from t order by a) tavrel_list"));
+        QFETCH(QString, list);
+        QFETCH(QString, inner);
+        QCOMPARE(liststream::TotalsStatement(list, {QStringLiteral("q")}),
+                 QStringLiteral("select count(*), sum(tavrel_list.q) from (%1) tavrel_list").arg(inner));
         QVERIFY(liststream::TotalsStatement(QStringLiteral("select * from t"), {QStringLiteral("q; drop")}).isEmpty());
     }
 };

@@ -6,6 +6,7 @@
 // name filter and refresh, and the statement it opens; the stored open items the uncleared list
 // reads against their definition; the inventory valuation against the stock list.
 #include "core/CommonSql.h"
+#include "core/ListStreaming.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
@@ -532,6 +533,24 @@ private slots:
             listed << QStringLiteral("%1 %2 %3 %4 %5").arg(v.value(0).toString(), v.value(1).toString(), v.value(2).toString())
                           .arg(v.value(3).toDouble()).arg(v.value(4).toDouble());
         QCOMPARE(listed, stock);
+        // The footer's count and sum from the server equal the rows summed, on a day with a key moved
+        // after it (summed from the movements) and on one without (read from the stored balances).
+        for (const QDate &day : {QDate(2025, 6, 30), QDate(2025, 7, 31)}) {
+            const apreport::Statement at = apreport::InventoryValuation(day);
+            int count = 0;
+            double sum = 0;
+            auto rows = con.exec(at.sql, at.params);
+            while (rows.next()) {
+                ++count;
+                sum += rows.value(QStringLiteral("qmje")).toDouble();
+            }
+            auto totals = con.exec(liststream::TotalsStatement(at.sql, {QStringLiteral("qmje")}), at.params);
+            QVERIFY(totals.next());
+            QCOMPARE(totals.value(0).toInt(), count);
+            QCOMPARE(totals.value(1).toDouble(), sum);
+            // 06-30: 640 + 40; 07-31: M1 A4 760 (the later receipt in), M1 A5 40, M2 issued to 0 and left out.
+            QCOMPARE(sum, day.month() == 6 ? 680.0 : 800.0);
+        }
         auto *w = openReport<TFinan_CheckValueOfGoods_ListRepFrm>("TFinan_CheckValueOfGoods_ListRepFrm");
         QVERIFY(w);
         QTRY_COMPARE(column(w->listQuery(), "qmje"), (QStringList{"640.00", "40.00"}));

@@ -85,7 +85,8 @@ void oneInvoice(db::Connection &con, const QString &made, const QString &js)
 
 
 // Where the un-invoiced figure the server keeps by month disagrees with the postings: each month
-// of Cwgl_YskMonth against the audited rows of cwgl_calcysk made that month, and the ageing's 欠票
+// of Cwgl_YskMonth against the audited rows of cwgl_calcysk made that month, each customer's total
+// of Cwgl_YskQpTotal against its months, and the ageing's 欠票
 // of each customer at several closing dates against the sum of the rows made up to that day.
 QStringList qpDisagreements(db::Connection &con)
 {
@@ -98,6 +99,14 @@ QStringList qpDisagreements(db::Connection &con)
         "on v.cid = s.cid and v.m = s.m where coalesce(s.qp, 0) <> coalesce(v.qp, 0)"));
     while (r.next())
         out << r.value(0).toString();
+    // Each customer's running total against its months.
+    auto t = con.exec(QStringLiteral(
+        "select coalesce(t.cid, m.cid) || ' total ' || coalesce(t.qp, 0) || ' months ' || coalesce(m.qp, 0) "
+        "from (select fstrCustomerID as cid, fdblQp as qp from Cwgl_YskQpTotal where fdblQp <> 0) t "
+        "full join (select fstrCustomerID as cid, sum(fdblQp) as qp from Cwgl_YskMonth group by 1 having sum(fdblQp) <> 0) m "
+        "on m.cid = t.cid where coalesce(t.qp, 0) <> coalesce(m.qp, 0)"));
+    while (t.next())
+        out << t.value(0).toString();
     for (const char *day : {"2025-04-30", "2025-05-15", "2025-06-10", "2025-06-30"}) {
         auto a = con.exec(QStringLiteral(
                               "select k.id || ' at ' || :d || ' ageing ' || coalesce(a.fdblqp, 0) || ' posted ' || coalesce(v.qp, 0) "
