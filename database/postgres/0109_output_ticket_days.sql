@@ -148,8 +148,8 @@ end
 $$ language plpgsql;
 
 -- At commit: the touched day-and-ticket keys, tickets and notes worked again (see 0102). A key's
--- lock is its day's, so two commits touching one day take turns and each sums the day and month
--- figures of its workers from rows the other has committed.
+-- lock is its month's, so two commits touching one month take turns and each sums the day and
+-- month figures of its workers from rows the other has committed.
 create or replace function scgl_stored_figures_work() returns void as $$
 declare
     dts varchar[];
@@ -166,7 +166,7 @@ begin
       from d;
     perform pg_advisory_xact_lock(hashtext('Scgl_StoredFigures'), x.h)
        from (select distinct abs(hashtext(k.k) % 1024) as h
-               from (select 'day' || substr(u, 1, 10) from unnest(dts) u
+               from (select 'month' || substr(u, 1, 7) from unnest(dts) u
                      union all select 'gzd' || u from unnest(gzds) u
                      union all select 'ckd' || u from unnest(ckds) u) k(k)
               order by 1) x;
