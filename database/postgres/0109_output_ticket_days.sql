@@ -224,8 +224,7 @@ $$;
 -- ---- the report reading them ----
 
 -- Employee performance (as in 0102): piece wage and created value from the stored months the range
--- holds whole and the stored days at its edges; the range's bills read once, for the sales and
--- receipts and for the sold ticket lines their theoretical cost prices.
+-- holds whole and the stored days at its edges.
 create or replace function SP_SCGL_Rpt_Performance(startDate date, endDate date, sType varchar)
 returns table (fstrClerkName varchar, fstrDepName varchar, fstrZwName varchar, fdblBasePay numeric, fdbl5 numeric,
                fdbl4 numeric, fdbl3 numeric, fdblPieceRate numeric, fdblMerit numeric, fdbl1 numeric, fdbl2 numeric,
@@ -235,8 +234,6 @@ returns table (fstrClerkName varchar, fstrDepName varchar, fstrZwName varchar, f
                max(coalesce(trim(c.FstrZw), '')) as zw, sum(coalesce(c.Fdbljbgz, 0)) as pay
           from clerkinfo c where trim(coalesce(c.fstrClerkName, '')) <> ''
          group by 1),
-    -- the whole months of the range: from the first month starting in it to the month of its end
-    -- day's morrow (excluded)
     whole as (
         select date_trunc('month', (startDate - 1)::timestamp) + interval '1 month' as first,
                date_trunc('month', (endDate + 1)::timestamp) as past),
@@ -259,27 +256,26 @@ returns table (fstrClerkName varchar, fstrDepName varchar, fstrZwName varchar, f
           left join clerkinfo c on c.fstrClerkID = o.fstrWorkerID
          group by 1),
     basis as (select case when cwgl_receipt_basis() = '销售发票' then 'FP' else 'SH' end as kind),
-    bills as materialized (
-        select b.fstrBillNo as no, b.fstrSalePerson as person, b.je1, b.je2
-          from basis, sale_xsfx_bills(basis.kind, startDate, endDate, '', '0') b),
     sold as (
-        select trim(b.person) as name, sum(b.je1) as sales, sum(b.je2) as paid
-          from bills b
+        select trim(b.fstrSalePerson) as name, sum(b.je1) as sales, sum(b.je2) as paid
+          from basis, sale_xsfx_bills(basis.kind, startDate, endDate, '', '0') b
          group by 1),
     -- the sold lines that came from a job ticket: delivery lines of a ticket, and invoice lines
     -- pulled from them
     ticket_lines as (
-        select trim(b.person) as person, trim(d.FstrSrcId) as gzd, trim(d.fstrProductID) as pid,
+        select trim(m.fstrSalePerson) as person, trim(d.FstrSrcId) as gzd, trim(d.fstrProductID) as pid,
                coalesce(trim(d.fstrProductStyle), '') as style, coalesce(d.fdblProductQuantity, 0) as qty
-          from basis, bills b join OWarehouseDetail d on d.CKD = b.no
-         where basis.kind = 'SH' and d.fstrSrcType = 'GZD'
+          from basis, OWarehouseMaster m join OWarehouseDetail d on d.CKD = m.CKD
+         where basis.kind = 'SH' and coalesce(m.fbitIsCheck, 0) <> 0 and d.fstrSrcType = 'GZD'
+           and m.fdatMakeDate >= startDate and m.fdatMakeDate < endDate + 1
         union all
-        select trim(b.person), trim(n.FstrSrcId), trim(n.fstrProductID), coalesce(trim(n.fstrProductStyle), ''),
+        select trim(m.fstr2), trim(n.FstrSrcId), trim(n.fstrProductID), coalesce(trim(n.fstrProductStyle), ''),
                coalesce(i.fdblProductQuantity, 0)
-          from basis, bills b
-          join SaleBillDetail i on i.ssd = b.no
+          from basis, SaleBillMaster m
+          join SaleBillDetail i on i.ssd = m.SSD
           join OWarehouseDetail n on n.CKD = i.fstrSrcId and cast(n.fintOrder as varchar) = trim(i.fstrSrcOrder)
-         where basis.kind = 'FP' and n.fstrSrcType = 'GZD'),
+         where basis.kind = 'FP' and coalesce(m.fbitIsCheck, 0) <> 0 and n.fstrSrcType = 'GZD'
+           and m.fdatMakeDate >= startDate and m.fdatMakeDate < endDate + 1),
     theory as (
         select l.person as name,
                sum(l.qty * coalesce(u.fdblPrice,
