@@ -174,12 +174,16 @@ public:
     ScratchDatabase &operator=(const ScratchDatabase &) = delete;
 
     bool ready() const { return m_ready; }
-    // Applies the migrations held back by `upTo`; returns the time it took in ms.
-    double migrateRest()
+    // Applies the migrations held back by `upTo` (those up to `version` when it is > 0); returns
+    // the time it took in ms.
+    double migrateRest(int version = 0)
     {
         QElapsedTimer t;
         t.start();
-        schema::migrate(m_con);
+        QList<db::Migration> ms = schema::migrations(m_con);
+        if (version > 0)
+            ms.removeIf([version](const db::Migration &m) { return m.version > version; });
+        db::Migrator(m_con).migrate(ms);
         return t.nsecsElapsed() / 1e6;
     }
     db::Connection &connection() { return m_con; }
@@ -200,30 +204,40 @@ struct Reading
     QVariantMap params;
 };
 
+// Times each reading `runs` times on the schema the database has (the fastest and the median,
+// printed with `phase`) and returns the rows of each.
+inline QList<QStringList> timeReadings(db::Connection &con, const char *phase, const QList<Reading> &readings, int runs,
+                                       int width)
+{
+    QList<QStringList> rows;
+    for (const Reading &r : readings) {
+        int n = 0;
+        const QueryTimes t = queryTimes(con, r.sql, r.params, runs, &n);
+        std::printf("postgres  %-6s %-*s min %8.2f ms, median %8.2f ms  (%d rows)\n", phase, width, qPrintable(r.what), t.best,
+                    t.median, n);
+        rows << queryRows(con, r.sql, r.params);
+    }
+    return rows;
+}
+
+// Whether every reading gave the same rows both times; a difference is printed.
+inline bool sameReadings(const QList<Reading> &readings, const QList<QStringList> &before, const QList<QStringList> &after)
+{
+    bool same = true;
+    for (int i = 0; i < readings.size(); ++i)
+        same = sameRows(readings[i].what, before[i], after[i]) && same;
+    return same;
+}
+
 // Times each reading `runs` times on the schema the database has (the fastest and the median),
 // applies the migrations `upTo` held back, times them again and compares their rows with the first
 // answer. True when every reading gives the same rows; a difference is printed.
 inline bool compareAcrossMigrations(ScratchDatabase &sdb, const QList<Reading> &readings, int runs, int width)
 {
     db::Connection &con = sdb.connection();
-    QList<QStringList> before;
-    const auto time = [&](const char *phase, const Reading &r) {
-        int n = 0;
-        const QueryTimes t = queryTimes(con, r.sql, r.params, runs, &n);
-        std::printf("postgres  %-6s %-*s min %8.2f ms, median %8.2f ms  (%d rows)\n", phase, width, qPrintable(r.what), t.best,
-                    t.median, n);
-    };
-    for (const Reading &r : readings) {
-        time("before", r);
-        before << queryRows(con, r.sql, r.params);
-    }
+    const QList<QStringList> before = timeReadings(con, "before", readings, runs, width);
     std::printf("postgres  later migrations in %.0f ms\n", sdb.migrateRest());
-    bool same = true;
-    for (int i = 0; i < readings.size(); ++i) {
-        time("now", readings[i]);
-        same = sameRows(readings[i].what, before[i], queryRows(con, readings[i].sql, readings[i].params)) && same;
-    }
-    return same;
+    return sameReadings(readings, before, timeReadings(con, "now", readings, runs, width));
 }
 
 } // namespace bench

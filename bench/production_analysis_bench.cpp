@@ -3,20 +3,25 @@
 // or a return per material row, audited into the ledger; OUTPUT_ROWS output rows (default
 // 2,000,000) of 200 operators; SALE_NOTES audited delivery notes (default 500,000) of 20
 // salesmen, each line from a ticket; all over 3,650 days. The five usage reports of a month and
-// the performance report of a month and of a year, by employee and by department. PostgreSQL
+// the performance report of a month and of a year, by employee, department and position. PostgreSQL
 // only (full-edition windows), when TAVREL_TEST_PGPORT names a server. Prints the fastest and the
-// median of five runs on the schema before migration 0102 and on the newest, and fails when a
-// statement's rows differ.
+// median of five runs on the schema before migration 0102, on the schema with the output stored
+// per day (before 0109) and on the newest, and fails when a statement's rows differ; and the
+// upkeep of the stored figures on the last two: one output row saved, one ticket's cost rows
+// repriced (a ticket with output on ten days), each committed alone.
 #include "bench_postgres.h"
 #include "production/Manu_ProductionAnalysis_Rules.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 constexpr int Runs = 5;
 // The schema the figures are compared with: before the performance report read stored figures.
 constexpr int SchemaBefore = 101;
+// The schema that stored the output per day and worked a touched day whole.
+constexpr int SchemaDayUpkeep = 108;
 
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
@@ -88,6 +93,41 @@ void fill(db::Connection &con, int tickets, int outputRows, int notes)
                           "WorkerQty", "WorkBillPGx", "OWarehouseMaster", "OWarehouseDetail"})
         con.execute(QStringLiteral("vacuum analyze %1").arg(QLatin1String(t)));
 }
+// Times saving one output row and repricing one ticket's cost rows (each changed and changed back,
+// in statements committed alone, so the commit's upkeep is in the time): min and median.
+void timeUpkeep(db::Connection &con, const char *phase, int tickets, int outputRows)
+{
+    const struct
+    {
+        const char *what;
+        const char *sql;
+    } steps[] = {{"save one output row", "update WorkerQty set Fdblqty = Fdblqty + :d where wwd = :w"},
+                 {"reprice one ticket's cost rows", "update WorkBillPGx set fdblCostMoney = fdblCostMoney + :d where GZD = :t"}};
+    for (const auto &step : steps) {
+        QList<double> times;
+        for (int i = 0; i < Runs; ++i) {
+            // an output row of January 2025 and its ticket (the fill's numbering)
+            const int g = std::min(outputRows, 3301 + i * 3650 * 11);
+            const QVariantMap row{{QStringLiteral("w"), QStringLiteral("%1").arg(g, 10, 10, QLatin1Char('0'))},
+                                  {QStringLiteral("t"), QStringLiteral("T%1").arg(g % tickets + 1, 9, 10, QLatin1Char('0'))}};
+            for (int d : {1, -1}) {
+                QVariantMap p = row;
+                p.insert(QStringLiteral("d"), d);
+                if (QString::fromLatin1(step.sql).contains(QLatin1String(":w")))
+                    p.remove(QStringLiteral("t"));
+                else
+                    p.remove(QStringLiteral("w"));
+                QElapsedTimer t;
+                t.start();
+                con.execute(QLatin1String(step.sql), p);
+                times << ms(t);
+            }
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("postgres  %-6s %-44s min %8.2f ms, median %8.2f ms\n", phase, step.what, times.first(),
+                    (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2);
+    }
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,6 +170,15 @@ int main(int argc, char **argv)
         const prodanalysis::Statement s = prodanalysis::PerformanceStatement(c.start, c.end, c.kind);
         cases.append({QLatin1String(c.what), s.sql, s.params});
     }
-    // Each statement as the schema before answered it, then as it answers now: the same rows.
-    return bench::compareAcrossMigrations(sdb, cases, Runs, 44) ? 0 : 1;
+    // Each statement as the schema before answered it, with the output stored per day, and as it
+    // answers now: the same rows.
+    const QList<QStringList> before = bench::timeReadings(con, "before", cases, Runs, 44);
+    std::printf("postgres  migrations to %d in %.0f ms\n", SchemaDayUpkeep, sdb.migrateRest(SchemaDayUpkeep));
+    const QList<QStringList> byDay = bench::timeReadings(con, "by day", cases, Runs, 44);
+    timeUpkeep(con, "by day", tickets, outputRows);
+    std::printf("postgres  later migrations in %.0f ms\n", sdb.migrateRest());
+    timeUpkeep(con, "now", tickets, outputRows);
+    const QList<QStringList> now = bench::timeReadings(con, "now", cases, Runs, 44);
+    const bool same = bench::sameReadings(cases, before, byDay) && bench::sameReadings(cases, before, now);
+    return same ? 0 : 1;
 }

@@ -157,18 +157,29 @@ void addPerformance(db::Connection &con)
                             "fstrSrcType, FstrSrcId) values ('N1', 1, 'X1', '', 50, 'GZD', 'P1')"));
 }
 
-// How many stored rows of the output days and the tickets' theoretical unit costs differ from
-// the same figures worked from the sources (each side's rows the other lacks, counted).
+// How many stored rows of the output per day and ticket, per day, per month and of the tickets'
+// theoretical unit costs differ from the same figures worked from the sources (each side's rows
+// the other lacks, counted), plus any key left marked.
 int storedDifferences(db::Connection &con)
 {
     auto r = con.exec(QStringLiteral(
-        "with d as (select * from scgl_output_days_worked(array(select distinct date_trunc('day', w.fdatWorkdate) "
-        "                                                        from WorkerQty w where w.fdatWorkdate is not null))), "
+        "with days as (select array(select distinct date_trunc('day', w.fdatWorkdate) from WorkerQty w "
+        "                            where w.fdatWorkdate is not null) as a), "
+        "f as (select o.* from days, scgl_output_ticket_days_worked(days.a, null) o), "
+        "g as (select fdatDay, GZD, fstrWorkerID, fstrWorkerName, fdblWage, fdblMerit from Scgl_OutputTicketDay), "
+        "d as (select o.* from days, scgl_output_days_worked(days.a) o), "
         "s as (select fdatDay, fstrWorkerID, fstrWorkerName, fdblWage, fdblMerit from Scgl_OutputDay), "
+        "m as (select date_trunc('month', fdatDay), fstrWorkerID, fstrWorkerName, sum(fdblWage), sum(fdblMerit) from d "
+        "       group by 1, 2, 3), "
+        "n as (select fdatMonth, fstrWorkerID, fstrWorkerName, fdblWage, fdblMerit from Scgl_OutputMonth), "
         "t as (select * from scgl_ticket_theory_costs_worked(array(select GZD from WorkBillMaster))), "
         "u as (select GZD, fstrProductID, fstrProductStyle, fdblPrice, fdblItemPrice from Scgl_TicketTheoryCost) "
-        "select (select count(*) from (select * from d except all select * from s) x) "
+        "select (select count(*) from (select * from f except all select * from g) x) "
+        "     + (select count(*) from (select * from g except all select * from f) x) "
+        "     + (select count(*) from (select * from d except all select * from s) x) "
         "     + (select count(*) from (select * from s except all select * from d) x) "
+        "     + (select count(*) from (select * from m except all select * from n) x) "
+        "     + (select count(*) from (select * from n except all select * from m) x) "
         "     + (select count(*) from (select * from t except all select * from u) x) "
         "     + (select count(*) from (select * from u except all select * from t) x) "
         "     + (select count(*) from Scgl_StoredFiguresStale)"));
@@ -292,6 +303,40 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    void performanceRanges_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("made");
+        // 张三's piece wage and created value: 10 and 200 on March 31st at 23:59, 99 and 1998 on
+        // April 1st at midnight; whole months, edge days and both.
+        QTest::newRow("a whole month") << QDate(2026, 3, 1) << QDate(2026, 3, 31) << "10/200";
+        QTest::newRow("two whole months") << QDate(2026, 2, 1) << QDate(2026, 3, 31) << "10/200";
+        QTest::newRow("a month and a day") << QDate(2026, 3, 1) << QDate(2026, 4, 1) << "109/2198";
+        QTest::newRow("edge days only") << QDate(2026, 3, 15) << QDate(2026, 4, 1) << "109/2198";
+        QTest::newRow("edges round a whole month") << QDate(2026, 2, 15) << QDate(2026, 4, 1) << "109/2198";
+        QTest::newRow("a day and a whole month") << QDate(2026, 3, 31) << QDate(2026, 4, 30) << "109/2198";
+        QTest::newRow("the month's last day") << QDate(2026, 3, 31) << QDate(2026, 3, 31) << "10/200";
+        QTest::newRow("the next month's first day") << QDate(2026, 4, 1) << QDate(2026, 4, 1) << "99/1998";
+        QTest::newRow("within a month, before the output") << QDate(2026, 3, 2) << QDate(2026, 3, 30) << "0/0";
+        QTest::newRow("end before start") << QDate(2026, 4, 1) << QDate(2026, 3, 1) << "0/0";
+    }
+    // The output of a range as whole stored months and stored edge days.
+    void performanceRanges()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        PG_ENV;
+        addPerformance(con);
+        std::unique_ptr<db::Query> q(openStatement(con, PerformanceStatement(start, end, 0)));
+        QString made;
+        for (const QString &r : rows(*q, {QStringLiteral("fstrClerkName"), QStringLiteral("fdblPieceRate"), QStringLiteral("fdblMerit")})) {
+            if (r.startsWith(u8("张三/")))
+                made = r.mid(3);
+        }
+        QTEST(made, "made");
+    }
+
     // The stored output days and theoretical unit costs follow every edit, delete, audit and
     // un-audit of their sources as the transaction commits (a rolled back one changes nothing),
     // equal to the figures worked from the sources, and the report reads them.
@@ -328,6 +373,23 @@ private slots:
         QTest::newRow("ticket deleted") << QStringList{QStringLiteral("delete from WorkbillProduct where GZD = 'P1'"),
                                                        QStringLiteral("delete from WorkBillMaster where GZD = 'P1'")}
                                         << QStringList{u8("李四/业务部/业务员/2000/0/0/0/1000/0/1000/-1000"), zhang};
+        // A second ticket's output on the same day: the day keeps both tickets' rows whichever changes.
+        const QString second = u8("insert into WorkerQty (wwd, FstrTeamID, fstrWorkerID, fstrWorkerName, fdatWorkdate, Fstrgx, Fdblqty, "
+                                  "Fdblwage, Fstr1) values ('W3', 'P2', '01', '张三', '2026-03-31 10:00:00', '印刷', 10, 5, '盒面')");
+        QTest::newRow("two tickets on one day, one changed")
+            << QStringList{second, QStringLiteral("update WorkerQty set Fdblqty = 50 where wwd = 'W1'")}
+            << QStringList{li, u8("张三/生产部/机长/3000/15/200/0/0/0/0/-2815")};
+        QTest::newRow("two tickets on one day, the other repriced")
+            << QStringList{second, QStringLiteral("update WorkBillPGx set fdblCostMoney = 1000 where GZD = 'P2'")}
+            << QStringList{li, u8("张三/生产部/机长/3000/15/220/0/0/0/0/-2795")};
+        QTest::newRow("two tickets on one day, one deleted")
+            << QStringList{second, QStringLiteral("delete from WorkerQty where wwd = 'W1'")}
+            << QStringList{li, u8("张三/生产部/机长/3000/5/100/0/0/0/0/-2905")};
+        QTest::newRow("output moved to another ticket")
+            << QStringList{QStringLiteral("update WorkerQty set FstrTeamID = ' P2 ' where wwd = 'W1'")}
+            << QStringList{li, u8("张三/生产部/机长/3000/10/1000/0/0/0/0/-2010")};
+        QTest::newRow("output without a ticket") << QStringList{QStringLiteral("update WorkerQty set FstrTeamID = null where wwd = 'W1'")}
+                                                 << QStringList{li, u8("张三/生产部/机长/3000/10/0/0/0/0/0/-3010")};
         QTest::newRow("rolled back") << QStringList{QStringLiteral("begin"), QStringLiteral("update WorkerQty set Fdblqty = 50"),
                                                     QStringLiteral("update WorkBillMaster set fdbl1 = 600"), QStringLiteral("rollback")}
                                      << QStringList{li, zhang};
