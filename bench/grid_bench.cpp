@@ -13,7 +13,8 @@
 //       taking turns; by a column of numbers and by one of texts.
 // Offscreen; (d) and (f) print the best and the median of their runs, the others the best of five
 // (the edit: best of 200 edits). TAVREL_BENCH_GRID names the parts to run ("df": (d) and (f); "a"
-// stands for (a) to (c)); TAVREL_BENCH_RUNS sets the number of runs of (d), for a profile.
+// stands for (a) to (c)); TAVREL_BENCH_RUNS sets the number of runs of (d) and (f), for a profile;
+// TAVREL_BENCH_SORT picks the sorts of (f) ("n" numbers, "t" texts).
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
@@ -344,8 +345,11 @@ int main(int argc, char **argv)
         grid->setTitleSort(true);
         QCoreApplication::processEvents();
         QHeaderView *header = grid->view()->horizontalHeader();
+        const QString sortsWanted = qEnvironmentVariable("TAVREL_BENCH_SORT"); // "n", "t": numbers, texts
         // price: numbers with many equal keys, as in real lists; name: texts.
         for (const int column : {3, 1}) {
+            if (!sortsWanted.isEmpty() && !sortsWanted.contains(QLatin1Char(column == 3 ? 'n' : 't')))
+                continue;
             std::vector<double> numbers;
             std::vector<QString> texts;
             for (int r = 0; r < Rows; ++r) {
@@ -361,12 +365,25 @@ int main(int argc, char **argv)
             plainWindow.show();
             QCoreApplication::processEvents();
             bool desc = false;
+            double clickParts[4] = {0, 0, 0, 1e300}; // of the quickest click: sort, catching up, painting, all
+            const int sortRuns = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS");
             const auto [click, typed] = bothOf(
-                9,
+                sortRuns > 0 ? sortRuns : 9,
                 [&] {
+                    QElapsedTimer t;
+                    t.start();
                     emit header->sectionClicked(column);
+                    const double sorted = t.nsecsElapsed() / 1e6;
                     QCoreApplication::processEvents();
+                    const double caught = t.nsecsElapsed() / 1e6;
                     grid->view()->viewport()->repaint();
+                    const double painted = t.nsecsElapsed() / 1e6;
+                    if (painted < clickParts[3]) {
+                        clickParts[0] = sorted;
+                        clickParts[1] = caught - sorted;
+                        clickParts[2] = painted - caught;
+                        clickParts[3] = painted;
+                    }
                 },
                 [&] {
                     desc = !desc;
@@ -379,6 +396,8 @@ int main(int argc, char **argv)
                         "sorting typed keys and painting: min %.2f median %.2f ms\n    ratio min %.2f median %.2f\n",
                         Rows, column == 3 ? "numbers" : "texts", click.min, click.median, typed.min, typed.median,
                         click.min / typed.min, click.median / typed.median);
+            std::printf("    the quickest click: the sort and its signals %.2f ms, the grid catching up %.2f ms, painting %.2f ms\n",
+                        clickParts[0], clickParts[1], clickParts[2]);
         }
         const double dsSort = bestMs([&] {
             static bool down = false;

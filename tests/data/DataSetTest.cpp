@@ -6,6 +6,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -679,6 +680,53 @@ private slots:
             for (int i = 0; i < 400; ++i)
                 QCOMPARE(q.valueAt(i, 0).toInt(), want[size_t(i)]);
         }
+    }
+
+    // A sort by one column of numbers as read keeps the order of the comparing sort: NULL first
+    // (last when descending), negatives, -0 beside 0, the largest and smallest doubles, values a
+    // unit in the last place apart, whole numbers; equal numbers in the order read.
+    void numberSortKeepsTheComparingOrder_data() { testsupport::addEngineRows(); }
+    void numberSortKeepsTheComparingOrder()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        const double dmax = std::numeric_limits<double>::max(), tiny = std::numeric_limits<double>::denorm_min();
+        const QVariantList values = {QVariant(), 0.0, -0.0, 1.5, std::nextafter(1.5, 2.0), -1.5, -2.25, 7.0, 1e9,
+                                     -1e-9, dmax, -dmax, tiny, -tiny, 1e-300, 12345.6789, 256.0, 65536.0};
+        sdb.con().execute(QStringLiteral("create table nums (id integer primary key, qty double precision, n bigint)"));
+        const int rows = 601; // not a multiple of the four counting tables
+        for (int i = 0; i < rows; ++i) {
+            const QVariant &v = values[(i * 7) % values.size()];
+            sdb.con().execute(QStringLiteral("insert into nums (id, qty, n) values (:id, :qty, :n)"),
+                              {{QStringLiteral("id"), i},
+                               {QStringLiteral("qty"), v},
+                               {QStringLiteral("n"), i % 9 == 0 ? QVariant() : QVariant(qlonglong(i % 5 - 2) * 3000000000LL)}});
+        }
+        Query q(&sdb.con(), QStringLiteral("select id, qty, n from nums order by id"));
+        QVERIFY(q.open());
+        for (const QString &sort : {QStringLiteral("qty"), QStringLiteral("qty DESC"), QStringLiteral("n"), QStringLiteral("n DESC")}) {
+            const bool desc = sort.endsWith(QLatin1String("DESC"));
+            const int f = sort.startsWith(u'q') ? 1 : 2;
+            // Equal numbers keep the order read, whatever the sort shown before.
+            std::vector<int> want(static_cast<size_t>(rows));
+            std::vector<QVariant> keys(static_cast<size_t>(rows));
+            for (int i = 0; i < rows; ++i) {
+                want[size_t(i)] = i;
+                keys[size_t(q.valueAt(i, 0).toInt())] = q.valueAt(i, f);
+            }
+            std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+                const QVariant &x = keys[size_t(a)], &y = keys[size_t(b)];
+                const int c = x.isNull() || y.isNull()
+                                  ? (x.isNull() == y.isNull() ? 0 : (x.isNull() ? -1 : 1))
+                                  : (x.toDouble() < y.toDouble() ? -1 : (y.toDouble() < x.toDouble() ? 1 : 0));
+                return desc ? c > 0 : c < 0;
+            });
+            q.setSort(sort);
+            for (int i = 0; i < rows; ++i)
+                QCOMPARE(q.valueAt(i, 0).toInt(), want[size_t(i)]);
+        }
+        // The extremes came back as written.
+        q.setSort(QStringLiteral("qty"));
+        QCOMPARE(q.valueAt(rows - 1, 1).toDouble(), dmax);
     }
 
     // ---- rows brought in the background ----
