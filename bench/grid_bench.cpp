@@ -383,40 +383,32 @@ int main(int argc, char **argv)
             if (qEnvironmentVariableIsSet("TAVREL_BENCH_PAINTS"))
                 qApp->installEventFilter(&counter);
             const int sortRuns = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS");
+            // The sort, the event loop's turn and the forced paint, timed apart; parts keeps those
+            // of the quickest run (the last place: the whole).
+            auto timedInParts = [](double (&parts)[4], const std::function<void()> &sort, QWidget *viewport) {
+                QElapsedTimer t;
+                t.start();
+                sort();
+                const double sorted = t.nsecsElapsed() / 1e6;
+                QCoreApplication::processEvents();
+                const double caught = t.nsecsElapsed() / 1e6;
+                viewport->repaint();
+                const double painted = t.nsecsElapsed() / 1e6;
+                if (painted < parts[3]) {
+                    parts[0] = sorted;
+                    parts[1] = caught - sorted;
+                    parts[2] = painted - caught;
+                    parts[3] = painted;
+                }
+            };
             const auto [click, typed] = bothOf(
                 sortRuns > 0 ? sortRuns : 9,
+                [&] { timedInParts(clickParts, [&] { emit header->sectionClicked(column); }, grid->view()->viewport()); },
                 [&] {
-                    QElapsedTimer t;
-                    t.start();
-                    emit header->sectionClicked(column);
-                    const double sorted = t.nsecsElapsed() / 1e6;
-                    QCoreApplication::processEvents();
-                    const double caught = t.nsecsElapsed() / 1e6;
-                    grid->view()->viewport()->repaint();
-                    const double painted = t.nsecsElapsed() / 1e6;
-                    if (painted < clickParts[3]) {
-                        clickParts[0] = sorted;
-                        clickParts[1] = caught - sorted;
-                        clickParts[2] = painted - caught;
-                        clickParts[3] = painted;
-                    }
-                },
-                [&] {
-                    QElapsedTimer t;
-                    t.start();
-                    desc = !desc;
-                    sorting->sort(column, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
-                    const double sorted = t.nsecsElapsed() / 1e6;
-                    QCoreApplication::processEvents();
-                    const double caught = t.nsecsElapsed() / 1e6;
-                    plain->viewport()->repaint();
-                    const double painted = t.nsecsElapsed() / 1e6;
-                    if (painted < plainParts[3]) {
-                        plainParts[0] = sorted;
-                        plainParts[1] = caught - sorted;
-                        plainParts[2] = painted - caught;
-                        plainParts[3] = painted;
-                    }
+                    timedInParts(plainParts, [&] {
+                        desc = !desc;
+                        sorting->sort(column, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+                    }, plain->viewport());
                 });
             qApp->removeEventFilter(&counter);
             for (auto [o, n] : counter.n)
