@@ -1183,7 +1183,8 @@ bool DataSet::insertAt(bool atEnd)
         return false;
     const int pos = (atEnd || m_view.empty()) ? int(m_view.size()) : m_cur;
     Row r;
-    r.values.resize(fieldCount());
+    // The new row's cells come from the store's arena, after those of the rows before it.
+    r.values.adopt(m_store->cells.take(fieldCount()), fieldCount());
     r.status = Row::Pending;
     m_store->rows.push_back(std::move(r));
     m_pendingInsert = int(m_store->rows.size()) - 1;
