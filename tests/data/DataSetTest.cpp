@@ -682,6 +682,48 @@ private slots:
         }
     }
 
+    // Rows added by the program keep their values through later writes: texts written, numbers,
+    // NULLs; an edit posted, an edit cancelled, cached edits cancelled back to the rows as posted.
+    void addedRowsKeepTheirValuesWhenWrittenAgain()
+    {
+        DataSet ds;
+        ds.addField(QStringLiteral("id"), QMetaType::Int);
+        ds.addField(QStringLiteral("name"), QMetaType::QString);
+        ds.addField(QStringLiteral("qty"), QMetaType::Double);
+        ds.open();
+        for (int i = 0; i < 50; ++i)
+            ds.appendRecord({i, QStringLiteral("纸%1").arg(i), i % 5 ? QVariant(i * 1.5) : QVariant()});
+        auto expect = [&](int row, const QString &name, const QVariant &qty) {
+            QCOMPARE(ds.valueAt(row, 1).toString(), name);
+            QCOMPARE(ds.valueAt(row, 2).isNull(), qty.isNull());
+            if (!qty.isNull())
+                QCOMPARE(ds.valueAt(row, 2).toDouble(), qty.toDouble());
+        };
+        QVERIFY(ds.moveTo(7));
+        ds.edit();
+        ds.setValue(QStringLiteral("name"), QStringLiteral("铜版纸"));
+        ds.setValue(QStringLiteral("qty"), QVariant());
+        QVERIFY(ds.post());
+        QVERIFY(ds.moveTo(8));
+        ds.edit();
+        ds.setValue(QStringLiteral("name"), QStringLiteral("不要"));
+        ds.cancel();
+        ds.setCachedUpdates(true);
+        QVERIFY(ds.moveTo(9));
+        ds.edit();
+        ds.setValue(QStringLiteral("name"), QStringLiteral("暂存"));
+        ds.setValue(QStringLiteral("qty"), 99.0);
+        QVERIFY(ds.post());
+        expect(9, QStringLiteral("暂存"), 99.0);
+        ds.cancelUpdates();
+        expect(7, QStringLiteral("铜版纸"), QVariant());
+        expect(8, QStringLiteral("纸8"), 12.0);
+        expect(9, QStringLiteral("纸9"), 13.5);
+        expect(10, QStringLiteral("纸10"), QVariant());
+        expect(49, QStringLiteral("纸49"), 73.5);
+        QCOMPARE(ds.recordCount(), 50);
+    }
+
     // A sort by one column of numbers as read keeps the order of the comparing sort: NULL first
     // (last when descending), negatives, -0 beside 0, the largest and smallest doubles, values a
     // unit in the last place apart, whole numbers; equal numbers in the order read.
