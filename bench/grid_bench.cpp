@@ -13,7 +13,10 @@
 //       taking turns; by a column of numbers and by one of texts.
 // Offscreen; (d) and (f) print the best and the median of their runs, the others the best of five
 // (the edit: best of 200 edits). TAVREL_BENCH_GRID names the parts to run ("df": (d) and (f); "a"
-// stands for (a) to (c)); TAVREL_BENCH_RUNS sets the number of runs of (d), for a profile.
+// stands for (a) to (c)); TAVREL_BENCH_RUNS sets the number of runs of (d) and (f), for a profile;
+// TAVREL_BENCH_SORT picks the sorts of (f) ("n" numbers, "t" texts); TAVREL_BENCH_PAINTS counts
+// the paints of each widget during (f). (f) also times each side until its first paint after the
+// sort, and splits the quickest click into the sort, the event loop's turn and the forced paint.
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
@@ -31,6 +34,7 @@
 #include <type_traits>
 #include <vector>
 #include <functional>
+#include <map>
 #include <numeric>
 
 namespace {
@@ -344,8 +348,11 @@ int main(int argc, char **argv)
         grid->setTitleSort(true);
         QCoreApplication::processEvents();
         QHeaderView *header = grid->view()->horizontalHeader();
+        const QString sortsWanted = qEnvironmentVariable("TAVREL_BENCH_SORT"); // "n", "t": numbers, texts
         // price: numbers with many equal keys, as in real lists; name: texts.
         for (const int column : {3, 1}) {
+            if (!sortsWanted.isEmpty() && !sortsWanted.contains(QLatin1Char(column == 3 ? 'n' : 't')))
+                continue;
             std::vector<double> numbers;
             std::vector<QString> texts;
             for (int r = 0; r < Rows; ++r) {
@@ -361,24 +368,98 @@ int main(int argc, char **argv)
             plainWindow.show();
             QCoreApplication::processEvents();
             bool desc = false;
+            double clickParts[4] = {0, 0, 0, 1e300}; // of the quickest click: sort, catching up, painting, all
+            double plainParts[4] = {0, 0, 0, 1e300}; // the same of the plain view's quickest
+            struct PaintCounter : QObject
+            {
+                std::map<QObject *, int> n;
+                bool eventFilter(QObject *o, QEvent *e) override
+                {
+                    if (e->type() == QEvent::Paint)
+                        ++n[o];
+                    return false;
+                }
+            } counter;
+            if (qEnvironmentVariableIsSet("TAVREL_BENCH_PAINTS"))
+                qApp->installEventFilter(&counter);
+            const int sortRuns = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS");
+            // The sort, the event loop's turn and the forced paint, timed apart; parts keeps those
+            // of the quickest run (the last place: the whole).
+            auto timedInParts = [](double (&parts)[4], const std::function<void()> &sort, QWidget *viewport) {
+                QElapsedTimer t;
+                t.start();
+                sort();
+                const double sorted = t.nsecsElapsed() / 1e6;
+                QCoreApplication::processEvents();
+                const double caught = t.nsecsElapsed() / 1e6;
+                viewport->repaint();
+                const double painted = t.nsecsElapsed() / 1e6;
+                if (painted < parts[3]) {
+                    parts[0] = sorted;
+                    parts[1] = caught - sorted;
+                    parts[2] = painted - caught;
+                    parts[3] = painted;
+                }
+            };
             const auto [click, typed] = bothOf(
-                9,
+                sortRuns > 0 ? sortRuns : 9,
+                [&] { timedInParts(clickParts, [&] { emit header->sectionClicked(column); }, grid->view()->viewport()); },
                 [&] {
-                    emit header->sectionClicked(column);
-                    QCoreApplication::processEvents();
-                    grid->view()->viewport()->repaint();
-                },
-                [&] {
-                    desc = !desc;
-                    sorting->sort(column, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
-                    QCoreApplication::processEvents();
-                    plain->viewport()->repaint();
+                    timedInParts(plainParts, [&] {
+                        desc = !desc;
+                        sorting->sort(column, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+                    }, plain->viewport());
                 });
+            qApp->removeEventFilter(&counter);
+            for (auto [o, n] : counter.n)
+                std::printf("    paints of %s (%s): %d\n", o->metaObject()->className(), qPrintable(o->objectName()), n);
             plain->setModel(nullptr);
             std::printf("(f) title-click sort of %d rows by %s, painted: min %.2f median %.2f ms; a plain QTableView "
                         "sorting typed keys and painting: min %.2f median %.2f ms\n    ratio min %.2f median %.2f\n",
                         Rows, column == 3 ? "numbers" : "texts", click.min, click.median, typed.min, typed.median,
                         click.min / typed.min, click.median / typed.median);
+            // The same, each side ending at its first paint of the rows after the sort: the forced
+            // repaint above is a second paint for the grid, which follows the current record to its
+            // new place (and so paints at the next turn of the event loop), while the plain view
+            // leaves its layout, and so its one paint, to the forced repaint.
+            struct FirstPaint : QObject
+            {
+                int paints = 0;
+                bool eventFilter(QObject *, QEvent *e) override
+                {
+                    paints += e->type() == QEvent::Paint;
+                    return false;
+                }
+            };
+            auto untilPainted = [](QWidget *viewport, const std::function<void()> &act) {
+                FirstPaint seen;
+                viewport->installEventFilter(&seen);
+                act();
+                for (int turn = 0; turn < 100 && seen.paints == 0; ++turn)
+                    QCoreApplication::processEvents();
+                if (seen.paints == 0)
+                    viewport->repaint();
+                viewport->removeEventFilter(&seen);
+            };
+            plain->setModel(sorting);
+            QCoreApplication::processEvents();
+            const auto [clickShown, typedShown] = bothOf(
+                sortRuns > 0 ? sortRuns : 9,
+                [&] { untilPainted(grid->view()->viewport(), [&] { emit header->sectionClicked(column); }); },
+                [&] {
+                    untilPainted(plain->viewport(), [&] {
+                        desc = !desc;
+                        sorting->sort(column, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+                    });
+                });
+            plain->setModel(nullptr);
+            std::printf("    until the first paint after the sort: click min %.2f median %.2f ms; plain min %.2f median %.2f ms: "
+                        "ratio min %.2f median %.2f\n",
+                        clickShown.min, clickShown.median, typedShown.min, typedShown.median,
+                        clickShown.min / typedShown.min, clickShown.median / typedShown.median);
+            std::printf("    the quickest click: the sort and its signals %.2f ms, the grid catching up %.2f ms, painting %.2f ms;\n"
+                        "    the plain view's quickest: %.2f, %.2f, %.2f ms\n",
+                        clickParts[0], clickParts[1], clickParts[2], plainParts[0], plainParts[1], plainParts[2]);
         }
         const double dsSort = bestMs([&] {
             static bool down = false;

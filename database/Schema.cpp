@@ -36,16 +36,28 @@ QList<db::Migration> migrations(const db::Connection &con)
     return migrations(con.dialect());
 }
 
+namespace {
+// The newest migration's number, from the file names of both folders alone.
+int newestVersion(db::Dialect dialect)
+{
+    int newest = 0;
+    for (const QString &dir : {QStringLiteral(":/schema/tables"), engineFolder(dialect)})
+        for (int v : db::Migrator::versions(dir))
+            newest = std::max(newest, v);
+    return newest;
+}
+} // namespace
+
 int newestVersion(const db::Connection &con)
 {
-    const auto ms = migrations(con);
-    return ms.isEmpty() ? 0 : ms.last().version;
+    return newestVersion(con.dialect());
 }
 
 int migrate(db::Connection &con)
 {
     db::Migrator m(con);
-    return m.migrate(migrations(con));
+    const db::Dialect dialect = con.dialect();
+    return m.migrate(newestVersion(dialect), [dialect] { return migrations(dialect); });
 }
 
 namespace {

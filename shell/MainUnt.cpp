@@ -445,13 +445,34 @@ QImage envelopePicture()
     return img;
 }
 
-QLabel *pictureLabel(QWidget *parent, const char *name, const QImage &picture)
+// A label whose picture is painted when it is first shown: the main window is built before
+// the login window, but shown only after it, and its artwork (with the bold face it needs)
+// need not delay the login window.
+class PictureLabel : public QLabel
 {
-    auto *l = new QLabel(parent);
+public:
+    PictureLabel(QWidget *parent, std::function<QImage()> make) : QLabel(parent), m_make(std::move(make)) {}
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        if (m_make) {
+            setPixmap(QPixmap::fromImage(m_make()));
+            m_make = nullptr;
+        }
+        QLabel::showEvent(e);
+    }
+
+private:
+    std::function<QImage()> m_make;
+};
+
+QLabel *pictureLabel(QWidget *parent, const char *name, const QSize &size, std::function<QImage()> picture)
+{
+    auto *l = new PictureLabel(parent, std::move(picture));
     l->setObjectName(QString::fromLatin1(name));
-    l->setPixmap(QPixmap::fromImage(picture));
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->resize(picture.size());
+    l->resize(size);
     return l;
 }
 
@@ -485,10 +506,35 @@ TPictureButton::TPictureButton(QWidget *parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
 }
 
+QImage TPictureButton::picture() const
+{
+    if (m_make) {
+        m_picture = m_make();
+        m_make = nullptr;
+    }
+    return m_picture;
+}
+
 void TPictureButton::setPicture(const QImage &picture)
 {
+    m_make = nullptr;
     m_picture = picture;
     update();
+}
+
+void TPictureButton::setPicture(std::function<QImage()> make)
+{
+    m_picture = QImage();
+    m_make = std::move(make);
+    if (isVisible())
+        picture();
+    update();
+}
+
+void TPictureButton::showEvent(QShowEvent *event)
+{
+    picture();
+    QWidget::showEvent(event);
 }
 
 void TPictureButton::setClickable(bool clickable)
@@ -501,8 +547,8 @@ void TPictureButton::setClickable(bool clickable)
 void TPictureButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (!m_picture.isNull())
-        p.drawImage(QPoint(0, 0), m_picture);
+    if (const QImage pic = picture(); !pic.isNull())
+        p.drawImage(QPoint(0, 0), pic);
     if (m_clickable && isEnabled() && (m_hover || m_down)) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(255, 255, 255, m_down ? 110 : 170), 1));
@@ -1097,9 +1143,9 @@ void TMainFrm::buildTopStrip()
     topPnl = new QWidget(this);
     topPnl->setObjectName(QStringLiteral("topPnl"));
     topPnl->setFixedHeight(38);
-    MainTopImg = pictureLabel(topPnl, "MainTopImg", bannerPicture(2560));
+    MainTopImg = pictureLabel(topPnl, "MainTopImg", {2560, 38}, [] { return bannerPicture(2560); });
     MainTopImg->setGeometry(0, 0, 2560, 38);
-    Image2 = pictureLabel(topPnl, "Image2", bannerLogoPicture());
+    Image2 = pictureLabel(topPnl, "Image2", {150, 38}, bannerLogoPicture);
 
     TPictureButton **members[5] = {&XsImg, &Image3, &Image4, &UserDefineImg, &WqImg};
     for (int i = 0; i < 5; ++i) {
@@ -1133,11 +1179,11 @@ void TMainFrm::buildHeader()
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(97);
-    Image13 = pictureLabel(Panel1, "Image13", headerBackground(2560));
+    Image13 = pictureLabel(Panel1, "Image13", {2560, 97}, [] { return headerBackground(2560); });
     Image13->setGeometry(0, 0, 2560, 97);
-    TopImg = pictureLabel(Panel1, "TopImg", headerLogo());
+    TopImg = pictureLabel(Panel1, "TopImg", {380, 97}, headerLogo);
     TopImg->move(0, 0);
-    Image14 = pictureLabel(Panel1, "Image14", headerSheets());
+    Image14 = pictureLabel(Panel1, "Image14", {170, 97}, headerSheets);
 
     Label1 = new QLabel(QStringLiteral("当前用户:Admin    类型:普通用户 "), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -1165,13 +1211,13 @@ void TMainFrm::buildHeader()
 
     Image9 = new TPictureButton(Panel1);
     Image9->setObjectName(QStringLiteral("Image9"));
-    Image9->setPicture(headerButton(QStringLiteral("帮助"), false));
+    Image9->setPicture([] { return headerButton(QStringLiteral("帮助"), false); });
     Image9->resize(52, 62);
     Image9->setToolTip(QStringLiteral("帮助"));
     connect(Image9, &TPictureButton::clicked, this, [] { ShowHelp(QStringLiteral("WELCOME.htm")); });
     ExitImg = new TPictureButton(Panel1);
     ExitImg->setObjectName(QStringLiteral("ExitImg"));
-    ExitImg->setPicture(headerButton(QStringLiteral("退出"), true));
+    ExitImg->setPicture([] { return headerButton(QStringLiteral("退出"), true); });
     ExitImg->resize(52, 62);
     ExitImg->setToolTip(QStringLiteral("退出"));
     connect(ExitImg, &TPictureButton::clicked, this, &QWidget::close);
@@ -1182,18 +1228,18 @@ void TMainFrm::buildLeftStrip()
     LeftPnl = new QWidget(this);
     LeftPnl->setObjectName(QStringLiteral("LeftPnl"));
     LeftPnl->setFixedWidth(174);
-    LeftBackImg = pictureLabel(LeftPnl, "LeftBackImg", stripBackground(1600));
+    LeftBackImg = pictureLabel(LeftPnl, "LeftBackImg", {174, 1600}, [] { return stripBackground(1600); });
     LeftBackImg->setGeometry(0, 0, 174, 1600);
     for (int n = 0; n < 7; ++n) {
         const StripEntry &e = stripEntries[n];
         const QString caption = QString::fromUtf8(e.caption);
         auto *plain = new TPictureButton(LeftPnl);
         plain->setObjectName(QStringLiteral("LeftImg%1").arg(n + 1));
-        plain->setPicture(stripPicture(caption, false));
+        plain->setPicture([caption] { return stripPicture(caption, false); });
         plain->setGeometry(StripLeft, e.top, StripWidth, StripHeight);
         auto *twin = new TPictureButton(LeftPnl);
         twin->setObjectName(QStringLiteral("LeftImg%1").arg(n + 1) + QLatin1Char('1'));
-        twin->setPicture(stripPicture(caption, true));
+        twin->setPicture([caption] { return stripPicture(caption, true); });
         twin->setGeometry(StripLeft + 1, e.top, StripWidth, StripHeight);
         twin->hide();
         LeftImg[n] = plain;

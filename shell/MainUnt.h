@@ -31,8 +31,11 @@ class TPictureButton : public QWidget
 public:
     explicit TPictureButton(QWidget *parent = nullptr);
 
-    QImage picture() const { return m_picture; }
+    QImage picture() const;
     void setPicture(const QImage &picture);
+    // The picture painted by make when the button is first shown (or asked for its picture):
+    // the main window is built before the login window but shown only after it.
+    void setPicture(std::function<QImage()> make);
     // Clicks are taken (hand cursor, clicked()); off for pure decorations.
     void setClickable(bool clickable);
     bool isClickable() const { return m_clickable; }
@@ -42,6 +45,7 @@ signals:
     void doubleClicked();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -50,7 +54,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    QImage m_picture;
+    mutable QImage m_picture;
+    mutable std::function<QImage()> m_make;
     bool m_clickable = true;
     bool m_hover = false;
     bool m_down = false;

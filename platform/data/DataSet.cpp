@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <type_traits>
 #include <cstring>
 #include <cmath>
 #include <limits>
@@ -37,25 +38,43 @@ const RowValues::Cell *viewCell(const Rows &rows, const std::vector<int> &view, 
     return rows[size_t(view[i])].values.cellAt(idx);
 }
 
-// Orders n keys by their unsigned `key` member, stably, byte by byte from the lowest; counts holds
-// how often each byte value occurs at each place, so places where every key has the same byte
-// are skipped. spare has room for n keys; the result ends in keys.
+// Orders n keys by their unsigned `key` member, stably, byte by byte from the lowest; spare has
+// room for n keys; the result ends in keys. Only the bytes in which some keys differ are counted
+// and sorted by. Each byte is counted into four tables taken in turn: keys sharing a byte (most
+// of them, in real lists) would otherwise add to one counter one after the other, each add
+// waiting for the one before.
 template <class Key>
-void radixSort(Key *keys, Key *spare, size_t n, size_t (&counts)[8][256])
+void radixSort(Key *keys, Key *spare, size_t n)
 {
+    if (n < 2)
+        return;
+    quint64 differ = 0;
+    const quint64 first = keys[0].key;
+    for (size_t i = 1; i < n; ++i)
+        differ |= keys[i].key ^ first;
     Key *from = keys, *to = spare;
-    for (int b = 0; b < 8 && n > 0; ++b) {
-        size_t *count = counts[b];
-        if (count[(from[0].key >> (8 * b)) & 0xff] == n)
+    for (int b = 0; b < 8; ++b) {
+        const int shift = 8 * b;
+        if (((differ >> shift) & 0xff) == 0)
             continue; // every key has the same byte here
+        size_t part[4][256] = {};
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            ++part[0][(from[i].key >> shift) & 0xff];
+            ++part[1][(from[i + 1].key >> shift) & 0xff];
+            ++part[2][(from[i + 2].key >> shift) & 0xff];
+            ++part[3][(from[i + 3].key >> shift) & 0xff];
+        }
+        for (; i < n; ++i)
+            ++part[0][(from[i].key >> shift) & 0xff];
+        size_t count[256];
         size_t at = 0;
         for (int v = 0; v < 256; ++v) {
-            const size_t c = count[v];
             count[v] = at;
-            at += c;
+            at += part[0][v] + part[1][v] + part[2][v] + part[3][v];
         }
-        for (size_t i = 0; i < n; ++i)
-            to[count[(from[i].key >> (8 * b)) & 0xff]++] = from[i];
+        for (i = 0; i < n; ++i)
+            to[count[(from[i].key >> shift) & 0xff]++] = from[i];
         std::swap(from, to);
     }
     if (from != keys)
@@ -630,7 +649,6 @@ void DataSet::sortView()
     static thread_local std::vector<Key> keys, spare;
     keys.resize(n);
     spare.resize(n);
-    size_t counts[8][256] = {};
     for (size_t i = 0; i < n; ++i) {
         const int r = m_view[i];
         const RowValues::Cell *cell = viewCell(rows, m_view, i, idx);
@@ -652,10 +670,8 @@ void DataSet::sortView()
         if (desc)
             key = ~key;
         keys[i] = {key, r};
-        for (int b = 0; b < 8; ++b)
-            ++counts[b][(key >> (8 * b)) & 0xff];
     }
-    radixSort(keys.data(), spare.data(), n, counts);
+    radixSort(keys.data(), spare.data(), n);
     for (size_t i = 0; i < n; ++i)
         m_view[i] = keys[i].row;
 }
@@ -683,7 +699,6 @@ bool DataSet::sortTexts(int idx, bool desc)
     keys.resize(n);
     spare.resize(n);
     nulls.clear();
-    size_t counts[8][256] = {};
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
         const int r = m_view[i];
@@ -715,10 +730,8 @@ bool DataSet::sortTexts(int idx, bool desc)
         if (desc)
             key = ~key;
         keys[k++] = {key, r, len, text};
-        for (int b = 0; b < 8; ++b)
-            ++counts[b][(key >> (8 * b)) & 0xff];
     }
-    radixSort(keys.data(), spare.data(), k, counts);
+    radixSort(keys.data(), spare.data(), k);
     // Runs of texts sharing the units seen so far are ordered by the next four, and so on, until
     // the runs are small or their texts end; then they are compared in full.
     auto less = [desc](const Key &a, const Key &b) {
@@ -736,21 +749,18 @@ bool DataSet::sortTexts(int idx, bool desc)
             at = end;
             if (run < 2)
                 continue;
-            // Deeper than four rounds the run is compared in full (each round's counts sit on the stack).
+            // Deeper than four rounds the run is compared in full.
             if (run < 32 || longest <= offset + 4 || offset >= 12) {
                 std::stable_sort(r, r + run, less);
                 continue;
             }
-            size_t runCounts[8][256] = {};
             for (size_t i = 0; i < run; ++i) {
                 quint64 key = 0;
                 for (quint32 u = offset + 4; u < offset + 8; ++u)
                     key = key << 16 | (u < r[i].len ? quint64(r[i].text[u]) : 0);
                 r[i].key = desc ? ~key : key;
-                for (int b = 0; b < 8; ++b)
-                    ++runCounts[b][(r[i].key >> (8 * b)) & 0xff];
             }
-            radixSort(r, spare.data(), run, runCounts);
+            radixSort(r, spare.data(), run);
             self(self, r, run, offset + 4);
         }
     };
@@ -824,48 +834,56 @@ double DataSet::numberAt(int row, int fieldIndex, bool *null) const
     return v.toDouble();
 }
 
-double DataSet::numbersAt(int fieldIndex, std::vector<double> &out) const
+double DataSet::numbersAt(int fieldIndex, std::vector<double> *out) const
 {
     const int n = int(m_view.size());
-    double sum = 0;
     if (fieldIndex < 0 || fieldIndex >= fieldCount()) {
-        out.assign(size_t(n), 0.0);
-        return sum;
+        if (out)
+            out->assign(size_t(n), 0.0);
+        return 0;
     }
-    out.resize(size_t(n)); // every place is written below: one pass over the memory, not two
-    const auto &rows = m_store->rows;
-    const int editing = isEditing() ? m_cur : -1;
-    for (int r = 0; r < n; ++r) {
-        double v;
-        const RowValues::Cell *c = viewCell(rows, m_view, size_t(r), fieldIndex);
-        if (r == editing)
-            c = nullptr;
-        switch (c ? c->type : RowValues::Other) {
-        case RowValues::Null:
-            out[size_t(r)] = 0.0;
-            continue;
-        case RowValues::Double:
-            v = c->d;
-            break;
-        case RowValues::Int32:
-        case RowValues::Int64:
-        case RowValues::Bool:
-            v = double(c->i);
-            break;
-        default: {
-            bool null = true;
-            v = numberAt(r, fieldIndex, &null);
-            if (null) {
-                out[size_t(r)] = 0.0;
-                continue;
+    // The pass over the rows' memory is the cost; with no place to write, nothing but the sum.
+    auto pass = [&](auto write, double *place) {
+        double sum = 0;
+        const auto &rows = m_store->rows;
+        const int editing = isEditing() ? m_cur : -1;
+        for (int r = 0; r < n; ++r) {
+            double v = 0.0;
+            const RowValues::Cell *c = viewCell(rows, m_view, size_t(r), fieldIndex);
+            if (r == editing)
+                c = nullptr;
+            switch (c ? c->type : RowValues::Other) {
+            case RowValues::Null:
+                break;
+            case RowValues::Double:
+                v = c->d;
+                sum += v;
+                break;
+            case RowValues::Int32:
+            case RowValues::Int64:
+            case RowValues::Bool:
+                v = double(c->i);
+                sum += v;
+                break;
+            default: {
+                bool null = true;
+                const double x = numberAt(r, fieldIndex, &null);
+                if (!null) {
+                    v = x;
+                    sum += v;
+                }
+                break;
             }
-            break;
+            }
+            if constexpr (decltype(write)::value)
+                place[r] = v;
         }
-        }
-        out[size_t(r)] = v;
-        sum += v;
-    }
-    return sum;
+        return sum;
+    };
+    if (!out)
+        return pass(std::false_type(), nullptr);
+    out->resize(size_t(n)); // every place is written by the pass: one pass over the memory, not two
+    return pass(std::true_type(), out->data());
 }
 
 DataSet::Bookmark DataSet::bookmarkAt(int row) const
@@ -1165,7 +1183,8 @@ bool DataSet::insertAt(bool atEnd)
         return false;
     const int pos = (atEnd || m_view.empty()) ? int(m_view.size()) : m_cur;
     Row r;
-    r.values.resize(fieldCount());
+    // The new row's cells come from the store's arena, after those of the rows before it.
+    r.values.adopt(m_store->cells.take(fieldCount()), fieldCount());
     r.status = Row::Pending;
     m_store->rows.push_back(std::move(r));
     m_pendingInsert = int(m_store->rows.size()) - 1;

@@ -154,9 +154,9 @@ public:
     // The value at a view row as a number, as valueAt(row, fieldIndex).toDouble() reads it, but
     // without a QVariant for numbers as read (sums over every row). *null: whether it is NULL.
     double numberAt(int row, int fieldIndex, bool *null = nullptr) const;
-    // numberAt of every view row at once into out (NULL as 0); returns the sum of the values that
-    // are not NULL, added in row order (footer sums over every row).
-    double numbersAt(int fieldIndex, std::vector<double> &out) const;
+    // numberAt of every view row at once into *out (NULL as 0) when out is given; returns the sum
+    // of the values that are not NULL, added in row order (footer sums over every row).
+    double numbersAt(int fieldIndex, std::vector<double> *out) const;
     // The cell of a field at a view row as the dataset holds it (the edit buffer's for the row
     // being edited), for readers that take typed values without a QVariant; null when out of range.
     const RowValues::Cell *cellAt(int row, int fieldIndex) const;

@@ -9,10 +9,28 @@
 
 namespace db {
 
+namespace {
+const QRegularExpression &migrationFileName()
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d+)_(.+)\\.sql$"));
+    return re;
+}
+} // namespace
+
+QList<int> Migrator::versions(const QString &dir)
+{
+    QList<int> out;
+    for (const QString &name : QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        if (const auto m = migrationFileName().match(name); m.hasMatch())
+            out << m.captured(1).toInt();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 QList<Migration> Migrator::load(const QString &dir)
 {
     QList<Migration> out;
-    static const QRegularExpression re(QStringLiteral("^(\\d+)_(.+)\\.sql$"));
+    const QRegularExpression &re = migrationFileName();
     const QDir d(dir);
     for (const QString &name : d.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         const auto m = re.match(name);
@@ -43,13 +61,17 @@ int Migrator::currentVersion()
 
 int Migrator::migrate(const QList<Migration> &migrations)
 {
-    const int newest = migrations.isEmpty() ? 0 : migrations.last().version;
+    return migrate(migrations.isEmpty() ? 0 : migrations.last().version, [&] { return migrations; });
+}
+
+int Migrator::migrate(int newest, const std::function<QList<Migration>()> &load)
+{
     const int current = currentVersion();
     if (current > newest)
         throw DbError(QStringLiteral("数据库版本(%1)比本程序支持的版本(%2)新，请使用新版程序").arg(current).arg(newest));
     const bool pg = m_con.dialect() == Dialect::PostgreSQL;
     int applied = 0;
-    for (const Migration &m : migrations) {
+    for (const Migration &m : current < newest ? load() : QList<Migration>()) {
         if (m.version <= current)
             continue;
         Transaction tx(m_con);

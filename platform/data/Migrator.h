@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QList>
 #include <QString>
 
@@ -22,11 +23,16 @@ public:
 
     // Loads "NNNN_name.sql" files from a folder or a Qt resource path, ordered by number.
     static QList<Migration> load(const QString &dir);
+    // The numbers of those files alone, without reading them.
+    static QList<int> versions(const QString &dir);
 
     int currentVersion();
     // Applies what is missing; returns the number applied. Throws DbError on failure or when
     // the database is newer than the newest migration given.
     int migrate(const QList<Migration> &migrations);
+    // The same, where the migrations are read (by load) only when the database is older than
+    // newest: a program starting on a current database reads no script.
+    int migrate(int newest, const std::function<QList<Migration>()> &load);
 
 private:
     void ensureVersionTable();

@@ -129,6 +129,24 @@ void RowValues::clear()
     m_borrowed = false;
 }
 
+void RowValues::assign(const RowValues &o)
+{
+    // Values held in cells of the store's arena stay there when written again: rows added one at
+    // a time then lie side by side as rows read do, and walks over every row (a footer's sum, a
+    // sort's keys) wait on memory less.
+    if (m_borrowed && m_n == o.m_n && m_n > 0) {
+        for (int i = 0; i < m_n; ++i)
+            release(m_cells[i]);
+        std::memcpy(static_cast<void *>(m_cells), o.m_cells, sizeof(Cell) * size_t(m_n));
+        for (int i = 0; i < m_n; ++i)
+            if (m_cells[i].type == Other)
+                m_cells[i].other = new QVariant(*o.m_cells[i].other);
+        return;
+    }
+    clear();
+    copyFrom(o);
+}
+
 void RowValues::copyFrom(const RowValues &o)
 {
     if (o.m_n == 0)

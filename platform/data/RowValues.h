@@ -56,10 +56,8 @@ public:
     RowValues(const RowValues &o) { copyFrom(o); }
     RowValues &operator=(const RowValues &o)
     {
-        if (this != &o) {
-            clear();
-            copyFrom(o);
-        }
+        if (this != &o)
+            assign(o);
         return *this;
     }
     RowValues(RowValues &&o) noexcept : m_cells(o.m_cells), m_n(o.m_n), m_borrowed(o.m_borrowed)
@@ -123,6 +121,7 @@ public:
     }
 
 private:
+    void assign(const RowValues &o);
     void copyFrom(const RowValues &o);
     static void release(Cell &c);
     Cell *m_cells = nullptr;

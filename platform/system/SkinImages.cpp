@@ -1,5 +1,6 @@
 #include "platform/system/SkinImages.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLinearGradient>
@@ -134,8 +135,27 @@ const std::vector<Part> &parts()
 QImage readByContent(const QString &path)
 {
     QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
+    // The skin files are PNG or BMP pictures under their own names. Asked to decide by content
+    // alone, the reader first loads every image-format plugin (and the libraries they need) to
+    // ask each of them; at start-up that cost more than the pictures. The two built-in formats
+    // are known by their first bytes, anything else is left to the plugins as before.
+    QByteArray head;
+    if (QFile file(path); file.open(QIODevice::ReadOnly))
+        head = file.read(8);
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        reader.setFormat("png");
+    else if (head.startsWith("BM"))
+        reader.setFormat("bmp");
+    else
+        reader.setDecideFormatFromContent(true);
+    QImage img = reader.read();
+    if (img.isNull() && !reader.decideFormatFromContent()) {
+        // Named by its first bytes but not readable so: let the plugins try, as before.
+        QImageReader any(path);
+        any.setDecideFormatFromContent(true);
+        img = any.read();
+    }
+    return img;
 }
 
 } // namespace

@@ -15,6 +15,17 @@ GridFooter::GridFooter(DataGrid *grid) : QWidget(grid), m_grid(grid)
 
 void GridFooter::invalidate()
 {
+    // New rows: their per-row parts are kept again only once a single-row change asks for them.
+    m_wantParts = false;
+    m_dirty = true;
+    update();
+}
+
+void GridFooter::recount()
+{
+    // A single row changed that the kept values cannot follow: the next pass keeps the per-row
+    // parts, so the changes after it move the sums by their rows alone.
+    m_wantParts = true;
     m_dirty = true;
     update();
 }
@@ -69,8 +80,10 @@ void GridFooter::recalc() const
     m_reordered = false;
     m_values.assign(size_t(cols), QVariant());
     // The summands' vectors keep their room from the last pass: over a million rows, fresh
-    // memory for every pass costs more than the sum.
+    // memory for every pass costs more than the sum. A list shown and never edited needs only the
+    // sums: writing a part per row would cost as much again as the sum.
     m_summands.resize(size_t(cols));
+    const bool parts = m_wantParts;
     const int rows = ds && ds->isActive() ? ds->recordCount() : 0;
     for (int c = 0; c < cols; ++c) {
         const GridColumn *col = m_grid->column(c);
@@ -79,11 +92,13 @@ void GridFooter::recalc() const
             std::vector<double> &part = m_summands[size_t(c)];
             const int fi = m_grid->model()->fieldIndexOf(c);
             if (fi >= 0 && rows > 0) {
-                m_values[size_t(c)] = ds->numbersAt(fi, part);
+                m_values[size_t(c)] = ds->numbersAt(fi, parts ? &part : nullptr);
             } else {
-                part.assign(size_t(rows), 0.0);
+                part.assign(size_t(parts ? rows : 0), 0.0);
                 m_values[size_t(c)] = 0.0;
             }
+            if (!parts)
+                part.clear();
             break;
         }
         case FooterKind::Count:
@@ -100,13 +115,14 @@ void GridFooter::recalc() const
         }
     }
     m_rows = rows;
+    m_partsHeld = parts;
     m_dirty = false;
 }
 
 bool GridFooter::canFollow(int rowsBefore) const
 {
     const db::DataSet *ds = m_grid->dataSet();
-    return !m_dirty && !m_reordered && ds && !ds->controlsDisabled() && m_rows == rowsBefore
+    return !m_dirty && !m_reordered && m_partsHeld && ds && !ds->controlsDisabled() && m_rows == rowsBefore
            && int(m_values.size()) == m_grid->columnCount();
 }
 
@@ -119,7 +135,7 @@ void GridFooter::rowsReordered()
 void GridFooter::rowChanged(int row)
 {
     if (!canFollow(m_grid->model()->rowCount()) || row < 0 || row >= m_rows)
-        return invalidate();
+        return recount();
     for (size_t c = 0; c < m_values.size(); ++c) {
         if (m_grid->column(int(c))->footerKind() != FooterKind::Sum)
             continue;
@@ -136,7 +152,7 @@ void GridFooter::rowChanged(int row)
 void GridFooter::rowInserted(int row)
 {
     if (!canFollow(m_grid->model()->rowCount() - 1) || row < 0 || row > m_rows)
-        return invalidate();
+        return recount();
     ++m_rows;
     for (size_t c = 0; c < m_values.size(); ++c) {
         switch (m_grid->column(int(c))->footerKind()) {
@@ -159,7 +175,7 @@ void GridFooter::rowInserted(int row)
 void GridFooter::rowRemoved(int row)
 {
     if (!canFollow(m_grid->model()->rowCount() + 1) || row < 0 || row >= m_rows)
-        return invalidate();
+        return recount();
     --m_rows;
     for (size_t c = 0; c < m_values.size(); ++c) {
         switch (m_grid->column(int(c))->footerKind()) {

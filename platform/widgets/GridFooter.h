@@ -12,7 +12,8 @@ class DataGrid;
 // the dataset's rows (never from painted text). A full pass runs only after the rows or the
 // columns were replaced (open, refresh, sort, filter, a column change); an edited, added or
 // removed row moves the sums by that row's old and new value alone, so a post in a long list
-// costs the same as in a short one. Scrolling recomputes nothing.
+// costs the same as in a short one. Scrolling recomputes nothing. The per-row parts this needs
+// are kept from the first such change on (one more pass then), not for lists only shown.
 class GridFooter : public QWidget
 {
     Q_OBJECT
@@ -39,6 +40,8 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
+    // Marks the values stale after a single-row change they could not follow.
+    void recount();
     void recalc() const;
     // The value a sum column adds for a row (0 for a null).
     double summand(int row, int column) const;
@@ -58,6 +61,8 @@ private:
     mutable int m_rows = 0;
     mutable bool m_dirty = true;
     mutable bool m_reordered = false; // values right, per-row parts out of row order
+    bool m_wantParts = false; // the next pass keeps the per-row parts
+    mutable bool m_partsHeld = false; // the last pass kept them
 };
 
 } // namespace widgets

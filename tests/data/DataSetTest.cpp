@@ -6,6 +6,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -679,6 +680,95 @@ private slots:
             for (int i = 0; i < 400; ++i)
                 QCOMPARE(q.valueAt(i, 0).toInt(), want[size_t(i)]);
         }
+    }
+
+    // Rows added by the program keep their values through later writes: texts written, numbers,
+    // NULLs; an edit posted, an edit cancelled, cached edits cancelled back to the rows as posted.
+    void addedRowsKeepTheirValuesWhenWrittenAgain()
+    {
+        DataSet ds;
+        ds.addField(QStringLiteral("id"), QMetaType::Int);
+        ds.addField(QStringLiteral("name"), QMetaType::QString);
+        ds.addField(QStringLiteral("qty"), QMetaType::Double);
+        ds.open();
+        for (int i = 0; i < 50; ++i)
+            ds.appendRecord({i, QStringLiteral("纸%1").arg(i), i % 5 ? QVariant(i * 1.5) : QVariant()});
+        auto expect = [&](int row, const QString &name, const QVariant &qty) {
+            QCOMPARE(ds.valueAt(row, 1).toString(), name);
+            QCOMPARE(ds.valueAt(row, 2).isNull(), qty.isNull());
+            if (!qty.isNull())
+                QCOMPARE(ds.valueAt(row, 2).toDouble(), qty.toDouble());
+        };
+        QVERIFY(ds.moveTo(7));
+        ds.edit();
+        ds.setValue(QStringLiteral("name"), QStringLiteral("铜版纸"));
+        ds.setValue(QStringLiteral("qty"), QVariant());
+        QVERIFY(ds.post());
+        QVERIFY(ds.moveTo(8));
+        ds.edit();
+        ds.setValue(QStringLiteral("name"), QStringLiteral("不要"));
+        ds.cancel();
+        ds.setCachedUpdates(true);
+        QVERIFY(ds.moveTo(9));
+        ds.edit();
+        ds.setValue(QStringLiteral("name"), QStringLiteral("暂存"));
+        ds.setValue(QStringLiteral("qty"), 99.0);
+        QVERIFY(ds.post());
+        expect(9, QStringLiteral("暂存"), 99.0);
+        ds.cancelUpdates();
+        expect(7, QStringLiteral("铜版纸"), QVariant());
+        expect(8, QStringLiteral("纸8"), 12.0);
+        expect(9, QStringLiteral("纸9"), 13.5);
+        expect(10, QStringLiteral("纸10"), QVariant());
+        expect(49, QStringLiteral("纸49"), 73.5);
+        QCOMPARE(ds.recordCount(), 50);
+    }
+
+    // A sort by one column of numbers as read keeps the order of the comparing sort: NULL first
+    // (last when descending), negatives, -0 beside 0, the largest and smallest doubles, values a
+    // unit in the last place apart, whole numbers; equal numbers in the order read.
+    void numberSortKeepsTheComparingOrder_data() { testsupport::addEngineRows(); }
+    void numberSortKeepsTheComparingOrder()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        const double dmax = std::numeric_limits<double>::max(), tiny = std::numeric_limits<double>::denorm_min();
+        const QVariantList values = {QVariant(), 0.0, -0.0, 1.5, std::nextafter(1.5, 2.0), -1.5, -2.25, 7.0, 1e9,
+                                     -1e-9, dmax, -dmax, tiny, -tiny, 1e-300, 12345.6789, 256.0, 65536.0};
+        sdb.con().execute(QStringLiteral("create table nums (id integer primary key, qty double precision, n bigint)"));
+        const int rows = 601; // not a multiple of the four counting tables
+        for (int i = 0; i < rows; ++i) {
+            const QVariant &v = values[(i * 7) % values.size()];
+            sdb.con().execute(QStringLiteral("insert into nums (id, qty, n) values (:id, :qty, :n)"),
+                              {{QStringLiteral("id"), i},
+                               {QStringLiteral("qty"), v},
+                               {QStringLiteral("n"), i % 9 == 0 ? QVariant() : QVariant(qlonglong(i % 5 - 2) * 3000000000LL)}});
+        }
+        Query q(&sdb.con(), QStringLiteral("select id, qty, n from nums order by id"));
+        QVERIFY(q.open());
+        for (const QString &sort : {QStringLiteral("qty"), QStringLiteral("qty DESC"), QStringLiteral("n"), QStringLiteral("n DESC")}) {
+            const bool desc = sort.endsWith(QLatin1String("DESC"));
+            const int f = sort.startsWith(u'q') ? 1 : 2;
+            // Equal numbers keep the order read, whatever the sort shown before.
+            std::vector<int> want(static_cast<size_t>(rows));
+            std::vector<QVariant> keys(static_cast<size_t>(rows));
+            for (int i = 0; i < rows; ++i) {
+                want[size_t(i)] = i;
+                keys[size_t(q.valueAt(i, 0).toInt())] = q.valueAt(i, f);
+            }
+            std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+                const QVariant &x = keys[size_t(a)], &y = keys[size_t(b)];
+                const int c = x.isNull() || y.isNull()
+                                  ? (x.isNull() == y.isNull() ? 0 : (x.isNull() ? -1 : 1))
+                                  : (x.toDouble() < y.toDouble() ? -1 : (y.toDouble() < x.toDouble() ? 1 : 0));
+                return desc ? c > 0 : c < 0;
+            });
+            q.setSort(sort);
+            for (int i = 0; i < rows; ++i)
+                QCOMPARE(q.valueAt(i, 0).toInt(), want[size_t(i)]);
+        }
+        // The extremes came back as written.
+        q.setSort(QStringLiteral("qty"));
+        QCOMPARE(q.valueAt(rows - 1, 1).toDouble(), dmax);
     }
 
     // ---- rows brought in the background ----

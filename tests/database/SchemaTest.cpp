@@ -1,5 +1,6 @@
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -153,6 +154,26 @@ private slots:
             const auto f = select(sdb.con(), QStringLiteral("select count(*) from pg_proc where proname = :n"),
                                   {{QStringLiteral("n"), QStringLiteral("ensure_account_periods")}});
             QCOMPARE(f[0][0].toInt(), 1);
+        }
+    }
+
+    // A program starting on a current schema applies nothing (it reads no script); the newest
+    // version, taken from the script names, is the last script's; a newer database is refused.
+    void currentSchemaAppliesNothingAndNewerIsRefused_data() { testsupport::addEngineRows(); }
+    void currentSchemaAppliesNothingAndNewerIsRefused()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        const int newest = schema::newestVersion(sdb.con());
+        QCOMPARE(newest, schema::migrations(sdb.con()).last().version);
+        QCOMPARE(select(sdb.con(), QStringLiteral("select max(version) from schema_version"))[0][0].toInt(), newest);
+        QCOMPARE(schema::migrate(sdb.con()), 0);
+        sdb.con().execute(QStringLiteral("insert into schema_version (version, name, applied_at) values (:v, 'later', '2030-01-01 00:00:00')"),
+                          {{QStringLiteral("v"), newest + 1}});
+        try {
+            schema::migrate(sdb.con());
+            QFAIL("a newer database was taken");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.message().contains(QString::number(newest + 1)), qPrintable(e.message()));
         }
     }
 

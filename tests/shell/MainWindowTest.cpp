@@ -247,6 +247,26 @@ private slots:
         }
     }
 
+    // The artwork is painted when the window first shows (it is built before the login window
+    // and shown after it): the pictures are there, at their sizes, once shown.
+    void picturesPaintedWhenShown()
+    {
+        TMainFrm w;
+        QVERIFY(w.MainTopImg->pixmap().isNull());
+        QCOMPARE(w.MainTopImg->size(), QSize(2560, 38));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (QLabel *l : {w.MainTopImg, w.Image2, w.Image13, w.TopImg, w.Image14, w.LeftBackImg}) {
+            QVERIFY2(!l->pixmap().isNull(), qPrintable(l->objectName()));
+            QCOMPARE(l->pixmap().size(), l->size());
+        }
+        QCOMPARE(w.LeftImg[0]->picture().size(), w.LeftImg[0]->size());
+        // A highlighted twin not shown yet paints its picture when asked for it.
+        QVERIFY(w.LeftImgHi[1]->isHidden());
+        QCOMPARE(w.LeftImgHi[1]->picture().size(), w.LeftImgHi[1]->size());
+        QVERIFY(w.LeftImgHi[1]->picture() != w.LeftImg[1]->picture());
+    }
+
     void stripEntrySelectsOnce()
     {
         TMainFrm w;

@@ -59,7 +59,9 @@ private slots:
         QTest::addColumn<bool>("hasLogo");
         QTest::newRow("bitmap") << QByteArray("BMP") << true;
         QTest::newRow("png under the .bmp name") << QByteArray("PNG") << true;
+        QTest::newRow("jpeg under the .bmp name") << QByteArray("JPG") << true;
         QTest::newRow("damaged") << QByteArray() << false;
+        QTest::newRow("png signature, damaged after it") << QByteArray("\x89PNG\r\n\x1a\n") << false;
     }
     void logo()
     {
@@ -69,10 +71,10 @@ private slots:
         QVERIFY(SkinImages::generateDefaults(configFolder(dir)));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ICON")));
         const QString logoFile = dir.filePath(QStringLiteral("ICON/ICON.bmp"));
-        if (format.isEmpty()) {
+        if (format.isEmpty() || format.startsWith('\x89')) {
             QFile f(logoFile);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("not a picture");
+            f.write(format + "not a picture");
         } else {
             QImage logo(40, 20, QImage::Format_RGB32);
             logo.fill(Qt::darkBlue);

@@ -194,9 +194,18 @@ private slots:
     }
 
     // Sums follow each changed row by its old and new value; after any run of edits, inserts and
-    // deletes anywhere in the list they must still equal a fresh sum over all rows.
+    // deletes anywhere in the list they must still equal a fresh sum over all rows. A grid only
+    // shown keeps no per-row parts: the first change, of whatever kind, works them out.
+    void footerFollowsRowByRow_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::newRow("an edit first") << 0;
+        QTest::newRow("an insert first") << 2;
+        QTest::newRow("a delete first") << 3;
+    }
     void footerFollowsRowByRow()
     {
+        QFETCH(int, first);
         m_ds = std::make_unique<db::DataSet>();
         gridtest::defineItems(*m_ds);
         m_ds->open();
@@ -216,7 +225,7 @@ private slots:
             return sum;
         };
         QCOMPARE(m_grid->footerValue(1).toDouble(), freshSum());
-        for (int step = 0; step < 60; ++step) {
+        for (int step = first; step < first + 60; ++step) {
             const int row = (step * 13) % m_ds->recordCount();
             m_ds->moveTo(row);
             switch (step % 5) {
