@@ -336,6 +336,43 @@ private slots:
         QVERIFY(!c.next());
     }
 
+    // The dashboard's profit of a month is the month's Σ FDBLLR: sales 1400 less material 250,
+    // outsourcing 100, staff 80 and June's fees 331.01 once, whichever way they are shared; the
+    // note's alteration of −100 only under YbszCbm18 "-1" (on the notes basis). The other months
+    // have no ticket.
+    void monthlyProfit_data()
+    {
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("withTz");
+        QTest::addColumn<QString>("june");
+        QTest::newRow("by amount") << "按工单金额" << "0" << "638.99";
+        QTest::newRow("by area, alterations in") << "按印张面积" << "-1" << "538.99";
+    }
+    void monthlyProfit()
+    {
+        QFETCH(QString, share);
+        QFETCH(QString, withTz);
+        QFETCH(QString, june);
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        financefixture::setOption(con, QStringLiteral("YbszCbm27"), share);
+        financefixture::setOption(con, QStringLiteral("YbszCbm7"), QStringLiteral("送货单"));
+        financefixture::setOption(con, QStringLiteral("YbszCbm18"), withTz);
+        auto r = con.exec(QStringLiteral("select ID, v from cwgl_enterprise_profit('202506', 0) order by ID"));
+        QStringList months;
+        while (r.next())
+            months << QStringLiteral("%1 %2").arg(r.value(0).toString(), QString::number(r.value(1).toDouble(), 'f', 2));
+        QStringList expected;
+        for (int m = 1; m <= 12; ++m)
+            expected << QStringLiteral("%1 %2").arg(m, 2, 10, QLatin1Char('0')).arg(m == 6 ? june : QStringLiteral("0.00"));
+        QCOMPARE(months, expected);
+        QCOMPARE(QString::number(sumOf(con, QStringLiteral("select sum(fdbllr) from cwgl_ticket_profit('2025-06-01', '2025-06-30')")),
+                                 'f', 2),
+                 june);
+    }
+
     // Each ticket's stored figures follow every kind of document that touches them: the figure
     // changes when the document is audited (or saved) and goes back when it is un-audited (or
     // saved back, or the ticket deleted); the stored figures equal those worked from the sources
