@@ -141,6 +141,7 @@ const char *kindName(WindowKind k)
     case WindowKind::List: return "list";
     case WindowKind::Report: return "report";
     case WindowKind::Picker: return "picker";
+    case WindowKind::Edit: return "edit";
     default: return "other";
     }
 }
@@ -337,7 +338,10 @@ int main(int argc, char **argv)
     names.sort();
     for (const QString &name : names) {
         const WindowKind k = RegisteredWindowKind(name);
-        if (k != WindowKind::List && k != WindowKind::Report && k != WindowKind::Picker)
+        // Reports that live as edit windows (the dashboard, the theoretical cost) are timed too.
+        static const QRegularExpression listRep(QStringLiteral("ListRep\\d*Frm$"));
+        if (k != WindowKind::List && k != WindowKind::Report && k != WindowKind::Picker
+            && !(k == WindowKind::Edit && listRep.match(name).hasMatch()))
             continue;
         if (!only.match(name).hasMatch())
             continue;

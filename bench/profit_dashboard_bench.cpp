@@ -6,8 +6,10 @@
 // balances. Times the statement each window runs before showing its first page (the list reads
 // every row): the ticket figure over a month and a year, a year's actual cost, gross profit and
 // profit statistics, the per-line statistics, the fee and alteration details, and each of the
-// dashboard's functions, and a year's common fees worked from the sources and read stored. Prints
-// the best of three runs and the rows, then checks the set-based figures against per-ticket
+// dashboard's functions, and a year's common fees worked from the sources and read stored. Each is
+// read on the schema before the newest migrations and again after them, back to back (five runs
+// each: the fastest and the median), and fails when their rows differ. Then it checks the
+// set-based figures against per-ticket
 // lookups, every ticket's stored figures and every stored common fee bill against those worked
 // from the sources (fails when a row differs). Last, the audits that touch a ticket's stored figures
 // (delivery note, return, requisition, outsourcing receipt, staff payment; un-audit then audit,
@@ -22,7 +24,9 @@
 #include <cstdio>
 
 namespace {
-constexpr int Runs = 3;
+constexpr int Runs = 5;
+// The migrations after this one wait until the statements have been read as they answered before.
+constexpr int HeldBack = 107;
 
 // The sources whose statement triggers keep the stored ticket figures.
 const char *const FigureSources[] = {"OWarehouseDetail", "OWarehouseMaster", "ReOWarehouseDetail", "ReOWarehouseMaster",
@@ -161,6 +165,14 @@ Case dashboardCase(const char *name, const dashboard::Statement &s)
     return {name, s.sql, s.params};
 }
 
+// A statement's rows, each as its values' texts, sorted.
+QStringList sortedRows(db::Connection &con, const Case &c)
+{
+    QStringList rows = bench::queryRows(con, c.sql, c.params);
+    rows.sort();
+    return rows;
+}
+
 // The set-based figures against each ticket's sources looked up one by one, as the lookups per
 // ticket read them before, for a year's tickets; a month's chart bar against that month's tickets
 // alone; the shared fees against the fee bills. Prints each count of differing rows.
@@ -212,6 +224,10 @@ bool check(db::Connection &con)
              "full join Cwgl_TicketFigures f on f.GZD = c.GZD "
              "where (c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3) is distinct from "
              "(f.GZD, f.money, f.cl, f.fw, f.staff, f.a2, f.a3)")},
+        {"tickets whose stored finished day or customer differ from the ticket", QStringLiteral(
+             "select count(*) from WorkBillMaster w full join Cwgl_TicketFigures f on f.GZD = w.GZD "
+             "where (w.GZD, case when coalesce(w.fbitIsCheck, 0) <> 0 then w.fdatCheckDate end, w.fstrCustomerid, "
+             "w.fstrCustomerName) is distinct from (f.GZD, f.fdatFinished, f.fstrCustomerid, f.fstrCustomerName)")},
     };
     bool ok = true;
     for (const auto &c : checks) {
@@ -273,7 +289,7 @@ int main(int argc, char **argv)
         return 0;
     }
     const int tickets = bench::envCount("PROFIT_BENCH_TICKETS", 200000);
-    bench::ScratchDatabase scratch(QStringLiteral("profit_dashboard_bench"));
+    bench::ScratchDatabase scratch(QStringLiteral("profit_dashboard_bench"), HeldBack);
     if (!scratch.ready())
         return 1;
     db::Connection &con = scratch.connection();
@@ -307,11 +323,26 @@ int main(int argc, char **argv)
         dashboardCase("dashboard today's finance", dashboard::TodayFinance()),
         dashboardCase("dashboard cash and bank", dashboard::CashAndBank()),
     };
+    // Each statement as the schema before answered it and as it answers now, back to back on the
+    // same rows; the rows of both compared (as sets: the functions give no order of their own).
+    QList<bench::QueryTimes> before;
+    QList<QStringList> beforeRows;
     for (const Case &c : cases) {
         int rows = 0;
-        const double ms = bench::bestQueryMs(con, c.sql, c.params, Runs, &rows);
-        std::printf("postgres  %-34s %9.2f ms  (%d rows)\n", c.name, ms, rows);
+        before << bench::queryTimes(con, c.sql, c.params, Runs, &rows);
+        beforeRows << sortedRows(con, c);
     }
+    std::printf("postgres  later migrations in %.0f ms\n", scratch.migrateRest());
+    con.execute(QStringLiteral("vacuum analyze"));
+    bool same = true;
+    for (int i = 0; i < cases.size(); ++i) {
+        int rows = 0;
+        const bench::QueryTimes now = bench::queryTimes(con, cases[i].sql, cases[i].params, Runs, &rows);
+        std::printf("postgres  %-34s before min %8.2f median %8.2f ms, now min %8.2f median %8.2f ms  (%d rows)\n",
+                    cases[i].name, before[i].best, before[i].median, now.best, now.median, rows);
+        same = bench::sameRows(QLatin1String(cases[i].name), beforeRows[i], sortedRows(con, cases[i])) && same;
+    }
+    std::printf("postgres  rows before and now: %s\n", same ? "the same" : "DIFFERENT");
     const bool audits = auditCosts(con);
-    return check(con) && audits ? 0 : 1;
+    return check(con) && audits && same ? 0 : 1;
 }

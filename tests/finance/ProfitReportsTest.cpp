@@ -114,7 +114,8 @@ W *openWindow(const char *name)
 }
 
 // A ticket's stored figure (empty when null or when the ticket has no row) and the number of
-// tickets whose stored figures differ from the ones worked from the sources.
+// tickets whose stored figures, finished day or customer differ from the ones worked from the
+// sources and the ticket. "finished": the stored finished day.
 // "fees": June's common fees as stored. The differences count the common fee bills stored
 // against those worked from the sources too.
 QString storedFigure(db::Connection &con, const QString &gzd, const QString &field)
@@ -124,11 +125,18 @@ QString storedFigure(db::Connection &con, const QString &gzd, const QString &fie
                                          "where fdatMakeDate >= '2025-06-01' and fdatMakeDate < '2025-07-01'"));
         return r.next() && !r.value(0).isNull() ? QString::number(r.value(0).toDouble(), 'f', 2) : QString();
     }
-    static const QStringList fields = {"money", "cl", "fw", "staff", "a2", "a3"};
+    if (field == QLatin1String("finished")) {
+        auto r = con.exec(QStringLiteral("select to_char(fdatFinished, 'YYYY-MM-DD') from Cwgl_TicketFigures where GZD = :g"),
+                          {{QStringLiteral("g"), gzd}});
+        return r.next() ? r.value(0).toString() : QString();
+    }
+    static const QStringList fields = {"money", "cl", "fw", "staff", "a2", "a3", "fstrCustomerName"};
     if (!fields.contains(field))
         return QStringLiteral("?");
     auto r = con.exec(QStringLiteral("select %1 from Cwgl_TicketFigures where GZD = :g").arg(field), {{QStringLiteral("g"), gzd}});
-    return r.next() && !r.value(0).isNull() ? QString::number(r.value(0).toDouble(), 'f', 2) : QString();
+    if (!r.next() || r.value(0).isNull())
+        return QString();
+    return field.startsWith(QLatin1String("fstr")) ? r.value(0).toString() : QString::number(r.value(0).toDouble(), 'f', 2);
 }
 
 int storedDifferences(db::Connection &con)
@@ -141,7 +149,11 @@ int storedDifferences(db::Connection &con)
                "with w as (select * from cwgl_common_fee_bills_worked('-infinity', 'infinity')), "
                "s as (select DJH, FstrFeeName, FDBLMONEY, fstrMemo, fstrMakePerson, fdatMakeDate from Cwgl_CommonFeeBills) "
                "select count(*) from ((select * from w except all select * from s) "
-               "union all (select * from s except all select * from w)) x")));
+               "union all (select * from s except all select * from w)) x")))
+           + int(sumOf(con, QStringLiteral(
+               "select count(*) from WorkBillMaster w full join Cwgl_TicketFigures f on f.GZD = w.GZD "
+               "where (w.GZD, case when coalesce(w.fbitIsCheck, 0) <> 0 then w.fdatCheckDate end, w.fstrCustomerid, "
+               "w.fstrCustomerName) is distinct from (f.GZD, f.fdatFinished, f.fstrCustomerid, f.fstrCustomerName)")));
 }
 
 // Runs a touching statement: an audit function's return value (first column) must be 0.
@@ -324,6 +336,43 @@ private slots:
         QVERIFY(!c.next());
     }
 
+    // The dashboard's profit of a month is the month's Σ FDBLLR: sales 1400 less material 250,
+    // outsourcing 100, staff 80 and June's fees 331.01 once, whichever way they are shared; the
+    // note's alteration of −100 only under YbszCbm18 "-1" (on the notes basis). The other months
+    // have no ticket.
+    void monthlyProfit_data()
+    {
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("withTz");
+        QTest::addColumn<QString>("june");
+        QTest::newRow("by amount") << "按工单金额" << "0" << "638.99";
+        QTest::newRow("by area, alterations in") << "按印张面积" << "-1" << "538.99";
+    }
+    void monthlyProfit()
+    {
+        QFETCH(QString, share);
+        QFETCH(QString, withTz);
+        QFETCH(QString, june);
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        financefixture::setOption(con, QStringLiteral("YbszCbm27"), share);
+        financefixture::setOption(con, QStringLiteral("YbszCbm7"), QStringLiteral("送货单"));
+        financefixture::setOption(con, QStringLiteral("YbszCbm18"), withTz);
+        auto r = con.exec(QStringLiteral("select ID, v from cwgl_enterprise_profit('202506', 0) order by ID"));
+        QStringList months;
+        while (r.next())
+            months << QStringLiteral("%1 %2").arg(r.value(0).toString(), QString::number(r.value(1).toDouble(), 'f', 2));
+        QStringList expected;
+        for (int m = 1; m <= 12; ++m)
+            expected << QStringLiteral("%1 %2").arg(m, 2, 10, QLatin1Char('0')).arg(m == 6 ? june : QStringLiteral("0.00"));
+        QCOMPARE(months, expected);
+        QCOMPARE(QString::number(sumOf(con, QStringLiteral("select sum(fdbllr) from cwgl_ticket_profit('2025-06-01', '2025-06-30')")),
+                                 'f', 2),
+                 june);
+    }
+
     // Each ticket's stored figures follow every kind of document that touches them: the figure
     // changes when the document is audited (or saved) and goes back when it is un-audited (or
     // saved back, or the ticket deleted); the stored figures equal those worked from the sources
@@ -383,6 +432,23 @@ private slots:
             << QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl2, fdbl3) values ('4202506000003', 1, '盒身', 6, 0)")
             << QStringLiteral("select SP_Scgl_Opr_DelGZD('4202506000003') - 1") << QStringLiteral("4202506000003") << "a2"
             << "" << "6.00" << "";
+        // The ticket's own audit, check date and customer go with its row: T3 audited and un-audited
+        // by its audit function (no requisition asked for);
+        // T1's check date and customer changed by any statement, and changed back.
+        QTest::newRow("ticket audited")
+            << QStringList{"update CodeRuls set CodeRuls = '0' where ProjName = 'YbszCbm13'"}
+            << QStringLiteral("select return_value from SP_CALC_GZD('1', '202506', '4202506000003', '测试员', '2025-06-21', '')")
+            << QStringLiteral("select return_value from SP_CALC_GZD('0', '202506', '4202506000003', '测试员', '2025-06-21', '')")
+            << QStringLiteral("4202506000003") << "finished" << "" << "2025-06-21" << "";
+        QTest::newRow("ticket check date changed")
+            << QStringList{} << QStringLiteral("update WorkBillMaster set fdatCheckDate = '2025-07-02' where GZD = '%1'").arg(T1)
+            << QStringLiteral("update WorkBillMaster set fdatCheckDate = '2025-06-10' where GZD = '%1'").arg(T1) << T1
+            << "finished" << "2025-06-10" << "2025-07-02" << "2025-06-10";
+        QTest::newRow("ticket customer changed")
+            << QStringList{"insert into Customer (fstrCustomerID, fstrCustomerName) values ('C2', '客户二')"}
+            << QStringLiteral("update WorkBillMaster set fstrCustomerid = 'C2', fstrCustomerName = '客户二' where GZD = '%1'").arg(T1)
+            << QStringLiteral("update WorkBillMaster set fstrCustomerid = 'C1', fstrCustomerName = '客户一' where GZD = '%1'").arg(T1)
+            << T1 << "fstrCustomerName" << "客户一" << "客户二" << "客户一";
         // June's common fees: the fee invoice 300.01 and the requisition of 31 naming no ticket.
         QTest::newRow("fee invoice") << QStringList{"update Cggl_CgglFareMaster set fbitIsCheck = 0"}
                                      << calc("CFD", "1", "CFD202506000001") << calc("CFD", "0", "CFD202506000001") << ""
