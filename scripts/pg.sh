@@ -196,10 +196,25 @@ max_connections = 200
 log_min_messages = warning
 log_line_prefix = '%m [%p] %q%u@%d '"
         if (( throwaway )); then
+            # Nothing is kept, so nothing is made durable. A test run makes, opens and drops a
+            # database per test function, and on a virtual machine a new server process is the
+            # dearest thing the server does: PL/pgSQL loaded once in the postmaster instead of
+            # in every session, no autovacuum workers (each a process visiting every scratch
+            # database in turn), no parallel workers, no JIT compiling of the odd costly
+            # statement; WAL only for crash recovery, no checkpoints but those that creating
+            # and dropping databases ask for.
             conf+="
 fsync = off
 synchronous_commit = off
-full_page_writes = off"
+full_page_writes = off
+wal_level = minimal
+max_wal_senders = 0
+max_wal_size = 4GB
+checkpoint_timeout = 1d
+autovacuum = off
+max_parallel_workers_per_gather = 0
+jit = off
+shared_preload_libraries = 'plpgsql'"
         fi
         printf '%s\n' "$conf" | write_as_owner "$dir/data/tavrel.conf"
         echo "include = 'tavrel.conf'" | write_as_owner -a "$dir/data/postgresql.conf"
