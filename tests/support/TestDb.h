@@ -35,6 +35,23 @@ private:
     QString m_error;
 };
 
+// One scratch database per engine for every row of a table-driven test, each row's work rolled
+// back when the row ends (TAVREL_SHARED_SCRATCH_ROW), so each row starts from the state the
+// first one found. A database and its first session cost the server more than most rows' own
+// work. Only for rows that work on the one connection, commit nothing on purpose (their commits
+// become savepoints), read nothing on a second session and keep no state outside the database.
+class SharedScratchDb
+{
+public:
+    explicit SharedScratchDb(ScratchDb::Schema schema) : m_schema(schema) {}
+    // The engine's database, made on first use.
+    ScratchDb &get(db::Dialect dialect);
+
+private:
+    ScratchDb::Schema m_schema;
+    std::unique_ptr<ScratchDb> m_dbs[2];
+};
+
 // Writes a migrated SQLite database file at path, as tavrel-db does before the simple edition
 // first starts (the program itself never creates its file). False when it cannot.
 bool createSqliteDatabase(const QString &path);
@@ -49,5 +66,15 @@ void addEngineRows();
         QSKIP("no PostgreSQL server in this run");                                                     \
     testsupport::ScratchDb var(db::Dialect(dialect), schema);                                          \
     QVERIFY2(var.ok(), qPrintable(var.error()))
+
+// The same for a row on a SharedScratchDb: var is the shared ScratchDb; the row's transaction
+// is rolled back when the row ends, however it ends.
+#define TAVREL_SHARED_SCRATCH_ROW(var, shared)                                                       \
+    QFETCH(int, dialect);                                                                              \
+    if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())          \
+        QSKIP("no PostgreSQL server in this run");                                                     \
+    testsupport::ScratchDb &var = (shared).get(db::Dialect(dialect));                                  \
+    QVERIFY2(var.ok(), qPrintable(var.error()));                                                       \
+    db::Transaction var##RolledBack(var.con())
 
 } // namespace testsupport
