@@ -67,14 +67,17 @@ void addEngineRows();
     testsupport::ScratchDb var(db::Dialect(dialect), schema);                                          \
     QVERIFY2(var.ok(), qPrintable(var.error()))
 
-// The same for a row on a SharedScratchDb: var is the shared ScratchDb; the row's transaction
-// is rolled back when the row ends, however it ends.
-#define TAVREL_SHARED_SCRATCH_ROW(var, shared)                                                       \
-    QFETCH(int, dialect);                                                                              \
-    if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())          \
+// A row on a SharedScratchDb of the given engine: var is the shared ScratchDb; the row's
+// transaction is rolled back when the row ends, however it ends.
+#define TAVREL_SHARED_SCRATCH_ROW_ON(var, shared, engine)                                            \
+    if ((engine) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())                      \
         QSKIP("no PostgreSQL server in this run");                                                     \
-    testsupport::ScratchDb &var = (shared).get(db::Dialect(dialect));                                  \
+    testsupport::ScratchDb &var = (shared).get(engine);                                                \
     QVERIFY2(var.ok(), qPrintable(var.error()));                                                       \
     db::Transaction var##RolledBack(var.con())
+// The same in a test function with engine rows.
+#define TAVREL_SHARED_SCRATCH_ROW(var, shared)                                                       \
+    QFETCH(int, dialect);                                                                              \
+    TAVREL_SHARED_SCRATCH_ROW_ON(var, shared, db::Dialect(dialect))
 
 } // namespace testsupport
