@@ -280,6 +280,12 @@ ScratchDb &SharedScratchDb::get(db::Dialect dialect)
     return *slot;
 }
 
+RolledBackRow::RolledBackRow(db::Connection &con) : m_tx(con)
+{
+    if (con.dialect() == db::Dialect::PostgreSQL)
+        con.execute(QStringLiteral("set constraints all immediate"));
+}
+
 bool createSqliteDatabase(const QString &path)
 {
 #ifdef TAVREL_HAVE_SCHEMA

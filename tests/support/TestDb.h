@@ -52,6 +52,18 @@ private:
     std::unique_ptr<ScratchDb> m_dbs[2];
 };
 
+// The transaction of a row on a SharedScratchDb, rolled back when it goes. Deferred constraint
+// triggers (the work a commit does) fire at the end of each statement, as they do when each
+// statement commits on its own.
+class RolledBackRow
+{
+public:
+    explicit RolledBackRow(db::Connection &con);
+
+private:
+    db::Transaction m_tx;
+};
+
 // Writes a migrated SQLite database file at path, as tavrel-db does before the simple edition
 // first starts (the program itself never creates its file). False when it cannot.
 bool createSqliteDatabase(const QString &path);
@@ -74,7 +86,7 @@ void addEngineRows();
         QSKIP("no PostgreSQL server in this run");                                                     \
     testsupport::ScratchDb &var = (shared).get(engine);                                                \
     QVERIFY2(var.ok(), qPrintable(var.error()));                                                       \
-    db::Transaction var##RolledBack(var.con())
+    testsupport::RolledBackRow var##RolledBack(var.con())
 // The same in a test function with engine rows.
 #define TAVREL_SHARED_SCRATCH_ROW(var, shared)                                                       \
     QFETCH(int, dialect);                                                                              \
