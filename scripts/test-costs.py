@@ -104,7 +104,7 @@ def main():
         entries.append((name, t["command"], env, wd))
 
     pgdir = tempfile.mkdtemp(prefix="tavrel-costs.", dir="/tmp")
-    port = subprocess.run(["bash", os.path.join(ROOT, "scripts/pg.sh"), "start", "--socket-only", "--throwaway",
+    port = subprocess.run(["bash", os.path.join(ROOT, "scripts/pg.sh"), "start", "--socket-only", "--tests",
                            pgdir], check=True, capture_output=True, text=True).stdout.strip()
     rows = []
     try:
