@@ -2,7 +2,7 @@
 # A private PostgreSQL cluster in a folder of its own, reachable only on 127.0.0.1 (or only on
 # its own socket).
 #
-#   pg.sh start [--auth-host METHOD] [--socket-only] [--throwaway] DIR [PORT]
+#   pg.sh start [--auth-host METHOD] [--socket-only] [--throwaway | --tests] DIR [PORT]
 #   pg.sh stop DIR
 #   pg.sh port DIR
 #   pg.sh status DIR
@@ -18,6 +18,8 @@
 # --socket-only: no TCP at all; clients connect with the socket folder DIR/socket as host (the
 # test clusters).
 # --throwaway turns off durability (fsync and friends) for a test cluster that is removed anyway.
+# --tests: a throwaway cluster for the test command, which also leaves out what costs a run of
+# many small scratch databases and buys it nothing (autovacuum, parallel workers, JIT).
 #
 # PostgreSQL refuses to run as root, so under root the cluster belongs to the "postgres" user and
 # every server command runs as that user; DIR must then be reachable by it (not under /root).
@@ -123,12 +125,13 @@ pick_port() {
 }
 
 cmd_start() {
-    local auth_host=scram-sha-256 throwaway=0 socket_only=0
+    local auth_host=scram-sha-256 throwaway=0 socket_only=0 tests=0
     while [[ $# -gt 0 && "$1" == --* ]]; do
         case "$1" in
             --auth-host) auth_host="${2:?--auth-host needs a method}"; shift 2 ;;
             --socket-only) socket_only=1; shift ;;
             --throwaway) throwaway=1; shift ;;
+            --tests) throwaway=1; tests=1; shift ;;
             *) die "unknown option $1" ;;
         esac
     done
@@ -196,10 +199,28 @@ max_connections = 200
 log_min_messages = warning
 log_line_prefix = '%m [%p] %q%u@%d '"
         if (( throwaway )); then
+            # Nothing is kept, so nothing is made durable: WAL only for crash recovery, no
+            # checkpoints but those that creating and dropping databases ask for. PL/pgSQL is
+            # loaded once in the postmaster instead of in every session (on a virtual machine a
+            # new session, a process, is among the dearest things the server does).
             conf+="
 fsync = off
 synchronous_commit = off
-full_page_writes = off"
+full_page_writes = off
+wal_level = minimal
+max_wal_senders = 0
+max_wal_size = 4GB
+checkpoint_timeout = 1d
+shared_preload_libraries = 'plpgsql'"
+        fi
+        if (( tests )); then
+            # A test run makes, opens and drops a database per test function: no autovacuum
+            # workers (each a process visiting every scratch database in turn), no parallel
+            # workers (processes too), no JIT compiling of the odd statement on a few rows.
+            conf+="
+autovacuum = off
+max_parallel_workers_per_gather = 0
+jit = off"
         fi
         printf '%s\n' "$conf" | write_as_owner "$dir/data/tavrel.conf"
         echo "include = 'tavrel.conf'" | write_as_owner -a "$dir/data/postgresql.conf"

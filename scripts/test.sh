@@ -32,7 +32,7 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-port=$(bash scripts/pg.sh start --socket-only --throwaway "$PGDIR")
+port=$(bash scripts/pg.sh start --socket-only --tests "$PGDIR")
 # libpq takes a host that begins with "/" as the folder of the server's socket.
 export TAVREL_TEST_PGHOST="$PGDIR/socket"
 

@@ -11,7 +11,15 @@
 using testsupport::ScratchDb;
 using namespace financefixture;
 
+// The functions work in statements on the one connection: one database for the class, each
+// function's rows rolled back when it ends.
 #define FINANCE_ENV                                                                                                    \
+    TAVREL_SHARED_SCRATCH_ROW_ON(sdb, m_db, db::Dialect::PostgreSQL);                                                  \
+    db::Connection &con = sdb.con();                                                                                   \
+    seed(con)
+// A database of its own, for a function that reads on after a refused statement (which would
+// end a shared row's transaction).
+#define FINANCE_OWN_ENV                                                                                                \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
     ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
@@ -182,7 +190,7 @@ private slots:
     // A refused adjustment changes nothing and logs nothing.
     void adjustRefused()
     {
-        FINANCE_ENV;
+        FINANCE_OWN_ENV;
         const QStringList before = ledger(con);
         QFETCH(QString, function);
         QFETCH(QString, stype);
@@ -249,6 +257,9 @@ private slots:
         QCOMPARE(scalar(con, QStringLiteral("select fdstr1 || ':' || fdblFKMoney from CWGL_FKD_VIEW where fintOrder = 3")).toString(),
                  QStringLiteral("RKD1:200.0000"));
     }
+
+private:
+    testsupport::SharedScratchDb m_db{ScratchDb::Schema::Migrated};
 };
 
 TAVREL_TEST(FinanceListsTest);

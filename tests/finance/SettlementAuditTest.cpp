@@ -12,7 +12,15 @@
 using testsupport::ScratchDb;
 using namespace financefixture;
 
+// The audits of one function run on the one connection: one database for the class, each
+// function's bills rolled back when it ends.
 #define FINANCE_ENV                                                                                                    \
+    TAVREL_SHARED_SCRATCH_ROW_ON(sdb, m_db, db::Dialect::PostgreSQL);                                                  \
+    db::Connection &con = sdb.con();                                                                                   \
+    seed(con)
+// A database of its own, for audits on two connections at once (the second sees only what the
+// first committed).
+#define FINANCE_OWN_ENV                                                                                                \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
     ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
@@ -260,7 +268,7 @@ private slots:
     // connections: the second waits for the first, sees 200 left and is refused.
     void twoReceiptsOneNote()
     {
-        FINANCE_ENV;
+        FINANCE_OWN_ENV;
         setOption(con, QStringLiteral("YbszCbm7"), QStringLiteral("送货单"));
         insertBill(con, true, QStringLiteral("SKD2"), QStringLiteral("C1"), {QStringLiteral("送货单|CKD1|800|")},
                    {QStringLiteral("现金||800|")});
@@ -315,6 +323,9 @@ private slots:
             QCOMPARE(scalar(con, figures).toString(), booked);
         }
     }
+
+private:
+    testsupport::SharedScratchDb m_db{ScratchDb::Schema::Migrated};
 };
 
 TAVREL_TEST(SettlementAuditTest);

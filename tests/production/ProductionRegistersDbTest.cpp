@@ -12,11 +12,10 @@ using namespace registersfixture;
 namespace {
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
+// Every function works on the one connection: one database for the class, each function's
+// tickets rolled back when it ends.
 #define PG_DB                                                                                                          \
-    if (!testsupport::postgresAvailable())                                                                             \
-        QSKIP("no PostgreSQL server in this run");                                                                     \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    TAVREL_SHARED_SCRATCH_ROW_ON(sdb, m_db, db::Dialect::PostgreSQL);                                                  \
     db::Connection &con = sdb.con()
 
 QStringList openRows(db::Connection &con, double tol)
@@ -162,6 +161,9 @@ private slots:
         addOutput(con, kTicketC, u8("封面"), u8("印刷"), 1999.99);
         QCOMPARE(list(kTicketC), (QStringList{u8("印刷=99"), u8("装订=")}));
     }
+
+private:
+    testsupport::SharedScratchDb m_db{ScratchDb::Schema::Migrated};
 };
 
 TAVREL_TEST(ProductionRegistersDbTest);

@@ -18,7 +18,15 @@ using namespace purchasefixture;
 
 namespace {
 
+// The audits of one function run on the one connection: one database for the class, each
+// function's bills rolled back when it ends.
 #define RETURN_ENV                                                                                                     \
+    TAVREL_SHARED_SCRATCH_ROW_ON(sdb, m_db, db::Dialect::PostgreSQL);                                                  \
+    db::Connection &con = sdb.con();                                                                                   \
+    Session session(con)
+// A database of its own, for audits on two connections at once (the second sees only what the
+// first committed).
+#define RETURN_OWN_ENV                                                                                                 \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
     ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                              \
@@ -217,7 +225,7 @@ private slots:
     // once on two connections: the second waits for the first and is refused.
     void twoConnections()
     {
-        RETURN_ENV;
+        RETURN_OWN_ENV;
         insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 40}});
         QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
         insertReturn(con, QStringLiteral("RIW1"), QStringLiteral("RKD1"), {{1, 30}});
@@ -268,6 +276,9 @@ private slots:
         QCOMPARE(auditReturn(QStringLiteral("6202511000042"), true), 0);
         QCOMPARE(returned(con, receipt), (QStringList{QStringLiteral("1:16/4"), QStringLiteral("2:0.034376/500")}));
     }
+
+private:
+    testsupport::SharedScratchDb m_db{ScratchDb::Schema::Migrated};
 };
 
 TAVREL_TEST(PurchaseReturnAuditTest);

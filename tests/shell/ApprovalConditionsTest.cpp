@@ -274,7 +274,7 @@ private slots:
     void conditionPerBillType()
     {
         QFETCH(int, index);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_SHARED_SCRATCH_ROW(sdb, m_db);
         db::Connection &con = sdb.con();
         const Case &c = Cases[index];
         const bool pg = con.dialect() == db::Dialect::PostgreSQL;
@@ -312,6 +312,9 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(answer, expected == Asks ? QStringLiteral("[M1]条件审批|") : QString());
     }
+
+private:
+    testsupport::SharedScratchDb m_db{ScratchDb::Schema::Migrated};
 };
 
 TAVREL_TEST(ApprovalConditionsTest);

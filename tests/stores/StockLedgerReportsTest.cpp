@@ -30,11 +30,10 @@ struct Session
     }
 };
 
+// Every function reads the same seeded stock on the one connection: one database for the class,
+// each function's seed rolled back when it ends.
 #define PG_ENV                                                                                                         \
-    if (!testsupport::postgresAvailable())                                                                             \
-        QSKIP("no PostgreSQL server in this run");                                                                     \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    TAVREL_SHARED_SCRATCH_ROW_ON(sdb, m_db, db::Dialect::PostgreSQL);                                                  \
     db::Connection &con = sdb.con();                                                                                   \
     Session session(con);                                                                                              \
     stockfixture::seed(con)
@@ -262,6 +261,9 @@ private slots:
         // A note's movements include the C bills' lines.
         QCOMPARE(rows(con, stockquery::NoteMovements(QStringLiteral("P1"))).size(), 2);
     }
+
+private:
+    testsupport::SharedScratchDb m_db{ScratchDb::Schema::Migrated};
 };
 
 TAVREL_TEST(StockLedgerReportsTest);

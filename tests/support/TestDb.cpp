@@ -272,6 +272,20 @@ ScratchDb::~ScratchDb()
         ScratchServer::instance().drop(m_pgName);
 }
 
+ScratchDb &SharedScratchDb::get(db::Dialect dialect)
+{
+    auto &slot = m_dbs[dialect == db::Dialect::PostgreSQL ? 1 : 0];
+    if (!slot)
+        slot = std::make_unique<ScratchDb>(dialect, m_schema);
+    return *slot;
+}
+
+RolledBackRow::RolledBackRow(db::Connection &con) : m_tx(con)
+{
+    if (con.dialect() == db::Dialect::PostgreSQL)
+        con.execute(QStringLiteral("set constraints all immediate"));
+}
+
 bool createSqliteDatabase(const QString &path)
 {
 #ifdef TAVREL_HAVE_SCHEMA

@@ -35,6 +35,35 @@ private:
     QString m_error;
 };
 
+// One scratch database per engine for every row of a table-driven test, each row's work rolled
+// back when the row ends (TAVREL_SHARED_SCRATCH_ROW), so each row starts from the state the
+// first one found. A database and its first session cost the server more than most rows' own
+// work. Only for rows that work on the one connection, commit nothing on purpose (their commits
+// become savepoints), read nothing on a second session and keep no state outside the database.
+class SharedScratchDb
+{
+public:
+    explicit SharedScratchDb(ScratchDb::Schema schema) : m_schema(schema) {}
+    // The engine's database, made on first use.
+    ScratchDb &get(db::Dialect dialect);
+
+private:
+    ScratchDb::Schema m_schema;
+    std::unique_ptr<ScratchDb> m_dbs[2];
+};
+
+// The transaction of a row on a SharedScratchDb, rolled back when it goes. Deferred constraint
+// triggers (the work a commit does) fire at the end of each statement, as they do when each
+// statement commits on its own.
+class RolledBackRow
+{
+public:
+    explicit RolledBackRow(db::Connection &con);
+
+private:
+    db::Transaction m_tx;
+};
+
 // Writes a migrated SQLite database file at path, as tavrel-db does before the simple edition
 // first starts (the program itself never creates its file). False when it cannot.
 bool createSqliteDatabase(const QString &path);
@@ -49,5 +78,18 @@ void addEngineRows();
         QSKIP("no PostgreSQL server in this run");                                                     \
     testsupport::ScratchDb var(db::Dialect(dialect), schema);                                          \
     QVERIFY2(var.ok(), qPrintable(var.error()))
+
+// A row on a SharedScratchDb of the given engine: var is the shared ScratchDb; the row's
+// transaction is rolled back when the row ends, however it ends.
+#define TAVREL_SHARED_SCRATCH_ROW_ON(var, shared, engine)                                            \
+    if ((engine) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())                      \
+        QSKIP("no PostgreSQL server in this run");                                                     \
+    testsupport::ScratchDb &var = (shared).get(engine);                                                \
+    QVERIFY2(var.ok(), qPrintable(var.error()));                                                       \
+    testsupport::RolledBackRow var##RolledBack(var.con())
+// The same in a test function with engine rows.
+#define TAVREL_SHARED_SCRATCH_ROW(var, shared)                                                       \
+    QFETCH(int, dialect);                                                                              \
+    TAVREL_SHARED_SCRATCH_ROW_ON(var, shared, db::Dialect(dialect))
 
 } // namespace testsupport
