@@ -18,7 +18,7 @@ namespace {
 // The generated kinds, in the order they are audited within one day: what comes in before what
 // goes out, so the stock a line draws on is booked first, and a document before the invoices,
 // returns, receipts and payments that name it.
-enum Kind { SOD, RKD, PKD, LLD, YWD, CKD, BGJ, SSD, CFD, ROW, SKD, FKD, KindCount };
+enum Kind { SOD, RKD, PKD, LLD, YWD, GZD, CKD, BGJ, SSD, CFD, ROW, SKD, FKD, KindCount };
 
 struct KindDef
 {
@@ -39,10 +39,11 @@ const KindDef kinds[KindCount] = {
     {"SOD", "StockOrderMaster", "StockOrderDetail", "fstr4", 22000, 0, 101, -1, "2", "d.fstrProductID like 'PM%'"},
     {"RKD", "IWarehouseMaster", "IWarehouseDetail", "fstrFk", 22000, 3, 101, -1, "RKD", "d.fstrProductID like 'PM%'"},
     {"PKD", "ProductIWMaster", "ProductIWDetail", "fstrWorkRatio", 20000, 0, 303, -1, "PKD", "d.fstrProductID like 'PM%'"},
-    {"LLD", "DrawMatMaster", "DrawMatDetail", "fstrWorkPeriod", 30000, 5, 101, -1, "LLD", "d.fstrProductID like 'PM%'"},
+    {"LLD", "DrawMatMaster", "DrawMatDetail", "fstrWorkPeriod", 24000, 5, 101, -1, "LLD", "d.fstrProductID like 'PM%'"},
     {"YWD", "OperationMaster", "OperationDetail", "fstr5", 22000, 0, 505, -1, "3", "d.FstrproductId like 'PM%'"},
+    {"GZD", "WorkBillMaster", "WorkbillProduct", "fstrStatus", 12000, 2, 1201, YWD, "4", "d.fstrProductID like 'PM%'"},
     {"CKD", "OWarehouseMaster", "OWarehouseDetail", "fstr5", 20000, 2, 303, -1, "CKD", "d.fstrProductID like 'PM%'"},
-    {"BGJ", "BGJMaster", "BGJDetail", "fstr4", 13000, 0, 606, -1, "BGJ", "d.fstrProductID like 'PM%'"},
+    {"BGJ", "BGJMaster", "BGJDetail", "fstr4", 7000, 0, 606, -1, "BGJ", "d.fstrProductID like 'PM%'"},
     {"SSD", "SaleBillMaster", "SaleBillDetail", "fstr3", 14000, 5, 707, CKD, "SSD", "d.fstrProductID like 'PM%'"},
     {"CFD", "Cggl_CgglFareMaster", "Cggl_CgglFareDetail", "fstr5", 12000, 7, 808, RKD, "CFD", "d.fstrProductID like 'PM%'"},
     {"ROW", "ReOWarehouseMaster", "ReOWarehouseDetail", "fstr4", 5000, 9, 909, CKD, "5", "d.fstrProductID like 'PM%'"},
@@ -390,41 +391,6 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                 params({"nywd", "start", "seed", "nm"}));
 
     analyzeAll(con);
-    // Delivery notes: one per product receipt, delivering what it brought in, at a sales price.
-    say(QStringLiteral("delivery notes"));
-    const QString ckdSrc = sql.number(PKD, QStringLiteral("s.i"), QStringLiteral(":nckd"));
-    const QString ckdDate = sql.date(sql.day(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")));
-    con.execute(QStringLiteral("with recursive %1 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq1, "
-                               "fbitwq2, fbitwq3, fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, "
-                               "fdblwq2, fdblwq3) "
-                               "select %2, '未定', 0, 0, 0, 0, 0, 0, 'Admin', %3, d.fstr2, d.fstr3, %3, 1, 0, 0 "
-                               "from s cross join ProductIWDetail d where d.PKD = %4 and d.fintOrder = 1")
-                    .arg(Sql::series(QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
-                         ckdDate, ckdSrc),
-                params({"nckd", "start"}));
-    con.execute(QStringLiteral("with recursive %1 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, "
-                               "fstrProductStyle, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrproductUnit, "
-                               "fstrWarehouseID, fstrWarehouseName, fstrobligate1, fstrobligate2, fstr4, Fdblwidth) "
-                               "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fdblProductQuantity, "
-                               "round(d.fdblProductPrice * 1.3, 2), round(d.fdblProductQuantity * round(d.fdblProductPrice * 1.3, 2), 2), "
-                               "d.fstrProductUnit, d.fstrWarehouseID, d.fstrWarehouseName, 0, 0, '', 0 "
-                               "from s cross join ProductIWDetail d where d.PKD = %3")
-                    .arg(Sql::series(QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
-                         ckdSrc),
-                params({"nckd", "start"}));
-
-    analyzeAll(con);
-    // Bill totals: the sum of the lines (the generated bills are those of the generated partners).
-    const char *const totals[][5] = {{"StockOrderMaster", "StockOrderDetail", "SOD", "fdblProductMoney", "fstrSupplyID like 'PS%'"},
-                                     {"IWarehouseMaster", "IWarehouseDetail", "RKD", "fdblProductMoney", "fstrSupplyID like 'PS%'"},
-                                     {"OperationMaster", "OperationDetail", "YWD", "fdblMoney", "fstrCustomerID like 'PC%'"},
-                                     {"OWarehouseMaster", "OWarehouseDetail", "CKD", "fdblProductMoney", "fstrCustomerID like 'PC%'"}};
-    for (const auto &t : totals)
-        con.execute(QStringLiteral("update %1 set fdblBillMoney = x.total from (select d.%3 as k, round(sum(d.%4), 2) as total "
-                                   "from %2 d group by d.%3) x where x.k = %1.%3 and %5")
-                        .arg(QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2]), QLatin1String(t[3]), QLatin1String(t[4])));
-    con.execute(QStringLiteral("update OperationMaster set fdblOrderMoney = fdblBillMoney where fstrCustomerID like 'PC%'"));
-
     // Every named value the statement uses, bound.
     auto bind = [&](const QString &statement) {
         QVariantMap p;
@@ -445,6 +411,116 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     auto dateOf = [&](Kind k) { return sql.date(sql.day(k, QStringLiteral("s.i"))); };
     auto source = [&](Kind k) { return sql.number(Kind(kinds[k].source), Sql::sourceIndex(k, QStringLiteral("s.i"))); };
     auto series = [&](Kind k) { return Sql::series(Sql::count(k)); };
+
+    // Job tickets: one per sales order, a couple of days after it, taking every line of the order
+    // as the ticket window does, with one part, its printing row and two post-press rows.
+    say(QStringLiteral("job tickets"));
+    run(QStringLiteral("with recursive %1 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, "
+                       "fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, "
+                       "fstrPrintName, fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1) "
+                       "select %2, '未定', '工单', 0, 0, 0, 'Admin', %3, o.fstrCustomerID, o.fstrCustomerName, o.YWD, 0, "
+                       "coalesce(c.Fstrobligate2, ''), '印刷  覆膜  模切  ', 0, 3, '', '' "
+                       "from s join OperationMaster o on o.YWD = %4 left join Customer c on c.fstrCustomerID = o.fstrCustomerID")
+            .arg(series(GZD), num(GZD), dateOf(GZD), source(GZD)));
+    run(QStringLiteral("with recursive %1 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, "
+                       "fstrProductID, fstrProductName, fstrProductStyle, fdblYwdQty, fdblProductQuantity, Fdbl5, fdbl6, fdbl2, "
+                       "fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, fstrYWD, fstrYwdXh, Fdbl1, Fdbl3, Fdbl7) "
+                       "select %2, d.fintOrder, 0, o.fstrCustomerID, o.fstrCustomerName, d.FstrproductId, d.fstrPrintName, "
+                       "d.fstrPrintStyle, d.fstrPrintQuantity, d.fstrPrintQuantity, d.fstrPrintQuantity, 0, 0, d.fstrPrintUnit, "
+                       "d.fdblPrintPrice, d.fdblMoney, o.fdatJhDate, d.YWD, cast(d.fintOrder as text), 0, 0, 0 "
+                       "from s join OperationMaster o on o.YWD = %3 join OperationDetail d on d.YWD = o.YWD")
+            .arg(series(GZD), num(GZD), source(GZD)));
+    // The part's sheets and area follow the first product line's quantity.
+    run(QStringLiteral("with recursive %1 insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdblYsQty3, fstrMatId, fstrMatNAME, "
+                       "Fstr2, fstr5, fdbl2, fdbl3, Fbit1) "
+                       "select p.GZD, 1, '正文', p.fdblProductQuantity, %3, '材料' || %3, '', '正面', "
+                       "round(p.fdblProductQuantity * 0.06, 4), 0, 1 from s join WorkbillProduct p on p.GZD = %2 and p.fintOrder = 1")
+            .arg(series(GZD), num(GZD), materialOf(QStringLiteral("s.i"), 97)));
+    run(QStringLiteral("with recursive %1 insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr4, "
+                       "fdblCostQty, fstrCostUnit, fdblCostMoney, Fdatkgsj) "
+                       "select %2, 1, 0, '正文', '四色', '四色机' || cast(1 + s.i % 3 as text), '4色', '', 0, '', 0, %3 from s")
+            .arg(series(GZD), num(GZD), dateOf(GZD)));
+    run(QStringLiteral("with recursive %1 insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, "
+                       "fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj, fdat1) "
+                       "select %2, g.n, 0, '正文', g.gx, '', '', 0, '', 0, '正文', %3 "
+                       "from s cross join (select 1 as n, '覆膜' as gx union all select 2, '模切') g")
+            .arg(series(GZD), num(GZD), dateOf(GZD)));
+
+    analyzeAll(con);
+    con.execute(QStringLiteral("update WorkBillMaster set fdblBillMoney = x.total from (select p.GZD as k, "
+                               "round(sum(p.FdblProductMoney), 2) as total from WorkbillProduct p group by p.GZD) x "
+                               "where x.k = WorkBillMaster.GZD and fstrCustomerid like 'PC%'"));
+
+    analyzeAll(con);
+    // Product receipts and requisitions naming a ticket, as their windows write its number: three
+    // receipts in four bring in what one ticket made, for its customer (their delivery notes then
+    // deliver it from the ticket); every other requisition issues to one (the full edition's line
+    // column, the simple edition's own). The ticket is one of those made some days before the bill
+    // (:lag tickets back, then up to four more), named only when it was made on an earlier day.
+    say(QStringLiteral("tickets on receipts and requisitions"));
+    base.insert(QStringLiteral("lag"), 1 + 3 * c.bills[GZD] / std::max(1, span));
+    // (x.k the bill, x.g and w the ticket)
+    auto ticketFor = [&](Kind k, int salt, const QString &share) {
+        const QString j = QStringLiteral("((s.i - 1) * %1 / %2 - :lag - %3 % 5)")
+                              .arg(Sql::count(GZD), Sql::count(k), Sql::rnd(QStringLiteral("s.i"), salt));
+        return QStringLiteral("(select %1 as k, %2 as g from s where %3) x join WorkBillMaster w on w.GZD = x.g")
+            .arg(num(k), sql.number(GZD, QStringLiteral("(case when %1 < 1 then 1 else %1 end)").arg(j)), share);
+    };
+    const QString receiptTicket = QStringLiteral("%1 join ProductIWMaster m on m.PKD = x.k")
+                                      .arg(ticketFor(PKD, 1301, QStringLiteral("%1 % 4 <> 0").arg(Sql::rnd(QStringLiteral("s.i"), 1303))));
+    run(QStringLiteral("with recursive %1 delete from ProductIWDetail where PKD in (select x.k from %2 where w.fdatMakeDate < m.fdatMakeDate)").arg(series(PKD), receiptTicket));
+    run(QStringLiteral("with recursive %1 insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, "
+                       "fstrProductStyle, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrProductUnit, "
+                       "fstrWarehouseID, fstrWarehouseName, fstr1, fstr2, fstr3, fstr5) "
+                       "select x.k, p.fintOrder, p.fstrProductID, p.fstrProductName, '', p.fdblProductQuantity, p.fdblProductPrice, "
+                       "p.FdblProductMoney, p.fstrproductUnit, :wh, :whname, p.GZD, p.fstrCustomerID, p.fstrCustomerName, '' "
+                       "from %2 join WorkbillProduct p on p.GZD = x.g where w.fdatMakeDate < m.fdatMakeDate")
+            .arg(series(PKD), receiptTicket));
+    const QString ticketColumn = dialect == db::Dialect::PostgreSQL ? QStringLiteral("fstr1") : QStringLiteral("fdstr1");
+    run(QStringLiteral("with recursive %1 update DrawMatDetail set %2 = t.g "
+                       "from (select x.k, x.g from %3 join DrawMatMaster m on m.LLD = x.k "
+                       "where w.fdatMakeDate < m.fdatMakedate) t where t.k = DrawMatDetail.LLD")
+            .arg(series(LLD), ticketColumn, ticketFor(LLD, 1307, QStringLiteral("s.i % 2 = 0"))));
+
+    analyzeAll(con);
+    // Delivery notes: one per product receipt, delivering what it brought in, at a sales price.
+    say(QStringLiteral("delivery notes"));
+    const QString ckdSrc = sql.number(PKD, QStringLiteral("s.i"), QStringLiteral(":nckd"));
+    const QString ckdDate = sql.date(sql.day(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")));
+    con.execute(QStringLiteral("with recursive %1 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq1, "
+                               "fbitwq2, fbitwq3, fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, "
+                               "fdblwq2, fdblwq3) "
+                               "select %2, '未定', 0, 0, 0, 0, 0, 0, 'Admin', %3, d.fstr2, d.fstr3, %3, 1, 0, 0 "
+                               "from s cross join ProductIWDetail d where d.PKD = %4 and d.fintOrder = 1")
+                    .arg(Sql::series(QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
+                         ckdDate, ckdSrc),
+                params({"nckd", "start"}));
+    con.execute(QStringLiteral("with recursive %1 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, "
+                               "fstrProductStyle, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrproductUnit, "
+                               "fstrWarehouseID, fstrWarehouseName, fstrobligate1, fstrobligate2, fstr4, Fdblwidth, Fdbl1, fdbl3, "
+                               "FstrSrcId, fstrSrcType) "
+                               "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fdblProductQuantity, "
+                               "round(d.fdblProductPrice * 1.3, 2), round(d.fdblProductQuantity * round(d.fdblProductPrice * 1.3, 2), 2), "
+                               "d.fstrProductUnit, d.fstrWarehouseID, d.fstrWarehouseName, 0, 0, '', 0, "
+                               "round(d.fdblProductQuantity * round(d.fdblProductPrice * 1.3, 2), 2), 0, d.fstr1, "
+                               "case when d.fstr1 is not null then 'GZD' end "
+                               "from s cross join ProductIWDetail d where d.PKD = %3")
+                    .arg(Sql::series(QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
+                         ckdSrc),
+                params({"nckd", "start"}));
+
+    analyzeAll(con);
+    // Bill totals: the sum of the lines (the generated bills are those of the generated partners).
+    const char *const totals[][5] = {{"StockOrderMaster", "StockOrderDetail", "SOD", "fdblProductMoney", "fstrSupplyID like 'PS%'"},
+                                     {"IWarehouseMaster", "IWarehouseDetail", "RKD", "fdblProductMoney", "fstrSupplyID like 'PS%'"},
+                                     {"OperationMaster", "OperationDetail", "YWD", "fdblMoney", "fstrCustomerID like 'PC%'"},
+                                     {"OWarehouseMaster", "OWarehouseDetail", "CKD", "fdblProductMoney", "fstrCustomerID like 'PC%'"}};
+    for (const auto &t : totals)
+        con.execute(QStringLiteral("update %1 set fdblBillMoney = x.total from (select d.%3 as k, round(sum(d.%4), 2) as total "
+                                   "from %2 d group by d.%3) x where x.k = %1.%3 and %5")
+                        .arg(QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2]), QLatin1String(t[3]), QLatin1String(t[4])));
+    con.execute(QStringLiteral("update OperationMaster set fdblOrderMoney = fdblBillMoney where fstrCustomerID like 'PC%'"));
+
 
     // Quotations, each for one customer.
     say(QStringLiteral("quotations"));
@@ -660,13 +736,14 @@ BillAuditResult AuditBill(db::Connection &con, const BillAuditRequest &req)
         throw db::DbError(QStringLiteral("[BILL_TYPE] 单据类型不正确: %1").arg(req.billType));
     BillAuditResult res;
     auto r = con.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1(flag => :f, kjqj => :p, djh => :no, "
-                                     "checkperson => :u, checkdate => :d)")
+                                     "checkperson => :u, checkdate => :d, returnstr => :r)")
                           .arg(req.billType),
                       {{QStringLiteral("f"), req.flag},
                        {QStringLiteral("p"), req.periodId},
                        {QStringLiteral("no"), req.billNo},
                        {QStringLiteral("u"), req.checkPerson},
-                       {QStringLiteral("d"), QDateTime(req.checkDate, QTime(0, 0))}});
+                       {QStringLiteral("d"), QDateTime(req.checkDate, QTime(0, 0))},
+                       {QStringLiteral("r"), QString()}});
     if (r.next()) {
         res.returnValue = r.value(0).toInt();
         res.answer = r.value(1).toString();
@@ -786,6 +863,30 @@ QStringList CheckLedgers(db::Connection &con)
             QStringLiteral("select fstrCustomerid as k, fdblSigned as q from cwgl_calcysk "
                            "where coalesce(fbitIscheck, 0) <> 0 and fstrBasis = '销售发票' and fstrCustomerid like 'PC%'"),
             QStringLiteral("select m.fstrCustomerID as k, d.fdblProductMoney as q %1").arg(invoiced));
+    // Tickets: the ordered quantity the audited tickets took from each order line; the stored
+    // figures of every generated ticket against the same figures worked from the sources, and
+    // its sales against the audited notes' lines and returns.
+    compare(QStringLiteral("ticketed on order line"),
+            QStringLiteral("select YWD || '/' || cast(fintOrder as text) as k, coalesce(fdblxs2, 0) as q "
+                           "from OperationDetail where FstrproductId like 'PM%'"),
+            QStringLiteral("select trim(p.fstrYWD) || '/' || trim(p.fstrYwdXh) as k, p.fdblProductQuantity as q "
+                           "from WorkbillProduct p join WorkBillMaster m on m.GZD = p.GZD where %1 and p.fstrProductID like 'PM%'")
+                .arg(audited));
+    const QString tickets = QStringLiteral("array(select GZD from WorkBillMaster where fstrCustomerid like 'PC%')");
+    const QString figures = QStringLiteral("select f.GZD || ' ' || x.n as k, coalesce(x.v, 0) as q from %1 f cross join lateral "
+                                           "(values ('money', f.money), ('cl', f.cl), ('fw', f.fw), ('staff', f.staff), "
+                                           "('a2', f.a2), ('a3', f.a3)) x(n, v)");
+    compare(QStringLiteral("ticket figure"),
+            figures.arg(QStringLiteral("(select * from Cwgl_TicketFigures where GZD = any(%1))").arg(tickets)),
+            figures.arg(QStringLiteral("cwgl_ticket_costs_worked(%1)").arg(tickets)));
+    compare(QStringLiteral("ticket sales of"),
+            QStringLiteral("select GZD as k, coalesce(money, 0) as q from Cwgl_TicketFigures where GZD = any(%1)").arg(tickets),
+            QStringLiteral("select d.FstrSrcId as k, d.Fdbl1 - d.fdbl3 as q %1 and d.fstrSrcType = 'GZD' union all "
+                           "select d.FstrSrcId, -(r.fdblWBMoney - r.fdblslRMBMoney) from ReOWarehouseDetail r "
+                           "join ReOWarehouseMaster rm on rm.ROW = r.ROW join OWarehouseDetail d on d.CKD = r.fstrSrcId "
+                           "and d.fintOrder = r.fstrSrcIdOrder join OWarehouseMaster m on m.CKD = d.CKD "
+                           "where coalesce(rm.fbitIsCheck, 0) <> 0 and %2 and d.fstrSrcType = 'GZD' and d.fstrProductID like 'PM%'")
+                .arg(delivered, audited));
     compare(QStringLiteral("money received posted for"),
             QStringLiteral("select fstrCustomerid as k, fdblSigned as q from cwgl_calcysk "
                            "where coalesce(fbitIscheck, 0) <> 0 and fstrBillType = '收款单' and fstrCustomerid like 'PC%'"),
@@ -808,7 +909,11 @@ QString Fingerprint(db::Connection &con)
         "(select sum(fdblBillMoney) from Cggl_CgglFareMaster where fstrSupplyID like 'PS%'), "
         "(select sum(fdblBillMoney) from ReOWarehouseMaster where fstrCustomerID like 'PC%'), "
         "(select sum(fdblBillMoney) from SaleSettleMaster where fstrCustomerID like 'PC%'), "
-        "(select sum(fdblBillMoney) from StockSettleMaster where fstrSupplyID like 'PS%')"));
+        "(select sum(fdblBillMoney) from StockSettleMaster where fstrSupplyID like 'PS%'), "
+        "(select sum(fdblBillMoney) from WorkBillMaster where fstrCustomerid like 'PC%'), "
+        "(select count(*) from OWarehouseDetail where fstrSrcType = 'GZD' and FstrSrcId like '4%' and fstrProductID like 'PM%'), "
+        "(select count(*) from DrawMatDetail where fstrProductID like 'PM%' "
+        "and coalesce(nullif(trim(fstr1), ''), nullif(trim(fdstr1), '')) like '4%')"));
     QStringList parts;
     if (r.next())
         for (int i = 0; i < r.columnCount(); ++i)

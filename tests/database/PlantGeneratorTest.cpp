@@ -74,9 +74,24 @@ private slots:
             return scalar(con, QStringLiteral("select max(%2) from %1 where coalesce(fbitIsCheck, 0) <> 0 and %3").arg(master, key, partner))
                 .toString();
         };
+        // Audited notes and requisitions name audited tickets.
+        QVERIFY(scalar(con, QStringLiteral("select count(*) from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
+                                           "join WorkBillMaster w on w.GZD = d.FstrSrcId where d.fstrSrcType = 'GZD' "
+                                           "and coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(w.fbitIsCheck, 0) <> 0 "
+                                           "and m.fstrCustomerID like 'PC%'")).toInt() > 0);
+        QVERIFY(scalar(con, QStringLiteral("select count(*) from DrawMatDetail d join WorkBillMaster w on w.GZD = "
+                                           "coalesce(nullif(trim(d.fstr1), ''), nullif(trim(d.fdstr1), '')) "
+                                           "where w.fstrCustomerid like 'PC%'")).toInt() > 0);
+        // An audited ticket no audited note names.
+        const QString ticket = scalar(con, QStringLiteral("select max(w.GZD) from WorkBillMaster w where w.fstrCustomerid like 'PC%' "
+                                                         "and coalesce(w.fbitIsCheck, 0) <> 0 and not exists (select 1 "
+                                                         "from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
+                                                         "where d.FstrSrcId = w.GZD and coalesce(m.fbitIsCheck, 0) <> 0)"))
+                                   .toString();
         const QString issue = scalar(con, QStringLiteral("select max(LLD) from DrawMatMaster where LLD like 'LLD%' "
                                                         "and coalesce(fbitIsCheck, 0) <> 0")).toString();
         for (const auto &[code, no] : {std::pair{QStringLiteral("LLD"), issue}, std::pair{QStringLiteral("RKD"), receipt},
+                                       std::pair{QStringLiteral("GZD"), ticket},
                                        std::pair{QStringLiteral("SKD"), newest(QStringLiteral("SaleSettleMaster"), QStringLiteral("SKD"))},
                                        std::pair{QStringLiteral("FKD"), newest(QStringLiteral("StockSettleMaster"), QStringLiteral("FKD"))},
                                        std::pair{QStringLiteral("ROW"), newest(QStringLiteral("ReOWarehouseMaster"), QStringLiteral("ROW"))},
@@ -131,7 +146,15 @@ private slots:
                         {{QStringLiteral("no"), paidReceipt}});
             con.execute(QStringLiteral("delete from Kcgl_CalcCPKc where fstrBillType = 'ROW' and fstrBillNo = (select min(ROW) "
                                        "from ReOWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 and fstrCustomerID like 'PC%')"));
+            // A ticket's stored sales figure off by one.
+            const QString sold = scalar(con, QStringLiteral("select min(f.GZD) from Cwgl_TicketFigures f join WorkBillMaster w "
+                                                           "on w.GZD = f.GZD where coalesce(f.money, 0) <> 0 "
+                                                           "and w.fstrCustomerid like 'PC%'")).toString();
+            QVERIFY(!sold.isEmpty());
+            con.execute(QStringLiteral("update Cwgl_TicketFigures set money = money + 1 where GZD = :g"), {{QStringLiteral("g"), sold}});
             const QString all = plant::CheckLedgers(con).join(u'\n');
+            QVERIFY2(all.contains(QLatin1String("ticket figure ") + sold + QLatin1String(" money")), qPrintable(all));
+            QVERIFY2(all.contains(QLatin1String("ticket sales of ") + sold), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("open amount of delivery note ") + note), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("open amount (fdblwqJE2) of receipt ") + paidReceipt), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("finished-goods movements of ROW ")), qPrintable(all));
