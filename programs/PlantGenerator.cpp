@@ -482,6 +482,41 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                        "where w.fdatMakeDate < m.fdatMakedate) t where t.k = DrawMatDetail.LLD")
             .arg(series(LLD), ticketColumn, ticketFor(LLD, 1307, QStringLiteral("s.i % 2 = 0"))));
 
+    // Output reports on the tickets that will be audited: the day after a ticket, two workers each
+    // report half of the part's sheets on its printing and each post-press process, at the piece
+    // rate of the process, as the output window writes them (numbers after every stored one).
+    say(QStringLiteral("output reports"));
+    base.insert(QStringLiteral("lastday"), span - o.openDays - 1);
+    {
+        auto r = con.exec(QStringLiteral("select max(wwd) from WorkerQty where length(wwd) = 10"));
+        qint64 last = 0;
+        if (r.next())
+            last = r.value(0).toString().toLongLong();
+        base.insert(QStringLiteral("wwd"), last);
+    }
+    run(QStringLiteral("with recursive %1 insert into WorkerQty (wwd, FstrTeamID, fstrWorkerID, fstrWorkerName, fdatWorkdate, "
+                       "Fstrgx, fstrproductname, Fdblproductqty, Fdblqty, Fdblwageprice, Fdblwage, Fstr1, Fstr2, Fstr3, Fstr4, "
+                       "Fstr5) "
+                       "select %2, p.GZD, %3, '工人' || %3, %4, g.gx, p.fstrProductName, b.fdblYsQty3, %5, g.rate, %5 * g.rate, "
+                       "b.fstrBj, g.detail, '张', g.machine, '' "
+                       "from s join WorkBillControlGx b on b.GZD = %6 and b.fintOrder = 1 "
+                       "join WorkbillProduct p on p.GZD = b.GZD and p.fintOrder = 1 "
+                       "cross join (select 1 as n, '印刷' as gx, 0.05 as rate, '四色' as detail, '四色机' as machine "
+                       "union all select 2, '覆膜', 0.03, '', '覆膜机' union all select 3, '模切', 0.02, '', '模切机') g "
+                       "cross join (select 1 as w union all select 2) h where %7 <= :lastday")
+            .arg(series(GZD),
+                 Sql::lpad(QStringLiteral("(:wwd + ((s.i - 1) * 3 + g.n - 1) * 2 + h.w)"), 10),
+                 Sql::id(QStringLiteral("PW"), QStringLiteral("(1 + (s.i * 7 + g.n * 3 + h.w) % 40)"), 3),
+                 sql.date(QStringLiteral("%1 + 1").arg(sql.day(GZD, QStringLiteral("s.i")))),
+                 QStringLiteral("(case when h.w = 1 then cast(b.fdblYsQty3 as integer) / 2 "
+                                "else cast(b.fdblYsQty3 as integer) - cast(b.fdblYsQty3 as integer) / 2 end)"),
+                 num(GZD), sql.day(GZD, QStringLiteral("s.i"))));
+    // The reported quantity of each process row, as the output window's confirm recomputes it.
+    if (dialect == db::Dialect::PostgreSQL)
+        con.execute(QStringLiteral("select count(SP_SCGL_Opr_ClsbUpdateGzd(x.t, x.b, x.p)) from (select distinct q.FstrTeamID as t, "
+                                   "trim(q.Fstr1) as b, q.Fstrgx as p from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID "
+                                   "where w.fstrCustomerid like 'PC%') x"));
+
     analyzeAll(con);
     // Delivery notes: one per product receipt, delivering what it brought in, at a sales price.
     say(QStringLiteral("delivery notes"));
@@ -810,6 +845,11 @@ QStringList CheckLedgers(db::Connection &con)
                     .arg(QLatin1String(column)),
                 QStringLiteral("select d.RKD as k, d.fdblProductMoney as q %1").arg(receipts) +
                     (pg ? QStringLiteral(" union all ") + paid : QString()));
+    // Output rows of the generated tickets: each wage the quantity at the row's piece rate.
+    const QString output = QStringLiteral("from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID "
+                                          "where w.fstrCustomerid like 'PC%'");
+    compare(QStringLiteral("wage of output row"), QStringLiteral("select q.wwd as k, q.Fdblwage as q %1").arg(output),
+            QStringLiteral("select q.wwd as k, round(q.Fdblqty * q.Fdblwageprice, 4) as q %1").arg(output));
     if (!pg)
         return out; // the simple edition keeps no open amounts of delivery notes, invoices nor postings views
 
@@ -872,6 +912,13 @@ QStringList CheckLedgers(db::Connection &con)
             QStringLiteral("select trim(p.fstrYWD) || '/' || trim(p.fstrYwdXh) as k, p.fdblProductQuantity as q "
                            "from WorkbillProduct p join WorkBillMaster m on m.GZD = p.GZD where %1 and p.fstrProductID like 'PM%'")
                 .arg(audited));
+    // The quantity reported on each process row of a ticket's part: its output rows' sum.
+    const QString generated = QStringLiteral("join WorkBillMaster w on w.GZD = r.GZD where w.fstrCustomerid like 'PC%'");
+    compare(QStringLiteral("reported on process row"),
+            QStringLiteral("select r.GZD || ' ' || r.fstrBj || ' 印刷' as k, coalesce(r.fdblSbQty, 0) as q from WorkBillPGx r %1 "
+                           "union all select r.GZD || ' ' || r.fstrBj || ' ' || r.fstrGx, coalesce(r.fdblSbQty, 0) "
+                           "from WorkbillGx r %1").arg(generated),
+            QStringLiteral("select q.FstrTeamID || ' ' || trim(q.Fstr1) || ' ' || q.Fstrgx as k, q.Fdblqty as q %1").arg(output));
     const QString tickets = QStringLiteral("array(select GZD from WorkBillMaster where fstrCustomerid like 'PC%')");
     const QString figures = QStringLiteral("select f.GZD || ' ' || x.n as k, coalesce(x.v, 0) as q from %1 f cross join lateral "
                                            "(values ('money', f.money), ('cl', f.cl), ('fw', f.fw), ('staff', f.staff), "
@@ -912,6 +959,7 @@ QString Fingerprint(db::Connection &con)
         "(select sum(fdblBillMoney) from StockSettleMaster where fstrSupplyID like 'PS%'), "
         "(select sum(fdblBillMoney) from WorkBillMaster where fstrCustomerid like 'PC%'), "
         "(select count(*) from OWarehouseDetail where fstrSrcType = 'GZD' and FstrSrcId like '4%' and fstrProductID like 'PM%'), "
+        "(select sum(q.Fdblwage) from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%'), "
         "(select count(*) from DrawMatDetail where fstrProductID like 'PM%' "
         "and coalesce(nullif(trim(fstr1), ''), nullif(trim(fdstr1), '')) like '4%')"));
     QStringList parts;

@@ -82,6 +82,9 @@ private slots:
         QVERIFY(scalar(con, QStringLiteral("select count(*) from DrawMatDetail d join WorkBillMaster w on w.GZD = "
                                            "coalesce(nullif(trim(d.fstr1), ''), nullif(trim(d.fdstr1), '')) "
                                            "where w.fstrCustomerid like 'PC%'")).toInt() > 0);
+        // Audited tickets have output rows.
+        QVERIFY(scalar(con, QStringLiteral("select count(*) from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID "
+                                           "where w.fstrCustomerid like 'PC%' and coalesce(w.fbitIsCheck, 0) <> 0")).toInt() > 0);
         // An audited ticket no audited note names.
         const QString ticket = scalar(con, QStringLiteral("select max(w.GZD) from WorkBillMaster w where w.fstrCustomerid like 'PC%' "
                                                          "and coalesce(w.fbitIsCheck, 0) <> 0 and not exists (select 1 "
@@ -131,6 +134,14 @@ private slots:
         found = plant::CheckLedgers(con);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 
+        // An output row's wage that is not its quantity at its rate.
+        const QString row = scalar(con, QStringLiteral("select min(q.wwd) from WorkerQty q join WorkBillMaster w "
+                                                      "on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%'")).toString();
+        con.execute(QStringLiteral("update WorkerQty set Fdblwage = Fdblwage + 1 where wwd = :w"), {{QStringLiteral("w"), row}});
+        found = plant::CheckLedgers(con);
+        QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("wage of output row ") + row), qPrintable(found.join(u'\n')));
+        con.execute(QStringLiteral("update WorkerQty set Fdblwage = Fdblwage - 1 where wwd = :w"), {{QStringLiteral("w"), row}});
+
         // On the server: a receipt's write-off lost on its delivery note, a payment's on its
         // purchase receipt, a return's stock.
         if (con.dialect() == db::Dialect::PostgreSQL) {
@@ -152,9 +163,17 @@ private slots:
                                                            "and w.fstrCustomerid like 'PC%'")).toString();
             QVERIFY(!sold.isEmpty());
             con.execute(QStringLiteral("update Cwgl_TicketFigures set money = money + 1 where GZD = :g"), {{QStringLiteral("g"), sold}});
+            // A post-press row's reported quantity off by one.
+            const QString process = scalar(con, QStringLiteral("select min(r.GZD) from WorkbillGx r join WorkBillMaster w "
+                                                              "on w.GZD = r.GZD where w.fstrCustomerid like 'PC%' "
+                                                              "and coalesce(r.fdblSbQty, 0) <> 0")).toString();
+            QVERIFY(!process.isEmpty());
+            con.execute(QStringLiteral("update WorkbillGx set fdblSbQty = fdblSbQty + 1 where GZD = :g and fstrGx = '模切'"),
+                        {{QStringLiteral("g"), process}});
             const QString all = plant::CheckLedgers(con).join(u'\n');
             QVERIFY2(all.contains(QLatin1String("ticket figure ") + sold + QLatin1String(" money")), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("ticket sales of ") + sold), qPrintable(all));
+            QVERIFY2(all.contains(QLatin1String("reported on process row ") + process + QStringLiteral(" 正文 模切")), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("open amount of delivery note ") + note), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("open amount (fdblwqJE2) of receipt ") + paidReceipt), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("finished-goods movements of ROW ")), qPrintable(all));
