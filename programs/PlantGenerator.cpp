@@ -920,9 +920,10 @@ QStringList CheckLedgers(db::Connection &con)
                            "from WorkbillGx r %1").arg(generated),
             QStringLiteral("select q.FstrTeamID || ' ' || trim(q.Fstr1) || ' ' || q.Fstrgx as k, q.Fdblqty as q %1").arg(output));
     const QString tickets = QStringLiteral("array(select GZD from WorkBillMaster where fstrCustomerid like 'PC%')");
-    const QString figures = QStringLiteral("select f.GZD || ' ' || x.n as k, coalesce(x.v, 0) as q from %1 f cross join lateral "
-                                           "(values ('money', f.money), ('cl', f.cl), ('fw', f.fw), ('staff', f.staff), "
-                                           "('a2', f.a2), ('a3', f.a3)) x(n, v)");
+    const QString figures = QStringLiteral("select f.GZD || ' ' || x.n as k, coalesce(case x.n when 'money' then f.money "
+                                           "when 'cl' then f.cl when 'fw' then f.fw when 'staff' then f.staff when 'a2' then f.a2 "
+                                           "else f.a3 end, 0) as q from %1 f cross join (values ('money'), ('cl'), ('fw'), "
+                                           "('staff'), ('a2'), ('a3')) x(n)");
     compare(QStringLiteral("ticket figure"),
             figures.arg(QStringLiteral("(select * from Cwgl_TicketFigures where GZD = any(%1))").arg(tickets)),
             figures.arg(QStringLiteral("cwgl_ticket_costs_worked(%1)").arg(tickets)));

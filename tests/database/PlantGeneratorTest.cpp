@@ -145,31 +145,34 @@ private slots:
         // On the server: a receipt's write-off lost on its delivery note, a payment's on its
         // purchase receipt, a return's stock.
         if (con.dialect() == db::Dialect::PostgreSQL) {
-            const QString note = scalar(con, QStringLiteral("select min(d.fstrSrcId) from SaleSettleDetail d join SaleSettleMaster m "
-                                                           "on m.SKD = d.SKD where coalesce(m.fbitIsCheck, 0) <> 0 "
-                                                           "and m.fstrCustomerID like 'PC%'")).toString();
-            QVERIFY(!note.isEmpty());
-            con.execute(QStringLiteral("update OWarehouseMaster set fdblwq2 = fdblBillMoney where CKD = :no"), {{QStringLiteral("no"), note}});
-            const QString paidReceipt = scalar(con, QStringLiteral("select min(d.fstrSrcId) from StockSettleDetail d join StockSettleMaster m "
-                                                                  "on m.FKD = d.FKD where coalesce(m.fbitIsCheck, 0) <> 0 "
-                                                                  "and m.fstrSupplyID like 'PS%'")).toString();
-            con.execute(QStringLiteral("update IWarehouseMaster set fdblwqJE2 = fdblBillMoney where RKD = :no"),
-                        {{QStringLiteral("no"), paidReceipt}});
+            // The key the first statement picks, spoiled by the second (the key bound as :k).
+            const auto spoil = [&](const QString &pick, const QString &update) {
+                const QString key = scalar(con, pick).toString();
+                if (!key.isEmpty())
+                    con.execute(update, {{QStringLiteral("k"), key}});
+                return key;
+            };
+            const QString note = spoil(QStringLiteral("select min(d.fstrSrcId) from SaleSettleDetail d join SaleSettleMaster m "
+                                                      "on m.SKD = d.SKD where coalesce(m.fbitIsCheck, 0) <> 0 "
+                                                      "and m.fstrCustomerID like 'PC%'"),
+                                       QStringLiteral("update OWarehouseMaster set fdblwq2 = fdblBillMoney where CKD = :k"));
+            const QString paidReceipt = spoil(QStringLiteral("select min(d.fstrSrcId) from StockSettleDetail d join StockSettleMaster m "
+                                                             "on m.FKD = d.FKD where coalesce(m.fbitIsCheck, 0) <> 0 "
+                                                             "and m.fstrSupplyID like 'PS%'"),
+                                              QStringLiteral("update IWarehouseMaster set fdblwqJE2 = fdblBillMoney where RKD = :k"));
             con.execute(QStringLiteral("delete from Kcgl_CalcCPKc where fstrBillType = 'ROW' and fstrBillNo = (select min(ROW) "
                                        "from ReOWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 and fstrCustomerID like 'PC%')"));
-            // A ticket's stored sales figure off by one.
-            const QString sold = scalar(con, QStringLiteral("select min(f.GZD) from Cwgl_TicketFigures f join WorkBillMaster w "
-                                                           "on w.GZD = f.GZD where coalesce(f.money, 0) <> 0 "
-                                                           "and w.fstrCustomerid like 'PC%'")).toString();
-            QVERIFY(!sold.isEmpty());
-            con.execute(QStringLiteral("update Cwgl_TicketFigures set money = money + 1 where GZD = :g"), {{QStringLiteral("g"), sold}});
-            // A post-press row's reported quantity off by one.
-            const QString process = scalar(con, QStringLiteral("select min(r.GZD) from WorkbillGx r join WorkBillMaster w "
-                                                              "on w.GZD = r.GZD where w.fstrCustomerid like 'PC%' "
-                                                              "and coalesce(r.fdblSbQty, 0) <> 0")).toString();
-            QVERIFY(!process.isEmpty());
-            con.execute(QStringLiteral("update WorkbillGx set fdblSbQty = fdblSbQty + 1 where GZD = :g and fstrGx = '模切'"),
-                        {{QStringLiteral("g"), process}});
+            // A ticket's stored sales figure off by one; a post-press row's reported quantity.
+            const QString sold = spoil(QStringLiteral("select min(f.GZD) from Cwgl_TicketFigures f join WorkBillMaster w "
+                                                      "on w.GZD = f.GZD where coalesce(f.money, 0) <> 0 "
+                                                      "and w.fstrCustomerid like 'PC%'"),
+                                       QStringLiteral("update Cwgl_TicketFigures set money = money + 1 where GZD = :k"));
+            const QString process = spoil(QStringLiteral("select min(r.GZD) from WorkbillGx r join WorkBillMaster w "
+                                                         "on w.GZD = r.GZD where w.fstrCustomerid like 'PC%' "
+                                                         "and coalesce(r.fdblSbQty, 0) <> 0"),
+                                          QStringLiteral("update WorkbillGx set fdblSbQty = fdblSbQty + 1 where GZD = :k "
+                                                         "and fstrGx = '模切'"));
+            QVERIFY(!note.isEmpty() && !paidReceipt.isEmpty() && !sold.isEmpty() && !process.isEmpty());
             const QString all = plant::CheckLedgers(con).join(u'\n');
             QVERIFY2(all.contains(QLatin1String("ticket figure ") + sold + QLatin1String(" money")), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("ticket sales of ") + sold), qPrintable(all));
