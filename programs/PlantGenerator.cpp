@@ -18,7 +18,7 @@ namespace {
 // The generated kinds, in the order they are audited within one day: what comes in before what
 // goes out, so the stock a line draws on is booked first, and a document before the invoices,
 // returns, receipts and payments that name it.
-enum Kind { SOD, RKD, PKD, LLD, YWD, GZD, CKD, BGJ, SSD, CFD, ROW, SKD, FKD, KindCount };
+enum Kind { SOD, RKD, PKD, LLD, YWD, GZD, WXD, CKD, BGJ, SSD, CFD, ROW, SKD, FKD, KindCount };
 
 struct KindDef
 {
@@ -39,9 +39,10 @@ const KindDef kinds[KindCount] = {
     {"SOD", "StockOrderMaster", "StockOrderDetail", "fstr4", 22000, 0, 101, -1, "2", "d.fstrProductID like 'PM%'"},
     {"RKD", "IWarehouseMaster", "IWarehouseDetail", "fstrFk", 22000, 3, 101, -1, "RKD", "d.fstrProductID like 'PM%'"},
     {"PKD", "ProductIWMaster", "ProductIWDetail", "fstrWorkRatio", 20000, 0, 303, -1, "PKD", "d.fstrProductID like 'PM%'"},
-    {"LLD", "DrawMatMaster", "DrawMatDetail", "fstrWorkPeriod", 24000, 5, 101, -1, "LLD", "d.fstrProductID like 'PM%'"},
+    {"LLD", "DrawMatMaster", "DrawMatDetail", "fstrWorkPeriod", 19000, 5, 101, -1, "LLD", "d.fstrProductID like 'PM%'"},
     {"YWD", "OperationMaster", "OperationDetail", "fstr5", 22000, 0, 505, -1, "3", "d.FstrproductId like 'PM%'"},
     {"GZD", "WorkBillMaster", "WorkbillProduct", "fstrStatus", 12000, 2, 1201, YWD, "4", "d.fstrProductID like 'PM%'"},
+    {"WXD", "Scgl_WaixieMaster", "Scgl_WaixieDetail", "fstr4", 5000, 1, 1401, GZD, "WXD", "d.fstrSrcType = 'GZD'"},
     {"CKD", "OWarehouseMaster", "OWarehouseDetail", "fstr5", 20000, 2, 303, -1, "CKD", "d.fstrProductID like 'PM%'"},
     {"BGJ", "BGJMaster", "BGJDetail", "fstr4", 7000, 0, 606, -1, "BGJ", "d.fstrProductID like 'PM%'"},
     {"SSD", "SaleBillMaster", "SaleBillDetail", "fstr3", 14000, 5, 707, CKD, "SSD", "d.fstrProductID like 'PM%'"},
@@ -482,6 +483,31 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                        "where w.fdatMakeDate < m.fdatMakedate) t where t.k = DrawMatDetail.LLD")
             .arg(series(LLD), ticketColumn, ticketFor(LLD, 1307, QStringLiteral("s.i % 2 = 0"))));
 
+    // Outsourcing orders: five tickets in twelve have their die-cutting sent out to a supplier the day after
+    // the ticket, the order line taken from the process row as the order window takes it; the
+    // ticket marks the row as outsourced.
+    say(QStringLiteral("outsourcing orders"));
+    const QString outsourcer = Sql::id(QStringLiteral("PS"), QStringLiteral("(1 + %1 % :ns)").arg(Sql::rnd(QStringLiteral("s.i"), 1409)), 5);
+    run(QStringLiteral("with recursive %1 insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstrRMBType, fdblRMBHL, "
+                       "fdblBillMoney, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
+                       "select %2, %3, '供应商' || %3, '人民币', 1, 0, '未定', 0, 0, 0, 'Admin', %4 from s")
+            .arg(series(WXD), num(WXD), outsourcer, dateOf(WXD)));
+    run(QStringLiteral("with recursive %1 insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, "
+                       "fstrProductStyle, fstrProductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrSrcType, "
+                       "fstrSrcId, fstr2, fintOrder1, fstrSrcKey, fdbl3) "
+                       "select %2, 1, p.fstrProductID, p.fstrProductName, '', '张', b.fdblYsQty3, 0.1, round(b.fdblYsQty3 * 0.1, 2), "
+                       "'GZD', g.GZD, g.fstrGx, g.fintOrder, 'WorkbillGx:' || cast(g.fintID as text), 0 "
+                       "from s join WorkbillGx g on g.GZD = %3 and g.fstrGx = '模切' "
+                       "join WorkBillControlGx b on b.GZD = g.GZD and b.fintOrder = 1 "
+                       "join WorkbillProduct p on p.GZD = g.GZD and p.fintOrder = 1")
+            .arg(series(WXD), num(WXD), source(WXD)));
+    con.execute(QStringLiteral("update Scgl_WaixieMaster set fdblBillMoney = x.total from (select d.WXD as k, "
+                               "round(sum(d.fdblProductMoney), 2) as total from Scgl_WaixieDetail d group by d.WXD) x "
+                               "where x.k = Scgl_WaixieMaster.WXD and fstrSupplyID like 'PS%'"));
+    con.execute(QStringLiteral("update WorkbillGx set fbitFw = 1 where fintID in (select cast(substr(d.fstrSrcKey, 12) as integer) "
+                               "from Scgl_WaixieDetail d join Scgl_WaixieMaster m on m.WXD = d.WXD "
+                               "where m.fstrSupplyID like 'PS%' and d.fstrSrcKey like 'WorkbillGx:%')"));
+
     // Output reports on the tickets that will be audited: the day after a ticket, two workers each
     // report half of the part's sheets on its printing and each post-press process, at the piece
     // rate of the process, as the output window writes them (numbers after every stored one).
@@ -503,7 +529,9 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                        "join WorkbillProduct p on p.GZD = b.GZD and p.fintOrder = 1 "
                        "cross join (select 1 as n, '印刷' as gx, 0.05 as rate, '四色' as detail, '四色机' as machine "
                        "union all select 2, '覆膜', 0.03, '', '覆膜机' union all select 3, '模切', 0.02, '', '模切机') g "
-                       "cross join (select 1 as w union all select 2) h where %7 <= :lastday")
+                       "cross join (select 1 as w union all select 2) h where %7 <= :lastday "
+                       "and not exists (select 1 from WorkbillGx r where r.GZD = b.GZD and r.fstrGx = g.gx "
+                       "and coalesce(r.fbitFw, 0) <> 0)")
             .arg(series(GZD),
                  Sql::lpad(QStringLiteral("(:wwd + ((s.i - 1) * 3 + g.n - 1) * 2 + h.w)"), 10),
                  Sql::id(QStringLiteral("PW"), QStringLiteral("(1 + (s.i * 7 + g.n * 3 + h.w) % 40)"), 3),
@@ -848,6 +876,14 @@ QStringList CheckLedgers(db::Connection &con)
     // Output rows of the generated tickets: each wage the quantity at the row's piece rate.
     const QString output = QStringLiteral("from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID "
                                           "where w.fstrCustomerid like 'PC%'");
+    // The process rows the audited outsourcing orders name are marked ordered, the others not.
+    compare(QStringLiteral("ordered mark on process row"),
+            QStringLiteral("select r.GZD || ' ' || r.fstrGx || ' ' || cast(r.fintOrder as text) as k, "
+                           "case when coalesce(r.fbitPg, 0) <> 0 then 1 else 0 end as q from WorkbillGx r "
+                           "join WorkBillMaster w on w.GZD = r.GZD where w.fstrCustomerid like 'PC%'"),
+            QStringLiteral("select d.fstrSrcId || ' ' || d.fstr2 || ' ' || cast(d.fintOrder1 as text) as k, 1 as q "
+                           "from Scgl_WaixieDetail d join Scgl_WaixieMaster m on m.WXD = d.WXD where %1 "
+                           "and m.fstrSupplyID like 'PS%'").arg(audited));
     compare(QStringLiteral("wage of output row"), QStringLiteral("select q.wwd as k, q.Fdblwage as q %1").arg(output),
             QStringLiteral("select q.wwd as k, round(q.Fdblqty * q.Fdblwageprice, 4) as q %1").arg(output));
     if (!pg)
@@ -959,6 +995,7 @@ QString Fingerprint(db::Connection &con)
         "(select sum(fdblBillMoney) from SaleSettleMaster where fstrCustomerID like 'PC%'), "
         "(select sum(fdblBillMoney) from StockSettleMaster where fstrSupplyID like 'PS%'), "
         "(select sum(fdblBillMoney) from WorkBillMaster where fstrCustomerid like 'PC%'), "
+        "(select sum(fdblBillMoney) from Scgl_WaixieMaster where fstrSupplyID like 'PS%'), "
         "(select count(*) from OWarehouseDetail where fstrSrcType = 'GZD' and FstrSrcId like '4%' and fstrProductID like 'PM%'), "
         "(select sum(q.Fdblwage) from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%'), "
         "(select count(*) from DrawMatDetail where fstrProductID like 'PM%' "

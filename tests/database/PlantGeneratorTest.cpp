@@ -95,6 +95,9 @@ private slots:
                                                         "and coalesce(fbitIsCheck, 0) <> 0")).toString();
         for (const auto &[code, no] : {std::pair{QStringLiteral("LLD"), issue}, std::pair{QStringLiteral("RKD"), receipt},
                                        std::pair{QStringLiteral("GZD"), ticket},
+                                       std::pair{QStringLiteral("WXD"), scalar(con, QStringLiteral(
+                                           "select max(WXD) from Scgl_WaixieMaster where coalesce(fbitIsCheck, 0) <> 0 "
+                                           "and fstrSupplyID like 'PS%'")).toString()},
                                        std::pair{QStringLiteral("SKD"), newest(QStringLiteral("SaleSettleMaster"), QStringLiteral("SKD"))},
                                        std::pair{QStringLiteral("FKD"), newest(QStringLiteral("StockSettleMaster"), QStringLiteral("FKD"))},
                                        std::pair{QStringLiteral("ROW"), newest(QStringLiteral("ReOWarehouseMaster"), QStringLiteral("ROW"))},
@@ -133,6 +136,18 @@ private slots:
         con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 1 where RKD = :no"), flagged);
         found = plant::CheckLedgers(con);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+
+        // A process row an audited outsourcing order names, not marked ordered.
+        const QString sent = scalar(con, QStringLiteral("select min(d.fstrSrcKey) from Scgl_WaixieDetail d join Scgl_WaixieMaster m "
+                                                       "on m.WXD = d.WXD where coalesce(m.fbitIsCheck, 0) <> 0 "
+                                                       "and m.fstrSupplyID like 'PS%'")).toString();
+        QVERIFY(sent.startsWith(QLatin1String("WorkbillGx:")));
+        const QVariantMap sentRow{{QStringLiteral("id"), sent.mid(11).toInt()}};
+        con.execute(QStringLiteral("update WorkbillGx set fbitPg = 0 where fintID = :id"), sentRow);
+        found = plant::CheckLedgers(con);
+        QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("ordered mark on process row ")),
+                 qPrintable(found.join(u'\n')));
+        con.execute(QStringLiteral("update WorkbillGx set fbitPg = 1 where fintID = :id"), sentRow);
 
         // An output row's wage that is not its quantity at its rate.
         const QString row = scalar(con, QStringLiteral("select min(q.wwd) from WorkerQty q join WorkBillMaster w "
