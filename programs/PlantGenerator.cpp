@@ -18,7 +18,7 @@ namespace {
 // The generated kinds, in the order they are audited within one day: what comes in before what
 // goes out, so the stock a line draws on is booked first, and a document before the invoices,
 // returns, receipts and payments that name it.
-enum Kind { SOD, RKD, PKD, LLD, YWD, GZD, WXD, CKD, BGJ, SSD, CFD, ROW, SKD, FKD, KindCount };
+enum Kind { SOD, RKD, PKD, LLD, YWD, GZD, WXD, RKW, CKD, BGJ, SSD, CFD, ROW, SKD, FKD, KindCount };
 
 struct KindDef
 {
@@ -39,17 +39,19 @@ const KindDef kinds[KindCount] = {
     {"SOD", "StockOrderMaster", "StockOrderDetail", "fstr4", 22000, 0, 101, -1, "2", "d.fstrProductID like 'PM%'"},
     {"RKD", "IWarehouseMaster", "IWarehouseDetail", "fstrFk", 22000, 3, 101, -1, "RKD", "d.fstrProductID like 'PM%'"},
     {"PKD", "ProductIWMaster", "ProductIWDetail", "fstrWorkRatio", 20000, 0, 303, -1, "PKD", "d.fstrProductID like 'PM%'"},
-    {"LLD", "DrawMatMaster", "DrawMatDetail", "fstrWorkPeriod", 19000, 5, 101, -1, "LLD", "d.fstrProductID like 'PM%'"},
+    {"LLD", "DrawMatMaster", "DrawMatDetail", "fstrWorkPeriod", 18000, 5, 101, -1, "LLD", "d.fstrProductID like 'PM%'"},
     {"YWD", "OperationMaster", "OperationDetail", "fstr5", 22000, 0, 505, -1, "3", "d.FstrproductId like 'PM%'"},
     {"GZD", "WorkBillMaster", "WorkbillProduct", "fstrStatus", 12000, 2, 1201, YWD, "4", "d.fstrProductID like 'PM%'"},
     {"WXD", "Scgl_WaixieMaster", "Scgl_WaixieDetail", "fstr4", 5000, 1, 1401, GZD, "WXD", "d.fstrSrcType = 'GZD'"},
+    // Outsourcing receipts: receipts (the purchase receipts' type and table) whose lines name tickets.
+    {"RKD", "IWarehouseMaster", "IWarehouseDetail", "fstrFk", 5000, 3, 1501, WXD, "RKD", "d.fstrProductID like '4%'"},
     {"CKD", "OWarehouseMaster", "OWarehouseDetail", "fstr5", 20000, 2, 303, -1, "CKD", "d.fstrProductID like 'PM%'"},
     {"BGJ", "BGJMaster", "BGJDetail", "fstr4", 7000, 0, 606, -1, "BGJ", "d.fstrProductID like 'PM%'"},
     {"SSD", "SaleBillMaster", "SaleBillDetail", "fstr3", 14000, 5, 707, CKD, "SSD", "d.fstrProductID like 'PM%'"},
     {"CFD", "Cggl_CgglFareMaster", "Cggl_CgglFareDetail", "fstr5", 12000, 7, 808, RKD, "CFD", "d.fstrProductID like 'PM%'"},
     {"ROW", "ReOWarehouseMaster", "ReOWarehouseDetail", "fstr4", 5000, 9, 909, CKD, "5", "d.fstrProductID like 'PM%'"},
-    {"SKD", "SaleSettleMaster", "SaleSettleDetail", "fstr1", 10000, 12, 1001, CKD, "SKD", "d.fstrSrcId in (select CKD from OWarehouseMaster where fstrCustomerID like 'PC%')"},
-    {"FKD", "StockSettleMaster", "StockSettleDetail", "fstrManualID", 10000, 14, 1103, RKD, "FKD", "d.fstrSrcId in (select RKD from IWarehouseMaster where fstrSupplyID like 'PS%')"},
+    {"SKD", "SaleSettleMaster", "SaleSettleDetail", "fstr1", 8000, 12, 1001, CKD, "SKD", "d.fstrSrcId in (select CKD from OWarehouseMaster where fstrCustomerID like 'PC%')"},
+    {"FKD", "StockSettleMaster", "StockSettleDetail", "fstrManualID", 8000, 14, 1103, RKD, "FKD", "d.fstrSrcId in (select RKD from IWarehouseMaster where fstrSupplyID like 'PS%')"},
 };
 
 // Builds the statements: every count, the seed and the first day are bound; the text only
@@ -80,7 +82,12 @@ public:
         return QStringLiteral("((%1 - 1) * %2 / %3 + %4)").arg(i).arg(m_span - kinds[k].shift).arg(countParam).arg(kinds[k].shift);
     }
     QString day(Kind k, const QString &i) const { return day(k, i, count(k)); }
-    static QString count(Kind k) { return QStringLiteral(":n") + QString::fromLatin1(kinds[k].code).toLower(); }
+    static QString count(Kind k) { return u':' + countName(k); }
+    // The bound name of a kind's count (the outsourcing receipts share their type with the purchase receipts).
+    static QString countName(Kind k)
+    {
+        return k == RKW ? QStringLiteral("nrkw") : QStringLiteral("n") + QString::fromLatin1(kinds[k].code).toLower();
+    }
     // The source bill of bill i of a mirrored kind: the source's bills spread evenly.
     static QString sourceIndex(Kind k, const QString &i)
     {
@@ -105,6 +112,8 @@ public:
         const QString d = date(day(k, i, countParam));
         switch (k) {
         case SOD: return QStringLiteral("('2' || %1 || %2)").arg(yearMonth(d, true), lpad(i, 5));
+        // After the purchase receipts' serials of the month, which stay below 500,000.
+        case RKW: return QStringLiteral("('RKD' || %1 || %2)").arg(yearMonth(d, false), lpad(QStringLiteral("(500000 + %1)").arg(i), 6));
         default:
             return QStringLiteral("('%1' || %2 || %3)").arg(QLatin1String(kinds[k].prefix), yearMonth(d, false), lpad(i, 6));
         }
@@ -217,7 +226,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                      {QStringLiteral("ns"), c.suppliers},
                      {QStringLiteral("nm"), c.materials}};
     for (int k = 0; k < KindCount; ++k)
-        base.insert(QStringLiteral("n") + QLatin1String(kinds[k].code).toString().toLower(), c.bills[k]);
+        base.insert(Sql::countName(Kind(k)), c.bills[k]);
     auto params = [&](std::initializer_list<const char *> names) {
         QVariantMap p;
         for (const char *n : names)
@@ -507,6 +516,24 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     con.execute(QStringLiteral("update WorkbillGx set fbitFw = 1 where fintID in (select cast(substr(d.fstrSrcKey, 12) as integer) "
                                "from Scgl_WaixieDetail d join Scgl_WaixieMaster m on m.WXD = d.WXD "
                                "where m.fstrSupplyID like 'PS%' and d.fstrSrcKey like 'WorkbillGx:%')"));
+
+    // Outsourcing receipts: what each order sent out comes back a few days later, at the order's
+    // price; the line names the ticket as the receipt window writes it.
+    say(QStringLiteral("outsourcing receipts"));
+    run(QStringLiteral("with recursive %1 insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitPrint, fbitbillzf, "
+                       "fbitRedOrBlue, fstrMakePerson, fdatMakeDate, fstrSupplyID, fstrSupplyName, fdatJsdate, fstrRMBType, "
+                       "fdblRMBHL, fdblwqJE1, fdblwqJE2, fdblBillMoney) "
+                       "select %2, '发外入库', '未定', 0, 0, 0, 0, 'Admin', %3, o.fstrSupplyID, o.fstrSupplyName, %3, '人民币', "
+                       "1, 0, 0, o.fdblBillMoney from s join Scgl_WaixieMaster o on o.WXD = %4")
+            .arg(series(RKW), num(RKW), dateOf(RKW), source(RKW)));
+    run(QStringLiteral("with recursive %1 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
+                       "fstrProductStyle, fstrmlbh, fdblProductQuantity, fdbl4, fdbl5, fddbl5, fstrProductUnit, fstrjcdw, "
+                       "fdblProductPrice, fdblhsPrice, fdblProductMoney, fdblslRMBMoney, fstrckid, fstrckName, FstrSrcId, "
+                       "FstrSrcOrder, fdblKpQuantity, fdblWkpQuantity) "
+                       "select %2, d.fintOrder, d.fstrSrcId, d.fstrProductName, '', '', d.fdblProductQuantity, 0, 0, 0, "
+                       "d.fstrProductUnit, d.fstrProductUnit, d.fdblProductPrice, d.fdblProductPrice, d.fdblProductMoney, 0, '', '', "
+                       "d.WXD, cast(d.fintOrder as text), 0, 0 from s join Scgl_WaixieDetail d on d.WXD = %3")
+            .arg(series(RKW), num(RKW), source(RKW)));
 
     // Output reports on the tickets that will be audited: the day after a ticket, two workers each
     // report half of the part's sheets on its printing and each post-press process, at the piece
@@ -862,6 +889,9 @@ QStringList CheckLedgers(db::Connection &con)
             QStringLiteral("select SOD || '/' || cast(fintOrder as text) as k, coalesce(fdblArriveQuantity, 0) as q "
                            "from StockOrderDetail where fstrProductID like 'PM%'"),
             QStringLiteral("select d.FstrSrcId || '/' || trim(d.FstrSrcOrder) as k, d.fdbl5 as q %1").arg(receipts));
+    // The audited outsourcing receipts' lines (their payables and open amounts are kept on the server).
+    const QString outsourced = QStringLiteral("from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD where %1 "
+                                              "and m.fstr4 = '发外入库' and m.fstrSupplyID like 'PS%'").arg(audited);
     // What the audited payments wrote off each receipt, the receipts each delivery note.
     const QString paid = QStringLiteral("select d.fstrSrcId as k, -d.fdblFKMoney as q from StockSettleDetail d "
                                         "join StockSettleMaster m on m.FKD = d.FKD where %1 and m.fstrSupplyID like 'PS%'").arg(audited);
@@ -872,7 +902,8 @@ QStringList CheckLedgers(db::Connection &con)
                 QStringLiteral("select RKD as k, coalesce(%1, 0) as q from IWarehouseMaster where fstrSupplyID like 'PS%'")
                     .arg(QLatin1String(column)),
                 QStringLiteral("select d.RKD as k, d.fdblProductMoney as q %1").arg(receipts) +
-                    (pg ? QStringLiteral(" union all ") + paid : QString()));
+                    (pg ? QStringLiteral(" union all ") + paid + QStringLiteral(" union all select d.RKD, d.fdblProductMoney ") + outsourced
+                        : QString()));
     // Output rows of the generated tickets: each wage the quantity at the row's piece rate.
     const QString output = QStringLiteral("from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID "
                                           "where w.fstrCustomerid like 'PC%'");
@@ -925,7 +956,12 @@ QStringList CheckLedgers(db::Connection &con)
     compare(QStringLiteral("payables posted for"),
             QStringLiteral("select fstrSupplyid as k, fdblRkAmount as q from cwgl_calcyfk "
                            "where coalesce(fbitIscheck, 0) <> 0 and fstrSupplyid like 'PS%'"),
-            QStringLiteral("select m.fstrSupplyID as k, d.fdblProductMoney as q %1 union all %2").arg(receipts, payments));
+            QStringLiteral("select m.fstrSupplyID as k, d.fdblProductMoney as q %1 union all %2 union all "
+                           "select m.fstrSupplyID, d.fdblProductMoney %3").arg(receipts, payments, outsourced));
+    compare(QStringLiteral("received on outsourcing line"),
+            QStringLiteral("select d.WXD || '/' || cast(d.fintOrder as text) as k, coalesce(d.fdbl3, 0) as q "
+                           "from Scgl_WaixieDetail d join Scgl_WaixieMaster m on m.WXD = d.WXD where m.fstrSupplyID like 'PS%'"),
+            QStringLiteral("select d.FstrSrcId || '/' || d.FstrSrcOrder as k, d.fdblProductQuantity as q %1").arg(outsourced));
     compare(QStringLiteral("invoiced payables posted for"),
             QStringLiteral("select fstrSupplyid as k, fdblFpAmount as q from cwgl_calcyfk "
                            "where coalesce(fbitIscheck, 0) <> 0 and fstrSupplyid like 'PS%'"),

@@ -17,9 +17,9 @@ plant::Options small(int seed)
     return o;
 }
 
-QVariant scalar(db::Connection &con, const QString &sql)
+QVariant scalar(db::Connection &con, const QString &sql, const QVariantMap &params = {})
 {
-    auto r = con.exec(sql);
+    auto r = con.exec(sql, params);
     return r.next() ? r.value(0) : QVariant();
 }
 
@@ -58,7 +58,7 @@ private slots:
                                      .arg(k.master, k.code, k.prefix, k.detail, k.generatedLine)).toInt() > 0,
                      qPrintable(k.code));
         // A receipt no audited payment or invoice names yet.
-        const QString receipt = scalar(con, QStringLiteral("select max(r.RKD) from IWarehouseMaster r where r.fstrSupplyID like 'PS%' "
+        const QString receipt = scalar(con, QStringLiteral("select max(r.RKD) from IWarehouseMaster r where r.fstrSupplyID like 'PS%' and r.fstr4 = '采购入库' "
                                                           "and coalesce(r.fbitIsCheck, 0) <> 0 and not exists (select 1 "
                                                           "from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD "
                                                           "where d.fstrSrcId = r.RKD and coalesce(m.fbitIsCheck, 0) <> 0) "
@@ -85,6 +85,10 @@ private slots:
         // Audited tickets have output rows.
         QVERIFY(scalar(con, QStringLiteral("select count(*) from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID "
                                            "where w.fstrCustomerid like 'PC%' and coalesce(w.fbitIsCheck, 0) <> 0")).toInt() > 0);
+        // The newest audited outsourcing receipt; un-audited, its order can be un-audited too.
+        const QString outsourcingReceipt = scalar(con, QStringLiteral("select max(RKD) from IWarehouseMaster where fstr4 = '发外入库' "
+                                                                     "and coalesce(fbitIsCheck, 0) <> 0 and fstrSupplyID like 'PS%'"))
+                                               .toString();
         // An audited ticket no audited note names.
         const QString ticket = scalar(con, QStringLiteral("select max(w.GZD) from WorkBillMaster w where w.fstrCustomerid like 'PC%' "
                                                          "and coalesce(w.fbitIsCheck, 0) <> 0 and not exists (select 1 "
@@ -95,9 +99,9 @@ private slots:
                                                         "and coalesce(fbitIsCheck, 0) <> 0")).toString();
         for (const auto &[code, no] : {std::pair{QStringLiteral("LLD"), issue}, std::pair{QStringLiteral("RKD"), receipt},
                                        std::pair{QStringLiteral("GZD"), ticket},
+                                       std::pair{QStringLiteral("RKD"), outsourcingReceipt},
                                        std::pair{QStringLiteral("WXD"), scalar(con, QStringLiteral(
-                                           "select max(WXD) from Scgl_WaixieMaster where coalesce(fbitIsCheck, 0) <> 0 "
-                                           "and fstrSupplyID like 'PS%'")).toString()},
+                                           "select max(FstrSrcId) from IWarehouseDetail where RKD = :r"), {{QStringLiteral("r"), outsourcingReceipt}}).toString()},
                                        std::pair{QStringLiteral("SKD"), newest(QStringLiteral("SaleSettleMaster"), QStringLiteral("SKD"))},
                                        std::pair{QStringLiteral("FKD"), newest(QStringLiteral("StockSettleMaster"), QStringLiteral("FKD"))},
                                        std::pair{QStringLiteral("ROW"), newest(QStringLiteral("ReOWarehouseMaster"), QStringLiteral("ROW"))},
@@ -128,7 +132,9 @@ private slots:
         QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("stock of PM")), qPrintable(found.join(u'\n')));
         con.execute(QStringLiteral("update Kcgl_CalcKc set fdblSl = fdblSl - 1 where fintID = (select min(fintID) "
                                    "from Kcgl_CalcKc where fstrBillType = 'RKD' and fstrProductID like 'PM%')"));
-        const QVariantMap flagged{{QStringLiteral("no"), newest(QStringLiteral("IWarehouseMaster"), QStringLiteral("RKD"))}};
+        const QVariantMap flagged{{QStringLiteral("no"), scalar(con, QStringLiteral("select max(RKD) from IWarehouseMaster where "
+                                                                                   "coalesce(fbitIsCheck, 0) <> 0 and fstr4 = '采购入库' "
+                                                                                   "and fstrSupplyID like 'PS%'")).toString()}};
         con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0 where RKD = :no"), flagged);
         found = plant::CheckLedgers(con);
         QVERIFY2(found.join(u'\n').contains(QLatin1String("movements of RKD ")), qPrintable(found.join(u'\n')));
@@ -187,10 +193,15 @@ private slots:
                                                          "and coalesce(r.fdblSbQty, 0) <> 0"),
                                           QStringLiteral("update WorkbillGx set fdblSbQty = fdblSbQty + 1 where GZD = :k "
                                                          "and fstrGx = '模切'"));
-            QVERIFY(!note.isEmpty() && !paidReceipt.isEmpty() && !sold.isEmpty() && !process.isEmpty());
+            // An outsourcing order line's received quantity off by one.
+            const QString received = spoil(QStringLiteral("select min(d.WXD) from Scgl_WaixieDetail d join Scgl_WaixieMaster m "
+                                                          "on m.WXD = d.WXD where coalesce(d.fdbl3, 0) <> 0 and m.fstrSupplyID like 'PS%'"),
+                                           QStringLiteral("update Scgl_WaixieDetail set fdbl3 = fdbl3 + 1 where WXD = :k"));
+            QVERIFY(!note.isEmpty() && !paidReceipt.isEmpty() && !sold.isEmpty() && !process.isEmpty() && !received.isEmpty());
             const QString all = plant::CheckLedgers(con).join(u'\n');
             QVERIFY2(all.contains(QLatin1String("ticket figure ") + sold + QLatin1String(" money")), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("ticket sales of ") + sold), qPrintable(all));
+            QVERIFY2(all.contains(QLatin1String("received on outsourcing line ") + received), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("reported on process row ") + process + QStringLiteral(" 正文 模切")), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("open amount of delivery note ") + note), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("open amount (fdblwqJE2) of receipt ") + paidReceipt), qPrintable(all));
