@@ -566,12 +566,6 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                  QStringLiteral("(case when h.w = 1 then cast(b.fdblYsQty3 as integer) / 2 "
                                 "else cast(b.fdblYsQty3 as integer) - cast(b.fdblYsQty3 as integer) / 2 end)"),
                  num(GZD), sql.day(GZD, QStringLiteral("s.i"))));
-    // The reported quantity of each process row, as the output window's confirm recomputes it.
-    if (dialect == db::Dialect::PostgreSQL)
-        con.execute(QStringLiteral("select count(SP_SCGL_Opr_ClsbUpdateGzd(x.t, x.b, x.p)) from (select distinct q.FstrTeamID as t, "
-                                   "trim(q.Fstr1) as b, q.Fstrgx as p from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID "
-                                   "where w.fstrCustomerid like 'PC%') x"));
-
     analyzeAll(con);
     // Delivery notes: one per product receipt, delivering what it brought in, at a sales price.
     say(QStringLiteral("delivery notes"));
@@ -732,6 +726,26 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                     {{QStringLiteral("pattern"), QLatin1String(kinds[k].prefix) + u'%'}});
     }
     tx.commit();
+
+    // The reported quantity of each process row, as the output window's confirm recomputes it;
+    // the confirm holds a lock per ticket, part and process until its transaction ends, so the
+    // keys go in transactions of 2,000.
+    if (dialect == db::Dialect::PostgreSQL) {
+        say(QStringLiteral("reported quantities"));
+        for (int from = 0;; from += 2000) {
+            db::Transaction step(con);
+            auto r = con.exec(QStringLiteral("select count(SP_SCGL_Opr_ClsbUpdateGzd(x.t, x.b, x.p)) from (select distinct "
+                                             "q.FstrTeamID as t, trim(q.Fstr1) as b, q.Fstrgx as p from WorkerQty q "
+                                             "join WorkBillMaster w on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%' "
+                                             "order by 1, 2, 3 offset :from limit 2000) x"),
+                              {{QStringLiteral("from"), from}});
+            const int done = r.next() ? r.value(0).toInt() : 0;
+            r.finish();
+            step.commit();
+            if (done < 2000)
+                break;
+        }
+    }
 
     // Every bill generated, in the order of the days; the last days' bills stay open.
     struct Bill
