@@ -732,13 +732,13 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     // keys go in transactions of 2,000.
     if (dialect == db::Dialect::PostgreSQL) {
         say(QStringLiteral("reported quantities"));
-        for (int from = 0;; from += 2000) {
+        for (int skip = 0;; skip += 2000) {
             db::Transaction step(con);
             auto r = con.exec(QStringLiteral("select count(SP_SCGL_Opr_ClsbUpdateGzd(x.t, x.b, x.p)) from (select distinct "
                                              "q.FstrTeamID as t, trim(q.Fstr1) as b, q.Fstrgx as p from WorkerQty q "
                                              "join WorkBillMaster w on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%' "
-                                             "order by 1, 2, 3 offset :from limit 2000) x"),
-                              {{QStringLiteral("from"), from}});
+                                             "order by 1, 2, 3 offset :skip limit 2000) x"),
+                              {{QStringLiteral("skip"), skip}});
             const int done = r.next() ? r.value(0).toInt() : 0;
             r.finish();
             step.commit();
