@@ -478,7 +478,9 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     };
     const QString receiptTicket = QStringLiteral("%1 join ProductIWMaster m on m.PKD = x.k")
                                       .arg(ticketFor(PKD, 1301, QStringLiteral("%1 % 4 <> 0").arg(Sql::rnd(QStringLiteral("s.i"), 1303))));
-    run(QStringLiteral("with recursive %1 delete from ProductIWDetail where PKD in (select x.k from %2 where w.fdatMakeDate < m.fdatMakeDate)").arg(series(PKD), receiptTicket));
+    run(QStringLiteral("with recursive %1 delete from ProductIWDetail where PKD in (select x.k from %2 "
+                       "where w.fdatMakeDate < m.fdatMakeDate)")
+            .arg(series(PKD), receiptTicket));
     run(QStringLiteral("with recursive %1 insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, "
                        "fstrProductStyle, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrProductUnit, "
                        "fstrWarehouseID, fstrWarehouseName, fstr1, fstr2, fstr3, fstr5) "
@@ -492,9 +494,9 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                        "where w.fdatMakeDate < m.fdatMakedate) t where t.k = DrawMatDetail.LLD")
             .arg(series(LLD), ticketColumn, ticketFor(LLD, 1307, QStringLiteral("s.i % 2 = 0"))));
 
-    // Outsourcing orders: five tickets in twelve have their die-cutting sent out to a supplier the day after
-    // the ticket, the order line taken from the process row as the order window takes it; the
-    // ticket marks the row as outsourced.
+    // Outsourcing orders: five tickets in twelve have their die-cutting sent out to a supplier the
+    // day after the ticket, the order line taken from the process row as the order window takes
+    // it; the ticket marks the row as outsourced.
     say(QStringLiteral("outsourcing orders"));
     const QString outsourcer = Sql::id(QStringLiteral("PS"), QStringLiteral("(1 + %1 % :ns)").arg(Sql::rnd(QStringLiteral("s.i"), 1409)), 5);
     run(QStringLiteral("with recursive %1 insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstrRMBType, fdblRMBHL, "
@@ -536,8 +538,9 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
             .arg(series(RKW), num(RKW), source(RKW)));
 
     // Output reports on the tickets that will be audited: the day after a ticket, two workers each
-    // report half of the part's sheets on its printing and each post-press process, at the piece
-    // rate of the process, as the output window writes them (numbers after every stored one).
+    // report half of the part's sheets on its printing and each post-press process done in house,
+    // at the piece rate of the process, as the output window writes them (numbers after every
+    // stored one).
     say(QStringLiteral("output reports"));
     base.insert(QStringLiteral("lastday"), span - o.openDays - 1);
     {
