@@ -18,7 +18,7 @@ namespace {
 // The generated kinds, in the order they are audited within one day: what comes in before what
 // goes out, so the stock a line draws on is booked first, and a document before the invoices,
 // returns, receipts and payments that name it.
-enum Kind { SOD, RKD, PKD, LLD, YWD, CKD, BGJ, SSD, CFD, ROW, SKD, FKD, KindCount };
+enum Kind { SOD, RKD, PKD, LLD, YWD, GZD, WXD, RKW, CKD, BGJ, SSD, CFD, ROW, SKD, FKD, KindCount };
 
 struct KindDef
 {
@@ -39,15 +39,19 @@ const KindDef kinds[KindCount] = {
     {"SOD", "StockOrderMaster", "StockOrderDetail", "fstr4", 22000, 0, 101, -1, "2", "d.fstrProductID like 'PM%'"},
     {"RKD", "IWarehouseMaster", "IWarehouseDetail", "fstrFk", 22000, 3, 101, -1, "RKD", "d.fstrProductID like 'PM%'"},
     {"PKD", "ProductIWMaster", "ProductIWDetail", "fstrWorkRatio", 20000, 0, 303, -1, "PKD", "d.fstrProductID like 'PM%'"},
-    {"LLD", "DrawMatMaster", "DrawMatDetail", "fstrWorkPeriod", 30000, 5, 101, -1, "LLD", "d.fstrProductID like 'PM%'"},
+    {"LLD", "DrawMatMaster", "DrawMatDetail", "fstrWorkPeriod", 18000, 5, 101, -1, "LLD", "d.fstrProductID like 'PM%'"},
     {"YWD", "OperationMaster", "OperationDetail", "fstr5", 22000, 0, 505, -1, "3", "d.FstrproductId like 'PM%'"},
+    {"GZD", "WorkBillMaster", "WorkbillProduct", "fstrStatus", 12000, 2, 1201, YWD, "4", "d.fstrProductID like 'PM%'"},
+    {"WXD", "Scgl_WaixieMaster", "Scgl_WaixieDetail", "fstr4", 5000, 1, 1401, GZD, "WXD", "d.fstrSrcType = 'GZD'"},
+    // Outsourcing receipts: receipts (the purchase receipts' type and table) whose lines name tickets.
+    {"RKD", "IWarehouseMaster", "IWarehouseDetail", "fstrFk", 5000, 3, 1501, WXD, "RKD", "d.fstrProductID like '4%'"},
     {"CKD", "OWarehouseMaster", "OWarehouseDetail", "fstr5", 20000, 2, 303, -1, "CKD", "d.fstrProductID like 'PM%'"},
-    {"BGJ", "BGJMaster", "BGJDetail", "fstr4", 13000, 0, 606, -1, "BGJ", "d.fstrProductID like 'PM%'"},
+    {"BGJ", "BGJMaster", "BGJDetail", "fstr4", 7000, 0, 606, -1, "BGJ", "d.fstrProductID like 'PM%'"},
     {"SSD", "SaleBillMaster", "SaleBillDetail", "fstr3", 14000, 5, 707, CKD, "SSD", "d.fstrProductID like 'PM%'"},
     {"CFD", "Cggl_CgglFareMaster", "Cggl_CgglFareDetail", "fstr5", 12000, 7, 808, RKD, "CFD", "d.fstrProductID like 'PM%'"},
     {"ROW", "ReOWarehouseMaster", "ReOWarehouseDetail", "fstr4", 5000, 9, 909, CKD, "5", "d.fstrProductID like 'PM%'"},
-    {"SKD", "SaleSettleMaster", "SaleSettleDetail", "fstr1", 10000, 12, 1001, CKD, "SKD", "d.fstrSrcId in (select CKD from OWarehouseMaster where fstrCustomerID like 'PC%')"},
-    {"FKD", "StockSettleMaster", "StockSettleDetail", "fstrManualID", 10000, 14, 1103, RKD, "FKD", "d.fstrSrcId in (select RKD from IWarehouseMaster where fstrSupplyID like 'PS%')"},
+    {"SKD", "SaleSettleMaster", "SaleSettleDetail", "fstr1", 8000, 12, 1001, CKD, "SKD", "d.fstrSrcId in (select CKD from OWarehouseMaster where fstrCustomerID like 'PC%')"},
+    {"FKD", "StockSettleMaster", "StockSettleDetail", "fstrManualID", 8000, 14, 1103, RKD, "FKD", "d.fstrSrcId in (select RKD from IWarehouseMaster where fstrSupplyID like 'PS%')"},
 };
 
 // Builds the statements: every count, the seed and the first day are bound; the text only
@@ -78,7 +82,12 @@ public:
         return QStringLiteral("((%1 - 1) * %2 / %3 + %4)").arg(i).arg(m_span - kinds[k].shift).arg(countParam).arg(kinds[k].shift);
     }
     QString day(Kind k, const QString &i) const { return day(k, i, count(k)); }
-    static QString count(Kind k) { return QStringLiteral(":n") + QString::fromLatin1(kinds[k].code).toLower(); }
+    static QString count(Kind k) { return u':' + countName(k); }
+    // The bound name of a kind's count (the outsourcing receipts share their type with the purchase receipts).
+    static QString countName(Kind k)
+    {
+        return k == RKW ? QStringLiteral("nrkw") : QStringLiteral("n") + QString::fromLatin1(kinds[k].code).toLower();
+    }
     // The source bill of bill i of a mirrored kind: the source's bills spread evenly.
     static QString sourceIndex(Kind k, const QString &i)
     {
@@ -103,6 +112,8 @@ public:
         const QString d = date(day(k, i, countParam));
         switch (k) {
         case SOD: return QStringLiteral("('2' || %1 || %2)").arg(yearMonth(d, true), lpad(i, 5));
+        // After the purchase receipts' serials of the month, which stay below 500,000.
+        case RKW: return QStringLiteral("('RKD' || %1 || %2)").arg(yearMonth(d, false), lpad(QStringLiteral("(500000 + %1)").arg(i), 6));
         default:
             return QStringLiteral("('%1' || %2 || %3)").arg(QLatin1String(kinds[k].prefix), yearMonth(d, false), lpad(i, 6));
         }
@@ -215,7 +226,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                      {QStringLiteral("ns"), c.suppliers},
                      {QStringLiteral("nm"), c.materials}};
     for (int k = 0; k < KindCount; ++k)
-        base.insert(QStringLiteral("n") + QLatin1String(kinds[k].code).toString().toLower(), c.bills[k]);
+        base.insert(Sql::countName(Kind(k)), c.bills[k]);
     auto params = [&](std::initializer_list<const char *> names) {
         QVariantMap p;
         for (const char *n : names)
@@ -390,41 +401,6 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                 params({"nywd", "start", "seed", "nm"}));
 
     analyzeAll(con);
-    // Delivery notes: one per product receipt, delivering what it brought in, at a sales price.
-    say(QStringLiteral("delivery notes"));
-    const QString ckdSrc = sql.number(PKD, QStringLiteral("s.i"), QStringLiteral(":nckd"));
-    const QString ckdDate = sql.date(sql.day(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")));
-    con.execute(QStringLiteral("with recursive %1 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq1, "
-                               "fbitwq2, fbitwq3, fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, "
-                               "fdblwq2, fdblwq3) "
-                               "select %2, '未定', 0, 0, 0, 0, 0, 0, 'Admin', %3, d.fstr2, d.fstr3, %3, 1, 0, 0 "
-                               "from s cross join ProductIWDetail d where d.PKD = %4 and d.fintOrder = 1")
-                    .arg(Sql::series(QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
-                         ckdDate, ckdSrc),
-                params({"nckd", "start"}));
-    con.execute(QStringLiteral("with recursive %1 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, "
-                               "fstrProductStyle, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrproductUnit, "
-                               "fstrWarehouseID, fstrWarehouseName, fstrobligate1, fstrobligate2, fstr4, Fdblwidth) "
-                               "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fdblProductQuantity, "
-                               "round(d.fdblProductPrice * 1.3, 2), round(d.fdblProductQuantity * round(d.fdblProductPrice * 1.3, 2), 2), "
-                               "d.fstrProductUnit, d.fstrWarehouseID, d.fstrWarehouseName, 0, 0, '', 0 "
-                               "from s cross join ProductIWDetail d where d.PKD = %3")
-                    .arg(Sql::series(QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
-                         ckdSrc),
-                params({"nckd", "start"}));
-
-    analyzeAll(con);
-    // Bill totals: the sum of the lines (the generated bills are those of the generated partners).
-    const char *const totals[][5] = {{"StockOrderMaster", "StockOrderDetail", "SOD", "fdblProductMoney", "fstrSupplyID like 'PS%'"},
-                                     {"IWarehouseMaster", "IWarehouseDetail", "RKD", "fdblProductMoney", "fstrSupplyID like 'PS%'"},
-                                     {"OperationMaster", "OperationDetail", "YWD", "fdblMoney", "fstrCustomerID like 'PC%'"},
-                                     {"OWarehouseMaster", "OWarehouseDetail", "CKD", "fdblProductMoney", "fstrCustomerID like 'PC%'"}};
-    for (const auto &t : totals)
-        con.execute(QStringLiteral("update %1 set fdblBillMoney = x.total from (select d.%3 as k, round(sum(d.%4), 2) as total "
-                                   "from %2 d group by d.%3) x where x.k = %1.%3 and %5")
-                        .arg(QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2]), QLatin1String(t[3]), QLatin1String(t[4])));
-    con.execute(QStringLiteral("update OperationMaster set fdblOrderMoney = fdblBillMoney where fstrCustomerID like 'PC%'"));
-
     // Every named value the statement uses, bound.
     auto bind = [&](const QString &statement) {
         QVariantMap p;
@@ -445,6 +421,193 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     auto dateOf = [&](Kind k) { return sql.date(sql.day(k, QStringLiteral("s.i"))); };
     auto source = [&](Kind k) { return sql.number(Kind(kinds[k].source), Sql::sourceIndex(k, QStringLiteral("s.i"))); };
     auto series = [&](Kind k) { return Sql::series(Sql::count(k)); };
+
+    // Job tickets: one per sales order, a couple of days after it, taking every line of the order
+    // as the ticket window does, with one part, its printing row and two post-press rows.
+    say(QStringLiteral("job tickets"));
+    run(QStringLiteral("with recursive %1 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, "
+                       "fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, "
+                       "fstrPrintName, fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1) "
+                       "select %2, '未定', '工单', 0, 0, 0, 'Admin', %3, o.fstrCustomerID, o.fstrCustomerName, o.YWD, 0, "
+                       "coalesce(c.Fstrobligate2, ''), '印刷  覆膜  模切  ', 0, 3, '', '' "
+                       "from s join OperationMaster o on o.YWD = %4 left join Customer c on c.fstrCustomerID = o.fstrCustomerID")
+            .arg(series(GZD), num(GZD), dateOf(GZD), source(GZD)));
+    run(QStringLiteral("with recursive %1 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, "
+                       "fstrProductID, fstrProductName, fstrProductStyle, fdblYwdQty, fdblProductQuantity, Fdbl5, fdbl6, fdbl2, "
+                       "fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, fstrYWD, fstrYwdXh, Fdbl1, Fdbl3, Fdbl7) "
+                       "select %2, d.fintOrder, 0, o.fstrCustomerID, o.fstrCustomerName, d.FstrproductId, d.fstrPrintName, "
+                       "d.fstrPrintStyle, d.fstrPrintQuantity, d.fstrPrintQuantity, d.fstrPrintQuantity, 0, 0, d.fstrPrintUnit, "
+                       "d.fdblPrintPrice, d.fdblMoney, o.fdatJhDate, d.YWD, cast(d.fintOrder as text), 0, 0, 0 "
+                       "from s join OperationMaster o on o.YWD = %3 join OperationDetail d on d.YWD = o.YWD")
+            .arg(series(GZD), num(GZD), source(GZD)));
+    // The part's sheets and area follow the first product line's quantity.
+    run(QStringLiteral("with recursive %1 insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdblYsQty3, fstrMatId, fstrMatNAME, "
+                       "Fstr2, fstr5, fdbl2, fdbl3, Fbit1) "
+                       "select p.GZD, 1, '正文', p.fdblProductQuantity, %3, '材料' || %3, '', '正面', "
+                       "round(p.fdblProductQuantity * 0.06, 4), 0, 1 from s join WorkbillProduct p on p.GZD = %2 and p.fintOrder = 1")
+            .arg(series(GZD), num(GZD), materialOf(QStringLiteral("s.i"), 97)));
+    run(QStringLiteral("with recursive %1 insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr4, "
+                       "fdblCostQty, fstrCostUnit, fdblCostMoney, Fdatkgsj) "
+                       "select %2, 1, 0, '正文', '四色', '四色机' || cast(1 + s.i % 3 as text), '4色', '', 0, '', 0, %3 from s")
+            .arg(series(GZD), num(GZD), dateOf(GZD)));
+    run(QStringLiteral("with recursive %1 insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, "
+                       "fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj, fdat1) "
+                       "select %2, g.n, 0, '正文', g.gx, '', '', 0, '', 0, '正文', %3 "
+                       "from s cross join (select 1 as n, '覆膜' as gx union all select 2, '模切') g")
+            .arg(series(GZD), num(GZD), dateOf(GZD)));
+
+    analyzeAll(con);
+    con.execute(QStringLiteral("update WorkBillMaster set fdblBillMoney = x.total from (select p.GZD as k, "
+                               "round(sum(p.FdblProductMoney), 2) as total from WorkbillProduct p group by p.GZD) x "
+                               "where x.k = WorkBillMaster.GZD and fstrCustomerid like 'PC%'"));
+
+    analyzeAll(con);
+    // Product receipts and requisitions naming a ticket, as their windows write its number: three
+    // receipts in four bring in what one ticket made, for its customer (their delivery notes then
+    // deliver it from the ticket); every other requisition issues to one (the full edition's line
+    // column, the simple edition's own). The ticket is one of those made some days before the bill
+    // (:lag tickets back, then up to four more), named only when it was made on an earlier day.
+    say(QStringLiteral("tickets on receipts and requisitions"));
+    base.insert(QStringLiteral("lag"), 1 + 3 * c.bills[GZD] / std::max(1, span));
+    // (x.k the bill, x.g and w the ticket)
+    auto ticketFor = [&](Kind k, int salt, const QString &share) {
+        const QString j = QStringLiteral("((s.i - 1) * %1 / %2 - :lag - %3 % 5)")
+                              .arg(Sql::count(GZD), Sql::count(k), Sql::rnd(QStringLiteral("s.i"), salt));
+        return QStringLiteral("(select %1 as k, %2 as g from s where %3) x join WorkBillMaster w on w.GZD = x.g")
+            .arg(num(k), sql.number(GZD, QStringLiteral("(case when %1 < 1 then 1 else %1 end)").arg(j)), share);
+    };
+    const QString receiptTicket = QStringLiteral("%1 join ProductIWMaster m on m.PKD = x.k")
+                                      .arg(ticketFor(PKD, 1301, QStringLiteral("%1 % 4 <> 0").arg(Sql::rnd(QStringLiteral("s.i"), 1303))));
+    run(QStringLiteral("with recursive %1 delete from ProductIWDetail where PKD in (select x.k from %2 "
+                       "where w.fdatMakeDate < m.fdatMakeDate)")
+            .arg(series(PKD), receiptTicket));
+    run(QStringLiteral("with recursive %1 insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, "
+                       "fstrProductStyle, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrProductUnit, "
+                       "fstrWarehouseID, fstrWarehouseName, fstr1, fstr2, fstr3, fstr5) "
+                       "select x.k, p.fintOrder, p.fstrProductID, p.fstrProductName, '', p.fdblProductQuantity, p.fdblProductPrice, "
+                       "p.FdblProductMoney, p.fstrproductUnit, :wh, :whname, p.GZD, p.fstrCustomerID, p.fstrCustomerName, '' "
+                       "from %2 join WorkbillProduct p on p.GZD = x.g where w.fdatMakeDate < m.fdatMakeDate")
+            .arg(series(PKD), receiptTicket));
+    const QString ticketColumn = dialect == db::Dialect::PostgreSQL ? QStringLiteral("fstr1") : QStringLiteral("fdstr1");
+    run(QStringLiteral("with recursive %1 update DrawMatDetail set %2 = t.g "
+                       "from (select x.k, x.g from %3 join DrawMatMaster m on m.LLD = x.k "
+                       "where w.fdatMakeDate < m.fdatMakedate) t where t.k = DrawMatDetail.LLD")
+            .arg(series(LLD), ticketColumn, ticketFor(LLD, 1307, QStringLiteral("s.i % 2 = 0"))));
+
+    // Outsourcing orders: five tickets in twelve have their die-cutting sent out to a supplier the
+    // day after the ticket, the order line taken from the process row as the order window takes
+    // it; the ticket marks the row as outsourced.
+    say(QStringLiteral("outsourcing orders"));
+    const QString outsourcer = Sql::id(QStringLiteral("PS"), QStringLiteral("(1 + %1 % :ns)").arg(Sql::rnd(QStringLiteral("s.i"), 1409)), 5);
+    run(QStringLiteral("with recursive %1 insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstrRMBType, fdblRMBHL, "
+                       "fdblBillMoney, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
+                       "select %2, %3, '供应商' || %3, '人民币', 1, 0, '未定', 0, 0, 0, 'Admin', %4 from s")
+            .arg(series(WXD), num(WXD), outsourcer, dateOf(WXD)));
+    run(QStringLiteral("with recursive %1 insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, "
+                       "fstrProductStyle, fstrProductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrSrcType, "
+                       "fstrSrcId, fstr2, fintOrder1, fstrSrcKey, fdbl3) "
+                       "select %2, 1, p.fstrProductID, p.fstrProductName, '', '张', b.fdblYsQty3, 0.1, round(b.fdblYsQty3 * 0.1, 2), "
+                       "'GZD', g.GZD, g.fstrGx, g.fintOrder, 'WorkbillGx:' || cast(g.fintID as text), 0 "
+                       "from s join WorkbillGx g on g.GZD = %3 and g.fstrGx = '模切' "
+                       "join WorkBillControlGx b on b.GZD = g.GZD and b.fintOrder = 1 "
+                       "join WorkbillProduct p on p.GZD = g.GZD and p.fintOrder = 1")
+            .arg(series(WXD), num(WXD), source(WXD)));
+    con.execute(QStringLiteral("update Scgl_WaixieMaster set fdblBillMoney = x.total from (select d.WXD as k, "
+                               "round(sum(d.fdblProductMoney), 2) as total from Scgl_WaixieDetail d group by d.WXD) x "
+                               "where x.k = Scgl_WaixieMaster.WXD and fstrSupplyID like 'PS%'"));
+    con.execute(QStringLiteral("update WorkbillGx set fbitFw = 1 where fintID in (select cast(substr(d.fstrSrcKey, 12) as integer) "
+                               "from Scgl_WaixieDetail d join Scgl_WaixieMaster m on m.WXD = d.WXD "
+                               "where m.fstrSupplyID like 'PS%' and d.fstrSrcKey like 'WorkbillGx:%')"));
+
+    // Outsourcing receipts: what each order sent out comes back a few days later, at the order's
+    // price; the line names the ticket as the receipt window writes it.
+    say(QStringLiteral("outsourcing receipts"));
+    run(QStringLiteral("with recursive %1 insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitPrint, fbitbillzf, "
+                       "fbitRedOrBlue, fstrMakePerson, fdatMakeDate, fstrSupplyID, fstrSupplyName, fdatJsdate, fstrRMBType, "
+                       "fdblRMBHL, fdblwqJE1, fdblwqJE2, fdblBillMoney) "
+                       "select %2, '发外入库', '未定', 0, 0, 0, 0, 'Admin', %3, o.fstrSupplyID, o.fstrSupplyName, %3, '人民币', "
+                       "1, 0, 0, o.fdblBillMoney from s join Scgl_WaixieMaster o on o.WXD = %4")
+            .arg(series(RKW), num(RKW), dateOf(RKW), source(RKW)));
+    run(QStringLiteral("with recursive %1 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
+                       "fstrProductStyle, fstrmlbh, fdblProductQuantity, fdbl4, fdbl5, fddbl5, fstrProductUnit, fstrjcdw, "
+                       "fdblProductPrice, fdblhsPrice, fdblProductMoney, fdblslRMBMoney, fstrckid, fstrckName, FstrSrcId, "
+                       "FstrSrcOrder, fdblKpQuantity, fdblWkpQuantity) "
+                       "select %2, d.fintOrder, d.fstrSrcId, d.fstrProductName, '', '', d.fdblProductQuantity, 0, 0, 0, "
+                       "d.fstrProductUnit, d.fstrProductUnit, d.fdblProductPrice, d.fdblProductPrice, d.fdblProductMoney, 0, '', '', "
+                       "d.WXD, cast(d.fintOrder as text), 0, 0 from s join Scgl_WaixieDetail d on d.WXD = %3")
+            .arg(series(RKW), num(RKW), source(RKW)));
+
+    // Output reports on the tickets that will be audited: the day after a ticket, two workers each
+    // report half of the part's sheets on its printing and each post-press process done in house,
+    // at the piece rate of the process, as the output window writes them (numbers after every
+    // stored one).
+    say(QStringLiteral("output reports"));
+    base.insert(QStringLiteral("lastday"), span - o.openDays - 1);
+    {
+        auto r = con.exec(QStringLiteral("select max(wwd) from WorkerQty where length(wwd) = 10"));
+        qint64 last = 0;
+        if (r.next())
+            last = r.value(0).toString().toLongLong();
+        base.insert(QStringLiteral("wwd"), last);
+    }
+    run(QStringLiteral("with recursive %1 insert into WorkerQty (wwd, FstrTeamID, fstrWorkerID, fstrWorkerName, fdatWorkdate, "
+                       "Fstrgx, fstrproductname, Fdblproductqty, Fdblqty, Fdblwageprice, Fdblwage, Fstr1, Fstr2, Fstr3, Fstr4, "
+                       "Fstr5) "
+                       "select %2, p.GZD, %3, '工人' || %3, %4, g.gx, p.fstrProductName, b.fdblYsQty3, %5, g.rate, %5 * g.rate, "
+                       "b.fstrBj, g.detail, '张', g.machine, '' "
+                       "from s join WorkBillControlGx b on b.GZD = %6 and b.fintOrder = 1 "
+                       "join WorkbillProduct p on p.GZD = b.GZD and p.fintOrder = 1 "
+                       "cross join (select 1 as n, '印刷' as gx, 0.05 as rate, '四色' as detail, '四色机' as machine "
+                       "union all select 2, '覆膜', 0.03, '', '覆膜机' union all select 3, '模切', 0.02, '', '模切机') g "
+                       "cross join (select 1 as w union all select 2) h where %7 <= :lastday "
+                       "and not exists (select 1 from WorkbillGx r where r.GZD = b.GZD and r.fstrGx = g.gx "
+                       "and coalesce(r.fbitFw, 0) <> 0)")
+            .arg(series(GZD),
+                 Sql::lpad(QStringLiteral("(:wwd + ((s.i - 1) * 3 + g.n - 1) * 2 + h.w)"), 10),
+                 Sql::id(QStringLiteral("PW"), QStringLiteral("(1 + (s.i * 7 + g.n * 3 + h.w) % 40)"), 3),
+                 sql.date(QStringLiteral("%1 + 1").arg(sql.day(GZD, QStringLiteral("s.i")))),
+                 QStringLiteral("(case when h.w = 1 then cast(b.fdblYsQty3 as integer) / 2 "
+                                "else cast(b.fdblYsQty3 as integer) - cast(b.fdblYsQty3 as integer) / 2 end)"),
+                 num(GZD), sql.day(GZD, QStringLiteral("s.i"))));
+    analyzeAll(con);
+    // Delivery notes: one per product receipt, delivering what it brought in, at a sales price.
+    say(QStringLiteral("delivery notes"));
+    const QString ckdSrc = sql.number(PKD, QStringLiteral("s.i"), QStringLiteral(":nckd"));
+    const QString ckdDate = sql.date(sql.day(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")));
+    con.execute(QStringLiteral("with recursive %1 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq1, "
+                               "fbitwq2, fbitwq3, fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, "
+                               "fdblwq2, fdblwq3) "
+                               "select %2, '未定', 0, 0, 0, 0, 0, 0, 'Admin', %3, d.fstr2, d.fstr3, %3, 1, 0, 0 "
+                               "from s cross join ProductIWDetail d where d.PKD = %4 and d.fintOrder = 1")
+                    .arg(Sql::series(QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
+                         ckdDate, ckdSrc),
+                params({"nckd", "start"}));
+    con.execute(QStringLiteral("with recursive %1 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, "
+                               "fstrProductStyle, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrproductUnit, "
+                               "fstrWarehouseID, fstrWarehouseName, fstrobligate1, fstrobligate2, fstr4, Fdblwidth, Fdbl1, fdbl3, "
+                               "FstrSrcId, fstrSrcType) "
+                               "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fdblProductQuantity, "
+                               "round(d.fdblProductPrice * 1.3, 2), round(d.fdblProductQuantity * round(d.fdblProductPrice * 1.3, 2), 2), "
+                               "d.fstrProductUnit, d.fstrWarehouseID, d.fstrWarehouseName, 0, 0, '', 0, "
+                               "round(d.fdblProductQuantity * round(d.fdblProductPrice * 1.3, 2), 2), 0, d.fstr1, "
+                               "case when d.fstr1 is not null then 'GZD' end "
+                               "from s cross join ProductIWDetail d where d.PKD = %3")
+                    .arg(Sql::series(QStringLiteral(":nckd")), sql.number(CKD, QStringLiteral("s.i"), QStringLiteral(":nckd")),
+                         ckdSrc),
+                params({"nckd", "start"}));
+
+    analyzeAll(con);
+    // Bill totals: the sum of the lines (the generated bills are those of the generated partners).
+    const char *const totals[][5] = {{"StockOrderMaster", "StockOrderDetail", "SOD", "fdblProductMoney", "fstrSupplyID like 'PS%'"},
+                                     {"IWarehouseMaster", "IWarehouseDetail", "RKD", "fdblProductMoney", "fstrSupplyID like 'PS%'"},
+                                     {"OperationMaster", "OperationDetail", "YWD", "fdblMoney", "fstrCustomerID like 'PC%'"},
+                                     {"OWarehouseMaster", "OWarehouseDetail", "CKD", "fdblProductMoney", "fstrCustomerID like 'PC%'"}};
+    for (const auto &t : totals)
+        con.execute(QStringLiteral("update %1 set fdblBillMoney = x.total from (select d.%3 as k, round(sum(d.%4), 2) as total "
+                                   "from %2 d group by d.%3) x where x.k = %1.%3 and %5")
+                        .arg(QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2]), QLatin1String(t[3]), QLatin1String(t[4])));
+    con.execute(QStringLiteral("update OperationMaster set fdblOrderMoney = fdblBillMoney where fstrCustomerID like 'PC%'"));
+
 
     // Quotations, each for one customer.
     say(QStringLiteral("quotations"));
@@ -567,6 +730,26 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     }
     tx.commit();
 
+    // The reported quantity of each process row, as the output window's confirm recomputes it;
+    // the confirm holds a lock per ticket, part and process until its transaction ends, so the
+    // keys go in transactions of 2,000.
+    if (dialect == db::Dialect::PostgreSQL) {
+        say(QStringLiteral("reported quantities"));
+        for (int skip = 0;; skip += 2000) {
+            db::Transaction step(con);
+            auto r = con.exec(QStringLiteral("select count(SP_SCGL_Opr_ClsbUpdateGzd(x.t, x.b, x.p)) from (select distinct "
+                                             "q.FstrTeamID as t, trim(q.Fstr1) as b, q.Fstrgx as p from WorkerQty q "
+                                             "join WorkBillMaster w on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%' "
+                                             "order by 1, 2, 3 offset :skip limit 2000) x"),
+                              {{QStringLiteral("skip"), skip}});
+            const int done = r.next() ? r.value(0).toInt() : 0;
+            r.finish();
+            step.commit();
+            if (done < 2000)
+                break;
+        }
+    }
+
     // Every bill generated, in the order of the days; the last days' bills stay open.
     struct Bill
     {
@@ -660,13 +843,14 @@ BillAuditResult AuditBill(db::Connection &con, const BillAuditRequest &req)
         throw db::DbError(QStringLiteral("[BILL_TYPE] 单据类型不正确: %1").arg(req.billType));
     BillAuditResult res;
     auto r = con.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1(flag => :f, kjqj => :p, djh => :no, "
-                                     "checkperson => :u, checkdate => :d)")
+                                     "checkperson => :u, checkdate => :d, returnstr => :r)")
                           .arg(req.billType),
                       {{QStringLiteral("f"), req.flag},
                        {QStringLiteral("p"), req.periodId},
                        {QStringLiteral("no"), req.billNo},
                        {QStringLiteral("u"), req.checkPerson},
-                       {QStringLiteral("d"), QDateTime(req.checkDate, QTime(0, 0))}});
+                       {QStringLiteral("d"), QDateTime(req.checkDate, QTime(0, 0))},
+                       {QStringLiteral("r"), QString()}});
     if (r.next()) {
         res.returnValue = r.value(0).toInt();
         res.answer = r.value(1).toString();
@@ -722,6 +906,9 @@ QStringList CheckLedgers(db::Connection &con)
             QStringLiteral("select SOD || '/' || cast(fintOrder as text) as k, coalesce(fdblArriveQuantity, 0) as q "
                            "from StockOrderDetail where fstrProductID like 'PM%'"),
             QStringLiteral("select d.FstrSrcId || '/' || trim(d.FstrSrcOrder) as k, d.fdbl5 as q %1").arg(receipts));
+    // The audited outsourcing receipts' lines (their payables and open amounts are kept on the server).
+    const QString outsourced = QStringLiteral("from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD where %1 "
+                                              "and m.fstr4 = '发外入库' and m.fstrSupplyID like 'PS%'").arg(audited);
     // What the audited payments wrote off each receipt, the receipts each delivery note.
     const QString paid = QStringLiteral("select d.fstrSrcId as k, -d.fdblFKMoney as q from StockSettleDetail d "
                                         "join StockSettleMaster m on m.FKD = d.FKD where %1 and m.fstrSupplyID like 'PS%'").arg(audited);
@@ -732,7 +919,21 @@ QStringList CheckLedgers(db::Connection &con)
                 QStringLiteral("select RKD as k, coalesce(%1, 0) as q from IWarehouseMaster where fstrSupplyID like 'PS%'")
                     .arg(QLatin1String(column)),
                 QStringLiteral("select d.RKD as k, d.fdblProductMoney as q %1").arg(receipts) +
-                    (pg ? QStringLiteral(" union all ") + paid : QString()));
+                    (pg ? QStringLiteral(" union all ") + paid + QStringLiteral(" union all select d.RKD, d.fdblProductMoney ") + outsourced
+                        : QString()));
+    // Output rows of the generated tickets: each wage the quantity at the row's piece rate.
+    const QString output = QStringLiteral("from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID "
+                                          "where w.fstrCustomerid like 'PC%'");
+    // The process rows the audited outsourcing orders name are marked ordered, the others not.
+    compare(QStringLiteral("ordered mark on process row"),
+            QStringLiteral("select r.GZD || ' ' || r.fstrGx || ' ' || cast(r.fintOrder as text) as k, "
+                           "case when coalesce(r.fbitPg, 0) <> 0 then 1 else 0 end as q from WorkbillGx r "
+                           "join WorkBillMaster w on w.GZD = r.GZD where w.fstrCustomerid like 'PC%'"),
+            QStringLiteral("select d.fstrSrcId || ' ' || d.fstr2 || ' ' || cast(d.fintOrder1 as text) as k, 1 as q "
+                           "from Scgl_WaixieDetail d join Scgl_WaixieMaster m on m.WXD = d.WXD where %1 "
+                           "and m.fstrSupplyID like 'PS%'").arg(audited));
+    compare(QStringLiteral("wage of output row"), QStringLiteral("select q.wwd as k, q.Fdblwage as q %1").arg(output),
+            QStringLiteral("select q.wwd as k, round(q.Fdblqty * q.Fdblwageprice, 4) as q %1").arg(output));
     if (!pg)
         return out; // the simple edition keeps no open amounts of delivery notes, invoices nor postings views
 
@@ -772,7 +973,12 @@ QStringList CheckLedgers(db::Connection &con)
     compare(QStringLiteral("payables posted for"),
             QStringLiteral("select fstrSupplyid as k, fdblRkAmount as q from cwgl_calcyfk "
                            "where coalesce(fbitIscheck, 0) <> 0 and fstrSupplyid like 'PS%'"),
-            QStringLiteral("select m.fstrSupplyID as k, d.fdblProductMoney as q %1 union all %2").arg(receipts, payments));
+            QStringLiteral("select m.fstrSupplyID as k, d.fdblProductMoney as q %1 union all %2 union all "
+                           "select m.fstrSupplyID, d.fdblProductMoney %3").arg(receipts, payments, outsourced));
+    compare(QStringLiteral("received on outsourcing line"),
+            QStringLiteral("select d.WXD || '/' || cast(d.fintOrder as text) as k, coalesce(d.fdbl3, 0) as q "
+                           "from Scgl_WaixieDetail d join Scgl_WaixieMaster m on m.WXD = d.WXD where m.fstrSupplyID like 'PS%'"),
+            QStringLiteral("select d.FstrSrcId || '/' || d.FstrSrcOrder as k, d.fdblProductQuantity as q %1").arg(outsourced));
     compare(QStringLiteral("invoiced payables posted for"),
             QStringLiteral("select fstrSupplyid as k, fdblFpAmount as q from cwgl_calcyfk "
                            "where coalesce(fbitIscheck, 0) <> 0 and fstrSupplyid like 'PS%'"),
@@ -786,6 +992,38 @@ QStringList CheckLedgers(db::Connection &con)
             QStringLiteral("select fstrCustomerid as k, fdblSigned as q from cwgl_calcysk "
                            "where coalesce(fbitIscheck, 0) <> 0 and fstrBasis = '销售发票' and fstrCustomerid like 'PC%'"),
             QStringLiteral("select m.fstrCustomerID as k, d.fdblProductMoney as q %1").arg(invoiced));
+    // Tickets: the ordered quantity the audited tickets took from each order line; the stored
+    // figures of every generated ticket against the same figures worked from the sources, and
+    // its sales against the audited notes' lines and returns.
+    compare(QStringLiteral("ticketed on order line"),
+            QStringLiteral("select YWD || '/' || cast(fintOrder as text) as k, coalesce(fdblxs2, 0) as q "
+                           "from OperationDetail where FstrproductId like 'PM%'"),
+            QStringLiteral("select trim(p.fstrYWD) || '/' || trim(p.fstrYwdXh) as k, p.fdblProductQuantity as q "
+                           "from WorkbillProduct p join WorkBillMaster m on m.GZD = p.GZD where %1 and p.fstrProductID like 'PM%'")
+                .arg(audited));
+    // The quantity reported on each process row of a ticket's part: its output rows' sum.
+    const QString generated = QStringLiteral("join WorkBillMaster w on w.GZD = r.GZD where w.fstrCustomerid like 'PC%'");
+    compare(QStringLiteral("reported on process row"),
+            QStringLiteral("select r.GZD || ' ' || r.fstrBj || ' 印刷' as k, coalesce(r.fdblSbQty, 0) as q from WorkBillPGx r %1 "
+                           "union all select r.GZD || ' ' || r.fstrBj || ' ' || r.fstrGx, coalesce(r.fdblSbQty, 0) "
+                           "from WorkbillGx r %1").arg(generated),
+            QStringLiteral("select q.FstrTeamID || ' ' || trim(q.Fstr1) || ' ' || q.Fstrgx as k, q.Fdblqty as q %1").arg(output));
+    const QString tickets = QStringLiteral("array(select GZD from WorkBillMaster where fstrCustomerid like 'PC%')");
+    const QString figures = QStringLiteral("select f.GZD || ' ' || x.n as k, coalesce(case x.n when 'money' then f.money "
+                                           "when 'cl' then f.cl when 'fw' then f.fw when 'staff' then f.staff when 'a2' then f.a2 "
+                                           "else f.a3 end, 0) as q from %1 f cross join (values ('money'), ('cl'), ('fw'), "
+                                           "('staff'), ('a2'), ('a3')) x(n)");
+    compare(QStringLiteral("ticket figure"),
+            figures.arg(QStringLiteral("(select * from Cwgl_TicketFigures where GZD = any(%1))").arg(tickets)),
+            figures.arg(QStringLiteral("cwgl_ticket_costs_worked(%1)").arg(tickets)));
+    compare(QStringLiteral("ticket sales of"),
+            QStringLiteral("select GZD as k, coalesce(money, 0) as q from Cwgl_TicketFigures where GZD = any(%1)").arg(tickets),
+            QStringLiteral("select d.FstrSrcId as k, d.Fdbl1 - d.fdbl3 as q %1 and d.fstrSrcType = 'GZD' union all "
+                           "select d.FstrSrcId, -(r.fdblWBMoney - r.fdblslRMBMoney) from ReOWarehouseDetail r "
+                           "join ReOWarehouseMaster rm on rm.ROW = r.ROW join OWarehouseDetail d on d.CKD = r.fstrSrcId "
+                           "and d.fintOrder = r.fstrSrcIdOrder join OWarehouseMaster m on m.CKD = d.CKD "
+                           "where coalesce(rm.fbitIsCheck, 0) <> 0 and %2 and d.fstrSrcType = 'GZD' and d.fstrProductID like 'PM%'")
+                .arg(delivered, audited));
     compare(QStringLiteral("money received posted for"),
             QStringLiteral("select fstrCustomerid as k, fdblSigned as q from cwgl_calcysk "
                            "where coalesce(fbitIscheck, 0) <> 0 and fstrBillType = '收款单' and fstrCustomerid like 'PC%'"),
@@ -808,7 +1046,13 @@ QString Fingerprint(db::Connection &con)
         "(select sum(fdblBillMoney) from Cggl_CgglFareMaster where fstrSupplyID like 'PS%'), "
         "(select sum(fdblBillMoney) from ReOWarehouseMaster where fstrCustomerID like 'PC%'), "
         "(select sum(fdblBillMoney) from SaleSettleMaster where fstrCustomerID like 'PC%'), "
-        "(select sum(fdblBillMoney) from StockSettleMaster where fstrSupplyID like 'PS%')"));
+        "(select sum(fdblBillMoney) from StockSettleMaster where fstrSupplyID like 'PS%'), "
+        "(select sum(fdblBillMoney) from WorkBillMaster where fstrCustomerid like 'PC%'), "
+        "(select sum(fdblBillMoney) from Scgl_WaixieMaster where fstrSupplyID like 'PS%'), "
+        "(select count(*) from OWarehouseDetail where fstrSrcType = 'GZD' and FstrSrcId like '4%' and fstrProductID like 'PM%'), "
+        "(select sum(q.Fdblwage) from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%'), "
+        "(select count(*) from DrawMatDetail where fstrProductID like 'PM%' "
+        "and coalesce(nullif(trim(fstr1), ''), nullif(trim(fdstr1), '')) like '4%')"));
     QStringList parts;
     if (r.next())
         for (int i = 0; i < r.columnCount(); ++i)

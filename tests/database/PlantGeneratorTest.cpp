@@ -17,9 +17,9 @@ plant::Options small(int seed)
     return o;
 }
 
-QVariant scalar(db::Connection &con, const QString &sql)
+QVariant scalar(db::Connection &con, const QString &sql, const QVariantMap &params = {})
 {
-    auto r = con.exec(sql);
+    auto r = con.exec(sql, params);
     return r.next() ? r.value(0) : QVariant();
 }
 
@@ -58,7 +58,7 @@ private slots:
                                      .arg(k.master, k.code, k.prefix, k.detail, k.generatedLine)).toInt() > 0,
                      qPrintable(k.code));
         // A receipt no audited payment or invoice names yet.
-        const QString receipt = scalar(con, QStringLiteral("select max(r.RKD) from IWarehouseMaster r where r.fstrSupplyID like 'PS%' "
+        const QString receipt = scalar(con, QStringLiteral("select max(r.RKD) from IWarehouseMaster r where r.fstrSupplyID like 'PS%' and r.fstr4 = '采购入库' "
                                                           "and coalesce(r.fbitIsCheck, 0) <> 0 and not exists (select 1 "
                                                           "from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD "
                                                           "where d.fstrSrcId = r.RKD and coalesce(m.fbitIsCheck, 0) <> 0) "
@@ -74,9 +74,34 @@ private slots:
             return scalar(con, QStringLiteral("select max(%2) from %1 where coalesce(fbitIsCheck, 0) <> 0 and %3").arg(master, key, partner))
                 .toString();
         };
+        // Audited notes and requisitions name audited tickets.
+        QVERIFY(scalar(con, QStringLiteral("select count(*) from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
+                                           "join WorkBillMaster w on w.GZD = d.FstrSrcId where d.fstrSrcType = 'GZD' "
+                                           "and coalesce(m.fbitIsCheck, 0) <> 0 and coalesce(w.fbitIsCheck, 0) <> 0 "
+                                           "and m.fstrCustomerID like 'PC%'")).toInt() > 0);
+        QVERIFY(scalar(con, QStringLiteral("select count(*) from DrawMatDetail d join WorkBillMaster w on w.GZD = "
+                                           "coalesce(nullif(trim(d.fstr1), ''), nullif(trim(d.fdstr1), '')) "
+                                           "where w.fstrCustomerid like 'PC%'")).toInt() > 0);
+        // Audited tickets have output rows.
+        QVERIFY(scalar(con, QStringLiteral("select count(*) from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID "
+                                           "where w.fstrCustomerid like 'PC%' and coalesce(w.fbitIsCheck, 0) <> 0")).toInt() > 0);
+        // The newest audited outsourcing receipt; un-audited, its order can be un-audited too.
+        const QString outsourcingReceipt = scalar(con, QStringLiteral("select max(RKD) from IWarehouseMaster where fstr4 = '发外入库' "
+                                                                     "and coalesce(fbitIsCheck, 0) <> 0 and fstrSupplyID like 'PS%'"))
+                                               .toString();
+        // An audited ticket no audited note names.
+        const QString ticket = scalar(con, QStringLiteral("select max(w.GZD) from WorkBillMaster w where w.fstrCustomerid like 'PC%' "
+                                                         "and coalesce(w.fbitIsCheck, 0) <> 0 and not exists (select 1 "
+                                                         "from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
+                                                         "where d.FstrSrcId = w.GZD and coalesce(m.fbitIsCheck, 0) <> 0)"))
+                                   .toString();
         const QString issue = scalar(con, QStringLiteral("select max(LLD) from DrawMatMaster where LLD like 'LLD%' "
                                                         "and coalesce(fbitIsCheck, 0) <> 0")).toString();
         for (const auto &[code, no] : {std::pair{QStringLiteral("LLD"), issue}, std::pair{QStringLiteral("RKD"), receipt},
+                                       std::pair{QStringLiteral("GZD"), ticket},
+                                       std::pair{QStringLiteral("RKD"), outsourcingReceipt},
+                                       std::pair{QStringLiteral("WXD"), scalar(con, QStringLiteral(
+                                           "select max(FstrSrcId) from IWarehouseDetail where RKD = :r"), {{QStringLiteral("r"), outsourcingReceipt}}).toString()},
                                        std::pair{QStringLiteral("SKD"), newest(QStringLiteral("SaleSettleMaster"), QStringLiteral("SKD"))},
                                        std::pair{QStringLiteral("FKD"), newest(QStringLiteral("StockSettleMaster"), QStringLiteral("FKD"))},
                                        std::pair{QStringLiteral("ROW"), newest(QStringLiteral("ReOWarehouseMaster"), QStringLiteral("ROW"))},
@@ -107,7 +132,9 @@ private slots:
         QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("stock of PM")), qPrintable(found.join(u'\n')));
         con.execute(QStringLiteral("update Kcgl_CalcKc set fdblSl = fdblSl - 1 where fintID = (select min(fintID) "
                                    "from Kcgl_CalcKc where fstrBillType = 'RKD' and fstrProductID like 'PM%')"));
-        const QVariantMap flagged{{QStringLiteral("no"), newest(QStringLiteral("IWarehouseMaster"), QStringLiteral("RKD"))}};
+        const QVariantMap flagged{{QStringLiteral("no"), scalar(con, QStringLiteral("select max(RKD) from IWarehouseMaster where "
+                                                                                   "coalesce(fbitIsCheck, 0) <> 0 and fstr4 = '采购入库' "
+                                                                                   "and fstrSupplyID like 'PS%'")).toString()}};
         con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0 where RKD = :no"), flagged);
         found = plant::CheckLedgers(con);
         QVERIFY2(found.join(u'\n').contains(QLatin1String("movements of RKD ")), qPrintable(found.join(u'\n')));
@@ -116,22 +143,66 @@ private slots:
         found = plant::CheckLedgers(con);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 
+        // A process row an audited outsourcing order names, not marked ordered.
+        const QString sent = scalar(con, QStringLiteral("select min(d.fstrSrcKey) from Scgl_WaixieDetail d join Scgl_WaixieMaster m "
+                                                       "on m.WXD = d.WXD where coalesce(m.fbitIsCheck, 0) <> 0 "
+                                                       "and m.fstrSupplyID like 'PS%'")).toString();
+        QVERIFY(sent.startsWith(QLatin1String("WorkbillGx:")));
+        const QVariantMap sentRow{{QStringLiteral("id"), sent.mid(11).toInt()}};
+        con.execute(QStringLiteral("update WorkbillGx set fbitPg = 0 where fintID = :id"), sentRow);
+        found = plant::CheckLedgers(con);
+        QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("ordered mark on process row ")),
+                 qPrintable(found.join(u'\n')));
+        con.execute(QStringLiteral("update WorkbillGx set fbitPg = 1 where fintID = :id"), sentRow);
+
+        // An output row's wage that is not its quantity at its rate.
+        const QString row = scalar(con, QStringLiteral("select min(q.wwd) from WorkerQty q join WorkBillMaster w "
+                                                      "on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%'")).toString();
+        con.execute(QStringLiteral("update WorkerQty set Fdblwage = Fdblwage + 1 where wwd = :w"), {{QStringLiteral("w"), row}});
+        found = plant::CheckLedgers(con);
+        QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("wage of output row ") + row), qPrintable(found.join(u'\n')));
+        con.execute(QStringLiteral("update WorkerQty set Fdblwage = Fdblwage - 1 where wwd = :w"), {{QStringLiteral("w"), row}});
+
         // On the server: a receipt's write-off lost on its delivery note, a payment's on its
         // purchase receipt, a return's stock.
         if (con.dialect() == db::Dialect::PostgreSQL) {
-            const QString note = scalar(con, QStringLiteral("select min(d.fstrSrcId) from SaleSettleDetail d join SaleSettleMaster m "
-                                                           "on m.SKD = d.SKD where coalesce(m.fbitIsCheck, 0) <> 0 "
-                                                           "and m.fstrCustomerID like 'PC%'")).toString();
-            QVERIFY(!note.isEmpty());
-            con.execute(QStringLiteral("update OWarehouseMaster set fdblwq2 = fdblBillMoney where CKD = :no"), {{QStringLiteral("no"), note}});
-            const QString paidReceipt = scalar(con, QStringLiteral("select min(d.fstrSrcId) from StockSettleDetail d join StockSettleMaster m "
-                                                                  "on m.FKD = d.FKD where coalesce(m.fbitIsCheck, 0) <> 0 "
-                                                                  "and m.fstrSupplyID like 'PS%'")).toString();
-            con.execute(QStringLiteral("update IWarehouseMaster set fdblwqJE2 = fdblBillMoney where RKD = :no"),
-                        {{QStringLiteral("no"), paidReceipt}});
+            // The key the first statement picks, spoiled by the second (the key bound as :k).
+            const auto spoil = [&](const QString &pick, const QString &update) {
+                const QString key = scalar(con, pick).toString();
+                if (!key.isEmpty())
+                    con.execute(update, {{QStringLiteral("k"), key}});
+                return key;
+            };
+            const QString note = spoil(QStringLiteral("select min(d.fstrSrcId) from SaleSettleDetail d join SaleSettleMaster m "
+                                                      "on m.SKD = d.SKD where coalesce(m.fbitIsCheck, 0) <> 0 "
+                                                      "and m.fstrCustomerID like 'PC%'"),
+                                       QStringLiteral("update OWarehouseMaster set fdblwq2 = fdblBillMoney where CKD = :k"));
+            const QString paidReceipt = spoil(QStringLiteral("select min(d.fstrSrcId) from StockSettleDetail d join StockSettleMaster m "
+                                                             "on m.FKD = d.FKD where coalesce(m.fbitIsCheck, 0) <> 0 "
+                                                             "and m.fstrSupplyID like 'PS%'"),
+                                              QStringLiteral("update IWarehouseMaster set fdblwqJE2 = fdblBillMoney where RKD = :k"));
             con.execute(QStringLiteral("delete from Kcgl_CalcCPKc where fstrBillType = 'ROW' and fstrBillNo = (select min(ROW) "
                                        "from ReOWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 and fstrCustomerID like 'PC%')"));
+            // A ticket's stored sales figure off by one; a post-press row's reported quantity.
+            const QString sold = spoil(QStringLiteral("select min(f.GZD) from Cwgl_TicketFigures f join WorkBillMaster w "
+                                                      "on w.GZD = f.GZD where coalesce(f.money, 0) <> 0 "
+                                                      "and w.fstrCustomerid like 'PC%'"),
+                                       QStringLiteral("update Cwgl_TicketFigures set money = money + 1 where GZD = :k"));
+            const QString process = spoil(QStringLiteral("select min(r.GZD) from WorkbillGx r join WorkBillMaster w "
+                                                         "on w.GZD = r.GZD where w.fstrCustomerid like 'PC%' "
+                                                         "and coalesce(r.fdblSbQty, 0) <> 0"),
+                                          QStringLiteral("update WorkbillGx set fdblSbQty = fdblSbQty + 1 where GZD = :k "
+                                                         "and fstrGx = '模切'"));
+            // An outsourcing order line's received quantity off by one.
+            const QString received = spoil(QStringLiteral("select min(d.WXD) from Scgl_WaixieDetail d join Scgl_WaixieMaster m "
+                                                          "on m.WXD = d.WXD where coalesce(d.fdbl3, 0) <> 0 and m.fstrSupplyID like 'PS%'"),
+                                           QStringLiteral("update Scgl_WaixieDetail set fdbl3 = fdbl3 + 1 where WXD = :k"));
+            QVERIFY(!note.isEmpty() && !paidReceipt.isEmpty() && !sold.isEmpty() && !process.isEmpty() && !received.isEmpty());
             const QString all = plant::CheckLedgers(con).join(u'\n');
+            QVERIFY2(all.contains(QLatin1String("ticket figure ") + sold + QLatin1String(" money")), qPrintable(all));
+            QVERIFY2(all.contains(QLatin1String("ticket sales of ") + sold), qPrintable(all));
+            QVERIFY2(all.contains(QLatin1String("received on outsourcing line ") + received), qPrintable(all));
+            QVERIFY2(all.contains(QLatin1String("reported on process row ") + process + QStringLiteral(" 正文 模切")), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("open amount of delivery note ") + note), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("open amount (fdblwqJE2) of receipt ") + paidReceipt), qPrintable(all));
             QVERIFY2(all.contains(QLatin1String("finished-goods movements of ROW ")), qPrintable(all));
