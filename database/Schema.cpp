@@ -95,19 +95,7 @@ QStringList demoAreaFiles(db::Dialect dialect)
 void ensureAccountPeriods(db::Connection &con, const QDate &date)
 {
     if (con.dialect() == db::Dialect::PostgreSQL) {
-        // Mostly every period is there already (each start-up asks). The generator's insert then
-        // adds nothing, yet its statement triggers date the open items' openings again, which
-        // costs the server far more than this look.
-        const int lastYear = date.month() == 12 ? date.year() + 1 : date.year();
-        auto have = con.exec(QStringLiteral("select count(*) from AccountPeriod where fstrPeriodID in ("
-                                            "select to_char(g.m, 'YYYYMM') from generate_series("
-                                            "make_date(cast(:y1 as integer), 1, 1), make_date(cast(:y2 as integer), 12, 1), "
-                                            "interval '1 month') as g(m))"),
-                             {{QStringLiteral("y1"), date.year()}, {QStringLiteral("y2"), lastYear}});
-        const bool complete = have.next() && have.value(0).toInt() == 12 * (lastYear - date.year() + 1);
-        have.finish();
-        if (!complete)
-            con.exec(QStringLiteral("select ensure_account_periods(:d)"), {{QStringLiteral("d"), date}});
+        con.exec(QStringLiteral("select ensure_account_periods(:d)"), {{QStringLiteral("d"), date}});
         return;
     }
     const QString sql = readResource(engineFolder(con.dialect()) + QStringLiteral("/ensure_account_periods.sql"));
