@@ -74,7 +74,8 @@ void deliveryEffects(db::Connection &con, const BillAuditRequest &request, bool 
     con.execute(QStringLiteral("update WorkbillProduct set "
                                "Fdbl3 = coalesce(Fdbl3, 0) %1 (select coalesce(sum(coalesce(d.fdblProductQuantity, 0)), 0) %2), "
                                "Fdbl7 = coalesce(Fdbl7, 0) %1 (select coalesce(sum(coalesce(d.fstrobligate2, 0)), 0) %2) "
-                               "where exists (select 1 %2) and fintOrder = (select min(p.fintOrder) from WorkbillProduct p "
+                               "where GZD in (select trim(d.FstrSrcId) from OWarehouseDetail d where d.CKD = :no) "
+                               "and exists (select 1 %2) and fintOrder = (select min(p.fintOrder) from WorkbillProduct p "
                                "where p.GZD = WorkbillProduct.GZD and trim(p.fstrProductID) = trim(WorkbillProduct.fstrProductID) "
                                "and coalesce(trim(p.fstrProductStyle), '') = coalesce(trim(WorkbillProduct.fstrProductStyle), ''))")
                     .arg(sign, named),
@@ -87,7 +88,8 @@ void purchaseOrderEffects(db::Connection &con, const BillAuditRequest &request, 
 {
     // The job-ticket materials an audited order takes are marked dealt with, so the needs picker
     // no longer offers them; un-auditing offers them again unless another audited order has them.
-    con.execute(QStringLiteral("update WorkBillDetail set fbitShow = :mark where exists (select 1 from StockOrderDetail o "
+    con.execute(QStringLiteral("update WorkBillDetail set fbitShow = :mark where GZD in (select o.FstrsrcID from StockOrderDetail o "
+                               "where o.SOD = :no) and exists (select 1 from StockOrderDetail o "
                                "where o.SOD = :no and o.FstrsrcID = WorkBillDetail.GZD and trim(o.fstrProductID) = "
                                "trim(WorkBillDetail.fstrProductID))%1")
                     .arg(audit ? QString()
@@ -98,7 +100,8 @@ void purchaseOrderEffects(db::Connection &con, const BillAuditRequest &request, 
                 {{QStringLiteral("no"), request.billNo}, {QStringLiteral("mark"), audit ? db::dialect::trueFlag(con.dialect()) : 0}});
     // The simple ticket keeps its material on the ticket line: the ticket-material picker offers
     // a line until an audited order takes its material, by the same rule.
-    con.execute(QStringLiteral("update WorkbillProduct set fbitshow = :mark where exists (select 1 from StockOrderDetail o "
+    con.execute(QStringLiteral("update WorkbillProduct set fbitshow = :mark where GZD in (select o.FstrsrcID from StockOrderDetail o "
+                               "where o.SOD = :no) and exists (select 1 from StockOrderDetail o "
                                "where o.SOD = :no and o.FstrsrcID = WorkbillProduct.GZD and trim(o.fstrProductID) = "
                                "trim(WorkbillProduct.FstrMatId))%1")
                     .arg(audit ? QString()
@@ -128,7 +131,8 @@ void outsourcingEffects(db::Connection &con, const BillAuditRequest &request, bo
     // The process row a line names: its ticket, process and carried row number (the line's own
     // number never equals a process row's, and its requirement text may have been edited).
     const QString named = QStringLiteral(
-        "exists (select 1 from Scgl_WaixieDetail d where d.WXD = :no and trim(coalesce(d.fstrSrcId, '')) <> '' "
+        "GZD in (select d.fstrSrcId from Scgl_WaixieDetail d where d.WXD = :no) "
+        "and exists (select 1 from Scgl_WaixieDetail d where d.WXD = :no and trim(coalesce(d.fstrSrcId, '')) <> '' "
         "and d.fstrSrcId = WorkbillGx.GZD and d.fstr2 = WorkbillGx.fstrGx and d.fintOrder1 = WorkbillGx.fintOrder)");
     if (audit) {
         con.execute(QStringLiteral("update WorkbillGx set fbitPg = :t where %1").arg(named),
@@ -325,7 +329,8 @@ void productReceiptEffects(db::Connection &con, const BillAuditRequest &request,
     con.execute(QStringLiteral(
                     "update WorkbillProduct set Fdbl1 = (select coalesce(sum(coalesce(d.fddblProductQuantity, "
                     "d.fdblProductQuantity, 0)), 0) %1) "
-                    "where exists (select 1 from ProductIWDetail x where x.PKD = :no and trim(x.fstr1) = WorkbillProduct.GZD "
+                    "where GZD in (select trim(x.fstr1) from ProductIWDetail x where x.PKD = :no) "
+                    "and exists (select 1 from ProductIWDetail x where x.PKD = :no and trim(x.fstr1) = WorkbillProduct.GZD "
                     "and trim(x.fstrProductID) = trim(WorkbillProduct.fstrProductID) "
                     "and coalesce(trim(x.fstrProductStyle), '') = coalesce(trim(WorkbillProduct.fstrProductStyle), '')) "
                     "and fintOrder = (select min(p.fintOrder) from WorkbillProduct p "
