@@ -140,9 +140,12 @@ void fill(db::Connection &con, int tickets)
     con.execute(QStringLiteral("insert into Cwgl_CommonFeeBills (DJH, FstrFeeName, FDBLMONEY, fstrMemo, fstrMakePerson, fdatMakeDate) "
                                "select f.* from cwgl_common_fee_bills_worked('-infinity', 'infinity') f"));
     con.execute(QStringLiteral("delete from Cwgl_TicketFigures"));
-    con.execute(QStringLiteral("insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3) "
-                               "select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3 "
-                               "from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c"));
+    // With the finished day and customer each ticket's row carries (as the commit-time work writes them).
+    con.execute(QStringLiteral("insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3, fdatFinished, fstrCustomerid, "
+                               "fstrCustomerName) select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3, "
+                               "case when coalesce(w.fbitIsCheck, 0) <> 0 then w.fdatCheckDate end, w.fstrCustomerid, w.fstrCustomerName "
+                               "from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c "
+                               "join WorkBillMaster w on w.GZD = c.GZD"));
     figureTriggers(con, true);
 }
 
