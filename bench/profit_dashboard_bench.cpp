@@ -10,7 +10,7 @@
 // read on the schema before the newest migrations and again after them, back to back (five runs
 // each: the fastest and the median), and fails when their rows differ. Then it checks the
 // set-based figures against per-ticket
-// lookups, every ticket's stored figures and every stored common fee bill against those worked
+// lookups, every ticket's stored figures, every stored common fee bill and payable posting against those worked
 // from the sources (fails when a row differs). Last, the audits that touch a ticket's stored figures
 // (delivery note, return, requisition, outsourcing receipt, staff payment; un-audit then audit,
 // each in its own transaction), with the stored figures and fee bills kept and with their triggers
@@ -26,7 +26,7 @@
 namespace {
 constexpr int Runs = 5;
 // The migrations after this one wait until the statements have been read as they answered before.
-constexpr int HeldBack = 107;
+constexpr int HeldBack = 113;
 
 // The sources whose statement triggers keep the stored ticket figures.
 const char *const FigureSources[] = {"OWarehouseDetail", "OWarehouseMaster", "ReOWarehouseDetail", "ReOWarehouseMaster",
@@ -140,9 +140,12 @@ void fill(db::Connection &con, int tickets)
     con.execute(QStringLiteral("insert into Cwgl_CommonFeeBills (DJH, FstrFeeName, FDBLMONEY, fstrMemo, fstrMakePerson, fdatMakeDate) "
                                "select f.* from cwgl_common_fee_bills_worked('-infinity', 'infinity') f"));
     con.execute(QStringLiteral("delete from Cwgl_TicketFigures"));
-    con.execute(QStringLiteral("insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3) "
-                               "select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3 "
-                               "from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c"));
+    // With the finished day and customer each ticket's row carries (as the commit-time work writes them).
+    con.execute(QStringLiteral("insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3, fdatFinished, fstrCustomerid, "
+                               "fstrCustomerName) select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3, "
+                               "case when coalesce(w.fbitIsCheck, 0) <> 0 then w.fdatCheckDate end, w.fstrCustomerid, w.fstrCustomerName "
+                               "from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c "
+                               "join WorkBillMaster w on w.GZD = c.GZD"));
     figureTriggers(con, true);
 }
 
@@ -224,6 +227,12 @@ bool check(db::Connection &con)
              "full join Cwgl_TicketFigures f on f.GZD = c.GZD "
              "where (c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3) is distinct from "
              "(f.GZD, f.money, f.cl, f.fw, f.staff, f.a2, f.a3)")},
+        {"payable postings stored differing from the worked ones", QStringLiteral(
+             "with s as (select fstrBasis::varchar b, fstrSupplyID::varchar, fdatMakeDate, fdblAmount from Cwgl_YfkPosting), "
+             "d as (select b.b, r.fstrSupplyID, r.fdatMakeDate, r.fdblAmount from (values ('采购入库'::varchar), "
+             "('采购发票'::varchar)) b(b) cross join lateral cwgl_yfk_rows(b.b) r where r.fdblAmount <> 0) "
+             "select count(*) from ((select * from s except all select * from d) "
+             "union all (select * from d except all select * from s)) x")},
         {"tickets whose stored finished day or customer differ from the ticket", QStringLiteral(
              "select count(*) from WorkBillMaster w full join Cwgl_TicketFigures f on f.GZD = w.GZD "
              "where (w.GZD, case when coalesce(w.fbitIsCheck, 0) <> 0 then w.fdatCheckDate end, w.fstrCustomerid, "

@@ -1,7 +1,8 @@
 // The cash, bank and bills-held journals: opened from their condition dialog or action, the
 // opening row and running balance ending on the account balance SP_CW_BALANCEall gives, the memo
 // filter and refresh, title clicks keeping the server's order, the bank dialog with an empty
-// bank (every bank account, one balance) and a typed one, and the bills-held kinds.
+// bank (every bank account, one balance) and a typed one, and the bills-held kinds; the money the
+// audited bills moved, stored per bill, following every change of the bills and their lines.
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
 #include "core/Syst_ConditionDlgs.h"
@@ -90,6 +91,29 @@ double balance(db::Connection &con, const QString &account)
     auto r = con.exec(QStringLiteral("select CwMoney from SP_CW_BALANCEall('2025-06-10') where CwName = :a"),
                       {{QStringLiteral("a"), account}});
     return r.next() ? r.value(0).toDouble() : -1;
+}
+
+// The stored money of the audited bills against its definition (the rows one side has more of),
+// and the accounts whose balance at the end of 2025-06-30 is not the opening plus the lines of the
+// audited receipts, payments and transfers entered by then.
+int storedMoneyDiffers(db::Connection &con)
+{
+    auto r = con.exec(QStringLiteral(
+        "with s as (select BillNo::varchar, CwBankName::varchar, FdatMakeDate, fdblAmount from Cwgl_CashMoved), "
+        "d as (select * from cwgl_money_moved()) "
+        "select count(*) from ((select * from s except all select * from d) union all (select * from d except all select * from s)) x"));
+    return r.next() ? r.value(0).toInt() : -1;
+}
+
+int balancesDiffer(db::Connection &con)
+{
+    auto r = con.exec(QStringLiteral(
+        "with w as (select coalesce(nullif(trim(l.CwBankName), ''), '现金') as a, coalesce(l.CwInMoney, 0) - coalesce(l.CwOutMoney, 0) as m "
+        "from WasteBook l where l.FdatMakeDate < '2025-07-01' and (l.BillNo in (select SKD from SaleSettleMaster where fbitIsCheck <> 0) "
+        "or l.BillNo in (select FKD from StockSettleMaster where fbitIsCheck <> 0) or l.BillNo in (select CTD from CwTran where fbitIscheck <> 0))), "
+        "e as (select a, sum(m) as m from (select trim(CwName) as a, CwMoney as m from CwBalance union all select a, m from w) x group by a) "
+        "select count(*) from e full join SP_CW_BALANCEall('2025-06-30') b on b.CwName = e.a where b.CwMoney is distinct from round(e.m, 2)"));
+    return r.next() ? r.value(0).toInt() : -1;
 }
 
 } // namespace
@@ -198,6 +222,51 @@ private slots:
 
     // The bills held open on the bills receivable; choosing "应付票据" lists the bills payable, and
     // refresh keeps the kind chosen. A bill paid into the bank by an audited transfer is held no more.
+    // The money each audited bill moved stays what its definition gives through each change of a
+    // transfer, a receipt, a payment or a money line: audit, un-audit, a changed amount, account
+    // or bill, a renumbered or deleted bill, a deleted line; the balances read it.
+    void storedMoneyFollowsTheBills()
+    {
+        SERVER_SESSION;
+        QCOMPARE(storedMoneyDiffers(con), 0);
+        QCOMPARE(balance(con, QStringLiteral("现金")), 1000.0 - 300 + 120 + 50);
+        struct Step
+        {
+            const char *what, *sql;
+        };
+        const Step steps[] = {
+            {"un-audit a transfer", "select * from SP_CALC_CTD('0', '202506', 'CTD202506000002', '测试员', cast('2025-06-10' as timestamp))"},
+            {"audit it again", "select * from SP_CALC_CTD('1', '202506', 'CTD202506000002', '测试员', cast('2025-06-10' as timestamp))"},
+            {"a transfer's flag cleared with its lines kept", "update CwTran set fbitIscheck = 0 where CTD = 'CTD202506000003'"},
+            {"and set again", "update CwTran set fbitIscheck = 1 where CTD = 'CTD202506000003'"},
+            {"a receipt", "insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fbitIsCheck, fdblBillMoney, fdatMakeDate) "
+                          "values ('SKD202506000001', '客户', 'C1', 0, 100, '2025-06-08')"},
+            {"its money lines", "insert into WasteBook (BillNo, FdatMakeDate, CwName, CwBankName, CwInMoney) values "
+                                "('SKD202506000001', '2025-06-08', '现金', '', 80), ('SKD202506000001', '2025-06-08', '转帐', '工商银行', 20)"},
+            {"the receipt audited", "update SaleSettleMaster set fbitIsCheck = 1 where SKD = 'SKD202506000001'"},
+            {"a line's amount changed", "update WasteBook set CwInMoney = 90 where BillNo = 'SKD202506000001' and CwBankName = ''"},
+            {"a line moved to another account", "update WasteBook set CwBankName = '建设银行' where BillNo = 'SKD202506000001' and CwInMoney = 20"},
+            {"a payment not audited", "insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fbitIsCheck, fdblBillMoney, fdatMakeDate) "
+                                      "values ('FKD202506000001', '供应商', 'S1', 0, 30, '2025-06-09')"},
+            {"a line moved to the payment", "update WasteBook set BillNo = 'FKD202506000001', CwInMoney = 0, CwOutMoney = 30 "
+                                            "where BillNo = 'SKD202506000001' and CwInMoney = 20"},
+            {"the payment audited", "update StockSettleMaster set fbitIsCheck = 1 where FKD = 'FKD202506000001'"},
+            {"the receipt renumbered", "update SaleSettleMaster set SKD = 'SKD202506000009' where SKD = 'SKD202506000001'"},
+            {"its lines follow", "update WasteBook set BillNo = 'SKD202506000009' where BillNo = 'SKD202506000001'"},
+            {"a line deleted", "delete from WasteBook where BillNo = 'FKD202506000001'"},
+            {"the receipt deleted", "delete from SaleSettleMaster where SKD = 'SKD202506000009'"},
+        };
+        for (const Step &st : steps) {
+            con.execute(QString::fromUtf8(st.sql));
+            QVERIFY2(storedMoneyDiffers(con) == 0, st.what);
+            QVERIFY2(balancesDiffer(con) == 0, st.what);
+            if (QByteArray(st.what) == "the receipt audited")
+                QCOMPARE(balance(con, QStringLiteral("现金")), 1000.0 - 300 + 120 + 50 + 80);
+        }
+        // The receipt's line stays, its bill gone: it moves nothing.
+        QCOMPARE(balance(con, QStringLiteral("现金")), 1000.0 - 300 + 120 + 50);
+    }
+
     void billsHeld()
     {
         SERVER_SESSION;

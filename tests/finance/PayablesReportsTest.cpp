@@ -181,6 +181,20 @@ int storedItemsDiffer(db::Connection &con)
         .toInt();
 }
 
+// The stored payable postings against their definition on both bases: the rows with an amount
+// one side has more of than the other (0 when the store is exact).
+int storedPostingsDiffer(db::Connection &con)
+{
+    return scalar(con, QStringLiteral(
+                           "with s as (select fstrBasis::varchar b, fstrSupplyID::varchar, fdatMakeDate, fdblAmount from Cwgl_YfkPosting), "
+                           "d as (select b.b, r.fstrSupplyID, r.fdatMakeDate, r.fdblAmount "
+                           "from (values ('采购入库'::varchar), ('采购发票'::varchar)) b(b) "
+                           "cross join lateral cwgl_yfk_rows(b.b) r where r.fdblAmount <> 0) "
+                           "select count(*) from ((select * from s except all select * from d) "
+                           "union all (select * from d except all select * from s)) x"))
+        .toInt();
+}
+
 // A right click on the grid opens its context menu; the item is clicked.
 void chooseMenuItem(widgets::DataGrid *grid, QMenu *menu, QAction *item)
 {
@@ -321,6 +335,7 @@ private slots:
             QVERIFY2(qFuzzyCompare(f.summaryQp + 1, qp + 1) && qFuzzyCompare(f.ageingQp + 1, qp + 1),
                      qPrintable(at + QStringLiteral(" 欠票 %1 %2 vs %3").arg(f.summaryQp).arg(f.ageingQp).arg(qp)));
             QVERIFY2(storedItemsDiffer(con) == 0, qPrintable(at + QStringLiteral(" stored open items")));
+            QVERIFY2(storedPostingsDiffer(con) == 0, qPrintable(at + QStringLiteral(" stored postings")));
         };
         check(QStringLiteral("nothing audited"));
         const int n = int(std::size(kBills));
@@ -406,6 +421,7 @@ private slots:
         con.execute(QStringLiteral("select SP_Cggl_Opr_AlterWq(:k, 'S1', :je, :no, '2025-06-25', '测试员')"),
                     {{QStringLiteral("k"), kind}, {QStringLiteral("je"), QString::number(open + change)}, {QStringLiteral("no"), bill}});
         QCOMPARE(storedItemsDiffer(con), 0);
+        QCOMPARE(storedPostingsDiffer(con), 0);
         financefixture::setOption(con, QStringLiteral("YbszCbm10"), basis == bases[0] ? bases[1] : bases[0]);
         const bool invoice = basis == bases[1];
         QCOMPARE(payables(), (QStringList{QString::number(1500 + (invoice ? 0 : change)), QString::number(900 + (invoice ? change : 0))}));
@@ -421,10 +437,12 @@ private slots:
         }
     }
 
-    // The stored open items stay what their definition gives, on both bases, through each kind of
-    // change a bill or an opening goes through: audit, un-audit, a hand change, a changed supplier,
-    // amount or number, a delete, the money a supplier paid back, a changed opening and a moved
-    // opening date. The uncleared list reads them: its rows follow.
+    // The stored open items and payable postings stay what their definitions give, on both bases,
+    // through each kind of change a bill or an opening goes through: audit, un-audit, a hand
+    // change, an advance closed, a changed supplier, amount or number, a delete, the money a
+    // supplier paid back, a changed opening and a moved opening date. The uncleared list reads the
+    // items: its rows follow; the dashboard's payables chart reads the postings: each month end is
+    // the sum of the postings made before it.
     void storedOpenItemsFollowTheBills()
     {
         SERVER_DB;
@@ -434,6 +452,23 @@ private slots:
         seedSupplier(con);
         addBills(con, false);
         QCOMPARE(storedItemsDiffer(con), 0);
+        QCOMPARE(storedPostingsDiffer(con), 0);
+        // The chart's months of 2025 and 2024 that differ from the postings' sums before their ends.
+        const auto chartDiffers = [&con] {
+            return scalar(con, QStringLiteral(
+                                   "select count(*) from cwgl_enterprise_balances('yfk', '202506') e "
+                                   "join (select 0 as back, y.* from cwgl_year_months('202506', 0) y union all "
+                                   "select 1, y.* from cwgl_year_months('202506', 1) y) m on m.back = e.back and m.ID = e.ID "
+                                   "where e.v is distinct from case when m.lo > localtimestamp then 0 else "
+                                   "round(coalesce((select sum(r.fdblAmount) from cwgl_yfk_rows(cwgl_payment_basis()) r "
+                                   "where r.fdatMakeDate < m.hi), 0), 2) end"))
+                .toInt();
+        };
+        const auto june = [&con] {
+            return scalar(con, QStringLiteral("select v from cwgl_enterprise_balances('yfk', '202506') where back = 0 and ID = '06'"))
+                .toDouble();
+        };
+        QCOMPARE(june(), 400.0);
         const auto uncleared = [&con](const QString &basis) {
             QStringList out;
             auto r = con.exec(QStringLiteral("select DJH, fstrSupplyID, fdblwq, fstrSalePerson from SP_Cggl_Rpt_Whk('', :b, '2025-12-31')"),
@@ -451,6 +486,8 @@ private slots:
         };
         const Step steps[] = {
             {"audit the receipt", "select SP_CALC_RKD('1', '202506', 'RKD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"un-audit the receipt", "select SP_CALC_RKD('0', '202506', 'RKD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"audit the receipt again", "select SP_CALC_RKD('1', '202506', 'RKD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
             {"audit the invoice", "select SP_CALC_CFD('1', '202506', 'CFD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
             {"audit the return", "select SP_CALC_RIW('1', '202506', 'RIW202506000001', '测试员', cast('2025-06-20' as timestamp))"},
             {"audit the payment", "select SP_CALC_FKD('1', '202506', 'FKD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
@@ -462,19 +499,32 @@ private slots:
             {"the adjustment is renumbered", "update YsYfAdjust set TJD = 'TJD202506000009' where TJD = 'TJD202506000001'"},
             {"un-audit the payment", "select SP_CALC_FKD('0', '202506', 'FKD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
             {"un-audit the invoice", "select SP_CALC_CFD('0', '202506', 'CFD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"un-audit the adjustment", "select SP_CALC_TJD('0', '202506', 'TJD202506000009', '测试员', cast('2025-06-20' as timestamp))"},
+            {"un-audit the return", "select SP_CALC_RIW('0', '202506', 'RIW202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"audit the adjustment again", "select SP_CALC_TJD('1', '202506', 'TJD202506000009', '测试员', cast('2025-06-20' as timestamp))"},
+            {"audit the return again", "select SP_CALC_RIW('1', '202506', 'RIW202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            {"a payment's advance closed", "insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, "
+                                           "fdblNew, fdatMakeDate, fstrUser) values ('应付', '预付款', 'S1', 'FKD202506000001', 40, 0, "
+                                           "'2025-06-27', '测试员')"},
             {"money paid back by the supplier", "insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, "
                                                 "fbitIsCheck, fdblBillMoney, fdatMakeDate) values ('SKD202506000001', '供应商', 'S2', "
                                                 "'供应商二', 1, 80, '2025-06-26')"},
+            {"the money paid back un-audited", "update SaleSettleMaster set fbitIsCheck = 0 where SKD = 'SKD202506000001'"},
+            {"the money paid back audited again", "update SaleSettleMaster set fbitIsCheck = 1 where SKD = 'SKD202506000001'"},
             {"a second opening", "insert into SupplyINIT (fstrSupplyID, fstrSupplyName, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
                                  "values ('S2', '供应商二', 10, 0, 10, 10)"},
             {"the payables' opening date", "update AccountPeriod set fbitIsYFK = 1, fdatYFK = '2025-01-01'"},
             {"delete the return", "delete from REIWarehouseMaster where RIW = 'RIW202506000001'"},
             {"delete the opening", "delete from SupplyINIT where fstrSupplyID = 'S1'"},
+            {"the advance close taken out of the log", "delete from Cwgl_AlterWqLog where fstrSourceType = '预付款'"},
         };
         for (const Step &st : steps) {
             con.execute(QString::fromUtf8(st.sql));
             QVERIFY2(storedItemsDiffer(con) == 0, st.what);
+            QVERIFY2(storedPostingsDiffer(con) == 0, st.what);
+            QVERIFY2(chartDiffers() == 0, st.what);
         }
+        QVERIFY(june() != 0);
         // The list after it all: the definition's open items of both suppliers due by then, in
         // its order, with the buyer of each card.
         for (const QString basis : {QStringLiteral("采购入库"), QStringLiteral("采购发票")}) {
