@@ -83,53 +83,67 @@ create trigger WorkbillProduct_TicketFiguresUpd after update on WorkbillProduct
 create trigger WorkbillProduct_TicketFiguresDel after delete on WorkbillProduct referencing old table as old_rows
     for each statement execute function cwgl_ticket_figures_touched('select r.GZD from %1$s r');
 
--- A ticket's figures shared over its product lines (0080's figures, the same rows): the year's
--- ticket figures joined by hash to the stored lines finished in the range. A ticket of one line
--- keeps its ticket's figures (its share of each, plus the rest, is the figure itself: the figures
--- are in cents); the lines of a ticket of several lines each take their rounded share, and the
--- first of them also the rest its ticket's shares leave.
+-- A ticket's figures shared over its product lines (0080's figures, the same rows): the stored lines
+-- finished in the range (one index range) joined by hash to the range's ticket figures. A ticket of
+-- one line keeps its ticket's figures (its share of each plus the rest is the figure itself: the
+-- figures are in cents); the lines of a ticket of several lines each take their rounded share, and
+-- the first of them also the rest its ticket's shares leave. No settings of its own, so it is
+-- planned inside the reports' statements (which carry them) instead of materialized apart.
 create or replace function cwgl_ticket_line_profit(STARTDATE varchar, ENDDATE varchar)
 returns table (GZD varchar, fintOrder integer, FSTRPRODUCTID varchar, FSTRPRODUCTNAME varchar, fstrProductStyle varchar,
                fdblProductQuantity numeric, fstrproductUnit varchar, fdblProductPrice numeric, fstrCustomerName varchar,
                PsortName varchar, FdblProductMoney numeric, FDBLCL numeric, FDBLFW numeric, FDBLQT numeric,
                FDBLLR numeric) as $$
-    with p as materialized (
-        select p.GZD, p.FSTRCNAME, p.FDBLMONEY, p.FDBLCL, p.FDBLFW, p.FDBLQT, p.FDBLLR
-          from cwgl_ticket_profit(STARTDATE, ENDDATE) p),
-    l as materialized (
-        select l.*
+    with l as materialized (
+        select l.GZD, l.fintOrder, l.fintRank, l.fintLines, l.fstrProductID, l.fstrProductName, l.fstrProductStyle,
+               l.fdblProductQuantity, l.fstrproductUnit, l.fdblProductPrice, coalesce(l.fstrCustomerName, p.FSTRCNAME) as cname,
+               p.FDBLMONEY, p.FDBLCL, p.FDBLFW, p.FDBLQT, p.FDBLLR,
+               case when l.fintLines > 1 then round(p.FDBLMONEY * l.fdblRatio, 2) end as m,
+               case when l.fintLines > 1 then round(p.FDBLCL * l.fdblRatio, 2) end as c,
+               case when l.fintLines > 1 then round(p.FDBLFW * l.fdblRatio, 2) end as f,
+               case when l.fintLines > 1 then round(p.FDBLQT * l.fdblRatio, 2) end as q,
+               case when l.fintLines > 1 then round(p.FDBLLR * l.fdblRatio, 2) end as r
           from Cwgl_TicketLines l
-         where l.fdatFinished >= (select r.s from cwgl_day_range(STARTDATE, ENDDATE) r)
-           and l.fdatFinished < (select r.e from cwgl_day_range(STARTDATE, ENDDATE) r)),
-    s as materialized (
-        select l.GZD, l.fintOrder, l.fintRank, p.FDBLMONEY, p.FDBLCL, p.FDBLFW, p.FDBLQT, p.FDBLLR,
-               round(p.FDBLMONEY * l.fdblRatio, 2) as m, round(p.FDBLCL * l.fdblRatio, 2) as c,
-               round(p.FDBLFW * l.fdblRatio, 2) as f, round(p.FDBLQT * l.fdblRatio, 2) as q,
-               round(p.FDBLLR * l.fdblRatio, 2) as r
-          from l join p on p.GZD = l.GZD
-         where l.fintLines > 1),
+          join cwgl_ticket_profit(STARTDATE, ENDDATE) p on p.GZD = l.GZD
+         where l.fdatFinished >= (select d.s from cwgl_day_range(STARTDATE, ENDDATE) d)
+           and l.fdatFinished < (select d.e from cwgl_day_range(STARTDATE, ENDDATE) d)),
     t as (
-        select s.GZD, sum(s.m) as m, sum(s.c) as c, sum(s.f) as f, sum(s.q) as q, sum(s.r) as r from s group by s.GZD),
-    v as (
-        select l.GZD, l.fintOrder, p.FSTRCNAME, p.FDBLMONEY as m, p.FDBLCL as c, p.FDBLFW as f, p.FDBLQT as q, p.FDBLLR as r
-          from l join p on p.GZD = l.GZD
-         where l.fintLines = 1
-        union all
-        select s.GZD, s.fintOrder, p.FSTRCNAME,
-               s.m + case when s.fintRank = 1 then s.FDBLMONEY - t.m else 0 end,
-               s.c + case when s.fintRank = 1 then s.FDBLCL - t.c else 0 end,
-               s.f + case when s.fintRank = 1 then s.FDBLFW - t.f else 0 end,
-               s.q + case when s.fintRank = 1 then s.FDBLQT - t.q else 0 end,
-               s.r + case when s.fintRank = 1 then s.FDBLLR - t.r else 0 end
-          from s join t on t.GZD = s.GZD join p on p.GZD = s.GZD)
-    select v.GZD::varchar, v.fintOrder, l.fstrProductID::varchar, l.fstrProductName::varchar, l.fstrProductStyle::varchar,
-           l.fdblProductQuantity, l.fstrproductUnit::varchar, l.fdblProductPrice,
-           coalesce(l.fstrCustomerName, v.FSTRCNAME)::varchar, coalesce(ps.PsortName, ps1.PsortName, '')::varchar,
-           v.m, v.c, v.f, v.q, v.r
-      from v
-      join l on l.GZD = v.GZD and l.fintOrder = v.fintOrder
+        select l.GZD, sum(l.m) as m, sum(l.c) as c, sum(l.f) as f, sum(l.q) as q, sum(l.r) as r
+          from l where l.fintLines > 1 group by l.GZD)
+    select l.GZD::varchar, l.fintOrder, l.fstrProductID::varchar, l.fstrProductName::varchar, l.fstrProductStyle::varchar,
+           l.fdblProductQuantity, l.fstrproductUnit::varchar, l.fdblProductPrice, l.cname::varchar,
+           coalesce(ps.PsortName, ps1.PsortName, '')::varchar,
+           case when l.fintLines = 1 then l.FDBLMONEY else l.m + case when l.fintRank = 1 then l.FDBLMONEY - t.m else 0 end end,
+           case when l.fintLines = 1 then l.FDBLCL else l.c + case when l.fintRank = 1 then l.FDBLCL - t.c else 0 end end,
+           case when l.fintLines = 1 then l.FDBLFW else l.f + case when l.fintRank = 1 then l.FDBLFW - t.f else 0 end end,
+           case when l.fintLines = 1 then l.FDBLQT else l.q + case when l.fintRank = 1 then l.FDBLQT - t.q else 0 end end,
+           case when l.fintLines = 1 then l.FDBLLR else l.r + case when l.fintRank = 1 then l.FDBLLR - t.r else 0 end end
+      from l
+      left join t on t.GZD = l.GZD and l.fintRank = 1
       left join Base_CpName b on b.fstrCpid = l.fstrProductID
       left join Psort ps on ps.PsortId = b.fstrCpSortID
       left join Base_CpName1 b1 on b1.fstrCpid = l.fstrProductID
       left join Psort ps1 on ps1.PsortId = b1.fstrCpSortID;
+$$ language sql stable;
+
+-- By printed item and by printed-item category (0080's), planned with the line figures inside them:
+-- every join by hash, the work memory to hold a year's lines.
+create or replace function SP_Cwgl_Rpt_LrtjDetail5(STARTDATE varchar, ENDDATE varchar)
+returns table (FSTRPRODUCTID varchar, FSTRPRODUCTNAME varchar, fstrProductStyle varchar, fdblProductQuantity numeric,
+               fstrproductUnit varchar, fdblProductPrice numeric, fstrCustomerName varchar, FdblProductMoney numeric,
+               FDBLCL numeric, FDBLFW numeric, FDBLQT numeric, FDBLLR numeric, fdbl1 numeric, GZD varchar) as $$
+    select l.FSTRPRODUCTID, l.FSTRPRODUCTNAME, l.fstrProductStyle, l.fdblProductQuantity, l.fstrproductUnit,
+           l.fdblProductPrice, l.fstrCustomerName, l.FdblProductMoney, l.FDBLCL, l.FDBLFW, l.FDBLQT, l.FDBLLR,
+           cwgl_profit_rate(l.FDBLLR, l.FdblProductMoney), l.GZD
+      from cwgl_ticket_line_profit(STARTDATE, ENDDATE) l
+     order by l.FSTRPRODUCTID, l.GZD, l.fintOrder;
+$$ language sql stable set jit = off set work_mem = '64MB' set enable_nestloop = off;
+
+create or replace function SP_Cwgl_Rpt_LrtjDetail4(STARTDATE varchar, ENDDATE varchar)
+returns table (PsortName varchar, FdblProductMoney numeric, FDBLCL numeric, FDBLFW numeric, FDBLQT numeric,
+               FDBLLR numeric) as $$
+    select l.PsortName, sum(l.FdblProductMoney), sum(l.FDBLCL), sum(l.FDBLFW), sum(l.FDBLQT), sum(l.FDBLLR)
+      from cwgl_ticket_line_profit(STARTDATE, ENDDATE) l
+     group by l.PsortName
+     order by l.PsortName;
 $$ language sql stable set jit = off set work_mem = '64MB' set enable_nestloop = off;
