@@ -126,24 +126,9 @@ returns table (GZD varchar, fintOrder integer, FSTRPRODUCTID varchar, FSTRPRODUC
       left join Psort ps1 on ps1.PsortId = b1.fstrCpSortID;
 $$ language sql stable;
 
--- By printed item and by printed-item category (0080's), planned with the line figures inside them:
--- every join by hash, the work memory to hold a year's lines.
-create or replace function SP_Cwgl_Rpt_LrtjDetail5(STARTDATE varchar, ENDDATE varchar)
-returns table (FSTRPRODUCTID varchar, FSTRPRODUCTNAME varchar, fstrProductStyle varchar, fdblProductQuantity numeric,
-               fstrproductUnit varchar, fdblProductPrice numeric, fstrCustomerName varchar, FdblProductMoney numeric,
-               FDBLCL numeric, FDBLFW numeric, FDBLQT numeric, FDBLLR numeric, fdbl1 numeric, GZD varchar) as $$
-    select l.FSTRPRODUCTID, l.FSTRPRODUCTNAME, l.fstrProductStyle, l.fdblProductQuantity, l.fstrproductUnit,
-           l.fdblProductPrice, l.fstrCustomerName, l.FdblProductMoney, l.FDBLCL, l.FDBLFW, l.FDBLQT, l.FDBLLR,
-           cwgl_profit_rate(l.FDBLLR, l.FdblProductMoney), l.GZD
-      from cwgl_ticket_line_profit(STARTDATE, ENDDATE) l
-     order by l.FSTRPRODUCTID, l.GZD, l.fintOrder;
-$$ language sql stable set jit = off set work_mem = '64MB' set enable_nestloop = off;
-
-create or replace function SP_Cwgl_Rpt_LrtjDetail4(STARTDATE varchar, ENDDATE varchar)
-returns table (PsortName varchar, FdblProductMoney numeric, FDBLCL numeric, FDBLFW numeric, FDBLQT numeric,
-               FDBLLR numeric) as $$
-    select l.PsortName, sum(l.FdblProductMoney), sum(l.FDBLCL), sum(l.FDBLFW), sum(l.FDBLQT), sum(l.FDBLLR)
-      from cwgl_ticket_line_profit(STARTDATE, ENDDATE) l
-     group by l.PsortName
-     order by l.PsortName;
-$$ language sql stable set jit = off set work_mem = '64MB' set enable_nestloop = off;
+-- By printed item and by printed-item category (0080's statements), planned with the line figures
+-- inside them: every join by hash, the work memory to hold a year's lines.
+alter function SP_Cwgl_Rpt_LrtjDetail5(varchar, varchar) set work_mem = '64MB';
+alter function SP_Cwgl_Rpt_LrtjDetail5(varchar, varchar) set enable_nestloop = off;
+alter function SP_Cwgl_Rpt_LrtjDetail4(varchar, varchar) set work_mem = '64MB';
+alter function SP_Cwgl_Rpt_LrtjDetail4(varchar, varchar) set enable_nestloop = off;
