@@ -127,8 +127,10 @@ returns table (GZD varchar, fintOrder integer, FSTRPRODUCTID varchar, FSTRPRODUC
 $$ language sql stable;
 
 -- By printed item and by printed-item category (0080's statements), planned with the line figures
--- inside them: every join by hash, the work memory to hold a year's lines.
+-- inside them: every join by hash, the work memory to hold a year's lines; the categories grouped
+-- by hash (a few rows), not by sorting a year's lines.
 alter function SP_Cwgl_Rpt_LrtjDetail5(varchar, varchar) set work_mem = '64MB';
 alter function SP_Cwgl_Rpt_LrtjDetail5(varchar, varchar) set enable_nestloop = off;
 alter function SP_Cwgl_Rpt_LrtjDetail4(varchar, varchar) set work_mem = '64MB';
 alter function SP_Cwgl_Rpt_LrtjDetail4(varchar, varchar) set enable_nestloop = off;
+alter function SP_Cwgl_Rpt_LrtjDetail4(varchar, varchar) set enable_sort = off;
