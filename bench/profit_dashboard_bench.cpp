@@ -1,7 +1,8 @@
 // The profit reports and the business dashboard on PostgreSQL over ten years of a mid-size plant:
-// 200,000 job tickets (PROFIT_BENCH_TICKETS sets them), each finished from an audited delivery
-// note of ten lines (2,000,000 delivery lines), a requisition with its ledger movement, every
-// fourth an outsourcing receipt, every tenth a staff payment; ten fee invoices and a requisition
+// 200,000 job tickets (PROFIT_BENCH_TICKETS sets them; every seventh of three product lines, every
+// hundredth of lines without money), each finished from an audited delivery note of ten lines
+// (2,000,000 delivery lines), a requisition with its ledger movement, every fourth an outsourcing
+// receipt, every tenth a staff payment; ten fee invoices and a requisition
 // naming no ticket a month; sales returns, receipts, purchase receipts and payments for the
 // balances. Times the statement each window runs before showing its first page (the list reads
 // every row): the ticket figure over a month and a year, a year's actual cost, gross profit and
@@ -25,8 +26,9 @@
 
 namespace {
 constexpr int Runs = 5;
-// The migrations after this one wait until the statements have been read as they answered before.
-constexpr int HeldBack = 113;
+// The migrations after this one wait until the statements have been read as they answered before
+// (the stored product lines and payable postings).
+constexpr int HeldBack = 112;
 
 // The sources whose statement triggers keep the stored ticket figures.
 const char *const FigureSources[] = {"OWarehouseDetail", "OWarehouseMaster", "ReOWarehouseDetail", "ReOWarehouseMaster",
@@ -43,6 +45,11 @@ void figureTriggers(db::Connection &con, bool on)
     for (const char *t : FigureSources)
         for (const char *e : {"Ins", "Upd", "Del"})
             con.execute(QStringLiteral("alter table %1 %2 trigger %1_TicketFigures%3").arg(QLatin1String(t), how, QLatin1String(e)));
+    // The product lines' triggers come with the stored lines, after the schema the fill runs on.
+    auto lines = con.exec(QStringLiteral("select count(*) from pg_trigger where tgname = 'workbillproduct_ticketfiguresins'"));
+    if (lines.next() && lines.value(0).toInt() > 0)
+        for (const char *e : {"Ins", "Upd", "Del"})
+            con.execute(QStringLiteral("alter table WorkbillProduct %1 trigger WorkbillProduct_TicketFigures%2").arg(how, QLatin1String(e)));
     for (const char *t : FeeSources)
         for (const char *e : {"Ins", "Upd", "Del"})
             con.execute(QStringLiteral("alter table %1 %2 trigger %1_CommonFees%3").arg(QLatin1String(t), how, QLatin1String(e)));
@@ -68,6 +75,15 @@ void fill(db::Connection &con, int tickets)
                        "'K' || (g % 500), '客户' || (g % 500), 700 from generate_series(1, %1) g").arg(n, when),
         QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, FdblProductMoney) "
                        "select GZD, 1, 'CP' || right(GZD, 3), '彩盒', 1000, 1000 from WorkBillMaster"),
+        // Every seventh ticket has three lines (shares 1000 : 333.33 : 166.67, rounding rests), and
+        // every hundredth two lines of no money (equal shares).
+        QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, FdblProductMoney) "
+                       "select GZD, k, 'CP' || right(GZD, 2), '说明书', 300 * k, case k when 2 then 333.33 else 166.67 end "
+                       "from WorkBillMaster, generate_series(2, 3) k where right(GZD, 6)::int % 7 = 3"),
+        QStringLiteral("update WorkbillProduct set FdblProductMoney = 0 where right(GZD, 2) = '50'"),
+        QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, FdblProductMoney) "
+                       "select GZD, 2, 'CP' || right(GZD, 2), '手提袋', 10, 0 from WorkBillMaster where right(GZD, 2) = '50' "
+                       "and right(GZD, 6)::int % 7 <> 3"),
         QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl2, fdbl3) select GZD, 1, '盒身', 10, 2 from WorkBillMaster"),
         QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdatMakeDate, fdatJsdate, "
                        "fdblBillMoney, fdblwq2, fdblwq3, fstrSalePerson) select 'CKD' || lpad(g::text, 12, '0'), '已审核', 1, "
@@ -143,8 +159,8 @@ void fill(db::Connection &con, int tickets)
     // With the finished day and customer each ticket's row carries (as the commit-time work writes them).
     con.execute(QStringLiteral("insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3, fdatFinished, fstrCustomerid, "
                                "fstrCustomerName) select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3, "
-                               "case when coalesce(w.fbitIsCheck, 0) <> 0 then w.fdatCheckDate end, w.fstrCustomerid, w.fstrCustomerName "
-                               "from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c "
+                               "case when coalesce(w.fbitIsCheck, 0) <> 0 then w.fdatCheckDate end, w.fstrCustomerid, "
+                               "w.fstrCustomerName from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c "
                                "join WorkBillMaster w on w.GZD = c.GZD"));
     figureTriggers(con, true);
 }
@@ -233,6 +249,11 @@ bool check(db::Connection &con)
              "('采购发票'::varchar)) b(b) cross join lateral cwgl_yfk_rows(b.b) r where r.fdblAmount <> 0) "
              "select count(*) from ((select * from s except all select * from d) "
              "union all (select * from d except all select * from s)) x")},
+        {"ticket lines stored differing from the worked ones", QStringLiteral(
+             "with w as (select * from cwgl_ticket_lines_worked(array(select w.GZD from WorkBillMaster w))), "
+             "s as (select * from Cwgl_TicketLines) "
+             "select count(*) from ((select * from w except all select * from s) "
+             "union all (select * from s except all select * from w)) x")},
         {"tickets whose stored finished day or customer differ from the ticket", QStringLiteral(
              "select count(*) from WorkBillMaster w full join Cwgl_TicketFigures f on f.GZD = w.GZD "
              "where (w.GZD, case when coalesce(w.fbitIsCheck, 0) <> 0 then w.fdatCheckDate end, w.fstrCustomerid, "

@@ -115,7 +115,8 @@ W *openWindow(const char *name)
 
 // A ticket's stored figure (empty when null or when the ticket has no row) and the number of
 // tickets whose stored figures, finished day or customer differ from the ones worked from the
-// sources and the ticket. "finished": the stored finished day.
+// sources and the ticket, and of stored product lines differing from the worked ones.
+// "finished": the stored finished day; "lines": the stored lines' items and parts.
 // "fees": June's common fees as stored. The differences count the common fee bills stored
 // against those worked from the sources too.
 QString storedFigure(db::Connection &con, const QString &gzd, const QString &field)
@@ -127,6 +128,13 @@ QString storedFigure(db::Connection &con, const QString &gzd, const QString &fie
     }
     if (field == QLatin1String("finished")) {
         auto r = con.exec(QStringLiteral("select to_char(fdatFinished, 'YYYY-MM-DD') from Cwgl_TicketFigures where GZD = :g"),
+                          {{QStringLiteral("g"), gzd}});
+        return r.next() ? r.value(0).toString() : QString();
+    }
+    if (field == QLatin1String("lines")) {
+        // The ticket's stored lines: item and part of the ticket's money (four places), in order.
+        auto r = con.exec(QStringLiteral("select string_agg(fstrProductID || ' ' || round(fdblRatio, 4), '/' order by fintOrder) "
+                                         "from Cwgl_TicketLines where GZD = :g"),
                           {{QStringLiteral("g"), gzd}});
         return r.next() ? r.value(0).toString() : QString();
     }
@@ -153,7 +161,12 @@ int storedDifferences(db::Connection &con)
            + int(sumOf(con, QStringLiteral(
                "select count(*) from WorkBillMaster w full join Cwgl_TicketFigures f on f.GZD = w.GZD "
                "where (w.GZD, case when coalesce(w.fbitIsCheck, 0) <> 0 then w.fdatCheckDate end, w.fstrCustomerid, "
-               "w.fstrCustomerName) is distinct from (f.GZD, f.fdatFinished, f.fstrCustomerid, f.fstrCustomerName)")));
+               "w.fstrCustomerName) is distinct from (f.GZD, f.fdatFinished, f.fstrCustomerid, f.fstrCustomerName)")))
+           + int(sumOf(con, QStringLiteral(
+               "with w as (select * from cwgl_ticket_lines_worked(array(select w.GZD from WorkBillMaster w))), "
+               "s as (select * from Cwgl_TicketLines) "
+               "select count(*) from ((select * from w except all select * from s) "
+               "union all (select * from s except all select * from w)) x")));
 }
 
 // Runs a touching statement: an audit function's return value (first column) must be 0.
@@ -336,6 +349,71 @@ private slots:
         QVERIFY(!c.next());
     }
 
+    // A year by printed item and by item category: each ticket's figures shared over its lines by
+    // their money, rounded to cents, the rest on the first line. T1's lines 2000 : 1000 take 2/3
+    // and 1/3 of 900, 250, 100, 292.79 and 257.21 (the shares add up); T2's three lines without
+    // money share equally: 500 / 3 = 166.67 three times is 500.01, so the first takes 166.66, and
+    // 118.22 / 3 = 39.41 likewise 39.40. CP1 is a "彩盒类" item; CP2 and CP3 have no category.
+    void lineProfit()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        financefixture::setOption(con, QStringLiteral("YbszCbm27"), QStringLiteral("按工单金额"));
+        financefixture::setOption(con, QStringLiteral("YbszCbm7"), QStringLiteral("销售发票"));
+        for (const char *sql : {"update WorkbillProduct set FdblProductMoney = 0 where GZD = '4202506000002'",
+                                "insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, FdblProductMoney) "
+                                "values ('4202506000002', 2, 'CP3', '手提袋', 0), ('4202506000002', 3, 'CP3', '手提袋', null)",
+                                "insert into Psort (PsortId, PsortName) values ('01', '彩盒类')",
+                                "insert into Base_CpName (fstrCpid, fstrCpName, fstrCpSortID) values ('CP1', '彩盒', '01')"})
+            con.execute(QString::fromUtf8(sql));
+        auto r = con.exec(QStringLiteral("select fstrProductID, gzd, fdblProductMoney, fdblcl, fdblfw, fdblqt, fdbllr "
+                                         "from SP_Cwgl_Rpt_LrtjDetail5('2025-06-01', '2025-06-30')"));
+        const auto cents = [](const QVariant &v) { return QString::number(v.toDouble(), 'f', 2); };
+        QStringList rows;
+        while (r.next())
+            rows << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                        .arg(r.value(0).toString(), r.value(1).toString().right(1), cents(r.value(2)), cents(r.value(3)),
+                             cents(r.value(4)), cents(r.value(5)), cents(r.value(6)));
+        QCOMPARE(rows, (QStringList{"CP1 1 600.00 166.67 66.67 195.19 171.47", "CP1 2 166.66 0.00 0.00 39.40 127.26",
+                                    "CP2 1 300.00 83.33 33.33 97.60 85.74", "CP3 2 166.67 0.00 0.00 39.41 127.26",
+                                    "CP3 2 166.67 0.00 0.00 39.41 127.26"}));
+        auto c = con.exec(QStringLiteral("select psortname, fdblProductMoney, fdbllr from SP_Cwgl_Rpt_LrtjDetail4('2025-06-01', '2025-06-30')"));
+        QStringList sorts;
+        while (c.next())
+            sorts << QStringLiteral("%1 %2 %3").arg(c.value(0).toString(), cents(c.value(1)), cents(c.value(2)));
+        QCOMPARE(sorts, (QStringList{" 633.34 340.26", "彩盒类 766.66 298.73"}));
+    }
+
+    // A product line marks its ticket for the commit-time work only when a column the stored lines
+    // hold changes: a delivery writing the lines' delivered quantity marks nothing.
+    void linesMarked_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("marked");
+        QTest::newRow("delivered quantity") << QStringLiteral("update WorkbillProduct set Fdbl1 = 500") << 0;
+        QTest::newRow("money") << QStringLiteral("update WorkbillProduct set FdblProductMoney = 10 where fintOrder = 2") << 1;
+        QTest::newRow("name") << QStringLiteral("update WorkbillProduct set fstrProductName = '盒' where GZD = '4202506000002'") << 1;
+        QTest::newRow("line deleted") << QStringLiteral("delete from WorkbillProduct where fintOrder = 1") << 2;
+    }
+    void linesMarked()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, marked);
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        con.begin();
+        con.execute(sql);
+        const int n = int(sumOf(con, QStringLiteral("select count(*) from Cwgl_TicketFiguresStale "
+                                                    "where fintTx = pg_current_xact_id()::text::bigint and GZD <> ''")));
+        con.commit();
+        QCOMPARE(n, marked);
+        QCOMPARE(storedDifferences(con), 0);
+    }
+
     // The dashboard's profit of a month is the month's Σ FDBLLR: sales 1400 less material 250,
     // outsourcing 100, staff 80 and June's fees 331.01 once, whichever way they are shared; the
     // note's alteration of −100 only under YbszCbm18 "-1" (on the notes basis). The other months
@@ -449,6 +527,21 @@ private slots:
             << QStringLiteral("update WorkBillMaster set fstrCustomerid = 'C2', fstrCustomerName = '客户二' where GZD = '%1'").arg(T1)
             << QStringLiteral("update WorkBillMaster set fstrCustomerid = 'C1', fstrCustomerName = '客户一' where GZD = '%1'").arg(T1)
             << T1 << "fstrCustomerName" << "客户一" << "客户二" << "客户一";
+        // The product lines' parts of their ticket's money follow a line's money, a line added and
+        // deleted, an item changed.
+        QTest::newRow("product line money changed")
+            << QStringList{} << QStringLiteral("update WorkbillProduct set FdblProductMoney = 3000 where GZD = '%1' and fintOrder = 2").arg(T1)
+            << QStringLiteral("update WorkbillProduct set FdblProductMoney = 1000 where GZD = '%1' and fintOrder = 2").arg(T1) << T1
+            << "lines" << "CP1 0.6667/CP2 0.3333" << "CP1 0.4000/CP2 0.6000" << "CP1 0.6667/CP2 0.3333";
+        QTest::newRow("product line added and deleted")
+            << QStringList{}
+            << QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, FdblProductMoney) values ('%1', 2, 'CP3', 3000)").arg(T2)
+            << QStringLiteral("delete from WorkbillProduct where GZD = '%1' and fintOrder = 2").arg(T2) << T2 << "lines"
+            << "CP1 1.0000" << "CP1 0.2500/CP3 0.7500" << "CP1 1.0000";
+        QTest::newRow("product line item changed")
+            << QStringList{} << QStringLiteral("update WorkbillProduct set fstrProductID = 'CP9' where GZD = '%1' and fintOrder = 1").arg(T1)
+            << QStringLiteral("update WorkbillProduct set fstrProductID = 'CP1' where GZD = '%1' and fintOrder = 1").arg(T1) << T1
+            << "lines" << "CP1 0.6667/CP2 0.3333" << "CP9 0.6667/CP2 0.3333" << "CP1 0.6667/CP2 0.3333";
         // June's common fees: the fee invoice 300.01 and the requisition of 31 naming no ticket.
         QTest::newRow("fee invoice") << QStringList{"update Cggl_CgglFareMaster set fbitIsCheck = 0"}
                                      << calc("CFD", "1", "CFD202506000001") << calc("CFD", "0", "CFD202506000001") << ""
