@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace db {
 
@@ -478,22 +479,28 @@ bool DataSet::passesFilter(Row &row)
     return ok;
 }
 
-void DataSet::rebuildView(bool keepPosition)
+void DataSet::rebuildView(bool keepPosition, bool everyRow)
 {
     const Bookmark bm = keepPosition ? bookmark() : -1;
     m_view.clear();
     m_posValid = false;
     auto &rows = m_store->rows;
     m_view.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        Row &r = rows[i];
-        if (r.status == Row::Deleted || r.status == Row::Discarded)
-            continue;
-        if (r.status == Row::Pending && int(i) != m_pendingInsert)
-            continue;
-        if (int(i) != m_pendingInsert && !passesFilter(r))
-            continue;
-        m_view.push_back(int(i));
+    if (everyRow) {
+        // Known to show every stored row (nothing to ask of the rows themselves): in store order.
+        m_view.resize(rows.size());
+        std::iota(m_view.begin(), m_view.end(), 0);
+    } else {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            Row &r = rows[i];
+            if (r.status == Row::Deleted || r.status == Row::Discarded)
+                continue;
+            if (r.status == Row::Pending && int(i) != m_pendingInsert)
+                continue;
+            if (int(i) != m_pendingInsert && !passesFilter(r))
+                continue;
+            m_view.push_back(int(i));
+        }
     }
     if (!m_sortKeys.empty())
         sortView();
@@ -842,7 +849,11 @@ double DataSet::numbersAt(int fieldIndex, std::vector<double> *out) const
             out->assign(size_t(n), 0.0);
         return 0;
     }
-    // The pass over the rows' memory is the cost; with no place to write, nothing but the sum.
+    // The pass over the rows' memory is the cost; with no place to write, nothing but the sum,
+    // and that is often kept already.
+    double kept = 0;
+    if (!out && keptSum(fieldIndex, &kept))
+        return kept;
     auto pass = [&](auto write, double *place) {
         double sum = 0;
         const auto &rows = m_store->rows;
@@ -913,7 +924,10 @@ void DataSet::reorderView()
     // The same rows as shown (nothing changed in the store since the view was built) in
     // another order: views may keep what they know of the rows (their footers) and only move them.
     const bool sameRows = m_seenVersion == m_store->version;
-    rebuildView(true);
+    // A view of as many rows as the store holds, unchanged since and with no filter to ask again,
+    // shows every stored row: the rows need no look before the sort.
+    const bool filterAsks = m_filtered && (m_filterFn || m_filterExpr);
+    rebuildView(true, sameRows && !filterAsks && m_pendingInsert < 0 && m_view.size() == m_store->rows.size());
     m_bof = true;
     m_eof = m_view.empty();
     if (!quiet()) {
@@ -1263,6 +1277,10 @@ bool DataSet::post()
     checkRequired();
     const int si = storeIndex();
     Row &row = m_store->rows[size_t(si)];
+    // A row added at the store's end joins the running sums when they cover the rows before it.
+    const RunningSums &sums = m_store->sums;
+    const bool lastRowAdded = m_state == State::Insert && size_t(si) + 1 == m_store->rows.size()
+                              && sums.version == m_store->version && sums.rows == size_t(si);
     if (m_state == State::Insert) {
         Row tmp;
         tmp.values = m_buffer;
@@ -1302,6 +1320,10 @@ bool DataSet::post()
     m_modified = false;
     m_store->version++;
     m_seenVersion = m_store->version;
+    if (lastRowAdded) {
+        addToSums(size_t(si));
+        m_store->sums.version = m_store->version;
+    }
     setState(State::Browse);
     if (!quiet())
         emit rowChanged(m_cur);
@@ -1449,6 +1471,7 @@ void DataSet::applyUpdates()
     }
     for (auto &[i, values] : written)
         rows[i].values = std::move(values);
+    m_store->sums.version = -1; // values read back and rows gone, without a new version
     for (Row &r : rows) {
         if (r.status == Row::Deleted)
             r.status = Row::Discarded;
@@ -2082,6 +2105,7 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
     const int nf = fieldCount();
     detail::ResultImpl *src = q.d.get();
     bool first = rows.empty();
+    const bool sum = sumsInStep();
     for (qint64 n = 0; n < maxRows; ++n) {
         if (!q.next())
             return false;
@@ -2102,6 +2126,8 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
             }
         }
         rows.push_back(std::move(r));
+        if (sum)
+            addToSums(rows.size() - 1); // the row's cells are at hand now
     }
     return true;
 }
@@ -2111,7 +2137,81 @@ void DataSet::finishColumnTypes()
     for (auto &f : m_fields)
         if (f->m_type == QMetaType::UnknownType)
             f->m_type = QMetaType::QString;
+    noteRowsAdded();
+}
+
+bool DataSet::sumsInStep() const
+{
+    const RunningSums &s = m_store->sums;
+    return s.version == m_store->version && s.rows == m_store->rows.size();
+}
+
+void DataSet::addToSums(size_t i)
+{
+    RunningSums &s = m_store->sums;
+    if (s.rows == 0) {
+        // The first row: every data field starts out summed; calculated ones are filled later.
+        const int nf = fieldCount();
+        s.sum.assign(size_t(nf), 0.0);
+        s.lost.assign(size_t(nf), false);
+        s.summed.clear();
+        for (int f = 0; f < nf; ++f) {
+            if (m_fields[size_t(f)]->kind() == Field::Kind::Data)
+                s.summed.push_back(f);
+            else
+                s.lost[size_t(f)] = true;
+        }
+    }
+    const RowValues &v = m_store->rows[i].values;
+    for (size_t k = 0; k < s.summed.size();) {
+        const int f = s.summed[k];
+        const RowValues::Cell *c = v.cellAt(f);
+        // Added as numbersAt adds them; anything else leaves the column to numbersAt's pass.
+        switch (c ? c->type : RowValues::Other) {
+        case RowValues::Null:
+            break;
+        case RowValues::Double:
+            s.sum[size_t(f)] += c->d;
+            break;
+        case RowValues::Int32:
+        case RowValues::Int64:
+        case RowValues::Bool:
+            s.sum[size_t(f)] += double(c->i);
+            break;
+        default:
+            s.lost[size_t(f)] = true;
+            s.summed.erase(s.summed.begin() + qsizetype(k));
+            continue;
+        }
+        ++k;
+    }
+    s.rows = i + 1;
+}
+
+void DataSet::noteRowsAdded()
+{
+    RunningSums &s = m_store->sums;
+    const bool inStep = s.version == m_store->version;
     m_store->version++;
+    if (inStep)
+        s.version = m_store->version;
+}
+
+bool DataSet::keptSum(int fieldIndex, double *sum) const
+{
+    const RunningSums &s = m_store->sums;
+    if (isEditing() || !sumsInStep() || fieldIndex < 0 || size_t(fieldIndex) >= s.sum.size() || s.lost[size_t(fieldIndex)])
+        return false;
+    // The sums were added in store order: they stand for the view only when it shows every row
+    // so (no filter, sort, deleted or moved rows). A look over the row numbers, not the rows.
+    const size_t n = m_view.size();
+    if (n != m_store->rows.size() || (n > 0 && (m_view.front() != 0 || m_view.back() != int(n) - 1)))
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (m_view[i] != int(i))
+            return false;
+    *sum = s.sum[size_t(fieldIndex)];
+    return true;
 }
 
 void DataSet::loadFrom(Result &q)
@@ -2186,7 +2286,7 @@ void DataSet::settleStreamAtOpen()
         throw;
     }
     endStream(false);
-    m_store->version++;
+    noteRowsAdded();
 }
 
 void DataSet::scheduleFetch()
@@ -2237,7 +2337,7 @@ void DataSet::fetchStep(qint64 maxRows, qint64 budgetMs)
     for (size_t i = from; i < rows.size(); ++i)
         m_view.push_back(int(i));
     m_posValid = false;
-    m_store->version++;
+    noteRowsAdded();
     m_seenVersion = m_store->version;
     if (wasEmpty && !m_view.empty()) {
         m_cur = 0;
