@@ -60,10 +60,10 @@ void fill(db::DataSet &ds, int rows = Rows)
     ds.enableControls();
 }
 
-double bestMs(const std::function<void()> &run)
+double bestMs(const std::function<void()> &run, int runs = Runs)
 {
     double best = 1e300;
-    for (int i = 0; i < Runs; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         run();
@@ -519,7 +519,7 @@ int main(int argc, char **argv)
             static bool down = false;
             down = !down;
             cursor.setSort(down ? QStringLiteral("price DESC") : QStringLiteral("price ASC"));
-        });
+        }, std::max(Runs, qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS")));
         grid->setDataSet(nullptr);
         std::printf("    the dataset's sort by numbers alone %.2f ms\n", dsSort);
     }

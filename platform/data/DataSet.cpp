@@ -31,7 +31,7 @@ int compareValues(const QVariant &a, const QVariant &b)
 // holds fewer values). The cells lie apart from the rows: those of a row further on are asked for ahead, so
 // the walk waits on memory less.
 template <class Rows>
-const RowValues::Cell *viewCell(const Rows &rows, const std::vector<int> &view, size_t i, int idx)
+Q_ALWAYS_INLINE const RowValues::Cell *viewCell(const Rows &rows, const std::vector<int> &view, size_t i, int idx)
 {
     if (i + 16 < view.size())
         if (const RowValues::Cell *ahead = rows[size_t(view[i + 16])].values.cellAt(idx))
@@ -40,42 +40,54 @@ const RowValues::Cell *viewCell(const Rows &rows, const std::vector<int> &view, 
 }
 
 // Orders n keys by their unsigned `key` member, stably, byte by byte from the lowest; spare has
-// room for n keys; the result ends in keys. Only the bytes in which some keys differ are counted
-// and sorted by. Each byte is counted into four tables taken in turn: keys sharing a byte (most
-// of them, in real lists) would otherwise add to one counter one after the other, each add
-// waiting for the one before.
+// room for n keys; the result ends in keys. differ has the bits in which some keys differ (all
+// ones when not known): only those bytes are sorted by. The bytes are counted in one pass, each
+// into four tables taken in turn: keys sharing a byte (most of them, in real lists) would
+// otherwise add to one counter one after the other, each add waiting for the one before.
 template <class Key>
-void radixSort(Key *keys, Key *spare, size_t n)
+void radixSort(Key *keys, Key *spare, size_t n, quint64 differ = ~quint64(0))
 {
     if (n < 2)
         return;
-    quint64 differ = 0;
-    const quint64 first = keys[0].key;
-    for (size_t i = 1; i < n; ++i)
-        differ |= keys[i].key ^ first;
-    Key *from = keys, *to = spare;
-    for (int b = 0; b < 8; ++b) {
-        const int shift = 8 * b;
-        if (((differ >> shift) & 0xff) == 0)
-            continue; // every key has the same byte here
-        size_t part[4][256] = {};
-        size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            ++part[0][(from[i].key >> shift) & 0xff];
-            ++part[1][(from[i + 1].key >> shift) & 0xff];
-            ++part[2][(from[i + 2].key >> shift) & 0xff];
-            ++part[3][(from[i + 3].key >> shift) & 0xff];
+    if (differ == ~quint64(0)) {
+        differ = 0;
+        const quint64 first = keys[0].key;
+        for (size_t i = 1; i < n; ++i)
+            differ |= keys[i].key ^ first;
+    }
+    int shifts[8];
+    int passes = 0;
+    for (int b = 0; b < 8; ++b)
+        if ((differ >> (8 * b)) & 0xff)
+            shifts[passes++] = 8 * b;
+    if (passes == 0)
+        return; // every key the same
+    static thread_local std::vector<quint32> tables;
+    tables.assign(size_t(passes) * 4 * 256, 0);
+    auto table = [&](int pass, size_t part) { return tables.data() + (size_t(pass) * 4 + part) * 256; };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int p = 0; p < passes; ++p) {
+            const int shift = shifts[p];
+            ++table(p, 0)[(keys[i].key >> shift) & 0xff];
+            ++table(p, 1)[(keys[i + 1].key >> shift) & 0xff];
+            ++table(p, 2)[(keys[i + 2].key >> shift) & 0xff];
+            ++table(p, 3)[(keys[i + 3].key >> shift) & 0xff];
         }
-        for (; i < n; ++i)
-            ++part[0][(from[i].key >> shift) & 0xff];
-        size_t count[256];
-        size_t at = 0;
+    for (; i < n; ++i)
+        for (int p = 0; p < passes; ++p)
+            ++table(p, 0)[(keys[i].key >> shifts[p]) & 0xff];
+    Key *from = keys, *to = spare;
+    for (int p = 0; p < passes; ++p) {
+        const int shift = shifts[p];
+        size_t at[256];
+        size_t sum = 0;
         for (int v = 0; v < 256; ++v) {
-            count[v] = at;
-            at += part[0][v] + part[1][v] + part[2][v] + part[3][v];
+            at[v] = sum;
+            sum += size_t(table(p, 0)[v]) + table(p, 1)[v] + table(p, 2)[v] + table(p, 3)[v];
         }
         for (i = 0; i < n; ++i)
-            to[count[(from[i].key >> shift) & 0xff]++] = from[i];
+            to[at[(from[i].key >> shift) & 0xff]++] = from[i];
         std::swap(from, to);
     }
     if (from != keys)
@@ -502,8 +514,9 @@ void DataSet::rebuildView(bool keepPosition, bool everyRow)
             m_view.push_back(int(i));
         }
     }
+    // Every row taken, in store order: the sort may read the rows straight through.
     if (!m_sortKeys.empty())
-        sortView();
+        sortView(m_view.size() == rows.size());
     m_cur = 0;
     if (bm >= 0) {
         auto it = std::find(m_view.begin(), m_view.end(), int(bm));
@@ -528,7 +541,7 @@ int DataSet::compareRows(int a, int b, size_t firstKey) const
     return 0;
 }
 
-void DataSet::sortView()
+void DataSet::sortView(bool storeOrder)
 {
     // Lists are sorted by one column nearly always: when that column holds one kind of value
     // (numbers, dates or texts as read, besides NULLs), its keys are gathered once beside the
@@ -656,29 +669,42 @@ void DataSet::sortView()
     static thread_local std::vector<Key> keys, spare;
     keys.resize(n);
     spare.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const int r = m_view[i];
-        const RowValues::Cell *cell = viewCell(rows, m_view, i, idx);
-        if (!cell)
-            return generic();
-        const RowValues::Cell &c = *cell;
-        quint64 key = 0;
-        if (c.type != RowValues::Null) {
-            if (kindOf(c.type) != kind)
-                return generic();
-            double d = c.type == RowValues::Double ? c.d : double(c.i);
-            if (d == 0)
-                d = 0; // -0 sorts with 0
-            quint64 bits;
-            std::memcpy(&bits, &d, sizeof bits);
-            key = (bits >> 63) ? ~bits : bits | (quint64(1) << 63);
-            key = std::max<quint64>(key, 1); // 0 stays NULL's
+    // One pass over the cells, noting the bits in which the keys differ for the radix sort.
+    quint64 differ = 0;
+    auto gatherKeys = [&](auto cellOf) {
+        quint64 first = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const auto [r, cell] = cellOf(i);
+            if (!cell)
+                return false;
+            const RowValues::Cell &c = *cell;
+            quint64 key = 0;
+            if (c.type != RowValues::Null) {
+                if (kindOf(c.type) != kind)
+                    return false;
+                double d = c.type == RowValues::Double ? c.d : double(c.i);
+                if (d == 0)
+                    d = 0; // -0 sorts with 0
+                quint64 bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                key = (bits >> 63) ? ~bits : bits | (quint64(1) << 63);
+                key = std::max<quint64>(key, 1); // 0 stays NULL's
+            }
+            if (desc)
+                key = ~key;
+            if (i == 0)
+                first = key;
+            differ |= key ^ first;
+            keys[i] = {key, r};
         }
-        if (desc)
-            key = ~key;
-        keys[i] = {key, r};
-    }
-    radixSort(keys.data(), spare.data(), n);
+        return true;
+    };
+    // The rows as stored are read straight through; a view in another order by its row numbers.
+    const bool gathered = storeOrder ? gatherKeys([&](size_t i) { return std::pair{int(i), rows[i].values.cellAt(idx)}; })
+                                     : gatherKeys([&](size_t i) { return std::pair{m_view[i], viewCell(rows, m_view, i, idx)}; });
+    if (!gathered)
+        return generic();
+    radixSort(keys.data(), spare.data(), n, differ);
     for (size_t i = 0; i < n; ++i)
         m_view[i] = keys[i].row;
 }

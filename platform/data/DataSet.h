@@ -329,8 +329,8 @@ private:
     // Rebuilds the view after a sort change (the same rows, ordered anew) and tells the views.
     void reorderView();
     std::vector<std::pair<int, bool>> parseSort(const QString &sort) const;
-    // Orders m_view by m_sortKeys (stable).
-    void sortView();
+    // Orders m_view by m_sortKeys (stable); storeOrder: m_view holds every stored row in order.
+    void sortView(bool storeOrder);
     // sortView for one column of texts; false when the column holds other values as well.
     bool sortTexts(int fieldIndex, bool descending);
     // Compares two rows by the sort keys from firstKey on, descending keys reversed.
