@@ -735,8 +735,13 @@ void DataGrid::syncCurrentRow()
     if (row < 0 || row >= m_model->rowCount())
         return;
     const QModelIndex cur = m_selection->currentIndex();
-    if (cur.isValid() && cur.row() == row)
+    if (cur.isValid() && cur.row() == row) {
+        // Already there (a new order that left the record in its place): the editor the move
+        // closed opens again.
+        if (m_alwaysShowEditor && !m_editor)
+            postOpenEditor();
         return;
+    }
     int col = cur.isValid() ? cur.column() : m_lastColumn;
     if (col < 0 || col >= columnCount() || !column(col)->isVisible())
         col = firstVisibleColumn();
