@@ -16,7 +16,8 @@
 // stands for (a) to (c)); TAVREL_BENCH_RUNS sets the number of runs of (d) and (f), for a profile;
 // TAVREL_BENCH_SORT picks the sorts of (f) ("n" numbers, "t" texts); TAVREL_BENCH_PAINTS counts
 // the paints of each widget during (f). (f) also times each side until its first paint after the
-// sort, and splits the quickest click into the sort, the event loop's turn and the forced paint.
+// sort and until the last paint the sort brought (every turn of the event loop that painted), and
+// splits the quickest click into the sort, the event loop's turn and the forced paint.
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
@@ -59,10 +60,10 @@ void fill(db::DataSet &ds, int rows = Rows)
     ds.enableControls();
 }
 
-double bestMs(const std::function<void()> &run)
+double bestMs(const std::function<void()> &run, int runs = Runs)
 {
     double best = 1e300;
-    for (int i = 0; i < Runs; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         run();
@@ -76,8 +77,10 @@ struct Timing
     double min, median;
 };
 
-// Runs of two contenders taking turns, best and median of each (ms).
-std::pair<Timing, Timing> bothOf(int runs, const std::function<void()> &a, const std::function<void()> &b)
+// Runs of two contenders taking turns, best and median of each (ms). settle runs untimed after
+// each run: what one contender left for the event loop is not timed as the other's.
+std::pair<Timing, Timing> bothOf(int runs, const std::function<void()> &a, const std::function<void()> &b,
+                                 const std::function<void()> &settle = {})
 {
     std::vector<double> x, y;
     for (int i = 0; i < runs; ++i) {
@@ -86,6 +89,8 @@ std::pair<Timing, Timing> bothOf(int runs, const std::function<void()> &a, const
             t.start();
             (*f)();
             out->push_back(t.nsecsElapsed() / 1e6);
+            if (settle)
+                settle();
         }
     }
     auto summary = [](std::vector<double> v) {
@@ -383,6 +388,12 @@ int main(int argc, char **argv)
             if (qEnvironmentVariableIsSet("TAVREL_BENCH_PAINTS"))
                 qApp->installEventFilter(&counter);
             const int sortRuns = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS");
+            // Paints a side posted but left to the event loop (a scroll bar, the indicator) are
+            // done untimed before the other side's turn.
+            const std::function<void()> settle = [] {
+                for (int turn = 0; turn < 4; ++turn)
+                    QCoreApplication::processEvents();
+            };
             // The sort, the event loop's turn and the forced paint, timed apart; parts keeps those
             // of the quickest run (the last place: the whole).
             auto timedInParts = [](double (&parts)[4], const std::function<void()> &sort, QWidget *viewport) {
@@ -409,7 +420,8 @@ int main(int argc, char **argv)
                         desc = !desc;
                         sorting->sort(column, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
                     }, plain->viewport());
-                });
+                },
+                settle);
             qApp->removeEventFilter(&counter);
             for (auto [o, n] : counter.n)
                 std::printf("    paints of %s (%s): %d\n", o->metaObject()->className(), qPrintable(o->objectName()), n);
@@ -451,12 +463,54 @@ int main(int argc, char **argv)
                         desc = !desc;
                         sorting->sort(column, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
                     });
-                });
+                },
+                settle);
+            // And each side until its window has painted all it had to after the sort: the turns
+            // of the event loop up to the last one that painted anything.
+            struct AnyPaint : QObject
+            {
+                int paints = 0;
+                bool eventFilter(QObject *, QEvent *e) override
+                {
+                    paints += e->type() == QEvent::Paint;
+                    return false;
+                }
+            };
+            auto untilAllPainted = [](const std::function<void()> &act) {
+                AnyPaint seen;
+                qApp->installEventFilter(&seen);
+                QElapsedTimer t;
+                t.start();
+                act();
+                qint64 last = t.nsecsElapsed();
+                for (int turn = 0; turn < 6; ++turn) {
+                    const int before = seen.paints;
+                    QCoreApplication::processEvents();
+                    if (seen.paints != before)
+                        last = t.nsecsElapsed();
+                }
+                qApp->removeEventFilter(&seen);
+                return last / 1e6;
+            };
+            std::vector<double> allGrid, allPlain;
+            for (int i = 0; i < (sortRuns > 0 ? sortRuns : 9); ++i) {
+                allGrid.push_back(untilAllPainted([&] { emit header->sectionClicked(column); }));
+                allPlain.push_back(untilAllPainted([&] {
+                    desc = !desc;
+                    sorting->sort(column, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+                }));
+            }
+            std::sort(allGrid.begin(), allGrid.end());
+            std::sort(allPlain.begin(), allPlain.end());
             plain->setModel(nullptr);
             std::printf("    until the first paint after the sort: click min %.2f median %.2f ms; plain min %.2f median %.2f ms: "
                         "ratio min %.2f median %.2f\n",
                         clickShown.min, clickShown.median, typedShown.min, typedShown.median,
                         clickShown.min / typedShown.min, clickShown.median / typedShown.median);
+            std::printf("    until the last paint after the sort: click min %.2f median %.2f ms; plain min %.2f median %.2f ms: "
+                        "ratio min %.2f median %.2f\n",
+                        allGrid.front(), allGrid[allGrid.size() / 2], allPlain.front(), allPlain[allPlain.size() / 2],
+                        allGrid.front() / allPlain.front(), allGrid[allGrid.size() / 2] / allPlain[allPlain.size() / 2]);
             std::printf("    the quickest click: the sort and its signals %.2f ms, the grid catching up %.2f ms, painting %.2f ms;\n"
                         "    the plain view's quickest: %.2f, %.2f, %.2f ms\n",
                         clickParts[0], clickParts[1], clickParts[2], plainParts[0], plainParts[1], plainParts[2]);
@@ -465,7 +519,7 @@ int main(int argc, char **argv)
             static bool down = false;
             down = !down;
             cursor.setSort(down ? QStringLiteral("price DESC") : QStringLiteral("price ASC"));
-        });
+        }, std::max(Runs, qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS")));
         grid->setDataSet(nullptr);
         std::printf("    the dataset's sort by numbers alone %.2f ms\n", dsSort);
     }

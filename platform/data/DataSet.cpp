@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace db {
 
@@ -30,7 +31,7 @@ int compareValues(const QVariant &a, const QVariant &b)
 // holds fewer values). The cells lie apart from the rows: those of a row further on are asked for ahead, so
 // the walk waits on memory less.
 template <class Rows>
-const RowValues::Cell *viewCell(const Rows &rows, const std::vector<int> &view, size_t i, int idx)
+Q_ALWAYS_INLINE const RowValues::Cell *viewCell(const Rows &rows, const std::vector<int> &view, size_t i, int idx)
 {
     if (i + 16 < view.size())
         if (const RowValues::Cell *ahead = rows[size_t(view[i + 16])].values.cellAt(idx))
@@ -39,42 +40,54 @@ const RowValues::Cell *viewCell(const Rows &rows, const std::vector<int> &view, 
 }
 
 // Orders n keys by their unsigned `key` member, stably, byte by byte from the lowest; spare has
-// room for n keys; the result ends in keys. Only the bytes in which some keys differ are counted
-// and sorted by. Each byte is counted into four tables taken in turn: keys sharing a byte (most
-// of them, in real lists) would otherwise add to one counter one after the other, each add
-// waiting for the one before.
+// room for n keys; the result ends in keys. differ has the bits in which some keys differ (all
+// ones when not known): only those bytes are sorted by. The bytes are counted in one pass, each
+// into four tables taken in turn: keys sharing a byte (most of them, in real lists) would
+// otherwise add to one counter one after the other, each add waiting for the one before.
 template <class Key>
-void radixSort(Key *keys, Key *spare, size_t n)
+void radixSort(Key *keys, Key *spare, size_t n, quint64 differ = ~quint64(0))
 {
     if (n < 2)
         return;
-    quint64 differ = 0;
-    const quint64 first = keys[0].key;
-    for (size_t i = 1; i < n; ++i)
-        differ |= keys[i].key ^ first;
-    Key *from = keys, *to = spare;
-    for (int b = 0; b < 8; ++b) {
-        const int shift = 8 * b;
-        if (((differ >> shift) & 0xff) == 0)
-            continue; // every key has the same byte here
-        size_t part[4][256] = {};
-        size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            ++part[0][(from[i].key >> shift) & 0xff];
-            ++part[1][(from[i + 1].key >> shift) & 0xff];
-            ++part[2][(from[i + 2].key >> shift) & 0xff];
-            ++part[3][(from[i + 3].key >> shift) & 0xff];
+    if (differ == ~quint64(0)) {
+        differ = 0;
+        const quint64 first = keys[0].key;
+        for (size_t i = 1; i < n; ++i)
+            differ |= keys[i].key ^ first;
+    }
+    int shifts[8];
+    int passes = 0;
+    for (int b = 0; b < 8; ++b)
+        if ((differ >> (8 * b)) & 0xff)
+            shifts[passes++] = 8 * b;
+    if (passes == 0)
+        return; // every key the same
+    static thread_local std::vector<quint32> tables;
+    tables.assign(size_t(passes) * 4 * 256, 0);
+    auto table = [&](int pass, size_t part) { return tables.data() + (size_t(pass) * 4 + part) * 256; };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int p = 0; p < passes; ++p) {
+            const int shift = shifts[p];
+            ++table(p, 0)[(keys[i].key >> shift) & 0xff];
+            ++table(p, 1)[(keys[i + 1].key >> shift) & 0xff];
+            ++table(p, 2)[(keys[i + 2].key >> shift) & 0xff];
+            ++table(p, 3)[(keys[i + 3].key >> shift) & 0xff];
         }
-        for (; i < n; ++i)
-            ++part[0][(from[i].key >> shift) & 0xff];
-        size_t count[256];
-        size_t at = 0;
+    for (; i < n; ++i)
+        for (int p = 0; p < passes; ++p)
+            ++table(p, 0)[(keys[i].key >> shifts[p]) & 0xff];
+    Key *from = keys, *to = spare;
+    for (int p = 0; p < passes; ++p) {
+        const int shift = shifts[p];
+        size_t at[256];
+        size_t sum = 0;
         for (int v = 0; v < 256; ++v) {
-            count[v] = at;
-            at += part[0][v] + part[1][v] + part[2][v] + part[3][v];
+            at[v] = sum;
+            sum += size_t(table(p, 0)[v]) + table(p, 1)[v] + table(p, 2)[v] + table(p, 3)[v];
         }
         for (i = 0; i < n; ++i)
-            to[count[(from[i].key >> shift) & 0xff]++] = from[i];
+            to[at[(from[i].key >> shift) & 0xff]++] = from[i];
         std::swap(from, to);
     }
     if (from != keys)
@@ -478,25 +491,32 @@ bool DataSet::passesFilter(Row &row)
     return ok;
 }
 
-void DataSet::rebuildView(bool keepPosition)
+void DataSet::rebuildView(bool keepPosition, bool everyRow)
 {
     const Bookmark bm = keepPosition ? bookmark() : -1;
     m_view.clear();
     m_posValid = false;
     auto &rows = m_store->rows;
     m_view.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        Row &r = rows[i];
-        if (r.status == Row::Deleted || r.status == Row::Discarded)
-            continue;
-        if (r.status == Row::Pending && int(i) != m_pendingInsert)
-            continue;
-        if (int(i) != m_pendingInsert && !passesFilter(r))
-            continue;
-        m_view.push_back(int(i));
+    if (everyRow) {
+        // Known to show every stored row (nothing to ask of the rows themselves): in store order.
+        m_view.resize(rows.size());
+        std::iota(m_view.begin(), m_view.end(), 0);
+    } else {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            Row &r = rows[i];
+            if (r.status == Row::Deleted || r.status == Row::Discarded)
+                continue;
+            if (r.status == Row::Pending && int(i) != m_pendingInsert)
+                continue;
+            if (int(i) != m_pendingInsert && !passesFilter(r))
+                continue;
+            m_view.push_back(int(i));
+        }
     }
+    // Every row taken, in store order: the sort may read the rows straight through.
     if (!m_sortKeys.empty())
-        sortView();
+        sortView(m_view.size() == rows.size());
     m_cur = 0;
     if (bm >= 0) {
         auto it = std::find(m_view.begin(), m_view.end(), int(bm));
@@ -521,7 +541,7 @@ int DataSet::compareRows(int a, int b, size_t firstKey) const
     return 0;
 }
 
-void DataSet::sortView()
+void DataSet::sortView(bool storeOrder)
 {
     // Lists are sorted by one column nearly always: when that column holds one kind of value
     // (numbers, dates or texts as read, besides NULLs), its keys are gathered once beside the
@@ -649,29 +669,42 @@ void DataSet::sortView()
     static thread_local std::vector<Key> keys, spare;
     keys.resize(n);
     spare.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const int r = m_view[i];
-        const RowValues::Cell *cell = viewCell(rows, m_view, i, idx);
-        if (!cell)
-            return generic();
-        const RowValues::Cell &c = *cell;
-        quint64 key = 0;
-        if (c.type != RowValues::Null) {
-            if (kindOf(c.type) != kind)
-                return generic();
-            double d = c.type == RowValues::Double ? c.d : double(c.i);
-            if (d == 0)
-                d = 0; // -0 sorts with 0
-            quint64 bits;
-            std::memcpy(&bits, &d, sizeof bits);
-            key = (bits >> 63) ? ~bits : bits | (quint64(1) << 63);
-            key = std::max<quint64>(key, 1); // 0 stays NULL's
+    // One pass over the cells, noting the bits in which the keys differ for the radix sort.
+    quint64 differ = 0;
+    auto gatherKeys = [&](auto cellOf) {
+        quint64 first = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const auto [r, cell] = cellOf(i);
+            if (!cell)
+                return false;
+            const RowValues::Cell &c = *cell;
+            quint64 key = 0;
+            if (c.type != RowValues::Null) {
+                if (kindOf(c.type) != kind)
+                    return false;
+                double d = c.type == RowValues::Double ? c.d : double(c.i);
+                if (d == 0)
+                    d = 0; // -0 sorts with 0
+                quint64 bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                key = (bits >> 63) ? ~bits : bits | (quint64(1) << 63);
+                key = std::max<quint64>(key, 1); // 0 stays NULL's
+            }
+            if (desc)
+                key = ~key;
+            if (i == 0)
+                first = key;
+            differ |= key ^ first;
+            keys[i] = {key, r};
         }
-        if (desc)
-            key = ~key;
-        keys[i] = {key, r};
-    }
-    radixSort(keys.data(), spare.data(), n);
+        return true;
+    };
+    // The rows as stored are read straight through; a view in another order by its row numbers.
+    const bool gathered = storeOrder ? gatherKeys([&](size_t i) { return std::pair{int(i), rows[i].values.cellAt(idx)}; })
+                                     : gatherKeys([&](size_t i) { return std::pair{m_view[i], viewCell(rows, m_view, i, idx)}; });
+    if (!gathered)
+        return generic();
+    radixSort(keys.data(), spare.data(), n, differ);
     for (size_t i = 0; i < n; ++i)
         m_view[i] = keys[i].row;
 }
@@ -842,7 +875,11 @@ double DataSet::numbersAt(int fieldIndex, std::vector<double> *out) const
             out->assign(size_t(n), 0.0);
         return 0;
     }
-    // The pass over the rows' memory is the cost; with no place to write, nothing but the sum.
+    // The pass over the rows' memory is the cost; with no place to write, nothing but the sum,
+    // and that is often kept already.
+    double kept = 0;
+    if (!out && keptSum(fieldIndex, &kept))
+        return kept;
     auto pass = [&](auto write, double *place) {
         double sum = 0;
         const auto &rows = m_store->rows;
@@ -913,7 +950,10 @@ void DataSet::reorderView()
     // The same rows as shown (nothing changed in the store since the view was built) in
     // another order: views may keep what they know of the rows (their footers) and only move them.
     const bool sameRows = m_seenVersion == m_store->version;
-    rebuildView(true);
+    // A view of as many rows as the store holds, unchanged since and with no filter to ask again,
+    // shows every stored row: the rows need no look before the sort.
+    const bool filterAsks = m_filtered && (m_filterFn || m_filterExpr);
+    rebuildView(true, sameRows && !filterAsks && m_pendingInsert < 0 && m_view.size() == m_store->rows.size());
     m_bof = true;
     m_eof = m_view.empty();
     if (!quiet()) {
@@ -1263,6 +1303,10 @@ bool DataSet::post()
     checkRequired();
     const int si = storeIndex();
     Row &row = m_store->rows[size_t(si)];
+    // A row added at the store's end joins the running sums when they cover the rows before it.
+    const RunningSums &sums = m_store->sums;
+    const bool lastRowAdded = m_state == State::Insert && size_t(si) + 1 == m_store->rows.size()
+                              && sums.version == m_store->version && sums.rows == size_t(si);
     if (m_state == State::Insert) {
         Row tmp;
         tmp.values = m_buffer;
@@ -1302,6 +1346,10 @@ bool DataSet::post()
     m_modified = false;
     m_store->version++;
     m_seenVersion = m_store->version;
+    if (lastRowAdded) {
+        addToSums(size_t(si));
+        m_store->sums.version = m_store->version;
+    }
     setState(State::Browse);
     if (!quiet())
         emit rowChanged(m_cur);
@@ -1449,6 +1497,7 @@ void DataSet::applyUpdates()
     }
     for (auto &[i, values] : written)
         rows[i].values = std::move(values);
+    m_store->sums.version = -1; // values read back and rows gone, without a new version
     for (Row &r : rows) {
         if (r.status == Row::Deleted)
             r.status = Row::Discarded;
@@ -2082,6 +2131,7 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
     const int nf = fieldCount();
     detail::ResultImpl *src = q.d.get();
     bool first = rows.empty();
+    const bool sum = sumsInStep();
     for (qint64 n = 0; n < maxRows; ++n) {
         if (!q.next())
             return false;
@@ -2102,6 +2152,8 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
             }
         }
         rows.push_back(std::move(r));
+        if (sum)
+            addToSums(rows.size() - 1); // the row's cells are at hand now
     }
     return true;
 }
@@ -2111,7 +2163,81 @@ void DataSet::finishColumnTypes()
     for (auto &f : m_fields)
         if (f->m_type == QMetaType::UnknownType)
             f->m_type = QMetaType::QString;
+    noteRowsAdded();
+}
+
+bool DataSet::sumsInStep() const
+{
+    const RunningSums &s = m_store->sums;
+    return s.version == m_store->version && s.rows == m_store->rows.size();
+}
+
+void DataSet::addToSums(size_t i)
+{
+    RunningSums &s = m_store->sums;
+    if (s.rows == 0) {
+        // The first row: every data field starts out summed; calculated ones are filled later.
+        const int nf = fieldCount();
+        s.sum.assign(size_t(nf), 0.0);
+        s.lost.assign(size_t(nf), false);
+        s.summed.clear();
+        for (int f = 0; f < nf; ++f) {
+            if (m_fields[size_t(f)]->kind() == Field::Kind::Data)
+                s.summed.push_back(f);
+            else
+                s.lost[size_t(f)] = true;
+        }
+    }
+    const RowValues &v = m_store->rows[i].values;
+    for (size_t k = 0; k < s.summed.size();) {
+        const int f = s.summed[k];
+        const RowValues::Cell *c = v.cellAt(f);
+        // Added as numbersAt adds them; anything else leaves the column to numbersAt's pass.
+        switch (c ? c->type : RowValues::Other) {
+        case RowValues::Null:
+            break;
+        case RowValues::Double:
+            s.sum[size_t(f)] += c->d;
+            break;
+        case RowValues::Int32:
+        case RowValues::Int64:
+        case RowValues::Bool:
+            s.sum[size_t(f)] += double(c->i);
+            break;
+        default:
+            s.lost[size_t(f)] = true;
+            s.summed.erase(s.summed.begin() + qsizetype(k));
+            continue;
+        }
+        ++k;
+    }
+    s.rows = i + 1;
+}
+
+void DataSet::noteRowsAdded()
+{
+    RunningSums &s = m_store->sums;
+    const bool inStep = s.version == m_store->version;
     m_store->version++;
+    if (inStep)
+        s.version = m_store->version;
+}
+
+bool DataSet::keptSum(int fieldIndex, double *sum) const
+{
+    const RunningSums &s = m_store->sums;
+    if (isEditing() || !sumsInStep() || fieldIndex < 0 || size_t(fieldIndex) >= s.sum.size() || s.lost[size_t(fieldIndex)])
+        return false;
+    // The sums were added in store order: they stand for the view only when it shows every row
+    // so (no filter, sort, deleted or moved rows). A look over the row numbers, not the rows.
+    const size_t n = m_view.size();
+    if (n != m_store->rows.size() || (n > 0 && (m_view.front() != 0 || m_view.back() != int(n) - 1)))
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (m_view[i] != int(i))
+            return false;
+    *sum = s.sum[size_t(fieldIndex)];
+    return true;
 }
 
 void DataSet::loadFrom(Result &q)
@@ -2186,7 +2312,7 @@ void DataSet::settleStreamAtOpen()
         throw;
     }
     endStream(false);
-    m_store->version++;
+    noteRowsAdded();
 }
 
 void DataSet::scheduleFetch()
@@ -2237,7 +2363,7 @@ void DataSet::fetchStep(qint64 maxRows, qint64 budgetMs)
     for (size_t i = from; i < rows.size(); ++i)
         m_view.push_back(int(i));
     m_posValid = false;
-    m_store->version++;
+    noteRowsAdded();
     m_seenVersion = m_store->version;
     if (wasEmpty && !m_view.empty()) {
         m_cur = 0;

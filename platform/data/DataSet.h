@@ -212,12 +212,26 @@ protected:
         enum Status : quint8 { Unchanged, Modified, Inserted, Deleted, Pending, Discarded } status = Unchanged;
         KeptValues original; // values as last read from the database, kept only once a cached edit changed them
     };
+    // Each column's sum of numbers over the store's rows in store order (NULLs left out), added
+    // up as rows come in at the end, so a footer over rows shown as stored needs no pass of its
+    // own. In step with the store while version equals the store's and rows its row count; any
+    // other change to the rows leaves them behind. A column holding anything but numbers and
+    // NULLs has no sum here.
+    struct RunningSums
+    {
+        int version = 0;
+        size_t rows = 0;
+        std::vector<double> sum;  // by field index
+        std::vector<int> summed;  // the fields still summed
+        std::vector<bool> lost;   // by field index: a value that is no number came in
+    };
     struct Store
     {
         CellArena cells; // the values of the rows as read (before rows: they go after them)
         std::vector<Row> rows;
         TextArena texts; // the texts of the rows as read
         int version = 0;
+        RunningSums sums;
     };
 
     // Subclasses fill the fields and rows of a fresh store. The base class keeps its fields.
@@ -277,6 +291,16 @@ private:
     // Appends at most maxRows rows of q to the store; false when q has no more.
     bool appendRows(Result &q, const std::vector<int> &colToField, qint64 maxRows);
     void finishColumnTypes();
+    // Whether the running sums cover every row of the store as it is now.
+    bool sumsInStep() const;
+    // Adds the store's row i, the next one after those summed, to the running sums.
+    void addToSums(size_t i);
+    // Bumps the store's version after rows were only added at its end, keeping the running sums
+    // with it when they were in step.
+    void noteRowsAdded();
+    // The running sum of a field when it equals what a pass over the view would add up: the view
+    // shows every stored row in store order, nothing is being edited.
+    bool keptSum(int fieldIndex, double *sum) const;
     struct Stream;
     // Reads up to maxRows more rows (or until budgetMs passed) into the store and the view;
     // tells the views. Ends the stream when the last row is in.
@@ -293,7 +317,8 @@ private:
     void fireAfter(Event e);
     void calcFields(Row &row);
     void calcFields(RowValues &values); // in place (the edit buffer)
-    void rebuildView(bool keepPosition);
+    // everyRow: the caller knows the view shows every stored row, as rebuilt it would.
+    void rebuildView(bool keepPosition, bool everyRow = false);
     void syncView();
     void setState(State s);
     void notifyScroll();
@@ -304,8 +329,8 @@ private:
     // Rebuilds the view after a sort change (the same rows, ordered anew) and tells the views.
     void reorderView();
     std::vector<std::pair<int, bool>> parseSort(const QString &sort) const;
-    // Orders m_view by m_sortKeys (stable).
-    void sortView();
+    // Orders m_view by m_sortKeys (stable); storeOrder: m_view holds every stored row in order.
+    void sortView(bool storeOrder);
     // sortView for one column of texts; false when the column holds other values as well.
     bool sortTexts(int fieldIndex, bool descending);
     // Compares two rows by the sort keys from firstKey on, descending keys reversed.

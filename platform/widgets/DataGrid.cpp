@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QTimerEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -654,10 +655,12 @@ void DataGrid::onDataSetRowsReset()
 {
     const db::DataSet *ds = dataSet();
     // The same rows in a new order keep their sums and counts.
-    if (ds && ds->resetIsReorder() && m_model->rowCount() == ds->recordCount())
+    if (ds && ds->resetIsReorder() && m_model->rowCount() == ds->recordCount()) {
         m_footer->rowsReordered();
-    else
-        m_footer->invalidate();
+        requestSync(true);
+        return;
+    }
+    m_footer->invalidate();
     requestSync();
 }
 
@@ -670,7 +673,7 @@ void DataGrid::onDataSetStateChanged()
     m_frozenView->verticalHeader()->viewport()->update();
 }
 
-void DataGrid::requestSync()
+void DataGrid::requestSync(bool afterLayout)
 {
     m_syncPending = true;
     // The dataset moved under an open editor: its keystrokes are already in the field of the
@@ -680,6 +683,17 @@ void DataGrid::requestSync()
         for (GridView *v : {m_view, m_frozenView})
             v->closeOpenEditor();
     }
+    if (afterLayout) {
+        // The views lay out rows put in a new order on a timer of their own, at the next turn of
+        // the event loop; the catch-up follows right after on one too, so the rows are painted
+        // once, where the current record has taken them (caught up earlier, they would be painted
+        // first where they stood and then again).
+        if (!m_layoutSync.isActive())
+            m_layoutSync.start(0, this);
+        return;
+    }
+    if (m_layoutSync.isActive())
+        return; // the catch-up after the layout is as soon
     if (!m_syncPosted) {
         m_syncPosted = true;
         QMetaObject::invokeMethod(
@@ -690,6 +704,16 @@ void DataGrid::requestSync()
             },
             Qt::QueuedConnection);
     }
+}
+
+void DataGrid::timerEvent(QTimerEvent *e)
+{
+    if (e->timerId() != m_layoutSync.timerId()) {
+        QWidget::timerEvent(e);
+        return;
+    }
+    m_layoutSync.stop();
+    syncIfPending();
 }
 
 void DataGrid::syncIfPending()
@@ -711,8 +735,13 @@ void DataGrid::syncCurrentRow()
     if (row < 0 || row >= m_model->rowCount())
         return;
     const QModelIndex cur = m_selection->currentIndex();
-    if (cur.isValid() && cur.row() == row)
+    if (cur.isValid() && cur.row() == row) {
+        // Already there (a new order that left the record in its place): the editor the move
+        // closed opens again.
+        if (m_alwaysShowEditor && !m_editor)
+            postOpenEditor();
         return;
+    }
     int col = cur.isValid() ? cur.column() : m_lastColumn;
     if (col < 0 || col >= columnCount() || !column(col)->isVisible())
         col = firstVisibleColumn();

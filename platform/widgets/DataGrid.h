@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridStyle.h"
+#include <QBasicTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
@@ -241,6 +242,7 @@ signals:
 protected:
     void changeEvent(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    void timerEvent(QTimerEvent *e) override;
 
 private:
     friend class GridColumn;
@@ -266,7 +268,9 @@ private:
     void onDataSetStateChanged();
     void onViewCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void onViewCurrentColumnChanged(const QModelIndex &current, const QModelIndex &previous);
-    void requestSync();
+    // Arms the catch-up with the dataset's current row: at the next turn of the event loop, or
+    // (afterLayout) when the views lay out rows the dataset put in a new order.
+    void requestSync(bool afterLayout = false);
     void syncIfPending();
     void postOpenEditor();
     void setCurrentCell(int row, int column);
@@ -334,6 +338,7 @@ private:
     // current row following
     bool m_syncPending = false;
     bool m_syncPosted = false;
+    QBasicTimer m_layoutSync; // the catch-up after a new order of the rows
     bool m_editorPosted = false;
     bool m_fromDataSet = false;  // the views are being moved to the dataset's row
     bool m_movingDataSet = false; // the dataset is being moved to the views' row

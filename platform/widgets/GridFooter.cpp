@@ -11,6 +11,8 @@ namespace widgets {
 GridFooter::GridFooter(DataGrid *grid) : QWidget(grid), m_grid(grid)
 {
     setAutoFillBackground(false);
+    // The paint fills the whole footer: nothing beneath it needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void GridFooter::invalidate()
@@ -128,8 +130,8 @@ bool GridFooter::canFollow(int rowsBefore) const
 
 void GridFooter::rowsReordered()
 {
+    // The sums and counts stand as shown: nothing to paint again.
     m_reordered = true;
-    update();
 }
 
 void GridFooter::rowChanged(int row)

@@ -771,6 +771,94 @@ private slots:
         QCOMPARE(q.valueAt(rows - 1, 1).toDouble(), dmax);
     }
 
+    // A sum over every row (the footer's) comes out as a pass over the rows shown adds it up, to
+    // the last bit, whatever happened to the rows: read in slices, edited, added at the end or in
+    // between, deleted, sorted, filtered, written from the cache. The amounts are such that adding
+    // them in another order gives another sum.
+    void sumsOverEveryRowAsShown_data() { testsupport::addEngineRows(); }
+    void sumsOverEveryRowAsShown()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        sdb.con().execute(QStringLiteral("create table amounts (id integer primary key, amount double precision, "
+                                         "name varchar(20), n integer)"));
+        const QVariantList amounts = {1e16, 1.0, QVariant(), -1e16, 0.1, 3.3, 2.0, -0.7, 1e-3};
+        const int rows = 2500;
+        for (int i = 0; i < rows; ++i)
+            sdb.con().execute(QStringLiteral("insert into amounts (id, amount, name, n) values (:id, :a, :name, :n)"),
+                              {{QStringLiteral("id"), i + 1},
+                               {QStringLiteral("a"), amounts[(i * 5) % amounts.size()]},
+                               {QStringLiteral("name"), QStringLiteral("纸%1").arg(i)},
+                               {QStringLiteral("n"), i % 4 ? QVariant(i) : QVariant()}});
+        Query q(&sdb.con(), QStringLiteral("select id, amount, name, n from amounts order by id"));
+        q.setUpdateTable(QStringLiteral("amounts"));
+        q.setFirstRows(300); // the rest comes in slices
+        QVERIFY(q.open());
+        auto check = [&](const char *step) {
+            for (int f : {0, 1, 3}) {
+                double byHand = 0;
+                for (int r = 0; r < q.recordCount(); ++r) {
+                    const QVariant v = q.valueAt(r, f);
+                    if (!v.isNull())
+                        byHand += v.toDouble();
+                }
+                const double sum = q.numbersAt(f, nullptr);
+                if (sum != byHand || std::signbit(sum) != std::signbit(byHand))
+                    QFAIL(qPrintable(QStringLiteral("%1, field %2: %3, by hand %4")
+                                         .arg(QLatin1String(step)).arg(f).arg(sum, 0, 'g', 17).arg(byHand, 0, 'g', 17)));
+            }
+        };
+        check("first rows");
+        QTRY_VERIFY(!q.isFetching());
+        QCOMPARE(q.recordCount(), rows);
+        check("every row read");
+        // A text column is summed as the pass reads it.
+        QCOMPARE(q.numbersAt(2, nullptr), 0.0);
+        QVERIFY(q.moveTo(2));
+        q.edit();
+        q.setValue(QStringLiteral("amount"), 5e15);
+        check("while edited");
+        QVERIFY(q.post());
+        check("edited");
+        q.refresh();
+        check("read again");
+        q.appendRecord({rows + 1, 0.3, QStringLiteral("末"), 7});
+        check("added at the end");
+        QVERIFY(q.moveTo(10));
+        QVERIFY(q.insert());
+        check("inserted, not posted");
+        q.setValue(QStringLiteral("id"), rows + 2);
+        q.setValue(QStringLiteral("amount"), -1e16);
+        QVERIFY(q.post());
+        check("inserted between");
+        q.refresh();
+        QVERIFY(q.last());
+        q.deleteRecord();
+        check("last row deleted");
+        q.refresh();
+        q.setSort(QStringLiteral("amount DESC"));
+        check("sorted");
+        q.setSort(QString());
+        check("sort taken away");
+        q.setFilter(QStringLiteral("n > 100"));
+        q.setFiltered(true);
+        check("filtered");
+        q.setFiltered(false);
+        check("filter taken away");
+        q.setCachedUpdates(true);
+        q.appendRecord({rows + 3, 1e16, QStringLiteral("暂存"), 1});
+        check("added to the cache");
+        QVERIFY(q.moveTo(0));
+        q.edit();
+        q.setValue(QStringLiteral("amount"), 1.0);
+        QVERIFY(q.post());
+        check("edited in the cache");
+        q.applyUpdates();
+        check("cache written");
+        q.appendRecord({rows + 4, 0.1, QStringLiteral("再"), 2});
+        q.cancelUpdates();
+        check("cache dropped");
+    }
+
     // ---- rows brought in the background ----
 
     // A query with first rows opens with them and brings the rest in slices on the event loop.

@@ -587,6 +587,33 @@ private slots:
         QCOMPARE(clicks.at(2).at(0).toInt(), 0);
     }
 
+    // After a title click the current record stays current: the views move to its new row, bring
+    // it into sight and open the editor there again, also when the new order leaves it in place.
+    void titleClickFollowsTheCurrentRecord()
+    {
+        makeGrid(200);
+        m_grid->setTitleSort(true);
+        show();
+        selectCell(3, 1);
+        QTRY_VERIFY(editor());
+        const QString code = m_ds->value(QStringLiteral("code")).toString();
+        QHeaderView *hh = m_grid->view()->horizontalHeader();
+        for (const QString &order : {QStringLiteral("code ASC"), QStringLiteral("code DESC")}) {
+            QTest::mouseClick(hh->viewport(), Qt::LeftButton, {}, QPoint(hh->sectionViewportPosition(0) + 10, hh->height() / 2));
+            QCOMPARE(m_ds->sort(), order);
+            QCoreApplication::processEvents();
+            const int row = order.endsWith(QLatin1String("DESC")) ? 196 : 3;
+            QCOMPARE(m_ds->currentRow(), row);
+            QCOMPARE(m_ds->value(QStringLiteral("code")).toString(), code);
+            const QModelIndex cur = m_grid->view()->currentIndex();
+            QCOMPARE(cur.row(), row);
+            QCOMPARE(cur.column(), 1);
+            QVERIFY(m_grid->view()->viewport()->rect().contains(m_grid->view()->visualRect(cur)));
+            QTRY_VERIFY(editor());
+            QVERIFY(m_grid->view()->visualRect(cur).contains(editor()->geometry().center()));
+        }
+    }
+
     void sortKeepsTheCurrentRecordAndTheFooter()
     {
         makeGrid(60);
