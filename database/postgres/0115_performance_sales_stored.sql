@@ -226,7 +226,8 @@ returns table (fstrClerkName varchar, fstrDepName varchar, fstrZwName varchar, f
           from output o
           left join clerkinfo c on c.fstrClerkID = o.fstrWorkerID
          group by 1),
-    basis as (select cwgl_receipt_basis() = '销售发票' as invoices),
+    -- materialized, so the basis is read once and not for every bill
+    basis as materialized (select cwgl_receipt_basis() = '销售发票' as invoices),
     -- je2 is rounded per bill, as the sales statistics show it
     sold as (
         select s.fstrSalePerson as name, sum(s.fdblSales) as sales,
