@@ -429,6 +429,10 @@ private slots:
         QTest::newRow("note's salesman changed")
             << QStringList{u8("update OWarehouseMaster set fstrSalePerson = ' 张三 ' where CKD = 'N1'")}
             << QStringList{u8("李四/业务部/业务员/2000/0/0/0/0/0/0/-2000"), u8("张三/生产部/机长/3000/10/200/150/1000/0/850/-1960")};
+        // The staff card is read as the report runs: a salesman's new department shows at once.
+        QTest::newRow("salesman's card changed")
+            << QStringList{u8("update clerkinfo set fstrDepart = '销售部' where fstrClerkID = '02'")}
+            << QStringList{u8("李四/销售部/业务员/2000/0/0/150/1000/0/850/-1150"), zhang};
         QTest::newRow("note moved out of the month")
             << QStringList{QStringLiteral("update OWarehouseMaster set fdatMakeDate = '2026-02-28 23:59' where CKD = 'N1'")}
             << QStringList{u8("李四/业务部/业务员/2000/0/0/0/0/0/0/-2000"), zhang};
