@@ -6,9 +6,10 @@
 // the performance report of a month and of a year, by employee, department and position. PostgreSQL
 // only (full-edition windows), when TAVREL_TEST_PGPORT names a server. Prints the fastest and the
 // median of five runs on the schema before migration 0102, on the schema with the output stored
-// per day (before 0109) and on the newest, and fails when a statement's rows differ; and the
-// upkeep of the stored figures on the last two: one output row saved, one ticket's cost rows
-// repriced (a ticket with output on ten days), each committed alone.
+// per day (before 0109), on the schema whose report still read the year's notes (before 0115) and
+// on the newest, and fails when a statement's rows differ; and the upkeep of the stored figures on
+// the last three: one output row saved, one ticket's cost rows repriced (a ticket with output on
+// ten days), one delivery note line's quantity changed, each committed alone.
 #include "bench_postgres.h"
 #include "production/Manu_ProductionAnalysis_Rules.h"
 #include <QCoreApplication>
@@ -22,6 +23,8 @@ constexpr int Runs = 5;
 constexpr int SchemaBefore = 101;
 // The schema that stored the output per day and worked a touched day whole.
 constexpr int SchemaDayUpkeep = 108;
+// The schema whose performance report summed the range's notes, their lines and ticket costs.
+constexpr int SchemaSalesLive = 114;
 
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
@@ -102,21 +105,23 @@ void timeUpkeep(db::Connection &con, const char *phase, int tickets, int outputR
         const char *what;
         const char *sql;
     } steps[] = {{"save one output row", "update WorkerQty set Fdblqty = Fdblqty + :d where wwd = :w"},
-                 {"reprice one ticket's cost rows", "update WorkBillPGx set fdblCostMoney = fdblCostMoney + :d where GZD = :t"}};
+                 {"reprice one ticket's cost rows", "update WorkBillPGx set fdblCostMoney = fdblCostMoney + :d where GZD = :t"},
+                 {"change one delivery note line", "update OWarehouseDetail set fdblProductQuantity = fdblProductQuantity + :d where CKD = :n"}};
     for (const auto &step : steps) {
         QList<double> times;
         for (int i = 0; i < Runs; ++i) {
             // an output row of January 2025 and its ticket (the fill's numbering)
             const int g = std::min(outputRows, 3301 + i * 3650 * 11);
             const QVariantMap row{{QStringLiteral("w"), QStringLiteral("%1").arg(g, 10, 10, QLatin1Char('0'))},
-                                  {QStringLiteral("t"), QStringLiteral("T%1").arg(g % tickets + 1, 9, 10, QLatin1Char('0'))}};
+                                  {QStringLiteral("t"), QStringLiteral("T%1").arg(g % tickets + 1, 9, 10, QLatin1Char('0'))},
+                                  {QStringLiteral("n"), QStringLiteral("N%1").arg(g, 12, 10, QLatin1Char('0'))}};
             for (int d : {1, -1}) {
-                QVariantMap p = row;
+                QVariantMap p;
                 p.insert(QStringLiteral("d"), d);
-                if (QString::fromLatin1(step.sql).contains(QLatin1String(":w")))
-                    p.remove(QStringLiteral("t"));
-                else
-                    p.remove(QStringLiteral("w"));
+                for (const QString &k : row.keys()) {
+                    if (QString::fromLatin1(step.sql).contains(u':' + k))
+                        p.insert(k, row.value(k));
+                }
                 QElapsedTimer t;
                 t.start();
                 con.execute(QLatin1String(step.sql), p);
@@ -170,15 +175,19 @@ int main(int argc, char **argv)
         const prodanalysis::Statement s = prodanalysis::PerformanceStatement(c.start, c.end, c.kind);
         cases.append({QLatin1String(c.what), s.sql, s.params});
     }
-    // Each statement as the schema before answered it, with the output stored per day, and as it
-    // answers now: the same rows.
+    // Each statement as the schema before answered it, with the output stored per day, with the
+    // sales still summed from the notes, and as it answers now: the same rows.
     const QList<QStringList> before = bench::timeReadings(con, "before", cases, Runs, 44);
     std::printf("postgres  migrations to %d in %.0f ms\n", SchemaDayUpkeep, sdb.migrateRest(SchemaDayUpkeep));
     const QList<QStringList> byDay = bench::timeReadings(con, "by day", cases, Runs, 44);
     timeUpkeep(con, "by day", tickets, outputRows);
+    std::printf("postgres  migrations to %d in %.0f ms\n", SchemaSalesLive, sdb.migrateRest(SchemaSalesLive));
+    timeUpkeep(con, "months", tickets, outputRows);
+    const QList<QStringList> months = bench::timeReadings(con, "months", cases, Runs, 44);
     std::printf("postgres  later migrations in %.0f ms\n", sdb.migrateRest());
     timeUpkeep(con, "now", tickets, outputRows);
     const QList<QStringList> now = bench::timeReadings(con, "now", cases, Runs, 44);
-    const bool same = bench::sameReadings(cases, before, byDay) && bench::sameReadings(cases, before, now);
+    const bool same = bench::sameReadings(cases, before, byDay) && bench::sameReadings(cases, before, months)
+        && bench::sameReadings(cases, before, now);
     return same ? 0 : 1;
 }

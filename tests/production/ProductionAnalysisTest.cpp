@@ -157,9 +157,10 @@ void addPerformance(db::Connection &con)
                             "fstrSrcType, FstrSrcId) values ('N1', 1, 'X1', '', 50, 'GZD', 'P1')"));
 }
 
-// How many stored rows of the output per day and ticket, per day, per month and of the tickets'
-// theoretical unit costs differ from the same figures worked from the sources (each side's rows
-// the other lacks, counted), plus any key left marked.
+// How many stored rows of the output per day and ticket, per day, per month, of the tickets'
+// theoretical unit costs, of the notes' paid figures and of the bills' sales figures differ from the
+// same figures worked from the sources (each side's rows the other lacks, counted), plus any key
+// left marked.
 int storedDifferences(db::Connection &con)
 {
     auto r = con.exec(QStringLiteral(
@@ -173,7 +174,15 @@ int storedDifferences(db::Connection &con)
         "       group by 1, 2, 3), "
         "n as (select fdatMonth, fstrWorkerID, fstrWorkerName, fdblWage, fdblMerit from Scgl_OutputMonth), "
         "t as (select * from scgl_ticket_theory_costs_worked(array(select GZD from WorkBillMaster))), "
-        "u as (select GZD, fstrProductID, fstrProductStyle, fdblPrice, fdblItemPrice from Scgl_TicketTheoryCost) "
+        "u as (select GZD, fstrProductID, fstrProductStyle, fdblPrice, fdblItemPrice from Scgl_TicketTheoryCost), "
+        "p as (select * from sale_note_paid_figures_worked(array(select trim(fstrSrcId) from SaleSettleDetail "
+        "                                                       union select trim(fstrMemo) from SaleSettleDetail "
+        "                                                       union select trim(fstrSrcId) from SaleBillDetail))), "
+        "q as (select CKD, fdblReceipts, fdblInvoices from Sale_NotePaidFigures), "
+        "b as (select 'SH'::varchar, f.* from sale_bill_sales_figures_worked('SH', array(select CKD from OWarehouseMaster)) f "
+        "      union all select 'FP', f.* from sale_bill_sales_figures_worked('FP', array(select SSD from SaleBillMaster)) f), "
+        "c as (select fstrKind, fstrBillNo, fdatMakeDate, fstrSalePerson, fdblSales, fdblPaid, fdblInvoicePaid, fdblTheoryCost "
+        "      from Sale_BillSalesFigures) "
         "select (select count(*) from (select * from f except all select * from g) x) "
         "     + (select count(*) from (select * from g except all select * from f) x) "
         "     + (select count(*) from (select * from d except all select * from s) x) "
@@ -182,6 +191,10 @@ int storedDifferences(db::Connection &con)
         "     + (select count(*) from (select * from n except all select * from m) x) "
         "     + (select count(*) from (select * from t except all select * from u) x) "
         "     + (select count(*) from (select * from u except all select * from t) x) "
+        "     + (select count(*) from (select * from p except all select * from q) x) "
+        "     + (select count(*) from (select * from q except all select * from p) x) "
+        "     + (select count(*) from (select * from b except all select * from c) x) "
+        "     + (select count(*) from (select * from c except all select * from b) x) "
         "     + (select count(*) from Scgl_StoredFiguresStale)"));
     return r.next() ? r.value(0).toInt() : -1;
 }
@@ -337,8 +350,8 @@ private slots:
         QTEST(made, "made");
     }
 
-    // The stored output days and theoretical unit costs follow every edit, delete, audit and
-    // un-audit of their sources as the transaction commits (a rolled back one changes nothing),
+    // The stored output days, theoretical unit costs and bills' sales figures follow every edit,
+    // delete, audit and un-audit of their sources as the transaction commits (a rolled back one changes nothing),
     // equal to the figures worked from the sources, and the report reads them.
     void storedFigures_data()
     {
@@ -400,6 +413,57 @@ private slots:
             << QStringList{u8("李四/业务部/业务员/2000/0/0/300/1000/0/700/-1300"), u8("张三/生产部/机长/3000/10/150/0/0/0/0/-2860")};
         QTest::newRow("note un-audited") << QStringList{QStringLiteral("update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'N1'")}
                                          << QStringList{u8("李四/业务部/业务员/2000/0/0/0/0/0/0/-2000"), zhang};
+        QTest::newRow("note audited") << QStringList{QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1 where CKD = 'N2'")}
+                                      << QStringList{u8("李四/业务部/业务员/2000/0/0/150/6000/0/5850/3850"), zhang};
+        QTest::newRow("note's amount changed")
+            << QStringList{QStringLiteral("update OWarehouseMaster set fdblBillMoney = 1200 where CKD = 'N1'")}
+            << QStringList{u8("李四/业务部/业务员/2000/0/0/150/1200/0/1050/-950"), zhang};
+        QTest::newRow("note line's quantity changed")
+            << QStringList{QStringLiteral("update OWarehouseDetail set fdblProductQuantity = 100 where CKD = 'N1'")}
+            << QStringList{u8("李四/业务部/业务员/2000/0/0/300/1000/0/700/-1300"), zhang};
+        QTest::newRow("note line from another ticket")
+            << QStringList{QStringLiteral("update OWarehouseDetail set FstrSrcId = 'P2' where CKD = 'N1'")}
+            << QStringList{u8("李四/业务部/业务员/2000/0/0/0/1000/0/1000/-1000"), zhang};
+        QTest::newRow("note line deleted") << QStringList{QStringLiteral("delete from OWarehouseDetail where CKD = 'N1'")}
+                                           << QStringList{u8("李四/业务部/业务员/2000/0/0/0/1000/0/1000/-1000"), zhang};
+        QTest::newRow("note's salesman changed")
+            << QStringList{u8("update OWarehouseMaster set fstrSalePerson = ' 张三 ' where CKD = 'N1'")}
+            << QStringList{u8("李四/业务部/业务员/2000/0/0/0/0/0/0/-2000"), u8("张三/生产部/机长/3000/10/200/150/1000/0/850/-1960")};
+        // The staff card is read as the report runs: a salesman's new department shows at once.
+        QTest::newRow("salesman's card changed")
+            << QStringList{u8("update clerkinfo set fstrDepart = '销售部' where fstrClerkID = '02'")}
+            << QStringList{u8("李四/销售部/业务员/2000/0/0/150/1000/0/850/-1150"), zhang};
+        QTest::newRow("note moved out of the month")
+            << QStringList{QStringLiteral("update OWarehouseMaster set fdatMakeDate = '2026-02-28 23:59' where CKD = 'N1'")}
+            << QStringList{u8("李四/业务部/业务员/2000/0/0/0/0/0/0/-2000"), zhang};
+        // A return of the note's line: the report counts the notes, not the returns.
+        QTest::newRow("return of the note audited")
+            << QStringList{u8("insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrCustomerID, fdatMakeDate, fdatJsdate, "
+                              "fstrSrcId, fdblBillMoney) values ('R1', '未定', 0, 'C1', '2026-03-05', '2026-04-05', 'N1', 200)"),
+                           QStringLiteral("insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductStyle, fstr5, "
+                                          "fdblProductQuantity, fdblWBMoney, fdblslRMBMoney, fstrSrcId, fstrSrcIdOrder, fstrckid) "
+                                          "values ('R1', 1, 'X1', '', '', 10, 200, 0, 'N1', 1, '')"),
+                           QStringLiteral("select * from SP_CALC_ROW('1', '202603', 'R1', 'admin', '2026-03-10')")}
+            << QStringList{li, zhang};
+        // On the invoice basis an audited invoice of 800 (300 received) with 20 of the note's line.
+        const QStringList invoice{u8("update CodeRuls set CodeRuls = '销售发票' where ProjName = 'YbszCbm7'"),
+                                  u8("insert into SaleBillMaster (SSD, fstrCustomerID, fstr2, fdblBillMoney, fdblSkMoney, fbitIsCheck, "
+                                     "fdatMakeDate) values ('S1', 'C1', '李四', 800, 300, 1, '2026-03-05')"),
+                                  QStringLiteral("insert into SaleBillDetail (ssd, fintOrder, fstrSrcId, fstrSrcOrder, "
+                                                 "fdblProductQuantity, fdblProductMoney) values ('S1', 1, 'N1', '1', 20, 800)")};
+        QTest::newRow("invoice") << invoice << QStringList{u8("李四/业务部/业务员/2000/0/0/60/800/300/740/-1260"), zhang};
+        QTest::newRow("invoice, the ticket's theoretical cost changed")
+            << invoice + QStringList{QStringLiteral("update WorkBillMaster set fdbl1 = 600 where GZD = 'P1'")}
+            << QStringList{u8("李四/业务部/业务员/2000/0/0/120/800/300/680/-1320"), zhang};
+        QTest::newRow("invoice, the note line from another ticket")
+            << invoice + QStringList{QStringLiteral("update OWarehouseDetail set FstrSrcId = 'P2' where CKD = 'N1'")}
+            << QStringList{u8("李四/业务部/业务员/2000/0/0/0/800/300/800/-1200"), zhang};
+        QTest::newRow("invoice's line changed")
+            << invoice + QStringList{QStringLiteral("update SaleBillDetail set fdblProductQuantity = 40 where ssd = 'S1'")}
+            << QStringList{u8("李四/业务部/业务员/2000/0/0/120/800/300/680/-1320"), zhang};
+        QTest::newRow("invoice un-audited")
+            << invoice + QStringList{QStringLiteral("update SaleBillMaster set fbitIsCheck = 0 where SSD = 'S1'")}
+            << QStringList{u8("李四/业务部/业务员/2000/0/0/0/0/0/0/-2000"), zhang};
         QTest::newRow("receipt on the note audited")
             << QStringList{QStringLiteral("insert into SaleSettleMaster (SKD, fstrCustomerID, fdatMakeDate, fbitIsCheck, fdblBillMoney) "
                                           "values ('K1', 'C1', '2026-03-10', 0, 600)"),
