@@ -323,9 +323,10 @@ void productReceiptEffects(db::Connection &con, const BillAuditRequest &request,
     // The received quantity of each ticket line (its lowest line of the product and size) is the
     // sum of the audited receipts naming it, so audit, un-audit and audit again agree.
     const QString named = QStringLiteral(
-        "from ProductIWDetail d join ProductIWMaster m on m.PKD = d.PKD where coalesce(m.fbitIsCheck, 0) <> 0 "
-        "and trim(d.fstr1) = WorkbillProduct.GZD and trim(d.fstrProductID) = trim(WorkbillProduct.fstrProductID) "
-        "and coalesce(trim(d.fstrProductStyle), '') = coalesce(trim(WorkbillProduct.fstrProductStyle), '')");
+        "from ProductIWDetail d where trim(d.fstr1) = WorkbillProduct.GZD "
+        "and trim(d.fstrProductID) = trim(WorkbillProduct.fstrProductID) "
+        "and coalesce(trim(d.fstrProductStyle), '') = coalesce(trim(WorkbillProduct.fstrProductStyle), '') "
+        "and exists (select 1 from ProductIWMaster m where m.PKD = d.PKD and coalesce(m.fbitIsCheck, 0) <> 0)");
     con.execute(QStringLiteral(
                     "update WorkbillProduct set Fdbl1 = (select coalesce(sum(coalesce(d.fddblProductQuantity, "
                     "d.fdblProductQuantity, 0)), 0) %1) "
