@@ -92,18 +92,19 @@ QStringList demoAreaFiles(db::Dialect dialect)
 }
 } // namespace
 
-void ensureAccountPeriods(db::Connection &con, const QDate &date)
+int ensureAccountPeriods(db::Connection &con, const QDate &date)
 {
     if (con.dialect() == db::Dialect::PostgreSQL) {
-        con.exec(QStringLiteral("select ensure_account_periods(:d)"), {{QStringLiteral("d"), date}});
-        return;
+        auto r = con.exec(QStringLiteral("select ensure_account_periods(:d)"), {{QStringLiteral("d"), date}});
+        return r.next() ? r.value(0).toInt() : 0;
     }
     const QString sql = readResource(engineFolder(con.dialect()) + QStringLiteral("/ensure_account_periods.sql"));
     db::Transaction tx(con);
-    con.execute(sql, {{QStringLiteral("year"), date.year()}});
+    int added = con.execute(sql, {{QStringLiteral("year"), date.year()}});
     if (date.month() == 12)
-        con.execute(sql, {{QStringLiteral("year"), date.year() + 1}});
+        added += con.execute(sql, {{QStringLiteral("year"), date.year() + 1}});
     tx.commit();
+    return added;
 }
 
 void loadDemo(db::Connection &con)

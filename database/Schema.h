@@ -19,8 +19,8 @@ QList<db::Migration> migrations(db::Dialect dialect);
 int migrate(db::Connection &con);
 int newestVersion(const db::Connection &con);
 // Inserts the twelve account periods of the date's year (and of the next year in December)
-// when they are missing.
-void ensureAccountPeriods(db::Connection &con, const QDate &date);
+// when they are missing. Returns how many it added.
+int ensureAccountPeriods(db::Connection &con, const QDate &date);
 // Loads the demo company.
 void loadDemo(db::Connection &con);
 

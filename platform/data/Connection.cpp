@@ -356,15 +356,8 @@ bool Connection::open(const ConnectionSettings &settings)
         return false;
     }
     try {
-        if (settings.dialect == Dialect::PostgreSQL) {
-            execute(QStringLiteral("set statement_timeout = %1").arg(settings.statementTimeout * 1000));
-            // Dates travel as local date-times: the session must read them in the client's zone.
-            const QByteArray zone = QTimeZone::systemTimeZoneId();
-            if (!zone.isEmpty())
-                execute(QStringLiteral("select set_config('TimeZone', :z, false)"), {{QStringLiteral("z"), QString::fromLatin1(zone)}});
-            execute(QStringLiteral("set client_min_messages = warning"));
-            execute(QStringLiteral("set datestyle = 'ISO, YMD'"));
-        } else {
+        // PostgreSQL sessions get their settings with the start-up packet (the driver).
+        if (settings.dialect == Dialect::SQLite) {
             execute(QStringLiteral("pragma foreign_keys = on"));
             execute(QStringLiteral("pragma journal_mode = wal"));
         }
@@ -666,23 +659,8 @@ Result Connection::exec(const QString &sql, const QVariantMap &params)
         throw DbError(QStringLiteral("数据库未连接"), sql);
     ++m_statements;
     Prepared p = prepareCall(*this, sql, params);
-    auto reconnect = [this] {
-        if (!m_driver->reconnect())
-            return false;
-        // The new session needs the settings of the old one.
-        const ConnectionSettings s = m_settings;
-        try {
-            execute(QStringLiteral("set statement_timeout = %1").arg(s.statementTimeout * 1000));
-            const QByteArray zone = QTimeZone::systemTimeZoneId();
-            if (!zone.isEmpty())
-                execute(QStringLiteral("select set_config('TimeZone', :z, false)"), {{QStringLiteral("z"), QString::fromLatin1(zone)}});
-            execute(QStringLiteral("set client_min_messages = warning"));
-            execute(QStringLiteral("set datestyle = 'ISO, YMD'"));
-        } catch (const DbError &) {
-            return false;
-        }
-        return true;
-    };
+    // The new session starts with the settings of the old one (the driver sends them again).
+    auto reconnect = [this] { return m_driver->reconnect(); };
     if (p.st->several && dialect() == Dialect::PostgreSQL && p.params.empty()) {
         runGuarded(*m_driver, m_txDepth, sql, [&] { m_driver->execScript(p.st->text); return 0; }, reconnect,
                    [this] { connectionLost(); });

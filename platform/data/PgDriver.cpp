@@ -3,6 +3,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Driver.h"
 #include <QHash>
+#include <QTimeZone>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -305,6 +306,31 @@ bool ok(const PGresult *r)
     return s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK || s == PGRES_EMPTY_QUERY;
 }
 
+// The session's settings, sent with the start-up packet: the server sets them while it starts the
+// session, so connecting costs no statement (each a parse and a round trip, at every login and
+// every second session a list streams on). PQreset sends them again, so a reconnected session
+// has them too. Values are escaped as libpq's options word wants (a backslash before a space or
+// a backslash).
+QByteArray sessionOptions(const ConnectionSettings &s)
+{
+    auto word = [](const QByteArray &v) {
+        QByteArray out;
+        for (char c : v) {
+            if (c == ' ' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        return out;
+    };
+    QByteArray o = "-c statement_timeout=" + QByteArray::number(qint64(s.statementTimeout) * 1000);
+    // Dates travel as local date-times: the session must read them in the client's zone.
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    if (!zone.isEmpty())
+        o += " -c TimeZone=" + word(zone);
+    o += " -c client_min_messages=warning -c " + word("datestyle=ISO, YMD");
+    return o;
+}
+
 class PgDriver : public Driver
 {
 public:
@@ -329,9 +355,10 @@ public:
         add("user", user);
         add("password", pass);
         add("connect_timeout", timeout);
-        const QByteArray enc("UTF8"), app("tavrel");
+        const QByteArray enc("UTF8"), app("tavrel"), options = sessionOptions(s);
         add("client_encoding", enc);
         add("application_name", app);
+        add("options", options);
         keys.push_back(nullptr);
         vals.push_back(nullptr);
         m_conn = PQconnectdbParams(keys.data(), vals.data(), 0);

@@ -71,7 +71,7 @@ private slots:
     void periods_data() { testsupport::addEngineRows(); }
     void periods()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         RulesEnv env(sdb.con());
         QVERIFY(!IsPeriodClosed());
         sdb.con().execute(QStringLiteral("update AccountPeriod set fstrIsUsed = 1 where fstrPeriodID = '202612'"));
@@ -87,7 +87,7 @@ private slots:
     void followUpWarning_data() { testsupport::addEngineRows(); }
     void followUpWarning()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         RulesEnv env(sdb.con());
         // A purchase return drawn from the receipt.
         QCOMPARE(GetFollowUpWarning(QStringLiteral("RKD"), QStringLiteral("RKD202612000001"), QStringLiteral("RIW")), QString());
@@ -183,7 +183,7 @@ private slots:
     void recordInUse_data() { testsupport::addEngineRows(); }
     void recordInUse()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         RulesEnv env(sdb.con());
         db::Connection &con = sdb.con();
         con.execute(QStringLiteral("insert into Sale_SaleMan (fstrManCode) values ('M01')"));
@@ -229,7 +229,7 @@ private slots:
         QFETCH(double, done);
         QFETCH(int, daysAgo);
         QFETCH(bool, overdue);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         RulesEnv env(sdb.con());
         sdb.con().execute(QStringLiteral("insert into WorkBillMaster (GZD, fdatCheckDate, fstrbilltype, fbitIsCheck) "
                                          "values ('G1', :d, '工单', :t)"),

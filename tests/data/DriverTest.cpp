@@ -5,6 +5,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
+#include <QTimeZone>
 #include <ctime>
 #include <thread>
 
@@ -372,11 +373,28 @@ private slots:
             return pid;
         };
 
+        // The session's settings: those the connection asks for, on a new session as on the first.
+        auto settings = [&] {
+            auto r = con.exec(QStringLiteral("select current_setting('DateStyle'), current_setting('client_min_messages'), "
+                                             "current_setting('statement_timeout'), current_setting('TimeZone')"));
+            QStringList out;
+            if (r.next())
+                for (int i = 0; i < 4; ++i)
+                    out << r.value(i).toString();
+            return out;
+        };
+        const QStringList first = settings();
+        QCOMPARE(first.mid(0, 3), (QStringList{QStringLiteral("ISO, YMD"), QStringLiteral("warning"), QStringLiteral("10min")}));
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        if (!zone.isEmpty())
+            QCOMPARE(first.at(3), QString::fromLatin1(zone));
+
         // Outside a transaction the statement runs again on a new session.
         const int before = kill();
         QVERIFY(before > 0);
         QCOMPARE(con.execute(QStringLiteral("insert into lc values (:id)"), {{QStringLiteral("id"), 1}}), 1);
         QVERIFY(count(con, QStringLiteral("select pg_backend_pid()")) != before);
+        QCOMPARE(settings(), first);
 
         // Inside a transaction the work so far is gone: the statement fails and says so.
         con.begin();

@@ -62,7 +62,7 @@ private slots:
     void storageBillPickerListsBillsHeld_data() { testsupport::addEngineRows(); }
     void storageBillPickerListsBillsHeld()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;
@@ -109,7 +109,7 @@ private slots:
     }
     void moneyLinesViewShowsOneSide()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         QFETCH(bool, in);
@@ -143,7 +143,7 @@ private slots:
     }
     void advanceListsShowOpenAdvances()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         QFETCH(bool, receipt);
@@ -191,7 +191,7 @@ private slots:
     }
     void advanceListsFollowTheSalesmanFilter()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         QFETCH(bool, receipt);

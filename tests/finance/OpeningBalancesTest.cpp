@@ -72,7 +72,7 @@ private slots:
     }
     void customersTypedFoundAndSet()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;
@@ -133,7 +133,9 @@ private slots:
     }
     void secondWorkstationRefused()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        // Two workstations: a database of its own.
+        testsupport::ownScratchDbForNextRow();
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(bool, customer);
         db::Connection &con = sdb.con();
         Session session(con);
@@ -167,7 +169,7 @@ private slots:
     }
     void emptyGridSaysNoData()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;
@@ -190,7 +192,7 @@ private slots:
     }
     void suppliersKeepEmptyRows()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;
@@ -223,7 +225,7 @@ private slots:
     }
     void cashAccounts()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;

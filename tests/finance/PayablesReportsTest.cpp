@@ -47,8 +47,9 @@ using testsupport::ScratchDb;
 #define SERVER_DB                                                                                                      \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    testsupport::ClassScratchRow sdb##Row(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                    \
+    QVERIFY2(sdb##Row.ok(), qPrintable(sdb##Row.error()));                                                          \
+    testsupport::ScratchDb &sdb = sdb##Row.db();                                                                    \
     db::Connection &con = sdb.con()
 
 namespace {

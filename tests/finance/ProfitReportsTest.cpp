@@ -39,8 +39,9 @@ using testsupport::ScratchDb;
 #define SERVER_DB                                                                                                      \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                      \
+    QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));                                                              \
+    testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con()
 
 namespace {
@@ -612,6 +613,8 @@ private slots:
     // the stored costs.
     void storedAtCommit()
     {
+        // Checks what the work leaves once committed: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         SERVER_DB;
         settlefixture::Session session(con);
         June();
@@ -662,6 +665,8 @@ private slots:
     }
     void costAnalysisWindow()
     {
+        // Checks what the work leaves once committed: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         QFETCH(QString, share);
         QFETCH(QString, business);
         QFETCH(bool, sheet);

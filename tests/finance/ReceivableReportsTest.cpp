@@ -199,8 +199,9 @@ private slots:
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
         QFETCH(QString, basis);
-        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         db::Connection &con = sdb.con();
         financefixture::seed(con);
         con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C1', '客户一')"));
@@ -234,8 +235,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         db::Connection &con = sdb.con();
         financefixture::seed(con);
         con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C1', '客户一'), ('C2', '客户二')"));
@@ -294,8 +296,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         db::Connection &con = sdb.con();
         financefixture::seed(con);
         con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C1', '客户一'), ('C2', '客户二')"));
@@ -359,8 +362,9 @@ private slots:
         QFETCH(QString, js);
         QFETCH(QString, bucket);
         QFETCH(bool, due);
-        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         db::Connection &con = sdb.con();
         oneInvoice(con, QStringLiteral("2023-12-01"), js);
         auto r = con.exec(QStringLiteral("select * from SP_Cwgl_YskZlfx('2024-05-20', '', '销售发票', '按客户')"));
@@ -390,8 +394,9 @@ private slots:
             QSKIP("no PostgreSQL server in this run");
         QFETCH(QString, made);
         QFETCH(QString, column);
-        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         db::Connection &con = sdb.con();
         oneInvoice(con, made, made);
         con.execute(QStringLiteral("insert into CustomerINIT (fstrCustomerID, fstrCustomerName, Fdbl1) values ('K1', '客户K', 40)"));
@@ -419,8 +424,9 @@ private slots:
             QSKIP("no PostgreSQL server in this run");
         QFETCH(QString, months);
         QFETCH(QString, heading);
-        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         db::Connection &con = sdb.con();
         docfixture::Session session(con);
         LoginDate = QDate(2024, 5, 20);
@@ -466,8 +472,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         db::Connection &con = sdb.con();
         docfixture::Session session(con);
         LoginDate = QDate(2024, 5, 20);
@@ -494,8 +501,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         db::Connection &con = sdb.con();
         docfixture::Session session(con);
         LoginDate = QDate(2024, 5, 28);

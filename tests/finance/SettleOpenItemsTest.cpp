@@ -51,7 +51,7 @@ private slots:
     }
     void moneyLinesFollowTheirMakerOnly()
     {
-        TAVREL_SCRATCH_DB(sdb, testsupport::ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, testsupport::ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         QFETCH(QString, userId);
         QFETCH(QString, userName);
@@ -78,7 +78,7 @@ private slots:
     void supplierItemsInOrderWithTheOpeningDate_data() { testsupport::addEngineRows(); }
     void supplierItemsInOrderWithTheOpeningDate()
     {
-        TAVREL_SCRATCH_DB(db, testsupport::ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(db, testsupport::ScratchDb::Schema::Migrated);
         db::Connection &con = db.con();
         const int yes = db::dialect::trueFlag(con.dialect());
         con.execute(QStringLiteral("insert into AccountPeriod (fstrPeriodID, fbitIsYSK, fbitIsYFK, fdatYFK) values ('202401', 0, :y, :d)"),
@@ -124,7 +124,7 @@ private slots:
     {
         QFETCH(double, balance);
         QFETCH(QString, kind);
-        TAVREL_SCRATCH_DB(db, testsupport::ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(db, testsupport::ScratchDb::Schema::Migrated);
         db::Connection &con = db.con();
         con.execute(QStringLiteral("insert into CustomerINIT (fstrCustomerID, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
                                    "values ('C1', 90, -60, 80, :b)"),
@@ -156,7 +156,7 @@ private slots:
     }
     void closingAnAdvanceLogsItsRemainder()
     {
-        TAVREL_SCRATCH_DB(db, testsupport::ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(db, testsupport::ScratchDb::Schema::Migrated);
         db::Connection &con = db.con();
         QFETCH(int, ledger);
         QFETCH(QString, before);

@@ -4,10 +4,10 @@
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "tests/finance/FinanceServerFixture.h"
+#include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
-#include <thread>
 
 using testsupport::ScratchDb;
 using namespace financefixture;
@@ -277,16 +277,14 @@ private slots:
         con.begin();
         QCOMPARE(calc(con, QStringLiteral("SKD"), QStringLiteral("SKD2"), true), QStringLiteral("0|"));
         QString second;
-        std::thread t([&] {
-            db::Connection other;
-            if (!other.open(sdb.settings()))
-                return;
-            second = calc(other, QStringLiteral("SKD"), QStringLiteral("SKD3"), true);
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
+            second = calc(c, QStringLiteral("SKD"), QStringLiteral("SKD3"), true);
         });
         // The second audit now waits on the delivery note this transaction holds.
-        QTest::qWait(300);
+        QVERIFY(other.waitBlockedOrDone(con));
+        QVERIFY(!other.finishedEarly());
         con.commit();
-        t.join();
+        QCOMPARE(other.join(), QString());
         QCOMPARE(second, QStringLiteral("1|核销金额超出未清金额:CKD1"));
         QCOMPARE(scalar(con, QStringLiteral("select fdblwq2::text from OWarehouseMaster where CKD = 'CKD1'")).toString(),
                  QStringLiteral("200.0000"));

@@ -99,7 +99,7 @@ private slots:
     }
     void cashAndBankAuditPrintAndClose()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         QFETCH(bool, receipt);
@@ -145,7 +145,7 @@ private slots:
     void overRangeRemovesOnlyTheNewLine_data() { testsupport::addEngineRows(); }
     void overRangeRemovesOnlyTheNewLine()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;
@@ -168,7 +168,7 @@ private slots:
     void deleteRemovesOnlyTheCurrentLine_data() { testsupport::addEngineRows(); }
     void deleteRemovesOnlyTheCurrentLine()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;
@@ -197,7 +197,7 @@ private slots:
     void matchingLinesAuditWithoutNewLine_data() { testsupport::addEngineRows(); }
     void matchingLinesAuditWithoutNewLine()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;
@@ -220,7 +220,7 @@ private slots:
     void refundSettlesByNegativeLines_data() { testsupport::addEngineRows(); }
     void refundSettlesByNegativeLines()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;
@@ -242,7 +242,7 @@ private slots:
     void noPrintAuditsUnmarked_data() { testsupport::addEngineRows(); }
     void noPrintAuditsUnmarked()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;
@@ -274,7 +274,7 @@ private slots:
     }
     void failingAuditKeepsTheDialog()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         QFETCH(int, returnValue);
@@ -310,7 +310,7 @@ private slots:
     void approvalModelsGoToTheHandOff_data() { testsupport::addEngineRows(); }
     void approvalModelsGoToTheHandOff()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;

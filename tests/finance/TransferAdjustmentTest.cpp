@@ -231,8 +231,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         QFETCH(QString, kind);
         QFETCH(QString, inBank);
@@ -320,8 +321,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         QFETCH(QString, kind);
         QFETCH(QString, inBank);
@@ -358,8 +360,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         QFETCH(int, situation);
         QFETCH(QString, message);
@@ -410,10 +413,13 @@ private slots:
     // adjustments cannot be deleted.
     void billUsedOnceAndAuditedBillsKept()
     {
+        // Reads on after a refused statement: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         for (const char *no : {"CTD000001", "CTD000002"})
             fx.con.execute(QStringLiteral("insert into CwTran (CTD, FdatMakeDate, CwName, CwInBankName, CwNo, CwTranMoney, fbitIscheck) "
@@ -472,8 +478,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         QFETCH(QString, kind);
         QFETCH(QString, picker);
@@ -597,8 +604,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         QFETCH(QString, kind);
         QFETCH(QString, amount);
@@ -637,8 +645,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         QFETCH(QString, option);
         QFETCH(int, checked);
@@ -679,8 +688,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         QFETCH(QString, maker);
         QFETCH(int, left);

@@ -209,8 +209,9 @@ void deleteByMenu(TManu_TicketProcessPnl *p, PanelKind k, const QString &name, S
 #define FIELD_ENV                                                                                                      \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("the job ticket lives in the full edition: no PostgreSQL server in this run");                          \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    testsupport::ClassScratchRow sdb##Row(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                    \
+    QVERIFY2(sdb##Row.ok(), qPrintable(sdb##Row.error()));                                                          \
+    testsupport::ScratchDb &sdb = sdb##Row.db();                                                                    \
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
     seedCatalogue(con);                                                                                                \
@@ -550,6 +551,8 @@ private slots:
     // The 99th number is the last: a further add is refused with nothing written.
     void numbersRunOut()
     {
+        // Reads on after a refused statement: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         FIELD_ENV;
         OPEN_PANEL(PanelKind::PostPress);
         exec(con, "insert into gxb (fstrgxid, fstrgxname, fintPos, EdtName) values ('3199', '末项', 9, 'S3199')");
@@ -563,6 +566,8 @@ private slots:
     // gets the next number. A name used in two kinds resolves by the kind.
     void twoConnectionsAdding()
     {
+        // Two connections: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         FIELD_ENV;
         OPEN_PANEL(PanelKind::PostPress);
         exec(con, "insert into gxb (fstrgxid, fstrgxname, fstr1, fbitSc) values ('35', '覆膜', '印前', 0)");

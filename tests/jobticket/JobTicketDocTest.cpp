@@ -144,8 +144,9 @@ QString savedTicket(TManu_Printing_DocuFrm &w, db::Connection &con, ScriptedDial
 #define TICKET_ENV                                                                                                     \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("the job ticket lives in the full edition: no PostgreSQL server in this run");                          \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                      \
+    QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));                                                              \
+    testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
     seedCustomer(con);                                                                                                 \
@@ -630,6 +631,8 @@ private slots:
 
     void deleteRefusedInsideTheTransaction()
     {
+        // Reads on after a refused statement: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         TICKET_ENV;
         Rights rights;
         TManu_Printing_DocuFrm w;

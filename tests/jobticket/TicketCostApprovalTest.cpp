@@ -295,8 +295,9 @@ struct PrintFolder
 #define COST_ENV(models, percent)                                                                                     \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("the job ticket lives in the full edition: no PostgreSQL server in this run");                          \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                      \
+    QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));                                                              \
+    testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
     seedWorld(con, models, percent);                                                                                   \
@@ -346,6 +347,8 @@ private slots:
     }
     void costAtSave()
     {
+        // Checks what its saves leave once committed: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         QFETCH(QStringList, prepress);
         QFETCH(QList<double>, printing);
         QFETCH(QList<double>, post);
@@ -384,6 +387,8 @@ private slots:
     // 100 allow a cost of 110 (10 %). Each command's cost is worked below.
     void partCommandsStoreCost()
     {
+        // Checks what its saves leave once committed: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         COST_ENV(1, QStringLiteral("10"));
         Options options({{QStringLiteral("XsCbm10"), QStringLiteral("-1")}, {QStringLiteral("YbszCbm8"), QStringLiteral("0")},
                          {QStringLiteral("YbszCbm6"), QStringLiteral("0")}, {QStringLiteral("YbszCbm5"), QStringLiteral("0")}});
@@ -473,6 +478,8 @@ private slots:
     }
     void approversAnswer()
     {
+        // Checks what its saves leave once committed: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         QFETCH(QString, answer);
         COST_ENV(1, "10");
         Options options({{QStringLiteral("XsCbm10"), QStringLiteral("-1")}});
@@ -504,6 +511,8 @@ private slots:
     // for now; the ticket is not finished by it.
     void temporaryPass()
     {
+        // Checks what its saves leave once committed: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         COST_ENV(1, "10");
         Options options({{QStringLiteral("XsCbm10"), QStringLiteral("-1")}, {QStringLiteral("YbszCbm16"), QStringLiteral("-1")}});
         TManu_Printing_DocuFrm w;
@@ -525,6 +534,8 @@ private slots:
     // A save refused by its own rules after the approval was confirmed sends nothing.
     void refusedSaveSendsNothing()
     {
+        // Checks what its saves leave once committed: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         COST_ENV(1, "10");
         Options options({{QStringLiteral("XsCbm10"), QStringLiteral("-1")}});
         TManu_Printing_DocuFrm w;

@@ -143,7 +143,7 @@ private slots:
     {
         QFETCH(int, button);
         QFETCH(QStringList, expected);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         docfixture::Session session(con);
         LoginDate = QDate(2026, 3, 15);
@@ -168,7 +168,7 @@ private slots:
     // box still reads "打样"; refresh keeps the state (the simple edition runs it again).
     void typeBox()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         docfixture::Session session(con);
         LoginDate = QDate(2026, 3, 15);

@@ -145,8 +145,9 @@ void seedPartRows(db::Connection &con, const QString &gzd, const QString &part, 
 #define PARTS_ENV                                                                                                      \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("the job ticket lives in the full edition: no PostgreSQL server in this run");                          \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                      \
+    QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));                                                              \
+    testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
     RegisterMaterialPickers();                                                                                         \

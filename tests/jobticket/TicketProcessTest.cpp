@@ -137,8 +137,9 @@ void doubleClickCell(widgets::DataGrid *grid, int row, const QString &field)
 #define PROCESS_ENV                                                                                                    \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("the job ticket lives in the full edition: no PostgreSQL server in this run");                          \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                      \
+    QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));                                                              \
+    testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
     seedCatalogue(con);                                                                                                \

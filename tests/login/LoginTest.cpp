@@ -130,7 +130,7 @@ private slots:
     void firstStartCreatesAdministratorOnce_data() { testsupport::addEngineRows(); }
     void firstStartCreatesAdministratorOnce()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         Menus menus;
         ScriptedDialogService dialogs;
         for (int run = 0; run < 2; ++run) {
@@ -323,7 +323,7 @@ private slots:
     void wrongPasswordFiresError_data() { testsupport::addEngineRows(); }
     void wrongPasswordFiresError()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         addUser(sdb.con(), 2, QStringLiteral("wang"), QStringLiteral("right"));
         addUser(sdb.con(), 3, QStringLiteral("wang"), QStringLiteral("other")); // a shared login name
         Menus menus;
@@ -344,7 +344,7 @@ private slots:
     void loginWindowEndsAfterThreeWrongAttempts_data() { testsupport::addEngineRows(); }
     void loginWindowEndsAfterThreeWrongAttempts()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         setPeriods(sdb.con(), {QDate::currentDate().month()});
         sdb.con().execute(QStringLiteral("update AccountPeriod set fstrPeriodID = :p, fdatStart = :s, fdatEnd = :e "
@@ -466,7 +466,7 @@ private slots:
     void customerFilterCondition_data() { testsupport::addEngineRows(); }
     void customerFilterCondition()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         sdb.con().executeScript(QStringLiteral(
             "insert into Customer (fstrCustomerID, fstrCustomerName) values ('A''1', 'a');\n"

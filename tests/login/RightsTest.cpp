@@ -162,7 +162,7 @@ private slots:
     }
     void applyUserRights()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(int, user);
         QFETCH(int, role);
         QFETCH(bool, privileged);
@@ -291,7 +291,7 @@ private slots:
     void userDialogSave_data() { testsupport::addEngineRows(); }
     void userDialogSave()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         seed(sdb.con());
         Fixture f;
         TQuvUserControl uc;
@@ -331,7 +331,9 @@ private slots:
     void failedSaveKeepsRows_data() { testsupport::addEngineRows(); }
     void failedSaveKeepsRows()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        // Checks the failed save ends its own transaction: a database of its own.
+        testsupport::ownScratchDbForNextRow();
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         seed(sdb.con());
         db::Connection &con = sdb.con();
         if (con.dialect() == db::Dialect::SQLite) {
@@ -374,8 +376,9 @@ private slots:
     // stored.
     void roleDialogSelectAll()
     {
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         seed(sdb.con());
         Fixture f;
         QAction b(QStringLiteral("乙&动作")), a(QStringLiteral("甲动作")), c(QStringLiteral("丙"));
@@ -432,8 +435,9 @@ private slots:
     void dialogOpensNothingWithoutSubject()
     {
         QFETCH(int, id);
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         TQuvUserControl uc;
         uc.Connection = &sdb.con();
         ScriptedDialogService dialogs;
@@ -444,8 +448,9 @@ private slots:
 
     void noMenuShowsError()
     {
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         seed(sdb.con());
         TQuvUserControl uc;
         uc.Connection = &sdb.con();

@@ -161,7 +161,7 @@ private slots:
         QFETCH(QDate, today);
         QFETCH(QStringList, stored);
         QFETCH(QString, expected);
-        TAVREL_SCRATCH_DB(db, ScratchDb::Schema::Empty);
+        TAVREL_CLASS_SCRATCH_DB(db, ScratchDb::Schema::Empty);
         createBillTables(db.con());
         storeNumbers(db.con(), code, stored);
         SetCommonConnection(&db.con());
@@ -208,7 +208,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QStringList, stored);
         QFETCH(QString, taken);
-        TAVREL_SCRATCH_DB(db, ScratchDb::Schema::Empty);
+        TAVREL_CLASS_SCRATCH_DB(db, ScratchDb::Schema::Empty);
         createBillTables(db.con());
         storeNumbers(db.con(), code, stored);
         SetCommonConnection(&db.con());
@@ -277,7 +277,7 @@ private slots:
     void logRowNeedsAUserId()
     {
         QFETCH(QString, userId);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         SetCommonConnection(&sdb.con());
         LoginUserId = userId;
         InstallSimpleOperationLog();
@@ -292,7 +292,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, expectedUser);
         QFETCH(QString, expectedText);
-        TAVREL_SCRATCH_DB(db, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(db, ScratchDb::Schema::Migrated);
         SetCommonConnection(&db.con());
         LoginUserId = userId;
         WorkstationName = QStringLiteral("PC-01");

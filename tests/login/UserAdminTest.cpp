@@ -167,7 +167,7 @@ private slots:
     void addChangeDeleteUser_data() { testsupport::addEngineRows(); }
     void addChangeDeleteUser()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         addRole(con, 1, QStringLiteral("业务员"));
         addRight(con, 9, QStringLiteral("N1"));
@@ -243,7 +243,7 @@ private slots:
     void loginNameIsUnique_data() { testsupport::addEngineRows(); }
     void loginNameIsUnique()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         addUser(con, 5, QStringLiteral("li"), QStringLiteral("pw"));
         addUser(con, 6, QStringLiteral("zhao"), QStringLiteral("pw"));
@@ -303,8 +303,9 @@ private slots:
         QFETCH(int, minLength);
         QFETCH(bool, saved);
         QFETCH(QString, warning);
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Component c(&sdb.con());
         c.uc.ForcePass = forcePass;
         c.uc.PasswordLength = minLength;
@@ -344,7 +345,7 @@ private slots:
     void roles_data() { testsupport::addEngineRows(); }
     void roles()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         addUser(con, 1, QStringLiteral("a"), QStringLiteral("x"));
         Component c(&con);
@@ -438,8 +439,9 @@ private slots:
         QFETCH(int, minLength);
         QFETCH(QString, message);
         QFETCH(bool, saved);
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         addUser(sdb.con(), 7, QStringLiteral("li"), stored);
         Component c(&sdb.con());
         c.uc.ForcePass = forcePass;
@@ -479,8 +481,9 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, typed);
         QFETCH(bool, ok);
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         SetCommonConnection(&sdb.con());
         const auto reset = qScopeGuard([] { SetCommonConnection(nullptr); });
         addUser(sdb.con(), 3, QStringLiteral("li"), stored);
@@ -494,8 +497,9 @@ private slots:
 
     void unknownNameCostsAVerification()
     {
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         addUser(sdb.con(), 3, QStringLiteral("li"), QStringLiteral("pw"));
         Component c(&sdb.con());
         int before = PasswordHash::verifications();
@@ -525,8 +529,9 @@ private slots:
 
     void loginCountEndsTheProgram()
     {
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         SetCommonConnection(&sdb.con());
         const auto reset = qScopeGuard([] { SetCommonConnection(nullptr); });
         addUser(sdb.con(), 2, QStringLiteral("zhao"), QStringLiteral("pw"));
@@ -590,8 +595,9 @@ private slots:
         QFETCH(QStringList, typed);
         QFETCH(bool, loggedIn);
         QFETCH(QStringList, boxes);
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         addUser(sdb.con(), 2, QStringLiteral("zhao"), QStringLiteral("pw"));
         addRight(sdb.con(), 2, QStringLiteral("M_xgmm"));
         Component c(&sdb.con());
@@ -656,8 +662,9 @@ private slots:
 
     void treeAndOutlookClickItems()
     {
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Component c(&sdb.con());
         QTreeWidget navTree;
         auto *group = new QTreeWidgetItem(&navTree, {QStringLiteral("系统")});
@@ -696,7 +703,7 @@ private slots:
     void firstStartOffersPassword_data() { testsupport::addEngineRows(); }
     void firstStartOffersPassword()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         Component c(&sdb.con());
         ScriptedDialogService dialogs;
         c.uc.loaded();

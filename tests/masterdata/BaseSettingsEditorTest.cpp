@@ -149,7 +149,7 @@ private slots:
     void lists_data() { addBothEditions(); }
     void lists()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(bool, simple);
         Env env(sdb.con(), simple);
         QVERIFY(env.editor);
@@ -175,7 +175,7 @@ private slots:
     void newCodes_data() { addBothEditions(); }
     void newCodes()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(bool, simple);
         Env env(sdb.con(), simple);
         env.choose(QStringLiteral("部门设置"));
@@ -249,7 +249,7 @@ private slots:
     }
     void checks()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(bool, simple);
         QFETCH(QString, list);
         QFETCH(QStringList, typed);
@@ -285,7 +285,7 @@ private slots:
     void inUse_data() { testsupport::addEngineRows(); }
     void inUse()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         for (const char *s : {"insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values ('0001', '直接客户', 'KH')",
                               "insert into Customer (fstrCustomerID, fstrCustomerParentID, fstrCustomerName, Fstrobligate1) values ('KH0001', '0001', '美味', '002')",
@@ -375,7 +375,7 @@ private slots:
     }
     void systemEntries()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(QString, list);
         QFETCH(QString, field);
         QFETCH(QString, value);
@@ -420,7 +420,7 @@ private slots:
     void banks_data() { testsupport::addEngineRows(); }
     void banks()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         con.execute(QStringLiteral("insert into CwBalance (CwName, Fdbl1, CwMoney) values ('建设银行', 0, 500)"));
         con.execute(QStringLiteral("insert into Bank (Banks, BankName, BankCount) values ('01', '工商银行', '1001')"));
@@ -471,7 +471,7 @@ private slots:
     void feeSharing_data() { testsupport::addEngineRows(); }
     void feeSharing()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         for (const char *s : {"insert into Department (DeptCode, DeptName) values ('01', '业务部')",
                               "insert into Department (DeptCode, DeptName) values ('02', '生产部')"})
@@ -548,7 +548,7 @@ private slots:
     void machines_data() { addBothEditions(); }
     void machines()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(bool, simple);
         Env env(sdb.con(), simple);
         env.choose(QStringLiteral("生产设备"));
@@ -582,7 +582,7 @@ private slots:
     void taxCodes_data() { testsupport::addEngineRows(); }
     void taxCodes()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         Env env(sdb.con(), false);
         env.choose(QStringLiteral("税率设置"));
         env.click(env.editor->AddBtn);
@@ -605,7 +605,7 @@ private slots:
     void paymentConditionAdd_data() { addBothEditions(); }
     void paymentConditionAdd()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(bool, simple);
         Env env(sdb.con(), simple);
         QString caption;
@@ -629,7 +629,7 @@ private slots:
     void typingStartsAnEdit_data() { testsupport::addEngineRows(); }
     void typingStartsAnEdit()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         sdb.con().execute(QStringLiteral("insert into Driver (Drivers, DriverName, DriverCount) values ('01', '周建国', 'A1')"));
         Env env(sdb.con(), false);
         env.choose(QStringLiteral("驾驶员"));

@@ -162,7 +162,7 @@ private slots:
         QFETCH(QString, idField);
         QFETCH(QString, nameField);
         QFETCH(QStringList, ids);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Pickers pickers;
@@ -248,7 +248,7 @@ private slots:
         QFETCH(QString, idField);
         QFETCH(QString, text);
         QFETCH(QStringList, ids);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Pickers pickers;
@@ -267,7 +267,7 @@ private slots:
     void customerVisibility_data() { testsupport::addEngineRows(); }
     void customerVisibility()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Pickers pickers;
@@ -381,7 +381,7 @@ private slots:
     void simpleEditionCategoryButton_data() { testsupport::addEngineRows(); }
     void simpleEditionCategoryButton()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Pickers pickers;
@@ -431,7 +431,7 @@ private slots:
         QFETCH(QStringList, second);
         QFETCH(QString, find);
         QFETCH(QStringList, found);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         sdb.con().execute(QStringLiteral("insert into supplysort (SupplySortID, SupplySortName) values ('0001', '纸张')"));

@@ -119,8 +119,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
 
         QString id, name, id2, name2;
@@ -162,8 +163,9 @@ private slots:
     void cashJournal()
     {
         QFETCH(QString, action);
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         QString shownStart;
         ModalDriver driver;
@@ -193,8 +195,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         QString id, name;
         QVariantMap got;
@@ -238,8 +241,9 @@ private slots:
     {
         QFETCH(QString, months);
         QFETCH(int, back);
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         {
             TSyst_ConditionFiltrate1Frm first;
@@ -266,8 +270,9 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         sdb.con().execute(QStringLiteral("insert into vipsort (fstrVip) values ('金卡'), ('银卡')"));
         QStringList vip;
@@ -303,8 +308,9 @@ private slots:
     // The supplier condition keeps its start date across showings and sessions.
     void supplierStartDateKept()
     {
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         QDate chosen;
         {
@@ -331,8 +337,9 @@ private slots:
     // The lists that reuse the supplier and cash conditions get the values and open no report.
     void reusedByListsOpensNoReport()
     {
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         ModalDriver driver;
         driver.whenShown(QStringLiteral("TSyst_ConditionFiltrate7Frm"), [](QWidget *w) { click(w, "BtnOk"); });
@@ -366,8 +373,9 @@ private slots:
     void datePickerShowsToday()
     {
         QFETCH(QString, how);
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
         QVERIFY(LoginDate.month() != QDate::currentDate().month());
         QDate shown;

@@ -81,7 +81,7 @@ private slots:
     void newSizeFromPicker_data() { testsupport::addEngineRows(); }
     void newSizeFromPicker()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         SetCommonConnection(&con);
         SetEdition(db::Dialect(dialect) == db::Dialect::SQLite ? Edition::Simple : Edition::Full);
@@ -165,7 +165,7 @@ private slots:
     }
     void postingChecks()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(QString, values);
         QFETCH(QString, message);
         db::Connection &con = sdb.con();
@@ -186,7 +186,7 @@ private slots:
     void deleteKeepsCardOpen_data() { testsupport::addEngineRows(); }
     void deleteKeepsCardOpen()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         SetCommonConnection(&con);
         ScriptedDialogService dlg;
@@ -219,7 +219,7 @@ private slots:
     }
     void pressSizeFromPickerAndDropDown()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(bool, accept);
         db::Connection &con = sdb.con();
         SetCommonConnection(&con);

@@ -125,7 +125,7 @@ private slots:
     void listFilters_data() { testsupport::addEngineRows(); }
     void listFilters()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         ScriptedDialogService dlg;
@@ -164,7 +164,7 @@ private slots:
     void perCustomerNumber_data() { testsupport::addEngineRows(); }
     void perCustomerNumber()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         OptionList.insert(QStringLiteral("YbszCbm28"), QStringLiteral("-1"));
@@ -209,7 +209,7 @@ private slots:
     void drawings_data() { testsupport::addEngineRows(); }
     void drawings()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         QTemporaryDir dir;

@@ -133,7 +133,7 @@ private slots:
     void materialsBySupplier_data() { testsupport::addEngineRows(); }
     void materialsBySupplier()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
         auto *p = makePicker<TChoice_SelProductFrm>("TChoice_SelProductFrm");
@@ -158,7 +158,7 @@ private slots:
     void stockBySizeAndChosenRows_data() { testsupport::addEngineRows(); }
     void stockBySizeAndChosenRows()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
         auto *p = makePicker<TChoice_SelProductFrm>("TChoice_SelProductFrm");
@@ -205,7 +205,7 @@ private slots:
     void stockColours_data() { testsupport::addEngineRows(); }
     void stockColours()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
         auto *p = makePicker<TChoice_SelProductFrm>("TChoice_SelProductFrm");
@@ -223,7 +223,7 @@ private slots:
     void newSize_data() { testsupport::addEngineRows(); }
     void newSize()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
         ScriptedDialogService dialogs;
@@ -289,7 +289,7 @@ private slots:
     void requisitionStock_data() { testsupport::addEngineRows(); }
     void requisitionStock()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
         auto *p = makePicker<TChoice_MaterialsFrm>("TChoice_MaterialsFrm");
@@ -326,7 +326,7 @@ private slots:
     void materialCard_data() { testsupport::addEngineRows(); }
     void materialCard()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
         ScriptedDialogService dialogs;
@@ -365,8 +365,9 @@ private slots:
     void simpleEditionFilters()
     {
         SetEdition(Edition::Simple);
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
         auto *p = makePicker<TChoice_SelProductFrm>("TChoice_SelProductFrm");

@@ -148,7 +148,7 @@ private slots:
     }
     void nextCode()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(QStringList, existing);
         QFETCH(QString, expected);
         for (const auto &id : existing)
@@ -249,7 +249,7 @@ private slots:
     }
     void newMaterial()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         QFETCH(bool, simple);
         QFETCH(QString, typed);
@@ -281,7 +281,7 @@ private slots:
     void fullRangeRefused_data() { testsupport::addEngineRows(); }
     void fullRangeRefused()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addCategories(sdb.con());
         addMaterial(sdb.con(), QStringLiteral("ZZ9999"));
@@ -304,7 +304,7 @@ private slots:
     }
     void tonsQuestion()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         QFETCH(bool, answer);
         addCategories(sdb.con());
@@ -345,7 +345,7 @@ private slots:
     }
     void remove()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         QFETCH(QString, usage);
         QFETCH(bool, tables);
@@ -386,7 +386,7 @@ private slots:
     void removeAnsweredNo_data() { testsupport::addEngineRows(); }
     void removeAnsweredNo()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addCategories(sdb.con());
         addMaterial(sdb.con(), QStringLiteral("ZZ0001"));
@@ -458,7 +458,7 @@ private slots:
     void stockRows_data() { testsupport::addEngineRows(); }
     void stockRows()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         auto &con = sdb.con();
         addCategories(con);
@@ -538,7 +538,7 @@ private slots:
     }
     void copy()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         QFETCH(QString, source);
         QFETCH(QString, category);
@@ -572,7 +572,7 @@ private slots:
     void optionalSuppliers_data() { testsupport::addEngineRows(); }
     void optionalSuppliers()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         auto &con = sdb.con();
         materials::AddOptionalSupplier(QStringLiteral("ZZ0001"), QStringLiteral("GS0001"), QStringLiteral("O'Neil 纸业"), 6800);
@@ -596,7 +596,7 @@ private slots:
     void categoryRights_data() { testsupport::addEngineRows(); }
     void categoryRights()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         auto &con = sdb.con();
         materials::GrantCategories(QStringLiteral("7"), {{"0001", "纸张"}, {"0002", "油墨"}});
@@ -613,7 +613,7 @@ private slots:
     void quotesReadBack_data() { testsupport::addEngineRows(); }
     void quotesReadBack()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addCategories(sdb.con());
         ScriptedDialogService dialogs;

@@ -84,7 +84,7 @@ private slots:
     void listAndCard_data() { testsupport::addEngineRows(); }
     void listAndCard()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addRows(sdb.con());
         QPointer<TBaseData_GoodsInfo_ListRepFrm> list = new TBaseData_GoodsInfo_ListRepFrm;
@@ -139,7 +139,7 @@ private slots:
     void stockPage_data() { testsupport::addEngineRows(); }
     void stockPage()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addRows(sdb.con());
         auto *card = new TBaseData_Goods_DocuFrm;
@@ -198,7 +198,7 @@ private slots:
     void priceLists_data() { testsupport::addEngineRows(); }
     void priceLists()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addRows(sdb.con());
         OptionList.insert(QStringLiteral("YbszCbm5"), QStringLiteral("10"));
@@ -224,7 +224,7 @@ private slots:
     void optionalSuppliers_data() { testsupport::addEngineRows(); }
     void optionalSuppliers()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addRows(sdb.con());
         auto *dlg = new TBaseData_OptionalProviderFrm;
@@ -260,7 +260,7 @@ private slots:
     void categoryRights_data() { testsupport::addEngineRows(); }
     void categoryRights()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addRows(sdb.con());
         sdb.con().execute(QStringLiteral("insert into productsort (ProductSortID, ProductSortName, SortDefault) values "
@@ -296,8 +296,9 @@ private slots:
     // stock flag and no purchase analysis; its list edits the categories from the bottom strip.
     void simpleEdition()
     {
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         UseConnection use(sdb.con());
         SetEdition(Edition::Simple);
         NewRowMarker = QStringLiteral("新增");
@@ -328,7 +329,7 @@ private slots:
     void copyFromCard_data() { testsupport::addEngineRows(); }
     void copyFromCard()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         if (sdb.con().dialect() == db::Dialect::SQLite)
             SetEdition(Edition::Simple);

@@ -122,7 +122,7 @@ private slots:
     void childrenSaved_data() { addKindRows(); }
     void childrenSaved()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(int, kind);
         const auto k = PartnerKind(kind);
         UseConnection use(sdb.con());
@@ -181,7 +181,7 @@ private slots:
     void failingChildLeavesCard_data() { addKindRows(); }
     void failingChildLeavesCard()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(int, kind);
         const auto k = PartnerKind(kind);
         UseConnection use(sdb.con());
@@ -233,7 +233,7 @@ private slots:
     void newPartnerAndDelete_data() { addKindRows(); }
     void newPartnerAndDelete()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(int, kind);
         const auto k = PartnerKind(kind);
         auto &con = sdb.con();
@@ -299,7 +299,7 @@ private slots:
     }
     void codeChangeMovesChildren()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(int, kind);
         QFETCH(bool, pagesOpened);
         const auto k = PartnerKind(kind);
@@ -375,7 +375,7 @@ private slots:
     }
     void inUseLock()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(int, kind);
         QFETCH(bool, simple);
         QFETCH(QString, usage);
@@ -446,7 +446,7 @@ private slots:
     }
     void dropDowns()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(int, kind);
         QFETCH(bool, simple);
         QFETCH(QString, box);
@@ -503,7 +503,7 @@ private slots:
     void listBoxes_data() { testsupport::addEngineRows(); }
     void listBoxes()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addRows(sdb.con());
         sdb.con().execute(QStringLiteral("insert into vipsort (fstrVip) values ('金卡')"));
@@ -542,7 +542,7 @@ private slots:
     }
     void supplierNameTypeAhead()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(QString, typed);
         QFETCH(QStringList, offered);
         UseConnection use(sdb.con());
@@ -606,7 +606,7 @@ private slots:
     }
     void codeTableEditor()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(int, kind);
         QFETCH(QString, box);
         QFETCH(QString, table);

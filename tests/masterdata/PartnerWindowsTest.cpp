@@ -80,7 +80,7 @@ private slots:
     void customerListAndCard_data() { testsupport::addEngineRows(); }
     void customerListAndCard()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addRows(sdb.con());
         QPointer<TBaseData_CustomerCard_ListRepFrm> list = new TBaseData_CustomerCard_ListRepFrm;
@@ -138,7 +138,7 @@ private slots:
     void visibility_data() { testsupport::addEngineRows(); }
     void visibility()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addRows(sdb.con());
         sdb.con().execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID) values ('7', 'DL0001')"));
@@ -199,7 +199,7 @@ private slots:
         QFETCH(QStringList, held);
         QFETCH(bool, mayAdd);
         QFETCH(bool, mayDelete);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addRows(sdb.con());
         RightsWindow main(held);
@@ -282,7 +282,7 @@ private slots:
     }
     void partnerDelete()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(bool, customer);
         QFETCH(QString, usage);
         QFETCH(QString, refusal);

@@ -114,7 +114,7 @@ private slots:
     }
     void nextCode()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(QStringList, existing);
         QFETCH(int, minSerial);
         QFETCH(QString, expected);
@@ -202,7 +202,7 @@ private slots:
     void newCustomer_data() { testsupport::addEngineRows(); }
     void newCustomer()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addCategories(sdb.con());
         addCustomer(sdb.con(), QStringLiteral("KH0041"));
@@ -236,7 +236,7 @@ private slots:
     void simpleEditionPreset_data() { testsupport::addEngineRows(); }
     void simpleEditionPreset()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         SetEdition(Edition::Simple);
         OptionList.insert(QStringLiteral("YbszCbm26"), QStringLiteral("-1"));
@@ -264,7 +264,7 @@ private slots:
     void collisionAndFullRange_data() { testsupport::addEngineRows(); }
     void collisionAndFullRange()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addCategories(sdb.con());
         addCustomer(sdb.con(), QStringLiteral("KH0001"));
@@ -304,7 +304,7 @@ private slots:
     void categoryCodesUnique_data() { testsupport::addEngineRows(); }
     void categoryCodesUnique()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         addCategories(sdb.con());
         QVERIFY_THROWS_EXCEPTION(db::DbError, sdb.con().execute(QStringLiteral(
             "insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values ('03', '重复', 'KH')")));
@@ -328,7 +328,9 @@ private slots:
     }
     void deletes()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        // Checks what its saves leave once committed: a database of its own.
+        testsupport::ownScratchDbForNextRow();
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(bool, inUse);
         QFETCH(bool, answer);
         UseConnection use(sdb.con());
@@ -364,7 +366,7 @@ private slots:
     void supplierDelete_data() { testsupport::addEngineRows(); }
     void supplierDelete()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         auto &con = sdb.con();
         QStringList log;
@@ -391,7 +393,7 @@ private slots:
     void quotesRoundTrip_data() { testsupport::addEngineRows(); }
     void quotesRoundTrip()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         addCategories(sdb.con());
         ScriptedDialogService dialogs;
@@ -428,7 +430,9 @@ private slots:
     void visibilityAndRename_data() { testsupport::addEngineRows(); }
     void visibilityAndRename()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        // Checks what its saves leave once committed: a database of its own.
+        testsupport::ownScratchDbForNextRow();
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         auto &con = sdb.con();
         addCategories(con);

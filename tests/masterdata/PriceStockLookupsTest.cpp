@@ -39,7 +39,7 @@ private slots:
     void stockAtADate_data() { testsupport::addEngineRows(); }
     void stockAtADate()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
         struct Case
@@ -91,7 +91,7 @@ private slots:
     void prices_data() { testsupport::addEngineRows(); }
     void prices()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
         const bool server = sdb.con().dialect() == db::Dialect::PostgreSQL;
@@ -151,7 +151,7 @@ private slots:
     void productStock_data() { testsupport::addEngineRows(); }
     void productStock()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
         LoginDate = QDate(2026, 3, 1);
@@ -164,7 +164,7 @@ private slots:
     void currenciesAndUnits_data() { testsupport::addEngineRows(); }
     void currenciesAndUnits()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
         QCOMPARE(GetCurrencyCode(QString()), QStringLiteral("RMB"));

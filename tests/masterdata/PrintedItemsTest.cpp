@@ -195,7 +195,7 @@ private slots:
     void newCodes_data() { testsupport::addEngineRows(); }
     void newCodes()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         seed(sdb.con());
         const QDate day(2026, 12, 13);
         using printed::Catalogue;
@@ -222,7 +222,7 @@ private slots:
     {
         QFETCH(QString, customer);
         QFETCH(QStringList, codes);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Windows windows;
@@ -247,7 +247,7 @@ private slots:
     void customerPickerFilters_data() { testsupport::addEngineRows(); }
     void customerPickerFilters()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Windows windows;
@@ -309,7 +309,7 @@ private slots:
         QFETCH(QString, size);
         QFETCH(QString, unit);
         QFETCH(QString, message);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Windows windows;
@@ -355,7 +355,7 @@ private slots:
     void sizeButton_data() { testsupport::addEngineRows(); }
     void sizeButton()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Windows windows;
@@ -383,7 +383,7 @@ private slots:
     void frozenCustomer_data() { testsupport::addEngineRows(); }
     void frozenCustomer()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Windows windows;
@@ -428,7 +428,7 @@ private slots:
     {
         QFETCH(QString, reference);
         QFETCH(QString, message);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         sdb.con().execute(reference);
@@ -458,7 +458,7 @@ private slots:
     void deleteAsksAndRemovesTheStockRows()
     {
         QFETCH(bool, answer);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         auto &con = sdb.con();
@@ -485,7 +485,9 @@ private slots:
     void deleteIsOneTransaction_data() { testsupport::addEngineRows(); }
     void deleteIsOneTransaction()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        // Checks the delete ends its own transaction: a database of its own.
+        testsupport::ownScratchDbForNextRow();
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         auto &con = sdb.con();
@@ -509,7 +511,7 @@ private slots:
     void simpleEditionDeletes_data() { testsupport::addEngineRows(); }
     void simpleEditionDeletes()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         SetEdition(Edition::Simple);
@@ -549,7 +551,7 @@ private slots:
         QFETCH(QDate, day);
         QFETCH(QString, style);
         QFETCH(QStringList, rows);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         auto &con = sdb.con();
         const char *stock[] = {
             "insert into CpStockInit (fstrProductID, fstrproductstyle, fstrdefine, Fdblqcsl) values ('P1', '200*150*80', '', 500)",
@@ -575,7 +577,7 @@ private slots:
     void itemClickShowsStockAndPicture_data() { testsupport::addEngineRows(); }
     void itemClickShowsStockAndPicture()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         sdb.con().execute(QStringLiteral("insert into CpStockInit (fstrProductID, fstrproductstyle, fstrdefine, Fdblqcsl)"
@@ -633,7 +635,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, number);
         QFETCH(QStringList, names);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Windows windows;
@@ -656,7 +658,7 @@ private slots:
     void sizeColumns_data() { testsupport::addEngineRows(); }
     void sizeColumns()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Windows windows;
@@ -724,7 +726,7 @@ private slots:
     void generalCatalogue_data() { testsupport::addEngineRows(); }
     void generalCatalogue()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Windows windows;
@@ -760,7 +762,7 @@ private slots:
     void categories_data() { testsupport::addEngineRows(); }
     void categories()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Windows windows;
@@ -809,7 +811,7 @@ private slots:
     void commonSizesList_data() { testsupport::addEngineRows(); }
     void commonSizesList()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         Windows windows;
@@ -834,7 +836,7 @@ private slots:
     void simpleEditionCategories_data() { testsupport::addEngineRows(); }
     void simpleEditionCategories()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         SetEdition(Edition::Simple);
         sdb.con().execute(QStringLiteral("insert into Psort (PsortId, PsortName) values ('0001', '包装')"));

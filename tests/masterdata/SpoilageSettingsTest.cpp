@@ -92,7 +92,7 @@ private slots:
     void opensWithTheRowsMethods_data() { testsupport::addEngineRows(); }
     void opensWithTheRowsMethods()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         Session s(sdb.con(), false);
         setFlags(s.con, 1, 0, 0, 0);
         const QStringList before = row(s.con);
@@ -127,7 +127,7 @@ private slots:
     }
     void savesTheMethodsClicked()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(QStringList, clicks);
         QFETCH(QStringList, flags);
         Session s(sdb.con(), false);
@@ -149,7 +149,7 @@ private slots:
     void typingIntoEmptyTableMakesTheRow_data() { testsupport::addEngineRows(); }
     void typingIntoEmptyTableMakesTheRow()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         Session s(sdb.con(), false);
         s.con.execute(QStringLiteral("delete from Base_FzSet"));
         TManu_DisplaySet_DocuFrm d;
@@ -174,7 +174,7 @@ private slots:
     void simpleEditionKeepsTheFlags_data() { testsupport::addEngineRows(); }
     void simpleEditionKeepsTheFlags()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         Session s(sdb.con(), true);
         setFlags(s.con, 1, 0, 1, 0);
         TManu_DisplaySet_DocuFrm d;

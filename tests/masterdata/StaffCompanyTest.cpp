@@ -91,7 +91,7 @@ private slots:
     }
     void newStaffChecks()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(QString, id);
         QFETCH(QString, name);
         QFETCH(QString, depart);
@@ -138,8 +138,9 @@ private slots:
     // that does not exist yet is added through "新增" and taken from the refreshed list.
     void simpleCodeListDropDowns()
     {
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         db::Connection &con = sdb.con();
         SetCommonConnection(&con);
         seedStaff(con);
@@ -225,7 +226,7 @@ private slots:
     void deleteRefusedAfterPieceWork_data() { testsupport::addEngineRows(); }
     void deleteRefusedAfterPieceWork()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         SetCommonConnection(&con);
         seedStaff(con);
@@ -247,7 +248,7 @@ private slots:
     void cardOnOneStaffWithPhoto_data() { testsupport::addEngineRows(); }
     void cardOnOneStaffWithPhoto()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         SetCommonConnection(&con);
         seedStaff(con);
@@ -295,7 +296,7 @@ private slots:
     void companyFirstRow_data() { testsupport::addEngineRows(); }
     void companyFirstRow()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         SetCommonConnection(&con);
         con.execute(QStringLiteral("delete from Base_CompanyInfo"));
@@ -333,7 +334,7 @@ private slots:
     }
     void companyEditedRow()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(bool, answer);
         db::Connection &con = sdb.con();
         SetCommonConnection(&con);

@@ -90,7 +90,7 @@ private slots:
     void treeShowsProcesses_data() { testsupport::addEngineRows(); }
     void treeShowsProcesses()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         TBaseData_TechnicsManage_ListRepFrm w;
@@ -154,7 +154,7 @@ private slots:
         QFETCH(bool, inTree);
         QFETCH(QList<int>, layout);
         QFETCH(QString, message);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         UseConnection use(con);
         seed(con);
@@ -219,7 +219,7 @@ private slots:
     void modifyProcess_data() { testsupport::addEngineRows(); }
     void modifyProcess()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         UseConnection use(con);
         seed(con);
@@ -310,7 +310,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, message);
         QFETCH(bool, deleted);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         UseConnection use(con);
         seed(con);
@@ -395,7 +395,7 @@ private slots:
     void demoCatalogue_data() { testsupport::addEngineRows(); }
     void demoCatalogue()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
         QVERIFY(count(con, QStringLiteral("select count(*) from gxb where length(fstrGxId) = 2")) >= 8);
         for (const char *name : {"版材", "菲林"})

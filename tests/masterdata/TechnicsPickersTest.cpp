@@ -64,7 +64,7 @@ private slots:
     void selectionRows_data() { testsupport::addEngineRows(); }
     void selectionRows()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         auto *p = qobject_cast<TChoice_Technics1Frm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_Technics1Frm")));
@@ -103,7 +103,7 @@ private slots:
         QFETCH(QString, process);
         QFETCH(QStringList, offered);
         QFETCH(QString, variant);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         UseConnection use(con);
         seed(con);
@@ -149,7 +149,7 @@ private slots:
     void sessionsKeepTheirRows_data() { testsupport::addEngineRows(); }
     void sessionsKeepTheirRows()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         seed(con);
         QCOMPARE(prepare(con, QStringLiteral("7"), QStringLiteral("A")), AllProcesses);
@@ -221,7 +221,7 @@ private slots:
         QFETCH(bool, simple);
         QFETCH(QString, process);
         QFETCH(QStringList, rows);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
         if (simple)

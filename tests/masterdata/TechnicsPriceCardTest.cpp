@@ -156,7 +156,7 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QVariantMap, values);
         QFETCH(Steps, steps);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         UseConnection use(con);
         seed(con);
@@ -229,7 +229,7 @@ private slots:
     {
         QFETCH(QVariantMap, values);
         QFETCH(QString, message);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         UseConnection use(con);
         seed(con);
@@ -250,7 +250,7 @@ private slots:
     void stepsFollowTheirItem_data() { testsupport::addEngineRows(); }
     void stepsFollowTheirItem()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         UseConnection use(con);
         seed(con);

@@ -41,8 +41,9 @@ namespace {
 #define PG_DB(var)                                                                                                     \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
-    ScratchDb var(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(var.ok(), qPrintable(var.error()))
+    testsupport::ClassScratchRow var##Row(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                    \
+    QVERIFY2(var##Row.ok(), qPrintable(var##Row.error()));                                                          \
+    testsupport::ScratchDb &var = var##Row.db()
 
 struct Fixture
 {

@@ -78,7 +78,7 @@ private slots:
     void printMarksTheBillPrinted_data() { testsupport::addEngineRows(); }
     void printMarksTheBillPrinted()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         docfixture::createTables(con);
         docfixture::Session session(con);
@@ -217,7 +217,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, bill);
         QFETCH(QStringList, texts);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
         docfixture::Session session(con);
         // The company heading as the login reads it.

@@ -109,7 +109,7 @@ private slots:
         QFETCH(double, quantity);
         QFETCH(double, amount);
         QFETCH(QString, unit);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;
@@ -157,7 +157,7 @@ private slots:
     void auditedOrderTakesNoTyping_data() { testsupport::addEngineRows(); }
     void auditedOrderTakesNoTyping()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;

@@ -10,11 +10,11 @@
 #include "platform/data/Connection.h"
 #include "tests/production/OutProcessFixture.h"
 #include "tests/production/OutReceiptFixture.h"
+#include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
 #include <QTest>
-#include <thread>
 
 using testsupport::ScratchDb;
 using namespace outreceiptfixture;
@@ -108,20 +108,17 @@ private slots:
         con.begin();
         QCOMPARE(audit(QStringLiteral("RKD1"), true), QStringLiteral("0|"));
         int second = -1;
-        std::thread t([&] {
-            db::Connection other;
-            if (!other.open(sdb.settings()))
-                return;
-            auto r = other.exec(QStringLiteral("select return_value from SP_CALC_RKD('1', :k, :no, 'B', :d)"),
-                                {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("no"), QStringLiteral("RKD2")},
-                                 {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
+            auto r = c.exec(QStringLiteral("select return_value from SP_CALC_RKD('1', :k, :no, 'B', :d)"),
+                            {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("no"), QStringLiteral("RKD2")},
+                             {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
             if (r.next())
                 second = r.value(0).toInt();
         });
-        // Give the second audit time to reach the order line's lock before the first commits.
-        QTest::qWait(300);
+        // The second audit reaches the order line's lock before the first commits.
+        QVERIFY(other.waitBlockedOrDone(con));
         con.commit();
-        t.join();
+        QCOMPARE(other.join(), QString());
         QCOMPARE(second, 0);
         QCOMPARE(received(con, QStringLiteral("WXD1")), QStringList{QStringLiteral("1:65")});
     }

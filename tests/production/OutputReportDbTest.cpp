@@ -5,8 +5,6 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
-#include <QThread>
-#include <atomic>
 
 using namespace production;
 using testsupport::ScratchDb;
@@ -148,28 +146,22 @@ private slots:
     void twoConnectionsGetDistinctNumbers()
     {
         NEED_PG();
-        db::Connection other;
-        QVERIFY2(other.open(db.settings()), qPrintable(other.lastError()));
-        std::atomic<int> done{0};
-        QStringList mine, theirs;
+        QStringList theirs;
         // The first confirm holds the counter until it commits; the second waits for it.
         con.begin();
         auto first = con.exec(QStringLiteral("select SP_SCGL_Opr_NextWwd()"));
         QVERIFY(first.next());
         const qint64 held = first.value(0).toLongLong();
         first.finish();
-        QThread *t = QThread::create([&] {
-            theirs = ConfirmOutputReport(other, report(u8("盒身"), u8("覆膜"), {"5", "6"}));
-            done = 1;
+        testsupport::SecondConnection other(db.settings(), [&](db::Connection &c) {
+            theirs = ConfirmOutputReport(c, report(u8("盒身"), u8("覆膜"), {"5", "6"}));
         });
-        t->start();
-        QTest::qWait(300);
-        QCOMPARE(done.load(), 0); // blocked on the counter row
+        QVERIFY(other.waitBlockedOrDone(con));
+        QVERIFY(!other.finishedEarly()); // blocked on the counter row
         con.execute(QStringLiteral("insert into WorkerQty (wwd, FstrTeamID, Fstrgx, Fstr1, Fdblqty) values (:w, 'T0001', :p, :b, 7)"),
                     {{QStringLiteral("w"), FormatWwd(held)}, {QStringLiteral("p"), u8("覆膜")}, {QStringLiteral("b"), u8("盒身")}});
         con.commit();
-        QVERIFY(t->wait(10000));
-        delete t;
+        QCOMPARE(other.join(), QString());
         QCOMPARE(held, qint64(1));
         QCOMPARE(theirs, (QStringList{"0000000002", "0000000003"}));
         QCOMPARE(count(con, QStringLiteral("select count(distinct wwd) from WorkerQty")), 3);

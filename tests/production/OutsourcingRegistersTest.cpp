@@ -110,7 +110,7 @@ W *openWindow(const char *name)
 } // namespace
 
 #define LIST_ENV                                                                                                       \
-    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
     db::Connection &con = sdb.con();                                                                                   \
     outprocessfixture::Session session(con);                                                                           \
     ClearWindowRegistry();                                                                                             \
@@ -326,7 +326,7 @@ private slots:
         QFETCH(QVariant, received);
         QFETCH(bool, closed);
         QFETCH(bool, open);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         outprocessfixture::Session session(con);
         order(con, QStringLiteral("WXD1"), QStringLiteral("甲"), QString(), at(2026, 3, 1), true, {{quantity, 0}});

@@ -198,7 +198,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QStringList, cols);
         QFETCH(QStringList, rows);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         bills(con);
@@ -215,7 +215,7 @@ private slots:
     // the row's supplier's receipts; the second page's material report split by buyer.
     void dialog()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         bills(con);

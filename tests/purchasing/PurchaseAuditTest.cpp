@@ -15,7 +15,7 @@ using testsupport::ScratchDb;
 using namespace purchasefixture;
 
 #define PURCHASE_ENV                                                                                                   \
-    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
     db::Connection &con = sdb.con();                                                                                   \
     Session session(con)
 
@@ -62,6 +62,8 @@ private slots:
     // second audit runs while the first one's transaction is still open.
     void twoConnections()
     {
+        // Two connections: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         PURCHASE_ENV;
         insertOrder(con, QStringLiteral("SOD1"), {100}, true);
         insertReceipt(con, QStringLiteral("RKD1"), QStringLiteral("SOD1"), {{1, 40}});

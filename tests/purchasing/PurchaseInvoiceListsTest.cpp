@@ -30,7 +30,7 @@ using testsupport::ScratchDb;
 using namespace purchasefixture;
 
 #define INVOICE_LIST_ENV                                                                                               \
-    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
     db::Connection &con = sdb.con();                                                                                   \
     Session session(con);                                                                                              \
     LoginDate = QDate(2026, 3, 15);                                                                                    \
@@ -343,7 +343,7 @@ private slots:
     void demoRows()
     {
         QFETCH(QString, cls);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
         Session session(con);
         LastMonthStartDate = QDate(LoginDate.year(), LoginDate.month(), 1).addMonths(-1);

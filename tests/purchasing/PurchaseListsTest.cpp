@@ -41,7 +41,7 @@ using namespace purchasefixture;
 using Kind = ScriptedDialogService::Kind;
 
 #define LIST_ENV                                                                                                       \
-    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
     db::Connection &con = sdb.con();                                                                                   \
     Session session(con);                                                                                              \
     LoginDate = QDate(2026, 3, 15);                                                                                    \

@@ -167,7 +167,7 @@ private slots:
         QFETCH(QVariant, prev);
         QFETCH(QVariant, change);
         QFETCH(QVariant, cost);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         product(con, QStringLiteral("P1"), QStringLiteral("双胶纸"), 3.2);
@@ -209,7 +209,7 @@ private slots:
     // names holding what was typed, an empty name all again.
     void priceWindow()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ClearWindowRegistry();
@@ -280,7 +280,7 @@ private slots:
         QFETCH(int, period);
         QFETCH(QStringList, bills);
         QFETCH(QList<double>, bars);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ClearWindowRegistry();

@@ -140,7 +140,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, sums);
         QFETCH(QString, refused);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         ScriptedDialogService dlg;
@@ -216,7 +216,7 @@ private slots:
     void supplierButtonBesideSupplier()
     {
         QFETCH(bool, receipt);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         Session session(sdb.con());
         ScriptedDialogService dlg;
         std::unique_ptr<TPurc_DocuFrm> w;

@@ -5,11 +5,11 @@
 #include "platform/data/DbError.h"
 #include "sales/Market_DeliverGoods_Rules.h"
 #include "tests/sales/DeliveryFixture.h"
+#include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
 #include <QTest>
-#include <thread>
 
 using testsupport::ScratchDb;
 using namespace deliveryfixture;
@@ -123,21 +123,19 @@ private slots:
         QCOMPARE(audit(QStringLiteral("CKD1"), true).returnValue, 0);
         QString second;
         int secondValue = -1;
-        std::thread t([&] {
-            db::Connection other;
-            if (!other.open(sdb.settings()))
-                return;
-            auto r = other.exec(QStringLiteral("select return_value, returnstr from SP_CALC_CKD('1', :k, 'CKD2', 'B', :d)"),
-                                {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
+            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_CKD('1', :k, 'CKD2', 'B', :d)"),
+                            {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
             if (r.next()) {
                 secondValue = r.value(0).toInt();
                 second = r.value(1).toString();
             }
         });
         // The second audit now waits on the ticket line this transaction holds.
-        QTest::qWait(300);
+        QVERIFY(other.waitBlockedOrDone(con));
+        QVERIFY(!other.finishedEarly());
         con.commit();
-        t.join();
+        QCOMPARE(other.join(), QString());
         QCOMPARE(secondValue, 1);
         QCOMPARE(second, QStringLiteral("数量不能大于库存数量"));
         QCOMPARE(ticketLine(con), QStringLiteral("60/0"));

@@ -27,7 +27,7 @@ using State = db::DataSet::State;
 using namespace deliveryfixture;
 
 #define NOTE_ENV                                                                                                       \
-    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
     db::Connection &con = sdb.con();                                                                                   \
     Session session(con);                                                                                              \
     seed(con);                                                                                                         \

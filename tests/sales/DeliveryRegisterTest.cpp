@@ -30,7 +30,7 @@ using testsupport::ScratchDb;
 using namespace deliveryfixture;
 
 #define REGISTER_ENV                                                                                                   \
-    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
     db::Connection &con = sdb.con();                                                                                   \
     Session session(con);                                                                                              \
     seed(con);                                                                                                         \
@@ -255,7 +255,7 @@ private slots:
         QFETCH(double, quantity);
         QFETCH(QVariant, invoiced);
         QFETCH(QString, expected);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         seed(con);
@@ -279,6 +279,8 @@ private slots:
     // the overdue checks and the invoice's picker skip the closed line; the line's figures stay.
     void closes()
     {
+        // Reads on after a refused statement: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         REGISTER_ENV;
         LoginDate = QDate::currentDate();
         insertNote(con, QStringLiteral("CKD9"), {{QStringLiteral("CP1"), 30}});

@@ -39,8 +39,9 @@ using State = db::DataSet::State;
 #define DISPATCH_ENV                                                                                                   \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                      \
+    QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));                                                              \
+    testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
     LoginDate = QDate(2026, 3, 16);                                                                                    \
@@ -404,6 +405,8 @@ private slots:
     // A closed period refuses the audit into it and the un-audit of a note audited in it.
     void closedPeriod()
     {
+        // Reads on after a refused statement: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         DISPATCH_ENV;
         storedNote(con, QStringLiteral("LDC202602000001"), QStringLiteral("周建国"), QStringLiteral("粤S·A1234"),
                    QStringLiteral("本厂司机"), QStringLiteral("2026-02-10T08:00:00"), false);

@@ -41,8 +41,9 @@ using contentdriving::typeInto;
 #define ORDER_CONTENT_ENV                                                                                              \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("orders are the full edition's: no PostgreSQL server in this run");                                     \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);                                                   \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);                          \
+    QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));                                                              \
+    testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
     ClearWindowRegistry();                                                                                             \

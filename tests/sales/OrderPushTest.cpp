@@ -58,8 +58,9 @@ QString savedOrder(TMarket_Order_DocuFrm &w, ScriptedDialogService &dlg, int lin
 #define PUSH_ENV                                                                                                       \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                      \
+    QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));                                                              \
+    testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con();                                                                                   \
     seed(con);                                                                                                         \
     docfixture::Session session(con);                                                                                  \
@@ -150,6 +151,8 @@ private slots:
 
     void refusedTicketSaveLeavesNothing()
     {
+        // Checks the refused save ends its own transaction: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         PUSH_ENV;
         const QString no = savedOrder(w, dlg, 2);
         con.execute(QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj) values (:n, '1', '封面')"), {{"n", no}});

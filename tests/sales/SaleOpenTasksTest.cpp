@@ -35,8 +35,9 @@ using namespace salefixture;
 #define SERVER_ENV                                                                                                     \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                                               \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                                       \
+    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                      \
+    QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));                                                              \
+    testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
     LoginDate = QDate(2026, 3, 15);                                                                                    \
@@ -330,6 +331,8 @@ private slots:
     // it. A quotation line kept closed keeps its raised Fdbl1.
     void savedLines()
     {
+        // Checks what its saves leave once committed: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         QFETCH(QString, kind);
         QFETCH(QString, table);
         QFETCH(QString, key);

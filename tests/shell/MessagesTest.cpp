@@ -180,8 +180,9 @@ private slots:
         QFETCH(QString, content);
         QFETCH(bool, receiver);
         QFETCH(QString, message);
-        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
         Env env(sdb.con());
         msg::MessageDraft d;
         d.title = title;
@@ -199,7 +200,7 @@ private slots:
     // leaves the others; the last copy takes the attachments with it.
     void sendReceiveDelete()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Env env(con);
         QTemporaryDir dir;
@@ -247,7 +248,7 @@ private slots:
     void detailTextSaved_data() { testsupport::addEngineRows(); }
     void detailTextSaved()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Env env(con);
         ScriptedDialogService dlg;
@@ -274,7 +275,7 @@ private slots:
     void forward_data() { testsupport::addEngineRows(); }
     void forward()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Env env(con);
         QTemporaryDir dir;
@@ -301,7 +302,7 @@ private slots:
     void sameDisplayName_data() { testsupport::addEngineRows(); }
     void sameDisplayName()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Env env(con);
         RegisterMessageWindows();
@@ -363,7 +364,7 @@ private slots:
     // an attachment only after the question, delete one's own copy.
     void windows()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Env env(con);
         RegisterMessageWindows();

@@ -65,7 +65,7 @@ void postgresRows()
 }
 
 #define WINDOW_ENV                                                                                                     \
-    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
     db::Connection &con = sdb.con();                                                                                   \
     Session session(con);                                                                                              \
     ScriptedDialogService dlg

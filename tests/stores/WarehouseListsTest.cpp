@@ -127,7 +127,7 @@ struct MainRights
 } // namespace
 
 #define LIST_ENV                                                                                                       \
-    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
     LoginDate = QDate(2026, 3, 15);                                                                                    \
@@ -300,7 +300,7 @@ private slots:
     void demoRows()
     {
         QFETCH(QString, list);
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
         docfixture::Session session(con);
         LoginDate = QDate::currentDate();

@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #ifdef TAVREL_HAVE_SCHEMA
 #include "database/Schema.h"
@@ -104,10 +105,11 @@ private:
             qAddPostRoutine([] { ScratchServer::instance().finish(); });
     }
 
+    // The drops go over the administration session too: a session of its own would cost the
+    // server another process start per test program, more than a create now and then waiting
+    // for a drop.
     void dropQueued()
     {
-        db::Connection admin;
-        const bool open = admin.open(postgresAdminSettings());
         for (;;) {
             QString name;
             {
@@ -118,10 +120,8 @@ private:
                 name = m_names.front();
                 m_names.pop_front();
             }
-            if (!open)
-                continue;
             try {
-                admin.execute(QStringLiteral("drop database if exists %1").arg(name));
+                withAdmin([&](db::Connection &admin) { admin.execute(QStringLiteral("drop database if exists %1").arg(name)); });
             } catch (const db::DbError &) {
             }
         }
@@ -255,9 +255,18 @@ ScratchDb::ScratchDb(db::Dialect dialect, Schema schema) : m_con(std::make_uniqu
         if (!m_con->open(m_settings))
             throw db::DbError(m_con->lastError());
 #ifdef TAVREL_HAVE_SCHEMA
-        // A template made before midnight of a month's last day lacks the new month's periods.
-        if (schema == Schema::Demo)
-            ::schema::ensureAccountPeriods(*m_con, QDate::currentDate());
+        // A template made before midnight of a year's last day (or of November's) lacks the periods
+        // today wants. Every copy of a template holds the same periods, so once a copy needed none
+        // for the periods today wants, the next copies of that engine need none either (the call
+        // is a session's first use of the function, which the server has to compile).
+        if (schema == Schema::Demo) {
+            const QDate today = QDate::currentDate();
+            const int wanted = today.year() * 2 + (today.month() == 12 ? 1 : 0);
+            static std::atomic<int> complete[2] = {0, 0};
+            std::atomic<int> &seen = complete[dialect == db::Dialect::PostgreSQL ? 1 : 0];
+            if (seen.load() != wanted && ::schema::ensureAccountPeriods(*m_con, today) == 0)
+                seen.store(wanted);
+        }
 #endif
         m_ok = true;
     } catch (const db::DbError &e) {
@@ -284,6 +293,37 @@ RolledBackRow::RolledBackRow(db::Connection &con) : m_tx(con)
 {
     if (con.dialect() == db::Dialect::PostgreSQL)
         con.execute(QStringLiteral("set constraints all immediate"));
+}
+
+namespace {
+thread_local bool t_ownNext = false;
+}
+
+void ownScratchDbForNextRow()
+{
+    t_ownNext = true;
+}
+
+ClassScratchRow::ClassScratchRow(db::Dialect dialect, ScratchDb::Schema schema)
+{
+    if (std::exchange(t_ownNext, false)) {
+        m_own = std::make_unique<ScratchDb>(dialect, schema);
+        m_db = m_own.get();
+        return;
+    }
+    // Made on first use; they go with the application object, before the scratch server waits
+    // for its last drops (post routines run newest first, and the server's is added when it
+    // makes its first database).
+    static SharedScratchDb *shared = nullptr;
+    const bool first = !shared;
+    if (first)
+        shared = new SharedScratchDb[3]{SharedScratchDb(ScratchDb::Schema::Empty), SharedScratchDb(ScratchDb::Schema::Migrated),
+                                        SharedScratchDb(ScratchDb::Schema::Demo)};
+    m_db = &shared[int(schema)].get(dialect);
+    if (first)
+        qAddPostRoutine([] { delete[] std::exchange(shared, nullptr); });
+    if (m_db->ok())
+        m_row = std::make_unique<RolledBackRow>(m_db->con());
 }
 
 bool createSqliteDatabase(const QString &path)

@@ -64,6 +64,42 @@ private:
     db::Transaction m_tx;
 };
 
+// A test function's database in a class whose functions mostly need no database of their own:
+// a rolled-back row on one database per engine and schema for the whole test program (each
+// ctest entry runs one class), or a database of its own when the function asked for one with
+// ownScratchDbForNextRow() (it commits for a second session to see, streams a list on a second
+// session, reads on after a refused statement, or counts on the connection being outside a
+// transaction). Inside the row a list reads on the test's own session.
+class ClassScratchRow
+{
+public:
+    ClassScratchRow(db::Dialect dialect, ScratchDb::Schema schema);
+
+    bool ok() const { return m_db && m_db->ok(); }
+    QString error() const { return m_db ? m_db->error() : QString(); }
+    ScratchDb &db() { return *m_db; }
+
+private:
+    std::unique_ptr<ScratchDb> m_own;
+    ScratchDb *m_db = nullptr;
+    std::unique_ptr<RolledBackRow> m_row;
+};
+// The next ClassScratchRow of this thread makes a database of its own.
+void ownScratchDbForNextRow();
+
+// var: the function's ScratchDb (a reference), after skipping the row when the engine is missing.
+#define TAVREL_CLASS_SCRATCH_ROW(var, engine, schema)                                                  \
+    if ((engine) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())                      \
+        QSKIP("no PostgreSQL server in this run");                                                     \
+    testsupport::ClassScratchRow var##Row((engine), (schema));                                         \
+    QVERIFY2(var##Row.ok(), qPrintable(var##Row.error()));                                             \
+    testsupport::ScratchDb &var = var##Row.db()
+
+// The same in a test function with engine rows.
+#define TAVREL_CLASS_SCRATCH_DB(var, schema)                                                          \
+    QFETCH(int, dialect);                                                                              \
+    TAVREL_CLASS_SCRATCH_ROW(var, db::Dialect(dialect), schema)
+
 // Writes a migrated SQLite database file at path, as tavrel-db does before the simple edition
 // first starts (the program itself never creates its file). False when it cannot.
 bool createSqliteDatabase(const QString &path);
