@@ -2,13 +2,12 @@
 // The PostgreSQL client library, loaded when the first server connection is opened rather than
 // mapped at every start: the simple edition never loads it, and its chain of security and
 // directory libraries no longer weighs on start-up. Only the PostgreSQL driver includes this.
-#include <QString>
-#include <memory>
+#include "platform/data/RuntimeLibrary.h"
 #include <libpq-fe.h>
 
 namespace db::pq {
 
-// Every libpq function the driver calls; the library's own declarations give their types.
+// Every libpq function the driver calls.
 #define TAVREL_PQ_FUNCTIONS(X)                                                                                 \
     X(PQconnectdbParams) X(PQfinish) X(PQstatus) X(PQerrorMessage) X(PQreset) X(PQtransactionStatus)         \
     X(PQsocket) X(PQconsumeInput) X(PQisBusy) X(PQgetCancel) X(PQcancel) X(PQfreeCancel) X(PQexec)             \
@@ -18,23 +17,15 @@ namespace db::pq {
     X(PQfname) X(PQftype) X(PQgetvalue) X(PQgetlength) X(PQgetisnull) X(PQcmdTuples) X(PQunescapeBytea)     \
     X(PQfreemem)
 
-struct Api
-{
-#define TAVREL_PQ_MEMBER(name) decltype(&::name) name = nullptr;
-    TAVREL_PQ_FUNCTIONS(TAVREL_PQ_MEMBER)
-#undef TAVREL_PQ_MEMBER
-};
+TAVREL_RUNTIME_TABLE(Api, TAVREL_PQ_FUNCTIONS);
 
 // The library's file name as the loader looks it up: TAVREL_LIBPQ when set, else the name the
 // build linked against.
 QString libraryName();
 
-// Loads `file` and finds every function; null and a message naming the file and what is missing
-// when it cannot. The library stays loaded for the life of the process, as a linked one would.
-std::unique_ptr<const Api> load(const QString &file, QString *error);
-
-// The process's library, loaded on the first call (thread-safe); null and the message when it
-// could not be loaded, so that opening a connection reports it like any failed connection.
+// The process's library, loaded on the first call (thread-safe); null and a message naming the
+// library when it could not be loaded, so that opening a connection reports it like any failed
+// connection.
 const Api *shared(QString *error = nullptr);
 
 } // namespace db::pq
