@@ -1,8 +1,12 @@
 // Start to login window: SimTavrel and (when its settings file is beside it) StdTavrel, each
 // started with TAVREL_STARTUP_PROBE so that it ends once the login window is up, beside
 // startup_floor, a minimal Qt program showing one dialog. Runs interleaved; prints min and median
-// wall time of each and the ratio of the mins to the floor's.
-//   startup_bench [runs]        (from the build folder; QT_QPA_PLATFORM as for the programs)
+// wall time of each and the ratio of the mins to the floor's, then the same for the CPU time the
+// program itself used (user + system, from the reaped child's resource use): on a loaded machine
+// the CPU time still tells one build from another when the wall times scatter.
+//   startup_bench [runs] [name=program ...]   (QT_QPA_PLATFORM as for the programs)
+// Each name=program adds a subject, e.g. another build's StdTavrel (with its settings file and
+// skin folder beside it) to compare two builds in one interleaved run.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,23 +14,41 @@
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
-double runOnce(const QString &program)
+struct Run
+{
+    double wallMs = -1;
+    double cpuMs = -1;
+};
+
+double childCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+Run runOnce(const QString &program)
 {
     QProcess p;
     p.setWorkingDirectory(QFileInfo(program).absolutePath());
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double cpuBefore = childCpuMs();
     QElapsedTimer t;
     t.start();
     p.start(program, {});
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
-        return -1;
+        return {};
     }
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? t.nsecsElapsed() / 1e6 : -1;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    const double wall = t.nsecsElapsed() / 1e6;
+    return {wall, childCpuMs() - cpuBefore};
 }
 } // namespace
 
@@ -43,6 +65,7 @@ int main(int argc, char **argv)
         const char *name;
         QString path;
         std::vector<double> ms;
+        std::vector<double> cpu;
     };
     std::vector<Subject> subjects{{"one dialog", bin.filePath(QStringLiteral("startup_floor")), {}},
                                   {"SimTavrel", bin.filePath(QStringLiteral("../programs/SimTavrel")), {}}};
@@ -50,9 +73,19 @@ int main(int argc, char **argv)
         subjects.push_back({"StdTavrel", bin.filePath(QStringLiteral("../programs/StdTavrel")), {}});
     else
         std::printf("StdTavrel  skipped: no settings file (Morvane.dll) beside it; run scripts/run.sh once\n");
+    std::vector<QByteArray> extraNames;
+    extraNames.reserve(size_t(argc)); // the subjects keep pointers to the names
+    for (int i = 2; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const qsizetype eq = arg.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        extraNames.push_back(arg.left(eq).toLocal8Bit());
+        subjects.push_back({extraNames.back().constData(), QFileInfo(arg.mid(eq + 1)).absoluteFilePath(), {}});
+    }
     // One run each first: the simple edition makes its file, the caches warm.
     for (auto it = subjects.begin(); it != subjects.end();) {
-        if (runOnce(it->path) >= 0) {
+        if (runOnce(it->path).wallMs >= 0) {
             ++it;
             continue;
         }
@@ -62,13 +95,23 @@ int main(int argc, char **argv)
         it = subjects.erase(it);
     }
     for (int i = 0; i < runs; ++i)
-        for (Subject &s : subjects)
-            s.ms.push_back(runOnce(s.path));
-    const double floor = *std::min_element(subjects[0].ms.begin(), subjects[0].ms.end());
+        for (Subject &s : subjects) {
+            const Run r = runOnce(s.path);
+            s.ms.push_back(r.wallMs);
+            s.cpu.push_back(r.cpuMs);
+        }
     for (Subject &s : subjects) {
         std::sort(s.ms.begin(), s.ms.end());
-        std::printf("%-10s start to window: min %7.1f ms  median %7.1f ms  (%.2fx the one dialog's min)\n", s.name,
-                    s.ms.front(), s.ms[s.ms.size() / 2], s.ms.front() / floor);
+        std::sort(s.cpu.begin(), s.cpu.end());
     }
+    const Subject &floor = subjects[0];
+    const auto median = [](const std::vector<double> &v) { return v[v.size() / 2]; };
+    for (const Subject &s : subjects)
+        std::printf("%-10s start to window: min %7.1f ms  median %7.1f ms  (%.2fx / %.2fx the one dialog's min / "
+                    "median)\n",
+                    s.name, s.ms.front(), median(s.ms), s.ms.front() / floor.ms.front(), median(s.ms) / median(floor.ms));
+    for (const Subject &s : subjects)
+        std::printf("%-10s CPU time:       min %7.1f ms  median %7.1f ms  (%.2fx / %.2fx)\n", s.name, s.cpu.front(),
+                    median(s.cpu), s.cpu.front() / floor.cpu.front(), median(s.cpu) / median(floor.cpu));
     return 0;
 }

@@ -107,3 +107,18 @@ function(tavrel_test_folder folder)
   endforeach()
   tavrel_test(${folder} SOURCES ${srcs} DEPS ${A_DEPS} CLASSES ${classes} TIMEOUT ${A_TIMEOUT})
 endfunction()
+
+# tavrel_runtime_library(<target> <library file> <definition>): the target opens the C library at
+# run time (platform/data/RuntimeLibrary.h) instead of linking it; <definition> carries the name
+# the system loader knows it by (its SONAME, e.g. "libpq.so.5").
+function(tavrel_runtime_library target library definition)
+  get_filename_component(real "${library}" REALPATH)
+  execute_process(COMMAND objdump -p "${real}" OUTPUT_VARIABLE headers ERROR_QUIET)
+  if(headers MATCHES "SONAME +([^ \n]+)")
+    set(soname "${CMAKE_MATCH_1}")
+  else()
+    get_filename_component(soname "${real}" NAME)
+  endif()
+  target_compile_definitions(${target} PRIVATE ${definition}="${soname}")
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+endfunction()

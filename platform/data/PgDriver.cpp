@@ -7,11 +7,18 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
-#include <libpq-fe.h>
+#include "platform/data/PqLibrary.h"
 
 namespace db::detail {
 
 namespace {
+
+// The client library is loaded by the first open(); everything else runs on a connection or a
+// result, so it is there.
+const pq::Api &lib()
+{
+    return *pq::shared();
+}
 
 enum Oid_ : unsigned {
     BoolOid = 16, ByteaOid = 17, CharOid = 18, NameOid = 19, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23,
@@ -55,13 +62,13 @@ DbError errorOf(PGconn *conn, const PGresult *res, const QByteArray &sql)
     QString text;
     QString code;
     if (res) {
-        text = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
-        code = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        text = QString::fromUtf8(lib().PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+        code = QString::fromLatin1(lib().PQresultErrorField(res, PG_DIAG_SQLSTATE));
     }
     if (text.isEmpty()) {
-        text = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
+        text = QString::fromUtf8(res ? lib().PQresultErrorMessage(res) : lib().PQerrorMessage(conn)).trimmed();
         if (text.isEmpty())
-            text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+            text = QString::fromUtf8(lib().PQerrorMessage(conn)).trimmed();
         for (const char *prefix : {"ERROR:", "FATAL:"})
             if (text.startsWith(QLatin1String(prefix)))
                 text = text.mid(int(qstrlen(prefix))).trimmed();
@@ -74,34 +81,34 @@ DbError errorOf(PGconn *conn, const PGresult *res, const QByteArray &sql)
 class PgResult : public ResultImpl
 {
 public:
-    explicit PgResult(PGresult *r) : m_res(r), m_rows(PQntuples(r)), m_cols(PQnfields(r))
+    explicit PgResult(PGresult *r) : m_res(r), m_rows(lib().PQntuples(r)), m_cols(lib().PQnfields(r))
     {
         m_oids.reserve(size_t(m_cols));
         for (int c = 0; c < m_cols; ++c)
-            m_oids.push_back(PQftype(r, c));
+            m_oids.push_back(lib().PQftype(r, c));
     }
-    ~PgResult() override { PQclear(m_res); }
+    ~PgResult() override { lib().PQclear(m_res); }
 
     bool next() override { return ++m_row < m_rows; }
     int columnCount() const override { return m_cols; }
-    QString name(int c) const override { return QString::fromUtf8(PQfname(m_res, c)); }
+    QString name(int c) const override { return QString::fromUtf8(lib().PQfname(m_res, c)); }
     QMetaType::Type type(int c) const override { return typeOfOid(m_oids[size_t(c)]); }
-    bool isNull(int c) const override { return c < 0 || c >= m_cols || PQgetisnull(m_res, m_row, c); }
+    bool isNull(int c) const override { return c < 0 || c >= m_cols || lib().PQgetisnull(m_res, m_row, c); }
     int size() const override { return m_rows; }
     int affected() const override
     {
-        const char *t = PQcmdTuples(m_res);
+        const char *t = lib().PQcmdTuples(m_res);
         return t && *t ? atoi(t) : 0;
     }
 
     bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
     {
-        if (PQgetisnull(m_res, m_row, c)) {
+        if (lib().PQgetisnull(m_res, m_row, c)) {
             cell.type = RowValues::Null;
             return true;
         }
-        const char *p = PQgetvalue(m_res, m_row, c);
-        const int n = PQgetlength(m_res, m_row, c);
+        const char *p = lib().PQgetvalue(m_res, m_row, c);
+        const int n = lib().PQgetlength(m_res, m_row, c);
         switch (m_oids[size_t(c)]) {
         case Int2Oid:
         case Int4Oid:
@@ -155,10 +162,10 @@ public:
 
     QVariant value(int c) const override
     {
-        if (c < 0 || c >= m_cols || m_row < 0 || m_row >= m_rows || PQgetisnull(m_res, m_row, c))
+        if (c < 0 || c >= m_cols || m_row < 0 || m_row >= m_rows || lib().PQgetisnull(m_res, m_row, c))
             return {};
-        const char *p = PQgetvalue(m_res, m_row, c);
-        const int n = PQgetlength(m_res, m_row, c);
+        const char *p = lib().PQgetvalue(m_res, m_row, c);
+        const int n = lib().PQgetlength(m_res, m_row, c);
         switch (m_oids[size_t(c)]) {
         case BoolOid:
             return QVariant(*p == 't');
@@ -215,9 +222,9 @@ public:
             return QVariant(QTime::fromString(QString::fromLatin1(p, n).left(12), Qt::ISODateWithMs));
         case ByteaOid: {
             size_t len = 0;
-            unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(p), &len);
+            unsigned char *raw = lib().PQunescapeBytea(reinterpret_cast<const unsigned char *>(p), &len);
             QByteArray out(reinterpret_cast<const char *>(raw), qsizetype(len));
-            PQfreemem(raw);
+            lib().PQfreemem(raw);
             return QVariant(out);
         }
         default:
@@ -287,14 +294,14 @@ struct Wire
 bool isStale(const PGresult *r)
 {
     // A kept statement whose result columns changed under it (a table altered since it was prepared).
-    const char *code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-    const char *msg = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    const char *code = lib().PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const char *msg = lib().PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
     return code && qstrcmp(code, "0A000") == 0 && msg && strstr(msg, "cached plan");
 }
 
 bool isIndeterminate(const PGresult *r)
 {
-    const char *code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const char *code = lib().PQresultErrorField(r, PG_DIAG_SQLSTATE);
     return code && qstrcmp(code, "42P18") == 0;
 }
 
@@ -302,7 +309,7 @@ bool ok(const PGresult *r)
 {
     if (!r)
         return false;
-    const ExecStatusType s = PQresultStatus(r);
+    const ExecStatusType s = lib().PQresultStatus(r);
     return s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK || s == PGRES_EMPTY_QUERY;
 }
 
@@ -339,6 +346,9 @@ public:
     QString open(const ConnectionSettings &s) override
     {
         close();
+        QString missing;
+        if (!pq::shared(&missing))
+            return missing;
         const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), db = s.database.toUtf8(),
                          user = s.user.toUtf8(), pass = s.password.toUtf8(),
                          timeout = QByteArray::number(s.connectTimeout);
@@ -361,10 +371,10 @@ public:
         add("options", options);
         keys.push_back(nullptr);
         vals.push_back(nullptr);
-        m_conn = PQconnectdbParams(keys.data(), vals.data(), 0);
-        if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+        m_conn = lib().PQconnectdbParams(keys.data(), vals.data(), 0);
+        if (!m_conn || lib().PQstatus(m_conn) != CONNECTION_OK) {
             // libpq's message names the server and the reason, never the password.
-            const QString err = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()
+            const QString err = m_conn ? QString::fromUtf8(lib().PQerrorMessage(m_conn)).trimmed()
                                        : QStringLiteral("out of memory");
             close();
             return err.isEmpty() ? QStringLiteral("不能连接数据库") : err;
@@ -377,30 +387,30 @@ public:
         dropSent();
         m_stmts.clear();
         if (m_conn)
-            PQfinish(m_conn);
+            lib().PQfinish(m_conn);
         m_conn = nullptr;
     }
 
     bool isOpen() const override { return m_conn != nullptr; }
     void *handle() const override { return m_conn; }
-    bool lost() const override { return m_conn && PQstatus(m_conn) == CONNECTION_BAD; }
+    bool lost() const override { return m_conn && lib().PQstatus(m_conn) == CONNECTION_BAD; }
 
-    bool transactionFailed() const override { return m_conn && PQtransactionStatus(m_conn) == PQTRANS_INERROR; }
+    bool transactionFailed() const override { return m_conn && lib().PQtransactionStatus(m_conn) == PQTRANS_INERROR; }
 
     bool reconnect() override
     {
         if (!m_conn)
             return false;
         m_stmts.clear();
-        PQreset(m_conn);
-        return PQstatus(m_conn) == CONNECTION_OK;
+        lib().PQreset(m_conn);
+        return lib().PQstatus(m_conn) == CONNECTION_OK;
     }
 
     void clearStatements() override
     {
-        if (!m_stmts.isEmpty() && m_conn && PQstatus(m_conn) == CONNECTION_OK
-            && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
-            PQclear(PQexec(m_conn, "deallocate all"));
+        if (!m_stmts.isEmpty() && m_conn && lib().PQstatus(m_conn) == CONNECTION_OK
+            && lib().PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+            lib().PQclear(lib().PQexec(m_conn, "deallocate all"));
         m_stmts.clear();
     }
 
@@ -413,17 +423,17 @@ public:
         auto it = m_stmts.constFind(key);
         if (it == m_stmts.cend())
             it = prepare(st, w, key);
-        PGresult *r = PQexecPrepared(m_conn, it->constData(), int(w.values.size()), w.values.data(),
+        PGresult *r = lib().PQexecPrepared(m_conn, it->constData(), int(w.values.size()), w.values.data(),
                                      w.lengths.data(), w.formats.data(), 0);
-        if (!ok(r) && r && isStale(r) && PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+        if (!ok(r) && r && isStale(r) && lib().PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
             // Inside a transaction the failed statement has aborted it; only the caller can retry.
             m_stmts.erase(it);
         } else if (!ok(r) && r && isStale(r)) {
-            PQclear(r);
-            PQclear(PQexec(m_conn, ("deallocate " + *it).constData()));
+            lib().PQclear(r);
+            lib().PQclear(lib().PQexec(m_conn, ("deallocate " + *it).constData()));
             m_stmts.erase(it);
             it = prepare(st, w, key);
-            r = PQexecPrepared(m_conn, it->constData(), int(w.values.size()), w.values.data(), w.lengths.data(),
+            r = lib().PQexecPrepared(m_conn, it->constData(), int(w.values.size()), w.values.data(), w.lengths.data(),
                                w.formats.data(), 0);
         }
         return take(r, st.text);
@@ -450,7 +460,7 @@ public:
 
     void execScript(const QByteArray &sql) override
     {
-        PGresult *r = PQexec(m_conn, sql.constData());
+        PGresult *r = lib().PQexec(m_conn, sql.constData());
         take(r, sql);
     }
 
@@ -460,7 +470,7 @@ public:
         m_sentText = st.text;
         m_sentFailure.reset();
         m_sentResult = nullptr;
-        if (!PQsendQueryParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(), w.values.data(),
+        if (!lib().PQsendQueryParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(), w.values.data(),
                                w.lengths.data(), w.formats.data(), 0)) {
             *error = errorOf(m_conn, nullptr, st.text).message();
             return false;
@@ -468,17 +478,17 @@ public:
         return true;
     }
 
-    int socket() const override { return m_conn ? PQsocket(m_conn) : -1; }
+    int socket() const override { return m_conn ? lib().PQsocket(m_conn) : -1; }
 
     bool collect(std::unique_ptr<ResultImpl> &out, QString *error) override
     {
-        if (!PQconsumeInput(m_conn)) {
+        if (!lib().PQconsumeInput(m_conn)) {
             *error = errorOf(m_conn, nullptr, m_sentText).message();
             dropSent();
             return true;
         }
-        while (!PQisBusy(m_conn)) {
-            PGresult *r = PQgetResult(m_conn);
+        while (!lib().PQisBusy(m_conn)) {
+            PGresult *r = lib().PQgetResult(m_conn);
             if (!r) {
                 // The statement has ended: its first result is the answer.
                 if (m_sentFailure) {
@@ -493,10 +503,10 @@ public:
                 return true;
             }
             if (m_sentResult || m_sentFailure) {
-                PQclear(r);
+                lib().PQclear(r);
             } else if (!ok(r)) {
                 m_sentFailure = errorOf(m_conn, r, m_sentText).message();
-                PQclear(r);
+                lib().PQclear(r);
             } else {
                 m_sentResult = r;
             }
@@ -508,15 +518,15 @@ public:
     {
         if (!m_conn)
             return;
-        if (PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
-            if (PGcancel *c = PQgetCancel(m_conn)) {
+        if (lib().PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
+            if (PGcancel *c = lib().PQgetCancel(m_conn)) {
                 char buf[256];
-                PQcancel(c, buf, int(sizeof buf));
-                PQfreeCancel(c);
+                lib().PQcancel(c, buf, int(sizeof buf));
+                lib().PQfreeCancel(c);
             }
         }
-        while (PGresult *r = PQgetResult(m_conn))
-            PQclear(r);
+        while (PGresult *r = lib().PQgetResult(m_conn))
+            lib().PQclear(r);
         dropSent();
     }
 
@@ -532,7 +542,7 @@ private:
     void pipeline(const std::vector<const Statement *> &sts, const std::vector<std::vector<Param>> &params,
                   size_t from, size_t to, std::vector<std::unique_ptr<ResultImpl>> &out)
     {
-        if (!PQenterPipelineMode(m_conn))
+        if (!lib().PQenterPipelineMode(m_conn))
             throw errorOf(m_conn, nullptr, "pipeline");
         std::vector<Sent> sent;
         std::vector<Wire> wires;
@@ -550,62 +560,62 @@ private:
                     name = fresh.value(key);
                 if (name.isEmpty()) {
                     name = "tv" + QByteArray::number(++m_seq);
-                    sendFailed = !PQsendPrepare(m_conn, name.constData(), st.text.constData(), int(w.types.size()),
+                    sendFailed = !lib().PQsendPrepare(m_conn, name.constData(), st.text.constData(), int(w.types.size()),
                                                 w.types.data());
                     sent.push_back({Sent::Prepare, name, key, 0});
                     fresh.insert(key, name);
                     ++prepares;
                 }
                 sendFailed = sendFailed
-                             || !PQsendQueryPrepared(m_conn, name.constData(), int(w.values.size()), w.values.data(),
+                             || !lib().PQsendQueryPrepared(m_conn, name.constData(), int(w.values.size()), w.values.data(),
                                                      w.lengths.data(), w.formats.data(), 0);
             } else {
-                sendFailed = !PQsendQueryParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(),
+                sendFailed = !lib().PQsendQueryParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(),
                                                 w.values.data(), w.lengths.data(), w.formats.data(), 0);
             }
             sent.push_back({Sent::Query, {}, {}, i});
         }
-        if (sendFailed || !PQpipelineSync(m_conn)) {
+        if (sendFailed || !lib().PQpipelineSync(m_conn)) {
             const DbError e = errorOf(m_conn, nullptr, "pipeline");
-            PQexitPipelineMode(m_conn);
+            lib().PQexitPipelineMode(m_conn);
             throw e;
         }
         std::optional<DbError> failure;
         for (const Sent &s : sent) {
-            PGresult *r = PQgetResult(m_conn);
+            PGresult *r = lib().PQgetResult(m_conn);
             if (!r) {
                 if (!failure)
                     failure = errorOf(m_conn, nullptr, sts[s.index]->text);
                 break;
             }
             // Each command's results end with a null result.
-            while (PGresult *extra = PQgetResult(m_conn))
-                PQclear(extra);
-            if (PQresultStatus(r) == PGRES_PIPELINE_ABORTED) {
-                PQclear(r);
+            while (PGresult *extra = lib().PQgetResult(m_conn))
+                lib().PQclear(extra);
+            if (lib().PQresultStatus(r) == PGRES_PIPELINE_ABORTED) {
+                lib().PQclear(r);
                 continue;
             }
             if (!ok(r)) {
                 if (!failure)
                     failure = errorOf(m_conn, r, s.kind == Sent::Query ? sts[s.index]->text : QByteArray("prepare"));
-                PQclear(r);
+                lib().PQclear(r);
                 continue;
             }
             if (s.kind == Sent::Prepare) {
                 m_stmts.insert(s.key, s.name);
-                PQclear(r);
+                lib().PQclear(r);
             } else {
                 out.push_back(std::make_unique<PgResult>(r));
             }
         }
         // Read up to the synchronisation point.
-        while (PGresult *r = PQgetResult(m_conn)) {
-            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-            PQclear(r);
+        while (PGresult *r = lib().PQgetResult(m_conn)) {
+            const bool sync = lib().PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            lib().PQclear(r);
             if (sync)
                 break;
         }
-        PQexitPipelineMode(m_conn);
+        lib().PQexitPipelineMode(m_conn);
         if (failure)
             throw *failure;
     }
@@ -623,30 +633,30 @@ private:
         if (m_stmts.size() >= 500) // a program that builds texts endlessly does not fill the server
             clearStatements();
         const QByteArray name = "tv" + QByteArray::number(++m_seq);
-        PGresult *r = PQprepare(m_conn, name.constData(), st.text.constData(), int(w.types.size()), w.types.data());
-        if (!ok(r) && r && isIndeterminate(r) && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
-            PQclear(r);
+        PGresult *r = lib().PQprepare(m_conn, name.constData(), st.text.constData(), int(w.types.size()), w.types.data());
+        if (!ok(r) && r && isIndeterminate(r) && lib().PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            lib().PQclear(r);
             w.untypedAsText();
-            r = PQprepare(m_conn, name.constData(), st.text.constData(), int(w.types.size()), w.types.data());
+            r = lib().PQprepare(m_conn, name.constData(), st.text.constData(), int(w.types.size()), w.types.data());
         }
         ++prepares;
         if (!ok(r)) {
             const DbError e = errorOf(m_conn, r, st.text);
-            PQclear(r);
+            lib().PQclear(r);
             throw e;
         }
-        PQclear(r);
+        lib().PQclear(r);
         return m_stmts.insert(key, name);
     }
 
     std::unique_ptr<ResultImpl> run(const Statement &st, Wire &w)
     {
-        PGresult *r = PQexecParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(),
+        PGresult *r = lib().PQexecParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(),
                                    w.values.data(), w.lengths.data(), w.formats.data(), 0);
-        if (!ok(r) && r && isIndeterminate(r) && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
-            PQclear(r);
+        if (!ok(r) && r && isIndeterminate(r) && lib().PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            lib().PQclear(r);
             w.untypedAsText();
-            r = PQexecParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(), w.values.data(),
+            r = lib().PQexecParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(), w.values.data(),
                              w.lengths.data(), w.formats.data(), 0);
         }
         return take(r, st.text);
@@ -656,7 +666,7 @@ private:
     {
         if (!ok(r)) {
             const DbError e = errorOf(m_conn, r, sql);
-            PQclear(r);
+            lib().PQclear(r);
             throw e;
         }
         return std::make_unique<PgResult>(r);
@@ -665,7 +675,7 @@ private:
     void dropSent()
     {
         if (m_sentResult)
-            PQclear(m_sentResult);
+            lib().PQclear(m_sentResult);
         m_sentResult = nullptr;
         m_sentFailure.reset();
         m_sentText.clear();

@@ -1,5 +1,6 @@
-// The .xlsx writer of the grid export, on libxlsxwriter.
+// The .xlsx writer of the grid export, on libxlsxwriter (opened at the first export).
 #include "platform/export/GridWriters.h"
+#include "platform/data/RuntimeLibrary.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,29 @@
 namespace gridexport {
 
 namespace {
+
+#ifndef TAVREL_XLSXWRITER_FILE
+#define TAVREL_XLSXWRITER_FILE "libxlsxwriter.so"
+#endif
+
+#define TAVREL_XLSX_FUNCTIONS(X)                                                                               \
+    X(workbook_new) X(workbook_close) X(workbook_add_worksheet) X(workbook_add_format) X(format_set_bold)      \
+    X(format_set_align) X(format_set_border) X(format_set_bg_color) X(format_set_num_format)                  \
+    X(format_set_text_wrap) X(worksheet_set_column) X(worksheet_merge_range) X(worksheet_write_string)         \
+    X(worksheet_freeze_panes) X(worksheet_write_number) X(worksheet_write_datetime) X(worksheet_write_blank)  \
+    X(lxw_strerror)
+
+TAVREL_RUNTIME_TABLE(XlsxApi, TAVREL_XLSX_FUNCTIONS);
+
+// The library, opened once; null and the message when it cannot be.
+const XlsxApi *xlsxLibrary(QString *error)
+{
+    QString reason;
+    const XlsxApi *api = rt::shared<XlsxApi>(QStringLiteral(TAVREL_XLSXWRITER_FILE), &reason);
+    if (!api && error)
+        *error = QStringLiteral("不能载入Excel文件库%1：%2").arg(QStringLiteral(TAVREL_XLSXWRITER_FILE), reason);
+    return api;
+}
 
 // Excel's limit for one cell's text.
 constexpr int MaxCellText = 32767;
@@ -34,21 +58,22 @@ double excelWidth(int pixels)
 class Book
 {
 public:
-    explicit Book(const QByteArray &path) : m_wb(workbook_new(path.constData())) {}
+    Book(const XlsxApi &lib, const QByteArray &path) : lib(lib), m_wb(lib.workbook_new(path.constData())) {}
     ~Book()
     {
         if (m_wb)
-            workbook_close(m_wb); // only reached when close() was not called: discards the output
+            lib.workbook_close(m_wb); // only reached when close() was not called: discards the output
     }
     lxw_workbook *get() const { return m_wb; }
     lxw_error close()
     {
         lxw_workbook *wb = m_wb;
         m_wb = nullptr;
-        return workbook_close(wb);
+        return lib.workbook_close(wb);
     }
 
 private:
+    const XlsxApi &lib;
     lxw_workbook *m_wb;
 };
 
@@ -56,6 +81,10 @@ private:
 
 bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
 {
+    const XlsxApi *loaded = xlsxLibrary(error);
+    if (!loaded)
+        return false;
+    const XlsxApi &lib = *loaded;
     // The workbook is written once, by the library, to a new file beside the target that
     // replaces it only when complete.
     const QFileInfo info(target);
@@ -85,21 +114,21 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
         if (!done)
             QFile::remove(path);
     });
-    Book book(encoded);
+    Book book(lib, encoded);
     if (!book.get()) {
         if (error)
             *error = QStringLiteral("cannot create the workbook");
         return false;
     }
     lxw_workbook *wb = book.get();
-    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+    lxw_worksheet *ws = lib.workbook_add_worksheet(wb, nullptr);
 
-    lxw_format *title = workbook_add_format(wb);
-    format_set_bold(title);
-    format_set_align(title, LXW_ALIGN_CENTER);
-    format_set_align(title, LXW_ALIGN_VERTICAL_CENTER);
-    format_set_border(title, LXW_BORDER_THIN);
-    format_set_bg_color(title, 0xF0F0F0);
+    lxw_format *title = lib.workbook_add_format(wb);
+    lib.format_set_bold(title);
+    lib.format_set_align(title, LXW_ALIGN_CENTER);
+    lib.format_set_align(title, LXW_ALIGN_VERTICAL_CENTER);
+    lib.format_set_border(title, LXW_BORDER_THIN);
+    lib.format_set_bg_color(title, 0xF0F0F0);
 
     // One cell format per number format, one more for the footer's bold figures.
     QHash<QString, lxw_format *> bodyFormats, footerFormats;
@@ -108,32 +137,32 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
         auto it = cache.find(fmt);
         if (it != cache.end())
             return it.value();
-        lxw_format *f = workbook_add_format(wb);
-        format_set_border(f, LXW_BORDER_THIN);
+        lxw_format *f = lib.workbook_add_format(wb);
+        lib.format_set_border(f, LXW_BORDER_THIN);
         if (!fmt.isEmpty())
-            format_set_num_format(f, fmt.toUtf8().constData());
+            lib.format_set_num_format(f, fmt.toUtf8().constData());
         if (footer)
-            format_set_bold(f);
+            lib.format_set_bold(f);
         cache.insert(fmt, f);
         return f;
     };
     // Dates show as the grid shows them: the day, or the day and the time.
-    lxw_format *day = workbook_add_format(wb);
-    format_set_border(day, LXW_BORDER_THIN);
-    format_set_num_format(day, "yyyy-mm-dd");
-    lxw_format *dayTime = workbook_add_format(wb);
-    format_set_border(dayTime, LXW_BORDER_THIN);
-    format_set_num_format(dayTime, "yyyy-mm-dd hh:mm:ss");
-    lxw_format *text = workbook_add_format(wb);
-    format_set_border(text, LXW_BORDER_THIN);
-    format_set_text_wrap(text);
-    lxw_format *footerText = workbook_add_format(wb);
-    format_set_border(footerText, LXW_BORDER_THIN);
-    format_set_bold(footerText);
+    lxw_format *day = lib.workbook_add_format(wb);
+    lib.format_set_border(day, LXW_BORDER_THIN);
+    lib.format_set_num_format(day, "yyyy-mm-dd");
+    lxw_format *dayTime = lib.workbook_add_format(wb);
+    lib.format_set_border(dayTime, LXW_BORDER_THIN);
+    lib.format_set_num_format(dayTime, "yyyy-mm-dd hh:mm:ss");
+    lxw_format *text = lib.workbook_add_format(wb);
+    lib.format_set_border(text, LXW_BORDER_THIN);
+    lib.format_set_text_wrap(text);
+    lxw_format *footerText = lib.workbook_add_format(wb);
+    lib.format_set_border(footerText, LXW_BORDER_THIN);
+    lib.format_set_bold(footerText);
 
     const int n = int(s.columns.size());
     for (int c = 0; c < n; ++c)
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), excelWidth(s.columns[c].width), nullptr);
+        lib.worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), excelWidth(s.columns[c].width), nullptr);
 
     lxw_row_t row = 0;
     if (s.twoLevel()) {
@@ -141,23 +170,23 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
             const Column &first = s.columns[run.first];
             const auto c0 = lxw_col_t(run.first), c1 = lxw_col_t(run.first + run.second - 1);
             if (first.upper.isEmpty()) {
-                worksheet_merge_range(ws, 0, c0, 1, c0, utf8(first.lower).constData(), title);
+                lib.worksheet_merge_range(ws, 0, c0, 1, c0, utf8(first.lower).constData(), title);
                 continue;
             }
             if (run.second > 1)
-                worksheet_merge_range(ws, 0, c0, 0, c1, utf8(first.upper).constData(), title);
+                lib.worksheet_merge_range(ws, 0, c0, 0, c1, utf8(first.upper).constData(), title);
             else
-                worksheet_write_string(ws, 0, c0, utf8(first.upper).constData(), title);
+                lib.worksheet_write_string(ws, 0, c0, utf8(first.upper).constData(), title);
             for (int i = run.first; i < run.first + run.second; ++i)
-                worksheet_write_string(ws, 1, lxw_col_t(i), utf8(s.columns[i].lower).constData(), title);
+                lib.worksheet_write_string(ws, 1, lxw_col_t(i), utf8(s.columns[i].lower).constData(), title);
         }
         row = 2;
     } else {
         for (int c = 0; c < n; ++c)
-            worksheet_write_string(ws, 0, lxw_col_t(c), utf8(s.columns[c].lower).constData(), title);
+            lib.worksheet_write_string(ws, 0, lxw_col_t(c), utf8(s.columns[c].lower).constData(), title);
         row = 1;
     }
-    worksheet_freeze_panes(ws, row, 0);
+    lib.worksheet_freeze_panes(ws, row, 0);
 
     QByteArray bytes;
     auto writeRow = [&](const Cell *cells, bool footer) {
@@ -165,12 +194,12 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
             const Cell &cell = cells[c];
             const auto col = lxw_col_t(c);
             if (cell.kind == Cell::Number) {
-                worksheet_write_number(ws, row, col, cell.number, numberFormat(s.columns[c].numberFormat, footer));
+                lib.worksheet_write_number(ws, row, col, cell.number, numberFormat(s.columns[c].numberFormat, footer));
             } else if ((cell.kind == Cell::Date || cell.kind == Cell::DateTime) && !footer) {
                 const QDate d = cell.date();
                 const QTime t = cell.time();
                 lxw_datetime when{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
-                worksheet_write_datetime(ws, row, col, &when, cell.kind == Cell::DateTime ? dayTime : day);
+                lib.worksheet_write_datetime(ws, row, col, &when, cell.kind == Cell::DateTime ? dayTime : day);
             } else if (cell.textLen > 0) {
                 const QStringView v = s.text(cell).left(MaxCellText);
                 // One buffer for every text: UTF-8 takes at most three bytes a UTF-16 unit.
@@ -178,9 +207,9 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
                     bytes.resize(v.size() * 3 + 1);
                 QStringEncoder encoder(QStringEncoder::Utf8);
                 *encoder.appendToBuffer(bytes.data(), v) = '\0';
-                worksheet_write_string(ws, row, col, bytes.constData(), footer ? footerText : text);
+                lib.worksheet_write_string(ws, row, col, bytes.constData(), footer ? footerText : text);
             } else {
-                worksheet_write_blank(ws, row, col, footer ? footerText : text);
+                lib.worksheet_write_blank(ws, row, col, footer ? footerText : text);
             }
         }
         ++row;
@@ -193,7 +222,7 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
     const lxw_error err = book.close();
     if (err != LXW_NO_ERROR) {
         if (error)
-            *error = QString::fromUtf8(lxw_strerror(err));
+            *error = QString::fromUtf8(lib.lxw_strerror(err));
         return false;
     }
     if (std::rename(encoded.constData(), QFile::encodeName(target).constData()) != 0) {

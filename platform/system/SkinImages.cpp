@@ -142,11 +142,15 @@ QImage readByContent(const QString &path)
     QByteArray head;
     if (QFile file(path); file.open(QIODevice::ReadOnly))
         head = file.read(8);
-    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+    // A named format still has the reader ask every plugin whether it reads that format unless
+    // the detection is off as well.
+    if (head.startsWith("\x89PNG\r\n\x1a\n")) {
         reader.setFormat("png");
-    else if (head.startsWith("BM"))
+        reader.setAutoDetectImageFormat(false);
+    } else if (head.startsWith("BM")) {
         reader.setFormat("bmp");
-    else
+        reader.setAutoDetectImageFormat(false);
+    } else
         reader.setDecideFormatFromContent(true);
     QImage img = reader.read();
     if (img.isNull() && !reader.decideFormatFromContent()) {

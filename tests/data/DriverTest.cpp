@@ -2,10 +2,12 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Driver.h"
 #include "platform/data/Query.h"
+#include "platform/data/RuntimeLibrary.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
 #include <QTimeZone>
+#include <sqlite3.h>
 #include <ctime>
 #include <thread>
 
@@ -40,6 +42,48 @@ class DriverTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The client libraries opened at run time: every function found, else a reason that names
+    // what is missing, so the connection or the export can say why it cannot go on.
+    void runtimeLibraryFindsItsFunctions_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("missing"); // empty: loads
+        const QStringList both{QStringLiteral("sqlite3_libversion"), QStringLiteral("sqlite3_sourceid")};
+        QTest::newRow("all found") << QStringLiteral("libsqlite3.so.0") << both << QString();
+        QTest::newRow("no such library") << QStringLiteral("libtavrel-absent.so.9") << both
+                                         << QStringLiteral("libtavrel-absent.so.9");
+        QTest::newRow("a function missing")
+            << QStringLiteral("libsqlite3.so.0") << QStringList{both[0], QStringLiteral("sqlite3_tavrel_absent")}
+            << QStringLiteral("sqlite3_tavrel_absent");
+    }
+    void runtimeLibraryFindsItsFunctions()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, names);
+        QFETCH(QString, missing);
+        std::vector<QByteArray> latin;
+        std::vector<const char *> list;
+        for (const QString &n : names)
+            latin.push_back(n.toLatin1());
+        for (const QByteArray &n : latin)
+            list.push_back(n.constData());
+        std::vector<void *> found(list.size(), nullptr);
+        QString reason;
+        const bool ok = rt::loadFunctions(file, list, found.data(), &reason);
+        QCOMPARE(ok, missing.isEmpty());
+        if (!ok) {
+            QVERIFY2(reason.contains(missing), qPrintable(reason));
+            return;
+        }
+        QVERIFY(reason.isEmpty());
+        // The addresses are the library's own functions: they answer as the linked ones do.
+        const auto version = reinterpret_cast<const char *(*)()>(found[0]);
+        const auto source = reinterpret_cast<const char *(*)()>(found[1]);
+        QCOMPARE(QByteArray(version()), QByteArray(sqlite3_libversion()));
+        QCOMPARE(QByteArray(source()), QByteArray(sqlite3_sourceid()));
+    }
+
     void valuesRoundTrip_data()
     {
         QTest::addColumn<int>("dialect");
