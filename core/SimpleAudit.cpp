@@ -321,9 +321,11 @@ void productReceiptEffects(db::Connection &con, const BillAuditRequest &request,
         con.execute(QStringLiteral("delete from Kcgl_CalcCPKc where fstrBillType = 'PKD' and fstrBillNo = :no"), no);
     }
     // The received quantity of each ticket line (its lowest line of the product and size) is the
-    // sum of the audited receipts naming it, so audit, un-audit and audit again agree.
+    // sum of the audited receipts naming it, so audit, un-audit and audit again agree. The ticket
+    // number is compared as a plain value (`|| ''`): compared with the column's text affinity,
+    // SQLite cannot use the index on the trimmed number and reads every receipt line.
     const QString named = QStringLiteral(
-        "from ProductIWDetail d where trim(d.fstr1) = WorkbillProduct.GZD "
+        "from ProductIWDetail d where trim(d.fstr1) = WorkbillProduct.GZD || '' "
         "and trim(d.fstrProductID) = trim(WorkbillProduct.fstrProductID) "
         "and coalesce(trim(d.fstrProductStyle), '') = coalesce(trim(WorkbillProduct.fstrProductStyle), '') "
         "and exists (select 1 from ProductIWMaster m where m.PKD = d.PKD and coalesce(m.fbitIsCheck, 0) <> 0)");

@@ -402,6 +402,8 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(int, marked);
+        // Counts the marks a transaction leaves for its commit: a database of its own.
+        testsupport::ownScratchDbForNextRow();
         SERVER_DB;
         settlefixture::Session session(con);
         June();
