@@ -378,9 +378,9 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
     // A finished ticket that an audited delivery note names stays finished: its delivered
     // quantities and the note's lines depend on it.
     if (QLatin1String(type->code) == QLatin1String("GZD") && request.flag == QLatin1String("0")) {
-        auto r = con.exec(QStringLiteral("select m.CKD from OWarehouseMaster m where coalesce(m.fbitIsCheck, 0) <> 0 "
-                                         "and exists (select 1 from OWarehouseDetail d where d.CKD = m.CKD "
-                                         "and trim(d.FstrSrcId) = :no) limit 1"),
+        // Driven by the note lines' trimmed-source index: testing every audited note read years of them.
+        auto r = con.exec(QStringLiteral("select m.CKD from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
+                                         "where trim(d.FstrSrcId) = :no and coalesce(m.fbitIsCheck, 0) <> 0 limit 1"),
                           billOnly(request));
         if (r.next())
             return QStringLiteral("送货单%1已审核,不能取消完工").arg(r.value(0).toString().trimmed());
