@@ -49,8 +49,8 @@ returns table (GZD varchar, fintOrder integer, FSTRPRODUCTID varchar, FSTRPRODUC
       left join Psort ps on ps.PsortId = b.fstrCpSortID
       left join Base_CpName1 b1 on b1.fstrCpid = l.fstrProductID
       left join Psort ps1 on ps1.PsortId = b1.fstrCpSortID
-     where l.fdatFinished >= (select d.s from cwgl_day_range(STARTDATE, ENDDATE) d)
-       and l.fdatFinished < (select d.e from cwgl_day_range(STARTDATE, ENDDATE) d);
+     where l.fdatFinished >= (cwgl_day_range(STARTDATE, ENDDATE)).s
+       and l.fdatFinished < (cwgl_day_range(STARTDATE, ENDDATE)).e;
 $$ language sql stable;
 
 -- By printed item: planned inside the statement that lists it (no settings of its own), so the
@@ -110,8 +110,8 @@ returns table (GZD varchar, fdatMakeDate timestamp, fstrCustomerName varchar, Fs
                                             from Cwgl_TicketLines o where o.GZD = l.GZD) end
                         else 0 end as money
           offset 0) x
-     where w.fdatMakeDate >= (select r.s from cwgl_day_range(STARTDATE, ENDDATE) r)
-       and w.fdatMakeDate < (select r.e from cwgl_day_range(STARTDATE, ENDDATE) r)
+     where w.fdatMakeDate >= (cwgl_day_range(STARTDATE, ENDDATE)).s
+       and w.fdatMakeDate < (cwgl_day_range(STARTDATE, ENDDATE)).e
        and (coalesce(trim(sCus), '') = '' or position(trim(sCus) in coalesce(w.fstrCustomerName, '')) > 0)
      order by w.GZD, l.fintOrder;
 $$ language sql stable;

@@ -6,3 +6,7 @@
 -- Statements end with a semicolon at the end of a line (see ../README.md).
 
 create index Cwgl_TicketLines_Item on Cwgl_TicketLines (fstrProductID, GZD, fintOrder, fdatFinished);
+
+-- The job tickets by number with their make day, so the theoretical cost of a month, read in
+-- number order, checks the day in the index and reads only the month's tickets.
+create index WorkBillMaster_NumberMade on WorkBillMaster (GZD, fdatMakeDate);
