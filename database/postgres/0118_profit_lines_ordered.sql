@@ -26,25 +26,29 @@ returns table (GZD varchar, fintOrder integer, FSTRPRODUCTID varchar, FSTRPRODUC
     select l.GZD::varchar, l.fintOrder, l.fstrProductID::varchar, l.fstrProductName::varchar, l.fstrProductStyle::varchar,
            l.fdblProductQuantity, l.fstrproductUnit::varchar, l.fdblProductPrice, coalesce(l.fstrCustomerName, p.cname)::varchar,
            coalesce(ps.PsortName, ps1.PsortName, '')::varchar,
-           case when l.fintLines = 1 then p.m else round(p.m * l.fdblRatio, 2) + case when l.fintRank = 1 then p.m - t.m else 0 end end,
-           case when l.fintLines = 1 then p.c else round(p.c * l.fdblRatio, 2) + case when l.fintRank = 1 then p.c - t.c else 0 end end,
-           case when l.fintLines = 1 then p.f else round(p.f * l.fdblRatio, 2) + case when l.fintRank = 1 then p.f - t.f else 0 end end,
-           case when l.fintLines = 1 then p.q else round(p.q * l.fdblRatio, 2) + case when l.fintRank = 1 then p.q - t.q else 0 end end,
-           case when l.fintLines = 1 then p.r else round(p.r * l.fdblRatio, 2) + case when l.fintRank = 1 then p.r - t.r else 0 end end
+           case when l.fintLines = 1 then p.m else round(p.m * l.fdblRatio, 2) + case when l.fintRank = 1 then p.rm else 0 end end,
+           case when l.fintLines = 1 then p.c else round(p.c * l.fdblRatio, 2) + case when l.fintRank = 1 then p.rc else 0 end end,
+           case when l.fintLines = 1 then p.f else round(p.f * l.fdblRatio, 2) + case when l.fintRank = 1 then p.rf else 0 end end,
+           case when l.fintLines = 1 then p.q else round(p.q * l.fdblRatio, 2) + case when l.fintRank = 1 then p.rq else 0 end end,
+           case when l.fintLines = 1 then p.r else round(p.r * l.fdblRatio, 2) + case when l.fintRank = 1 then p.rr else 0 end end
       from Cwgl_TicketLines l
+      -- Per ticket (the same for each of its lines): its figures and the rest its lines' rounded
+      -- shares leave of each.
       cross join lateral (
-          select (x.v ->> 0)::numeric as m, (x.v ->> 1)::numeric as c, (x.v ->> 2)::numeric as f, (x.v ->> 3)::numeric as q,
-                 (x.v ->> 4)::numeric as r, x.v ->> 5 as cname
-            from (select (select jsonb_object_agg(p.GZD, jsonb_build_array(p.FDBLMONEY, p.FDBLCL, p.FDBLFW, p.FDBLQT,
-                                                                           p.FDBLLR, p.FSTRCNAME))
-                            from cwgl_ticket_profit(STARTDATE, ENDDATE) p) -> l.GZD::text as v offset 0) x
-           where x.v is not null) p
-      left join lateral (
-          select sum(round(p.m * o.fdblRatio, 2)) as m, sum(round(p.c * o.fdblRatio, 2)) as c,
-                 sum(round(p.f * o.fdblRatio, 2)) as f, sum(round(p.q * o.fdblRatio, 2)) as q,
-                 sum(round(p.r * o.fdblRatio, 2)) as r
-            from Cwgl_TicketLines o
-           where l.fintRank = 1 and l.fintLines > 1 and o.GZD = l.GZD) t on true
+          select x.m, x.c, x.f, x.q, x.r, x.cname,
+                 x.m - s.m as rm, x.c - s.c as rc, x.f - s.f as rf, x.q - s.q as rq, x.r - s.r as rr
+            from (select (y.v ->> 0)::numeric as m, (y.v ->> 1)::numeric as c, (y.v ->> 2)::numeric as f,
+                         (y.v ->> 3)::numeric as q, (y.v ->> 4)::numeric as r, y.v ->> 5 as cname
+                    from (select (select jsonb_object_agg(p.GZD, jsonb_build_array(p.FDBLMONEY, p.FDBLCL, p.FDBLFW, p.FDBLQT,
+                                                                                   p.FDBLLR, p.FSTRCNAME))
+                                    from cwgl_ticket_profit(STARTDATE, ENDDATE) p) -> l.GZD::text as v offset 0) y
+                   where y.v is not null) x
+            cross join lateral (
+                select sum(round(x.m * o.fdblRatio, 2)) as m, sum(round(x.c * o.fdblRatio, 2)) as c,
+                       sum(round(x.f * o.fdblRatio, 2)) as f, sum(round(x.q * o.fdblRatio, 2)) as q,
+                       sum(round(x.r * o.fdblRatio, 2)) as r
+                  from Cwgl_TicketLines o
+                 where o.GZD = l.GZD) s) p
       left join Base_CpName b on b.fstrCpid = l.fstrProductID
       left join Psort ps on ps.PsortId = b.fstrCpSortID
       left join Base_CpName1 b1 on b1.fstrCpid = l.fstrProductID
