@@ -14,7 +14,9 @@
 
 -- A ticket's figures shared over its product lines (0113's, the same rows): each stored line of the
 -- range with its ticket's figures looked up by ticket number in the range's figures worked once
--- (kept as one value, so the lines stay in the order they are read), its rounded share and, on the
+-- (kept as one value, so the lines stay in the order they are read: per ticket its figures as
+-- their texts, exact, and "=" and the customer name when there is one, "|" between them; the name
+-- is last, so a "|" in it is kept), its rounded share and, on the
 -- first line of a ticket of several lines, the rest its ticket's lines leave (all of a ticket's
 -- lines have its finished day, so they are all in the range). Settings-free, so it is planned
 -- inside the reports' statements.
@@ -37,11 +39,14 @@ returns table (GZD varchar, fintOrder integer, FSTRPRODUCTID varchar, FSTRPRODUC
       cross join lateral (
           select x.m, x.c, x.f, x.q, x.r, x.cname,
                  x.m - s.m as rm, x.c - s.c as rc, x.f - s.f as rf, x.q - s.q as rq, x.r - s.r as rr
-            from (select (y.v ->> 0)::numeric as m, (y.v ->> 1)::numeric as c, (y.v ->> 2)::numeric as f,
-                         (y.v ->> 3)::numeric as q, (y.v ->> 4)::numeric as r, y.v ->> 5 as cname
-                    from (select (select jsonb_object_agg(p.GZD, jsonb_build_array(p.FDBLMONEY, p.FDBLCL, p.FDBLFW, p.FDBLQT,
-                                                                                   p.FDBLLR, p.FSTRCNAME))
-                                    from cwgl_ticket_profit(STARTDATE, ENDDATE) p) -> l.GZD::text as v offset 0) y
+            from (select split_part(y.v, '|', 1)::numeric as m, split_part(y.v, '|', 2)::numeric as c,
+                         split_part(y.v, '|', 3)::numeric as f, split_part(y.v, '|', 4)::numeric as q,
+                         split_part(y.v, '|', 5)::numeric as r,
+                         case when y.n like '=%' then substr(y.n, 2) end as cname
+                    from (select z.v, regexp_replace(z.v, '^([^|]*\|){5}', '') as n
+                            from (select (select jsonb_object_agg(p.GZD, concat_ws('|', p.FDBLMONEY, p.FDBLCL, p.FDBLFW, p.FDBLQT,
+                                                                                     p.FDBLLR, '=' || p.FSTRCNAME))
+                                            from cwgl_ticket_profit(STARTDATE, ENDDATE) p) ->> l.GZD::text as v offset 0) z) y
                    where y.v is not null) x
             cross join lateral (
                 select sum(round(x.m * o.fdblRatio, 2)) as m, sum(round(x.c * o.fdblRatio, 2)) as c,

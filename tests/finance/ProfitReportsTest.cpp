@@ -401,6 +401,16 @@ private slots:
         while (c.next())
             sorts << QStringLiteral("%1 %2 %3").arg(c.value(0).toString(), cents(c.value(1)), cents(c.value(2)));
         QCOMPARE(sorts, (QStringList{" 333.34 254.52", "彩盒类 1066.66 384.47"}));
+        // A line without a customer of its own shows its ticket's: the card's name as it is (a "|"
+        // in it too), none when the ticket has neither a card nor a name.
+        con.execute(QStringLiteral("update WorkbillProduct set fstrCustomerName = null"));
+        con.execute(QString::fromUtf8("update Customer set fstrCustomerName = '客户|一' where fstrCustomerID = 'C1'"));
+        con.execute(QStringLiteral("update WorkBillMaster set fstrCustomerid = 'C9', fstrCustomerName = null where GZD = '%1'").arg(T2));
+        auto n = con.exec(QStringLiteral("select gzd, fstrCustomerName from SP_Cwgl_Rpt_LrtjDetail5('2025-06-01', '2025-06-30')"));
+        QStringList names;
+        while (n.next())
+            names << n.value(0).toString().right(1) + (n.isNull(1) ? QStringLiteral(" null") : u' ' + n.value(1).toString());
+        QCOMPARE(names, (QStringList{"1 客户|一", "2 null", "1 客户|一", "2 null", "2 null"}));
     }
 
     // The theoretical cost by line: T1's 1200 shared 2/3 and 1/3 (800, 400), T2's 300 on its one
