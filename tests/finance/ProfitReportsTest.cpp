@@ -411,6 +411,13 @@ private slots:
         while (n.next())
             names << n.value(0).toString().right(1) + (n.isNull(1) ? QStringLiteral(" null") : u' ' + n.value(1).toString());
         QCOMPARE(names, (QStringList{"1 客户|一", "2 null", "1 客户|一", "2 null", "2 null"}));
+        // No item with a category: every ticket adds its figures whole to the empty one.
+        con.execute(QStringLiteral("delete from Base_CpName"));
+        c = con.exec(QStringLiteral("select psortname, fdblProductMoney, fdbllr from SP_Cwgl_Rpt_LrtjDetail4('2025-06-01', '2025-06-30')"));
+        sorts.clear();
+        while (c.next())
+            sorts << QStringLiteral("%1 %2 %3").arg(c.value(0).toString(), cents(c.value(1)), cents(c.value(2)));
+        QCOMPARE(sorts, (QStringList{" 1400.00 638.99"}));
     }
 
     // The theoretical cost by line: T1's 1200 shared 2/3 and 1/3 (800, 400), T2's 300 on its one
