@@ -27,8 +27,10 @@
 namespace {
 constexpr int Runs = 5;
 // The migrations after this one wait until the statements have been read as they answered before
-// (the per-line statistics and the theoretical cost worked in the order they list).
-constexpr int HeldBack = 117;
+// (the stored product lines and payable postings, and the per-line statistics and the theoretical
+// cost worked in the order they list). The fill runs before the stored figures' later triggers,
+// which fill their tables when they come.
+constexpr int HeldBack = 112;
 
 // The sources whose statement triggers keep the stored ticket figures.
 const char *const FigureSources[] = {"OWarehouseDetail", "OWarehouseMaster", "ReOWarehouseDetail", "ReOWarehouseMaster",
