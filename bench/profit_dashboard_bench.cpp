@@ -27,7 +27,9 @@
 namespace {
 constexpr int Runs = 5;
 // The migrations after this one wait until the statements have been read as they answered before
-// (the stored product lines and payable postings).
+// (the stored product lines and payable postings, and the per-line statistics and the theoretical
+// cost worked in the order they list). The fill runs before the stored figures' later triggers,
+// which fill their tables when they come.
 constexpr int HeldBack = 112;
 
 // The sources whose statement triggers keep the stored ticket figures.
@@ -345,6 +347,10 @@ int main(int argc, char **argv)
         profitCase("alterations, a year", "TFinan_CusAdjustMoney_ListRepFrm", y0, y1),
         profitCase("apportioned fees, a year", "TFinan_FeeApportionDetail_ListRepFrm", y0, y1),
         profitCase("theoretical cost, a year", "TFinan_Cost_Analysis_ListRep1Frm", y0, y1),
+        // What the window bench opens without its condition dialog: every year at once.
+        profitCase("by printed item, ten years", "TFinan_ProductProfitStatistics_ListRepFrm", QString(), QString()),
+        profitCase("by item category, ten years", "TFinan_ProductAssortProfitStatistics_ListRepFrm", QString(), QString()),
+        profitCase("theoretical cost, ten years", "TFinan_Cost_Analysis_ListRep1Frm", QString(), QString()),
         dashboardCase("dashboard profit chart", dashboard::FillPage(0, QStringLiteral("202412"))),
         dashboardCase("dashboard sales chart", dashboard::FillPage(1, QStringLiteral("202412"))),
         dashboardCase("dashboard receivables chart", dashboard::FillPage(2, QStringLiteral("202412"))),

@@ -6,6 +6,7 @@
 #include "core/DialogService.h"
 #include "core/FormatSelFrm.h"
 #include "core/GridHelpers.h"
+#include "core/ListStreaming.h"
 #include "core/LoginContext.h"
 #include "core/ReportInputs.h"
 #include "core/TextUtils.h"
@@ -268,6 +269,8 @@ void TFinan_Profit_ListRepFrm::Run()
     try {
         db::Query *q = listQuery();
         q->setFiltered(false);
+        // Years of ticket lines: the first page shows as it arrives, the rest follows.
+        liststream::Follow(*DBGridEh1, *q);
         OpenSQL(*q, ListSQL, ListParams);
     } catch (...) {
         ReportApplicationException(std::current_exception());

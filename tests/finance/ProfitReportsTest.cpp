@@ -167,6 +167,14 @@ int storedDifferences(db::Connection &con)
                "with w as (select * from cwgl_ticket_lines_worked(array(select w.GZD from WorkBillMaster w))), "
                "s as (select * from Cwgl_TicketLines) "
                "select count(*) from ((select * from w except all select * from s) "
+               "union all (select * from s except all select * from w)) x")))
+           // The theoretical cost report, which reads the stored lines' parts, against its worked lines.
+           + int(sumOf(con, QStringLiteral(
+               "with w as (select t.GZD, t.fdblMoney from cwgl_ticket_theory_lines("
+               "array(select w.GZD from WorkBillMaster w where w.fdatMakeDate is not null)) t), "
+               "s as (select r.GZD, r.fdblproductMoney "
+               "from SP_Cwgl_Rpt_Lrfx1('', '', '') r) "
+               "select count(*) from ((select * from w except all select * from s) "
                "union all (select * from s except all select * from w)) x")));
 }
 
@@ -385,6 +393,58 @@ private slots:
         while (c.next())
             sorts << QStringLiteral("%1 %2 %3").arg(c.value(0).toString(), cents(c.value(1)), cents(c.value(2)));
         QCOMPARE(sorts, (QStringList{" 633.34 340.26", "彩盒类 766.66 298.73"}));
+        // CP2 a "彩盒类" item too: T1's lines are all of one category and add its figures whole
+        // (900, profit 257.21); T2 still adds line by line, its CP1 line there (166.66, 127.26).
+        con.execute(QString::fromUtf8("insert into Base_CpName (fstrCpid, fstrCpName, fstrCpSortID) values ('CP2', '说明书', '01')"));
+        c = con.exec(QStringLiteral("select psortname, fdblProductMoney, fdbllr from SP_Cwgl_Rpt_LrtjDetail4('2025-06-01', '2025-06-30')"));
+        sorts.clear();
+        while (c.next())
+            sorts << QStringLiteral("%1 %2 %3").arg(c.value(0).toString(), cents(c.value(1)), cents(c.value(2)));
+        QCOMPARE(sorts, (QStringList{" 333.34 254.52", "彩盒类 1066.66 384.47"}));
+        // A line without a customer of its own shows its ticket's: the card's name as it is (a "|"
+        // in it too), none when the ticket has neither a card nor a name.
+        con.execute(QStringLiteral("update WorkbillProduct set fstrCustomerName = null"));
+        con.execute(QString::fromUtf8("update Customer set fstrCustomerName = '客户|一' where fstrCustomerID = 'C1'"));
+        con.execute(QStringLiteral("update WorkBillMaster set fstrCustomerid = 'C9', fstrCustomerName = null where GZD = '%1'").arg(T2));
+        auto n = con.exec(QStringLiteral("select gzd, fstrCustomerName from SP_Cwgl_Rpt_LrtjDetail5('2025-06-01', '2025-06-30')"));
+        QStringList names;
+        while (n.next())
+            names << n.value(0).toString().right(1) + (n.isNull(1) ? QStringLiteral(" null") : u' ' + n.value(1).toString());
+        QCOMPARE(names, (QStringList{"1 客户|一", "2 null", "1 客户|一", "2 null", "2 null"}));
+        // No item with a category: every ticket adds its figures whole to the empty one.
+        con.execute(QStringLiteral("delete from Base_CpName"));
+        c = con.exec(QStringLiteral("select psortname, fdblProductMoney, fdbllr from SP_Cwgl_Rpt_LrtjDetail4('2025-06-01', '2025-06-30')"));
+        sorts.clear();
+        while (c.next())
+            sorts << QStringLiteral("%1 %2 %3").arg(c.value(0).toString(), cents(c.value(1)), cents(c.value(2)));
+        QCOMPARE(sorts, (QStringList{" 1400.00 638.99"}));
+    }
+
+    // The theoretical cost by line: T1's 1200 shared 2/3 and 1/3 (800, 400), T2's 300 on its one
+    // line, T3's 0 on none (no lines); then T2 given two lines without money shares 300 as
+    // 100 + 100 + 100, and 100.01 as 33.33 (the first line takes the rest) + 33.34 + 33.34.
+    void theoryCost()
+    {
+        SERVER_DB;
+        settlefixture::Session session(con);
+        June();
+        seed(con);
+        const auto rows = [&con] {
+            auto r = con.exec(QStringLiteral("select gzd, fdblproductMoney, fdblProductPrice from SP_Cwgl_Rpt_Lrfx1('2025-06-01', '2025-06-30', '')"));
+            QStringList out;
+            while (r.next())
+                out << QStringLiteral("%1 %2 %3").arg(r.value(0).toString().right(1), QString::number(r.value(1).toDouble(), 'f', 2),
+                                                      QString::number(r.value(2).toDouble(), 'f', 4));
+            return out;
+        };
+        QCOMPARE(rows(), (QStringList{"1 800.00 0.8000", "1 400.00 0.4000", "2 300.00 0.6000"}));
+        con.execute(QStringLiteral("update WorkbillProduct set FdblProductMoney = 0 where GZD = '%1'").arg(T2));
+        con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fdblProductQuantity) "
+                                   "values ('%1', 2, 'CP3', 50), ('%1', 3, 'CP3', 0)").arg(T2));
+        QCOMPARE(rows(), (QStringList{"1 800.00 0.8000", "1 400.00 0.4000", "2 100.00 0.2000", "2 100.00 2.0000", "2 100.00 0.0000"}));
+        con.execute(QStringLiteral("update WorkBillMaster set fdbl1 = 100.01 where GZD = '%1'").arg(T2));
+        QCOMPARE(rows(), (QStringList{"1 800.00 0.8000", "1 400.00 0.4000", "2 33.33 0.0667", "2 33.34 0.6668", "2 33.34 0.0000"}));
+        QCOMPARE(storedDifferences(con), 0);
     }
 
     // A product line marks its ticket for the commit-time work only when a column the stored lines
