@@ -94,8 +94,22 @@ create trigger WorkBillControlGx_DispatchUpd after update on WorkBillControlGx
 create trigger WorkBillControlGx_DispatchDel after delete on WorkBillControlGx referencing old table as old_rows
     for each statement execute function scgl_dispatch_tickets_touched('select r.GZD from %1$s r');
 
+-- The flags that pick the waiting rows, estimated from their own statistics: the planner then
+-- knows how many rows wait (a handful or most of them) and joins them by hash when they are many.
+create statistics WorkbillGx_Flags on (coalesce(fbitPg, 0)), (coalesce(fbitFw, 0)) from WorkbillGx;
+create statistics WorkBillPGx_Flags on (coalesce(fbitPg, 0)), (coalesce(fbitFw, 0)) from WorkBillPGx;
+create statistics WorkBillDMGx_Flags on (coalesce(fbitPg, 0)), (coalesce(fbitFw, 0)) from WorkBillDMGx;
+create statistics WorkBillMaster_Flags on (coalesce(fbitIsCheck, 0)), (coalesce(fbitbillzf, 0)) from WorkBillMaster;
+analyze WorkbillGx;
+analyze WorkBillPGx;
+analyze WorkBillDMGx;
+analyze WorkBillMaster;
+
 -- The dispatch list (as in 0097, the same rows, columns and order) joining each waiting row's
--- ticket to its stored product columns and its part to the stored part columns by key.
+-- ticket to its stored product columns and its part to the stored part columns by key. It has no
+-- settings of its own, so it is planned inside the list's statement with the process and the kind
+-- given (a separately planned function took twice as long as its statement), its estimates
+-- kept right by the flags' statistics above.
 create or replace function SP_SCGL_Rpt_GetPgInfo(gxname varchar default '', isfw varchar default '0')
     returns table (GZD varchar, fstrGxName varchar, fstrBjName varchar, fstrMachineName varchar,
                    fdatStart timestamp, fdatEnd timestamp, fstrProductNames text, Fstr1 varchar,
@@ -145,4 +159,4 @@ create or replace function SP_SCGL_Rpt_GetPgInfo(gxname varchar default '', isfw
       left join Scgl_DispatchTicketParts pt on pt.GZD = o.GZD and pt.fstrBj = split_part(trim(coalesce(o.bj, '')), '-', 1)
       left join planned pl on pl.srckey = o.srckey
      order by o.GZD, o.kind, o.bj, o.fintOrder, o.fintID
-$$ language sql stable set jit = off set work_mem = '32MB' set enable_nestloop = off;
+$$ language sql stable;
