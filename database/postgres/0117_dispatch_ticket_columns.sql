@@ -65,34 +65,33 @@ begin
 end
 $$ language plpgsql;
 
--- A line added or deleted works its ticket again; a line changed, only when a column the list
--- shows or orders by changed (a delivery or a receipt writing the line's quantities does not),
--- the old and the new ticket both.
-create trigger WorkbillProduct_DispatchIns after insert on WorkbillProduct referencing new table as new_rows
-    for each statement execute function scgl_dispatch_tickets_touched('select r.GZD from %1$s r');
-create trigger WorkbillProduct_DispatchUpd after update on WorkbillProduct
-    referencing old table as old_rows new table as new_rows
-    for each statement execute function scgl_dispatch_tickets_touched(
-        'select x.g from ((select r.GZD, r.fintOrder, r.fstrProductName, r.fstrProductStyle, r.fdatJhdate from %1$s r '
-        'except select o.GZD, o.fintOrder, o.fstrProductName, o.fstrProductStyle, o.fdatJhdate from %2$s o) '
-        'union all (select o.GZD, o.fintOrder, o.fstrProductName, o.fstrProductStyle, o.fdatJhdate from %2$s o '
-        'except select r.GZD, r.fintOrder, r.fstrProductName, r.fstrProductStyle, r.fdatJhdate from %1$s r)) '
-        'x(g, k, n, s, d)');
-create trigger WorkbillProduct_DispatchDel after delete on WorkbillProduct referencing old table as old_rows
-    for each statement execute function scgl_dispatch_tickets_touched('select r.GZD from %1$s r');
-
-create trigger WorkBillControlGx_DispatchIns after insert on WorkBillControlGx referencing new table as new_rows
-    for each statement execute function scgl_dispatch_tickets_touched('select r.GZD from %1$s r');
-create trigger WorkBillControlGx_DispatchUpd after update on WorkBillControlGx
-    referencing old table as old_rows new table as new_rows
-    for each statement execute function scgl_dispatch_tickets_touched(
-        'select x.g from ((select r.GZD, r.fintID, r.fintOrder, r.fstrBj, r.Fstr2, r.fstrMatNAME from %1$s r '
-        'except select o.GZD, o.fintID, o.fintOrder, o.fstrBj, o.Fstr2, o.fstrMatNAME from %2$s o) '
-        'union all (select o.GZD, o.fintID, o.fintOrder, o.fstrBj, o.Fstr2, o.fstrMatNAME from %2$s o '
-        'except select r.GZD, r.fintID, r.fintOrder, r.fstrBj, r.Fstr2, r.fstrMatNAME from %1$s r)) '
-        'x(g, i, k, b, s, m)');
-create trigger WorkBillControlGx_DispatchDel after delete on WorkBillControlGx referencing old table as old_rows
-    for each statement execute function scgl_dispatch_tickets_touched('select r.GZD from %1$s r');
+-- A row added or deleted works its ticket again; a row changed, only when a column the list shows
+-- or orders by changed (a delivery or a receipt writing a product line's quantities does not), the
+-- old and the new ticket both.
+do $$
+declare
+    t record;
+    changed varchar;
+begin
+    for t in select * from (values
+        ('WorkbillProduct', 'GZD, fintOrder, fstrProductName, fstrProductStyle, fdatJhdate'),
+        ('WorkBillControlGx', 'GZD, fintID, fintOrder, fstrBj, Fstr2, fstrMatNAME'))
+        as v(tab, cols)
+    loop
+        changed := format('select x.GZD from ((select %1$s from %%1$s except select %1$s from %%2$s) '
+                          'union all (select %1$s from %%2$s except select %1$s from %%1$s)) x', t.cols);
+        execute format('create trigger %s after insert on %s referencing new table as new_rows '
+                       'for each statement execute function scgl_dispatch_tickets_touched(%L)',
+                       t.tab || '_DispatchIns', t.tab, 'select r.GZD from %1$s r');
+        execute format('create trigger %s after update on %s referencing old table as old_rows new table as new_rows '
+                       'for each statement execute function scgl_dispatch_tickets_touched(%L)',
+                       t.tab || '_DispatchUpd', t.tab, changed);
+        execute format('create trigger %s after delete on %s referencing old table as old_rows '
+                       'for each statement execute function scgl_dispatch_tickets_touched(%L)',
+                       t.tab || '_DispatchDel', t.tab, 'select r.GZD from %1$s r');
+    end loop;
+end
+$$;
 
 -- The flags that pick the waiting rows, estimated from their own statistics: the planner then
 -- knows how many rows wait (a handful or most of them) and joins them by hash when they are many.
