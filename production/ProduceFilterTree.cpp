@@ -292,11 +292,16 @@ void ProduceFilterTree::rebuild()
     for (int i = 0; i < m_roots.size(); ++i) {
         auto *root = new QTreeWidgetItem(this, {m_roots.at(i).text});
         root->setData(0, Qt::UserRole, i);
+        // The children go in at once: one insertion for the view instead of one per value.
+        QList<QTreeWidgetItem *> items;
+        items.reserve(children.value(i).size());
         for (const FilterChild &c : children.value(i)) {
-            auto *item = new QTreeWidgetItem(root, {c.text});
+            auto *item = new QTreeWidgetItem({c.text});
             item->setData(0, Qt::UserRole, i);
             item->setData(0, Qt::UserRole + 1, c.value);
+            items << item;
         }
+        root->addChildren(items);
     }
     m_openCount = 1;
 }
