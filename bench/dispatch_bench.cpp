@@ -2,8 +2,10 @@
 // prepress, printing and post-press rows (DISPATCH_BENCH_TICKETS), in-house and outsourced, the
 // list opened through its window with the filter tree built; and generating a 200-line dispatch
 // note from the list and saving it (save and audit, which marks the 200 rows). Needs a server
-// (TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER). Prints the best of three runs, then
-// checks the list row for row against its row-by-row definition and fails when a row differs.
+// (TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER). First times the list's statement on
+// the schema before the product and part columns were stored per ticket and again after (min and
+// median), failing when a row differs; then prints the best of three runs of the window, and
+// checks the list row for row against its row-by-row definition, failing when a row differs.
 #include "bench_postgres.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -27,6 +29,8 @@
 namespace {
 constexpr int Lines = 200;
 constexpr int Runs = 3;
+// The schema before the list's product and part columns were stored per ticket.
+constexpr int SchemaBefore = 116;
 
 class QuietDialogs : public DialogService
 {
@@ -114,6 +118,13 @@ QString lookupListSql()
     return body;
 }
 
+// The kinds and processes the checks ask the list for.
+QList<QPair<QString, QString>> listAsks()
+{
+    return {{QString(), QStringLiteral("0")}, {QString(), QStringLiteral("1")}, {QStringLiteral("印刷"), QStringLiteral("0")},
+            {QStringLiteral(" 装订"), QStringLiteral("0")}};
+}
+
 // Rows of the list that differ from the row-by-row definition, position by position, for each
 // kind and process asked; true when none does.
 bool sameAsLookups(db::Connection &con)
@@ -122,11 +133,8 @@ bool sameAsLookups(db::Connection &con)
         std::printf("postgres  check: the row-by-row definition was not found\n");
         return false;
     }
-    const QList<QPair<QString, QString>> asks = {{QString(), QStringLiteral("0")}, {QString(), QStringLiteral("1")},
-                                                 {QStringLiteral("印刷"), QStringLiteral("0")},
-                                                 {QStringLiteral(" 装订"), QStringLiteral("0")}};
     bool same = true;
-    for (const auto &[gx, fw] : asks) {
+    for (const auto &[gx, fw] : listAsks()) {
         const QString sql = QStringLiteral("select count(*), count(a.n), count(b.n) from "
                                            "(select row_number() over () as n, l.* from SP_SCGL_Rpt_GetPgInfo(GxName => :gx, IsFw => :fw) l) a "
                                            "full join (select row_number() over () as n, l.* from (%1) l) b on b.n = a.n "
@@ -160,29 +168,26 @@ int main(int argc, char **argv)
     }
     const int tickets = qEnvironmentVariableIsSet("DISPATCH_BENCH_TICKETS") ? qEnvironmentVariableIntValue("DISPATCH_BENCH_TICKETS")
                                                                             : 5000;
-    db::ConnectionSettings s;
-    s.dialect = db::Dialect::PostgreSQL;
-    s.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
-    s.port = port;
-    s.user = qEnvironmentVariable("TAVREL_TEST_PGUSER", QStringLiteral("postgres"));
-    s.database = QStringLiteral("postgres");
-    db::Connection admin;
-    if (!admin.open(s)) {
-        std::fprintf(stderr, "%s\n", qPrintable(admin.lastError()));
-        return 1;
-    }
-    admin.execute(QStringLiteral("drop database if exists dispatch_bench"));
-    admin.execute(QStringLiteral("create database dispatch_bench"));
     double sqlOnly = 1e18, open = 1e18, openInHouse = 1e18, generate = 1e18, save = 1e18;
     int rows = 0;
     bool same = false;
+    bool sameAsBefore = false;
     double lookups = 1e18, setBased = 1e18;
     {
-        db::Connection con;
-        s.database = QStringLiteral("dispatch_bench");
-        if (!con.open(s))
+        // The list as it read the grouped product lines and parts before they were stored per
+        // ticket, then with them stored: the same rows, side by side on the same tickets.
+        bench::ScratchDatabase sdb(QStringLiteral("dispatch_bench"), SchemaBefore);
+        if (!sdb.ready())
             return 1;
-        schema::migrate(con);
+        db::Connection &con = sdb.connection();
+        bench::timedFill(con, [tickets](db::Connection &c) { fillTickets(c, tickets); },
+                         QStringLiteral("%1 tickets").arg(tickets));
+        QList<bench::Reading> lists;
+        for (const auto &[gx, fw] : listAsks())
+            lists << bench::Reading{QStringLiteral("list, process '%1', outsourced %2").arg(gx, fw),
+                                    QStringLiteral("select * from SP_SCGL_Rpt_GetPgInfo(GxName => :gx, IsFw => :fw)"),
+                                    {{QStringLiteral("gx"), gx}, {QStringLiteral("fw"), fw}}};
+        sameAsBefore = bench::compareAcrossMigrations(sdb, lists, Runs * 3, 44);
         SetCommonConnection(&con);
         SetEdition(Edition::Full);
         LoginUserName = QStringLiteral("测试员");
@@ -190,7 +195,6 @@ int main(int argc, char **argv)
         CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
         schema::ensureAccountPeriods(con, LoginDate);
         RegisterProductionWindows();
-        fillTickets(con, tickets);
         for (int r = 0; r < Runs; ++r) {
             {
                 QElapsedTimer t;
@@ -236,13 +240,11 @@ int main(int argc, char **argv)
         ClearWindowRegistry();
         SetCommonConnection(nullptr);
     }
-    if (!qEnvironmentVariableIsSet("DISPATCH_BENCH_KEEP")) // kept for a look at the plans
-        admin.execute(QStringLiteral("drop database if exists dispatch_bench"));
     std::printf("postgres  scheduling list, outsourced rows of %d tickets, with tree:  %9.2f ms\n", tickets, open);
     std::printf("postgres  the in-house rows' statement alone:                          %9.2f ms\n", sqlOnly);
     std::printf("postgres  scheduling list, %d in-house rows, with tree:            %9.2f ms\n", rows, openInHouse);
     std::printf("postgres  generate a %d-line note (without its save, list again):  %9.2f ms\n", Lines, generate);
     std::printf("postgres  save and audit the %d-line note:                          %9.2f ms\n", Lines, save);
     std::printf("postgres  in-house rows, row-by-row look-ups / set-based:       %9.2f / %.2f ms\n", lookups, setBased);
-    return same ? 0 : 1;
+    return same && sameAsBefore ? 0 : 1;
 }

@@ -186,8 +186,11 @@ TChoice_ArrangeWorkListingFrm::TChoice_ArrangeWorkListingFrm(bool outsourced, QW
 
 void TChoice_ArrangeWorkListingFrm::onFormShow()
 {
+    const int built = LeftTrew->rebuilds();
     OpenPgInfo(*listQuery(), m_process, m_outsourced);
-    LeftTrew->rebuild();
+    // The opening rebuilds the shown tree; a list left closed still shows its roots.
+    if (LeftTrew->rebuilds() == built)
+        LeftTrew->rebuild();
 }
 
 QList<qint64> TChoice_ArrangeWorkListingFrm::tickedRows() const

@@ -58,6 +58,32 @@ bool FilterPredicate::matches(const db::DataSet &rows) const
     return f && matches(f->value());
 }
 
+namespace {
+// The text of a text cell over the rows' own storage (no copy), valid while the rows stay as
+// they are; other cells as their value's text.
+QString cellText(const db::DataSet &rows, int r, int idx)
+{
+    const db::RowValues::Cell *c = rows.cellAt(r, idx);
+    if (c && c->type == db::RowValues::Text)
+        return QString::fromRawData(reinterpret_cast<const QChar *>(c->text), qsizetype(c->len));
+    if (c && c->type == db::RowValues::Null)
+        return {};
+    return rows.valueAt(r, idx).toString();
+}
+
+// The day of a date cell, from its wall-clock value where that reads back unchanged, else as
+// its value gives it.
+QDate cellDay(const db::DataSet &rows, int r, int idx)
+{
+    const db::RowValues::Cell *c = rows.cellAt(r, idx);
+    if (c && (c->type == db::RowValues::Date || c->type == db::RowValues::DateTime) && db::RowValues::steadyStamp(*c))
+        return QDate::fromJulianDay(c->i / 86400000LL);
+    if (c && c->type == db::RowValues::Null)
+        return {};
+    return dateOf(rows.valueAt(r, idx));
+}
+} // namespace
+
 QList<QList<FilterChild>> BuildFilterChildren(const QList<FilterRoot> &roots, const db::DataSet &rows,
                                               const QString &sortColumn, const QString &shortDateFormat)
 {
@@ -78,7 +104,7 @@ QList<QList<FilterChild>> BuildFilterChildren(const QList<FilterRoot> &roots, co
         if (sortIdx >= 0) {
             std::vector<QString> keys(static_cast<size_t>(n));
             for (int r = 0; r < n; ++r)
-                keys[size_t(r)] = rows.valueAt(r, sortIdx).toString();
+                keys[size_t(r)] = cellText(rows, r, sortIdx);
             std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
         }
         return *orders.insert(column, std::move(order));
@@ -91,20 +117,30 @@ QList<QList<FilterChild>> BuildFilterChildren(const QList<FilterRoot> &roots, co
         if (idx < 0)
             continue;
         const std::vector<int> &order = orderBy(root.sortColumn.isEmpty() ? sortColumn : root.sortColumn);
+        // Most rows repeat a value already listed: they are skipped before any text is made.
         QSet<QString> seen;
+        QSet<qint64> seenDays;
+        const bool days = root.compare == FilterCompare::OnOrBefore || root.compare == FilterCompare::SameDay;
         for (int r : order) {
-            const QVariant v = rows.valueAt(r, idx);
             FilterChild child;
-            if (root.compare == FilterCompare::OnOrBefore || root.compare == FilterCompare::SameDay) {
-                const QDate d = dateOf(v);
-                if (!d.isValid())
+            if (days) {
+                const QDate d = cellDay(rows, r, idx);
+                if (!d.isValid() || seenDays.contains(d.toJulianDay()))
                     continue;
+                seenDays.insert(d.toJulianDay());
                 child.text = d.toString(shortDateFormat);
                 child.value = d;
             } else {
-                const QString text = v.isNull() ? QString() : v.toString();
-                child.text = root.trimListed ? text.trimmed() : text;
-                child.value = text.trimmed();
+                const QString raw = cellText(rows, r, idx);
+                const QString text = root.trimListed ? raw.trimmed() : raw;
+                if (seen.contains(text) || (root.skipEmpty && text.trimmed().isEmpty()))
+                    continue;
+                // The child keeps its own copy: the rows' storage goes with the next opening.
+                child.text = QString(text.constData(), text.size());
+                child.value = child.text.trimmed();
+                seen.insert(child.text);
+                out[i] << child;
+                continue;
             }
             if (child.text.trimmed().isEmpty() && root.skipEmpty)
                 continue;
@@ -247,6 +283,7 @@ void ProduceFilterTree::showEvent(QShowEvent *event)
 
 void ProduceFilterTree::rebuild()
 {
+    ++m_rebuilds;
     clear();
     m_openCount = 0;
     const QList<QList<FilterChild>> children = m_rows ? BuildFilterChildren(m_roots, *m_rows, m_sortColumn,
@@ -255,11 +292,16 @@ void ProduceFilterTree::rebuild()
     for (int i = 0; i < m_roots.size(); ++i) {
         auto *root = new QTreeWidgetItem(this, {m_roots.at(i).text});
         root->setData(0, Qt::UserRole, i);
+        // The children go in at once: one insertion for the view instead of one per value.
+        QList<QTreeWidgetItem *> items;
+        items.reserve(children.value(i).size());
         for (const FilterChild &c : children.value(i)) {
-            auto *item = new QTreeWidgetItem(root, {c.text});
+            auto *item = new QTreeWidgetItem({c.text});
             item->setData(0, Qt::UserRole, i);
             item->setData(0, Qt::UserRole + 1, c.value);
+            items << item;
         }
+        root->addChildren(items);
     }
     m_openCount = 1;
 }

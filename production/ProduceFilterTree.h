@@ -137,6 +137,9 @@ public:
 
     // Clears the tree and adds the roots and their children from the loaded rows.
     void rebuild();
+    // How many times the tree was built: a window that opens its rows and then builds the tree
+    // skips its own build when the opening already did it.
+    int rebuilds() const { return m_rebuilds; }
     // A click on an item: a child filters the rows by its predicate; a query root turns the filter
     // off, runs its statement and is chosen again; a reset root turns the filter off; a value root
     // does nothing.
@@ -167,6 +170,7 @@ private:
     QMap<int, FilterPredicate> m_chosen;
     bool m_filtering = false;
     int m_openCount = -1;
+    int m_rebuilds = 0;
     std::function<void(const FilterRoot &)> m_runQuery;
 };
 

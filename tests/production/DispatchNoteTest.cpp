@@ -195,6 +195,73 @@ private slots:
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerDetail where SWK = :n"), {{QStringLiteral("n"), no}}), 1);
     }
 
+    void storedColumns_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shown");
+        // Each step is one statement on the first ticket; "shown" is the list's product names, first size, earliest
+        // due day, part size and materials of the ticket's row after the last step.
+        const QString line2 = QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fstrProductStyle, "
+                                             "fdatJhdate) values ('G01', 2, '附件', '20*10', '2025-01-20')");
+        QTest::newRow("name") << QStringList{QStringLiteral("update WorkbillProduct set fstrProductName = '新印件' where GZD = 'G01'")}
+                              << QStringLiteral("新印件|90*60|2025-03-01||铜版纸");
+        QTest::newRow("style") << QStringList{QStringLiteral("update WorkbillProduct set fstrProductStyle = '40*30' where GZD = 'G01'")}
+                               << QStringLiteral("印件01|40*30|2025-03-01||铜版纸");
+        QTest::newRow("due day") << QStringList{QStringLiteral("update WorkbillProduct set fdatJhdate = '2025-02-10' where GZD = 'G01'")}
+                                 << QStringLiteral("印件01|90*60|2025-02-10||铜版纸");
+        QTest::newRow("line added") << QStringList{line2} << QStringLiteral("印件01,附件|90*60|2025-01-20||铜版纸");
+        QTest::newRow("order") << QStringList{line2, QStringLiteral("update WorkbillProduct set fintOrder = 3 where GZD = 'G01' and fintOrder = 1")}
+                               << QStringLiteral("附件,印件01|20*10|2025-01-20||铜版纸");
+        QTest::newRow("line deleted") << QStringList{line2, QStringLiteral("delete from WorkbillProduct where GZD = 'G01' and fintOrder = 1")}
+                                      << QStringLiteral("附件|20*10|2025-01-20||铜版纸");
+        QTest::newRow("last line deleted") << QStringList{QStringLiteral("delete from WorkbillProduct where GZD = 'G01'")}
+                                           << QStringLiteral("||||铜版纸");
+        QTest::newRow("quantity alone")
+            << QStringList{QStringLiteral("update WorkbillProduct set fdblProductQuantity = 5 where GZD = 'G01'")}
+            << QStringLiteral("印件01|90*60|2025-03-01||铜版纸");
+        QTest::newRow("part changed")
+            << QStringList{QStringLiteral("update WorkBillControlGx set Fstr2 = '889*1194', fstrMatNAME = ' 双胶纸 ' where GZD = 'G01'")}
+            << QStringLiteral("印件01|90*60|2025-03-01|889*1194|双胶纸");
+        QTest::newRow("part row added")
+            << QStringList{QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, Fstr2, fstrMatNAME) "
+                                          "values ('G01', 0, ' 封面 ', '787*1092', '白卡')")}
+            << QStringLiteral("印件01|90*60|2025-03-01|787*1092|白卡,铜版纸");
+        QTest::newRow("part renamed") << QStringList{QStringLiteral("update WorkBillControlGx set fstrBj = '内页' where GZD = 'G01'")}
+                                      << QStringLiteral("印件01|90*60|2025-03-01||");
+        QTest::newRow("part deleted") << QStringList{QStringLiteral("delete from WorkBillControlGx where GZD = 'G01'")}
+                                      << QStringLiteral("印件01|90*60|2025-03-01||");
+    }
+    // The list's product and part columns follow every change of a ticket's product lines and
+    // parts: after each statement they are what the lines and parts give, worked afresh.
+    void storedColumns()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shown);
+        PG_ENV;
+        addTicket(con, QStringLiteral("G01"), true, QStringLiteral("甲"));
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("覆膜"), QStringLiteral("封面-1"), 100);
+        addTicket(con, QStringLiteral("G02"), true, QStringLiteral("乙"));
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G02"), QStringLiteral("覆膜"), QStringLiteral("封面"), 100);
+        const QString differing = QStringLiteral(
+            "select count(*) from SP_SCGL_Rpt_GetPgInfo(GxName => '', IsFw => '0') l "
+            "left join lateral scgl_dispatch_products_worked(array[l.GZD]) p on true "
+            "left join lateral scgl_dispatch_parts_worked(array[l.GZD]) c "
+            "on c.fstrBj = split_part(trim(coalesce(l.fstrBjName, '')), '-', 1) "
+            "where (l.fstrProductNames, l.fstrProductGG, l.fdatFinishDate, l.Fstr1, l.fstrMat) is distinct from "
+            "(p.fstrProductNames, p.fstrProductStyle, p.fdatJhdate, c.Fstr2, c.fstrMatNames)");
+        for (const QString &step : steps) {
+            con.execute(step);
+            QCOMPARE(scalar(con, differing), 0);
+        }
+        auto r = con.exec(QStringLiteral("select GZD, concat_ws('|', coalesce(fstrProductNames, ''), coalesce(fstrProductGG, ''), "
+                                         "coalesce(to_char(fdatFinishDate, 'YYYY-MM-DD'), ''), coalesce(Fstr1, ''), "
+                                         "coalesce(fstrMat, '')) from SP_SCGL_Rpt_GetPgInfo(GxName => '', IsFw => '0')"));
+        QStringList rows;
+        while (r.next())
+            rows << r.value(0).toString() + u'=' + r.value(1).toString();
+        QCOMPARE(rows, (QStringList{QStringLiteral("G01=") + shown, QStringLiteral("G02=印件02|90*60|2025-03-01||铜版纸")}));
+    }
+
     // A new note: numbered, open, made now on the login date; without a process it is not saved.
     void newNote()
     {
