@@ -10,7 +10,8 @@ The server's time is read from /proc: the postmaster's own time and that of its 
 after each entry. The server runs nothing else meanwhile, so the difference is the entry's;
 work the server does later on the entry's behalf (an autovacuum visit, a checkpoint) lands on
 the next one. Entries run one at a time, so the figures hold on a loaded machine too, though the
-wall times stretch. The first entry that needs a template database also pays for building it.
+wall times stretch. The first entry that needs a template database (on either engine) also pays for
+building it.
 
 The build must be up to date (scripts/build.sh); nothing is built here.
 """
@@ -104,6 +105,9 @@ def main():
         entries.append((name, t["command"], env, wd))
 
     pgdir = tempfile.mkdtemp(prefix="tavrel-costs.", dir="/tmp")
+    # The SQLite templates once for the run, as the test command builds them; the first entry
+    # that needs one pays for it.
+    templates = tempfile.mkdtemp(prefix="tavrel-templates.", dir="/tmp")
     port = subprocess.run(["bash", os.path.join(ROOT, "scripts/pg.sh"), "start", "--socket-only", "--tests",
                            pgdir], check=True, capture_output=True, text=True).stdout.strip()
     rows = []
@@ -111,7 +115,8 @@ def main():
         with open(os.path.join(pgdir, "data", "postmaster.pid")) as f:
             pm = int(f.readline())
         base = {"TAVREL_TEST_PGHOST": os.path.join(pgdir, "socket"), "TAVREL_TEST_PGPORT": port,
-                "TAVREL_TEST_PGUSER": "postgres", "QT_QPA_PLATFORM": "offscreen"}
+                "TAVREL_TEST_PGUSER": "postgres", "QT_QPA_PLATFORM": "offscreen",
+                "TAVREL_TEST_TEMPLATE_DIR": templates}
         _, kinds0 = server_ticks(pm)
         for i, (name, cmd, env, wd) in enumerate(entries):
             env.update(base)
@@ -130,7 +135,7 @@ def main():
         _, kinds1 = server_ticks(pm)
     finally:
         subprocess.run(["bash", os.path.join(ROOT, "scripts/pg.sh"), "stop", pgdir], capture_output=True)
-        subprocess.run(["rm", "-rf", pgdir])
+        subprocess.run(["rm", "-rf", pgdir, templates])
 
     if args.csv:
         with open(args.csv, "w") as f:

@@ -22,7 +22,14 @@ bash scripts/build.sh
 
 # Under /tmp: as root the cluster belongs to the postgres user, who must reach the folder.
 PGDIR=$(mktemp -d /tmp/tavrel-pg.XXXXXX)
+# The SQLite templates (the migrated schema, and the same with the demo company) are built once
+# for the run, by the first test program that needs them, instead of once per program. The
+# sanitizer run builds its own under its own build.
+TEMPLATES=$(mktemp -d /tmp/tavrel-templates.XXXXXX)
+mkdir "$TEMPLATES/main" "$TEMPLATES/asan"
 cleanup() {
+    [[ -n "${TEMPLATES:-}" && -d "$TEMPLATES" ]] && rm -rf "$TEMPLATES"
+    TEMPLATES=""
     [[ -n "${PGDIR:-}" && -d "$PGDIR" ]] || return 0
     bash scripts/pg.sh stop "$PGDIR" >/dev/null 2>&1 || true
     rm -rf "$PGDIR"
@@ -80,6 +87,7 @@ if [[ "$sanitize" == 1 ]]; then
         export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
         export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
         export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+        export TAVREL_TEST_TEMPLATE_DIR="$TEMPLATES/asan"
         ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$(nproc)" -R "$SANITIZE_TESTS" \
             >"$asan_log" 2>&1
         rc=$?
@@ -91,7 +99,7 @@ fi
 
 log="$ROOT/build/ctest.log"
 set +e
-ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" "$@" 2>&1 | tee "$log"
+TAVREL_TEST_TEMPLATE_DIR="$TEMPLATES/main" ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
 counts=$(ctest_counts "$log")

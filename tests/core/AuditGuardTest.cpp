@@ -136,13 +136,15 @@ BillAuditResult runAudit(const QString &type, const QString &no, bool on)
     return RunBillAudit(r);
 }
 
+// The function's work on the program's PostgreSQL database, rolled back when it ends.
 #define NEED_PG()                                                                                  \
-    if (!testsupport::postgresAvailable())                                                         \
-        QSKIP("no PostgreSQL server in this run");                                                 \
-    ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                           \
-    QVERIFY2(sdb.ok(), qPrintable(sdb.error()));                                                   \
+    TAVREL_CLASS_SCRATCH_ROW(sdb, db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);            \
     db::Connection &con = sdb.con();                                                               \
     Env env(con)
+// A database of its own, for a second session that sees only what the first committed.
+#define NEED_OWN_PG()                                                                              \
+    testsupport::ownScratchDbForNextRow();                                                         \
+    NEED_PG()
 
 } // namespace
 
@@ -168,11 +170,14 @@ private slots:
     // goes through, so the period alone refused it.
     void closedPeriod()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         QFETCH(QString, type);
         QFETCH(bool, audit);
         db::Connection &con = sdb.con();
         Env env(con);
+        // The caller's transaction (the function's rolled-back row): the refusal leaves it as it
+        // found it, with no transaction or savepoint of its own left open.
+        const int depth = con.transactionDepth();
         // An audit books on the login date; an un-audit takes back what the bill's check date booked.
         const QDate booked = audit ? LoginDate : LoginDate.addMonths(-1);
         insertBill(con, type, QStringLiteral("X1"), !audit, booked);
@@ -187,7 +192,7 @@ private slots:
         QCOMPARE(refused.answer, audit ? u8("本月已经结帐,请重新选择登录日期") : u8("已经结帐,不能消审单据"));
         QCOMPARE(billState(con, type, QStringLiteral("X1")), before);
         QCOMPARE(rowCount(con, QStringLiteral("CheckBillRequest")), 0);
-        QVERIFY(!con.inTransaction());
+        QCOMPARE(con.transactionDepth(), depth);
 
         if (model)
             con.execute(QStringLiteral("delete from CheckMBMaster"));
@@ -332,7 +337,7 @@ private slots:
     // waits for that audit and then refuses, instead of un-auditing a bill in use.
     void unauditWaitsForFollowUpAudit()
     {
-        NEED_PG();
+        NEED_OWN_PG();
         QFETCH(QString, type);
         QFETCH(QString, followType);
         QFETCH(QString, link);

@@ -106,8 +106,10 @@ void engineRows(AddCase addCase)
 }
 } // namespace
 
+// The function's work on the program's database of the engine, its test tables included, rolled
+// back when it ends.
 #define DOC_ENV                                                                                                        \
-    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                         \
     db::Connection &con = sdb.con();                                                                                   \
     createTables(con);                                                                                                 \
     Session session(con);                                                                                              \
@@ -374,6 +376,9 @@ private slots:
     void deleteRefusedInsideTheTransactionLeavesNoLog_data() { testsupport::addEngineRows(); }
     void deleteRefusedInsideTheTransactionLeavesNoLog()
     {
+        // A database of its own: the function checks the connection is outside a transaction
+        // after the refused delete.
+        testsupport::ownScratchDbForNextRow();
         DOC_ENV;
         Rights r;
         storeBill(con, QStringLiteral("TSD1"), false);

@@ -101,7 +101,7 @@ QString text(QWidget *w, const char *name)
 
 struct Fixture
 {
-    explicit Fixture(db::Connection &con) : session(con, true) { registerStandIns(); }
+    explicit Fixture(db::Connection &con) : session(con) { registerStandIns(); }
     reportsession::Session session;
 };
 
@@ -119,7 +119,7 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
         QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
         testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
@@ -163,7 +163,7 @@ private slots:
     void cashJournal()
     {
         QFETCH(QString, action);
-        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Demo);
         QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
         testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
@@ -195,7 +195,7 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
         QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
         testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
@@ -241,7 +241,7 @@ private slots:
     {
         QFETCH(QString, months);
         QFETCH(int, back);
-        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Demo);
         QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
         testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
@@ -270,7 +270,7 @@ private slots:
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
         QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
         testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
@@ -308,7 +308,7 @@ private slots:
     // The supplier condition keeps its start date across showings and sessions.
     void supplierStartDateKept()
     {
-        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Demo);
         QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
         testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
@@ -337,7 +337,7 @@ private slots:
     // The lists that reuse the supplier and cash conditions get the values and open no report.
     void reusedByListsOpensNoReport()
     {
-        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Demo);
         QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
         testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());
@@ -373,7 +373,7 @@ private slots:
     void datePickerShowsToday()
     {
         QFETCH(QString, how);
-        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Demo);
         QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
         testsupport::ScratchDb &sdb = sdbRow.db();
         Fixture fx(sdb.con());

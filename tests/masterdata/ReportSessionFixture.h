@@ -1,7 +1,8 @@
 #pragma once
-// The login of the condition-dialog and user-report tests: the connection, the edition of the
-// engine, the demo company when asked for, the registered windows and pickers, and login dates
-// in another month than today. Everything is put back when it goes.
+// The login of the condition-dialog and user-report tests: the connection (a database of the
+// demo company's schema when the test wants its rows), the edition of the engine, the registered
+// windows and pickers, and login dates in another month than today. Everything is put back when
+// it goes.
 #include "core/CommonSql.h"
 #include "core/CoreWindows.h"
 #include "core/Edition.h"
@@ -17,13 +18,11 @@ namespace reportsession {
 
 struct Session
 {
-    Session(db::Connection &con, bool demo)
+    explicit Session(db::Connection &con)
     {
         SetCommonConnection(&con);
         SetEdition(con.dialect() == db::Dialect::SQLite ? Edition::Simple : Edition::Full);
         sys::setProgramFolder(folder.path());
-        if (demo)
-            schema::loadDemo(con);
         LoginUserName = QStringLiteral("测试员");
         LoginUserId = QStringLiteral("1");
         RegisterCoreWindows();

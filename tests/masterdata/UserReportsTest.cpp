@@ -38,16 +38,17 @@ using namespace userreports;
 
 namespace {
 
-#define PG_DB(var)                                                                                                     \
+// var: the function's database, of the migrated schema or with the demo company loaded.
+#define PG_DB(var, schema)                                                                                             \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
-    testsupport::ClassScratchRow var##Row(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                    \
+    testsupport::ClassScratchRow var##Row(db::Dialect::PostgreSQL, ScratchDb::Schema::schema);                      \
     QVERIFY2(var##Row.ok(), qPrintable(var##Row.error()));                                                          \
     testsupport::ScratchDb &var = var##Row.db()
 
 struct Fixture
 {
-    Fixture(db::Connection &con, bool demo = true) : session(con, demo) { IsSuperUser = true; }
+    explicit Fixture(db::Connection &con) : session(con) { IsSuperUser = true; }
     reportsession::Session session;
 };
 
@@ -117,8 +118,8 @@ private slots:
         QFETCH(bool, view);
         QFETCH(QString, message);
         QFETCH(int, kind);
-        PG_DB(sdb);
-        Fixture fx(sdb.con(), false);
+        PG_DB(sdb, Migrated);
+        Fixture fx(sdb.con());
         ScriptedDialogService dialogs;
         TChoice_UserdefinedRptFrm editor;
         QVERIFY(testsupport::activate(&editor));
@@ -148,8 +149,8 @@ private slots:
     // keeping captions and rules.
     void registerViewAndFunction()
     {
-        PG_DB(sdb);
-        Fixture fx(sdb.con(), false);
+        PG_DB(sdb, Migrated);
+        Fixture fx(sdb.con());
         ScriptedDialogService dialogs;
         TChoice_UserdefinedRptFrm editor;
         QVERIFY(testsupport::activate(&editor));
@@ -238,8 +239,8 @@ private slots:
         QFETCH(int, source);
         QFETCH(QString, args);
         QFETCH(QStringList, values);
-        PG_DB(sdb);
-        Fixture fx(sdb.con(), false);
+        PG_DB(sdb, Migrated);
+        Fixture fx(sdb.con());
         LoginDate = QDate(2026, 3, 15);
         PeriodEndDate = QDate(2026, 3, 31);
         LastMonthStartDate = QDate(2026, 2, 1);
@@ -263,7 +264,7 @@ private slots:
     // being stored, stores accepted values at once and the list runs with them.
     void parameterDialog()
     {
-        PG_DB(sdb);
+        PG_DB(sdb, Demo);
         Fixture fx(sdb.con());
         const int id = reportId(sdb.con(), QStringLiteral("deliveries_between"));
         QVERIFY(id > 0);
@@ -316,7 +317,7 @@ private slots:
     // the mask read at opening, not a newer one; closing stores the widths.
     void maskWidthsAndRefresh()
     {
-        PG_DB(sdb);
+        PG_DB(sdb, Demo);
         Fixture fx(sdb.con());
         const int id = reportId(sdb.con(), QStringLiteral("customer_deliveries"));
         StoreMask(sdb.con(), id, QStringLiteral("101"));
@@ -361,7 +362,7 @@ private slots:
     {
         QFETCH(QString, value);
         QFETCH(int, rows);
-        PG_DB(sdb);
+        PG_DB(sdb, Demo);
         Fixture fx(sdb.con());
         const int id = reportId(sdb.con(), QStringLiteral("customer_deliveries"));
         const int all = scalar(sdb.con(), QStringLiteral("select count(*) from rpt.customer_deliveries"));
@@ -406,7 +407,7 @@ private slots:
     // Print puts the report's name over the list, export writes its rows; both are logged.
     void printAndExport()
     {
-        PG_DB(sdb);
+        PG_DB(sdb, Demo);
         Fixture fx(sdb.con());
         const int id = reportId(sdb.con(), QStringLiteral("customer_deliveries"));
         db::Result first = sdb.con().exec(QStringLiteral("select fstrCustomerName from Customer order by fstrCustomerID limit 1"));
@@ -450,7 +451,7 @@ private slots:
     // Deleting a report (super users only) removes its parameter rows with it.
     void deleteLeavesNoParameterRows()
     {
-        PG_DB(sdb);
+        PG_DB(sdb, Demo);
         Fixture fx(sdb.con());
         const int id = reportId(sdb.con(), QStringLiteral("deliveries_between"));
         QVERIFY(scalar(sdb.con(), QStringLiteral("select count(*) from Custom_Query_Detail where ID_1 = :id"), {{"id", id}}) > 0);

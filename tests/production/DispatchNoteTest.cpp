@@ -22,15 +22,16 @@ using testsupport::ScratchDb;
 using namespace dispatchfixture;
 using Kind = ScriptedDialogService::Kind;
 
-#define PG_ENV                                                                                                         \
+#define PG_ENV_OF(schema)                                                                                              \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
-    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                      \
+    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::schema);                        \
     QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));                                                              \
     testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
     ScriptedDialogService dlg
+#define PG_ENV PG_ENV_OF(Migrated)
 
 namespace {
 QString lastMessage(const ScriptedDialogService &dlg)
@@ -291,8 +292,7 @@ private slots:
     // in-house rows of the finished ticket wait; the machines of the note's picks exist.
     void demoNote()
     {
-        PG_ENV;
-        schema::loadDemo(con);
+        PG_ENV_OF(Demo);
         // The lamination note, and the gluing note of this month the production lists show.
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerMaster where fbitIsCheck = 1")), 2);
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from WorkbillGx where fbitPg = 1 and fstrGx = '覆膜' "

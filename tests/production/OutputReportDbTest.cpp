@@ -35,13 +35,16 @@ OutputReport report(const QString &part, const QString &process, const QStringLi
     return r;
 }
 
+// The function's work on the program's database, rolled back when it ends.
 #define NEED_PG()                                                                                  \
-    if (!testsupport::postgresAvailable())                                                         \
-        QSKIP("no PostgreSQL server in this run");                                                 \
-    ScratchDb db(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                            \
-    QVERIFY2(db.ok(), qPrintable(db.error()));                                                     \
+    TAVREL_CLASS_SCRATCH_ROW(db, db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);             \
     db::Connection &con = db.con();                                                                \
     outputfixture::createTicket(con)
+// A database of its own, for a function that checks the connection is outside a transaction, or
+// whose second session sees only what the first committed.
+#define NEED_OWN_PG()                                                                              \
+    testsupport::ownScratchDbForNextRow();                                                         \
+    NEED_PG()
 } // namespace
 
 // The output rows, their numbers and the ticket's reported quantity on the server.
@@ -113,7 +116,7 @@ private slots:
 
     void failureAtTheThirdRowStoresNothing()
     {
-        NEED_PG();
+        NEED_OWN_PG();
         ConfirmOutputReport(con, report(u8("盒身"), u8("覆膜"), {"100"}));
         con.executeScript(QStringLiteral(
             "create function fail_third() returns trigger as $$ begin "
@@ -145,7 +148,7 @@ private slots:
 
     void twoConnectionsGetDistinctNumbers()
     {
-        NEED_PG();
+        NEED_OWN_PG();
         QStringList theirs;
         // The first confirm holds the counter until it commits; the second waits for it.
         con.begin();
@@ -172,7 +175,7 @@ private slots:
     // second recomputes after the first committed, so the reported quantity is the true sum.
     void twoDeletesAtOnceKeepTheSum()
     {
-        NEED_PG();
+        NEED_OWN_PG();
         const QStringList wwd = ConfirmOutputReport(con, report(u8("盒身"), u8("覆膜"), {"500", "300", "200"}));
         con.begin();
         QVERIFY(DeleteOutputRow(con, wwd.at(0)));
@@ -189,7 +192,7 @@ private slots:
     // deleted one.
     void deleteBesideConfirmKeepsTheSum()
     {
-        NEED_PG();
+        NEED_OWN_PG();
         const QStringList wwd = ConfirmOutputReport(con, report(u8("盒身"), u8("覆膜"), {"500", "300"}));
         con.begin();
         ConfirmOutputReport(con, report(u8("盒身"), u8("覆膜"), {"100"}));

@@ -14,10 +14,11 @@
 using testsupport::ScratchDb;
 using namespace purchasefixture;
 
-#define PURCHASE_ENV                                                                                                   \
-    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+#define PURCHASE_ENV_OF(schema)                                                                                        \
+    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::schema);                                                           \
     db::Connection &con = sdb.con();                                                                                   \
     Session session(con)
+#define PURCHASE_ENV PURCHASE_ENV_OF(Migrated)
 
 class PurchaseAuditTest : public QObject
 {
@@ -179,8 +180,7 @@ private slots:
     // The demo company's orders and receipts agree with what their audits book.
     void demo()
     {
-        PURCHASE_ENV;
-        schema::loadDemo(con);
+        PURCHASE_ENV_OF(Demo);
         QCOMPARE(arrivals(con, QStringLiteral("2251100002")), (QStringList{QStringLiteral("1:4000"), QStringLiteral("2:0")}));
         QCOMPARE(movements(con, QStringLiteral("RKD202511000002")).size(), 1);
         const QStringList booked = movements(con, QStringLiteral("RKD202511000001"));

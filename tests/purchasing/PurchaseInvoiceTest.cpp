@@ -30,10 +30,10 @@ using testsupport::ScratchDb;
 using namespace purchasefixture;
 using Kind = ScriptedDialogService::Kind;
 
-#define INVOICE_ENV                                                                                                    \
+#define INVOICE_ENV_OF(schema)                                                                                         \
     if (!testsupport::postgresAvailable())                                                                             \
         QSKIP("no PostgreSQL server in this run");                                                                     \
-    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);                      \
+    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::schema);                        \
     QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));                                                              \
     testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con();                                                                                   \
@@ -41,6 +41,7 @@ using Kind = ScriptedDialogService::Kind;
     ScriptedDialogService dlg;                                                                                         \
     RegisterPurchasingWindows();                                                                                       \
     RegisterMasterDataPickers()
+#define INVOICE_ENV INVOICE_ENV_OF(Migrated)
 
 namespace {
 
@@ -355,8 +356,7 @@ private slots:
     // with; its open invoice is offered nothing more of its receipt's lines than they hold.
     void demo()
     {
-        INVOICE_ENV;
-        schema::loadDemo(con);
+        INVOICE_ENV_OF(Demo);
         const QStringList loaded = invoiced(con, QStringLiteral("RKD202511000002"));
         QCOMPARE(loaded, QStringList{QStringLiteral("0.27501/4000")});
         QCOMPARE(auditInvoice(QStringLiteral("CFD202512000001"), false), 0);

@@ -24,6 +24,14 @@ namespace {
     TAVREL_SHARED_SCRATCH_ROW_ON(sdb, m_db, db::Dialect::PostgreSQL);                                                  \
     db::Connection &con = sdb.con();                                                                                   \
     Session session(con)
+// The demo company's database of the program, the function's work rolled back.
+#define RETURN_DEMO_ENV                                                                                                \
+    if (!testsupport::postgresAvailable())                                                                             \
+        QSKIP("no PostgreSQL server in this run");                                                                     \
+    testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);                             \
+    QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));                                                                 \
+    db::Connection &con = sdbRow.db().con();                                                                           \
+    Session session(con)
 // A database of its own, for audits on two connections at once (the second sees only what the
 // first committed).
 #define RETURN_OWN_ENV                                                                                                 \
@@ -252,8 +260,7 @@ private slots:
     // The demo company's returns agree with what their audits book.
     void demo()
     {
-        RETURN_ENV;
-        schema::loadDemo(con);
+        RETURN_DEMO_ENV;
         const QString receipt = QStringLiteral("RKD202511000041"), audited = QStringLiteral("6202511000041");
         const QStringList moves = booked(con, QStringLiteral("RIW"), audited);
         QCOMPARE(moves, QStringList{QStringLiteral("1:-16:-4:-38.29:01")});

@@ -63,15 +63,13 @@ using testsupport::ScratchDb;
 // program started on it with Admin logged in through the login window.
 struct Office
 {
-    ScratchDb sdb{db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated};
+    ScratchDb sdb{db::Dialect::PostgreSQL, ScratchDb::Schema::Demo};
     ProgramFolder folder;
     std::unique_ptr<TMainFrm> main;
 
     void prepare()
     {
         db::Connection &con = sdb.con();
-        schema::loadDemo(con);
-        schema::ensureAccountPeriods(con, QDate::currentDate());
         const db::ConnectionSettings s = sdb.settings();
         folder.writeDatabase(s.host, s.port, s.database, s.user);
         sys::setProgramFolder(folder.path());

@@ -15,8 +15,9 @@ using testsupport::ScratchDb;
 using namespace deliveryfixture;
 using delivery::StockLine;
 
+// The function's work on the program's database of the engine, rolled back when it ends.
 #define DELIVERY_ENV                                                                                                   \
-    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                         \
     db::Connection &con = sdb.con();                                                                                   \
     Session session(con);                                                                                              \
     seed(con)
@@ -86,10 +87,7 @@ private slots:
     // What the server refuses leaves the note as it was.
     void serverRefusals()
     {
-        if (!testsupport::postgresAvailable())
-            QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        TAVREL_CLASS_SCRATCH_ROW(sdb, db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         seed(con);
@@ -214,7 +212,7 @@ private slots:
     }
     void stockCheck()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         seed(con);

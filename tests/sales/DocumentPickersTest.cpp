@@ -230,22 +230,23 @@ QRect cellRect(widgets::DataGrid *grid, int row, const char *field)
 class DocumentPickersTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<ScratchDb> m_db; // every test's own scratch database
+    // Every test's work on the program's database, rolled back when the test ends.
+    std::unique_ptr<testsupport::ClassScratchRow> m_row;
 
 private slots:
     void init()
     {
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        m_db = std::make_unique<ScratchDb>(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
-        QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+        m_row = std::make_unique<testsupport::ClassScratchRow>(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(m_row->ok(), qPrintable(m_row->error()));
     }
     void cleanup()
     {
         ClearWindowRegistry();
         ResetLoginContext();
         SetCommonConnection(nullptr);
-        m_db.reset();
+        m_row.reset();
     }
 
     void members_data()
@@ -258,7 +259,7 @@ private slots:
     {
         QFETCH(int, index);
         const PickerCase &c = cases().at(index);
-        startSession(*m_db, Edition::Full);
+        startSession(m_row->db(), Edition::Full);
         ScriptedDialogService dlg;
         auto *p = qobject_cast<TChoice_DocumentFrm *>(EnsureRegisteredWindow(QLatin1String(c.className)));
         QVERIFY2(p, c.className);
@@ -331,7 +332,7 @@ private slots:
     void ticketArrow()
     {
         QFETCH(bool, simple);
-        startSession(*m_db, simple ? Edition::Simple : Edition::Full);
+        startSession(m_row->db(), simple ? Edition::Simple : Edition::Full);
         ScriptedDialogService dlg;
         dlg.allowRealModalShows(true);
         auto *p = qobject_cast<TChoice_DocumentFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_PrintingFileFrm")));
@@ -391,7 +392,7 @@ private slots:
     {
         QFETCH(QString, picker);
         QFETCH(bool, columnColour);
-        startSession(*m_db, Edition::Full);
+        startSession(m_row->db(), Edition::Full);
         ScriptedDialogService dlg;
         auto *p = qobject_cast<TChoice_DocumentFrm *>(EnsureRegisteredWindow(picker));
         QVERIFY(p);

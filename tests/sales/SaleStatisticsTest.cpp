@@ -451,8 +451,14 @@ private slots:
                 slices << i.label;
             QTest::mouseClick(s->CheckBox1, Qt::LeftButton, {}, QPoint(5, s->CheckBox1->height() / 2));
             restored = s->DBGridEh1->isVisible() && s->SeachBtn->isVisible() && s->Label1->isVisible();
-            // The grid is laid out again once it is back.
-            QTest::qWait(50);
+            // The grid is laid out again once it is back: its first row lies in its viewport.
+            auto *view = s->DBGridEh1->view();
+            const auto firstRowShown = [view] {
+                const QRect r = view->visualRect(view->model()->index(0, 0));
+                return !r.isEmpty() && view->viewport()->rect().contains(r.center());
+            };
+            for (int i = 0; i < 200 && !firstRowShown(); ++i)
+                QTest::qWait(10);
             d.onModal([&](QWidget *r) {
                 auto *detail = qobject_cast<TMarket_SellAnalysis_ListDetailFrm *>(r);
                 if (!detail)

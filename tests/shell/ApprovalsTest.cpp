@@ -151,8 +151,10 @@ bool answerAs(const QString &user, const QString &smd, int choice, const QString
 }
 } // namespace
 
+// The function's work on the program's database of the engine, its test tables included, rolled
+// back when it ends.
 #define APPROVAL_ENV(need)                                                                                             \
-    TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                               \
+    TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);                                                         \
     db::Connection &con = sdb.con();                                                                                   \
     createTables(con);                                                                                                 \
     Session session(con);                                                                                              \
@@ -218,7 +220,9 @@ private slots:
     void whichModelsApply_data() { testsupport::addEngineRows(); }
     void whichModelsApply()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        // A database of its own: the function reads on after the server refused a statement.
+        testsupport::ownScratchDbForNextRow();
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         World world(con);
@@ -262,6 +266,7 @@ private slots:
     void approvedEndToEnd_data() { testsupport::addEngineRows(); }
     void approvedEndToEnd()
     {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the server refused
         APPROVAL_ENV(2);
         QStringList offered;
         const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, &offered); });
@@ -318,6 +323,7 @@ private slots:
     void refusal_data() { testsupport::addEngineRows(); }
     void refusal()
     {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the server refused
         APPROVAL_ENV(1);
         const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
         const QString smd = requestOf(con, QStringLiteral("审批乙"), no);
@@ -344,6 +350,7 @@ private slots:
     void namesakes_data() { testsupport::addEngineRows(); }
     void namesakes()
     {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the server refused
         APPROVAL_ENV(1);
         con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, UserPass, RoleOrUser) values "
                                    "(205, '审批甲', 'spj2', 'hash', 'U'), (206, '测试员', 'csy2', 'hash', 'U')"));
@@ -403,6 +410,7 @@ private slots:
     void unauditClosesTemporaryPass_data() { testsupport::addEngineRows(); }
     void unauditClosesTemporaryPass()
     {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the server refused
         APPROVAL_ENV(2);
         con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm16', '-1')"));
         OptionList.insert(QStringLiteral("YbszCbm16"), QStringLiteral("-1"));
@@ -470,6 +478,7 @@ private slots:
     void phaseWithoutApprovers_data() { testsupport::addEngineRows(); }
     void phaseWithoutApprovers()
     {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the server refused
         APPROVAL_ENV(1);
         con.execute(QStringLiteral("delete from CheckProcessDetail where fstr1 <> ''"));
         const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
@@ -482,7 +491,7 @@ private slots:
     void modelAndPhaseWindows_data() { testsupport::addEngineRows(); }
     void modelAndPhaseWindows()
     {
-        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         World world(con);

@@ -263,10 +263,8 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, ledger);
         QFETCH(QString, bills);
-        if (!sqlite && !testsupport::postgresAvailable())
-            QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(sqlite ? db::Dialect::SQLite : db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        // The demo company's database of the program, the function's work rolled back.
+        TAVREL_CLASS_SCRATCH_ROW(sdb, sqlite ? db::Dialect::SQLite : db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
         Session session(con);
         QVERIFY2(disagreement(con).isEmpty(), qPrintable(disagreement(con)));
@@ -304,10 +302,7 @@ private slots:
     // the same figures either way.
     void dayWithManyMovementsAfterIt()
     {
-        if (!testsupport::postgresAvailable())
-            QSKIP("no PostgreSQL server in this run");
-        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
-        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        TAVREL_CLASS_SCRATCH_ROW(sdb, db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
         Session session(con);
         con.execute(QStringLiteral(

@@ -3,7 +3,9 @@
 #include "platform/data/Migrator.h"
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTest>
 #include <atomic>
 #include <condition_variable>
@@ -192,29 +194,61 @@ QString ensurePgTemplate(db::Connection &admin, bool demo)
     return name;
 }
 
+// Builds the SQLite template at file: the migrated schema, or a copy of it with the demo company.
+void buildSqliteTemplate(const QString &file, bool demo, const QString &migrated)
+{
+    if (demo && !QFile::copy(migrated, file))
+        throw db::DbError(QStringLiteral("cannot copy the schema template"));
+    db::Connection c;
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::SQLite;
+    s.database = file;
+    if (!c.open(s))
+        throw db::DbError(c.lastError());
+    if (demo)
+        schema::loadDemo(c);
+    else
+        schema::migrate(c);
+    c.execute(QStringLiteral("pragma wal_checkpoint(truncate)"));
+    c.close();
+}
+
+// The SQLite templates, like the server's, are built once per test run: migrating and loading the
+// demo company cost a program more processor time than most of its tests, and every test program
+// would build them again. The run names a folder for them (TAVREL_TEST_TEMPLATE_DIR, which
+// scripts/test.sh makes and removes); the programs running at once take turns under a lock file,
+// and a template appears under its name only once it is complete. Without the folder each program
+// builds its own.
 QString sqliteTemplate(bool demo = false)
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir ownDir;
     static QString paths[2];
     QString &path = paths[demo ? 1 : 0];
-    if (path.isEmpty()) {
-        const QString file = dir.filePath(demo ? QStringLiteral("template_demo.db") : QStringLiteral("template.db"));
-        if (demo && !QFile::copy(sqliteTemplate(false), file))
-            throw db::DbError(QStringLiteral("cannot copy the schema template"));
-        db::Connection c;
-        db::ConnectionSettings s;
-        s.dialect = db::Dialect::SQLite;
-        s.database = file;
-        if (!c.open(s))
-            throw db::DbError(c.lastError());
-        if (demo)
-            schema::loadDemo(c);
-        else
-            schema::migrate(c);
-        c.execute(QStringLiteral("pragma wal_checkpoint(truncate)"));
-        c.close();
+    if (!path.isEmpty())
+        return path;
+    const QString name = demo ? QStringLiteral("template_demo.db") : QStringLiteral("template.db");
+    const QString shared = qEnvironmentVariable("TAVREL_TEST_TEMPLATE_DIR");
+    if (shared.isEmpty()) {
+        const QString file = ownDir.filePath(name);
+        buildSqliteTemplate(file, demo, demo ? sqliteTemplate(false) : QString());
         path = file;
+        return path;
     }
+    const QString migrated = demo ? sqliteTemplate(false) : QString();
+    const QDir dir(shared);
+    const QString file = dir.filePath(name);
+    QLockFile lock(file + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        throw db::DbError(QStringLiteral("cannot lock the test templates in %1").arg(shared));
+    if (!QFile::exists(file)) {
+        const QString building = file + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+        QFile::remove(building);
+        buildSqliteTemplate(building, demo, migrated);
+        if (!QFile::rename(building, file))
+            throw db::DbError(QStringLiteral("cannot keep the test template %1").arg(file));
+    }
+    path = file;
     return path;
 }
 #endif

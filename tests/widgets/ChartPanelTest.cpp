@@ -214,8 +214,15 @@ void ChartPanelTest::redrawnChartLooksLikeAFreshOne() {
   auto onScreen = [](QWidget& w) {
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) return QImage();
-    QTest::qWait(100);
-    return w.screen()->grabWindow(w.winId()).toImage();
+    // On screen once the chart has settled: two grabs a turn of the event loop apart agree.
+    QImage shot = w.screen()->grabWindow(w.winId()).toImage();
+    for (int i = 0; i < 100; ++i) {
+      QTest::qWait(5);
+      QImage next = w.screen()->grabWindow(w.winId()).toImage();
+      if (next == shot) break;
+      shot = std::move(next);
+    }
+    return shot;
   };
   struct Host {
     QWidget window;
