@@ -155,13 +155,18 @@ QString TDM::simpleDatabasePath(const QString &programFolder)
 
 void TDM::connectWith(const db::ConnectionSettings &settings)
 {
+    openPrepared(CON, settings);
+}
+
+void TDM::openPrepared(db::Connection &con, const db::ConnectionSettings &settings)
+{
     // A missing file is not made here: a new empty database would hide a file that was moved or
     // lost. The run command and tavrel-db create it.
     if (settings.dialect == db::Dialect::SQLite && !QFileInfo(settings.database).isFile())
         throw db::DbError(QStringLiteral("数据库文件%1不存在").arg(settings.database));
-    if (!CON.open(settings))
-        throw db::DbError(CON.lastError());
-    prepareSchema(false);
+    if (!con.open(settings))
+        throw db::DbError(con.lastError());
+    prepareSchemaOn(con);
 }
 
 void TDM::prepareSchema(bool freshFile)
@@ -246,9 +251,7 @@ EarlyConnection::EarlyConnection(const QString &programFolder) : d(std::make_uni
     State *state = d.get();
     state->worker = std::thread([state] {
         try {
-            if (!state->con.open(state->settings))
-                throw db::DbError(state->con.lastError());
-            TDM::prepareSchemaOn(state->con);
+            TDM::openPrepared(state->con, state->settings);
         } catch (...) {
             state->failure = std::current_exception();
         }

@@ -57,6 +57,7 @@ public:
 private:
     static db::ConnectionSettings settingsFor(const QString &programFolder);
     static void prepareSchemaOn(db::Connection &con);
+    static void openPrepared(db::Connection &con, const db::ConnectionSettings &settings);
     friend class EarlyConnection;
     db::Query *makeQuery(const char *name, const QString &sql);
     db::StoredProc *makeProc(const char *name, const QString &proc);
@@ -66,7 +67,7 @@ private:
 // The one instance, reachable from every window; null before the start routine made it.
 extern TDM *DM;
 
-// The full edition's connection opened, with the schema check of connectDatabase, on a worker
+// The program's connection opened, with the schema check of connectDatabase, on a worker
 // thread from the start of the program, so that the server's session start overlaps making the
 // windows. TDM::connectDatabase takes it over (or rethrows its failure, which is then reported
 // as a failure to connect is) instead of connecting again; a connection to other settings is
