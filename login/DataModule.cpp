@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <exception>
+#include <thread>
+#include <utility>
 
 TDM *DM = nullptr;
 
@@ -152,26 +155,36 @@ QString TDM::simpleDatabasePath(const QString &programFolder)
 
 void TDM::connectWith(const db::ConnectionSettings &settings)
 {
+    openPrepared(CON, settings);
+}
+
+void TDM::openPrepared(db::Connection &con, const db::ConnectionSettings &settings)
+{
     // A missing file is not made here: a new empty database would hide a file that was moved or
     // lost. The run command and tavrel-db create it.
     if (settings.dialect == db::Dialect::SQLite && !QFileInfo(settings.database).isFile())
         throw db::DbError(QStringLiteral("数据库文件%1不存在").arg(settings.database));
-    if (!CON.open(settings))
-        throw db::DbError(CON.lastError());
-    prepareSchema(false);
+    if (!con.open(settings))
+        throw db::DbError(con.lastError());
+    prepareSchemaOn(con);
 }
 
 void TDM::prepareSchema(bool freshFile)
 {
     Q_UNUSED(freshFile);
-    schema::migrate(CON);
-    // A new database gets its account periods, so that the first login finds one.
-    auto q = CON.exec(QStringLiteral("select count(*) from AccountPeriod"));
-    if (q.next() && q.value(0).toInt() == 0)
-        schema::ensureAccountPeriods(CON, QDate::currentDate());
+    prepareSchemaOn(CON);
 }
 
-bool TDM::connectDatabase(const QString &programFolder)
+void TDM::prepareSchemaOn(db::Connection &con)
+{
+    schema::migrate(con);
+    // A new database gets its account periods, so that the first login finds one.
+    auto q = con.exec(QStringLiteral("select count(*) from AccountPeriod"));
+    if (q.next() && q.value(0).toInt() == 0)
+        schema::ensureAccountPeriods(con, QDate::currentDate());
+}
+
+db::ConnectionSettings TDM::settingsFor(const QString &programFolder)
 {
     db::ConnectionSettings s;
     if (IsSimpleEdition()) {
@@ -186,8 +199,80 @@ bool TDM::connectDatabase(const QString &programFolder)
         s.user = settings.databaseUser();
     }
     s.connectTimeout = 60;
+    return s;
+}
+
+struct EarlyConnection::State
+{
+    db::ConnectionSettings settings;
+    db::Connection con;
+    std::exception_ptr failure;
+    std::thread worker;
+
+    void join()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
+namespace {
+EarlyConnection::State *s_early = nullptr;
+
+bool sameServer(const db::ConnectionSettings &a, const db::ConnectionSettings &b)
+{
+    return a.dialect == b.dialect && a.host == b.host && a.port == b.port && a.database == b.database
+        && a.user == b.user && a.password == b.password && a.connectTimeout == b.connectTimeout
+        && a.statementTimeout == b.statementTimeout;
+}
+
+// Waits for the early connection and takes it over into con when it was made to settings;
+// rethrows its failure. False when there is none for these settings.
+bool takeEarlyConnection(const db::ConnectionSettings &settings, db::Connection &con)
+{
+    EarlyConnection::State *early = std::exchange(s_early, nullptr);
+    if (!early)
+        return false;
+    early->join();
+    if (!sameServer(early->settings, settings)) {
+        early->con.close();
+        return false;
+    }
+    if (early->failure)
+        std::rethrow_exception(std::exchange(early->failure, nullptr));
+    con.adopt(early->con);
+    return true;
+}
+} // namespace
+
+EarlyConnection::EarlyConnection(const QString &programFolder) : d(std::make_unique<State>())
+{
+    d->settings = TDM::settingsFor(programFolder);
+    State *state = d.get();
+    state->worker = std::thread([state] {
+        try {
+            TDM::openPrepared(state->con, state->settings);
+        } catch (...) {
+            state->failure = std::current_exception();
+        }
+    });
+    s_early = state;
+}
+
+EarlyConnection::~EarlyConnection()
+{
+    if (s_early == d.get())
+        s_early = nullptr;
+    d->join();
+    d->con.close();
+}
+
+bool TDM::connectDatabase(const QString &programFolder)
+{
+    const db::ConnectionSettings s = settingsFor(programFolder);
     try {
-        connectWith(s);
+        if (!takeEarlyConnection(s, CON))
+            connectWith(s);
         return true;
     } catch (const db::DbError &e) {
         CON.close();

@@ -3,6 +3,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/StoredProc.h"
 #include <QObject>
+#include <memory>
 
 // The data module: the program's one database connection and the data components that several
 // windows share. Two windows bound to one of its datasets share its current row.
@@ -54,6 +55,10 @@ public:
     static QString simpleDatabasePath(const QString &programFolder);
 
 private:
+    static db::ConnectionSettings settingsFor(const QString &programFolder);
+    static void prepareSchemaOn(db::Connection &con);
+    static void openPrepared(db::Connection &con, const db::ConnectionSettings &settings);
+    friend class EarlyConnection;
     db::Query *makeQuery(const char *name, const QString &sql);
     db::StoredProc *makeProc(const char *name, const QString &proc);
     void prepareSchema(bool freshFile);
@@ -61,3 +66,23 @@ private:
 
 // The one instance, reachable from every window; null before the start routine made it.
 extern TDM *DM;
+
+// The program's connection opened, with the schema check of connectDatabase, on a worker
+// thread from the start of the program, so that the server's session start overlaps making the
+// windows. TDM::connectDatabase takes it over (or rethrows its failure, which is then reported
+// as a failure to connect is) instead of connecting again; a connection to other settings is
+// not taken. While one lives nothing else may use the connection it opens; its end waits for
+// the worker and closes what was not taken over.
+class EarlyConnection
+{
+public:
+    explicit EarlyConnection(const QString &programFolder);
+    ~EarlyConnection();
+    EarlyConnection(const EarlyConnection &) = delete;
+    EarlyConnection &operator=(const EarlyConnection &) = delete;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> d;
+};

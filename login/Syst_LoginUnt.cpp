@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include "platform/widgets/CaptionBar.h"
+#include "platform/widgets/HeavyText.h"
 
 namespace {
 const char *IniSection = "TSyst_LoginFrm";
@@ -144,19 +145,16 @@ void TSyst_LoginFrm::paintEvent(QPaintEvent *)
     p.fillRect(QRect(0, 0, 270, height() - m_top), g);
     QFont f(QStringLiteral("Noto Sans CJK SC"));
     f.setPixelSize(26);
-    f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRect(20, 90, 240, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("印刷专业软件"));
+    DrawHeavyText(p, QRect(20, 90, 240, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("印刷专业软件"));
     f.setPixelSize(13);
-    f.setBold(false);
     p.setFont(f);
     p.drawText(QRect(22, 134, 240, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("印刷包装企业管理系统"));
     p.setPen(QColor(0x1F, 0x4E, 0x79));
     f.setPixelSize(18);
-    f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(300, 50, 260, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("用户登录"));
+    DrawHeavyText(p, QRect(300, 50, 260, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("用户登录"));
 }
 
 void TSyst_LoginFrm::btn_loginClick()

@@ -1,4 +1,5 @@
 #include "login/Syst_SplashUnt.h"
+#include "platform/widgets/HeavyText.h"
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -73,13 +74,11 @@ QPixmap TSyst_SplashFrm::drawPicture(const QSize &size)
     }
     QFont title(QStringLiteral("Noto Sans CJK SC"));
     title.setPixelSize(34);
-    title.setBold(true);
     p.setFont(title);
     p.setPen(Qt::white);
-    p.drawText(QRect(24, 40, 260, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("印刷专业软件"));
+    DrawHeavyText(p, QRect(24, 40, 260, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("印刷专业软件"));
     QFont sub = title;
     sub.setPixelSize(14);
-    sub.setBold(false);
     p.setFont(sub);
     p.setPen(QColor(0xDD, 0xEB, 0xF7));
     p.drawText(QRect(26, 92, 260, 24), Qt::AlignLeft | Qt::AlignVCenter,

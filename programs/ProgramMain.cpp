@@ -50,13 +50,16 @@ void registerMasterData()
 
 int runFullEdition(QApplication &app)
 {
+    const QString folder = sys::programFolder();
+    // The server starts its session (tens of milliseconds of its own work) while the windows
+    // are made; the start routine takes the connection over, or reports its failure.
+    EarlyConnection earlyConnection(folder);
     RegisterProgramWindows(Edition::Full);
     // The operation log (UCLog) is one table on both engines: the full edition's hand closes and
     // other logged steps write it as the simple edition's do.
     InstallSimpleOperationLog();
     std::unique_ptr<TMainFrm> mainFrm;
     StartSequence sequence(false);
-    const QString folder = sys::programFolder();
     if (!sequence.run(MainWindowSteps<TMainFrm>(
             mainFrm, [folder](TMainFrm &w) { return w.startProgram(folder); },
             [](TMainFrm &w) { return w.runLogin(); })))

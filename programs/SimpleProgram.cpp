@@ -2,6 +2,7 @@
 #include "core/BillRules.h"
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
+#include "login/DataModule.h"
 #include "login/LoginSession.h"
 #include "login/SimpleData.h"
 #include "login/StartUp.h"
@@ -22,6 +23,10 @@ void RegisterSimpleProgramWindows()
 int RunSimpleProgram(int argc, char **argv)
 {
     return RunProgram(argc, argv, Edition::Simple, [](QApplication &app) {
+        const QString folder = sys::programFolder();
+        // The database file is opened and its schema read and checked while the splash and the
+        // windows are made; the start routine takes the connection over, or reports its failure.
+        EarlyConnection earlyConnection(folder);
         RegisterSimpleProgramWindows();
         NewRowMarker = QStringLiteral("新增");
         DialogSettings::shared().yesNoConfirmsOnEnter = true;
@@ -32,7 +37,6 @@ int RunSimpleProgram(int argc, char **argv)
         // The splash comes first; the main window is made while it shows.
         std::unique_ptr<TSimMainFrm> mainFrm;
         StartSequence sequence(true);
-        const QString folder = sys::programFolder();
         if (!sequence.run(MainWindowSteps<TSimMainFrm>(
                 mainFrm, [folder](TSimMainFrm &w) { return w.start(folder); },
                 [](TSimMainFrm &w) { return w.login(); }))

@@ -2,6 +2,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Driver.h"
 #include "platform/data/PendingResult.h"
+#include <utility>
 #include <QAtomicInt>
 #include <QPointer>
 #include <QRegularExpression>
@@ -383,6 +384,22 @@ void Connection::close()
     m_driver->close();
     m_driver.reset();
     clearSchemaCache();
+}
+
+void Connection::adopt(Connection &other)
+{
+    Q_ASSERT(m_txDepth == 0 && other.m_txDepth == 0);
+    close();
+    m_settings = other.m_settings;
+    m_lastError = std::exchange(other.m_lastError, QString());
+    m_driver = std::move(other.m_driver);
+    m_texts = std::exchange(other.m_texts, {});
+    m_spare = std::move(other.m_spare);
+    m_noSpare = std::exchange(other.m_noSpare, false);
+    m_statements += std::exchange(other.m_statements, 0);
+    m_columns = std::exchange(other.m_columns, {});
+    m_keys = std::exchange(other.m_keys, {});
+    m_limits = std::exchange(other.m_limits, {});
 }
 
 bool Connection::isOpen() const

@@ -122,6 +122,10 @@ public:
     void close();
     bool isOpen() const;
     QString lastError() const { return m_lastError; }
+    // Takes over other's session, opened elsewhere (e.g. on a worker thread while the windows
+    // were made), with what it has learnt of the schema; other is left closed. Neither may be
+    // in a transaction.
+    void adopt(Connection &other);
 
     Dialect dialect() const { return m_settings.dialect; }
     const ConnectionSettings &settings() const { return m_settings; }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 // A program folder with the skin pictures and, unless told otherwise, the date format set.
@@ -124,12 +125,24 @@ private slots:
         QVERIFY(!QFile::exists(TDM::simpleDatabasePath(folder.path())));
     }
 
+    // The program opens its connection on a worker thread from its start (early); the start
+    // routine takes it over, or reports its failure as it reports its own.
+    void connectionFailureIsReportedAndStartGoesOn_data()
+    {
+        QTest::addColumn<bool>("early");
+        QTest::newRow("connects itself") << false;
+        QTest::newRow("takes the early connection") << true;
+    }
     void connectionFailureIsReportedAndStartGoesOn()
     {
+        QFETCH(bool, early);
         SetEdition(Edition::Full);
         ProgramFolder folder;
         folder.writeSetting(QStringLiteral("Database"), QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
         folder.writeSetting(QStringLiteral("Database"), QStringLiteral("Port"), QStringLiteral("1"));
+        std::optional<EarlyConnection> earlyConnection;
+        if (early)
+            earlyConnection.emplace(folder.path());
         ScriptedDialogService dialogs;
         QVERIFY(RunStartRoutine(folder.path()));
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message),
@@ -137,8 +150,18 @@ private slots:
         QVERIFY(DM && !DM->CON.isOpen());
     }
 
+    void fullEditionConnectsToItsServer_data()
+    {
+        QTest::addColumn<bool>("early");
+        QTest::addColumn<bool>("settingsChanged");
+        QTest::newRow("connects itself") << false << false;
+        QTest::newRow("takes the early connection") << true << false;
+        QTest::newRow("early connection to other settings left") << true << true;
+    }
     void fullEditionConnectsToItsServer()
     {
+        QFETCH(bool, early);
+        QFETCH(bool, settingsChanged);
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
         SetEdition(Edition::Full);
@@ -151,11 +174,27 @@ private slots:
         folder.writeSetting(QStringLiteral("Database"), QStringLiteral("Port"), QString::number(s.port));
         folder.writeSetting(QStringLiteral("Database"), QStringLiteral("Database"), s.database);
         folder.writeSetting(QStringLiteral("Database"), QStringLiteral("User"), s.user);
+        std::optional<EarlyConnection> earlyConnection;
+        if (early) {
+            if (settingsChanged)
+                folder.writeSetting(QStringLiteral("Database"), QStringLiteral("Port"), QStringLiteral("1"));
+            earlyConnection.emplace(folder.path());
+            if (settingsChanged)
+                folder.writeSetting(QStringLiteral("Database"), QStringLiteral("Port"), QString::number(s.port));
+        }
         ScriptedDialogService dialogs;
         QVERIFY(RunStartRoutine(folder.path()));
         QVERIFY(dialogs.shown().isEmpty());
+        // One session on the server: an early connection is taken over, not opened beside.
+        auto sessions = DM->CON.exec(
+            QStringLiteral("select count(*) from pg_stat_activity where datname = current_database()"));
+        QVERIFY(sessions.next());
+        QCOMPARE(sessions.value(0).toInt(), 1);
+        // The early connection's end leaves the one taken over open.
+        earlyConnection.reset();
         QVERIFY(DM->CON.isOpen());
         QCOMPARE(DM->CON.dialect(), db::Dialect::PostgreSQL);
+        QCOMPARE(DM->CON.settings().port, s.port);
         DM->CustomerQry->open();
         QCOMPARE(DM->CustomerQry->recordCount(), 0);
         dropDataModule();
