@@ -7,6 +7,7 @@
 #include "core/FormatSelFrm.h"
 #include "core/GridHelpers.h"
 #include "core/HeaderForm.h"
+#include "core/ListStreaming.h"
 #include "core/LoginContext.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -191,6 +192,9 @@ void TManu_ProduceProgress_ListRepFrm::onFormShow()
     try {
         if (!q->connection())
             q->setConnection(&CON());
+        // Every ticket of the years when opened without dates: the first page shows as it
+        // arrives, the rest follows.
+        liststream::Follow(*DBGridEh1, *q);
         OpenSQL(*q, ListSQL, ListParams);
     } catch (...) {
         ReportApplicationException(std::current_exception());

@@ -335,6 +335,10 @@ QByteArray sessionOptions(const ConnectionSettings &s)
     if (!zone.isEmpty())
         o += " -c TimeZone=" + word(zone);
     o += " -c client_min_messages=warning -c " + word("datestyle=ISO, YMD");
+    // No JIT compiling: the lists and reports are planned on estimates that can be far off (flags,
+    // functions), and a plan costed past the server's threshold then spends seconds compiling a
+    // statement that runs in milliseconds, worst on a list's first page through a cursor.
+    o += " -c jit=off";
     return o;
 }
 

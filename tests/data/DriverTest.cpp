@@ -428,6 +428,13 @@ private slots:
             return out;
         };
         const QStringList first = settings();
+        // JIT is off for the program's sessions whatever the server's setting (the test cluster
+        // has it off too, so the source is what tells).
+        auto jit = [&] {
+            auto r = con.exec(QStringLiteral("select setting || ' ' || source from pg_settings where name = 'jit'"));
+            return r.next() ? r.value(0).toString() : QString();
+        };
+        QCOMPARE(jit(), QStringLiteral("off client"));
         QCOMPARE(first.mid(0, 3), (QStringList{QStringLiteral("ISO, YMD"), QStringLiteral("warning"), QStringLiteral("10min")}));
         const QByteArray zone = QTimeZone::systemTimeZoneId();
         if (!zone.isEmpty())
@@ -439,6 +446,7 @@ private slots:
         QCOMPARE(con.execute(QStringLiteral("insert into lc values (:id)"), {{QStringLiteral("id"), 1}}), 1);
         QVERIFY(count(con, QStringLiteral("select pg_backend_pid()")) != before);
         QCOMPARE(settings(), first);
+        QCOMPARE(jit(), QStringLiteral("off client"));
 
         // Inside a transaction the work so far is gone: the statement fails and says so.
         con.begin();
