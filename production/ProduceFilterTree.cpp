@@ -1,4 +1,5 @@
 #include "production/ProduceFilterTree.h"
+#include <QTimer>
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include <QDateTime>
@@ -267,10 +268,26 @@ void ProduceFilterTree::setRows(db::DataSet *rows)
         // Only a new opening rebuilds the tree; the filter and a sort reset the rows too.
         if (m_filtering || !m_rows || !m_rows->isActive() || m_rows->isFiltered() || m_rows->resetIsReorder())
             return;
-        if (isVisible())
-            rebuild();
-        else
+        if (!isVisible()) {
             m_openCount = -1;
+        } else if (m_rows->recordCount() >= DeferredTreeRows) {
+            // Thousands of rows: the list paints its first page before the tree lists their
+            // values (tens of thousands of items take a moment); the tree follows in the next
+            // turn of the event loop.
+            m_buildPending = true;
+            ++m_rebuilds;
+            QTimer::singleShot(0, this, [this] {
+                if (!m_buildPending)
+                    return;
+                m_buildPending = false;
+                if (isVisible())
+                    rebuild();
+                else
+                    m_openCount = -1;
+            });
+        } else {
+            rebuild();
+        }
     });
 }
 
@@ -283,6 +300,7 @@ void ProduceFilterTree::showEvent(QShowEvent *event)
 
 void ProduceFilterTree::rebuild()
 {
+    m_buildPending = false;
     ++m_rebuilds;
     clear();
     m_openCount = 0;

@@ -118,6 +118,9 @@ QList<FilterRoot> SchedulingListRoots();
 // The roots of the lists of processes not yet dispatched (withMachine) or ordered.
 QList<FilterRoot> UndispatchedListRoots(bool withMachine);
 
+// The rows from which an opening builds the filter tree after the list's first paint.
+constexpr int DeferredTreeRows = 5000;
+
 class ProduceFilterTree : public QTreeWidget
 {
     Q_OBJECT
@@ -131,14 +134,16 @@ public:
     // without a runner query roots do nothing.
     void setQueryRunner(std::function<void(const FilterRoot &)> runner) { m_runQuery = std::move(runner); }
     // Binds the rows the tree filters; the tree is rebuilt after every opening of rows while
-    // the tree is visible (and when it is shown).
+    // the tree is visible (and when it is shown). An opening of DeferredTreeRows rows or more
+    // rebuilds it in the next turn of the event loop, after the list's first page is painted.
     void setRows(db::DataSet *rows);
     db::DataSet *rows() const { return m_rows; }
 
     // Clears the tree and adds the roots and their children from the loaded rows.
     void rebuild();
-    // How many times the tree was built: a window that opens its rows and then builds the tree
-    // skips its own build when the opening already did it.
+    // How many times the tree was built or its build after the first paint was set going: a
+    // window that opens its rows and then builds the tree skips its own build when the opening
+    // already saw to it.
     int rebuilds() const { return m_rebuilds; }
     // A click on an item: a child filters the rows by its predicate; a query root turns the filter
     // off, runs its statement and is chosen again; a reset root turns the filter off; a value root
@@ -171,6 +176,7 @@ private:
     bool m_filtering = false;
     int m_openCount = -1;
     int m_rebuilds = 0;
+    bool m_buildPending = false;
     std::function<void(const FilterRoot &)> m_runQuery;
 };
 

@@ -149,6 +149,45 @@ private slots:
         QCOMPARE(tree.rootItem(2)->child(0)->text(0), QStringLiteral("模切机"));
     }
 
+    // Thousands of rows: the tree lists their values in the next turn of the event loop, after
+    // the list's first paint; fewer, at once. Either way every ticket is listed once.
+    void manyRowsFillTheTreeAfterTheFirstPaint_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("later");
+        QTest::newRow("fewer") << DeferredTreeRows - 1 << false;
+        QTest::newRow("as many") << DeferredTreeRows << true;
+    }
+
+    void manyRowsFillTheTreeAfterTheFirstPaint()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, later);
+        db::DataSet ds;
+        fill(ds, {});
+        ProduceFilterTree tree;
+        tree.setRoots(UndispatchedListRoots(false));
+        tree.setRows(&ds);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        const int ticketRoot = 2; // 按工艺单号过滤
+        QCOMPARE(tree.rootItem(ticketRoot)->text(0), QStringLiteral("按工艺单号过滤"));
+        // The rows arrive as one opening: the tree hears of them once, when all are in.
+        ds.disableControls();
+        for (int i = 0; i < rows; ++i)
+            ds.appendRecord({QStringLiteral("G%1").arg(i / 2, 5, 10, QLatin1Char('0')), QStringLiteral("甲公司"),
+                             QStringLiteral("模切"), QString(), QString(), QStringLiteral("月饼盒"), QVariant()});
+        const int built = tree.rebuilds();
+        ds.enableControls();
+        QVERIFY(tree.rebuilds() > built);
+        QCOMPARE(tree.rootItem(ticketRoot)->childCount(), later ? 0 : (rows + 1) / 2);
+        QTRY_COMPARE(tree.rootItem(ticketRoot)->childCount(), (rows + 1) / 2);
+        QCOMPARE(tree.rootItem(ticketRoot)->child(0)->text(0), QStringLiteral("G00000"));
+        // A click on a ticket filters the rows at once, as with a tree built at the opening.
+        tree.itemClick(tree.rootItem(ticketRoot)->child(1));
+        QCOMPARE(visibleTickets(ds), (QStringList{"G00001", "G00001"}));
+    }
+
     // The document periods, half-open by day: the 1st at 00:00 is this month's only, month and
     // year ends, a leap February.
     void periods_data()
