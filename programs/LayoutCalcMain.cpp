@@ -10,6 +10,7 @@
 #include "platform/system/AppSettings.h"
 #include <QApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QMessageBox>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -66,9 +67,11 @@ int main(int argc, char **argv)
     const layoutcalc::Layout layout = layoutcalc::Solve(job, kind, unit, maxW, maxL);
     if (!layout.ok)
         return fail(layout.reason, quiet);
-    QFile result(QString::fromLatin1(layoutcalc::ResultFileName));
-    if (!result.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside and renamed over: the program polls for the result while the calculator
+    // runs, and must never read it half written.
+    QSaveFile result(QString::fromLatin1(layoutcalc::ResultFileName));
+    if (!result.open(QIODevice::WriteOnly) || result.write(layoutcalc::ResultText(layout).toUtf8()) < 0
+        || !result.commit())
         return fail(QStringLiteral("不能写排版结果"), quiet);
-    result.write(layoutcalc::ResultText(layout).toUtf8());
     return 0;
 }
