@@ -1,5 +1,4 @@
 #include "platform/data/PqLibrary.h"
-#include <atomic>
 
 #ifndef TAVREL_LIBPQ_FILE
 #define TAVREL_LIBPQ_FILE "libpq.so.5"
@@ -15,17 +14,14 @@ QString libraryName()
 
 const Api *shared(QString *error)
 {
-    // Once loaded the library stays: the drivers ask for it per cell they read, so the lookup by
-    // name (the environment read and the loader's table) is done only until it succeeds.
-    static std::atomic<const Api *> loaded{nullptr};
-    if (const Api *api = loaded.load(std::memory_order_acquire))
-        return api;
+    // The library is loaded once for the process (rt::shared), so its name is read once too: the
+    // drivers ask for the table per cell they read, and reading the environment each time cost
+    // more than the cell.
+    static const QString name = libraryName();
     QString reason;
-    const Api *api = rt::shared<Api>(libraryName(), &reason);
-    if (api)
-        loaded.store(api, std::memory_order_release);
+    const Api *api = rt::shared<Api>(name, &reason);
     if (!api && error)
-        *error = QStringLiteral("不能载入PostgreSQL客户端库%1，不能连接数据库：%2").arg(libraryName(), reason);
+        *error = QStringLiteral("不能载入PostgreSQL客户端库%1，不能连接数据库：%2").arg(name, reason);
     return api;
 }
 
