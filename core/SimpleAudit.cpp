@@ -385,6 +385,25 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
         if (r.next())
             return QStringLiteral("送货单%1已审核,不能取消完工").arg(r.value(0).toString().trimmed());
     }
+    // A receipt is audited only over audited purchase orders, and an order stays audited while an
+    // audited receipt names it: the arrived counts of the order lines are the receipts' sums.
+    // (The file is held by the audit's write transaction: nothing changes between test and write.)
+    if (QLatin1String(type->code) == QLatin1String("RKD") && request.flag == QLatin1String("1")) {
+        auto r = con.exec(QStringLiteral("select s.no from (select distinct trim(d.FstrSrcId) as no from IWarehouseDetail d "
+                                         "where d.RKD = :no and trim(coalesce(d.FstrSrcId, '')) <> '') s "
+                                         "left join StockOrderMaster o on o.SOD = s.no "
+                                         "where coalesce(o.fbitIsCheck, 0) = 0 order by s.no limit 1"),
+                          billOnly(request));
+        if (r.next())
+            return QStringLiteral("采购订单未审核,不能审核,请先审核采购订单号：") + r.value(0).toString();
+    }
+    if (QLatin1String(type->code) == QLatin1String("SOD") && request.flag == QLatin1String("0")) {
+        auto r = con.exec(QStringLiteral("select d.RKD from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD "
+                                         "where d.FstrSrcId = :no and coalesce(m.fbitIsCheck, 0) <> 0 order by d.RKD limit 1"),
+                          billOnly(request));
+        if (r.next())
+            return QStringLiteral("单据已被采购入库调用,不能消审,请先消审入库单号：") + r.value(0).toString().trimmed();
+    }
     if (type->numbers.empty())
         return {};
     QStringList columns;

@@ -40,7 +40,8 @@ const BillType *FindBillType(const QString &code);
 
 // Why the bill cannot be audited (or un-audited) as it stands: a number column of a line holds
 // text that is no number ("第3行的赠送数量不是数字: 五"); a finished ticket named by an audited
-// delivery note is not un-finished. Empty when nothing stands in the way.
+// delivery note is not un-finished; a receipt naming a purchase order that is not audited is not
+// audited, an order an audited receipt names is not un-audited. Empty when nothing stands in the way.
 QString NumberRefusal(db::Connection &con, const BillAuditRequest &request);
 
 // Books the effects of the audit (request.flag "1") or un-audit ("0") of one bill whose state has

@@ -35,12 +35,26 @@ const Kind kKinds[] = {
     {"SKD", "SaleSettleMaster", "fstr1"},    {"FKD", "StockSettleMaster", "fstrManualID"},
     {"PKD", "ProductIWMaster", "fstrWorkRatio"},
 };
+// Follow-ups without an audit of the simple edition's kinds.
+const Kind kFollowKinds[] = {
+    {"CFD", "Cggl_CgglFareMaster", "fstr5"},
+    {"RIW", "REIWarehouseMaster", "fstr4"},
+};
 const Kind &kindOf(const QString &type)
 {
     for (const Kind &k : kKinds)
         if (type == QLatin1String(k.type))
             return k;
+    for (const Kind &k : kFollowKinds)
+        if (type == QLatin1String(k.type))
+            return k;
     return kKinds[0];
+}
+
+void runScript(db::Connection &con, const QString &script)
+{
+    for (const QString &sql : script.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+        con.execute(sql);
 }
 
 // The login context of the engine's edition, today's date, the year's periods open.
@@ -332,6 +346,10 @@ private slots:
         QTest::newRow("purchase order beside a receipt")
             << "SOD" << "RKD" << "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId) values ('F1', 1, 'X1')"
             << u8("单据已被采购入库调用,不能消审,请先消审入库单号：F1");
+        QTest::newRow("purchase receipt beside an invoice")
+            << "RKD" << "CFD"
+            << "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstr1, fstrSrcId, fstrSrcOrder) values ('F1', 1, 'rkd', 'X1', '1')"
+            << u8("单据已被发票调用,不能消审,请先消审采购发票单号：F1");
     }
     // A bill un-audited on a second workstation while a document naming it is being audited
     // waits for that audit and then refuses, instead of un-auditing a bill in use.
@@ -363,6 +381,188 @@ private slots:
         QCOMPARE(value, 1);
         QCOMPARE(answer, message);
         QCOMPARE(billState(con, type, QStringLiteral("X1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
+    }
+
+    // Follow-up F1 over source X1 (both open): what F1's lines name, the kinds of the two.
+    void followUpNeedsAuditedSource_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("followType");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("message");
+        const QString invoiceLine =
+            QStringLiteral("insert into Cggl_CgglFareDetail (CFD, fintOrder, fstr1, fstrSrcId, fstrSrcOrder, fdblProductQuantity) "
+                           "values ('F1', 1, 'rkd', 'X1', '1', 4);\n"
+                           "insert into IWarehouseDetail (RKD, fintOrder, fdblProductQuantity) values ('X1', 1, 10)");
+        const QString receiptOfOrder = QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, FstrSrcId, "
+                                                      "FstrSrcOrder) values ('F1', 1, 'M1', 'X1', '1')");
+        const QString outsourced = QStringLiteral("update IWarehouseMaster set fstr4 = '发外入库' where RKD = '%1';\n");
+        QTest::newRow("invoice over a purchase receipt")
+            << int(db::Dialect::PostgreSQL) << "RKD" << "CFD" << invoiceLine
+            << u8("入库单未审核,不能审核,请先审核入库单号：X1");
+        QTest::newRow("invoice over an outsourcing receipt")
+            << int(db::Dialect::PostgreSQL) << "RKD" << "CFD" << outsourced.arg(QStringLiteral("X1")) + invoiceLine
+            << u8("入库单未审核,不能审核,请先审核入库单号：X1");
+        QTest::newRow("purchase receipt over an order")
+            << int(db::Dialect::PostgreSQL) << "SOD" << "RKD" << receiptOfOrder
+            << u8("采购订单未审核,不能审核,请先审核采购订单号：X1");
+        QTest::newRow("outsourcing receipt over an order")
+            << int(db::Dialect::PostgreSQL) << "WXD" << "RKD" << outsourced.arg(QStringLiteral("F1")) + receiptOfOrder
+            << u8("发外加工单未审核,不能审核,请先审核发外加工单号：X1");
+        QTest::newRow("simple edition: purchase receipt over an order")
+            << int(db::Dialect::SQLite) << "SOD" << "RKD" << receiptOfOrder
+            << u8("采购订单未审核,不能审核,请先审核采购订单号：X1");
+    }
+    // A follow-up is not audited over a source that is not: refused with the source named and
+    // nothing changed. Once the source is audited, the follow-up is; the source then stays
+    // audited while the follow-up names it, so an audited follow-up never outlives its source (an
+    // invoiced receipt audited again would have forgotten what was invoiced).
+    void followUpNeedsAuditedSource()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(QString, source);
+        QFETCH(QString, followType);
+        QFETCH(QString, link);
+        QFETCH(QString, message);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        insertBill(con, source, QStringLiteral("X1"), false, LoginDate);
+        insertBill(con, followType, QStringLiteral("F1"), false, LoginDate);
+        runScript(con, link);
+        const QString before = billState(con, followType, QStringLiteral("F1"));
+
+        const BillAuditResult refused = runAudit(followType, QStringLiteral("F1"), true);
+        QCOMPARE(refused.answer, message);
+        QCOMPARE(refused.returnValue, 1);
+        QCOMPARE(billState(con, followType, QStringLiteral("F1")), before);
+
+        QCOMPARE(runAudit(source, QStringLiteral("X1"), true).returnValue, 0);
+        const BillAuditResult done = runAudit(followType, QStringLiteral("F1"), true);
+        QCOMPARE(done.answer, QString());
+        QCOMPARE(done.returnValue, 0);
+        QCOMPARE(billState(con, followType, QStringLiteral("F1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
+        QCOMPARE(runAudit(source, QStringLiteral("X1"), false).returnValue, 1);
+        QCOMPARE(billState(con, source, QStringLiteral("X1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
+    }
+
+    void auditWaitsForSourceUnaudit_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("followType");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("invoice over a receipt")
+            << "RKD" << "CFD"
+            << "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstr1, fstrSrcId, fstrSrcOrder) values ('F1', 1, 'rkd', 'X1', '1')"
+            << u8("入库单未审核,不能审核,请先审核入库单号：X1");
+        QTest::newRow("purchase receipt over an order")
+            << "SOD" << "RKD" << "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder) values ('F1', 1, 'X1', '1')"
+            << u8("采购订单未审核,不能审核,请先审核采购订单号：X1");
+        QTest::newRow("outsourcing receipt over an order")
+            << "WXD" << "RKD"
+            << "update IWarehouseMaster set fstr4 = '发外入库' where RKD = 'F1';\n"
+               "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder) values ('F1', 1, 'X1', '1')"
+            << u8("发外加工单未审核,不能审核,请先审核发外加工单号：X1");
+    }
+    // A follow-up audited on a second workstation while its source is being un-audited waits
+    // for that un-audit and then refuses, instead of being audited over a source no longer audited.
+    void auditWaitsForSourceUnaudit()
+    {
+        NEED_OWN_PG();
+        QFETCH(QString, source);
+        QFETCH(QString, followType);
+        QFETCH(QString, link);
+        QFETCH(QString, message);
+        insertBill(con, source, QStringLiteral("X1"), true, LoginDate);
+        insertBill(con, followType, QStringLiteral("F1"), false, LoginDate);
+        runScript(con, link);
+        con.begin();
+        QCOMPARE(runAudit(source, QStringLiteral("X1"), false).returnValue, 0);
+        int value = -1;
+        QString answer;
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
+            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('1', :k, 'F1', 'B', :d)").arg(followType),
+                            {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), midnight(LoginDate)}});
+            if (r.next()) {
+                value = r.value(0).toInt();
+                answer = r.value(1).toString();
+            }
+        });
+        QVERIFY(other.waitBlockedOrDone(con));
+        con.commit();
+        QCOMPARE(other.join(), QString());
+        QCOMPARE(answer, message);
+        QCOMPARE(value, 1);
+        QCOMPARE(billState(con, followType, QStringLiteral("F1")).section(u':', 0, 1), u8("未定:0"));
+    }
+
+    void receiptApprovalKinds_data()
+    {
+        QTest::addColumn<QString>("flag");    // the model's bill-type flag
+        QTest::addColumn<QString>("kind");    // the receipt's fstr4
+        QTest::addColumn<QString>("condition"); // "figure|value" (大于), empty for none
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("outsourcing model, outsourcing receipt") << "FbitCgDaiPing" << u8("发外入库") << QString() << true;
+        QTest::newRow("outsourcing model, purchase receipt") << "FbitCgDaiPing" << u8("采购入库") << QString() << false;
+        QTest::newRow("purchase model, purchase receipt") << "FbitSHCgOrder" << u8("采购入库") << QString() << true;
+        QTest::newRow("purchase model, outsourcing receipt") << "FbitSHCgOrder" << u8("发外入库") << QString() << false;
+        // Line price 3 against the order line's 2.5 (20 %) and the ticket's costed 60 / 20 = 3 (0 %).
+        QTest::newRow("order price deviation over 10") << "FbitCgDaiPing" << u8("发外入库") << u8("偏离发外加工单价|10") << true;
+        QTest::newRow("order price deviation over 30") << "FbitCgDaiPing" << u8("发外入库") << u8("偏离发外加工单价|30") << false;
+        QTest::newRow("costed price deviation over 1") << "FbitCgDaiPing" << u8("发外入库") << u8("偏离报价金额(%)|1") << false;
+        QTest::newRow("bill total over 100") << "FbitCgDaiPing" << u8("发外入库") << u8("单据总额(元)|100") << true;
+        QTest::newRow("bill discount over 5") << "FbitCgDaiPing" << u8("发外入库") << u8("单据折扣(%)|5") << false;
+    }
+    // An approval model applies to the receipts of the kind it is ticked for, with that kind's
+    // figures; the request keeps the receipt's audit code, so approving it audits the receipt.
+    void receiptApprovalKinds()
+    {
+        NEED_PG();
+        QFETCH(QString, flag);
+        QFETCH(QString, kind);
+        QFETCH(QString, condition);
+        QFETCH(bool, stops);
+        insertBill(con, QStringLiteral("WXD"), QStringLiteral("W1"), true, LoginDate);
+        insertBill(con, QStringLiteral("RKD"), QStringLiteral("R1"), false, LoginDate);
+        runScript(con, QStringLiteral("insert into Scgl_WaixieDetail (WXD, fintOrder, fdblProductPrice, fdbl4, fdblJiaoHuoQuantity) "
+                                      "values ('W1', 1, 2.5, 60, 20);\n"
+                                      "update IWarehouseMaster set fdblBillMoney = 150, fdbl3 = 0 where RKD = 'R1';\n"
+                                      "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder, fdblProductPrice) "
+                                      "values ('R1', 1, 'W1', '1', 3)"));
+        con.execute(QStringLiteral("update IWarehouseMaster set fstr4 = :k where RKD = 'R1'"), {{QStringLiteral("k"), kind}});
+        if (kind == u8("采购入库")) // a purchase receipt names purchase orders
+            con.execute(QStringLiteral("update IWarehouseDetail set FstrSrcId = '' where RKD = 'R1'"));
+        con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, %1, FbitChoose1, FstrItem1, FstrCode1, "
+                                   "FstrValue1) values ('M1', :n, 1, 1, :c, :i, :o, :v)")
+                        .arg(flag),
+                    {{QStringLiteral("n"), u8("审批")},
+                     {QStringLiteral("c"), condition.isEmpty() ? 0 : 1},
+                     {QStringLiteral("i"), condition.section(u'|', 0, 0)},
+                     {QStringLiteral("o"), u8("大于")},
+                     {QStringLiteral("v"), condition.section(u'|', 1)}});
+
+        const BillAuditResult r = runAudit(QStringLiteral("RKD"), QStringLiteral("R1"), true);
+        QCOMPARE(r.returnValue, 0);
+        if (!stops) {
+            QCOMPARE(r.answer, QString());
+            QCOMPARE(billState(con, QStringLiteral("RKD"), QStringLiteral("R1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
+            return;
+        }
+        QCOMPARE(r.answer, u8("[M1]审批|"));
+        QCOMPARE(billState(con, QStringLiteral("RKD"), QStringLiteral("R1")).section(u':', 0, 1), u8("未定:0"));
+        auto q = con.exec(QStringLiteral("select fstrBillCode from CheckBillRequest where fstrBillNumber = 'R1'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString().trimmed(), QStringLiteral("RKD"));
+        q.finish();
+        // Approved, the request's completion audits the receipt through its own audit.
+        con.execute(QStringLiteral("update CheckBillRequest set fstrState = :s where fstrBillNumber = 'R1'"),
+                    {{QStringLiteral("s"), u8("已批准")}});
+        auto done = con.exec(QStringLiteral("select approval_run_audit(q) from CheckBillRequest q where fstrBillNumber = 'R1'"));
+        QVERIFY(done.next());
+        QCOMPARE(done.value(0).toInt(), 0);
+        done.finish();
+        QCOMPARE(billState(con, QStringLiteral("RKD"), QStringLiteral("R1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
     }
 };
 
