@@ -99,8 +99,8 @@ private slots:
     }
 
     void orderAudit_data() { testsupport::addEngineRows(); }
-    // Auditing an order again keeps what audited receipts brought; un-auditing an order that an
-    // audited receipt names is refused on the full edition.
+    // Un-auditing an order that an audited receipt names is refused, and a receipt is not
+    // audited over an order that is not; audited again in order, the arrivals count it once.
     void orderAudit()
     {
         PURCHASE_ENV;
@@ -111,21 +111,17 @@ private slots:
         if (con.dialect() == db::Dialect::PostgreSQL) {
             QVERIFY(GetUncheckBlocker(message, QStringLiteral("SOD"), QStringLiteral("SOD1")));
             QCOMPARE(message, QStringLiteral("单据已被采购入库调用,不能消审,请先消审入库单号：RKD1"));
-            // The server refuses too, with the order locked.
-            QCOMPARE(audit(QStringLiteral("SOD"), QStringLiteral("SOD1"), false), 1);
-            QCOMPARE(state(con, QStringLiteral("StockOrderMaster"), QStringLiteral("SOD"), QStringLiteral("fstr4"),
-                           QStringLiteral("SOD1")),
-                     QStringLiteral("已审核:1"));
-            QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), false), 0);
-            QCOMPARE(audit(QStringLiteral("SOD"), QStringLiteral("SOD1"), false), 0);
-            QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
-        } else {
-            QVERIFY(!GetUncheckBlocker(message, QStringLiteral("SOD"), QStringLiteral("SOD1")));
-            QCOMPARE(audit(QStringLiteral("SOD"), QStringLiteral("SOD1"), false), 0);
         }
-        // Arrivals set by hand are put right by the order's audit.
-        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 99 where SOD = 'SOD1'"));
+        // The audit refuses too, with the order locked, on both editions.
+        QCOMPARE(audit(QStringLiteral("SOD"), QStringLiteral("SOD1"), false), 1);
+        QCOMPARE(state(con, QStringLiteral("StockOrderMaster"), QStringLiteral("SOD"), QStringLiteral("fstr4"),
+                       QStringLiteral("SOD1")),
+                 QStringLiteral("已审核:1"));
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), false), 0);
+        QCOMPARE(audit(QStringLiteral("SOD"), QStringLiteral("SOD1"), false), 0);
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 1);
         QCOMPARE(audit(QStringLiteral("SOD"), QStringLiteral("SOD1"), true), 0);
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
         QCOMPARE(arrivals(con, QStringLiteral("SOD1")), (QStringList{QStringLiteral("1:40"), QStringLiteral("2:0")}));
         QCOMPARE(state(con, QStringLiteral("StockOrderMaster"), QStringLiteral("SOD"), QStringLiteral("fstr4"),
                        QStringLiteral("SOD1")),

@@ -314,6 +314,7 @@ private slots:
             "  fdblWbMoney, fdblBillMoney) values ('CFD1', 'S001', '供应商一', '未定', 0, '2026-11-02', 1, 30, 30);\n"
             "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstr1, fstrSrcId, fdblproductquantity, "
             "  fdblProductMoney) values ('CFD1', 1, 'M1', 'rkd', 'RKD9', 3, 30);\n"
+            "insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fstrSupplyID) values ('RKD9', '采购入库', '已审核', 1, 'S001');\n"
             "insert into SupplyINIT (fstrSupplyID, fdblQmsl, Fdbl1, fdblbalancewai) values ('S001', 10, 7, 12);\n"
             "insert into StockSettleMaster (FKD, fstrSupplyID, fbitIsCheck, fbitFk, fdatMakeDate, fdblBillMoney, fdbl4) values "
             "  ('P1', 'S001', 1, 1, '2026-10-01', 100, 30), ('P2', 'S001', 1, 1, '2026-09-01', 50, 20);\n"));
