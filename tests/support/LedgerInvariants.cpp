@@ -157,24 +157,26 @@ std::vector<LedgerRule> makeRules()
                                    "join SaleBillMaster m on m.SSD = d.SSD where %2 and trim(coalesce(d.fstrSrcId, '')) <> ''")
                         .arg(key("d.fstrSrcId", "d.fstrSrcOrder"), kAudited)),
             QString(), compareLine(QStringLiteral("invoiced quantity of delivery line")));
-    addBoth(QStringLiteral("returned-on-delivery-line"),
+    // Nor a returned quantity.
+    add(QStringLiteral("returned-on-delivery-line"),
             compare(QStringLiteral("select %1 as k, Fdblwidth as q, CKD as b from OWarehouseDetail").arg(key("CKD", "fintOrder")),
                     QStringLiteral("select %1 as k, d.fdblProductQuantity as q, d.ROW as b from ReOWarehouseDetail d "
                                    "join ReOWarehouseMaster m on m.ROW = d.ROW where %2 and trim(coalesce(d.fstrSrcId, '')) <> ''")
                         .arg(key("d.fstrSrcId", "d.fstrSrcIdOrder"), kAudited)),
-            compareLine(QStringLiteral("returned quantity of delivery line")));
+            QString(), compareLine(QStringLiteral("returned quantity of delivery line")));
     addBoth(QStringLiteral("delivered-on-order-line"),
             compare(QStringLiteral("select %1 as k, fdblsendSl as q, YWD as b from OperationDetail").arg(key("YWD", "fintOrder")),
                     QStringLiteral("select %1 as k, d.fdblProductQuantity as q, d.CKD as b from OWarehouseDetail d "
                                    "join OWarehouseMaster m on m.CKD = d.CKD where %2 and trim(coalesce(d.fstrDdId, '')) <> ''")
                         .arg(key("d.fstrDdId", "d.FstrDdOrder"), kAudited)),
             compareLine(QStringLiteral("delivered quantity of sales order line")));
-    addBoth(QStringLiteral("ticketed-on-order-line"),
+    // The simple edition keeps no ticketed quantity on an order line.
+    add(QStringLiteral("ticketed-on-order-line"),
             compare(QStringLiteral("select %1 as k, fdblxs2 as q, YWD as b from OperationDetail").arg(key("YWD", "fintOrder")),
                     QStringLiteral("select %1 as k, d.fdblProductQuantity as q, d.GZD as b from WorkbillProduct d "
                                    "join WorkBillMaster m on m.GZD = d.GZD where %2 and trim(coalesce(d.fstrYWD, '')) <> ''")
                         .arg(key("d.fstrYWD", "d.fstrYwdXh"), kAudited)),
-            compareLine(QStringLiteral("quantity finished tickets took of sales order line")));
+            QString(), compareLine(QStringLiteral("quantity finished tickets took of sales order line")));
     // A ticket's figures sit on its lowest line of an item and size: compared per ticket, item, size.
     const QString ticketItem = QStringLiteral("trim(%1) || ' ' || trim(%2) || ' ' || coalesce(trim(%3), '')");
     auto tkey = [&](const char *t, const char *i, const char *s) {
@@ -222,13 +224,14 @@ std::vector<LedgerRule> makeRules()
     for (const auto &[name, stored, moved, what] :
          {std::tuple{"invoiced-on-receipt-line", "fdblKpQuantity", "d.fdblproductquantity", "invoiced quantity of receipt line"},
           std::tuple{"invoiced-count-on-receipt-line", "fdblWkpQuantity", "d.fdbl5", "invoiced count of receipt line"}}) {
-        addBoth(QLatin1String(name),
+        // The simple edition keeps no invoiced figures on receipt lines.
+        add(QLatin1String(name),
                 compare(QStringLiteral("select %1 as k, %2 as q, RKD as b from IWarehouseDetail").arg(key("RKD", "fintOrder"), QLatin1String(stored)),
                         QStringLiteral("select %1 as k, %2 as q, d.CFD as b from Cggl_CgglFareDetail d "
                                        "join Cggl_CgglFareMaster m on m.CFD = d.CFD where %3 and trim(coalesce(d.fstrSrcId, '')) <> '' "
                                        "and exists (select 1 from IWarehouseMaster r where r.RKD = trim(d.fstrSrcId))")
                             .arg(key("d.fstrSrcId", "d.fstrSrcOrder"), QLatin1String(moved), kAudited)),
-                compareLine(QLatin1String(what)));
+                QString(), compareLine(QLatin1String(what)));
     }
     addBoth(QStringLiteral("returned-on-receipt-line"),
             compare(QStringLiteral("select %1 as k, fdblxs2 as q, RKD as b from IWarehouseDetail").arg(key("RKD", "fintOrder")),
@@ -236,13 +239,14 @@ std::vector<LedgerRule> makeRules()
                                    "join REIWarehouseMaster m on m.RIW = d.RIW where %2 and trim(coalesce(d.fstrSrcId, '')) <> ''")
                         .arg(key("d.fstrSrcId", "d.fstrSrcIdOrder"), kAudited)),
             compareLine(QStringLiteral("returned quantity of receipt line")));
-    addBoth(QStringLiteral("received-on-outsourcing-line"),
+    // Nor received quantities on outsourcing order lines.
+    add(QStringLiteral("received-on-outsourcing-line"),
             compare(QStringLiteral("select %1 as k, fdbl3 as q, WXD as b from Scgl_WaixieDetail").arg(key("WXD", "fintOrder")),
                     QStringLiteral("select %1 as k, d.fdblProductQuantity as q, d.RKD as b from IWarehouseDetail d "
                                    "join IWarehouseMaster m on m.RKD = d.RKD where %2 and trim(coalesce(m.fstr4, '')) = '发外入库' "
                                    "and trim(coalesce(d.FstrSrcId, '')) <> ''")
                         .arg(key("d.FstrSrcId", "d.FstrSrcOrder"), kAudited)),
-            compareLine(QStringLiteral("received quantity of outsourcing order line")));
+            QString(), compareLine(QStringLiteral("received quantity of outsourcing order line")));
 
     // ---- Reported output: per ticket, part (its label up to the first "-") and process, the
     // process rows' reported quantities add up to the output rows'.
@@ -347,7 +351,10 @@ std::vector<LedgerRule> makeRules()
         const QString sqliteRange = QStringLiteral("(%1 < min(0, %2) - {tol} or %1 > max(0, %2) + {tol})").arg(open, amount);
         const QString sql = QStringLiteral("select m.%2, round(%3, 4), round(%4, 4) from %1 m where %5 and %6 and %7 order by 1")
                                 .arg(QLatin1String(o.master), QLatin1String(o.key), open, amount, kAudited, QLatin1String(o.where));
-        add(QLatin1String(o.name), sql.arg(pgRange), sql.arg(sqliteRange), QStringLiteral("%1: open amount %2 outside 0 .. %3"));
+        // The simple edition keeps no open amounts of delivery notes.
+        const bool serverOnly = QLatin1String(o.master) == QLatin1String("OWarehouseMaster");
+        add(QLatin1String(o.name), sql.arg(pgRange), serverOnly ? QString() : sql.arg(sqliteRange),
+            QStringLiteral("%1: open amount %2 outside 0 .. %3"));
     }
 
     // ---- Every partner's receivable and payable, one figure in every report, on both bases,
