@@ -2,6 +2,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include <QDate>
+#include <QRegularExpression>
+#include <cmath>
 #include <tuple>
 
 namespace testsupport {
@@ -458,6 +460,47 @@ QStringList checkLedgerInvariants(db::Connection &con, const QStringList &only)
         }
     }
     return out;
+}
+
+QStringList LedgerFindings::advance(const QStringList &now, const QStringList &only)
+{
+    // The figures are printed with two decimals; bill numbers, keys and counts of rows are not
+    // figures of the disagreement (the rows a follow-up side counts move with the bills).
+    static const QRegularExpression figure(QStringLiteral("-?\\d+\\.\\d+|\\d+ rows"));
+    QStringList added;
+    QHash<QString, QList<double>> held;
+    if (!only.isEmpty())
+        for (auto it = m_held.cbegin(); it != m_held.cend(); ++it)
+            if (!only.contains(it.key().mid(1, it.key().indexOf(u']') - 1)))
+                held.insert(it.key(), it.value());
+    for (const QString &f : now) {
+        QString subject = f;
+        QList<double> gaps;
+        double first = 0;
+        bool any = false;
+        auto it = figure.globalMatch(f);
+        while (it.hasNext()) {
+            const QString text = it.next().captured(0);
+            if (text.endsWith(QLatin1String("rows")))
+                continue;
+            const double v = text.toDouble();
+            if (any)
+                gaps << v - first;
+            else
+                first = v;
+            any = true;
+        }
+        subject.replace(figure, QStringLiteral("#"));
+        const auto old = m_held.constFind(subject);
+        bool same = old != m_held.constEnd() && old->size() == gaps.size();
+        for (qsizetype i = 0; same && i < gaps.size(); ++i)
+            same = std::abs(gaps[i] - (*old)[i]) <= kLedgerTolerance * 2;
+        if (!same)
+            added << f;
+        held.insert(subject, gaps);
+    }
+    m_held = held;
+    return added;
 }
 
 } // namespace testsupport

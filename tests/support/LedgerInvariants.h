@@ -4,6 +4,8 @@
 // write back against the follow-ups that make them, every partner's receivable and payable
 // across the reports, header totals against lines, open amounts within their bill, reported
 // output against the output rows. GUI-free; reads only.
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -35,5 +37,22 @@ constexpr double kLedgerTolerance = 0.005;
 // each starting with "[rule] " and naming the bills involved; empty when the books agree. A rule
 // whose statement fails is reported as a finding of its own, never skipped.
 QStringList checkLedgerInvariants(db::Connection &con, const QStringList &only = {});
+
+// Findings followed over time, for judging what a step added to books that held findings already
+// (the demo company's own): a finding is its subject (its text with the money and quantities
+// masked) and the gaps between its figures. A later finding of the same subject whose figures all
+// moved by the same amount (a new bill counted alike by both sides) is the same disagreement; a
+// new subject, or other gaps, is new.
+class LedgerFindings
+{
+public:
+    explicit LedgerFindings(const QStringList &held = {}) { advance(held); }
+    // The findings of `now` that are new against those held; `now` is held afterwards. `only`:
+    // the rules `now` was checked on (empty: all); the findings of the others stay held.
+    QStringList advance(const QStringList &now, const QStringList &only = {});
+
+private:
+    QHash<QString, QList<double>> m_held;
+};
 
 } // namespace testsupport
