@@ -136,7 +136,7 @@ std::vector<LedgerRule> makeRules()
     for (const Pair &p : pairs) {
         const QString lines = QStringLiteral("from %1 d join %2 m on m.%3 = d.%3 where %4")
                                   .arg(QLatin1String(p.followDetail), QLatin1String(p.followMaster), QLatin1String(p.followKey),
-                                       QLatin1String(p.where));
+                                       QString::fromUtf8(p.where));
         QString sql = unauditedSource(lines, QLatin1String(p.named), QLatin1String(p.sourceMaster), QLatin1String(p.sourceKey));
         sql.replace(QLatin1String("KEYCOL"), QLatin1String(p.followKey));
         addBoth(QLatin1String(p.name), sql, QStringLiteral("audited %1 names %2, which is not audited"));
