@@ -107,7 +107,7 @@ public:
     }
 
     // One random operation; answers what it did, for the failure text.
-    QString step(int index)
+    QString step()
     {
         std::uniform_int_distribution<int> op(0, 99);
         const int r = op(m_rng);
@@ -124,7 +124,7 @@ public:
         if (r < 93)
             return edit();
         // Two workstations: a source un-audited while its follow-up is audited.
-        return race(index);
+        return race();
     }
 
     const std::vector<plant::KindInfo> &kinds() const { return m_kinds; }
@@ -421,7 +421,7 @@ private:
 
     // The follow-up audited on this connection inside a transaction while a second workstation
     // un-audits its source; the transaction commits once the other waits or is through.
-    QString race(int index)
+    QString race()
     {
         // An unaudited invoice or return over an audited note, or an unaudited purchase invoice
         // over an audited receipt.
@@ -471,7 +471,6 @@ private:
             else if (!error.isEmpty())
                 theirs = QStringLiteral("failed: ") + error;
         }
-        Q_UNUSED(index);
         return QStringLiteral("race: audit %1 %2 (%3) while un-auditing %4 %5 (%6)")
             .arg(QLatin1String(p.follow), followNo, mine, QLatin1String(p.source), sourceNo, theirs);
     }
@@ -545,7 +544,7 @@ private slots:
         for (int i = 0; i < steps; ++i) {
             QString did;
             try {
-                did = walk.step(i);
+                did = walk.step();
             } catch (const std::exception &e) {
                 QFAIL(qPrintable(QStringLiteral("%1, operation %2 failed: %3").arg(replay).arg(i).arg(QString::fromUtf8(e.what()))));
             }
