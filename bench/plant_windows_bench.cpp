@@ -12,6 +12,10 @@
 // TAVREL_BENCH_RUNS: openings of each window after the first (default 3; the first is shown apart,
 // as a picker made once keeps living; the mark is on the median of the others); TAVREL_BENCH_ONLY: a pattern the class names must match. The bench
 // saves its orders into the plant and leaves every audited bill audited.
+//
+// --ledgers (or TAVREL_BENCH_LEDGERS=1) first runs the check of the books' invariants over the
+// plant and prints every finding, a count per rule and the time it took; TAVREL_BENCH_LEDGERS=only
+// runs the check alone. The findings are printed, never judged here.
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -28,6 +32,9 @@
 #include "programs/ProgramMain.h"
 #include "programs/SimpleProgram.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
+#ifdef TAVREL_HAVE_LEDGER_CHECK
+#include "tests/support/LedgerInvariants.h"
+#endif
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -284,6 +291,31 @@ void saveTimes(db::Connection &con, int runs)
                 median(t200), best <= SaveMark ? "ok" : "OVER", SaveMark);
 }
 
+// The books' invariants over the whole plant: every finding, then a count per rule.
+void checkLedgers(db::Connection &con)
+{
+#ifndef TAVREL_HAVE_LEDGER_CHECK
+    Q_UNUSED(con);
+    std::printf("books' invariants: this build has no test support (the tests folder was left out)\n");
+#else
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList found = testsupport::checkLedgerInvariants(con);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    std::map<QString, int> perRule;
+    for (const QString &f : found) {
+        std::printf("%s\n", qPrintable(f));
+        perRule[f.mid(1, f.indexOf(u']') - 1)]++;
+    }
+    std::printf("\nbooks' invariants: %lld findings in %.0f ms (%zu rules)\n", static_cast<long long>(found.size()), ms,
+                testsupport::ledgerRules().size());
+    for (const auto &[rule, n] : perRule)
+        std::printf("  %-40s %d\n", qPrintable(rule), n);
+    std::printf("\n");
+    std::fflush(stdout);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -294,6 +326,8 @@ int main(int argc, char **argv)
     QCommandLineParser p;
     p.addHelpOption();
     AddConnectionOptions(p, QStringLiteral("sqlite"));
+    const QCommandLineOption ledgersOption(QStringLiteral("ledgers"), QStringLiteral("check the books' invariants first and print the findings"));
+    p.addOption(ledgersOption);
     p.process(app);
 
     const db::ConnectionSettings s = ConnectionFromOptions(p);
@@ -312,6 +346,12 @@ int main(int argc, char **argv)
         RegisterSimpleProgramWindows();
     else
         RegisterProgramWindows(Edition::Full);
+    const QString ledgers = qEnvironmentVariable("TAVREL_BENCH_LEDGERS");
+    if (p.isSet(ledgersOption) || (!ledgers.isEmpty() && ledgers != QLatin1String("0"))) {
+        checkLedgers(con);
+        if (ledgers == QLatin1String("only"))
+            return 0;
+    }
     BenchDialogs dialogs;
     DialogService::install(&dialogs);
 

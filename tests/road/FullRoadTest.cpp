@@ -59,6 +59,13 @@ using testsupport::ScratchDb;
             QFAIL(qPrintable(QStringLiteral(step) + QStringLiteral(": ") + shownSince(dlg, seen)));          \
     } while (false)
 
+// The books after a step: a finding the road's bills added fails the step, naming it.
+#define BOOKS(step)                                                                                          \
+    do {                                                                                                     \
+        const QString found = books.added();                                                                 \
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("the books after " step ":\n") + found));        \
+    } while (false)
+
 // The demo company on a scratch PostgreSQL database, the program folder naming it, and the
 // program started on it with Admin logged in through the login window.
 struct Office
@@ -130,6 +137,7 @@ private slots:
         // The company lets an order change the payment terms its customer brings.
         con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm34'"));
         con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm34', '-1')"));
+        Books books(con);
         ScriptedDialogService dlg;
         qsizetype seen = 0;
         STEP(office.start(dlg), "start and log in as Admin");
@@ -193,6 +201,7 @@ private slots:
              "the new customer's category and salesman on the server");
         STEP(number(con, QStringLiteral("select fdbl5 from Customer where fstrCustomerID = :c"), {{"c", customerId}}) == 17.0,
              "the new customer's tax rate on the server");
+        BOOKS("the new customer");
 
         // ---- sales order for the new customer: quantity and price typed, money computed
         auto *order = qobject_cast<TMarket_Order_DocuFrm *>(RegisteredDocumentWindow(QStringLiteral("TMarket_Order_DocuFrm")));
@@ -235,6 +244,7 @@ private slots:
             STEP(page.contains(orderNo) && page.contains(customerName) && page.contains(QStringLiteral("700.00")),
                  "order prints");
         }
+        BOOKS("the sales order");
 
         // ---- push the order to a job ticket, audit it there
         QPointer<TVazozodarir_OperationDocuFrm> ticket;
@@ -260,6 +270,7 @@ private slots:
             const QString page = printPreview(*ticket, dlg);
             STEP(page.contains(ticketNo) && page.contains(itemName) && page.contains(QStringLiteral("2000")), "job ticket prints");
         }
+        BOOKS("the job ticket");
 
         // ---- the ticket's finished goods into the store: 1800 of the 2000 received by 刘洋
         auto *manu = qobject_cast<TManu_Printing_DocuFrm *>(ticket.data());
@@ -290,6 +301,7 @@ private slots:
         STEP(number(con, stockSql, {{"p", productId}}) == 1800.0, "receipt puts 1800 into the finished-goods stock");
         STEP(number(con, QStringLiteral("select Fdbl1 from WorkbillProduct where GZD = :n"), {{"n", ticketNo}}) == 1800.0,
              "ticket line's received quantity");
+        BOOKS("the finished-goods receipt");
         receipt->hide();
 
         // ---- delivery note from the order: 1500 of the 2000 typed, the money follows
@@ -328,6 +340,7 @@ private slots:
             STEP(page.contains(noteNo) && page.contains(customerName) && page.contains(itemName) && page.contains(QStringLiteral("525.00")),
                  "delivery note prints");
         }
+        BOOKS("the delivery note");
         note->hide();
         order->hide();
 
@@ -363,6 +376,7 @@ private slots:
         STEP(number(con, QStringLiteral("select fdblBillMoney from SaleBillMaster where SSD = :n"), {{"n", invoiceNo}}) == 525.0,
              "invoice total on the server");
         STEP(number(con, receivableSql, {{"c", customerId}, {"d", day}}) == 525.0, "the invoice opens the receivable");
+        BOOKS("the invoice");
 
         // ---- the receipt of the money: the invoice written off in cash
         QPointer<TFinan_Gathering_DocuFrm> money;
@@ -395,6 +409,11 @@ private slots:
              "the invoice is received in full");
         STEP(number(con, receivableSql, {{"c", customerId}, {"d", day}}) == 0.0, "nothing open for the customer");
         STEP(money->YskEdt->text() == QStringLiteral("0.00"), "receipt shows the receivable written off");
+        // On the other basis (by delivery note) the statement and the statistics take the invoice's
+        // money off the customer while the open items keep the note open.
+        QEXPECT_FAIL("", "money on a bill of the other basis lowers the statement and the statistics but not the open items",
+                     Continue);
+        BOOKS("the receipt of the money");
         money->hide();
         office.main.reset();
     }
@@ -410,6 +429,7 @@ private slots:
         QVERIFY2(office.sdb.ok(), qPrintable(office.sdb.error()));
         db::Connection &con = office.sdb.con();
         office.prepare();
+        Books books(con);
         ScriptedDialogService dlg;
         qsizetype seen = 0;
         STEP(office.start(dlg), "start and log in as Admin");
@@ -456,6 +476,7 @@ private slots:
              "purchase order audited");
         STEP(number(con, QStringLiteral("select fdblWbMoney from StockOrderMaster where SOD = :n"), {{"n", orderNo}}) == 9000.0,
              "purchase order total on the server");
+        BOOKS("the purchase order");
 
         // ---- the order pushed to a purchase receipt
         QPointer<TPurc_InStorage_DocuFrm> receipt;
@@ -484,6 +505,7 @@ private slots:
              "receipt's amount and its payable open");
         STEP(number(con, QStringLiteral("select fdblArriveQuantity from StockOrderDetail where SOD = :n"), {{"n", orderNo}}) == 200.0,
              "order line arrived");
+        BOOKS("the purchase receipt");
         receipt->hide();
 
         // ---- a free requisition of 60 kg
@@ -533,6 +555,7 @@ private slots:
         STEP(number(con, stockSql, {{"p", material}}) == stockBefore + 140.0
                  && number(con, countSql, {{"p", material}}) == countBefore + 140.0,
              "requisition takes 60 kg out of stock");
+        BOOKS("the requisition");
         req->hide();
 
         // ---- the receipt paid in cash
@@ -578,6 +601,11 @@ private slots:
         STEP(vouchers.size() == 1 && vouchers.first().contains(paymentNo), "payment voucher printed");
         STEP(number(con, QStringLiteral("select fdblwqJE1 from IWarehouseMaster where RKD = :n"), {{"n", receiptNo}}) == 0.0,
              "the receipt is paid in full");
+        // The payment names the receipt while the company keeps its payables by invoice: the
+        // statement, the statistics and the dashboard take the money off, the open items do not.
+        QEXPECT_FAIL("", "money on a bill of the other basis lowers the statement and the statistics but not the open items",
+                     Continue);
+        BOOKS("the payment");
         payment->hide();
         office.main.reset();
     }

@@ -9,6 +9,7 @@
 #include "core/FormatSelFrm.h"
 #include "login/Syst_LoginUnt.h"
 #include "tests/support/GridTyping.h"
+#include "tests/support/LedgerInvariants.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -213,6 +214,13 @@ double number(db::Connection &con, const QString &sql, const QVariantMap &params
 QString billNo(const TVazozodarir_OperationDocuFrm &w)
 {
     return w.master()->value(w.KeyField()).toString().trimmed();
+}
+
+Books::Books(db::Connection &con) : m_con(con), m_findings(testsupport::checkLedgerInvariants(con)) {}
+
+QString Books::added()
+{
+    return m_findings.advance(testsupport::checkLedgerInvariants(m_con)).join(u'\n');
 }
 
 QString shownSince(const ScriptedDialogService &dlg, qsizetype &seen)

@@ -4,7 +4,9 @@
 // by clicks and keys. Modal windows (pickers, pushed documents, the print chooser and preview)
 // come to the handlers queued on the scripted dialog service.
 #include "core/OperationDocuFrm.h"
+#include "tests/support/LedgerInvariants.h"
 #include "tests/support/ScriptedDialogs.h"
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
@@ -80,6 +82,25 @@ int pickPrintedItem(QWidget *picker, const QString &name);
 } // namespace road
 
 class QComboBox;
+namespace road {
+// The books' invariants (tests/support/LedgerInvariants.h) on the road's database. The demo
+// company brings findings of its own; what the road is judged on is what its steps add.
+class Books
+{
+public:
+    // Takes the findings the database holds before the road.
+    explicit Books(db::Connection &con);
+    // The findings the steps since the last call added (a disagreement the demo held whose figures
+    // a step moved alike on both sides is not one), one a line; empty when the step's bills kept
+    // every invariant.
+    QString added();
+
+private:
+    db::Connection &m_con;
+    testsupport::LedgerFindings m_findings;
+};
+} // namespace road
+
 namespace road {
 // Opens the combo's list with a click and chooses its `row` with the keys; false when the row is not there.
 bool chooseComboItem(QComboBox *combo, int row);

@@ -48,6 +48,13 @@ using namespace road;
             QFAIL(qPrintable(QStringLiteral(step) + QStringLiteral(": ") + shownSince(dlg, seen)));          \
     } while (false)
 
+// The books after a step: a finding the road's bills added fails the step, naming it.
+#define BOOKS(step)                                                                                          \
+    do {                                                                                                     \
+        const QString found = books.added();                                                                 \
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("the books after " step ":\n") + found));        \
+    } while (false)
+
 namespace {
 // A bill that opens without lines gets its first one as a person makes it: a click into the
 // empty grid and the Down key.
@@ -95,6 +102,7 @@ private slots:
         }
         schema::loadDemo(con);
         schema::ensureAccountPeriods(con, QDate::currentDate());
+        Books books(con);
         sys::setProgramFolder(folder.path());
         SetEdition(Edition::Simple);
         RegisterSimpleProgramWindows();
@@ -151,6 +159,7 @@ private slots:
                   .toString()
                   .trimmed();
         STEP(!customerId.isEmpty(), "customer card saves the new customer");
+        BOOKS("the new customer");
 
         // ---- delivery note: a new printed item, quantity and price typed, money computed
         auto *note = qobject_cast<TMarket_DeliverGoods_DocuFrm *>(RegisteredDocumentWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm")));
@@ -194,6 +203,7 @@ private slots:
                      && (page.contains(QStringLiteral("1200.00")) || page.contains(QStringLiteral("1,200.00"))),
                  "note prints");
         }
+        BOOKS("the delivery note");
         note->close();
 
         // ---- purchase order: a demo supplier's ink, quantity and price typed
@@ -224,6 +234,7 @@ private slots:
              "purchase order amount in the file");
         STEP(scalar(con, QStringLiteral("select fbitIsCheck from StockOrderMaster where SOD = :n"), {{"n", orderNo}}).toInt() != 0,
              "purchase order audited");
+        BOOKS("the purchase order");
 
         // ---- the order pushed to a purchase receipt, saved there: the ink comes into stock
         QString receiptNo;
@@ -242,6 +253,7 @@ private slots:
         STEP(number(con, QStringLiteral("select fdblBillMoney from IWarehouseMaster where RKD = :n"), {{"n", receiptNo}}) == 900.0,
              "purchase receipt amount in the file");
         STEP(stock(con, QStringLiteral("Kcgl_CalcKc"), inkId, receiptNo) == 20.0, "ink into stock");
+        BOOKS("the purchase receipt");
         order->close();
 
         // ---- a requisition of part of the ink: the main window's 生产领料 list, its new button,
@@ -328,6 +340,7 @@ private slots:
         STEP(stock(con, QStringLiteral("Kcgl_CalcKc"), inkId, reqNo) == -8.0
                  && number(con, inkStockSql, {{"p", inkId}}) == inkBefore - 8.0,
              "requisition takes the ink out of stock");
+        BOOKS("the requisition");
 
         // ---- finished-goods receipt: the printed item into stock
         auto *in = qobject_cast<TStora_ProductInStorage_DocuFrm *>(
@@ -349,6 +362,7 @@ private slots:
         STEP(saveBill(*in, dlg), "finished-goods receipt saved");
         const QString inNo = billNo(*in);
         STEP(stock(con, QStringLiteral("Kcgl_CalcCPKc"), itemId, inNo) == 1000.0, "printed item into stock");
+        BOOKS("the finished-goods receipt");
         in->close();
         main.reset();
     }

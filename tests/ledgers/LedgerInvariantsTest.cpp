@@ -1,0 +1,343 @@
+#include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
+#include "programs/PlantGenerator.h"
+#include "tests/support/LedgerInvariants.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QTest>
+
+using testsupport::ScratchDb;
+
+namespace {
+
+void run(db::Connection &con, const QString &script)
+{
+    for (const QString &s : script.split(u';', Qt::SkipEmptyParts))
+        if (!s.trimmed().isEmpty())
+            con.execute(s.trimmed());
+}
+
+} // namespace
+
+// The check of the books' invariants: each rule finds the figure written wrong on purpose and
+// names its bill; an empty database and a generated plant give nothing.
+class LedgerInvariantsTest : public QObject
+{
+    Q_OBJECT
+    testsupport::SharedScratchDb m_db{ScratchDb::Schema::Migrated};
+
+private slots:
+    // Each row writes one wrong figure into an empty schema (plain SQL, the checker's own test)
+    // and expects exactly one finding, of that rule, naming the bill.
+    void eachRuleFindsItsBreach_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QStringList>("also");
+        const bool pgOnly = true;
+        struct Row
+        {
+            const char *rule;
+            const char *script;
+            const char *names;
+            bool pgOnly;
+            const char *also = ""; // a rule that reads the same wrong figure through another report
+        };
+        const Row rows[] = {
+            {"stock-balance",
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('RKD', 'RKDX1', 1, '2025-01-02', 'MX1', '', '', '', 5, 5, 50);"
+             "update Kcgl_StockBalance set fdblSl = 6 where fstrProductID = 'MX1'",
+             "MX1", false},
+            {"product-stock-balance",
+             "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrCustomerID, fdblSl, fdblMoney) values ('PKD', 'PKDX1', 1, '2025-01-02', 'PX1', '', '', 'CX1', 3, 30);"
+             "update Kcgl_CPStockBalance set fdblSl = 4 where fstrProductID = 'PX1'",
+             "PX1", false},
+            {"negative-stock",
+             "delete from CodeRuls where ProjName = 'YbszCbm4';"
+             "insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm4', '-1');"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDX1', 1, '2025-01-02', 'MX2', '', '', '', -5, -5, -50)",
+             "LLD LLDX1", false},
+            {"invoice-over-delivery-note",
+             "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDX1', 0);"
+             "insert into SaleBillMaster (SSD, fbitIsCheck) values ('SSDX1', 1);"
+             "insert into SaleBillDetail (ssd, fintOrder, fstrSrcId, fstrSrcOrder, fdblProductQuantity) values ('SSDX1', 1, 'CKDX1', '1', 0)",
+             "SSDX1 names CKDX1", false},
+            {"purchase-invoice-over-receipt",
+             "insert into IWarehouseMaster (RKD, fbitIsCheck) values ('RKDX2', 0);"
+             "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck) values ('CFDX1', 1);"
+             "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrSrcId, fstrSrcOrder, fdblproductquantity) values ('CFDX1', 1, 'RKDX2', '1', 0)",
+             "CFDX1 names RKDX2", false},
+            {"invoiced-on-delivery-line",
+             "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDX2', 1);"
+             "insert into OWarehouseDetail (CKD, fintOrder, fstrobligate1) values ('CKDX2', 1, 5)",
+             "CKDX2/1", pgOnly},
+            {"received-on-outsourcing-line",
+             "insert into Scgl_WaixieDetail (WXD, fintOrder, fdbl3) values ('WXDX1', 1, 2)", "WXDX1/1", pgOnly},
+            {"arrived-on-purchase-order-line",
+             "insert into IWarehouseMaster (RKD, fbitIsCheck, fstr4) values ('RKDX3', 1, '采购入库');"
+             "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder, fdbl5) values ('RKDX3', 1, 'SODX1', '1', 4);"
+             "insert into StockOrderDetail (SOD, fintOrder, fdblArriveQuantity) values ('SODX1', 1, 0)",
+             "SODX1/1", false},
+            {"reported-output",
+             "insert into WorkBillMaster (GZD) values ('GZDX1');"
+             "insert into WorkbillGx (GZD, fintOrder, fstrBj, fstrGx, fdblSbQty) values ('GZDX1', 1, '封面-1', '裱纸', 10)",
+             "GZDX1 封面 裱纸", false},
+            {"total-delivery-note",
+             "insert into OWarehouseMaster (CKD, fbitIsCheck, fdblBillMoney) values ('CKDX3', 0, 100);"
+             "insert into OWarehouseDetail (CKD, fintOrder, fdblProductMoney) values ('CKDX3', 1, 90)",
+             "CKDX3", false},
+            {"open-sales-invoice",
+             "insert into SaleBillMaster (SSD, fbitIsCheck, fdblBillMoney, fdblSkMoney) values ('SSDX2', 1, 100, 150);"
+             "insert into SaleBillDetail (ssd, fintOrder, fdblProductMoney) values ('SSDX2', 1, 100)",
+             "SSDX2", false},
+            {"job-ticket-cost", "insert into WorkBillMaster (GZD, fdbl1) values ('GZDX2', 7)", "GZDX2", pgOnly},
+            {"receivable-reports",
+             "insert into SaleBillMaster (SSD, fbitIsCheck, fstrCustomerID, fdblBillMoney, fdblSkMoney, fdatMakeDate, fdatjsDate) "
+             "values ('SSDX3', 1, 'KX1', 100, 0, '2025-01-02', '2025-01-02');"
+             "insert into SaleBillDetail (ssd, fintOrder, fdblProductMoney) values ('SSDX3', 1, 100);"
+             "update Cwgl_YskOpenItem set fdblwq = 50 where djh = 'SSDX3'",
+             "customer KX1 on the 销售发票 basis", pgOnly, "dashboard-balances"},
+            // ---- An audited follow-up over a source that is not audited.
+            {"return-over-delivery-note",
+             "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDY1', 0);"
+             "insert into ReOWarehouseMaster (ROW, fbitIsCheck) values ('ROWY1', 1);"
+             "insert into ReOWarehouseDetail (ROW, fintOrder, fstrSrcId, fstrSrcIdOrder, fdblProductQuantity) values ('ROWY1', 1, 'CKDY1', 1, 0)",
+             "ROWY1 names CKDY1", false},
+            {"return-over-delivery-note-header",
+             "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDY2', 0);"
+             "insert into ReOWarehouseMaster (ROW, fbitIsCheck, fstrSrcId) values ('ROWY2', 1, 'CKDY2')",
+             "ROWY2 names CKDY2 in its header", false},
+            {"purchase-return-over-receipt",
+             "insert into IWarehouseMaster (RKD, fbitIsCheck) values ('RKDY1', 0);"
+             "insert into REIWarehouseMaster (RIW, fbitIsCheck) values ('RIWY1', 1);"
+             "insert into REIWarehouseDetail (RIW, fintOrder, fstrSrcId, fstrSrcIdOrder, fdblProductQuantity) values ('RIWY1', 1, 'RKDY1', 1, 0)",
+             "RIWY1 names RKDY1", false},
+            {"receipt-over-purchase-order",
+             "insert into StockOrderMaster (SOD, fbitIsCheck) values ('SODY1', 0);"
+             "insert into IWarehouseMaster (RKD, fbitIsCheck, fstr4) values ('RKDY2', 1, '采购入库');"
+             "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder, fdbl5) values ('RKDY2', 1, 'SODY1', '1', 0)",
+             "RKDY2 names SODY1", false},
+            {"outsourcing-receipt-over-order",
+             "insert into Scgl_WaixieMaster (WXD, fbitIsCheck) values ('WXDY1', 0);"
+             "insert into IWarehouseMaster (RKD, fbitIsCheck, fstr4) values ('RKDY3', 1, '发外入库');"
+             "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder, fdblProductQuantity) values ('RKDY3', 1, 'WXDY1', '1', 0)",
+             "RKDY3 names WXDY1", false},
+            {"delivery-note-over-sales-order",
+             "insert into OperationMaster (YWD, fbitIsCheck) values ('YWDY1', 0);"
+             "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDY3', 1);"
+             "insert into OWarehouseDetail (CKD, fintOrder, fstrDdId, FstrDdOrder, fdblProductQuantity) values ('CKDY3', 1, 'YWDY1', '1', 0)",
+             "CKDY3 names YWDY1", false},
+            {"delivery-note-over-product-receipt",
+             "insert into ProductIWMaster (PKD, fbitIsCheck) values ('PKDY1', 0);"
+             "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDY4', 1);"
+             "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, fstrSrcKey, FstrSrcOrder, fdblProductQuantity) "
+             "values ('CKDY4', 1, 'PKD', 'PKDY1', '1', 0)",
+             "CKDY4 names PKDY1", false},
+            {"ticket-over-sales-order",
+             "insert into OperationMaster (YWD, fbitIsCheck) values ('YWDY2', 0);"
+             "insert into WorkBillMaster (GZD, fbitIsCheck) values ('GZDY1', 1);"
+             "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh, fdblProductQuantity) values ('GZDY1', 1, 'YWDY2', '1', 0)",
+             "GZDY1 names YWDY2", false},
+            {"money-receipt-over-delivery-note",
+             "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDY5', 0);"
+             "insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKDY1', 1);"
+             "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId) values ('SKDY1', 1, '送货单', 'CKDY5')",
+             "SKDY1 names CKDY5", false},
+            {"money-receipt-over-invoice",
+             "insert into SaleBillMaster (SSD, fbitIsCheck) values ('SSDY1', 0);"
+             "insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKDY2', 1);"
+             "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId) values ('SKDY2', 1, '销售发票', 'SSDY1')",
+             "SKDY2 names SSDY1", false},
+            {"payment-over-purchase-invoice",
+             "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck) values ('CFDY1', 0);"
+             "insert into StockSettleMaster (FKD, fbitIsCheck) values ('FKDY1', 1);"
+             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId) values ('FKDY1', 1, '采购发票', 'CFDY1')",
+             "FKDY1 names CFDY1", false},
+            {"payment-over-receipt",
+             "insert into IWarehouseMaster (RKD, fbitIsCheck) values ('RKDY4', 0);"
+             "insert into StockSettleMaster (FKD, fbitIsCheck) values ('FKDY2', 1);"
+             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId) values ('FKDY2', 1, '采购入库', 'RKDY4')",
+             "FKDY2 names RKDY4", false},
+            // ---- A written-back figure no audited follow-up gives.
+            {"returned-on-delivery-line", "insert into OWarehouseDetail (CKD, fintOrder, Fdblwidth) values ('CKDY6', 1, 3)", "CKDY6/1",
+             pgOnly},
+            {"delivered-on-order-line", "insert into OperationDetail (YWD, fintOrder, fdblsendSl) values ('YWDY3', 1, 4)", "YWDY3/1", false},
+            {"ticketed-on-order-line", "insert into OperationDetail (YWD, fintOrder, fdblxs2) values ('YWDY4', 1, 4)", "YWDY4/1", pgOnly},
+            {"received-on-ticket",
+             "insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductStyle, Fdbl1) values ('GZDY2', 1, 'PY1', '', 5)", "GZDY2",
+             false},
+            {"delivered-on-ticket",
+             "insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductStyle, Fdbl3) values ('GZDY3', 1, 'PY1', '', 5)", "GZDY3",
+             false},
+            {"given-on-ticket",
+             "insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductStyle, Fdbl7) values ('GZDY4', 1, 'PY1', '', 5)", "GZDY4",
+             false},
+            {"delivered-on-product-receipt-line", "insert into ProductIWDetail (PKD, fintOrder, fdbl5) values ('PKDY2', 1, 6)", "PKDY2/1",
+             false},
+            {"invoiced-on-receipt-line", "insert into IWarehouseDetail (RKD, fintOrder, fdblKpQuantity) values ('RKDY5', 1, 5)", "RKDY5/1",
+             pgOnly},
+            {"invoiced-count-on-receipt-line", "insert into IWarehouseDetail (RKD, fintOrder, fdblWkpQuantity) values ('RKDY6', 1, 5)",
+             "RKDY6/1", pgOnly},
+            {"returned-on-receipt-line", "insert into IWarehouseDetail (RKD, fintOrder, fdblxs2) values ('RKDY7', 1, 2)", "RKDY7/1", false},
+            // ---- A header total its lines do not add up to.
+            {"total-sales-invoice",
+             "insert into SaleBillMaster (SSD, fbitIsCheck, fdblBillMoney) values ('SSDY2', 0, 100);"
+             "insert into SaleBillDetail (SSD, fintOrder, fdblProductMoney) values ('SSDY2', 1, 90)",
+             "SSDY2", false},
+            {"total-sales-return",
+             "insert into ReOWarehouseMaster (ROW, fbitIsCheck, fdblBillMoney) values ('ROWY3', 0, 100);"
+             "insert into ReOWarehouseDetail (ROW, fintOrder, fdblProductMoney) values ('ROWY3', 1, 90)",
+             "ROWY3", false},
+            {"total-sales-order",
+             "insert into OperationMaster (YWD, fdblBillMoney) values ('YWDY5', 100);"
+             "insert into OperationDetail (YWD, fintOrder, fdblMoney) values ('YWDY5', 1, 90)",
+             "YWDY5", false},
+            {"total-quotation",
+             "insert into BGJMaster (BGJ, fdblBillMoney) values ('BGJY1', 100);"
+             "insert into BGJDetail (BGJ, fintOrder, fdblProductMonney) values ('BGJY1', 1, 90)",
+             "BGJY1", false},
+            {"total-job-ticket",
+             "insert into WorkBillMaster (GZD, fdblBillMoney) values ('GZDY5', 100);"
+             "insert into WorkbillProduct (GZD, fintOrder, FdblProductMoney) values ('GZDY5', 1, 90)",
+             "GZDY5", false},
+            {"total-purchase-order",
+             "insert into StockOrderMaster (SOD, fdblBillMoney) values ('SODY2', 100);"
+             "insert into StockOrderDetail (SOD, fintOrder, fdblProductMoney) values ('SODY2', 1, 90)",
+             "SODY2", false},
+            {"total-purchase-receipt",
+             "insert into IWarehouseMaster (RKD, fbitIsCheck, fdblBillMoney) values ('RKDY8', 0, 100);"
+             "insert into IWarehouseDetail (RKD, fintOrder, fdblProductMoney) values ('RKDY8', 1, 90)",
+             "RKDY8", false},
+            {"total-purchase-return",
+             "insert into REIWarehouseMaster (RIW, fbitIsCheck, fdblBillMoney) values ('RIWY2', 0, 100);"
+             "insert into REIWarehouseDetail (RIW, fintOrder, fdblProductMoney) values ('RIWY2', 1, 90)",
+             "RIWY2", false},
+            {"total-outsourcing-order",
+             "insert into Scgl_WaixieMaster (WXD, fdblBillMoney) values ('WXDY2', 100);"
+             "insert into Scgl_WaixieDetail (WXD, fintOrder, fdblProductMoney) values ('WXDY2', 1, 90)",
+             "WXDY2", false},
+            {"total-purchase-invoice",
+             "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck, fdblBillMoney) values ('CFDY2', 0, 100);"
+             "insert into Cggl_CgglFareDetail (CFD, fintOrder, fdblProductMoney) values ('CFDY2', 1, 90)",
+             "CFDY2", false},
+            {"total-money-receipt",
+             "insert into SaleSettleMaster (SKD, fbitIsCheck, fdblBillMoney) values ('SKDY3', 1, 100);"
+             "insert into WasteBook (BillNo, CwInMoney, CwOutMoney) values ('SKDY3', 90, 0)",
+             "SKDY3", false},
+            {"total-payment",
+             "insert into StockSettleMaster (FKD, fbitIsCheck, fdblBillMoney) values ('FKDY3', 1, 100);"
+             "insert into WasteBook (BillNo, CwInMoney, CwOutMoney) values ('FKDY3', 0, 90)",
+             "FKDY3", false},
+            // ---- An open amount outside 0 .. the bill's amount.
+            {"open-delivery-note",
+             "insert into OWarehouseMaster (CKD, fbitIsCheck, fdblBillMoney, fdblwq2, fdblwq3) values ('CKDY7', 1, 100, 250, 0);"
+             "insert into OWarehouseDetail (CKD, fintOrder, fdblProductMoney) values ('CKDY7', 1, 100)",
+             "CKDY7", pgOnly},
+            {"open-purchase-receipt",
+             "insert into IWarehouseMaster (RKD, fbitIsCheck, fdblBillMoney, fdblwqJE1) values ('RKDY9', 1, 100, 150);"
+             "insert into IWarehouseDetail (RKD, fintOrder, fdblProductMoney) values ('RKDY9', 1, 100)",
+             "RKDY9", false},
+            {"open-purchase-receipt-2",
+             "insert into IWarehouseMaster (RKD, fbitIsCheck, fdblBillMoney, fdblwqJE2) values ('RKDY10', 1, 100, -5);"
+             "insert into IWarehouseDetail (RKD, fintOrder, fdblProductMoney) values ('RKDY10', 1, 100)",
+             "RKDY10", false},
+            {"open-purchase-invoice",
+             "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck, fdblBillMoney, fdblwqje1) values ('CFDY3', 1, 100, 150);"
+             "insert into Cggl_CgglFareDetail (CFD, fintOrder, fdblProductMoney) values ('CFDY3', 1, 100)",
+             "CFDY3", false},
+            {"open-advance-received",
+             "insert into SaleSettleMaster (SKD, fbitIsCheck, fbitFk, fdblBillMoney, fdbl4) values ('SKDY4', 1, 1, 100, 150);"
+             "insert into WasteBook (BillNo, CwInMoney, CwOutMoney) values ('SKDY4', 100, 0)",
+             "SKDY4", false},
+            {"open-advance-paid",
+             "insert into StockSettleMaster (FKD, fbitIsCheck, fbitFk, fdblBillMoney, fdbl4) values ('FKDY4', 1, 1, 100, 150);"
+             "insert into WasteBook (BillNo, CwInMoney, CwOutMoney) values ('FKDY4', 0, 100)",
+             "FKDY4", false},
+            {"payable-reports",
+             "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck, fstrSupplyID, fdblBillMoney, fdblwqje1, fdatMakeDate, fdatjsDate) "
+             "values ('CFDX2', 1, 'SX1', 100, 100, '2025-01-02', '2025-01-02');"
+             "insert into Cggl_CgglFareDetail (CFD, fintOrder, fdblProductMoney) values ('CFDX2', 1, 100);"
+             "update Cwgl_YfkOpenItem set fdblwq = 50 where djh = 'CFDX2'",
+             "supplier SX1 on the 采购发票 basis", pgOnly},
+        };
+        for (const Row &r : rows) {
+            for (db::Dialect d : {db::Dialect::SQLite, db::Dialect::PostgreSQL}) {
+                if (r.pgOnly && d == db::Dialect::SQLite)
+                    continue;
+                QTest::addRow("%s-%s", r.rule, d == db::Dialect::SQLite ? "sqlite" : "postgres")
+                    << int(d) << QString::fromUtf8(r.rule) << QString::fromUtf8(r.script) << QString::fromUtf8(r.names)
+                    << QString::fromUtf8(r.also).split(u' ', Qt::SkipEmptyParts);
+            }
+        }
+    }
+    void eachRuleFindsItsBreach()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, script);
+        QFETCH(QString, names);
+        QFETCH(QStringList, also);
+        TAVREL_SHARED_SCRATCH_ROW(db, m_db);
+        QVERIFY2(testsupport::checkLedgerInvariants(db.con()).isEmpty(),
+                 qPrintable(testsupport::checkLedgerInvariants(db.con()).join(u'\n')));
+        run(db.con(), script);
+        QStringList found;
+        for (const QString &f : testsupport::checkLedgerInvariants(db.con())) {
+            const QString name = f.mid(1, f.indexOf(u']') - 1);
+            if (!also.contains(name))
+                found << f;
+            else
+                QVERIFY2(f.contains(u"应收帐款") || f.contains(names), qPrintable(f));
+        }
+        QVERIFY2(found.size() == 1, qPrintable(found.join(u'\n')));
+        QVERIFY2(found.first().startsWith(QLatin1Char('[') + rule + QLatin1Char(']')), qPrintable(found.first()));
+        QVERIFY2(found.first().contains(names), qPrintable(found.first()));
+    }
+
+    // Every rule's statement runs on each engine (a rule that cannot run reports so).
+    void everyRuleRunsOnAnEmptySchema_data() { testsupport::addEngineRows(); }
+    void everyRuleRunsOnAnEmptySchema()
+    {
+        TAVREL_SHARED_SCRATCH_ROW(db, m_db);
+        const QStringList found = testsupport::checkLedgerInvariants(db.con());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // A small generated plant, its bills audited through the real audit path, keeps every
+    // invariant.
+    void aGeneratedPlantAgrees_data() { testsupport::addEngineRows(); }
+    void aGeneratedPlantAgrees()
+    {
+        TAVREL_SCRATCH_DB(db, ScratchDb::Schema::Demo);
+        // Only the plant's own bills and partners are judged here; the demo company's figures
+        // are the demo test's.
+        const QStringList before = testsupport::checkLedgerInvariants(db.con());
+        plant::Options o;
+        o.scale = 0.001;
+        o.seed = 7;
+        const plant::Summary s = plant::Generate(db.con(), o);
+        QVERIFY2(s.refused == 0, qPrintable(s.firstRefusal));
+        QStringList added;
+        for (const QString &f : testsupport::checkLedgerInvariants(db.con()))
+            if (!before.contains(f))
+                added << f;
+        for (const QString &f : added)
+            qInfo().noquote() << f;
+        // The plant's money receipts write off delivery notes and its payments receipts under
+        // the invoice bases: the statement and statistics count that money, the open items do not.
+        if (db.con().dialect() == db::Dialect::PostgreSQL)
+            QEXPECT_FAIL("", "money on a bill of the other basis: statement and statistics disagree with the open items", Continue);
+        // On SQLite the generator writes its output rows without the recompute of the process
+        // rows' reported quantity.
+        else
+            QEXPECT_FAIL("", "the generated output rows leave the process rows' reported quantity at 0 on SQLite", Continue);
+        QVERIFY2(added.isEmpty(), qPrintable(added.join(u'\n')));
+    }
+};
+
+TAVREL_TEST(LedgerInvariantsTest);
+#include "LedgerInvariantsTest.moc"
