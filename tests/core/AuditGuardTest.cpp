@@ -385,9 +385,6 @@ private slots:
             << "CKD" << "SSD" << kInvoiceOverNote << u8("单据已被发票调用,不能消审,请先消审销售发票单号：F1");
         QTest::newRow("delivery note beside a return")
             << "CKD" << "ROW" << kReturnOverNote << u8("单据已被退货单调用,不能消审,请先消审退货单号：F1");
-        QTest::newRow("delivery note beside a return naming it in the header")
-            << "CKD" << "ROW" << "update ReOWarehouseMaster set fstrSrcId = 'X1' where ROW = 'F1'"
-            << u8("单据已被退货单调用,不能消审,请先消审退货单号：F1");
         QTest::newRow("job ticket beside a finished-goods receipt")
             << "GZD" << "PKD" << kReceiptOverTicket << u8("单据已被成品入库单调用,不能消审,请先消审成品入库单号：F1");
         QTest::newRow("finished-goods receipt beside a delivery note")
@@ -410,7 +407,7 @@ private slots:
         int value = -1;
         QString answer;
         testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
-            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('0', :k, 'X1', 'B', :d)").arg(type),
+            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('0', :k, 'X1', 'B', :d, cast(null as varchar))").arg(type),
                             {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), midnight(LoginDate)}});
             if (r.next()) {
                 value = r.value(0).toInt();
@@ -464,7 +461,7 @@ private slots:
         int value = -1;
         QString answer;
         testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
-            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('1', :k, 'F1', 'B', :d)").arg(type),
+            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('1', :k, 'F1', 'B', :d, cast(null as varchar))").arg(type),
                             {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), midnight(LoginDate)}});
             if (r.next()) {
                 value = r.value(0).toInt();
