@@ -107,6 +107,7 @@ std::vector<Blocker> builtInBlockers()
         b("YWD", "VIEW_SCGL_GZD", "GZD", "FSTRYWD", "单据已被工艺单调用,不能消审,请先消审工艺单号："),
         b("YWD", "OWarehouseMaster", "CKD", "FSTR2", "单据已被送货单调用,不能消审,请先消审送货单号："),
         b("GZD", "Sale_CKD_VIEW", "CKD", "FSTRSRCID", "单据已被送货单调用,不能消审,请先消审送货单号："),
+        b("GZD", "Kcgl_pkd_View", "PKD", "FDSTR1", "单据已被成品入库单调用,不能消审,请先消审成品入库单号："),
         b("CKD", "Cwgl_SSD_VIEW", "SSD", "FSTRSRCID", "单据已被发票调用,不能消审,请先消审销售发票单号："),
         b("CKD", "Cwgl_SKD_View", "SKD", "FSTRSRCID", "单据已被收款单调用,不能消审,请先消审收款单号："),
         b("CKD", "Sale_ROW_View", "ROW", "FSTRSRCID", "单据已被退货单调用,不能消审,请先消审退货单号："),

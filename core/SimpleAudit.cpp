@@ -384,6 +384,26 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
                           billOnly(request));
         if (r.next())
             return QStringLiteral("送货单%1已审核,不能取消完工").arg(r.value(0).toString().trimmed());
+        r.finish();
+        // So does one an audited finished-goods receipt names: its received quantities do.
+        r = con.exec(QStringLiteral("select m.PKD from ProductIWDetail d join ProductIWMaster m on m.PKD = d.PKD "
+                                    "where trim(d.fstr1) = :no and coalesce(m.fbitIsCheck, 0) <> 0 limit 1"),
+                     billOnly(request));
+        if (r.next())
+            return QStringLiteral("成品入库单%1已审核,不能取消完工").arg(r.value(0).toString().trimmed());
+    }
+    // A delivery note or finished-goods receipt is audited only over finished (audited) tickets:
+    // a line naming a stored ticket that is not refuses the audit, as the server does.
+    if (request.flag == QLatin1String("1")
+        && (QLatin1String(type->code) == QLatin1String("CKD") || QLatin1String(type->code) == QLatin1String("PKD"))) {
+        const bool note = QLatin1String(type->code) == QLatin1String("CKD");
+        auto r = con.exec(QStringLiteral("select 1 from %1 d join WorkBillMaster w on w.GZD = trim(d.%2) "
+                                         "where d.%3 = :no and coalesce(w.fbitIsCheck, 0) = 0 limit 1")
+                              .arg(QLatin1String(type->detailTable), note ? QStringLiteral("FstrSrcId") : QStringLiteral("fstr1"),
+                                   QLatin1String(type->code)),
+                          billOnly(request));
+        if (r.next())
+            return QStringLiteral("=====操作失败,请检查数据输入是否正确=====");
     }
     // A receipt is audited only over audited purchase orders, and an order stays audited while an
     // audited receipt names it: the arrived counts of the order lines are the receipts' sums.

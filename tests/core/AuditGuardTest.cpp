@@ -35,10 +35,11 @@ const Kind kKinds[] = {
     {"SKD", "SaleSettleMaster", "fstr1"},    {"FKD", "StockSettleMaster", "fstrManualID"},
     {"PKD", "ProductIWMaster", "fstrWorkRatio"},
 };
-// Follow-ups without an audit of the simple edition's kinds.
+// Follow-ups outside the kinds above (the simple edition has no audit of them).
 const Kind kFollowKinds[] = {
     {"CFD", "Cggl_CgglFareMaster", "fstr5"},
     {"RIW", "REIWarehouseMaster", "fstr4"},
+    {"ROW", "ReOWarehouseMaster", "fstr4"},
 };
 const Kind &kindOf(const QString &type)
 {
@@ -55,6 +56,19 @@ void runScript(db::Connection &con, const QString &script)
 {
     for (const QString &sql : script.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
         con.execute(sql);
+}
+
+// Rows naming source X1 in follow-up F1.
+const char *const kInvoiceOverNote = "insert into SaleBillDetail (SSD, fintOrder, fstrSrcId, fstrSrcOrder) values ('F1', 1, 'X1', '1')";
+const char *const kReturnOverNote = "insert into ReOWarehouseDetail (ROW, fintOrder, fstrSrcId, fstrSrcIdOrder) values ('F1', 1, 'X1', 1)";
+const char *const kReceiptOverTicket = "insert into ProductIWDetail (PKD, fintOrder, fstr1) values ('F1', 1, 'X1')";
+const char *const kNoteOverReceipt =
+    "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, fstrSrcKey) values ('F1', 1, 'PKD', '', 'X1')";
+
+// The window's text for an audit the server refused.
+QString auditFailed()
+{
+    return QStringLiteral("=====操作失败,请检查数据输入是否正确=====");
 }
 
 // The login context of the engine's edition, today's date, the year's periods open.
@@ -265,45 +279,74 @@ private slots:
         QTest::addColumn<QString>("setup");   // rows that block, bills checked today
         QTest::addColumn<QString>("release"); // what makes the un-audit possible again
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("window"); // the window's blocker test knows it too
         QTest::newRow("order used by a job ticket")
             << "YWD" << "Y1"
             << "insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fdatCheckDate) values ('G1', 'x', 1, :d);\n"
                "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh) values ('G1', 1, 'Y1', '1');\n"
             << "update WorkBillMaster set fbitIsCheck = 0 where GZD = 'G1'"
-            << u8("单据已被工艺单调用,不能消审,请先消审工艺单号：G1");
+            << u8("单据已被工艺单调用,不能消审,请先消审工艺单号：G1")
+            << true;
         QTest::newRow("order used by a delivery note")
             << "YWD" << "Y1"
             << "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstr2, fdatCheckDate) values ('C1', 'x', 1, 'Y1', :d);\n"
             << "update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'C1'"
-            << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1");
+            << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1")
+            << true;
         QTest::newRow("job ticket used by a delivery note")
             << "GZD" << "G1"
             << "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fdatCheckDate) values ('C1', 'x', 1, :d);\n"
                "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId) values ('C1', 1, 'G1');\n"
             << "update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'C1'"
-            << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1");
+            << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1")
+            << true;
         QTest::newRow("quotation used by a sales order")
             << "BGJ" << "B1"
             << "insert into OperationMaster (YWD, fstr5, fbitIsCheck, fdatCheckDate) values ('Y9', 'x', 1, :d);\n"
                "insert into OperationDetail (YWD, fintOrder, fstr3, fdbl4) values ('Y9', 1, 'B1', 1);\n"
             << "update OperationMaster set fbitIsCheck = 0 where YWD = 'Y9'"
-            << u8("单据已被销售订单调用,不能消审,请先消审订单号：Y9");
+            << u8("单据已被销售订单调用,不能消审,请先消审订单号：Y9")
+            << true;
         QTest::newRow("purchase order used by a receipt")
             << "SOD" << "S1"
             << "insert into IWarehouseMaster (RKD, fstrFk, fbitIsCheck, fdatCheckDate) values ('R9', 'x', 1, :d);\n"
                "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId) values ('R9', 1, 'S1');\n"
             << "update IWarehouseMaster set fbitIsCheck = 0 where RKD = 'R9'"
-            << u8("单据已被采购入库调用,不能消审,请先消审入库单号：R9");
+            << u8("单据已被采购入库调用,不能消审,请先消审入库单号：R9")
+            << true;
         QTest::newRow("receipt paid in part")
             << "RKD" << "R1"
             << "update IWarehouseMaster set fstr4 = '采购入库', fdblBillMoney = 100, fdblwqJE1 = 60, fdblwqJE2 = 60 where RKD = 'R1';\n"
             << "update IWarehouseMaster set fdblwqJE1 = 100, fdblwqJE2 = 100 where RKD = 'R1'"
-            << u8("单据已付款,不能消审");
+            << u8("单据已付款,不能消审")
+            << true;
         QTest::newRow("receipt adjusted as an open item")
             << "RKD" << "R1"
             << "update IWarehouseMaster set fdblBillMoney = 100, fdblwqJE1 = 100, fdblwqJE2 = 80 where RKD = 'R1';\n"
             << "update IWarehouseMaster set fdblwqJE2 = 100 where RKD = 'R1'"
-            << u8("单据已付款,不能消审");
+            << u8("单据已付款,不能消审")
+            << true;
+        QTest::newRow("job ticket used by a finished-goods receipt")
+            << "GZD" << "G1"
+            << "insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fdatCheckDate) values ('P1', 'x', 1, :d);\n"
+               "insert into ProductIWDetail (PKD, fintOrder, fstr1) values ('P1', 1, 'G1');\n"
+            << "update ProductIWMaster set fbitIsCheck = 0 where PKD = 'P1'"
+            << u8("单据已被成品入库单调用,不能消审,请先消审成品入库单号：P1")
+            << true;
+        QTest::newRow("finished-goods receipt used by a delivery note")
+            << "PKD" << "P1"
+            << "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fdatCheckDate) values ('C1', 'x', 1, :d);\n"
+               "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, fstrSrcKey) values ('C1', 1, 'PKD', 'G1', 'P1');\n"
+            << "update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'C1'"
+            << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1")
+            << false;
+        QTest::newRow("order named on a delivery note line")
+            << "YWD" << "Y1"
+            << "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fdatCheckDate) values ('C1', 'x', 1, :d);\n"
+               "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, fstrDdId, FstrDdOrder) values ('C1', 1, 'YWD', 'Y1', '1');\n"
+            << "update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'C1'"
+            << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1")
+            << false;
     }
     // A follow-up document that uses the bill, or its lowered open amounts, refuse the un-audit on
     // the server with the window's text, and nothing changes; released, the un-audit goes through.
@@ -315,14 +358,16 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, release);
         QFETCH(QString, message);
+        QFETCH(bool, window);
         insertBill(con, type, no, true, LoginDate);
         for (const QString &sql : setup.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
             con.execute(sql, sql.contains(QLatin1String(":d")) ? QVariantMap{{QStringLiteral("d"), midnight(LoginDate)}} : QVariantMap{});
         const QString before = billState(con, type, no);
 
         QString shown;
-        QVERIFY(GetUncheckBlocker(shown, type, no));
-        QCOMPARE(shown, message);
+        QCOMPARE(GetUncheckBlocker(shown, type, no), window);
+        if (window)
+            QCOMPARE(shown, message);
         const BillAuditResult refused = runAudit(type, no, false);
         QCOMPARE(refused.returnValue, 1);
         QCOMPARE(refused.answer, message);
@@ -350,6 +395,14 @@ private slots:
             << "RKD" << "CFD"
             << "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstr1, fstrSrcId, fstrSrcOrder) values ('F1', 1, 'rkd', 'X1', '1')"
             << u8("单据已被发票调用,不能消审,请先消审采购发票单号：F1");
+        QTest::newRow("delivery note beside an invoice")
+            << "CKD" << "SSD" << kInvoiceOverNote << u8("单据已被发票调用,不能消审,请先消审销售发票单号：F1");
+        QTest::newRow("delivery note beside a return")
+            << "CKD" << "ROW" << kReturnOverNote << u8("单据已被退货单调用,不能消审,请先消审退货单号：F1");
+        QTest::newRow("job ticket beside a finished-goods receipt")
+            << "GZD" << "PKD" << kReceiptOverTicket << u8("单据已被成品入库单调用,不能消审,请先消审成品入库单号：F1");
+        QTest::newRow("finished-goods receipt beside a delivery note")
+            << "PKD" << "CKD" << kNoteOverReceipt << u8("单据已被送货单调用,不能消审,请先消审送货单号：F1");
     }
     // A bill un-audited on a second workstation while a document naming it is being audited
     // waits for that audit and then refuses, instead of un-auditing a bill in use.
@@ -368,7 +421,7 @@ private slots:
         int value = -1;
         QString answer;
         testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
-            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('0', :k, 'X1', 'B', :d)").arg(type),
+            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('0', :k, 'X1', 'B', :d, cast(null as varchar))").arg(type),
                             {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), midnight(LoginDate)}});
             if (r.next()) {
                 value = r.value(0).toInt();
@@ -483,6 +536,46 @@ private slots:
         QString answer;
         testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
             auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('1', :k, 'F1', 'B', :d)").arg(followType),
+    void followUpOverUnauditedSource_data()
+    {
+        QTest::addColumn<QString>("type");       // the follow-up F1
+        QTest::addColumn<QString>("sourceType"); // its source X1
+        QTest::addColumn<QString>("link");       // names X1 in F1
+        QTest::newRow("order over a quotation")
+            << "YWD" << "BGJ" << "insert into OperationDetail (YWD, fintOrder, fstr3, fdbl4) values ('F1', 1, 'X1', 1)";
+        QTest::newRow("job ticket over an order")
+            << "GZD" << "YWD" << "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh) values ('F1', 1, 'X1', '1')";
+        QTest::newRow("finished-goods receipt over a job ticket") << "PKD" << "GZD" << kReceiptOverTicket;
+        QTest::newRow("delivery note over an order in its header") << "CKD" << "YWD" << "update OWarehouseMaster set fstr2 = 'X1' where CKD = 'F1'";
+        QTest::newRow("delivery note over an order line")
+            << "CKD" << "YWD"
+            << "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, fstrDdId, FstrDdOrder) values ('F1', 1, 'YWD', 'X1', '1')";
+        QTest::newRow("delivery note over a job ticket")
+            << "CKD" << "GZD" << "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId) values ('F1', 1, 'GZD', 'X1')";
+        QTest::newRow("delivery note over a finished-goods receipt") << "CKD" << "PKD" << kNoteOverReceipt;
+        QTest::newRow("invoice over a delivery note") << "SSD" << "CKD" << kInvoiceOverNote;
+        QTest::newRow("return over a delivery note") << "ROW" << "CKD" << kReturnOverNote;
+        QTest::newRow("return over a delivery note in its header")
+            << "ROW" << "CKD" << "update ReOWarehouseMaster set fstrSrcId = 'X1' where ROW = 'F1'";
+    }
+    // A follow-up audited on a second workstation while its source is being un-audited waits for
+    // that un-audit and then refuses with the window's text; so does the audit over a source never
+    // audited. Once the source is audited the follow-up goes through.
+    void followUpOverUnauditedSource()
+    {
+        NEED_OWN_PG();
+        QFETCH(QString, type);
+        QFETCH(QString, sourceType);
+        QFETCH(QString, link);
+        insertBill(con, sourceType, QStringLiteral("X1"), true, LoginDate);
+        insertBill(con, type, QStringLiteral("F1"), false, LoginDate);
+        con.execute(link);
+        con.begin();
+        QCOMPARE(runAudit(sourceType, QStringLiteral("X1"), false).returnValue, 0);
+        int value = -1;
+        QString answer;
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
+            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('1', :k, 'F1', 'B', :d, cast(null as varchar))").arg(type),
                             {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), midnight(LoginDate)}});
             if (r.next()) {
                 value = r.value(0).toInt();
@@ -563,6 +656,18 @@ private slots:
         QCOMPARE(done.value(0).toInt(), 0);
         done.finish();
         QCOMPARE(billState(con, QStringLiteral("RKD"), QStringLiteral("R1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
+        QCOMPARE(value, 1);
+        QCOMPARE(answer, auditFailed());
+        QCOMPARE(billState(con, type, QStringLiteral("F1")).section(u':', 0, 1), u8("未定:0"));
+
+        const BillAuditResult refused = runAudit(type, QStringLiteral("F1"), true);
+        QCOMPARE(refused.returnValue, 1);
+        QCOMPARE(refused.answer, auditFailed());
+        QCOMPARE(runAudit(sourceType, QStringLiteral("X1"), true).returnValue, 0);
+        const BillAuditResult done = runAudit(type, QStringLiteral("F1"), true);
+        QCOMPARE(done.answer, QString());
+        QCOMPARE(done.returnValue, 0);
+        QCOMPARE(billState(con, type, QStringLiteral("F1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
     }
 };
 

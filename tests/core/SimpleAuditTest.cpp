@@ -99,9 +99,16 @@ class SimpleAuditTest : public QObject
             con().execute(QString::fromUtf8(s));
     }
 
+    // The ticket finished (audited), as a note or receipt over it needs.
+    void finishTicket()
+    {
+        con().execute(u8("update WorkBillMaster set fbitIsCheck = -1, fstrStatus = '已审核' where GZD = 'G1'"));
+    }
+
     // A delivery note C1 of 100 pieces of the ticket's item, gift as given, and a blank line.
     void deliveryNote(const QString &gift)
     {
+        finishTicket();
         run(con(), {u8("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdatMakeDate) "
                        "values ('C1', '未定', 0, 'CS0001', '甲印务', '2026-03-10 00:00:00')"),
                     u8("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductStyle, fstrProductName, "
@@ -128,7 +135,8 @@ private slots:
         QTest::addColumn<QList<Figure>>("figures");
 
         QTest::newRow("CKD") << "CKD" << "C1"
-                             << QStringList{u8("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, "
+                             << QStringList{u8("update WorkBillMaster set fbitIsCheck = -1, fstrStatus = '已审核' where GZD = 'G1'"),
+                                            u8("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, "
                                                "fstrCustomerName, fdatMakeDate) values ('C1', '未定', 0, 'CS0001', '甲印务', "
                                                "'2026-03-10 00:00:00')"),
                                             u8("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductStyle, "
@@ -210,7 +218,8 @@ private slots:
                                      u8("主仓/吨/张/2026-03-09"), u8("主仓/吨/张/2026-03-09")},
                                     {u8("select coalesce(sum(fdblSl), 0) from Kcgl_CalcKc"), u8("-0.5"), u8("0")}};
         QTest::newRow("PKD") << "PKD" << "K1"
-                             << QStringList{u8("insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fdatMakeDate) "
+                             << QStringList{u8("update WorkBillMaster set fbitIsCheck = -1, fstrStatus = '已审核' where GZD = 'G1'"),
+                                            u8("insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fdatMakeDate) "
                                                "values ('K1', '未定', 0, '2026-03-10 00:00:00')"),
                                             u8("insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductStyle, "
                                                "fstrProductName, fddblProductQuantity, fstr1, fddstr2, fdstr3) "
@@ -307,6 +316,44 @@ private slots:
         QCOMPARE(audit(con(), QStringLiteral("CKD"), QStringLiteral("C1"), false).returnValue, 0);
         QCOMPARE(audit(con(), QStringLiteral("GZD"), QStringLiteral("G1"), false).returnValue, 0);
         QCOMPARE(read(con(), QStringLiteral("select fstrStatus from WorkBillMaster")), u8("未定"));
+    }
+
+    void followUpOverUnfinishedTicket_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("delivery note")
+            << "CKD" << "C1"
+            << u8("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fdatMakeDate) values ('C1', '未定', 0, '2026-03-10 00:00:00');\n"
+                  "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductStyle, fdblProductQuantity, FstrSrcId) "
+                  "values ('C1', 1, 'P1', 'S', 10, 'G1')");
+        QTest::newRow("finished-goods receipt")
+            << "PKD" << "K1"
+            << u8("insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fdatMakeDate) values ('K1', '未定', 0, '2026-03-10 00:00:00');\n"
+                  "insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductStyle, fddblProductQuantity, fstr1) "
+                  "values ('K1', 1, 'P1', 'S', 10, 'G1')");
+    }
+    // A note or receipt over a ticket not finished is refused and books nothing; once the ticket
+    // is finished it audits. A ticket a finished-goods receipt names stays finished.
+    void followUpOverUnfinishedTicket()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, no);
+        QFETCH(QString, setup);
+        fresh();
+        run(con(), setup.split(QStringLiteral(";\n")));
+        const BillAuditResult refused = audit(con(), type, no, true);
+        QCOMPARE(refused.returnValue, 1);
+        QCOMPARE(refused.answer, u8("=====操作失败,请检查数据输入是否正确====="));
+        QCOMPARE(read(con(), QStringLiteral("select count(*) from Kcgl_CalcCPKc")), QStringLiteral("0"));
+        QCOMPARE(audit(con(), QStringLiteral("GZD"), QStringLiteral("G1"), true).returnValue, 0);
+        QCOMPARE(audit(con(), type, no, true).returnValue, 0);
+        const BillAuditResult kept = audit(con(), QStringLiteral("GZD"), QStringLiteral("G1"), false);
+        QCOMPARE(kept.returnValue, 1);
+        QCOMPARE(kept.answer, type == QLatin1String("CKD") ? u8("送货单C1已审核,不能取消完工") : u8("成品入库单K1已审核,不能取消完工"));
+        QCOMPARE(audit(con(), type, no, false).returnValue, 0);
+        QCOMPARE(audit(con(), QStringLiteral("GZD"), QStringLiteral("G1"), false).returnValue, 0);
     }
 
     void windowLineKeyDecidesBlankLines()

@@ -118,6 +118,53 @@ private slots:
         QCOMPARE(receivable(con, "送货单", "2026-05-31"), byNote);
         QCOMPARE(value(con, QStringLiteral("select fdblwq2 from ReOWarehouseMaster where ROW = 'R3'")), 0.0);
     }
+
+    void approvalFigures_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("comparison");
+        QTest::addColumn<QString>("bound");
+        QTest::addColumn<double>("price"); // of R1's line; its delivery line N1/1 and the newest sale are at 2
+        QTest::addColumn<QString>("basis"); // the receivables basis option, empty for the invoices
+        QTest::addColumn<bool>("asks");
+        const QString delivery = QStringLiteral("偏离送货单价格(%)");
+        const QString recent = QStringLiteral("偏离最近销售价(%)");
+        const QString credit = QStringLiteral("偏离信用限额(元)");
+        const QString above = QStringLiteral("大于");
+        QTest::newRow("delivery price 10% off") << delivery << above << "5" << 2.2 << QString() << true;
+        QTest::newRow("delivery price 2.5% off") << delivery << above << "5" << 2.05 << QString() << false;
+        QTest::newRow("recent price 10% off") << recent << above << "5" << 1.8 << QString() << true;
+        QTest::newRow("recent price within") << recent << above << "5" << 2.0 << QString() << false;
+        // C1 owes 200 on the notes' basis: 200 - 20 returned - 100 limit = 80 over; nothing on
+        // the invoices' basis.
+        QTest::newRow("credit limit, notes' basis") << credit << above << "50" << 2.0 << QStringLiteral("送货单") << true;
+        QTest::newRow("credit limit, invoices' basis") << credit << above << "0" << 2.0 << QString() << false;
+    }
+    // A model on the figures a delivery note supplies applies to a return by the return's own
+    // figures: it hands the return to approval or lets it be audited, never stops it.
+    void approvalFigures()
+    {
+        AUDIT_ENV;
+        QFETCH(QString, item);
+        QFETCH(QString, comparison);
+        QFETCH(QString, bound);
+        QFETCH(double, price);
+        QFETCH(QString, basis);
+        QFETCH(bool, asks);
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, fdblwarningMoney, fbitProperty1) "
+                                   "values ('C1', '客户一', 100, 0)"));
+        if (!basis.isEmpty())
+            con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', :b)"), {{"b", basis}});
+        con.execute(QStringLiteral("update ReOWarehouseDetail set fdblProductPrice = :p where ROW = 'R1'"), {{"p", price}});
+        con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, FbitSellTuiHuo, FbitChoose1, FstrItem1, "
+                                   "FstrCode1, FstrValue1) values ('M1', '退货审批', 1, 1, 1, :i, :o, :v)"),
+                    {{"i", item}, {"o", comparison}, {"v", bound}});
+        QString answer;
+        QCOMPARE(audit(con, "R1", true, &answer), 0);
+        QCOMPARE(answer, asks ? QStringLiteral("[M1]退货审批|") : QString());
+        QCOMPARE(value(con, QStringLiteral("select coalesce(fbitIsCheck, 0) from ReOWarehouseMaster where ROW = 'R1'")),
+                 asks ? 0.0 : 1.0);
+    }
 };
 
 TAVREL_TEST(ReturnAuditTest);
