@@ -436,6 +436,70 @@ private slots:
         QCOMPARE(billState(con, type, QStringLiteral("X1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
     }
 
+    void followUpOverUnauditedSource_data()
+    {
+        QTest::addColumn<QString>("type");       // the follow-up F1
+        QTest::addColumn<QString>("sourceType"); // its source X1
+        QTest::addColumn<QString>("link");       // names X1 in F1
+        QTest::newRow("order over a quotation")
+            << "YWD" << "BGJ" << "insert into OperationDetail (YWD, fintOrder, fstr3, fdbl4) values ('F1', 1, 'X1', 1)";
+        QTest::newRow("job ticket over an order")
+            << "GZD" << "YWD" << "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh) values ('F1', 1, 'X1', '1')";
+        QTest::newRow("finished-goods receipt over a job ticket") << "PKD" << "GZD" << kReceiptOverTicket;
+        QTest::newRow("delivery note over an order in its header") << "CKD" << "YWD" << "update OWarehouseMaster set fstr2 = 'X1' where CKD = 'F1'";
+        QTest::newRow("delivery note over an order line")
+            << "CKD" << "YWD"
+            << "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, fstrDdId, FstrDdOrder) values ('F1', 1, 'YWD', 'X1', '1')";
+        QTest::newRow("delivery note over a job ticket")
+            << "CKD" << "GZD" << "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId) values ('F1', 1, 'GZD', 'X1')";
+        QTest::newRow("delivery note over a finished-goods receipt") << "CKD" << "PKD" << kNoteOverReceipt;
+        QTest::newRow("invoice over a delivery note") << "SSD" << "CKD" << kInvoiceOverNote;
+        QTest::newRow("return over a delivery note") << "ROW" << "CKD" << kReturnOverNote;
+        QTest::newRow("return over a delivery note in its header")
+            << "ROW" << "CKD" << "update ReOWarehouseMaster set fstrSrcId = 'X1' where ROW = 'F1'";
+    }
+    // A follow-up audited on a second workstation while its source is being un-audited waits for
+    // that un-audit and then refuses with the window's text; so does the audit over a source never
+    // audited. Once the source is audited the follow-up goes through.
+    void followUpOverUnauditedSource()
+    {
+        NEED_OWN_PG();
+        QFETCH(QString, type);
+        QFETCH(QString, sourceType);
+        QFETCH(QString, link);
+        insertBill(con, sourceType, QStringLiteral("X1"), true, LoginDate);
+        insertBill(con, type, QStringLiteral("F1"), false, LoginDate);
+        con.execute(link);
+        con.begin();
+        QCOMPARE(runAudit(sourceType, QStringLiteral("X1"), false).returnValue, 0);
+        int value = -1;
+        QString answer;
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
+            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('1', :k, 'F1', 'B', :d, cast(null as varchar))").arg(type),
+                            {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), midnight(LoginDate)}});
+            if (r.next()) {
+                value = r.value(0).toInt();
+                answer = r.value(1).toString();
+            }
+        });
+        QVERIFY(other.waitBlockedOrDone(con));
+        con.commit();
+        QCOMPARE(other.join(), QString());
+        QCOMPARE(value, 1);
+        QCOMPARE(answer, auditFailed());
+        QCOMPARE(billState(con, type, QStringLiteral("F1")).section(u':', 0, 1), u8("未定:0"));
+
+        const BillAuditResult refused = runAudit(type, QStringLiteral("F1"), true);
+        QCOMPARE(refused.returnValue, 1);
+        QCOMPARE(refused.answer, auditFailed());
+        QCOMPARE(runAudit(sourceType, QStringLiteral("X1"), true).returnValue, 0);
+        const BillAuditResult done = runAudit(type, QStringLiteral("F1"), true);
+        QCOMPARE(done.answer, QString());
+        QCOMPARE(done.returnValue, 0);
+        QCOMPARE(billState(con, type, QStringLiteral("F1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
+    }
+
+
     // Follow-up F1 over source X1 (both open): what F1's lines name, the kinds of the two.
     void followUpNeedsAuditedSource_data()
     {
@@ -536,46 +600,6 @@ private slots:
         QString answer;
         testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
             auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('1', :k, 'F1', 'B', :d)").arg(followType),
-    void followUpOverUnauditedSource_data()
-    {
-        QTest::addColumn<QString>("type");       // the follow-up F1
-        QTest::addColumn<QString>("sourceType"); // its source X1
-        QTest::addColumn<QString>("link");       // names X1 in F1
-        QTest::newRow("order over a quotation")
-            << "YWD" << "BGJ" << "insert into OperationDetail (YWD, fintOrder, fstr3, fdbl4) values ('F1', 1, 'X1', 1)";
-        QTest::newRow("job ticket over an order")
-            << "GZD" << "YWD" << "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh) values ('F1', 1, 'X1', '1')";
-        QTest::newRow("finished-goods receipt over a job ticket") << "PKD" << "GZD" << kReceiptOverTicket;
-        QTest::newRow("delivery note over an order in its header") << "CKD" << "YWD" << "update OWarehouseMaster set fstr2 = 'X1' where CKD = 'F1'";
-        QTest::newRow("delivery note over an order line")
-            << "CKD" << "YWD"
-            << "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, fstrDdId, FstrDdOrder) values ('F1', 1, 'YWD', 'X1', '1')";
-        QTest::newRow("delivery note over a job ticket")
-            << "CKD" << "GZD" << "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId) values ('F1', 1, 'GZD', 'X1')";
-        QTest::newRow("delivery note over a finished-goods receipt") << "CKD" << "PKD" << kNoteOverReceipt;
-        QTest::newRow("invoice over a delivery note") << "SSD" << "CKD" << kInvoiceOverNote;
-        QTest::newRow("return over a delivery note") << "ROW" << "CKD" << kReturnOverNote;
-        QTest::newRow("return over a delivery note in its header")
-            << "ROW" << "CKD" << "update ReOWarehouseMaster set fstrSrcId = 'X1' where ROW = 'F1'";
-    }
-    // A follow-up audited on a second workstation while its source is being un-audited waits for
-    // that un-audit and then refuses with the window's text; so does the audit over a source never
-    // audited. Once the source is audited the follow-up goes through.
-    void followUpOverUnauditedSource()
-    {
-        NEED_OWN_PG();
-        QFETCH(QString, type);
-        QFETCH(QString, sourceType);
-        QFETCH(QString, link);
-        insertBill(con, sourceType, QStringLiteral("X1"), true, LoginDate);
-        insertBill(con, type, QStringLiteral("F1"), false, LoginDate);
-        con.execute(link);
-        con.begin();
-        QCOMPARE(runAudit(sourceType, QStringLiteral("X1"), false).returnValue, 0);
-        int value = -1;
-        QString answer;
-        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
-            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('1', :k, 'F1', 'B', :d, cast(null as varchar))").arg(type),
                             {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), midnight(LoginDate)}});
             if (r.next()) {
                 value = r.value(0).toInt();
@@ -656,18 +680,6 @@ private slots:
         QCOMPARE(done.value(0).toInt(), 0);
         done.finish();
         QCOMPARE(billState(con, QStringLiteral("RKD"), QStringLiteral("R1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
-        QCOMPARE(value, 1);
-        QCOMPARE(answer, auditFailed());
-        QCOMPARE(billState(con, type, QStringLiteral("F1")).section(u':', 0, 1), u8("未定:0"));
-
-        const BillAuditResult refused = runAudit(type, QStringLiteral("F1"), true);
-        QCOMPARE(refused.returnValue, 1);
-        QCOMPARE(refused.answer, auditFailed());
-        QCOMPARE(runAudit(sourceType, QStringLiteral("X1"), true).returnValue, 0);
-        const BillAuditResult done = runAudit(type, QStringLiteral("F1"), true);
-        QCOMPARE(done.answer, QString());
-        QCOMPARE(done.returnValue, 0);
-        QCOMPARE(billState(con, type, QStringLiteral("F1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
     }
 };
 
