@@ -409,13 +409,17 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
     // audited receipt names it: the arrived counts of the order lines are the receipts' sums.
     // (The file is held by the audit's write transaction: nothing changes between test and write.)
     if (QLatin1String(type->code) == QLatin1String("RKD") && request.flag == QLatin1String("1")) {
-        auto r = con.exec(QStringLiteral("select s.no from (select distinct trim(d.FstrSrcId) as no from IWarehouseDetail d "
+        // An outsourcing receipt names its outsourcing order in the same column.
+        auto r = con.exec(QStringLiteral("select s.no, w.WXD from (select distinct trim(d.FstrSrcId) as no from IWarehouseDetail d "
                                          "where d.RKD = :no and trim(coalesce(d.FstrSrcId, '')) <> '') s "
                                          "left join StockOrderMaster o on o.SOD = s.no "
-                                         "where coalesce(o.fbitIsCheck, 0) = 0 order by s.no limit 1"),
+                                         "left join Scgl_WaixieMaster w on w.WXD = s.no "
+                                         "where coalesce(o.fbitIsCheck, w.fbitIsCheck, 0) = 0 order by s.no limit 1"),
                           billOnly(request));
         if (r.next())
-            return QStringLiteral("采购订单未审核,不能审核,请先审核采购订单号：") + r.value(0).toString();
+            return (r.value(1).isNull() ? QStringLiteral("采购订单未审核,不能审核,请先审核采购订单号：")
+                                        : QStringLiteral("发外加工单未审核,不能审核,请先审核发外加工单号："))
+                   + r.value(0).toString();
     }
     if (QLatin1String(type->code) == QLatin1String("SOD") && request.flag == QLatin1String("0")) {
         auto r = con.exec(QStringLiteral("select d.RKD from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD "

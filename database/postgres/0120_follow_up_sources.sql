@@ -9,7 +9,8 @@
 -- Statements end with a semicolon at the end of a line (see ../README.md).
 
 -- Locks the stored source documents of one kind (key order) and answers the first of them that
--- is not audited, or null. A number that names no stored document is no source (a typed line).
+-- is not audited, or null. A number that names no stored document is no source (a typed line),
+-- except a delivery note's: invoices and returns name only notes.
 create function follow_up_unaudited_source(p_kind varchar, p_nos varchar[]) returns varchar as $$
 declare
     hit varchar;
@@ -32,6 +33,14 @@ begin
     elsif p_kind = 'CKD' then
         perform 1 from OWarehouseMaster where CKD = any(p_nos) order by CKD for update;
         select CKD into hit from OWarehouseMaster where CKD = any(p_nos) and coalesce(fbitIsCheck, 0) = 0 order by CKD limit 1;
+        -- An invoice or return line naming a note that is gone (deleted while the follow-up was
+        -- open) bills or takes back goods no note delivered: refused as well. The opening lines
+        -- of an invoice name "QCQP", no note.
+        if hit is null then
+            select n.no into hit from unnest(p_nos) as n(no)
+             where n.no <> 'QCQP' and not exists (select 1 from OWarehouseMaster o where o.CKD = n.no)
+             order by n.no limit 1;
+        end if;
     else
         raise exception '[FOLLOW_UP_KIND] %', p_kind;
     end if;
