@@ -60,9 +60,12 @@ QList<InvoiceLine> ReceiptInvoiceLines(db::Connection &con, const QString &recei
         "coalesce(fdblxs2, 0), coalesce(fdblKpQuantity, 0), fdblProductMoney, fdblWBMoney, fdblslMoney, fdblslRMBMoney "
         "from IWarehouseDetail where RKD = :no and coalesce(fdblsl, 0) > 0");
     QVariantMap params{{QStringLiteral("no"), receiptNo}};
-    if (source == InvoiceSource::Receipts) {
-        sql += QStringLiteral(" and round(fdblProductQuantity, 2) * :t > round(coalesce(fdblKpQuantity, 0), 2) "
-                              "+ round(coalesce(fdblxs2, 0), 2)")
+    const bool outsourcing = source == InvoiceSource::OutsourcingReceipts;
+    if (source == InvoiceSource::Receipts || outsourcing) {
+        // The pulls take the lines still open and not closed by hand, as their receipt lists do
+        // (the outsourcing pull counts no returns: its receipts are not returned).
+        sql += QStringLiteral(" and round(fdblProductQuantity, 2) * :t > round(coalesce(fdblKpQuantity, 0), 2)")
+             + (outsourcing ? QString() : QStringLiteral(" + round(coalesce(fdblxs2, 0), 2)"))
              + wq::NotClosed(QStringLiteral("RKD"), QStringLiteral("IWarehouseDetail.RKD"), QStringLiteral("IWarehouseDetail.fintOrder"));
         params.insert(QStringLiteral("t"), tolerance);
     }
@@ -90,9 +93,10 @@ QList<InvoiceLine> ReceiptInvoiceLines(db::Connection &con, const QString &recei
         put("fstrSrcOrder", QString::number(q.value(0).toInt()));
         const double returnedCount = q.value(17).toDouble(), invoicedCount = q.value(18).toDouble();
         const double returned = q.value(20).toDouble(), invoiced = q.value(21).toDouble();
-        const bool full = source == InvoiceSource::OutsourcingReceipts;
-        const double count = full ? q.value(16).toDouble() : q.value(16).toDouble() - returnedCount - invoicedCount;
-        const double quantity = full ? q.value(19).toDouble() : q.value(19).toDouble() - returned - invoiced;
+        const bool full = outsourcing;
+        // What is left to invoice; the outsourcing pull takes no returns off.
+        const double count = q.value(16).toDouble() - invoicedCount - (full ? 0.0 : returnedCount);
+        const double quantity = q.value(19).toDouble() - invoiced - (full ? 0.0 : returned);
         put("fdbl5", count);
         put("fdblProductQuantity", quantity);
         if (source == InvoiceSource::Receipts && listPrice == 0)
@@ -104,7 +108,8 @@ QList<InvoiceLine> ReceiptInvoiceLines(db::Connection &con, const QString &recei
             put("fdblZkl", (listPrice - price) * 100 / listPrice);
         double money, wb, tax, taxRmb;
         if (full) {
-            money = q.value(22).toDouble();
+            // The line's own amount while nothing was invoiced, else the open quantity's.
+            money = invoiced == 0 ? q.value(22).toDouble() : RoundMoney(quantity * price);
             wb = RoundMoney(money / hl);
             tax = RoundMoney(taxRate * wb / (taxRate + 100));
             taxRmb = RoundMoney(hl * tax);

@@ -43,8 +43,9 @@ using InvoiceLine = QList<QPair<QString, QVariant>>;
 // The invoice lines of one receipt, in line order: only lines taxed above 0; the pull of purchase
 // receipts and the push carry what is left to invoice (quantity less returned and invoiced, count
 // likewise), money copied while nothing was invoiced or returned, else worked out from the price;
-// the outsourcing pull carries every line in full. Each names the receipt (fstrSrcId) and its
-// line (fstrSrcOrder). rate is the invoice's exchange rate (0 counts as 1).
+// the outsourcing pull likewise, returns aside (quantity and count less invoiced). The pulls leave
+// out the lines invoiced in full at tolerance and those closed by hand. Each names the receipt
+// (fstrSrcId) and its line (fstrSrcOrder). rate is the invoice's exchange rate (0 counts as 1).
 QList<InvoiceLine> ReceiptInvoiceLines(db::Connection &con, const QString &receiptNo, InvoiceSource source, double rate,
                                        double tolerance);
 

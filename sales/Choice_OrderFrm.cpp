@@ -70,6 +70,10 @@ void TChoice_OrderFrm::setMode(Mode mode, const QString &customerId)
         params.insert(QStringLiteral("customer"), m_customerId);
     if (mode == Mode::DeliveryNote)
         params.insert(QStringLiteral("tolerance"), OpenItemTolerance);
+    // The lines closed by hand for what the caller makes are not offered.
+    params.insert(QStringLiteral("closeKind"), mode == Mode::JobTicket      ? QStringLiteral("YWD1")
+                                               : mode == Mode::DeliveryNote ? QStringLiteral("YWD")
+                                                                            : QString());
     // A salesman picks only his customers' orders (option YbszCbm3).
     SetBills(OrdersSql(mode), params, QStringLiteral("fstrCustomerID"));
     // The job ticket reads what was produced, the others what was delivered.

@@ -134,6 +134,25 @@ void TManu_TicketOpenTasks_ListRepFrm::pushDelivery()
         return;
     }
     const bool haveRows = rows.isActive() && !rows.isEmpty();
+    QList<ticketopen::TicketRow> picked;
+    ticketopen::TicketRow current;
+    QString lastTicket;
+    if (haveRows) {
+        // The header comes from the row the list stands on.
+        current = ticketopen::ReadTicketRow(rows);
+        for (qint64 b : ticked)
+            if (rows.gotoBookmark(b))
+                picked << ticketopen::ReadTicketRow(rows);
+        // The note names the ticket of the row the list stands on after the walk: the last ticked one.
+        lastTicket = ticketopen::ReadTicketRow(rows).ticket;
+        // One note books one customer's goods, stock and receivable.
+        QList<ticketopen::TicketRow> all = picked;
+        all.prepend(current);
+        if (const QString mixed = ticketopen::MixedCustomers(all); !mixed.isEmpty()) {
+            ShowMsg(mixed);
+            return;
+        }
+    }
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"));
     if (!doc)
         return;
@@ -143,17 +162,11 @@ void TManu_TicketOpenTasks_ListRepFrm::pushDelivery()
         m.cancel();
     m.append();
     if (haveRows) {
-        ticketopen::TakeHeader(CON(), m, ticketopen::ReadTicketRow(rows), m_simple);
+        ticketopen::TakeHeader(CON(), m, current, m_simple);
         const double rate = m.value(QStringLiteral("fdblRMBHL")).toDouble();
-        QList<ticketopen::TicketRow> picked;
-        for (qint64 b : ticked)
-            if (rows.gotoBookmark(b)) {
-                picked << ticketopen::ReadTicketRow(rows);
-                ticketopen::AppendNoteLine(picked.last(), rate, lines, m_simple);
-            }
-        // The note names the ticket of the row the list stands on: the last ticked one.
-        const QString last = ticketopen::ReadTicketRow(rows).ticket;
-        ticketopen::FinishNote(m, lines, last, ticketopen::NoteRemark(picked, m_simple), m_simple);
+        for (const ticketopen::TicketRow &row : picked)
+            ticketopen::AppendNoteLine(row, rate, lines, m_simple);
+        ticketopen::FinishNote(m, lines, lastTicket, ticketopen::NoteRemark(picked, m_simple), m_simple);
     }
     DialogService::current().execModal(doc);
     DBGridEh1->clearTicks();

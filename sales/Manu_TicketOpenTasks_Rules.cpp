@@ -105,6 +105,14 @@ QList<FilterRoot> Roots()
             dates};
 }
 
+QString MixedCustomers(const QList<TicketRow> &rows)
+{
+    for (const TicketRow &r : rows)
+        if (r.customerId != rows.first().customerId)
+            return QStringLiteral("所选记录不属于同一客户");
+    return {};
+}
+
 QString CloseLogText(Target target, const QString &customerName, const QString &ticket, double done)
 {
     const QString head = target == Target::Delivery ? QStringLiteral("未送货工艺单调整：") : QStringLiteral("未入库工艺单调整：");

@@ -52,6 +52,10 @@ struct TicketRow
 };
 TicketRow ReadTicketRow(const db::DataSet &rows);
 
+// "所选记录不属于同一客户" when the rows (the ticked ones and the one the list stands on, whose
+// customer heads the note) name more than one customer; empty otherwise.
+QString MixedCustomers(const QList<TicketRow> &rows);
+
 // The note's header from the row's sales order (when it has one; full edition) or its customer
 // card, the settlement date from the terms taken, then the currency: a rate of 0 on the note
 // becomes 1, the note's currency and rate become its base ones, the order's (or customer's)

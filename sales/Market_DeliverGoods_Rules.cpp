@@ -3,6 +3,7 @@
 #include "core/BillAudit.h"
 #include "core/BillCopy.h"
 #include "core/BillRules.h"
+#include "core/LineCloses.h"
 #include "core/LoginContext.h"
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
@@ -394,9 +395,11 @@ QString NoNotesStatement()
 
 QString OpenTicketsStatement()
 {
+    // A line closed by hand for delivery is not offered, as the open-task list leaves it out.
     return QStringLiteral("select * from View_Scgl_Gzd where coalesce(fbitIsCheck, 0) <> 0 and fstrBilltype = '工单' "
-                          "and fdblProductQuantity > coalesce(Fdbl3, 0) and fstrCustomerID = :customer "
-                          "order by GZD desc, fintOrder");
+                          "and fdblProductQuantity > coalesce(Fdbl3, 0) and fstrCustomerID = :customer")
+           + wq::NotClosed(QStringLiteral("GZD"), QStringLiteral("View_Scgl_Gzd.GZD"), QStringLiteral("View_Scgl_Gzd.fintOrder"))
+           + QStringLiteral(" order by GZD desc, fintOrder");
 }
 
 ListStatement ListOf(int tag, bool simple, const QString &customerId)

@@ -595,8 +595,11 @@ void TMarket_Order_DocuFrm::PushToTicket(bool allLines)
     QList<int> rows;
     const DataSet &d = *detail();
     if (allLines) {
+        // A line closed by hand for production is left out, as the registers count it produced.
+        const QSet<int> closed = sales::ClosedOrderLines(con, no, QStringLiteral("YWD1"));
         for (int r = 0; r < d.recordCount(); ++r)
-            if (!d.valueAt(r, d.fieldIndex(QStringLiteral("fstrPrintName"))).toString().trimmed().isEmpty())
+            if (!d.valueAt(r, d.fieldIndex(QStringLiteral("fstrPrintName"))).toString().trimmed().isEmpty()
+                && !closed.contains(d.valueAt(r, d.fieldIndex(QStringLiteral("fintOrder"))).toInt()))
                 rows << r;
     } else {
         rows << d.recNo() - 1;
@@ -644,7 +647,8 @@ void TMarket_Order_DocuFrm::PushToDelivery()
     TVazozodarir_OperationDocuFrm *note = RegisteredDocumentWindow(kDeliveryClass);
     if (!note)
         return;
-    sales::FillDeliveryFromOrder(m, *detail(), *note->master(), *note->detail());
+    sales::FillDeliveryFromOrder(m, *detail(), sales::ClosedOrderLines(con, no, QStringLiteral("YWD")), *note->master(),
+                                 *note->detail());
     note->move(pos() + QPoint(20, 20));
     DialogService::current().execModal(note);
 }

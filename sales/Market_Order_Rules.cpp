@@ -1,4 +1,5 @@
 #include "sales/Market_Order_Rules.h"
+#include "core/LineCloses.h"
 #include "core/LoginContext.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
@@ -252,7 +253,18 @@ void FillTicketFromOrder(db::Connection &con, const db::DataSet &m, const db::Da
     }
 }
 
-void FillDeliveryFromOrder(const db::DataSet &m, const db::DataSet &d, db::DataSet &nm, db::DataSet &nl)
+QSet<int> ClosedOrderLines(db::Connection &con, const QString &orderNo, const QString &kind)
+{
+    QSet<int> out;
+    auto r = con.exec(QStringLiteral("select fintLine from Base_WqClose where fstrKind = :k and fstrBill = :b"),
+                      {{QStringLiteral("k"), kind}, {QStringLiteral("b"), orderNo.trimmed()}});
+    while (r.next())
+        out.insert(r.value(0).toInt());
+    return out;
+}
+
+void FillDeliveryFromOrder(const db::DataSet &m, const db::DataSet &d, const QSet<int> &closedLines, db::DataSet &nm,
+                           db::DataSet &nl)
 {
     const QString no = text(m, "YWD");
     nm.append();
@@ -267,6 +279,9 @@ void FillDeliveryFromOrder(const db::DataSet &m, const db::DataSet &d, db::DataS
     const double rmb = m.value(QStringLiteral("fdblRMBHL")).toDouble();
     for (int r = 0; r < d.recordCount(); ++r) {
         if (at(d, r, "fstrPrintName").toString().trimmed().isEmpty())
+            continue;
+        // A remainder closed by hand is not to be delivered.
+        if (closedLines.contains(at(d, r, "fintOrder").toInt()))
             continue;
         nl.append();
         docform::ApplyColumnMap(kOrderLineToDeliveryLine, d, nl, r);
@@ -373,16 +388,19 @@ const QString OpenAuditedOrders =
 QString OrdersToProduceSql()
 {
     return OpenAuditedOrders
-           + QStringLiteral("and YWD in (select YWD from OperationDetail where coalesce(fdblxs2, 0) < fstrPrintQuantity) "
-                            "order by YWD desc");
+           + QStringLiteral("and YWD in (select d.YWD from OperationDetail d where coalesce(d.fdblxs2, 0) < d.fstrPrintQuantity")
+           + wq::NotClosed(QStringLiteral("YWD1"), QStringLiteral("d.YWD"), QStringLiteral("d.fintOrder"))
+           + QStringLiteral(") order by YWD desc");
 }
 
 QString OrdersToDeliverSql()
 {
     return OpenAuditedOrders
-           + QStringLiteral("and fstrCustomerID = :customer and YWD in (select YWD from OperationDetail "
-                            "where round(coalesce(fstrPrintQuantity, 0), 2) * cast(:tolerance as numeric) "
-                            "> round(coalesce(fdblsendSl, 0), 2)) order by YWD desc");
+           + QStringLiteral("and fstrCustomerID = :customer and YWD in (select d.YWD from OperationDetail d "
+                            "where round(coalesce(d.fstrPrintQuantity, 0), 2) * cast(:tolerance as numeric) "
+                            "> round(coalesce(d.fdblsendSl, 0), 2)")
+           + wq::NotClosed(QStringLiteral("YWD"), QStringLiteral("d.YWD"), QStringLiteral("d.fintOrder"))
+           + QStringLiteral(") order by YWD desc");
 }
 
 QString OrdersOfCustomerSql()
@@ -392,7 +410,10 @@ QString OrdersOfCustomerSql()
 
 QString OrderLinesSql()
 {
-    return QStringLiteral("select * from OperationDetail where YWD = :YWD order by fintOrder");
+    // The kind is bound: the statement is one for every caller.
+    return QStringLiteral("select * from OperationDetail where YWD = :YWD and not exists (select 1 from Base_WqClose wqc "
+                          "where wqc.fstrKind = :closeKind and wqc.fstrBill = OperationDetail.YWD "
+                          "and wqc.fintLine = OperationDetail.fintOrder) order by fintOrder");
 }
 
 } // namespace sales

@@ -3,6 +3,7 @@
 // and the order totals. The order window, the job-ticket pushes and the quotation push use them.
 #include "core/ColumnMap.h"
 #include <QDate>
+#include <QSet>
 #include <QStringList>
 #include <QVariantMap>
 #include <QString>
@@ -183,9 +184,13 @@ inline const docform::ColumnMap kOrderLineToDeliveryLine{
 // master m and lines d), copying each line's content; the ticket is left for its first save.
 void FillTicketFromOrder(db::Connection &con, const db::DataSet &m, const db::DataSet &d, const QList<int> &rows,
                          const QString &customerName, bool orderNoAsManualNo, db::DataSet &tm, db::DataSet &tl);
-// Appends a delivery note to nm with a line in nl for each named line of the order; a line partly
-// sent carries its open quantity and that quantity's money and tax.
-void FillDeliveryFromOrder(const db::DataSet &m, const db::DataSet &d, db::DataSet &nm, db::DataSet &nl);
+// Appends a delivery note to nm with a line in nl for each named line of the order that is not
+// closed by hand (closedLines: the line numbers closed for delivery); a line partly sent carries
+// its open quantity and that quantity's money and tax.
+void FillDeliveryFromOrder(const db::DataSet &m, const db::DataSet &d, const QSet<int> &closedLines, db::DataSet &nm,
+                           db::DataSet &nl);
+// The line numbers of the order closed by hand for the kind ("YWD" delivery, "YWD1" production).
+QSet<int> ClosedOrderLines(db::Connection &con, const QString &orderNo, const QString &kind);
 
 // The current line's figures read from and written to the order's lines (OperationDetail).
 OrderLineFigures ReadOrderLine(const db::DataSet &d);
@@ -195,13 +200,16 @@ void WriteTypedTotals(db::DataSet &m, double moneySum, double taxSum);
 void WriteSaveTotals(db::DataSet &m, double moneySum, double taxSum, double rate);
 
 // ---- the order picker: audited, not closed orders, newest first ----
+// A line closed by hand for production ("YWD1") or delivery ("YWD") counts as done, as the order
+// registers read it: it neither keeps its order in the list nor is offered among the lines.
 // Every customer's orders with a line produced below its ordered quantity (the job ticket's).
 QString OrdersToProduceSql();
 // The customer's (:customer) orders with a line not fully delivered at :tolerance.
 QString OrdersToDeliverSql();
 // The customer's (:customer) orders.
 QString OrdersOfCustomerSql();
-// The lines of one order (:YWD) in line order.
+// The lines of one order (:YWD) in line order, without those closed by hand for the kind bound as
+// :closeKind ("YWD", "YWD1"; any other text keeps every line).
 QString OrderLinesSql();
 
 } // namespace sales

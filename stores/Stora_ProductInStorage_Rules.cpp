@@ -1,5 +1,6 @@
 #include "stores/Stora_ProductInStorage_Rules.h"
 #include "core/Approvals.h"
+#include "core/LineCloses.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -58,10 +59,12 @@ QStringList ReceiptLineTable()
 
 QString TicketsSql()
 {
+    // A line closed by hand for receipt no longer keeps its ticket in the list.
     return QStringLiteral("select GZD, fstrManualID, fstrCustomerid, fstrCustomerName, fdatMakeDate, fbitIsCheck, "
                           "fstrPrintName from WorkBillMaster m where exists (select 1 from WorkbillProduct p "
-                          "where p.GZD = m.GZD and coalesce(p.fdblProductQuantity, 0) - coalesce(p.Fdbl1, 0) > 0) "
-                          "or coalesce(m.fbitIsCheck, 0) = 0 order by GZD desc");
+                          "where p.GZD = m.GZD and coalesce(p.fdblProductQuantity, 0) - coalesce(p.Fdbl1, 0) > 0")
+           + wq::NotClosed(QStringLiteral("PKD"), QStringLiteral("p.GZD"), QStringLiteral("p.fintOrder"))
+           + QStringLiteral(") or coalesce(m.fbitIsCheck, 0) = 0 order by GZD desc");
 }
 
 QString TicketItemsSql()

@@ -1,4 +1,5 @@
 #include "core/BillAudit.h"
+#include "core/LineCloses.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
@@ -242,6 +243,36 @@ private slots:
         dlg.onModal(tickReceipts({}, &seen));
         w.RkItm->trigger();
         QCOMPARE(seen, offered);
+    }
+
+    // The "发外入库" pull takes what is left to invoice of each taxed line of an outsourcing
+    // receipt (returns aside: such receipts are not returned): a line partly invoiced carries its
+    // open quantity and that quantity's money, an untouched one its own money, a line invoiced in
+    // full or closed by hand is not taken.
+    void outsourcingPullTakesTheOpenRemainder()
+    {
+        INVOICE_ENV;
+        con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName, fstrCWTaxGroup, fstrCWsl) "
+                                   "values ('S001', '供应商一', 'J13', 13)"));
+        insertReceipt(con, QStringLiteral("RKD2026000107"), QString(), {{0, 10}, {0, 8}, {0, 6}, {0, 5}});
+        con.executeScript(QStringLiteral(
+            "update IWarehouseMaster set fstr4 = '发外入库', fbitIsCheck = 1 where RKD = 'RKD2026000107';\n"
+            "update IWarehouseDetail set fdblKpQuantity = 4, fdblWkpQuantity = 4, fdblxs2 = 1, fdblxs1 = 1 "
+            "  where RKD = 'RKD2026000107' and fintOrder = 1;\n"
+            "update IWarehouseDetail set fdblKpQuantity = 6, fdblWkpQuantity = 6 where RKD = 'RKD2026000107' and fintOrder = 3;\n"));
+        wq::CloseLine(con, QStringLiteral("RKD"), QStringLiteral("RKD2026000107"), 4, QStringLiteral("测试员"));
+        TPurc_Invoice_EdtFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        QStringList offered;
+        dlg.onModal(tickReceipts({QStringLiteral("RKD2026000107")}, &offered));
+        w.FwItm->trigger();
+        QCOMPARE(offered, QStringList{QStringLiteral("RKD2026000107")});
+        QCOMPARE(invoiceLines(*w.detail()), (QStringList{QStringLiteral("M9:RKD2026000107/1:6.00:6.00:12.00:12.00:1.38"),
+                                                         QStringLiteral("M9:RKD2026000107/2:8.00:8.00:16.00:16.00:1.84")}));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrMemo")).toString(), QStringLiteral("基于发外入库 107,"));
     }
 
     // The receipt's push: the opening line first, then what is left of each taxed line, the memo

@@ -57,7 +57,24 @@ void auditedNote(db::Connection &con, const QString &no, const QDateTime &at, co
     con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = 13 where CKD = :no"), {{QStringLiteral("no"), no}});
 }
 
-// An audited receipt of ticket G1 with lines (customer, received, delivered, price, money).
+// An audited note of customer C1 delivering quantity of ticket G1's item by the road srcType:
+// "PKD" names receipt line pkd/line (the receipt list's own push), "GZD" the ticket alone (the
+// ticket's and the receipt window's push). With audit the note's audit runs (its bookkeeping
+// included), else only its flag is set.
+void delivery(db::Connection &con, const QString &no, const QString &srcType, double quantity, const QString &pkd = {},
+              int line = 0, bool runAudit = false)
+{
+    insertNote(con, no, {Line{QStringLiteral("CP1"), quantity, 0, srcType, QStringLiteral("G1"), line ? QString::number(line) : QString()}});
+    con.execute(QStringLiteral("update OWarehouseDetail set fstrSrcKey = :pkd where CKD = :no"),
+                {{QStringLiteral("pkd"), pkd.isEmpty() ? QVariant() : QVariant(pkd)}, {QStringLiteral("no"), no}});
+    if (runAudit)
+        QCOMPARE(audit(no, true).returnValue, 0);
+    else
+        con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1 where CKD = :no"), {{QStringLiteral("no"), no}});
+}
+
+// An audited receipt of ticket G1 with lines (customer, received, delivered, price, money); what
+// a line delivered came by notes made from it.
 struct ReceiptLine
 {
     QString customer;
@@ -81,6 +98,10 @@ void auditedReceipt(db::Connection &con, const QString &no, const QList<ReceiptL
                      {QStringLiteral("d"), l.delivered},
                      {QStringLiteral("p"), l.price},
                      {QStringLiteral("m"), l.money}});
+    order = 0;
+    for (const ReceiptLine &l : lines)
+        if (++order && l.delivered > 0)
+            delivery(con, QStringLiteral("CKD%1%2").arg(no).arg(order), QStringLiteral("PKD"), l.delivered, no, order);
 }
 
 QStringList rowKeys(db::DataSet &ds, const char *bill)
@@ -284,6 +305,50 @@ private slots:
         QVERIFY(dlg.shown().isEmpty());
         QVERIFY(w->listQuery()->isEmpty());
         QVERIFY(wq::IsClosed(con, QStringLiteral("WSH"), QStringLiteral("PKD1"), 1));
+        w->close();
+    }
+
+    void receiptDeliveredByEveryRoad_data()
+    {
+        QTest::addColumn<QStringList>("roads"); // srcType/quantity[/receipt line of PKD2 or PKD1]
+        QTest::addColumn<QStringList>("open");  // receipt line/delivered of the lines still listed
+        // Receipts PKD1 (60) and PKD2 (40) of the ticket line.
+        QTest::newRow("nothing delivered") << QStringList{} << QStringList{"PKD1/1/0", "PKD2/1/0"};
+        QTest::newRow("the ticket's push fills the oldest receipt first")
+            << QStringList{"GZD/60"} << QStringList{"PKD2/1/0"};
+        QTest::newRow("the ticket's push spread over both receipts") << QStringList{"GZD/70"} << QStringList{"PKD2/1/10"};
+        QTest::newRow("the list's own push and the ticket's")
+            << QStringList{"PKD/30/PKD2", "GZD/50"} << QStringList{"PKD1/1/50", "PKD2/1/30"};
+        QTest::newRow("every road delivers everything") << QStringList{"PKD/40/PKD2", "GZD/60"} << QStringList{};
+        QTest::newRow("the own push of the older line and the ticket's")
+            << QStringList{"PKD/20/PKD1", "GZD/50"} << QStringList{"PKD2/1/10"};
+    }
+    // A receipt line is delivered by the notes made from it and by its share of what the notes
+    // made from the ticket (its own push, the receipt window's) delivered of the ticket line: the
+    // oldest receipt line first. A receipt line delivered in full leaves the list.
+    void receiptDeliveredByEveryRoad()
+    {
+        QFETCH(QStringList, roads);
+        QFETCH(QStringList, open);
+        SERVER_ENV;
+        LoginDate = QDate::currentDate();
+        con.execute(QStringLiteral("update WorkbillProduct set Fdbl1 = 100 where GZD = 'G1'"));
+        auditedReceipt(con, QStringLiteral("PKD1"), {{QStringLiteral("C1"), 60, 0, 1, 60}});
+        auditedReceipt(con, QStringLiteral("PKD2"), {{QStringLiteral("C1"), 40, 0, 1, 40}});
+        int n = 0;
+        for (const QString &road : roads) {
+            const QStringList p = road.split(u'/');
+            delivery(con, QStringLiteral("CKD%1").arg(++n), p.at(0), p.at(1).toDouble(), p.value(2), p.size() > 2 ? 1 : 0, true);
+        }
+        auto *w = qobject_cast<TMarket_Bill_NotDeliverGoods_ListRepFrm *>(
+            EnsureRegisteredWindow(QStringLiteral("TMarket_Bill_NotDeliverGoods_ListRepFrm")));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        db::DataSet &rows = *w->listQuery();
+        QStringList got;
+        for (int r = 0; r < rows.recordCount(); ++r)
+            got << rowKeys(rows, "PKD").at(r) + u'/' + QString::number(rows.valueAt(r, rows.fieldIndex(QStringLiteral("fdbl5"))).toDouble());
+        QCOMPARE(got, open);
         w->close();
     }
 

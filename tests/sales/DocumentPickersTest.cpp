@@ -7,6 +7,7 @@
 #include "core/Choice_DocumentFrm.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
+#include "core/LineCloses.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "jobticket/JobTicketWindows.h"
@@ -26,6 +27,7 @@
 #include "sales/Choice_DeliverGoodsFrm.h"
 #include "sales/Choice_OrderFrm.h"
 #include "sales/Choice_QuotationFrm.h"
+#include "sales/Market_DeliverGoods_Rules.h"
 #include "sales/SalesWindows.h"
 #include "stores/StoresWindows.h"
 #include "tests/support/GridTyping.h"
@@ -247,6 +249,55 @@ private slots:
         ResetLoginContext();
         SetCommonConnection(nullptr);
         m_row.reset();
+    }
+
+    void ticketPickersSkipClosedLines_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<bool>("noteStatement"); // the delivery note's own ticket list
+        QTest::addColumn<QString>("kind");       // the close of ticket 45's line
+        QTest::addColumn<QStringList>("bills");
+        QTest::newRow("undelivered tickets: closed for delivery")
+            << "TChoice_DocuOfManuFrm" << false << "GZD" << QStringList{"GZD202601000041"};
+        QTest::newRow("undelivered tickets: closed for receipt")
+            << "TChoice_DocuOfManuFrm" << false << "PKD" << QStringList{"GZD202601000045", "GZD202601000041"};
+        QTest::newRow("the delivery note's tickets: closed for delivery")
+            << "TChoice_DocuOfManuFrm" << true << "GZD" << QStringList{"GZD202601000041"};
+        QTest::newRow("tickets to receive: closed for receipt")
+            << "TChoice_PrintingFileFrm" << false << "PKD"
+            << QStringList{"GZD202601000043", "GZD202601000042", "GZD202601000041"};
+        QTest::newRow("tickets to receive: closed for delivery")
+            << "TChoice_PrintingFileFrm" << false << "GZD"
+            << QStringList{"GZD202601000045", "GZD202601000043", "GZD202601000042", "GZD202601000041"};
+    }
+    // A ticket line closed by hand ("调整") for what the caller makes leaves the picker as it
+    // leaves that open-task list; the other kind's close keeps it.
+    void ticketPickersSkipClosedLines()
+    {
+        QFETCH(QString, picker);
+        QFETCH(bool, noteStatement);
+        QFETCH(QString, kind);
+        startSession(m_row->db(), Edition::Full);
+        wq::CloseLine(m_row->db().con(), kind, QStringLiteral("GZD202601000045"), 1, QStringLiteral("测试员"));
+        ScriptedDialogService dlg;
+        auto *p = qobject_cast<TChoice_DocumentFrm *>(EnsureRegisteredWindow(picker));
+        QVERIFY(p);
+        if (picker == QLatin1String("TChoice_DocuOfManuFrm")) {
+            p->setProperty("CustomerId", QStringLiteral("C1"));
+            if (noteStatement)
+                p->PickerSQL = delivery::OpenTicketsStatement();
+            p->PickerParams = {{QStringLiteral("customer"), QStringLiteral("C1")}};
+        }
+        QStringList bills;
+        dlg.onModal([&](QWidget *) {
+            if (!testsupport::activate(p))
+                return 0;
+            bills = keys(p->BillQry, "GZD");
+            QTest::mouseClick(p->CancelBtn, Qt::LeftButton);
+            return p->result();
+        });
+        DialogService::current().execModal(p);
+        QTEST(bills, "bills");
     }
 
     void members_data()

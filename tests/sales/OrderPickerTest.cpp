@@ -1,6 +1,7 @@
 // The sales-order picker: which orders each caller's mode offers, the ticks a click on an order
 // sets, what the caller reads after OK, and the order number as the list shows it.
 #include "core/CommonSql.h"
+#include "core/LineCloses.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
@@ -9,6 +10,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "sales/Choice_OrderFrm.h"
 #include "sales/SalesWindows.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -130,6 +132,66 @@ private slots:
         QTEST(seen, "orders");
         QCOMPARE(produced, producedShown);
         QCOMPARE(delivered, !producedShown);
+    }
+
+    void closedLinesLeaveThePicker_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QString>("kind");   // the close of order 101's line
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QStringList>("orders");
+        QTest::addColumn<QList<int>>("lines"); // order 101's lines offered, when it is listed
+        const struct { const char *name; Mode mode; const char *kind; int line; QStringList orders; QList<int> lines; } rows[] = {
+            {"delivery: the only open line closed", Mode::DeliveryNote, "YWD", 1, {"106"}, {}},
+            {"delivery: a closed line not offered", Mode::DeliveryNote, "YWD", 2, {"106", "101"}, {1, 3}},
+            {"delivery: a production close keeps it", Mode::DeliveryNote, "YWD1", 1, {"106", "101"}, {1, 2, 3}},
+            {"ticket: the only unproduced line closed", Mode::JobTicket, "YWD1", 1, {"103"}, {}},
+            {"ticket: a closed line not offered", Mode::JobTicket, "YWD1", 3, {"103", "101"}, {1, 2}},
+            {"ticket: a delivery close keeps it", Mode::JobTicket, "YWD", 1, {"103", "101"}, {1, 2, 3}},
+        };
+        for (const char *engine : {"sqlite", "postgres"})
+            for (const auto &r : rows)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(engine), QString::fromUtf8(r.name))))
+                    << int(QLatin1String(engine) == QLatin1String("sqlite") ? db::Dialect::SQLite : db::Dialect::PostgreSQL)
+                    << r.mode << QString::fromLatin1(r.kind) << r.line << r.orders << r.lines;
+    }
+    // A line closed by hand ("调整") for what the caller makes counts as done, as the order
+    // registers read it: it keeps no order in the list and is not offered among the lines; the
+    // other kind's close leaves it offered.
+    void closedLinesLeaveThePicker()
+    {
+        PICKER_ENV;
+        QFETCH(Mode, mode);
+        QFETCH(QString, kind);
+        QFETCH(int, line);
+        QFETCH(QList<int>, lines);
+        wq::CloseLine(sdb.con(), kind, QStringLiteral("YWD2026000101"), line, QStringLiteral("测试员"));
+        QStringList seen;
+        QList<int> offered;
+        dlg.onModal([&](QWidget *w) {
+            auto *p = qobject_cast<TChoice_OrderFrm *>(w);
+            p->show();
+            seen = listed(*p);
+            const int row = int(seen.indexOf(QStringLiteral("101")));
+            if (row >= 0) {
+                testsupport::clickCell(p->SelGrd, row, QStringLiteral("YWD"));
+                for (int r = 0; r < p->DetailQry->recordCount(); ++r)
+                    offered << p->DetailQry->valueAt(r, p->DetailQry->fieldIndex(QStringLiteral("fintOrder"))).toInt();
+            }
+            p->hide();
+            return int(QDialog::Accepted);
+        });
+        const OrderPick pick = PickSalesOrder(mode, QStringLiteral("C1"));
+        QTEST(seen, "orders");
+        QCOMPARE(offered, lines);
+        // What the caller takes is what was offered (a click ticks every line).
+        if (!lines.isEmpty()) {
+            QList<int> taken;
+            for (const OrderPickRow &l : pick.lines)
+                taken << l.value(QStringLiteral("fintorder")).toInt();
+            QCOMPARE(taken, lines);
+        }
     }
 
     void clickTicksAllLinesAndOkHandsOverTheTicked_data() { testsupport::addEngineRows(); }

@@ -1,5 +1,6 @@
 // The order's copy-to items: pushes into the delivery note window and into the job-ticket window,
 // whose first save takes the costed lines' parts and process rows from the order.
+#include "core/LineCloses.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
@@ -134,6 +135,47 @@ private slots:
                                            "where p.fstrYwdXh = '3' and c.fstrBj = '封面'")),
                  1);
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx")), 1);
+    }
+
+    void closedLinesStayBehind_data()
+    {
+        QTest::addColumn<bool>("delivery");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("delivery: the line closed for delivery") << true << "YWD" << QStringList{"1", "3"};
+        QTest::newRow("delivery: a line closed for production") << true << "YWD1" << QStringList{"1", "2", "3"};
+        QTest::newRow("ticket: the line closed for production") << false << "YWD1" << QStringList{"1", "3"};
+        QTest::newRow("ticket: a line closed for delivery") << false << "YWD" << QStringList{"1", "2", "3"};
+    }
+    // A remainder closed by hand ("调整") for delivery is not pushed into the delivery note, one
+    // closed for production not into the job ticket of every line: the registers count it done.
+    void closedLinesStayBehind()
+    {
+        PUSH_ENV;
+        QFETCH(bool, delivery);
+        QFETCH(QString, kind);
+        const QString no = savedOrder(w, dlg, 3);
+        wq::CloseLine(con, kind, no, 2, QStringLiteral("测试员"));
+        w.OpenBill(no);
+        QStringList lines;
+        dlg.onModal([&](QWidget *win) {
+            if (auto *note = qobject_cast<TVazozodarir_OperationDocuFrm *>(win); note && delivery) {
+                db::DataSet &l = *note->detail();
+                for (l.first(); !l.eof(); l.next())
+                    lines << l.value(QStringLiteral("FstrDdOrder")).toString().trimmed();
+                note->master()->cancel();
+            }
+            return 0;
+        });
+        if (delivery) {
+            w.N_Market_DeliverGoods_DocuFrm->trigger();
+        } else {
+            w.N_Manu_Printing_DocuFrm->trigger();
+            auto r = con.exec(QStringLiteral("select fstrYwdXh from WorkbillProduct order by fintOrder"));
+            while (r.next())
+                lines << r.value(0).toString().trimmed();
+        }
+        QTEST(lines, "lines");
     }
 
     void secondPushRefusedWithUnifiedNumbers()

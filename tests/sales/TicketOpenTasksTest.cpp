@@ -211,6 +211,56 @@ private slots:
         w->close();
     }
 
+    void pushOneCustomer_data() { testsupport::addEngineRows(); }
+    // One note books one customer's goods: lines of two customers ticked stop the push with
+    // "所选记录不属于同一客户" and no note is made; with the other customer's line unticked the note
+    // comes.
+    void pushOneCustomer()
+    {
+        QFETCH(int, dialect);
+        TICKET_ENV(db::Dialect(dialect));
+        const QString on = con.dialect() == db::Dialect::SQLite ? QStringLiteral("-1") : QStringLiteral("1");
+        con.executeScript(QStringLiteral(
+            "insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName) values "
+            "  ('G4', '已审核', '工单', %1, 'C2', '乙包装');\n"
+            "insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, "
+            "  fstrProductStyle, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, Fdbl1, Fdbl3, Fdbl6) values "
+            "  ('G4', 1, 'C2', '乙包装', 'CP2', '手提袋', '300*200', 30, '个', 1, 30, 30, 0, 13);\n")
+                              .arg(on));
+        ScriptedDialogService dlg;
+        auto *w = openList("TManu_NotDeliverGoodsTechnologyBills_ListRepFrm");
+        QVERIFY(w);
+        db::DataSet &rows = *w->listQuery();
+        QCOMPARE(rowKeys(rows), (QStringList{"G1/1", "G2/1", "G4/1"}));
+        int notes = 0;
+        QStringList customers;
+        dlg.onModal([&](QWidget *doc) {
+            auto *note = qobject_cast<TVazozodarir_OperationDocuFrm *>(doc);
+            if (!note)
+                return 0;
+            ++notes;
+            db::DataSet &d = *note->detail();
+            for (d.first(); !d.eof(); d.next())
+                customers << note->master()->value(QStringLiteral("fstrCustomerID")).toString().trimmed() + u'/'
+                                 + d.value(QStringLiteral("FstrSrcId")).toString().trimmed();
+            note->master()->cancel();
+            return 0;
+        });
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, rowOf(rows, QStringLiteral("G4")), QString()));
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, rowOf(rows, QStringLiteral("G1")), QString()));
+        QTest::mouseClick(w->CanCBtn, Qt::LeftButton);
+        QCOMPARE(dlg.texts(ScriptedDialogService::Kind::Message), QStringList{"所选记录不属于同一客户"});
+        QCOMPARE(notes, 0);
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, rowOf(rows, QStringLiteral("G4")), QString())); // unticked
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, rowOf(rows, QStringLiteral("G1")), QString())); // unticked
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, rowOf(rows, QStringLiteral("G1")), QString())); // ticked, current
+        QTest::mouseClick(w->CanCBtn, Qt::LeftButton);
+        QCOMPARE(notes, 1);
+        QCOMPARE(customers, QStringList{"C1/G1"});
+        QCOMPARE(dlg.texts(ScriptedDialogService::Kind::Message).size(), 1);
+        w->close();
+    }
+
     // The pushed note saved through its window is audited at once: the ticket line counts the
     // delivery and leaves the list as it reads again.
     void pushSavedAudited()
