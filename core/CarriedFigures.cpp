@@ -5,6 +5,9 @@ double CarriedPrice(double amount, double quantity, double storedPrice)
 {
     if (quantity == 0 || amount == 0)
         return storedPrice;
+    // A stored price that gives the amount again is kept as it is.
+    if (RoundMoney(quantity * storedPrice) == RoundMoney(amount))
+        return storedPrice;
     return RoundToDecimals(amount / quantity, CarriedPriceDecimals);
 }
 

@@ -9,10 +9,12 @@
 inline constexpr int CarriedPriceDecimals = 4;
 
 // The unit price of a source line whose amount was worked out: amount / quantity at
-// CarriedPriceDecimals; the stored price when the quantity or the amount is 0.
+// CarriedPriceDecimals; the stored price when it gives the amount again (quantity × price to the
+// money format) or when the quantity or the amount is 0.
 double CarriedPrice(double amount, double quantity, double storedPrice);
 // The part of a source line's amount that falls on part of its quantity, to the money format:
 // amount × part / whole (the whole amount when part is the whole quantity, 0 when whole is 0).
+// A source without an amount (0) has nothing to share: callers price the part instead.
 double CarriedShare(double amount, double part, double whole);
 // The price without tax of a price with tax at a tax rate in percent (not rounded; a rate of
 // -100 leaves the price).

@@ -535,7 +535,7 @@ void AppendOrderLines(db::DataSet &d, const QString &orderNo, const QList<QVaria
             // What is left of the line carries that part of the line's amount; the tax from the
             // note's amount.
             const double qty = RoundQty(ordered - sent);
-            const double base = CarriedShare(orderBase, qty, ordered);
+            const double base = orderBase != 0 ? CarriedShare(orderBase, qty, ordered) : RoundMoney(qty * price);
             const double money = rate == 0 ? 0.0 : RoundMoney(base / rate);
             const double tax = TaxOf(money, taxRate);
             d.setValue(QStringLiteral("fdblProductQuantity"), qty);
@@ -597,7 +597,7 @@ TicketCopy AppendTicketLines(db::Connection &con, db::DataSet &d, const QList<QV
         double qty = 0, base = 0;
         if (delivered > 0) {
             qty = RoundQty(ticketQty - delivered);
-            base = CarriedShare(ticketMoney, qty, ticketQty);
+            base = ticketMoney != 0 ? CarriedShare(ticketMoney, qty, ticketQty) : RoundMoney(qty * price);
         } else {
             qty = ticketQty;
             base = ticketMoney;

@@ -290,7 +290,7 @@ void FillDeliveryFromOrder(const db::DataSet &m, const db::DataSet &d, db::DataS
         if (sent > 0) {
             // What is left of the line carries that part of the line's amount.
             const double qty = ordered - sent;
-            const double base = CarriedShare(orderBase, qty, ordered);
+            const double base = orderBase != 0 ? CarriedShare(orderBase, qty, ordered) : RoundMoney(qty * price);
             const double tax = RoundMoney(taxRate * base / (taxRate + 100));
             nl.setValue(QStringLiteral("fdblProductQuantity"), qty);
             nl.setValue(QStringLiteral("Fdbl1"), base);

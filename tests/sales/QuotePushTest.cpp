@@ -225,6 +225,8 @@ private slots:
     {
         QPUSH_ENV;
         quotefixture::insertQuotation(con, kQuote, QStringLiteral("KH0001"), {{5000, 0.161, 806}});
+        con.execute(QStringLiteral("insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrCustomerid, "
+                                   "fstrdefine, Fdblqcsl) values ('Q1', '彩盒1', '200*150', 'KH0001', '', 5000)"));
         RegisterJobTicketWindows();
         TMarket_Quotation_DocuFrm q;
         q.show();
@@ -264,6 +266,8 @@ private slots:
         });
         o.N_Market_DeliverGoods_DocuFrm->trigger();
         QVERIFY2(!note.isEmpty(), qPrintable((dlg.texts(Kind::Message) + dlg.texts(Kind::Error)).join(u'|')));
+        QVERIFY2(count(con, QStringLiteral("select count(*) from OWarehouseDetail where CKD = :c"), {{"c", note}}) == 1,
+                 qPrintable((dlg.texts(Kind::Message) + dlg.texts(Kind::Error) + dlg.texts(Kind::YesNo)).join(u'|')));
         auto noteFigure = [&](const char *f) {
             return scalar(con, QStringLiteral("select round(%1, 6) from OWarehouseDetail where CKD = :c").arg(QLatin1String(f)),
                           {{"c", note}}).toDouble();
