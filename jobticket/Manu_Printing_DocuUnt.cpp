@@ -1,4 +1,5 @@
 #include "jobticket/Manu_Printing_DocuUnt.h"
+#include "core/CarriedFigures.h"
 #include "core/AppErrorHandler.h"
 #include "core/BillCopy.h"
 #include "core/BillRules.h"
@@ -725,6 +726,11 @@ void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
         d.append();
         docform::ApplyColumnMap(OrderLineToTicketLine(), l.fields, d);
         docform::ApplyColumnMap(OrderToTicketLine(), o.fields, d);
+        // The order's price as its amount gives it, so the ticket's receipts and notes value the
+        // quantity at the order's amount.
+        d.setValue(QStringLiteral("fdblProductprice"),
+                   CarriedPrice(l.value(QStringLiteral("fdblsf")).toDouble(), l.value(QStringLiteral("fstrPrintQuantity")).toDouble(),
+                                l.value(QStringLiteral("fdblPrintPrice")).toDouble()));
         d.setValue(QStringLiteral("fstrCustomername"), customerName);
         d.setValue(QStringLiteral("fstrYWD"), orderNo);
         d.setValue(QStringLiteral("fstrYwdXh"), line);

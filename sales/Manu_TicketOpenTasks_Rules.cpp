@@ -1,4 +1,5 @@
 #include "sales/Manu_TicketOpenTasks_Rules.h"
+#include "core/CarriedFigures.h"
 #include "core/ColumnMap.h"
 #include "core/CustomerFilter.h"
 #include "core/TextUtils.h"
@@ -219,10 +220,11 @@ void AppendNoteLine(const TicketRow &row, double rate, db::DataSet &d, bool simp
     d.setValue(QStringLiteral("FstrSrcId"), row.ticket);
     d.setValue(QStringLiteral("fstrSrcType"), QStringLiteral("GZD"));
     const double quantity = RoundQty(row.quantity - row.delivered);
-    double price = row.price;
+    // The ticket's price as its amount gives it; what is left carries that part of the amount.
+    double price = CarriedPrice(row.money, row.quantity, row.price);
     double base = 0;
     if (row.delivered != 0) {
-        base = RoundMoney(quantity * price);
+        base = row.money != 0 ? CarriedShare(row.money, quantity, row.quantity) : RoundMoney(quantity * price);
     } else {
         base = row.money;
         // A ticket without a price is priced by its amount.

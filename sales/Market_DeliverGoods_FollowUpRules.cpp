@@ -1,4 +1,5 @@
 #include "sales/Market_DeliverGoods_FollowUpRules.h"
+#include "core/CarriedFigures.h"
 #include "core/BillRules.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
@@ -38,20 +39,24 @@ bool IsInvoicedLine(const QVariantMap &l)
 invoice::InvoiceLine PushedInvoiceLine(const QVariantMap &d, double rate)
 {
     invoice::InvoiceLine l;
-    l.price = at(d, "fdblProductPrice");
-    l.priceNoTax = at(d, "Fdbllength");
+    const double delivered = at(d, "fdblProductQuantity");
+    const double noteMoney = at(d, "Fdbl1");
     l.taxRate = at(d, "fdblsl");
+    // The note's price as its amount gives it; the price without tax from the rate (the note may
+    // hold a wrong one).
+    l.price = CarriedPrice(noteMoney, delivered, at(d, "fdblProductPrice"));
+    l.priceNoTax = NetPrice(l.price, l.taxRate);
     const double invoiced = at(d, "fstrobligate1");
     const double returned = at(d, "Fdblwidth");
-    l.quantity = at(d, "fdblProductQuantity") - invoiced - returned;
+    l.quantity = delivered - invoiced - returned;
     if (invoiced == 0 && returned == 0) {
-        l.money = at(d, "Fdbl1");
+        l.money = noteMoney;
         l.total = at(d, "fdblProductMoney");
         l.tax = at(d, "Fdbljs");
         l.localTax = at(d, "fdbl3");
-        l.netMoney = at(d, "fdblfjfy");
+        l.netMoney = RoundMoney(l.quantity * l.priceNoTax);
     } else {
-        l.money = RoundMoney(l.quantity * l.price);
+        l.money = noteMoney != 0 ? CarriedShare(noteMoney, l.quantity, delivered) : RoundMoney(l.quantity * l.price);
         if (rate != 0)
             l.total = RoundMoney(l.money / rate);
         l.tax = RoundMoney(l.taxRate * l.total / (l.taxRate + 100));

@@ -1,4 +1,5 @@
 #include "sales/Market_DeliverGoods_Rules.h"
+#include "core/CarriedFigures.h"
 #include "core/Approvals.h"
 #include "core/BillAudit.h"
 #include "core/BillCopy.h"
@@ -525,11 +526,19 @@ void AppendOrderLines(db::DataSet &d, const QString &orderNo, const QList<QVaria
         d.setValue(QStringLiteral("fstrSrcType"), QStringLiteral("YWD"));
         const double taxRate = RoundQty(numOf(row, "fdblsl"));
         d.setValue(QStringLiteral("fdblsl"), taxRate);
+        const double ordered = numOf(row, "fstrprintquantity");
+        const double orderBase = numOf(row, "fdblsf");
+        // The order's price as its amount gives it, and the price without tax from the rate.
+        const double price = CarriedPrice(orderBase, ordered, numOf(row, "fdblprintprice"));
+        d.setValue(QStringLiteral("fdblProductPrice"), price);
+        d.setValue(QStringLiteral("fdblProductPrice2"), price);
+        d.setValue(QStringLiteral("Fdbllength"), NetPrice(price, taxRate));
         const double sent = numOf(row, "fdblsendsl");
         if (sent > 0) {
-            // What is left of the line, at the order's price; the tax from the note's amount.
-            const double qty = RoundQty(numOf(row, "fstrprintquantity") - sent);
-            const double base = RoundMoney(qty * numOf(row, "fdblprintprice"));
+            // What is left of the line carries that part of the line's amount; the tax from the
+            // note's amount.
+            const double qty = RoundQty(ordered - sent);
+            const double base = orderBase != 0 ? CarriedShare(orderBase, qty, ordered) : RoundMoney(qty * price);
             const double money = rate == 0 ? 0.0 : RoundMoney(base / rate);
             const double tax = TaxOf(money, taxRate);
             d.setValue(QStringLiteral("fdblProductQuantity"), qty);
@@ -584,15 +593,20 @@ TicketCopy AppendTicketLines(db::Connection &con, db::DataSet &d, const QList<QV
         }
         d.setValue(QStringLiteral("fdblsl"), taxRate);
         const double delivered = numOf(row, "fdbl3");
-        const double price = numOf(row, "fdblproductprice");
+        const double ticketQty = numOf(row, "fdblproductquantity");
+        const double ticketMoney = numOf(row, "fdblproductmoney");
+        // The ticket's price as its amount gives it; what is left carries that part of the amount.
+        const double price = CarriedPrice(ticketMoney, ticketQty, numOf(row, "fdblproductprice"));
         double qty = 0, base = 0;
         if (delivered > 0) {
-            qty = RoundQty(numOf(row, "fdblproductquantity") - delivered);
-            base = RoundMoney(qty * price);
+            qty = RoundQty(ticketQty - delivered);
+            base = ticketMoney != 0 ? CarriedShare(ticketMoney, qty, ticketQty) : RoundMoney(qty * price);
         } else {
-            qty = numOf(row, "fdblproductquantity");
-            base = numOf(row, "fdblproductmoney");
+            qty = ticketQty;
+            base = ticketMoney;
         }
+        d.setValue(QStringLiteral("fdblProductPrice"), price);
+        d.setValue(QStringLiteral("fdblProductPrice2"), price);
         d.setValue(QStringLiteral("fdblProductQuantity"), qty);
         d.setValue(baseField, base);
         d.setValue(QStringLiteral("Fdbllength"), PriceWithoutTax(price, taxRate));
@@ -884,6 +898,9 @@ bool TakeTypedFigure(db::DataSet &d, const QString &field, double value)
     const double taxRate = numAt(d, QStringLiteral("fdblsl"));
     if (f == QLatin1String("FDBLPRODUCTQUANTITY")) {
         d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(value));
+        // Every figure of the line follows, the price without tax too (a line taken over from
+        // another bill may hold a wrong one).
+        d.setValue(QStringLiteral("Fdbllength"), PriceWithoutTax(numAt(d, QStringLiteral("fdblProductPrice")), taxRate));
     } else if (f == QLatin1String("FDBLPRODUCTPRICE")) {
         const double price = RoundPrice(value);
         d.setValue(QStringLiteral("fdblProductPrice"), price);

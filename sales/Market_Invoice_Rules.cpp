@@ -1,4 +1,5 @@
 #include "sales/Market_Invoice_Rules.h"
+#include "core/CarriedFigures.h"
 #include "core/LineCloses.h"
 #include "core/BillRules.h"
 #include "core/DocumentFields.h"
@@ -124,11 +125,15 @@ InvoiceLine PulledLine(const DeliveryLine &d, double noteDiscount, bool severalN
         l.price = (1 - noteDiscount * 0.01) * d.price;
         l.priceNoTax = l.price / (l.taxRate / 100 + 1);
     } else {
-        l.price = d.price;
-        l.priceNoTax = d.priceNoTax;
+        // The note's price as its amount gives it; the price without tax from the rate (the note
+        // may hold a wrong one).
+        l.price = CarriedPrice(d.localMoney, d.delivered, d.price);
+        l.priceNoTax = NetPrice(l.price, l.taxRate);
     }
-    if (d.invoiced != 0 || d.returned != 0 || fold)
+    if (fold)
         l.money = RoundMoney(l.quantity * l.price);
+    else if (d.invoiced != 0 || d.returned != 0)
+        l.money = d.localMoney != 0 ? CarriedShare(d.localMoney, l.quantity, d.delivered) : RoundMoney(l.quantity * l.price);
     else
         l.money = d.localMoney; // an untouched line keeps the note's amount as it is
     if (rate != 0)
@@ -593,6 +598,9 @@ bool TakeTypedLineFigure(db::DataSet &d, const QString &field, double value)
     const double factor = (rateValue.isNull() ? 0.0 : rateValue.toDouble()) / 100 + 1;
     if (field == QLatin1String("fdblproductquantity")) {
         d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(value));
+        // Every figure of the line follows, the price without tax too (a line taken over from a
+        // note may hold a wrong one).
+        d.setValue(QStringLiteral("fdblbhsPrice"), d.value(QStringLiteral("fdblProductPrice")).toDouble() / factor);
     } else if (field == QLatin1String("fdblproductprice")) {
         const double price = RoundPrice(value);
         d.setValue(QStringLiteral("fdblProductPrice"), price);

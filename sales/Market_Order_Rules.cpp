@@ -1,4 +1,5 @@
 #include "sales/Market_Order_Rules.h"
+#include "core/CarriedFigures.h"
 #include "core/LineCloses.h"
 #include "core/LoginContext.h"
 #include "core/TextUtils.h"
@@ -43,6 +44,9 @@ void RecalcLineFromPrice(OrderLineFigures &line, double rate)
         throw OrderFigureError(kNoRate);
     line.baseMoney = RoundMoney(line.quantity * line.price);
     line.money = RoundMoney(line.baseMoney / rate);
+    // Every figure of the line follows, the price without tax too (a line taken over from
+    // another bill may hold a wrong one).
+    line.priceNoTax = PriceWithoutTax(line.price, line.taxRate);
     recalcTax(line, rate);
 }
 
@@ -241,6 +245,10 @@ void FillTicketFromOrder(db::Connection &con, const db::DataSet &m, const db::Da
     for (int r : rows) {
         tl.append();
         docform::ApplyColumnMap(kOrderLineToTicketLine, d, tl, r);
+        // The order's price as its amount gives it, so the ticket's receipts and notes value the
+        // quantity at the order's amount.
+        tl.setValue(QStringLiteral("fdblProductprice"), CarriedPrice(at(d, r, "fdblsf").toDouble(), at(d, r, "fstrPrintQuantity").toDouble(),
+                                                                     at(d, r, "fdblPrintPrice").toDouble()));
         tl.setValue(QStringLiteral("fstrCustomerid"), tm.value(QStringLiteral("fstrCustomerid")));
         tl.setValue(QStringLiteral("fstrCustomername"), customerName);
         tl.setValue(QStringLiteral("fstrYWD"), no);
@@ -285,11 +293,19 @@ void FillDeliveryFromOrder(const db::DataSet &m, const db::DataSet &d, const QSe
             continue;
         nl.append();
         docform::ApplyColumnMap(kOrderLineToDeliveryLine, d, nl, r);
+        const double ordered = at(d, r, "fstrPrintQuantity").toDouble();
+        const double orderBase = at(d, r, "fdblsf").toDouble();
+        const double taxRate = at(d, r, "fdblsl").toDouble();
+        // The order's price as its amount gives it, and the price without tax from the rate.
+        const double price = CarriedPrice(orderBase, ordered, at(d, r, "fdblPrintPrice").toDouble());
+        nl.setValue(QStringLiteral("fdblProductPrice"), price);
+        nl.setValue(QStringLiteral("fdblProductPrice2"), price);
+        nl.setValue(QStringLiteral("Fdbllength"), NetPrice(price, taxRate));
         const double sent = at(d, r, "fdblsendSl").toDouble();
         if (sent > 0) {
-            const double qty = at(d, r, "fstrPrintQuantity").toDouble() - sent;
-            const double base = RoundMoney(qty * at(d, r, "fdblPrintPrice").toDouble());
-            const double taxRate = at(d, r, "fdblsl").toDouble();
+            // What is left of the line carries that part of the line's amount.
+            const double qty = ordered - sent;
+            const double base = orderBase != 0 ? CarriedShare(orderBase, qty, ordered) : RoundMoney(qty * price);
             const double tax = RoundMoney(taxRate * base / (taxRate + 100));
             nl.setValue(QStringLiteral("fdblProductQuantity"), qty);
             nl.setValue(QStringLiteral("Fdbl1"), base);

@@ -1,4 +1,5 @@
 #include "sales/Market_QuoteOrder_Rules.h"
+#include "core/CarriedFigures.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -45,11 +46,14 @@ void FillOrderLineFromQuote(const QVariantMap &q, const CustomerTax &tax, double
     d.setValue(QStringLiteral("FstrPrintUnit"), value(q, "fstrProductUnit"));
     const double quantity = number(q, "fdblProductQuantity");
     d.setValue(QStringLiteral("fstrPrintQuantity"), quantity);
-    const double price = number(q, "fdblProductPrice");
-    d.setValue(QStringLiteral("fdblbhsPrice"), price);
-    d.setValue(QStringLiteral("fdblPrintPrice"), rounded ? RoundPrice(price) : price);
-    d.setValue(QStringLiteral("fdblProductPrice2"), rounded ? RoundPrice(price) : price);
     const double base = rounded ? RoundPrice(number(q, "fdblProductMonney")) : number(q, "fdblProductMonney");
+    // The quotation's stored price is rounded to the price format (806.00 / 5,000 is stored as
+    // 0.161): the order takes the price its amount gives, so quantity × price is the amount again.
+    const double stored = number(q, "fdblProductPrice");
+    const double price = CarriedPrice(base, quantity, rounded ? RoundPrice(stored) : stored);
+    d.setValue(QStringLiteral("fdblbhsPrice"), NetPrice(price, tax.rate));
+    d.setValue(QStringLiteral("fdblPrintPrice"), price);
+    d.setValue(QStringLiteral("fdblProductPrice2"), price);
     d.setValue(QStringLiteral("fdblsf"), base);
     const double money = RoundMoney(base / rate);
     d.setValue(QStringLiteral("fdblMoney"), money);

@@ -1,4 +1,5 @@
 #include "sales/Market_ReturnGoods_Rules.h"
+#include "core/CarriedFigures.h"
 #include "core/DocumentFields.h"
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
@@ -40,6 +41,9 @@ bool TakeTypedFigure(Line &l, const QString &field, double value)
     const double factor = l.taxRate / 100 + 1;
     if (field == QLatin1String("fdblproductquantity")) {
         l.quantity = RoundQty(value);
+        // Every figure of the line follows, the price without tax too (a line taken over from a
+        // note may hold a wrong one).
+        l.priceNoTax = NetPrice(l.price, l.taxRate);
     } else if (field == QLatin1String("fdblproductprice")) {
         l.price = RoundPrice(value);
         l.priceNoTax = l.price / factor;
@@ -127,11 +131,13 @@ void ApplySaveTotals(Totals &t, double moneySum, double taxSum)
 Line CopiedLine(const DeliveryLine &d, double rate)
 {
     Line l;
-    l.price = d.price;
+    // The note's price as its amount gives it, and the price without tax from the rate.
+    l.price = CarriedPrice(d.baseMoney, d.delivered, d.price);
     l.taxRate = d.taxRate;
+    l.priceNoTax = NetPrice(l.price, l.taxRate);
     if (d.returned > 0) {
         l.quantity = d.delivered - d.returned;
-        l.baseMoney = RoundMoney(l.quantity * l.price);
+        l.baseMoney = d.baseMoney != 0 ? CarriedShare(d.baseMoney, l.quantity, d.delivered) : RoundMoney(l.quantity * l.price);
     } else {
         l.quantity = d.delivered;
         l.baseMoney = d.baseMoney;
@@ -271,6 +277,9 @@ void TakeNote(db::Connection &con, DataSet &m, DataSet &d, const QString &noteNo
             continue;
         d.append();
         docform::ApplyColumnMap(NoteLineToReturnLine(), row, d);
+        // The price without tax from the line's rate: the note may hold a wrong one.
+        d.setValue(QStringLiteral("fdblbhsPrice"), NetPrice(row.value(QStringLiteral("fdblproductprice")).toDouble(),
+                                                            row.value(QStringLiteral("fdblsl")).toDouble()));
         if (push) {
             docform::ApplyColumnMap(NoteLineAmountsToReturnLine(), row, d);
         } else {

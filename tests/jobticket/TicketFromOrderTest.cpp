@@ -5,6 +5,7 @@
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
+#include "jobticket/Manu_TicketParts_Rules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "shell/UserDefine_CheckPopUnt.h"
@@ -164,6 +165,57 @@ private slots:
         QCOMPARE(column(con, QStringLiteral("select fstrGx || ':' || fstr3 from WorkbillGx where GZD = :g order by fintOrder"), no),
                  (QStringList{"覆膜:封面2", "裱纸:封面2"}));
         QCOMPARE(w.PartChk->count(), 2);
+    }
+
+    // The parts come with their material rows, as the part's save makes them: the paper row of an
+    // offset part (338 sheets of the paper at its purchase price) and of a web part, and the
+    // corrugated board's row; the requisition and the purchase plan read these rows.
+    void partsComeWithTheirMaterialRows()
+    {
+        FROM_ORDER_ENV;
+        seedOrder(con);
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductInPrice, fdblXs) "
+                                   "values ('Z157', '157克双铜纸', '张', 0.85, 0), ('T80', '80克不干胶', 'm2', 3.2, 0), "
+                                   "('W3', '三层瓦楞', '张', 1.5, 0)"));
+        con.execute(QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj, Fbit1, fbit4, fstrMatId, fstrMatNAME, "
+                                   "fdblYsQty3, Fdbl2, fdblMatQty1, fdblMatQty2, fdblMatQty3, fdblMatQty4, fdblMatQty5, fdblMatQty6, "
+                                   "fdblMatQty7, fstr6, fstr7, fdbl17, fdbl18, fdblMatQty8) values "
+                                   "(:y, '2', '盒面', 1, 0, 'Z157', '157克双铜纸', 676, 20, 520, 740, 740, 1040, 338, 2, 4, "
+                                   "'W3', '三层瓦楞', 500, 700, 350), "
+                                   "(:y, '2', '标签', 0, 1, 'T80', '80克不干胶', 0, 0, 0, 0, 0, 120.5, 40, 0, 0, null, null, null, null, null)"),
+                    {{"y", Ywd}});
+        TManu_Printing_DocuFrm w;
+        w.show();
+        QVERIFY(w.master()->append());
+        const QString no = w.ticketNo();
+        w.CopyFromOrder(pickOf(con, {2}));
+        QCOMPARE(column(con, QStringLiteral("select Fstr2 || ':' || fstrProductName || ':' || round(fdblProductQuantity, 2) || ':' || "
+                                            "fstrproductUnit || ':' || coalesce(round(FdblMoney, 2)::text, '') from WorkBillDetail where GZD = :g "
+                                            "order by fintOrder"), no),
+                 (QStringList{"盒面:157克双铜纸:338.00:张:287.30", "盒面:三层瓦楞:350.00:张:", "标签:80克不干胶:40.00:卷:154.24"}));
+        // Row for row what saving each part again writes.
+        QList<QVariantMap> expected;
+        for (const QString &part : {QStringLiteral("盒面"), QStringLiteral("标签")}) {
+            jobticket::PartBoxes b = jobticket::BoxesFromRecord(jobticket::ReadPartRecord(con, no, part));
+            const jobticket::PaperInfo paper = jobticket::ReadPaperInfo(con, b.paperId);
+            b.paperUnit = paper.unit;
+            b.paperPrice = paper.inPrice;
+            b.paperFactor = paper.factor;
+            b.cutSheetUnit = b.offset ? QStringLiteral("张") : QStringLiteral("卷");
+            expected << jobticket::PartMaterialRows(b, false);
+        }
+        auto stored = con.exec(QStringLiteral("select * from WorkBillDetail where GZD = :g order by fintOrder"), {{"g", no}});
+        for (const QVariantMap &e : expected) {
+            QVERIFY(stored.next());
+            for (auto it = e.begin(); it != e.end(); ++it) {
+                const QVariant v = stored.value(it.key());
+                if (it.value().typeId() == QMetaType::QString)
+                    QCOMPARE(v.toString().trimmed() + u'|' + it.key(), it.value().toString() + u'|' + it.key());
+                else
+                    QCOMPARE(QString::number(v.toDouble(), 'f', 4) + u'|' + it.key(), QString::number(it.value().toDouble(), 'f', 4) + u'|' + it.key());
+            }
+        }
+        QVERIFY(!stored.next());
     }
 
     // With the cost approval on, the new ticket's first post stores its cost over the allowance

@@ -88,16 +88,38 @@ private slots:
         QCOMPARE(reported(con, QStringLiteral("WorkbillGx"), 1), 1200.0);
     }
 
-    void printingCoversEveryPrintingRowOfThePart()
+    // An output counts on the one process row it names by part, process and detail: a second
+    // printing row of the part (the quotation's "印刷" beside the real one) or a sub-part's row of
+    // the same process is not credited with it; a detail that names no row counts on the first.
+    void outputCountsOnTheRowItNames_data()
     {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QList<double>>("rows"); // fdblSbQty of the table's rows 1, 2, 3
+        QTest::newRow("printing row named") << u8("盒身") << u8("印刷") << u8("四色") << "WorkBillPGx" << QList<double>{480, 0, 0};
+        QTest::newRow("the quotation's row") << u8("盒身") << u8("印刷") << u8("印刷") << "WorkBillPGx" << QList<double>{0, 0, 480};
+        QTest::newRow("other part") << u8("内托") << u8("印刷") << u8("单色") << "WorkBillPGx" << QList<double>{0, 480, 0};
+        QTest::newRow("sub-part's prepress row") << u8("盒身") << u8("菲林") << u8("专色片") << "WorkBillDMGx" << QList<double>{0, 480, 0};
+        QTest::newRow("detail of no row") << u8("盒身") << u8("菲林") << u8("其他") << "WorkBillDMGx" << QList<double>{480, 0, 0};
+    }
+    void outputCountsOnTheRowItNames()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, process);
+        QFETCH(QString, detail);
+        QFETCH(QString, table);
+        QFETCH(QList<double>, rows);
         NEED_PG();
-        ConfirmOutputReport(con, report(u8("内托"), u8("印刷"), {"480"}));
-        QCOMPARE(reported(con, QStringLiteral("WorkBillPGx"), 2), 480.0);
-        QCOMPARE(reported(con, QStringLiteral("WorkBillPGx"), 1), 0.0);
-        ConfirmOutputReport(con, report(u8("盒身"), u8("菲林"), {"4"}));
-        QCOMPARE(reported(con, QStringLiteral("WorkBillDMGx"), 1), 4.0);
-        QCOMPARE(reported(con, QStringLiteral("WorkBillDMGx"), 2), 4.0); // "盒身-1"
-        QCOMPARE(reported(con, QStringLiteral("WorkBillDMGx"), 3), 0.0); // another process
+        con.execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, fdblCostQty) "
+                                   "values ('T0001', 3, 0, :b, :g, 1000)"),
+                    {{QStringLiteral("b"), u8("盒身")}, {QStringLiteral("g"), u8("印刷")}});
+        OutputReport r = report(part, process, {"480"});
+        r.detail = detail;
+        ConfirmOutputReport(con, r);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(reported(con, table, i + 1), rows.at(i));
     }
 
     void deleteRecomputes()

@@ -35,7 +35,9 @@ class DeliveryAuditTest : public QObject
 private slots:
     void auditCycle_data() { testsupport::addEngineRows(); }
     // Audit, un-audit and audit again leave what one audit leaves: movements, the ticket line's
-    // delivered and gift quantities, the order line's delivered quantity, the receivable.
+    // delivered and gift quantities, the order line's delivered quantity, the receivable. On the
+    // server the line made from the order (the order's own push) counts on the ticket made from
+    // that order line too; the simple edition has no order push, its notes name tickets only.
     void auditCycle()
     {
         DELIVERY_ENV;
@@ -44,7 +46,7 @@ private slots:
                     {QStringLiteral("CP1"), 40, 0, QStringLiteral("YWD"), QStringLiteral("Y1"), QStringLiteral("1"), 80}});
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(audit(QStringLiteral("CKD1"), true).returnValue, 0);
-            QCOMPARE(ticketLine(con), QStringLiteral("30/2"));
+            QCOMPARE(ticketLine(con), isServer(con) ? QStringLiteral("70/2") : QStringLiteral("30/2"));
             // Both editions take the delivered and the given pieces out of the product stock.
             QCOMPARE(movements(con, QStringLiteral("CKD1")), (QStringList{QStringLiteral("1:-32"), QStringLiteral("2:-40")}));
             if (isServer(con)) {
@@ -63,7 +65,7 @@ private slots:
         QCOMPARE(audit(QStringLiteral("CKD1"), true).returnValue, 0);
         // A second audit changes nothing.
         QVERIFY(audit(QStringLiteral("CKD1"), true).returnValue != 0);
-        QCOMPARE(ticketLine(con), QStringLiteral("30/2"));
+        QCOMPARE(ticketLine(con), isServer(con) ? QStringLiteral("70/2") : QStringLiteral("30/2"));
         QCOMPARE(scalar(con, QStringLiteral("select fstr5 from OWarehouseMaster where CKD = 'CKD1'")).toString(),
                  QStringLiteral("已审核"));
     }

@@ -92,11 +92,13 @@ private slots:
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("money");
         QTest::addColumn<bool>("folded");
-        // 3 × 3.333 = 9.999 rounds to 10.00, the note says 9.99.
-        QTest::newRow("one note, untouched") << 0.0 << 10.0 << false << 3.0 << 3.333 << 9.99 << false;
-        QTest::newRow("one note, partly invoiced") << 1.0 << 10.0 << false << 2.0 << 3.333 << 6.67 << false;
+        // 3 × 3.333 = 9.999 rounds to 10.00, the note says 9.99: the price its amount gives is taken
+        // (3.33), and the part left of a partly invoiced line carries its part of the amount (2/3 of
+        // 9.99), so the invoices of the line add up to the note's amount.
+        QTest::newRow("one note, untouched") << 0.0 << 10.0 << false << 3.0 << 3.33 << 9.99 << false;
+        QTest::newRow("one note, partly invoiced") << 1.0 << 10.0 << false << 2.0 << 3.33 << 6.66 << false;
         QTest::newRow("several, discounted") << 0.0 << 10.0 << true << 3.0 << 2.9997 << 9.0 << true;
-        QTest::newRow("several, no discount") << 0.0 << 0.0 << true << 3.0 << 3.333 << 9.99 << false;
+        QTest::newRow("several, no discount") << 0.0 << 0.0 << true << 3.0 << 3.33 << 9.99 << false;
     }
     void pulledLine()
     {
@@ -119,10 +121,8 @@ private slots:
         QTEST(folded, "folded");
         QCOMPARE(l.total, l.money);
         QCOMPARE(l.tax, std::round(13 * l.total / 113 * 100) / 100);
-        if (folded)
-            QCOMPARE(qRound64(l.priceNoTax * 1e6), qRound64(l.price / 1.13 * 1e6));
-        else
-            QCOMPARE(l.priceNoTax, 2.9496);
+        // The price without tax from the rate, not the note's (2.9496 is 3.333's).
+        QCOMPARE(qRound64(l.priceNoTax * 1e6), qRound64(l.price / 1.13 * 1e6));
     }
 
     void saveRecompute_data()

@@ -141,7 +141,7 @@ private slots:
         auto at = [&d](const char *f) { return d.valueAt(0, d.fieldIndex(QLatin1String(f))).toDouble(); };
         QCOMPARE(at("fdblPrintPrice"), 0.35);
         QCOMPARE(at("fdblProductPrice2"), 0.35);
-        QCOMPARE(at("fdblbhsPrice"), 0.35);
+        QCOMPARE(at("fdblbhsPrice"), 0.35 / 1.17); // from the rate, not the price with tax
         QCOMPARE(at("fdblsf"), 350.0);
         QCOMPARE(at("fdblMoney"), 350.0);
         QCOMPARE(at("fdblslMoney"), 50.85);

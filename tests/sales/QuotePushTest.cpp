@@ -13,7 +13,10 @@
 #include "sales/SalesWindows.h"
 #include "tests/core/DocFixture.h"
 #include "tests/sales/OrderFixture.h"
+#include "tests/sales/LineTyping.h"
 #include "tests/sales/QuoteOrderFixture.h"
+#include "tests/support/GridTyping.h"
+#include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -139,6 +142,7 @@ private slots:
         // Exactly the two lines, without the six empty ones of a new order.
         QCOMPARE(s.lines.size(), 2);
         const double money[] = {500, 600}, tax[] = {72.65, 87.18}, price[] = {0.5, 1.2}, qty[] = {1000, 500};
+        // The price without tax is worked out from the customer's rate (17%), not the price with tax.
         for (int i = 0; i < 2; ++i) {
             const QVariantMap &l = s.lines.at(i);
             QCOMPARE(l.value("fintOrder").toInt(), i + 1);
@@ -146,7 +150,7 @@ private slots:
             QCOMPARE(l.value("fstrWorkBillID").toString(), QStringLiteral("Q%1").arg(i + 1));
             QCOMPARE(l.value("fstrPrintQuantity").toDouble(), qty[i]);
             QCOMPARE(l.value("fdblwidth").toDouble(), qty[i]);
-            QCOMPARE(l.value("fdblbhsPrice").toDouble(), price[i]);
+            QCOMPARE(l.value("fdblbhsPrice").toDouble(), price[i] / 1.17);
             QCOMPARE(l.value("fdblPrintPrice").toDouble(), price[i]);
             QCOMPARE(l.value("fdblProductPrice2").toDouble(), price[i]);
             QCOMPARE(l.value("fdblsf").toDouble(), money[i]);
@@ -211,6 +215,68 @@ private slots:
                                             "from WorkBillControlGx")).toString(),
                  QStringLiteral("内页:80.25,封面:120.50"));
         QCOMPARE(dlg.texts(Kind::Message), QStringList());
+    }
+
+    // 806.00 for 5,000 is stored on the quotation as 0.161 a piece: the order keeps the price the
+    // amount gives (0.1612) and works out the price without tax from the rate; a note made from an
+    // order saved with the price with tax in its tax-free column still works it out from the rate,
+    // and 3,000 typed into the note are valued at 483.60, 413.33 without tax.
+    void carriedPriceAndPriceWithoutTax()
+    {
+        QPUSH_ENV;
+        quotefixture::insertQuotation(con, kQuote, QStringLiteral("KH0001"), {{5000, 0.161, 806}});
+        con.execute(QStringLiteral("insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrCustomerid, "
+                                   "fstrdefine, Fdblqcsl) values ('Q1', '彩盒1', '200*150', 'KH0001', '', 5000)"));
+        RegisterJobTicketWindows();
+        TMarket_Quotation_DocuFrm q;
+        q.show();
+        q.OpenBill(kQuote);
+        Shown s;
+        onOrderShown(dlg, con, q, s, true);
+        push(q);
+        const QString no = s.saved;
+        QVERIFY2(!no.isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        const QVariantMap key{{"n", no}};
+        auto orderFigure = [&](const char *f) {
+            return scalar(con, QStringLiteral("select round(%1, 6) from OperationDetail where YWD = :n").arg(QLatin1String(f)), key)
+                .toDouble();
+        };
+        QCOMPARE(orderFigure("fdblPrintPrice"), 0.1612);
+        QCOMPARE(orderFigure("fdblbhsPrice"), 0.137778);
+        QCOMPARE(orderFigure("fdblsf"), 806.0);
+
+        // As an order made by the push before stored it.
+        con.execute(QStringLiteral("update OperationDetail set fdblPrintPrice = 0.161, fdblbhsPrice = 0.161 where YWD = :n"), key);
+        TMarket_Order_DocuFrm &o = *s.order;
+        o.show();
+        o.OpenBill(no);
+        QString note;
+        dlg.onModal([&dlg, &note](QWidget *win) {
+            auto *w = qobject_cast<TMarket_DeliverGoods_DocuFrm *>(win);
+            if (!w)
+                return 0;
+            w->show();
+            if (!testsupport::activate(w) || !linetyping::typeSteps(w->DBGridEh1, 0, {QStringLiteral("fdblProductQuantity"), QStringLiteral("3000")}))
+                return 0;
+            dlg.answerYesNo(true);
+            QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+            note = w->master()->value(QStringLiteral("CKD")).toString().trimmed();
+            w->hide();
+            return 0;
+        });
+        o.N_Market_DeliverGoods_DocuFrm->trigger();
+        QVERIFY2(!note.isEmpty(), qPrintable((dlg.texts(Kind::Message) + dlg.texts(Kind::Error)).join(u'|')));
+        QVERIFY2(count(con, QStringLiteral("select count(*) from OWarehouseDetail where CKD = :c"), {{"c", note}}) == 1,
+                 qPrintable((dlg.texts(Kind::Message) + dlg.texts(Kind::Error) + dlg.texts(Kind::YesNo)).join(u'|')));
+        auto noteFigure = [&](const char *f) {
+            return scalar(con, QStringLiteral("select round(%1, 6) from OWarehouseDetail where CKD = :c").arg(QLatin1String(f)),
+                          {{"c", note}}).toDouble();
+        };
+        QCOMPARE(noteFigure("fdblProductQuantity"), 3000.0);
+        QCOMPARE(noteFigure("fdblProductPrice"), 0.1612);
+        QCOMPARE(noteFigure("Fdbllength"), 0.137778);
+        QCOMPARE(noteFigure("Fdbl1"), 483.6);
+        QCOMPARE(noteFigure("fdblfjfy"), 413.33);
     }
 
     void secondPushAsksFirst()

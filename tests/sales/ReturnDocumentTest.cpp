@@ -219,7 +219,7 @@ private slots:
         QVERIFY(testsupport::activate(&w));
         QVERIFY(w.master()->append());
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
-        w.TakeNoteLines(kNote, {3});
+        w.TakeNoteLines(kNote, {1});
         db::DataSet &d = *w.detail();
         QCOMPARE(d.recordCount(), 1);
         QVERIFY2(linetyping::typeSteps(w.DBGridEh1, 0, {"fdblProductQuantity", "12。5"}), qPrintable(testsupport::focusName()));
