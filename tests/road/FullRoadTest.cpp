@@ -410,6 +410,9 @@ private slots:
         QVERIFY2(office.sdb.ok(), qPrintable(office.sdb.error()));
         db::Connection &con = office.sdb.con();
         office.prepare();
+        // The company pays its suppliers against their receipts (payables kept by receipt).
+        con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm10'"));
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm10', '采购入库')"));
         ScriptedDialogService dlg;
         qsizetype seen = 0;
         STEP(office.start(dlg), "start and log in as Admin");
