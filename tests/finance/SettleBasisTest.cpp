@@ -40,7 +40,7 @@ QStringList receivableDisagreements(db::Connection &con, const QString &cid, con
     for (const auto &[name, sql] : reports) {
         const double v = number(con, sql, p);
         if (qAbs(v - statement) >= 0.005)
-            out << QStringLiteral("%1 %2 %3: %4 %5, statement %6").arg(cid, basis, QLatin1String(name)).arg(v, 0, 'f', 2).arg(statement, 0, 'f', 2);
+            out << QStringLiteral("%1 %2 %3: %4, statement %5").arg(cid, basis, QLatin1String(name)).arg(v, 0, 'f', 2).arg(statement, 0, 'f', 2);
     }
     // What is due: the ageing's part settled by then against DQYS.
     const double dqys = number(con, QStringLiteral("select DQYS from SP_Cwgl_YskzlfxDetail(:c, :d, :b)"), p);
@@ -72,7 +72,7 @@ QStringList payableDisagreements(db::Connection &con, const QString &sid, const 
     for (const auto &[name, sql] : reports) {
         const double v = number(con, sql, p);
         if (qAbs(v - statement) >= 0.005)
-            out << QStringLiteral("%1 %2 %3: %4 %5, statement %6").arg(sid, basis, QLatin1String(name)).arg(v, 0, 'f', 2).arg(statement, 0, 'f', 2);
+            out << QStringLiteral("%1 %2 %3: %4, statement %5").arg(sid, basis, QLatin1String(name)).arg(v, 0, 'f', 2).arg(statement, 0, 'f', 2);
     }
     return out;
 }
