@@ -479,9 +479,9 @@ private slots:
         STEP(number(con, stockSql, {{"p", material}}) == stockBefore + 200.0
                  && number(con, countSql, {{"p", material}}) == countBefore + 200.0,
              "receipt books 200 kg into stock");
-        // The receipt's own open amount; the demo company's payables report counts purchase
-        // invoices, so the receipt is paid here against this figure.
-        STEP(scalar(con, QStringLiteral("select cwgl_payment_basis()")).toString() == QStringLiteral("采购发票"), "payables by invoice");
+        // The receipt's own open amount: the company keeps its payables by receipt, so the
+        // receipt is paid here against this figure.
+        STEP(scalar(con, QStringLiteral("select cwgl_payment_basis()")).toString() == QStringLiteral("采购入库"), "payables by receipt");
         STEP(number(con, QStringLiteral("select fdblBillMoney from IWarehouseMaster where RKD = :n"), {{"n", receiptNo}}) == 9000.0
                  && number(con, QStringLiteral("select fdblwqJE1 from IWarehouseMaster where RKD = :n"), {{"n", receiptNo}}) == 9000.0,
              "receipt's amount and its payable open");
