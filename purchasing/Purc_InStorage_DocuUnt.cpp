@@ -30,6 +30,17 @@
 
 using namespace purchase;
 
+namespace {
+
+// Payments settle purchase receipts unless the payables are kept by invoice (option
+// "付款源单类型"), read as the server reads it: any text but "采购发票" is the receipt basis.
+bool PaymentsByReceipt()
+{
+    return PaymentSourceType.trimmed() != QStringLiteral("采购发票");
+}
+
+} // namespace
+
 TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKind::Receipt, parent)
 {
     setObjectName(QStringLiteral("Purc_InStorage_DocuFrm"));
@@ -108,11 +119,15 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
         ToolPnl->layout()->addWidget(UpBtn);
         connect(UpBtn, &QToolButton::clicked, this, [this] { DrillUpClick(); });
     }
-    // The payment is another folder's window, reached by its class name only.
+    // The payment is another folder's window, reached by its class name only. It settles a
+    // receipt only while payments are made against receipts (the server refuses a payment line
+    // on a bill of the other basis), so the push shows only then.
     if (!IsSimpleEdition() && IsWindowRegistered(QStringLiteral("TFinan_Payment_DocuFrm"))) {
         N_Finan_Payment_DocuFrm = CopyToPop->addAction(QStringLiteral("付款单"));
         N_Finan_Payment_DocuFrm->setObjectName(QStringLiteral("N_Finan_Payment_DocuFrm"));
+        N_Finan_Payment_DocuFrm->setVisible(PaymentsByReceipt());
         connect(N_Finan_Payment_DocuFrm, &QAction::triggered, this, [this] { PushToPayment(); });
+        connect(CopyToPop, &QMenu::aboutToShow, this, [this] { N_Finan_Payment_DocuFrm->setVisible(PaymentsByReceipt()); });
     }
     if (!IsSimpleEdition())
         addInvoiceCommands();
@@ -278,6 +293,8 @@ void TPurc_InStorage_DocuFrm::DrillUpClick()
 // lines and shows it; the payment is saved there.
 void TPurc_InStorage_DocuFrm::PushToPayment()
 {
+    if (!PaymentsByReceipt())
+        return;
     db::DataSet &m = *master();
     if (!m.isActive() || m.isEmpty() || m.isEditing() || !m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
         return;

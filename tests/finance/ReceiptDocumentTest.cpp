@@ -13,6 +13,7 @@
 #include "sales/SalesWindows.h"
 #include "core/CommonSql.h"
 #include "tests/core/DocFixture.h"
+#include "tests/finance/FinanceServerFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -552,6 +553,7 @@ private slots:
     {
         RECEIPT_ENV;
         ReceiptSourceType = QStringLiteral("送货单");
+        financefixture::setOption(con, QStringLiteral("YbszCbm7"), ReceiptSourceType);
         con.execute(QStringLiteral("update OWarehouseMaster set fdatJsdate = :d where CKD in ('N1', 'N2')"),
                     {{"d", QDateTime(LoginDate.addDays(-1), QTime(0, 0))}});
         RegisterWindow(QStringLiteral("TFinan_Qathering_DocuFrm"), WindowKind::Edit, [] { return new QWidget; });
@@ -608,6 +610,7 @@ private slots:
         RECEIPT_ENV;
         QFETCH(QString, option);
         ReceiptSourceType = option;
+        financefixture::setOption(con, QStringLiteral("YbszCbm7"), option);
         RegisterSalesWindows();
         RegisterFinanceWindows();
         const bool fromNote = source.startsWith(u'N');

@@ -241,6 +241,7 @@ private slots:
         db::Connection &con = sdb.con();
         financefixture::seed(con);
         con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C1', '客户一'), ('C2', '客户二')"));
+        financefixture::setOption(con, QStringLiteral("YbszCbm7"), QStringLiteral("送货单"));
         financefixture::insertReceipt(con, QStringLiteral("送货单"));
         QCOMPARE(storedReceivablesDiffer(con), 0);
         QVERIFY(financefixture::scalar(con, QStringLiteral("select count(*) from Cwgl_YskOpenItem")).toInt() >= 5);

@@ -291,8 +291,10 @@ private slots:
         QCOMPARE(state(con, true, QStringLiteral("SKD3")), QStringLiteral("未定:0::"));
     }
     // The demo company's receipts and payment agree with what their audits write: un-auditing
-    // and auditing again changes nothing. The demo cash deposit (a transfer of 5,000) is in the
-    // ICBC and cash balances.
+    // and auditing again changes nothing. They were audited while the company kept its
+    // receivables by delivery note and its payables by receipt; kept by invoice now, their audit
+    // is refused, and on their own basis it books the same again. The demo cash deposit (a
+    // transfer of 5,000) is in the ICBC and cash balances.
     void demo()
     {
         if (!testsupport::postgresAvailable())
@@ -302,22 +304,37 @@ private slots:
         db::Connection &con = sdb.con();
         const QString figures = QStringLiteral(
             "select (select fdblwq2::numeric(18,2) || '/' || fdblwq3::numeric(18,2) from OWarehouseMaster where CKD = 'CKD202501000001') "
-            "|| ' ' || (select Fdbl1::numeric(18,2) from CustomerINIT where fstrCustomerID = 'KH0001') "
+            "|| ' ' || (select Fdbl1::numeric(18,2) || '/' || fdblbalancewai::numeric(18,2) from CustomerINIT "
+            "where fstrCustomerID = 'KH0001') "
             "|| ' ' || (select fdblwqJE1::numeric(18,2) || '/' || fdblwqJE2::numeric(18,2) from IWarehouseMaster where RKD = 'RKD202511000002') "
             "|| ' ' || (select string_agg(CwNo || ':' || CwNoMoney::numeric(18,2) || ':' || BillNo, ',') from CwBalanceDetail) "
             "|| ' ' || (select string_agg(CwBankName || ':' || fdblBalance::numeric(18,2), ',') from SP_Cwgl_GetBankList('2025-12-31', '1')) "
             "|| ' ' || (select fdblBalance::numeric(18,2) from cwgl_account_balances('2025-12-31') where CwBankName = '现金')");
         const QString booked = scalar(con, figures).toString();
-        QCOMPARE(booked, QStringLiteral("2000.00/7000.00 2000.00 705.06/705.06 YC20251205001:4000.00:SKD202512000001 "
+        QCOMPARE(booked, QStringLiteral("2000.00/7000.00 2500.00/3200.00 705.06/705.06 YC20251205001:4000.00:SKD202512000001 "
                                         "中国工商银行东莞分行:154000.00,中国建设银行深圳分行:80000.00,应收票据:4000.00,应付票据:0.00 "
                                         "16500.00"));
-        QCOMPARE(state(con, true, QStringLiteral("SKD202512000001")), QStringLiteral("已审核:1:销售发票:现金,库存票据"));
+        QCOMPARE(state(con, true, QStringLiteral("SKD202512000001")), QStringLiteral("已审核:1:送货单:现金,库存票据"));
         QCOMPARE(state(con, true, QStringLiteral("SKD202512000002")), QStringLiteral("未定:0::"));
-        QCOMPARE(state(con, false, QStringLiteral("FKD202512000001")), QStringLiteral("已审核:1:采购发票:电汇"));
-        for (const QString &no : {QStringLiteral("SKD202512000001"), QStringLiteral("FKD202512000001")}) {
-            QCOMPARE(calc(con, no.left(3), no, false), QStringLiteral("0|"));
-            QVERIFY(scalar(con, figures).toString() != booked);
-            QCOMPARE(calc(con, no.left(3), no, true), QStringLiteral("0|"));
+        QCOMPARE(state(con, false, QStringLiteral("FKD202512000001")), QStringLiteral("已审核:1:采购入库:电汇"));
+        const struct
+        {
+            QString no, option, basis, refusal;
+        } bills[] = {
+            {QStringLiteral("SKD202512000001"), QStringLiteral("YbszCbm7"), QStringLiteral("送货单"),
+             QStringLiteral("1|第2行的送货单CKD202501000001不能核销:收款源单类型为销售发票")},
+            {QStringLiteral("FKD202512000001"), QStringLiteral("YbszCbm10"), QStringLiteral("采购入库"),
+             QStringLiteral("1|第1行的入库单RKD202511000002不能核销:付款源单类型为采购发票")},
+        };
+        for (const auto &b : bills) {
+            QCOMPARE(calc(con, b.no.left(3), b.no, false), QStringLiteral("0|"));
+            const QString open = scalar(con, figures).toString();
+            QVERIFY(open != booked);
+            QCOMPARE(calc(con, b.no.left(3), b.no, true), b.refusal);
+            QCOMPARE(scalar(con, figures).toString(), open);
+            setOption(con, b.option, b.basis);
+            QCOMPARE(calc(con, b.no.left(3), b.no, true), QStringLiteral("0|"));
+            con.execute(QStringLiteral("delete from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), b.option}});
             QCOMPARE(scalar(con, figures).toString(), booked);
         }
     }

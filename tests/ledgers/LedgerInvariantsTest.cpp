@@ -327,13 +327,9 @@ private slots:
                 added << f;
         for (const QString &f : added)
             qInfo().noquote() << f;
-        // The plant's money receipts write off delivery notes and its payments receipts under
-        // the invoice bases: the statement and statistics count that money, the open items do not.
-        if (db.con().dialect() == db::Dialect::PostgreSQL)
-            QEXPECT_FAIL("", "money on a bill of the other basis: statement and statistics disagree with the open items", Continue);
         // On SQLite the generator writes its output rows without the recompute of the process
         // rows' reported quantity.
-        else
+        if (db.con().dialect() == db::Dialect::SQLite)
             QEXPECT_FAIL("", "the generated output rows leave the process rows' reported quantity at 0 on SQLite", Continue);
         QVERIFY2(added.isEmpty(), qPrintable(added.join(u'\n')));
     }

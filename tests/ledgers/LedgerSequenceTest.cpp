@@ -36,30 +36,11 @@ struct Bill
 // made, the source's kind.
 enum class Push { InvoiceOfNote, ReturnOfNote, ReceiptOfNoteMoney, PurchaseInvoiceOfReceipt, PaymentOfReceipt };
 
-// The rules that read whether a follow-up's source is audited (the money bills' own excepted: their
-// audits lock and test the source), and those that read the figures such a follow-up writes back
-// on its source's lines or amount.
-const QStringList kSourceRules = {QStringLiteral("invoice-over-delivery-note"), QStringLiteral("return-over-delivery-note"),
-                                  QStringLiteral("return-over-delivery-note-header"), QStringLiteral("purchase-invoice-over-receipt"),
-                                  QStringLiteral("purchase-return-over-receipt"), QStringLiteral("receipt-over-purchase-order"),
-                                  QStringLiteral("outsourcing-receipt-over-order"), QStringLiteral("delivery-note-over-sales-order"),
-                                  QStringLiteral("delivery-note-over-product-receipt"), QStringLiteral("ticket-over-sales-order")};
-const QStringList kWrittenBackRules = {QStringLiteral("invoiced-on-delivery-line"), QStringLiteral("returned-on-delivery-line"),
-                                       QStringLiteral("invoiced-on-receipt-line"), QStringLiteral("invoiced-count-on-receipt-line"),
-                                       QStringLiteral("received-on-outsourcing-line"), QStringLiteral("open-delivery-note"),
-                                       QStringLiteral("open-purchase-receipt"), QStringLiteral("open-purchase-receipt-2"),
-                                       QStringLiteral("delivered-on-order-line"), QStringLiteral("ticketed-on-order-line"),
-                                       QStringLiteral("arrived-on-purchase-order-line"), QStringLiteral("returned-on-receipt-line"),
-                                       QStringLiteral("delivered-on-product-receipt-line")};
 // The partners' reports: checked every kReportsEvery operations (after each on a replay).
 const QStringList kReportRules = {QStringLiteral("receivable-reports"), QStringLiteral("payable-reports"),
                                   QStringLiteral("dashboard-balances")};
 constexpr int kReportsEvery = 20;
 
-QString ruleOf(const QString &finding)
-{
-    return finding.mid(1, finding.indexOf(u']') - 1);
-}
 
 // A plant on the demo company and a random walk over its bills.
 class Walk
@@ -523,9 +504,6 @@ private slots:
         // The demo company's own findings and the plant's are where the walk starts; a finding is
         // the operation's when it was not held before it.
         testsupport::LedgerFindings held(testsupport::checkLedgerInvariants(db.con()));
-        QStringList apart;       // findings of the partners' reports
-        QStringList known;       // findings of the follow-up audited over an unaudited source
-        QSet<QString> tainted;   // the sources those findings named
         // A replayed seed prints its operations as they go and runs the whole check after each.
         const bool verbose = qEnvironmentVariableIsSet("TAVREL_LEDGER_SEED");
         if (qEnvironmentVariableIsSet("TAVREL_LEDGER_TIMING"))
@@ -556,56 +534,16 @@ private slots:
             const bool reports = verbose || (i + 1) % kReportsEvery == 0 || i + 1 == steps;
             const QStringList only = reports ? QStringList() : cheap;
             const QStringList added = held.advance(testsupport::checkLedgerInvariants(db.con(), only), only);
-            // A follow-up audited over a source that is not audited (the audits of the invoices,
-            // returns and outsourcing receipts test neither the source's state nor lock it), and
-            // the figures its source then keeps: the walk goes on past them.
-            QStringList unknown;
-            for (const QString &f : added) {
-                // The partners' reports part ways (money on a bill of the other basis, which the
-                // plant's receipts and payments are on one of the two bases).
-                if (kReportRules.contains(ruleOf(f))) {
-                    apart << QStringLiteral("the reports after operation %1: %2").arg(i).arg(f);
-                    continue;
-                }
-                if (kSourceRules.contains(ruleOf(f))) {
-                    static const QRegularExpression names(QStringLiteral(" names (\\S+)"));
-                    const auto m = names.match(f);
-                    if (m.hasMatch())
-                        tainted.insert(m.captured(1).remove(u','));
-                    known << QStringLiteral("operation %1 (%2): %3").arg(i).arg(did, f);
-                    continue;
-                }
-                bool fromTainted = false;
-                if (kWrittenBackRules.contains(ruleOf(f)))
-                    for (const QString &t : std::as_const(tainted))
-                        fromTainted = fromTainted || f.contains(t);
-                if (fromTainted)
-                    known << QStringLiteral("operation %1 (%2): %3").arg(i).arg(did, f);
-                else
-                    unknown << f;
-            }
-            QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("%1, operation %2: %3\n%4\n%5")
-                                                       .arg(replay)
-                                                       .arg(i)
-                                                       .arg(did, unknown.join(u'\n'),
-                                                            reports ? QStringLiteral("(the reports ran after the operations\n")
-                                                                          + since.join(u'\n') + u')'
-                                                                    : QString())));
+            QVERIFY2(added.isEmpty(), qPrintable(QStringLiteral("%1, operation %2: %3\n%4\n%5")
+                                                     .arg(replay)
+                                                     .arg(i)
+                                                     .arg(did, added.join(u'\n'),
+                                                          reports ? QStringLiteral("(the reports ran after the operations\n")
+                                                                        + since.join(u'\n') + u')'
+                                                                  : QString())));
             if (reports)
                 since.clear();
         }
-        for (const QString &k : std::as_const(known) + apart)
-            qInfo().noquote() << k;
-        if (!known.isEmpty())
-            QEXPECT_FAIL("", "follow-ups are audited over sources that are not audited (invoices, returns, receipts, notes, "
-                             "tickets), and a source's un-audit does not wait for its follow-up's audit",
-                         Continue);
-        QVERIFY2(known.isEmpty(), qPrintable(replay + u'\n' + known.join(u'\n')));
-        if (!apart.isEmpty())
-            QEXPECT_FAIL("", "the receivable and payable reports part ways on a basis (money on a bill of the other basis "
-                             "lowers the statement and the statistics but not the open items)",
-                         Continue);
-        QVERIFY2(apart.isEmpty(), qPrintable(replay + u'\n' + apart.join(u'\n')));
     }
 };
 

@@ -12,7 +12,9 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 using testsupport::ScratchDb;
 using namespace purchasefixture;
@@ -137,6 +139,19 @@ private slots:
         QVERIFY(receipt && receipt->N_Finan_Payment_DocuFrm);
         QCOMPARE(receipt->N_Finan_Payment_DocuFrm->text(), QStringLiteral("付款单"));
         receipt->OpenBill(QStringLiteral("RKD1"));
+        // Payables kept by invoice: the copy-to menu opened by its button offers no payment.
+        const QString basis = PaymentSourceType;
+        const auto copyToOffersPayment = [receipt] {
+            receipt->show();
+            QTest::mouseClick(receipt->CopyToBtn, Qt::LeftButton);
+            const bool offered = receipt->N_Finan_Payment_DocuFrm->isVisible();
+            receipt->CopyToPop->hide();
+            return offered;
+        };
+        PaymentSourceType = QStringLiteral("采购发票");
+        QVERIFY(!copyToOffersPayment());
+        PaymentSourceType = QStringLiteral("采购入库");
+        QVERIFY(copyToOffersPayment());
         QStringList lines;
         QString header;
         dlg.onModal([&](QWidget *w) {
@@ -154,7 +169,9 @@ private slots:
             }
             return 0;
         });
-        receipt->PushToPayment();
+        receipt->N_Finan_Payment_DocuFrm->trigger();
+        PaymentSourceType = basis;
+        receipt->hide();
         QCOMPARE(header, QStringLiteral("供应商:S001:供应商一"));
         QCOMPARE(lines, (QStringList{QStringLiteral("期初应付:QCYF:15:12:0"), QStringLiteral("预付款:P2:50:20:0"),
                                      QStringLiteral("预付款:P1:100:30:0"), QStringLiteral("采购入库:RKD1:80:70:70")}));

@@ -409,10 +409,6 @@ private slots:
              "the invoice is received in full");
         STEP(number(con, receivableSql, {{"c", customerId}, {"d", day}}) == 0.0, "nothing open for the customer");
         STEP(money->YskEdt->text() == QStringLiteral("0.00"), "receipt shows the receivable written off");
-        // On the other basis (by delivery note) the statement and the statistics take the invoice's
-        // money off the customer while the open items keep the note open.
-        QEXPECT_FAIL("", "money on a bill of the other basis lowers the statement and the statistics but not the open items",
-                     Continue);
         BOOKS("the receipt of the money");
         money->hide();
         office.main.reset();
@@ -429,6 +425,9 @@ private slots:
         QVERIFY2(office.sdb.ok(), qPrintable(office.sdb.error()));
         db::Connection &con = office.sdb.con();
         office.prepare();
+        // The company pays its suppliers against their receipts (payables kept by receipt).
+        con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm10'"));
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm10', '采购入库')"));
         Books books(con);
         ScriptedDialogService dlg;
         qsizetype seen = 0;
@@ -497,9 +496,9 @@ private slots:
         STEP(number(con, stockSql, {{"p", material}}) == stockBefore + 200.0
                  && number(con, countSql, {{"p", material}}) == countBefore + 200.0,
              "receipt books 200 kg into stock");
-        // The receipt's own open amount; the demo company's payables report counts purchase
-        // invoices, so the receipt is paid here against this figure.
-        STEP(scalar(con, QStringLiteral("select cwgl_payment_basis()")).toString() == QStringLiteral("采购发票"), "payables by invoice");
+        // The receipt's own open amount: the company keeps its payables by receipt, so the
+        // receipt is paid here against this figure.
+        STEP(scalar(con, QStringLiteral("select cwgl_payment_basis()")).toString() == QStringLiteral("采购入库"), "payables by receipt");
         STEP(number(con, QStringLiteral("select fdblBillMoney from IWarehouseMaster where RKD = :n"), {{"n", receiptNo}}) == 9000.0
                  && number(con, QStringLiteral("select fdblwqJE1 from IWarehouseMaster where RKD = :n"), {{"n", receiptNo}}) == 9000.0,
              "receipt's amount and its payable open");
@@ -601,10 +600,6 @@ private slots:
         STEP(vouchers.size() == 1 && vouchers.first().contains(paymentNo), "payment voucher printed");
         STEP(number(con, QStringLiteral("select fdblwqJE1 from IWarehouseMaster where RKD = :n"), {{"n", receiptNo}}) == 0.0,
              "the receipt is paid in full");
-        // The payment names the receipt while the company keeps its payables by invoice: the
-        // statement, the statistics and the dashboard take the money off, the open items do not.
-        QEXPECT_FAIL("", "money on a bill of the other basis lowers the statement and the statistics but not the open items",
-                     Continue);
         BOOKS("the payment");
         payment->hide();
         office.main.reset();

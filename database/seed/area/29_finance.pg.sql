@@ -56,7 +56,11 @@ values ('SKD202512000001', '2025-12-05', '深圳市美味食品有限公司', '�
        ('SKD202512000001', '2025-12-05', '深圳市美味食品有限公司', '库存票据', '应收票据', 'YC20251205001', 4000, 0, 0, 'admin',
     '招商银行承兑汇票', '2026-03-05', '0');
 
+-- The receivables were kept by delivery note then (the company keeps them by invoice since): the
+-- receipt was audited on that basis, and the reports read it as the stored receipt it is.
+insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', '送货单');
 select * from SP_CALC_SKD('1', '202512', 'SKD202512000001', 'admin', '2025-12-05');
+delete from CodeRuls where ProjName = 'YbszCbm7';
 
 -- Payment of 1,000 to the paper supplier against the second November receipt (1,705.06), by
 -- telegraphic transfer from the ICBC account.
@@ -76,4 +80,7 @@ insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo,
 values ('FKD202512000001', '2025-12-08', '东莞华南纸品有限公司', '电汇', '中国工商银行东莞分行', 'DH20251208', 0, 1000, 0, 'admin',
     null, null, null);
 
+-- Payments were made against receipts then (by invoice since).
+insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm10', '采购入库');
 select * from SP_CALC_FKD('1', '202512', 'FKD202512000001', 'admin', '2025-12-08');
+delete from CodeRuls where ProjName = 'YbszCbm10';

@@ -21,6 +21,10 @@ select 'SKD83000001', 1, '送货单', 'CKD78000002', fdatMakeDate, 750, 750, 300
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney, fstrMakePerson)
 select 'SKD83000001', fdatMakeDate, '东莞星辰广告有限公司', '现金', '', '', 300, 0, 0, 'admin'
   from SaleSettleMaster where SKD = 'SKD83000001' and not exists (select 1 from WasteBook where BillNo = 'SKD83000001');
+-- Audited while the receivables were kept by delivery note (by invoice since).
+insert into CodeRuls (ProjName, CodeRuls) select 'YbszCbm7', '送货单'
+ where not exists (select 1 from CodeRuls where ProjName = 'YbszCbm7');
 select * from SP_CALC_SKD('1', to_char(current_date, 'YYYYMM'), 'SKD83000001', 'admin',
                           (date_trunc('month', current_date) + interval '2 days')::timestamp)
  where exists (select 1 from SaleSettleMaster where SKD = 'SKD83000001' and coalesce(fbitIsCheck, 0) = 0);
+delete from CodeRuls where ProjName = 'YbszCbm7' and CodeRuls = '送货单';
