@@ -34,7 +34,9 @@ Session::~Session()
 void insertTicket(db::Connection &con, const QString &gzd)
 {
     // A ticket in production: open, its processes still to be ordered.
-    const QVariantMap p{{QStringLiteral("g"), gzd}, {QStringLiteral("d"), QDateTime(LoginDate.addDays(-3), QTime(9, 0))}};
+    const int t = db::dialect::trueFlag(con.dialect());
+    const QVariantMap p{{QStringLiteral("g"), gzd}, {QStringLiteral("t"), t},
+                        {QStringLiteral("d"), QDateTime(LoginDate.addDays(-3), QTime(9, 0))}};
     con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitbillzf, "
                                "fstrMakePerson, fdatMakeDate, fstrCustomerid, fstrCustomerName, fstrManualID) values "
                                "(:g, '未定', '工单', 0, 0, '测试员', :d, 'KH0001', '美味食品', 'M-1')"),
