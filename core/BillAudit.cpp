@@ -121,6 +121,10 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
     const QString refusal = simpleaudit::NumberRefusal(con, request);
     if (!refusal.isEmpty())
         return {1, refusal};
+    // Nor one that takes more than there is.
+    const QString shortOf = simpleaudit::StockRefusal(con, request);
+    if (!shortOf.isEmpty())
+        return {1, shortOf};
     int n = 0;
     if (audit) {
         n = con.execute(QStringLiteral("update %1 set fbitIsCheck = :t, fstrCheckPerson = :p, fdatCheckDate = :d, %2 = :s "

@@ -237,33 +237,6 @@ void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bo
         return;
     const int sign = m.value(0).toInt() != 0 ? 1 : -1;
     m.finish();
-    if (sign < 0) {
-        auto opt = con.exec(QStringLiteral("select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm4'"));
-        const bool refuseShort = opt.next() && opt.value(0).toString() == QLatin1String("-1");
-        opt.finish();
-        if (refuseShort) {
-            // The file is held by this write transaction: no other audit runs between check and booking.
-            // The ledger's two tables are read directly, so the movements' index on material and size serves.
-            auto shortRow = con.exec(
-                QStringLiteral(
-                    "select b.pid, b.pname from (select trim(d.fstrProductID) as pid, max(d.fstrProductName) as pname, "
-                    "coalesce(trim(d.fstrProductStyle), '') as style, coalesce(trim(d.fstrmlbh), '') as def, "
-                    "coalesce(trim(d.fstrWarehouseID), '') as ohid, sum(coalesce(d.fdblProductQuantity, 0)) as q "
-                    "from DrawMatDetail d where d.LLD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
-                    "group by trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''), coalesce(trim(d.fstrmlbh), ''), "
-                    "coalesce(trim(d.fstrWarehouseID), '')) b where b.q > 0 and coalesce((select sum(s.fdblQcsl) "
-                    "from StockInit s where s.FSTRPRODUCTID = b.pid and coalesce(s.fstrproductstyle, '') = b.style "
-                    "and coalesce(s.fstr1, '') = b.def and coalesce(s.fstrOhID, '') = b.ohid), 0) + coalesce(("
-                    "select sum(k.fdblSl) from Kcgl_CalcKc k where k.fstrProductID = b.pid and k.fstrProductStyle = b.style "
-                    "and coalesce(k.fstrDefine, '') = b.def and coalesce(k.fstrOhID, '') = b.ohid), 0) - b.q < -0.000001 "
-                    "limit 1"),
-                no);
-            if (shortRow.next()) {
-                const QString name = shortRow.value(1).toString().trimmed();
-                throw db::DbError(QStringLiteral("库存不足,不能审核:") + (name.isEmpty() ? shortRow.value(0).toString() : name));
-            }
-        }
-    }
     // The opening row of each material, size and warehouse drawn from, when it has none yet.
     con.execute(QStringLiteral(
                     "insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstrOhID, fstrohname, "
@@ -454,6 +427,109 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
         }
     }
     return {};
+}
+
+namespace {
+
+// A requisition (not a return) may take no key of material, size, custom item and warehouse below
+// 0 while option YbszCbm4 ("库存不足限制领料") is on: the first material short, by name.
+QString requisitionShort(db::Connection &con, const QString &billNo)
+{
+    const QVariantMap no{{QStringLiteral("no"), billNo}};
+    auto m = con.exec(QStringLiteral("select coalesce(fbitRedOrBlue, 0) from DrawMatMaster where LLD = :no"), no);
+    if (!m.next() || m.value(0).toInt() != 0)
+        return {};
+    m.finish();
+    auto opt = con.exec(QStringLiteral("select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm4'"));
+    const bool limited = opt.next() && opt.value(0).toString() == QLatin1String("-1");
+    opt.finish();
+    if (!limited)
+        return {};
+    // The ledger's two tables are read directly, so the movements' index on material and size serves.
+    auto shortRow = con.exec(
+        QStringLiteral(
+            "select b.pid, b.pname from (select trim(d.fstrProductID) as pid, max(d.fstrProductName) as pname, "
+            "coalesce(trim(d.fstrProductStyle), '') as style, coalesce(trim(d.fstrmlbh), '') as def, "
+            "coalesce(trim(d.fstrWarehouseID), '') as ohid, sum(coalesce(d.fdblProductQuantity, 0)) as q "
+            "from DrawMatDetail d where d.LLD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
+            "group by trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''), coalesce(trim(d.fstrmlbh), ''), "
+            "coalesce(trim(d.fstrWarehouseID), '')) b where b.q > 0 and coalesce((select sum(s.fdblQcsl) "
+            "from StockInit s where s.FSTRPRODUCTID = b.pid and coalesce(s.fstrproductstyle, '') = b.style "
+            "and coalesce(s.fstr1, '') = b.def and coalesce(s.fstrOhID, '') = b.ohid), 0) + coalesce(("
+            "select sum(k.fdblSl) from Kcgl_CalcKc k where k.fstrProductID = b.pid and k.fstrProductStyle = b.style "
+            "and coalesce(k.fstrDefine, '') = b.def and coalesce(k.fstrOhID, '') = b.ohid), 0) - b.q < -0.000001 "
+            "order by b.pid, b.style, b.def, b.ohid limit 1"),
+        no);
+    if (!shortRow.next())
+        return {};
+    const QString name = shortRow.value(1).toString().trimmed();
+    return QStringLiteral("库存不足,不能审核:") + (name.isEmpty() ? shortRow.value(0).toString() : name);
+}
+
+// A delivery note may not send more than there is: a line of a job ticket takes from what the
+// ticket's line received and has not delivered yet (the lowest line of the item and size), any
+// other line from the finished-goods stock of its item, size and custom item.
+bool deliveryShort(db::Connection &con, const QString &billNo)
+{
+    const QVariantMap no{{QStringLiteral("no"), billNo}};
+    // A line of a job ticket: its source names a ticket, and its source type, when it has one, is
+    // the ticket's (a line of a sales order names the order).
+    const QString ticketLine = QStringLiteral(
+        "coalesce(trim(d.fstrSrcType), '') in ('', 'GZD') and exists (select 1 from WorkBillMaster w "
+        "where w.GZD = trim(d.FstrSrcId))");
+    auto fromTicket = con.exec(
+        QStringLiteral(
+            "select 1 from (select trim(d.FstrSrcId) as gzd, trim(d.fstrProductID) as item, "
+            "coalesce(trim(d.fstrProductStyle), '') as style, "
+            "round(sum(coalesce(d.fdblProductQuantity, 0) + coalesce(d.fstrobligate2, 0)), 4) as q "
+            "from OWarehouseDetail d where d.CKD = :no and %1 "
+            "and trim(coalesce(d.fstrProductID, '')) <> '' group by 1, 2, 3) k "
+            "where coalesce((select coalesce(p.Fdbl1, 0) - coalesce(p.Fdbl3, 0) - coalesce(p.Fdbl7, 0) "
+            "from WorkbillProduct p where p.GZD = k.gzd and trim(p.fstrProductID) = k.item "
+            "and coalesce(trim(p.fstrProductStyle), '') = k.style order by p.fintOrder limit 1), 0) < k.q limit 1")
+            .arg(ticketLine),
+        no);
+    if (fromTicket.next())
+        return true;
+    fromTicket.finish();
+    auto fromStock = con.exec(
+        QStringLiteral(
+            "select 1 from (select trim(d.fstrProductID) as item, coalesce(trim(d.fstrProductStyle), '') as style, "
+            "coalesce(trim(d.fstr4), '') as def, "
+            "round(sum(coalesce(d.fdblProductQuantity, 0) + coalesce(d.fstrobligate2, 0)), 4) as q "
+            "from OWarehouseDetail d where d.CKD = :no and not (%1) "
+            "and trim(coalesce(d.fstrProductID, '')) <> '' group by 1, 2, 3) k "
+            "where round(coalesce((select sum(coalesce(i.Fdblqcsl, 0)) from CpStockInit i where i.fstrProductID = k.item "
+            "and coalesce(i.fstrproductstyle, '') = k.style and coalesce(i.fstrdefine, '') = k.def), 0) "
+            "+ coalesce((select sum(coalesce(m.fdblSl, 0)) from Kcgl_CalcCPKc m where m.fstrProductID = k.item "
+            "and coalesce(m.fstrProductStyle, '') = k.style and coalesce(m.fstrDefine, '') = k.def), 0), 4) < k.q limit 1")
+            .arg(ticketLine),
+        no);
+    return fromStock.next();
+}
+
+} // namespace
+
+QString StockRefusal(db::Connection &con, const BillAuditRequest &request)
+{
+    if (request.flag != QLatin1String("1"))
+        return {};
+    const BillType *type = FindBillType(request.billType);
+    if (!type)
+        return {};
+    const QString code = QLatin1String(type->code);
+    if (code != QLatin1String("LLD") && code != QLatin1String("CKD"))
+        return {};
+    // Only a bill about to be audited: an audited one's own movements are in the stock already.
+    auto state = con.exec(QStringLiteral("select coalesce(fbitIsCheck, 0) from %1 where %2 = :no")
+                              .arg(QLatin1String(type->masterTable), code),
+                          billOnly(request));
+    if (!state.next() || state.value(0).toInt() != 0)
+        return {};
+    state.finish();
+    if (code == QLatin1String("LLD"))
+        return requisitionShort(con, request.billNo);
+    return deliveryShort(con, request.billNo) ? QStringLiteral("数量不能大于库存数量") : QString();
 }
 
 void ApplyAuditEffects(db::Connection &con, const BillAuditRequest &request)

@@ -474,6 +474,7 @@ void TManu_Printing_DocuFrm::SaveCommand()
         return;
     const bool mark = UnsavedMark;
     UnsavedMark = false;
+    const SaveCommandPost saving(m_saveCommand);
     if (!posted(*master())) {
         // A refused save leaves the ticket unsaved, so closing without saving still cleans up.
         UnsavedMark = mark;
@@ -513,9 +514,10 @@ void TManu_Printing_DocuFrm::onSaveChecks(DataSet &ds)
         const RouteText route = StoredRouteText(*MasterDetailDataSet1->Connection, ticketNo());
         ds.setValue(QStringLiteral("fstrFlow"), route.flow);
         ds.setValue(QStringLiteral("fdbl2"), route.namedRows);
-        // Every post of the ticket stores its cost: the save command's, the close question's
-        // and the part and process commands' that store a new ticket before its rows.
-        costTotalAndApproval(ds);
+        // Only the user's save works the cost and asks for approval: a post of a part or
+        // process command, or of a pull, leaves the cost and the approval as they are.
+        if (m_saveCommand)
+            costTotalAndApproval(ds);
     }
 }
 
@@ -597,6 +599,8 @@ void TManu_Printing_DocuFrm::closeEvent(QCloseEvent *event)
             return;
         }
         if (answer == AnswerYes) {
+            // "Yes" is the user's save: it posts as the save command does.
+            const SaveCommandPost saving(m_saveCommand);
             if (!posted(*m)) {
                 // A refused save keeps the window open with what was typed.
                 event->ignore();

@@ -77,9 +77,6 @@ public:
 
     // Save command: asks, then posts (the save rules run in the header's before-post).
     void SaveCommand();
-    // A part command stored its rows: the ticket's cost and approval follow at once, as a save
-    // of the header runs them (the header's other changes still wait for the save).
-    void PartRowsStored();
     // "单据完工" / "消审单据": asks "确定 <caption> 操作吗?" and runs the base audit or un-audit.
     void FinishCommand();
     QString finishCaption() const;
@@ -163,9 +160,9 @@ private:
     void buildMaterialCommands();
     // The print formats, the manager audit and the function menu's states.
     void buildApprovalCommands();
-    // The cost total and approval of every post of the ticket: runs before the save's
+    // The cost total and approval of the save command's post: runs before the save's
     // transaction; the requests it decides go out once the save is stored. A post inside a
-    // caller's transaction (the order pull) leaves the approval window until that commits.
+    // caller's transaction leaves the approval window until that commits.
     void costTotalAndApproval(db::DataSet &ds);
     void sendCostApproval();
     void askDeferredCostApproval();
@@ -186,6 +183,16 @@ private:
     void funMenu();
     QString checkedBillKind() const;
     bool m_posting = false;
+    // Set while the save command (or "yes" to the close question) posts the header.
+    bool m_saveCommand = false;
+    struct SaveCommandPost
+    {
+        explicit SaveCommandPost(bool &flag) : m_flag(flag) { m_flag = true; }
+        ~SaveCommandPost() { m_flag = false; }
+        SaveCommandPost(const SaveCommandPost &) = delete;
+        SaveCommandPost &operator=(const SaveCommandPost &) = delete;
+        bool &m_flag;
+    };
     // The product line as it was before the last key in the grid (or as the typing rules last
     // left it): the grid writes every keystroke into the record, so the rules compare the typed
     // value with this one.

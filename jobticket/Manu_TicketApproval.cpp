@@ -93,21 +93,6 @@ void TManu_Printing_DocuFrm::costTotalAndApproval(DataSet &ds)
         ds.setValue(QStringLiteral("FBIT5"), 1);
 }
 
-void TManu_Printing_DocuFrm::PartRowsStored()
-{
-    DataSet &m = *master();
-    // A ticket not stored yet runs the step when its header is posted.
-    if (!isVisible() || !m.isActive() || m.isEmpty() || m.state() == DataSet::State::Insert)
-        return;
-    if (!m.isEditing())
-        m.edit();
-    m_costHandOff.reset();
-    costTotalAndApproval(m);
-    StoreTicketCost(*MasterDetailDataSet1->Connection, ticketNo(), m.fieldByName(QStringLiteral("fdbl1"))->asFloat(),
-                    m.fieldByName(QStringLiteral("FBIT5"))->asBoolean());
-    sendCostApproval();
-}
-
 std::optional<TManu_Printing_DocuFrm::CostHandOff> TManu_Printing_DocuFrm::askCostApproval(const QString &ticket,
                                                                                              const QString &model)
 {

@@ -60,12 +60,6 @@ void RecordCostTemporaryPass(db::Connection &con, const QString &userName, const
                  {QStringLiteral("m"), modelId}});
 }
 
-void StoreTicketCost(db::Connection &con, const QString &ticket, double cost, bool approved)
-{
-    con.execute(QStringLiteral("update WorkBillMaster set fdbl1 = :c, FBIT5 = :a where GZD = :g"),
-                {{QStringLiteral("c"), cost}, {QStringLiteral("a"), approved ? 1 : 0}, {QStringLiteral("g"), ticket}});
-}
-
 void SetTicketCostApproved(db::Connection &con, const QString &ticket)
 {
     con.execute(QStringLiteral("update WorkBillMaster set FBIT5 = 1 where GZD = :g"), {{QStringLiteral("g"), ticket}});

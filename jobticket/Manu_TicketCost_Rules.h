@@ -35,9 +35,6 @@ void WriteCostHandOff(db::Connection &con, const QString &ticket, const CostMode
 // recorded, without finishing the ticket.
 void RecordCostTemporaryPass(db::Connection &con, const QString &userName, const QString &ticket, const QString &modelId);
 
-// Stores the ticket's cost amount and cost approval alone (the header's other columns wait for
-// its save).
-void StoreTicketCost(db::Connection &con, const QString &ticket, double cost, bool approved);
 // Stores the ticket as cost approved (a temporary pass given after its header was stored).
 void SetTicketCostApproved(db::Connection &con, const QString &ticket);
 

@@ -486,7 +486,6 @@ void TManu_TicketParts::SavePart()
     p->KlQtyEdt->setText(written.cutSheets);
     narrowSets(part);
     reopenPartGrid(part);
-    m_window->PartRowsStored();
 }
 
 // ---------------------------------------------------------------- rename, delete, copy
@@ -515,7 +514,6 @@ void TManu_TicketParts::RenamePart()
             list->item(i)->setText(name);
     narrowSets(name);
     reopenPartGrid(name);
-    m_window->PartRowsStored();
 }
 
 void TManu_TicketParts::DeletePart()
@@ -538,7 +536,6 @@ void TManu_TicketParts::DeletePart()
     narrowSets(QString());
     Panel->clearFigures();
     UpdateDisplay();
-    m_window->PartRowsStored();
 }
 
 void TManu_TicketParts::CopyPart()
@@ -562,7 +559,6 @@ void TManu_TicketParts::CopyPart()
     item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     partwords::Remember(name);
-    m_window->PartRowsStored();
 }
 
 // ---------------------------------------------------------------- figures

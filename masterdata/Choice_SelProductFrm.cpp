@@ -568,7 +568,10 @@ void TChoice_SelProductFrm::StockColourChange()
     if (CheckBox2->isChecked()) {
         QVariantMap params;
         const QString sql = StockListSql(params, LoginDate);
-        auto r = CON().exec(QStringLiteral("select distinct fstrproductid from (") + sql + QStringLiteral(") l"), params);
+        // A material is in stock where one of its rows holds more than nothing.
+        auto r = CON().exec(QStringLiteral("select distinct fstrproductid from (") + sql
+                                + QStringLiteral(") l where qmsl > 0 or qmjs > 0"),
+                            params);
         while (r.next())
             m_inStock.insert(r.value(0).toString());
     }

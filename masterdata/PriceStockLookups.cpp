@@ -340,7 +340,8 @@ QString StockListSql(QVariantMap &params, const QDate &date)
                               " ENDDATE => :enddate)");
     }
     params.insert(QStringLiteral("upto"), day.addDays(1));
-    return QStringLiteral("select * from (") + liteStockList(false) + QStringLiteral(") l where qmsl > 0 or qmjs > 0");
+    return QStringLiteral("select * from (") + liteStockList(false)
+         + QStringLiteral(") l where round(qmsl, 6) <> 0 or round(qmjs, 6) <> 0");
 }
 
 QString DrawStockListSql(QVariantMap &params)

@@ -45,7 +45,8 @@ QString StockAtDateSql(bool oneMaterial = true);
 // One material at the end of a day per size, warehouse and custom item, rows without stock
 // included (columns of SP_Stor_Rpt_StorSetByID).
 QString StockBySizeSql(QVariantMap &params, const QString &materialId, const QDate &date);
-// The rows with stock at the end of a day (SP_Stor_Rpt_MatStorList with no narrowing).
+// The rows whose balance at the end of a day is not 0, negative ones included
+// (SP_Stor_Rpt_MatStorList with no narrowing).
 QString StockListSql(QVariantMap &params, const QDate &date);
 // The rows with stock today that requisitions may issue (SP_Stor_Rpt_DrawMatStorList).
 QString DrawStockListSql(QVariantMap &params);

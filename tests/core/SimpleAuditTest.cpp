@@ -30,11 +30,12 @@ struct Figure
     QString open;
 };
 
-// The job ticket G1 every bill feeds: one product line (P1, size S) and one process row.
+// The job ticket G1 every bill feeds: one product line (P1, size S, 200 received) and one process
+// row.
 const char *const kTicket[] = {
     "insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fdatMakeDate) values ('G1', '未定', 0, '2026-03-01 00:00:00')",
     "insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductStyle, fstrProductName, Fdbl1, Fdbl3, Fdbl7) "
-    "values ('G1', 1, 'P1', 'S', '彩盒', 0, 0, 0)",
+    "values ('G1', 1, 'P1', 'S', '彩盒', 200, 0, 0)",
     "insert into WorkbillGx (GZD, fintOrder, fstrGx, fstrproductid, fbitPg) values ('G1', 1, '覆膜', 'P1', 0)",
     "insert into WorkBillDetail (GZD, fintOrder, fstrProductID, fbitShow) values ('G1', 1, 'M1', 0)",
 };

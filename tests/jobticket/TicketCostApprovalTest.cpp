@@ -382,10 +382,11 @@ private slots:
             QCOMPARE(seen.rows, QStringList{QStringLiteral("工单成本审批1|") + memo});
     }
 
-    // A "no" to the save question stores nothing; then every post of the ticket runs the cost
-    // step once: the part add that stores the new ticket, a part save, copy and delete. Sales
-    // 100 allow a cost of 110 (10 %). Each command's cost is worked below.
-    void partCommandsStoreCost()
+    // Only the save command works the cost and asks for approval. A "no" to the save question
+    // stores nothing; the part add that stores the new ticket, a part save, copy and delete leave
+    // the cost and the approval as they are and show no approval window; then the save command
+    // works the cost of what they stored, once. Sales 100 allow a cost of 110 (10 %).
+    void partCommandsLeaveCost()
     {
         // Checks what its saves leave once committed: a database of its own.
         testsupport::ownScratchDbForNextRow();
@@ -401,70 +402,97 @@ private slots:
                     {{QStringLiteral("g"), no}});
         con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl14, fdbl3) values (:g, 9, '内页', 80, 1000)"),
                     {{QStringLiteral("g"), no}});
-        auto stored = [&] { return figure(con, QStringLiteral("select fdbl1 from WorkBillMaster where GZD = :g"), no); };
+        auto stored = [&] { return figure(con, QStringLiteral("select coalesce(fdbl1, 0) from WorkBillMaster where GZD = :g"), no); };
         auto approved = [&] { return number(con, QStringLiteral("select FBIT5 from WorkBillMaster where GZD = :g"), {{QStringLiteral("g"), no}}); };
         auto requests = [&] { return number(con, QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :g"), {{QStringLiteral("g"), no}}); };
+        auto popsShown = [&] {
+            int n = 0;
+            for (const QString &t : dlg.texts(Kind::Modal))
+                n += t == QLatin1String("TUserDefine_CheckPopFrm") ? 1 : 0;
+            return n;
+        };
 
         dlg.answerYesNo(false);
         QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
         QCOMPARE(number(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :g"), {{QStringLiteral("g"), no}}), 0);
 
-        // The add stores the new ticket: 60 + 80 = 140 > 110, asked once, refused by cancel.
-        PopAnswer first;
-        answerPop(dlg, first, false);
+        // The add stores the new ticket as it starts: approved, no cost worked (60 + 80 = 140
+        // would be over), nothing asked.
         typeInto(w.Parts->Panel->ComboBox18, QStringLiteral("封面"));
         QTest::mouseClick(w.Parts->Panel->SpeedButton7, Qt::LeftButton);
-        QVERIFY(first.shown);
-        QCOMPARE(first.rows, QStringList{QStringLiteral("工单成本审批1|差值为40")});
-        QCOMPARE(stored(), 140.0);
-        QCOMPARE(approved(), 0);
-        QCOMPARE(requests(), 0);
+        QCOMPARE(number(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :g"), {{QStringLiteral("g"), no}}), 1);
+        QCOMPARE(stored(), 0.0);
+        QCOMPARE(approved(), 1);
 
-        // 内页 saved as customer-supplied material: its paper cost becomes 0, cost 60, approved
-        // without asking.
+        // 内页 saved as customer-supplied material.
         clickPart(w, QStringLiteral("内页"));
         TManu_TicketPartPanel *p = w.Parts->Panel;
         QTest::mouseClick(p->CheckBox5, Qt::LeftButton);
         for (auto [box, text] : {std::pair{p->KlWidEdt, "1092"}, {p->KlLenEdt, "787"}, {p->PwidEdt, "546"},
                                  {p->PlenEdt, "787"}, {p->PqtyEdt, "1000"}, {p->KlQtyEdt, "520"}})
             typeInto(box, QString::fromLatin1(text));
-        const int popsBefore = dlg.texts(Kind::Modal).size();
         QTest::mouseClick(p->Button5, Qt::LeftButton);
-        QCOMPARE(dlg.texts(Kind::Modal).size(), popsBefore);
-        QCOMPARE(stored(), 60.0);
+        QCOMPARE(stored(), 0.0);
         QCOMPARE(approved(), 1);
-        QCOMPARE(w.CostEdt->text().toDouble(), 60.0);
 
-        // 封面 given a paper cost of 55 and copied: 60 + 55 + 55 = 170, asked and confirmed: the
-        // request goes to the approver.
+        // 封面 given a paper cost of 55 (60 + 55 + 55 = 170 after the copy), copied, then deleted.
         con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl14) values (:g, 10, '封面', 55)"),
                     {{QStringLiteral("g"), no}});
         clickPart(w, QStringLiteral("封面"));
-        PopAnswer copied;
         answerName(dlg, QStringLiteral("C"));
-        answerPop(dlg, copied, true);
         w.Parts->CopyItm->trigger();
         QVERIFY(testsupport::activate(&w));
-        QVERIFY(copied.shown);
-        QCOMPARE(copied.rows, QStringList{QStringLiteral("工单成本审批1|差值为70")});
-        QCOMPARE(stored(), 170.0);
-        QCOMPARE(approved(), 0);
-        QCOMPARE(requests(), 1);
-
-        // The copy's source deleted: 60 + 55 = 115 > 110, asked again and refused.
-        PopAnswer deleted;
-        answerPop(dlg, deleted, false);
+        QCOMPARE(number(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g and fstrBj = 'C'"),
+                        {{QStringLiteral("g"), no}}),
+                 1);
+        QCOMPARE(stored(), 0.0);
+        QCOMPARE(approved(), 1);
         w.Parts->DeleteItm->trigger();
-        QVERIFY(deleted.shown);
-        QCOMPARE(stored(), 115.0);
-        QCOMPARE(approved(), 0);
-        // The save command runs it once more.
+        QCOMPARE(stored(), 0.0);
+        QCOMPARE(approved(), 1);
+        QCOMPARE(popsShown(), 0);
+        QCOMPARE(requests(), 0);
+
+        // The save command works the cost of what the commands stored (over 110), asks once and
+        // is refused.
+        const double cost = jobticket::TicketCost(con, no);
+        QVERIFY(cost > 110);
         PopAnswer saved;
         save(w, dlg, [&] { answerPop(dlg, saved, false); });
         QVERIFY(saved.shown);
+        QCOMPARE(saved.rows.size(), 1);
+        QCOMPARE(popsShown(), 1);
         QCOMPARE(w.master()->state(), State::Browse);
-        QCOMPARE(stored(), 115.0);
+        QCOMPARE(stored(), cost);
+        QCOMPARE(approved(), 0);
+        QCOMPARE(w.CostEdt->text().toDouble(), cost);
         QCOMPARE(dlg.pending(), 0);
+
+        // A part command after it leaves the refused approval and the cost as the save left them.
+        clickPart(w, QStringLiteral("C"));
+        answerName(dlg, QStringLiteral("D"));
+        w.Parts->CopyItm->trigger();
+        QVERIFY(testsupport::activate(&w));
+        QCOMPARE(stored(), cost);
+        QCOMPARE(approved(), 0);
+        QCOMPARE(popsShown(), 1);
+        QCOMPARE(requests(), 0);
+    }
+
+    // A ticket starts cost approved, in the schema as in the window: a row written without the
+    // flag is approved, and no demo ticket that never went through cost approval is unapproved,
+    // so with cost approval switched off every demo ticket prints.
+    void ticketsStartApproved()
+    {
+        TAVREL_CLASS_SCRATCH_ROW(sdb, db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
+        db::Connection &con = sdb.con();
+        con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus) values ('NEW01', '未定')"));
+        QCOMPARE(number(con, QStringLiteral("select FBIT5 from WorkBillMaster where GZD = 'NEW01'")), 1);
+        QVERIFY(number(con, QStringLiteral("select count(*) from WorkBillMaster")) > 10);
+        QCOMPARE(number(con, QStringLiteral("select count(*) from WorkBillMaster t where coalesce(t.FBIT5, 0) = 0 "
+                                            "and not exists (select 1 from CheckBillRequest r where r.fstrBillNumber = t.GZD) "
+                                            "and not exists (select 1 from Base_CheckTemp h where h.fstrBillNumber = t.GZD)")),
+                 0);
     }
 
     // Confirmed: the request goes to the approver once the ticket is stored; the approver's pass

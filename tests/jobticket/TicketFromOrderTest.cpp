@@ -218,9 +218,10 @@ private slots:
         QVERIFY(!stored.next());
     }
 
-    // With the cost approval on, the new ticket's first post stores its cost over the allowance
-    // unapproved; the approval window comes once the pull's transaction is committed.
-    void pulledTicketAskedAfterCommit()
+    // With the cost approval on, a pull from an order posts the new ticket without working its
+    // cost: the cost over the allowance waits for the save command, the ticket stays approved as
+    // it started and no approval window comes.
+    void pulledTicketLeavesCost()
     {
         FROM_ORDER_ENV;
         seedOrder(con);
@@ -236,24 +237,20 @@ private slots:
         // Paper of 500 under the new number against line 1's sales of 350.
         con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl14) values (:g, 1, '内页', 500)"), {{"g", no}});
         int shown = 0;
-        bool heldOpen = true;
-        QStringList stored;
         dlg.onModal([&](QWidget *win) {
             auto *pop = qobject_cast<TUserDefine_CheckPopFrm *>(win);
             if (!pop)
                 return 0;
             ++shown;
-            heldOpen = con.inTransaction();
-            stored = column(con, QStringLiteral("select round(fdbl1)::text || ':' || FBIT5 from WorkBillMaster where GZD = :g"), no);
             QTest::mouseClick(pop->SpeedButton1, Qt::LeftButton);
             return pop->result();
         });
         w.CopyFromOrder(pickOf(con, {1}));
-        QCOMPARE(shown, 1);
-        QVERIFY(!heldOpen);
-        QCOMPARE(stored, QStringList{QStringLiteral("500:0")});
-        QCOMPARE(column(con, QStringLiteral("select fstrmemo from Base_CheckTemp where fstrBillNumber = :g"), no),
-                 QStringList{QStringLiteral("差值为150")});
+        QCOMPARE(shown, 0);
+        QCOMPARE(column(con, QStringLiteral("select round(coalesce(fdbl1, 0))::text || ':' || FBIT5 from WorkBillMaster "
+                                            "where GZD = :g"), no),
+                 QStringList{QStringLiteral("0:1")});
+        QCOMPARE(column(con, QStringLiteral("select fstrmemo from Base_CheckTemp where fstrBillNumber = :g"), no), QStringList());
         ClearWindowRegistry();
     }
 

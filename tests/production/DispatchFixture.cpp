@@ -4,15 +4,15 @@
 
 namespace dispatchfixture {
 
-QString addTicket(db::Connection &con, const QString &no, bool audited, const QString &customer, const QString &due,
+QString addTicket(db::Connection &con, const QString &no, bool inProduction, const QString &customer, const QString &due,
                   bool closed)
 {
     con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fbitbillzf, fstrMakePerson, "
                                "fdatMakeDate, fstrCustomerName, fstrManualID) values (:no, :st, :chk, :zf, 'admin', "
                                "'2025-01-05 09:00', :cus, :hand)"),
                 {{QStringLiteral("no"), no},
-                 {QStringLiteral("st"), audited ? QStringLiteral("已审核") : QStringLiteral("未定")},
-                 {QStringLiteral("chk"), audited ? 1 : 0},
+                 {QStringLiteral("st"), inProduction ? QStringLiteral("未定") : QStringLiteral("已审核")},
+                 {QStringLiteral("chk"), inProduction ? 0 : 1},
                  {QStringLiteral("zf"), closed ? 1 : 0},
                  {QStringLiteral("cus"), customer},
                  {QStringLiteral("hand"), QStringLiteral("H-") + no.right(2)}});

@@ -10,8 +10,9 @@ class Connection;
 
 namespace dispatchfixture {
 
-// A ticket (audited unless said otherwise) with one product line; answers its number.
-QString addTicket(db::Connection &con, const QString &no, bool audited, const QString &customer,
+// A ticket with one product line, in production (open) unless said otherwise (finished:
+// audited); answers its number.
+QString addTicket(db::Connection &con, const QString &no, bool inProduction, const QString &customer,
                   const QString &due = QStringLiteral("2025-03-01"), bool closed = false);
 // A process row: table is "dm" (prepress), "p" (printing) or "gx" (post-press). Answers the row key
 // the list gives it ("WorkbillGx:17").

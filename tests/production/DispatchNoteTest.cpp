@@ -288,8 +288,9 @@ private slots:
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerMaster")), 0);
     }
 
-    // The demo company: its audited note keeps the lamination row off the list; the other
-    // in-house rows of the finished ticket wait; the machines of the note's picks exist.
+    // The demo company: its audited note keeps the lamination row marked; the finished (audited)
+    // demo ticket has nothing waiting, whatever its marks; reopened, its rows wait again, the
+    // lamination row once the note is un-audited; the machines of the note's picks exist.
     void demoNote()
     {
         PG_ENV_OF(Demo);
@@ -298,16 +299,22 @@ private slots:
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from WorkbillGx where fbitPg = 1 and fstrGx = '覆膜' "
                                             "and GZD = '4202501000001'")),
                  1);
-        QStringList processes;
-        for (const QString &row : listed(con, false))
-            processes << row.section(u':', 0, 0);
-        QVERIFY(!processes.contains(QStringLiteral("覆膜")));
-        QVERIFY(processes.contains(QStringLiteral("模切")));
-        QVERIFY(processes.contains(QStringLiteral("印刷")));
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from SaleType where fstrMachineSortDH = 'JY'")), 3);
-        // Un-auditing the demo note gives its row back.
+        auto ofTicket = [&] {
+            QStringList out;
+            auto r = con.exec(QStringLiteral("select fstrGxName from SP_SCGL_Rpt_GetPgInfo('', '0') where GZD = '4202501000001'"));
+            while (r.next())
+                out << r.value(0).toString();
+            return out;
+        };
+        QCOMPARE(ofTicket(), QStringList());
         QCOMPARE(calcSwk(con, QStringLiteral("0"), QStringLiteral("SWK202501000001")), 0);
-        QVERIFY(listed(con, false).join(u',').contains(QStringLiteral("覆膜:")));
+        QCOMPARE(ofTicket(), QStringList());
+        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = '4202501000001'"));
+        const QStringList reopened = ofTicket();
+        QVERIFY(reopened.contains(QStringLiteral("覆膜")));
+        QVERIFY(reopened.contains(QStringLiteral("模切")));
+        QVERIFY(reopened.contains(QStringLiteral("印刷")));
     }
 };
 

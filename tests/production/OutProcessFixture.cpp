@@ -33,12 +33,13 @@ Session::~Session()
 
 void insertTicket(db::Connection &con, const QString &gzd)
 {
+    // A ticket in production: open, its processes still to be ordered.
     const int t = db::dialect::trueFlag(con.dialect());
     const QVariantMap p{{QStringLiteral("g"), gzd}, {QStringLiteral("t"), t},
                         {QStringLiteral("d"), QDateTime(LoginDate.addDays(-3), QTime(9, 0))}};
     con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitbillzf, "
                                "fstrMakePerson, fdatMakeDate, fstrCustomerid, fstrCustomerName, fstrManualID) values "
-                               "(:g, '已审核', '工单', :t, 0, '测试员', :d, 'KH0001', '美味食品', 'M-1')"),
+                               "(:g, '未定', '工单', 0, 0, '测试员', :d, 'KH0001', '美味食品', 'M-1')"),
                 p);
     con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrCustomerName, fstrProductName, "
                                "fstrProductStyle, fdblProductQuantity, fdatJhdate) values (:g, 1, '美味食品', '手提袋', "

@@ -113,7 +113,7 @@ private slots:
         });
         QTest::mouseClick(w.OkBtn, Qt::LeftButton);
         QCOMPARE(reportRows, (QStringList{kTicketC, kTicketA}));
-        QCOMPARE(states, (QStringList{u8("未开工"), u8("已完工")}));
+        QCOMPARE(states, (QStringList{u8("已完工"), u8("生产中:模切 65%, 烫金 0%")}));
         QCOMPARE(processes, (QStringList{u8("模切=65"), u8("烫金=0")}));
         QCOMPARE(outputs.size(), 2);
         QCOMPARE(outputs.at(0).toDouble() + outputs.at(1).toDouble(), 6500.0);

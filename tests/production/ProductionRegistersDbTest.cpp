@@ -36,12 +36,60 @@ class ProductionRegistersDbTest : public QObject
 {
     Q_OBJECT
 private slots:
-    // The fixture's open rows: in-house only, by ticket; the part up to its first "-".
-    void openProcessesOfAuditedTickets()
+    // The fixture's open rows: in-house only, by ticket; the part up to its first "-". Only the
+    // tickets in production (open, not closed): the audited ticket 200 is finished, as the
+    // progress report shows it.
+    void openProcessesOfTicketsInProduction()
     {
         PG_DB;
         createTickets(con, QDate(2026, 1, 5));
         QCOMPARE(openRows(con, 1), (QStringList{u8("045 覆膜 封面 0/500"), u8("123 模切 盒身 6000/10000")}));
+    }
+
+    // One reading of "in production" in every list: finishing a ticket (its audit) takes its
+    // processes off the unreported output list and the dispatch and outsourcing pulls, and the
+    // progress report calls it finished; a closed ticket is in no list; un-finishing brings it
+    // back everywhere.
+    void finishedTicketsLeaveEveryList()
+    {
+        PG_DB;
+        createTickets(con, QDate(2026, 1, 5));
+        auto listed = [&](const QString &sql) {
+            QStringList out;
+            auto r = con.exec(sql);
+            while (r.next())
+                out << r.value(0).toString().right(3);
+            out.removeDuplicates();
+            return out;
+        };
+        auto state = [&](const QString &gzd) {
+            auto r = con.exec(QStringLiteral("select FSTRSC from SP_SCGL_RPT_ProduceStatus('', :g, '', '')"),
+                              {{QStringLiteral("g"), gzd}});
+            return r.next() ? r.value(0).toString() : QString();
+        };
+        const QString sb = QStringLiteral("select GZD from SP_SCGL_Rpt_GetSBInfo(1)");
+        const QString pg = QStringLiteral("select GZD from SP_SCGL_Rpt_GetPgInfo('', '0')");
+        const QString fw = QStringLiteral("select GZD from SP_SCGL_Rpt_GetPgInfo('', '1')");
+        QCOMPARE(listed(sb), (QStringList{"045", "123"}));
+        QCOMPARE(listed(pg), (QStringList{"045", "123"}));
+        QCOMPARE(listed(fw), QStringList{"123"});
+        QVERIFY(state(kTicketA).startsWith(u8("生产中")));
+        QCOMPARE(state(kTicketC), u8("已完工"));
+
+        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 1, fstrStatus = '已审核' where GZD = :g"),
+                    {{QStringLiteral("g"), kTicketA}});
+        con.execute(QStringLiteral("update WorkBillMaster set fbitbillzf = 1 where GZD = :g"), {{QStringLiteral("g"), kTicketB}});
+        QCOMPARE(listed(sb), QStringList());
+        QCOMPARE(listed(pg), QStringList());
+        QCOMPARE(listed(fw), QStringList());
+        QCOMPARE(state(kTicketA), u8("已完工"));
+
+        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = :g"),
+                    {{QStringLiteral("g"), kTicketA}});
+        QCOMPARE(listed(sb), QStringList{"123"});
+        QCOMPARE(listed(pg), QStringList{"123"});
+        QCOMPARE(listed(fw), QStringList{"123"});
+        QVERIFY(state(kTicketA).startsWith(u8("生产中")));
     }
 
     // A process leaves the list once its cost quantity (2 decimals) times the tolerance no longer
@@ -84,11 +132,10 @@ private slots:
         QTest::addColumn<QString>("ticket");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("state");
-        QTest::newRow("audited: finished") << kTicketA << QString() << u8("已完工");
-        QTest::newRow("no output: not started") << kTicketC << QString() << u8("未开工");
-        QTest::newRow("output: each process's percent")
-            << kTicketC << QStringLiteral("1999.9") << u8("生产中:印刷 99%, 装订 -");
-        QTest::newRow("all reported") << kTicketC << QStringLiteral("2000") << u8("生产中:印刷 100%, 装订 -");
+        QTest::newRow("audited: finished") << kTicketC << QString() << u8("已完工");
+        QTest::newRow("no output: not started") << kTicketB << QString() << u8("未开工");
+        QTest::newRow("output: each process's percent") << kTicketB << QStringLiteral("499.9") << u8("生产中:覆膜 99%");
+        QTest::newRow("all reported") << kTicketB << QStringLiteral("500") << u8("生产中:覆膜 100%");
     }
     void progressTexts()
     {
@@ -98,7 +145,7 @@ private slots:
         PG_DB;
         createTickets(con, QDate(2026, 1, 5));
         if (!setup.isEmpty())
-            addOutput(con, kTicketC, u8("封面"), u8("印刷"), setup.toDouble());
+            addOutput(con, kTicketB, u8("封面"), u8("覆膜"), setup.toDouble());
         auto r = con.exec(QStringLiteral("select FSTRSC, FSTRPRODUCTNAME, FDBLPRODUCTQUANTITY from "
                                          "SP_SCGL_RPT_ProduceStatus('', :g, '', '')"),
                           {{QStringLiteral("g"), ticket}});

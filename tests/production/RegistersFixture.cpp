@@ -6,16 +6,16 @@ namespace registersfixture {
 void createTickets(db::Connection &con, const QDate &makeDay)
 {
     const QString script = QString::fromUtf8(R"(
-insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID, fdatMakeDate, fstrMakePerson) values ('4202601000123', '已审核', '工单', 1, 'C1', '甲', 'M-123', :day, '张三');
+insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID, fdatMakeDate, fstrMakePerson) values ('4202601000123', '未定', '工单', 0, 'C1', '甲', 'M-123', :day, '张三');
 insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fdblYwdQty, fdblProductQuantity, fstrproductUnit, fdatJhdate, Fdbl1, Fdbl3) values ('4202601000123', 1, 'P1', '彩盒', '10x10', 9000, 10000, '个', '2026-01-20 00:00:00', 3000, 1000);
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ('4202601000123', 1, '盒身');
 insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrStyle, FstrMemo, fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj) values ('4202601000123', 1, 0, '模切', '普通', '刀版A', 10000, '个', 500, '盒身');
 insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrStyle, FstrMemo, fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj) values ('4202601000123', 2, 1, '烫金', '金色', '', 10000, '个', 90, '盒身');
-insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID, fdatMakeDate, fstrMakePerson) values ('4202601000045', '已审核', '工单', 1, 'C2', '乙', 'M-45', :day, '张三');
+insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID, fdatMakeDate, fstrMakePerson) values ('4202601000045', '未定', '工单', 0, 'C2', '乙', 'M-45', :day, '张三');
 insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, fstrproductUnit, fdatJhdate) values ('4202601000045', 1, 'P2', '手提袋', 500, '个', '2026-01-25 00:00:00');
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ('4202601000045', 1, '封面');
 insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrStyle, FstrMemo, fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj) values ('4202601000045', 1, 0, '覆膜', '光膜', '', 500, '张', 25, '封面-2');
-insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName, fdatMakeDate) values ('4202601000200', '未审核', '工单', 0, 'C1', '甲', :day);
+insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName, fdatMakeDate) values ('4202601000200', '已审核', '工单', 1, 'C1', '甲', :day);
 insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fdblProductQuantity, fstrproductUnit) values ('4202601000200', 1, '画册', 2000, '本');
 insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fdblProductQuantity, fstrproductUnit) values ('4202601000200', 2, '画册内页', 1000, '本');
 insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, fdblCostQty, fstrCostUnit, fdblCostMoney) values ('4202601000200', 1, 0, '封面', '四色', 2000, '印', 80);

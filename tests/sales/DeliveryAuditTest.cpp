@@ -106,6 +106,42 @@ private slots:
         QVERIFY(movements(con, QStringLiteral("CKD2")).isEmpty());
     }
 
+    void shortStockRefused_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<bool>("audited");
+        for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
+            QTest::addRow("%s/stock 100, all of it", name) << engine << QString() << 100.0 << true;
+            QTest::addRow("%s/stock 100, one more", name) << engine << QString() << 101.0 << false;
+            QTest::addRow("%s/ticket received 100, all of it", name) << engine << QStringLiteral("G1") << 100.0 << true;
+            QTest::addRow("%s/ticket received 100, one more", name) << engine << QStringLiteral("G1") << 101.0 << false;
+        }
+    }
+    // Both editions' audits send no more than there is: the finished-goods stock of a line of no
+    // ticket, what the ticket's line received and has not delivered of a ticket's line. A refusal
+    // answers as the window's save does and books nothing.
+    void shortStockRefused()
+    {
+        QFETCH(int, dialect);
+        QFETCH(QString, source);
+        QFETCH(double, quantity);
+        QFETCH(bool, audited);
+        TAVREL_CLASS_SCRATCH_ROW(sdb, db::Dialect(dialect), ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        insertNote(con, QStringLiteral("CKD1"),
+                   {{QStringLiteral("CP1"), quantity, 0, source.isEmpty() ? QString() : QStringLiteral("GZD"), source}});
+        const AuditAnswer a = audit(QStringLiteral("CKD1"), true);
+        QCOMPARE(a.returnValue == 0, audited);
+        if (!audited)
+            QCOMPARE(a.answer, QStringLiteral("数量不能大于库存数量"));
+        QCOMPARE(movements(con, QStringLiteral("CKD1")).size(), audited ? 1 : 0);
+        QCOMPARE(ticketLine(con), audited && !source.isEmpty() ? QStringLiteral("100/0") : QStringLiteral("0/0"));
+    }
+
     // Two workstations each audit 60 against a ticket line that received 100: the second waits
     // for the first and is refused, so the ticket never delivers more than it received.
     void twoConnectionsShareTheLastStock()

@@ -6,6 +6,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "stores/Stora_RecMater_Rules.h"
+#include "stores/Stora_StockQuery_Rules.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
@@ -193,6 +194,34 @@ private slots:
         QCOMPARE(rv == 0, audited);
         QCOMPARE(movements(con, QStringLiteral("L1")).size(), audited ? 2 : 0);
         QCOMPARE(state(con, QStringLiteral("L1")), audited ? QStringLiteral("已审核:1") : QStringLiteral("未定:0"));
+    }
+
+    void negativeBalanceListed_data() { testsupport::addEngineRows(); }
+    // An issue beyond the stock (limit off) leaves the key below 0, and the material stock list
+    // (材料库存) shows it there; a key brought back to 0 shows no row.
+    void negativeBalanceListed()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit) values ('M1', '铜版纸', '张')"));
+        seedStock(con);
+        setLimit(con, false);
+        insertBill(con, QStringLiteral("L1"), requisition::TypeIssue, {130});
+        QCOMPARE(audit(QStringLiteral("L1"), true), 0);
+        auto listed = [&] {
+            const stockquery::Statement st = stockquery::MaterialStock(QStringLiteral("M1"), QString(), QString(), LoginDate);
+            QStringList out;
+            auto r = con.exec(st.sql, st.params);
+            while (r.next())
+                out << QStringLiteral("%1/%2").arg(r.value(QStringLiteral("qmsl")).toDouble()).arg(r.value(QStringLiteral("qmjs")).toDouble());
+            return out;
+        };
+        QCOMPARE(listed(), QStringList{QStringLiteral("-30/-30")});
+        // A return of the 30 brings the key back to 0.
+        insertBill(con, QStringLiteral("T1"), QStringLiteral("生产退料"), {30}, true);
+        QCOMPARE(audit(QStringLiteral("T1"), true), 0);
+        QCOMPARE(listed(), QStringList());
     }
 
     void serialsPerType_data() { testsupport::addEngineRows(); }

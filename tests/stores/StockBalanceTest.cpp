@@ -89,7 +89,7 @@ const char *const OldMaterialList =
     " from (select v.fstrProductID as p, v.fstrProductStyle as s, v.fstrDefine as d, v.fstrOhID as o, max(v.fstrOhName) as oh,"
     "        max(v.fstrUnit) as unit, sum(v.fdblSl) as sl, sum(v.fdblJs) as js from Kcgl_StockLedger_View v"
     "       where v.fdatDate < cast(:d as date) + 1 group by 1, 2, 3, 4) l"
-    " join Product p on p.fstrProductID = l.p where l.sl > 0 or l.js > 0 order by 1, 3, 4, 5";
+    " join Product p on p.fstrProductID = l.p where l.sl <> 0 or l.js <> 0 order by 1, 3, 4, 5";
 const char *const NewMaterialList = "select * from SP_Stor_Rpt_MatStorList('', '', '', :d)";
 const char *const OldInOut =
     "with led as (select v.fstrProductID, v.fstrProductStyle, v.fstrDefine, v.fdblSl, v.fdblJs, v.fstrUnit,"
@@ -134,7 +134,7 @@ const char *const OldSimpleMaterials =
     "        coalesce(max(nullif(v.fstrUnit, '')), '') as fstrBatch, sum(v.fdblJs) as qmjs, sum(v.fdblSl) as qmsl,"
     "        max(case when v.fdblSl > 0 or v.fstrBillType = 'QC' then v.fdatDate end) as lastin"
     "   from Kcgl_StockLedger_View v group by v.fstrProductID, v.fstrProductStyle, v.fstrDefine, v.fstrOhID) s"
-    " join Product p on p.fstrProductID = s.fstrProductID where s.qmsl > 0 or s.qmjs > 0 order by 1, 3, 4, 5";
+    " join Product p on p.fstrProductID = s.fstrProductID where round(s.qmsl, 6) <> 0 or round(s.qmjs, 6) <> 0 order by 1, 3, 4, 5";
 const char *const NewSimpleMaterials = "select * from Stor_Mat_View order by 1, 3, 4, 5";
 const char *const OldSimpleGoods =
     "select s.customer, coalesce(c.fstrCustomerName, ''), s.item, coalesce(p.fstrCpName, s.name, ''), s.style,"
