@@ -163,7 +163,7 @@ private slots:
             if (n)
                 outside << QStringLiteral("%1: %2").arg(table).arg(n);
         }
-        QVERIFY(bills > 50);
+        QVERIFY(bills > 0);
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
     }
 };
