@@ -639,6 +639,26 @@ QStringList Comparisons()
             QStringLiteral("等于"),     QStringLiteral("不等于"),   QStringLiteral("在范围内"), QStringLiteral("不在范围内")};
 }
 
+namespace {
+bool isRangeComparison(const QString &comparison)
+{
+    const QString c = comparison.trimmed();
+    return c == QStringLiteral("在范围内") || c == QStringLiteral("不在范围内");
+}
+const QRegularExpression &rangeValue()
+{
+    static const QRegularExpression range(QStringLiteral(
+        "^([-+]?[0-9]+(?:\\.[0-9]+)?)\\s*(?:~|～|,|，|至|-)\\s*([-+]?[0-9]+(?:\\.[0-9]+)?)$"));
+    return range;
+}
+} // namespace
+
+bool ConditionValueReads(const QString &comparison, const QString &value)
+{
+    const QString v = value.trimmed();
+    return isRangeComparison(comparison) ? rangeValue().match(v).hasMatch() : number(v).has_value();
+}
+
 bool ConditionHolds(const QVariant &figure, const QString &comparison, const QString &value)
 {
     if (!figure.isValid() || figure.isNull())
@@ -649,10 +669,8 @@ bool ConditionHolds(const QVariant &figure, const QString &comparison, const QSt
     const double x = *fx;
     const QString c = comparison.trimmed();
     const QString v = value.trimmed();
-    if (c == QStringLiteral("在范围内") || c == QStringLiteral("不在范围内")) {
-        static const QRegularExpression range(QStringLiteral(
-            "^([-+]?[0-9]+(?:\\.[0-9]+)?)\\s*(?:~|～|,|，|至|-)\\s*([-+]?[0-9]+(?:\\.[0-9]+)?)$"));
-        const auto m = range.match(v);
+    if (isRangeComparison(c)) {
+        const auto m = rangeValue().match(v);
         if (!m.hasMatch())
             return false;
         const double a = m.captured(1).toDouble(), b = m.captured(2).toDouble();

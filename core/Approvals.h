@@ -33,6 +33,10 @@ QStringList Comparisons();
 // the model's value by the comparison. Ranges are written "low~high" (also "low,high",
 // "low-high", "low至high"), bounds included, in either order.
 bool ConditionHolds(const QVariant &figure, const QString &comparison, const QString &value);
+// Whether a condition's value reads for its comparison as ConditionHolds reads it: a range for
+// the two range comparisons, a plain number ("1000", "-2.5") for the others. "1,000" or "1000元"
+// reads as nothing, and a condition with such a value never holds.
+bool ConditionValueReads(const QString &comparison, const QString &value);
 
 // The models that apply to the bill with its figures (condition text -> number): "" when none,
 // else "[MBD]name|" for each. Records a waiting request (待送审) for each model it answers.

@@ -100,9 +100,10 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
         auto r = con.exec(QStringLiteral("select fdatCheckDate from %1 where %2 = :no and coalesce(fbitIsCheck, 0) <> 0")
                               .arg(request.masterTable, request.billType),
                           {{QStringLiteral("no"), request.billNo}});
-        const QDate stored = r.next() ? db::Field::parseDateTime(r.value(0)).date() : QDate();
+        const bool audited = r.next();
+        const QDate stored = audited ? db::Field::parseDateTime(r.value(0)).date() : QDate();
         r.finish();
-        if (IsDayInClosedPeriod(con, stored))
+        if (audited && !MayUnauditCheckedOn(con, stored, request.checkDate))
             return {1, QStringLiteral("已经结帐,不能消审单据")};
     }
     if (audit) {

@@ -425,6 +425,27 @@ bool IsInCurrentPeriod(const QDate &date)
     return r.next() && r.value(0).toString().trimmed() == CurrentPeriodId.trimmed();
 }
 
+QString PeriodOfDay(db::Connection &con, const QDate &day)
+{
+    if (!day.isValid())
+        return {};
+    auto r = con.exec(QStringLiteral("select fstrPeriodID from AccountPeriod where fdatStart <= :d and fdatEnd >= :d "
+                                     "order by fstrPeriodID"),
+                      {{QStringLiteral("d"), midnight(day)}});
+    return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+bool MayUnauditCheckedOn(db::Connection &con, const QDate &checkDate, const QDate &day)
+{
+    const QString period = PeriodOfDay(con, checkDate);
+    if (period.isEmpty() || IsDayInClosedPeriod(con, checkDate))
+        return false;
+    auto o = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'YbszCbm29'"));
+    const bool crossMonth = o.next() && o.value(0).toString().trimmed() == QLatin1String("-1");
+    o.finish();
+    return crossMonth || period == PeriodOfDay(con, day);
+}
+
 // ---------------------------------------------------------------- follow-up and blockers
 
 QString GetFollowUpWarning(const QString &sourceType, const QString &sourceNo, const QString &targetType)

@@ -77,6 +77,13 @@ bool IsPeriodClosed();
 bool IsDayInClosedPeriod(db::Connection &con, const QDate &day);
 // The period holding date is CurrentPeriodId.
 bool IsInCurrentPeriod(const QDate &date);
+// The id of the account period holding day on con; empty when no period holds it.
+QString PeriodOfDay(db::Connection &con, const QDate &day);
+// Whether a bill audited on checkDate may be un-audited on day (the login date): its period
+// exists and is open, and it is day's period unless option YbszCbm29 (cross-month changes, as
+// stored in CodeRuls) is "-1". A check date in no period is no open month. The audits of both
+// editions apply it whoever calls.
+bool MayUnauditCheckedOn(db::Connection &con, const QDate &checkDate, const QDate &day);
 
 // ---- follow-up and blockers ----
 

@@ -3,7 +3,9 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Migrator.h"
+#include <QDateTime>
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <algorithm>
 
@@ -107,6 +109,27 @@ int ensureAccountPeriods(db::Connection &con, const QDate &date)
     return added;
 }
 
+namespace {
+// The demo's bills and movements are dated from December 2024 to the present (some relative to
+// today): every month from there to the current one gets its open period, so each bill lies in a
+// period and its period's rules (closing, the un-audit of an earlier month) hold for it.
+void addDemoPeriods(db::Connection &con, const QDate &today)
+{
+    QSet<QString> present;
+    for (auto r = con.exec(QStringLiteral("select fstrPeriodID from AccountPeriod")); r.next();)
+        present.insert(r.value(0).toString().trimmed());
+    for (QDate m(2024, 12, 1); m <= today; m = m.addMonths(1)) {
+        const QString id = m.toString(QStringLiteral("yyyyMM"));
+        if (present.contains(id))
+            continue;
+        con.execute(QStringLiteral("insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed) values (:id, :s, :e, 0)"),
+                    {{QStringLiteral("id"), id},
+                     {QStringLiteral("s"), QDateTime(m, QTime(0, 0))},
+                     {QStringLiteral("e"), QDateTime(m.addMonths(1).addDays(-1), QTime(0, 0))}});
+    }
+}
+} // namespace
+
 void loadDemo(db::Connection &con)
 {
     // The seed files are written once for both engines; their engine tokens are mapped here.
@@ -114,6 +137,7 @@ void loadDemo(db::Connection &con)
     db::Transaction tx(con);
     run(QStringLiteral(":/schema/seed/demo.sql"));
     ensureAccountPeriods(con, QDate::currentDate());
+    addDemoPeriods(con, QDate::currentDate());
     run(QStringLiteral(":/schema/seed/demo_users.sql"));
     for (const QString &path : demoAreaFiles(con.dialect()))
         run(path);

@@ -287,7 +287,7 @@ bool TQuvUserControl::CheckLogin(const QString &loginName, const QString &passwo
                        "where LoginName = :name order by IdUser")
             .arg(UserTableName),
         {{QStringLiteral("name"), loginName}});
-    // Several users may share a login name: the first whose password matches logs in.
+    // Login names are unique (the users table's index on the trimmed name): one row at most.
     bool anyRow = false;
     while (q.next()) {
         anyRow = true;

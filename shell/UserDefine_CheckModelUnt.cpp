@@ -344,6 +344,15 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
         ItemEdits << item;
         CodeBoxes << code;
         ValueEdits << value;
+        // A value that is no number is refused as the user leaves it, and stays to be mended.
+        connect(value, &QLineEdit::editingFinished, this, [this, i] {
+            const QString refusal = conditionRefusal(i - 1, false);
+            if (refusal.isEmpty())
+                return;
+            ShowMsg(refusal);
+            ValueEdits[i - 1]->setFocus();
+            ValueEdits[i - 1]->selectAll();
+        });
         grid->addWidget(choose, i, 0);
         grid->addWidget(item, i, 1);
         grid->addWidget(code, i, 2);
@@ -378,10 +387,18 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
         }
     });
     MasterQry->on(db::DataSet::Event::AfterInsert, [this](db::DataSet &) { loadDetails(); });
-    MasterQry->on(db::DataSet::Event::BeforePost, [](db::DataSet &ds) {
+    MasterQry->on(db::DataSet::Event::BeforePost, [this](db::DataSet &ds) {
         if (ds.value(QStringLiteral("fstrMBName")).toString().trimmed().isEmpty()) {
             ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
             throw db::Abort();
+        }
+        // A ticked condition whose value does not read would keep the model from ever applying.
+        for (int i = 0; i < 6; ++i) {
+            const QString refusal = conditionRefusal(i, true);
+            if (!refusal.isEmpty()) {
+                ShowMsg(refusal);
+                throw db::Abort();
+            }
         }
         if (ds.state() == db::DataSet::State::Insert)
             ds.setValue(QStringLiteral("MBD"), GetNextBillNo(QStringLiteral("MBD")));
@@ -490,6 +507,28 @@ bool TUserDefine_CheckModelFrm::showConditions()
             MasterQry->setValue(QStringLiteral("FstrItem%1").arg(i + 1), t);
     }
     return true;
+}
+
+QString TUserDefine_CheckModelFrm::conditionRefusal(int index, bool saving) const
+{
+    if (!MasterQry->isActive() || MasterQry->isEmpty())
+        return {};
+    const QString n = QString::number(index + 1);
+    const QString item = MasterQry->value(QStringLiteral("FstrItem") + n).toString().trimmed();
+    const QString comparison = MasterQry->value(QStringLiteral("FstrCode") + n).toString().trimmed();
+    const QString value = saving ? MasterQry->value(QStringLiteral("FstrValue") + n).toString().trimmed()
+                                 : ValueEdits[index]->text().trimmed();
+    const bool chosen = MasterQry->value(QStringLiteral("FbitChoose") + n).toInt() != 0;
+    if (value.isEmpty())
+        return saving && chosen ? QStringLiteral("条件\"%1\"已选择,请输入它的值").arg(item) : QString();
+    if (!approval::ConditionValueReads(comparison, value)) {
+        if (comparison == QStringLiteral("在范围内") || comparison == QStringLiteral("不在范围内"))
+            return QStringLiteral("条件\"%1\"的值\"%2\"不是数值范围,请输入两个数字,例如 100~200").arg(item, value);
+        return QStringLiteral("条件\"%1\"的值\"%2\"不是数字,请只输入数字,例如 1000(不带逗号和单位)").arg(item, value);
+    }
+    if (saving && chosen && comparison.isEmpty())
+        return QStringLiteral("条件\"%1\"已选择,请选择它的编号(比较方式)").arg(item);
+    return {};
 }
 
 void TUserDefine_CheckModelFrm::pickStaff()

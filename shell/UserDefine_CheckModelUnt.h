@@ -62,6 +62,9 @@ protected:
     void onFormShow() override;
 
 private:
+    // The message a condition (0..5) is refused with, empty when it is fine: a value that does
+    // not read for its comparison; on saving also a ticked condition without value or comparison.
+    QString conditionRefusal(int index, bool saving) const;
     void pickStaff();
     void pickDepartment(db::Query *q, const QString &field);
     void pickPhase();

@@ -8,6 +8,11 @@
 insert into Base_CompanyInfo (fstrBCD, fstrGCompanyName, fstrGCompanyAddress, fstrGPrintHand, fstrGTel1, fstrGTel2, fstrGFax, fstrGEmail, fstr1, fbitIDiFu, fbitIFenSubject, fbitIForeverStock, fbitIStockDispose)
 values ('00001', '华彩印务有限公司', '广东省东莞市南城区宏图路88号', '华彩印务有限公司', '0769-22881234', '0769-22881235', '0769-22881236', 'sales@huacai-print.example', '东莞市南城区宏图路88号华彩大厦', 0, 0, 0, 0);
 
+-- The demo's bills span more than a year: cross-month changes (启用隔月修改单据) are on, so a
+-- bill of an earlier open month can be un-audited as the demo is tried; a closed month still
+-- refuses.
+insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm29', '-1');
+
 insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values ('0001', '直接客户', 'KH');
 insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values ('0002', '广告代理', 'DL');
 insert into supplysort (SupplySortID, SupplySortName, SupplySortDh) values ('0001', '纸张供应商', 'ZZ');

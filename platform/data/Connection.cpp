@@ -1,5 +1,6 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/Driver.h"
 #include "platform/data/PendingResult.h"
 #include <utility>
@@ -569,6 +570,11 @@ detail::Param toParam(Dialect dialect, const QVariant &v, const QString &name, c
     case QMetaType::Float:
         p.kind = detail::Param::Double;
         p.d = v.toDouble();
+        // Refused as the dataset refuses it: PostgreSQL would store the text "nan" or "inf" (in a
+        // text column, or as a numeric NaN) and SQLite a NULL or an infinity, and one such value
+        // poisons every sum over it.
+        if (IsNonFiniteNumber(p.d))
+            throw DbError(QStringLiteral("'%1'不是有效的数值").arg(QString::number(p.d)), sql);
         break;
     case QMetaType::QDate:
         p.kind = detail::Param::Text;

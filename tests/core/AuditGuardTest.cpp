@@ -130,6 +130,14 @@ QString billState(db::Connection &con, const QString &type, const QString &no)
              db::Field::parseDateTime(r.value(3)).date().toString(Qt::ISODate));
 }
 
+// Option YbszCbm29 (cross-month changes) as the options window stores it.
+void setCrossMonth(db::Connection &con, bool on)
+{
+    con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm29'"));
+    con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm29', :v)"),
+                {{QStringLiteral("v"), on ? QStringLiteral("-1") : QStringLiteral("0")}});
+}
+
 int rowCount(db::Connection &con, const QString &table)
 {
     auto r = con.exec(QStringLiteral("select count(*) from %1").arg(table));
@@ -210,6 +218,9 @@ private slots:
         const QDate booked = audit ? LoginDate : LoginDate.addMonths(-1);
         insertBill(con, type, QStringLiteral("X1"), !audit, booked);
         setPeriodClosed(con, booked, true);
+        // An earlier month is un-audited only with cross-month changes allowed; its being closed
+        // refuses even then.
+        setCrossMonth(con, true);
         // An approval model that applies to the bill type: a closed period refuses before the bill
         // could be handed to approval.
         const bool model = addApprovalModel(con, type);
@@ -229,6 +240,63 @@ private slots:
         QCOMPARE(done.answer, QString());
         QCOMPARE(done.returnValue, 0);
         QVERIFY(billState(con, type, QStringLiteral("X1")) != before);
+    }
+
+    // An un-audit takes back what the bill's check date booked: only a check date in an open
+    // period does, and one in another period than the login date's only with cross-month changes
+    // allowed. A check date in no period is in no open month (the demo's bills of months without
+    // a period were un-audited with every period closed).
+    void unauditByCheckDatePeriod_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("period"); // of the check date: login, earlier (open), closed, none
+        QTest::addColumn<bool>("crossMonth");
+        QTest::addColumn<bool>("refused");
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}}) {
+            for (const Kind &k : kKinds)
+                QTest::addRow("%s %s no period", engine, k.type) << int(dialect) << QString::fromLatin1(k.type) << "none" << false << true;
+            const struct
+            {
+                const char *period;
+                bool crossMonth, refused;
+            } cases[] = {{"login", false, false},  {"login", true, false},  {"earlier", false, true}, {"earlier", true, false},
+                         {"closed", false, true},  {"closed", true, true},  {"none", true, true}};
+            for (const auto &c : cases)
+                QTest::addRow("%s SOD %s%s", engine, c.period, c.crossMonth ? " cross-month" : "")
+                    << int(dialect) << QStringLiteral("SOD") << QString::fromLatin1(c.period) << c.crossMonth << c.refused;
+        }
+    }
+    void unauditByCheckDatePeriod()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(QString, type);
+        QFETCH(QString, period);
+        QFETCH(bool, crossMonth);
+        QFETCH(bool, refused);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        QDate checked = LoginDate;
+        if (period == QLatin1String("none")) {
+            checked = LoginDate.addYears(-5);
+            QVERIFY(PeriodOfDay(con, checked).isEmpty());
+        } else if (period != QLatin1String("login")) {
+            checked = LoginDate.addMonths(-1);
+            setPeriodClosed(con, checked, period == QLatin1String("closed"));
+        }
+        setCrossMonth(con, crossMonth);
+        insertBill(con, type, QStringLiteral("X1"), true, checked);
+        const QString before = billState(con, type, QStringLiteral("X1"));
+        const BillAuditResult r = runAudit(type, QStringLiteral("X1"), false);
+        if (refused) {
+            QCOMPARE(r.returnValue, 1);
+            QCOMPARE(r.answer, u8("已经结帐,不能消审单据"));
+            QCOMPARE(billState(con, type, QStringLiteral("X1")), before);
+        } else {
+            QCOMPARE(r.answer, QString());
+            QCOMPARE(r.returnValue, 0);
+            QCOMPARE(billState(con, type, QStringLiteral("X1")).section(u':', 1, 1), QStringLiteral("0"));
+        }
     }
 
     // A caller's open transaction survives a refusal and keeps what it wrote before.

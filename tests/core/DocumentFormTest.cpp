@@ -11,6 +11,7 @@
 #include "core/CaptionBarSkin.h"
 #include "core/Dialogs.h"
 #include "core/WindowRegistry.h"
+#include "database/Schema.h"
 #include "platform/widgets/CaptionBar.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -329,16 +330,21 @@ private slots:
         QVERIFY(audited(con, no));
         con.execute(QStringLiteral("update AccountPeriod set fstrIsUsed = 0"));
 
-        // Audited in an earlier period: refused unless option YbszCbm29 is on.
+        // Audited in an earlier (open) period: refused unless option YbszCbm29 is on, as the
+        // options window stores it (the audit reads the stored option too).
+        const QDate earlier = LoginDate.addYears(-1);
+        schema::ensureAccountPeriods(con, earlier);
         con.execute(QStringLiteral("update TestBillMaster set fdatCheckDate = :d"),
-                    {{QStringLiteral("d"), QDateTime(LoginDate.addYears(-3), QTime(0, 0))}});
+                    {{QStringLiteral("d"), QDateTime(earlier, QTime(0, 0))}});
         w.ReloadBill(no);
         w.CheckActExecute();
         QCOMPARE(dlg.texts(Kind::Message).value(2), QStringLiteral("已经结帐,不能消审单据"));
         QVERIFY(audited(con, no));
         OptionList.insert(QStringLiteral("YbszCbm29"), QStringLiteral("-1"));
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm29', '-1')"));
         w.CheckActExecute();
         OptionList.remove(QStringLiteral("YbszCbm29"));
+        con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm29'"));
         QVERIFY(!audited(con, no));
         // Un-audited: open again, straight into edit, and closing without typing cancels silently.
         QCOMPARE(w.master()->value(QStringLiteral("fstrState")).toString().trimmed(), QStringLiteral("未定"));

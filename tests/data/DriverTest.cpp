@@ -9,6 +9,7 @@
 #include <QTimeZone>
 #include <sqlite3.h>
 #include <ctime>
+#include <limits>
 #include <thread>
 
 using testsupport::ScratchDb;
@@ -305,6 +306,40 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DbError, q.post());
         QCOMPARE(q.state(), db::DataSet::State::Insert); // the typing stays for a correction
         QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from ty")), 0);
+    }
+
+    // A NaN or an infinity bound outside a dataset is refused as the dataset refuses it, with
+    // nothing stored: not the text "nan" in a text column, nor a NaN, NULL or infinity in a number.
+    void nonFiniteNumbersAreRefused_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QVariant>("value");
+        const double inf = std::numeric_limits<double>::infinity();
+        for (const auto &[engine, name] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}}) {
+            QTest::addRow("%s nan", name) << int(engine) << QVariant(std::numeric_limits<double>::quiet_NaN());
+            QTest::addRow("%s inf", name) << int(engine) << QVariant(inf);
+            QTest::addRow("%s -inf", name) << int(engine) << QVariant(-inf);
+            QTest::addRow("%s float nan", name) << int(engine) << QVariant(std::numeric_limits<float>::quiet_NaN());
+        }
+    }
+    void nonFiniteNumbersAreRefused()
+    {
+        QFETCH(QVariant, value);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createTypes(sdb.con());
+        for (const QString &column : {QStringLiteral("n"), QStringLiteral("t")}) {
+            try {
+                sdb.con().execute(QStringLiteral("insert into ty (id, %1) values (1, :v)").arg(column),
+                                  {{QStringLiteral("v"), value}});
+                QFAIL(qPrintable(QStringLiteral("%1 was stored in %2").arg(value.toString(), column)));
+            } catch (const db::DbError &e) {
+                QVERIFY2(e.message().endsWith(QStringLiteral("'不是有效的数值")), qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from ty")), 0);
+        // A finite number still goes through.
+        sdb.con().execute(QStringLiteral("insert into ty (id, n) values (1, :v)"), {{QStringLiteral("v"), 2.5}});
+        QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from ty where n = 2.5")), 1);
     }
 
     void errorsCarryTheirKeys_data() { testsupport::addEngineRows(); }

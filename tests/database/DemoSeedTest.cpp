@@ -35,6 +35,25 @@ QList<QPair<QString, QString>> textColumns(db::Connection &con)
     return out;
 }
 
+// The tables holding bills that are audited: a check flag and a check date.
+QStringList auditedBillTables(db::Connection &con)
+{
+    const QString sql = con.dialect() == db::Dialect::PostgreSQL
+        ? QStringLiteral("select c.table_name from information_schema.columns c"
+                         "  join information_schema.tables t on t.table_schema = c.table_schema and t.table_name = c.table_name"
+                         " where c.table_schema = current_schema() and t.table_type = 'BASE TABLE'"
+                         "   and c.column_name in ('fbitischeck', 'fdatcheckdate')"
+                         " group by c.table_name having count(*) = 2 order by 1")
+        : QStringLiteral("select m.name from sqlite_master m, pragma_table_info(m.name) p"
+                         " where m.type = 'table' and lower(p.name) in ('fbitischeck', 'fdatcheckdate')"
+                         " group by m.name having count(*) = 2 order by 1");
+    auto r = con.exec(sql);
+    QStringList out;
+    while (r.next())
+        out << r.value(0).toString();
+    return out;
+}
+
 } // namespace
 
 // The demo company is written once for both engines; the loader maps the few spellings in which
@@ -126,6 +145,26 @@ private slots:
                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyyMM"))))
                      .toInt(),
                  1);
+        // Every audited bill's check date lies in a period, so the period rules (closing, the
+        // un-audit of an earlier month) hold for each of them.
+        int bills = 0;
+        QStringList outside;
+        const QStringList tables = auditedBillTables(con);
+        QVERIFY(tables.size() > 20);
+        const QString inPeriod = con.dialect() == db::Dialect::PostgreSQL
+            ? QStringLiteral("b.fdatCheckDate::date between a.fdatStart::date and a.fdatEnd::date")
+            : QStringLiteral("date(b.fdatCheckDate) between date(a.fdatStart) and date(a.fdatEnd)");
+        for (const QString &table : tables) {
+            const QString audited = QStringLiteral("from %1 b where coalesce(b.fbitIsCheck, 0) <> 0 and b.fdatCheckDate is not null").arg(table);
+            bills += scalar(con, QStringLiteral("select count(*) ") + audited).toInt();
+            const int n = scalar(con, QStringLiteral("select count(*) %1 and not exists (select 1 from AccountPeriod a where %2)")
+                                          .arg(audited, inPeriod))
+                              .toInt();
+            if (n)
+                outside << QStringLiteral("%1: %2").arg(table).arg(n);
+        }
+        QVERIFY(bills > 0);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
     }
 };
 

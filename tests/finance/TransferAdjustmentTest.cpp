@@ -24,6 +24,7 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "database/Schema.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 
@@ -652,7 +653,9 @@ private slots:
         QFETCH(QString, option);
         QFETCH(int, checked);
         OptionList.insert(QStringLiteral("YbszCbm29"), option);
+        fx.con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm29', :o)"), {{"o", option}});
         const QDateTime earlier(LoginDate.addMonths(-2), QTime(0, 0));
+        schema::ensureAccountPeriods(fx.con, earlier.date());
         fx.con.execute(QStringLiteral("insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, "
                                       "fstrMakePerSon, fdatMakeDate, fbitIsCheck, fstrCheckPerson, fdatCheckDate) values "
                                       "('TJD000001', '应收款', 'C1', '客户一', 10, '差额', :u, :d, 1, :u, :d)"),

@@ -325,7 +325,7 @@ private slots:
     {
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         addUser(sdb.con(), 2, QStringLiteral("wang"), QStringLiteral("right"));
-        addUser(sdb.con(), 3, QStringLiteral("wang"), QStringLiteral("other")); // a shared login name
+        addUser(sdb.con(), 3, QStringLiteral("li"), QStringLiteral("other")); // another user's password
         Menus menus;
         TQuvUserControl uc;
         menus.wire(uc);
@@ -337,8 +337,10 @@ private slots:
         QVERIFY(!uc.CheckLogin(QStringLiteral("x' or '1'='1"), QString()));
         QCOMPARE(errors.size(), 3);
         QCOMPARE(uc.CurrentUser.IdUser, 0);
-        QVERIFY(uc.CheckLogin(QStringLiteral("wang"), QStringLiteral("other")));
-        QCOMPARE(uc.CurrentUser.IdUser, 3);
+        QVERIFY(!uc.CheckLogin(QStringLiteral("wang"), QStringLiteral("other")));
+        QCOMPARE(errors.size(), 4);
+        QVERIFY(uc.CheckLogin(QStringLiteral("wang"), QStringLiteral("right")));
+        QCOMPARE(uc.CurrentUser.IdUser, 2);
     }
 
     void loginWindowEndsAfterThreeWrongAttempts_data() { testsupport::addEngineRows(); }

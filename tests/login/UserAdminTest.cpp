@@ -243,6 +243,7 @@ private slots:
     void loginNameIsUnique_data() { testsupport::addEngineRows(); }
     void loginNameIsUnique()
     {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the database refused
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         addUser(con, 5, QStringLiteral("li"), QStringLiteral("pw"));
@@ -279,6 +280,18 @@ private slots:
         n.loginName = QStringLiteral("zhao");
         QVERIFY_THROWS_EXCEPTION(db::DbError, UserAdmin(c.uc).addUser(n, QStringLiteral("pw")));
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable where LoginName = 'zhao'")), 1);
+        // The database itself refuses a second user of a login name, whoever writes the row.
+        for (const QString &login : {QStringLiteral("li"), QStringLiteral(" li")}) {
+            try {
+                con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, RoleOrUser) values (7, 'x', :l, 'U')"),
+                            {{QStringLiteral("l"), login}});
+                QFAIL("a second user of login name li was stored");
+            } catch (const db::DbError &e) {
+                QVERIFY2(e.nativeCode() == QLatin1String("23505") || e.nativeCode() == QLatin1String("2067"),
+                         qPrintable(e.nativeCode() + u' ' + e.message()));
+            }
+        }
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable where trim(LoginName) = 'li'")), 1);
         delete list;
     }
 

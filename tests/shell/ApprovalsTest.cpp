@@ -17,7 +17,11 @@
 #include <QPushButton>
 #include <QToolButton>
 #include "platform/widgets/DbCheckBox.h"
+#include "platform/widgets/DbEdit.h"
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include "tests/support/GridTyping.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -485,6 +489,81 @@ private slots:
         QVERIFY(!audited(con, no));
         QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendMsgMaster")), 0);
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrState = '审批中'")), 0);
+    }
+
+    // A condition value typed as a person types it: one that does not read for its comparison
+    // ("1,000", "1000元") is refused with its message when the user leaves it, and the save
+    // refuses it too, keeping the stored value; a number or a range is stored.
+    void modelConditionValueTyped_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("comparison");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: accepted and stored
+        const QString notNumber = QStringLiteral("条件\"单据总额(元)\"的值\"%1\"不是数字,请只输入数字,例如 1000(不带逗号和单位)");
+        for (const auto &[engine, name] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}}) {
+            QTest::addRow("%s thousands comma", name) << int(engine) << QStringLiteral("大于") << QStringLiteral("1,000")
+                                                      << notNumber.arg(QStringLiteral("1,000"));
+            QTest::addRow("%s unit", name) << int(engine) << QStringLiteral("大于") << QStringLiteral("1000元")
+                                           << notNumber.arg(QStringLiteral("1000元"));
+            QTest::addRow("%s number", name) << int(engine) << QStringLiteral("大于") << QStringLiteral("1000.5") << QString();
+            QTest::addRow("%s range", name) << int(engine) << QStringLiteral("在范围内") << QStringLiteral("100~200") << QString();
+            QTest::addRow("%s number for a range", name)
+                << int(engine) << QStringLiteral("在范围内") << QStringLiteral("100")
+                << QStringLiteral("条件\"单据总额(元)\"的值\"100\"不是数值范围,请输入两个数字,例如 100~200");
+        }
+    }
+    void modelConditionValueTyped()
+    {
+        QFETCH(QString, comparison);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        World world(con);
+        ScriptedDialogService dlg;
+        con.execute(QStringLiteral("update CheckMBMaster set FstrCode1 = :c, FstrValue1 = '3' where MBD = 'M1'"),
+                    {{QStringLiteral("c"), comparison}});
+        auto *model = qobject_cast<TUserDefine_CheckModelFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckModelFrm")));
+        QVERIFY(model);
+        model->prepare();
+        QVERIFY(model->locateModel(QStringLiteral("M1")));
+        QVERIFY(testsupport::activate(model));
+        QTabBar *tabs = model->PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        QCOMPARE(model->PageControl1->currentIndex(), 3);
+        QLineEdit *value = model->ValueEdits[0];
+        QVERIFY(value->isVisible());
+        QTest::mouseClick(value, Qt::LeftButton);
+        QVERIFY2(value->hasFocus(), qPrintable(testsupport::focusName()));
+        testsupport::pressKey(Qt::Key_End);
+        testsupport::pressKey(Qt::Key_Backspace);
+        testsupport::typeKeys(typed);
+        testsupport::pressKey(Qt::Key_Tab); // leaves the value
+        const QStringList left = dlg.texts(Kind::Message);
+        if (message.isEmpty()) {
+            QCOMPARE(left, QStringList());
+        } else {
+            QCOMPARE(left, QStringList{message});
+            QVERIFY2(value->hasFocus(), qPrintable(testsupport::focusName())); // back to be mended
+        }
+        QVERIFY(model->SaveBtn->isVisible());
+        QTest::mouseClick(model->SaveBtn, Qt::LeftButton);
+        const QString stored = [&] {
+            auto r = con.exec(QStringLiteral("select FstrValue1 from CheckMBMaster where MBD = 'M1'"));
+            return r.next() ? r.value(0).toString().trimmed() : QString();
+        }();
+        if (message.isEmpty()) {
+            QCOMPARE(dlg.texts(Kind::Message), QStringList());
+            QCOMPARE(stored, typed);
+        } else {
+            QCOMPARE(dlg.texts(Kind::Message), (QStringList{message, message}));
+            QCOMPARE(stored, QStringLiteral("3"));
+            QVERIFY(model->MasterQry->isEditing()); // the typing stays to be mended
+            model->MasterQry->cancel();
+        }
+        model->hide();
     }
 
     // The model and phase windows store what they show.
