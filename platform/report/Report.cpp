@@ -301,11 +301,19 @@ struct Layout
             const QString dsName = dot < 0 ? bandDataset : arg.left(dot).trimmed();
             const QString field = unquote(dot < 0 ? arg : arg.mid(dot + 1));
             db::DataSet *d = ds(dsName);
-            if (!d || !d->isActive())
+            // A sum over a field the data lacks prints 0: report it like any unknown name, or
+            // a footer would print a total of nothing without a word.
+            if (!d) {
+                unknown.insert(e);
+                return 0.0;
+            }
+            if (!d->isActive())
                 return 0.0;
             const int fi = d->fieldIndex(field);
-            if (fi < 0)
+            if (fi < 0) {
+                unknown.insert(e);
                 return 0.0;
+            }
             double sum = 0;
             for (int r : rowsOf(dsName))
                 sum += d->valueAt(r, fi).toDouble();

@@ -31,6 +31,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLocale>
+#include <QSet>
+#include <cmath>
 
 using testsupport::ScratchDb;
 
@@ -59,6 +62,163 @@ void clickPrint(TVazozodarir_OperationDocuFrm &w, const QString &entry)
         QTest::mouseClick(ways, Qt::LeftButton, {}, ways->actionGeometry(way).center());
     }
 }
+
+// A demo bill printed in one registered layout.
+struct DemoPrint
+{
+    const char *tag;
+    int dialect;
+    QString window, bill;
+    QStringList texts; // partner, line values, total, capitals
+    int layout = 0;    // the chooser's row
+    QString form, file; // the REPORT row printed
+    QString change = {}, stored = {};
+    QStringList absent = {};
+};
+
+const QString meiwei = QStringLiteral("深圳市美味食品有限公司"), paper = QStringLiteral("东莞华南纸品有限公司");
+
+QList<DemoPrint> demoPrints()
+{
+    const int pg = int(db::Dialect::PostgreSQL), lite = int(db::Dialect::SQLite);
+    const auto S = [](const char *s) { return QString::fromUtf8(s); };
+    // A purchase order line whose material's reference price moved on since the order was typed.
+    const QString referenceMoved = S("update StockOrderDetail set fdblhsPrice = 45 where SOD = '2251100001' and fintOrder = 2");
+    const QString orderFigures = S("select m.fstrSupplyName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, "
+                                   "d.fdblProductMoney, m.fdblBillMoney, '审核：' || m.fstrCheckPerson from StockOrderMaster m "
+                                   "join StockOrderDetail d on d.SOD = m.SOD where m.SOD = '2251100001' and d.fintOrder = 2");
+    const QString requisitionFigures = S("select m.fstrDrawMatName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, "
+                                         "d.fdblProductMoney, (select sum(fdblProductMoney) from DrawMatDetail where LLD = m.LLD) "
+                                         "from DrawMatMaster m join DrawMatDetail d on d.LLD = m.LLD where m.LLD = :bill and d.fintOrder = 1");
+    return {
+        {"YWD", pg, "TMarket_Order_DocuFrm", "3202511000001",
+         {meiwei, S("月饼礼盒"), "200*150*80", "6,750.00", "8,150.00", S("捌仟壹佰伍拾元整")}, 0, "Market_Order_DocuFrm", "YWD"},
+        {"BGJ", pg, "TMarket_Quotation_DocuFrm", "BGJ202511000001",
+         {meiwei, S("彩盒"), "3,167.00", S("A4彩页"), "4,067.00", S("肆仟零陆拾柒元整"), S("工序：覆膜"), S("部件：盒身-正面")}, 0,
+         "Market_Quotation_DocuFrm", "BGJ"},
+        {"CKD", pg, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001",
+         {meiwei, S("月饼礼盒"), "1000.00", "1,350.00", S("壹仟叁佰伍拾元整")}, 0, "Market_DeliverGoods_DocuFrm", "CKD"},
+        {"SSD", pg, "TMarket_Invoice_DocuFrm", "SSD202511000001",
+         {meiwei, S("饼干外箱"), "1,400.00", "8,150.00", S("捌仟壹佰伍拾元整")}, 0, "Market_Invoice_DocuFrm", "SSD"},
+        // The order prints the price typed on it, not the material's reference price, and its checker.
+        {"SOD", pg, "TPurc_Order_DocuFrm", "2251100001",
+         {paper, S("铜版不干胶"), "2.8000", "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_Order_DocuFrm", "SOD",
+         referenceMoved, orderFigures, {"45.0000"}},
+        {"RKD", pg, "TPurc_InStorage_DocuFrm", "RKD202511000001",
+         {paper, S("铜版不干胶"), "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_InStorage_DocuFrm", "RKD"},
+        // The requisition prints each line's price and amount beside the total.
+        {"LLD", pg, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("张师傅"), S("四色油墨(黑)"), "4202501000001", "438.13"}, 0,
+         "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
+        {"WXD", pg, "TManu_OutProcess_DocuFrm", "WXD202503000001",
+         {S("东莞精工刀模厂"), S("礼品手提袋"), "300.00", S("叁佰元整")}, 0, "Manu_OutProcess_DocuFrm", "WXD"},
+        {"SWK", pg, "TManu_Dispatching_DocuFrm", "SWK202501000001", {S("覆膜机一号"), S("马超"), "4202501000001", "2500.00"}, 0,
+         "Manu_Dispatching_DocuFrm", "SWK"},
+        {"GZD", pg, "TManu_Printing_DocuFrm", "4202501000001",
+         {meiwei, S("月饼礼盒"), "200*150*80", "5000", S("印前"), S("工序：菲林"), S("部件：盒身"), S("工序：四色"), S("海德堡四色机"),
+          S("部件：内托"), S("印后"), S("工序：糊盒")},
+         0, "Manu_Printing_DocuFrm", "GZD"},
+        {"GZD2", pg, "TManu_Printing_DocuFrm", "4202501000001", {meiwei, S("月饼礼盒")}, 1, "Manu_Printing_DocuFrm", "GZD2"},
+        {"SKD", pg, "TFinan_Gathering_DocuFrm", "SKD202512000001", {meiwei, "CKD202501000001", "5,000.00", "5,500.00", S("伍仟伍佰元整")},
+         0, "Finan_Gathering_DocuFrm", "SKD"},
+        {"PKD", pg, "TStora_ProductInStorage_DocuFrm", "PKD202501000001", {meiwei, S("月饼礼盒"), "3000", "10,500.00", "4202501000001"},
+         0, "Stora_ProductInStorage_DocuFrm", "PKD"},
+        {"PDD", pg, "TStora_CheckMaterial_DocuFrm", "PDD202511000001", {S("原料仓"), S("赵强"), S("四色油墨(青)"), S("UV光油"), "58", "-2"},
+         0, "Stora_CheckMaterial_DocuFrm", "PDD"},
+        // A count prints before it is confirmed.
+        {"PDD open", pg, "TStora_CheckMaterial_DocuFrm", "PDD202512000001", {S("原料仓"), S("E瓦楞纸板"), "1200*900", "1795", "-5"}, 0,
+         "Stora_CheckMaterial_DocuFrm", "PDD"},
+        {"FKD", pg, "TFinan_Payment_DocuFrm", "FKD202512000001", {paper, "RKD202511000002", "1,000.00", S("壹仟元整")}, 0,
+         "Finan_Payment_DocuFrm", "FKD"},
+        {"RIW", pg, "TPurc_ReturnGoods_DocuFrm", "6202511000041", {paper, S("铜版不干胶"), "16.00", "44.80", S("肆拾肆元捌角"), "RKD202511000041"},
+         0, "Purc_ReturnGoods_DocuFrm", "RIW"},
+        {"LDC", pg, "TLogistics_DispatchCarDocuFrm", "LDC202512000001",
+         {S("周建国"), S("粤S·A1234"), "13800138011", S("本厂司机"), "CKD202511000001", meiwei, S("黄小姐"), "0755-26661234", S("上午装车")}, 0,
+         "Logistics_DispatchCarDocuFrm", "LDC"},
+        // The variants beside the defaults.
+        {"CKD1", pg, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001", {S("送货单"), meiwei, S("月饼礼盒 200*150*80"), S("1000 个")}, 1,
+         "Market_DeliverGoods_DocuFrm", "CKD1"},
+        {"CKD2", pg, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001", {meiwei, S("月饼礼盒"), "1,350.00", S("壹仟叁佰伍拾元整")}, 2,
+         "Market_DeliverGoods_DocuFrm", "CKD2"},
+        {"SOD1", pg, "TPurc_Order_DocuFrm", "2251100001", {paper, S("铜版不干胶"), S("审核：管理员")}, 1, "Purc_Order_DocuFrm", "SOD1"},
+        // The return's print entry "无金额": its own layouts, the default without prices and amounts.
+        {"RIW1", pg, "TPurc_ReturnGoods_DocuFrm", "6202511000041", {paper, S("铜版不干胶"), "16.00", S("原料仓")}, 0,
+         "Purc_ReturnGoods_NoAmount", "RIW1", {}, {}, {"44.80"}},
+        {"SWK1", pg, "TManu_Dispatching_DocuFrm", "SWK202501000001", {S("覆膜机一号"), S("马超"), "2500"}, 1, "Manu_Dispatching_DocuFrm",
+         "SWK1"},
+        {"LLD1", pg, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("生产补料单"), S("张师傅")}, 1, "Stora_RecMater_DocuFrm", "LLD1", {},
+         requisitionFigures},
+        {"LLD2", pg, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("材料报废单"), S("张师傅")}, 2, "Stora_RecMater_DocuFrm", "LLD2", {},
+         requisitionFigures},
+        // The documents printed on their own data: returns, receipts, counts, scrap and invoices.
+        {"ROW", pg, "TMarket_ReturnGoods_DocuFrm", "5202511000001", {S("退货单"), S("运输压坏"), S("陆拾柒元伍角")}, 0,
+         "Market_ReturnGoods_DocuFrm", "ROW", {},
+         S("select m.fstrCustomerName, d.fstrProductName, d.fstrProductStyle, d.fdblProductQuantity, d.fdblProductPrice, "
+           "d.fdblProductMoney, m.fdblBillMoney, m.fstrSrcId, '审核：' || m.fstrCheckPerson from ReOWarehouseMaster m "
+           "join ReOWarehouseDetail d on d.ROW = m.ROW where m.ROW = :bill and d.fintOrder = 1")},
+        {"TLD", pg, "TStora_QuitMater_DocuFrm", "LLD202511000004", {S("生产退料单"), S("印完剩余油墨")}, 0, "Stora_QuitMater_DocuFrm",
+         "TLD", {}, requisitionFigures},
+        {"FWR", pg, "TManu_OutProcessInStorage_DocuFrm", "RKD202511000050", {S("烫金")}, 0, "Manu_OutProcessInStorage_DocuFrm", "FWR", {},
+         S("select m.fstrSupplyName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, d.fdblProductMoney, "
+           "m.fdblBillMoney from IWarehouseMaster m join IWarehouseDetail d on d.RKD = m.RKD where m.RKD = :bill and d.fintOrder = 1")},
+        {"CFD", pg, "TPurc_Invoice_EdtFrm", "CFD202512000001", {"FP2025-08812"}, 0, "Purc_Invoice_EdtFrm", "CFD", {},
+         S("select m.fstrSupplyName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, d.fdblProductMoney, "
+           "m.fdblBillMoney from Cggl_CgglFareMaster m join Cggl_CgglFareDetail d on d.CFD = m.CFD where m.CFD = :bill and d.fintOrder = 1")},
+        {"CCP", pg, "TStora_CheckProduct_DocuFrm", "CCP202511000001", {S("月末盘点")}, 0, "Stora_CheckProduct_DocuFrm", "CCP", {},
+         S("select d.fstr2, d.fstrProductName, d.FDBL1, d.fdblProductQuantity, d.fdbl2 from Kcgl_CpPDDetail d "
+           "where d.CCP = :bill and d.fintOrder = 1")},
+        {"BFD", pg, "TStora_RejectProduct_DocuFrm", "BFD202511000001", {S("质检报废"), S("印刷色差")}, 0, "Stora_RejectProduct_DocuFrm", "BFD",
+         {},
+         S("select d.fstr2, d.fstrProductName, d.fdblProductQuantity, d.fdblProductMoney from Kcgl_CpbfDetail d "
+           "where d.BFD = :bill and d.fintOrder = 1")},
+        {"SOD simple", lite, "TPurc_Order_DocuFrm", "2251100001",
+         {paper, S("铜版不干胶"), "2.8000", "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_Order_DocuFrm", "SOD",
+         referenceMoved, orderFigures, {"45.0000"}},
+        {"SOD1 simple", lite, "TPurc_Order_DocuFrm", "2251100001", {paper, S("铜版不干胶")}, 1, "Purc_Order_DocuFrm", "SOD1"},
+        {"RKD simple", lite, "TPurc_InStorage_DocuFrm", "RKD202511000001",
+         {paper, S("铜版不干胶"), "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_InStorage_DocuFrm", "RKD"},
+        {"LLD simple", lite, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("张师傅"), S("四色油墨(黑)"), "438.13"}, 0,
+         "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
+        {"LLD1 simple", lite, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("生产补料单")}, 1, "Stora_RecMater_DocuFrm", "LLD1", {},
+         requisitionFigures},
+        {"LLD2 simple", lite, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("材料报废单")}, 2, "Stora_RecMater_DocuFrm", "LLD2", {},
+         requisitionFigures},
+        {"CKD simple", lite, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001", {meiwei, S("饼干外箱"), "700.00", S("柒佰元整")}, 0,
+         "Market_DeliverGoods_DocuFrm", "CKD"},
+        {"CKD1 simple", lite, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001", {S("送货单"), meiwei, S("饼干外箱")}, 1,
+         "Market_DeliverGoods_DocuFrm", "CKD1"},
+        {"CKD2 simple", lite, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001", {meiwei, S("饼干外箱"), "700.00"}, 2,
+         "Market_DeliverGoods_DocuFrm", "CKD2"},
+        {"PKD simple", lite, "TStora_ProductInStorage_DocuFrm", "PKD202501000001", {meiwei, S("月饼礼盒"), "3000", "10,500.00"}, 0,
+         "Stora_ProductInStorage_DocuFrm", "PKD"},
+        {"WXD simple", lite, "TManu_OutProcess_DocuFrm", "WXD202503000001", {S("东莞精工刀模厂"), S("礼品手提袋"), "300.00", S("叁佰元整")},
+         0, "Manu_OutProcess_DocuFrm", "WXD"},
+    };
+}
+
+// The ways a stored figure may print: a text as it is, a number with two or four decimals,
+// with or without thousands separators, or as a whole number.
+QStringList printedForms(const QVariant &v)
+{
+    bool number = false;
+    const double d = v.toString().toDouble(&number);
+    if (!number)
+        return {v.toString().trimmed()};
+    QLocale c(QLocale::C);
+    QLocale grouped = c;
+    grouped.setNumberOptions({});
+    QStringList forms{c.toString(d, 'f', 2), grouped.toString(d, 'f', 2), c.toString(d, 'f', 4), QString::number(d)};
+    if (d == std::floor(d))
+        forms << QString::number(qint64(d));
+    return forms;
+}
+
+// The forms of the layouts each edition's documents print; a REPORT row another window prints
+// through its own report component is left to that window's tests.
+const QStringList ownComponents{QStringLiteral("Manu_QualityAccidentReport_DocuFrm"), QStringLiteral("Manu_Bill_InsideAgreement_DocuFrm"),
+                                QStringLiteral("Finan_AdjustReceivableAndDue_DocuFrm")};
+const QStringList simpleDocuments{QStringLiteral("Market_DeliverGoods_DocuFrm"), QStringLiteral("Purc_Order_DocuFrm"),
+                                  QStringLiteral("Purc_InStorage_DocuFrm"), QStringLiteral("Stora_ProductInStorage_DocuFrm"),
+                                  QStringLiteral("Stora_RecMater_DocuFrm"), QStringLiteral("Manu_OutProcess_DocuFrm")};
 } // namespace
 
 // The document's print command through the real chooser, wired as the program wires it.
@@ -137,7 +297,8 @@ private slots:
     // Every document window prints its demo bill in its default layout: the chooser lists the
     // layout first, a double-click previews it, and the pages carry the company heading, the
     // bill number, the partner, the lines, the total and, where the bill has amounts, the total
-    // in capitals; the bill goes to PDF and its first page to PNG.
+    // in capitals; the bill goes to PDF and its first page to PNG. Where a row names the stored
+    // figures (a query of the bill), each of them is printed as the bill holds it.
     void printsTheDemoBill_data()
     {
         QTest::addColumn<int>("dialect");
@@ -145,71 +306,13 @@ private slots:
         QTest::addColumn<QString>("bill");
         QTest::addColumn<QStringList>("texts"); // partner, line values, total, capitals
         QTest::addColumn<int>("layout");        // the row of the chooser printed: 0 the default
-        const int pg = int(db::Dialect::PostgreSQL), lite = int(db::Dialect::SQLite);
-        const QString meiwei = QStringLiteral("深圳市美味食品有限公司"), paper = QStringLiteral("东莞华南纸品有限公司");
-        QTest::newRow("YWD") << pg << "TMarket_Order_DocuFrm" << "3202511000001"
-                             << QStringList{meiwei, "月饼礼盒", "200*150*80", "6,750.00", "8,150.00", "捌仟壹佰伍拾元整"} << 0;
-        QTest::newRow("BGJ") << pg << "TMarket_Quotation_DocuFrm" << "BGJ202511000001"
-                             << QStringList{meiwei, "彩盒", "3,167.00", "A4彩页", "4,067.00", "肆仟零陆拾柒元整",
-                                            "工序：覆膜", "部件：盒身-正面"} << 0;
-        QTest::newRow("CKD") << pg << "TMarket_DeliverGoods_DocuFrm" << "CKD202511000001"
-                             << QStringList{meiwei, "月饼礼盒", "1000.00", "1,350.00", "壹仟叁佰伍拾元整"} << 0;
-        QTest::newRow("SSD") << pg << "TMarket_Invoice_DocuFrm" << "SSD202511000001"
-                             << QStringList{meiwei, "饼干外箱", "1,400.00", "8,150.00", "捌仟壹佰伍拾元整"} << 0;
-        QTest::newRow("SOD") << pg << "TPurc_Order_DocuFrm" << "2251100001"
-                             << QStringList{paper, "铜版不干胶", "224.00", "2,355.33", "贰仟叁佰伍拾伍元叁角叁分"} << 0;
-        QTest::newRow("RKD") << pg << "TPurc_InStorage_DocuFrm" << "RKD202511000001"
-                             << QStringList{paper, "铜版不干胶", "224.00", "2,355.33", "贰仟叁佰伍拾伍元叁角叁分"} << 0;
-        QTest::newRow("LLD") << pg << "TStora_RecMater_DocuFrm" << "LLD202511000001"
-                             << QStringList{"张师傅", "四色油墨(黑)", "4202501000001", "438.13"} << 0;
-        QTest::newRow("WXD") << pg << "TManu_OutProcess_DocuFrm" << "WXD202503000001"
-                             << QStringList{"东莞精工刀模厂", "礼品手提袋", "300.00", "叁佰元整"} << 0;
-        QTest::newRow("SWK") << pg << "TManu_Dispatching_DocuFrm" << "SWK202501000001"
-                             << QStringList{"覆膜机一号", "马超", "4202501000001", "2500.00"} << 0;
-        QTest::newRow("GZD") << pg << "TManu_Printing_DocuFrm" << "4202501000001"
-                             << QStringList{meiwei, "月饼礼盒", "200*150*80", "5000", "印前", "工序：菲林", "部件：盒身",
-                                            "工序：四色", "海德堡四色机", "部件：内托", "印后", "工序：糊盒"} << 0;
-        QTest::newRow("SKD") << pg << "TFinan_Gathering_DocuFrm" << "SKD202512000001"
-                             << QStringList{meiwei, "CKD202501000001", "5,000.00", "5,500.00", "伍仟伍佰元整"} << 0;
-        QTest::newRow("PKD") << pg << "TStora_ProductInStorage_DocuFrm" << "PKD202501000001"
-                             << QStringList{meiwei, "月饼礼盒", "3000", "10,500.00", "4202501000001"} << 0;
-        QTest::newRow("PDD") << pg << "TStora_CheckMaterial_DocuFrm" << "PDD202511000001"
-                             << QStringList{"原料仓", "赵强", "四色油墨(青)", "UV光油", "58", "-2"} << 0;
-        // A count prints before it is confirmed.
-        QTest::newRow("PDD open") << pg << "TStora_CheckMaterial_DocuFrm" << "PDD202512000001"
-                                  << QStringList{"原料仓", "E瓦楞纸板", "1200*900", "1795", "-5"} << 0;
-        QTest::newRow("FKD") << pg << "TFinan_Payment_DocuFrm" << "FKD202512000001"
-                             << QStringList{paper, "RKD202511000002", "1,000.00", "壹仟元整"} << 0;
-        QTest::newRow("RIW") << pg << "TPurc_ReturnGoods_DocuFrm" << "6202511000041"
-                             << QStringList{paper, "铜版不干胶", "16.00", "44.80", "肆拾肆元捌角", "RKD202511000041"} << 0;
-        QTest::newRow("LDC") << pg << "TLogistics_DispatchCarDocuFrm" << "LDC202512000001"
-                             << QStringList{"周建国", "粤S·A1234", "13800138011", "本厂司机", "CKD202511000001", meiwei,
-                                            "黄小姐", "0755-26661234", "上午装车"} << 0;
-        // The variants beside the defaults.
-        QTest::newRow("CKD1") << pg << "TMarket_DeliverGoods_DocuFrm" << "CKD202511000001"
-                              << QStringList{"送货单", meiwei, "月饼礼盒 200*150*80", "1000 个"} << 1;
-        QTest::newRow("CKD2") << pg << "TMarket_DeliverGoods_DocuFrm" << "CKD202511000001"
-                              << QStringList{meiwei, "月饼礼盒", "1,350.00", "壹仟叁佰伍拾元整"} << 2;
-        QTest::newRow("SOD1") << pg << "TPurc_Order_DocuFrm" << "2251100001" << QStringList{paper, "铜版不干胶"} << 1;
-        // The return's print entry "无金额": its own layouts, the default without prices and amounts.
-        QTest::newRow("RIW1") << pg << "TPurc_ReturnGoods_DocuFrm" << "6202511000041"
-                              << QStringList{paper, "铜版不干胶", "16.00", "原料仓"} << 0;
-        QTest::newRow("SWK1") << pg << "TManu_Dispatching_DocuFrm" << "SWK202501000001"
-                              << QStringList{"覆膜机一号", "马超", "2500"} << 1;
-        QTest::newRow("LLD1") << pg << "TStora_RecMater_DocuFrm" << "LLD202511000001" << QStringList{"生产补料单", "张师傅"} << 1;
-        QTest::newRow("LLD2") << pg << "TStora_RecMater_DocuFrm" << "LLD202511000001" << QStringList{"材料报废单", "张师傅"} << 2;
-        QTest::newRow("SOD simple") << lite << "TPurc_Order_DocuFrm" << "2251100001"
-                                    << QStringList{paper, "铜版不干胶", "224.00", "2,355.33", "贰仟叁佰伍拾伍元叁角叁分"} << 0;
-        QTest::newRow("RKD simple") << lite << "TPurc_InStorage_DocuFrm" << "RKD202511000001"
-                                    << QStringList{paper, "铜版不干胶", "224.00", "2,355.33", "贰仟叁佰伍拾伍元叁角叁分"} << 0;
-        QTest::newRow("LLD simple") << lite << "TStora_RecMater_DocuFrm" << "LLD202511000001"
-                                    << QStringList{"张师傅", "四色油墨(黑)", "438.13"} << 0;
-        QTest::newRow("CKD simple") << lite << "TMarket_DeliverGoods_DocuFrm" << "CKD202511000001"
-                                    << QStringList{meiwei, "饼干外箱", "700.00", "柒佰元整"} << 0;
-        QTest::newRow("PKD simple") << lite << "TStora_ProductInStorage_DocuFrm" << "PKD202501000001"
-                                    << QStringList{meiwei, "月饼礼盒", "3000", "10,500.00"} << 0;
-        QTest::newRow("WXD simple") << lite << "TManu_OutProcess_DocuFrm" << "WXD202503000001"
-                                    << QStringList{"东莞精工刀模厂", "礼品手提袋", "300.00", "叁佰元整"} << 0;
+        QTest::addColumn<QString>("file");      // the layout's registered template
+        QTest::addColumn<QString>("change");    // a statement run before printing
+        QTest::addColumn<QString>("stored");    // the bill's figures that must print
+        QTest::addColumn<QStringList>("absent");
+        for (const DemoPrint &p : demoPrints())
+            QTest::newRow(p.tag) << p.dialect << p.window << p.bill << p.texts << p.layout << p.file << p.change
+                                 << p.stored << p.absent;
     }
     void printsTheDemoBill()
     {
@@ -217,8 +320,24 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, bill);
         QFETCH(QStringList, texts);
+        QFETCH(QString, file);
+        QFETCH(QString, change);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, absent);
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
+        if (!change.isEmpty())
+            con.execute(change);
+        // The figures the bill holds, read before printing marks it.
+        QList<QStringList> figures;
+        if (!stored.isEmpty()) {
+            auto r = con.exec(stored, stored.contains(QStringLiteral(":bill")) ? QVariantMap{{QStringLiteral("bill"), bill}} : QVariantMap{});
+            QVERIFY(r.next());
+            for (int i = 0; i < r.record().count(); ++i) {
+                QVERIFY2(!r.value(i).isNull(), qPrintable(stored));
+                figures << printedForms(r.value(i));
+            }
+        }
         docfixture::Session session(con);
         // The company heading as the login reads it.
         const auto company = [](const char *field) {
@@ -229,8 +348,17 @@ private slots:
         CompanyAddress = company("fstrGCompanyAddress");
         CompanyPhone1 = company("fstrGTel1");
         QVERIFY(!PrintHeading.isEmpty() && !CompanyAddress.isEmpty());
-        // The program's folder holds the shipped templates.
-        sys::setProgramFolder(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources")));
+        // The program's folder holds copies of the shipped templates and settings: the windows
+        // keep their grids' settings there when they close.
+        QTemporaryDir program;
+        const QDir shipped(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources")));
+        for (const char *folder : {"ReportFile", "ReportFile/Simple", "ConfigFile"}) {
+            const QString name = QString::fromLatin1(folder);
+            QVERIFY(QDir(program.path()).mkpath(name));
+            for (const QString &f : QDir(shipped.filePath(name)).entryList(QDir::Files))
+                QVERIFY(QFile::copy(shipped.filePath(name + QLatin1Char('/') + f), QDir(program.path()).filePath(name + QLatin1Char('/') + f)));
+        }
+        sys::setProgramFolder(program.path());
         RegisterReportChoice();
         RegisterSalesWindows();
         RegisterPurchasingWindows();
@@ -252,6 +380,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
 
         QStringList listed;
+        QString printedFile;
+        int pages = 0;
         QString dump;
         QStringList unknown;
         QTemporaryDir out;
@@ -274,6 +404,7 @@ private slots:
             QTableWidget *grid = f->Report_GridEh;
             if (layout >= grid->rowCount())
                 return 0;
+            printedFile = f->rowFileName(layout);
             // A double-click as the mouse makes it: press and release, then the second press.
             const QPoint at = grid->visualItemRect(grid->item(layout, 0)).center();
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
@@ -286,6 +417,12 @@ private slots:
             if (!preview)
                 return 0;
             dump = preview->prepared().dump();
+            pages = int(preview->prepared().pages.size());
+            if (qEnvironmentVariableIsSet("TAVREL_PRINT_PNG_DIR")) {
+                QFile text(QString(png).replace(QStringLiteral(".png"), QStringLiteral(".txt")));
+                if (text.open(QIODevice::WriteOnly))
+                    text.write(dump.toUtf8());
+            }
             unknown = preview->prepared().unknownNames;
             preview->printToPdfFile(pdf);
             QString err;
@@ -294,7 +431,7 @@ private slots:
             rpt::exportImages(first, png, 100, nullptr, &err);
             return 0;
         });
-        const bool withoutAmounts = QTest::currentDataTag() == QByteArray("RIW1");
+        const bool withoutAmounts = window == QLatin1String("TPurc_ReturnGoods_DocuFrm") && file == QLatin1String("RIW1");
         clickPrint(*w, withoutAmounts ? QStringLiteral("无金额") : QStringLiteral("有金额"));
 
         QStringList shown;
@@ -303,16 +440,25 @@ private slots:
         QVERIFY2(dlg.pending() == 0, qPrintable(shown.join(QLatin1Char(',')) + QLatin1Char('|') + listed.join(QLatin1Char(','))));
         QVERIFY2(!listed.isEmpty() && listed.first().endsWith(QLatin1Char('*')), qPrintable(listed.join(QLatin1Char(','))));
         // The delivery note without heading leaves the company out.
-        const QStringList heading = QTest::currentDataTag() == QByteArray("CKD2")
-                                         ? QStringList()
-                                         : QStringList{PrintHeading, QStringLiteral("地址:") + CompanyAddress};
-        QVERIFY(QTest::currentDataTag() != QByteArray("CKD2") || !dump.contains(PrintHeading));
+        // The workshop's ticket form carries the company name only.
+        const QStringList heading = file == QLatin1String("CKD2")   ? QStringList()
+                                    : file == QLatin1String("GZD2") ? QStringList{PrintHeading}
+                                                                    : QStringList{PrintHeading, QStringLiteral("地址:") + CompanyAddress};
+        QVERIFY(file != QLatin1String("CKD2") || !dump.contains(PrintHeading));
         for (const QString &t : heading + QStringList{bill} + texts)
             QVERIFY2(dump.contains(t), qPrintable(t + QStringLiteral(" missing from:\n") + dump));
-        QVERIFY2(!withoutAmounts || !dump.contains(QStringLiteral("44.80")), qPrintable(dump));
+        QCOMPARE(printedFile, file);
+        for (const QString &t : absent)
+            QVERIFY2(!dump.contains(t), qPrintable(t + QStringLiteral(" printed in:\n") + dump));
+        for (const QStringList &forms : figures) {
+            bool found = false;
+            for (const QString &f : forms)
+                found = found || dump.contains(f);
+            QVERIFY2(found, qPrintable(forms.join(QLatin1Char('|')) + QStringLiteral(" missing from:\n") + dump));
+        }
         // Every field the layout names is one of the bill's.
         QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char(','))));
-        QVERIFY2(dump.contains(QStringLiteral("第1页 共1页")), qPrintable(dump));
+        QVERIFY2(dump.contains(QStringLiteral("第1页 共%1页").arg(pages)), qPrintable(dump));
         QFile pdfFile(pdf);
         QVERIFY(pdfFile.open(QIODevice::ReadOnly));
         QVERIFY(pdfFile.read(5) == "%PDF-");
@@ -326,6 +472,32 @@ private slots:
         QCOMPARE(printed, 1);
         w->close();
         ClearWindowRegistry();
+    }
+
+    // Every layout registered for a document of the edition has its row above: the layouts a
+    // user can print are the layouts this test prints.
+    void everyRegisteredLayoutIsPrinted_data() { testsupport::addEngineRows(); }
+    void everyRegisteredLayoutIsPrinted()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        QSet<QString> printed;
+        for (const DemoPrint &p : demoPrints())
+            if (p.dialect == dialect)
+                printed << p.form + QLatin1Char('/') + p.file;
+        const bool simple = db::Dialect(dialect) == db::Dialect::SQLite;
+        auto r = sdb.con().exec(QStringLiteral("select fsrtFormName, fstrFileName from REPORT order by ID"));
+        QStringList missing;
+        int registered = 0;
+        while (r.next()) {
+            const QString form = r.value(0).toString().trimmed(), file = r.value(1).toString().trimmed();
+            if (ownComponents.contains(form) || (simple && !simpleDocuments.contains(form)))
+                continue;
+            ++registered;
+            if (!printed.contains(form + QLatin1Char('/') + file))
+                missing << form + QLatin1Char('/') + file;
+        }
+        QVERIFY(registered > 0);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(','))));
     }
 };
 

@@ -88,9 +88,10 @@ private slots:
         r.setFunction(QStringLiteral("Twice"), [](const QVariant &v) -> QVariant { return v.toDouble() * 2; });
         rpt::ReportTemplate t;
         QVERIFY(t.fromXml("<report><page name=\"p\">"
-                          "<band type=\"ReportTitle\" height=\"10\">"
+                          "<band type=\"ReportTitle\" height=\"15\">"
                           "<text x=\"0\" y=\"0\" w=\"50\" h=\"5\">A[Twice(Sum(Detail.fdblMoney))]</text>"
                           "<text x=\"0\" y=\"5\" w=\"50\" h=\"5\">B[fstrNoSuchField][Master.fstrNoSuch][NoFunction(1)]</text>"
+                          "<text x=\"0\" y=\"10\" w=\"50\" h=\"5\">C[Sum(Detail.fdblNoSuch)][Sum(Nowhere.fdblMoney)]</text>"
                           "</band>"
                           "<band type=\"DetailHeader\" height=\"5\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">Heading</text></band>"
                           "<band type=\"DetailData\" height=\"5\" dataset=\"Lines\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">L</text></band>"
@@ -102,7 +103,9 @@ private slots:
         QCOMPARE(p.find(QStringLiteral("A18")), QList<int>{1});
         QCOMPARE(p.find(QStringLiteral("Heading")), QList<int>{});
         QCOMPARE(p.find(QStringLiteral("Total")), QList<int>{});
+        // A sum over a field or a dataset that is not there is reported too.
         QCOMPARE(p.unknownNames, (QStringList{QStringLiteral("Master.fstrNoSuch"), QStringLiteral("NoFunction(1)"),
+                                              QStringLiteral("Sum(Detail.fdblNoSuch)"), QStringLiteral("Sum(Nowhere.fdblMoney)"),
                                               QStringLiteral("fstrNoSuchField")}));
         // With its dataset the table prints, heading, lines and total.
         r.addDataSet(QStringLiteral("Lines"), bill.detail.get());
