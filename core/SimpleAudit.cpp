@@ -466,48 +466,6 @@ QString requisitionShort(db::Connection &con, const QString &billNo)
     return QStringLiteral("库存不足,不能审核:") + (name.isEmpty() ? shortRow.value(0).toString() : name);
 }
 
-// A delivery note may not send more than there is: a line of a job ticket takes from what the
-// ticket's line received and has not delivered yet (the lowest line of the item and size), any
-// other line from the finished-goods stock of its item, size and custom item.
-bool deliveryShort(db::Connection &con, const QString &billNo)
-{
-    const QVariantMap no{{QStringLiteral("no"), billNo}};
-    // A line of a job ticket: its source names a ticket, and its source type, when it has one, is
-    // the ticket's (a line of a sales order names the order).
-    const QString ticketLine = QStringLiteral(
-        "coalesce(trim(d.fstrSrcType), '') in ('', 'GZD') and exists (select 1 from WorkBillMaster w "
-        "where w.GZD = trim(d.FstrSrcId))");
-    auto fromTicket = con.exec(
-        QStringLiteral(
-            "select 1 from (select trim(d.FstrSrcId) as gzd, trim(d.fstrProductID) as item, "
-            "coalesce(trim(d.fstrProductStyle), '') as style, "
-            "round(sum(coalesce(d.fdblProductQuantity, 0) + coalesce(d.fstrobligate2, 0)), 4) as q "
-            "from OWarehouseDetail d where d.CKD = :no and %1 "
-            "and trim(coalesce(d.fstrProductID, '')) <> '' group by 1, 2, 3) k "
-            "where coalesce((select coalesce(p.Fdbl1, 0) - coalesce(p.Fdbl3, 0) - coalesce(p.Fdbl7, 0) "
-            "from WorkbillProduct p where p.GZD = k.gzd and trim(p.fstrProductID) = k.item "
-            "and coalesce(trim(p.fstrProductStyle), '') = k.style order by p.fintOrder limit 1), 0) < k.q limit 1")
-            .arg(ticketLine),
-        no);
-    if (fromTicket.next())
-        return true;
-    fromTicket.finish();
-    auto fromStock = con.exec(
-        QStringLiteral(
-            "select 1 from (select trim(d.fstrProductID) as item, coalesce(trim(d.fstrProductStyle), '') as style, "
-            "coalesce(trim(d.fstr4), '') as def, "
-            "round(sum(coalesce(d.fdblProductQuantity, 0) + coalesce(d.fstrobligate2, 0)), 4) as q "
-            "from OWarehouseDetail d where d.CKD = :no and not (%1) "
-            "and trim(coalesce(d.fstrProductID, '')) <> '' group by 1, 2, 3) k "
-            "where round(coalesce((select sum(coalesce(i.Fdblqcsl, 0)) from CpStockInit i where i.fstrProductID = k.item "
-            "and coalesce(i.fstrproductstyle, '') = k.style and coalesce(i.fstrdefine, '') = k.def), 0) "
-            "+ coalesce((select sum(coalesce(m.fdblSl, 0)) from Kcgl_CalcCPKc m where m.fstrProductID = k.item "
-            "and coalesce(m.fstrProductStyle, '') = k.style and coalesce(m.fstrDefine, '') = k.def), 0), 4) < k.q limit 1")
-            .arg(ticketLine),
-        no);
-    return fromStock.next();
-}
-
 } // namespace
 
 QString StockRefusal(db::Connection &con, const BillAuditRequest &request)
@@ -518,7 +476,7 @@ QString StockRefusal(db::Connection &con, const BillAuditRequest &request)
     if (!type)
         return {};
     const QString code = QLatin1String(type->code);
-    if (code != QLatin1String("LLD") && code != QLatin1String("CKD"))
+    if (code != QLatin1String("LLD"))
         return {};
     // Only a bill about to be audited: an audited one's own movements are in the stock already.
     auto state = con.exec(QStringLiteral("select coalesce(fbitIsCheck, 0) from %1 where %2 = :no")
@@ -527,9 +485,7 @@ QString StockRefusal(db::Connection &con, const BillAuditRequest &request)
     if (!state.next() || state.value(0).toInt() != 0)
         return {};
     state.finish();
-    if (code == QLatin1String("LLD"))
-        return requisitionShort(con, request.billNo);
-    return deliveryShort(con, request.billNo) ? QStringLiteral("数量不能大于库存数量") : QString();
+    return requisitionShort(con, request.billNo);
 }
 
 void ApplyAuditEffects(db::Connection &con, const BillAuditRequest &request)

@@ -97,6 +97,8 @@ QString calc(db::Connection &con, const QString &type, const QString &no, bool a
 
 void seed(db::Connection &con)
 {
+    // The bills are audited and un-audited on kDay: its account period is there, open.
+    con.execute(QStringLiteral("select ensure_account_periods(cast(:d as date))"), {{QStringLiteral("d"), kDay}});
     const QStringList sql{
         QStringLiteral("insert into Bank (Banks, BankName, BankCount) values ('01', '工商银行', '6222001'), ('02', '建设银行', '6227002')"),
         QStringLiteral("insert into CwBalance (CwName, CwMoney) values ('现金', 1000), ('工商银行', 5000), ('应收票据', 0), ('应付票据', 0)"),

@@ -254,6 +254,11 @@ private slots:
         const QStringList before = ledger(con);
         QString got;
         if (blocked.startsWith(QLatin1String("CKD"))) {
+            // The note was audited in June 2025 and is un-audited today: that month's period is
+            // there and earlier months may be changed.
+            con.execute(QStringLiteral("select ensure_account_periods(date '2025-06-01')"));
+            con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm29'"));
+            con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm29', '-1')"));
             auto r = con.exec(QStringLiteral("select return_value, returnstr from SP_CALC_CKD('0', '202506', 'CKD1', 'B', now()::timestamp)"));
             QVERIFY(r.next());
             got = QStringLiteral("%1|%2").arg(r.value(0).toInt()).arg(r.value(1).toString());

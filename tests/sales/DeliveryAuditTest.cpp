@@ -112,14 +112,15 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<double>("quantity");
         QTest::addColumn<bool>("audited");
-        for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
+        // The simple edition sells what it is told: its notes check no stock.
+        for (const auto &[name, engine] : {std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
             QTest::addRow("%s/stock 100, all of it", name) << engine << QString() << 100.0 << true;
             QTest::addRow("%s/stock 100, one more", name) << engine << QString() << 101.0 << false;
             QTest::addRow("%s/ticket received 100, all of it", name) << engine << QStringLiteral("G1") << 100.0 << true;
             QTest::addRow("%s/ticket received 100, one more", name) << engine << QStringLiteral("G1") << 101.0 << false;
         }
     }
-    // Both editions' audits send no more than there is: the finished-goods stock of a line of no
+    // The audit sends no more than there is: the finished-goods stock of a line of no
     // ticket, what the ticket's line received and has not delivered of a ticket's line. A refusal
     // answers as the window's save does and books nothing.
     void shortStockRefused()

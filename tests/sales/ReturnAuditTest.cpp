@@ -22,6 +22,8 @@ namespace {
 // and R2 of 10 and 5 of its line, R3 of 7 naming no note (settlement 2026-06-30).
 void fixture(db::Connection &con)
 {
+    // The audits run on 2026-04-10: its period is there, so an un-audit of that day is allowed.
+    con.execute(QStringLiteral("select ensure_account_periods(date '2026-04-10')"));
     con.executeScript(QStringLiteral(
         "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fdatMakeDate, fdatJsdate, fdblBillMoney, fdblwq2, fdblwq3) "
         "  values ('N1', '已审核', 1, 'C1', '2026-04-01', '2026-05-01', 200, 200, 200);\n"

@@ -194,19 +194,43 @@ std::vector<LedgerRule> makeRules()
                                    "and coalesce(trim(p.fstrProductStyle), '') = coalesce(trim(d.fstrProductStyle), ''))")
                         .arg(tkey("d.fstr1", "d.fstrProductID", "d.fstrProductStyle"), kAudited)),
             compareLine(QStringLiteral("received quantity of ticket, item and size")));
+    // A delivery of the order's own push names the order line, and the tickets made from that
+    // order line share it (in ticket and line order, each up to its quantity): for such ticket lines
+    // the figure is checked over the order line as a whole, the tickets' own deliveries included.
+    const QString byOrderLine = QStringLiteral(
+        "exists (select 1 from OWarehouseDetail y join OWarehouseMaster ym on ym.CKD = y.CKD "
+        "where coalesce(ym.fbitIsCheck, 0) <> 0 and y.fstrSrcType = 'YWD' and trim(y.FstrSrcId) = trim(%1.fstrYWD) "
+        "and trim(y.FstrSrcOrder) = trim(%1.fstrYwdXh) and trim(coalesce(%1.fstrYWD, '')) <> '' "
+        "and trim(coalesce(%1.fstrYwdXh, '')) <> '')");
+    auto ticketLineKey = [&](const char *alias) {
+        return QStringLiteral("case when %1 then 'order ' || trim(%2.fstrYWD) || '/' || trim(%2.fstrYwdXh) else %3 end")
+            .arg(byOrderLine.arg(QLatin1String(alias)), QLatin1String(alias),
+                 ticketItem.arg(QLatin1String(alias) + QStringLiteral(".GZD"), QLatin1String(alias) + QStringLiteral(".fstrProductID"),
+                                QLatin1String(alias) + QStringLiteral(".fstrProductStyle")));
+    };
     for (const auto &[name, stored, moved, what] :
-         {std::tuple{"delivered-on-ticket", "Fdbl3", "d.fdblProductQuantity", "delivered quantity of ticket, item and size"},
-          std::tuple{"given-on-ticket", "Fdbl7", "d.fstrobligate2", "given-away quantity of ticket, item and size"}}) {
+         {std::tuple{"delivered-on-ticket", "Fdbl3", "fdblProductQuantity", "delivered quantity of ticket, item and size (or order line)"},
+          std::tuple{"given-on-ticket", "Fdbl7", "fstrobligate2", "given-away quantity of ticket, item and size (or order line)"}}) {
         addBoth(QLatin1String(name),
-                compare(QStringLiteral("select %1 as k, %2 as q, GZD as b from WorkbillProduct")
-                            .arg(tkey("GZD", "fstrProductID", "fstrProductStyle"), QLatin1String(stored)),
-                        QStringLiteral("select %1 as k, %2 as q, d.CKD as b from OWarehouseDetail d "
-                                       "join OWarehouseMaster m on m.CKD = d.CKD where %3 and d.fstrSrcType in ('GZD', 'PKD') "
-                                       "and trim(coalesce(d.FstrSrcId, '')) <> '' "
-                                       "and exists (select 1 from WorkbillProduct p where p.GZD = trim(d.FstrSrcId) "
-                                       "and trim(p.fstrProductID) = trim(d.fstrProductID) "
-                                       "and coalesce(trim(p.fstrProductStyle), '') = coalesce(trim(d.fstrProductStyle), ''))")
-                            .arg(tkey("d.FstrSrcId", "d.fstrProductID", "d.fstrProductStyle"), QLatin1String(moved), kAudited)),
+                compare(QStringLiteral("select %1 as k, w.%2 as q, w.GZD as b from WorkbillProduct w")
+                            .arg(ticketLineKey("w"), QLatin1String(stored)),
+                        // the ticket's own deliveries count on the first line of their item and size
+                        QStringLiteral("select %1 as k, d.%2 as q, d.CKD as b from OWarehouseDetail d "
+                                       "join OWarehouseMaster m on m.CKD = d.CKD "
+                                       "join WorkbillProduct w on w.GZD = trim(d.FstrSrcId) and trim(w.fstrProductID) = trim(d.fstrProductID) "
+                                       "and coalesce(trim(w.fstrProductStyle), '') = coalesce(trim(d.fstrProductStyle), '') "
+                                       "and w.fintOrder = (select min(p.fintOrder) from WorkbillProduct p where p.GZD = w.GZD "
+                                       "and trim(p.fstrProductID) = trim(w.fstrProductID) "
+                                       "and coalesce(trim(p.fstrProductStyle), '') = coalesce(trim(w.fstrProductStyle), '')) "
+                                       "where %3 and d.fstrSrcType in ('GZD', 'PKD') "
+                                       "union all "
+                                       "select 'order ' || trim(d.FstrSrcId) || '/' || trim(d.FstrSrcOrder), d.%2, d.CKD "
+                                       "from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
+                                       "where %3 and d.fstrSrcType = 'YWD' and trim(coalesce(d.FstrSrcId, '')) <> '' "
+                                       "and trim(coalesce(d.FstrSrcOrder, '')) <> '' "
+                                       "and exists (select 1 from WorkbillProduct p where trim(p.fstrYWD) = trim(d.FstrSrcId) "
+                                       "and trim(p.fstrYwdXh) = trim(d.FstrSrcOrder))")
+                            .arg(ticketLineKey("w"), QLatin1String(moved), kAudited)),
                 compareLine(QLatin1String(what)));
     }
     addBoth(QStringLiteral("delivered-on-product-receipt-line"),
