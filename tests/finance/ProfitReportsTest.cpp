@@ -577,8 +577,7 @@ private slots:
         // by its audit function (no requisition asked for);
         // T1's check date and customer changed by any statement, and changed back.
         QTest::newRow("ticket audited")
-            << QStringList{"update CodeRuls set CodeRuls = '0' where ProjName = 'YbszCbm13'",
-                           "select ensure_account_periods(date '2025-06-21')"}
+            << QStringList{"update CodeRuls set CodeRuls = '0' where ProjName = 'YbszCbm13'"}
             << QStringLiteral("select return_value from SP_CALC_GZD('1', '202506', '4202506000003', '测试员', '2025-06-21', '')")
             << QStringLiteral("select return_value from SP_CALC_GZD('0', '202506', '4202506000003', '测试员', '2025-06-21', '')")
             << QStringLiteral("4202506000003") << "finished" << "" << "2025-06-21" << "";
@@ -655,6 +654,8 @@ private slots:
         settlefixture::Session session(con);
         June();
         seed(con);
+        // The bills are audited and un-audited in June 2025: that month's period is there.
+        con.execute(QStringLiteral("select ensure_account_periods(date '2025-06-20')"));
         for (const QString &s : setup)
             con.execute(s);
         QCOMPARE(storedFigure(con, gzd, field), before);
