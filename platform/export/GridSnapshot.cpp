@@ -110,8 +110,8 @@ QList<Column> ExportColumns(const widgets::DataGrid &grid, const QList<int> &row
         const db::Field *field = model->fieldOf(i);
         Column col;
         col.gridColumn = i;
-        col.upper = c->upperTitle().trimmed();
-        col.lower = c->lowerTitle().trimmed();
+        col.upper = c->upperTitle();
+        col.lower = c->lowerTitle();
         if (col.lower.isEmpty()) {
             // A column without a title of its own: the upper title alone, else the caption the
             // window's data gives the field.
