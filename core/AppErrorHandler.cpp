@@ -1,9 +1,14 @@
 #include "core/AppErrorHandler.h"
 #include "core/DialogService.h"
 #include "platform/data/DbError.h"
+#include "platform/system/LocaleService.h"
 #include <QDebug>
 
-TavrelApplication::TavrelApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TavrelApplication::TavrelApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // The file dialogs of exports and attachments, the standard buttons and the edit menus.
+    sys::installQtTranslations();
+}
 
 bool TavrelApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -141,6 +141,7 @@ void TChoice_DocumentFrm::addColumns(widgets::DataGrid *grid, db::Query *query, 
                 return v.isNull() ? QString()
                                   : (FormatRounded(v.toDouble(), FormatDecimals(QtyFormat)) + QLatin1Char(' ') + u).trimmed();
             });
+            col->setQuantityHook(unitField);
         }
         if (c.arrow) {
             // Three spaces leave room for the arrow drawn over the start of the cell.

@@ -14,6 +14,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/TemplatePaths.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
@@ -533,6 +534,17 @@ void TFinan_Settle_DocuFrm::printVoucher()
             return;
         }
         finance::FillVoucher(report, t);
+        if (!finance::VoucherPrinterAvailable()) {
+            // No printer on this computer: the voucher opens in the preview, to be looked at,
+            // saved or exported; it counts as printed only when printed from there.
+            rpt::TReportPreviewFrm preview(&report, this);
+            preview.setAllowDesign(false);
+            preview.setPrinterName(PrinterName1);
+            preview.setErrorHandler([](const QString &text) { ShowErrorBox(text); });
+            report.onPrint = [this](rpt::Report &) { settle::MarkVoucherPrinted(CON(), Kind.receipt, m_billNo); };
+            DialogService::current().execModal(&preview);
+            return;
+        }
         const rpt::PreparedReport pages = report.prepare();
         if (pages.pages.isEmpty())
             return;

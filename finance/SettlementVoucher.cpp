@@ -76,6 +76,16 @@ bool PrintVoucherPages(const rpt::PreparedReport &pages, QString *error)
     return rpt::printPages(pages, printer, error);
 }
 
+bool VoucherPrinterAvailable()
+{
+    if (installedPrinter())
+        return true;
+    const QString name = PrinterName1.trimmed();
+    if (!name.isEmpty() && name != QLatin1String("0") && !QPrinterInfo::printerInfo(name).isNull())
+        return true;
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
 void SetVoucherPrinter(VoucherPrinter printer)
 {
     installedPrinter() = std::move(printer);

@@ -46,5 +46,8 @@ using VoucherPrinter = std::function<bool(const rpt::PreparedReport &, QString *
 bool PrintVoucherPages(const rpt::PreparedReport &pages, QString *error);
 // nullptr restores the default.
 void SetVoucherPrinter(VoucherPrinter printer);
+// Whether PrintVoucherPages has somewhere to print: an installed printer function, the printer
+// named in PrinterName1, or the computer's default printer.
+bool VoucherPrinterAvailable();
 
 } // namespace finance

@@ -1,5 +1,6 @@
 #include "printing/Choice_ReportUnt.h"
 #include "printing/BillPrintRows.h"
+#include "core/BaseFormParts.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
 #include "core/CommonSql.h"
@@ -16,6 +17,7 @@
 #include "platform/report/TemplatePaths.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/SkinImages.h"
+#include "platform/widgets/CaptionBar.h"
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDateTime>
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +33,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 QPointer<TChoice_ReportFrm> g_choice;
@@ -69,8 +73,20 @@ TChoice_ReportFrm::~TChoice_ReportFrm() = default;
 
 void TChoice_ReportFrm::build()
 {
-    setFixedSize(265, 299);
-    bottomPnl = new QFrame(this);
+    // The program's caption bar lies over the top; the list and its buttons sit below it in a
+    // body of the designed size.
+    auto *body = new QWidget(this);
+    body->setObjectName(QStringLiteral("Body"));
+    body->setFixedSize(265, 299);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(body);
+    BuildBaseCaptionBar(this, CaptionBarParts, SavedBounds);
+    const int barHeight = CaptionBarParts.bar ? CaptionBarParts.bar->barHeight() : 0;
+    setFixedSize(265, 299 + barHeight);
+
+    bottomPnl = new QFrame(body);
     bottomPnl->setObjectName(QStringLiteral("bottomPnl"));
     bottomPnl->setGeometry(0, 299 - 36, 265, 36);
     SpeedButton1 = new QPushButton(QStringLiteral("添加"), bottomPnl);
@@ -80,7 +96,7 @@ void TChoice_ReportFrm::build()
     ExitBtn->setObjectName(QStringLiteral("ExitBtn"));
     ExitBtn->setGeometry(182, 6, 75, 24);
 
-    Report_GridEh = new QTableWidget(this);
+    Report_GridEh = new QTableWidget(body);
     Report_GridEh->setObjectName(QStringLiteral("Report_GridEh"));
     Report_GridEh->setGeometry(0, 0, 265, 299 - 36);
     Report_GridEh->setColumnCount(2);
@@ -107,14 +123,14 @@ void TChoice_ReportFrm::build()
     N2 = PopupMenu1->addAction(QStringLiteral("删除"));
     N2->setObjectName(QStringLiteral("N2"));
     connect(N1, &QAction::triggered, this, [this] { toggleDefault(); });
-    connect(N3, &QAction::triggered, this, [this] { renameCurrent(mapFromGlobal(QCursor::pos()).y()); });
+    connect(N3, &QAction::triggered, this, [this] { renameCurrent(Panel1->parentWidget()->mapFromGlobal(QCursor::pos()).y()); });
     connect(N2, &QAction::triggered, this, [this] { deleteCurrent(); });
     connect(Report_GridEh, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         preparePopup();
         PopupMenu1->popup(Report_GridEh->viewport()->mapToGlobal(p));
     });
 
-    Panel1 = new QFrame(this);
+    Panel1 = new QFrame(body);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setAutoFillBackground(true);
@@ -621,6 +637,17 @@ void TChoice_ReportFrm::toggleDefault()
                   {{QStringLiteral("v"), set ? on : 0}, {QStringLiteral("id"), currentId()}});
     Reopen(*Report_ADO);
     fillGrid();
+}
+
+void TChoice_ReportFrm::keyPressEvent(QKeyEvent *e)
+{
+    // Escape closes the window as its caption's close button does (an open name asks first);
+    // "退出" only leaves the name panel.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TChoice_ReportFrm::closeEvent(QCloseEvent *e)

@@ -1,6 +1,7 @@
 #pragma once
 // The print-template chooser: the layouts registered for a window in table REPORT, printed,
 // added, renamed, deleted and marked default. Any window can use it through ShowReportChoice.
+#include "core/CaptionBarSkin.h"
 #include <QDialog>
 #include <QList>
 #include <QPair>
@@ -52,6 +53,9 @@ public:
     // process rows), offered as "DetailDetail" and "DetailDetail2".
     db::Query *qryDetailDetailPrintQry = nullptr, *qryDetailDetailPrintQry2 = nullptr;
     rpt::Report *RMReport1 = nullptr;
+    // The program's caption bar; its close button and Escape close the window.
+    ::CaptionBarParts CaptionBarParts;
+    ::SavedBounds SavedBounds;
 
     // Module of a bill type; an unknown code keeps previous.
     static QString moduleOf(const QString &keyField, const QString &previous);
@@ -83,6 +87,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:

@@ -74,6 +74,7 @@ TManu_Purchase_ListRepFrm::TManu_Purchase_ListRepFrm(QWidget *parent) : TVazozod
         const QString unit = q->valueAt(row, q->fieldIndex(QStringLiteral("fstrProductunit"))).toString().trimmed();
         return FormatRounded(v.toDouble(), FormatDecimals(QtyFormat)) + u' ' + unit;
     });
+    DBGridEh1->columnByField(QStringLiteral("fdblQty"))->setQuantityHook(QStringLiteral("fstrProductunit"));
     DBGridEh1->columnByField(QStringLiteral("fstr2"))->setTextHook([](int, const QVariant &v) {
         return QStringLiteral("   ") + v.toString().trimmed();
     });

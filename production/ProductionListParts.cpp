@@ -52,6 +52,7 @@ void ShowQtyWithUnit(widgets::DataGrid *grid, const QString &quantityField, cons
         const int idx = ds ? ds->fieldIndex(unitField) : -1;
         return QtyWithUnit(v, idx >= 0 ? ds->valueAt(row, idx).toString() : QString());
     });
+    c->setQuantityHook(unitField);
 }
 
 int ColumnOf(const widgets::DataGrid &grid, const QString &field)

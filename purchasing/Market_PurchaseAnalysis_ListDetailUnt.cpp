@@ -69,8 +69,10 @@ TMarket_PurchaseAnalysis_ListDetailFrm::TMarket_PurchaseAnalysis_ListDetailFrm(Q
         return v.isNull() ? QString() : docfields::shortBillNumber(v.toString().trimmed());
     });
     DBGridEh1->columnByField(QStringLiteral("Fdbljs"))->setTextHook(withUnit(MatCgQry, QStringLiteral("fstrShowunit")));
+    DBGridEh1->columnByField(QStringLiteral("Fdbljs"))->setQuantityHook(QStringLiteral("fstrShowunit"));
     widgets::GridColumn *qty = DBGridEh1->columnByField(QStringLiteral("fdblProductQuantity"));
     qty->setTextHook(withUnit(MatCgQry, QStringLiteral("fstrproductUnit")));
+    qty->setQuantityHook(QStringLiteral("fstrproductUnit"));
     qty->setFormatMarker(widgets::FormatMarker::Quantity);
     qty->setFooterKind(widgets::FooterKind::Sum);
     DBGridEh1->columnByField(QStringLiteral("fdblProductPrice"))->setFormatMarker(widgets::FormatMarker::Price);

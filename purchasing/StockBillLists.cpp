@@ -96,6 +96,7 @@ TStockBillListFrm::TStockBillListFrm(const billlists::ListConfig &config, QWidge
                 const QString u = idx >= 0 ? AllDbs->valueAt(row, idx).toString().trimmed() : QString();
                 return db::Field::formatNumber(v.toDouble(), QtyFormat) + QLatin1Char(' ') + u;
             });
+            col->setQuantityHook(unit);
             break;
         }
         }

@@ -44,6 +44,7 @@ void AddRegisterColumns(widgets::DataGrid &grid, db::DataSet *rows, const QList<
                 return billreg::ColumnDisplay(ColumnText::QuantityWithUnit, v,
                                               unit < 0 ? QString() : rows->valueAt(row, unit).toString());
             });
+            col->setQuantityHook(QStringLiteral("fstrproductUnit"));
             break;
         case ColumnText::BillNumber:
         case ColumnText::PrintedFlag:

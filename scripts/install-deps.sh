@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build ccache lld python3
-    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev qt6-translations-l10n
     libsodium-dev pkg-config libsqlite3-dev libpq-dev libxlsxwriter-dev
     fonts-noto-cjk
     postgresql postgresql-contrib sqlite3

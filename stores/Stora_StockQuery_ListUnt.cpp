@@ -86,11 +86,13 @@ void unitColumns(TVazozodarir_OperationRptListFrm *list, const QStringList &fiel
                  bool blankZero)
 {
     for (const QString &f : fields)
-        if (widgets::GridColumn *c = list->DBGridEh1->columnByField(f))
+        if (widgets::GridColumn *c = list->DBGridEh1->columnByField(f)) {
             c->setTextHook([list, unitField, blankZero](int row, const QVariant &v) {
                 db::Query *q = list->listQuery();
                 return stockui::QtyWithUnit(v, q ? rowText(*q, row, unitField) : QString(), blankZero);
             });
+            c->setQuantityHook(unitField);
+        }
 }
 
 void placeFilterTree(TVazozodarir_OperationRptListFrm *list, production::ProduceFilterTree *&tree,
@@ -469,10 +471,11 @@ TStora_InOutSaveStorage_ListRepFrm::TStora_InOutSaveStorage_ListRepFrm(QWidget *
     sumFooters(DBGridEh1, {"qcjs", "qcsl", "rkdjs", "riwjs", "lldjs", "tldjs", "qmjs", "qmsl"});
     unitColumns(this, {QStringLiteral("qcjs"), QStringLiteral("qmjs")}, QStringLiteral("fstrshowunit"), true);
     unitColumns(this, {QStringLiteral("qcsl"), QStringLiteral("qmsl")}, QStringLiteral("fstrProductUnit"), true);
-    for (const char *f : {"rkdjs", "riwjs", "lldjs", "tldjs"})
-        DBGridEh1->columnByField(QLatin1String(f))->setTextHook([](int, const QVariant &v) {
-            return stockui::QtyWithUnit(v, QString(), true).trimmed();
-        });
+    for (const char *f : {"rkdjs", "riwjs", "lldjs", "tldjs"}) {
+        widgets::GridColumn *c = DBGridEh1->columnByField(QLatin1String(f));
+        c->setTextHook([](int, const QVariant &v) { return stockui::QtyWithUnit(v, QString(), true).trimmed(); });
+        c->setQuantityHook();
+    }
     stockui::DrawArrowCells(DBGridEh1, {QStringLiteral("fstrproductid")});
     // No filter here.
     actSearch->setVisible(false);

@@ -70,6 +70,7 @@ widgets::DataGrid *stockPage(QWidget *parent, const char *name, db::Query *rows,
         const int fi = rows->fieldIndex(QStringLiteral("fstrunit"));
         return stockui::QtyWithUnit(v, fi < 0 ? QString() : rows->valueAt(row, fi).toString().trimmed(), false);
     });
+    grid->columnByField(QStringLiteral("qmjs"))->setQuantityHook(QStringLiteral("fstrunit"));
     stockui::DrawArrowCells(grid, {QStringLiteral("fstrproductid")});
     QObject::connect(grid, &widgets::DataGrid::cellPressed, grid, [grid, rows](int, int column, const QPoint &pos) {
         if (!rows->isActive() || rows->isEmpty() || !stockui::OnArrow(*grid, QStringLiteral("fstrproductid"), column, pos.x()))

@@ -52,9 +52,7 @@ namespace {
 bool writeCsvFromGrid(const widgets::DataGrid &grid, const QString &path, QString *error)
 {
     const GridSnapshot frame = TakeSnapshot(grid, RowChoice::TickedWhenAny, SnapshotRows::LeftOut);
-    const QList<int> cols = ExportedColumns(grid);
     const QList<int> rows = ExportedRows(grid, RowChoice::TickedWhenAny);
-    const widgets::DataGridModel *model = grid.model();
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     QString buffer;
@@ -79,7 +77,7 @@ bool writeCsvFromGrid(const widgets::DataGrid &grid, const QString &path, QStrin
     for (int r : rows) {
         if (!ok)
             break;
-        line(cols.size(), [&](qsizetype k) { return model->displayText(r, cols[k]); });
+        line(frame.columns.size(), [&](qsizetype k) { return ExportText(grid, frame.columns[k], r); });
         if (buffer.size() > (1 << 15))
             flush();
     }

@@ -4,6 +4,8 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridStyle.h"
+#include <QHash>
 
 namespace gridexport {
 
@@ -29,16 +31,18 @@ QList<QPair<int, int>> GridSnapshot::upperRuns() const
 
 namespace {
 
-// Numbers go out as numbers only where the cell shows the plain value: pick lists, text hooks,
-// tick boxes and amounts with a currency suffix show something else.
+// Numbers go out as numbers only where the cell shows the plain value, or the value with its
+// unit or currency after it (the number then goes alone): pick lists, other text hooks and tick
+// boxes show something else.
 bool isNumericColumn(const widgets::GridColumn &c, const db::Field *field)
 {
     if (c.kind() == widgets::ColumnKind::RecordNumber)
         return true;
     if (c.kind() != widgets::ColumnKind::Data || !field || !field->isNumeric())
         return false;
-    return c.pickList().isEmpty() && !c.hasTextHook() && !c.checkBoxes()
-           && c.formatMarker() != widgets::FormatMarker::MoneyWithCurrency;
+    if (c.hasTextHook())
+        return c.hasQuantityHook() && c.pickList().isEmpty() && !c.checkBoxes();
+    return c.pickList().isEmpty() && !c.checkBoxes();
 }
 
 bool isDateColumn(const widgets::GridColumn &c, const db::Field *field)
@@ -47,13 +51,26 @@ bool isDateColumn(const widgets::GridColumn &c, const db::Field *field)
            && !c.hasTextHook();
 }
 
+// The field whose text the grid shows after the value: a quantity's unit, an amount's currency.
+QString suffixField(const widgets::GridColumn &c)
+{
+    if (c.hasTextHook())
+        return c.hasQuantityHook() ? c.unitField() : QString();
+    return c.formatMarker() == widgets::FormatMarker::MoneyWithCurrency ? c.currencyField() : QString();
+}
+
+QString rowText(const db::DataSet &ds, int row, int field)
+{
+    return field < 0 ? QString() : ds.valueAt(row, field).toString().trimmed();
+}
+
 } // namespace
 
 QList<int> ExportedColumns(const widgets::DataGrid &grid)
 {
     QList<int> cols;
     for (int i = 0; i < grid.columnCount(); ++i)
-        if (grid.column(i)->isVisible())
+        if (grid.column(i)->isVisible() && grid.column(i)->kind() != widgets::ColumnKind::RowArrow)
             cols << i;
     return cols;
 }
@@ -71,35 +88,115 @@ QList<int> ExportedRows(const widgets::DataGrid &grid, RowChoice choice)
     return rows;
 }
 
-GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, SnapshotRows withRows)
+QList<Column> ExportColumns(const widgets::DataGrid &grid, const QList<int> &rows)
 {
-    GridSnapshot s;
     const widgets::DataGridModel *model = grid.model();
+    const db::DataSet *ds = grid.dataSet();
     const QList<int> cols = ExportedColumns(grid);
+    QList<Column> out;
+    QStringList shownFields;
+    for (int i : cols)
+        shownFields << grid.column(i)->fieldName().toLower();
+    // Per unit field: the one unit of every row, or a column of units (placed once).
+    struct UnitChoice
+    {
+        bool one = true;
+        QString unit;
+        bool placed = false;
+    };
+    QHash<QString, UnitChoice> units;
     for (int i : cols) {
         const widgets::GridColumn *c = grid.column(i);
         const db::Field *field = model->fieldOf(i);
         Column col;
+        col.gridColumn = i;
         col.upper = c->upperTitle();
         col.lower = c->lowerTitle();
-        if (col.lower.isEmpty() && col.upper.isEmpty())
-            col.lower = field ? field->label() : c->fieldName();
+        if (col.lower.isEmpty()) {
+            // A column without a title of its own: the upper title alone, else the caption the
+            // window's data gives the field.
+            col.lower = !col.upper.isEmpty() ? col.upper : field ? field->label() : c->fieldName();
+            col.upper.clear();
+        }
         col.numeric = isNumericColumn(*c, field);
         col.date = isDateColumn(*c, field);
         if (c->kind() == widgets::ColumnKind::Data) {
             col.numberFormat = c->numberFormat();
             if (col.numberFormat.isEmpty() && field && field->isNumeric())
                 col.numberFormat = field->displayFormat();
+            if (col.numberFormat.isEmpty() && c->hasQuantityHook())
+                col.numberFormat = widgets::GridStyle::shared().qtyFormat;
         }
         col.alignment = c->effectiveAlignment(field) & Qt::AlignHorizontal_Mask;
         col.width = c->width();
-        s.columns << col;
+        const QString suffix = col.numeric ? suffixField(*c) : QString();
+        col.plainNumber = !suffix.isEmpty();
+        out << col;
+        const int unitAt = ds && !suffix.isEmpty() ? ds->fieldIndex(suffix) : -1;
+        if (unitAt < 0 || shownFields.contains(suffix.toLower()))
+            continue;
+        const QString key = suffix.toLower();
+        auto it = units.find(key);
+        if (it == units.end()) {
+            UnitChoice choice;
+            for (int k = 0; k < rows.size() && choice.one; ++k) {
+                const QString u = rowText(*ds, rows[k], unitAt);
+                if (k == 0)
+                    choice.unit = u;
+                else if (u != choice.unit)
+                    choice.one = false;
+            }
+            it = units.insert(key, choice);
+        }
+        if (it->one) {
+            // Every row has the one unit (or none): it goes into the title.
+            if (!it->unit.isEmpty())
+                out.last().lower += QStringLiteral("(") + it->unit + QStringLiteral(")");
+            continue;
+        }
+        if (it->placed)
+            continue;
+        it->placed = true;
+        // The rows differ in their unit: a column of units after the first quantity.
+        Column unit;
+        unit.gridColumn = i;
+        unit.unitField = suffix;
+        unit.upper = out.last().upper;
+        unit.lower = c->formatMarker() == widgets::FormatMarker::MoneyWithCurrency ? QStringLiteral("币种")
+                                                                                   : out.last().lower + QStringLiteral("单位");
+        unit.width = 48;
+        out << unit;
     }
+    return out;
+}
 
-    const QList<int> rows = withRows == SnapshotRows::Included ? ExportedRows(grid, choice) : QList<int>();
+QString ExportText(const widgets::DataGrid &grid, const Column &column, int row)
+{
+    const widgets::DataGridModel *model = grid.model();
+    if (!column.unitField.isEmpty()) {
+        const db::DataSet *ds = grid.dataSet();
+        return ds ? rowText(*ds, row, ds->fieldIndex(column.unitField)) : QString();
+    }
+    if (column.plainNumber) {
+        const QVariant v = model->valueAt(row, column.gridColumn);
+        if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
+            return {};
+        return column.numberFormat.isEmpty() ? QString::number(v.toDouble(), 'g', 15)
+                                             : db::Field::formatNumber(v.toDouble(), column.numberFormat);
+    }
+    return model->displayText(row, column.gridColumn);
+}
+
+GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, SnapshotRows withRows)
+{
+    GridSnapshot s;
+    const widgets::DataGridModel *model = grid.model();
+    const QList<int> exported = ExportedRows(grid, choice);
+    s.columns = ExportColumns(grid, exported);
+    const QList<int> rows = withRows == SnapshotRows::Included ? exported : QList<int>();
     s.rowCount = int(rows.size());
     s.hasFooter = grid.footerVisible();
-    const size_t width = size_t(cols.size());
+    const size_t width = size_t(s.columns.size());
     s.cells.resize((size_t(rows.size()) + (s.hasFooter ? 1 : 0)) * width);
     auto setText = [&s](Cell &cell, const QString &text) {
         cell.textAt = quint32(s.texts.size());
@@ -108,21 +205,21 @@ GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, Snaps
     };
     Cell *cell = s.cells.data();
     for (int r : rows) {
-        for (int k = 0; k < cols.size(); ++k, ++cell) {
-            const int c = cols[k];
-            setText(*cell, model->displayText(r, c));
-            if (s.columns[k].numeric) {
+        for (const Column &col : std::as_const(s.columns)) {
+            const int c = col.gridColumn;
+            setText(*cell, ExportText(grid, col, r));
+            if (col.numeric) {
                 if (grid.column(c)->kind() == widgets::ColumnKind::RecordNumber) {
                     cell->kind = Cell::Number;
                     cell->number = r + 1;
                 } else {
                     const QVariant v = model->valueAt(r, c);
-                    if (v.isValid() && !v.isNull()) {
+                    if (v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty()) {
                         cell->kind = Cell::Number;
                         cell->number = v.toDouble();
                     }
                 }
-            } else if (s.columns[k].date) {
+            } else if (col.date) {
                 const QVariant v = model->valueAt(r, c);
                 QDate d;
                 QTime t(0, 0);
@@ -141,13 +238,20 @@ GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, Snaps
             } else {
                 cell->kind = Cell::Text;
             }
+            ++cell;
         }
     }
 
     if (s.hasFooter) {
         bool any = false;
-        for (int c : cols) {
+        for (const Column &col : std::as_const(s.columns)) {
+            const int c = col.gridColumn;
             const widgets::GridColumn *gc = grid.column(c);
+            if (!col.unitField.isEmpty()) {
+                setText(*cell, QString());
+                ++cell;
+                continue;
+            }
             setText(*cell, grid.footerDisplayText(c));
             switch (gc->footerKind()) {
             case widgets::FooterKind::Sum:

@@ -22,6 +22,12 @@ struct Column
     QString numberFormat; // "0.00", "#,##0.00", "0.00%" or empty
     Qt::Alignment alignment = Qt::AlignLeft;
     int width = 64;       // pixels, as the grid shows it
+    int gridColumn = -1;  // the grid's column the cells come from
+    // A column the grid does not show: the units of the quantity column before it, read from
+    // this field of the rows (the grid shows them after each quantity).
+    QString unitField;
+    // The grid shows the value with its unit or currency after it: the cell is the number alone.
+    bool plainNumber = false;
 
     QString title() const { return upper.isEmpty() ? lower : upper + u'/' + lower; }
 };
@@ -76,8 +82,16 @@ enum class SnapshotRows { Included, LeftOut };
 // (only the ticked ones when some are ticked and the choice says so); the footer when shown.
 GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice rows = RowChoice::TickedWhenAny,
                           SnapshotRows withRows = SnapshotRows::Included);
-// The grid columns and the model rows a snapshot takes, in order.
+// The visible grid columns a snapshot takes, in order; the row arrow pictures are left out.
 QList<int> ExportedColumns(const widgets::DataGrid &grid);
 QList<int> ExportedRows(const widgets::DataGrid &grid, RowChoice rows);
+// The columns of an export of these rows: the exported grid columns with their titles (a column
+// without a title takes its field's caption) and, where the grid shows quantities with the row's
+// unit after them, the unit in the title when every row has the same one, else in a column of
+// units after the first such quantity (none when the grid shows the unit column itself).
+QList<Column> ExportColumns(const widgets::DataGrid &grid, const QList<int> &rows);
+// The text a file gets for row r of a column: the grid's text, the number alone of a quantity
+// with its unit, or the unit of a unit column.
+QString ExportText(const widgets::DataGrid &grid, const Column &column, int row);
 
 } // namespace gridexport

@@ -1,6 +1,10 @@
 #include "platform/system/LocaleService.h"
 #include "platform/system/AppSettings.h"
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 
 namespace sys {
 
@@ -8,6 +12,25 @@ namespace {
 const QString Section = QStringLiteral("Locale");
 const QString Key = QStringLiteral("ShortDateFormat");
 } // namespace
+
+QTranslator *installQtTranslations()
+{
+    static QPointer<QTranslator> installed;
+    if (installed)
+        return installed;
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    // One file read at start: the base module holds every text of the widgets we use.
+    auto *t = new QTranslator(app);
+    if (!t->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return t;
+}
 
 QString LocaleService::resetMessage()
 {

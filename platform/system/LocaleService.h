@@ -2,7 +2,15 @@
 #include <QDate>
 #include <QString>
 
+class QTranslator;
+
 namespace sys {
+
+// Qt's own Chinese texts (qtbase_zh_CN.qm of the distribution's Qt translations), so that the
+// standard dialogs, buttons and context menus speak the program's language. Installs the
+// translator on the running application once and returns it; nullptr when the file is missing
+// (the texts then stay English).
+QTranslator *installQtTranslations();
 
 class AppSettings;
 

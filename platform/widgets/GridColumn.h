@@ -148,6 +148,16 @@ public:
     void setTextHook(TextHook hook);
     bool hasTextHook() const { return bool(m_textHook); }
     QString hookText(int row, const QVariant &v) const { return m_textHook(row, v); }
+    // Says that the hook shows the value as a quantity, followed by the row's unit from
+    // unitField when one is named ("137.50 kg"): exports then write the value as a number and
+    // the unit apart, in the title or a column of its own.
+    void setQuantityHook(const QString &unitField = {})
+    {
+        m_quantityHook = true;
+        m_unitField = unitField;
+    }
+    bool hasQuantityHook() const { return m_quantityHook; }
+    QString unitField() const { return m_unitField; }
 
     // The number format of this column: the marker's, else the display format.
     QString numberFormat() const;
@@ -208,6 +218,8 @@ private:
     bool m_checkBoxes = false;
     SortMarker m_sortMarker = SortMarker::None;
     TextHook m_textHook;
+    bool m_quantityHook = false;
+    QString m_unitField;
 };
 
 } // namespace widgets

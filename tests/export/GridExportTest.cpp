@@ -2,7 +2,9 @@
 #include "platform/export/GridSnapshot.h"
 #include "platform/export/GridWriters.h"
 #include "tests/export/ExportFixture.h"
+#include "platform/widgets/GridColumn.h"
 #include "tests/support/TestRegistry.h"
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -83,6 +85,43 @@ QByteArray readAll(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+
+// A register as the stock and bill lists show it: the row arrow picture, quantities with the
+// row's unit after them (137.50 kg), amounts with their currency, and a column without a title
+// whose field the window's data names.
+struct UnitGrid
+{
+    db::DataSet ds;
+    widgets::DataGrid grid;
+    explicit UnitGrid(const QString &secondUnit)
+    {
+        ds.addField(QStringLiteral("fstrName"), QMetaType::QString);
+        ds.addField(QStringLiteral("fdblQty"), QMetaType::Double);
+        ds.addField(QStringLiteral("fstrUnit"), QMetaType::QString);
+        ds.addField(QStringLiteral("fdblMoney"), QMetaType::Double);
+        ds.addField(QStringLiteral("fstrCurrency"), QMetaType::QString);
+        ds.addField(QStringLiteral("fstrNote"), QMetaType::QString)->setLabel(QStringLiteral("备注"));
+        ds.open();
+        ds.appendRecord({QStringLiteral("铜版纸"), 137.5, QStringLiteral("kg"), 1000.5, QStringLiteral("RMB"), QStringLiteral("急")});
+        ds.appendRecord({QStringLiteral("白板纸"), 20.0, secondUnit, 30.0, QStringLiteral("RMB"), QString()});
+        ds.first();
+        grid.setDataSet(&ds);
+        grid.addColumn(QStringLiteral("PicArr"), QString(), 20);
+        grid.addColumn(QStringLiteral("fstrName"), QStringLiteral("名称"), 90);
+        widgets::GridColumn *qty = grid.addColumn(QStringLiteral("fdblQty"), QStringLiteral("数量"), 90);
+        qty->setTextHook([this](int row, const QVariant &v) {
+            return QString::number(v.toDouble(), 'f', 2) + u' ' + ds.valueAt(row, ds.fieldIndex(QStringLiteral("fstrUnit"))).toString();
+        });
+        qty->setQuantityHook(QStringLiteral("fstrUnit"));
+        qty->setFooterKind(widgets::FooterKind::Sum);
+        widgets::GridColumn *money = grid.addColumn(QStringLiteral("fdblMoney"), QStringLiteral("金额"), 90);
+        money->setFormatMarker(widgets::FormatMarker::MoneyWithCurrency);
+        money->setCurrencyField(QStringLiteral("fstrCurrency"));
+        grid.addColumn(QStringLiteral("fstrNote"), QString(), 60);
+        grid.setFooterVisible(true);
+    }
+};
 
 } // namespace
 
@@ -288,6 +327,72 @@ private slots:
         QCOMPARE(names[0], QStringLiteral("Excel表格(*.xlsx)"));
         QCOMPARE(formatOfFilter(0), Format::Xlsx);
         QCOMPARE(formatOfFilter(4), Format::Csv);
+    }
+
+    // Quantities shown with their unit go out as numbers a spreadsheet can add, the unit in the
+    // title (one unit) or in a column of its own (several); amounts lose their currency text the
+    // same way. The row arrow picture stays out; a column without a title takes its field's caption.
+    void unitsGoApartFromTheNumbers_data()
+    {
+        QTest::addColumn<QString>("secondUnit");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("firstRow");
+        QTest::newRow("one unit") << QStringLiteral("kg")
+                                  << QStringList{QStringLiteral("名称"), QStringLiteral("数量(kg)"), QStringLiteral("金额(RMB)"), QStringLiteral("备注")}
+                                  << QStringList{QStringLiteral("铜版纸"), QStringLiteral("137.50"), QStringLiteral("1000.50"), QStringLiteral("急")};
+        QTest::newRow("units differ") << QStringLiteral("张")
+                                      << QStringList{QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("数量单位"),
+                                                     QStringLiteral("金额(RMB)"), QStringLiteral("备注")}
+                                      << QStringList{QStringLiteral("铜版纸"), QStringLiteral("137.50"), QStringLiteral("kg"),
+                                                     QStringLiteral("1000.50"), QStringLiteral("急")};
+    }
+    void unitsGoApartFromTheNumbers()
+    {
+        QFETCH(QString, secondUnit);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, firstRow);
+        UnitGrid g(secondUnit);
+        QTemporaryDir dir;
+        QString error;
+
+        const QString csvPath = dir.filePath(QStringLiteral("units.csv"));
+        QVERIFY2(exportGridTo(g.grid, Format::Csv, csvPath, &error), qPrintable(error));
+        const QList<QStringList> csv = parseCsv(readAll(csvPath));
+        QCOMPARE(csv.value(0), titles);
+        QCOMPARE(csv.value(1), firstRow);
+
+        const QString path = dir.filePath(QStringLiteral("units.xlsx"));
+        QVERIFY2(exportGridTo(g.grid, Format::Xlsx, path, &error), qPrintable(error));
+        QStringList merges;
+        const QHash<QString, SheetCell> cells = readSheet(unzip(path, QStringLiteral("xl/worksheets/sheet1.xml")), &merges);
+        const QStringList strings = readSharedStrings(unzip(path, QStringLiteral("xl/sharedStrings.xml")));
+        auto ref = [](int col, int row) { return QString(QChar(u'A' + col)) + QString::number(row); };
+        auto isNumber = [&](const QString &r) {
+            const SheetCell c = cells.value(r);
+            return cells.contains(r) && (c.type.isEmpty() || c.type == QLatin1String("n")) && !c.value.isEmpty();
+        };
+        auto text = [&](const QString &r) {
+            const SheetCell c = cells.value(r);
+            return c.type == QLatin1String("s") ? strings.value(c.value.toInt()) : QString();
+        };
+        QStringList sheetTitles;
+        for (int c = 0; cells.contains(ref(c, 1)); ++c)
+            sheetTitles << text(ref(c, 1));
+        QCOMPARE(sheetTitles, titles);
+        const int qty = 1, money = int(titles.indexOf(QStringLiteral("金额(RMB)")));
+        for (int row : {2, 3}) {
+            QVERIFY2(isNumber(ref(qty, row)), qPrintable(ref(qty, row)));
+            QVERIFY2(isNumber(ref(money, row)), qPrintable(ref(money, row)));
+        }
+        QCOMPARE(cells.value(ref(qty, 2)).value.toDouble(), 137.5);
+        QCOMPARE(cells.value(ref(qty, 3)).value.toDouble(), 20.0);
+        QCOMPARE(cells.value(ref(money, 2)).value.toDouble(), 1000.5);
+        QCOMPARE(cells.value(ref(qty, 4)).value.toDouble(), 157.5); // the footer's sum
+        if (titles.contains(QStringLiteral("数量单位"))) {
+            QCOMPARE(text(ref(2, 2)), QStringLiteral("kg"));
+            QCOMPARE(text(ref(2, 3)), QStringLiteral("张"));
+        }
+        QVERIFY(!strings.contains(QStringLiteral("PicArr")));
     }
 
     void failedWriteLeavesNothing_data()

@@ -9,6 +9,7 @@
 #include "platform/data/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
 #include "tests/finance/SettleFixture.h"
@@ -140,6 +141,52 @@ private slots:
                      .toString(),
                  QStringLiteral("测试员/1/") + (receipt ? QStringLiteral("华文印务") : QStringLiteral("纸业公司"))
                      + QStringLiteral("/工商银行"));
+    }
+
+    // Without a printer the ✓ audits and opens the voucher in the preview instead of failing;
+    // a print from there marks it printed.
+    void noPrinterOpensThePreview_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("receipt");
+        QTest::addRow("sqlite receipt") << int(db::Dialect::SQLite) << true;
+        QTest::addRow("postgres payment") << int(db::Dialect::PostgreSQL) << false;
+    }
+    void noPrinterOpensThePreview()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        QFETCH(bool, receipt);
+        finance::SetVoucherPrinter(nullptr);
+        if (finance::VoucherPrinterAvailable())
+            QSKIP("this computer has a printer");
+        ScriptedDialogService dlg;
+        QTemporaryDir out;
+        QString shown, dump;
+        dlg.onModal([&](QWidget *w) {
+            shown = QLatin1String(w->metaObject()->className());
+            if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w)) {
+                dump = preview->prepared().dump();
+                preview->printToPdfFile(out.filePath(QStringLiteral("voucher.pdf")));
+            }
+            return 0;
+        });
+        const QString bill = receipt ? QStringLiteral("SKD0021") : QStringLiteral("FKD0021");
+        addBill(con, receipt, bill, 1000);
+        TFinan_Settle_DocuFrm *d = openDialog(receipt, bill, 1000);
+        QVERIFY(!d->NoPrintChk->isChecked());
+        enter(d, QStringLiteral("现金"), QString(), QStringLiteral("1000"));
+        QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+        QVERIFY(audited(con, receipt, bill));
+        QVERIFY(!d->isVisible());
+        QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        QCOMPARE(shown, QStringLiteral("rpt::TReportPreviewFrm"));
+        QVERIFY2(dump.contains(bill), qPrintable(dump));
+        QVERIFY2(dump.contains(QStringLiteral("壹仟元整")), qPrintable(dump));
+        QVERIFY2(dump.contains(receipt ? QStringLiteral("华文印务") : QStringLiteral("纸业公司")), qPrintable(dump));
+        QVERIFY(QFileInfo(out.filePath(QStringLiteral("voucher.pdf"))).size() > 0);
+        QVERIFY(printed(con, receipt, bill));
     }
 
     void overRangeRemovesOnlyTheNewLine_data() { testsupport::addEngineRows(); }

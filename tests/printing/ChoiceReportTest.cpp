@@ -8,10 +8,13 @@
 #include "platform/report/TemplatePaths.h"
 #include "platform/system/ProgramFolder.h"
 #include "printing/Choice_ReportUnt.h"
+#include "platform/widgets/CaptionBar.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -515,6 +518,48 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, module);
         QCOMPARE(TChoice_ReportFrm::moduleOf(key, QStringLiteral("previous")), module);
+    }
+
+    // The chooser closes from inside, as every window of the program: Escape and its caption's
+    // close button; "退出" only leaves the name panel.
+    void closesFromInside_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("caption close button") << false;
+    }
+    void closesFromInside()
+    {
+        QFETCH(bool, escape);
+        TAVREL_CLASS_SCRATCH_ROW(sdb, db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        ScriptedDialogService dialogs;
+        dialogs.allowRealModalShows(true);
+        ModalDriver driver;
+        bool exitKeptIt = false;
+        QString caption;
+        driver.whenShown(QStringLiteral("Choice_ReportFrm"), [&](QWidget *w) {
+            auto *f = static_cast<TChoice_ReportFrm *>(w);
+            QVERIFY(f->CaptionBarParts.bar && f->CaptionBarParts.closeButton);
+            caption = f->CaptionBarParts.bar->isVisible() ? f->windowTitle() : QString();
+            QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
+            QTest::mouseClick(f->ExitBtn, Qt::LeftButton);
+            exitKeptIt = f->isVisible() && !f->Panel1->isVisible() && f->Report_GridEh->isEnabled();
+            if (escape) {
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus && focus->window() == f ? focus : f, Qt::Key_Escape);
+            } else {
+                QVERIFY(f->CaptionBarParts.closeButton->isVisible());
+                QTest::mouseClick(f->CaptionBarParts.closeButton, Qt::LeftButton);
+            }
+        });
+        ShowReportChoice(Form, QStringLiteral("测试单据"), QStringLiteral("FixBillMaster"), QStringLiteral("FixBillDetail"),
+                         QStringLiteral("YWD"), QStringLiteral("B001"));
+        QVERIFY2(driver.finished(), driver.report());
+        QCOMPARE(caption, QStringLiteral("选择报表打印格式"));
+        QVERIFY(exitKeptIt);
+        QVERIFY(!ReportChoiceWindow()->isVisible());
+        QVERIFY(dialogs.texts(ScriptedDialogService::Kind::Error).isEmpty());
     }
 };
 
