@@ -330,8 +330,10 @@ QByteArray sessionOptions(const ConnectionSettings &s)
         return out;
     };
     QByteArray o = "-c statement_timeout=" + QByteArray::number(qint64(s.statementTimeout) * 1000);
-    // Dates travel as local date-times: the session must read them in the client's zone.
-    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    // Dates travel as local date-times: the session must read them in the client's zone. Read once,
+    // on the program's first connection: a session opened while the program shuts down (a worker
+    // finishing its last statement) must not reach for the zone data being torn down.
+    static const QByteArray zone = QTimeZone::systemTimeZoneId();
     if (!zone.isEmpty())
         o += " -c TimeZone=" + word(zone);
     o += " -c client_min_messages=warning -c " + word("datestyle=ISO, YMD");
