@@ -417,12 +417,8 @@ bool IsDayInClosedPeriod(db::Connection &con, const QDate &day)
 
 bool IsInCurrentPeriod(const QDate &date)
 {
-    if (!date.isValid())
-        return false;
-    auto r = CON().exec(QStringLiteral("select fstrPeriodID from AccountPeriod where fdatStart <= :d and fdatEnd >= :d "
-                                       "order by fstrPeriodID"),
-                        {{QStringLiteral("d"), midnight(date)}});
-    return r.next() && r.value(0).toString().trimmed() == CurrentPeriodId.trimmed();
+    const QString period = PeriodOfDay(CON(), date);
+    return !period.isEmpty() && period == CurrentPeriodId.trimmed();
 }
 
 QString PeriodOfDay(db::Connection &con, const QDate &day)

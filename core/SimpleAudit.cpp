@@ -429,15 +429,18 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
     return {};
 }
 
-namespace {
-
-// A requisition (not a return) may take no key of material, size, custom item and warehouse below
-// 0 while option YbszCbm4 ("库存不足限制领料") is on: the first material short, by name.
-QString requisitionShort(db::Connection &con, const QString &billNo)
+// A requisition (not a return) about to be audited may take no key of material, size, custom item
+// and warehouse below 0 while option YbszCbm4 ("库存不足限制领料") is on: the first material short,
+// by name. An audited one's own movements are in the stock already.
+QString StockRefusal(db::Connection &con, const BillAuditRequest &request)
 {
-    const QVariantMap no{{QStringLiteral("no"), billNo}};
-    auto m = con.exec(QStringLiteral("select coalesce(fbitRedOrBlue, 0) from DrawMatMaster where LLD = :no"), no);
-    if (!m.next() || m.value(0).toInt() != 0)
+    const BillType *type = FindBillType(request.billType);
+    if (request.flag != QLatin1String("1") || !type || QLatin1String(type->code) != QLatin1String("LLD"))
+        return {};
+    const QVariantMap no = billOnly(request);
+    auto m = con.exec(QStringLiteral("select coalesce(fbitRedOrBlue, 0), coalesce(fbitIsCheck, 0) from DrawMatMaster where LLD = :no"),
+                      no);
+    if (!m.next() || m.value(0).toInt() != 0 || m.value(1).toInt() != 0)
         return {};
     m.finish();
     auto opt = con.exec(QStringLiteral("select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm4'"));
@@ -464,28 +467,6 @@ QString requisitionShort(db::Connection &con, const QString &billNo)
         return {};
     const QString name = shortRow.value(1).toString().trimmed();
     return QStringLiteral("库存不足,不能审核:") + (name.isEmpty() ? shortRow.value(0).toString() : name);
-}
-
-} // namespace
-
-QString StockRefusal(db::Connection &con, const BillAuditRequest &request)
-{
-    if (request.flag != QLatin1String("1"))
-        return {};
-    const BillType *type = FindBillType(request.billType);
-    if (!type)
-        return {};
-    const QString code = QLatin1String(type->code);
-    if (code != QLatin1String("LLD"))
-        return {};
-    // Only a bill about to be audited: an audited one's own movements are in the stock already.
-    auto state = con.exec(QStringLiteral("select coalesce(fbitIsCheck, 0) from %1 where %2 = :no")
-                              .arg(QLatin1String(type->masterTable), code),
-                          billOnly(request));
-    if (!state.next() || state.value(0).toInt() != 0)
-        return {};
-    state.finish();
-    return requisitionShort(con, request.billNo);
 }
 
 void ApplyAuditEffects(db::Connection &con, const BillAuditRequest &request)

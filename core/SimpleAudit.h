@@ -45,9 +45,8 @@ const BillType *FindBillType(const QString &code);
 QString NumberRefusal(db::Connection &con, const BillAuditRequest &request);
 
 // Why the bill's audit would take more than there is: a requisition beyond the stock of a key
-// while option YbszCbm4 is on ("库存不足,不能审核:" and the material), a delivery note beyond what
-// its job ticket's line received and has not delivered, or beyond the finished-goods stock
-// ("数量不能大于库存数量"). The server's audit functions refuse the same. Empty otherwise.
+// while option YbszCbm4 is on ("库存不足,不能审核:" and the material), as the server's audit
+// refuses it. Empty otherwise.
 QString StockRefusal(db::Connection &con, const BillAuditRequest &request);
 
 // Books the effects of the audit (request.flag "1") or un-audit ("0") of one bill whose state has

@@ -72,7 +72,7 @@ QString nextNumber(db::Connection &con, const char *column, const char *keyColum
 
 double PriceWithoutTax(double price, double taxRate)
 {
-    return price / (1 + taxRate / 100);
+    return NetPrice(price, taxRate);
 }
 
 double TaxOf(double money, double taxRate, double discountRate)

@@ -24,7 +24,7 @@ void recalcTax(OrderLineFigures &line, double rate)
 
 double PriceWithoutTax(double price, double taxRate)
 {
-    return price / (taxRate / 100 + 1);
+    return NetPrice(price, taxRate);
 }
 
 void RecalcLineFromMoney(OrderLineFigures &line, double rate)
