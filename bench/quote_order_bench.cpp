@@ -3,6 +3,7 @@
 // process rows, which the push stages per line and the order's save binds to the order. Prints
 // the best of five runs, push and save together.
 #include "core/CommonSql.h"
+#include "programs/DemoCompany.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
@@ -56,7 +57,7 @@ int scalar(db::Connection &con, const QString &sql, const QVariantMap &p = {})
 void run(db::Connection &con)
 {
     schema::migrate(con);
-    schema::loadDemo(con);
+    plant::LoadDemo(con);
     SetCommonConnection(&con);
     SetEdition(Edition::Full);
     LoginUserName = QStringLiteral("bench");

@@ -2,6 +2,7 @@
 #include "database/PortableDdl.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Field.h"
 #include "platform/data/Migrator.h"
 #include <QDateTime>
 #include <QDir>
@@ -130,17 +131,72 @@ void addDemoPeriods(db::Connection &con, const QDate &today)
 }
 } // namespace
 
-void loadDemo(db::Connection &con)
+namespace {
+// Within one moment: stock comes in before it goes out, a source is audited before the bills
+// that name it, money last. A kind outside the list comes after them.
+int kindRank(const QString &kind)
+{
+    static const QStringList order{
+        QStringLiteral("SOD"), QStringLiteral("RKD"), QStringLiteral("RIW"), QStringLiteral("CTD"),
+        QStringLiteral("YWD"), QStringLiteral("GZD"), QStringLiteral("LLD"), QStringLiteral("LDC"),
+        QStringLiteral("WXD"), QStringLiteral("PKD"), QStringLiteral("PDD"), QStringLiteral("BFD"),
+        QStringLiteral("CKD"), QStringLiteral("BGJ"), QStringLiteral("SSD"), QStringLiteral("ROW"),
+        QStringLiteral("CFD"), QStringLiteral("CCP"), QStringLiteral("SWK"), QStringLiteral("SKD"),
+        QStringLiteral("FKD"), QStringLiteral("XZD"), QStringLiteral("TJD")};
+    const int i = int(order.indexOf(kind.trimmed().toUpper()));
+    return i < 0 ? int(order.size()) : i;
+}
+} // namespace
+
+QList<DemoAudit> demoAuditPlan(db::Connection &con)
+{
+    QList<DemoAudit> plan;
+    for (auto r = con.exec(QStringLiteral("select kind, no, flag, who, at from demo_audits")); r.next();) {
+        DemoAudit a;
+        a.kind = r.value(0).toString().trimmed().toUpper();
+        a.no = r.value(1).toString().trimmed();
+        a.flag = r.value(2).isNull() ? QStringLiteral("1") : r.value(2).toString().trimmed();
+        a.who = r.value(3).isNull() ? QStringLiteral("admin") : r.value(3).toString().trimmed();
+        a.at = db::Field::parseDateTime(r.value(4));
+        if (!a.at.isValid())
+            throw db::DbError(QStringLiteral("演示账套的审核计划中 %1 %2 没有有效的审核时间").arg(a.kind, a.no));
+        plan << a;
+    }
+    std::stable_sort(plan.begin(), plan.end(), [](const DemoAudit &a, const DemoAudit &b) {
+        if (a.at != b.at)
+            return a.at < b.at;
+        if (kindRank(a.kind) != kindRank(b.kind))
+            return kindRank(a.kind) < kindRank(b.kind);
+        return a.no < b.no;
+    });
+    return plan;
+}
+
+void loadDemo(db::Connection &con, const DemoAuditStep &audit)
 {
     // The seed files are written once for both engines; their engine tokens are mapped here.
     auto run = [&](const QString &path) { con.executeScript(mapPortableSeed(readResource(path), con.dialect())); };
     db::Transaction tx(con);
+    // The audit plan the seed files fill (see demoAuditPlan), gone with the load.
+    con.execute(QStringLiteral("create temp table demo_audits (kind varchar(10) not null, no varchar(40) not null, "
+                               "flag varchar(1), who varchar(20), at timestamp not null)"));
     run(QStringLiteral(":/schema/seed/demo.sql"));
     ensureAccountPeriods(con, QDate::currentDate());
     addDemoPeriods(con, QDate::currentDate());
     run(QStringLiteral(":/schema/seed/demo_users.sql"));
     for (const QString &path : demoAreaFiles(con.dialect()))
         run(path);
+    // The bills are audited as the office audits them, one by one in time order, after every
+    // bill is saved: what an audit books (stock, written-back quantities, open amounts) is then
+    // the audit functions' own figure, never a seed's.
+    for (const DemoAudit &a : demoAuditPlan(con)) {
+        const QString refused = audit(con, a);
+        if (!refused.isEmpty())
+            throw db::DbError(QStringLiteral("演示账套的单据 %1 %2 (%3) 未能%4: %5")
+                                  .arg(a.kind, a.no, a.at.toString(QStringLiteral("yyyy-MM-dd hh:mm")),
+                                       a.flag == QLatin1String("0") ? QStringLiteral("消审") : QStringLiteral("审核"), refused));
+    }
+    con.execute(QStringLiteral("drop table demo_audits"));
     tx.commit();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QList>
+#include <QString>
+#include <functional>
 #include "platform/data/Dialect.h"
 
 namespace db {
@@ -21,7 +24,24 @@ int newestVersion(const db::Connection &con);
 // Inserts the twelve account periods of the date's year (and of the next year in December)
 // when they are missing. Returns how many it added.
 int ensureAccountPeriods(db::Connection &con, const QDate &date);
-// Loads the demo company.
-void loadDemo(db::Connection &con);
+// One audit of the demo company's plan: the seed files store their bills as the office saves
+// them (open) and list here when each is audited (or un-audited), so every figure an audit books
+// is the audit's own.
+struct DemoAudit
+{
+    QString kind;  // the audit code, e.g. "CKD"
+    QString no;    // the bill number
+    QString flag;  // "1" audit, "0" un-audit
+    QString who;
+    QDateTime at;
+};
+// Runs one planned audit through the engine's own audit path; answers empty when done, else why
+// it was refused (the load then stops with it).
+using DemoAuditStep = std::function<QString(db::Connection &, const DemoAudit &)>;
+// The demo's audits in the order they are run: by time, then what comes in before what goes
+// out (a source before its follow-ups), then number.
+QList<DemoAudit> demoAuditPlan(db::Connection &con);
+// Loads the demo company: its rows, then its planned audits in that order, through the step.
+void loadDemo(db::Connection &con, const DemoAuditStep &audit);
 
 } // namespace schema

@@ -860,12 +860,20 @@ std::vector<KindInfo> Kinds()
 
 BillAuditResult AuditBill(db::Connection &con, const BillAuditRequest &req)
 {
-    if (con.dialect() != db::Dialect::PostgreSQL)
-        return LocalBillAudit(con, req);
-    bool known = false;
-    for (const KindDef &k : kinds)
-        known = known || req.billType == QLatin1String(k.code);
-    if (!known)
+    if (con.dialect() != db::Dialect::PostgreSQL) {
+        BillAuditRequest local = req;
+        if (local.masterTable.isEmpty()) {
+            const simpleaudit::BillType *type = simpleaudit::FindBillType(req.billType);
+            if (!type)
+                throw db::DbError(QStringLiteral("[BILL_TYPE] 单据类型不正确: %1").arg(req.billType));
+            local.masterTable = QLatin1String(type->masterTable);
+            local.stateField = QLatin1String(type->stateField);
+        }
+        return LocalBillAudit(con, local);
+    }
+    // The type names its server function: letters only, as every audit code is.
+    if (req.billType.isEmpty() || req.billType.size() > 8
+        || std::any_of(req.billType.begin(), req.billType.end(), [](QChar c) { return !(c >= u'A' && c <= u'Z'); }))
         throw db::DbError(QStringLiteral("[BILL_TYPE] 单据类型不正确: %1").arg(req.billType));
     BillAuditResult res;
     auto r = con.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1(flag => :f, kjqj => :p, djh => :no, "

@@ -5,6 +5,7 @@
 //     when the database has none, then adds a mid-size plant's ten years (PlantGenerator.h)
 // The PostgreSQL password comes from libpq's password file or PGPASSWORD, never the command line.
 #include "database/Schema.h"
+#include "programs/DemoCompany.h"
 #include "programs/DbCommandLine.h"
 #include "programs/PlantGenerator.h"
 #include "platform/data/Connection.h"
@@ -76,7 +77,7 @@ int main(int argc, char **argv)
         if (p.isSet(QStringLiteral("demo")) || generate) {
             auto q = con.exec(QStringLiteral("select count(*) from Customer"));
             if (q.next() && q.value(0).toInt() == 0) {
-                schema::loadDemo(con);
+                plant::LoadDemo(con);
                 std::printf("demo company loaded\n");
             } else {
                 std::printf("database already has customers; demo not loaded\n");

@@ -1,4 +1,5 @@
 #include "database/PortableDdl.h"
+#include "programs/DemoCompany.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -111,7 +112,7 @@ private slots:
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         auto &con = sdb.con();
-        schema::loadDemo(con);
+        plant::LoadDemo(con);
 
         int checked = 0;
         for (const auto &[table, column] : textColumns(con)) {

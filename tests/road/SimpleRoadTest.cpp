@@ -6,6 +6,7 @@
 // the printed item into stock on a finished-goods receipt, checking after each save what the
 // file keeps.
 #include "core/LoginContext.h"
+#include "programs/DemoCompany.h"
 #include "core/MainWindowService.h"
 #include "core/OperationDocuListFrm.h"
 #include "core/WindowRegistry.h"
@@ -100,7 +101,7 @@ private slots:
             s.database = file;
             QVERIFY2(con.open(s), qPrintable(con.lastError()));
         }
-        schema::loadDemo(con);
+        plant::LoadDemo(con);
         schema::ensureAccountPeriods(con, QDate::currentDate());
         Books books(con);
         sys::setProgramFolder(folder.path());

@@ -1,6 +1,7 @@
 // The sales order window on PostgreSQL: new order, customer credit, typing, save refusals,
 // audit, un-audit, delete, concurrent saves and the binding of staged content.
 #include "core/LoginContext.h"
+#include "programs/DemoCompany.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
@@ -357,7 +358,7 @@ private slots:
     void printAndDemoOrder()
     {
         ORDER_ENV;
-        schema::loadDemo(con);
+        plant::LoadDemo(con);
         QStringList asked;
         TVazozodarir_OperationDocuFrm::SetReportChoice([&](const QString &form, const QString &, const QString &master,
                                                             const QString &lines, const QString &key, const QString &bill) {

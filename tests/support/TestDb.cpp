@@ -16,6 +16,7 @@
 
 #ifdef TAVREL_HAVE_SCHEMA
 #include "database/Schema.h"
+#include "programs/DemoCompany.h"
 #endif
 
 namespace testsupport {
@@ -186,7 +187,7 @@ QString ensurePgTemplate(db::Connection &admin, bool demo)
             db::Connection c;
             if (!c.open(postgresAdminSettings(QStringLiteral("tavrel_template_build"))))
                 throw db::DbError(c.lastError());
-            schema::loadDemo(c);
+            plant::LoadDemo(c);
         }
         admin.execute(QStringLiteral("alter database tavrel_template_build rename to tavrel_template_demo"));
     }
@@ -206,7 +207,7 @@ void buildSqliteTemplate(const QString &file, bool demo, const QString &migrated
     if (!c.open(s))
         throw db::DbError(c.lastError());
     if (demo)
-        schema::loadDemo(c);
+        plant::LoadDemo(c);
     else
         schema::migrate(c);
     c.execute(QStringLiteral("pragma wal_checkpoint(truncate)"));
