@@ -1,12 +1,19 @@
 #pragma once
 // The demo company as the programs and tests load it: its rows, then its planned audits through
 // the engine's own audit path (the server's audit functions, the simple edition's own audit).
+#include <QString>
+
 namespace db {
 class Connection;
+}
+namespace schema {
+struct DemoAudit;
 }
 
 namespace plant {
 
 void LoadDemo(db::Connection &con);
+// One planned audit of the demo through that path: empty when done, else why it was refused.
+QString RunDemoAudit(db::Connection &con, const schema::DemoAudit &audit);
 
 } // namespace plant

@@ -540,35 +540,38 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     // Output reports on the tickets that will be audited: the day after a ticket, two workers each
     // report half of the part's sheets on its printing and each post-press process done in house,
     // at the piece rate of the process, as the output window writes them (numbers after every
-    // stored one).
-    say(QStringLiteral("output reports"));
+    // stored one). The simple edition has no output window (its tickets report no output), so
+    // its plant has no output rows.
     base.insert(QStringLiteral("lastday"), span - o.openDays - 1);
-    {
-        auto r = con.exec(QStringLiteral("select max(wwd) from WorkerQty where length(wwd) = 10"));
-        qint64 last = 0;
-        if (r.next())
-            last = r.value(0).toString().toLongLong();
-        base.insert(QStringLiteral("wwd"), last);
+    if (dialect == db::Dialect::PostgreSQL) {
+        say(QStringLiteral("output reports"));
+        {
+            auto r = con.exec(QStringLiteral("select max(wwd) from WorkerQty where length(wwd) = 10"));
+            qint64 last = 0;
+            if (r.next())
+                last = r.value(0).toString().toLongLong();
+            base.insert(QStringLiteral("wwd"), last);
+        }
+        run(QStringLiteral("with recursive %1 insert into WorkerQty (wwd, FstrTeamID, fstrWorkerID, fstrWorkerName, fdatWorkdate, "
+                           "Fstrgx, fstrproductname, Fdblproductqty, Fdblqty, Fdblwageprice, Fdblwage, Fstr1, Fstr2, Fstr3, Fstr4, "
+                           "Fstr5) "
+                           "select %2, p.GZD, %3, '工人' || %3, %4, g.gx, p.fstrProductName, b.fdblYsQty3, %5, g.rate, %5 * g.rate, "
+                           "b.fstrBj, g.detail, '张', g.machine, '' "
+                           "from s join WorkBillControlGx b on b.GZD = %6 and b.fintOrder = 1 "
+                           "join WorkbillProduct p on p.GZD = b.GZD and p.fintOrder = 1 "
+                           "cross join (select 1 as n, '印刷' as gx, 0.05 as rate, '四色' as detail, '四色机' as machine "
+                           "union all select 2, '覆膜', 0.03, '', '覆膜机' union all select 3, '模切', 0.02, '', '模切机') g "
+                           "cross join (select 1 as w union all select 2) h where %7 <= :lastday "
+                           "and not exists (select 1 from WorkbillGx r where r.GZD = b.GZD and r.fstrGx = g.gx "
+                           "and coalesce(r.fbitFw, 0) <> 0)")
+                .arg(series(GZD),
+                     Sql::lpad(QStringLiteral("(:wwd + ((s.i - 1) * 3 + g.n - 1) * 2 + h.w)"), 10),
+                     Sql::id(QStringLiteral("PW"), QStringLiteral("(1 + (s.i * 7 + g.n * 3 + h.w) % 40)"), 3),
+                     sql.date(QStringLiteral("%1 + 1").arg(sql.day(GZD, QStringLiteral("s.i")))),
+                     QStringLiteral("(case when h.w = 1 then cast(b.fdblYsQty3 as integer) / 2 "
+                                    "else cast(b.fdblYsQty3 as integer) - cast(b.fdblYsQty3 as integer) / 2 end)"),
+                     num(GZD), sql.day(GZD, QStringLiteral("s.i"))));
     }
-    run(QStringLiteral("with recursive %1 insert into WorkerQty (wwd, FstrTeamID, fstrWorkerID, fstrWorkerName, fdatWorkdate, "
-                       "Fstrgx, fstrproductname, Fdblproductqty, Fdblqty, Fdblwageprice, Fdblwage, Fstr1, Fstr2, Fstr3, Fstr4, "
-                       "Fstr5) "
-                       "select %2, p.GZD, %3, '工人' || %3, %4, g.gx, p.fstrProductName, b.fdblYsQty3, %5, g.rate, %5 * g.rate, "
-                       "b.fstrBj, g.detail, '张', g.machine, '' "
-                       "from s join WorkBillControlGx b on b.GZD = %6 and b.fintOrder = 1 "
-                       "join WorkbillProduct p on p.GZD = b.GZD and p.fintOrder = 1 "
-                       "cross join (select 1 as n, '印刷' as gx, 0.05 as rate, '四色' as detail, '四色机' as machine "
-                       "union all select 2, '覆膜', 0.03, '', '覆膜机' union all select 3, '模切', 0.02, '', '模切机') g "
-                       "cross join (select 1 as w union all select 2) h where %7 <= :lastday "
-                       "and not exists (select 1 from WorkbillGx r where r.GZD = b.GZD and r.fstrGx = g.gx "
-                       "and coalesce(r.fbitFw, 0) <> 0)")
-            .arg(series(GZD),
-                 Sql::lpad(QStringLiteral("(:wwd + ((s.i - 1) * 3 + g.n - 1) * 2 + h.w)"), 10),
-                 Sql::id(QStringLiteral("PW"), QStringLiteral("(1 + (s.i * 7 + g.n * 3 + h.w) % 40)"), 3),
-                 sql.date(QStringLiteral("%1 + 1").arg(sql.day(GZD, QStringLiteral("s.i")))),
-                 QStringLiteral("(case when h.w = 1 then cast(b.fdblYsQty3 as integer) / 2 "
-                                "else cast(b.fdblYsQty3 as integer) - cast(b.fdblYsQty3 as integer) / 2 end)"),
-                 num(GZD), sql.day(GZD, QStringLiteral("s.i"))));
     analyzeAll(con);
     // Delivery notes: one per product receipt, delivering what it brought in, at a sales price.
     say(QStringLiteral("delivery notes"));
@@ -1084,9 +1087,10 @@ QString Fingerprint(db::Connection &con)
         "(select sum(fdblBillMoney) from WorkBillMaster where fstrCustomerid like 'PC%'), "
         "(select sum(fdblBillMoney) from Scgl_WaixieMaster where fstrSupplyID like 'PS%'), "
         "(select count(*) from OWarehouseDetail where fstrSrcType = 'GZD' and FstrSrcId like '4%' and fstrProductID like 'PM%'), "
-        "(select sum(q.Fdblwage) from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%'), "
         "(select count(*) from DrawMatDetail where fstrProductID like 'PM%' "
-        "and coalesce(nullif(trim(fstr1), ''), nullif(trim(fdstr1), '')) like '4%')"));
+        "and coalesce(nullif(trim(fstr1), ''), nullif(trim(fdstr1), '')) like '4%'), "
+        // Last: the output wages, which only the full edition reports.
+        "(select sum(q.Fdblwage) from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%')"));
     QStringList parts;
     if (r.next())
         for (int i = 0; i < r.columnCount(); ++i)

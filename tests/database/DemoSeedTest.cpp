@@ -167,6 +167,55 @@ private slots:
         QVERIFY(bills > 0);
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
     }
+
+    // The bills are saved open and audited one by one through the audit path, in time order,
+    // after every bill is saved.
+    void plannedAuditsRunInTimeOrder_data() { testsupport::addEngineRows(); }
+    void plannedAuditsRunInTimeOrder()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        auto &con = sdb.con();
+        QList<schema::DemoAudit> run;
+        int auditedBefore = -1;
+        schema::loadDemo(con, [&](db::Connection &c, const schema::DemoAudit &a) {
+            if (run.isEmpty()) {
+                // Nothing is audited before the first planned audit: the seeds stored every
+                // bill open.
+                auditedBefore = 0;
+                for (const QString &table : auditedBillTables(c))
+                    auditedBefore += scalar(c, QStringLiteral("select count(*) from %1 where coalesce(fbitIsCheck, 0) <> 0").arg(table)).toInt();
+            }
+            run << a;
+            return plant::RunDemoAudit(c, a);
+        });
+        QVERIFY(run.size() > 10);
+        QCOMPARE(auditedBefore, 0);
+        for (qsizetype i = 1; i < run.size(); ++i)
+            QVERIFY2(run[i - 1].at <= run[i].at, qPrintable(run[i].no));
+        QVERIFY(run.last().at <= QDateTime::currentDateTime());
+        // The plan is gone with the load.
+        QVERIFY_THROWS_EXCEPTION(db::DbError, con.exec(QStringLiteral("select count(*) from demo_audits")));
+    }
+
+    // A planned audit the audit path refuses stops the load, naming the bill, and leaves no demo.
+    void aRefusedAuditStopsTheLoad_data() { testsupport::addEngineRows(); }
+    void aRefusedAuditStopsTheLoad()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        auto &con = sdb.con();
+        QString first;
+        try {
+            schema::loadDemo(con, [&](db::Connection &, const schema::DemoAudit &a) {
+                first = a.no;
+                return QStringLiteral("库存不足,不能审核");
+            });
+            QFAIL("the load went on past a refused audit");
+        } catch (const db::DbError &e) {
+            QVERIFY(!first.isEmpty());
+            QVERIFY2(e.message().contains(first) && e.message().contains(QStringLiteral("库存不足")), qPrintable(e.message()));
+        }
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from Customer")).toInt(), 0);
+    }
 };
 
 TAVREL_TEST(DemoSeedTest);

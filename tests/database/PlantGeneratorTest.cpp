@@ -82,9 +82,13 @@ private slots:
         QVERIFY(scalar(con, QStringLiteral("select count(*) from DrawMatDetail d join WorkBillMaster w on w.GZD = "
                                            "coalesce(nullif(trim(d.fstr1), ''), nullif(trim(d.fdstr1), '')) "
                                            "where w.fstrCustomerid like 'PC%'")).toInt() > 0);
-        // Audited tickets have output rows.
-        QVERIFY(scalar(con, QStringLiteral("select count(*) from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID "
-                                           "where w.fstrCustomerid like 'PC%' and coalesce(w.fbitIsCheck, 0) <> 0")).toInt() > 0);
+        // Audited tickets have output rows in the full edition; the simple edition reports no output.
+        const int outputRows = scalar(con, QStringLiteral("select count(*) from WorkerQty q join WorkBillMaster w on w.GZD = q.FstrTeamID "
+                                                          "where w.fstrCustomerid like 'PC%' and coalesce(w.fbitIsCheck, 0) <> 0")).toInt();
+        if (con.dialect() == db::Dialect::PostgreSQL)
+            QVERIFY(outputRows > 0);
+        else
+            QCOMPARE(outputRows, 0);
         // The newest audited outsourcing receipt; un-audited, its order can be un-audited too.
         const QString outsourcingReceipt = scalar(con, QStringLiteral("select max(RKD) from IWarehouseMaster where fstr4 = '发外入库' "
                                                                      "and coalesce(fbitIsCheck, 0) <> 0 and fstrSupplyID like 'PS%'"))
@@ -156,12 +160,14 @@ private slots:
         con.execute(QStringLiteral("update WorkbillGx set fbitPg = 1 where fintID = :id"), sentRow);
 
         // An output row's wage that is not its quantity at its rate.
-        const QString row = scalar(con, QStringLiteral("select min(q.wwd) from WorkerQty q join WorkBillMaster w "
-                                                      "on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%'")).toString();
-        con.execute(QStringLiteral("update WorkerQty set Fdblwage = Fdblwage + 1 where wwd = :w"), {{QStringLiteral("w"), row}});
-        found = plant::CheckLedgers(con);
-        QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("wage of output row ") + row), qPrintable(found.join(u'\n')));
-        con.execute(QStringLiteral("update WorkerQty set Fdblwage = Fdblwage - 1 where wwd = :w"), {{QStringLiteral("w"), row}});
+        if (con.dialect() == db::Dialect::PostgreSQL) {
+            const QString row = scalar(con, QStringLiteral("select min(q.wwd) from WorkerQty q join WorkBillMaster w "
+                                                          "on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%'")).toString();
+            con.execute(QStringLiteral("update WorkerQty set Fdblwage = Fdblwage + 1 where wwd = :w"), {{QStringLiteral("w"), row}});
+            found = plant::CheckLedgers(con);
+            QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("wage of output row ") + row), qPrintable(found.join(u'\n')));
+            con.execute(QStringLiteral("update WorkerQty set Fdblwage = Fdblwage - 1 where wwd = :w"), {{QStringLiteral("w"), row}});
+        }
 
         // On the server: a receipt's write-off lost on its delivery note, a payment's on its
         // purchase receipt, a return's stock.
@@ -224,8 +230,14 @@ private slots:
         QVERIFY(!first.startsWith(QLatin1String("no database")));
         QCOMPARE(plantOf(db::Dialect::SQLite, 7), first);
         QVERIFY(plantOf(db::Dialect::SQLite, 8) != first);
-        if (testsupport::postgresAvailable())
-            QCOMPARE(plantOf(db::Dialect::PostgreSQL, 7), first);
+        // The engines make the same plant, but for the output rows (the fingerprint's last
+        // figure, their wages), which only the full edition reports.
+        QVERIFY(first.endsWith(QLatin1String("|0.00")));
+        if (testsupport::postgresAvailable()) {
+            const QString full = plantOf(db::Dialect::PostgreSQL, 7);
+            QCOMPARE(full.section(u'|', 0, -2), first.section(u'|', 0, -2));
+            QVERIFY2(!full.endsWith(QLatin1String("|0.00")), qPrintable(full));
+        }
     }
 };
 

@@ -327,10 +327,6 @@ private slots:
                 added << f;
         for (const QString &f : added)
             qInfo().noquote() << f;
-        // On SQLite the generator writes its output rows without the recompute of the process
-        // rows' reported quantity.
-        if (db.con().dialect() == db::Dialect::SQLite)
-            QEXPECT_FAIL("", "the generated output rows leave the process rows' reported quantity at 0 on SQLite", Continue);
         QVERIFY2(added.isEmpty(), qPrintable(added.join(u'\n')));
     }
 };
