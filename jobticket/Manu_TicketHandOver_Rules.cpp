@@ -1,4 +1,5 @@
 #include "jobticket/Manu_TicketHandOver_Rules.h"
+#include "core/CarriedFigures.h"
 #include "core/BillRules.h"
 #include "core/ColumnMap.h"
 #include "core/LoginContext.h"
@@ -198,16 +199,13 @@ void FillDeliveryFromTicketLine(db::Connection &con, const QVariantMap &ticket, 
     }
     noteLines.setValue(QStringLiteral("fdblsl"), taxRate);
     const double delivered = dbl(line, "Fdbl3");
-    const double quantity = RoundQty(dbl(line, "fdblProductQuantity") - delivered);
-    double price = dbl(line, "fdblProductPrice");
-    double base = 0;
-    if (delivered != 0) {
-        base = RoundMoney(quantity * price);
-    } else {
-        base = dbl(line, "fdblProductMoney");
-        if (price == 0 && quantity > 0)
-            price = base / quantity;
-    }
+    const double lineQuantity = dbl(line, "fdblProductQuantity");
+    const double lineMoney = dbl(line, "fdblProductMoney");
+    const double quantity = RoundQty(lineQuantity - delivered);
+    // The remainder carries its share of the line's amount, so what the notes bill adds up to the
+    // line; its price gives that amount again.
+    const double price = CarriedPrice(lineMoney, lineQuantity, dbl(line, "fdblProductPrice"));
+    const double base = lineMoney != 0 ? CarriedShare(lineMoney, quantity, lineQuantity) : RoundMoney(quantity * price);
     noteLines.setValue(QStringLiteral("fdblProductQuantity"), quantity);
     noteLines.setValue(QStringLiteral("fdblProductPrice2"), price);
     noteLines.setValue(QStringLiteral("fdblProductPrice"), price);

@@ -1,4 +1,5 @@
 #include "stores/Stora_ProductInStorage_DocuUnt.h"
+#include "core/CarriedFigures.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/DocumentFields.h"
@@ -405,7 +406,9 @@ void TStora_ProductInStorage_DocuFrm::PushToDelivery()
         nl.append();
         docform::ApplyHeldColumns(ReceiptLineToDelivery, d, nl, r);
         const double quantity = at(r, m_fields.quantity).toDouble();
-        const double price = at(r, QStringLiteral("fdblProductPrice")).toDouble();
+        // The receipt line's amount carried whole: its price gives that amount again.
+        const double lineMoney = at(r, QStringLiteral("fdblProductMoney")).toDouble();
+        const double price = CarriedPrice(lineMoney, quantity, at(r, QStringLiteral("fdblProductPrice")).toDouble());
         put(nl, QStringLiteral("fdblProductQuantity"), quantity);
         put(nl, QStringLiteral("fdblProductPrice"), price);
         put(nl, QStringLiteral("fstrSrcType"), QStringLiteral("GZD"));
@@ -418,7 +421,7 @@ void TStora_ProductInStorage_DocuFrm::PushToDelivery()
             docform::ApplyHeldColumns(ReceiptLineToDeliveryFull, d, nl, r);
         }
         // The note's own line rule: base amount, amount in the note's currency, tax from it.
-        const double base = RoundMoney(quantity * price);
+        const double base = lineMoney != 0 ? RoundMoney(lineMoney) : RoundMoney(quantity * price);
         const double money = RoundMoney(base / rate);
         const double tax = RoundMoney(taxRate * base / (taxRate + 100));
         put(nl, QStringLiteral("Fdbllength"), price / (1 + taxRate / 100));

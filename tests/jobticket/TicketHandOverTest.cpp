@@ -263,17 +263,25 @@ private slots:
         QTest::addColumn<double>("delivered");
         QTest::addColumn<double>("quantity");
         QTest::addColumn<double>("money");
-        QTest::newRow("part delivered: the rest at the line's price") << 200.0 << 800.0 << 400.0;
-        QTest::newRow("nothing delivered: the line's amount") << 0.0 << 1000.0 << 500.0;
+        QTest::addColumn<double>("lineMoney");
+        QTest::addColumn<double>("price");
+        QTest::newRow("part delivered: the rest at the line's price") << 200.0 << 800.0 << 400.0 << 500.0 << 0.5;
+        QTest::newRow("nothing delivered: the line's amount") << 0.0 << 1000.0 << 500.0 << 500.0 << 0.5;
+        // A line amount the price does not give again (worked out from a quotation): the rest
+        // carries its share of it, so the notes add up to the line.
+        QTest::newRow("worked-out amount: the rest's share") << 200.0 << 800.0 << 402.4 << 503.0 << 0.503;
     }
     void deliveryNote()
     {
         QFETCH(double, delivered);
         QFETCH(double, quantity);
         QFETCH(double, money);
+        QFETCH(double, lineMoney);
+        QFETCH(double, price);
         HANDOVER_ENV;
         Rights rights;
-        con.execute(QStringLiteral("update WorkbillProduct set Fdbl3 = :d, FdblProductMoney = 500 where GZD = 'G1'"), {{"d", delivered}});
+        con.execute(QStringLiteral("update WorkbillProduct set Fdbl3 = :d, FdblProductMoney = :m where GZD = 'G1'"),
+                    {{"d", delivered}, {"m", lineMoney}});
         LoginDate = QDate(2024, 3, 10);
         RegisterSalesWindows();
         {
@@ -327,7 +335,7 @@ private slots:
         QCOMPARE(line.value("fdblsl").toDouble(), 13.0);
         QCOMPARE(line.value("fstrgrrz").toString(), QStringLiteral("VAT13"));
         QCOMPARE(line.value("fdblProductQuantity").toDouble(), quantity);
-        QCOMPARE(line.value("fdblProductPrice").toDouble(), 0.5);
+        QCOMPARE(line.value("fdblProductPrice").toDouble(), price);
         QCOMPARE(line.value("fdblProductMoney").toDouble(), money);
         QCOMPARE(line.value("Fdbljs").toDouble(), std::round(13 * money / 113 * 100) / 100);
         QCOMPARE(line.value("FSTRMEMO").toString(), QStringLiteral("加急"));

@@ -298,6 +298,27 @@ private slots:
         QCOMPARE(shown->master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 500.0);
         shown->master()->cancel();
 
+        // A line amount typed in (500.43 for 1000, its price stored to four decimals as 0.5004)
+        // goes onto the note whole, not as quantity × the stored price.
+        con.execute(QStringLiteral("update ProductIWDetail set fdblProductMoney = 500.43, fdblProductPrice = 0.5004 "
+                                   "where PKD = :p and fintOrder = 1"),
+                    {{QStringLiteral("p"), no}});
+        w.OpenBill(no);
+        w.detail()->moveTo(0);
+        shown = nullptr;
+        double typedMoney = 0;
+        dlg.onModal([&](QWidget *note) {
+            shown = qobject_cast<TVazozodarir_OperationDocuFrm *>(note);
+            if (shown)
+                typedMoney = shown->master()->value(QStringLiteral("fdblWbMoney")).toDouble();
+            return int(QDialog::Rejected);
+        });
+        w.N_Market_DeliverGoods_DocuFrm->trigger();
+        QVERIFY(shown);
+        QCOMPARE(typedMoney, 500.43);
+        QCOMPARE(shown->detail()->value(QStringLiteral("fdblProductPrice")).toDouble(), 0.5004);
+        shown->master()->cancel();
+
         con.execute(QStringLiteral("delete from Customer where fstrCustomerID = 'C1'"));
         w.N_Market_DeliverGoods_DocuFrm->trigger();
         QCOMPARE(lastMessage(dlg), QStringLiteral("客户不存在,请重新选择客户"));
