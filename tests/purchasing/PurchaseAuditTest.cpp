@@ -128,6 +128,21 @@ private slots:
                  QStringLiteral("已审核:1"));
     }
 
+    void reauditCountsAuditedReceiptsOnly_data() { testsupport::addEngineRows(); }
+    // Auditing an order writes each line's arrived count from the audited receipts alone: a
+    // figure typed on a line whose only receipt is still open is not kept.
+    void reauditCountsAuditedReceiptsOnly()
+    {
+        PURCHASE_ENV;
+        insertOrder(con, QStringLiteral("SOD1"), {100, 20}, false);
+        insertReceipt(con, QStringLiteral("RKD1"), QStringLiteral("SOD1"), {{1, 40}});
+        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 15 where SOD = 'SOD1'"));
+        QCOMPARE(audit(QStringLiteral("SOD"), QStringLiteral("SOD1"), true), 0);
+        QCOMPARE(arrivals(con, QStringLiteral("SOD1")), (QStringList{QStringLiteral("1:0"), QStringLiteral("2:0")}));
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
+        QCOMPARE(arrivals(con, QStringLiteral("SOD1")), (QStringList{QStringLiteral("1:40"), QStringLiteral("2:0")}));
+    }
+
     void followUpAndOverdue_data() { testsupport::addEngineRows(); }
     void followUpAndOverdue()
     {
