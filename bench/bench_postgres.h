@@ -232,11 +232,13 @@ inline bool sameReadings(const QList<Reading> &readings, const QList<QStringList
 // Times each reading `runs` times on the schema the database has (the fastest and the median),
 // applies the migrations `upTo` held back, times them again and compares their rows with the first
 // answer. True when every reading gives the same rows; a difference is printed.
-inline bool compareAcrossMigrations(ScratchDatabase &sdb, const QList<Reading> &readings, int runs, int width)
+// With upTo > 0 "now" is the schema of that version (a later one may change what the statement
+// means); the caller migrates the rest afterwards.
+inline bool compareAcrossMigrations(ScratchDatabase &sdb, const QList<Reading> &readings, int runs, int width, int upTo = 0)
 {
     db::Connection &con = sdb.connection();
     const QList<QStringList> before = timeReadings(con, "before", readings, runs, width);
-    std::printf("postgres  later migrations in %.0f ms\n", sdb.migrateRest());
+    std::printf("postgres  later migrations in %.0f ms\n", sdb.migrateRest(upTo));
     return sameReadings(readings, before, timeReadings(con, "now", readings, runs, width));
 }
 

@@ -1,4 +1,4 @@
-// Production dispatching on PostgreSQL: the scheduling list over 5,000 audited job tickets with
+// Production dispatching on PostgreSQL: the scheduling list over 5,000 job tickets in production with
 // prepress, printing and post-press rows (DISPATCH_BENCH_TICKETS), in-house and outsourced, the
 // list opened through its window with the filter tree built; and generating a 200-line dispatch
 // note from the list and saving it (save and audit, which marks the 200 rows). Needs a server
@@ -31,6 +31,8 @@ constexpr int Lines = 200;
 constexpr int Runs = 3;
 // The schema before the list's product and part columns were stored per ticket.
 constexpr int SchemaBefore = 116;
+// The migration from which the list shows tickets still in production (unaudited) only.
+constexpr int SchemaMeaningChanged = 124;
 
 class QuietDialogs : public DialogService
 {
@@ -66,7 +68,7 @@ void fillTickets(db::Connection &con, int tickets)
 {
     const QString gen = QStringLiteral("select g from generate_series(1, %1) g").arg(tickets);
     con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fbitbillzf, fstrMakePerson, fdatMakeDate, "
-                               "fstrCustomerName, fstrManualID) select 'B' || g, '已审核', case when g % 10 = 0 then 0 else 1 end, 0, "
+                               "fstrCustomerName, fstrManualID) select 'B' || g, case when g % 10 = 0 then '已审核' else '未定' end, case when g % 10 = 0 then 1 else 0 end, 0, "
                                "'admin', '2025-01-01', '客户' || (g % 300), 'H' || g from (%1) x").arg(gen));
     con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fstrProductStyle, fdblProductQuantity, "
                                "fdatJhdate) select 'B' || g, 1, '印件' || (g % 800), '90*60', 1000, "
@@ -94,7 +96,7 @@ void fillTickets(db::Connection &con, int tickets)
     con.execute(QStringLiteral("analyze"));
 }
 
-// The list as migration 0025 defined it, each ticket's products, part and planned quantity
+// The list as its first definition had it (tickets in production as they are read now), each ticket's products, part and planned quantity
 // looked up row by row, read from the shipped script with its parameters bound: the new
 // statement must give the same rows in the same order.
 QString lookupListSql()
@@ -113,6 +115,9 @@ QString lookupListSql()
         if (!line.trimmed().startsWith(QStringLiteral("--")))
             lines << line;
     QString body = lines.join(u'\n');
+    // A ticket is in production until it is finished (audited); the first definition listed the
+    // audited ones.
+    body.replace(QStringLiteral("coalesce(m.fbitIsCheck, 0) <> 0"), QStringLiteral("coalesce(m.fbitIsCheck, 0) = 0"));
     body.replace(QRegularExpression(QStringLiteral("\\bisfw\\b")), QStringLiteral(":fw"));
     body.replace(QRegularExpression(QStringLiteral("\\bgxname\\b")), QStringLiteral(":gx"));
     return body;
@@ -187,7 +192,10 @@ int main(int argc, char **argv)
             lists << bench::Reading{QStringLiteral("list, process '%1', outsourced %2").arg(gx, fw),
                                     QStringLiteral("select * from SP_SCGL_Rpt_GetPgInfo(GxName => :gx, IsFw => :fw)"),
                                     {{QStringLiteral("gx"), gx}, {QStringLiteral("fw"), fw}}};
-        sameAsBefore = bench::compareAcrossMigrations(sdb, lists, Runs * 3, 44);
+        // Compared up to the schema before a ticket in production came to mean an unfinished
+        // (unaudited) one; the rest of the migrations after.
+        sameAsBefore = bench::compareAcrossMigrations(sdb, lists, Runs * 3, 44, SchemaMeaningChanged - 1);
+        sdb.migrateRest();
         SetCommonConnection(&con);
         SetEdition(Edition::Full);
         LoginUserName = QStringLiteral("测试员");
