@@ -151,13 +151,15 @@ int kindRank(const QString &kind)
 QList<DemoAudit> demoAuditPlan(db::Connection &con)
 {
     QList<DemoAudit> plan;
-    for (auto r = con.exec(QStringLiteral("select kind, no, flag, who, at from demo_audits")); r.next();) {
+    for (auto r = con.exec(QStringLiteral("select kind, no, flag, who, at, option_name, option_value from demo_audits")); r.next();) {
         DemoAudit a;
         a.kind = r.value(0).toString().trimmed().toUpper();
         a.no = r.value(1).toString().trimmed();
         a.flag = r.value(2).isNull() ? QStringLiteral("1") : r.value(2).toString().trimmed();
         a.who = r.value(3).isNull() ? QStringLiteral("admin") : r.value(3).toString().trimmed();
         a.at = db::Field::parseDateTime(r.value(4));
+        a.optionName = r.value(5).toString().trimmed();
+        a.optionValue = r.value(6).toString().trimmed();
         if (!a.at.isValid())
             throw db::DbError(QStringLiteral("演示账套的审核计划中 %1 %2 没有有效的审核时间").arg(a.kind, a.no));
         plan << a;
@@ -179,7 +181,8 @@ void loadDemo(db::Connection &con, const DemoAuditStep &audit)
     db::Transaction tx(con);
     // The audit plan the seed files fill (see demoAuditPlan), gone with the load.
     con.execute(QStringLiteral("create temp table demo_audits (kind varchar(10) not null, no varchar(40) not null, "
-                               "flag varchar(1), who varchar(20), at timestamp not null)"));
+                               "flag varchar(1), who varchar(20), at timestamp not null, option_name varchar(20), "
+                               "option_value varchar(40))"));
     run(QStringLiteral(":/schema/seed/demo.sql"));
     ensureAccountPeriods(con, QDate::currentDate());
     addDemoPeriods(con, QDate::currentDate());
@@ -190,7 +193,27 @@ void loadDemo(db::Connection &con, const DemoAuditStep &audit)
     // bill is saved: what an audit books (stock, written-back quantities, open amounts) is then
     // the audit functions' own figure, never a seed's.
     for (const DemoAudit &a : demoAuditPlan(con)) {
+        // An option the bill was made under is in force for its audit only, then the company's
+        // own value (or none) is back.
+        QVariant kept;
+        bool hadOption = false;
+        if (!a.optionName.isEmpty()) {
+            auto r = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), a.optionName}});
+            hadOption = r.next();
+            if (hadOption)
+                kept = r.value(0);
+            r.finish();
+            con.execute(QStringLiteral("delete from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), a.optionName}});
+            con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values (:n, :v)"),
+                        {{QStringLiteral("n"), a.optionName}, {QStringLiteral("v"), a.optionValue}});
+        }
         const QString refused = audit(con, a);
+        if (!a.optionName.isEmpty()) {
+            con.execute(QStringLiteral("delete from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), a.optionName}});
+            if (hadOption)
+                con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values (:n, :v)"),
+                            {{QStringLiteral("n"), a.optionName}, {QStringLiteral("v"), kept}});
+        }
         if (!refused.isEmpty())
             throw db::DbError(QStringLiteral("演示账套的单据 %1 %2 (%3) 未能%4: %5")
                                   .arg(a.kind, a.no, a.at.toString(QStringLiteral("yyyy-MM-dd hh:mm")),

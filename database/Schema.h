@@ -34,6 +34,10 @@ struct DemoAudit
     QString flag;  // "1" audit, "0" un-audit
     QString who;
     QDateTime at;
+    // An option in force for this audit only (a receipt made while receivables were kept on
+    // the other basis): CodeRuls row name and value; empty name: the company's own options.
+    QString optionName;
+    QString optionValue;
 };
 // Runs one planned audit through the engine's own audit path; answers empty when done, else why
 // it was refused (the load then stops with it).
