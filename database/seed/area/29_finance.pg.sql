@@ -58,6 +58,9 @@ values ('SKD202512000001', '2025-12-05', '深圳市美味食品有限公司', '�
 
 -- The receivables were kept by delivery note then (the company keeps them by invoice since): the
 -- receipt was audited on that basis, and the reports read it as the stored receipt it is.
+-- The note is audited first, as it was then; the audits of the plan come after every file, too
+-- late for a receipt audited on the basis of its day.
+select * from SP_CALC_CKD('1', '202501', 'CKD202501000001', 'admin', '2025-01-15');
 insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', '送货单');
 select * from SP_CALC_SKD('1', '202512', 'SKD202512000001', 'admin', '2025-12-05');
 delete from CodeRuls where ProjName = 'YbszCbm7';
