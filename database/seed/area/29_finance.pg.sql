@@ -2,7 +2,8 @@
 -- opening money of every account, the suppliers' opening payables and the receivables and
 -- payables opening period; an audited receipt of the moon-cake customer that writes off part of
 -- the January delivery note and part of the opening receivable with cash and a bank acceptance
--- bill (the bill held), an open receipt for the November note, and an audited payment of the
+-- bill (the bill held), an open receipt in cash of part of the November invoice (receivables are
+-- kept by invoice), and an audited payment of the
 -- paper supplier against the second November purchase receipt. The bills are entered open with
 -- their money lines and audited through SP_CALC_SKD / SP_CALC_FKD, so every open figure, the
 -- bill held and the balances are what the program would have written. Flags are 1.
@@ -42,19 +43,20 @@ insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerNam
 values ('SKD202512000001', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', 'HK-2512-01', 'RMB', 1, 'RMB', 1,
     0, 5500, 0, 0, 0, 0, 5500, '一月送货款部分', '未定', 0, 0, 0, 'admin', '2025-12-05', 'admin', '2025-12-05'),
        ('SKD202512000002', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', '', 'RMB', 1, 'RMB', 1,
-    0, 1350, 0, 0, 0, 0, 1350, '十一月送货款', '未定', 0, 0, 0, 'admin', '2025-12-12', 'admin', '2025-12-12');
+    0, 1350, 0, 0, 0, 0, 1350, '十一月货款', '未定', 0, 0, 0, 'admin', '2025-12-12', null, null);
 
 insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney,
     fDatGathering, fstrDdId, fdbl1)
 values ('SKD202512000001', 1, '期初应收', 'QCYS', '2025-01-01', 3000, 2500, 500, '2025-12-05', null, 0),
        ('SKD202512000001', 2, '送货单', 'CKD202501000001', '2025-01-15 10:00', 7000, 7000, 5000, '2025-02-25', '4202501000001', 0),
-       ('SKD202512000002', 1, '送货单', 'CKD202511000001', '2025-11-21 09:30', 1350, 1350, 1350, '2025-12-25', '3202511000001', 0);
+       ('SKD202512000002', 1, '销售发票', 'SSD202511000001', '2025-11-25', 8150, 8150, 1350, '2025-12-25', null, 0);
 
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney,
     fstrMakePerson, fstrPjName, fdatDq, fstr1)
 values ('SKD202512000001', '2025-12-05', '深圳市美味食品有限公司', '现金', '', '', 1500, 0, 0, 'admin', '', null, '0'),
        ('SKD202512000001', '2025-12-05', '深圳市美味食品有限公司', '库存票据', '应收票据', 'YC20251205001', 4000, 0, 0, 'admin',
-    '招商银行承兑汇票', '2026-03-05', '0');
+    '招商银行承兑汇票', '2026-03-05', '0'),
+       ('SKD202512000002', '2025-12-12', '深圳市美味食品有限公司', '现金', '', '', 1350, 0, 0, 'admin', '', null, '0');
 
 -- The receivables were kept by delivery note then (the company keeps them by invoice since): the
 -- receipt was audited on that basis, and the reports read it as the stored receipt it is.
