@@ -3,10 +3,12 @@
 -- payables opening period; an audited receipt of the moon-cake customer that writes off part of
 -- the January delivery note and part of the opening receivable with cash and a bank acceptance
 -- bill (the bill held), an open receipt in cash of part of the November invoice (receivables are
--- kept by invoice), and an audited payment of the
--- paper supplier against the second November purchase receipt. The bills are entered open with
--- their money lines and audited through SP_CALC_SKD / SP_CALC_FKD, so every open figure, the
--- bill held and the balances are what the program would have written. Flags are 1.
+-- kept by invoice), and an audited payment of the paper supplier against the second November
+-- purchase receipt. The bills are entered open with their money lines. The audited receipt and
+-- payment were made while the company kept its receivables by delivery note and its payables by
+-- receipt: they are audited here, with that basis set around their audit (the plan audits on the
+-- basis in force), through SP_CALC_SKD / SP_CALC_FKD, so every open figure, the bill held and the
+-- balances are what the program would have written. Flags are 1.
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('SKD', 'SKD202512', 2)
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 2);
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('FKD', 'FKD202512', 1)
@@ -41,7 +43,7 @@ insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerNam
     fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo,
     fstr1, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate)
 values ('SKD202512000001', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', 'HK-2512-01', 'RMB', 1, 'RMB', 1,
-    0, 5500, 0, 0, 0, 0, 5500, '一月送货款部分', '未定', 0, 0, 0, 'admin', '2025-12-05', 'admin', '2025-12-05'),
+    0, 5500, 0, 0, 0, 0, 5500, '一月送货款部分', '未定', 0, 0, 0, 'admin', '2025-12-05', null, null),
        ('SKD202512000002', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', '', 'RMB', 1, 'RMB', 1,
     0, 1350, 0, 0, 0, 0, 1350, '十一月货款', '未定', 0, 0, 0, 'admin', '2025-12-12', null, null);
 
@@ -74,7 +76,7 @@ insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, 
     fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstrManualID, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate)
 values ('FKD202512000001', '供应商', 'ZZ0002', '东莞华南纸品有限公司', '何经理', '0769-22881234', '货款', 'FY01', '材料', 0,
-    'RMB', 1, 'RMB', 1, 0, 1000, 0, 0, 0, 0, 1000, '十一月纸款部分', '未定', 0, 0, 0, 'admin', '2025-12-08', 'admin', '2025-12-08');
+    'RMB', 1, 'RMB', 1, 0, 1000, 0, 0, 0, 0, 1000, '十一月纸款部分', '未定', 0, 0, 0, 'admin', '2025-12-08', null, null);
 
 insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblFKMoney,
     fDatGathering, fdbl1)

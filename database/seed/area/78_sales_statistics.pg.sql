@@ -22,10 +22,10 @@ values ('CKD78000001', '未定', 0, 'Admin', (date_trunc('month', current_date) 
         null, null,
         'DL0001', '东莞星辰广告有限公司', '李明', 1, 1500, 1500, 0, 0,
         (date_trunc('month', current_date) - interval '1 month' + interval '9 days')::timestamp(0)),
-       ('CKD78000002', '未定', 0, 'Admin', (date_trunc('month', current_date) + interval '1 day')::timestamp(0),
+       ('CKD78000002', '未定', 0, 'Admin', least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp(0),
         null, null,
         'DL0001', '东莞星辰广告有限公司', '李明', 1, 750, 750, 0, 0,
-        (date_trunc('month', current_date) + interval '1 day')::timestamp(0))
+        least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp(0))
 on conflict (CKD) do nothing;
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
                               fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrDdId, FstrDdOrder)
@@ -64,7 +64,7 @@ select 'SKD78000001', fdatMakeDate, '东莞星辰广告有限公司', '现金', 
 -- This month's note is audited here, before the plan: the points' receipt of 83_points, made while
 -- the company kept its receivables by delivery note, is audited on that basis when it is loaded.
 select * from SP_CALC_CKD('1', to_char(current_date, 'YYYYMM'), 'CKD78000002', 'Admin',
-                          (date_trunc('month', current_date) + interval '1 day')::timestamp);
+                          least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp);
 
 insert into demo_audits (kind, no, at, who)
 values ('YWD', 'YWD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '2 days 10 hours', 'Admin'),
