@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(state(con, true, QStringLiteral("SKD3")), QStringLiteral("未定:0::"));
     }
     // The demo company's receipts and payment agree with what their audits write: un-auditing
-    // and auditing again changes nothing. They were audited while the company kept its
+    // and auditing again changes nothing, and its open receipt can be audited. They were audited while the company kept its
     // receivables by delivery note and its payables by receipt; kept by invoice now, their audit
     // is refused, and on their own basis it books the same again. The demo cash deposit (a
     // transfer of 5,000) is in the ICBC and cash balances.
@@ -342,6 +342,10 @@ private slots:
             con.execute(QStringLiteral("delete from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), b.option}});
             QCOMPARE(scalar(con, figures).toString(), booked);
         }
+        // The open receipt writes off no more than its bill has open and names a bill of the
+        // basis in force: it is audited as it stands.
+        QCOMPARE(calc(con, QStringLiteral("SKD"), QStringLiteral("SKD202512000002"), true), QStringLiteral("0|"));
+        QCOMPARE(state(con, true, QStringLiteral("SKD202512000002")), QStringLiteral("已审核:1:销售发票:现金"));
     }
 
 private:

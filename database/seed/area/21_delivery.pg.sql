@@ -1,7 +1,7 @@
--- Demo delivery notes (full edition), built on the audited moon-cake ticket and order: an
--- audited note of 2000 boxes from the ticket (its stock movement is in 15_printed.sql), an
--- audited note of 1000 boxes from the order, an open note still being entered and a printed
--- note that was voided. The ticket and order lines carry what the audited notes delivered.
+-- Demo delivery notes (full edition), built on the moon-cake ticket and order: a note of 2000
+-- boxes from the ticket and one of 1000 boxes from the order, both saved open and then audited
+-- (the audit books the stock movement, the open amount and what the ticket and order lines
+-- delivered), an open note still being entered and a printed note that was voided.
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('CKD', 'CKD202501', 1)
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 1);
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('CKD', 'CKD202511', 1)
@@ -14,19 +14,19 @@ insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fb
     fstrRevPersonTel, fstrRevPerson, fstrCustomerAddressName, fstrJhstyle, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs,
     fdatJsdate, fstrManualID, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fstr8, fstr2, fstr3, fstr4, fdbl1, fdbl2, fdbl3, fdbl4,
     fdbl5, fdblFyS, fdblWbMoney, fdblBillMoney, fdblwq2, fdblwq3)
-values ('CKD202501000001', '已审核', 1, 1, 0, 0, 'admin', '2025-01-15 10:00', 'admin', '2025-01-15', 'KH0001',
+values ('CKD202501000001', '未定', 0, 1, 0, 0, 'admin', '2025-01-15 10:00', null, null, 'KH0001',
     '深圳市美味食品有限公司', '李明', '002', '黄小姐', '0755-26661234', '黄小姐', '深圳市南山区科技园南区12栋', '送货上门',
     '月结1个月,付款日期25号/月', '按日期付款', 1, 25, '2025-02-25', 'RMB', 1, 'RMB', 1, '00000', '4202501000001', 'GZD',
-    '基于工单,4202501000001,订单', 7000, 0, 0, 0, 1017.09, 0, 7000, 7000, 7000, 7000),
-       ('CKD202511000001', '已审核', 1, 0, 0, 0, 'admin', '2025-11-21 09:30', 'admin', '2025-11-21', 'KH0001',
+    '基于工单,4202501000001,订单', 7000, 0, 0, 0, 1017.09, 0, 7000, 7000, 0, 0),
+       ('CKD202511000001', '未定', 0, 0, 0, 0, 'admin', '2025-11-21 09:30', null, null, 'KH0001',
     '深圳市美味食品有限公司', '李明', '002', '黄小姐', '0755-26661234', '黄小姐', '深圳市南山区科技园南区12栋', '送货上门',
     '月结1个月,付款日期25号/月', '按日期付款', 1, 25, '2025-12-25', 'RMB', 1, 'RMB', 1, '00001', '3202511000001', 'YWD',
-    '基于销售订单1', 1350, 0, 0, 0, 196.15, 0, 1350, 1350, 1350, 1350),
-       ('CKD202512000001', '未定', 0, 0, 0, 0, 'admin', '2025-12-02 14:00', 'admin', '2025-12-02', 'KH0001',
+    '基于销售订单1', 1350, 0, 0, 0, 196.15, 0, 1350, 1350, 0, 0),
+       ('CKD202512000001', '未定', 0, 0, 0, 0, 'admin', '2025-12-02 14:00', null, null, 'KH0001',
     '深圳市美味食品有限公司', '李明', '002', '黄小姐', '0755-26661234', '黄小姐', '深圳市南山区科技园南区12栋', '送货上门',
     '月结1个月,付款日期25号/月', '按日期付款', 1, 25, '2026-01-25', 'RMB', 1, 'RMB', 1, '00002', '', '',
     '', 350, 0, 0, 0, 50.85, 0, 350, 350, 0, 0),
-       ('CKD202512000002', '未定', 0, 1, 0, 1, 'admin', '2025-12-03 11:00', 'admin', '2025-12-03', 'KH0002',
+       ('CKD202512000002', '未定', 0, 1, 0, 1, 'admin', '2025-12-03 11:00', null, null, 'KH0002',
     '广州绿源茶业有限公司', '王芳', '003', '周先生', '020-38881234', '周先生', '广州市天河区天河路208号', '物流托运',
     '开票后30天付款', '按单据付款', 0, 30, '2026-01-02', 'RMB', 1, 'RMB', 1, '00000', '', '',
     '客户取消,已作废', 600, 0, 0, 0, 87.18, 0, 600, 600, 0, 0);
@@ -44,8 +44,9 @@ values ('CKD202501000001', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80
        ('CKD202512000002', 1, 'KH0002-250210-00001', '茶叶罐标签', '90*60', '张', 10000, 0, 0.06, 0.06, 0.0512821, 17, 'X1',
     600, 600, 87.18, 87.18, 512.82, '', '', '', '', '', '', '', 0, 0);
 
-insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fstrProductID, fstrproductstyle, fstrCustomerid, fstrDefine, fdatDate, fdblSl, fstrOhID)
-values ('CKD', 'CKD202511000001', 1, 'KH0001-250105-00001', '200*150*80', 'KH0001', '', '2025-11-21 00:00:00', -1000, '');
-update Kcgl_CalcCPKc set fintOrder = 1, fstrOhID = '' where fstrBillType = 'CKD' and fstrBillNo = 'CKD202501000001';
-update WorkbillProduct set Fdbl3 = 2000, Fdbl7 = 0 where GZD = '4202501000001' and fintOrder = 1;
-update OperationDetail set fdblsendSl = 1000 where YWD = '3202511000001' and fintOrder = 1;
+-- The ticket's note goes out of stock by its audit alone.
+delete from Kcgl_CalcCPKc where fstrBillType = 'CKD' and fstrBillNo = 'CKD202501000001';
+
+-- The ticket's note is audited in 29_finance, before the receipt that was made on it while the
+-- company kept its receivables by delivery note; the order's note by the plan.
+insert into demo_audits (kind, no, at) values ('CKD', 'CKD202511000001', '2025-11-21 10:00:00');

@@ -1,5 +1,5 @@
 -- Demo delivery prerequisites on both engines: contract prices of the customers' printed items
--- and more finished-goods opening stock.
+-- and more finished-goods opening stock (the advertising agency's leaflets are delivered from theirs).
 insert into Sale_CustomerPrice (fstrCustomerID, fstrProductID, fdatStart, fdblMinQty, fdblPrice, fstrMemo)
 values ('KH0001', 'KH0001-250105-00001', '2025-01-01 00:00:00', 0, 3.5, '年度合同价');
 insert into Sale_CustomerPrice (fstrCustomerID, fstrProductID, fdatStart, fdblMinQty, fdblPrice, fstrMemo)
@@ -10,3 +10,5 @@ insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrP
 values ('KH0001-250105-00002', '饼干外箱', '400*300*250', '个', 'KH0001', '', '', '2024-12-31 00:00:00', 3000);
 insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrProductunit, fstrCustomerid, fstrbatch, fstrdefine, fdatPdDate, Fdblqcsl)
 values ('KH0002-250210-00001', '茶叶罐标签', '90*60', '张', 'KH0002', '', '', '2024-12-31 00:00:00', 50000);
+insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrProductunit, fstrCustomerid, fstrbatch, fstrdefine, fdatPdDate, Fdblqcsl)
+values ('DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 'DL0001', '', '', '2024-12-31 00:00:00', 20000);

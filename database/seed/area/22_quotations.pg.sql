@@ -21,11 +21,11 @@ insert into BGJMaster (BGJ, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fbitManag
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrCustomerContactName, fstr5, fstrOfficePhotoNumber,
     fstrywyid, fstrywyName, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs, fstrRMBType, fdblRMBHL, fstrBaseRMBType,
     fdblBaseRMBHL, fdatJHDate, Fstrmemo, Fstr1, fdblWbMoney, fdbl6, fdblBillMoney, fintVersion)
-values ('BGJ202511000001', '已审核', 1, 0, 0, 0, 0, 'Admin', '2025-11-03', 'Admin', '2025-11-03', 'KH0001',
+values ('BGJ202511000001', '未定', 0, 0, 0, 0, 0, 'Admin', '2025-11-03', null, null, 'KH0001',
     '深圳市美味食品有限公司', '黄小姐', '0755-26661234/13900139001', '0755-26661235', '002', '李明',
     '月结1个月,付款日期25号/月', '按日期付款', 1, 25, 'RMB', 1, 'RMB', 1, '2025-11-20', '中秋礼盒', '30',
-    4067, 4067, 4067, 1),
-       ('BGJ202511000002', '未定', 0, 0, 0, 0, 0, 'Admin', '2025-11-21', 'Admin', '2025-11-21', 'KH0004',
+    4067, 4067, 4067, 0),
+       ('BGJ202511000002', '未定', 0, 0, 0, 0, 0, 'Admin', '2025-11-21', null, null, 'KH0004',
     '珠海海韵酒业有限公司', '林小姐', '13900139004', '0756-36661235', '003', '王芳', '开票后30天付款', '按单据付款', 0, 30,
     'RMB', 1, 'RMB', 1, '2025-12-10', '', '15', 1500, 1500, 1500, 0);
 
@@ -50,3 +50,5 @@ values ('BGJ202511000001', '1', 1, '盒身-正面', '印刷', '四色印刷', '�
        ('BGJ202511000001', '1', 2, '盒身', '覆膜', '光膜', '按印张面积', '印后', 0),
        ('BGJ202511000001', '1', 3, '盒身', '模切', '模切', '按印张数量', '印后', 0),
        ('BGJ202511000001', '1', 4, '盒身', '糊盒', '糊盒', '按产品数量(分级)', '印后', 0);
+
+insert into demo_audits (kind, no, at, who) values ('BGJ', 'BGJ202511000001', '2025-11-03 10:00:00', 'Admin');

@@ -1,8 +1,8 @@
 -- Demo sales invoices (full edition): an audited invoice of two lines billed to two billing
 -- units, and an audited red-letter invoice that takes part of it back; the customer's opening
 -- balances (some still to invoice, some invoiced and open). Numbers of an earlier month; the
--- counter row goes on after them. The audits run through SP_CALC_SSD, so the opening balance
--- and the receivable move as they do in the program.
+-- counter row goes on after them. The invoices are saved open and audited by the plan, so the
+-- opening balance and the receivable move as they do in the program.
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('SSD', 'SSD202511', 2)
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 2);
 
@@ -16,11 +16,11 @@ insert into SaleBillMaster (SSD, fstrManualID, fdatMakeDate, fstrMakePerson, fst
     fstrStockPerson, fstrCustomerAddressName, fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fdatjsDate, fstrRMBType,
     fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbithc, fbitzf, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblFyS, fdblWbMoney,
     fdblBillMoney, fdblSkMoney, fdblyzf, fdblye)
-values ('SSD202511000001', '44031234', '2025-11-25', 'Admin', 'Admin', '2025-11-25', 0, 0, 0, '未定', 'KH0001',
+values ('SSD202511000001', '44031234', '2025-11-25', 'Admin', null, null, 0, 0, 0, '未定', 'KH0001',
     '深圳市美味食品有限公司', '黄小姐', '0755-26661234', '002', '李明', '中秋礼盒', '深圳市南山区科技园南区12栋',
     '按日期付款', '月结1个月,付款日期25号/月', 1, 25, '2025-12-25', 'RMB', 1, 'RMB', 1, 0, 0,
     8150, 0, 0, 0, 1184.19, 0, 8150, 8150, 0, 0, 0),
-       ('SSD202511000002', '44031299', '2025-11-28', 'Admin', 'Admin', '2025-11-28', 0, 0, 0, '未定', 'KH0001',
+       ('SSD202511000002', '44031299', '2025-11-28', 'Admin', null, null, 0, 0, 0, '未定', 'KH0001',
     '深圳市美味食品有限公司', '黄小姐', '0755-26661234', '002', '李明', '红冲:月饼礼盒退回200个', '深圳市南山区科技园南区12栋',
     '按日期付款', '月结1个月,付款日期25号/月', 1, 25, '2025-12-25', 'RMB', 1, 'RMB', 1, 1, 0,
     -270, 0, 0, 0, -39.23, 0, -270, -270, 0, 0, 0);
@@ -41,5 +41,5 @@ values ('SSD202511000001', 'KH0001', '深圳市美味食品有限公司', 5000, 
        ('SSD202511000001', 'KH0001-1', '深圳市美味食品有限公司南山分公司', 3150, 'SSD', 'Admin'),
        ('SSD202511000002', 'KH0001', '深圳市美味食品有限公司', -270, 'SSD', 'Admin');
 
-select * from SP_CALC_SSD('1', '202511', 'SSD202511000001', 'Admin', '2025-11-25');
-select * from SP_CALC_SSD('1', '202511', 'SSD202511000002', 'Admin', '2025-11-28');
+insert into demo_audits (kind, no, at, who) values ('SSD', 'SSD202511000001', '2025-11-25 10:00:00', 'Admin'),
+       ('SSD', 'SSD202511000002', '2025-11-28 10:00:00', 'Admin');

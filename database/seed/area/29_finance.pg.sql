@@ -2,10 +2,13 @@
 -- opening money of every account, the suppliers' opening payables and the receivables and
 -- payables opening period; an audited receipt of the moon-cake customer that writes off part of
 -- the January delivery note and part of the opening receivable with cash and a bank acceptance
--- bill (the bill held), an open receipt for the November note, and an audited payment of the
--- paper supplier against the second November purchase receipt. The bills are entered open with
--- their money lines and audited through SP_CALC_SKD / SP_CALC_FKD, so every open figure, the
--- bill held and the balances are what the program would have written. Flags are 1.
+-- bill (the bill held), an open receipt in cash of part of the November invoice (receivables are
+-- kept by invoice), and an audited payment of the paper supplier against the second November
+-- purchase receipt. The bills are entered open with their money lines. The audited receipt and
+-- payment were made while the company kept its receivables by delivery note and its payables by
+-- receipt: they are audited here, with that basis set around their audit (the plan audits on the
+-- basis in force), through SP_CALC_SKD / SP_CALC_FKD, so every open figure, the bill held and the
+-- balances are what the program would have written. Flags are 1.
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('SKD', 'SKD202512', 2)
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 2);
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('FKD', 'FKD202512', 1)
@@ -40,24 +43,28 @@ insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerNam
     fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo,
     fstr1, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate)
 values ('SKD202512000001', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', 'HK-2512-01', 'RMB', 1, 'RMB', 1,
-    0, 5500, 0, 0, 0, 0, 5500, '一月送货款部分', '未定', 0, 0, 0, 'admin', '2025-12-05', 'admin', '2025-12-05'),
+    0, 5500, 0, 0, 0, 0, 5500, '一月送货款部分', '未定', 0, 0, 0, 'admin', '2025-12-05', null, null),
        ('SKD202512000002', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', '', 'RMB', 1, 'RMB', 1,
-    0, 1350, 0, 0, 0, 0, 1350, '十一月送货款', '未定', 0, 0, 0, 'admin', '2025-12-12', 'admin', '2025-12-12');
+    0, 1350, 0, 0, 0, 0, 1350, '十一月货款', '未定', 0, 0, 0, 'admin', '2025-12-12', null, null);
 
 insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney,
     fDatGathering, fstrDdId, fdbl1)
 values ('SKD202512000001', 1, '期初应收', 'QCYS', '2025-01-01', 3000, 2500, 500, '2025-12-05', null, 0),
        ('SKD202512000001', 2, '送货单', 'CKD202501000001', '2025-01-15 10:00', 7000, 7000, 5000, '2025-02-25', '4202501000001', 0),
-       ('SKD202512000002', 1, '送货单', 'CKD202511000001', '2025-11-21 09:30', 1350, 1350, 1350, '2025-12-25', '3202511000001', 0);
+       ('SKD202512000002', 1, '销售发票', 'SSD202511000001', '2025-11-25', 8150, 8150, 1350, '2025-12-25', null, 0);
 
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney,
     fstrMakePerson, fstrPjName, fdatDq, fstr1)
 values ('SKD202512000001', '2025-12-05', '深圳市美味食品有限公司', '现金', '', '', 1500, 0, 0, 'admin', '', null, '0'),
        ('SKD202512000001', '2025-12-05', '深圳市美味食品有限公司', '库存票据', '应收票据', 'YC20251205001', 4000, 0, 0, 'admin',
-    '招商银行承兑汇票', '2026-03-05', '0');
+    '招商银行承兑汇票', '2026-03-05', '0'),
+       ('SKD202512000002', '2025-12-12', '深圳市美味食品有限公司', '现金', '', '', 1350, 0, 0, 'admin', '', null, '0');
 
 -- The receivables were kept by delivery note then (the company keeps them by invoice since): the
 -- receipt was audited on that basis, and the reports read it as the stored receipt it is.
+-- The note is audited first, as it was then; the audits of the plan come after every file, too
+-- late for a receipt audited on the basis of its day.
+select * from SP_CALC_CKD('1', '202501', 'CKD202501000001', 'admin', '2025-01-15');
 insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', '送货单');
 select * from SP_CALC_SKD('1', '202512', 'SKD202512000001', 'admin', '2025-12-05');
 delete from CodeRuls where ProjName = 'YbszCbm7';
@@ -69,7 +76,7 @@ insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, 
     fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstrManualID, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate)
 values ('FKD202512000001', '供应商', 'ZZ0002', '东莞华南纸品有限公司', '何经理', '0769-22881234', '货款', 'FY01', '材料', 0,
-    'RMB', 1, 'RMB', 1, 0, 1000, 0, 0, 0, 0, 1000, '十一月纸款部分', '未定', 0, 0, 0, 'admin', '2025-12-08', 'admin', '2025-12-08');
+    'RMB', 1, 'RMB', 1, 0, 1000, 0, 0, 0, 0, 1000, '十一月纸款部分', '未定', 0, 0, 0, 'admin', '2025-12-08', null, null);
 
 insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblFKMoney,
     fDatGathering, fdbl1)

@@ -17,7 +17,7 @@ insert into BGJMaster (BGJ, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fbitManag
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrCustomerContactName, fstr5, fstrOfficePhotoNumber,
     fstrywyid, fstrywyName, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs, fstrRMBType, fdblRMBHL, fstrBaseRMBType,
     fdblBaseRMBHL, fdatJHDate, Fstrmemo, Fstr1, fdblWbMoney, fdbl6, fdblBillMoney, fintVersion)
-values ('BGJ202511000004', '未定', 0, 0, 0, 0, 0, 'Admin', '2025-11-24 00:00:00', 'Admin', '2025-11-24 00:00:00', 'KH0001',
+values ('BGJ202511000004', '未定', 0, 0, 0, 0, 0, 'Admin', '2025-11-24 00:00:00', null, null, 'KH0001',
     '深圳市美味食品有限公司', '黄小姐', '0755-26661234/13900139001', '0755-26661235', '002', '李明',
     '月结1个月,付款日期25号/月', '按日期付款', 1, 25, 'RMB', 1, 'RMB', 1, '2025-12-15 00:00:00', '年底宣传品', '30',
     5744, 4944, 5744, 0);

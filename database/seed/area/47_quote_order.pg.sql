@@ -14,10 +14,10 @@ insert into BGJMaster (BGJ, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fbitManag
     fstrywyid, fstrywyName, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs, fstrRMBType, fdblRMBHL, fstrBaseRMBType,
     fdblBaseRMBHL, fdatJHDate, Fstrmemo, Fstr1, fstr2, fstr7, fstr10, fstrCustomerAddressName, fdbl1, fdbl2, fdbl3, fdbl4,
     fdbl5, fdblFyS, fdblWbMoney, fdbl6, fdblBillMoney, fintVersion)
-values ('BGJ202511000003', '已审核', 1, 0, 0, 0, 0, 'Admin', '2025-11-24 09:30:00', 'Admin', '2025-11-24 10:00:00', 'KH0002',
+values ('BGJ202511000003', '未定', 0, 0, 0, 0, 0, 'Admin', '2025-11-24 09:30:00', null, null, 'KH0002',
     '广州绿源茶业有限公司', '周先生', '020-38881234/13900139002', '020-38881235', '003', '王芳', '开票后30天付款',
     '按单据付款', 0, 30, 'RMB', 1, 'RMB', 1, '2025-12-15 00:00:00', '茶叶礼盒', '30', '物流托运', '周先生',
-    '广州绿源茶业有限公司', '广州市天河区天河路208号', 0, 0, 0, 0, 0, 0, 5100, 5100, 5100, 1);
+    '广州绿源茶业有限公司', '广州市天河区天河路208号', 0, 0, 0, 0, 0, 0, 5100, 5100, 5100, 0);
 
 insert into BGJDetail (BGJ, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblProductQuantity,
     fdblProductPrice, fdblProductMonney, Fstr2, Fstr3, Fstrmemo, Fdbl1, Fdbl2, Fdbl3, Fdbl4)
@@ -51,7 +51,7 @@ insert into OperationMaster (YWD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbi
     fstrCustomerAddressName, fstr10, fstr7, fstrJhstyle, fstr3, fstr4, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs,
     fstr2, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fdatJhDate, fstrMemo, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblFyS,
     fdblWbMoney, fdblBillMoney, fintVersion)
-values ('3202511000003', '未定', 0, 0, 0, 0, 0, 'Admin', '2025-11-25 09:00:00', 'Admin', '2025-11-25 09:00:00', 'KH0002',
+values ('3202511000003', '未定', 0, 0, 0, 0, 0, 'Admin', '2025-11-25 09:00:00', null, null, 'KH0002',
     '广州绿源茶业有限公司', '周先生', '020-38881234/13900139002', '020-38881235', '广州市天河区天河路208号',
     '广州绿源茶业有限公司', '周先生', '物流托运', '王芳', '003', '开票后30天付款', '按单据付款', 0, 30, 'RMB', 1, 'RMB', 1,
     '2025-12-15 10:00:00', '基于报价单3', 5100, 0, 0, 0, 741.03, 0, 5100, 5100, 1);
@@ -76,3 +76,5 @@ select '3202511000003', '1', fstrBj, Fstr1, fstrMatNAME, Fbit1, fbitYb, fbit2, f
 insert into Sale_YWDGx (YWD, fstrYWDXh, fintOrder, fstrBj, fstrGx, fstrStyle, fstr4, FstrMemo, fstrBJD, fstrBJDXh)
 select '3202511000003', '1', FintOrder, fstrBj, fstrGx, FstrStyle, fstr2, left(fstrbz, 100), BGJ, fstrBjdXh
   from BJDYqGx where BGJ = 'BGJ202511000003' and fstrBjdXh = '1' order by FintOrder;
+
+insert into demo_audits (kind, no, at, who) values ('BGJ', 'BGJ202511000003', '2025-11-24 10:00:00', 'Admin');

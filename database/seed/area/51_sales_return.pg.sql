@@ -1,18 +1,18 @@
--- Demo sales returns (full edition only), drawn from the audited moon-cake box notes: an audited
--- return of 50 of the 1000 boxes of CKD202511000001 (damaged in transport) with what its audit
--- books (the inbound movement, the note line's returned quantity, the note's open amount lowered
--- by the return), and an open return of 20 of the 2000 boxes of CKD202501000001 still being
+-- Demo sales returns (full edition only), drawn from the audited moon-cake box notes: a return
+-- of 50 of the 1000 boxes of CKD202511000001 (damaged in transport), saved open and audited by the
+-- plan (its audit books the inbound movement, the note line's returned quantity and the note's
+-- lowered open amount), and an open return of 20 of the 2000 boxes of CKD202501000001 still being
 -- entered.
 insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrCustomerContactName, FstrCustometel, fstr5,
     fstrSalePerson, fstrywyid, fstrRevPerson, fstr7, fstrThfs, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs, fdatJsdate,
     fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fstrSrcId, fstrType, fstr1, fstrmemo, fdbl1, fdbl2, fdbl3, fdbl4,
     fdbl5, fdblFyS, fdblWbMoney, fdblBillMoney, fdblwq2)
-values ('5202511000001', '已审核', 1, 0, 0, 'admin', '2025-11-28 10:00', 'admin', '2025-11-28', 'KH0001',
+values ('5202511000001', '未定', 0, 0, 0, 'admin', '2025-11-28 10:00', null, null, 'KH0001',
     '深圳市美味食品有限公司', '黄小姐', '0755-26661234', '00001', '李明', '002', '黄小姐', '深圳市南山区科技园南区12栋',
     '送货上门', '月结1个月,付款日期25号/月', '按日期付款', 1, 25, '2025-12-25', 'RMB', 1, 'RMB', 1, 'CKD202511000001', 'CKD',
     '3202511000001', '基于销售订单1 基于送货单 1', 67.5, 0, 0, 0, 9.81, 0, 67.5, 67.5, 0),
-       ('5202512000001', '未定', 0, 0, 0, 'admin', '2025-12-05 15:00', 'admin', '2025-12-05', 'KH0001',
+       ('5202512000001', '未定', 0, 0, 0, 'admin', '2025-12-05 15:00', null, null, 'KH0001',
     '深圳市美味食品有限公司', '黄小姐', '0755-26661234', '00000', '李明', '002', '黄小姐', '深圳市南山区科技园南区12栋',
     '送货上门', '月结1个月,付款日期25号/月', '按日期付款', 1, 25, '2026-01-25', 'RMB', 1, 'RMB', 1, 'CKD202501000001', 'CKD',
     '4202501000001', '基于工单,4202501000001,订单 基于送货单 1', 70, 0, 0, 0, 10.17, 0, 70, 70, 0);
@@ -25,11 +25,7 @@ values ('5202511000001', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80',
        ('5202512000001', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 'MW-2501', 20, 3.5, 3.5, 2.9914530,
     17, 'X1', 70, 70, 10.17, 10.17, 'CKD202501000001', 'CKD202501000001', 1, '印刷偏色', '');
 
-insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine,
-    fstrCustomerID, fstrOhID, fdblSl, fdblMoney)
-values ('ROW', '5202511000001', 1, '2025-11-28 00:00:00', 'KH0001-250105-00001', '200*150*80', '', 'KH0001', '', 50, 57.69);
-update OWarehouseDetail set Fdblwidth = 50 where CKD = 'CKD202511000001' and fintOrder = 1;
-update OWarehouseMaster set fdblwq2 = coalesce(fdblwq2, 0) - 67.5 where CKD = 'CKD202511000001';
+insert into demo_audits (kind, no, at) values ('ROW', '5202511000001', '2025-11-28 10:30:00');
 
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('ROW', '5202511', 1)
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 1);

@@ -1,27 +1,27 @@
 -- Demo notes of the delivery registers' default window (full edition): an audited note of this
 -- month and one of last month, dated from the day the demo company is made, so the registers and
--- their period roots list them at once. Both deliver biscuit cartons from the opening stock; their
--- movements are booked as the audit books them. Numbers of the high range (900001) stay clear of
+-- their period roots list them at once. Both deliver biscuit cartons from the opening stock; they
+-- are saved open and audited by the plan, which books their movements and open amounts. Numbers of the high range (900001) stay clear of
 -- the counters.
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrSalePerson, fstr6, fstrCustomerContactName,
     fstrRevPersonTel, fstrRevPerson, fstrCustomerAddressName, fstrJhstyle, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs,
     fstrManualID, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fstrxsfs, fstr8, fstr4, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5,
     fdblFyS, fdblWbMoney, fdblBillMoney, fdblwq2, fdblwq3)
-select 'CKD' || to_char(d, 'YYYYMM') || '900001', '已审核', 1, 1, 0, 0, 'admin', d, 'admin', d::date, 'KH0001',
+select 'CKD' || to_char(d, 'YYYYMM') || '900001', '未定', 0, 1, 0, 0, 'admin', d, null, null, 'KH0001',
     '深圳市美味食品有限公司', '李明', '002', '黄小姐', '0755-26661234', '黄小姐', '深圳市南山区科技园南区12栋', '送货上门',
     '月结1个月,付款日期25号/月', '按日期付款', 1, 25, 'RMB', 1, 'RMB', 1, '内销', '00003', '本月补货', 140, 0, 0, 0, 16.11, 0, 140, 140,
-    140, 140
+    0, 0
   from (select localtimestamp(0)::date + time '09:00' as d) t;
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrSalePerson, fstr6, fstrCustomerContactName,
     fstrRevPersonTel, fstrRevPerson, fstrCustomerAddressName, fstrJhstyle, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs,
     fstrManualID, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fstrxsfs, fstr8, fstr4, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5,
     fdblFyS, fdblWbMoney, fdblBillMoney, fdblwq2, fdblwq3)
-select 'CKD' || to_char(d, 'YYYYMM') || '900001', '已审核', 1, 0, 0, 0, 'admin', d, 'admin', d::date, 'KH0001',
+select 'CKD' || to_char(d, 'YYYYMM') || '900001', '未定', 0, 0, 0, 0, 'admin', d, null, null, 'KH0001',
     '深圳市美味食品有限公司', '李明', '002', '黄小姐', '0755-26661234', '黄小姐', '深圳市南山区科技园南区12栋', '送货上门',
     '月结1个月,付款日期25号/月', '按日期付款', 1, 25, 'RMB', 1, 'RMB', 1, '', '00004', '上月送货', 210, 0, 0, 0, 24.16, 0, 210, 210,
-    210, 210
+    0, 0
   from (select date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours' as d) t;
 
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
@@ -32,12 +32,8 @@ select m.CKD, 1, 'KH0001-250105-00002', '饼干外箱', '400*300*250', '个', m.
   from OWarehouseMaster m
  where m.CKD like 'CKD______900001';
 
-insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fstrProductID, fstrproductstyle, fstrCustomerid, fstrDefine,
-    fdatDate, fdblSl, fstrOhID)
-select 'CKD', d.CKD, 1, d.fstrProductID, d.fstrProductStyle, 'KH0001', '', m.fdatCheckDate, -d.fdblProductQuantity, ''
-  from OWarehouseDetail d
-  join OWarehouseMaster m on m.CKD = d.CKD
- where d.CKD like 'CKD______900001';
+insert into demo_audits (kind, no, at)
+select 'CKD', CKD, fdatMakeDate + interval '30 minutes' from OWarehouseMaster where CKD like 'CKD______900001';
 
 -- Sign-back: the moon-cake note's acknowledgement came back unsigned and waits for its reason.
 update OWarehouseMaster set fbitReply = 1, fbitwq2 = 1, fstrHZSignMan = '陈师傅', fstrhzcontent = '无签收,收货人不在'

@@ -1,12 +1,12 @@
 -- Demo notes of the delivery registers' default window (simple edition): an audited note of this
 -- month and one of last month, dated from the day the demo file is made, so the registers and
--- their period roots list them at once (flags stored as -1). Numbers of the high range (900001)
+-- their period roots list them at once; saved open and audited by the plan. Numbers of the high range (900001)
 -- stay clear of the counters.
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrSalePerson, fstr6, fstrCustomerContactName,
     fstrRevPersonTel, fstrCustomerAddressName, fstrJhstyle, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs,
     fstrManualID, fdblRMBHL, fstrxsfs, fstr8, fstr4, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblFyS, fdblWbMoney, fdblBillMoney)
-select 'CKD' || strftime('%Y%m', d) || '900001', '已审核', -1, -1, 0, 0, 'admin', d, 'admin', date(d) || ' 00:00:00',
+select 'CKD' || strftime('%Y%m', d) || '900001', '未定', 0, -1, 0, 0, 'admin', d, null, null,
     'KH0001', '深圳市美味食品有限公司', '李明', '002', '黄小姐', '0755-26661234', '深圳市南山区科技园南区12栋', '送货上门',
     '月结1个月,付款日期25号/月', '按日期付款', 1, 25, 'RMB', 1, '内销', '00001', '本月补货', 140, 0, 0, 0, 16.11, 0, 140, 140
   from (select datetime('now', 'localtime', 'start of day', '+9 hours') as d) t;
@@ -14,7 +14,7 @@ insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fb
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrSalePerson, fstr6, fstrCustomerContactName,
     fstrRevPersonTel, fstrCustomerAddressName, fstrJhstyle, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs,
     fstrManualID, fdblRMBHL, fstrxsfs, fstr8, fstr4, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblFyS, fdblWbMoney, fdblBillMoney)
-select 'CKD' || strftime('%Y%m', d) || '900001', '已审核', -1, 0, 0, 0, 'admin', d, 'admin', date(d) || ' 00:00:00',
+select 'CKD' || strftime('%Y%m', d) || '900001', '未定', 0, 0, 0, 0, 'admin', d, null, null,
     'KH0001', '深圳市美味食品有限公司', '李明', '002', '黄小姐', '0755-26661234', '深圳市南山区科技园南区12栋', '送货上门',
     '月结1个月,付款日期25号/月', '按日期付款', 1, 25, 'RMB', 1, '', '00002', '上月送货', 210, 0, 0, 0, 24.16, 0, 210, 210
   from (select datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours') as d) t;
@@ -25,3 +25,6 @@ select m.CKD, 1, 'KH0001-250105-00002', '饼干外箱', '400*300*250', '个', m.
     m.fdblBillMoney, m.fdbl5, m.fdbl5, ''
   from OWarehouseMaster m
  where m.CKD like 'CKD______900001';
+
+insert into demo_audits (kind, no, at)
+select 'CKD', CKD, datetime(fdatMakeDate, '+30 minutes') from OWarehouseMaster where CKD like 'CKD______900001';

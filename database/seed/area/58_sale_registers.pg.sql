@@ -3,8 +3,8 @@
 -- tree: this month's invoice paid in full by this month's receipt (settled), last month's invoice
 -- part paid by last month's receipt (open), an unaudited invoice; an audited return of this month
 -- and of last month; an unaudited receipt; two audited payments of the board supplier's opening
--- payable and an unaudited one. Bills are entered open and audited through their
--- SP_CALC_ functions, so open amounts, stock and money move as in the program. Numbers of the
+-- payable and an unaudited one. Bills are entered open and their audits planned (the
+-- SP_CALC_ functions run them), so open amounts, stock and money move as in the program. Numbers of the
 -- high range (900001) stay clear of the counters.
 
 -- Invoices: KH0001 this month (1,130), KH0002 last month (565), KH0002 this month unaudited (226).
@@ -39,8 +39,7 @@ select m.SSD, 1, case when m.fstrCustomerID = 'KH0001' then 'KH0001-250105-00002
   from SaleBillMaster m
  where m.SSD like 'SSD______90000_';
 
-select a.* from SaleBillMaster m, SP_CALC_SSD('1', to_char(m.fdatMakeDate, 'YYYYMM'), m.SSD, 'admin', m.fdatMakeDate) a
- where m.SSD like 'SSD______900001';
+insert into demo_audits (kind, no, at) select 'SSD', SSD, fdatMakeDate from SaleBillMaster where SSD like 'SSD______900001';
 
 -- Receipts: this month's pays its month's invoice in full, last month's 200 of its month's
 -- invoice; an unaudited advance of this month waits for its audit.
@@ -68,8 +67,7 @@ select k.SKD, k.fdatMakeDate, k.fstrCustomerName, '现金', '', '', k.fdblBillMo
   from SaleSettleMaster k
  where k.SKD like 'SKD______900001';
 
-select a.* from SaleSettleMaster k, SP_CALC_SKD('1', to_char(k.fdatMakeDate, 'YYYYMM'), k.SKD, 'admin', k.fdatMakeDate) a
- where k.SKD like 'SKD______900001';
+insert into demo_audits (kind, no, at) select 'SKD', SKD, fdatMakeDate from SaleSettleMaster where SKD like 'SKD______900001';
 
 insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstrLinkMan, fstrRMBType, fdblRMBHL,
     fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstr1, fbitIsCheck,
@@ -106,8 +104,7 @@ select m.ROW, 1, case when m.fstrCustomerID = 'KH0001' then 'KH0001-250105-00002
   from ReOWarehouseMaster m
  where m.ROW like '5______900001';
 
-select a.* from ReOWarehouseMaster r, SP_CALC_ROW('1', to_char(r.fdatMakeDate, 'YYYYMM'), r.ROW, 'admin', r.fdatMakeDate) a
- where r.ROW like '5______900001';
+insert into demo_audits (kind, no, at) select 'ROW', ROW, fdatMakeDate from ReOWarehouseMaster where ROW like '5______900001';
 
 -- Payments of the board supplier's opening payable: 300 this month, 200 last month, by transfer
 -- from the ICBC account; 150 more this month still unaudited.
@@ -139,5 +136,4 @@ select f.FKD, f.fdatMakeDate, f.fstrSupplyName, '电汇', '中国工商银行东
   from StockSettleMaster f
  where f.FKD like 'FKD______90000_';
 
-select a.* from (select * from StockSettleMaster where FKD like 'FKD______900001' order by fdatMakeDate) f,
-    SP_CALC_FKD('1', to_char(f.fdatMakeDate, 'YYYYMM'), f.FKD, 'admin', f.fdatMakeDate) a;
+insert into demo_audits (kind, no, at) select 'FKD', FKD, fdatMakeDate from StockSettleMaster where FKD like 'FKD______900001';

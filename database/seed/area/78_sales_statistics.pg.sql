@@ -2,29 +2,30 @@
 -- invoice of the advertising agency (category "广告代理", salesman 李明) with printed-item lines, the
 -- order half delivered, the invoice naming the note and 60% received by an audited receipt, so every statistics window of
 -- the default period (last month to the end of this one) shows paid and open figures; the bars of
--- the invoice statistics' drill have this and last month.
+-- the invoice statistics' drill have this and last month. The bills are saved open and audited by
+-- the plan, which books the stock, the delivered and invoiced quantities and the open amounts.
 insert into OperationMaster (YWD, fstr5, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate,
                              fstrCustomerID, fstrCustomerName, fstr3, fdblRMBHL, fdblWbMoney, fdblBillMoney)
-values ('YWD78000001', '已审核', 1, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '2 days')::timestamp(0),
-        'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '2 days')::timestamp(0),
+values ('YWD78000001', '未定', 0, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '2 days')::timestamp(0),
+        null, null,
         'DL0001', '东莞星辰广告有限公司', '李明', 1, 3000, 3000)
 on conflict (YWD) do nothing;
 insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintStyle, fstrPrintUnit, fstrPrintQuantity,
-                             fdblPrintPrice, fdblMoney, fdblsendSl)
-values ('YWD78000001', 1, 'DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 20000, 0.15, 3000, 10000)
+                             fdblPrintPrice, fdblMoney)
+values ('YWD78000001', 1, 'DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 20000, 0.15, 3000)
 on conflict do nothing;
 
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate,
                               fstrCustomerID, fstrCustomerName, fstrSalePerson, fdblRMBHL, fdblWbMoney, fdblBillMoney,
                               fdblwq2, fdblwq3, fdatJsdate)
-values ('CKD78000001', '已审核', 1, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '9 days')::timestamp(0),
-        'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '9 days')::timestamp(0),
-        'DL0001', '东莞星辰广告有限公司', '李明', 1, 1500, 1500, 1500, 1500,
+values ('CKD78000001', '未定', 0, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '9 days')::timestamp(0),
+        null, null,
+        'DL0001', '东莞星辰广告有限公司', '李明', 1, 1500, 1500, 0, 0,
         (date_trunc('month', current_date) - interval '1 month' + interval '9 days')::timestamp(0)),
-       ('CKD78000002', '已审核', 1, 'Admin', (date_trunc('month', current_date) + interval '1 day')::timestamp(0),
-        'Admin', (date_trunc('month', current_date) + interval '1 day')::timestamp(0),
-        'DL0001', '东莞星辰广告有限公司', '李明', 1, 750, 750, 750, 750,
-        (date_trunc('month', current_date) + interval '1 day')::timestamp(0))
+       ('CKD78000002', '未定', 0, 'Admin', least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp(0),
+        null, null,
+        'DL0001', '东莞星辰广告有限公司', '李明', 1, 750, 750, 0, 0,
+        least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp(0))
 on conflict (CKD) do nothing;
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
                               fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrDdId, FstrDdOrder)
@@ -35,8 +36,8 @@ on conflict do nothing;
 insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate,
                             fstrCustomerID, fstrCustomerName, fstr1, fstr2, fdblRMBHL, fdblWbMoney, fdblBillMoney,
                             fdblSkMoney, fdatjsDate)
-values ('SSD78000001', '已审核', 1, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '14 days')::timestamp(0),
-        'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '14 days')::timestamp(0),
+values ('SSD78000001', '未定', 0, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '14 days')::timestamp(0),
+        null, null,
         'DL0001', '东莞星辰广告有限公司', '002', '李明', 1, 1500, 1500, 0,
         (date_trunc('month', current_date) + interval '14 days')::timestamp(0))
 on conflict (SSD) do nothing;
@@ -59,6 +60,14 @@ select 'SKD78000001', 1, '销售发票', 'SSD78000001', fdatMakeDate, 1500, 1500
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney, fstrMakePerson)
 select 'SKD78000001', fdatMakeDate, '东莞星辰广告有限公司', '现金', '', '', 900, 0, 0, 'admin'
   from SaleSettleMaster where SKD = 'SKD78000001' and not exists (select 1 from WasteBook where BillNo = 'SKD78000001');
-select * from SP_CALC_SKD('1', to_char(current_date, 'YYYYMM'), 'SKD78000001', 'admin',
-                          (date_trunc('month', current_date) - interval '1 month' + interval '20 days')::timestamp)
- where exists (select 1 from SaleSettleMaster where SKD = 'SKD78000001' and coalesce(fbitIsCheck, 0) = 0);
+
+-- This month's note is audited here, before the plan: the points' receipt of 83_points, made while
+-- the company kept its receivables by delivery note, is audited on that basis when it is loaded.
+select * from SP_CALC_CKD('1', to_char(current_date, 'YYYYMM'), 'CKD78000002', 'Admin',
+                          least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp);
+
+insert into demo_audits (kind, no, at, who)
+values ('YWD', 'YWD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '2 days 10 hours', 'Admin'),
+       ('CKD', 'CKD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '9 days 10 hours', 'Admin'),
+       ('SSD', 'SSD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', 'Admin'),
+       ('SKD', 'SKD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '20 days 10 hours', 'admin');

@@ -1,13 +1,13 @@
 -- Demo row for the sales statement (full edition): an audited return, early this month, of 1000 of
 -- the 5000 leaflets of this month's delivery note CKD78000002 of the advertising agency (DL0001),
--- audited as the window does, so the statement of the default period shows the note's line and the
+-- audited by the plan as the window does, so the statement of the default period shows the note's line and the
 -- return's negative line, and the note stays among the open bills by what is left of it.
 insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
     fstrCustomerID, fstrCustomerName, fstrSalePerson, fdatJsdate, fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL,
     fstrSrcId, fstrType, fstrmemo, fdblWbMoney, fdblBillMoney, fdblwq2)
 select '5' || to_char(current_date, 'YYYYMM') || '820001', '未定', 0, 0, 0, 'admin',
-       (date_trunc('month', current_date) + interval '1 day 4 hours')::timestamp(0), 'DL0001', '东莞星辰广告有限公司', '李明',
-       (date_trunc('month', current_date) + interval '1 day')::timestamp(0), 'RMB', 1, 'RMB', 1, 'CKD78000002', 'CKD',
+       least(date_trunc('month', current_date) + interval '1 day 4 hours', current_date + interval '4 hours')::timestamp(0), 'DL0001', '东莞星辰广告有限公司', '李明',
+       least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp(0), 'RMB', 1, 'RMB', 1, 'CKD78000002', 'CKD',
        '基于送货单 1', 150, 150, 0
  where exists (select 1 from OWarehouseMaster where CKD = 'CKD78000002')
 on conflict (ROW) do nothing;
@@ -18,7 +18,6 @@ select ROW, 1, 'DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 10
        'CKD78000002', 1, '裁切偏位'
   from ReOWarehouseMaster where ROW = '5' || to_char(current_date, 'YYYYMM') || '820001'
 on conflict do nothing;
-select * from SP_CALC_ROW('1', to_char(current_date, 'YYYYMM'), '5' || to_char(current_date, 'YYYYMM') || '820001', 'admin',
-                          (date_trunc('month', current_date) + interval '1 day 4 hours')::timestamp)
- where exists (select 1 from ReOWarehouseMaster where ROW = '5' || to_char(current_date, 'YYYYMM') || '820001'
-                                                  and coalesce(fbitIsCheck, 0) = 0);
+insert into demo_audits (kind, no, at)
+select 'ROW', ROW, fdatMakeDate from ReOWarehouseMaster
+ where ROW = '5' || to_char(current_date, 'YYYYMM') || '820001' and coalesce(fbitIsCheck, 0) = 0;
