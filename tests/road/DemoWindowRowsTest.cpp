@@ -1,0 +1,452 @@
+// Every list, register and report window the programs register, opened on the demo company as
+// the menu opens it, with the conditions it opens with: its main grid shows rows. The demo is
+// what a plant's office sees first, and an empty window there reads as a broken one.
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "login/DataModule.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridView.h"
+#include "programs/ProgramMain.h"
+#include "programs/SimpleProgram.h"
+#include "shell/MainUnt.h"
+#include "simple/SimMainUnt.h"
+#include "tests/road/RoadFixture.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace road;
+using testsupport::ScratchDb;
+
+namespace {
+
+// The program of one edition started on the demo company, Admin logged in through the login
+// window. One for the whole class per engine: starting it costs more than a window's opening.
+struct Program
+{
+    db::Dialect dialect;
+    std::unique_ptr<ScratchDb> sdb;
+    ProgramFolder folder;
+    std::unique_ptr<TMainFrm> full;
+    std::unique_ptr<TSimMainFrm> simple;
+    QString error;
+
+    explicit Program(db::Dialect d) : dialect(d)
+    {
+        sdb = std::make_unique<ScratchDb>(d, ScratchDb::Schema::Demo);
+        if (!sdb->ok()) {
+            error = sdb->error();
+            return;
+        }
+        ScriptedDialogService dlg;
+        if (d == db::Dialect::PostgreSQL) {
+            const db::ConnectionSettings s = sdb->settings();
+            folder.writeDatabase(s.host, s.port, s.database, s.user);
+            sys::setProgramFolder(folder.path());
+            SetEdition(Edition::Full);
+            RegisterProgramWindows(Edition::Full);
+            full = std::make_unique<TMainFrm>();
+            if (!full->startProgram(folder.path())) {
+                error = QStringLiteral("the full edition does not start");
+                return;
+            }
+            answerLogin(dlg);
+            if (!full->runLogin())
+                error = QStringLiteral("no login");
+        } else {
+            // The simple edition opens the database file of its folder.
+            sdb->con().close();
+            if (!QFile::copy(sdb->settings().database, TDM::simpleDatabasePath(folder.path()))) {
+                error = QStringLiteral("cannot copy the demo file");
+                return;
+            }
+            sys::setProgramFolder(folder.path());
+            SetEdition(Edition::Simple);
+            RegisterSimpleProgramWindows();
+            simple = std::make_unique<TSimMainFrm>();
+            if (!simple->start(folder.path())) {
+                error = QStringLiteral("the simple edition does not start");
+                return;
+            }
+            answerLogin(dlg);
+            if (!simple->login() || !simple->showAfterLogin())
+                error = QStringLiteral("no login");
+        }
+        if (error.isEmpty() && LoginUserName != QStringLiteral("Admin"))
+            error = QStringLiteral("not logged in as Admin");
+    }
+    ~Program()
+    {
+        full.reset();
+        simple.reset();
+        ClearWindowRegistry();
+        delete DM;
+        DM = nullptr;
+        ResetLoginContext();
+        sys::setProgramFolder({});
+        SetEdition(Edition::Full);
+    }
+};
+
+// How a person reaches a window that is not opened on its own: the window opened first (a
+// condition dialog, or the report a drill-down starts from) and the steps taken there, each
+// on the window the step before left showing: "click:<name>" clicks the child of that name,
+// "query" runs the window's query (its query or refresh button, or a condition dialog's OK),
+// "drill" double-clicks the first row of its grid.
+struct Route
+{
+    const char *window;
+    const char *entry;
+    const char *steps;
+};
+const Route kRoutes[] = {
+    // The sales analysis dialog: bill kind and grouping on its customer page, bill kind, grouping
+    // and split on its item page.
+    {"TMarket_BillAnalyse_ByCusStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db1;query"},
+    {"TMarket_BillAnalyse_ByAssortStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db1;click:db5;query"},
+    {"TMarket_BillAnalyse_BySalesmanStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db1;click:db6;query"},
+    {"TMarket_OrderAnalyse_ByCusStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db2;query"},
+    {"TMarket_OrderAnalyse_ByAssortStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db2;click:db5;query"},
+    {"TMarket_OrderAnalyse_BySalesmanStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db2;click:db6;query"},
+    {"TMarket_DeliverBillAnalyse_ByCusStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;query"},
+    {"TPurc_DeliverGoodsMaterial_Analysis_ListRep2Frm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db5;query"},
+    {"TMarket_DeliverBillAnalyse_BySalesmanStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db6;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics4_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton2;click:RadioButton5;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics5_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton2;click:RadioButton5;click:CheckBox1;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics6_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton2;click:RadioButton5;click:CheckBox2;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics7_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:SecondTabImg;click:RadioButton2;query"},
+    {"TMarket_BillAnalyse_ByAssortStatistics8_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton2;click:CheckBox1;query"},
+    {"TMarket_BillAnalyse_ByAssortStatistics9_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton2;click:CheckBox2;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics1_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton3;click:RadioButton5;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics2_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton3;click:RadioButton5;click:CheckBox1;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics3_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton3;click:RadioButton5;click:CheckBox2;query"},
+    {"TMarket_BillAnalyse_ByAssortStatistics1_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:SecondTabImg;click:RadioButton3;query"},
+    {"TMarket_BillAnalyse_ByAssortStatistics2_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton3;click:CheckBox1;query"},
+    {"TMarket_BillAnalyse_ByAssortStatistics3_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton3;click:CheckBox2;query"},
+    {"TMarket_DeliverBillAnalyse_ByAssortStatistics1_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:SecondTabImg;click:RadioButton5;query"},
+    {"TMarket_DeliverBillAnalyse_ByAssortStatistics2_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton5;click:CheckBox1;query"},
+    {"TMarket_DeliverBillAnalyse_ByAssortStatistics3_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton5;click:CheckBox2;query"},
+    {"TPurc_DeliverGoodsMaterial_Analysis_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:SecondTabImg;query"},
+    {"TPurc_DeliverGoodsMaterial_Analysis_ListRep3Frm", "TFinan_MarketAnalysisFrm", "click:SecondTabImg;click:CheckBox1;query"},
+    {"TPurc_DeliverGoodsMaterial_Analysis_ListRep4Frm", "TFinan_MarketAnalysisFrm", "click:SecondTabImg;click:CheckBox2;query"},
+    {"TMarket_SellAnalysis_ListDetailFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db1;query;drill"},
+    // The receivables reports drill from a total into its detail and on into the statement.
+    {"TFinan_ARByMarketer_ListRepFrm", "TFinan_ARByMarketerStatistics_ListRepFrm", "drill"},
+    {"TFinan_ARByCus_ListRepFrm", "TFinan_ARByCusStatistics_ListRepFrm", "drill"},
+    {"TFinan_ARByCusProperty_ListRepFrm", "TFinan_ARByCusPropertyStatistics_ListRepFrm", "drill"},
+    {"TFinan_ARByMarketerStatistics_Analysis_ListRepFrm", "TFinan_ARByMarketerStatistics_Analysis_ListRep2Frm", "drill"},
+    {"TFinan_ARByCusStatistics_Analysis_ListRepFrm", "TFinan_ARByCusStatistics_Analysis_ListRep2Frm", "drill"},
+    {"TFinan_ARByCusPropertyStatistics_Analysis_ListRepFrm", "TFinan_ARByCusPropertyStatistics_Analysis_ListRep2Frm", "drill"},
+    {"TFinan_ARDetailBySalesMan_ListRep1RepFrm", "TFinan_ARDetailBySalesMan_ListRepFrm", "drill"},
+    {"TFinan_ARDetailBySorts_ListRep1Frm", "TFinan_ARDetailBySorts_ListRepFrm", "drill"},
+    {"TFinan_ARDetailByPropert_ListRep1Frm", "TFinan_ARDetailByPropert_ListRepFrm", "drill"},
+    {"TMarket_Bills_ListDetailFrm", "TFinan_ARByCustomStatistics_Analysis_ListRepFrm", "drill"},
+    {"TFinan_CheckCusAccounts_ListRepFrm", "TSyst_CustomerFrm", "query"},
+    {"TMarket_SaleCheck_ListRepFrm", "TChoice_Customer1Frm", "query"},
+    // The profit totals drill into their detail.
+    {"TFinan_CusProfit_ListRepFrm", "TFinan_CusProfitStatistics_ListRepFrm", "drill"},
+    {"TFinan_CusAssortProfit_ListRepFrm", "TFinan_CusAssortProfitStatistics_ListRepFrm", "drill"},
+    {"TFinan_CusPropertyProfit_Analysis_ListRepFrm", "TFinan_CusPropertyProfitStatistics_ListRepFrm", "drill"},
+    {"TFinan_Marketer_Analysis_ListRepFrm", "TFinan_MarketerProfitStatistics_ListRepFrm", "drill"},
+    // The payables: the supplier's statement from its total.
+    {"TFinan_SupplierContact_ListRepFrm", "TFinan_APStatistics_ListRepFrm", "drill"},
+    // The usage analysis dialog: grouping, and detail or summary.
+    {"TManu_UsingAnalysise_ByWorkingBillDate_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "query"},
+    {"TManu_UsingAnalysise_ByMachine_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "click:db2;query"},
+    {"TManu_UsingAnalysise_ByMaterials1_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "click:db3;query"},
+    {"TManu_UsingAnalysise_ByMaterials2_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "click:db4;query"},
+    {"TManu_SellOrderAnalysise_ByCustomerStatistics_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "click:CheckBox1;query"},
+    // The production progress: a ticket's processes, and a process's output.
+    {"TManu_Plan_ListDetailFrm", "TManu_ProduceProgress_ListRepFrm", "drill"},
+    {"TManu_output_ListDetailFrm", "TManu_ProduceProgress_ListRepFrm", "drill;drill"},
+    {"TManu_OutputStatistics_ListRepFrm", "TManu_OutputStatistics_DocuFrm", "query"},
+    // The stock journal and the bank journal from their condition dialogs.
+    {"TStora_InOutStorage_ListRepFrm", "TChoice_InOutStorageFrm", "query"},
+    {"TFinan_BankTally_ListRepFrm", "TChoice_BankFrm", "query"},
+    // The purchase analysis dialog: the receipts by supplier; the price trend from their total;
+    // the purchase chart from the price query.
+    {"TPurc_Analysis_DocuFrm", "TPurc_Analysis_DocuFrm", "click:ReceiptRb1;click:SupplierRb;query"},
+    {"TPurc_PriceTrend_ListRepFrm", "TPurc_Analysis_DocuFrm", "click:ReceiptRb1;click:SupplierRb;query;drill"},
+    {"TMarket_PurchaseAnalysis_ListDetailFrm", "TPurc_PriceQuery_Analysis_ListRepFrm", "drill"},
+};
+
+const Route *routeOf(const QString &window)
+{
+    for (const Route &r : kRoutes)
+        if (window == QLatin1String(r.window))
+            return &r;
+    return nullptr;
+}
+
+// The window's main grid: the largest data grid it shows.
+widgets::DataGrid *mainGrid(QWidget *w)
+{
+    widgets::DataGrid *best = nullptr;
+    int bestArea = 0;
+    for (widgets::DataGrid *g : w->findChildren<widgets::DataGrid *>()) {
+        if (!g->isVisibleTo(w))
+            continue;
+        const int area = g->width() * g->height();
+        if (area > bestArea) {
+            best = g;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+// The rows the window's main grid (or, without a data grid, its largest list) shows; -1 when it
+// shows none.
+int rowsOf(QWidget *w)
+{
+    if (widgets::DataGrid *g = mainGrid(w))
+        return g->dataSet() && g->dataSet()->isActive() ? g->dataSet()->recordCount() : 0;
+    QAbstractItemView *best = nullptr;
+    int bestArea = 0;
+    for (QAbstractItemView *v : w->findChildren<QAbstractItemView *>()) {
+        if (!v->isVisibleTo(w))
+            continue;
+        const int area = v->width() * v->height();
+        if (area > bestArea) {
+            best = v;
+            bestArea = area;
+        }
+    }
+    return best && best->model() ? best->model()->rowCount() : -1;
+}
+
+// The button that runs the window's query: its query or refresh button, or the OK of a
+// condition dialog.
+QAbstractButton *queryButton(QWidget *w)
+{
+    for (const char *text : {"查询", "刷新", "确定"})
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            if (b->isVisibleTo(w) && b->isEnabled() && b->text() == QString::fromUtf8(text))
+                return b;
+    return nullptr;
+}
+
+// Double-clicks the first row of the window's main grid; false when it has none.
+bool drillFirstRow(QWidget *w)
+{
+    widgets::DataGrid *g = mainGrid(w);
+    if (!g || rowsOf(w) <= 0)
+        return false;
+    widgets::GridView *v = g->view();
+    const QRect r = v->visualRect(v->model()->index(0, g->firstVisibleColumn()));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    return true;
+}
+
+} // namespace
+
+// A window the demo cannot show rows in, whatever the demo holds.
+struct Exception
+{
+    const char *window;
+    const char *reason;
+};
+const Exception kNoRows[] = {
+    {"TChoice_ReportFrm", "the print layout chooser: lists the layouts of the document that prints"},
+    {"TSyst_Filter_ListRepFrm", "the filter dialog of a list: it lists conditions a person adds"},
+};
+
+// A window that shows no rows on the demo yet, with the demo area that is to give it rows.
+struct Awaiting
+{
+    const char *edition; // "full", "simple" or "" for both
+    const char *window;
+    const char *area;
+};
+const Awaiting kAwaiting[] = {
+    {"", "", ""},
+};
+
+const char *exceptionOf(const QString &window)
+{
+    for (const Exception &e : kNoRows)
+        if (window == QLatin1String(e.window))
+            return e.reason;
+    return nullptr;
+}
+
+const char *awaitingOf(const QString &edition, const QString &window)
+{
+    for (const Awaiting &a : kAwaiting)
+        if (window == QLatin1String(a.window) && (!*a.edition || edition == QLatin1String(a.edition)))
+            return a.area;
+    return nullptr;
+}
+
+class DemoWindowRowsTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Program> m_program;
+
+    Program *program(db::Dialect d)
+    {
+        if (!m_program || m_program->dialect != d) {
+            m_program.reset();
+            m_program = std::make_unique<Program>(d);
+        }
+        return m_program.get();
+    }
+
+private slots:
+    void cleanupTestCase() { m_program.reset(); }
+
+    void everyListShowsRows_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("window");
+        for (const db::Dialect d : {db::Dialect::PostgreSQL, db::Dialect::SQLite}) {
+            // Some windows are registered by one edition only.
+            const bool full = d == db::Dialect::PostgreSQL;
+            SetEdition(full ? Edition::Full : Edition::Simple);
+            if (full)
+                RegisterProgramWindows(Edition::Full);
+            else
+                RegisterSimpleProgramWindows();
+            for (const QString &name : RegisteredWindows()) {
+                // The lists, registers and reports: the list kinds, and the report and list
+                // windows some folders register as edit dialogs or panels.
+                const WindowKind kind = RegisteredWindowKind(name);
+                const bool listName = name.contains(QLatin1String("List")) || name.contains(QLatin1String("Rep"))
+                    || name.contains(QLatin1String("Analysis")) || name.contains(QLatin1String("Statistic"))
+                    || name.contains(QLatin1String("Query")) || name.contains(QLatin1String("Progress"));
+                if (kind == WindowKind::List || kind == WindowKind::Report
+                    || (listName && kind != WindowKind::Document && kind != WindowKind::Picker))
+                    QTest::addRow("%s/%s", full ? "full" : "simple", qPrintable(name)) << int(d) << name;
+            }
+            ClearWindowRegistry();
+        }
+        SetEdition(Edition::Full);
+    }
+    void everyListShowsRows()
+    {
+        QFETCH(int, dialect);
+        QFETCH(QString, window);
+        if (const char *reason = exceptionOf(window))
+            QSKIP(reason);
+        if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        Program *p = program(db::Dialect(dialect));
+        QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
+        const Route *route = routeOf(window);
+        const QString entry = route ? QLatin1String(route->entry) : window;
+        QStringList steps;
+        if (route)
+            steps = QString::fromLatin1(route->steps).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+
+        ScriptedDialogService dlg;
+        QStringList path; // the windows and steps taken, for the failure text
+        int rows = -2;
+        // Runs the steps left on the window shown; a step that opens a window hands the rest on.
+        std::function<int(QWidget *)> walk = [&](QWidget *shown) {
+            QPointer<QWidget> w = shown;
+            path << QString::fromLatin1(shown->metaObject()->className());
+            w->show();
+            QTest::qWaitForWindowExposed(w);
+            QApplication::processEvents();
+            while (w && !steps.isEmpty()) {
+                const QString step = steps.takeFirst();
+                path << step;
+                if (step.startsWith(QLatin1String("click:"))) {
+                    QWidget *target = nullptr;
+                    for (QWidget *c : w->findChildren<QWidget *>(step.mid(6)))
+                        if (c->isVisibleTo(w))
+                            target = c;
+                    if (!target) {
+                        path << QStringLiteral("(not shown)");
+                        return -5;
+                    }
+                    // A radio button or check box takes a click on its mark, at its left.
+                    auto *mark = qobject_cast<QAbstractButton *>(target);
+                    const QPoint at = mark && mark->isCheckable() ? QPoint(std::min(8, target->width() / 2), target->height() / 2)
+                                                                   : target->rect().center();
+                    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+                    QApplication::processEvents();
+                    if (auto *b = qobject_cast<QAbstractButton *>(target); b && b->isCheckable() && !b->isChecked())
+                        path << QStringLiteral("(not ticked)");
+                    continue;
+                }
+                int nested = -3;
+                dlg.onModal([&](QWidget *next) { return nested = walk(next), 0; });
+                if (step == QLatin1String("query")) {
+                    QAbstractButton *b = queryButton(w);
+                    if (!b)
+                        return -6;
+                    QTest::mouseClick(b, Qt::LeftButton);
+                } else if (!drillFirstRow(w)) {
+                    return -7;
+                }
+                QApplication::processEvents();
+                if (nested != -3)
+                    return nested;
+            }
+            if (!w)
+                return -4;
+            int found = rowsOf(w);
+            // A window that opens without running its query runs it at its query button.
+            if (found <= 0 && !route) {
+                if (QAbstractButton *b = queryButton(w)) {
+                    int nested = -3;
+                    dlg.onModal([&](QWidget *next) { return nested = walk(next), 0; });
+                    path << b->text();
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    QApplication::processEvents();
+                    found = nested != -3 ? nested : w ? rowsOf(w) : -4;
+                }
+            }
+            if (w && w->isVisible())
+                w->close();
+            return found;
+        };
+        if (RegisteredWindowKind(entry) == WindowKind::Panel) {
+            OpenRegisteredWindow(entry);
+            if (QWidget *w = RegisteredWindowInstance(entry))
+                rows = walk(w);
+        } else {
+            dlg.onModal([&](QWidget *w) { return rows = walk(w), 0; });
+            OpenRegisteredWindow(entry);
+        }
+        QApplication::processEvents();
+        qsizetype seen = 0;
+        const QString said = shownSince(dlg, seen);
+        const QString how = path.join(QStringLiteral(" → ")) + (said.isEmpty() ? QString() : QStringLiteral("; shown: ") + said);
+        qInfo().noquote() << "ROWS" << rows << how;
+        if (rows <= 0) {
+            const QString edition = db::Dialect(dialect) == db::Dialect::PostgreSQL ? QStringLiteral("full") : QStringLiteral("simple");
+            if (const char *area = awaitingOf(edition, window))
+                QEXPECT_FAIL("", qPrintable(QStringLiteral("its rows are to come with the demo's %1").arg(QLatin1String(area))),
+                             Continue);
+        }
+        QVERIFY2(rows > 0, qPrintable(QStringLiteral("no rows: ") + how));
+    }
+};
+
+TAVREL_TEST(DemoWindowRowsTest);
+#include "DemoWindowRowsTest.moc"
