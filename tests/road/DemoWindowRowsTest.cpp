@@ -14,11 +14,13 @@
 #include "shell/MainUnt.h"
 #include "simple/SimMainUnt.h"
 #include "tests/road/RoadFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
@@ -101,8 +103,12 @@ struct Program
 // How a person reaches a window that is not opened on its own: the window opened first (a
 // condition dialog, or the report a drill-down starts from) and the steps taken there, each
 // on the window the step before left showing: "click:<name>" clicks the child of that name,
-// "query" runs the window's query (its query or refresh button, or a condition dialog's OK),
-// "drill" double-clicks the first row of its grid.
+// "pick:<name>" clicks the button of that name and takes the first row of the picker it opens,
+// "row:<name>" clicks the first row of the grid of that name, "item:<name>" the first item of
+// the drop-down list of that name, "type:<name>:<text>" types the text into the edit of that
+// name, "choose:<name>:<row>" chooses that row of the combo box of that name, "query" runs the window's query (its query or refresh button, or a condition dialog's
+// OK), "drill" double-clicks the first row of its main grid ("drill:<text>" the first row
+// showing that text).
 struct Route
 {
     const char *window;
@@ -163,15 +169,15 @@ const Route kRoutes[] = {
     {"TFinan_ARDetailBySorts_ListRep1Frm", "TFinan_ARDetailBySorts_ListRepFrm", "drill"},
     {"TFinan_ARDetailByPropert_ListRep1Frm", "TFinan_ARDetailByPropert_ListRepFrm", "drill"},
     {"TMarket_Bills_ListDetailFrm", "TFinan_ARByCustomStatistics_Analysis_ListRepFrm", "drill"},
-    {"TFinan_CheckCusAccounts_ListRepFrm", "TSyst_CustomerFrm", "query"},
-    {"TMarket_SaleCheck_ListRepFrm", "TChoice_Customer1Frm", "query"},
+    {"TFinan_CheckCusAccounts_ListRepFrm", "TSyst_CustomerFrm", "pick:SpeedButton2;query"},
+    {"TMarket_SaleCheck_ListRepFrm", "TChoice_Customer1Frm", "pick:SpeedButton2;query"},
     // The profit totals drill into their detail.
     {"TFinan_CusProfit_ListRepFrm", "TFinan_CusProfitStatistics_ListRepFrm", "drill"},
     {"TFinan_CusAssortProfit_ListRepFrm", "TFinan_CusAssortProfitStatistics_ListRepFrm", "drill"},
     {"TFinan_CusPropertyProfit_Analysis_ListRepFrm", "TFinan_CusPropertyProfitStatistics_ListRepFrm", "drill"},
     {"TFinan_Marketer_Analysis_ListRepFrm", "TFinan_MarketerProfitStatistics_ListRepFrm", "drill"},
     // The payables: the supplier's statement from its total.
-    {"TFinan_SupplierContact_ListRepFrm", "TFinan_APStatistics_ListRepFrm", "drill"},
+    {"TFinan_SupplierContact_ListRepFrm", "TFinan_APStatistics_ListRepFrm", "click:ModeBtn;item:sListBox;drill"},
     // The usage analysis dialog: grouping, and detail or summary.
     {"TManu_UsingAnalysise_ByWorkingBillDate_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "query"},
     {"TManu_UsingAnalysise_ByMachine_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "click:db2;query"},
@@ -180,16 +186,23 @@ const Route kRoutes[] = {
     {"TManu_SellOrderAnalysise_ByCustomerStatistics_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "click:CheckBox1;query"},
     // The production progress: a ticket's processes, and a process's output.
     {"TManu_Plan_ListDetailFrm", "TManu_ProduceProgress_ListRepFrm", "drill"},
-    {"TManu_output_ListDetailFrm", "TManu_ProduceProgress_ListRepFrm", "drill;drill"},
+    {"TManu_output_ListDetailFrm", "TManu_ProduceProgress_ListRepFrm", "drill:54;drill:印刷"},
     {"TManu_OutputStatistics_ListRepFrm", "TManu_OutputStatistics_DocuFrm", "query"},
+    // The payables reports list nothing until their grouping is chosen from their drop-down.
+    {"TFinan_APStatistics_ListRepFrm", "TFinan_APStatistics_ListRepFrm", "click:ModeBtn;item:sListBox"},
+    {"TFinan_AP_Analysis_ListRepFrm", "TFinan_AP_Analysis_ListRepFrm", "click:ModeBtn;item:sListBox"},
+    // The bills held: the notes found, then a note's movements.
+    {"TStora_Bill_InOut_ListRepFrm", "TStora_Bill_InOut_ListRepFrm", "click:FindBtn;row:DBGridEh2"},
     // The stock journal and the bank journal from their condition dialogs.
-    {"TStora_InOutStorage_ListRepFrm", "TChoice_InOutStorageFrm", "query"},
+    {"TStora_InOutStorage_ListRepFrm", "TChoice_InOutStorageFrm", "type:MaterialIdEdt:ZZ0001;choose:WarehouseCbx:1;query"},
+    // The bills of the bills payable account's opening.
+    {"TFinan_BillDetail_ListRepFrm", "TSyst_PrimeReceiveAndPayOutFrm", "drill:应付票据"},
     {"TFinan_BankTally_ListRepFrm", "TChoice_BankFrm", "query"},
     // The purchase analysis dialog: the receipts by supplier; the price trend from their total;
     // the purchase chart from the price query.
     {"TPurc_Analysis_DocuFrm", "TPurc_Analysis_DocuFrm", "click:ReceiptRb1;click:SupplierRb;query"},
     {"TPurc_PriceTrend_ListRepFrm", "TPurc_Analysis_DocuFrm", "click:ReceiptRb1;click:SupplierRb;query;drill"},
-    {"TMarket_PurchaseAnalysis_ListDetailFrm", "TPurc_PriceQuery_Analysis_ListRepFrm", "drill"},
+    {"TMarket_PurchaseAnalysis_ListDetailFrm", "TPurc_PriceQuery_Analysis_ListRepFrm", "drill:ZZ0005"},
 };
 
 const Route *routeOf(const QString &window)
@@ -248,17 +261,50 @@ QAbstractButton *queryButton(QWidget *w)
     return nullptr;
 }
 
-// Double-clicks the first row of the window's main grid; false when it has none.
-bool drillFirstRow(QWidget *w)
+// Clicks the first row of the visible grid or list of that name; false when it has none.
+bool clickFirstRow(QWidget *w, const QString &name)
+{
+    for (QWidget *c : w->findChildren<QWidget *>(name)) {
+        if (!c->isVisibleTo(w))
+            continue;
+        if (auto *g = qobject_cast<widgets::DataGrid *>(c)) {
+            if (!g->dataSet() || g->dataSet()->isEmpty())
+                return false;
+            widgets::GridView *v = g->view();
+            const QRect r = v->visualRect(v->model()->index(0, g->firstVisibleColumn(g->frozenColumns())));
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+            return true;
+        }
+        if (auto *v = qobject_cast<QAbstractItemView *>(c)) {
+            if (!v->model() || v->model()->rowCount() == 0)
+                return false;
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(v->model()->index(0, 0)).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Double-clicks the first row of the window's main grid that shows the text (any row when the
+// text is empty); false when there is none.
+bool drillRow(QWidget *w, const QString &text)
 {
     widgets::DataGrid *g = mainGrid(w);
     if (!g || rowsOf(w) <= 0)
         return false;
     widgets::GridView *v = g->view();
-    const QRect r = v->visualRect(v->model()->index(0, g->firstVisibleColumn()));
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-    QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-    return true;
+    const QAbstractItemModel *m = v->model();
+    for (int row = 0; row < m->rowCount(); ++row) {
+        bool shows = text.isEmpty();
+        for (int col = 0; col < m->columnCount() && !shows; ++col)
+            shows = m->index(row, col).data().toString().trimmed() == text;
+        if (!shows)
+            continue;
+        // A column right of the frozen ones: the double-click lands in the grid's scrolling part.
+        const widgets::GridColumn *c = g->column(g->firstVisibleColumn(g->frozenColumns()));
+        return c && testsupport::doubleClickCell(g, row, c->fieldName());
+    }
+    return false;
 }
 
 } // namespace
@@ -270,20 +316,27 @@ struct Exception
     const char *reason;
 };
 const Exception kNoRows[] = {
-    {"TChoice_ReportFrm", "the print layout chooser: lists the layouts of the document that prints"},
-    {"TSyst_Filter_ListRepFrm", "the filter dialog of a list: it lists conditions a person adds"},
+    {"TChoice_ReportFrm", "the print layout chooser: it lists the layouts of the document that prints"},
+    {"TSyst_Filter_ListRepFrm", "the filter dialog of a list: it lists the conditions a person adds"},
+    {"TFinan_AdvanceDetail_ListRepFrm", "opened by a payment for the advances of the partner it names"},
+    {"TFinan_AheadGathering_ListRepFrm", "opened by a receipt for the advances of the partner it names"},
+    {"TFinan_PaymentMode_ListDetailFrm", "the settlement lines of the receipt or payment being entered"},
+    {"TFinan_NotPayement_DocuListRepFrm", "the open-item adjustment of a settlement being entered, for the amount a person types"},
+    {"TFinan_CusAdjustMoney_ListRepFrm", "opened from a customer's menu in the customer profit analysis, for that customer"},
+    {"TMarket_CustomerPrice_ListRepFrm", "lists the prices of the customer and item a person picks first"},
+    {"TMarket_HistoryRecord_ListRepFrm", "opened from the printed-item picker for the item chosen there"},
+    {"TMarket_ProcedureContent_ListFrm", "the process contents offered to the job ticket being edited"},
 };
 
-// A window that shows no rows on the demo yet, with the demo area that is to give it rows.
+// A window that shows no rows on the demo yet, with the demo area that is to give it rows: its
+// row is an expected failure until the area brings them. Empty while every window shows rows.
 struct Awaiting
 {
-    const char *edition; // "full", "simple" or "" for both
+    const char *edition; // "full", "simple", or "" for both
     const char *window;
     const char *area;
 };
-const Awaiting kAwaiting[] = {
-    {"", "", ""},
-};
+const QList<Awaiting> kAwaiting = {};
 
 const char *exceptionOf(const QString &window)
 {
@@ -337,8 +390,10 @@ private slots:
                 const bool listName = name.contains(QLatin1String("List")) || name.contains(QLatin1String("Rep"))
                     || name.contains(QLatin1String("Analysis")) || name.contains(QLatin1String("Statistic"))
                     || name.contains(QLatin1String("Query")) || name.contains(QLatin1String("Progress"));
+                // An edit dialog named as a document is an entry window (the output entry).
+                const bool entry = kind == WindowKind::Edit && name.endsWith(QLatin1String("_DocuFrm"));
                 if (kind == WindowKind::List || kind == WindowKind::Report
-                    || (listName && kind != WindowKind::Document && kind != WindowKind::Picker))
+                    || (listName && !entry && kind != WindowKind::Document && kind != WindowKind::Picker))
                     QTest::addRow("%s/%s", full ? "full" : "simple", qPrintable(name)) << int(d) << name;
             }
             ClearWindowRegistry();
@@ -359,7 +414,7 @@ private slots:
         const QString entry = route ? QLatin1String(route->entry) : window;
         QStringList steps;
         if (route)
-            steps = QString::fromLatin1(route->steps).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            steps = QString::fromUtf8(route->steps).split(QLatin1Char(';'), Qt::SkipEmptyParts);
 
         ScriptedDialogService dlg;
         QStringList path; // the windows and steps taken, for the failure text
@@ -369,11 +424,48 @@ private slots:
             QPointer<QWidget> w = shown;
             path << QString::fromLatin1(shown->metaObject()->className());
             w->show();
-            QTest::qWaitForWindowExposed(w);
+            if (!QTest::qWaitForWindowExposed(w))
+                path << QStringLiteral("(not shown)");
             QApplication::processEvents();
             while (w && !steps.isEmpty()) {
                 const QString step = steps.takeFirst();
                 path << step;
+                if (step.startsWith(QLatin1String("row:")) || step.startsWith(QLatin1String("item:"))) {
+                    if (!clickFirstRow(w, step.section(QLatin1Char(':'), 1))) {
+                        path << QStringLiteral("(no row)");
+                        return -5;
+                    }
+                    QApplication::processEvents();
+                    continue;
+                }
+                if (step.startsWith(QLatin1String("type:"))) {
+                    QWidget *edit = w->findChild<QWidget *>(step.section(QLatin1Char(':'), 1, 1));
+                    if (!edit) {
+                        path << QStringLiteral("(not shown)");
+                        return -5;
+                    }
+                    typeInto(edit, step.section(QLatin1Char(':'), 2));
+                    continue;
+                }
+                if (step.startsWith(QLatin1String("choose:"))) {
+                    auto *combo = w->findChild<QComboBox *>(step.section(QLatin1Char(':'), 1, 1));
+                    if (!combo || !chooseComboItem(combo, step.section(QLatin1Char(':'), 2).toInt())) {
+                        path << QStringLiteral("(not chosen)");
+                        return -5;
+                    }
+                    continue;
+                }
+                if (step.startsWith(QLatin1String("pick:"))) {
+                    auto *b = w->findChild<QAbstractButton *>(step.mid(5));
+                    if (!b) {
+                        path << QStringLiteral("(not shown)");
+                        return -5;
+                    }
+                    dlg.onModal([](QWidget *picker) { return pickFirst(picker, QString()); });
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    QApplication::processEvents();
+                    continue;
+                }
                 if (step.startsWith(QLatin1String("click:"))) {
                     QWidget *target = nullptr;
                     for (QWidget *c : w->findChildren<QWidget *>(step.mid(6)))
@@ -400,7 +492,7 @@ private slots:
                     if (!b)
                         return -6;
                     QTest::mouseClick(b, Qt::LeftButton);
-                } else if (!drillFirstRow(w)) {
+                } else if (!drillRow(w, step.section(QLatin1Char(':'), 1))) {
                     return -7;
                 }
                 QApplication::processEvents();
@@ -421,6 +513,9 @@ private slots:
                     found = nested != -3 ? nested : w ? rowsOf(w) : -4;
                 }
             }
+            if (found <= 0 && w)
+                if (widgets::DataGrid *g = mainGrid(w))
+                    path << QStringLiteral("(%1 empty)").arg(g->objectName());
             if (w && w->isVisible())
                 w->close();
             return found;
