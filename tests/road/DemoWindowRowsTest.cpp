@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -106,9 +107,9 @@ struct Program
 // "pick:<name>" clicks the button of that name and takes the first row of the picker it opens,
 // "row:<name>" clicks the first row of the grid of that name, "item:<name>" the first item of
 // the drop-down list of that name, "type:<name>:<text>" types the text into the edit of that
-// name, "choose:<name>:<row>" chooses that row of the combo box of that name, "query" runs the window's query (its query or refresh button, or a condition dialog's
-// OK), "drill" double-clicks the first row of its main grid ("drill:<text>" the first row
-// showing that text).
+// name, "choose:<name>:<row>" chooses that row of the combo box of that name, "query" runs the
+// window's query (its query or refresh button, or a condition dialog's OK), "drill"
+// double-clicks the first row of its main grid ("drill:<text>" the first row showing that text).
 struct Route
 {
     const char *window;
@@ -307,7 +308,49 @@ bool drillRow(QWidget *w, const QString &text)
     return false;
 }
 
-} // namespace
+// Takes a step that stays on the window (every step but "query" and "drill"); empty when it
+// was taken, else what went wrong.
+QString takeStep(QWidget *w, const QString &step, ScriptedDialogService &dlg)
+{
+    const QString kind = step.section(QLatin1Char(':'), 0, 0);
+    const QString name = step.section(QLatin1Char(':'), 1, 1);
+    const QString value = step.section(QLatin1Char(':'), 2);
+    if (kind == QLatin1String("row") || kind == QLatin1String("item"))
+        return clickFirstRow(w, name) ? QString() : QStringLiteral("(no row)");
+    if (kind == QLatin1String("type")) {
+        QWidget *edit = w->findChild<QWidget *>(name);
+        if (!edit)
+            return QStringLiteral("(no such edit)");
+        typeInto(edit, value);
+        return {};
+    }
+    if (kind == QLatin1String("choose")) {
+        auto *combo = w->findChild<QComboBox *>(name);
+        return combo && chooseComboItem(combo, value.toInt()) ? QString() : QStringLiteral("(not chosen)");
+    }
+    if (kind == QLatin1String("pick")) {
+        auto *b = w->findChild<QAbstractButton *>(name);
+        if (!b)
+            return QStringLiteral("(no such button)");
+        dlg.onModal([](QWidget *picker) { return pickFirst(picker, QString()); });
+        QTest::mouseClick(b, Qt::LeftButton);
+        return {};
+    }
+    if (kind != QLatin1String("click"))
+        return QStringLiteral("(unknown step)");
+    QWidget *target = nullptr;
+    for (QWidget *c : w->findChildren<QWidget *>(name))
+        if (c->isVisibleTo(w))
+            target = c;
+    if (!target)
+        return QStringLiteral("(not shown)");
+    // A radio button or check box takes a click on its mark, at its left.
+    auto *mark = qobject_cast<QAbstractButton *>(target);
+    const bool checkable = mark && mark->isCheckable();
+    const QPoint at = checkable ? QPoint(std::min(8, target->width() / 2), target->height() / 2) : target->rect().center();
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    return !checkable || mark->isChecked() ? QString() : QStringLiteral("(not ticked)");
+}
 
 // A window the demo cannot show rows in, whatever the demo holds.
 struct Exception
@@ -354,6 +397,8 @@ const char *awaitingOf(const QString &edition, const QString &window)
     return nullptr;
 }
 
+} // namespace
+
 class DemoWindowRowsTest : public QObject
 {
     Q_OBJECT
@@ -396,6 +441,11 @@ private slots:
                     || (listName && !entry && kind != WindowKind::Document && kind != WindowKind::Picker))
                     QTest::addRow("%s/%s", full ? "full" : "simple", qPrintable(name)) << int(d) << name;
             }
+            // Every route leads through the full edition's windows: a renamed window fails here
+            // rather than leaving its route unused.
+            if (full)
+                for (const Route &r : kRoutes)
+                    QVERIFY2(IsWindowRegistered(QLatin1String(r.window)) && IsWindowRegistered(QLatin1String(r.entry)), r.window);
             ClearWindowRegistry();
         }
         SetEdition(Edition::Full);
@@ -418,10 +468,15 @@ private slots:
 
         ScriptedDialogService dlg;
         QStringList path; // the windows and steps taken, for the failure text
-        int rows = -2;
+        int rows = -1;
         // Runs the steps left on the window shown; a step that opens a window hands the rest on.
         std::function<int(QWidget *)> walk = [&](QWidget *shown) {
             QPointer<QWidget> w = shown;
+            // Each window is closed again when its part of the walk ends, however it ends.
+            const auto closeIt = qScopeGuard([&w] {
+                if (w && w->isVisible())
+                    w->close();
+            });
             path << QString::fromLatin1(shown->metaObject()->className());
             w->show();
             if (!QTest::qWaitForWindowExposed(w))
@@ -430,59 +485,13 @@ private slots:
             while (w && !steps.isEmpty()) {
                 const QString step = steps.takeFirst();
                 path << step;
-                if (step.startsWith(QLatin1String("row:")) || step.startsWith(QLatin1String("item:"))) {
-                    if (!clickFirstRow(w, step.section(QLatin1Char(':'), 1))) {
-                        path << QStringLiteral("(no row)");
-                        return -5;
+                if (!step.startsWith(QLatin1String("drill")) && step != QLatin1String("query")) {
+                    const QString failed = takeStep(w, step, dlg);
+                    if (!failed.isEmpty()) {
+                        path << failed;
+                        return -1;
                     }
                     QApplication::processEvents();
-                    continue;
-                }
-                if (step.startsWith(QLatin1String("type:"))) {
-                    QWidget *edit = w->findChild<QWidget *>(step.section(QLatin1Char(':'), 1, 1));
-                    if (!edit) {
-                        path << QStringLiteral("(not shown)");
-                        return -5;
-                    }
-                    typeInto(edit, step.section(QLatin1Char(':'), 2));
-                    continue;
-                }
-                if (step.startsWith(QLatin1String("choose:"))) {
-                    auto *combo = w->findChild<QComboBox *>(step.section(QLatin1Char(':'), 1, 1));
-                    if (!combo || !chooseComboItem(combo, step.section(QLatin1Char(':'), 2).toInt())) {
-                        path << QStringLiteral("(not chosen)");
-                        return -5;
-                    }
-                    continue;
-                }
-                if (step.startsWith(QLatin1String("pick:"))) {
-                    auto *b = w->findChild<QAbstractButton *>(step.mid(5));
-                    if (!b) {
-                        path << QStringLiteral("(not shown)");
-                        return -5;
-                    }
-                    dlg.onModal([](QWidget *picker) { return pickFirst(picker, QString()); });
-                    QTest::mouseClick(b, Qt::LeftButton);
-                    QApplication::processEvents();
-                    continue;
-                }
-                if (step.startsWith(QLatin1String("click:"))) {
-                    QWidget *target = nullptr;
-                    for (QWidget *c : w->findChildren<QWidget *>(step.mid(6)))
-                        if (c->isVisibleTo(w))
-                            target = c;
-                    if (!target) {
-                        path << QStringLiteral("(not shown)");
-                        return -5;
-                    }
-                    // A radio button or check box takes a click on its mark, at its left.
-                    auto *mark = qobject_cast<QAbstractButton *>(target);
-                    const QPoint at = mark && mark->isCheckable() ? QPoint(std::min(8, target->width() / 2), target->height() / 2)
-                                                                   : target->rect().center();
-                    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
-                    QApplication::processEvents();
-                    if (auto *b = qobject_cast<QAbstractButton *>(target); b && b->isCheckable() && !b->isChecked())
-                        path << QStringLiteral("(not ticked)");
                     continue;
                 }
                 int nested = -3;
@@ -490,17 +499,18 @@ private slots:
                 if (step == QLatin1String("query")) {
                     QAbstractButton *b = queryButton(w);
                     if (!b)
-                        return -6;
+                        return -1;
                     QTest::mouseClick(b, Qt::LeftButton);
                 } else if (!drillRow(w, step.section(QLatin1Char(':'), 1))) {
-                    return -7;
+                    path << QStringLiteral("(no such row)");
+                    return -1;
                 }
                 QApplication::processEvents();
                 if (nested != -3)
                     return nested;
             }
             if (!w)
-                return -4;
+                return -1;
             int found = rowsOf(w);
             // A window that opens without running its query runs it at its query button.
             if (found <= 0 && !route) {
@@ -510,14 +520,12 @@ private slots:
                     path << b->text();
                     QTest::mouseClick(b, Qt::LeftButton);
                     QApplication::processEvents();
-                    found = nested != -3 ? nested : w ? rowsOf(w) : -4;
+                    found = nested != -3 ? nested : w ? rowsOf(w) : -1;
                 }
             }
             if (found <= 0 && w)
                 if (widgets::DataGrid *g = mainGrid(w))
                     path << QStringLiteral("(%1 empty)").arg(g->objectName());
-            if (w && w->isVisible())
-                w->close();
             return found;
         };
         if (RegisteredWindowKind(entry) == WindowKind::Panel) {
