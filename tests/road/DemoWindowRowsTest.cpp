@@ -1,0 +1,555 @@
+// Every list, register and report window the programs register, opened on the demo company as
+// the menu opens it, with the conditions it opens with: its main grid shows rows. The demo is
+// what a plant's office sees first, and an empty window there reads as a broken one.
+#include "core/LoginContext.h"
+#include "core/WindowRegistry.h"
+#include "login/DataModule.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridView.h"
+#include "programs/ProgramMain.h"
+#include "programs/SimpleProgram.h"
+#include "shell/MainUnt.h"
+#include "simple/SimMainUnt.h"
+#include "tests/road/RoadFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace road;
+using testsupport::ScratchDb;
+
+namespace {
+
+// The program of one edition started on the demo company, Admin logged in through the login
+// window. One for the whole class per engine: starting it costs more than a window's opening.
+struct Program
+{
+    db::Dialect dialect;
+    std::unique_ptr<ScratchDb> sdb;
+    ProgramFolder folder;
+    std::unique_ptr<TMainFrm> full;
+    std::unique_ptr<TSimMainFrm> simple;
+    QString error;
+
+    explicit Program(db::Dialect d) : dialect(d)
+    {
+        sdb = std::make_unique<ScratchDb>(d, ScratchDb::Schema::Demo);
+        if (!sdb->ok()) {
+            error = sdb->error();
+            return;
+        }
+        ScriptedDialogService dlg;
+        if (d == db::Dialect::PostgreSQL) {
+            const db::ConnectionSettings s = sdb->settings();
+            folder.writeDatabase(s.host, s.port, s.database, s.user);
+            sys::setProgramFolder(folder.path());
+            SetEdition(Edition::Full);
+            RegisterProgramWindows(Edition::Full);
+            full = std::make_unique<TMainFrm>();
+            if (!full->startProgram(folder.path())) {
+                error = QStringLiteral("the full edition does not start");
+                return;
+            }
+            answerLogin(dlg);
+            if (!full->runLogin())
+                error = QStringLiteral("no login");
+        } else {
+            // The simple edition opens the database file of its folder.
+            sdb->con().close();
+            if (!QFile::copy(sdb->settings().database, TDM::simpleDatabasePath(folder.path()))) {
+                error = QStringLiteral("cannot copy the demo file");
+                return;
+            }
+            sys::setProgramFolder(folder.path());
+            SetEdition(Edition::Simple);
+            RegisterSimpleProgramWindows();
+            simple = std::make_unique<TSimMainFrm>();
+            if (!simple->start(folder.path())) {
+                error = QStringLiteral("the simple edition does not start");
+                return;
+            }
+            answerLogin(dlg);
+            if (!simple->login() || !simple->showAfterLogin())
+                error = QStringLiteral("no login");
+        }
+        if (error.isEmpty() && LoginUserName != QStringLiteral("Admin"))
+            error = QStringLiteral("not logged in as Admin");
+    }
+    ~Program()
+    {
+        full.reset();
+        simple.reset();
+        ClearWindowRegistry();
+        delete DM;
+        DM = nullptr;
+        ResetLoginContext();
+        sys::setProgramFolder({});
+        SetEdition(Edition::Full);
+    }
+};
+
+// How a person reaches a window that is not opened on its own: the window opened first (a
+// condition dialog, or the report a drill-down starts from) and the steps taken there, each
+// on the window the step before left showing: "click:<name>" clicks the child of that name,
+// "pick:<name>" clicks the button of that name and takes the first row of the picker it opens,
+// "row:<name>" clicks the first row of the grid of that name, "item:<name>" the first item of
+// the drop-down list of that name, "type:<name>:<text>" types the text into the edit of that
+// name, "choose:<name>:<row>" chooses that row of the combo box of that name, "query" runs the
+// window's query (its query or refresh button, or a condition dialog's OK), "drill"
+// double-clicks the first row of its main grid ("drill:<text>" the first row showing that text).
+struct Route
+{
+    const char *window;
+    const char *entry;
+    const char *steps;
+};
+const Route kRoutes[] = {
+    // The sales analysis dialog: bill kind and grouping on its customer page, bill kind, grouping
+    // and split on its item page.
+    {"TMarket_BillAnalyse_ByCusStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db1;query"},
+    {"TMarket_BillAnalyse_ByAssortStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db1;click:db5;query"},
+    {"TMarket_BillAnalyse_BySalesmanStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db1;click:db6;query"},
+    {"TMarket_OrderAnalyse_ByCusStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db2;query"},
+    {"TMarket_OrderAnalyse_ByAssortStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db2;click:db5;query"},
+    {"TMarket_OrderAnalyse_BySalesmanStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db2;click:db6;query"},
+    {"TMarket_DeliverBillAnalyse_ByCusStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;query"},
+    {"TPurc_DeliverGoodsMaterial_Analysis_ListRep2Frm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db5;query"},
+    {"TMarket_DeliverBillAnalyse_BySalesmanStatistics_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db6;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics4_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton2;click:RadioButton5;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics5_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton2;click:RadioButton5;click:CheckBox1;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics6_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton2;click:RadioButton5;click:CheckBox2;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics7_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:SecondTabImg;click:RadioButton2;query"},
+    {"TMarket_BillAnalyse_ByAssortStatistics8_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton2;click:CheckBox1;query"},
+    {"TMarket_BillAnalyse_ByAssortStatistics9_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton2;click:CheckBox2;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics1_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton3;click:RadioButton5;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics2_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton3;click:RadioButton5;click:CheckBox1;query"},
+    {"TMarket_BillAnalyse_ByPrintingStatistics3_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton3;click:RadioButton5;click:CheckBox2;query"},
+    {"TMarket_BillAnalyse_ByAssortStatistics1_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:SecondTabImg;click:RadioButton3;query"},
+    {"TMarket_BillAnalyse_ByAssortStatistics2_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton3;click:CheckBox1;query"},
+    {"TMarket_BillAnalyse_ByAssortStatistics3_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton3;click:CheckBox2;query"},
+    {"TMarket_DeliverBillAnalyse_ByAssortStatistics1_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:SecondTabImg;click:RadioButton5;query"},
+    {"TMarket_DeliverBillAnalyse_ByAssortStatistics2_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton5;click:CheckBox1;query"},
+    {"TMarket_DeliverBillAnalyse_ByAssortStatistics3_ListRepFrm", "TFinan_MarketAnalysisFrm",
+     "click:SecondTabImg;click:RadioButton5;click:CheckBox2;query"},
+    {"TPurc_DeliverGoodsMaterial_Analysis_ListRepFrm", "TFinan_MarketAnalysisFrm", "click:SecondTabImg;query"},
+    {"TPurc_DeliverGoodsMaterial_Analysis_ListRep3Frm", "TFinan_MarketAnalysisFrm", "click:SecondTabImg;click:CheckBox1;query"},
+    {"TPurc_DeliverGoodsMaterial_Analysis_ListRep4Frm", "TFinan_MarketAnalysisFrm", "click:SecondTabImg;click:CheckBox2;query"},
+    {"TMarket_SellAnalysis_ListDetailFrm", "TFinan_MarketAnalysisFrm", "click:FirstTabImg;click:db1;query;drill"},
+    // The receivables reports drill from a total into its detail and on into the statement.
+    {"TFinan_ARByMarketer_ListRepFrm", "TFinan_ARByMarketerStatistics_ListRepFrm", "drill"},
+    {"TFinan_ARByCus_ListRepFrm", "TFinan_ARByCusStatistics_ListRepFrm", "drill"},
+    {"TFinan_ARByCusProperty_ListRepFrm", "TFinan_ARByCusPropertyStatistics_ListRepFrm", "drill"},
+    {"TFinan_ARByMarketerStatistics_Analysis_ListRepFrm", "TFinan_ARByMarketerStatistics_Analysis_ListRep2Frm", "drill"},
+    {"TFinan_ARByCusStatistics_Analysis_ListRepFrm", "TFinan_ARByCusStatistics_Analysis_ListRep2Frm", "drill"},
+    {"TFinan_ARByCusPropertyStatistics_Analysis_ListRepFrm", "TFinan_ARByCusPropertyStatistics_Analysis_ListRep2Frm", "drill"},
+    {"TFinan_ARDetailBySalesMan_ListRep1RepFrm", "TFinan_ARDetailBySalesMan_ListRepFrm", "drill"},
+    {"TFinan_ARDetailBySorts_ListRep1Frm", "TFinan_ARDetailBySorts_ListRepFrm", "drill"},
+    {"TFinan_ARDetailByPropert_ListRep1Frm", "TFinan_ARDetailByPropert_ListRepFrm", "drill"},
+    {"TMarket_Bills_ListDetailFrm", "TFinan_ARByCustomStatistics_Analysis_ListRepFrm", "drill"},
+    {"TFinan_CheckCusAccounts_ListRepFrm", "TSyst_CustomerFrm", "pick:SpeedButton2;query"},
+    {"TMarket_SaleCheck_ListRepFrm", "TChoice_Customer1Frm", "pick:SpeedButton2;query"},
+    // The profit totals drill into their detail.
+    {"TFinan_CusProfit_ListRepFrm", "TFinan_CusProfitStatistics_ListRepFrm", "drill"},
+    {"TFinan_CusAssortProfit_ListRepFrm", "TFinan_CusAssortProfitStatistics_ListRepFrm", "drill"},
+    {"TFinan_CusPropertyProfit_Analysis_ListRepFrm", "TFinan_CusPropertyProfitStatistics_ListRepFrm", "drill"},
+    {"TFinan_Marketer_Analysis_ListRepFrm", "TFinan_MarketerProfitStatistics_ListRepFrm", "drill"},
+    // The payables: the supplier's statement from its total.
+    {"TFinan_SupplierContact_ListRepFrm", "TFinan_APStatistics_ListRepFrm", "click:ModeBtn;item:sListBox;drill"},
+    // The usage analysis dialog: grouping, and detail or summary.
+    {"TManu_UsingAnalysise_ByWorkingBillDate_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "query"},
+    {"TManu_UsingAnalysise_ByMachine_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "click:db2;query"},
+    {"TManu_UsingAnalysise_ByMaterials1_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "click:db3;query"},
+    {"TManu_UsingAnalysise_ByMaterials2_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "click:db4;query"},
+    {"TManu_SellOrderAnalysise_ByCustomerStatistics_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "click:CheckBox1;query"},
+    // The production progress: a ticket's processes, and a process's output.
+    {"TManu_Plan_ListDetailFrm", "TManu_ProduceProgress_ListRepFrm", "drill"},
+    {"TManu_output_ListDetailFrm", "TManu_ProduceProgress_ListRepFrm", "drill:54;drill:印刷"},
+    {"TManu_OutputStatistics_ListRepFrm", "TManu_OutputStatistics_DocuFrm", "query"},
+    // The payables reports list nothing until their grouping is chosen from their drop-down.
+    {"TFinan_APStatistics_ListRepFrm", "TFinan_APStatistics_ListRepFrm", "click:ModeBtn;item:sListBox"},
+    {"TFinan_AP_Analysis_ListRepFrm", "TFinan_AP_Analysis_ListRepFrm", "click:ModeBtn;item:sListBox"},
+    // The bills held: the notes found, then a note's movements.
+    {"TStora_Bill_InOut_ListRepFrm", "TStora_Bill_InOut_ListRepFrm", "click:FindBtn;row:DBGridEh2"},
+    // The stock journal and the bank journal from their condition dialogs.
+    {"TStora_InOutStorage_ListRepFrm", "TChoice_InOutStorageFrm", "type:MaterialIdEdt:ZZ0001;choose:WarehouseCbx:1;query"},
+    // The bills of the bills payable account's opening.
+    {"TFinan_BillDetail_ListRepFrm", "TSyst_PrimeReceiveAndPayOutFrm", "drill:应付票据"},
+    {"TFinan_BankTally_ListRepFrm", "TChoice_BankFrm", "query"},
+    // The purchase analysis dialog: the receipts by supplier; the price trend from their total;
+    // the purchase chart from the price query.
+    {"TPurc_Analysis_DocuFrm", "TPurc_Analysis_DocuFrm", "click:ReceiptRb1;click:SupplierRb;query"},
+    {"TPurc_PriceTrend_ListRepFrm", "TPurc_Analysis_DocuFrm", "click:ReceiptRb1;click:SupplierRb;query;drill"},
+    {"TMarket_PurchaseAnalysis_ListDetailFrm", "TPurc_PriceQuery_Analysis_ListRepFrm", "drill:ZZ0005"},
+};
+
+const Route *routeOf(const QString &window)
+{
+    for (const Route &r : kRoutes)
+        if (window == QLatin1String(r.window))
+            return &r;
+    return nullptr;
+}
+
+// The window's main grid: the largest data grid it shows.
+widgets::DataGrid *mainGrid(QWidget *w)
+{
+    widgets::DataGrid *best = nullptr;
+    int bestArea = 0;
+    for (widgets::DataGrid *g : w->findChildren<widgets::DataGrid *>()) {
+        if (!g->isVisibleTo(w))
+            continue;
+        const int area = g->width() * g->height();
+        if (area > bestArea) {
+            best = g;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+// The rows the window's main grid (or, without a data grid, its largest list) shows; -1 when it
+// shows none.
+int rowsOf(QWidget *w)
+{
+    if (widgets::DataGrid *g = mainGrid(w))
+        return g->dataSet() && g->dataSet()->isActive() ? g->dataSet()->recordCount() : 0;
+    QAbstractItemView *best = nullptr;
+    int bestArea = 0;
+    for (QAbstractItemView *v : w->findChildren<QAbstractItemView *>()) {
+        if (!v->isVisibleTo(w))
+            continue;
+        const int area = v->width() * v->height();
+        if (area > bestArea) {
+            best = v;
+            bestArea = area;
+        }
+    }
+    return best && best->model() ? best->model()->rowCount() : -1;
+}
+
+// The button that runs the window's query: its query or refresh button, or the OK of a
+// condition dialog.
+QAbstractButton *queryButton(QWidget *w)
+{
+    for (const char *text : {"查询", "刷新", "确定"})
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            if (b->isVisibleTo(w) && b->isEnabled() && b->text() == QString::fromUtf8(text))
+                return b;
+    return nullptr;
+}
+
+// Clicks the first row of the visible grid or list of that name; false when it has none.
+bool clickFirstRow(QWidget *w, const QString &name)
+{
+    for (QWidget *c : w->findChildren<QWidget *>(name)) {
+        if (!c->isVisibleTo(w))
+            continue;
+        if (auto *g = qobject_cast<widgets::DataGrid *>(c)) {
+            if (!g->dataSet() || g->dataSet()->isEmpty())
+                return false;
+            widgets::GridView *v = g->view();
+            const QRect r = v->visualRect(v->model()->index(0, g->firstVisibleColumn(g->frozenColumns())));
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+            return true;
+        }
+        if (auto *v = qobject_cast<QAbstractItemView *>(c)) {
+            if (!v->model() || v->model()->rowCount() == 0)
+                return false;
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(v->model()->index(0, 0)).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Double-clicks the first row of the window's main grid that shows the text (any row when the
+// text is empty); false when there is none.
+bool drillRow(QWidget *w, const QString &text)
+{
+    widgets::DataGrid *g = mainGrid(w);
+    if (!g || rowsOf(w) <= 0)
+        return false;
+    widgets::GridView *v = g->view();
+    const QAbstractItemModel *m = v->model();
+    for (int row = 0; row < m->rowCount(); ++row) {
+        bool shows = text.isEmpty();
+        for (int col = 0; col < m->columnCount() && !shows; ++col)
+            shows = m->index(row, col).data().toString().trimmed() == text;
+        if (!shows)
+            continue;
+        // A column right of the frozen ones: the double-click lands in the grid's scrolling part.
+        const widgets::GridColumn *c = g->column(g->firstVisibleColumn(g->frozenColumns()));
+        return c && testsupport::doubleClickCell(g, row, c->fieldName());
+    }
+    return false;
+}
+
+// Takes a step that stays on the window (every step but "query" and "drill"); empty when it
+// was taken, else what went wrong.
+QString takeStep(QWidget *w, const QString &step, ScriptedDialogService &dlg)
+{
+    const QString kind = step.section(QLatin1Char(':'), 0, 0);
+    const QString name = step.section(QLatin1Char(':'), 1, 1);
+    const QString value = step.section(QLatin1Char(':'), 2);
+    if (kind == QLatin1String("row") || kind == QLatin1String("item"))
+        return clickFirstRow(w, name) ? QString() : QStringLiteral("(no row)");
+    if (kind == QLatin1String("type")) {
+        QWidget *edit = w->findChild<QWidget *>(name);
+        if (!edit)
+            return QStringLiteral("(no such edit)");
+        typeInto(edit, value);
+        return {};
+    }
+    if (kind == QLatin1String("choose")) {
+        auto *combo = w->findChild<QComboBox *>(name);
+        return combo && chooseComboItem(combo, value.toInt()) ? QString() : QStringLiteral("(not chosen)");
+    }
+    if (kind == QLatin1String("pick")) {
+        auto *b = w->findChild<QAbstractButton *>(name);
+        if (!b)
+            return QStringLiteral("(no such button)");
+        dlg.onModal([](QWidget *picker) { return pickFirst(picker, QString()); });
+        QTest::mouseClick(b, Qt::LeftButton);
+        return {};
+    }
+    if (kind != QLatin1String("click"))
+        return QStringLiteral("(unknown step)");
+    QWidget *target = nullptr;
+    for (QWidget *c : w->findChildren<QWidget *>(name))
+        if (c->isVisibleTo(w))
+            target = c;
+    if (!target)
+        return QStringLiteral("(not shown)");
+    // A radio button or check box takes a click on its mark, at its left.
+    auto *mark = qobject_cast<QAbstractButton *>(target);
+    const bool checkable = mark && mark->isCheckable();
+    const QPoint at = checkable ? QPoint(std::min(8, target->width() / 2), target->height() / 2) : target->rect().center();
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    return !checkable || mark->isChecked() ? QString() : QStringLiteral("(not ticked)");
+}
+
+// A window the demo cannot show rows in, whatever the demo holds.
+struct Exception
+{
+    const char *window;
+    const char *reason;
+};
+const Exception kNoRows[] = {
+    {"TChoice_ReportFrm", "the print layout chooser: it lists the layouts of the document that prints"},
+    {"TSyst_Filter_ListRepFrm", "the filter dialog of a list: it lists the conditions a person adds"},
+    {"TFinan_AdvanceDetail_ListRepFrm", "opened by a payment for the advances of the partner it names"},
+    {"TFinan_AheadGathering_ListRepFrm", "opened by a receipt for the advances of the partner it names"},
+    {"TFinan_PaymentMode_ListDetailFrm", "the settlement lines of the receipt or payment being entered"},
+    {"TFinan_NotPayement_DocuListRepFrm", "the open-item adjustment of a settlement being entered, for the amount a person types"},
+    {"TFinan_CusAdjustMoney_ListRepFrm", "opened from a customer's menu in the customer profit analysis, for that customer"},
+    {"TMarket_CustomerPrice_ListRepFrm", "lists the prices of the customer and item a person picks first"},
+    {"TMarket_HistoryRecord_ListRepFrm", "opened from the printed-item picker for the item chosen there"},
+    {"TMarket_ProcedureContent_ListFrm", "the process contents offered to the job ticket being edited"},
+};
+
+// A window that shows no rows on the demo yet, with the demo area that is to give it rows: its
+// row is an expected failure until the area brings them. Empty while every window shows rows.
+struct Awaiting
+{
+    const char *edition; // "full", "simple", or "" for both
+    const char *window;
+    const char *area;
+};
+const QList<Awaiting> kAwaiting = {};
+
+const char *exceptionOf(const QString &window)
+{
+    for (const Exception &e : kNoRows)
+        if (window == QLatin1String(e.window))
+            return e.reason;
+    return nullptr;
+}
+
+const char *awaitingOf(const QString &edition, const QString &window)
+{
+    for (const Awaiting &a : kAwaiting)
+        if (window == QLatin1String(a.window) && (!*a.edition || edition == QLatin1String(a.edition)))
+            return a.area;
+    return nullptr;
+}
+
+} // namespace
+
+class DemoWindowRowsTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Program> m_program;
+
+    Program *program(db::Dialect d)
+    {
+        if (!m_program || m_program->dialect != d) {
+            m_program.reset();
+            m_program = std::make_unique<Program>(d);
+        }
+        return m_program.get();
+    }
+
+private slots:
+    void cleanupTestCase() { m_program.reset(); }
+
+    void everyListShowsRows_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("window");
+        for (const db::Dialect d : {db::Dialect::PostgreSQL, db::Dialect::SQLite}) {
+            // Some windows are registered by one edition only.
+            const bool full = d == db::Dialect::PostgreSQL;
+            SetEdition(full ? Edition::Full : Edition::Simple);
+            if (full)
+                RegisterProgramWindows(Edition::Full);
+            else
+                RegisterSimpleProgramWindows();
+            for (const QString &name : RegisteredWindows()) {
+                // The lists, registers and reports: the list kinds, and the report and list
+                // windows some folders register as edit dialogs or panels.
+                const WindowKind kind = RegisteredWindowKind(name);
+                const bool listName = name.contains(QLatin1String("List")) || name.contains(QLatin1String("Rep"))
+                    || name.contains(QLatin1String("Analysis")) || name.contains(QLatin1String("Statistic"))
+                    || name.contains(QLatin1String("Query")) || name.contains(QLatin1String("Progress"));
+                // An edit dialog named as a document is an entry window (the output entry).
+                const bool entry = kind == WindowKind::Edit && name.endsWith(QLatin1String("_DocuFrm"));
+                if (kind == WindowKind::List || kind == WindowKind::Report
+                    || (listName && !entry && kind != WindowKind::Document && kind != WindowKind::Picker))
+                    QTest::addRow("%s/%s", full ? "full" : "simple", qPrintable(name)) << int(d) << name;
+            }
+            // Every route leads through the full edition's windows: a renamed window fails here
+            // rather than leaving its route unused.
+            if (full)
+                for (const Route &r : kRoutes)
+                    QVERIFY2(IsWindowRegistered(QLatin1String(r.window)) && IsWindowRegistered(QLatin1String(r.entry)), r.window);
+            ClearWindowRegistry();
+        }
+        SetEdition(Edition::Full);
+    }
+    void everyListShowsRows()
+    {
+        QFETCH(int, dialect);
+        QFETCH(QString, window);
+        if (const char *reason = exceptionOf(window))
+            QSKIP(reason);
+        if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        Program *p = program(db::Dialect(dialect));
+        QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
+        const Route *route = routeOf(window);
+        const QString entry = route ? QLatin1String(route->entry) : window;
+        QStringList steps;
+        if (route)
+            steps = QString::fromUtf8(route->steps).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+
+        ScriptedDialogService dlg;
+        QStringList path; // the windows and steps taken, for the failure text
+        int rows = -1;
+        // Runs the steps left on the window shown; a step that opens a window hands the rest on.
+        std::function<int(QWidget *)> walk = [&](QWidget *shown) {
+            QPointer<QWidget> w = shown;
+            // Each window is closed again when its part of the walk ends, however it ends.
+            const auto closeIt = qScopeGuard([&w] {
+                if (w && w->isVisible())
+                    w->close();
+            });
+            path << QString::fromLatin1(shown->metaObject()->className());
+            w->show();
+            if (!QTest::qWaitForWindowExposed(w))
+                path << QStringLiteral("(not shown)");
+            QApplication::processEvents();
+            while (w && !steps.isEmpty()) {
+                const QString step = steps.takeFirst();
+                path << step;
+                if (!step.startsWith(QLatin1String("drill")) && step != QLatin1String("query")) {
+                    const QString failed = takeStep(w, step, dlg);
+                    if (!failed.isEmpty()) {
+                        path << failed;
+                        return -1;
+                    }
+                    QApplication::processEvents();
+                    continue;
+                }
+                int nested = -3;
+                dlg.onModal([&](QWidget *next) { return nested = walk(next), 0; });
+                if (step == QLatin1String("query")) {
+                    QAbstractButton *b = queryButton(w);
+                    if (!b)
+                        return -1;
+                    QTest::mouseClick(b, Qt::LeftButton);
+                } else if (!drillRow(w, step.section(QLatin1Char(':'), 1))) {
+                    path << QStringLiteral("(no such row)");
+                    return -1;
+                }
+                QApplication::processEvents();
+                if (nested != -3)
+                    return nested;
+            }
+            if (!w)
+                return -1;
+            int found = rowsOf(w);
+            // A window that opens without running its query runs it at its query button.
+            if (found <= 0 && !route) {
+                if (QAbstractButton *b = queryButton(w)) {
+                    int nested = -3;
+                    dlg.onModal([&](QWidget *next) { return nested = walk(next), 0; });
+                    path << b->text();
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    QApplication::processEvents();
+                    found = nested != -3 ? nested : w ? rowsOf(w) : -1;
+                }
+            }
+            if (found <= 0 && w)
+                if (widgets::DataGrid *g = mainGrid(w))
+                    path << QStringLiteral("(%1 empty)").arg(g->objectName());
+            return found;
+        };
+        if (RegisteredWindowKind(entry) == WindowKind::Panel) {
+            OpenRegisteredWindow(entry);
+            if (QWidget *w = RegisteredWindowInstance(entry))
+                rows = walk(w);
+        } else {
+            dlg.onModal([&](QWidget *w) { return rows = walk(w), 0; });
+            OpenRegisteredWindow(entry);
+        }
+        QApplication::processEvents();
+        qsizetype seen = 0;
+        const QString said = shownSince(dlg, seen);
+        const QString how = path.join(QStringLiteral(" → ")) + (said.isEmpty() ? QString() : QStringLiteral("; shown: ") + said);
+        qInfo().noquote() << "ROWS" << rows << how;
+        if (rows <= 0) {
+            const QString edition = db::Dialect(dialect) == db::Dialect::PostgreSQL ? QStringLiteral("full") : QStringLiteral("simple");
+            if (const char *area = awaitingOf(edition, window))
+                QEXPECT_FAIL("", qPrintable(QStringLiteral("its rows are to come with the demo's %1").arg(QLatin1String(area))),
+                             Continue);
+        }
+        QVERIFY2(rows > 0, qPrintable(QStringLiteral("no rows: ") + how));
+    }
+};
+
+TAVREL_TEST(DemoWindowRowsTest);
+#include "DemoWindowRowsTest.moc"
