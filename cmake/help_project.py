@@ -43,8 +43,9 @@ BETWEEN_HAN = re.compile("(?<=[%s])(?=[%s])" % (HAN, HAN))
 TAG = re.compile(r"(<[^>]*>)")
 
 
-def split_chinese_words(page):
-    """The page with a zero-width space between neighbouring Chinese characters of its text."""
+def prepare_page(page):
+    """The page with a zero-width space between neighbouring Chinese characters of its text, and
+    its style sheet link typed."""
     out = []
     in_title = False
     for part in TAG.split(page):
@@ -54,6 +55,9 @@ def split_chinese_words(page):
                 in_title = True
             elif name.startswith("/title"):
                 in_title = False
+            elif name.startswith("link") and "stylesheet" in part and "type=" not in part:
+                # Qt's page viewer reads a linked style sheet only when it is typed as CSS.
+                part = part.replace("<link", '<link type="text/css"', 1)
             out.append(part)
         else:
             out.append(part if in_title else BETWEEN_HAN.sub("\u200b", part))
@@ -90,7 +94,7 @@ def main():
         with open(os.path.join(src, n), "rb") as f:
             data = f.read()
         if n.endswith(".htm"):
-            data = split_chinese_words(data.decode("utf-8")).encode("utf-8")
+            data = prepare_page(data.decode("utf-8")).encode("utf-8")
         write_if_changed(os.path.join(out, n), data)
     titles = {n: page_title(os.path.join(src, n)) for n in pages}
 

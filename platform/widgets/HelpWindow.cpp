@@ -55,8 +55,10 @@ public:
 
     QVariant loadResource(int type, const QUrl &name) override
     {
-        if (name.scheme() == QLatin1String("qthelp"))
-            return m_engine->fileData(name);
+        // A page's own references (its style sheet, pictures) are relative to the page.
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (url.scheme() == QLatin1String("qthelp"))
+            return m_engine->fileData(url);
         return QTextBrowser::loadResource(type, name);
     }
 

@@ -111,6 +111,15 @@ private slots:
         QVERIFY(w->browser()->toPlainText().remove(QChar(0x200B)).contains(title));
     }
 
+    // The page is dressed by its style sheet from the collection (the heading's colour).
+    void pageTakesItsStyleSheet()
+    {
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("Market_Order_DocuFrm.htm")));
+        const QTextBlock heading = HelpWindow::instance()->browser()->document()->firstBlock();
+        QCOMPARE(heading.blockFormat().headingLevel(), 1);
+        QCOMPARE(heading.begin().fragment().charFormat().foreground().color(), QColor(0x29, 0x50, 0x78));
+    }
+
     // Without the collection beside the program nothing is shown: the caller says the help is broken.
     void noCollectionShowsNothing()
     {
