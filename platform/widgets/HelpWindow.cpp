@@ -13,6 +13,7 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace widgets {
@@ -110,6 +112,21 @@ QString workingCollection()
 }
 
 const QString kNamespace = QStringLiteral("tavrel.help");
+
+// Qt Help's own texts (the search page's button and hit count) in Chinese, as the rest of the
+// program; read once, when the help is first opened, so start-up does not pay for it.
+void installHelpTranslations()
+{
+    static bool done = false;
+    if (done || !QCoreApplication::instance())
+        return;
+    done = true;
+    auto *t = new QTranslator(QCoreApplication::instance());
+    if (t->load(QStringLiteral("qt_help_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(t);
+    else
+        delete t;
+}
 
 } // namespace
 
@@ -336,6 +353,7 @@ bool HelpWindow::showTopic(const QString &topic)
     if (window && window->m_shippedCollection != sys::HelpService::collectionFile())
         delete window.data();
     if (!window) {
+        installHelpTranslations();
         QHelpEngine *engine = openEngine();
         if (!engine)
             return false;

@@ -13,6 +13,8 @@
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -226,6 +228,10 @@ private slots:
         clickTab(w->findChild<QTabWidget *>(QStringLiteral("helpTabs")), QStringLiteral("搜索"));
         auto *input = search->queryWidget()->findChild<QLineEdit *>();
         QVERIFY(input);
+        // The search page speaks Chinese like the rest of the program.
+        auto *searchButton = search->queryWidget()->findChild<QPushButton *>();
+        QVERIFY(searchButton);
+        QVERIFY2(searchButton->text().contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(searchButton->text()));
         // The query takes text once the index is made.
         QTRY_VERIFY_WITH_TIMEOUT(indexed.count() >= 1 && input->isEnabled(), 60000);
         QSignalSpy searched(search, &QHelpSearchEngine::searchingFinished);
