@@ -2,6 +2,7 @@
 #include "core/Dialogs.h"
 #include "core/WindowRegistry.h"
 #include "platform/system/HelpService.h"
+#include "platform/widgets/HelpWindow.h"
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -199,7 +200,7 @@ void ShowErrorBox(const QString &text)
 
 void ShowHelp(const QString &topic)
 {
-    if (!sys::HelpService::showHelp(topic))
+    if (!widgets::HelpWindow::showTopic(topic))
         DialogService::current().showPlainMessage(sys::HelpService::brokenHelpMessage());
 }
 

@@ -7,6 +7,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build ccache lld python3
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev qt6-translations-l10n
+    qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools libqt6sql6-sqlite
     libsodium-dev pkg-config libsqlite3-dev libpq-dev libxlsxwriter-dev
     fonts-noto-cjk
     postgresql postgresql-contrib sqlite3

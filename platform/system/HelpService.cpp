@@ -1,11 +1,14 @@
 #include "platform/system/HelpService.h"
 #include "platform/system/ProgramFolder.h"
-#include "platform/system/Shell.h"
 #include <QDir>
-#include <QFileInfo>
-#include <QUrl>
+#include <QStandardPaths>
 
 namespace sys {
+
+namespace {
+const QString kNamespace = QStringLiteral("tavrel.help");
+const QString kVirtualFolder = QStringLiteral("doc");
+} // namespace
 
 QString HelpService::brokenHelpMessage()
 {
@@ -17,20 +20,40 @@ QString HelpService::helpFolder()
     return QDir(programFolder()).filePath(QStringLiteral("help"));
 }
 
-QString HelpService::pagePath(const QString &topic)
+QString HelpService::collectionFile()
 {
-    // A topic names one page of the folder, never a path elsewhere.
-    if (topic.isEmpty() || topic.contains(u'/') || topic.contains(u'\\') || topic.startsWith(u'.'))
-        return {};
-    return QDir(helpFolder()).filePath(topic);
+    return QDir(helpFolder()).filePath(QStringLiteral("Tavrel.qhc"));
 }
 
-bool HelpService::showHelp(const QString &topic)
+QString HelpService::compiledPagesFile()
 {
-    const QString path = pagePath(topic);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    return openUrl(QUrl::fromLocalFile(path));
+    return QDir(helpFolder()).filePath(QStringLiteral("Tavrel.qch"));
+}
+
+QString HelpService::workFolder()
+{
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (cache.isEmpty())
+        cache = QDir::temp().filePath(QStringLiteral("tavrel"));
+    return QDir(cache).filePath(QStringLiteral("help"));
+}
+
+QUrl HelpService::pageUrl(const QString &topic)
+{
+    // A topic names one page of the collection, never a path elsewhere.
+    if (topic.isEmpty() || topic.contains(u'/') || topic.contains(u'\\') || topic.startsWith(u'.') || topic.contains(u'?')
+        || topic.contains(u'#') || topic.contains(u':'))
+        return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("qthelp"));
+    url.setHost(kNamespace);
+    url.setPath(u'/' + kVirtualFolder + u'/' + topic);
+    return url;
+}
+
+QUrl HelpService::startPageUrl()
+{
+    return pageUrl(QStringLiteral("WELCOME.htm"));
 }
 
 } // namespace sys

@@ -1,20 +1,30 @@
 #pragma once
 #include <QString>
+#include <QUrl>
 
 namespace sys {
 
-// Help pages are HTML files in the "help" folder beside the program, one per window (the
-// window's name + ".htm") and "WELCOME.htm". The caller shows brokenHelpMessage() when
-// showHelp() returns false, so this layer needs no dialogs.
+// The help is a Qt help collection in the "help" folder beside the program: Tavrel.qhc and the
+// compiled pages Tavrel.qch, one page per window (the window's name + ".htm") and "WELCOME.htm".
+// The program's help window shows it; the caller shows brokenHelpMessage() when a page cannot be
+// shown, so this layer needs no dialogs.
 class HelpService
 {
 public:
     static QString brokenHelpMessage();
     static QString helpFolder();
-    // The page's path, or an empty text when topic is not a plain file name.
-    static QString pagePath(const QString &topic);
-    // Opens the page through the desktop; false when it is missing or cannot be opened.
-    static bool showHelp(const QString &topic);
+    // The shipped collection file, help/Tavrel.qhc.
+    static QString collectionFile();
+    // The compiled pages the collection names, help/Tavrel.qch.
+    static QString compiledPagesFile();
+    // The folder where the help window keeps its working copy of the collection and the index of
+    // its full-text search (the program's folder may be read-only): the user's cache folder.
+    static QString workFolder();
+    // The page's address inside the collection, or an invalid address when topic is not a
+    // plain page name.
+    static QUrl pageUrl(const QString &topic);
+    // The start page, WELCOME.htm.
+    static QUrl startPageUrl();
 };
 
 } // namespace sys

@@ -2,6 +2,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/Shell.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ShownHelp.h"
 #include "tests/support/TestRegistry.h"
 #include <QDir>
 #include <QFile>
@@ -75,30 +76,32 @@ private slots:
         QCOMPARE(before, static_cast<DialogService *>(&DefaultDialogService::instance()));
     }
 
+    // Help shows in the program's own window; only a page truly missing from the collection (or
+    // no collection at all) gives the old plain message.
     void missingHelpPageShowsThePlainMessage()
     {
         QTemporaryDir program;
         sys::setProgramFolder(program.path());
-        QList<QUrl> opened;
-        sys::setDesktopOpener([&opened](const QUrl &url) {
-            opened.append(url);
-            return true;
-        });
         ScriptedDialogService dialogs;
         ShowHelp(QStringLiteral("Market_Order_DocuFrm.htm"));
+        const QUrl shownWithout = testsupport::takeShownHelpPage();
 
-        QVERIFY(QDir(program.path()).mkpath(QStringLiteral("help")));
-        QFile page(program.filePath(QStringLiteral("help/Market_Order_DocuFrm.htm")));
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.close();
+        sys::setProgramFolder(testsupport::shippedProgramFolder());
         ShowHelp(QStringLiteral("Market_Order_DocuFrm.htm"));
+        const QUrl shownWith = testsupport::takeShownHelpPage();
+        ShowHelp(QStringLiteral("Market_NoSuchWindow_DocuFrm.htm"));
+        const QUrl shownMissing = testsupport::takeShownHelpPage();
 
-        sys::setDesktopOpener({});
+        delete widgets::HelpWindow::instance();
         sys::setProgramFolder({});
-        QCOMPARE(dialogs.shown().size(), 1);
-        QCOMPARE(dialogs.shown().first().kind, Kind::Plain);
-        QCOMPARE(dialogs.shown().first().text, QStringLiteral("Pelsor.chm 帮助文件损坏！"));
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(page.fileName())});
+        QVERIFY(shownWithout.isEmpty());
+        QCOMPARE(shownWith, sys::HelpService::pageUrl(QStringLiteral("Market_Order_DocuFrm.htm")));
+        QVERIFY(shownMissing.isEmpty());
+        QCOMPARE(dialogs.shown().size(), 2);
+        for (const auto &shown : dialogs.shown()) {
+            QCOMPARE(shown.kind, Kind::Plain);
+            QCOMPARE(shown.text, QStringLiteral("Pelsor.chm 帮助文件损坏！"));
+        }
     }
 };
 

@@ -25,6 +25,7 @@
 #include "stores/StoresWindows.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ShownHelp.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
@@ -85,11 +86,6 @@ bool takesNoKeys(const QString &className)
     return className == QLatin1String("TXtdh_CostFrm");
 }
 
-QString shippedHelpFolderOwner()
-{
-    return QDir(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs")).absolutePath();
-}
-
 // F1 goes where a person's key would go: the focused widget of the active window, or the window
 // itself when nothing in it has the focus.
 void pressF1(QWidget *window, QWidget *topLevel = nullptr)
@@ -103,8 +99,8 @@ void pressF1(QWidget *window, QWidget *topLevel = nullptr)
 
 } // namespace
 
-// Every window either program registers has its help page beside the program, and F1 in it
-// opens that page.
+// Every window either program registers has its page in the help collection beside the program,
+// and F1 in it shows that page in the program's help window.
 class HelpPagesTest : public QObject
 {
     Q_OBJECT
@@ -114,7 +110,7 @@ private slots:
     {
         ClearWindowRegistry();
         SetNavigationPanelHost({});
-        sys::setDesktopOpener({});
+        delete widgets::HelpWindow::instance();
         sys::setProgramFolder({});
         SetCommonConnection(nullptr);
         SetEdition(Edition::Full);
@@ -135,17 +131,17 @@ private slots:
         registerEditionWindows(Edition(edition));
         const QStringList names = RegisteredWindows();
         QVERIFY(names.size() > 10);
-        sys::setProgramFolder(shippedHelpFolderOwner());
+        sys::setProgramFolder(testsupport::shippedProgramFolder());
         QStringList missing;
         for (const QString &name : names) {
-            const QString path = sys::HelpService::pagePath(expectedTopic(name));
-            if (!QFileInfo(path).isFile())
+            if (!widgets::HelpWindow::hasTopic(expectedTopic(name)))
                 missing << expectedTopic(name);
         }
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no page: ") + missing.join(u' ')));
     }
 
-    // F1 in each window opens the window's own page, not another window's and not the base form's.
+    // F1 in each window shows the window's own page in the help window, not another window's and
+    // not the base form's.
     void f1OpensTheWindowsPage_data()
     {
         everyRegisteredWindowHasItsPage_data();
@@ -163,17 +159,18 @@ private slots:
         SetCommonConnection(&sdb.con());
         ClearWindowRegistry();
         registerEditionWindows(Edition(edition));
-        sys::setProgramFolder(shippedHelpFolderOwner());
+        sys::setProgramFolder(testsupport::shippedProgramFolder());
         QList<QUrl> opened;
-        sys::setDesktopOpener([&opened](const QUrl &url) {
-            opened.append(url);
-            return true;
-        });
+        auto seeHelp = [&opened] {
+            if (const QUrl page = testsupport::takeShownHelpPage(); !page.isEmpty())
+                opened.append(page);
+        };
         QWidget host;
         SetNavigationPanelHost([&](QWidget *panel, bool) {
             panel->setParent(&host);
             panel->show();
             pressF1(panel, &host);
+            seeHelp();
             panel->close();
         });
         ScriptedDialogService dialogs;
@@ -182,6 +179,7 @@ private slots:
             opened.clear();
             dialogs.onModal([&](QWidget *w) {
                 pressF1(w);
+                seeHelp();
                 w->close();
                 return 0;
             });
@@ -191,11 +189,11 @@ private slots:
                     wrong << name + QStringLiteral(" takes F1");
                 continue;
             }
-            const QUrl want = QUrl::fromLocalFile(sys::HelpService::pagePath(expectedTopic(name)));
+            const QUrl want = sys::HelpService::pageUrl(expectedTopic(name));
             if (opened != QList<QUrl>{want}) {
                 QStringList pages;
                 for (const QUrl &url : opened)
-                    pages << QFileInfo(url.toLocalFile()).fileName();
+                    pages << url.fileName();
                 wrong << name + QStringLiteral(" -> ") + (pages.isEmpty() ? QStringLiteral("nothing") : pages.join(u','));
             }
         }
@@ -204,8 +202,8 @@ private slots:
             QVERIFY2(e.text != sys::HelpService::brokenHelpMessage(), "a page is missing");
     }
 
-    // A clerk starts a new delivery note and presses F1: the note's own page opens, once, and the new
-    // note stays in hand. Without the page the message says so.
+    // A clerk starts a new delivery note and presses F1: the note's own page shows in the help
+    // window, and the new note stays in hand. Without the help collection the message says so.
     void f1InANewDocument_data()
     {
         QTest::addColumn<int>("edition");
@@ -234,12 +232,8 @@ private slots:
         CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
         schema::ensureAccountPeriods(sdb.con(), LoginDate);
         QTemporaryDir empty;
-        sys::setProgramFolder(pageShipped ? shippedHelpFolderOwner() : empty.path());
-        QList<QUrl> opened;
-        sys::setDesktopOpener([&opened](const QUrl &url) {
-            opened.append(url);
-            return true;
-        });
+        sys::setProgramFolder(pageShipped ? testsupport::shippedProgramFolder() : empty.path());
+        QUrl shown;
         ScriptedDialogService dialogs;
         bool editingBefore = false;
         bool editingAfter = false;
@@ -254,6 +248,7 @@ private slots:
                 QWidget *focus = QApplication::focusWidget();
                 focusInside = focus && w->isAncestorOf(focus);
                 testsupport::pressKey(Qt::Key_F1);
+                shown = testsupport::takeShownHelpPage();
                 editingAfter = doc->master()->isActive() && doc->master()->isEditing();
             }
             // The new note is left unsaved.
@@ -266,11 +261,10 @@ private slots:
         QCOMPARE(editingAfter, editingBefore); // F1 leaves the note as it was
         const QStringList broken = dialogs.texts(ScriptedDialogService::Kind::Plain);
         if (pageShipped) {
-            const QString page = QDir(shippedHelpFolderOwner()).filePath(QStringLiteral("help/Market_DeliverGoods_DocuFrm.htm"));
-            QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(page)});
+            QCOMPARE(shown, sys::HelpService::pageUrl(QStringLiteral("Market_DeliverGoods_DocuFrm.htm")));
             QVERIFY(broken.isEmpty());
         } else {
-            QVERIFY(opened.isEmpty());
+            QVERIFY(shown.isEmpty());
             QCOMPARE(broken, QStringList{sys::HelpService::brokenHelpMessage()});
         }
     }

@@ -1,6 +1,7 @@
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "platform/system/HelpService.h"
+#include "tests/support/ShownHelp.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/Shell.h"
 #include "shell/Xtdh_PanelBase.h"
@@ -61,7 +62,7 @@ private slots:
     {
         ClearWindowRegistry();
         SetMainWindow(nullptr);
-        sys::setDesktopOpener({});
+        delete widgets::HelpWindow::instance();
         sys::setProgramFolder(QString());
     }
 
@@ -96,10 +97,10 @@ private slots:
         QCOMPARE(panel->objectName(), componentName);
         QCOMPARE(panel->windowTitle(), caption);
         QVERIFY(!panel->grab().isNull());
-        // The build ships the panel's help page beside the programs.
-        sys::setProgramFolder(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs")).absolutePath());
-        QVERIFY2(QFileInfo(sys::HelpService::pagePath(panel->helpTopic())).isFile(), qPrintable(panel->helpTopic()));
-        QVERIFY(QFileInfo(sys::HelpService::pagePath(QStringLiteral("WELCOME.htm"))).isFile());
+        // The build ships the panel's help page in the collection beside the programs.
+        sys::setProgramFolder(testsupport::shippedProgramFolder());
+        QVERIFY2(widgets::HelpWindow::hasTopic(panel->helpTopic()), qPrintable(panel->helpTopic()));
+        QVERIFY(widgets::HelpWindow::hasTopic(QStringLiteral("WELCOME.htm")));
 
         // Every entry is on the canvas and none covers another.
         const QList<TXtdh_NavEntry *> entries = panel->entries();
@@ -271,25 +272,14 @@ private slots:
     {
         QFETCH(QString, className);
         QFETCH(QString, page);
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("help")));
-        for (const char *name : {"Xtdh_XsglFrm.htm", "xtdh_KcglFrm.htm", "LdcxFrm.htm", "Xtdh_CostFrm.htm"}) {
-            QFile f(folder.filePath(QStringLiteral("help/") + QLatin1String(name)));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
-        sys::setProgramFolder(folder.path());
-        QStringList opened;
-        sys::setDesktopOpener([&opened](const QUrl &url) {
-            opened << QFileInfo(url.toLocalFile()).fileName();
-            return true;
-        });
+        sys::setProgramFolder(testsupport::shippedProgramFolder());
         ScriptedDialogService dialogs;
 
         TXtdh_PanelBase *panel = openPanel(className);
         QVERIFY(panel);
         QTest::keyClick(panel, Qt::Key_F1);
-        QCOMPARE(opened, page.isEmpty() ? QStringList() : QStringList{page});
+        const QUrl shown = testsupport::takeShownHelpPage();
+        QCOMPARE(shown.fileName(), page);
         QVERIFY(dialogs.shown().isEmpty());
     }
 

@@ -19,6 +19,7 @@
 #include "platform/system/SkinImages.h"
 #include "platform/widgets/CaptionBar.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ShownHelp.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
@@ -367,10 +368,13 @@ private slots:
 
     void pageHelpIsShipped()
     {
-        // F1 on the page opens its help page, which the build puts beside the programs.
-        const QDir help(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs/help"));
-        QVERIFY(QFileInfo(help.filePath(TSIM_Xtdh_XsglFrm().objectName() + QStringLiteral(".htm"))).isFile());
-        QVERIFY(QFileInfo(help.filePath(QStringLiteral("WELCOME.htm"))).isFile());
+        // F1 on the page shows its help page, which the build puts in the collection beside the programs.
+        sys::setProgramFolder(testsupport::shippedProgramFolder());
+        const bool pageShipped = widgets::HelpWindow::hasTopic(TSIM_Xtdh_XsglFrm().objectName() + QStringLiteral(".htm"));
+        const bool startShipped = widgets::HelpWindow::hasTopic(QStringLiteral("WELCOME.htm"));
+        sys::setProgramFolder({});
+        QVERIFY(pageShipped);
+        QVERIFY(startShipped);
     }
 
     void closedPageIsMadeAnew()

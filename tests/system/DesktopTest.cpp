@@ -1,4 +1,3 @@
-#include "platform/system/HelpService.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/Shell.h"
 #include "platform/system/SoundService.h"
@@ -11,7 +10,7 @@
 
 using namespace sys;
 
-// Help pages, shell opening and message tones, with the desktop replaced by a recorder.
+// Shell opening and message tones, with the desktop replaced by a recorder.
 class DesktopTest : public QObject
 {
     Q_OBJECT
@@ -32,37 +31,6 @@ private slots:
     {
         setDesktopOpener({});
         setProgramFolder({});
-    }
-
-    void helpOpensTheWindowsPage_data()
-    {
-        QTest::addColumn<QString>("topic");
-        QTest::addColumn<bool>("opens");
-        QTest::newRow("existing page") << "Market_Order_DocuFrm.htm" << true;
-        QTest::newRow("welcome page") << "WELCOME.htm" << true;
-        QTest::newRow("missing page") << "Finan_Pay_DocuFrm.htm" << false;
-        QTest::newRow("path outside the help folder") << "../Morvane.dll" << false;
-        QTest::newRow("empty topic") << "" << false;
-    }
-    void helpOpensTheWindowsPage()
-    {
-        QFETCH(QString, topic);
-        QFETCH(bool, opens);
-        const QDir help(QDir(m_program.path()).filePath(QStringLiteral("help")));
-        QDir().mkpath(help.path());
-        for (const char *page : {"Market_Order_DocuFrm.htm", "WELCOME.htm"}) {
-            QFile f(help.filePath(QLatin1String(page)));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
-        // A file that a path outside the folder would reach, so only the check can refuse it.
-        QFile outside(QDir(m_program.path()).filePath(QStringLiteral("Morvane.dll")));
-        QVERIFY(outside.open(QIODevice::WriteOnly));
-
-        QCOMPARE(HelpService::showHelp(topic), opens);
-        if (opens)
-            QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(help.filePath(topic))});
-        else
-            QVERIFY(m_opened.isEmpty());
     }
 
     void shellOpenTellsPathsFromUrls_data()

@@ -1,0 +1,282 @@
+#include "platform/system/HelpService.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/widgets/HelpWindow.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/TestRegistry.h"
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResultWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QToolButton>
+
+using widgets::HelpWindow;
+
+namespace {
+
+// The folder the build puts the programs and their help collection in.
+QString shippedProgramFolder()
+{
+    return QDir(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs")).absolutePath();
+}
+
+QString pageName(const QUrl &url)
+{
+    return url.fileName();
+}
+
+// Clicks the first link of the shown text whose address ends with target, where it lies on screen.
+bool clickLink(QTextBrowser *browser, const QString &target)
+{
+    QTextDocument *doc = browser->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isAnchor() || !fragment.charFormat().anchorHref().endsWith(target))
+                continue;
+            QTextCursor cursor(doc);
+            cursor.setPosition(fragment.position() + fragment.length() / 2);
+            browser->setTextCursor(cursor);
+            browser->ensureCursorVisible();
+            QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(cursor).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+void clickTab(QTabWidget *tabs, const QString &title)
+{
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == title)
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+}
+
+} // namespace
+
+// The program's help window on the collection the build makes from the help pages.
+class HelpWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        sys::setProgramFolder(shippedProgramFolder());
+    }
+    void cleanup()
+    {
+        delete HelpWindow::instance();
+        sys::setProgramFolder({});
+    }
+
+    void showsTheTopicsPage_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("title"); // empty: nothing shown
+        QTest::newRow("a window's page") << "Market_Order_DocuFrm.htm" << "销售订单";
+        QTest::newRow("a panel's page") << "xtdh_KcglFrm.htm" << "仓库管理";
+        QTest::newRow("start page") << "WELCOME.htm" << "欢迎使用印刷专业软件";
+        QTest::newRow("missing page") << "Finan_NoSuchWindow_DocuFrm.htm" << "";
+        QTest::newRow("path outside the collection") << "../Tavrel.qhc" << "";
+        QTest::newRow("address instead of a page") << "qthelp://tavrel.help/doc/WELCOME.htm" << "";
+        QTest::newRow("empty topic") << "" << "";
+    }
+    void showsTheTopicsPage()
+    {
+        QFETCH(QString, topic);
+        QFETCH(QString, title);
+        QCOMPARE(HelpWindow::showTopic(topic), !title.isEmpty());
+        HelpWindow *w = HelpWindow::instance();
+        if (title.isEmpty()) {
+            QVERIFY(!w || !w->isVisible());
+            return;
+        }
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->currentPage(), sys::HelpService::pageUrl(topic));
+        QCOMPARE(w->currentTitle(), title);
+        // The page's text itself, not an empty browser.
+        QVERIFY(w->browser()->toPlainText().remove(QChar(0x200B)).contains(title));
+    }
+
+    // The page is dressed by its style sheet from the collection (the heading's colour).
+    void pageTakesItsStyleSheet()
+    {
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("Market_Order_DocuFrm.htm")));
+        const QTextBlock heading = HelpWindow::instance()->browser()->document()->firstBlock();
+        QCOMPARE(heading.blockFormat().headingLevel(), 1);
+        QCOMPARE(heading.begin().fragment().charFormat().foreground().color(), QColor(0x29, 0x50, 0x78));
+    }
+
+    // Without the collection beside the program nothing is shown: the caller says the help is broken.
+    void noCollectionShowsNothing()
+    {
+        QTemporaryDir program;
+        sys::setProgramFolder(program.path());
+        QVERIFY(!HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        QVERIFY(!HelpWindow::instance());
+    }
+
+    // A link leads to its page inside the window; back and forward walk the pages seen.
+    void linksBackAndForward()
+    {
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("Market_Order_DocuFrm.htm")));
+        HelpWindow *w = HelpWindow::instance();
+        QVERIFY(testsupport::activate(w));
+        auto *back = w->findChild<QToolButton *>(QStringLiteral("backButton"));
+        auto *forward = w->findChild<QToolButton *>(QStringLiteral("forwardButton"));
+        auto *home = w->findChild<QToolButton *>(QStringLiteral("homeButton"));
+        QVERIFY(back && forward && home);
+        QVERIFY(!back->isEnabled());
+
+        QVERIFY(clickLink(w->browser(), QStringLiteral("WELCOME.htm")));
+        QCOMPARE(pageName(w->currentPage()), QStringLiteral("WELCOME.htm"));
+        QVERIFY(back->isEnabled());
+        QVERIFY(w->windowTitle().contains(QStringLiteral("欢迎使用印刷专业软件")));
+
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(pageName(w->currentPage()), QStringLiteral("Market_Order_DocuFrm.htm"));
+        QVERIFY(forward->isEnabled());
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(pageName(w->currentPage()), QStringLiteral("WELCOME.htm"));
+
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("Market_DeliverGoods_DocuFrm.htm")));
+        QTest::mouseClick(home, Qt::LeftButton);
+        QCOMPARE(pageName(w->currentPage()), QStringLiteral("WELCOME.htm"));
+    }
+
+    // The contents list the pages by chapter; choosing one shows it.
+    void contentsOpenAPage()
+    {
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        HelpWindow *w = HelpWindow::instance();
+        QVERIFY(testsupport::activate(w));
+        QHelpContentWidget *contents = w->engine()->contentWidget();
+        const QUrl order = sys::HelpService::pageUrl(QStringLiteral("Market_Order_DocuFrm.htm"));
+        QTRY_VERIFY(contents->indexOf(order).isValid());
+        const QModelIndex item = contents->indexOf(order);
+        // Under the sales chapter of the start page.
+        QCOMPARE(item.parent().data().toString(), QStringLiteral("销售管理"));
+        QCOMPARE(item.parent().parent().data().toString(), QStringLiteral("欢迎使用印刷专业软件"));
+        contents->expand(item.parent().parent());
+        contents->expand(item.parent());
+        contents->scrollTo(item);
+        QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, contents->visualRect(item).center());
+        QTest::keyClick(contents, Qt::Key_Return);
+        QCOMPARE(w->currentPage(), order);
+        QCOMPARE(w->currentTitle(), QStringLiteral("销售订单"));
+    }
+
+    // The index finds a page by its title as it is typed.
+    void indexFindsAPage()
+    {
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        HelpWindow *w = HelpWindow::instance();
+        QVERIFY(testsupport::activate(w));
+        clickTab(w->findChild<QTabWidget *>(QStringLiteral("helpTabs")), QStringLiteral("索引"));
+        QHelpIndexWidget *index = w->engine()->indexWidget();
+        QTRY_VERIFY(index->model()->rowCount() > 300);
+        auto *filter = w->findChild<QLineEdit *>(QStringLiteral("indexFilter"));
+        QVERIFY(filter && filter->isVisible());
+        QTest::mouseClick(filter, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("送货单"));
+        testsupport::pressKey(Qt::Key_Return);
+        QCOMPARE(pageName(w->currentPage()), QStringLiteral("Market_DeliverGoods_DocuFrm.htm"));
+    }
+
+    void searchExpression_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("Chinese term") << "刀模" << "\"刀 模\"";
+        QTest::newRow("two terms") << "刀模 客户" << "\"刀 模\" \"客 户\"";
+        QTest::newRow("phrase typed") << "\"销售订单\"" << "\"销 售 订 单\"";
+        QTest::newRow("mixed") << "F1帮助" << "F1 \"帮 助\"";
+        QTest::newRow("mixed, Chinese first") << "帮助F1" << "\"帮 助\" F1";
+        QTest::newRow("one character") << "单" << "\"单\"";
+        QTest::newRow("latin only") << "excel" << "excel";
+    }
+    void searchExpression()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expression);
+        QCOMPARE(HelpWindow::searchExpression(input), expression);
+    }
+
+    // The full-text search finds the pages that mention a word; a result opens its page.
+    void searchFindsPages()
+    {
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        HelpWindow *w = HelpWindow::instance();
+        QVERIFY(testsupport::activate(w));
+        QHelpSearchEngine *search = w->engine()->searchEngine();
+        QSignalSpy indexed(search, &QHelpSearchEngine::indexingFinished);
+        clickTab(w->findChild<QTabWidget *>(QStringLiteral("helpTabs")), QStringLiteral("搜索"));
+        auto *input = search->queryWidget()->findChild<QLineEdit *>();
+        QVERIFY(input);
+        // The search page speaks Chinese like the rest of the program.
+        auto *searchButton = search->queryWidget()->findChild<QPushButton *>();
+        QVERIFY(searchButton);
+        QVERIFY2(searchButton->text().contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(searchButton->text()));
+        // The query takes text once the index is made.
+        QTRY_VERIFY_WITH_TIMEOUT(indexed.count() >= 1 && input->isEnabled(), 60000);
+        QSignalSpy searched(search, &QHelpSearchEngine::searchingFinished);
+        QTest::mouseClick(input, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("刀模"));
+        testsupport::pressKey(Qt::Key_Return);
+        QTRY_VERIFY(searched.count() == 1);
+        QVERIFY(search->searchResultCount() > 0);
+        QStringList pages;
+        for (const QHelpSearchResult &r : search->searchResults(0, search->searchResultCount()))
+            pages << pageName(r.url());
+        // Pages that name the term inside longer text, not only where it stands alone.
+        for (const char *page : {"BaseData_knifemodel_DocuFrm.htm", "BaseData_KnifeModel_ListFrm.htm", "Manu_Printing_DocuFrm.htm"})
+            QVERIFY2(pages.contains(QLatin1String(page)), qPrintable(pages.join(u' ')));
+        // A page without it is not among them.
+        QVERIFY(!pages.contains(QStringLiteral("Finan_Gathering_DocuFrm.htm")));
+        auto *results = search->resultWidget()->findChild<QTextBrowser *>();
+        QVERIFY(results);
+        QTRY_VERIFY(clickLink(results, pages.first()));
+        QCOMPARE(pageName(w->currentPage()), pages.first());
+    }
+
+    // F1 in a modal window: the help belongs to that window while it is up, so it takes clicks,
+    // and it stays open as a window of its own when the modal window closes.
+    void aboveAModalWindow()
+    {
+        QDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QVERIFY(testsupport::activate(&dialog));
+        QCOMPARE(QApplication::activeModalWidget(), &dialog);
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("Market_Order_DocuFrm.htm")));
+        HelpWindow *w = HelpWindow::instance();
+        QVERIFY(w->isVisible());
+        // The click goes through the window system, where a window under a modal one takes none.
+        auto *home = w->findChild<QToolButton *>(QStringLiteral("homeButton"));
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, home->mapTo(w, home->rect().center()));
+        QCOMPARE(pageName(w->currentPage()), QStringLiteral("WELCOME.htm"));
+        dialog.close();
+        QCOMPARE(HelpWindow::instance(), w);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->parentWidget());
+    }
+
+};
+
+TAVREL_TEST(HelpWindowTest);
+#include "HelpWindowTest.moc"
