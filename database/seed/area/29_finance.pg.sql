@@ -61,13 +61,10 @@ values ('SKD202512000001', '2025-12-05', '深圳市美味食品有限公司', '�
        ('SKD202512000002', '2025-12-12', '深圳市美味食品有限公司', '现金', '', '', 1350, 0, 0, 'admin', '', null, '0');
 
 -- The receivables were kept by delivery note then (the company keeps them by invoice since): the
--- receipt was audited on that basis, and the reports read it as the stored receipt it is.
--- The note is audited first, as it was then; the audits of the plan come after every file, too
--- late for a receipt audited on the basis of its day.
-select * from SP_CALC_CKD('1', '202501', 'CKD202501000001', 'admin', '2025-01-15');
-insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', '送货单');
-select * from SP_CALC_SKD('1', '202512', 'SKD202512000001', 'admin', '2025-12-05');
-delete from CodeRuls where ProjName = 'YbszCbm7';
+-- receipt is audited on that basis, and the reports read it as the stored receipt it is.
+insert into demo_audits (kind, no, at) values ('CKD', 'CKD202501000001', '2025-01-15 10:00:00');
+insert into demo_audits (kind, no, at, option_name, option_value)
+values ('SKD', 'SKD202512000001', '2025-12-05 09:00:00', 'YbszCbm7', '送货单');
 
 -- Payment of 1,000 to the paper supplier against the second November receipt (1,705.06), by
 -- telegraphic transfer from the ICBC account.
@@ -88,6 +85,5 @@ values ('FKD202512000001', '2025-12-08', '东莞华南纸品有限公司', '电�
     null, null, null);
 
 -- Payments were made against receipts then (by invoice since).
-insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm10', '采购入库');
-select * from SP_CALC_FKD('1', '202512', 'FKD202512000001', 'admin', '2025-12-08');
-delete from CodeRuls where ProjName = 'YbszCbm10';
+insert into demo_audits (kind, no, at, option_name, option_value)
+values ('FKD', 'FKD202512000001', '2025-12-08 09:00:00', 'YbszCbm10', '采购入库');

@@ -61,10 +61,9 @@ insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo,
 select 'SKD78000001', fdatMakeDate, '东莞星辰广告有限公司', '现金', '', '', 900, 0, 0, 'admin'
   from SaleSettleMaster where SKD = 'SKD78000001' and not exists (select 1 from WasteBook where BillNo = 'SKD78000001');
 
--- This month's note is audited here, before the plan: the points' receipt of 83_points, made while
--- the company kept its receivables by delivery note, is audited on that basis when it is loaded.
-select * from SP_CALC_CKD('1', to_char(current_date, 'YYYYMM'), 'CKD78000002', 'Admin',
-                          least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp);
+-- This month's note, before the points' receipt of 83_points that writes it off.
+insert into demo_audits (kind, no, at, who)
+values ('CKD', 'CKD78000002', least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp, 'Admin');
 
 insert into demo_audits (kind, no, at, who)
 values ('YWD', 'YWD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '2 days 10 hours', 'Admin'),

@@ -22,9 +22,7 @@ insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo,
 select 'SKD83000001', fdatMakeDate, '东莞星辰广告有限公司', '现金', '', '', 300, 0, 0, 'admin'
   from SaleSettleMaster where SKD = 'SKD83000001' and not exists (select 1 from WasteBook where BillNo = 'SKD83000001');
 -- Audited while the receivables were kept by delivery note (by invoice since).
-insert into CodeRuls (ProjName, CodeRuls) select 'YbszCbm7', '送货单'
- where not exists (select 1 from CodeRuls where ProjName = 'YbszCbm7');
-select * from SP_CALC_SKD('1', to_char(current_date, 'YYYYMM'), 'SKD83000001', 'admin',
-                          least(date_trunc('month', current_date) + interval '2 days', current_date + interval '5 hours')::timestamp)
- where exists (select 1 from SaleSettleMaster where SKD = 'SKD83000001' and coalesce(fbitIsCheck, 0) = 0);
-delete from CodeRuls where ProjName = 'YbszCbm7' and CodeRuls = '送货单';
+insert into demo_audits (kind, no, at, option_name, option_value)
+select 'SKD', 'SKD83000001',
+       least(date_trunc('month', current_date) + interval '2 days', current_date + interval '5 hours')::timestamp, 'YbszCbm7', '送货单'
+ where exists (select 1 from SaleSettleMaster where SKD = 'SKD83000001');
