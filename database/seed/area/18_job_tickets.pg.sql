@@ -1,15 +1,16 @@
--- Demo job tickets: a finished one for the moon-cake boxes and an open one for the tea labels,
--- each with its parts, materials and prepress, printing and post-press rows (route text and
--- the count of named rows as a save leaves them). The number counter goes on after them.
+-- Demo job tickets: one for the moon-cake boxes, finished (its audit planned on the morning of
+-- 15 January, before its goods are received and delivered), and an open one for the tea labels,
+-- each with its parts, materials and prepress, printing and post-press rows (route text, the
+-- count of named rows and the cost as a save leaves them). The number counter goes on after them.
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('GZD', '4202501', 2);
 
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fbit1, fbit2, fbit3, fbit4, FBIT5, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1)
-values ('4202501000001', '已审核', '工单', 1, 1, 0, 'admin', '2025-01-08 09:30', 'admin', '2025-01-15 17:10', 0, 0, 0, 0, 1, 'KH0001', '深圳市美味食品有限公司', '', 17500, '李明', '菲林  版材  印刷  覆膜  模切  糊盒  ', 0, 5, 'MW-2501', '中秋礼盒首批');
+values ('4202501000001', '未定', '工单', 0, 1, 0, 'admin', '2025-01-08 09:30', null, null, 0, 0, 0, 0, 1, 'KH0001', '深圳市美味食品有限公司', '', 17500, '李明', '菲林  版材  印刷  覆膜  模切  糊盒  ', 0, 5, 'MW-2501', '中秋礼盒首批');
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fbit1, fbit2, fbit3, fbit4, FBIT5, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1)
-values ('4202501000002', '未定', '打样', 0, 0, 0, 'admin', '2025-01-20 14:05', 'admin', '2025-01-20 14:05', 0, 0, 0, 0, 1, 'KH0002', '广州绿源茶业有限公司', '', 1200, '王芳', '菲林  印刷  覆膜  ', 0, 2, '', '打样确认颜色');
+values ('4202501000002', '未定', '打样', 0, 0, 0, 'admin', '2025-01-20 14:05', null, null, 0, 0, 0, 0, 1, 'KH0002', '广州绿源茶业有限公司', '', 1200, '王芳', '菲林  印刷  覆膜  ', 0, 2, '', '打样确认颜色');
 
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, fstrProductStyle, Fstrstatus, fstr6, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl5)
-values ('4202501000001', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '自制', 'A级', 5000, '个', 3.5, 17500, '2025-01-25', '烫金字样见样稿', 5000, 0, 5000);
+values ('4202501000001', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '自制', 'A级', 5000, '个', 3.5, 17500, '2025-01-25', '烫金字样见样稿', 0, 0, 5000);
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, fstrProductStyle, Fstrstatus, fstr6, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl5)
 values ('4202501000002', 1, 0, 'KH0002', '广州绿源茶业有限公司', 'KH0002-250210-00001', '茶叶罐标签', '90*60', '返单', 'B级', 20000, '张', 0.06, 1200, '2025-02-05', '', 0, 0, 20000);
 
@@ -37,3 +38,7 @@ insert into WorkbillGx (GZD, fintOrder, fstr3, fstrGx, fstrStyle, fstrGxMemo1, f
 insert into WorkbillGx (GZD, fintOrder, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdat1) values ('4202501000001', 2, '盒身', '模切', '', '', '盒身', '2025-01-12 08:00');
 insert into WorkbillGx (GZD, fintOrder, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdat1) values ('4202501000001', 3, '成品', '糊盒', '', '', '盒身', '2025-01-13 08:00');
 insert into WorkbillGx (GZD, fintOrder, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdat1) values ('4202501000002', 1, '标签', '覆膜', '哑膜', '', '标签', '2025-01-22 08:00');
+
+-- The cost each save works out from the rows (the process rows' amounts and the parts' paper).
+update WorkBillMaster set fdbl1 = scgl_ticket_cost(GZD) where GZD in ('4202501000001', '4202501000002');
+insert into demo_audits (kind, no, at) values ('GZD', '4202501000001', '2025-01-15 08:30:00');

@@ -1,7 +1,7 @@
 -- Demo dispatching: the operators and finishing machines of the shop floor (machine type JY, the
 -- one the dispatch note lists), in-house finishing rows with their quantities on the finished
--- moon-cake ticket and an audited dispatch note of its lamination, whose row is marked
--- dispatched. The tea-label ticket is open, so its rows wait for its audit.
+-- moon-cake ticket and a dispatch note of its lamination, audited (planned) while the ticket is
+-- in production: its audit marks the row dispatched. The tea-label ticket's rows wait.
 insert into clerkinfo (fstrClerkID, fstrClerkName, Fstrobligate1, FstrXl, fstrDepart, FstrZw, fstrGX) values ('101', '马超', '男', '高中', '生产部', '操作工', '覆膜机');
 insert into clerkinfo (fstrClerkID, fstrClerkName, Fstrobligate1, FstrXl, fstrDepart, FstrZw, fstrGX) values ('102', '黄丽', '女', '高中', '生产部', '操作工', '自动模切机');
 insert into clerkinfo (fstrClerkID, fstrClerkName, Fstrobligate1, FstrXl, fstrDepart, FstrZw, fstrGX) values ('103', '周军', '男', '初中', '生产部', '操作工', '糊盒机');
@@ -18,9 +18,9 @@ update WorkBillPGx set fdblCostQty = 2600, fstrCostUnit = '张', fdblCostMoney =
 
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('SWK', 'SWK202501', 1);
 insert into Scgl_SendWorkerMaster (SWK, fstrGxName, fstrWorkerCenter, fstrMemo, fstr1, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fbitPrint, fbitIsCheck, fbitbillzf)
-values ('SWK202501000001', '覆膜', '覆膜机一号', '光膜先做盒身', '已审核', 'admin', '2025-01-10 16:20', 'admin', '2025-01-10 16:30', 0, 1, 0);
+values ('SWK202501000001', '覆膜', '覆膜机一号', '光膜先做盒身', '未定', 'admin', '2025-01-10 16:20', null, null, 0, 0, 0);
 insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstrBianHao, fstrBanCi, fstrOperator, fstrEquipment, fdblPlanQuantity, fdatCheckDate, fdatPlanStart, fstrMemo, fstr1, fstr2, fstr3, fstr4, fstr5, fdbl3, fstr6, fstr7, fstr9, fstrSrcKey)
 select 'SWK202501000001', 1, g.GZD, 'MW-2501', '马超', '覆膜机一号', 2500, '2025-01-25', g.fdat1, '', '月饼礼盒', g.fstrBj, g.fstrStyle, g.fstrGx, '张', 2500,
        '深圳市美味食品有限公司', '350g白卡纸', '200*150*80', 'WorkbillGx:' || g.fintID
   from WorkbillGx g where g.GZD = '4202501000001' and g.fstrGx = '覆膜';
-update WorkbillGx set fbitPg = 1 where GZD = '4202501000001' and fstrGx = '覆膜';
+insert into demo_audits (kind, no, at) values ('SWK', 'SWK202501000001', '2025-01-10 16:30:00');

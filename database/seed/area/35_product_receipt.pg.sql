@@ -1,5 +1,4 @@
 -- The lines of the demo finished-goods receipts of 35_product_receipt.sql, naming the moon-cake
--- job ticket's order, and the ticket's received quantity that the audited receipt books.
+-- job ticket (its received quantity is what the planned audit books).
 insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1, Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrpjh, fstrorderNo, fstrWarehouseID, fstrWarehouseName, fstrMemo) values ('PKD202501000001', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 5000, 5000, 3000, 3.5, 10500, 60, 50, '李明,王芳', '4202501000001', 'MW-2501', '', '', '', '');
 insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1, Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrpjh, fstrorderNo, fstrWarehouseID, fstrWarehouseName, fstrMemo) values ('PKD202511000001', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 5000, 5000, 2000, 3.5, 7000, 40, 50, '李明', '4202501000001', 'MW-2501', '', '', '', '');
-update WorkbillProduct set Fdbl1 = 3000 where GZD = '4202501000001' and fintOrder = 1;

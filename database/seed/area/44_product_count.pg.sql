@@ -1,29 +1,29 @@
 -- Demo finished-goods counts and scrap (full-edition windows). The November count loaded the
 -- book stock at its day and found ten moon-cake boxes missing, the rest as booked; the scrap
--- wrote off 200 misprinted tea-can labels. Both are audited through their own audit functions,
--- so the movements are the ones the program books. An open count (loaded, one line counted,
--- the others still to count) and an open scrap wait in December.
-insert into Kcgl_CpbfMaster (BFD, Fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrstatus, fbitIsCheck, fbitPrint, fbitbillzf) values ('BFD202511000001', '质检报废', '2025-11-20 00:00:00', 'admin', '2025-11-20 00:00:00', 'admin', '未定', 0, 0, 0);
+-- wrote off 200 misprinted tea-can labels. Both are saved open and their audits planned, so the
+-- movements are the ones the program books. An open count (loaded, one line counted, the others
+-- still to count) and an open scrap wait in December.
+insert into Kcgl_CpbfMaster (BFD, Fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrstatus, fbitIsCheck, fbitPrint, fbitbillzf) values ('BFD202511000001', '质检报废', '2025-11-20 00:00:00', 'admin', null, null, '未定', 0, 0, 0);
 insert into Kcgl_CpbfDetail (BFD, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, fstrProductStyle, fstr5, fstrProductUnit, fdblProductQuantity, fdblProductMoney, fstrMemo) values ('BFD202511000001', 1, 'KH0002', '广州绿源茶业有限公司', 'KH0002-250210-00001', '茶叶罐标签', '90*60', '', '张', 200, 12, '印刷色差');
-select return_value from SP_CALC_BFD('1', '202511', 'BFD202511000001', 'admin', '2025-11-20 00:00:00');
+insert into demo_audits (kind, no, at) values ('BFD', 'BFD202511000001', '2025-11-20 10:00:00');
 
-insert into Kcgl_CpPDMaster (CCP, Fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrstatus, fbitIsCheck, fbitPrint, fbitbillzf) values ('CCP202511000001', '月末盘点', '2025-11-28 00:00:00', 'admin', '2025-11-28 00:00:00', 'admin', '未定', 0, 0, 0);
+insert into Kcgl_CpPDMaster (CCP, Fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrstatus, fbitIsCheck, fbitPrint, fbitbillzf) values ('CCP202511000001', '月末盘点', '2025-11-28 00:00:00', 'admin', null, null, '未定', 0, 0, 0);
 insert into Kcgl_CpPDDetail (CCP, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, fstrProductStyle, fstr5, fstrProductUnit, FDBL1, fdblProductQuantity, fdbl2, fstrMemo)
 select 'CCP202511000001', row_number() over (order by s.fstrcustomerid, s.fstrproductid, s.fstrproductstyle, s.fstrdefine), s.fstrcustomerid, s.fstrcustomername, s.fstrproductid, s.fstrproductname, s.fstrproductstyle, s.fstrdefine, s.fstrproductunit, s.qmsl,
        s.qmsl - case when s.fstrproductid = 'KH0001-250105-00001' then 10 else 0 end,
        -case when s.fstrproductid = 'KH0001-250105-00001' then 10 else 0 end,
        case when s.fstrproductid = 'KH0001-250105-00001' then '破损' else '' end
   from SP_KC_CurrCpPdSet('2025-11-28 00:00:00', '0') s;
-select return_value from SP_CALC_CCP('1', '202511', 'CCP202511000001', 'admin', '2025-11-28 00:00:00');
+insert into demo_audits (kind, no, at) values ('CCP', 'CCP202511000001', '2025-11-28 17:00:00');
 
-insert into Kcgl_CpPDMaster (CCP, Fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrstatus, fbitIsCheck, fbitPrint, fbitbillzf) values ('CCP202512000001', '年终盘点', '2025-12-05 00:00:00', 'admin', '2025-12-05 00:00:00', 'admin', '未定', 0, 0, 0);
+insert into Kcgl_CpPDMaster (CCP, Fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrstatus, fbitIsCheck, fbitPrint, fbitbillzf) values ('CCP202512000001', '年终盘点', '2025-12-05 00:00:00', 'admin', null, null, '未定', 0, 0, 0);
 insert into Kcgl_CpPDDetail (CCP, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, fstrProductStyle, fstr5, fstrProductUnit, FDBL1, fdblProductQuantity, fdbl2, fstrMemo)
 select 'CCP202512000001', row_number() over (order by s.fstrcustomerid, s.fstrproductid, s.fstrproductstyle, s.fstrdefine), s.fstrcustomerid, s.fstrcustomername, s.fstrproductid, s.fstrproductname, s.fstrproductstyle, s.fstrdefine, s.fstrproductunit, s.qmsl,
        case when s.fstrproductid = 'KH0001-250105-00002' then s.qmsl - 20 end,
        case when s.fstrproductid = 'KH0001-250105-00002' then -20 end, ''
   from SP_KC_CurrCpPdSet('2025-12-05 00:00:00', '0') s;
 
-insert into Kcgl_CpbfMaster (BFD, Fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrstatus, fbitIsCheck, fbitPrint, fbitbillzf) values ('BFD202512000001', '', '2025-12-05 00:00:00', 'admin', '2025-12-05 00:00:00', '', '未定', 0, 0, 0);
+insert into Kcgl_CpbfMaster (BFD, Fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrstatus, fbitIsCheck, fbitPrint, fbitbillzf) values ('BFD202512000001', '', '2025-12-05 00:00:00', 'admin', null, null, '未定', 0, 0, 0);
 insert into Kcgl_CpbfDetail (BFD, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, fstrProductStyle, fstr5, fstrProductUnit, fdblProductQuantity, fdblProductMoney, fstrMemo) values ('BFD202512000001', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00002', '饼干外箱', '400*300*250', '', '个', 50, 0, '受潮');
 
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('CCP', 'CCP202511', 1), ('CCP', 'CCP202512', 1), ('BFD', 'BFD202511', 1), ('BFD', 'BFD202512', 1)

@@ -4,7 +4,7 @@
 -- material rows (the paper's purchase price and amount) and a printing row; the text block also
 -- has a second printing row ("内页-2") that belongs to it.
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fbit1, fbit2, fbit3, fbit4, FBIT5, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1, fstr3)
-values ('4202501000003', '未定', '工单', 0, 0, 0, 'admin', '2025-01-22 10:15', 'admin', '2025-01-22 10:15', 0, 0, 0, 0, 1, 'KH0001', '深圳市美味食品有限公司', '', 16000, '李明', '印刷  ', 0, 0, 'MW-2502', '企业画册及配套标签', '有边料');
+values ('4202501000003', '未定', '工单', 0, 0, 0, 'admin', '2025-01-22 10:15', null, null, 0, 0, 0, 0, 1, 'KH0001', '深圳市美味食品有限公司', '', 16000, '李明', '印刷  ', 0, 0, 'MW-2502', '企业画册及配套标签', '有边料');
 update Base_BillCounter set fintSerial = greatest(fintSerial, 3) where fstrBillType = 'GZD' and fstrPeriod = '4202501';
 
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, fstrProductStyle, Fstrstatus, fstr6, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl5)
@@ -35,3 +35,6 @@ insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, Fstrys,
 insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr7, fstr4) values ('4202501000003', 3, 0, '内页-2', '正反', '海德堡四色机', '黄品青黑', '黄品青黑', '第二手');
 insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr7, fstr4) values ('4202501000003', 4, 0, '标签', '单面', '轮转机', '黄品青黑', '', '');
 insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr7, fstr4) values ('4202501000003', 5, 1, '插页', '整体发外', '', '', '', '部件整体发外');
+
+-- The cost the save works out: here the parts' paper, no process row is priced yet.
+update WorkBillMaster set fdbl1 = scgl_ticket_cost(GZD) where GZD = '4202501000003';

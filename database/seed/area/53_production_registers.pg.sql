@@ -1,8 +1,8 @@
--- Demo production registers: a second job ticket in production, audited, with its die-cutting
--- and bag gluing partly reported and its printing not started, so the unreported output list,
--- the progress report and its per-process detail all have rows beside the finished moon-cake
--- box ticket. The ticket number counter goes on after it.
-insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCheckPerson, fdatCheckDate, fstrCustomerid, fstrCustomerName, fstrManualID, fdatMakeDate, fstrMakePerson, fstrPrintName) select '4202501000053', '已审核', '工单', 1, 'Admin', '2025-01-15 00:00:00', fstrCustomerid, fstrCustomerName, 'MW-2553', '2025-01-15 00:00:00', 'Admin', '手提袋' from WorkBillMaster where GZD = '4202501000001';
+-- Demo production registers: a second job ticket, audited (planned) the day it was made, with
+-- its die-cutting and bag gluing partly reported and its printing not started, and a ticket still
+-- being made, so the output registers and the progress report have rows beside the finished
+-- moon-cake box ticket. The ticket number counter goes on after them.
+insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCheckPerson, fdatCheckDate, fstrCustomerid, fstrCustomerName, fstrManualID, fdatMakeDate, fstrMakePerson, fstrPrintName) select '4202501000053', '未定', '工单', 0, null, null, fstrCustomerid, fstrCustomerName, 'MW-2553', '2025-01-15 00:00:00', 'Admin', '手提袋' from WorkBillMaster where GZD = '4202501000001';
 insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductName, fstrProductStyle, fdblYwdQty, fdblProductQuantity, fstrproductUnit, fdatJhdate) select '4202501000053', 1, fstrCustomerid, fstrCustomerName, '礼品手提袋', '300x250x90', 4000, 4000, '个', '2025-02-10 00:00:00' from WorkBillMaster where GZD = '4202501000001';
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ('4202501000053', 1, '袋身');
 insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, fdblCostQty, fstrCostUnit, fdblCostMoney) values ('4202501000053', 1, 0, '袋身', '四色', '海德堡四色机', 2200, '千印', 660);
@@ -28,3 +28,6 @@ update Base_BillCounter set fintSerial = greatest(fintSerial, 54) where fstrBill
 -- The tickets' route text and count of named rows, as a save of their rows leaves them.
 update WorkBillMaster set fstrFlow = '印刷  糊袋  模切  ', fdbl2 = 2 where GZD = '4202501000053';
 update WorkBillMaster set fstrFlow = '印刷  折页  ', fdbl2 = 1 where GZD = '4202501000054';
+-- The cost each save works out from the process rows; the first ticket's audit.
+update WorkBillMaster set fdbl1 = scgl_ticket_cost(GZD) where GZD in ('4202501000053', '4202501000054');
+insert into demo_audits (kind, no, who, at) values ('GZD', '4202501000053', 'Admin', '2025-01-15 18:00:00');

@@ -1,26 +1,28 @@
 -- Demo rows of the production registers' default windows (full edition), dated from the day the
 -- demo company is made: an audited outsourcing order of this month whose die-cutting line waits
 -- for 1200 of its 2000 pieces (the progress list shows it) and whose gluing line is back in full,
--- an audited outsourcing receipt of what came back (the die-cutting invoiced in full, the gluing
--- in part), and an audited dispatch note of the finished moon-cake ticket's gluing, not yet
--- reported (an uncompleted plan). Numbers of the high range (900001) stay clear of the counters.
+-- an audited outsourcing receipt of what came back, an audited purchase invoice of it (the
+-- die-cutting invoiced in full, the gluing in part), and an audited dispatch note of the finished
+-- moon-cake ticket's gluing, not yet reported (an uncompleted plan). Each is saved open and its
+-- audit planned, so the received and invoiced quantities, the open amounts and the dispatched
+-- mark are the audits' own. Numbers of the high range (900001, 900056) stay clear of the counters.
 insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstrSupplyContactName, fstrOfficePhotoNo, fstrCustomerAddressName,
     fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fstrRMBType, fdblRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblWbMoney,
     fdblBillMoney, fstrMemo, fstr1, fstr4, fstr5, fstr7, fstr10, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate)
 select 'WXD' || to_char(d, 'YYYYMM') || '900001', 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', '深圳市宝安区福永镇印刷厂路1号',
-    '按日期付款', '月结1个月,付款日期25号/月', 1, 25, 'RMB', 1, 900, 0, 0, 0, 0, 900, 900, '手提袋模切、糊盒', '陈静', '已审核', '006',
-    '王芳', '加工商送货', 1, 0, 0, 'admin', d, 'admin', d
+    '按日期付款', '月结1个月,付款日期25号/月', 1, 25, 'RMB', 1, 900, 0, 0, 0, 0, 900, 900, '手提袋模切、糊盒', '陈静', '未定', '006',
+    '王芳', '加工商送货', 0, 0, 0, 'admin', d, null, null
   from (select localtimestamp(0)::date + time '08:30' as d) t;
 insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstrProductStyle, fstrProductUnit, fdblProductQuantity,
     fdblProductPrice, fdblProductMoney, fdblJiaoHuoQuantity, fdblFaliaoQuantity, fdblJiaoHuoTime, fstrSrcType, fstrSrcId, fstrmemo,
     fstr1, fstr2, fstr3, fstr4, fstr5, fdbl1, fdbl3, fdbl4)
 select m.WXD, x.ord, '4202503000024', '礼品手提袋', '60*90', '个', x.qty, x.price, x.qty * x.price, x.qty, x.sheets,
     m.fdatMakeDate::date + 7, '深圳市美味食品有限公司', '4202503000024', x.memo, '袋身', x.gx, '60*90', x.brings, 'MW-2503',
-    x.qty * x.price, x.received, x.qty * x.price
+    x.qty * x.price, 0, x.qty * x.price
   from Scgl_WaixieMaster m
-  cross join (values (1, '模切', 2000, 0.25, 1000, 800, '按刀模线模切', '刀模由我厂提供'),
-                     (2, '糊盒', 1000, 0.4, 0, 1000, '侧边糊口', '')) as x(ord, gx, qty, price, sheets, received, memo, brings)
+  cross join (values (1, '模切', 2000, 0.25, 1000, '按刀模线模切', '刀模由我厂提供'),
+                     (2, '糊盒', 1000, 0.4, 0, '侧边糊口', '')) as x(ord, gx, qty, price, sheets, memo, brings)
  where m.WXD like 'WXD______900001';
 
 insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitPrint, fbitbillzf, fbitRedOrBlue, fstrMakePerson, fdatMakeDate,
@@ -28,10 +30,10 @@ insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitPrint, fbitbi
     fstr2, fstr3, fstr7, fstr10, fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fdatJsdate, fstrRMBType, fdblRMBHL,
     fstrBaseRMBType, fdblBaseRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblFyS, fdblWbMoney, fdblBillMoney, fstrMemo, fdblwqJE1,
     fdblwqJE2)
-select 'RKD' || to_char(d, 'YYYYMM') || '900001', '发外入库', '已审核', 1, 0, 0, 0, 'admin', d, 'admin', d, 'WX0002', '深圳佳彩覆膜厂',
+select 'RKD' || to_char(d, 'YYYYMM') || '900001', '发外入库', '未定', 0, 0, 0, 0, 'admin', d, null, null, 'WX0002', '深圳佳彩覆膜厂',
     '黄先生', '0755-27651234', '005', '陈静', '送货', 'WXD' || to_char(d, 'YYYYMM') || '900001', '黄先生', '深圳市宝安区福永镇印刷厂路1号',
     '按日期付款', '月结1个月,付款日期25号/月', 1, 25, d::date + 30, 'RMB', 1, 'RMB', 1, 600, 0, 0, 0, 87.18, 0, 600, 600,
-    '基于发外加工 900001', 600, 600
+    '基于发外加工 900001', 0, 0
   from (select localtimestamp(0)::date + time '15:00' as d) t;
 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrProductBatch, fstrWarehouseName,
     fdbl5, fstr5, fdblProductQuantity, fstrProductUnit, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2, fdblbhsPrice, fdblsl,
@@ -39,14 +41,14 @@ insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fs
     fdblWkpQuantity, fdblxs1, fdblxs2)
 select m.RKD, x.ord, '4202503000024', '礼品手提袋', '60*90', 'MW-2503', '深圳市美味食品有限公司', x.qty, '个', x.qty, '个', x.price, 0,
     x.price, x.price, round(x.price / 1.17, 6), 17, 'J1', x.qty * x.price, x.qty * x.price, round(x.qty * x.price * 17 / 117, 2),
-    round(x.qty * x.price * 17 / 117, 2), x.qty * x.price, x.gx, m.fstr3, x.ord::text, x.invoiced, x.qty - x.invoiced, 0, 0
+    round(x.qty * x.price * 17 / 117, 2), x.qty * x.price, x.gx, m.fstr3, x.ord::text, 0, 0, 0, 0
   from IWarehouseMaster m
-  cross join (values (1, '模切', 800, 0.25, 800), (2, '糊盒', 1000, 0.4, 400)) as x(ord, gx, qty, price, invoiced)
+  cross join (values (1, '模切', 800, 0.25), (2, '糊盒', 1000, 0.4)) as x(ord, gx, qty, price)
  where m.RKD like 'RKD______900001';
 
 insert into Scgl_SendWorkerMaster (SWK, fstrGxName, fstrWorkerCenter, fstrMemo, fstr1, fstrMakePerson, fdatMakeDate, fstrCheckPerson,
     fdatCheckDate, fbitPrint, fbitIsCheck, fbitbillzf)
-select 'SWK' || to_char(d, 'YYYYMM') || '900001', '糊盒', '糊盒机一号', '侧边糊口', '已审核', 'admin', d, 'admin', d, 0, 1, 0
+select 'SWK' || to_char(d, 'YYYYMM') || '900001', '糊盒', '糊盒机一号', '侧边糊口', '未定', 'admin', d, null, null, 0, 0, 0
   from (select localtimestamp(0)::date + time '09:10' as d) t;
 insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstrBianHao, fstrBanCi, fstrOperator, fstrEquipment, fdblPlanQuantity, fdatCheckDate,
     fdatPlanStart, fdatPlanComplete, fstrMemo, fstr1, fstr2, fstr3, fstr4, fstr5, fdbl2, fdbl3, fdbl4, fstr6, fstr7, fstr9, fstrSrcKey)
@@ -56,4 +58,30 @@ select m.SWK, 1, g.GZD, 'MW-2501', '周军', '糊盒机一号', 5000, m.fdatMake
   from Scgl_SendWorkerMaster m
   join WorkbillGx g on g.GZD = '4202501000001' and g.fstrGx = '糊盒'
  where m.SWK like 'SWK______900001';
-update WorkbillGx set fbitPg = 1 where GZD = '4202501000001' and fstrGx = '糊盒';
+
+-- The processing unit's invoice of what came back: the die-cutting in full, 400 of the gluing.
+insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fstrGjName, fstr3, fstrCGD, fstrRMBType, fdblRMBHL,
+    fstrBaseRMBType, fdblBaseRMBHL, fstr2, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs, fdatjsDate, fstrMemo, fdbl1, fdbl2,
+    fdbl3, fdbl4, fdbl5, fdblFyS, fdblWbMoney, fdblBillMoney, fstrFaDao, fdblwqje1, fstr5, fbitIsCheck, fbitPrint, fbitbillzf,
+    fstrMakePerson, fdatMakeDate)
+select 'CFD' || to_char(d, 'YYYYMM') || '900056', 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', 'FP-JC-0561', 'RMB', 1,
+    'RMB', 1, '陈静', '月结1个月,付款日期25号/月', '按日期付款', 1, 25, d::date + 30, '基于发外入库 900001', 360, 0, 0, 0, 52.31, 0,
+    360, 360, '本厂', 0, '未定', 0, 0, 0, 'admin', d
+  from (select localtimestamp(0)::date + time '16:00' as d) t;
+insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fdbl5, fstr5,
+    fdblproductquantity, fstrProductUnit, fstrjcdw, fdblkcz, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2,
+    fdblbhsPrice, fdblsl, fstrgrrz, fdblProductMoney, fdblWbMoney, fdblslMoney, fdblslRMBMoney, fdbl2, fdbl3, fstr1, fstrSrcId,
+    fstrSrcOrder, fstrMemo)
+select c.CFD, x.ord, '4202503000024', '礼品手提袋', '60*90', x.qty, '个', x.qty, '个', '个', 0, x.price, 0, x.price, x.price,
+    round(x.price / 1.17, 6), 17, 'J1', x.qty * x.price, x.qty * x.price, round(x.qty * x.price * 17 / 117, 2),
+    round(x.qty * x.price * 17 / 117, 2), x.qty * x.price - round(x.qty * x.price * 17 / 117, 2),
+    x.qty * x.price - round(x.qty * x.price * 17 / 117, 2), 'rkd', r.RKD, x.ord::text, x.gx
+  from Cggl_CgglFareMaster c
+  join IWarehouseMaster r on r.RKD like 'RKD______900001'
+  cross join (values (1, '模切', 800, 0.25), (2, '糊盒', 400, 0.4)) as x(ord, gx, qty, price)
+ where c.CFD like 'CFD______900056';
+
+insert into demo_audits (kind, no, at)
+select v.kind, v.kind || to_char(localtimestamp(0), 'YYYYMM') || v.no, localtimestamp(0)::date + v.at
+  from (values ('WXD', '900001', time '08:30'), ('SWK', '900001', time '09:10'), ('RKD', '900001', time '15:00'),
+               ('CFD', '900056', time '16:00')) as v(kind, no, at);

@@ -1,8 +1,8 @@
 -- Demo rows of the purchase plan and the internal cooperation notes (full-edition windows), dated
 -- from the day the demo company is made so the plan's "本月单据" lists them at once: a job ticket
 -- not yet audited that needs paper and board in its material rows and laminating film in a
--- post-press row, and two cooperation notes of this month, one audited and one open. Numbers of
--- the high range (900057, 900001) stay clear of the counters.
+-- post-press row, and two cooperation notes of this month, one audited (planned) and one open.
+-- Numbers of the high range (900057, 900001) stay clear of the counters.
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID,
     fdatMakeDate, fstrMakePerson, fdatFinishDate, fstrPrintName)
 select '4' || to_char(d, 'YYYYMM') || '900057', '未审核', '工单', 0, fstrCustomerid, fstrCustomerName, 'MW-2557', d, 'Admin',
@@ -24,7 +24,7 @@ select '4' || to_char(localtimestamp(0), 'YYYYMM') || '900057', 1, 0, '覆膜', 
 insert into Scgl_XzDMaster (XZD, fdatMakeDate, fstrMakePerSon, fstrOrganiger, fstrProducter, fstrMemo, fdblBILLMoney,
     fdatFinishDate, fstr2, fbitIsCheck, fstrCheckPerson, fdatCheckDate, FbitIsPrint)
 select 'XZD' || to_char(d, 'YYYYMM') || '900001', d, 'Admin', '张伟', '李明', '月饼礼盒打样，裱纸后送品检', 350,
-       d + 3 + time '17:00', '4' || to_char(d, 'YYYYMM') || '900057', 1, 'Admin', d, 0
+       d + 3 + time '17:00', '4' || to_char(d, 'YYYYMM') || '900057', 0, null, null, 0
   from (select localtimestamp(0)::date as d) t;
 insert into Scgl_XzDMaster (XZD, fdatMakeDate, fstrMakePerSon, fstrOrganiger, fstrProducter, Fstr1, fstrMemo, fdblBILLMoney,
     fdatFinishDate, fbitIsCheck, FbitIsPrint)
@@ -32,8 +32,8 @@ select 'XZD' || to_char(d, 'YYYYMM') || '900002', d, 'Admin', '张伟', '东莞�
        d + 2 + time '10:00', 0, 0
   from (select localtimestamp(0)::date as d) t;
 
--- The demo ticket holds a laminating row: its route reads as a save leaves it.
-update WorkBillMaster set fstrFlow = '覆膜  ', fdbl2 = 1
+-- The demo ticket holds a laminating row: its route and cost read as a save leaves them.
+update WorkBillMaster set fstrFlow = '覆膜  ', fdbl2 = 1, fdbl1 = scgl_ticket_cost(GZD)
  where GZD = '4' || to_char(localtimestamp(0), 'YYYYMM') || '900057' and coalesce(fstrFlow, '') = '';
 -- and it names the parts its material and process rows are for.
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdblYsQty3, Fdbl2, fstr5, fbit5, fdbl6, fdbl7)
@@ -42,3 +42,5 @@ select m.GZD, v.o, v.bj, v.sheets, v.spare, '单面', 0, v.colours, 1
        (values (1, '盒面', 2000, 100, 4), (2, '盒身', 1600, 80, 1)) as v(o, bj, sheets, spare, colours)
  where m.GZD = '4' || to_char(localtimestamp(0), 'YYYYMM') || '900057'
    and not exists (select 1 from WorkBillControlGx c where c.GZD = m.GZD);
+insert into demo_audits (kind, no, who, at)
+select 'XZD', 'XZD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', 'Admin', localtimestamp(0)::date + time '08:00';

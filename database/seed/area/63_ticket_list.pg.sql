@@ -1,6 +1,7 @@
 -- Demo rows of the job ticket list: a reprint ticket in production made two days before the
--- demo is made (so "本月单据" or "上月单据" and "正在生产单据" list something), 1000 made, 400
--- received, 300 delivered, 20 given away, its first material line not flagged, and the counter.
+-- demo is made (so "本月单据" or "上月单据" and "正在生产单据" list something), 1000 to make,
+-- its first material line not flagged, and the counter. Nothing is received or delivered on it
+-- yet: goods are received and delivered only from a finished ticket.
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
                             fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, fstr3)
 values ('4202501000063', '未定', '补单', 0, 1, 0, 'admin', localtimestamp(0) - interval '2 days', 'KH0001',
@@ -10,7 +11,7 @@ insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustome
                              fstrProductStyle, Fstrstatus, fdblProductQuantity, fstrproductUnit, fdblProductPrice,
                              FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl7)
 values ('4202501000063', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '补单',
-        1000, '个', 3.5, 3500, localtimestamp(0) + interval '5 days', '补印破损', 400, 300, 20);
+        1000, '个', 3.5, 3500, localtimestamp(0) + interval '5 days', '补印破损', 0, 0, 0);
 insert into WorkBillDetail (GZD, fintOrder, Fstr2, fbitFwzd, fbitFw, fstrProductName, fstrSjStyle, fstrProductStyle, FdblKs,
                             fdblProductQuantity, fstrproductUnit)
 values ('4202501000063', 1, '盒身', 0, 0, '350g白卡纸', '787*546', '787*1092', 2, 260, '张');

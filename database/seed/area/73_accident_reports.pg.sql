@@ -16,3 +16,6 @@ insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values ('KH0
 insert into WorkerQty (wwd, FstrTeamID, fstrWorkerID, fstrWorkerName, fdatWorkdate, Fstrgx, fstrproductname, Fdblproductqty, Fdblproductmoney, Fdblqty, Fdblwageprice, Fdblwage, Fstr1, Fstr2, Fstr3, Fstr4, Fstr5) values ('0000000073', '4202501000001', '263', '郑浩', current_date - 1, '印刷', '月饼礼盒', 5000, 0, 2500, 0.02, 50, '盒身', '四色', '张', '海德堡四色机', 'MW-2501');
 insert into WorkerQty (wwd, FstrTeamID, fstrWorkerID, fstrWorkerName, fdatWorkdate, Fstrgx, fstrproductname, Fdblproductqty, Fdblproductmoney, Fdblqty, Fdblwageprice, Fdblwage, Fstr1, Fstr2, Fstr3, Fstr4, Fstr5) values ('0000000074', '4202501000001', '261', '周磊', current_date, '覆膜', '月饼礼盒', 2500, 0, 2400, 0.01, 24, '盒身', '光膜', '张', '覆膜机', 'MW-2501');
 update WorkerQtyCounter set fintLast = greatest(fintLast, 74) where fintID = 1;
+-- The output window's save brings each reported process row's quantity up to date.
+select SP_SCGL_Opr_ClsbUpdateGzd('4202501000001', '盒身', '印刷');
+select SP_SCGL_Opr_ClsbUpdateGzd('4202501000001', '盒身', '覆膜');

@@ -1,8 +1,8 @@
 -- Demo rows of the material usage analysis (a full-edition window), dated from the day the demo
 -- company is made: for this month's job ticket of 57_purchase_plan.pg.sql an issue of its paper
--- and ink, an additional issue of face paper with its reason and a return of board, each audited
--- through SP_CALC_LLD so the ledger holds their movements. Numbers of the high range (900841)
--- stay clear of the counters.
+-- and ink, an additional issue of face paper with its reason and a return of board, each saved
+-- open and its audit planned, so the ledger holds the movements the audit books. Numbers of the
+-- high range (900841) stay clear of the counters.
 insert into DrawMatMaster (LLD, fstrManualID, fstrDrawMatId, fstrDrawMatName, FstrStockDepartName, fstrFLName, fstrMemo,
     fbitRedOrBlue, fdatMakedate, fstrMakePerson, fstrWorkPeriod, fbitIsCheck, fbitPrint, fbitbillzf)
 select 'LLD' || to_char(d, 'YYYYMM') || v.no, v.kind, '', '郑浩', '印刷车间', '刘洋', v.memo, v.ret, d + v.at, 'admin', '未定', 0, 0, 0
@@ -24,5 +24,5 @@ select 'LLD' || to_char(localtimestamp(0), 'YYYYMM') || v.no, v.o, v.pid, v.pnam
                ('900843', 1, 'ZZ0002', '250克白卡纸', '889*1194', 80, '张', 0.02123, '吨', 5800, -123.13, '盒身', '小森四色机', ''))
        as v(no, o, pid, pname, style, cnt, unit, qty, base, price, money, part, machine, reason),
        (select fstrCustomerName from WorkBillMaster where GZD = '4' || to_char(localtimestamp(0), 'YYYYMM') || '900057') w;
-select a.* from DrawMatMaster m, SP_CALC_LLD('1', to_char(m.fdatMakedate, 'YYYYMM'), m.LLD, 'admin', m.fdatMakedate::date) a
- where m.LLD like 'LLD______90084_' order by m.LLD;
+insert into demo_audits (kind, no, at)
+select 'LLD', m.LLD, m.fdatMakedate + interval '10 minutes' from DrawMatMaster m where m.LLD like 'LLD______90084_';

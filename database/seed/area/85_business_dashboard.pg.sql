@@ -1,7 +1,9 @@
 -- Demo rows of the business dashboard (full edition): its favourite reports and data windows,
--- and one finished job ticket with its audited delivery note in each of the fourteen months
--- before last month (dated from the day the demo is made), so the profit and sales charts have
--- bars this year and last year beside the demo's bills of this month and last month.
+-- and one finished job ticket with its finished-goods receipt and delivery note in each of the
+-- fourteen months before last month (dated from the day the demo is made), so the profit and
+-- sales charts have bars this year and last year beside the demo's bills of this month and last
+-- month. Each ticket costs what its printing and gluing rows add up to; the bills are saved open
+-- and their audits planned (ticket finished, goods received, then delivered).
 insert into reportLib (sName, sAction, fstr1) values
     ('应收帐款', 'Cwgl_Rpt_YskListAct', '1'), ('应付帐款', 'Cwgl_Rpt_YfkListAct', '1'),
     ('利润统计', 'Cwgl_Rpt_LrtjAct', '1'), ('销售毛利', 'Cwgl_Rpt_GrossProfitAct', '1'),
@@ -16,19 +18,44 @@ select k, date_trunc('month', localtimestamp(0)) - make_interval(months => k) + 
   from generate_series(2, 15) as k;
 
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
-                            fstrCheckPerson, fdatCheckDate, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fdbl1)
-select '4' || to_char(m.d, 'YYYYMM') || m.serial, '已审核', '正常', 1, 1, 0, 'admin', m.d, 'admin', m.d + interval '5 days',
-       'KH0001', '深圳市美味食品有限公司', '', m.amount, round(m.amount * 0.6, 2)
+                            fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrFlow, fdbl2)
+select '4' || to_char(m.d, 'YYYYMM') || m.serial, '未定', '正常', 0, 1, 0, 'admin', m.d, 'KH0001', '深圳市美味食品有限公司', '',
+       m.amount, '印刷  糊盒  ', 1
   from demo_dashboard_months m;
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
                              fstrProductStyle, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, Fdbl1, Fdbl3)
 select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒',
-       '200*150*80', 1000, '个', m.amount / 1000, m.amount, 1000, 1000
+       '200*150*80', 1000, '个', m.amount / 1000, m.amount, 0, 0
   from demo_dashboard_months m;
-insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate, fstrCheckPerson,
-                              fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrSalePerson, fdatJsdate, fdblBillMoney, fdblwq2, fdblwq3)
-select 'CKD' || to_char(m.d, 'YYYYMM') || m.serial, '已审核', 1, 1, 0, 0, 'admin', m.d + interval '4 days', 'admin',
-       m.d + interval '4 days', 'KH0001', '深圳市美味食品有限公司', '李明', m.d + interval '34 days', m.amount, m.amount, m.amount
+-- Each ticket as a save leaves it: one part, the box body, printed and glued.
+insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl3, fstr5, Fbit1)
+select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, '盒身', 1000, '单面', 0
+  from demo_dashboard_months m;
+insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, fdblCostQty, fstrCostUnit, fdblCostMoney)
+select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, 0, '盒身', '四色', '海德堡四色机', 550, '千印',
+       round(m.amount * 0.6, 2) - round(m.amount * 0.2, 2)
+  from demo_dashboard_months m;
+insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrStyle, fstrBj, fdblCostQty, fstrCostUnit, fdblCostMoney)
+select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, 0, '糊盒', '', '盒身', 1000, '个', round(m.amount * 0.2, 2)
+  from demo_dashboard_months m;
+update WorkBillMaster set fdbl1 = scgl_ticket_cost(GZD)
+ where GZD in (select '4' || to_char(m.d, 'YYYYMM') || m.serial from demo_dashboard_months m);
+
+insert into ProductIWMaster (PKD, Fstr1, Fstr2, fstrmemo, fdatMakeDate, fstrMakePerson, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf)
+select 'PKD' || to_char(m.d, 'YYYYMM') || m.serial, '003', '王芳', '', m.d + interval '5 days 3 hours', 'admin', '未定', 0, 0, 0
+  from demo_dashboard_months m;
+insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1,
+                             Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrWarehouseID,
+                             fstrWarehouseName, fstrMemo)
+select 'PKD' || to_char(m.d, 'YYYYMM') || m.serial, 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒',
+       '200*150*80', '个', 1000, 1000, 1000, m.amount / 1000, m.amount, 20, 50, '李明', '4' || to_char(m.d, 'YYYYMM') || m.serial,
+       '', '', ''
+  from demo_dashboard_months m;
+
+insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate,
+                              fstrCustomerID, fstrCustomerName, fstrSalePerson, fdatJsdate, fdblBillMoney, fdblwq2, fdblwq3)
+select 'CKD' || to_char(m.d, 'YYYYMM') || m.serial, '未定', 0, 1, 0, 0, 'admin', m.d + interval '6 days',
+       'KH0001', '深圳市美味食品有限公司', '李明', m.d + interval '36 days', m.amount, 0, 0
   from demo_dashboard_months m;
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit, fdblProductQuantity,
                               fdblProductPrice, fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblsl, fstrSrcType, FstrSrcId, Fdblwidth)
@@ -36,8 +63,10 @@ select 'CKD' || to_char(m.d, 'YYYYMM') || m.serial, 1, 'KH0001-250105-00001', '�
        m.amount, m.amount, round(m.amount * 0.17 / 1.17, 2), round(m.amount * 0.17 / 1.17, 2), 17, 'GZD',
        '4' || to_char(m.d, 'YYYYMM') || m.serial, 0
   from demo_dashboard_months m;
--- Each ticket as a save leaves it: one part, the box body.
-insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl3, fstr5, Fbit1)
-select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, '盒身', 1000, '单面', 0
-  from demo_dashboard_months m;
+
+insert into demo_audits (kind, no, at)
+select v.kind, v.kind_prefix || to_char(m.d, 'YYYYMM') || m.serial, m.d + v.after
+  from demo_dashboard_months m,
+       (values ('GZD', '4', interval '5 days'), ('PKD', 'PKD', interval '5 days 4 hours'),
+               ('CKD', 'CKD', interval '6 days 1 hour')) as v(kind, kind_prefix, after);
 drop table demo_dashboard_months;
