@@ -71,12 +71,18 @@ int main(int argc, char **argv)
     try {
         const int applied = schema::migrate(con);
         auto periods = con.exec(QStringLiteral("select count(*) from AccountPeriod"));
-        if (periods.next() && periods.value(0).toInt() == 0)
+        const bool noPeriods = periods.next() && periods.value(0).toInt() == 0;
+        periods.finish();
+        if (noPeriods)
             schema::ensureAccountPeriods(con, QDate::currentDate());
         std::printf("schema at version %d (%d applied)\n", schema::newestVersion(con), applied);
         if (p.isSet(QStringLiteral("demo")) || generate) {
             auto q = con.exec(QStringLiteral("select count(*) from Customer"));
-            if (q.next() && q.value(0).toInt() == 0) {
+            const bool empty = q.next() && q.value(0).toInt() == 0;
+            // Done with before the load: SQLite drops the load's work table only while no
+            // statement of the connection is still reading.
+            q.finish();
+            if (empty) {
                 plant::LoadDemo(con);
                 std::printf("demo company loaded\n");
             } else {
