@@ -101,7 +101,7 @@ private slots:
              "insert into Scgl_WaixieDetail (WXD, fintOrder, fdbl3) values ('WXDX1', 1, 2)", "WXDX1/1", pgOnly},
             {"arrived-on-purchase-order-line",
              "insert into IWarehouseMaster (RKD, fbitIsCheck, fstr4) values ('RKDX3', 1, '采购入库');"
-             "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder, fdbl5) values ('RKDX3', 1, 'SODX1', '1', 4);"
+             "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder, fdbl5, fddbl5) values ('RKDX3', 1, 'SODX1', '1', 4, 4);"
              "insert into StockOrderDetail (SOD, fintOrder, fdblArriveQuantity) values ('SODX1', 1, 0)",
              "SODX1/1", false},
             {"reported-output",

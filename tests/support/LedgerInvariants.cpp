@@ -283,13 +283,16 @@ std::vector<LedgerRule> makeRules()
                                    "and trim(coalesce(d.fstrSrcKey, '')) <> ''")
                         .arg(key("d.fstrSrcKey", "d.FstrSrcOrder"), kAudited)),
             compareLine(QStringLiteral("delivered quantity of finished-goods receipt line")));
-    addBoth(QStringLiteral("arrived-on-purchase-order-line"),
-            compare(QStringLiteral("select %1 as k, fdblArriveQuantity as q, SOD as b from StockOrderDetail").arg(key("SOD", "fintOrder")),
-                    QStringLiteral("select %1 as k, d.fdbl5 as q, d.RKD as b from IWarehouseDetail d "
-                                   "join IWarehouseMaster m on m.RKD = d.RKD where %2 and trim(coalesce(m.fstr4, '')) = '采购入库' "
-                                   "and trim(coalesce(d.FstrSrcId, '')) <> ''")
-                        .arg(key("d.FstrSrcId", "d.FstrSrcOrder"), kAudited)),
-            compareLine(QStringLiteral("arrived count of purchase order line")));
+    // The simple edition keeps a receipt line's count in its own column (fddbl5).
+    const auto arrived = [&](const char *count) {
+        return compare(QStringLiteral("select %1 as k, fdblArriveQuantity as q, SOD as b from StockOrderDetail").arg(key("SOD", "fintOrder")),
+                       QStringLiteral("select %1 as k, d.%3 as q, d.RKD as b from IWarehouseDetail d "
+                                      "join IWarehouseMaster m on m.RKD = d.RKD where %2 and trim(coalesce(m.fstr4, '')) = '采购入库' "
+                                      "and trim(coalesce(d.FstrSrcId, '')) <> ''")
+                           .arg(key("d.FstrSrcId", "d.FstrSrcOrder"), kAudited, QLatin1String(count)));
+    };
+    add(QStringLiteral("arrived-on-purchase-order-line"), arrived("fdbl5"), arrived("fddbl5"),
+        compareLine(QStringLiteral("arrived count of purchase order line")));
     for (const auto &[name, stored, moved, what] :
          {std::tuple{"invoiced-on-receipt-line", "fdblKpQuantity", "d.fdblproductquantity", "invoiced quantity of receipt line"},
           std::tuple{"invoiced-count-on-receipt-line", "fdblWkpQuantity", "d.fdbl5", "invoiced count of receipt line"}}) {
