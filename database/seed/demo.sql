@@ -116,9 +116,12 @@ insert into Product (fstrProductID, fstrProductName, fstrProductName2, fstrParen
 values ('FL0001', '光膜(BOPP)', '光膜', '0003', '辅料', 'm2', 'm2', 'm2', '覆膜用', 0, {true}, {true}, 0, 0, 0, 0, 0.35, 0.35, 0.4, '广州彩虹油墨有限公司', 'YM0001', 1, 1, 'J1', '0004', 17, 1, 1, 1, 0);
 insert into ProductSupply (fstrproductid, fstrSupplyid, fstrSupplyName, fdblProductPrice, fstrLevel) values ('ZZ0001', 'ZZ0001', '东莞玖丰纸业贸易有限公司', 6800, '1');
 insert into ProductSupply (fstrproductid, fstrSupplyid, fstrSupplyName, fdblProductPrice, fstrLevel) values ('YM0001', 'YM0001', '广州彩虹油墨有限公司', 45, '1');
-insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('ZZ0001', '157克双铜纸', '787*1092', '', '张', 2000, 50000, '01', '原料仓', '2024-12-31 00:00:00', '吨', 0, 0, 0, 0);
-insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('ZZ0002', '250克白卡纸', '889*1194', '', '张', 1000, 30000, '01', '原料仓', '2024-12-31 00:00:00', '吨', 0, 0, 0, 0);
-insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('YM0001', '四色油墨(黑)', '', '', 'kg', 20, 200, '01', '原料仓', '2024-12-31 00:00:00', 'kg', 0, 0, 0, 0);
+-- Opening stock, as the stock page keeps it: the count in the row's unit (sheets of paper), the
+-- quantity in the material's own unit (the tonnes those sheets weigh: grammage x sheets x width x
+-- length in mm / 10^12) and its value at the purchase price.
+insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('ZZ0001', '157克双铜纸', '787*1092', '', '张', 2000, 50000, '01', '原料仓', '2024-12-31 00:00:00', '吨', 0, 12000, 1.619117, 11010.00);
+insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('ZZ0002', '250克白卡纸', '889*1194', '', '张', 1000, 30000, '01', '原料仓', '2024-12-31 00:00:00', '吨', 0, 5000, 1.326833, 9951.25);
+insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('YM0001', '四色油墨(黑)', '', '', 'kg', 20, 200, '01', '原料仓', '2024-12-31 00:00:00', 'kg', 0, 80, 80, 3600);
 
 -- Common sizes: purchased paper sizes (mm), production sheet sizes cut from
 -- them, and sales sizes with their press sheet (cm, the default press-size

@@ -299,7 +299,8 @@ private slots:
     // and auditing again changes nothing, and its open receipt can be audited. They were audited while the company kept its
     // receivables by delivery note and its payables by receipt; kept by invoice now, their audit
     // is refused, and on their own basis it books the same again. The demo cash deposit (a
-    // transfer of 5,000) is in the ICBC and cash balances.
+    // transfer of 5,000) is made on the day the demo is made, after the end of 2025: the ICBC and
+    // cash balances of that day do not hold it.
     void demo()
     {
         if (!testsupport::postgresAvailable())
@@ -317,8 +318,8 @@ private slots:
             "|| ' ' || (select fdblBalance::numeric(18,2) from cwgl_account_balances('2025-12-31') where CwBankName = '现金')");
         const QString booked = scalar(con, figures).toString();
         QCOMPARE(booked, QStringLiteral("2000.00/7000.00 2500.00/3200.00 705.06/705.06 YC20251205001:4000.00:SKD202512000001 "
-                                        "中国工商银行东莞分行:154000.00,中国建设银行深圳分行:80000.00,应收票据:4000.00,应付票据:0.00 "
-                                        "16500.00"));
+                                        "中国工商银行东莞分行:150000.00,中国建设银行深圳分行:80000.00,应收票据:4000.00,应付票据:0.00 "
+                                        "21500.00"));
         QCOMPARE(state(con, true, QStringLiteral("SKD202512000001")), QStringLiteral("已审核:1:送货单:现金,库存票据"));
         QCOMPARE(state(con, true, QStringLiteral("SKD202512000002")), QStringLiteral("未定:0::"));
         QCOMPARE(state(con, false, QStringLiteral("FKD202512000001")), QStringLiteral("已审核:1:采购入库:电汇"));

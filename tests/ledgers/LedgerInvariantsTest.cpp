@@ -62,6 +62,27 @@ private slots:
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDX1', 1, '2025-01-02', 'MX2', '', '', '', -5, -5, -50)",
              "LLD LLDX1", false},
+            // Paper opened at value 0 and issued at its cost: 5 tonnes left, worth less than nothing.
+            {"stock-value",
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
+             "values ('MX3', '', '01', '', 10, 10, 0);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDX3', 1, '2025-01-02', 'MX3', '', '', '01', -5, -5, -50)",
+             "material MX3", false},
+            // 20,000 sheets of 80 g paper typed as 20,000 tonnes (they weigh 1.375046).
+            {"opening-unit",
+             "insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs) "
+             "values ('MX4', '80克双胶纸', '吨', '吨', 80);"
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrohname, fstrBatch, fstrproductunit, Fdbljs, "
+             "fdblQcsl, fdblQcje) values ('MX4', '787*1092', '01', '原料仓', '张', '吨', 20000, 20000, 8525.29)",
+             "material MX4 size '787*1092'", false},
+            // Ink opened in a unit the material does not have.
+            {"opening-unit",
+             "insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs) "
+             "values ('MX5', '油墨', 'kg', 'kg', 0);"
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrohname, fstrBatch, fstrproductunit, Fdbljs, "
+             "fdblQcsl, fdblQcje) values ('MX5', '', '01', '原料仓', '罐', '罐', 4, 4, 180)",
+             "material MX5", false},
             {"invoice-over-delivery-note",
              "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDX1', 0);"
              "insert into SaleBillMaster (SSD, fbitIsCheck) values ('SSDX1', 1);"
@@ -80,7 +101,7 @@ private slots:
              "insert into Scgl_WaixieDetail (WXD, fintOrder, fdbl3) values ('WXDX1', 1, 2)", "WXDX1/1", pgOnly},
             {"arrived-on-purchase-order-line",
              "insert into IWarehouseMaster (RKD, fbitIsCheck, fstr4) values ('RKDX3', 1, '采购入库');"
-             "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder, fdbl5) values ('RKDX3', 1, 'SODX1', '1', 4);"
+             "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder, fdbl5, fddbl5) values ('RKDX3', 1, 'SODX1', '1', 4, 4);"
              "insert into StockOrderDetail (SOD, fintOrder, fdblArriveQuantity) values ('SODX1', 1, 0)",
              "SODX1/1", false},
             {"reported-output",
@@ -265,11 +286,14 @@ private slots:
              "update Cwgl_YfkOpenItem set fdblwq = 50 where djh = 'CFDX2'",
              "supplier SX1 on the 采购发票 basis", pgOnly},
         };
+        QHash<QByteArray, int> seen; // a rule with several rows: its later rows are numbered
         for (const Row &r : rows) {
+            const int n = seen[QByteArray(r.rule)]++;
+            const QByteArray tag = n == 0 ? QByteArray(r.rule) : QByteArray(r.rule) + '-' + QByteArray::number(n + 1);
             for (db::Dialect d : {db::Dialect::SQLite, db::Dialect::PostgreSQL}) {
                 if (r.pgOnly && d == db::Dialect::SQLite)
                     continue;
-                QTest::addRow("%s-%s", r.rule, d == db::Dialect::SQLite ? "sqlite" : "postgres")
+                QTest::addRow("%s-%s", tag.constData(), d == db::Dialect::SQLite ? "sqlite" : "postgres")
                     << int(d) << QString::fromUtf8(r.rule) << QString::fromUtf8(r.script) << QString::fromUtf8(r.names)
                     << QString::fromUtf8(r.also).split(u' ', Qt::SkipEmptyParts);
             }

@@ -97,6 +97,49 @@ std::vector<LedgerRule> makeRules()
                            "group by p, s, d, w having sum(q) < -{tol} order by 1, 2, 3, 4"),
             QStringLiteral("material %1 size '%2' custom '%3' warehouse '%4' stands at %5 with the stock check on (last movement %6)"));
 
+    // A material held is worth something: openings plus movements, over all its sizes and
+    // warehouses, never leave a negative value beside a quantity that is not negative (an
+    // opening at value 0, or in another unit than its issues, does).
+    addBoth(QStringLiteral("stock-value"),
+            QStringLiteral("select p, round(sum(q), 4), round(sum(v), 2), max(bill) from ("
+                           "select trim(fstrProductID) as p, coalesce(fdblSl, 0) as q, coalesce(fdblMoney, 0) as v, "
+                           "fstrBillType || ' ' || fstrBillNo as bill from Kcgl_CalcKc where fstrProductID is not null "
+                           "union all select trim(FSTRPRODUCTID), coalesce(fdblQcsl, 0), coalesce(fdblQcje, 0), cast(null as varchar) "
+                           "from StockInit where FSTRPRODUCTID is not null) x "
+                           "group by p having sum(q) >= -{tol} and sum(v) < -{tol} order by 1"),
+            QStringLiteral("material %1: stock quantity %2 is worth %3 (last movement %4)"));
+
+    // An opening is written in its material's own unit: the unit is the material's (or its
+    // auxiliary one), and a weighed material with a sheet size holds the weight of the sheets it
+    // counts (grammage × sheets × width × length in mm, in tonnes or kilograms), as every bill's
+    // line computes it.
+    const QString openingUnit = QStringLiteral(
+        "select o.p, o.s, o.w, o.unit, o.q, o.js, o.weight, o.munit from (select trim(i.FSTRPRODUCTID) as p, "
+        "coalesce(i.fstrproductstyle, '') as s, coalesce(i.fstrohname, '') as w, trim(coalesce(i.fstrproductunit, '')) as unit, "
+        "round(coalesce(i.fdblQcsl, 0), 6) as q, round(coalesce(i.Fdbljs, 0), 4) as js, "
+        "trim(coalesce(m.fstrProductUnit, '')) as munit, trim(coalesce(m.fstrProductUnit2, '')) as aunit, "
+        "case when coalesce(m.fdblXs, 0) > 0 and lower(trim(coalesce(m.fstrProductUnit, ''))) <> 'm2' and {sized} "
+        "then round(m.fdblXs * coalesce(i.Fdbljs, 0) * {a} * {b} / case when trim(m.fstrProductUnit) = '吨' "
+        "then 1000000000000.0 else 1000000000.0 end, 6) end as weight "
+        "from StockInit i join Product m on m.fstrProductID = i.FSTRPRODUCTID) o "
+        "where (o.unit <> '' and o.unit <> o.munit and o.unit <> o.aunit) "
+        "or (o.weight is not null and abs(o.q - o.weight) > 0.001 * (case when o.weight > 1 then o.weight else 1 end)) "
+        "order by 1, 2, 3");
+    QString pgOpening = openingUnit;
+    pgOpening.replace(QLatin1String("{sized}"), QStringLiteral("i.fstrproductstyle ~ '^ *[0-9]+(\\.[0-9]+)? *\\* *[0-9]+(\\.[0-9]+)? *$'"))
+        .replace(QLatin1String("{a}"), QStringLiteral("cast(trim(split_part(i.fstrproductstyle, '*', 1)) as numeric)"))
+        .replace(QLatin1String("{b}"), QStringLiteral("cast(trim(split_part(i.fstrproductstyle, '*', 2)) as numeric)"));
+    QString liteOpening = openingUnit;
+    liteOpening
+        .replace(QLatin1String("{sized}"), QStringLiteral("trim(i.fstrproductstyle) glob '[0-9]*[*][0-9]*' "
+                                                          "and not trim(i.fstrproductstyle) glob '*[^0-9.*]*' "
+                                                          "and trim(i.fstrproductstyle) not glob '*[*]*[*]*'"))
+        .replace(QLatin1String("{a}"), QStringLiteral("cast(substr(trim(i.fstrproductstyle), 1, instr(trim(i.fstrproductstyle), '*') - 1) as real)"))
+        .replace(QLatin1String("{b}"), QStringLiteral("cast(substr(trim(i.fstrproductstyle), instr(trim(i.fstrproductstyle), '*') + 1) as real)"));
+    add(QStringLiteral("opening-unit"), pgOpening, liteOpening,
+        QStringLiteral("opening of material %1 size '%2' warehouse '%3': unit '%4', quantity %5 for a count of %6 "
+                       "(the sheets weigh %7; the material's unit is '%8')"));
+
     // ---- An audited follow-up names only audited sources.
     struct Pair
     {
@@ -240,13 +283,16 @@ std::vector<LedgerRule> makeRules()
                                    "and trim(coalesce(d.fstrSrcKey, '')) <> ''")
                         .arg(key("d.fstrSrcKey", "d.FstrSrcOrder"), kAudited)),
             compareLine(QStringLiteral("delivered quantity of finished-goods receipt line")));
-    addBoth(QStringLiteral("arrived-on-purchase-order-line"),
-            compare(QStringLiteral("select %1 as k, fdblArriveQuantity as q, SOD as b from StockOrderDetail").arg(key("SOD", "fintOrder")),
-                    QStringLiteral("select %1 as k, d.fdbl5 as q, d.RKD as b from IWarehouseDetail d "
-                                   "join IWarehouseMaster m on m.RKD = d.RKD where %2 and trim(coalesce(m.fstr4, '')) = '采购入库' "
-                                   "and trim(coalesce(d.FstrSrcId, '')) <> ''")
-                        .arg(key("d.FstrSrcId", "d.FstrSrcOrder"), kAudited)),
-            compareLine(QStringLiteral("arrived count of purchase order line")));
+    // The simple edition keeps a receipt line's count in its own column (fddbl5).
+    const auto arrived = [&](const char *count) {
+        return compare(QStringLiteral("select %1 as k, fdblArriveQuantity as q, SOD as b from StockOrderDetail").arg(key("SOD", "fintOrder")),
+                       QStringLiteral("select %1 as k, d.%3 as q, d.RKD as b from IWarehouseDetail d "
+                                      "join IWarehouseMaster m on m.RKD = d.RKD where %2 and trim(coalesce(m.fstr4, '')) = '采购入库' "
+                                      "and trim(coalesce(d.FstrSrcId, '')) <> ''")
+                           .arg(key("d.FstrSrcId", "d.FstrSrcOrder"), kAudited, QLatin1String(count)));
+    };
+    add(QStringLiteral("arrived-on-purchase-order-line"), arrived("fdbl5"), arrived("fddbl5"),
+        compareLine(QStringLiteral("arrived count of purchase order line")));
     for (const auto &[name, stored, moved, what] :
          {std::tuple{"invoiced-on-receipt-line", "fdblKpQuantity", "d.fdblproductquantity", "invoiced quantity of receipt line"},
           std::tuple{"invoiced-count-on-receipt-line", "fdblWkpQuantity", "d.fdbl5", "invoiced count of receipt line"}}) {

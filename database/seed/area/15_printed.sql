@@ -1,5 +1,6 @@
 -- Demo printed items: categories, a few customer items with sizes, a general
--- catalogue for quotations and some finished-goods stock.
+-- catalogue for quotations and the moon-cake box's opening finished-goods stock (what the
+-- receipts and delivery notes move is their audits' own).
 insert into Psort (PsortId, PsortName) values ('01', '包装类');
 insert into Psort (PsortId, PsortName) values ('0101', '纸箱');
 insert into Psort (PsortId, PsortName) values ('0102', '彩盒');
@@ -31,7 +32,3 @@ insert into Base_CpNameDetail (fstrCpid, fstr1, fstr2, fdbl1) values ('250101-00
 
 insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrProductunit, fstrCustomerid, fstrbatch, fstrdefine, fdatPdDate, Fdblqcsl)
 values ('KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 'KH0001', '', '', '2024-12-31 00:00:00', 500);
-insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fstrProductID, fstrproductstyle, fstrCustomerid, fstrDefine, fdatDate, fdblSl)
-values ('PKD', 'PKD202501000001', 'KH0001-250105-00001', '200*150*80', 'KH0001', '', '2025-01-10 00:00:00', 3000);
-insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fstrProductID, fstrproductstyle, fstrCustomerid, fstrDefine, fdatDate, fdblSl)
-values ('CKD', 'CKD202501000001', 'KH0001-250105-00001', '200*150*80', 'KH0001', '', '2025-01-15 00:00:00', -2000);

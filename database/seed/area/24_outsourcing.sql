@@ -1,13 +1,13 @@
--- Demo outsourcing: a film-laminating plant besides the die maker, an audited job ticket for
+-- Demo outsourcing: a film-laminating plant besides the die maker, a job ticket for
 -- paper bags whose lamination, hot stamping and UV go out while prepress, printing, die cutting
--- and gluing stay in house, and one audited order for the hot stamping (its process row is
+-- and gluing stay in house, and one order for the hot stamping, ticket and order audited through the plan (its process row is
 -- marked ordered, so only lamination and UV wait in the list of processes not yet ordered).
 -- The order's line is in the engine files.
 insert into Supply (fstrSupplyID, fstrSupplyParentID, fstrSupplyParentName, fstrSupplyName, fstr6, fstrhb, fstrSupplyContactName, fstrlxrtel1, fstrRepresentative, fstrFaxNumber, fstrSupplyEmail, fstrSupplyMemo, fstrSupplyAddressName, fstrCgName, fstrCgid, fstrPaymentCondition, fdbl4, fstrPayDate, fdbl5, fstrCWTaxGroup, fstrCWsl, fbitIsUsed, fbitCWUnite, fbitEffectDay, FbitDongJie, FbitPayDong, FbitOnePay, fintPaymentMonth)
 values ('WX0002', '0003', '外协加工商', '深圳佳彩覆膜厂', '佳彩覆膜', '人民币', '黄先生', '0755-27651234', '13700137004', '0755-27651235', 'huang@jiacai-film.example', '覆膜、UV、过油', '深圳市宝安区石岩街道塘头工业区', '陈静', '005', '月结1个月,付款日期25号/月', 25, '按日期付款', 1, 'J0', 0, 0, 0, 0, 0, 0, 0, 0);
 
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fbit1, fbit2, fbit3, fbit4, FBIT5, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1)
-values ('4202503000024', '已审核', '工单', {true}, {true}, 0, 'admin', '2025-03-03 09:00:00', 'admin', '2025-03-04 10:30:00', 0, 0, 0, 0, {true}, 'KH0001', '深圳市美味食品有限公司', '', 9000, '李明', '菲林  版材  印刷  覆膜  烫金  UV  模切  粘袋  ', 0, 7, 'MW-2503', '手提袋 烫金LOGO');
+values ('4202503000024', '未定', '工单', 0, {true}, 0, 'admin', '2025-03-03 09:00:00', null, null, 0, 0, 0, 0, {true}, 'KH0001', '深圳市美味食品有限公司', '', 9000, '李明', '菲林  版材  印刷  覆膜  烫金  UV  模切  粘袋  ', 0, 7, 'MW-2503', '手提袋 烫金LOGO');
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, fstrProductStyle, Fstrstatus, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl5)
 values ('4202503000024', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250301-00001', '礼品手提袋', '320*250*100', '自制', 3000, '个', 3, 9000, '2025-03-20 00:00:00', '', 0, 0, 3000);
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdblYsQty3, fstrMatId, fstrMatNAME, Fstr2, fstr5, fdbl2, fdbl3, fstrMemo, Fbit1)
@@ -21,6 +21,14 @@ insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGx
 insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdblCostMoney, fdat1) values ('4202503000024', 4, 0, '袋身', '模切', '', '', '袋身', 1500, '张', 180, '2025-03-11 08:00:00');
 insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdblCostMoney, fdat1) values ('4202503000024', 5, 0, '成品', '粘袋', '', '', '袋身', 3000, '个', 360, '2025-03-12 08:00:00');
 
+-- The ticket's cost, as its save works it out from the process rows and the paper.
+update WorkBillMaster set fdbl1 = coalesce((select sum(coalesce(fdblCostMoney, 0)) from WorkBillDMGx where GZD = '4202503000024' and trim(coalesce(fstr8, '')) = '新'), 0)
+    + coalesce((select sum(coalesce(fdblCostMoney, 0)) from WorkBillPGx where GZD = '4202503000024'), 0)
+    + coalesce((select sum(coalesce(fdblCostMoney, 0)) from WorkbillGx where GZD = '4202503000024'), 0)
+    + coalesce((select sum(coalesce(fdbl14, 0)) from WorkBillControlGx where GZD = '4202503000024'), 0)
+ where GZD = '4202503000024';
+
 insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstrSupplyAddressName, fstrSupplyContactName, fstrOfficePhotoNo, fstrCustomerAddressName, fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fstrRMBType, fdblRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblWbMoney, fdblBillMoney, fstrMemo, fstr1, fstr4, fstr5, fstr7, fstr10, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate)
-values ('WXD202503000001', 'WX0001', '东莞精工刀模厂', '东莞市厚街镇新塘工业区', '马师傅', '0769-81231234', '深圳市宝安区福永镇印刷厂路1号', '按单据付款', '现结', 0, 0, 'RMB', 1, 300, 0, 0, 0, 0, 300, 300, '', '陈静', '已审核', '005', '王芳', '加工商送货', {true}, 0, 0, 'admin', '2025-03-05 09:15:00', 'admin', '2025-03-05 11:00:00');
+values ('WXD202503000001', 'WX0001', '东莞精工刀模厂', '东莞市厚街镇新塘工业区', '马师傅', '0769-81231234', '深圳市宝安区福永镇印刷厂路1号', '按单据付款', '现结', 0, 0, 'RMB', 1, 300, 0, 0, 0, 0, 300, 300, '', '陈静', '未定', '005', '王芳', '加工商送货', 0, 0, 0, 'admin', '2025-03-05 09:15:00', null, null);
 update WorkbillGx set fbitPg = {true} where GZD = '4202503000024' and fintOrder = 2;
+insert into demo_audits (kind, no, at) values ('GZD', '4202503000024', '2025-03-04 10:30:00'), ('WXD', 'WXD202503000001', '2025-03-05 11:00:00');

@@ -2,23 +2,23 @@
 -- (进项税 17 %). The hot-stamping order of 24_outsourcing has 1200 of its 3000 pieces back on an
 -- audited and printed receipt (locked against un-audit); a second audited order sends the
 -- lamination of the same ticket to the film plant, which returned 1000 of 1500 sheets on an
--- audited, unprinted receipt, and 300 more wait on an open receipt. The orders' received
--- quantities and the receipts' open payables are what the audits book.
+-- audited, unprinted receipt, and 300 more wait on an open receipt. The orders and the two
+-- audited receipts go through the plan, so the orders' received quantities and the receipts' open
+-- payables are the audits' own.
 update Supply set fstrCWTaxGroup = 'J1', fstrCWsl = 17 where fstrSupplyID in ('WX0001', 'WX0002');
 
 insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstrSupplyContactName, fstrOfficePhotoNo, fstrCustomerAddressName, fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fstrRMBType, fdblRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblWbMoney, fdblBillMoney, fstrMemo, fstr1, fstr4, fstr5, fstr10, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate)
-values ('WXD202503000002', 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', '深圳市宝安区福永镇印刷厂路1号', '按日期付款', '月结1个月,付款日期25号/月', 1, 25, 'RMB', 1, 450, 0, 0, 0, 0, 450, 450, '袋身覆光膜', '陈静', '已审核', '005', '加工商送货', {true}, 0, 0, 'admin', '2025-03-06 09:00:00', 'admin', '2025-03-06 10:00:00');
+values ('WXD202503000002', 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', '深圳市宝安区福永镇印刷厂路1号', '按日期付款', '月结1个月,付款日期25号/月', 1, 25, 'RMB', 1, 450, 0, 0, 0, 0, 450, 450, '袋身覆光膜', '陈静', '未定', '005', '加工商送货', 0, 0, 0, 'admin', '2025-03-06 09:00:00', null, null);
 insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstrProductStyle, fstrProductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdblJiaoHuoQuantity, fdblFaliaoQuantity, fdblJiaoHuoTime, fstrSrcType, fstrSrcId, fstrmemo, fstr1, fstr2, fstr3, fstr5, fdbl1, fdbl3, fdbl4, fstrSrcKey)
-select 'WXD202503000002', 1, GZD, '礼品手提袋', '60*90', '张', 1500, 0.3, 450, 3000, 1500, '2025-03-12 00:00:00', '深圳市美味食品有限公司', GZD, '光膜 单面', '袋身', '覆膜', '60*90', 'MW-2503', 450, 1000, 450, 'WorkbillGx:' || fintID
+select 'WXD202503000002', 1, GZD, '礼品手提袋', '60*90', '张', 1500, 0.3, 450, 3000, 1500, '2025-03-12 00:00:00', '深圳市美味食品有限公司', GZD, '光膜 单面', '袋身', '覆膜', '60*90', 'MW-2503', 450, 0, 450, 'WorkbillGx:' || fintID
   from WorkbillGx where GZD = '4202503000024' and fintOrder = 1;
 update WorkbillGx set fbitPg = {true} where GZD = '4202503000024' and fintOrder = 1;
-update Scgl_WaixieDetail set fdbl3 = 1200 where WXD = 'WXD202503000001' and fintOrder = 1;
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('WXD', 'WXD202503', 2)
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 2);
 
 insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitPrint, fbitbillzf, fbitRedOrBlue, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fstrSupplyID, fstrSupplyName, fstrManualID, Fstrobligate1, FstrStockDepartID, FstrStockDepartName, fstr2, fstr3, fstr7, fstr10, fstr11, fstrKpto, fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fdatJsdate, fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblFyS, fdblWbMoney, fdblBillMoney, fstrMemo, fdblwqJE1, fdblwqJE2) values
-    ('RKD202511000050', '发外入库', '已审核', {true}, {true}, 0, {true}, 'admin', '2025-11-18 09:00:00', 'admin', '2025-11-18 10:00:00', 'WX0001', '东莞精工刀模厂', '马师傅', '0769-81231234', '005', '陈静', '送货', 'WXD202503000001', '马师傅', '深圳市宝安区福永镇印刷厂路1号', '', '', '按单据付款', '现结', 0, 0, '2025-11-18 00:00:00', 'RMB', 1, 'RMB', 1, 120, 0, 0, 0, 17.44, 0, 120, 120, ' 基于发外加工 1', 120, 120),
-    ('RKD202511000051', '发外入库', '已审核', {true}, 0, 0, 0, 'admin', '2025-11-19 09:00:00', 'admin', '2025-11-19 10:00:00', 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', '005', '陈静', '送货', 'WXD202503000002', '黄先生', '深圳市宝安区福永镇印刷厂路1号', '', '', '按日期付款', '月结1个月,付款日期25号/月', 1, 25, '2025-12-25 00:00:00', 'RMB', 1, 'RMB', 1, 300, 0, 0, 0, 43.59, 0, 300, 300, '袋身覆光膜 基于发外加工 2', 300, 300),
+    ('RKD202511000050', '发外入库', '未定', 0, {true}, 0, {true}, 'admin', '2025-11-18 09:00:00', null, null, 'WX0001', '东莞精工刀模厂', '马师傅', '0769-81231234', '005', '陈静', '送货', 'WXD202503000001', '马师傅', '深圳市宝安区福永镇印刷厂路1号', '', '', '按单据付款', '现结', 0, 0, '2025-11-18 00:00:00', 'RMB', 1, 'RMB', 1, 120, 0, 0, 0, 17.44, 0, 120, 120, ' 基于发外加工 1', 0, 0),
+    ('RKD202511000051', '发外入库', '未定', 0, 0, 0, 0, 'admin', '2025-11-19 09:00:00', null, null, 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', '005', '陈静', '送货', 'WXD202503000002', '黄先生', '深圳市宝安区福永镇印刷厂路1号', '', '', '按日期付款', '月结1个月,付款日期25号/月', 1, 25, '2025-12-25 00:00:00', 'RMB', 1, 'RMB', 1, 300, 0, 0, 0, 43.59, 0, 300, 300, '袋身覆光膜 基于发外加工 2', 0, 0),
     ('RKD202511000052', '发外入库', '未定', 0, 0, 0, 0, 'admin', '2025-11-21 09:00:00', null, null, 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', '005', '陈静', '送货', 'WXD202503000002', '黄先生', '深圳市宝安区福永镇印刷厂路1号', '', '', '按日期付款', '月结1个月,付款日期25号/月', 1, 25, '2025-12-25 00:00:00', 'RMB', 1, 'RMB', 1, 90, 0, 0, 0, 13.08, 0, 90, 90, '袋身覆光膜 基于发外加工 2', 0, 0);
 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrProductBatch, fstrWarehouseName, fdbl5, fdblProductQuantity, fstrProductUnit, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2, fdblbhsPrice, fdblsl, fstrgrrz, fdblWBMoney, fdblProductMoney, fdblslMoney, fdblslRMBMoney, fdbl1, fstrMemo, FstrSrcId, FstrSrcOrder, fdblKpQuantity, fdblWkpQuantity, fdblxs1, fdblxs2) values
     ('RKD202511000050', 1, '4202503000024', '礼品手提袋', '', 'MW-2503', '深圳市美味食品有限公司', 0, 1200, '个', 0.1, 0, 0.1, 0.1, 0.085470, 17, 'J1', 120, 120, 17.44, 17.44, 300, '烫金', 'WXD202503000001', '1', 0, 0, 0, 0),
@@ -26,3 +26,5 @@ insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fs
     ('RKD202511000052', 1, '4202503000024', '礼品手提袋', '60*90', 'MW-2503', '深圳市美味食品有限公司', 300, 300, '张', 0.3, 0, 0.3, 0.3, 0.256410, 17, 'J1', 90, 90, 13.08, 13.08, 450, '覆膜', 'WXD202503000002', '1', 0, 0, 0, 0);
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('RKD', 'RKD202511', 52)
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 52);
+insert into demo_audits (kind, no, at) values ('WXD', 'WXD202503000002', '2025-03-06 10:00:00'),
+    ('RKD', 'RKD202511000050', '2025-11-18 10:00:00'), ('RKD', 'RKD202511000051', '2025-11-19 10:00:00');

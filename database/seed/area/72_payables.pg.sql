@@ -9,11 +9,11 @@ insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('TJD
 insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, fstrMakePerSon, fdatMakeDate, FbitIsPrint,
     fbitIsCheck, fstrCheckPerson, fdatCheckDate)
 values ('TJD202512000003', '采购欠票', 'ZZ0001', '东莞玖丰纸业贸易有限公司', -200, '供应商放弃开票的尾差', 'admin', '2025-12-19 00:00:00', 0, 0,
-    'admin', '2025-12-19 00:00:00'),
+    null, null),
        ('TJD202512000004', '应付款', 'YM0001', '广州彩虹油墨有限公司', -80, '油墨质量扣款', 'admin', '2025-12-20 00:00:00', 0, 0,
-    'admin', '2025-12-20 00:00:00')
+    null, null)
     on conflict (TJD) do nothing;
 
-select * from SP_CALC_TJD('1', '202512', 'TJD202512000003', 'admin', '2025-12-19');
-select * from SP_CALC_TJD('1', '202512', 'TJD202512000004', 'admin', '2025-12-20');
+insert into demo_audits (kind, no, at) values ('TJD', 'TJD202512000003', '2025-12-19 10:00:00');
+insert into demo_audits (kind, no, at) values ('TJD', 'TJD202512000004', '2025-12-20 10:00:00');
 

@@ -26,8 +26,9 @@ select f.FKD, f.fdatMakeDate, f.fstrMemo, '现金', '', '', 0, f.fdblBillMoney, 
   from StockSettleMaster f
  where f.FKD like 'FKD______74000_';
 
-select a.* from (select * from StockSettleMaster where FKD like 'FKD______74000_' order by fdatMakeDate, FKD) f,
-    SP_CALC_FKD('1', to_char(f.fdatMakeDate, 'YYYYMM'), f.FKD, 'admin', f.fdatMakeDate) a;
+-- Each payment is audited on the day it is made, through the plan.
+insert into demo_audits (kind, no, at)
+select 'FKD', FKD, fdatMakeDate + interval '30 minutes' from StockSettleMaster where FKD like 'FKD______74000_';
 
 update CwBalance set Fdbl1 = 3000, CwMoney = 0, Fstr1 = null where CwName = '应付票据';
 insert into CwBalanceDetail (CwNo, CwName, CwBankName, CwNoMoney, fdatDq, Fstr1, Fdbl1, BillNo)
