@@ -19,11 +19,6 @@ private slots:
         const QStringList found = testsupport::checkLedgerInvariants(db.con());
         for (const QString &f : found)
             qInfo().noquote() << f;
-        // The demo's seed files write derived figures by hand (wrong stock units and values,
-        // output rows without their recompute, a receipt audited twice, header totals of 0, a
-        // note's open amount the return and the receipt both lowered) and two reports read money
-        // on a bill of the other basis; the demo is being remade through the audit functions.
-        QEXPECT_FAIL("", "the demo company's seed writes derived figures by hand (to be remade through the audits)", Continue);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 };

@@ -227,16 +227,20 @@ std::vector<LedgerRule> makeRules()
     auto tkey = [&](const char *t, const char *i, const char *s) {
         return ticketItem.arg(QLatin1String(t), QLatin1String(i), QLatin1String(s));
     };
-    addBoth(QStringLiteral("received-on-ticket"),
-            compare(QStringLiteral("select %1 as k, Fdbl1 as q, GZD as b from WorkbillProduct").arg(tkey("GZD", "fstrProductID", "fstrProductStyle")),
-                    QStringLiteral("select %1 as k, d.fdblProductQuantity as q, d.PKD as b from ProductIWDetail d "
-                                   "join ProductIWMaster m on m.PKD = d.PKD where %2 and trim(coalesce(d.fstr1, '')) <> '' "
-                                   "and trim(coalesce(d.fstrProductID, '')) <> '' "
-                                   "and exists (select 1 from WorkbillProduct p where p.GZD = trim(d.fstr1) "
-                                   "and trim(p.fstrProductID) = trim(d.fstrProductID) "
-                                   "and coalesce(trim(p.fstrProductStyle), '') = coalesce(trim(d.fstrProductStyle), ''))")
-                        .arg(tkey("d.fstr1", "d.fstrProductID", "d.fstrProductStyle"), kAudited)),
-            compareLine(QStringLiteral("received quantity of ticket, item and size")));
+    // The simple edition's receipt window and audit keep the quantity in fddblProductQuantity.
+    auto receivedOnTicket = [&](const char *quantity) {
+        return compare(QStringLiteral("select %1 as k, Fdbl1 as q, GZD as b from WorkbillProduct").arg(tkey("GZD", "fstrProductID", "fstrProductStyle")),
+                       QStringLiteral("select %1 as k, %3 as q, d.PKD as b from ProductIWDetail d "
+                                      "join ProductIWMaster m on m.PKD = d.PKD where %2 and trim(coalesce(d.fstr1, '')) <> '' "
+                                      "and trim(coalesce(d.fstrProductID, '')) <> '' "
+                                      "and exists (select 1 from WorkbillProduct p where p.GZD = trim(d.fstr1) "
+                                      "and trim(p.fstrProductID) = trim(d.fstrProductID) "
+                                      "and coalesce(trim(p.fstrProductStyle), '') = coalesce(trim(d.fstrProductStyle), ''))")
+                           .arg(tkey("d.fstr1", "d.fstrProductID", "d.fstrProductStyle"), kAudited, QLatin1String(quantity)));
+    };
+    add(QStringLiteral("received-on-ticket"), receivedOnTicket("d.fdblProductQuantity"),
+        receivedOnTicket("coalesce(d.fddblProductQuantity, d.fdblProductQuantity)"),
+        compareLine(QStringLiteral("received quantity of ticket, item and size")));
     // A delivery of the order's own push names the order line, and the tickets made from that
     // order line share it (in ticket and line order, each up to its quantity): for such ticket lines
     // the figure is checked over the order line as a whole, the tickets' own deliveries included.
