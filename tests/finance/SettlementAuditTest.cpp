@@ -300,7 +300,7 @@ private slots:
     // receivables by delivery note and its payables by receipt; kept by invoice now, their audit
     // is refused, and on their own basis it books the same again. The demo cash deposit (a
     // transfer of 5,000) is made on the day the demo is made, after the end of 2025: the ICBC and
-    // cash balances of that day do not hold it.
+    // cash balances of that day do not hold it; the ICBC account holds the payment of 1,000 by wire.
     void demo()
     {
         if (!testsupport::postgresAvailable())
@@ -318,7 +318,7 @@ private slots:
             "|| ' ' || (select fdblBalance::numeric(18,2) from cwgl_account_balances('2025-12-31') where CwBankName = '现金')");
         const QString booked = scalar(con, figures).toString();
         QCOMPARE(booked, QStringLiteral("2000.00/7000.00 2500.00/3200.00 705.06/705.06 YC20251205001:4000.00:SKD202512000001 "
-                                        "中国工商银行东莞分行:150000.00,中国建设银行深圳分行:80000.00,应收票据:4000.00,应付票据:0.00 "
+                                        "中国工商银行东莞分行:149000.00,中国建设银行深圳分行:80000.00,应收票据:4000.00,应付票据:0.00 "
                                         "21500.00"));
         QCOMPARE(state(con, true, QStringLiteral("SKD202512000001")), QStringLiteral("已审核:1:送货单:现金,库存票据"));
         QCOMPARE(state(con, true, QStringLiteral("SKD202512000002")), QStringLiteral("未定:0::"));
