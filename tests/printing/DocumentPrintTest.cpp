@@ -619,15 +619,17 @@ private slots:
     {
         QTest::addColumn<int>("dialect");
         QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("pick");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("others");
         for (const OwnPrint &p : ownPrints())
-            QTest::newRow(p.tag) << p.dialect << p.form << p.pick << p.stored << p.others;
+            QTest::newRow(p.tag) << p.dialect << p.form << p.file << p.pick << p.stored << p.others;
     }
     void printsOwnTemplate()
     {
         QFETCH(QString, form);
+        QFETCH(QString, file);
         QFETCH(QString, pick);
         QFETCH(QString, stored);
         QFETCH(QString, others);
@@ -656,10 +658,9 @@ private slots:
         RegisterMasterDataPickers();
         RegisterJobTicketWindows();
         QWidget main;
-        for (const char *act : {"Manu_Printing_DocuFrm_PrintAct", "YsYfAdjustEdtFrm_PrintAct"}) {
-            auto *right = new QAction(&main);
-            right->setObjectName(QLatin1String(act));
-        }
+        // The simple ticket's print right, granted as the demo role grants it.
+        auto *right = new QAction(&main);
+        right->setObjectName(QStringLiteral("Manu_Printing_DocuFrm_PrintAct"));
         SetMainWindow(&main);
 
         ScriptedDialogService dlg;
@@ -744,6 +745,11 @@ private slots:
             shown << e.text;
         QVERIFY2(previewed && dlg.pending() == 0, qPrintable(shown.join(QLatin1Char(','))));
         QVERIFY2(page.dump.contains(PrintHeading), qPrintable(page.dump));
+        // A layout with the company's address line prints the address there.
+        QFile layout(QDir(program.path()).filePath(QStringLiteral("ReportFile/%1.rmf").arg(file)));
+        QVERIFY(layout.open(QIODevice::ReadOnly));
+        if (layout.readAll().contains("name=\"RptAdd\""))
+            QVERIFY2(page.dump.contains(QStringLiteral("地址:") + CompanyAddress), qPrintable(page.dump));
         QVERIFY2(page.dump.contains(bill), qPrintable(bill + QStringLiteral(" missing from:\n") + page.dump));
         verifyFiguresPrinted(figures, page.dump);
         // Another bill's number on its own (not inside a longer number, as a ticket's).
