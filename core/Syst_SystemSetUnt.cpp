@@ -122,12 +122,7 @@ QString str(const char *s) { return QString::fromUtf8(s); }
 // Dates read as text on SQLite: shown in the given form on both engines.
 void showDate(widgets::GridColumn *c, const QString &format)
 {
-    c->setTextHook([format](int, const QVariant &v) {
-        if (v.isNull())
-            return QString();
-        const QDateTime dt = db::Field::parseDateTime(v);
-        return dt.isValid() ? dt.toString(format) : v.toString();
-    });
+    c->showDateAs(format);
 }
 
 } // namespace

@@ -217,7 +217,21 @@ bool TFinan_AdjustReceivableAndDue_DocuFrm::PrepareReport(rpt::Report &report, Q
     report.setBaseFolder(sys::programFolder());
     if (!report.loadFromFile(rpt::fixedTemplatePath(sys::programFolder(), QStringLiteral("TJD.rmf")), error))
         return false;
-    report.addDataSet(QStringLiteral("Master"), dataSet());
+    // The list's dataset holds every adjustment listed and the template's master band runs once
+    // a row: the report reads a copy of the adjustment on show alone.
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || ds->isEmpty())
+        return false;
+    delete m_printed;
+    m_printed = new db::DataSet(this);
+    for (int i = 0; i < ds->fieldCount(); ++i)
+        m_printed->addField(ds->field(i)->name(), ds->field(i)->type());
+    m_printed->open();
+    m_printed->append();
+    for (int i = 0; i < ds->fieldCount(); ++i)
+        m_printed->field(i)->setValue(ds->field(i)->value());
+    m_printed->post();
+    report.addDataSet(QStringLiteral("Master"), m_printed);
     report.setObjectText(QStringLiteral("RptTitle"), PrintHeading);
     const sys::SkinImages &skin = sys::SkinImages::shared();
     if (skin.HasLogo)

@@ -38,7 +38,8 @@ public:
     void SaveAndAudit();
     bool AuditCurrent();
     void updateControls();
-    // Loads TJD.rmf with the card's adjustment; false (and error) when the template is missing.
+    // Loads TJD.rmf with the card's adjustment alone; false (and error) when the template is
+    // missing.
     bool PrepareReport(rpt::Report &report, QString *error);
 
 protected:
@@ -50,4 +51,6 @@ private:
     void pickKind(const QString &kind);
     void pickParty();
     void printAdjustment();
+
+    db::DataSet *m_printed = nullptr; // the adjustment on show, as the report reads it
 };

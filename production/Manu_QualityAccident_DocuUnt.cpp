@@ -257,6 +257,7 @@ void TManu_QualityAccidentReport_DocuFrm::PrintClick()
     }
     report.addDataSet(QStringLiteral("Master"), ReportQry);
     report.setObjectText(QStringLiteral("RptTitle"), PrintHeading);
+    report.setObjectText(QStringLiteral("RptAdd"), u8("地址:") + CompanyAddress);
     const sys::SkinImages &skin = sys::SkinImages::shared();
     if (skin.HasLogo)
         report.setObjectPicture(QStringLiteral("titleicon"), skin.LogoBitmap);

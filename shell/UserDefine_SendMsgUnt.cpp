@@ -75,12 +75,7 @@ void openQuery(db::Query &q, const QString &sql, const QVariantMap &params)
 // Dates read as text on SQLite: shown in the given form on both engines.
 void showDate(widgets::GridColumn *c, const QString &format)
 {
-    c->setTextHook([format](int, const QVariant &v) {
-        if (v.isNull())
-            return QString();
-        const QDateTime dt = db::Field::parseDateTime(v);
-        return dt.isValid() ? dt.toString(format) : v.toString();
-    });
+    c->showDateAs(format);
 }
 
 void addDataColumns(widgets::DataGrid *g)

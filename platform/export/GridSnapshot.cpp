@@ -45,10 +45,30 @@ bool isNumericColumn(const widgets::GridColumn &c, const db::Field *field)
     return c.pickList().isEmpty() && !c.checkBoxes();
 }
 
+// Dates go out as dates where the cell shows the date: the plain value, or a hook that shows it
+// in a format of its own (also over a date the data holds as text).
 bool isDateColumn(const widgets::GridColumn &c, const db::Field *field)
 {
-    return c.kind() == widgets::ColumnKind::Data && field && field->isDate() && c.pickList().isEmpty()
-           && !c.hasTextHook();
+    if (c.kind() != widgets::ColumnKind::Data || !field || !c.pickList().isEmpty())
+        return false;
+    if (c.hasTextHook())
+        return !c.dateHookFormat().isEmpty();
+    return field->isDate();
+}
+
+// The Qt format the grid shows a plain date column in: the column's, else the field's; empty: none.
+QString gridDateFormat(const widgets::GridColumn &c, const db::Field *field)
+{
+    QString fmt = c.displayFormat();
+    if (fmt.isEmpty() && field)
+        fmt = field->displayFormat();
+    return fmt.isEmpty() ? fmt : widgets::toQtDateFormat(fmt);
+}
+
+// A date hook's format shows the time when it has hours.
+bool formatShowsTime(const QString &qtFormat)
+{
+    return qtFormat.contains(QLatin1Char('h'), Qt::CaseInsensitive);
 }
 
 // The field whose text the grid shows after the value: a quantity's unit, an amount's currency.
@@ -120,6 +140,8 @@ QList<Column> ExportColumns(const widgets::DataGrid &grid, const QList<int> &row
         }
         col.numeric = isNumericColumn(*c, field);
         col.date = isDateColumn(*c, field);
+        if (col.date)
+            col.dateFormat = c->hasTextHook() ? c->dateHookFormat() : gridDateFormat(*c, field);
         if (c->kind() == widgets::ColumnKind::Data) {
             col.numberFormat = c->numberFormat();
             if (col.numberFormat.isEmpty() && field && field->isNumeric())
@@ -230,10 +252,13 @@ GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, Snaps
                     d = dt.date();
                     t = dt.time();
                 }
-                if (d.isValid()) {
-                    // The grid shows the time when it is more than the day.
-                    cell->kind = cell->textLen > 10 ? Cell::DateTime : Cell::Date;
-                    cell->wall = d.toJulianDay() * 86400000LL + t.msecsSinceStartOfDay();
+                if (d.isValid() && (!grid.column(c)->hasTextHook() || cell->textLen > 0)) {
+                    // The grid shows the time when it is more than the day (a hook: when its
+                    // format has hours).
+                    const bool withTime = grid.column(c)->hasTextHook() ? formatShowsTime(col.dateFormat) : cell->textLen > 10;
+                    cell->kind = withTime ? Cell::DateTime : Cell::Date;
+                    // A day alone is the day: a filter or a sum by day in the sheet finds it.
+                    cell->wall = d.toJulianDay() * 86400000LL + (withTime ? t.msecsSinceStartOfDay() : 0);
                 }
             } else {
                 cell->kind = Cell::Text;

@@ -19,6 +19,7 @@ struct Column
     QString lower;        // the title of a one-level column
     bool numeric = false; // values are numbers (written as numbers where the format allows)
     bool date = false;    // values are dates or date-times (written as dates where the format allows)
+    QString dateFormat;   // the Qt format the grid shows the dates in; empty: the day, or the day and time
     QString numberFormat; // "0.00", "#,##0.00", "0.00%" or empty
     Qt::Alignment alignment = Qt::AlignLeft;
     int width = 64;       // pixels, as the grid shows it

@@ -55,6 +55,81 @@ double excelWidth(int pixels)
     return qBound(4.0, pixels / 7.0, 100.0);
 }
 
+// A Qt date format ("yyyy-MM-dd hh:mm", "MM月dd日") as Excel's number format: months are m
+// there as minutes are (Excel tells them apart by the hour or second beside them), other
+// letters and every other character but the separators go in quotes.
+QString excelDateFormat(const QString &qt)
+{
+    QString out;
+    QString literal;
+    const auto flush = [&] {
+        if (!literal.isEmpty())
+            out += u'"' + literal + u'"';
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < qt.size();) {
+        const QChar ch = qt.at(i);
+        qsizetype run = 1;
+        while (i + run < qt.size() && qt.at(i + run) == ch)
+            ++run;
+        if (ch == u'\'') {
+            // A quoted text of Qt's: up to the closing quote ('' is a quote itself).
+            qsizetype j = i + 1;
+            for (; j < qt.size(); ++j) {
+                if (qt.at(j) == u'\'') {
+                    if (j + 1 < qt.size() && qt.at(j + 1) == u'\'') {
+                        literal += u'\'';
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                if (qt.at(j) == u'"')
+                    continue;
+                literal += qt.at(j);
+            }
+            i = j + 1;
+            continue;
+        }
+        QString token;
+        switch (ch.unicode()) {
+        case u'y': token = QString(run, u'y'); break;
+        case u'd': token = QString(run, u'd'); break;
+        case u'M':
+        case u'm': token = QString(run, u'm'); break;
+        case u'h':
+        case u'H': token = QString(run, u'h'); break;
+        case u's': token = QString(run, u's'); break;
+        case u'z': token = QString(qMin<qsizetype>(run, 3), u'0'); break;
+        case u'A':
+        case u'a':
+            if (i + 1 < qt.size() && (qt.at(i + 1) == u'P' || qt.at(i + 1) == u'p')) {
+                flush();
+                out += QStringLiteral("AM/PM");
+                i += 2;
+                continue;
+            }
+            break;
+        case u'-':
+        case u'/':
+        case u':':
+        case u'.':
+        case u' ': token = QString(run, ch); break;
+        default: break;
+        }
+        if (token.isEmpty()) {
+            if (ch != u'"')
+                literal += QString(run, ch);
+        } else {
+            flush();
+            out += token;
+        }
+        i += run;
+    }
+    flush();
+    return out;
+}
+
 class Book
 {
 public:
@@ -153,6 +228,20 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
     lxw_format *dayTime = lib.workbook_add_format(wb);
     lib.format_set_border(dayTime, LXW_BORDER_THIN);
     lib.format_set_num_format(dayTime, "yyyy-mm-dd hh:mm:ss");
+    // A column whose grid shows its dates in a format of its own keeps that format.
+    QHash<QString, lxw_format *> dateFormats;
+    auto dateFormat = [&](const Column &column, bool withTime) {
+        if (column.dateFormat.isEmpty())
+            return withTime ? dayTime : day;
+        auto it = dateFormats.find(column.dateFormat);
+        if (it != dateFormats.end())
+            return it.value();
+        lxw_format *f = lib.workbook_add_format(wb);
+        lib.format_set_border(f, LXW_BORDER_THIN);
+        lib.format_set_num_format(f, excelDateFormat(column.dateFormat).toUtf8().constData());
+        dateFormats.insert(column.dateFormat, f);
+        return f;
+    };
     lxw_format *text = lib.workbook_add_format(wb);
     lib.format_set_border(text, LXW_BORDER_THIN);
     lib.format_set_text_wrap(text);
@@ -199,7 +288,7 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
                 const QDate d = cell.date();
                 const QTime t = cell.time();
                 lxw_datetime when{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
-                lib.worksheet_write_datetime(ws, row, col, &when, cell.kind == Cell::DateTime ? dayTime : day);
+                lib.worksheet_write_datetime(ws, row, col, &when, dateFormat(s.columns[c], cell.kind == Cell::DateTime));
             } else if (cell.textLen > 0) {
                 const QStringView v = s.text(cell).left(MaxCellText);
                 // One buffer for every text: UTF-8 takes at most three bytes a UTF-16 unit.

@@ -283,7 +283,20 @@ void GridColumn::setSortMarker(SortMarker m)
 void GridColumn::setTextHook(TextHook hook)
 {
     m_textHook = std::move(hook);
+    m_quantityHook = false;
+    m_dateHookFormat.clear();
     changed(Change::Look);
+}
+
+void GridColumn::showDateAs(const QString &qtFormat)
+{
+    setTextHook([qtFormat](int, const QVariant &v) {
+        if (v.isNull())
+            return QString();
+        const QDateTime dt = db::Field::parseDateTime(v);
+        return dt.isValid() ? dt.toString(qtFormat) : v.toString();
+    });
+    m_dateHookFormat = qtFormat;
 }
 
 QString GridColumn::numberFormat() const

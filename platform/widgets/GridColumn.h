@@ -158,6 +158,12 @@ public:
     }
     bool hasQuantityHook() const { return m_quantityHook; }
     QString unitField() const { return m_unitField; }
+    // Shows the value as a date in this Qt format ("yyyy-MM-dd", "yyyy-MM-dd hh:mm") on both
+    // engines, whether the data holds a date or its text (SQLite); a value that is no date shows
+    // as it is. Exports then write a date cell in that format.
+    void showDateAs(const QString &qtFormat);
+    // The format a date hook shows; empty: the column has none.
+    QString dateHookFormat() const { return m_dateHookFormat; }
 
     // The number format of this column: the marker's, else the display format.
     QString numberFormat() const;
@@ -220,6 +226,7 @@ private:
     TextHook m_textHook;
     bool m_quantityHook = false;
     QString m_unitField;
+    QString m_dateHookFormat;
 };
 
 } // namespace widgets

@@ -5,6 +5,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "tests/support/TestRegistry.h"
 #include <QDir>
+#include <cmath>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -122,6 +123,35 @@ struct UnitGrid
         grid.setFooterVisible(true);
     }
 };
+
+// The number format of each cell of a worksheet ("B2" -> "yyyy-mm-dd"), from the cells' style
+// index, the workbook's cell styles and its number formats (the built-in ones by their number).
+QHash<QString, QString> readCellFormats(const QByteArray &sheet, const QByteArray &styles)
+{
+    QHash<int, QString> formats{{0, QStringLiteral("General")}, {14, QStringLiteral("m/d/yyyy")}, {22, QStringLiteral("m/d/yyyy h:mm")}};
+    QList<int> xfs;
+    QXmlStreamReader st(styles);
+    bool inXfs = false;
+    while (!st.atEnd()) {
+        st.readNext();
+        if (st.isStartElement() && st.name() == QLatin1String("numFmt"))
+            formats[st.attributes().value(QLatin1String("numFmtId")).toInt()] = st.attributes().value(QLatin1String("formatCode")).toString();
+        else if (st.isStartElement() && st.name() == QLatin1String("cellXfs"))
+            inXfs = true;
+        else if (st.isEndElement() && st.name() == QLatin1String("cellXfs"))
+            inXfs = false;
+        else if (inXfs && st.isStartElement() && st.name() == QLatin1String("xf"))
+            xfs << st.attributes().value(QLatin1String("numFmtId")).toInt();
+    }
+    QHash<QString, QString> out;
+    QXmlStreamReader r(sheet);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("c"))
+            out[r.attributes().value(QLatin1String("r")).toString()] = formats.value(xfs.value(r.attributes().value(QLatin1String("s")).toInt()));
+    }
+    return out;
+}
 
 } // namespace
 
@@ -393,6 +423,69 @@ private slots:
             QCOMPARE(text(ref(2, 3)), QStringLiteral("张"));
         }
         QVERIFY(!strings.contains(QStringLiteral("PicArr")));
+    }
+
+    // A date the grid shows through a hook of its own form (also over a date the data holds as
+    // text, as SQLite gives it) goes into the sheet as a date cell in that form; the CSV keeps
+    // the text the grid shows; a value that is no date stays text.
+    void hookedDatesGoOutAsDates_data()
+    {
+        QTest::addColumn<int>("type"); // how the data holds the dates
+        QTest::newRow("date values") << int(QMetaType::QDateTime);
+        QTest::newRow("date texts") << int(QMetaType::QString);
+    }
+    void hookedDatesGoOutAsDates()
+    {
+        QFETCH(int, type);
+        const auto value = [type](const QDateTime &dt) { return type == QMetaType::QString ? QVariant(dt.toString(Qt::ISODate)) : QVariant(dt); };
+        db::DataSet ds;
+        for (const char *f : {"fdatDay", "fdatSend", "fdatChinese"})
+            ds.addField(QLatin1String(f), QMetaType::Type(type));
+        ds.open();
+        const QDateTime when(QDate(2024, 1, 5), QTime(10, 30));
+        ds.appendRecord({value(when), value(when), value(when)});
+        const bool texts = type == QMetaType::QString;
+        ds.appendRecord({texts ? QVariant(QStringLiteral("长期")) : QVariant(), QVariant(), value(when.addDays(1))});
+        ds.first();
+        widgets::DataGrid grid;
+        grid.setDataSet(&ds);
+        grid.addColumn(QStringLiteral("fdatDay"), QStringLiteral("日期"), 80)->showDateAs(QStringLiteral("yyyy-MM-dd"));
+        grid.addColumn(QStringLiteral("fdatSend"), QStringLiteral("发送"), 120)->showDateAs(QStringLiteral("yyyy-MM-dd hh:mm"));
+        grid.addColumn(QStringLiteral("fdatChinese"), QStringLiteral("交期"), 120)->showDateAs(QStringLiteral("yyyy年M月d日"));
+        QTemporaryDir dir;
+        QString error;
+
+        const QString csvPath = dir.filePath(QStringLiteral("dates.csv"));
+        QVERIFY2(exportGridTo(grid, Format::Csv, csvPath, &error), qPrintable(error));
+        const QList<QStringList> csv = parseCsv(readAll(csvPath));
+        QCOMPARE(csv.value(1), (QStringList{"2024-01-05", "2024-01-05 10:30", "2024年1月5日"}));
+        QCOMPARE(csv.value(2), (QStringList{texts ? "长期" : "", "", "2024年1月6日"}));
+
+        const QString path = dir.filePath(QStringLiteral("dates.xlsx"));
+        QVERIFY2(exportGridTo(grid, Format::Xlsx, path, &error), qPrintable(error));
+        const QByteArray sheet = unzip(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QStringList merges;
+        const QHash<QString, SheetCell> cells = readSheet(sheet, &merges);
+        const QStringList strings = readSharedStrings(unzip(path, QStringLiteral("xl/sharedStrings.xml")));
+        const QHash<QString, QString> formats = readCellFormats(sheet, unzip(path, QStringLiteral("xl/styles.xml")));
+        auto number = [&](const QString &ref) {
+            const SheetCell c = cells.value(ref);
+            return cells.contains(ref) && (c.type.isEmpty() || c.type == QLatin1String("n")) && !c.value.isEmpty() ? c.value.toDouble() : qQNaN();
+        };
+        // 2024-01-05 is day 45296 of a spreadsheet; 10:30 is 0.4375 of a day.
+        QCOMPARE(number(QStringLiteral("A2")), 45296.0);
+        QCOMPARE(formats.value(QStringLiteral("A2")), QStringLiteral("yyyy-mm-dd"));
+        QCOMPARE(number(QStringLiteral("B2")), 45296.4375);
+        QCOMPARE(formats.value(QStringLiteral("B2")), QStringLiteral("yyyy-mm-dd hh:mm"));
+        QCOMPARE(std::floor(number(QStringLiteral("C2"))), 45296.0);
+        QCOMPARE(formats.value(QStringLiteral("C2")), QStringLiteral("yyyy\"年\"m\"月\"d\"日\""));
+        QCOMPARE(std::floor(number(QStringLiteral("C3"))), 45297.0);
+        if (texts) {
+            const SheetCell noDate = cells.value(QStringLiteral("A3"));
+            QCOMPARE(noDate.type, QStringLiteral("s"));
+            QCOMPARE(strings.value(noDate.value.toInt()), QStringLiteral("长期"));
+        }
+        QVERIFY(cells.value(QStringLiteral("B3")).value.isEmpty());
     }
 
     void failedWriteLeavesNothing_data()

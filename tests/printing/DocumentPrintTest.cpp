@@ -12,10 +12,20 @@
 #include "core/MainWindowService.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/system/ProgramFolder.h"
 #include "printing/Choice_ReportUnt.h"
+#include "finance/Finan_AdjustReceivableAndDue_DocuUnt.h"
+#include "finance/Finan_SingleBillLists.h"
+#include "masterdata/MasterDataPickers.h"
+#include "platform/widgets/DataGrid.h"
+#include "production/Manu_Bill_InsideAgreement_DocuUnt.h"
+#include "production/Manu_QualityAccident_DocuUnt.h"
+#include "simple/Manu_Printing_DocuUnt.h"
+#include "simple/SimpleWindows.h"
+#include "tests/support/GridTyping.h"
 #include "tests/core/DocFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -33,6 +43,10 @@
 #include <QTest>
 #include <QLocale>
 #include <QSet>
+#include <QFileInfo>
+#include <QTimer>
+#include <functional>
+#include <QRegularExpression>
 #include <cmath>
 
 using testsupport::ScratchDb;
@@ -212,10 +226,149 @@ QStringList printedForms(const QVariant &v)
     return forms;
 }
 
-// The forms of the layouts each edition's documents print; a REPORT row another window prints
-// through its own report component is left to that window's tests.
-const QStringList ownComponents{QStringLiteral("Manu_QualityAccidentReport_DocuFrm"), QStringLiteral("Manu_Bill_InsideAgreement_DocuFrm"),
-                                QStringLiteral("Finan_AdjustReceivableAndDue_DocuFrm")};
+// A document printed through its own report component: its window's fixed template over the
+// bill. The bill is picked by a query (the demo's numbers move), the stored figures are read
+// from it, and no other bill of the kind prints beside it.
+struct OwnPrint
+{
+    const char *tag;
+    int dialect;
+    QString form, file; // the REPORT row printed (the simple ticket has none: its template is fixed)
+    QString pick;       // the bill printed
+    QString stored;     // its figures that must print
+    QString others;     // the numbers of the kind's other bills
+};
+
+QList<OwnPrint> ownPrints()
+{
+    const int pg = int(db::Dialect::PostgreSQL), lite = int(db::Dialect::SQLite);
+    const auto S = [](const char *s) { return QString::fromUtf8(s); };
+    return {
+        {"FRN", pg, "Manu_QualityAccidentReport_DocuFrm", "FRN", S("select min(FRN) from Scgl_FaultReport"),
+         S("select FRN, fstrTechnicBillNo, fstrNames, fstrFaultReason, fdblMoneyLost, fstrRespDept, fstrRespPerson, fstrPunish, "
+           "fstrReportPerson from Scgl_FaultReport where FRN = :bill"),
+         S("select FRN from Scgl_FaultReport where FRN <> :bill")},
+        {"XZD", pg, "Manu_Bill_InsideAgreement_DocuFrm", "XZD", S("select min(XZD) from Scgl_XzdMaster where fbitIsCheck <> 0"),
+         S("select XZD, fstrOrganiger, fstrProducter, fstr2, fdblBILLMoney, fstrMemo, '审核：' || fstrCheckPerson from Scgl_XzdMaster "
+           "where XZD = :bill"),
+         S("select XZD from Scgl_XzdMaster where XZD <> :bill")},
+        {"TJD", pg, "Finan_AdjustReceivableAndDue_DocuFrm", "TJD", S("select min(TJD) from YsYfAdjust where fbitIsCheck <> 0"),
+         S("select TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, '审核：' || fstrCheckPerson from YsYfAdjust "
+           "where TJD = :bill"),
+         S("select TJD from YsYfAdjust where TJD <> :bill")},
+        {"GZD simple", lite, "Manu_Printing_DocuFrm", "Simple/GZD", S("select min(GZD) from WorkBillMaster"),
+         S("select m.GZD, m.fstrCustomerName, d.fstrProductName, d.fstrProductStyle, d.fdblProductQuantity, d.FstrMatName, "
+           "m.fstrManualID from WorkBillMaster m join WorkbillProduct d on d.GZD = m.GZD where m.GZD = :bill and d.fintOrder = 1"),
+         S("select GZD from WorkBillMaster where GZD <> :bill")},
+    };
+}
+// The figures a query of the bill reads, each in the ways it may print.
+void readFigures(db::Connection &con, const QString &stored, const QString &bill, QList<QStringList> &figures)
+{
+    auto r = con.exec(stored, stored.contains(QStringLiteral(":bill")) ? QVariantMap{{QStringLiteral("bill"), bill}} : QVariantMap{});
+    QVERIFY2(r.next(), qPrintable(stored));
+    for (int i = 0; i < r.record().count(); ++i) {
+        QVERIFY2(!r.value(i).isNull(), qPrintable(stored));
+        figures << printedForms(r.value(i));
+    }
+}
+
+void verifyFiguresPrinted(const QList<QStringList> &figures, const QString &dump)
+{
+    for (const QStringList &forms : figures) {
+        bool found = false;
+        for (const QString &f : forms)
+            found = found || dump.contains(f);
+        QVERIFY2(found, qPrintable(forms.join(QLatin1Char('|')) + QStringLiteral(" missing from:\n") + dump));
+    }
+}
+
+// Every "审核：" a layout prints names the field that holds the checker, and on an audited bill
+// the page shows who checked it.
+void verifyChecker(db::Connection &con, const QString &layout, const QString &table, const QString &key, const QString &bill,
+                   const QString &dump)
+{
+    QFile f(layout);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(layout));
+    const QString text = QString::fromUtf8(f.readAll());
+    static const QRegularExpression label(QStringLiteral("审核：(\\[(?:Master\\.)?(\\w+)\\])?"));
+    for (auto it = label.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QVERIFY2(m.hasCaptured(1), qPrintable(QStringLiteral("审核： without the checker in ") + layout));
+        auto r = con.exec(QStringLiteral("select fbitIsCheck, %1 from %2 where %3 = :b").arg(m.captured(2), table, key),
+                          {{QStringLiteral("b"), bill}});
+        QVERIFY2(r.next(), qPrintable(table + QLatin1Char(' ') + bill));
+        if (r.value(0).toInt() != 0)
+            QVERIFY2(dump.contains(QStringLiteral("审核：") + r.value(1).toString().trimmed()), qPrintable(m.captured(0) + QLatin1Char('\n') + dump));
+    }
+}
+
+// The lists show the audited bills made from the start of last month to the period's end: the
+// login's dates are set as a login in the bill's period would set them.
+void coverBill(db::Connection &con, const QString &table, const QString &key, const QString &bill)
+{
+    auto r = con.exec(QStringLiteral("select fdatMakeDate from %1 where %2 = :b").arg(table, key), {{QStringLiteral("b"), bill}});
+    QVERIFY(r.next());
+    const QDate made = r.value(0).toDateTime().date();
+    LastMonthStartDate = QDate(made.year(), made.month(), 1).addMonths(-1);
+    PeriodEndDate = std::max(made, LoginDate);
+}
+
+// The program's folder holds copies of the shipped templates and settings: the windows keep
+// their grids' settings there when they close.
+void copyShippedFiles(const QString &program)
+{
+    const QDir shipped(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources")));
+    for (const char *folder : {"ReportFile", "ReportFile/Simple", "ConfigFile"}) {
+        const QString name = QString::fromLatin1(folder);
+        QVERIFY(QDir(program).mkpath(name));
+        for (const QString &f : QDir(shipped.filePath(name)).entryList(QDir::Files))
+            QVERIFY(QFile::copy(shipped.filePath(name + QLatin1Char('/') + f), QDir(program).filePath(name + QLatin1Char('/') + f)));
+    }
+}
+
+// The company heading as the login reads it.
+void readCompanyHeading()
+{
+    const auto company = [](const char *field) {
+        return QueryString(QStringLiteral("select %1 from Base_CompanyInfo order by fstrBCD").arg(QLatin1String(field)),
+                           QString::fromLatin1(field));
+    };
+    PrintHeading = company("fstrGPrintHand");
+    CompanyAddress = company("fstrGCompanyAddress");
+    CompanyPhone1 = company("fstrGTel1");
+    QVERIFY(!PrintHeading.isEmpty() && !CompanyAddress.isEmpty());
+}
+
+// The preview's text, its unknown names and a picture of its first page (kept under
+// TAVREL_PRINT_PNG_DIR when it is set, with the text beside it).
+struct PrintedPage
+{
+    QString dump;
+    QStringList unknown;
+    int pages = 0;
+    bool picture = false;
+
+    void take(rpt::TReportPreviewFrm &preview, const QString &name, const QString &fallbackDir)
+    {
+        dump = preview.prepared().dump();
+        pages = int(preview.prepared().pages.size());
+        unknown = preview.prepared().unknownNames;
+        const QString dir = qEnvironmentVariableIsSet("TAVREL_PRINT_PNG_DIR") ? qEnvironmentVariable("TAVREL_PRINT_PNG_DIR") : fallbackDir;
+        const QString png = QDir(dir).filePath(name + QStringLiteral(".png"));
+        if (qEnvironmentVariableIsSet("TAVREL_PRINT_PNG_DIR")) {
+            QFile text(QDir(dir).filePath(name + QStringLiteral(".txt")));
+            if (text.open(QIODevice::WriteOnly))
+                text.write(dump.toUtf8());
+        }
+        QString err;
+        rpt::PreparedReport first;
+        first.pages = {preview.prepared().pages.value(0)};
+        rpt::exportImages(first, png, 100, nullptr, &err);
+        picture = !QImage(png).isNull();
+    }
+};
+
 const QStringList simpleDocuments{QStringLiteral("Market_DeliverGoods_DocuFrm"), QStringLiteral("Purc_Order_DocuFrm"),
                                   QStringLiteral("Purc_InStorage_DocuFrm"), QStringLiteral("Stora_ProductInStorage_DocuFrm"),
                                   QStringLiteral("Stora_RecMater_DocuFrm"), QStringLiteral("Manu_OutProcess_DocuFrm")};
@@ -330,34 +483,18 @@ private slots:
             con.execute(change);
         // The figures the bill holds, read before printing marks it.
         QList<QStringList> figures;
-        if (!stored.isEmpty()) {
-            auto r = con.exec(stored, stored.contains(QStringLiteral(":bill")) ? QVariantMap{{QStringLiteral("bill"), bill}} : QVariantMap{});
-            QVERIFY(r.next());
-            for (int i = 0; i < r.record().count(); ++i) {
-                QVERIFY2(!r.value(i).isNull(), qPrintable(stored));
-                figures << printedForms(r.value(i));
-            }
-        }
+        if (!stored.isEmpty())
+            readFigures(con, stored, bill, figures);
+        if (QTest::currentTestFailed())
+            return;
         docfixture::Session session(con);
-        // The company heading as the login reads it.
-        const auto company = [](const char *field) {
-            return QueryString(QStringLiteral("select %1 from Base_CompanyInfo order by fstrBCD").arg(QLatin1String(field)),
-                               QString::fromLatin1(field));
-        };
-        PrintHeading = company("fstrGPrintHand");
-        CompanyAddress = company("fstrGCompanyAddress");
-        CompanyPhone1 = company("fstrGTel1");
-        QVERIFY(!PrintHeading.isEmpty() && !CompanyAddress.isEmpty());
-        // The program's folder holds copies of the shipped templates and settings: the windows
-        // keep their grids' settings there when they close.
+        readCompanyHeading();
+        if (QTest::currentTestFailed())
+            return;
         QTemporaryDir program;
-        const QDir shipped(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources")));
-        for (const char *folder : {"ReportFile", "ReportFile/Simple", "ConfigFile"}) {
-            const QString name = QString::fromLatin1(folder);
-            QVERIFY(QDir(program.path()).mkpath(name));
-            for (const QString &f : QDir(shipped.filePath(name)).entryList(QDir::Files))
-                QVERIFY(QFile::copy(shipped.filePath(name + QLatin1Char('/') + f), QDir(program.path()).filePath(name + QLatin1Char('/') + f)));
-        }
+        copyShippedFiles(program.path());
+        if (QTest::currentTestFailed())
+            return;
         sys::setProgramFolder(program.path());
         RegisterReportChoice();
         RegisterSalesWindows();
@@ -450,12 +587,13 @@ private slots:
         QCOMPARE(printedFile, file);
         for (const QString &t : absent)
             QVERIFY2(!dump.contains(t), qPrintable(t + QStringLiteral(" printed in:\n") + dump));
-        for (const QStringList &forms : figures) {
-            bool found = false;
-            for (const QString &f : forms)
-                found = found || dump.contains(f);
-            QVERIFY2(found, qPrintable(forms.join(QLatin1Char('|')) + QStringLiteral(" missing from:\n") + dump));
-        }
+        verifyFiguresPrinted(figures, dump);
+        if (QTest::currentTestFailed())
+            return;
+        verifyChecker(con, QDir(program.path()).filePath(QStringLiteral("ReportFile/%1.rmf").arg(file)),
+                      w->MasterDetailDataSet1->MasterTableName, w->KeyField(), bill, dump);
+        if (QTest::currentTestFailed())
+            return;
         // Every field the layout names is one of the bill's.
         QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char(','))));
         QVERIFY2(dump.contains(QStringLiteral("第1页 共%1页").arg(pages)), qPrintable(dump));
@@ -474,8 +612,158 @@ private slots:
         ClearWindowRegistry();
     }
 
-    // Every layout registered for a document of the edition has its row above: the layouts a
-    // user can print are the layouts this test prints.
+    // The documents that print through their own report component: the window's list shows the
+    // bill, a double-click opens it, its print command previews the fixed template, and the page
+    // carries the company heading, the bill's number and its stored figures, and no other bill.
+    void printsOwnTemplate_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("others");
+        for (const OwnPrint &p : ownPrints())
+            QTest::newRow(p.tag) << p.dialect << p.form << p.file << p.pick << p.stored << p.others;
+    }
+    void printsOwnTemplate()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, file);
+        QFETCH(QString, pick);
+        QFETCH(QString, stored);
+        QFETCH(QString, others);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        db::Connection &con = sdb.con();
+        QString bill;
+        {
+            auto r = con.exec(pick);
+            QVERIFY2(r.next() && !r.value(0).isNull(), qPrintable(pick));
+            bill = r.value(0).toString().trimmed();
+        }
+        QList<QStringList> figures;
+        readFigures(con, stored, bill, figures);
+        QStringList otherBills;
+        for (auto r = con.exec(others, {{QStringLiteral("bill"), bill}}); r.next();)
+            otherBills << r.value(0).toString().trimmed();
+        if (QTest::currentTestFailed())
+            return;
+        docfixture::Session session(con);
+        readCompanyHeading();
+        QTemporaryDir program;
+        copyShippedFiles(program.path());
+        if (QTest::currentTestFailed())
+            return;
+        sys::setProgramFolder(program.path());
+        RegisterMasterDataPickers();
+        RegisterJobTicketWindows();
+        QWidget main;
+        // The simple ticket's print right, granted as the demo role grants it.
+        auto *right = new QAction(&main);
+        right->setObjectName(QStringLiteral("Manu_Printing_DocuFrm_PrintAct"));
+        SetMainWindow(&main);
+
+        ScriptedDialogService dlg;
+        QTemporaryDir out;
+        PrintedPage page;
+        bool previewed = false;
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) + QLatin1Char('_') + bill;
+        const auto onPreview = [&](QWidget *window) {
+            auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(window);
+            if (!preview)
+                return 0;
+            previewed = true;
+            page.take(*preview, name, out.path());
+            preview->printToPdfFile(QDir(out.path()).filePath(QStringLiteral("bill.pdf")));
+            return 0;
+        };
+        // Opens the bill from its list by a double-click on its number and, once the card is
+        // shown, presses its print command.
+        const auto fromList = [&](QWidget *list, widgets::DataGrid *grid, db::DataSet *rows, const QString &key,
+                                  const std::function<void(QWidget *)> &print) {
+            QVERIFY(testsupport::activate(list));
+            int row = -1;
+            for (int r = 0; r < rows->recordCount() && row < 0; ++r)
+                if (rows->valueAt(r, rows->fieldIndex(key)).toString().trimmed() == bill)
+                    row = r;
+            QVERIFY2(row >= 0, qPrintable(bill + QStringLiteral(" not listed")));
+            dlg.onModal([&](QWidget *card) {
+                card->show();
+                testsupport::activate(card);
+                print(card);
+                card->close();
+                return 0;
+            });
+            dlg.onModal(onPreview);
+            QVERIFY(testsupport::doubleClickCell(grid, row, key));
+        };
+        if (form == QLatin1String("Manu_QualityAccidentReport_DocuFrm")) {
+            QScopedPointer<TManu_QualityFaultReport_ListFrm> list(new TManu_QualityFaultReport_ListFrm);
+            list->show();
+            fromList(list.get(), list->DBGridEh1, list->listQuery(), QStringLiteral("FRN"), [](QWidget *w) {
+                QTest::mouseClick(static_cast<TManu_QualityAccidentReport_DocuFrm *>(w)->PrintBtn, Qt::LeftButton);
+            });
+        } else if (form == QLatin1String("Manu_Bill_InsideAgreement_DocuFrm")) {
+            coverBill(con, QStringLiteral("Scgl_XzdMaster"), QStringLiteral("XZD"), bill);
+            QScopedPointer<TManu_Bill_InsideAgreement_ListFrm> list(new TManu_Bill_InsideAgreement_ListFrm);
+            list->show();
+            fromList(list.get(), list->DBGridEh1, list->dataSet(), QStringLiteral("XZD"), [](QWidget *w) {
+                auto *c = static_cast<TManu_Bill_InsideAgreement_DocuFrm *>(w);
+                // The function button's menu runs until an item is chosen.
+                QTimer::singleShot(0, c, [c] {
+                    QTRY_VERIFY(c->FunPop->isVisible());
+                    QTest::mouseClick(c->FunPop, Qt::LeftButton, {}, c->FunPop->actionGeometry(c->PrintItm).center());
+                });
+                QTest::mouseClick(c->FunBtn, Qt::LeftButton);
+            });
+        } else if (form == QLatin1String("Finan_AdjustReceivableAndDue_DocuFrm")) {
+            coverBill(con, QStringLiteral("YsYfAdjust"), QStringLiteral("TJD"), bill);
+            QScopedPointer<TFinan_Adjust_ReceivableAndDue_ListFrm> list(new TFinan_Adjust_ReceivableAndDue_ListFrm);
+            list->show();
+            fromList(list.get(), list->DBGridEh1, list->dataSet(), QStringLiteral("TJD"), [](QWidget *w) {
+                auto *c = static_cast<TFinan_AdjustReceivableAndDue_DocuFrm *>(w);
+                QTest::mouseClick(c->FunBtn, Qt::LeftButton);
+                QTRY_VERIFY(c->FunPop->isVisible());
+                QVERIFY(c->PrintItem->isVisible() && c->PrintItem->isEnabled());
+                QTest::mouseClick(c->FunPop, Qt::LeftButton, {}, c->FunPop->actionGeometry(c->PrintItem).center());
+            });
+        } else {
+            RegisterSimpleWindows();
+            auto *w = qobject_cast<simple::TManu_Printing_DocuFrm *>(RegisteredDocumentWindow(QStringLiteral("TManu_Printing_DocuFrm")));
+            QVERIFY(w);
+            w->OpenBill(bill);
+            QVERIFY(testsupport::activate(w));
+            dlg.onModal(onPreview);
+            QVERIFY(w->PrintBtn->isEnabled());
+            QTest::mouseClick(w->PrintBtn, Qt::LeftButton);
+            w->close();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QStringList shown;
+        for (const auto &e : dlg.shown())
+            shown << e.text;
+        QVERIFY2(previewed && dlg.pending() == 0, qPrintable(shown.join(QLatin1Char(','))));
+        QVERIFY2(page.dump.contains(PrintHeading), qPrintable(page.dump));
+        // A layout with the company's address line prints the address there.
+        QFile layout(QDir(program.path()).filePath(QStringLiteral("ReportFile/%1.rmf").arg(file)));
+        QVERIFY(layout.open(QIODevice::ReadOnly));
+        if (layout.readAll().contains("name=\"RptAdd\""))
+            QVERIFY2(page.dump.contains(QStringLiteral("地址:") + CompanyAddress), qPrintable(page.dump));
+        QVERIFY2(page.dump.contains(bill), qPrintable(bill + QStringLiteral(" missing from:\n") + page.dump));
+        verifyFiguresPrinted(figures, page.dump);
+        // Another bill's number on its own (not inside a longer number, as a ticket's).
+        for (const QString &o : otherBills)
+            QVERIFY2(!page.dump.contains(QRegularExpression(QStringLiteral("(?<![0-9A-Za-z])%1(?![0-9A-Za-z])").arg(QRegularExpression::escape(o)))),
+                     qPrintable(o + QStringLiteral(" printed beside ") + bill + QStringLiteral(":\n") + page.dump));
+        QVERIFY2(page.unknown.isEmpty(), qPrintable(page.unknown.join(QLatin1Char(','))));
+        QVERIFY2(page.dump.contains(QStringLiteral("第1页 共%1页").arg(page.pages)), qPrintable(page.dump));
+        QVERIFY(page.picture);
+        QVERIFY(QFileInfo(QDir(out.path()).filePath(QStringLiteral("bill.pdf"))).size() > 0);
+    }
+
+    // Every layout registered for a document of the edition has its row above (the chooser's or
+    // the window's own): the layouts a user can print are the layouts this test prints.
     void everyRegisteredLayoutIsPrinted_data() { testsupport::addEngineRows(); }
     void everyRegisteredLayoutIsPrinted()
     {
@@ -484,13 +772,16 @@ private slots:
         for (const DemoPrint &p : demoPrints())
             if (p.dialect == dialect)
                 printed << p.form + QLatin1Char('/') + p.file;
+        for (const OwnPrint &p : ownPrints())
+            if (p.dialect == dialect)
+                printed << p.form + QLatin1Char('/') + p.file;
         const bool simple = db::Dialect(dialect) == db::Dialect::SQLite;
         auto r = sdb.con().exec(QStringLiteral("select fsrtFormName, fstrFileName from REPORT order by ID"));
         QStringList missing;
         int registered = 0;
         while (r.next()) {
             const QString form = r.value(0).toString().trimmed(), file = r.value(1).toString().trimmed();
-            if (ownComponents.contains(form) || (simple && !simpleDocuments.contains(form)))
+            if (simple && !simpleDocuments.contains(form))
                 continue;
             ++registered;
             if (!printed.contains(form + QLatin1Char('/') + file))
