@@ -166,6 +166,12 @@ private slots:
         }
         QVERIFY(bills > 0);
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
+        // The demo's fee invoices are fees: a material invoice is not listed as a fee of 0.
+        if (con.dialect() == db::Dialect::PostgreSQL) {
+            const QString fees = QStringLiteral("select count(*) from SP_Cwgl_Rpt_LrfxApportionDetail('2000-01-01', '2099-12-31')");
+            QVERIFY(scalar(con, fees).toInt() > 0);
+            QCOMPARE(scalar(con, fees + QStringLiteral(" where coalesce(fdblmoney, 0) = 0")).toInt(), 0);
+        }
     }
 
     // The bills are saved open and audited one by one through the audit path, in time order,
