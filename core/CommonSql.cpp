@@ -65,14 +65,44 @@ bool DeleteRecordInTransaction(db::DataSet &ds)
     return true;
 }
 
+namespace {
+// The program's connection a query was last put on here, kept on the query as an address (it is
+// only compared, never followed).
+constexpr char ProgramConnectionProperty[] = "tavrelProgramConnection";
+
+// A query without a connection, or on the program's connection, runs on the program's connection
+// of now: a window that outlives a connection (the program connected anew, and the old one was
+// closed or deleted) reloads on the new one instead of reading through the old. A query a window
+// put on a connection of its own keeps it. The query forgets a connection that is deleted, so
+// no later open follows a freed pointer.
+void followProgramConnection(db::Query &q)
+{
+    db::Connection *now = s_con;
+    db::Connection *on = q.connection();
+    if (!now)
+        return;
+    const quintptr putOn = q.property(ProgramConnectionProperty).value<quintptr>();
+    if (on && on != now && quintptr(on) != putOn)
+        return;
+    if (on != now)
+        q.setConnection(now);
+    if (quintptr(now) == putOn)
+        return;
+    q.setProperty(ProgramConnectionProperty, QVariant::fromValue(quintptr(now)));
+    QObject::connect(now, &QObject::destroyed, &q, [query = &q, now] {
+        if (query->connection() == now)
+            query->setConnection(nullptr);
+    });
+}
+} // namespace
+
 void SetDataSetSQL(db::DataSet &ds, const QString &sql, const QVariantMap &params)
 {
     auto *q = qobject_cast<db::Query *>(&ds);
     if (!q)
         return;
     q->close();
-    if (!q->connection())
-        q->setConnection(CommonConnection());
+    followProgramConnection(*q);
     q->setSql(sql);
     q->clearParams();
     for (auto it = params.begin(); it != params.end(); ++it)

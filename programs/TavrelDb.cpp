@@ -17,6 +17,18 @@
 #include <QFile>
 #include <cstdio>
 
+namespace {
+// A count read and its statement finished: on SQLite a statement left open keeps its tables
+// busy, and the demo load that follows drops a table of its own.
+int countOf(db::Connection &con, const QString &sql)
+{
+    auto r = con.exec(sql);
+    const int n = r.next() ? r.value(0).toInt() : 0;
+    r.finish();
+    return n;
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -70,19 +82,11 @@ int main(int argc, char **argv)
     }
     try {
         const int applied = schema::migrate(con);
-        auto periods = con.exec(QStringLiteral("select count(*) from AccountPeriod"));
-        const bool noPeriods = periods.next() && periods.value(0).toInt() == 0;
-        periods.finish();
-        if (noPeriods)
+        if (countOf(con, QStringLiteral("select count(*) from AccountPeriod")) == 0)
             schema::ensureAccountPeriods(con, QDate::currentDate());
         std::printf("schema at version %d (%d applied)\n", schema::newestVersion(con), applied);
         if (p.isSet(QStringLiteral("demo")) || generate) {
-            auto q = con.exec(QStringLiteral("select count(*) from Customer"));
-            const bool empty = q.next() && q.value(0).toInt() == 0;
-            // Done with before the load: SQLite drops the load's work table only while no
-            // statement of the connection is still reading.
-            q.finish();
-            if (empty) {
+            if (countOf(con, QStringLiteral("select count(*) from Customer")) == 0) {
                 plant::LoadDemo(con);
                 std::printf("demo company loaded\n");
             } else {

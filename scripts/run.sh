@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The run command: installs what is missing, builds, prepares a database and starts a program.
+# The run command: installs what is missing, builds the program it starts (not the tests),
+# prepares a database and starts the program.
 #
 #   run.sh [--simple] [-- program arguments...]
 #
@@ -24,7 +25,7 @@ while [[ $# -gt 0 ]]; do
         --simple) edition=simple; shift ;;
         --full) edition=full; shift ;;
         --) shift; break ;;
-        -h | --help) sed -n '2,14p' "$ROOT/scripts/run.sh" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h | --help) sed -n '2,15p' "$ROOT/scripts/run.sh" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "run: unknown option $1 (see --help)" >&2; exit 2 ;;
     esac
 done
@@ -44,7 +45,10 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
 fi
 
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# Only the program this run starts and what it needs beside it; the test programs, most of the
+# tree, are built by the test command.
+if [[ $edition == simple ]]; then program=SimTavrel; else program=StdTavrel; fi
+bash scripts/build.sh "$program" tavrel_program_files
 
 PROGRAMS="$ROOT/build/programs"
 SETTINGS="$PROGRAMS/Morvane.dll"

@@ -48,6 +48,8 @@
 #include <functional>
 #include <QRegularExpression>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 using testsupport::ScratchDb;
 
@@ -445,6 +447,87 @@ private slots:
         // The window shows the stored mark at once.
         QVERIFY(w.master()->fieldByName(QStringLiteral("fbitPrint"))->asBoolean());
         QCOMPARE(dlg.pending(), 0);
+    }
+
+    // The chooser is one window for the program's life: after the program's connection was
+    // closed or replaced by another (the user connected anew), printing a bill reloads the
+    // chooser on the program's connection of now, not through the one it first read on.
+    void chooserReloadsOnTheProgramsNewConnection_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("deleted");
+        for (const auto &[engine, dialect] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
+            QTest::addRow("%s closed", engine) << int(dialect) << false;
+            QTest::addRow("%s replaced", engine) << int(dialect) << true;
+        }
+    }
+    void chooserReloadsOnTheProgramsNewConnection()
+    {
+        QFETCH(bool, deleted);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        docfixture::createTables(con);
+        auto first = std::make_unique<db::Connection>();
+        QVERIFY2(first->open(sdb.settings()), qPrintable(first->lastError()));
+        QTemporaryDir folder;
+        sys::setProgramFolder(folder.path());
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("ReportFile")));
+        RegisterReportChoice();
+        QWidget main;
+        auto *right = new QAction(&main);
+        right->setObjectName(QStringLiteral("Test_Bill_DocuFrm_PrintAct"));
+        SetMainWindow(&main);
+        ScriptedDialogService dlg;
+        QStringList listed;
+        const auto listLayouts = [&](QWidget *window) {
+            if (auto *f = qobject_cast<TChoice_ReportFrm *>(window))
+                for (int r = 0; r < f->rowCount(); ++r)
+                    listed << f->rowName(r) + QLatin1Char('/') + f->TemplateBillNo;
+            return 0;
+        };
+        {
+            // The first session: a layout added in the chooser, the window closed.
+            docfixture::Session session(*first);
+            for (const char *no : {"TSD1", "TSD2"})
+                con.execute(QStringLiteral("insert into TestBillMaster (TSD, fstrState, fbitIsCheck, fbitPrint, fstrMakePerson) "
+                                           "values (:no, '已审', :yes, 0, 'x')"),
+                            {{QStringLiteral("no"), QString::fromLatin1(no)}, {QStringLiteral("yes"), IsSimpleEdition() ? -1 : 1}});
+            docfixture::TTest_Bill_DocuFrm w;
+            w.OpenBill(QStringLiteral("TSD1"));
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            dlg.onModal([&](QWidget *window) {
+                auto *f = qobject_cast<TChoice_ReportFrm *>(window);
+                if (!f)
+                    return 0;
+                f->SpeedButton1->click();
+                f->RepotrNameEdt->setText(QStringLiteral("标准格式"));
+                f->saveLayout();
+                return listLayouts(window);
+            });
+            clickPrint(w, {});
+            QCOMPARE(listed, QStringList{QStringLiteral("标准格式/TSD1")});
+        }
+        // The program's connection goes; another takes its place.
+        if (deleted)
+            first.reset();
+        else
+            first->close();
+        docfixture::Session session(con);
+        docfixture::TTest_Bill_DocuFrm w;
+        w.OpenBill(QStringLiteral("TSD2"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        listed.clear();
+        dlg.onModal(listLayouts);
+        clickPrint(w, {});
+        QCOMPARE(listed, QStringList{QStringLiteral("标准格式/TSD2")});
+        QCOMPARE(dlg.pending(), 0);
+        QStringList messages;
+        for (const auto &e : dlg.shown())
+            if (e.kind != ScriptedDialogService::Kind::Modal)
+                messages << e.text;
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
     }
 
     // Every document window prints its demo bill in its default layout: the chooser lists the
