@@ -198,7 +198,9 @@ private slots:
         QCOMPARE(auditedBefore, 0);
         for (qsizetype i = 1; i < run.size(); ++i)
             QVERIFY2(run[i - 1].at <= run[i].at, qPrintable(run[i].no));
-        QVERIFY(run.last().at <= QDateTime::currentDateTime());
+        // Audits are dated by their day: none lies after today (a bill planned for later today is
+        // audited today, as the office would).
+        QVERIFY(run.last().at.date() <= QDate::currentDate());
         // The plan is gone with the load.
         QVERIFY_THROWS_EXCEPTION(db::DbError, con.exec(QStringLiteral("select count(*) from demo_audits")));
     }
