@@ -72,9 +72,8 @@ constexpr char ProgramConnectionProperty[] = "tavrelProgramConnection";
 
 // A query without a connection, or on the program's connection, runs on the program's connection
 // of now: a window that outlives a connection (the program connected anew, and the old one was
-// closed or deleted) reloads on the new one instead of reading through the old. A query a window
-// put on a connection of its own keeps it. The query forgets a connection that is deleted, so
-// no later open follows a freed pointer.
+// closed or deleted; a deleted one the dataset no longer holds) reloads on the new one instead of
+// reading through the old. A query a window put on a connection of its own keeps it.
 void followProgramConnection(db::Query &q)
 {
     db::Connection *now = s_con;
@@ -86,13 +85,7 @@ void followProgramConnection(db::Query &q)
         return;
     if (on != now)
         q.setConnection(now);
-    if (quintptr(now) == putOn)
-        return;
     q.setProperty(ProgramConnectionProperty, QVariant::fromValue(quintptr(now)));
-    QObject::connect(now, &QObject::destroyed, &q, [query = &q, now] {
-        if (query->connection() == now)
-            query->setConnection(nullptr);
-    });
 }
 } // namespace
 

@@ -110,6 +110,24 @@ int ensureAccountPeriods(db::Connection &con, const QDate &date)
     return added;
 }
 
+CodeRule readCodeRule(db::Connection &con, const QString &name)
+{
+    CodeRule rule{name};
+    auto r = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), name}});
+    rule.present = r.next();
+    if (rule.present)
+        rule.value = r.value(0);
+    return rule;
+}
+
+void writeCodeRule(db::Connection &con, const CodeRule &rule)
+{
+    con.execute(QStringLiteral("delete from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), rule.name}});
+    if (rule.present)
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values (:n, :v)"),
+                    {{QStringLiteral("n"), rule.name}, {QStringLiteral("v"), rule.value}});
+}
+
 namespace {
 // The demo's bills and movements are dated from December 2024 to the present (some relative to
 // today): every month from there to the current one gets its open period, so each bill lies in a
@@ -129,9 +147,7 @@ void addDemoPeriods(db::Connection &con, const QDate &today)
                      {QStringLiteral("e"), QDateTime(m.addMonths(1).addDays(-1), QTime(0, 0))}});
     }
 }
-} // namespace
 
-namespace {
 // Within one moment: stock comes in before it goes out, a source is audited before the bills
 // that name it, money last. A kind outside the list comes after them.
 int kindRank(const QString &kind)
@@ -195,25 +211,13 @@ void loadDemo(db::Connection &con, const DemoAuditStep &audit)
     for (const DemoAudit &a : demoAuditPlan(con)) {
         // An option the bill was made under is in force for its audit only, then the company's
         // own value (or none) is back.
-        QVariant kept;
-        bool hadOption = false;
-        if (!a.optionName.isEmpty()) {
-            auto r = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), a.optionName}});
-            hadOption = r.next();
-            if (hadOption)
-                kept = r.value(0);
-            r.finish();
-            con.execute(QStringLiteral("delete from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), a.optionName}});
-            con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values (:n, :v)"),
-                        {{QStringLiteral("n"), a.optionName}, {QStringLiteral("v"), a.optionValue}});
-        }
+        const bool option = !a.optionName.isEmpty();
+        const CodeRule kept = option ? readCodeRule(con, a.optionName) : CodeRule{};
+        if (option)
+            writeCodeRule(con, {a.optionName, true, a.optionValue});
         const QString refused = audit(con, a);
-        if (!a.optionName.isEmpty()) {
-            con.execute(QStringLiteral("delete from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), a.optionName}});
-            if (hadOption)
-                con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values (:n, :v)"),
-                            {{QStringLiteral("n"), a.optionName}, {QStringLiteral("v"), kept}});
-        }
+        if (option)
+            writeCodeRule(con, kept);
         if (!refused.isEmpty())
             throw db::DbError(QStringLiteral("演示账套的单据 %1 %2 (%3) 未能%4: %5")
                                   .arg(a.kind, a.no, a.at.toString(QStringLiteral("yyyy-MM-dd hh:mm")),

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include "platform/data/Dialect.h"
 
@@ -24,6 +25,17 @@ int newestVersion(const db::Connection &con);
 // Inserts the twelve account periods of the date's year (and of the next year in December)
 // when they are missing. Returns how many it added.
 int ensureAccountPeriods(db::Connection &con, const QDate &date);
+// An option row (CodeRuls) as stored: whether there is one, and its value.
+struct CodeRule
+{
+    QString name;
+    bool present = false;
+    QVariant value;
+};
+CodeRule readCodeRule(db::Connection &con, const QString &name);
+// Stores the option as given: its row replaced, or removed when not present.
+void writeCodeRule(db::Connection &con, const CodeRule &rule);
+
 // One audit of the demo company's plan: the seed files store their bills as the office saves
 // them (open) and list here when each is audited (or un-audited), so every figure an audit books
 // is the audit's own.

@@ -791,27 +791,10 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     // The plant's receipts settle delivery notes and its payments purchase receipts: it keeps its
     // receivables and payables on those bases while its bills are audited (the audits refuse a
     // line on a bill of the other basis), then has the company's own options back.
-    struct Option
-    {
-        QString name;
-        bool present = false;
-        QVariant value;
-    };
-    std::vector<Option> kept{{QStringLiteral("YbszCbm7")}, {QStringLiteral("YbszCbm10")}};
-    for (Option &option : kept) {
-        auto r = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), option.name}});
-        option.present = r.next();
-        if (option.present)
-            option.value = r.value(0);
-    }
-    const auto setOption = [&con](const Option &option) {
-        con.execute(QStringLiteral("delete from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), option.name}});
-        if (option.present)
-            con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values (:n, :v)"),
-                        {{QStringLiteral("n"), option.name}, {QStringLiteral("v"), option.value}});
-    };
-    setOption({kept[0].name, true, QStringLiteral("送货单")});
-    setOption({kept[1].name, true, QStringLiteral("采购入库")});
+    const std::vector<schema::CodeRule> kept{schema::readCodeRule(con, QStringLiteral("YbszCbm7")),
+                                             schema::readCodeRule(con, QStringLiteral("YbszCbm10"))};
+    schema::writeCodeRule(con, {kept[0].name, true, QStringLiteral("送货单")});
+    schema::writeCodeRule(con, {kept[1].name, true, QStringLiteral("采购入库")});
     int inBatch = 0;
     auto batch = std::make_unique<db::Transaction>(con);
     for (const Bill &b : bills) {
@@ -845,8 +828,8 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     }
     batch->commit();
     batch.reset();
-    for (const Option &option : kept)
-        setOption(option);
+    for (const schema::CodeRule &option : kept)
+        schema::writeCodeRule(con, option);
     if (pg)
         con.execute(QStringLiteral("analyze"));
     return s;

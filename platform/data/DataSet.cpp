@@ -128,6 +128,16 @@ DataSet::~DataSet()
     detachMaster();
 }
 
+void DataSet::setConnection(Connection *con)
+{
+    m_con = con;
+}
+
+Connection *DataSet::connection() const
+{
+    return m_con.data();
+}
+
 void DataSet::on(Event e, Handler h)
 {
     m_handlers[size_t(e)].push_back(std::move(h));

@@ -3,6 +3,7 @@
 #include "platform/data/RowValues.h"
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -43,8 +44,10 @@ public:
     explicit DataSet(QObject *parent = nullptr);
     ~DataSet() override;
 
-    void setConnection(Connection *con) { m_con = con; }
-    Connection *connection() const { return m_con; }
+    // The connection is held weakly: a dataset that outlives it (a window kept for the program's
+    // life) finds none, never a freed one.
+    void setConnection(Connection *con);
+    Connection *connection() const;
 
     // ---- events ----
     void on(Event e, Handler h);
@@ -348,7 +351,7 @@ private:
     int storeIndex() const;
     void setBof(bool b) { m_bof = b; }
 
-    Connection *m_con = nullptr;
+    QPointer<Connection> m_con;
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, int> m_fieldIndex; // lower-case name -> index
     std::vector<std::vector<Handler>> m_handlers;
