@@ -17,6 +17,26 @@
 namespace db {
 
 namespace {
+// Set while rowsReset tells of rows read again after the server gave them in another shape: the
+// rows are others at the places a grid's ticks name (DataGrid lets go of its ticks).
+const char *const RowsRereadProperty = "tavrelRowsReread";
+
+// refresh() after the server gave the rows held in another shape, telling the views so.
+void rereadRows(DataSet &ds)
+{
+    ds.setProperty(RowsRereadProperty, true);
+    try {
+        ds.refresh();
+    } catch (...) {
+        ds.setProperty(RowsRereadProperty, false);
+        throw;
+    }
+    ds.setProperty(RowsRereadProperty, false);
+}
+} // namespace
+
+
+namespace {
 bool isNullVariant(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
@@ -1032,8 +1052,6 @@ void DataSet::setFiltered(bool on)
 {
     if (m_filtered == on)
         return;
-    if (isActive() && !shapedByServer())
-        fetchAll();
     m_filtered = on;
     if (isActive())
         filterChanged();
@@ -1046,7 +1064,7 @@ void DataSet::filterChanged()
     // The rows held are those the server gave for another filter or order: read them again as
     // the statement gives them (every row, the view filtering and sorting them).
     if (shapedByServer()) {
-        refresh();
+        rereadRows(*this);
         return;
     }
     fetchAll();
@@ -1074,7 +1092,7 @@ void DataSet::setSort(const QString &sort)
         if (wantsServerShape() && shapeOnServer())
             return;
         if (shapedByServer()) {
-            refresh();
+            rereadRows(*this);
             return;
         }
         fetchAll();
@@ -2479,6 +2497,9 @@ bool DataSet::wantsServerShape() const
 {
     if (m_serverShapeRows <= 0 || !isActive() || m_state != State::Browse || m_pendingInsert >= 0)
         return false;
+    // A grid has ticked rows by their places here (DataGrid): read again, other rows would be there.
+    if (property("tavrelRowsTicked").toBool())
+        return false;
     if (!m_stream && !shapedByServer() && m_store->rows.size() <= size_t(m_serverShapeRows))
         return false;
     // Rows edited, added or taken out here are not the server's: it would lose them.
@@ -2530,7 +2551,9 @@ bool DataSet::shapeOnServer()
     m_bof = true;
     m_eof = m_view.empty();
     if (!quiet()) {
+        setProperty(RowsRereadProperty, true);
         emit rowsReset();
+        setProperty(RowsRereadProperty, false);
         emit currentChanged(currentRow());
     }
     notifyMaster();
