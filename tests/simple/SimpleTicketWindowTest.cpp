@@ -98,12 +98,22 @@ private slots:
         // A new ticket opens on one blank line.
         QCOMPARE(w->detail()->recordCount(), 1);
         QVERIFY(!w->DBGridEh1->isReadOnly());
-        pickFirstRow(dlg);
+        // The item picker closes as a modal dialog does: the ticket is active again (its focus
+        // back on the cell's editor) before the pick is written.
+        dlg.onModal([w](QWidget *picker) {
+            auto *ok = picker->findChild<QPushButton *>(QStringLiteral("BtnOk"));
+            if (!ok)
+                return int(QDialog::Rejected);
+            picker->show();
+            QTest::mouseClick(ok, Qt::LeftButton);
+            picker->hide();
+            testsupport::activate(w);
+            return int(QDialog::Accepted);
+        });
         // Into the new line first: the grid takes the focus from the window's hidden edit.
         QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, QStringLiteral("fstrProductStyle")));
         QVERIFY(testsupport::clickCellButton(w->DBGridEh1, 0, QStringLiteral("fstrProductName")));
         QCOMPARE(w->detail()->value(QStringLiteral("fstrProductName")).toString(), QStringLiteral("彩盒"));
-        QVERIFY(testsupport::activate(w));
         // Back in the line after the picker: the grid holds the focus, on the cell after the
         // item, and Tab goes on to the part.
         QVERIFY2(w->DBGridEh1->isAncestorOf(QApplication::focusWidget()), qPrintable(testsupport::focusName()));
