@@ -156,8 +156,9 @@ TManu_ProduceProgress_ListRepFrm::TManu_ProduceProgress_ListRepFrm(QWidget *pare
         int width;
         bool visible;
     };
-    // The ticket number leads the row, shown: it names the ticket and its arrow opens it.
-    const Col cols[] = {{"GZD", "工单编号", 90, true},           {"fstrManualID", "工单备注", 90, true},
+    // The row number first (the grid's marker column), then the ticket number, shown: it names
+    // the ticket and its arrow opens it.
+    const Col cols[] = {{"ROWNO", "#", 30, true},               {"GZD", "工单编号", 90, true},           {"fstrManualID", "工单备注", 90, true},
                         {"FSTRCUSTOMERNAME", "客户名称", 120, true}, {"FSTRPRODUCTNAME", "印件名称", 120, true},
                         {"FSTRPRODUCTSTYLE", "规格", 80, true},     {"fdblYwdQty", "订单数量", 70, true},
                         {"FDBLPRODUCTQUANTITY", "生产数量", 70, true}, {"FSTRPRODUCTUNIT", "单位", 40, true},

@@ -7,6 +7,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/GridView.h"
@@ -99,7 +100,9 @@ private slots:
             scrolled = v->horizontalScrollBar()->value() - v->horizontalScrollBar()->minimum();
             const int ticket = report->DBGridEh1->columnIndex(report->DBGridEh1->columnByField(QStringLiteral("GZD")));
             const QRect cell = v->visualRect(v->model()->index(0, ticket));
-            ticketInView = !v->isColumnHidden(ticket) && cell.width() > 0 && cell.left() >= 0
+            const QString shown = report->DBGridEh1->model()->displayText(0, ticket);
+            ticketInView = !v->isColumnHidden(ticket) && !shown.trimmed().isEmpty()
+                           && cell.width() > v->fontMetrics().horizontalAdvance(shown) && cell.left() >= 0
                            && cell.right() <= v->viewport()->width();
             reportRows = column(*report->listQuery(), "GZD");
             states = column(*report->listQuery(), "FSTRSC");
