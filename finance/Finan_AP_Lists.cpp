@@ -460,6 +460,16 @@ TFinan_APStatistics_ListRepFrm::TFinan_APStatistics_ListRepFrm(QWidget *parent)
     FormCreate();
 }
 
+void TFinan_APStatistics_ListRepFrm::onFormShow()
+{
+    TFinan_APReport_ListRepFrm::onFormShow();
+    // The summary is read by a grouping: it opens on the first one instead of an empty list.
+    if (ModeEdt->text().trimmed().isEmpty()) {
+        ModeEdt->setText(apreport::BySupplier());
+        ModeChosen(ModeEdt->text());
+    }
+}
+
 void TFinan_APStatistics_ListRepFrm::OpenStatement()
 {
     const QString id = current(listQuery(), "FSTRCID");

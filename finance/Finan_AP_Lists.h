@@ -112,6 +112,9 @@ public:
     explicit TFinan_APStatistics_ListRepFrm(QWidget *parent = nullptr);
     // The statement of the current row's supplier over the summary's dates.
     void OpenStatement();
+
+protected:
+    void onFormShow() override;
 };
 
 class TFinan_NotInvoiced_ListRepFrm : public TFinan_APReport_ListRepFrm

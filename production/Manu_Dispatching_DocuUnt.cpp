@@ -21,9 +21,6 @@
 using namespace production;
 
 namespace {
-// The machine type the dispatch note's machine picks list.
-const QString kMachineType = QStringLiteral("JY");
-
 struct LineColumn
 {
     const char *field, *title;
@@ -184,18 +181,29 @@ void TManu_Dispatching_DocuFrm::AppendProcessRows(db::DataSet &rows, const QList
     rows.gotoBookmark(keep);
 }
 
-QString TManu_Dispatching_DocuFrm::pickMachine()
+QString TManu_Dispatching_DocuFrm::pickMachine(const QString &srcKey, const QString &process)
 {
     auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_SelMachineFrm")));
     if (!picker)
         return {};
-    // The picker is shared: other windows list their own machine type in it.
-    const QVariantMap before = picker->PickerParams;
-    picker->PickerParams.insert(QStringLiteral("sort"), kMachineType);
+    // The machines the process runs on come first; the others stay within reach, since a plant
+    // may well move work between machines, but taking one of them is asked about.
+    const MachineKind kind = LineMachineKind(srcKey, process);
+    // The picker is shared: other windows list their own machines in it.
+    const QString sqlBefore = picker->PickerSQL;
+    const QVariantMap paramsBefore = picker->PickerParams;
+    picker->PickerSQL = MachinesOfKindFirstSql();
+    picker->PickerParams = MachinesOfKindFirstParams(kind);
     const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_SelMachineFrm"));
     const QString name = row ? row->value(QStringLiteral("fstrMachinName")).toString().trimmed() : QString();
-    picker->PickerParams = before;
-    return row ? (name.isEmpty() ? QStringLiteral(" ") : name) : QString();
+    const QString sort = row ? row->value(QStringLiteral("fstrMachineSortDH")).toString() : QString();
+    picker->PickerSQL = sqlBefore;
+    picker->PickerParams = paramsBefore;
+    if (!row)
+        return {};
+    if (!MachineFitsKind(sort, kind) && !AskYesNo(OtherKindMachineQuestion(name, process, kind)))
+        return {};
+    return name.isEmpty() ? QStringLiteral(" ") : name;
 }
 
 void TManu_Dispatching_DocuFrm::LineMachineClick()
@@ -205,7 +213,8 @@ void TManu_Dispatching_DocuFrm::LineMachineClick()
     db::DataSet &lines = *detail();
     if (lines.isEmpty())
         return;
-    const QString name = pickMachine();
+    const QString name = pickMachine(lines.value(QStringLiteral("fstrSrcKey")).toString(),
+                                     lines.value(QStringLiteral("fstr4")).toString());
     if (name.isEmpty())
         return;
     if (!lines.isEditing())
@@ -217,7 +226,17 @@ void TManu_Dispatching_DocuFrm::NoteMachineClick()
 {
     if (!openForChange())
         return;
-    const QString name = pickMachine();
+    // The note's machine serves the note's process: the kind of its first line, else of its name.
+    const db::DataSet &lines = *detail();
+    const QString process = master()->value(QStringLiteral("fstrGxName")).toString();
+    QString srcKey;
+    if (lines.isActive() && lines.recordCount() > 0) {
+        const int key = lines.fieldIndex(QStringLiteral("fstrSrcKey"));
+        const int gx = lines.fieldIndex(QStringLiteral("fstr4"));
+        if (key >= 0 && gx >= 0 && lines.valueAt(0, gx).toString().trimmed() == process.trimmed())
+            srcKey = lines.valueAt(0, key).toString();
+    }
+    const QString name = pickMachine(srcKey, process);
     if (name.isEmpty())
         return;
     master()->setValue(QStringLiteral("fstrWorkerCenter"), name.trimmed());

@@ -42,5 +42,7 @@ protected:
 private:
     void buildHeader();
     bool openForChange();
-    QString pickMachine();
+    // The machine picked for a process (its row's source key and name), after the question when it
+    // is of another kind; empty when none was taken.
+    QString pickMachine(const QString &srcKey, const QString &process);
 };

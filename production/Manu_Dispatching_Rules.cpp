@@ -114,6 +114,63 @@ QStringList KeysTakenByAuditedNote(db::Connection &con, const QString &noteNo)
     return keys;
 }
 
+namespace {
+const QString kPressSort = QStringLiteral("印刷设备");
+} // namespace
+
+MachineKind LineMachineKind(const QString &srcKey, const QString &process)
+{
+    const QString table = srcKey.trimmed().section(u':', 0, 0);
+    if (!table.isEmpty() && srcKey.contains(u':')) {
+        if (table.compare(QLatin1String("WorkBillPGx"), Qt::CaseInsensitive) == 0)
+            return MachineKind::Press;
+        if (table.compare(QLatin1String("WorkBillDMGx"), Qt::CaseInsensitive) == 0)
+            return MachineKind::Any;
+        if (table.compare(QLatin1String("WorkbillGx"), Qt::CaseInsensitive) == 0)
+            return MachineKind::Other;
+    }
+    const QString p = process.trimmed();
+    if (p.isEmpty())
+        return MachineKind::Any;
+    return p == QStringLiteral("印刷") ? MachineKind::Press : MachineKind::Other;
+}
+
+bool MachineFitsKind(const QString &machineSort, MachineKind kind)
+{
+    const bool press = machineSort.trimmed() == kPressSort;
+    switch (kind) {
+    case MachineKind::Press: return press;
+    case MachineKind::Other: return !press;
+    case MachineKind::Any: break;
+    }
+    return true;
+}
+
+QString MachinesOfKindFirstSql()
+{
+    return QStringLiteral("select fstrMachinNo, fstrMachinName, fstrMachineSortDH,"
+                          " cast(null as varchar(20)) as MACHINEDATE,"
+                          " cast(null as varchar(20)) as MACHINENextDATE,"
+                          " cast(null as varchar(20)) as MACHINEkxsj"
+                          " from SaleType"
+                          " order by case when coalesce(fstrMachineSortDH, '') = :press then :pressrank else :otherrank end,"
+                          " fstrMachinNo");
+}
+
+QVariantMap MachinesOfKindFirstParams(MachineKind kind)
+{
+    return {{QStringLiteral("press"), kPressSort},
+            {QStringLiteral("pressrank"), kind == MachineKind::Other ? 1 : 0},
+            {QStringLiteral("otherrank"), kind == MachineKind::Press ? 1 : 0}};
+}
+
+QString OtherKindMachineQuestion(const QString &machine, const QString &process, MachineKind kind)
+{
+    const QString what = kind == MachineKind::Press ? QStringLiteral("“%1”不是印刷设备").arg(machine.trimmed())
+                                                    : QStringLiteral("“%1”是印刷设备").arg(machine.trimmed());
+    return what + QStringLiteral("，确定用于“%1”工序吗？").arg(process.trimmed());
+}
+
 QString TicketDisplayText(const QString &ticket)
 {
     const QString t = ticket.trimmed();

@@ -53,6 +53,21 @@ void OpenPgInfo(db::Query &query, const QString &gxName, bool outsourced);
 // marked dispatched, which have left the list of rows to dispatch. Empty for a note not audited.
 QStringList KeysTakenByAuditedNote(db::Connection &con, const QString &noteNo);
 
+// The kind of machine a dispatch line's process runs on: a printing row on a press, the other
+// in-house work (post-press) on the machines that are no press; a prepress row (films, plates) on
+// none in particular. Told by the process row the line came from (its source key), else by the
+// process name ("印刷" is the printing row's).
+enum class MachineKind { Any, Press, Other };
+MachineKind LineMachineKind(const QString &srcKey, const QString &process);
+// Whether a machine of type machineSort (SaleType.fstrMachineSortDH) is of that kind.
+bool MachineFitsKind(const QString &machineSort, MachineKind kind);
+// The machine picker's list for a line of that kind: every machine, those of the kind first, each
+// group by machine number; with the picker's three time columns (empty).
+QString MachinesOfKindFirstSql();
+QVariantMap MachinesOfKindFirstParams(MachineKind kind);
+// The question asked before a machine of another kind is taken for the process.
+QString OtherKindMachineQuestion(const QString &machine, const QString &process, MachineKind kind);
+
 // The text a list shows for a job-ticket number: the number formed by its last six characters
 // after three blanks, which leave room for the arrow (a text that is no number stays as it is).
 QString TicketDisplayText(const QString &ticket);

@@ -502,6 +502,14 @@ void TManu_OutProcess_DocuFrm::AppendProcessLines(const QList<QVariantMap> &rows
     for (const QVariantMap &row : rows) {
         d.append();
         docform::ApplyColumnMap(PendingProcessToLine(), row, d);
+        if (d.value(QStringLiteral("fdblProductQuantity")).toDouble() == 0) {
+            const double qty = PartQuantity(CON(), row.value(QStringLiteral("gzd")).toString(),
+                                            row.value(QStringLiteral("fstrbjname")).toString());
+            if (qty != 0) {
+                d.setValue(QStringLiteral("fdblProductQuantity"), qty);
+                d.setValue(QStringLiteral("fdblJiaoHuoQuantity"), qty);
+            }
+        }
         d.post();
     }
 }

@@ -310,6 +310,14 @@ QString PartBase(const QString &part)
     return dash < 0 ? part : part.left(dash);
 }
 
+double PartQuantity(db::Connection &con, const QString &ticket, const QString &part)
+{
+    auto r = con.exec(QStringLiteral("select fdbl3 from WorkBillControlGx where GZD = :t and trim(fstrBj) = :bj"
+                                     " order by fintOrder"),
+                      {{QStringLiteral("t"), ticket.trimmed()}, {QStringLiteral("bj"), PartBase(part).trimmed()}});
+    return r.next() ? r.value(0).toDouble() : 0.0;
+}
+
 QVariantMap LineFromTicketProcessRow(const QVariantMap &row)
 {
     QVariantMap out = mapped(TicketProcessToLine(), row);

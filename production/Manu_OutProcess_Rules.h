@@ -102,6 +102,10 @@ QVariantMap LineFromProcessRow(const QVariantMap &row);
 QVariantMap LineFromTicketProcessRow(const QVariantMap &row);
 // A part name up to its first "-" (the whole name without one).
 QString PartBase(const QString &part);
+// The quantity a line pulled from a process row takes when the row carries none of its own (a
+// part made outside as a whole has no priced quantity): the part's quantity ("部件数量") on the
+// ticket, 0 when the ticket has no such part.
+double PartQuantity(db::Connection &con, const QString &ticket, const QString &part);
 
 // The pick-up modes of the simple edition's drop-down ("提货方式").
 QString PickUpModesSql();

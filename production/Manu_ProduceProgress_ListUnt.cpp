@@ -13,6 +13,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "production/Choice_ArrangeWorkListingFrm.h"
 #include "production/Manu_OutputLists_ListUnt.h"
 #include "production/Manu_ProduceRegisters_Rules.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -154,7 +156,9 @@ TManu_ProduceProgress_ListRepFrm::TManu_ProduceProgress_ListRepFrm(QWidget *pare
         int width;
         bool visible;
     };
-    const Col cols[] = {{"GZD", "工单编号", 90, false},           {"fstrManualID", "工单备注", 90, true},
+    // The row number first (the grid's marker column), then the ticket number, shown: it names
+    // the ticket and its arrow opens it.
+    const Col cols[] = {{"ROWNO", "#", 30, true},               {"GZD", "工单编号", 90, true},           {"fstrManualID", "工单备注", 90, true},
                         {"FSTRCUSTOMERNAME", "客户名称", 120, true}, {"FSTRPRODUCTNAME", "印件名称", 120, true},
                         {"FSTRPRODUCTSTYLE", "规格", 80, true},     {"fdblYwdQty", "订单数量", 70, true},
                         {"FDBLPRODUCTQUANTITY", "生产数量", 70, true}, {"FSTRPRODUCTUNIT", "单位", 40, true},
@@ -199,6 +203,11 @@ void TManu_ProduceProgress_ListRepFrm::onFormShow()
     } catch (...) {
         ReportApplicationException(std::current_exception());
     }
+    // The list opens at its left edge, on the ticket number, whatever cell it was left on.
+    if (widgets::GridColumn *ticket = DBGridEh1->columnByField(QStringLiteral("GZD")))
+        DBGridEh1->setCurrentColumn(DBGridEh1->columnIndex(ticket));
+    if (QScrollBar *bar = DBGridEh1->view()->horizontalScrollBar())
+        bar->setValue(bar->minimum());
 }
 
 void TManu_ProduceProgress_ListRepFrm::RefreshClick()
@@ -311,5 +320,8 @@ void TManu_PoduceProgress_DocuFrm::ConfirmClick()
     report->CustomerId = CustomerIdEdt->text();
     report->TicketNo = GzdEdt->text();
     report->EndDate = dayText(ToDate);
+    // The conditions make way for the list they asked for rather than stay behind it; the menu
+    // opens them again, with the period's dates.
+    done(Accepted);
     ShowFormModal(report);
 }

@@ -9,7 +9,10 @@ constexpr int Money = int(widgets::FormatMarker::Money), Qty = int(widgets::Form
 DocumentPickerMember returnReceiptMember()
 {
     DocumentPickerMember m{"Choice_InStorage1Frm", "采购入库", QSize(780, 540), "SelQry",
-                           {{"RKD", "入库单号", 110},
+                           // The first column of a picker is its row marker, kept narrow: the
+                           // receipt number comes after it, as wide as a whole number needs.
+                           {{"ROWNO", "序", 30},
+                            {"RKD", "入库单号", 110, 0, true, false, nullptr, "RKD202612000001"},
                             {"fstr4", "类型", 70},
                             {"fstrSupplyName", "供应商", 140},
                             {"fdatMakeDate", "制单日期", 80},

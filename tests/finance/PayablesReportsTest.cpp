@@ -767,7 +767,8 @@ private slots:
         w->close();
     }
 
-    // The summary opens empty; "统计方式" drops down its two modes; "按供应商" lists the supplier
+    // The summary opens on its first mode, "按供应商", listing every supplier (not empty);
+    // "统计方式" drops down its two modes; "按采购人员" lists by buyer; "按供应商" lists the supplier
     // with its code and name; the name filter keeps the names containing the text; a changed
     // date clears the mode and refresh then lists nothing; a double click opens the statement.
     void summaryModes()
@@ -788,10 +789,19 @@ private slots:
         ScriptedDialogService dlg;
         auto *w = openReport<TFinan_APStatistics_ListRepFrm>("TFinan_APStatistics_ListRepFrm");
         QVERIFY(w);
-        QVERIFY(column(w->listQuery(), "FSTRCID").isEmpty());
+        QCOMPARE(w->ModeEdt->text(), QStringLiteral("按供应商"));
+        QCOMPARE(column(w->listQuery(), "FSTRCID"), (QStringList{"S2", "S1"}));
+        QCOMPARE(column(w->listQuery(), "FDBLSQMYF"), (QStringList{"70.00", "1500.00"}));
         QTest::mouseClick(w->ModeBtn, Qt::LeftButton);
         QTRY_VERIFY(w->sListBox->isVisible());
         QCOMPARE(w->sListBox->count(), 2);
+        const QListWidgetItem *byBuyer = w->sListBox->findItems(QStringLiteral("按采购人员"), Qt::MatchExactly).value(0);
+        QVERIFY(byBuyer);
+        QTest::mouseClick(w->sListBox->viewport(), Qt::LeftButton, {}, w->sListBox->visualItemRect(byBuyer).center());
+        QCOMPARE(w->ModeEdt->text(), QStringLiteral("按采购人员"));
+        QVERIFY(!w->DBGridEh1->columnByField(QStringLiteral("FSTRCNAME"))->isVisible());
+        QTest::mouseClick(w->ModeBtn, Qt::LeftButton);
+        QTRY_VERIFY(w->sListBox->isVisible());
         const QListWidgetItem *bySupplier = w->sListBox->findItems(QStringLiteral("按供应商"), Qt::MatchExactly).value(0);
         QVERIFY(bySupplier);
         QTest::mouseClick(w->sListBox->viewport(), Qt::LeftButton, {}, w->sListBox->visualItemRect(bySupplier).center());

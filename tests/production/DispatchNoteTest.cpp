@@ -11,11 +11,16 @@
 #include "production/ProductionWindows.h"
 #include "tests/core/DocFixture.h"
 #include "tests/production/DispatchFixture.h"
+#include "masterdata/Choice_Pickers.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -194,6 +199,81 @@ private slots:
         QVERIFY(dlg.texts(Kind::Modal).isEmpty());
         QVERIFY(!w.master()->isEditing());
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerDetail where SWK = :n"), {{QStringLiteral("n"), no}}), 1);
+    }
+
+    void machineByProcessKind_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<int>("answer"); // -1: no question expected; 0 no; 1 yes
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("taken");
+        // Each group by machine number.
+        const QStringList pressesFirst{"海德堡四色机", "小森双色机", "自动模切机", "覆膜机一号", "模切机一号"};
+        const QStringList othersFirst{"自动模切机", "覆膜机一号", "模切机一号", "海德堡四色机", "小森双色机"};
+        QTest::newRow("printing row, a press") << "p" << "四色" << "小森双色机" << -1 << pressesFirst << "小森双色机";
+        QTest::newRow("printing row, a laminator refused") << "p" << "四色" << "覆膜机一号" << 0 << pressesFirst << "海德堡四色机";
+        QTest::newRow("printing row, a laminator confirmed") << "p" << "四色" << "覆膜机一号" << 1 << pressesFirst << "覆膜机一号";
+        QTest::newRow("lamination row, a laminator") << "gx" << "覆膜" << "覆膜机一号" << -1 << othersFirst << "覆膜机一号";
+        QTest::newRow("lamination row, untyped machine") << "gx" << "覆膜" << "自动模切机" << -1 << othersFirst << "自动模切机";
+        QTest::newRow("lamination row, a press refused") << "gx" << "覆膜" << "海德堡四色机" << 0 << othersFirst << "";
+    }
+    // The machine picker of a line (the "..." of "设备") lists the machines of the row's process
+    // kind first (a printing row: the presses); one of another kind is asked about before it is
+    // taken, and No leaves the cell as it was (a printing row comes with its press).
+    void machineByProcessKind()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, process);
+        QFETCH(QString, machine);
+        QFETCH(int, answer);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, taken);
+        PG_ENV;
+        RegisterWindow(QStringLiteral("TChoice_SelMachineFrm"), WindowKind::Picker, [] { return new TChoice_SelMachineFrm; });
+        con.executeScript(QStringLiteral(
+            "insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH) values ('0001', '海德堡四色机', '印刷设备');\n"
+            "insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH) values ('0002', '小森双色机', '印刷设备');\n"
+            "insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH) values ('0003', '自动模切机', '');\n"
+            "insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH) values ('0101', '覆膜机一号', 'JY');\n"
+            "insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH) values ('0102', '模切机一号', 'JY');\n"));
+        addTicket(con, QStringLiteral("G01"), true, QStringLiteral("甲"));
+        addProcess(con, table, QStringLiteral("G01"), process, QStringLiteral("封面"), 100);
+        TManu_Dispatching_DocuFrm w;
+        QVERIFY(w.master()->append());
+        pull(w, con, {0});
+        QCOMPARE(w.detail()->recordCount(), 1);
+        // The machine column is one the user shows from the column settings.
+        w.DBGridEh1->columnByField(QStringLiteral("fstrEquipment"))->setVisible(true);
+        QVERIFY(testsupport::activate(&w));
+        QStringList shown;
+        dlg.onModal([&](QWidget *win) {
+            auto *p = qobject_cast<TVazozodarir_FormatSelFrm *>(win);
+            if (!p || !p->dataSet())
+                return 0;
+            p->show();
+            testsupport::activate(p);
+            db::DataSet &rows = *p->dataSet();
+            for (int r = 0; r < rows.recordCount(); ++r)
+                shown << rows.valueAt(r, rows.fieldIndex(QStringLiteral("fstrMachinName"))).toString().trimmed();
+            testsupport::clickCell(p->SelGrd, int(shown.indexOf(machine)), QStringLiteral("fstrMachinName"));
+            QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+            p->hide();
+            return p->result();
+        });
+        if (answer >= 0)
+            dlg.answerYesNo(answer == 1);
+        QVERIFY2(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrEquipment")), qPrintable(testsupport::focusName()));
+        QCOMPARE(shown, listed);
+        QCOMPARE(dlg.pending(), 0);
+        QCOMPARE(dlg.texts(Kind::YesNo).size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            const QString kindWords = table == QLatin1String("p") ? QStringLiteral("不是印刷设备") : QStringLiteral("是印刷设备");
+            QCOMPARE(dlg.texts(Kind::YesNo).value(0),
+                     QStringLiteral("“%1”%2，确定用于“%3”工序吗？").arg(machine, kindWords, table == QLatin1String("p") ? QStringLiteral("印刷") : process));
+        }
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrEquipment")).toString().trimmed(), taken);
     }
 
     void storedColumns_data()

@@ -132,6 +132,38 @@ private slots:
         QCOMPARE(NoteStamp(QDate(2025, 1, 1), QTime(0, 0, 59)), QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
     }
 
+    void machineKind_data()
+    {
+        QTest::addColumn<QString>("srcKey");
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("fits"); // of press, JY, untyped
+        const int press = int(MachineKind::Press), other = int(MachineKind::Other), any = int(MachineKind::Any);
+        QTest::newRow("printing row") << "WorkBillPGx:7" << "印刷" << press << QStringList{"press"};
+        QTest::newRow("printing row, key's case") << "workbillpgx:7" << "四色" << press << QStringList{"press"};
+        QTest::newRow("post-press row") << "WorkbillGx:3" << "覆膜" << other << QStringList{"JY", "untyped"};
+        QTest::newRow("prepress row") << "WorkBillDMGx:2" << "菲林" << any << QStringList{"press", "JY", "untyped"};
+        QTest::newRow("no key, printing by name") << "" << " 印刷 " << press << QStringList{"press"};
+        QTest::newRow("no key, other process") << "" << "模切" << other << QStringList{"JY", "untyped"};
+        QTest::newRow("nothing known") << "" << "" << any << QStringList{"press", "JY", "untyped"};
+    }
+    // The kind of machine a line's process runs on, and which machines are of that kind.
+    void machineKind()
+    {
+        QFETCH(QString, srcKey);
+        QFETCH(QString, process);
+        QFETCH(int, kind);
+        QFETCH(QStringList, fits);
+        const MachineKind k = LineMachineKind(srcKey, process);
+        QCOMPARE(int(k), kind);
+        QStringList got;
+        const QList<QPair<QString, QString>> machines{{"press", "印刷设备"}, {"JY", "JY"}, {"untyped", ""}};
+        for (const auto &[name, sort] : machines)
+            if (MachineFitsKind(sort, k))
+                got << name;
+        QCOMPARE(got, fits);
+    }
+
     void ticketText_data()
     {
         QTest::addColumn<QString>("ticket");

@@ -3,6 +3,7 @@
 #include "platform/data/Query.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
@@ -154,6 +155,42 @@ private slots:
         QCOMPARE(outprocessfixture::marks(con, G), (QStringList{"1:0", "2:1", "3:0"}));
         w.CheckActExecute();
         QCOMPARE(outprocessfixture::marks(con, G), (QStringList{"1:0", "2:0", "3:0"}));
+    }
+
+    void pulledLineQuantity_data() { fullOrder_data(); }
+    // A part made outside as a whole carries no quantity on its process row: the pulled line
+    // takes the part's quantity ("部件数量"), not 0; a row with its own quantity keeps it.
+    void pulledLineQuantity()
+    {
+        WINDOW_ENV;
+        insertTicket(con, G);
+        const int t = db::dialect::trueFlag(con.dialect());
+        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, Fstr2, fdbl3) values (:g, 2, '插页', '210*285', 2000)"),
+                    {{QStringLiteral("g"), G}});
+        con.execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, fbitPg, fstrBj, Fstrgy, fstr4) values "
+                                   "(:g, 2, :t, 0, '插页', '整体发外', '部件整体发外')"),
+                    {{QStringLiteral("g"), G}, {QStringLiteral("t"), t}});
+        TManu_OutProcess_DocuFrm w;
+        QVERIFY(w.master()->append());
+        fillSupplier(*w.master());
+        dlg.onModal([](QWidget *p) {
+            auto *l = qobject_cast<TChoice_ArrangeWorkListing2Frm *>(p);
+            if (!l || !testsupport::activate(l))
+                return -1;
+            QTest::mouseClick(l->CheckBox1, Qt::LeftButton);
+            QTest::mouseClick(l->sbtn_print, Qt::LeftButton);
+            return 1;
+        });
+        w.N1->trigger();
+        QMap<QString, double> byProcess;
+        db::DataSet &d = *w.detail();
+        for (int r = 0; r < d.recordCount(); ++r) {
+            d.moveTo(r);
+            byProcess.insert(d.value(QStringLiteral("fstr2")).toString() + u'/' + d.value(QStringLiteral("fstr1")).toString(),
+                             d.value(QStringLiteral("fdblProductQuantity")).toDouble());
+        }
+        QCOMPARE(byProcess.value(QStringLiteral("印刷/插页"), -1), 2000.0);
+        QCOMPARE(byProcess.value(QStringLiteral("烫金/袋身"), -1), 1500.0);
     }
 
     void overdueBlocksSupplier_data() { testsupport::addEngineRows(); }

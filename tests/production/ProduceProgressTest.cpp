@@ -7,6 +7,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/GridView.h"
 #include "production/Manu_OutputLists_ListUnt.h"
@@ -19,7 +21,9 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -72,20 +76,34 @@ private slots:
         RegisterProductionWindows();
         ScriptedDialogService dlg;
 
-        TManu_PoduceProgress_DocuFrm w;
-        QVERIFY(testsupport::activate(&w));
-        QCOMPARE(w.FromDate->date(), PeriodStartDate);
-        QCOMPARE(w.ToDate->date(), PeriodEndDate);
-        w.CustomerIdEdt->setFocus();
+        // The dialog frees itself when it closes, as it does when the menu opens it.
+        QPointer<TManu_PoduceProgress_DocuFrm> w(new TManu_PoduceProgress_DocuFrm);
+        QVERIFY(testsupport::activate(w));
+        QCOMPARE(w->FromDate->date(), PeriodStartDate);
+        QCOMPARE(w->ToDate->date(), PeriodEndDate);
+        w->CustomerIdEdt->setFocus();
         testsupport::typeKeys(QStringLiteral("C1"));
-        QCOMPARE(w.CustomerIdEdt->text(), QString());
+        QCOMPARE(w->CustomerIdEdt->text(), QString());
 
         QStringList reportRows, states, processes, outputs;
+        bool conditionsBehind = true, ticketInView = false;
+        int scrolled = -1;
         dlg.onModal([&](QWidget *win) {
             auto *report = qobject_cast<TManu_ProduceProgress_ListRepFrm *>(win);
             if (!report)
                 return 0;
             testsupport::activate(report);
+            // The conditions do not stay behind the list; the list shows its left edge, the
+            // ticket number first.
+            conditionsBehind = w && w->isVisible();
+            widgets::GridView *v = report->DBGridEh1->view();
+            scrolled = v->horizontalScrollBar()->value() - v->horizontalScrollBar()->minimum();
+            const int ticket = report->DBGridEh1->columnIndex(report->DBGridEh1->columnByField(QStringLiteral("GZD")));
+            const QRect cell = v->visualRect(v->model()->index(0, ticket));
+            const QString shown = report->DBGridEh1->model()->displayText(0, ticket);
+            ticketInView = !v->isColumnHidden(ticket) && !shown.trimmed().isEmpty()
+                           && cell.width() > v->fontMetrics().horizontalAdvance(shown) && cell.left() >= 0
+                           && cell.right() <= v->viewport()->width();
             reportRows = column(*report->listQuery(), "GZD");
             states = column(*report->listQuery(), "FSTRSC");
             dlg.onModal([&](QWidget *dwin) {
@@ -111,7 +129,10 @@ private slots:
                 doubleClickCell(report->DBGridEh1, a, QStringLiteral("FSTRPRODUCTNAME"));
             return 0;
         });
-        QTest::mouseClick(w.OkBtn, Qt::LeftButton);
+        QTest::mouseClick(w->OkBtn, Qt::LeftButton);
+        QVERIFY(!conditionsBehind);
+        QCOMPARE(scrolled, 0);
+        QVERIFY(ticketInView);
         QCOMPARE(reportRows, (QStringList{kTicketC, kTicketA}));
         QCOMPARE(states, (QStringList{u8("已完工"), u8("生产中:模切 65%, 烫金 0%")}));
         QCOMPARE(processes, (QStringList{u8("模切=65"), u8("烫金=0")}));
@@ -135,13 +156,13 @@ private slots:
         PeriodStartDate = QDate(2026, 1, 1);
         PeriodEndDate = QDate(2026, 1, 31);
         ScriptedDialogService dlg;
-        TManu_PoduceProgress_DocuFrm w;
-        QVERIFY(testsupport::activate(&w));
-        w.FromDate->setFocus();
+        QPointer<TManu_PoduceProgress_DocuFrm> w(new TManu_PoduceProgress_DocuFrm);
+        QVERIFY(testsupport::activate(w));
+        w->FromDate->setFocus();
         testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
         testsupport::pressKey(Qt::Key_Backspace);
         testsupport::pressKey(Qt::Key_Tab);
-        QVERIFY(!w.FromDate->date().isValid());
+        QVERIFY(!w->FromDate->date().isValid());
         QStringList rows;
         dlg.onModal([&](QWidget *win) {
             auto *report = qobject_cast<TManu_ProduceProgress_ListRepFrm *>(win);
@@ -151,8 +172,9 @@ private slots:
             rows = column(*report->listQuery(), "GZD");
             return 0;
         });
-        QTest::mouseClick(w.OkBtn, Qt::LeftButton);
+        QTest::mouseClick(w->OkBtn, Qt::LeftButton);
         QCOMPARE(rows, (QStringList{kTicketC, kTicketA, kTicketB}));
+        QTRY_VERIFY(!w); // closed on confirming, it freed itself
 
         auto *byTicket = new TManu_ProduceProgress_ListRepFrm;
         byTicket->setProperty("JobTicketNo", kTicketB);

@@ -259,6 +259,8 @@ private slots:
         typeInto(w.SupplierNameEdt, QStringLiteral("供应商一"));
         QCOMPARE(text(*w.master(), "fstrSupplyID"), QStringLiteral("S001"));
         QStringList offered;
+        QString numberTitle;
+        int numberWidth = 0, numberNeeds = -1;
         dlg.onModal([&](QWidget *win) {
             auto *p = qobject_cast<TChoice_InStorage1Frm *>(win);
             if (!p)
@@ -266,6 +268,12 @@ private slots:
             p->show();
             for (int r = 0; r < p->SelQry->recordCount(); ++r)
                 offered << p->SelQry->valueAt(r, p->SelQry->fieldIndex(QStringLiteral("RKD"))).toString().trimmed();
+            // The receipt number is a column of its own, wide enough to read.
+            if (const widgets::GridColumn *c = p->SelGrd->columnByField(QStringLiteral("RKD")); c && c->isVisible()) {
+                numberTitle = c->title();
+                numberWidth = c->width();
+                numberNeeds = p->SelGrd->fontMetrics().horizontalAdvance(no);
+            }
             testsupport::clickCell(p->SelGrd, 0, QStringLiteral("RKD"));
             // The second line is ticked with the space bar.
             testsupport::clickCell(p->LineGrd, 1, QStringLiteral("fstrProductName"));
@@ -275,6 +283,8 @@ private slots:
         });
         w.InStorageItm->trigger();
         QCOMPARE(offered, QStringList{no});
+        QCOMPARE(numberTitle, QStringLiteral("入库单号"));
+        QVERIFY2(numberWidth > numberNeeds, qPrintable(QStringLiteral("%1 <= %2").arg(numberWidth).arg(numberNeeds)));
         const db::DataSet &m = *w.master();
         const db::DataSet &d = *w.detail();
         QCOMPARE(d.recordCount(), 1);

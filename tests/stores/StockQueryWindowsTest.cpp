@@ -282,6 +282,51 @@ private slots:
         }
     }
 
+    // A day's movements in the order their bills were audited, whatever their types and numbers:
+    // the receipt of 100 audited before the issue of 30 comes first, and the balance never goes
+    // below zero on the way.
+    void journalDayInAuditOrder()
+    {
+        PG_ENV;
+        // The audits write their movements as they run: the receipt first, then the requisition.
+        con.execute(QStringLiteral(
+            "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+            "fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) values "
+            "('RKD', 'R9', 1, '2026-03-12 00:00:00', 'M3', '', '', '01', '原料仓', 100, 100, 12, 1200)"));
+        con.execute(QStringLiteral(
+            "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+            "fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) values "
+            "('LLD', 'L9', 1, '2026-03-12 00:00:00', 'M3', '', '', '01', '原料仓', -30, -30, 12, -360)"));
+        con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fbitRedOrBlue, fbitIsCheck) values ('L9', 0, 1)"));
+        ScriptedDialogService dlg;
+        QStringList types, balances;
+        dlg.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TChoice_InOutStorageFrm *>(w);
+            testsupport::activate(f);
+            f->MaterialIdEdt->setFocus();
+            QTest::keyClicks(f->MaterialIdEdt, QStringLiteral("M3"));
+            f->WarehouseCbx->setFocus();
+            QTest::keyClick(f->WarehouseCbx, Qt::Key_Down);
+            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+            return 1;
+        });
+        dlg.onModal([&](QWidget *w) {
+            auto *journal = qobject_cast<TStora_InOutStorage_ListRepFrm *>(w);
+            testsupport::activate(journal);
+            for (int r = 0; r < journal->listQuery()->recordCount(); ++r) {
+                types << cellText(journal->DBGridEh1, r, QStringLiteral("BillType"));
+                balances << QString::number(journal->listQuery()->valueAt(r, journal->listQuery()->fieldIndex(
+                                                                                  QStringLiteral("fdblqmsl"))).toDouble());
+            }
+            journal->close();
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TChoice_InOutStorageFrm"));
+        QCOMPARE(dlg.pending(), 0);
+        QCOMPARE(types, (QStringList{QStringLiteral("上期结存"), QStringLiteral("采购入库"), QStringLiteral("生产领料")}));
+        QCOMPARE(balances, (QStringList{QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("70")}));
+    }
+
     // The report of the typed period: a material's row with its columns, blank where nothing
     // moved, and the sums over every row.
     void inOutBalance()
