@@ -61,7 +61,8 @@ struct Conversion
     QString style;          // the size as the line keeps it ("。" read as ".")
 };
 // materialUnit is the material card's unit, style the need's size, gramWeight the card's
-// coefficient, adhesiveUnit "mm" or anything else for centimetres.
+// coefficient, adhesiveUnit "mm" or anything else for centimetres. A size that gives no length and
+// width (none, or a part that is no number) takes the count in the material's unit.
 Conversion ConvertUnits(const QString &materialUnit, const QString &style, double gramWeight, double count,
                         const QString &adhesiveUnit);
 
