@@ -5,14 +5,25 @@
 
 namespace purplan {
 
+namespace {
+// The needs of the tickets still in production only (open and not closed, as every list of work
+// still to do reads them): a finished or closed ticket buys nothing more.
+QString inProduction(const QString &needs)
+{
+    return QStringLiteral("select n.* from ") + needs
+         + QStringLiteral(" n join WorkBillMaster w on w.GZD = n.fstr2 where coalesce(w.fbitIsCheck, 0) = 0 "
+                          "and coalesce(w.fbitbillzf, 0) = 0 order by n.i");
+}
+} // namespace
+
 Statement NeedsStatement(PlanPeriod period, const QDate &loginDate)
 {
     if (period == PlanPeriod::All)
-        return {QStringLiteral("select * from SP_Scgl_GetGzdOrderMat()"), {}};
+        return {inProduction(QStringLiteral("SP_Scgl_GetGzdOrderMat()")), {}};
     const QDate first(loginDate.year(), loginDate.month(), 1);
     const QDate from = period == PlanPeriod::ThisMonth ? first : first.addMonths(-1);
     const QDate to = period == PlanPeriod::ThisMonth ? loginDate : first.addDays(-1);
-    return {QStringLiteral("select * from SP_Scgl_GetGzdOrderMat(cast(:dfrom as timestamp), cast(:dto as timestamp))"),
+    return {inProduction(QStringLiteral("SP_Scgl_GetGzdOrderMat(cast(:dfrom as timestamp), cast(:dto as timestamp))")),
             {{QStringLiteral("dfrom"), QDateTime(from, QTime(0, 0))}, {QStringLiteral("dto"), QDateTime(to, QTime(0, 0))}}};
 }
 

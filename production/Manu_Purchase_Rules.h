@@ -23,7 +23,8 @@ struct Statement
     QVariantMap params;
 };
 // The needs of the job tickets made in the period: this month is [first of the login month, login
-// day], last month the whole month before, all without bounds (both days included).
+// day], last month the whole month before, all without bounds (both days included); tickets
+// finished (audited) or closed are left out.
 Statement NeedsStatement(PlanPeriod period, const QDate &loginDate);
 
 // Marks the need of material for ticket as dealt with, in the ticket's material rows and its

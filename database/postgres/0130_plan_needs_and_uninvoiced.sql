@@ -1,8 +1,6 @@
 -- The material needs of job tickets that purchase orders can take: per ticket, material and size,
 -- the ticket's material rows and the post-press rows that name a material, leaving out rows marked
--- dealt with (fbitShow), of the tickets still in production only (open and not closed: a finished
--- or closed ticket buys nothing more); tickets made between the two days (both included) when
--- given. A need is lowered by what the audited purchase order lines made for it already count
+-- dealt with (fbitShow); tickets made between the two days (both included) when given. A need is lowered by what the audited purchase order lines made for it already count
 -- (fdbl5, the counted quantity the plan's push writes, on lines naming the ticket in FstrsrcID,
 -- the material and the size; the size compared trimmed, "。" read as "."), and left out once they
 -- count all of it. fstr1 is the material's usual supplier, whose name is fstrSupplyName.
@@ -30,8 +28,7 @@ returns table (fstrProductid varchar, fstrProductName varchar, fstrProductStyle 
                       from WorkbillGx g
                      where trim(coalesce(g.fstrProductId, '')) <> '' and coalesce(g.fbitShow, 0) = 0) r
               join WorkBillMaster w on w.GZD = r.GZD
-             where coalesce(w.fbitIsCheck, 0) = 0 and coalesce(w.fbitbillzf, 0) = 0
-               and (startdate is null or w.fdatMakeDate >= cast(startdate as date))
+             where (startdate is null or w.fdatMakeDate >= cast(startdate as date))
                and (enddate is null or w.fdatMakeDate < cast(enddate as date) + 1)
              group by w.GZD, r.pid, r.style) n
       left join (select trim(o.FstrsrcID) as gzd, trim(o.fstrProductID) as pid,
