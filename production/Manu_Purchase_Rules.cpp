@@ -8,22 +8,22 @@ namespace purplan {
 namespace {
 // The needs of the tickets still in production only (open and not closed, as every list of work
 // still to do reads them): a finished or closed ticket buys nothing more.
-QString inProduction(const QString &needs)
+QString inProduction(const QString &arguments)
 {
-    return QStringLiteral("select n.* from ") + needs
-         + QStringLiteral(" n join WorkBillMaster w on w.GZD = n.fstr2 where coalesce(w.fbitIsCheck, 0) = 0 "
-                          "and coalesce(w.fbitbillzf, 0) = 0 order by n.i");
+    return QStringLiteral("select n.* from SP_Scgl_GetGzdOrderMat(%1) n join WorkBillMaster w on w.GZD = n.fstr2 "
+                          "where coalesce(w.fbitIsCheck, 0) = 0 and coalesce(w.fbitbillzf, 0) = 0 order by n.i")
+        .arg(arguments);
 }
 } // namespace
 
 Statement NeedsStatement(PlanPeriod period, const QDate &loginDate)
 {
     if (period == PlanPeriod::All)
-        return {inProduction(QStringLiteral("SP_Scgl_GetGzdOrderMat()")), {}};
+        return {inProduction(QString()), {}};
     const QDate first(loginDate.year(), loginDate.month(), 1);
     const QDate from = period == PlanPeriod::ThisMonth ? first : first.addMonths(-1);
     const QDate to = period == PlanPeriod::ThisMonth ? loginDate : first.addDays(-1);
-    return {inProduction(QStringLiteral("SP_Scgl_GetGzdOrderMat(cast(:dfrom as timestamp), cast(:dto as timestamp))")),
+    return {inProduction(QStringLiteral("cast(:dfrom as timestamp), cast(:dto as timestamp)")),
             {{QStringLiteral("dfrom"), QDateTime(from, QTime(0, 0))}, {QStringLiteral("dto"), QDateTime(to, QTime(0, 0))}}};
 }
 
