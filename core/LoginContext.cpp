@@ -1,4 +1,5 @@
 #include "core/LoginContext.h"
+#include "core/Clock.h"
 
 QString LoginUserName, LoginUserId;
 bool IsSuperUser = false;
@@ -69,6 +70,7 @@ void ResetLoginContext()
     IsSuperUser = false;
     LoginUserEmail.clear();
     LoginDate = QDate();
+    SetClockDate(QDate());
     CurrentPeriodId.clear();
     PeriodStartDate = PeriodEndDate = LastMonthStartDate = QDate();
     CompanyName.clear(), PrintHeading.clear(), CompanyAddress.clear(), CompanyInfo1.clear();

@@ -5,14 +5,25 @@
 
 namespace purplan {
 
+namespace {
+// The needs of the tickets still in production only (open and not closed, as every list of work
+// still to do reads them): a finished or closed ticket buys nothing more.
+QString inProduction(const QString &arguments)
+{
+    return QStringLiteral("select n.* from SP_Scgl_GetGzdOrderMat(%1) n join WorkBillMaster w on w.GZD = n.fstr2 "
+                          "where coalesce(w.fbitIsCheck, 0) = 0 and coalesce(w.fbitbillzf, 0) = 0 order by n.i")
+        .arg(arguments);
+}
+} // namespace
+
 Statement NeedsStatement(PlanPeriod period, const QDate &loginDate)
 {
     if (period == PlanPeriod::All)
-        return {QStringLiteral("select * from SP_Scgl_GetGzdOrderMat()"), {}};
+        return {inProduction(QString()), {}};
     const QDate first(loginDate.year(), loginDate.month(), 1);
     const QDate from = period == PlanPeriod::ThisMonth ? first : first.addMonths(-1);
     const QDate to = period == PlanPeriod::ThisMonth ? loginDate : first.addDays(-1);
-    return {QStringLiteral("select * from SP_Scgl_GetGzdOrderMat(cast(:dfrom as timestamp), cast(:dto as timestamp))"),
+    return {inProduction(QStringLiteral("cast(:dfrom as timestamp), cast(:dto as timestamp)")),
             {{QStringLiteral("dfrom"), QDateTime(from, QTime(0, 0))}, {QStringLiteral("dto"), QDateTime(to, QTime(0, 0))}}};
 }
 
@@ -55,36 +66,40 @@ Conversion ConvertUnits(const QString &materialUnit, const QString &style, doubl
         b = c.style.mid(star + 1).trimmed().toDouble(&okB);
         return okA && okB;
     };
+    // Without a size to work from, the need is bought as counted, in the material's unit (never
+    // as a quantity of 0).
+    auto plain = [&c, &materialUnit, count] {
+        c.unitSet = true;
+        c.countUnit = materialUnit;
+        c.quantitySet = true;
+        c.quantity = RoundQty(count);
+        return c;
+    };
     double a = 0, b = 0;
     if (materialUnit != QLatin1String("m2")) {
-        if (star >= 0 && gramWeight != 0) {
-            c.style.replace(QStringLiteral("。"), QStringLiteral("."));
-            if (c.style.mid(star + 1).trimmed().isEmpty()) {
-                c.stop = true;
-                return c;
-            }
-            c.unitSet = true;
-            c.countUnit = QStringLiteral("张");
-            if (parts(a, b)) {
-                c.quantitySet = true;
-                c.quantity = purchase::WeightQuantity(gramWeight, count, a, b, materialUnit == QStringLiteral("吨"));
-            }
-        } else {
-            c.unitSet = true;
-            c.countUnit = materialUnit;
-            c.quantitySet = true;
-            c.quantity = RoundQty(count);
+        if (star < 0 || gramWeight == 0)
+            return plain();
+        c.style.replace(QStringLiteral("。"), QStringLiteral("."));
+        if (c.style.mid(star + 1).trimmed().isEmpty()) {
+            c.stop = true;
+            return c;
         }
+        if (!parts(a, b))
+            return plain();
+        c.unitSet = true;
+        c.countUnit = QStringLiteral("张");
+        c.quantitySet = true;
+        c.quantity = purchase::WeightQuantity(gramWeight, count, a, b, materialUnit == QStringLiteral("吨"));
         return c;
     }
     if (star < 0)
-        return c;
+        return plain();
     if (c.style.mid(star + 1).trimmed().isEmpty()) {
         c.stop = true;
         return c;
     }
     if (!parts(a, b))
-        return c;
+        return plain();
     const QString unit = adhesiveUnit.trimmed() == QLatin1String("mm") ? QStringLiteral("mm") : QStringLiteral("cm");
     c.unitSet = true;
     c.countUnit = purchase::SheetOrRoll(b, unit);

@@ -23,7 +23,8 @@ struct Statement
     QVariantMap params;
 };
 // The needs of the job tickets made in the period: this month is [first of the login month, login
-// day], last month the whole month before, all without bounds (both days included).
+// day], last month the whole month before, all without bounds (both days included); tickets
+// finished (audited) or closed are left out.
 Statement NeedsStatement(PlanPeriod period, const QDate &loginDate);
 
 // Marks the need of material for ticket as dealt with, in the ticket's material rows and its
@@ -61,7 +62,8 @@ struct Conversion
     QString style;          // the size as the line keeps it ("。" read as ".")
 };
 // materialUnit is the material card's unit, style the need's size, gramWeight the card's
-// coefficient, adhesiveUnit "mm" or anything else for centimetres.
+// coefficient, adhesiveUnit "mm" or anything else for centimetres. A size that gives no length and
+// width (none, or a part that is no number) takes the count in the material's unit.
 Conversion ConvertUnits(const QString &materialUnit, const QString &style, double gramWeight, double count,
                         const QString &adhesiveUnit);
 

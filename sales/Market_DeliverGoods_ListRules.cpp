@@ -60,13 +60,14 @@ QString InvoicedRule(bool invoiced, const QString &prefix, double tolerance, QVa
 {
     params.insert(QStringLiteral("tol"), tolerance);
     const QString p = prefix;
-    QString rule = QStringLiteral("coalesce(%1fdblsl, 0) > 0 and round(coalesce(%1fdblProductQuantity, 0), 2) * cast(:tol as numeric) %2 "
-                                  "round(coalesce(%1fstrobligate1, 0), 2)")
-                       .arg(p, invoiced ? QStringLiteral("<=") : QStringLiteral(">"));
-    // A line closed by hand is not waiting for an invoice any more.
-    if (!invoiced)
-        rule += wq::NotClosed(QStringLiteral("CKD"), p + QStringLiteral("CKD"), p + QStringLiteral("fintOrder"));
-    return rule;
+    QString rule = QStringLiteral("coalesce(%1fdblsl, 0) > 0 and round(coalesce(%1fdblProductQuantity, 0), 2) * cast(:tol as numeric) ")
+                       .arg(p);
+    if (invoiced)
+        return rule + QStringLiteral("<= round(coalesce(%1fstrobligate1, 0), 2)").arg(p);
+    // What was returned waits for no invoice, as the invoice's pull from the note counts it; a
+    // line closed by hand is not waiting any more either.
+    rule += QStringLiteral("> round(coalesce(%1fstrobligate1, 0), 2) + round(coalesce(%1fdblwidth, 0), 2)").arg(p);
+    return rule + wq::NotClosed(QStringLiteral("CKD"), p + QStringLiteral("CKD"), p + QStringLiteral("fintOrder"));
 }
 
 Statement NoteCreationList(const Context &c)

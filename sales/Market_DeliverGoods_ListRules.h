@@ -31,9 +31,10 @@ struct Context
 Context SessionContext();
 
 // The line rules over a line's own columns (prefix "" or "d."): taxed (fdblsl > 0) and the
-// quantity rounded to 2 decimals times the tolerance at most (invoiced) or above (not invoiced)
-// the invoiced quantity fstrobligate1 rounded to 2 decimals; a missing invoiced quantity is 0.
-// Lines without a tax rate are neither. Binds :tol.
+// quantity rounded to 2 decimals times the tolerance at most the invoiced quantity fstrobligate1
+// rounded to 2 decimals (invoiced), or above it and the returned quantity fdblwidth, each rounded
+// to 2 decimals, together (not invoiced, as the invoice's pull counts it; a line closed by hand
+// is not); a missing quantity is 0. Lines without a tax rate are neither. Binds :tol.
 QString InvoicedRule(bool invoiced, const QString &prefix, double tolerance, QVariantMap &params);
 
 // Note register.

@@ -1,22 +1,31 @@
 #include "stores/Choice_StockQueryFrm.h"
+#include "core/Clock.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/FormatSelFrm.h"
+#include "core/GridHelpers.h"
 #include "core/LoginContext.h"
+#include "core/PickerBoxKeys.h"
 #include "core/WindowRegistry.h"
-#include "platform/data/Connection.h"
+#include "masterdata/Choice_Product.h"
+#include "masterdata/Choice_SelProductFrm.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
 #include "stores/Stora_StockQuery_ListUnt.h"
 #include "stores/Stora_StockQuery_Rules.h"
-#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 template<class T>
@@ -33,290 +42,383 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
     return b;
 }
 
-QDateEdit *dateEdit(QWidget *parent, const char *name)
-{
-    auto *e = named(new QDateEdit(parent), name);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return e;
-}
-
-QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *cancel)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    return row;
-}
-
 QString dateText(const QDate &d)
 {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// A typed material code shows its name beside it once the edit is left.
-void showMaterialName(QLineEdit *code, QLabel *name)
+QString trimmed(const QLineEdit *e)
 {
-    QObject::connect(code, &QLineEdit::editingFinished, name,
-                     [code, name] { name->setText(stockquery::MaterialName(code->text())); });
+    return e->text().trimmed();
 }
 
-// The combo's items from sql (name, code): the empty item first, the code as item data.
-void fillCombo(QComboBox *box, const QString &sql)
+QString text(const db::DataSet &ds, const char *field)
 {
-    box->clear();
-    box->addItem(QString(), QString());
-    db::Result r = CON().exec(sql);
-    while (r.next())
-        box->addItem(r.value(0).toString().trimmed(), r.value(1).toString().trimmed());
+    const db::Field *f = ds.findField(QLatin1String(field));
+    return f ? f->asString().trimmed() : QString();
 }
 
-QString comboCode(const QComboBox *box)
-{
-    return box->currentData().toString();
-}
-
-// Shows a query window modally once the dialog has gone.
+// The query window, made when there is none, for its conditions; OpenRegisteredWindow then shows
+// it modally over the dialog and frees it when it closes.
 template<class W>
 W *queryWindow(const char *className)
 {
     return qobject_cast<W *>(EnsureRegisteredWindow(QLatin1String(className)));
 }
 
+// A row of the grid: label, box, and what follows it.
+void addRow(QGridLayout *g, const QString &label, QWidget *box, QWidget *after = nullptr)
+{
+    const int row = g->rowCount();
+    g->addWidget(new QLabel(label, box->parentWidget()), row, 0);
+    g->addWidget(box, row, 1);
+    if (after)
+        g->addWidget(after, row, 2);
+}
+
 const QString SortSql = QStringLiteral("select ProductSortName, ProductSortID from productsort order by ProductSortID");
-const QString WarehouseSql = QStringLiteral("select WhName, WhCode from Warehouse order by WhCode");
+const QString WarehouseSql = QStringLiteral("select WhName, WhCode from Warehouse");
+constexpr int SortTag = 1;
+constexpr int WarehouseTag = 2;
 } // namespace
 
-// ---- finished-goods stock ----
+// ---- shared ----
 
-TChoice_ProductStorageFrm::TChoice_ProductStorageFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
+TStockChoiceFrm::TStockChoiceFrm(const char *className, const QString &caption, QWidget *parent)
+    : TVazozodarir_FormatAllBillEdtFrm(parent)
 {
-    setObjectName(QStringLiteral("TChoice_ProductStorageFrm"));
-    setWindowTitle(QStringLiteral("成品库存查询"));
-    CustomerIdEdt = named(new QLineEdit(this), "CustomerIdEdt");
-    ProductIdEdt = named(new QLineEdit(this), "ProductIdEdt");
-    CustomerNameLbl = named(new QLabel(this), "CustomerNameLbl");
-    ProductNameLbl = named(new QLabel(this), "ProductNameLbl");
-    CustomerBtn = named(new QToolButton(this), "CustomerBtn");
-    CustomerBtn->setText(QStringLiteral("…"));
-    BtnOk = button(this, "BtnOk", QStringLiteral("确定"));
-    CancelBtn = button(this, "CancelBtn", QStringLiteral("取消"));
-    auto *lay = new QGridLayout(this);
-    lay->addWidget(new QLabel(QStringLiteral("客户编号"), this), 0, 0);
-    lay->addWidget(CustomerIdEdt, 0, 1);
-    lay->addWidget(CustomerBtn, 0, 2);
-    lay->addWidget(CustomerNameLbl, 0, 3);
-    // The simple edition asks for the item by its name.
-    lay->addWidget(new QLabel(IsSimpleEdition() ? QStringLiteral("印件名称") : QStringLiteral("印件编号"), this), 1, 0);
-    lay->addWidget(ProductIdEdt, 1, 1, 1, 2);
-    lay->addWidget(ProductNameLbl, 1, 3);
-    lay->addLayout(buttonRow(BtnOk, CancelBtn), 2, 0, 1, 4);
-    connect(CustomerBtn, &QToolButton::clicked, this, [this] {
-        if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_CustomerFrm"))) {
-            CustomerIdEdt->setText(row->value(QStringLiteral("fstrcustomerID")).toString().trimmed());
-            CustomerNameLbl->setText(row->value(QStringLiteral("fstrcustomerName")).toString().trimmed());
-        }
-    });
-    connect(CustomerIdEdt, &QLineEdit::editingFinished, this,
-            [this] { CustomerNameLbl->setText(stockquery::CustomerName(CustomerIdEdt->text())); });
-    if (!IsSimpleEdition())
-        connect(ProductIdEdt, &QLineEdit::editingFinished, this,
-                [this] { ProductNameLbl->setText(stockquery::ItemName(ProductIdEdt->text())); });
-    connect(BtnOk, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
+    setObjectName(QLatin1String(className));
+    setWindowTitle(caption);
+    CidEdt = lineEdit("CidEdt");
+    DBEditEh1 = lineEdit("DBEditEh1", true);
+    pairCode(CidEdt, DBEditEh1);
+    SpeedButton2 = named(new QToolButton(this), "SpeedButton2");
+    SpeedButton2->setText(QStringLiteral("…"));
+    ConfirmBtn = button(this, "ConfirmBtn", QStringLiteral("确定"));
+    ConfirmBtn->setToolTip(QStringLiteral("Post"));
+    cancelBtn = button(this, "cancelBtn", QStringLiteral("取消"));
+    sListGrd = named(new widgets::DataGrid(this), "sListGrd");
+    PrepareDropDownGrid(sListGrd);
+    InstallGridCellHighlight(sListGrd, SelectedCellColor);
+    sListGrd->hide();
+    connect(sListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) { dropDownPicked(); });
+    connect(ConfirmBtn, &QPushButton::clicked, this, [this] { ConfirmBtnClick(); });
+    connect(cancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
+}
+
+QLineEdit *TStockChoiceFrm::lineEdit(const char *name, bool readOnly)
+{
+    auto *e = named(new QLineEdit(this), name);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+void TStockChoiceFrm::pairCode(QLineEdit *code, QLineEdit *name)
+{
+    m_names.insert(code, name);
+    code->setAttribute(Qt::WA_InputMethodEnabled, false);
+    code->setContextMenuPolicy(Qt::NoContextMenu);
+    code->installEventFilter(this);
+}
+
+widgets::DbEdit *TStockChoiceFrm::dropDownCode(const char *name, int tag)
+{
+    auto *e = named(new widgets::DbEdit(this), name);
+    widgets::EditButton b;
+    b.shortcut = QKeySequence(Qt::Key_F2);
+    e->addEditButton(b);
+    connect(e, &widgets::DbEditBase::editButtonClicked, this, [this, e, tag] { showDropDown(e, tag); });
+    return e;
+}
+
+QDateEdit *TStockChoiceFrm::dateEdit(const char *name)
+{
+    auto *e = named(new QDateEdit(this), name);
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return e;
+}
+
+void TStockChoiceFrm::finish(QLayout *rows)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ConfirmBtn);
+    buttons->addWidget(cancelBtn);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(rows);
+    outer->addStretch(1);
+    outer->addLayout(buttons);
     FormCreate();
 }
 
-void TChoice_ProductStorageFrm::onFormShow()
+void TStockChoiceFrm::onFormShow()
 {
-    for (QLineEdit *e : {CustomerIdEdt, ProductIdEdt})
-        e->clear();
-    CustomerNameLbl->clear();
-    ProductNameLbl->clear();
-    CustomerIdEdt->setFocus();
+    // Every opening starts empty, whatever the last one chose.
+    sListGrd->hide();
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        if (e->objectName().startsWith(QLatin1String("DBEditEh")) || e == CidEdt)
+            e->clear();
 }
 
-void TChoice_ProductStorageFrm::OkClick()
+bool TStockChoiceFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_names.contains(watched)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_F2)
+            return false; // the drop-down's key
+        if (!PickerBoxPassesKey(key))
+            return true;
+        if (key == Qt::Key_Backspace)
+            m_names.value(watched)->clear();
+    }
+    return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
+}
+
+void TStockChoiceFrm::showDropDown(widgets::DbEdit *anchor, int tag)
+{
+    m_dropTargets.insert(tag, {anchor, m_names.value(anchor)});
+    sListGrd->setDataSet(nullptr);
+    sListGrd->clearColumns();
+    ShowDropDownGrid(tag, sListGrd, tag == SortTag ? SortSql : WarehouseSql, trimmed(m_names.value(anchor)),
+                     anchor->mapTo(this, QPoint(0, 4)), anchor->width(), false);
+    sListGrd->raise();
+}
+
+void TStockChoiceFrm::dropDownPicked()
+{
+    const db::DataSet *rows = sListGrd->dataSet();
+    const auto target = m_dropTargets.value(DropDownTag(sListGrd));
+    if (target.first && rows && rows->isActive() && !rows->isEmpty()) {
+        target.first->setText(rows->field(1)->asString().trimmed());
+        target.second->setText(rows->field(0)->asString().trimmed());
+    }
+    sListGrd->hide();
+}
+
+void TStockChoiceFrm::pickMaterial(StockRowPick *row)
+{
+    auto *picker = qobject_cast<TChoice_SelProductFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_SelProductFrm")));
+    if (!picker || DialogService::current().execModal(picker) != QDialog::Accepted)
+        return;
+    const db::DataSet *material = picker->dataSet();
+    if (!material || !material->isActive() || material->isEmpty())
+        return;
+    CidEdt->setText(text(*material, "fstrProductID"));
+    DBEditEh1->setText(text(*material, "fstrProductName"));
+    const db::DataSet *stock = picker->GgQry;
+    if (row && stock && stock->isActive() && !stock->isEmpty()) {
+        row->found = true;
+        row->style = text(*stock, "fstrproductstyle");
+        row->warehouseId = text(*stock, "fstrOhid");
+        row->warehouseName = text(*stock, "fstrohname");
+        row->define = text(*stock, "fstrdefine");
+    }
+}
+
+// ---- finished-goods stock ----
+
+TChoice_ProductStorageFrm::TChoice_ProductStorageFrm(QWidget *parent)
+    : TStockChoiceFrm("TChoice_ProductStorageFrm", QStringLiteral("成品库存查询"), parent)
+{
+    const bool simple = IsSimpleEdition();
+    DBEditEh3 = lineEdit("DBEditEh3");
+    DBEditEh4 = lineEdit("DBEditEh4", true);
+    pairCode(DBEditEh3, DBEditEh4);
+    SpeedButton3 = named(new QToolButton(this), "SpeedButton3");
+    SpeedButton3->setText(QStringLiteral("…"));
+    auto *g = new QGridLayout;
+    addRow(g, QStringLiteral("客户编号"), CidEdt, SpeedButton2);
+    addRow(g, QStringLiteral("客户名称"), DBEditEh1);
+    if (simple) {
+        // The simple edition asks for the item by its name alone.
+        DBEditEh3->hide();
+        addRow(g, QStringLiteral("印件名称"), DBEditEh4, SpeedButton3);
+    } else {
+        addRow(g, QStringLiteral("成品编号"), DBEditEh3, SpeedButton3);
+        addRow(g, QStringLiteral("成品名称"), DBEditEh4);
+    }
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { PickCustomer(); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { PickItem(); });
+    finish(g);
+}
+
+void TChoice_ProductStorageFrm::PickCustomer()
+{
+    if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_CustomerFrm"))) {
+        CidEdt->setText(text(*row, "fstrCustomerID"));
+        DBEditEh1->setText(text(*row, "fstrCustomerName"));
+    }
+}
+
+void TChoice_ProductStorageFrm::PickItem()
+{
+    if (trimmed(DBEditEh1).isEmpty()) {
+        ShowMsg(QStringLiteral("请选择客户"));
+        return;
+    }
+    auto *picker = qobject_cast<TChoice_Product1Frm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_Product1Frm")));
+    if (!picker)
+        return;
+    picker->CustomerId = trimmed(CidEdt);
+    picker->CustomerName = trimmed(DBEditEh1);
+    picker->openCustomerItems();
+    if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
+        || picker->SelQry->isEmpty())
+        return;
+    DBEditEh3->setText(text(*picker->SelQry, "fstrCpid"));
+    DBEditEh4->setText(text(*picker->SelQry, "fstrCpname"));
+}
+
+void TChoice_ProductStorageFrm::ConfirmBtnClick()
 {
     auto *w = queryWindow<TStora_ProductStorage_ListRepFrm>("TStora_ProductStorage_ListRepFrm");
-    done(Accepted);
     if (!w)
         return;
-    w->ConditionCustomerId = CustomerIdEdt->text().trimmed();
-    (IsSimpleEdition() ? w->ConditionProductName : w->ConditionProductId) = ProductIdEdt->text().trimmed();
-    DialogService::current().execModal(w);
+    w->ConditionCustomerId = trimmed(CidEdt);
+    if (IsSimpleEdition())
+        w->ConditionProductName = trimmed(DBEditEh4);
+    else
+        w->ConditionProductId = trimmed(DBEditEh3);
+    OpenRegisteredWindow(QStringLiteral("TStora_ProductStorage_ListRepFrm"));
 }
 
 // ---- material stock ----
 
-TChoice_MaterialStorageFrm::TChoice_MaterialStorageFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
+TChoice_MaterialStorageFrm::TChoice_MaterialStorageFrm(QWidget *parent)
+    : TStockChoiceFrm("TChoice_MaterialStorageFrm", QStringLiteral("材料库存查询"), parent)
 {
-    setObjectName(QStringLiteral("TChoice_MaterialStorageFrm"));
-    setWindowTitle(QStringLiteral("材料库存查询"));
-    MaterialIdEdt = named(new QLineEdit(this), "MaterialIdEdt");
-    MaterialNameLbl = named(new QLabel(this), "MaterialNameLbl");
-    SortCbx = named(new QComboBox(this), "SortCbx");
-    WarehouseCbx = named(new QComboBox(this), "WarehouseCbx");
-    BtnOk = button(this, "BtnOk", QStringLiteral("确定"));
-    CancelBtn = button(this, "CancelBtn", QStringLiteral("取消"));
-    auto *lay = new QGridLayout(this);
-    lay->addWidget(new QLabel(QStringLiteral("物料编号"), this), 0, 0);
-    lay->addWidget(MaterialIdEdt, 0, 1);
-    lay->addWidget(MaterialNameLbl, 0, 2);
-    lay->addWidget(new QLabel(QStringLiteral("物料分类"), this), 1, 0);
-    lay->addWidget(SortCbx, 1, 1, 1, 2);
-    lay->addWidget(new QLabel(QStringLiteral("仓库"), this), 2, 0);
-    lay->addWidget(WarehouseCbx, 2, 1, 1, 2);
-    lay->addLayout(buttonRow(BtnOk, CancelBtn), 3, 0, 1, 3);
-    showMaterialName(MaterialIdEdt, MaterialNameLbl);
-    connect(BtnOk, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
-    FormCreate();
+    DBEditEh21 = dropDownCode("DBEditEh21", SortTag);
+    DBEditEh3 = lineEdit("DBEditEh3", true);
+    pairCode(DBEditEh21, DBEditEh3);
+    DBEditEh2 = dropDownCode("DBEditEh2", WarehouseTag);
+    DBEditEh4 = lineEdit("DBEditEh4", true);
+    pairCode(DBEditEh2, DBEditEh4);
+    auto *g = new QGridLayout;
+    addRow(g, QStringLiteral("物料编号"), CidEdt, SpeedButton2);
+    addRow(g, QStringLiteral("物料名称"), DBEditEh1);
+    addRow(g, QStringLiteral("物料组"), DBEditEh21);
+    addRow(g, QStringLiteral("物料组名称"), DBEditEh3);
+    addRow(g, QStringLiteral("仓库编号"), DBEditEh2);
+    addRow(g, QStringLiteral("仓库名称"), DBEditEh4);
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { pickMaterial(); });
+    finish(g);
 }
 
-void TChoice_MaterialStorageFrm::onFormShow()
-{
-    MaterialIdEdt->clear();
-    MaterialNameLbl->clear();
-    fillCombo(SortCbx, SortSql);
-    fillCombo(WarehouseCbx, WarehouseSql);
-    MaterialIdEdt->setFocus();
-}
-
-void TChoice_MaterialStorageFrm::OkClick()
+void TChoice_MaterialStorageFrm::ConfirmBtnClick()
 {
     auto *w = queryWindow<TStora_MaterialStorage_ListRepFrm>("TStora_MaterialStorage_ListRepFrm");
-    done(Accepted);
     if (!w)
         return;
-    w->ConditionMaterialId = MaterialIdEdt->text().trimmed();
-    w->ConditionSortId = comboCode(SortCbx);
-    w->ConditionWarehouseId = comboCode(WarehouseCbx);
-    w->ConditionWarehouseName = WarehouseCbx->currentText().trimmed();
-    DialogService::current().execModal(w);
+    w->ConditionMaterialId = trimmed(CidEdt);
+    w->ConditionSortId = trimmed(DBEditEh21);
+    // The simple edition narrows by the warehouse's name.
+    w->ConditionWarehouseId = trimmed(DBEditEh2);
+    w->ConditionWarehouseName = trimmed(DBEditEh4);
+    OpenRegisteredWindow(QStringLiteral("TStora_MaterialStorage_ListRepFrm"));
 }
 
 // ---- movement journal ----
 
-TChoice_InOutStorageFrm::TChoice_InOutStorageFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
+TChoice_InOutStorageFrm::TChoice_InOutStorageFrm(QWidget *parent)
+    : TStockChoiceFrm("TChoice_InOutStorageFrm", QStringLiteral("出入库流水帐(选择)"), parent)
 {
-    setObjectName(QStringLiteral("TChoice_InOutStorageFrm"));
-    setWindowTitle(QStringLiteral("出入库流水帐(选择)"));
-    MaterialIdEdt = named(new QLineEdit(this), "MaterialIdEdt");
-    MaterialNameLbl = named(new QLabel(this), "MaterialNameLbl");
-    StyleEdt = named(new QLineEdit(this), "StyleEdt");
-    DefineEdt = named(new QLineEdit(this), "DefineEdt");
-    WarehouseCbx = named(new QComboBox(this), "WarehouseCbx");
-    startDtp = dateEdit(this, "startDtp");
-    endDtp = dateEdit(this, "endDtp");
-    BtnOk = button(this, "BtnOk", QStringLiteral("确定"));
-    CancelBtn = button(this, "CancelBtn", QStringLiteral("取消"));
-    auto *lay = new QGridLayout(this);
-    lay->addWidget(new QLabel(QStringLiteral("物料编号"), this), 0, 0);
-    lay->addWidget(MaterialIdEdt, 0, 1);
-    lay->addWidget(MaterialNameLbl, 0, 2);
-    lay->addWidget(new QLabel(QStringLiteral("规格"), this), 1, 0);
-    lay->addWidget(StyleEdt, 1, 1, 1, 2);
-    lay->addWidget(new QLabel(QStringLiteral("自定义项"), this), 2, 0);
-    lay->addWidget(DefineEdt, 2, 1, 1, 2);
-    lay->addWidget(new QLabel(QStringLiteral("仓库"), this), 3, 0);
-    lay->addWidget(WarehouseCbx, 3, 1, 1, 2);
-    lay->addWidget(new QLabel(QStringLiteral("日期从"), this), 4, 0);
-    lay->addWidget(startDtp, 4, 1);
-    lay->addWidget(new QLabel(QStringLiteral("到"), this), 5, 0);
-    lay->addWidget(endDtp, 5, 1);
-    lay->addLayout(buttonRow(BtnOk, CancelBtn), 6, 0, 1, 3);
-    showMaterialName(MaterialIdEdt, MaterialNameLbl);
-    connect(BtnOk, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
-    FormCreate();
+    DBEditEh21 = lineEdit("DBEditEh21");
+    DBEditEh3 = lineEdit("DBEditEh3");
+    DBEditEh2 = dropDownCode("DBEditEh2", WarehouseTag);
+    DBEditEh4 = lineEdit("DBEditEh4", true);
+    pairCode(DBEditEh2, DBEditEh4);
+    StartDtp = dateEdit("StartDtp");
+    EndDtp = dateEdit("EndDtp");
+    auto *g = new QGridLayout;
+    addRow(g, QStringLiteral("物料编号"), CidEdt, SpeedButton2);
+    addRow(g, QStringLiteral("物料名称"), DBEditEh1);
+    addRow(g, QStringLiteral("规格"), DBEditEh21);
+    addRow(g, QStringLiteral("自定义项"), DBEditEh3);
+    addRow(g, QStringLiteral("仓库编号"), DBEditEh2);
+    addRow(g, QStringLiteral("仓库名称"), DBEditEh4);
+    addRow(g, QStringLiteral("日期  从"), StartDtp);
+    addRow(g, QStringLiteral("到"), EndDtp);
+    // The picked material's stock row names the size, custom item and warehouse of the journal.
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] {
+        StockRowPick row;
+        pickMaterial(&row);
+        if (!row.found)
+            return;
+        DBEditEh21->setText(row.style);
+        DBEditEh3->setText(row.define);
+        DBEditEh2->setText(row.warehouseId);
+        DBEditEh4->setText(row.warehouseName);
+    });
+    finish(g);
 }
 
 void TChoice_InOutStorageFrm::onFormShow()
 {
-    for (QLineEdit *e : {MaterialIdEdt, StyleEdt, DefineEdt})
-        e->clear();
-    MaterialNameLbl->clear();
-    fillCombo(WarehouseCbx, WarehouseSql);
-    startDtp->setDate(LastMonthStartDate);
-    endDtp->setDate(PeriodEndDate);
-    MaterialIdEdt->setFocus();
+    TStockChoiceFrm::onFormShow();
+    StartDtp->setDate(LastMonthStartDate);
+    EndDtp->setDate(PeriodEndDate);
 }
 
-void TChoice_InOutStorageFrm::OkClick()
+void TChoice_InOutStorageFrm::ConfirmBtnClick()
 {
-    const QString material = MaterialIdEdt->text().trimmed();
+    const QString material = trimmed(CidEdt);
     if (material.isEmpty()) {
         ShowMsg(QStringLiteral("物料不为空"));
         return;
     }
-    if (comboCode(WarehouseCbx).isEmpty()) {
+    if (trimmed(DBEditEh2).isEmpty()) {
         ShowMsg(QStringLiteral("仓库不为空"));
         return;
     }
     auto *w = queryWindow<TStora_InOutStorage_ListRepFrm>("TStora_InOutStorage_ListRepFrm");
-    done(Accepted);
     if (!w)
         return;
-    const QString name = stockquery::MaterialName(material);
-    const stockquery::StockRow row{material, StyleEdt->text().trimmed(), DefineEdt->text().trimmed(), comboCode(WarehouseCbx)};
-    w->Load(stockquery::Journal(row, startDtp->date(), endDtp->date()),
-            stockquery::JournalHeading(startDtp->date(), endDtp->date(), name, row.style, row.define,
-                                       WarehouseCbx->currentText().trimmed(), QStringLiteral("出入流水帐")));
-    DialogService::current().execModal(w);
+    const stockquery::StockRow row{material, trimmed(DBEditEh21), trimmed(DBEditEh3), trimmed(DBEditEh2)};
+    w->Load(stockquery::Journal(row, StartDtp->date(), EndDtp->date()),
+            stockquery::JournalHeading(StartDtp->date(), EndDtp->date(), trimmed(DBEditEh1), row.style, row.define,
+                                       DBEditEh4->text(), QStringLiteral("出入流水帐")));
+    OpenRegisteredWindow(QStringLiteral("TStora_InOutStorage_ListRepFrm"));
 }
 
 // ---- in/out/balance ----
 
-TChoice_InOutSaveStorageFrm::TChoice_InOutSaveStorageFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
+TChoice_InOutSaveStorageFrm::TChoice_InOutSaveStorageFrm(QWidget *parent)
+    : TStockChoiceFrm("TChoice_InOutSaveStorageFrm", QStringLiteral("进销存报表(选择)"), parent)
 {
-    setObjectName(QStringLiteral("TChoice_InOutSaveStorageFrm"));
-    setWindowTitle(QStringLiteral("进销存报表(选择)"));
-    MaterialIdEdt = named(new QLineEdit(this), "MaterialIdEdt");
-    MaterialNameLbl = named(new QLabel(this), "MaterialNameLbl");
-    SortCbx = named(new QComboBox(this), "SortCbx");
-    startDtp = dateEdit(this, "startDtp");
-    endDtp = dateEdit(this, "endDtp");
-    BtnOk = button(this, "BtnOk", QStringLiteral("确定"));
-    CancelBtn = button(this, "CancelBtn", QStringLiteral("取消"));
-    auto *lay = new QGridLayout(this);
-    lay->addWidget(new QLabel(QStringLiteral("物料编号"), this), 0, 0);
-    lay->addWidget(MaterialIdEdt, 0, 1);
-    lay->addWidget(MaterialNameLbl, 0, 2);
-    lay->addWidget(new QLabel(QStringLiteral("物料分类"), this), 1, 0);
-    lay->addWidget(SortCbx, 1, 1, 1, 2);
-    lay->addWidget(new QLabel(QStringLiteral("日期从"), this), 2, 0);
-    lay->addWidget(startDtp, 2, 1);
-    lay->addWidget(new QLabel(QStringLiteral("到"), this), 3, 0);
-    lay->addWidget(endDtp, 3, 1);
-    lay->addLayout(buttonRow(BtnOk, CancelBtn), 4, 0, 1, 3);
-    showMaterialName(MaterialIdEdt, MaterialNameLbl);
-    connect(BtnOk, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
-    FormCreate();
+    DBEditEh21 = dropDownCode("DBEditEh21", SortTag);
+    DBEditEh3 = lineEdit("DBEditEh3", true);
+    pairCode(DBEditEh21, DBEditEh3);
+    StartDtp = dateEdit("StartDtp");
+    EndDtp = dateEdit("EndDtp");
+    auto *g = new QGridLayout;
+    addRow(g, QStringLiteral("物料编号"), CidEdt, SpeedButton2);
+    addRow(g, QStringLiteral("物料名称"), DBEditEh1);
+    addRow(g, QStringLiteral("物料组"), DBEditEh21);
+    addRow(g, QStringLiteral("物料组名称"), DBEditEh3);
+    addRow(g, QStringLiteral("日期  从"), StartDtp);
+    addRow(g, QStringLiteral("到"), EndDtp);
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { pickMaterial(); });
+    finish(g);
 }
 
 void TChoice_InOutSaveStorageFrm::onFormShow()
 {
-    MaterialIdEdt->clear();
-    MaterialNameLbl->clear();
-    fillCombo(SortCbx, SortSql);
-    const QDate today = QDate::currentDate();
-    startDtp->setDate(QDate(today.year(), today.month(), 1));
-    endDtp->setDate(PeriodEndDate);
-    MaterialIdEdt->setFocus();
+    TStockChoiceFrm::onFormShow();
+    // The computer's month, not the login day's.
+    const QDate today = ClockDate();
+    StartDtp->setDate(QDate(today.year(), today.month(), 1));
+    EndDtp->setDate(PeriodEndDate);
 }
 
-void TChoice_InOutSaveStorageFrm::OkClick()
+void TChoice_InOutSaveStorageFrm::ConfirmBtnClick()
 {
     auto *w = queryWindow<TStora_InOutSaveStorage_ListRepFrm>("TStora_InOutSaveStorage_ListRepFrm");
-    done(Accepted);
     if (!w)
         return;
-    w->ConditionMaterialId = MaterialIdEdt->text().trimmed();
-    w->ConditionSortId = comboCode(SortCbx);
-    w->ConditionStartDate = dateText(startDtp->date());
-    w->ConditionEndDate = dateText(endDtp->date());
-    DialogService::current().execModal(w);
+    w->ConditionMaterialId = trimmed(CidEdt);
+    w->ConditionSortId = trimmed(DBEditEh21);
+    w->ConditionStartDate = dateText(StartDtp->date());
+    w->ConditionEndDate = dateText(EndDtp->date());
+    OpenRegisteredWindow(QStringLiteral("TStora_InOutSaveStorage_ListRepFrm"));
 }

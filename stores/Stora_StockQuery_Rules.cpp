@@ -135,30 +135,6 @@ Statement OverduePurchaseOrders()
             {}};
 }
 
-namespace {
-QString nameOf(const QString &sql, const QString &field, const QString &id)
-{
-    return id.trimmed().isEmpty() ? QString() : QueryString(sql, field, {{QStringLiteral("id"), id.trimmed()}});
-}
-} // namespace
-
-QString MaterialName(const QString &materialId)
-{
-    return nameOf(QStringLiteral("select fstrProductName from Product where fstrProductID = :id"), QStringLiteral("fstrProductName"),
-                  materialId);
-}
-
-QString CustomerName(const QString &customerId)
-{
-    return nameOf(QStringLiteral("select fstrCustomerName from Customer where fstrCustomerID = :id"),
-                  QStringLiteral("fstrCustomerName"), customerId);
-}
-
-QString ItemName(const QString &itemId)
-{
-    return nameOf(QStringLiteral("select fstrCpName from Base_CpName where fstrCpid = :id"), QStringLiteral("fstrCpName"), itemId);
-}
-
 QString JournalHeading(const QDate &start, const QDate &end, const QString &name, const QString &style,
                        const QString &define, const QString &warehouseName, const QString &tail)
 {

@@ -47,11 +47,6 @@ Statement OverdueSalesOrders();
 // The audited purchase orders due before now with a line not fully arrived and not closed by hand.
 Statement OverduePurchaseOrders();
 
-// The names the condition dialogs show beside a typed code (empty when there is none).
-QString MaterialName(const QString &materialId);
-QString CustomerName(const QString &customerId);
-QString ItemName(const QString &itemId);
-
 // The journal heading of a stock row.
 QString JournalHeading(const QDate &start, const QDate &end, const QString &name, const QString &style,
                        const QString &define, const QString &warehouseName, const QString &tail);

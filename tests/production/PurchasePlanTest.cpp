@@ -47,7 +47,7 @@ QDateTime at(const QDate &d)
     return QDateTime(d, QTime(0, 0));
 }
 
-// Ticket ...123 of this month needs 2000 sheets 787*1092 of paper P1 (157 g, bought by the tonne
+// Ticket ...123 of this month (in production) needs 2000 sheets 787*1092 of paper P1 (157 g, bought by the tonne
 // from S1 at 6000) and glue G1 (个, from S2) in a material row (30) and a post-press row (10);
 // ticket ...124 of last month needs 500 sheets of P1. S1 counts in 美元 at 2 and taxes 13 %;
 // S2 has no tax rate.
@@ -67,7 +67,7 @@ void seed(db::Connection &con)
     for (const auto &[gzd, made] : {std::pair{QStringLiteral("4202501000123"), first},
                                      std::pair{QStringLiteral("4202501000124"), first.addDays(-1)}}) {
         con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fbitIsCheck, fstrCustomerName, fstrManualID, fdatMakeDate, "
-                                   "fdatFinishDate) values (:g, 1, '美味食品', :m, :d, :d)"),
+                                   "fdatFinishDate) values (:g, 0, '美味食品', :m, :d, :d)"),
                     {{QStringLiteral("g"), gzd}, {QStringLiteral("m"), QStringLiteral("MW-") + gzd.right(3)},
                      {QStringLiteral("d"), at(made)}});
         con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrCustomerName, fstrProductName, "
@@ -154,7 +154,8 @@ private slots:
                                    << "787*1092";
         QTest::newRow("full stop") << "吨" << " 787。5*1092 " << 157.0 << 2000.0 << "cm" << false << "张" << 0.2700243
                                    << "787.5*1092";
-        QTest::newRow("length no number") << "吨" << "L*1092" << 157.0 << 2000.0 << "cm" << false << "张" << -1.0 << "L*1092";
+        // A size that gives no length and width is bought as counted, in the material's unit.
+        QTest::newRow("length no number") << "吨" << "L*1092" << 157.0 << 2000.0 << "cm" << false << "吨" << 2000.0 << "L*1092";
         QTest::newRow("nothing after star") << "吨" << "L*" << 157.0 << 2000.0 << "cm" << true << "-" << -1.0 << "L*";
         QTest::newRow("no weight") << "令" << "787*1092" << 0.0 << 12.345 << "cm" << false << "令" << 12.35 << "787*1092";
         QTest::newRow("no size") << "个" << "" << 157.0 << 40.0 << "cm" << false << "个" << 40.0 << "";
@@ -163,10 +164,11 @@ private slots:
         QTest::newRow("cm sheet") << "m2" << "100*399" << 0.0 << 10.0 << "cm" << false << "张" << 39.9 << "100*399";
         QTest::newRow("cm roll") << "m2" << "100*400" << 0.0 << 10.0 << "cm" << false << "卷" << 40.0 << "100*400";
         QTest::newRow("m2 nothing after star") << "m2" << "100*" << 0.0 << 10.0 << "cm" << true << "-" << -1.0 << "100*";
-        QTest::newRow("m2 no size") << "m2" << "100" << 0.0 << 10.0 << "cm" << false << "-" << -1.0 << "100";
+        QTest::newRow("m2 no size") << "m2" << "100" << 0.0 << 10.0 << "cm" << false << "m2" << 10.0 << "100";
+        QTest::newRow("m2 width no number") << "m2" << "100*W" << 0.0 << 10.0 << "cm" << false << "m2" << 10.0 << "100*W";
     }
     // The purchase quantity in the material's unit: weight of sheets, area of adhesive material
-    // (sheet or roll by its width), else the count.
+    // (sheet or roll by its width), else (no size that reads) the count.
     void conversion()
     {
         QFETCH(QString, unit);
@@ -231,6 +233,49 @@ private slots:
         w.show();
         QVERIFY(w.RadioButton1->isChecked());
         QCOMPARE(lines(q), (QStringList{"123:G1:11:S2", "123:P1:1:S1"}));
+    }
+
+    void needsLeft_data()
+    {
+        // Statements run before the plan opens; the plan's lines then, all periods.
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QStringList>("expected");
+        const QString order = QStringLiteral("insert into StockOrderMaster (SOD, fbitIsCheck) values ('SOD1', %1)");
+        const QString line = QStringLiteral("insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fstrProductStyle, fdbl5, "
+                                            "FstrsrcID) values ('SOD1', %1, 'P1', '%2', %3, '4202501000123')");
+        const QStringList all{"123:G1:40:S2", "123:P1:2000:S1", "124:P1:500:S1"};
+        QTest::newRow("no order") << QStringList{} << all;
+        QTest::newRow("an audited order of a part")
+            << QStringList{order.arg(1), line.arg(1).arg(QStringLiteral("787*1092")).arg(500)}
+            << QStringList{"123:G1:40:S2", "123:P1:1500:S1", "124:P1:500:S1"};
+        QTest::newRow("the size with blanks") << QStringList{order.arg(1), line.arg(1).arg(QStringLiteral(" 787*1092 ")).arg(500)}
+                                              << QStringList{"123:G1:40:S2", "123:P1:1500:S1", "124:P1:500:S1"};
+        QTest::newRow("an open order") << QStringList{order.arg(0), line.arg(1).arg(QStringLiteral("787*1092")).arg(2000)} << all;
+        QTest::newRow("another size") << QStringList{order.arg(1), line.arg(1).arg(QStringLiteral("787*1090")).arg(2000)} << all;
+        QTest::newRow("audited lines of all of it")
+            << QStringList{order.arg(1), line.arg(1).arg(QStringLiteral("787*1092")).arg(1500),
+                           line.arg(2).arg(QStringLiteral("787*1092")).arg(500)}
+            << QStringList{"123:G1:40:S2", "124:P1:500:S1"};
+        QTest::newRow("a finished ticket")
+            << QStringList{QStringLiteral("update WorkBillMaster set fbitIsCheck = 1 where GZD = '4202501000123'")}
+            << QStringList{"124:P1:500:S1"};
+        QTest::newRow("a closed ticket")
+            << QStringList{QStringLiteral("update WorkBillMaster set fbitbillzf = 1 where GZD = '4202501000124'")}
+            << QStringList{"123:G1:40:S2", "123:P1:2000:S1"};
+    }
+    // A need is lowered by what audited purchase orders already count of its ticket, material and
+    // size, and left out once they count all of it; finished and closed tickets need nothing more.
+    void needsLeft()
+    {
+        QFETCH(QStringList, setup);
+        PG_ENV;
+        for (const QString &sql : setup)
+            con.execute(sql);
+        TManu_Purchase_ListRepFrm w;
+        w.show();
+        QVERIFY(testsupport::activate(&w));
+        QTest::mouseClick(w.RadioButton3, Qt::LeftButton);
+        QTEST(lines(*w.listQuery()), "expected");
     }
 
     // "删除" hides the focused need of its ticket (material and post-press rows), not the ticked

@@ -107,7 +107,8 @@ struct Program
 // "pick:<name>" clicks the button of that name and takes the first row of the picker it opens,
 // "row:<name>" clicks the first row of the grid of that name, "item:<name>" the first item of
 // the drop-down list of that name, "type:<name>:<text>" types the text into the edit of that
-// name, "choose:<name>:<row>" chooses that row of the combo box of that name, "query" runs the
+// name, "choose:<name>:<row>" chooses that row of the combo box of that name, "drop:<name>"
+// presses F2 in the edit of that name (its drop-down shows), "query" runs the
 // window's query (its query or refresh button, or a condition dialog's OK), "drill"
 // double-clicks the first row of its main grid ("drill:<text>" the first row showing that text).
 struct Route
@@ -195,7 +196,7 @@ const Route kRoutes[] = {
     // The bills held: the notes found, then a note's movements.
     {"TStora_Bill_InOut_ListRepFrm", "TStora_Bill_InOut_ListRepFrm", "click:FindBtn;row:DBGridEh2"},
     // The stock journal and the bank journal from their condition dialogs.
-    {"TStora_InOutStorage_ListRepFrm", "TChoice_InOutStorageFrm", "type:MaterialIdEdt:ZZ0001;choose:WarehouseCbx:1;query"},
+    {"TStora_InOutStorage_ListRepFrm", "TChoice_InOutStorageFrm", "pick:SpeedButton2;drop:DBEditEh2;row:sListGrd;query"},
     // The bills of the bills payable account's opening.
     {"TFinan_BillDetail_ListRepFrm", "TSyst_PrimeReceiveAndPayOutFrm", "drill:应付票据"},
     {"TFinan_BankTally_ListRepFrm", "TChoice_BankFrm", "query"},
@@ -322,6 +323,14 @@ QString takeStep(QWidget *w, const QString &step, ScriptedDialogService &dlg)
         if (!edit)
             return QStringLiteral("(no such edit)");
         typeInto(edit, value);
+        return {};
+    }
+    if (kind == QLatin1String("drop")) {
+        QWidget *edit = w->findChild<QWidget *>(name);
+        if (!edit)
+            return QStringLiteral("(no such edit)");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F2);
         return {};
     }
     if (kind == QLatin1String("choose")) {

@@ -146,8 +146,8 @@ private slots:
         SetOperationLogWriter({});
     }
 
-    // The lines not invoiced up to the login day; "一个月前未开票单据" keeps the lines of notes made
-    // before the first of the login month. The close asks, logs the invoiced quantity before it
+    // The lines not invoiced up to the login day, what was returned counting as done;
+    // "一个月前未开票单据" keeps the lines of notes made before the first of the login month. The close asks, logs the invoiced quantity before it
     // and leaves the line in view until the next reading; No closes nothing.
     void notInvoiced()
     {
@@ -156,6 +156,10 @@ private slots:
         auditedNote(con, QStringLiteral("CKD2"), QDateTime(QDate(2026, 2, 28), QTime(23, 59)), {30});
         auditedNote(con, QStringLiteral("CKD3"), QDateTime(QDate(2026, 3, 16), QTime(0, 0)), {10});
         con.execute(QStringLiteral("update OWarehouseDetail set fstrobligate1 = 40 where CKD = 'CKD1' and fintOrder = 2"));
+        // Returned in full, or invoiced and the rest returned: waiting for no invoice.
+        auditedNote(con, QStringLiteral("CKD4"), QDateTime(QDate(2026, 3, 2), QTime(0, 0)), {20, 30});
+        con.execute(QStringLiteral("update OWarehouseDetail set Fdblwidth = 20 where CKD = 'CKD4' and fintOrder = 1"));
+        con.execute(QStringLiteral("update OWarehouseDetail set fstrobligate1 = 10, Fdblwidth = 20 where CKD = 'CKD4' and fintOrder = 2"));
         QStringList log;
         SetOperationLogWriter([&log](const QString &t) { log << t; });
         ScriptedDialogService dlg;

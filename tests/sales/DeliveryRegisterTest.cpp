@@ -233,18 +233,23 @@ private slots:
         QTest::addColumn<double>("taxRate");
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QVariant>("invoiced");
+        QTest::addColumn<double>("returned");
         QTest::addColumn<QString>("expected"); // "invoiced", "open" or "neither"
         for (const auto &[engine, dialect] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
             const auto row = [&](const char *name) {
                 return &(QTest::newRow(qPrintable(QLatin1String(engine) + QLatin1Char(' ') + QLatin1String(name))) << int(dialect));
             };
-            *row("tol 1, exact") << 1.0 << 13.0 << 100.0 << QVariant(100.0) << "invoiced";
-            *row("tol 1, a cent short") << 1.0 << 13.0 << 100.0 << QVariant(99.99) << "open";
-            *row("tol 0.95, at the tolerance") << 0.95 << 13.0 << 100.0 << QVariant(95.0) << "invoiced";
-            *row("tol 0.95, below it") << 0.95 << 13.0 << 100.0 << QVariant(94.99) << "open";
-            *row("99.995 rounds to 100") << 1.0 << 13.0 << 99.995 << QVariant(100.0) << "invoiced";
-            *row("nothing invoiced") << 1.0 << 13.0 << 100.0 << QVariant() << "open";
-            *row("untaxed") << 1.0 << 0.0 << 100.0 << QVariant(0.0) << "neither";
+            *row("tol 1, exact") << 1.0 << 13.0 << 100.0 << QVariant(100.0) << 0.0 << "invoiced";
+            *row("tol 1, a cent short") << 1.0 << 13.0 << 100.0 << QVariant(99.99) << 0.0 << "open";
+            *row("tol 0.95, at the tolerance") << 0.95 << 13.0 << 100.0 << QVariant(95.0) << 0.0 << "invoiced";
+            *row("tol 0.95, below it") << 0.95 << 13.0 << 100.0 << QVariant(94.99) << 0.0 << "open";
+            *row("99.995 rounds to 100") << 1.0 << 13.0 << 99.995 << QVariant(100.0) << 0.0 << "invoiced";
+            *row("nothing invoiced") << 1.0 << 13.0 << 100.0 << QVariant() << 0.0 << "open";
+            *row("untaxed") << 1.0 << 0.0 << 100.0 << QVariant(0.0) << 0.0 << "neither";
+            // What was returned waits for no invoice, as the invoice's pull counts it.
+            *row("returned in full") << 1.0 << 13.0 << 100.0 << QVariant() << 100.0 << "neither";
+            *row("invoiced, the rest returned") << 1.0 << 13.0 << 100.0 << QVariant(60.0) << 40.0 << "neither";
+            *row("part returned") << 1.0 << 13.0 << 100.0 << QVariant(60.0) << 39.99 << "open";
         }
     }
     // Whether a line counts as invoiced, not invoiced or neither, as the registers' roots read it.
@@ -254,14 +259,15 @@ private slots:
         QFETCH(double, taxRate);
         QFETCH(double, quantity);
         QFETCH(QVariant, invoiced);
+        QFETCH(double, returned);
         QFETCH(QString, expected);
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         Session session(con);
         seed(con);
         insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), quantity}});
-        con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = :s, fstrobligate1 = :i where CKD = 'CKD1'"),
-                    {{QStringLiteral("s"), taxRate}, {QStringLiteral("i"), invoiced}});
+        con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = :s, fstrobligate1 = :i, Fdblwidth = :r where CKD = 'CKD1'"),
+                    {{QStringLiteral("s"), taxRate}, {QStringLiteral("i"), invoiced}, {QStringLiteral("r"), returned}});
         QStringList found;
         for (bool inv : {true, false}) {
             QVariantMap params;

@@ -1,17 +1,24 @@
-// The stock query windows (full edition) driven as a person does: the condition dialogs typed
-// into and confirmed, the material stock leading on to the journal from the arrow of a quantity,
-// the journal's refusals and its source bill, the in/out/balance report's blank cells and sums,
-// the stock warning pages, the system warnings' overdue orders and the bills-held search.
+// The stock query windows (full edition) driven as a person does: the condition dialogs filled
+// from their pickers and drop-downs and confirmed (staying open behind the report), the material
+// stock leading on to the journal from the arrow of a quantity, the journal's refusals, its stock
+// row from the picker and its source bill, the in/out/balance report's period, blank cells and
+// sums, the stock warning pages, the system warnings' overdue orders and the bills-held search.
+#include "core/Clock.h"
 #include "core/CommonSql.h"
+#include "core/FormatSelFrm.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/Choice_Product.h"
+#include "masterdata/Choice_SelProductFrm.h"
 #include "masterdata/MasterDataWindows.h"
+#include "platform/data/Field.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include "purchasing/PurchasingWindows.h"
@@ -153,6 +160,53 @@ void clickChild(QTreeWidget *tree, int root, const QString &text)
     QFAIL(qPrintable(text));
 }
 
+// Shows a list picker, clicks the row whose field holds value and confirms.
+int pickRow(QWidget *w, const QString &field, const QString &value)
+{
+    auto *p = qobject_cast<TVazozodarir_FormatSelFrm *>(w);
+    if (!p)
+        return 0;
+    p->show();
+    const int r = testsupport::activate(p) && p->dataSet() ? rowOf(*p->dataSet(), field, value) : -1;
+    const bool clicked = r >= 0 && testsupport::clickCell(p->SelGrd, r, field);
+    if (clicked)
+        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+    p->hide();
+    return clicked ? p->result() : 0;
+}
+
+// Shows the material picker, clicks the material (its stock rows show) and, when warehouse is
+// given, its stock row in that warehouse, then OK.
+int pickMaterial(QWidget *w, const QString &id, const QString &warehouse = {})
+{
+    auto *p = qobject_cast<TChoice_SelProductFrm *>(w);
+    if (!p)
+        return 0;
+    p->show();
+    bool clicked = testsupport::activate(p)
+        && testsupport::clickCell(p->SelGrd, rowOf(*p->SelProductQry, QStringLiteral("fstrProductID"), id),
+                                  QStringLiteral("fstrProductName"));
+    if (clicked && !warehouse.isEmpty())
+        clicked = testsupport::clickCell(p->DBGridEh4, rowOf(*p->GgQry, QStringLiteral("fstrohname"), warehouse),
+                                         QStringLiteral("fstrohname"));
+    if (clicked)
+        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+    p->hide();
+    return clicked ? p->result() : 0;
+}
+
+// F2 in a code box drops its list down; a click on the row of that name picks it.
+bool dropDownPick(TStockChoiceFrm *f, QLineEdit *code, const QString &name)
+{
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_F2);
+    db::DataSet *rows = f->sListGrd->isVisible() ? f->sListGrd->dataSet() : nullptr;
+    if (!rows)
+        return false;
+    const QString field = rows->field(0)->name();
+    return testsupport::clickCell(f->sListGrd, rowOf(*rows, field, name), field) && !f->sListGrd->isVisible();
+}
+
 void typeDate(QDateEdit *edit, const QString &digits)
 {
     edit->setFocus();
@@ -172,7 +226,7 @@ private slots:
         QTest::newRow("on the arrow") << 6 << true;
         QTest::newRow("beside the arrow") << 30 << false;
     }
-    // "材料" typed into the dialog lists the material's stock rows; the arrow of a row's quantity
+    // M1 picked in the dialog lists the material's stock rows; the arrow of a row's quantity
     // opens its journal, whose closing balance is that quantity.
     void materialStockToJournal()
     {
@@ -185,11 +239,12 @@ private slots:
         dlg.onModal([](QWidget *w) {
             auto *f = qobject_cast<TChoice_MaterialStorageFrm *>(w);
             testsupport::activate(f);
-            f->MaterialIdEdt->setFocus();
-            QTest::keyClicks(f->MaterialIdEdt, QStringLiteral("M1"));
-            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+            QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
+            QTest::mouseClick(f->ConfirmBtn, Qt::LeftButton);
+            f->close();
             return 1;
         });
+        dlg.onModal([](QWidget *w) { return pickMaterial(w, QStringLiteral("M1")); });
         dlg.onModal([&](QWidget *w) {
             auto *list = qobject_cast<TStora_MaterialStorage_ListRepFrm *>(w);
             testsupport::activate(list);
@@ -221,21 +276,81 @@ private slots:
         }
     }
 
+    // The material stock dialog as the captions name its boxes: the material from its picker,
+    // the group and the warehouse from their drop-downs (F2), codes never typed; the report opens
+    // over the dialog, which stays for the next choice; Backspace takes a character off a code and
+    // empties its name.
+    void materialStockDialog()
+    {
+        PG_ENV;
+        ScriptedDialogService dlg;
+        QStringList captions, typed, picked, listed, afterBackspace;
+        bool stayed = false;
+        dlg.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TChoice_MaterialStorageFrm *>(w);
+            testsupport::activate(f);
+            for (QLabel *l : f->findChildren<QLabel *>())
+                captions << l->text();
+            for (QLineEdit *code : std::initializer_list<QLineEdit *>{f->CidEdt, f->DBEditEh21, f->DBEditEh2}) {
+                code->setFocus();
+                QTest::keyClicks(code, QStringLiteral("01"));
+                typed << code->text();
+            }
+            QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
+            dropDownPick(f, f->DBEditEh21, QStringLiteral("油墨"));
+            dropDownPick(f, f->DBEditEh2, QStringLiteral("成品仓"));
+            for (QLineEdit *e : std::initializer_list<QLineEdit *>{f->CidEdt, f->DBEditEh1, f->DBEditEh21, f->DBEditEh3,
+                                                                   f->DBEditEh2, f->DBEditEh4})
+                picked << e->text();
+            QTest::mouseClick(f->ConfirmBtn, Qt::LeftButton);
+            stayed = f->isVisible();
+            f->CidEdt->setFocus();
+            QTest::keyClick(f->CidEdt, Qt::Key_End);
+            QTest::keyClick(f->CidEdt, Qt::Key_Backspace);
+            QTest::keyClick(f->CidEdt, Qt::Key_X);
+            f->DBEditEh2->setFocus();
+            QTest::keyClick(f->DBEditEh2, Qt::Key_End);
+            QTest::keyClick(f->DBEditEh2, Qt::Key_Backspace);
+            for (QLineEdit *e : std::initializer_list<QLineEdit *>{f->CidEdt, f->DBEditEh1, f->DBEditEh21, f->DBEditEh3,
+                                                                   f->DBEditEh2, f->DBEditEh4})
+                afterBackspace << e->text();
+            f->close();
+            return 1;
+        });
+        dlg.onModal([](QWidget *w) { return pickMaterial(w, QStringLiteral("M1")); });
+        dlg.onModal([&](QWidget *w) {
+            auto *list = qobject_cast<TStora_MaterialStorage_ListRepFrm *>(w);
+            testsupport::activate(list);
+            listed = column(*list->listQuery(), QStringLiteral("fstrOhid"));
+            list->close();
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TChoice_MaterialStorageFrm"));
+        QCOMPARE(dlg.pending(), 0);
+        for (const char *c : {"物料编号", "物料名称", "物料组", "物料组名称", "仓库编号", "仓库名称"})
+            QVERIFY2(captions.contains(QString::fromUtf8(c)), c);
+        QCOMPARE(typed, (QStringList{"", "", ""}));
+        QCOMPARE(picked, (QStringList{"M1", "黑墨", "01", "油墨", "02", "成品仓"}));
+        QCOMPARE(listed, QStringList{"02"});
+        QVERIFY(stayed);
+        QCOMPARE(afterBackspace, (QStringList{"M", "", "01", "油墨", "0", ""}));
+    }
+
     void journalDialog_data()
     {
-        QTest::addColumn<QString>("material");
-        QTest::addColumn<int>("warehouseDowns");
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<bool>("clearWarehouse");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("no material") << "" << 1 << "物料不为空";
-        QTest::newRow("no warehouse") << "M1" << 0 << "仓库不为空";
-        QTest::newRow("material and warehouse") << "M1" << 1 << "";
+        QTest::newRow("no material") << false << false << "物料不为空";
+        QTest::newRow("no warehouse") << true << true << "仓库不为空";
+        QTest::newRow("material and warehouse") << true << false << "";
     }
     // The dialog refuses an empty material or warehouse; a journal opens its purchase receipt from
     // the bill number, a count row opens nothing.
     void journalDialog()
     {
-        QFETCH(QString, material);
-        QFETCH(int, warehouseDowns);
+        QFETCH(bool, pick);
+        QFETCH(bool, clearWarehouse);
         QFETCH(QString, refusal);
         PG_ENV;
         con.execute(QStringLiteral("insert into IWarehouseMaster (RKD, fbitIsCheck, fdatMakeDate) values ('R1', 1, '2026-03-02 09:00:00')"));
@@ -244,16 +359,20 @@ private slots:
         dlg.onModal([&](QWidget *w) {
             auto *f = qobject_cast<TChoice_InOutStorageFrm *>(w);
             testsupport::activate(f);
-            f->MaterialIdEdt->setFocus();
-            QTest::keyClicks(f->MaterialIdEdt, material);
-            f->WarehouseCbx->setFocus();
-            for (int i = 0; i < warehouseDowns; ++i)
-                QTest::keyClick(f->WarehouseCbx, Qt::Key_Down);
-            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-            if (f->isVisible())
-                f->close();
+            if (pick)
+                QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
+            if (clearWarehouse) {
+                f->DBEditEh2->setFocus();
+                QTest::keyClick(f->DBEditEh2, Qt::Key_End);
+                QTest::keyClick(f->DBEditEh2, Qt::Key_Backspace);
+                QTest::keyClick(f->DBEditEh2, Qt::Key_Backspace);
+            }
+            QTest::mouseClick(f->ConfirmBtn, Qt::LeftButton);
+            f->close();
             return 1;
         });
+        if (pick)
+            dlg.onModal([](QWidget *w) { return pickMaterial(w, QStringLiteral("M1"), QStringLiteral("原料仓")); });
         if (refusal.isEmpty()) {
             dlg.onModal([&](QWidget *w) {
                 auto *journal = qobject_cast<TStora_InOutStorage_ListRepFrm *>(w);
@@ -303,13 +422,13 @@ private slots:
         dlg.onModal([&](QWidget *w) {
             auto *f = qobject_cast<TChoice_InOutStorageFrm *>(w);
             testsupport::activate(f);
-            f->MaterialIdEdt->setFocus();
-            QTest::keyClicks(f->MaterialIdEdt, QStringLiteral("M3"));
-            f->WarehouseCbx->setFocus();
-            QTest::keyClick(f->WarehouseCbx, Qt::Key_Down);
-            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+            dropDownPick(f, f->DBEditEh2, QStringLiteral("原料仓"));
+            QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
+            QTest::mouseClick(f->ConfirmBtn, Qt::LeftButton);
+            f->close();
             return 1;
         });
+        dlg.onModal([](QWidget *w) { return pickMaterial(w, QStringLiteral("M3")); });
         dlg.onModal([&](QWidget *w) {
             auto *journal = qobject_cast<TStora_InOutStorage_ListRepFrm *>(w);
             testsupport::activate(journal);
@@ -327,23 +446,83 @@ private slots:
         QCOMPARE(balances, (QStringList{QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("70")}));
     }
 
+    // The material's stock row chosen in the picker names the journal's size, custom item and
+    // warehouse (over a warehouse chosen before): the journal of that row, with the heading of
+    // what was picked.
+    void journalFromPickedStockRow()
+    {
+        PG_ENV;
+        ScriptedDialogService dlg;
+        QStringList boxes, types;
+        QString heading;
+        dlg.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TChoice_InOutStorageFrm *>(w);
+            testsupport::activate(f);
+            dropDownPick(f, f->DBEditEh2, QStringLiteral("成品仓"));
+            QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
+            for (QLineEdit *e : std::initializer_list<QLineEdit *>{f->CidEdt, f->DBEditEh1, f->DBEditEh21, f->DBEditEh3,
+                                                                   f->DBEditEh2, f->DBEditEh4})
+                boxes << e->text();
+            QTest::mouseClick(f->ConfirmBtn, Qt::LeftButton);
+            f->close();
+            return 1;
+        });
+        dlg.onModal([](QWidget *w) { return pickMaterial(w, QStringLiteral("M2"), QStringLiteral("原料仓")); });
+        dlg.onModal([&](QWidget *w) {
+            auto *journal = qobject_cast<TStora_InOutStorage_ListRepFrm *>(w);
+            testsupport::activate(journal);
+            heading = journal->Label1->text();
+            types = column(*journal->listQuery(), QStringLiteral("BillType"));
+            journal->close();
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TChoice_InOutStorageFrm"));
+        QCOMPARE(dlg.pending(), 0);
+        QCOMPARE(boxes, (QStringList{"M2", "白卡纸", "1000*1000", "", "01", "原料仓"}));
+        QCOMPARE(heading, QStringLiteral("日期从2026-03-01到2026-03-31 白卡纸 1000*1000  原料仓 出入流水帐"));
+        QCOMPARE(types.join(u','), QStringLiteral("上期结存,采购入库"));
+    }
+
+    // Opened on the fifteenth of a month the report proposes that month: from its first day (the
+    // computer's date, not the login day) to the end of the period.
+    void inOutBalanceDefaultPeriod()
+    {
+        PG_ENV;
+        SetClockDate(QDate(2008, 3, 15));
+        LoginDate = QDate(2008, 4, 2);
+        PeriodEndDate = QDate(2008, 3, 31);
+        ScriptedDialogService dlg;
+        QDate start, end;
+        dlg.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TChoice_InOutSaveStorageFrm *>(w);
+            testsupport::activate(f);
+            start = f->StartDtp->date();
+            end = f->EndDtp->date();
+            f->close();
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TChoice_InOutSaveStorageFrm"));
+        QCOMPARE(start, QDate(2008, 3, 1));
+        QCOMPARE(end, QDate(2008, 3, 31));
+    }
+
     // The report of the typed period: a material's row with its columns, blank where nothing
-    // moved, and the sums over every row.
+    // moved, and the sums over every row; the group from its drop-down narrows it.
     void inOutBalance()
     {
         PG_ENV;
         ScriptedDialogService dlg;
-        QDate start, end;
-        QStringList cells;
+        QStringList cells, ofGroup;
         double openingSum = 0, closingSum = 0;
         dlg.onModal([&](QWidget *w) {
             auto *f = qobject_cast<TChoice_InOutSaveStorageFrm *>(w);
             testsupport::activate(f);
-            typeDate(f->startDtp, QStringLiteral("2026-03-01"));
-            typeDate(f->endDtp, QStringLiteral("2026-03-31"));
-            start = f->startDtp->date();
-            end = f->endDtp->date();
-            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+            typeDate(f->StartDtp, QStringLiteral("2026-03-01"));
+            typeDate(f->EndDtp, QStringLiteral("2026-03-31"));
+            QTest::mouseClick(f->ConfirmBtn, Qt::LeftButton);
+            dropDownPick(f, f->DBEditEh21, QStringLiteral("纸张"));
+            QTest::mouseClick(f->ConfirmBtn, Qt::LeftButton);
+            f->close();
             return 1;
         });
         dlg.onModal([&](QWidget *w) {
@@ -358,13 +537,20 @@ private slots:
             list->close();
             return 0;
         });
+        dlg.onModal([&](QWidget *w) {
+            auto *list = qobject_cast<TStora_InOutSaveStorage_ListRepFrm *>(w);
+            testsupport::activate(list);
+            ofGroup = column(*list->listQuery(), QStringLiteral("fstrproductid"));
+            list->close();
+            return 0;
+        });
         OpenRegisteredWindow(QStringLiteral("TChoice_InOutSaveStorageFrm"));
-        QCOMPARE(start, QDate(2026, 3, 1));
-        QCOMPARE(end, QDate(2026, 3, 31));
+        QCOMPARE(dlg.pending(), 0);
         // Per column, M1's cell then M2's.
         QCOMPARE(cells.join(u'|'), QStringLiteral("580.00 kg|2.40 kg|100.00|1.00|10.00||30.00||5.00||643.00 kg|2.60 kg"));
         QCOMPARE(openingSum, 582.4);
         QCOMPARE(closingSum, 645.6);
+        QCOMPARE(ofGroup, QStringList{"M2"});
     }
 
     void stockWarnings_data()
@@ -494,7 +680,8 @@ private slots:
         dlg.onModal([](QWidget *w) {
             auto *f = qobject_cast<TChoice_ProductStorageFrm *>(w);
             testsupport::activate(f);
-            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+            QTest::mouseClick(f->ConfirmBtn, Qt::LeftButton);
+            f->close();
             return 1;
         });
         dlg.onModal([&](QWidget *w) {
@@ -545,6 +732,72 @@ private slots:
         QCOMPARE(byName, QStringLiteral("CP2"));
         QCOMPARE(scrap, QStringLiteral("C1/甲印务/CP1/彩盒/100*80/个/100/库存调整/M-7"));
         QCOMPARE(prices, QStringLiteral("C1/CP1/1"));
+    }
+
+    // The finished-goods stock of one item: "请选择客户" before a customer is picked; the item
+    // picker offers the picked customer's items; Backspace in the item code empties its name.
+    void productStockPicks()
+    {
+        PG_ENV;
+        // Customers the customer picker offers: of a category, with the customer status.
+        con.execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName) values ('01', '包装')"));
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, fstrCustomerParentID, fstr7) values "
+                                   "('C1', '甲印务', '01', '客户'), ('C2', '乙包装', '01', '客户')"));
+        con.execute(QStringLiteral("insert into Base_CpName (fstrCpid, fstrCpName, fstrCustomerid, fstrCpStyle, fstrCpUnit) values "
+                                   "('CP1', '彩盒', 'C1', '100*80', '个'), ('CP3', '吊牌', 'C1', '', '个'), "
+                                   "('CP2', '手提袋', 'C2', '', '个')"));
+        con.execute(QStringLiteral("insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrProductunit, "
+                                   "fstrCustomerid, fstrdefine, Fdblqcsl) values ('CP1', '彩盒', '100*80', '个', 'C1', '', 100), "
+                                   "('CP3', '吊牌', '', '个', 'C1', '', 20), ('CP2', '手提袋', '', '个', 'C2', '', 50)"));
+        ScriptedDialogService dlg;
+        QStringList boxes, offered, listed, afterBackspace;
+        QString pickerCustomer;
+        dlg.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TChoice_ProductStorageFrm *>(w);
+            testsupport::activate(f);
+            QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
+            QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
+            QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
+            for (QLineEdit *e : std::initializer_list<QLineEdit *>{f->CidEdt, f->DBEditEh1, f->DBEditEh3, f->DBEditEh4})
+                boxes << e->text();
+            QTest::mouseClick(f->ConfirmBtn, Qt::LeftButton);
+            f->DBEditEh3->setFocus();
+            QTest::keyClick(f->DBEditEh3, Qt::Key_End);
+            QTest::keyClick(f->DBEditEh3, Qt::Key_Backspace);
+            for (QLineEdit *e : std::initializer_list<QLineEdit *>{f->CidEdt, f->DBEditEh1, f->DBEditEh3, f->DBEditEh4})
+                afterBackspace << e->text();
+            f->close();
+            return 1;
+        });
+        dlg.onModal([](QWidget *w) { return pickRow(w, QStringLiteral("fstrCustomerID"), QStringLiteral("C1")); });
+        dlg.onModal([&](QWidget *w) {
+            auto *p = qobject_cast<TChoice_Product1Frm *>(w);
+            p->show();
+            testsupport::activate(p);
+            pickerCustomer = p->CustomerId;
+            offered = column(*p->dataSet(), QStringLiteral("fstrCpid"));
+            testsupport::clickCell(p->ItemGrd, rowOf(*p->dataSet(), QStringLiteral("fstrCpid"), QStringLiteral("CP1")),
+                                   QStringLiteral("fstrCpname"));
+            QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+            p->hide();
+            return p->result();
+        });
+        dlg.onModal([&](QWidget *w) {
+            auto *list = qobject_cast<TStora_ProductStorage_ListRepFrm *>(w);
+            testsupport::activate(list);
+            listed = column(*list->listQuery(), QStringLiteral("fstrproductid"));
+            list->close();
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TChoice_ProductStorageFrm"));
+        QCOMPARE(dlg.pending(), 0);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{"请选择客户"});
+        QCOMPARE(pickerCustomer, QStringLiteral("C1"));
+        offered.sort();
+        QCOMPARE(offered, (QStringList{"CP1", "CP3"}));
+        QCOMPARE(boxes, (QStringList{"C1", "甲印务", "CP1", "彩盒"}));
+        QCOMPARE(listed, QStringList{"CP1"});
+        QCOMPARE(afterBackspace, (QStringList{"C1", "甲印务", "CP", ""}));
     }
 
     void billsHeld_data()
