@@ -94,7 +94,10 @@ void addPart(db::Connection &con, const QString &gzd, const QString &part)
 void addProcess(db::Connection &con, const QString &table, const QString &gzd, const QString &name, const QString &part)
 {
     const QString nameCol = table == QLatin1String("WorkBillPGx") ? QStringLiteral("Fstrgy") : QStringLiteral("FstrGx");
-    con.execute(QStringLiteral("insert into %1 (GZD, fintOrder, %2, fstrBj) values (:g, 1, :n, :b)").arg(table, nameCol),
+    // Numbered after the ticket's last row, as the process commands number them.
+    con.execute(QStringLiteral("insert into %1 (GZD, fintOrder, %2, fstrBj) "
+                               "values (:g, (select coalesce(max(fintOrder), 0) + 1 from %1 where GZD = :g), :n, :b)")
+                    .arg(table, nameCol),
                 {{QStringLiteral("g"), gzd}, {QStringLiteral("n"), name}, {QStringLiteral("b"), part}});
 }
 

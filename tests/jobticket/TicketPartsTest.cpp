@@ -516,7 +516,7 @@ private slots:
         QTest::mouseClick(p->RadioButton5, Qt::LeftButton);
         QCOMPARE(shownColumns(w.PartGrd, partSheets), QStringList());
         QCOMPARE(shownColumns(w.MatGrd, matSheets), QStringList());
-        QVERIFY(w.PartGrd->columnByField(QStringLiteral("fdbl3"))->isVisible());
+        QVERIFY(w.PartGrd->columnByField(QStringLiteral("fstrBj"))->isVisible());
         QVERIFY(w.MatGrd->columnByField(QStringLiteral("fstrProductName"))->isVisible());
         QCOMPARE(p->PaperLbl->text(), QStringLiteral("带料名称"));
         QCOMPARE(p->KlUnitLbl->text(), QStringLiteral("卷"));

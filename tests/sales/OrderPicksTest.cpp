@@ -345,6 +345,8 @@ private slots:
     {
         PICKS_ENV;
         QFETCH(bool, quotation);
+        // The payment terms are chosen from their list where the plant lets them be edited.
+        OptionList.insert(QStringLiteral("YbszCbm34"), QStringLiteral("-1"));
         TMarket_Order_DocuFrm order;
         TMarket_Quotation_DocuFrm quote;
         TVazozodarir_OperationDocuFrm *w = quotation ? static_cast<TVazozodarir_OperationDocuFrm *>(&quote) : &order;
@@ -357,6 +359,7 @@ private slots:
         auto *e = w->findChild<QLineEdit *>(quotation ? QStringLiteral("FktjEdt") : QStringLiteral("PayTermsEdt"));
         QVERIFY(e);
         w->HidePageC->setCurrentIndex(e->parentWidget() && w->TabSheet2->isAncestorOf(e) ? 1 : 0);
+        QVERIFY(e->isEnabled());
         clickListButton(e);
         widgets::DataGrid *list = quotation ? quote.sListGrd : order.ListGrd;
         QVERIFY(list->isVisible());
