@@ -95,10 +95,12 @@ void addProcess(db::Connection &con, const QString &table, const QString &gzd, c
 {
     const QString nameCol = table == QLatin1String("WorkBillPGx") ? QStringLiteral("Fstrgy") : QStringLiteral("FstrGx");
     // Numbered after the ticket's last row, as the process commands number them.
-    con.execute(QStringLiteral("insert into %1 (GZD, fintOrder, %2, fstrBj) "
-                               "values (:g, (select coalesce(max(fintOrder), 0) + 1 from %1 where GZD = :g), :n, :b)")
-                    .arg(table, nameCol),
-                {{QStringLiteral("g"), gzd}, {QStringLiteral("n"), name}, {QStringLiteral("b"), part}});
+    auto last = con.exec(QStringLiteral("select coalesce(max(fintOrder), 0) from %1 where GZD = :g").arg(table),
+                         {{QStringLiteral("g"), gzd}});
+    const int order = last.next() ? last.value(0).toInt() + 1 : 1;
+    last.finish();
+    con.execute(QStringLiteral("insert into %1 (GZD, fintOrder, %2, fstrBj) values (:g, :o, :n, :b)").arg(table, nameCol),
+                {{QStringLiteral("g"), gzd}, {QStringLiteral("o"), order}, {QStringLiteral("n"), name}, {QStringLiteral("b"), part}});
 }
 
 int rows(db::Connection &con, const QString &sql, const QString &gzd)
