@@ -1,6 +1,7 @@
 #include "core/ProcessPanelControls.h"
 #include "platform/data/Connection.h"
 #include <QApplication>
+#include <algorithm>
 #include <QHash>
 #include <QMouseEvent>
 
@@ -15,7 +16,10 @@ void placeLabel(TYbLabel *l, QWidget *panel, const QString &name, const QString 
     l->setParent(panel);
     l->setObjectName(name);
     l->setText(text);
-    l->setGeometry(left, top, width, ControlHeight);
+    // The stored width was set for another font: a caption never shows cut, it takes the width
+    // its text needs where the stored one is narrower.
+    const int needed = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin() + 2;
+    l->setGeometry(left, top, std::max(width, needed), ControlHeight);
     l->show();
 }
 } // namespace

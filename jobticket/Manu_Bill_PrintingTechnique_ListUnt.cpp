@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QRadioButton>
 #include <QToolButton>
 #include <span>
@@ -36,7 +37,7 @@ const Col kFullColumns[] = {
     {"rowno", "#", 30},          {"PicArr", "", 20},           {"fdatMakeDate", "下单日期", 80},
     {"GZD", "单号", 90},         {"fstrManualID", "手工单号", 80}, {"fstrCustomerID", "客户代码", 70},
     {"fstrCustomerName", "客户名称", 140}, {"fstrbilltype", "类型", 45}, {"fstrProductName", "印件名称", 140},
-    {"fstrProductStyle", "规格", 90}, {"fstrProductStatus", "产品状态", 60}, {"fstr5", "订单号/款号", 80},
+    {"fstrProductStyle", "规格", 90}, {"Fstrstatus", "产品状态", 60}, {"fstr5", "订单号/款号", 80},
     {"fdblProductQuantity", "生产数量", 70}, {"Fdbl1", "入库数", 60}, {"Fdbl3", "送货数", 60},
     {"Fdbl7", "赠送数", 60},      {"fdblkcsl", "库存数", 60},    {"fdblBalanceQty", "订单欠量", 65},
     {"fstrproductUnit", "单位", 40}, {"fdblProductPrice", "价格", 60}, {"FdblProductMoney", "金额", 80},
@@ -51,7 +52,7 @@ const Col kSimpleColumns[] = {
     {"rowno", "#", 30},          {"PicArr", "", 20},           {"fdatMakeDate", "制单日期", 80},
     {"GZD", "单号", 90},         {"fstrManualID", "手工单号", 80}, {"fstrCustomerID", "客户代码", 70},
     {"fstrCustomerName", "客户名称", 140}, {"fstShoujiNumber", "联系方式", 90}, {"fstrbilltype", "类型", 45},
-    {"fstrProductName", "印件名称", 140}, {"fstrBj", "部件", 70}, {"fstrProductStatus", "产品状态", 60},
+    {"fstrProductName", "印件名称", 140}, {"fstrBj", "部件", 70}, {"Fstrstatus", "产品状态", 60},
     {"fstr5", "订单号/款号", 80}, {"fstrMakePerson", "制单人", 60}, {"fbitPrint", "打印", 40},
     {"fdatJhdate", "交货日期", 80}, {"fdatOrderDate", "订单日期", 80}, {"fdatCheckDate", "完工日期", 80},
     {"FstrMemo", "备注", 120},    {"fstrPrintID", "审核人", 60}, {"fdatFinishDate", "审核日期", 80},
@@ -113,6 +114,20 @@ void TManu_Bill_PrintingTechnique_ListFrm::build(bool simple)
         DBGridEh4->columnByField(QStringLiteral("fbitLl"))->setAlignment(Qt::AlignCenter);
         DBGridEh4->columnByField(QStringLiteral("fstrYWD"))->setTextHook([](int, const QVariant &v) {
             return ticketlist::OrderTail(v.toString());
+        });
+        // A line with an order draws the shared arrow at the left edge of its order cell: a click
+        // there opens the order. The number starts after the arrow.
+        DBGridEh4->setCellDrawHook([inner = DBGridEh4->cellDrawHook()](widgets::DataGrid::CellPaint &cell) {
+            const bool order = cell.gridColumn && cell.gridColumn->fieldName() == QLatin1String("fstrYWD")
+                               && !cell.text.trimmed().isEmpty();
+            if (order)
+                cell.text = QStringLiteral("   ") + cell.text;
+            if (inner)
+                inner(cell);
+            else
+                cell.drawDefault();
+            if (order)
+                cell.painter->drawImage(cell.rect.topLeft() + QPoint(1, 1), widgets::RowArrowImage());
         });
         for (const char *f : {"FdblProductMoney", "fMdbl1"})
             DBGridEh4->columnByField(QLatin1String(f))->setFormatMarker(FormatMarker::Money);

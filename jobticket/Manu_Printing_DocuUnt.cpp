@@ -119,6 +119,9 @@ TManu_Printing_DocuFrm::TManu_Printing_DocuFrm(QWidget *parent) : TVazozodarir_O
         c->setTag(d.tag);
         if (*d.picks)
             c->setPickList(QString::fromUtf8(d.picks).split(u','));
+        // "发外" is a flag: a tick box a click or Space turns on and off.
+        if (QLatin1String(d.field).startsWith(QLatin1String("fbit")))
+            c->setCheckBoxes(true);
     }
     g->columnByField(QStringLiteral("FdblProductMoney"))->setFooterKind(widgets::FooterKind::Sum);
     buildTicketComponents();

@@ -593,6 +593,16 @@ void TManu_TicketParts::PackagingSizes()
 void TManu_TicketParts::UpdateDisplay()
 {
     Panel->UpdateDisplay(productValue("fstrproductUnit"), Option(QStringLiteral("YbszCbm17")).trimmed() == QStringLiteral("包装印刷"));
+    // A web part has no press sheet, ups, cuts or spoilage sheets: the part and material grids
+    // leave those columns out while web printing is chosen.
+    const bool web = Panel->RadioButton5->isChecked();
+    const auto show = [web](widgets::DataGrid *grid, std::initializer_list<const char *> fields) {
+        for (const char *f : fields)
+            if (widgets::GridColumn *c = grid->columnByField(QLatin1String(f)))
+                c->setVisible(!web);
+    };
+    show(m_window->PartGrd, {"fdblMatQty2", "fdblMatQty1", "fdblMatQty7", "fdblYsQty3", "Fdbl2", "fdblMatQty6"});
+    show(m_window->MatGrd, {"fstrSjStyle", "fdblActiveQuantity", "FdblKs"});
 }
 
 bool TManu_TicketParts::eventFilter(QObject *watched, QEvent *event)

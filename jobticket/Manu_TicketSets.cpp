@@ -4,6 +4,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
@@ -28,8 +29,12 @@ widgets::DataGrid *setGrid(QTabWidget *pages, const char *name, const QString &c
 
 void addColumns(widgets::DataGrid *g, std::initializer_list<std::pair<const char *, const char *>> cols)
 {
-    for (const auto &[field, title] : cols)
-        g->addColumn(QLatin1String(field), QString::fromUtf8(title), 80);
+    for (const auto &[field, title] : cols) {
+        widgets::GridColumn *c = g->addColumn(QLatin1String(field), QString::fromUtf8(title), 80);
+        // The flags ("发外", "领料", "来料") are drawn as tick boxes.
+        if (QLatin1String(field).startsWith(QLatin1String("fbit")))
+            c->setCheckBoxes(true);
+    }
 }
 } // namespace
 
@@ -44,19 +49,28 @@ TManu_TicketSetsPnl::TManu_TicketSetsPnl(QWidget *parent) : QSplitter(Qt::Horizo
     GxTree->setHeaderLabel(QStringLiteral("工序"));
     for (const char *kind : {"印前", "印刷", "印后"})
         new QTreeWidgetItem(GxTree, {QString::fromUtf8(kind)});
-    leftLay->addWidget(GxTree, 2);
-    leftLay->addWidget(new QLabel(QStringLiteral("部件列表"), left));
+    // The tree beside the part list (with the offcut mark and the sample button under the list):
+    // one above the other, a crowded window left the tree room for its three kinds only, while
+    // the processes under them are what it is for.
+    auto *treeAndParts = new QHBoxLayout;
+    treeAndParts->setSpacing(4);
+    treeAndParts->addWidget(GxTree, 3);
+    auto *partsLay = new QVBoxLayout;
+    partsLay->setSpacing(2);
+    partsLay->addWidget(new QLabel(QStringLiteral("部件列表"), left));
     PartChk = new QListWidget(left);
     PartChk->setObjectName(QStringLiteral("PartChk"));
-    leftLay->addWidget(PartChk, 1);
+    partsLay->addWidget(PartChk, 1);
     BjlCbx = new QCheckBox(QStringLiteral("有边角料要退"), left);
     BjlCbx->setObjectName(QStringLiteral("BjlCbx"));
     BjlCbx->setEnabled(false); // written by the part editor
-    leftLay->addWidget(BjlCbx);
+    partsLay->addWidget(BjlCbx);
     SamplePicBtn = new QToolButton(left);
     SamplePicBtn->setObjectName(QStringLiteral("SamplePicBtn"));
     SamplePicBtn->setText(QStringLiteral("样图"));
-    leftLay->addWidget(SamplePicBtn);
+    partsLay->addWidget(SamplePicBtn);
+    treeAndParts->addLayout(partsLay, 2);
+    leftLay->addLayout(treeAndParts, 1);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -95,6 +109,8 @@ TManu_TicketSetsPnl::TManu_TicketSetsPnl(QWidget *parent) : QSplitter(Qt::Horizo
     addWidget(left);
     addWidget(PageControl1);
     setStretchFactor(1, 1);
+    // The pages keep most of the width; tree and part list take about a third.
+    setSizes({300, 660});
 
     auto query = [this](const char *name, TicketSet set) {
         auto *q = new db::Query(this);

@@ -13,9 +13,9 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 
 #include <QComboBox>
-#include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -501,9 +501,12 @@ void Frm::ShowItemList()
         auto *row = new QListWidgetItem(i->item, ItemLst);
         row->setData(Qt::UserRole, i->mode);
     }
-    ItemLst->setFixedWidth(std::max(PGrdEh->column(PGrdEh->currentColumn())->width(), 120));
+    // Under the cell being edited and as wide as it, wherever the pointer is (F2 leaves it anywhere).
+    widgets::GridView *v = PGrdEh->view();
+    const QRect cell = v->visualRect(v->model()->index(PGrdEh->currentRow(), PGrdEh->currentColumn()));
+    ItemLst->setFixedWidth(cell.width());
     ItemLst->setFixedHeight(std::min(ItemLst->count(), 8) * 18 + 4);
-    ItemLst->move(QCursor::pos() + QPoint(0, 12));
+    ItemLst->move(v->viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1)));
     ItemLst->show();
 }
 

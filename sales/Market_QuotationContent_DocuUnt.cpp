@@ -77,6 +77,7 @@ void TMarket_QuotationContent_DocuFrm::wireEditor()
 void TMarket_QuotationContent_DocuFrm::onFormShow()
 {
     CustomerClass = sales::CustomerClassOf(CON(), QuoteCustomerId);
+    m_walkMessages.clear();
     m_spoilage = costing::LoadSpoilageSettings(CON());
     fillNamesAndParts(LineCategoryName);
     PagesBeforeLbl->setText(LineUnit + QStringLiteral("* "));
@@ -193,7 +194,10 @@ void TMarket_QuotationContent_DocuFrm::SavePart()
         tx.commit();
     });
     reloadRows();
-    Q_UNUSED(saved);
+    // An in-house part whose grid holds no process after its default ones gets a blank row to
+    // start from; left untouched it is not stored.
+    if (saved && !outsourced && PQry->isEmpty())
+        PQry->append();
 }
 
 void TMarket_QuotationContent_DocuFrm::CopyPart()

@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -206,10 +205,13 @@ void Frm::buildPartBoxes(QWidget *host)
     r->addStretch(1);
     // 4 and 5: press sheet and material, or the web sizes
     SheetRows = named(new QWidget(host), "SheetRows");
-    auto *g = new QGridLayout(SheetRows);
+    // One row, each caption beside its box and the sizes' button beside the width, the rest of
+    // the row left free (a grid spread the boxes over the panel's width).
+    auto *g = new QHBoxLayout(SheetRows);
     g->setContentsMargins(0, 0, 0, 0);
-    g->addWidget(label(QStringLiteral("上机尺寸")), 0, 0);
-    g->addWidget(label(QStringLiteral("宽")), 0, 1);
+    g->setSpacing(4);
+    g->addWidget(label(QStringLiteral("上机尺寸")));
+    g->addWidget(named(label(QStringLiteral("宽")), "PwidCaptionLbl"));
     auto *pwid = new QWidget(SheetRows);
     auto *pw = new QHBoxLayout(pwid);
     pw->setContentsMargins(0, 0, 0, 0);
@@ -218,14 +220,15 @@ void Frm::buildPartBoxes(QWidget *host)
     PwidBtn = named(new QToolButton(host), "PwidBtn");
     PwidBtn->setText(QStringLiteral("..."));
     pw->addWidget(PwidBtn);
-    g->addWidget(pwid, 0, 2);
-    g->addWidget(label(QStringLiteral("长")), 0, 3);
-    g->addWidget(edit(PlenEdt, "PlenEdt"), 0, 4);
-    g->addWidget(edit(PqtyEdt, "PqtyEdt", 70), 0, 5);
-    g->addWidget(label(QStringLiteral("张")), 0, 6);
+    g->addWidget(pwid);
+    g->addWidget(named(label(QStringLiteral("长")), "PlenCaptionLbl"));
+    g->addWidget(edit(PlenEdt, "PlenEdt"));
+    g->addWidget(edit(PqtyEdt, "PqtyEdt", 70));
+    g->addWidget(label(QStringLiteral("张")));
     UpsCaptionLbl = named(label(QStringLiteral("排版数")), "UpsCaptionLbl");
-    g->addWidget(UpsCaptionLbl, 0, 7);
-    g->addWidget(edit(Pedt, "Pedt", 50), 0, 8);
+    g->addWidget(UpsCaptionLbl);
+    g->addWidget(edit(Pedt, "Pedt", 50));
+    g->addStretch(1);
     v->addWidget(SheetRows);
     LzPnl = named(new QWidget(host), "LzPnl");
     auto *lz = new QHBoxLayout(LzPnl);

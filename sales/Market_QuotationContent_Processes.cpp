@@ -62,6 +62,8 @@ void Frm::addRowColumns()
     addRowColumn("fstr1", "计价方式", 100, true)->setVisible(false);
     addRowColumn("fdbl2", "比较金额", 80, true)->setFooterKind(widgets::FooterKind::Sum);
     addRowColumn("fstrbz", "备注", 120, false);
+    // The footer band carries "合计" and the two sums.
+    PGrdEh->setFooterVisible(true);
 }
 
 void Frm::buildManualPanel()
@@ -158,8 +160,8 @@ void Frm::priceCurrentRow()
         const costing::LineContext line{CustomerClass, LineQuantity};
         const costing::PricingResult r = costing::CalcProcessMoney(row, f, line, m_prices, sales::QuoteCostingOptions());
         for (const QString &m : r.messages) {
-            // The class message once per walk; the others once per row.
-            if (m == costing::WrongClassText && m_walkMessages.contains(m))
+            // The class message once per walk of rows; a row posted on its own says it each time.
+            if (m == costing::WrongClassText && m_batch && m_walkMessages.contains(m))
                 continue;
             m_walkMessages.insert(m);
             ShowMsg(m);

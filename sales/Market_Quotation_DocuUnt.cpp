@@ -131,7 +131,8 @@ void TMarket_Quotation_DocuFrm::buildHeader()
     h.grid->addWidget(Label15, 5, 0, 1, 2);
     static_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, h.panel);
 
-    // Second page: delivery and invoice details and the receivable figures.
+    // Second page "后勤": delivery and invoice details and the receivable figures.
+    SecondTabImg->setText(QStringLiteral("后勤"));
     const docform::Header p = docform::BuildHeader(TabSheet2, {
         {"交货方式",   "DBEditEh19",        "fstr2",                    0, 0, 1, Kind::DropDown, Tag::WhileOpen},
         {"发运至",     "FyzEdt",            "",                         1, 0, 1, Kind::DropDown, Tag::WhileOpen},

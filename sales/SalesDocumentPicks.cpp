@@ -2,6 +2,7 @@
 #include "core/BillRules.h"
 #include "core/GridHelpers.h"
 #include "core/OperationDocuFrm.h"
+#include "core/PopupHelpers.h"
 #include "core/TextUtils.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
@@ -109,7 +110,8 @@ void OpenDueReceivables(const QString &customerId)
 bool ApplyPaymentTermsRow(db::DataSet &m, const db::DataSet &row)
 {
     if (row.field(0)->asString() == NewRowMarker) {
-        OpenRegisteredWindow(QStringLiteral("TBaseData_PaymentCondition_EdtFrm"));
+        // The payment-condition window, titled for the payment conditions it makes.
+        OpenRegisteredWindowAs(QStringLiteral("TBaseData_PayConditionFrm"), QStringLiteral("付款"));
         return false;
     }
     if (m.state() == db::DataSet::State::Browse)

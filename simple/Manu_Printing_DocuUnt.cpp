@@ -335,7 +335,13 @@ void TManu_Printing_DocuFrm::buildPostPress()
     });
     PostQry->on(DataSet::Event::AfterInsert, [this](DataSet &ds) {
         ds.setValue(QStringLiteral("GZD"), ticketNo());
-        ds.setValue(QStringLiteral("fintOrder"), QTime::currentTime().toString(QStringLiteral("HHmmss")).toInt());
+        QList<int> held;
+        const int order = ds.fieldIndex(QStringLiteral("fintOrder"));
+        for (int r = 0; r < ds.recordCount(); ++r)
+            if (const QVariant v = ds.valueAt(r, order); !v.isNull())
+                held << v.toInt();
+        ds.setValue(QStringLiteral("fintOrder"),
+                    simpleticket::NewPostPressOrder(QTime::currentTime().toString(QStringLiteral("HHmmss")).toInt(), held));
         ds.setValue(QStringLiteral("fdat1"), QDateTime::currentDateTime());
         for (const char *f : {"fbitFw", "fbitLl", "fbitFwzd", "fbitShow", "fbitPg", "fbitOrder"})
             ds.setValue(QLatin1String(f), 0);

@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
+#include <algorithm>
 
 namespace simpleticket {
 
@@ -160,6 +161,13 @@ DeleteResult DeleteTicket(db::Connection &con, const QString &no, const QString 
     WriteOperationLog(logText);
     tx.commit();
     return DeleteResult::Deleted;
+}
+
+int NewPostPressOrder(int timeOfDay, const QList<int> &held)
+{
+    if (!held.contains(timeOfDay))
+        return timeOfDay;
+    return *std::max_element(held.begin(), held.end()) + 1;
 }
 
 QString RouteText(const QStringList &processes)

@@ -60,6 +60,11 @@ DeleteResult DeleteTicket(db::Connection &con, const QString &no, const QString 
 // unless the text holds it already.
 QString RouteText(const QStringList &processes);
 
+// The number of a new post-press row: the time of day as hhmmss, unless a row of the ticket holds
+// it already (a second row in the same second), then the highest number held + 1. A ticket's
+// rows have numbers of their own: outsourcing lines name a row by its ticket and number.
+int NewPostPressOrder(int timeOfDay, const QList<int> &held);
+
 // Material sheets of a line: (press sheets + spoilage) / cuts, rounded; none without cuts.
 std::optional<double> MaterialSheets(double pressSheets, double spoilage, double cuts);
 

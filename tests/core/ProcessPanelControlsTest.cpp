@@ -99,6 +99,19 @@ private slots:
         QCOMPARE(AdjustZone(x, y, 100, h), zone);
     }
 
+    // A caption wider than its stored label width ("印刷方式" in 30 pixels) is shown whole,
+    // from where it was placed.
+    void captionNeverCut()
+    {
+        QWidget panel;
+        panel.resize(300, 100);
+        auto *e = new TYbEdit(&panel, QStringLiteral("S0402"), QStringLiteral("印刷方式"), QString(), QStringLiteral("0"), 89, 20,
+                              40, 60, 30, 5);
+        panel.show();
+        QVERIFY(e->CaptionLabel->width() >= e->CaptionLabel->fontMetrics().horizontalAdvance(QStringLiteral("印刷方式")));
+        QCOMPARE(e->CaptionLabel->x(), 5);
+    }
+
     void buildsTheGroup_data() { testsupport::addEngineRows(); }
     void buildsTheGroup()
     {

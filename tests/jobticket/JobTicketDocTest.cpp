@@ -94,8 +94,13 @@ void addPart(db::Connection &con, const QString &gzd, const QString &part)
 void addProcess(db::Connection &con, const QString &table, const QString &gzd, const QString &name, const QString &part)
 {
     const QString nameCol = table == QLatin1String("WorkBillPGx") ? QStringLiteral("Fstrgy") : QStringLiteral("FstrGx");
-    con.execute(QStringLiteral("insert into %1 (GZD, fintOrder, %2, fstrBj) values (:g, 1, :n, :b)").arg(table, nameCol),
-                {{QStringLiteral("g"), gzd}, {QStringLiteral("n"), name}, {QStringLiteral("b"), part}});
+    // Numbered after the ticket's last row, as the process commands number them.
+    auto last = con.exec(QStringLiteral("select coalesce(max(fintOrder), 0) from %1 where GZD = :g").arg(table),
+                         {{QStringLiteral("g"), gzd}});
+    const int order = last.next() ? last.value(0).toInt() + 1 : 1;
+    last.finish();
+    con.execute(QStringLiteral("insert into %1 (GZD, fintOrder, %2, fstrBj) values (:g, :o, :n, :b)").arg(table, nameCol),
+                {{QStringLiteral("g"), gzd}, {QStringLiteral("o"), order}, {QStringLiteral("n"), name}, {QStringLiteral("b"), part}});
 }
 
 int rows(db::Connection &con, const QString &sql, const QString &gzd)

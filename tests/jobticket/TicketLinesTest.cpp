@@ -242,6 +242,21 @@ private slots:
         w.master()->cancel();
     }
 
+    // "发外" is a tick box: a click on the cell ticks it, Space clears it again.
+    void outsourcedFlagTicks()
+    {
+        LINES_ENV;
+        TManu_Printing_DocuFrm w;
+        newTicketWithLine(w);
+        db::DataSet &d = *w.detail();
+        QCOMPARE(d.value(QStringLiteral("fbitFw")).toInt(), 0);
+        QVERIFY(testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fbitFw")));
+        QCOMPARE(d.value(QStringLiteral("fbitFw")).toInt(), 1);
+        testsupport::pressKey(Qt::Key_Space);
+        QCOMPARE(d.value(QStringLiteral("fbitFw")).toInt(), 0);
+        w.master()->cancel();
+    }
+
     // An amount typed on a line of quantity 0 is kept and the price stays.
     void amountOnQuantityZero()
     {

@@ -12,6 +12,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "production/ProductionWindows.h"
 #include "sales/SalesWindows.h"
 #include "tests/core/DocFixture.h"
@@ -316,6 +317,76 @@ private slots:
         QCOMPARE(g->footerSum(QStringLiteral("fdblProductQuantity")), 1050.0);
         QCOMPARE(g->footerSum(QStringLiteral("Fdbl1")), 430.0);
         QCOMPARE(g->footerDisplayText(columnOf(g, QStringLiteral("fdblkcsl"))), QStringLiteral("110"));
+        w->close();
+    }
+
+    // The view gives the line's product status as Fstrstatus and the header's state as
+    // fstrMstatus; the list's "产品状态" shows the line's.
+    void productStatusColumn()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        docfixture::Session session(con);
+        LoginDate = QDate(2026, 3, 15);
+        insertTicket(con, kTickets[0]);
+        con.execute(QStringLiteral("update WorkBillMaster set fstrStatus = '未定' where GZD = 'T1'"));
+        con.execute(QStringLiteral("update WorkbillProduct set Fstrstatus = '返单' where GZD = 'T1'"));
+        auto r = con.exec(QStringLiteral("select Fstrstatus, fstrMstatus from View_Scgl_Gzd where GZD = 'T1'"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString().trimmed(), QStringLiteral("返单"));
+        QCOMPARE(r.value(1).toString().trimmed(), QStringLiteral("未定"));
+        r.finish();
+        ScriptedDialogService dlg;
+        auto *w = openList();
+        QVERIFY(w);
+        widgets::DataGrid *g = w->DBGridEh4;
+        const int c = columnOf(g, QStringLiteral("Fstrstatus"));
+        QVERIFY(c >= 0);
+        QCOMPARE(g->column(c)->title(), QStringLiteral("产品状态"));
+        QCOMPARE(shown(g, 0, QStringLiteral("Fstrstatus")), QStringLiteral("返单"));
+        w->close();
+    }
+
+    // The order-number cell of a line with an order draws the shared arrow at its left edge
+    // (one pixel in from the corner); a line without an order draws none.
+    void orderArrow()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        docfixture::Session session(con);
+        LoginDate = QDate(2026, 3, 15);
+        insertTicket(con, kTickets[0], 1000, 0, 0, 0, QStringLiteral("YWD2603000123"));
+        insertTicket(con, kTickets[4]);
+        ScriptedDialogService dlg;
+        auto *w = openList();
+        QVERIFY(w);
+        widgets::DataGrid *g = w->DBGridEh4;
+        const int c = columnOf(g, QStringLiteral("fstrYWD"));
+        widgets::GridView *v = g->view();
+        v->scrollTo(v->model()->index(0, c));
+        const QImage arrow = widgets::RowArrowImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shot = v->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        // The arrow's opaque pixels over the cell's corner.
+        auto arrowAt = [&](int row) {
+            const QPoint at = v->visualRect(v->model()->index(row, c)).topLeft() + QPoint(1, 1);
+            int opaque = 0, same = 0;
+            for (int y = 0; y < arrow.height(); ++y)
+                for (int x = 0; x < arrow.width(); ++x)
+                    if (qAlpha(arrow.pixel(x, y)) == 255) {
+                        ++opaque;
+                        same += shot.pixel(at + QPoint(x, y)) == arrow.pixel(x, y) ? 1 : 0;
+                    }
+            return opaque > 0 && same == opaque;
+        };
+        QCOMPARE(tickets(*g->dataSet()), (QStringList{"T1", "T5"}));
+        QVERIFY(arrowAt(0));
+        QVERIFY(!arrowAt(1));
         w->close();
     }
 

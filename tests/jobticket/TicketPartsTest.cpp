@@ -13,6 +13,7 @@
 #include "platform/data/Query.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
 #include "tests/core/DocFixture.h"
 #include "tests/jobticket/TicketDriving.h"
 #include "tests/support/GridTyping.h"
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QFile>
 #include <QToolButton>
 
@@ -466,6 +468,19 @@ private slots:
         QCOMPARE(count(con, QStringLiteral("select count(*) from bjmemo where fstrmemo = :g"), QStringLiteral("B")), 0);
     }
 
+    // At the window's first size the process tree shows more than its three kinds: room for
+    // six rows, the part list beside it.
+    void processTreeRows()
+    {
+        PARTS_ENV;
+        typePart(w, QStringLiteral("内页"));
+        QTRY_VERIFY(w.GxTree->isVisible());
+        const int row = w.GxTree->visualItemRect(w.GxTree->topLevelItem(0)).height();
+        QVERIFY(row > 0);
+        QVERIFY2(w.GxTree->viewport()->height() >= 6 * row,
+                 qPrintable(QStringLiteral("%1 pixels for rows of %2").arg(w.GxTree->viewport()->height()).arg(row)));
+    }
+
     // Sides "反面" makes the sheetwise box "单面" and drops work-and-turn; "双面" brings back
     // "正反版". Web printing keeps the spoilage at 0.
     void panelDisplay()
@@ -486,7 +501,23 @@ private slots:
         QTest::mouseClick(p->ZifanCmb, Qt::LeftButton);
         chooseFromList(w, p->Zifan1Btn, QStringLiteral("天地翻"));
         QCOMPARE(p->Zifan1Edt->text(), QStringLiteral("天地翻"));
+        // The grids' sheet columns: shown for offset printing, left out for web printing.
+        const QStringList partSheets{"fdblYsQty3", "fdblMatQty6", "fdblMatQty7", "Fdbl2"};
+        const QStringList matSheets{"fstrSjStyle", "fdblActiveQuantity", "FdblKs"};
+        auto shownColumns = [](widgets::DataGrid *g, const QStringList &fields) {
+            QStringList out;
+            for (const QString &f : fields)
+                if (g->columnByField(f) && g->columnByField(f)->isVisible())
+                    out << f;
+            return out;
+        };
+        QCOMPARE(shownColumns(w.PartGrd, partSheets), partSheets);
+        QCOMPARE(shownColumns(w.MatGrd, matSheets), matSheets);
         QTest::mouseClick(p->RadioButton5, Qt::LeftButton);
+        QCOMPARE(shownColumns(w.PartGrd, partSheets), QStringList());
+        QCOMPARE(shownColumns(w.MatGrd, matSheets), QStringList());
+        QVERIFY(w.PartGrd->columnByField(QStringLiteral("fstrBj"))->isVisible());
+        QVERIFY(w.MatGrd->columnByField(QStringLiteral("fstrProductName"))->isVisible());
         QCOMPARE(p->PaperLbl->text(), QStringLiteral("带料名称"));
         QCOMPARE(p->KlUnitLbl->text(), QStringLiteral("卷"));
         QVERIFY(p->CheckBox2->isHidden());
@@ -494,6 +525,8 @@ private slots:
         testsupport::typeKeys(QStringLiteral("50"));
         QCOMPARE(p->FzEdt->text(), QStringLiteral("0"));
         QTest::mouseClick(p->RadioButton4, Qt::LeftButton);
+        QCOMPARE(shownColumns(w.PartGrd, partSheets), partSheets);
+        QCOMPARE(shownColumns(w.MatGrd, matSheets), matSheets);
         QCOMPARE(p->PedtLbl->text(), QStringLiteral("拼版数"));
         QVERIFY(!p->PagesGrp->isHidden()); // the line is counted in "本"
         QCOMPARE(p->PagesLbl2->text(), QStringLiteral("页/本"));

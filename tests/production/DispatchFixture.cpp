@@ -31,22 +31,31 @@ QString addProcess(db::Connection &con, const QString &table, const QString &tic
 {
     QString sql;
     QString name;
+    // Each row numbered after its ticket's last, as the ticket numbers its rows.
+    const QString target = table == QLatin1String("dm") ? QStringLiteral("WorkBillDMGx")
+                           : table == QLatin1String("p") ? QStringLiteral("WorkBillPGx")
+                                                         : QStringLiteral("WorkbillGx");
+    const QString next = QStringLiteral("(select coalesce(max(x.fintOrder), 0) + 1 from %1 x where x.GZD = :t2)").arg(target);
     if (table == QLatin1String("dm")) {
         name = QStringLiteral("WorkBillDMGx");
         sql = QStringLiteral("insert into WorkBillDMGx (GZD, fintOrder, fbitFw, fbitPg, FstrGx, fstrBj, fdblCostQty, "
-                             "fstrCostUnit, fdblCostMoney) values (:t, 1, :fw, :pg, :gx, :bj, :q, '张', 10) returning fintID");
+                             "fstrCostUnit, fdblCostMoney) values (:t, %1, :fw, :pg, :gx, :bj, :q, '张', 10) returning fintID")
+                  .arg(next);
     } else if (table == QLatin1String("p")) {
         name = QStringLiteral("WorkBillPGx");
         sql = QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, fbitPg, Fstrgy, Fstrjt, fstrBj, fdblCostQty, "
-                             "fstrCostUnit, fdblCostMoney) values (:t, 1, :fw, :pg, :gx, '海德堡四色机', :bj, :q, '张', 10) "
-                             "returning fintID");
+                             "fstrCostUnit, fdblCostMoney) values (:t, %1, :fw, :pg, :gx, '海德堡四色机', :bj, :q, '张', 10) "
+                             "returning fintID")
+                  .arg(next);
     } else {
         name = QStringLiteral("WorkbillGx");
         sql = QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fbitFw, fbitPg, fstrGx, fstrBj, fstr3, fdblCostQty, "
-                             "fstrCostUnit, fdblCostMoney) values (:t, 1, :fw, :pg, :gx, :bj, :bj, :q, '张', 10) "
-                             "returning fintID");
+                             "fstrCostUnit, fdblCostMoney) values (:t, %1, :fw, :pg, :gx, :bj, :bj, :q, '张', 10) "
+                             "returning fintID")
+                  .arg(next);
     }
     auto r = con.exec(sql, {{QStringLiteral("t"), ticket},
+                            {QStringLiteral("t2"), ticket},
                             {QStringLiteral("fw"), outsourced ? 1 : 0},
                             {QStringLiteral("pg"), dispatched ? 1 : 0},
                             {QStringLiteral("gx"), process},

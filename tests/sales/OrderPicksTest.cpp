@@ -237,6 +237,20 @@ private slots:
         QVERIFY(w.Image2->isHidden());
     }
 
+    // The quotation's second page is "后勤": its tab picture reads so and opens it with the
+    // receivable figures.
+    void quotationSecondPage()
+    {
+        PICKS_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(QStringLiteral("BGJ202511000002"));
+        QVERIFY(testsupport::activate(&w));
+        QCOMPARE(w.SecondTabImg->text(), QStringLiteral("后勤"));
+        QTest::mouseClick(w.SecondTabImg, Qt::LeftButton);
+        QCOMPARE(w.HidePageC->currentWidget(), w.TabSheet2);
+        QVERIFY(!w.YskEdt->text().isEmpty());
+    }
+
     void lookUps_data()
     {
         QTest::addColumn<QString>("order");
@@ -317,6 +331,50 @@ private slots:
         if (edit == QLatin1String("FyzEdt"))
             QCOMPARE(w.FyzEdt->text(), pick);
         QVERIFY(dlg.texts(Kind::Message).isEmpty());
+    }
+
+    // The payment-terms list ends with "新记录": a click on it opens the payment-condition window
+    // titled "付款" and takes nothing into the bill.
+    void payTermsNewRecord_data()
+    {
+        QTest::addColumn<bool>("quotation");
+        QTest::newRow("order") << false;
+        QTest::newRow("quotation") << true;
+    }
+    void payTermsNewRecord()
+    {
+        PICKS_ENV;
+        QFETCH(bool, quotation);
+        // The payment terms are chosen from their list where the plant lets them be edited.
+        OptionList.insert(QStringLiteral("YbszCbm34"), QStringLiteral("-1"));
+        TMarket_Order_DocuFrm order;
+        TMarket_Quotation_DocuFrm quote;
+        TVazozodarir_OperationDocuFrm *w = quotation ? static_cast<TVazozodarir_OperationDocuFrm *>(&quote) : &order;
+        if (quotation)
+            quote.OpenBill(QStringLiteral("BGJ202511000002"));
+        else
+            order.OpenBill(kOpenOrder);
+        QVERIFY(testsupport::activate(w));
+        const QString before = w->master()->value(QStringLiteral("fstrFkModeid")).toString();
+        auto *e = w->findChild<QLineEdit *>(quotation ? QStringLiteral("FktjEdt") : QStringLiteral("PayTermsEdt"));
+        QVERIFY(e);
+        w->HidePageC->setCurrentIndex(e->parentWidget() && w->TabSheet2->isAncestorOf(e) ? 1 : 0);
+        QVERIFY(e->isEnabled());
+        clickListButton(e);
+        widgets::DataGrid *list = quotation ? quote.sListGrd : order.ListGrd;
+        QVERIFY(list->isVisible());
+        const int row = listRow(list, QStringLiteral("新记录"));
+        QCOMPARE(row, list->dataSet()->recordCount() - 1);
+        QString opened, title;
+        dlg.onModal([&](QWidget *win) {
+            opened = QString::fromLatin1(win->metaObject()->className());
+            title = win->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(testsupport::clickCell(list, row, list->dataSet()->field(0)->name()));
+        QCOMPARE(opened, QStringLiteral("TBaseData_PayConditionFrm"));
+        QCOMPARE(title, QStringLiteral("付款"));
+        QCOMPARE(w->master()->value(QStringLiteral("fstrFkModeid")).toString(), before);
     }
 
     // A click on a caption while a list is open hides the list and takes nothing.

@@ -27,6 +27,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -132,6 +133,34 @@ QVariant value(db::Connection &con, const QString &sql, const QVariantMap &p = {
 {
     auto r = con.exec(sql, p);
     return r.next() ? r.value(0) : QVariant();
+}
+// The grid row (dataset row) of the first process row of that process, -1 when none.
+int rowOf(Editor &e, const QString &process)
+{
+    const int f = e.PQry->fieldIndex(QStringLiteral("fstrGx"));
+    for (int r = 0; r < e.PQry->recordCount(); ++r)
+        if (e.PQry->valueAt(r, f).toString().trimmed() == process)
+            return r;
+    return -1;
+}
+
+// Clicks the item in the open price-item list.
+void clickItem(Editor &e, const QString &item)
+{
+    const auto found = e.ItemLst->findItems(item, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(item));
+    QTest::mouseClick(e.ItemLst->viewport(), Qt::LeftButton, {}, e.ItemLst->visualItemRect(found.first()).center());
+}
+
+// Two processes every part gets (no cuts of their own), each with one price item at 1 a sheet.
+void automaticProcesses(db::Connection &con)
+{
+    con.execute(QStringLiteral(
+        "update gxprice set fbit4 = 0; "
+        "insert into gxprice (fstrGxId, fstrGxName, fstrGxName2, fstrGxId2, fstrUnit, fstr1, fstr2, fstr3, fbitYb, fbitNYb, "
+        "fbit4, fdbl1, fdblPrice, fdblPrice1, fdblPrice2) values "
+        "('95', '自动甲', '自动甲一', 'ZA', '张', '按印张数量', '', '', 1, 1, 1, 0, 1, 1, 1), "
+        "('96', '自动乙', '自动乙一', 'ZB', '张', '按印张数量', '', '', 1, 1, 1, 0, 1, 1, 1)"));
 }
 } // namespace
 
@@ -757,6 +786,225 @@ private slots:
         QVERIFY(shownSizes.contains(QStringLiteral("采购大度")));
         QVERIFY(!shownSizes.contains(QStringLiteral("上机八开")));
         QCOMPARE(cardOn, paperId);
+    }
+
+    // The process grid's footer band: "合计" under the process, the sums of 金额 and 比较金额.
+    void processGridFooters()
+    {
+        CONTENT_ENV;
+        const QString no = QStringLiteral("BGJ202511000004");
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(no);
+        QVERIFY(testsupport::activate(&w));
+        const QVariantMap k{{"b", no}};
+        const double money = value(con, QStringLiteral("select sum(fdblMoney) from BJDYqGx where BGJ = :b and fstrBjdXh = '1'"), k).toDouble();
+        const double compare = value(con, QStringLiteral("select sum(fdbl2) from BJDYqGx where BGJ = :b and fstrBjdXh = '1'"), k).toDouble();
+        QVERIFY(money > 0);
+        inEditor(w, dlg, [&](Editor &e) {
+            QVERIFY(e.PGrdEh->footerVisible());
+            int gx = -1;
+            for (int c = 0; c < e.PGrdEh->columnCount(); ++c)
+                if (e.PGrdEh->column(c)->fieldName() == QLatin1String("fstrGx"))
+                    gx = c;
+            QCOMPARE(e.PGrdEh->footerDisplayText(gx), QStringLiteral("合计"));
+            QCOMPARE(e.PGrdEh->footerSum(QStringLiteral("fdblMoney")), money);
+            QCOMPARE(e.PGrdEh->footerSum(QStringLiteral("fdbl2")), compare);
+        });
+    }
+
+    // A part saved without any process (none comes by default) shows one blank row to type
+    // into; it is not stored, and OK takes the line as it is.
+    void blankRowAfterSave()
+    {
+        CONTENT_ENV;
+        con.execute(QStringLiteral("update gxprice set fbit4 = 0"));
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        int shown = -1;
+        bool blank = false;
+        const int r = inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("面纸"));
+            fillOffset(e);
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            shown = e.PGrdEh->view()->model()->rowCount();
+            blank = e.PQry->state() == db::DataSet::State::Insert
+                    && e.PQry->value(QStringLiteral("fstrGx")).toString().trimmed().isEmpty();
+            QTest::mouseClick(e.QdBtn, Qt::LeftButton);
+        });
+        QCOMPARE(shown, 1);
+        QVERIFY(blank);
+        QCOMPARE(r, int(QDialog::Accepted));
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b and fstrBj = '面纸'"), {{"b", kOpen}}), 1);
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b"), {{"b", kOpen}}), 0);
+        QVERIFY(dlg.texts(Kind::Message).isEmpty());
+    }
+
+    // The price-item list opens under the cell being edited and as wide as it, wherever the
+    // pointer is; a click on an item prices the row with it.
+    void priceItemListUnderTheCell()
+    {
+        CONTENT_ENV;
+        automaticProcesses(con);
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("面纸"));
+            fillOffset(e);
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            const int row = rowOf(e, QStringLiteral("自动乙"));
+            QVERIFY(row >= 0);
+            QCursor::setPos(e.mapToGlobal(QPoint(5, 5)));
+            QVERIFY(testsupport::clickCellButton(e.PGrdEh, row, QStringLiteral("FstrStyle")));
+            QVERIFY(e.ItemLst->isVisible());
+            widgets::GridView *v = e.PGrdEh->view();
+            const QRect cell = v->visualRect(v->model()->index(row, e.PGrdEh->currentColumn()));
+            QCOMPARE(e.PGrdEh->column(e.PGrdEh->currentColumn())->fieldName(), QStringLiteral("FstrStyle"));
+            QCOMPARE(e.ItemLst->width(), cell.width());
+            QCOMPARE(e.ItemLst->pos(), v->viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1)));
+            clickItem(e, QStringLiteral("自动乙一"));
+            QVERIFY(!e.ItemLst->isVisible());
+        });
+        // 1000 press sheets at 1, the customer's class at 90 %.
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrGx = '自动乙' and FstrStyle = '自动乙一' and fdblMoney = 900"),
+                      {{"b", kOpen}}),
+                 1);
+    }
+
+    // "客户类型不正确" once per walk of rows (a part save prices its rows together), and every
+    // time a row is posted on its own, also after the editor was shown again.
+    void wrongClassOncePerWalk()
+    {
+        CONTENT_ENV;
+        automaticProcesses(con);
+        con.execute(QStringLiteral("update Customer set fstr1 = '无此类' where fstrCustomerID = "
+                                   "(select fstrCustomerID from BGJMaster where BGJ = :b)"),
+                    {{"b", kOpen}});
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        const QString wrong = QStringLiteral("客户类型不正确");
+        QList<qsizetype> seen;
+        auto said = [&] { return dlg.texts(Kind::Message).count(wrong); };
+        auto pickItem = [&](Editor &e, const QString &process, const QString &item) {
+            const int row = rowOf(e, process);
+            QVERIFY(row >= 0);
+            QVERIFY(testsupport::clickCellButton(e.PGrdEh, row, QStringLiteral("FstrStyle")));
+            clickItem(e, item);
+        };
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("面纸"));
+            fillOffset(e);
+            // The save's walk prices both automatic processes.
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            seen << said();
+            pickItem(e, QStringLiteral("自动甲"), QStringLiteral("自动甲一"));
+            seen << said();
+            pickItem(e, QStringLiteral("自动乙"), QStringLiteral("自动乙一"));
+            seen << said();
+        });
+        inEditor(w, dlg, [&](Editor &e) {
+            clickPart(e, QStringLiteral("面纸"));
+            pickItem(e, QStringLiteral("自动甲"), QStringLiteral("自动甲一"));
+            seen << said();
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            seen << said();
+        });
+        QCOMPARE(seen, (QList<qsizetype>{1, 2, 3, 4, 5}));
+    }
+
+    // The press-size row: each caption beside its box, the sizes' button beside the width.
+    void pressSizeRowEven()
+    {
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("面纸"));
+            auto *wide = e.findChild<QLabel *>(QStringLiteral("PwidCaptionLbl"));
+            auto *len = e.findChild<QLabel *>(QStringLiteral("PlenCaptionLbl"));
+            QVERIFY(wide && len);
+            auto leftOf = [&](QWidget *w) { return w->mapTo(&e, QPoint(0, 0)).x(); };
+            auto rightOf = [&](QWidget *w) { return w->mapTo(&e, QPoint(w->width(), 0)).x(); };
+            QVERIFY2(leftOf(e.PwidEdt) - rightOf(wide) <= 8, "宽 away from its box");
+            QVERIFY2(leftOf(e.PwidBtn) - rightOf(e.PwidEdt) <= 2, "the button away from the width");
+            QVERIFY2(leftOf(len) - rightOf(e.PwidBtn) <= 8, "长 away from the width");
+            QVERIFY2(leftOf(e.PlenEdt) - rightOf(len) <= 8, "长 away from its box");
+            for (QLabel *l : e.SheetRows->findChildren<QLabel *>())
+                QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
+        });
+    }
+
+    // The material cost as the boxes give it: the paper picked with the material picker, its
+    // size and sheets typed; square metres in mm, tonnes by the weight coefficient, and the batch
+    // out price winning over a lower marked-up cost price (2.0 + 10 % = 2.2).
+    void materialCostThroughBoxes_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<double>("costPrice");
+        QTest::addColumn<double>("batchPrice");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("sheets");
+        QTest::addColumn<QString>("cost");
+        // 500 x 787 x 1092 / 1,000,000 = 429.702 m2 at 2.2 = 945.3444.
+        QTest::newRow("m2 in mm") << "m2" << 0.0 << 2.0 << 1.5 << "787" << "1092" << "500" << "945.34";
+        QTest::newRow("batch price wins") << "m2" << 0.0 << 2.0 << 3.0 << "787" << "1092" << "500" << "1289.11";
+        // 157 x 1000 x 889 x 1194 / 10^12 = 0.166650162 t at 6600 = 1099.89.
+        QTest::newRow("tonnes") << "吨" << 157.0 << 6000.0 << 0.0 << "889" << "1194" << "1000" << "1099.89";
+        // No coefficient: the sheets themselves at 2.2.
+        QTest::newRow("sheets") << "张" << 0.0 << 2.0 << 0.0 << "889" << "1194" << "1000" << "2200";
+    }
+    void materialCostThroughBoxes()
+    {
+        QFETCH(QString, unit);
+        QFETCH(double, factor);
+        QFETCH(double, costPrice);
+        QFETCH(double, batchPrice);
+        QFETCH(QString, width);
+        QFETCH(QString, length);
+        QFETCH(QString, sheets);
+        QFETCH(QString, cost);
+        CONTENT_ENV;
+        RegisterMasterDataWindows();
+        OptionList.insert(QStringLiteral("YbszCbm5"), QStringLiteral("10"));
+        const QString keptUnit = AdhesiveMaterialUnit;
+        AdhesiveMaterialUnit = QStringLiteral("mm");
+        auto restore = qScopeGuard([keptUnit] { AdhesiveMaterialUnit = keptUnit; });
+        const QString paper = QStringLiteral("ZZ0004");
+        con.execute(QStringLiteral("update Product set fstrProductUnit = :u, fdblXs = :f, fstrProductInPrice = :c, "
+                                   "fstrProductBatchOutPrice = :b where fstrProductID = :p"),
+                    {{"u", unit}, {"f", factor}, {"c", costPrice}, {"b", batchPrice}, {"p", paper}});
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        QString shown;
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("面纸"));
+            dlg.onModal([&](QWidget *win) {
+                auto *picker = qobject_cast<TChoice_SelProductFrm *>(win);
+                if (!picker)
+                    return int(QDialog::Rejected);
+                picker->show();
+                if (!picker->SelProductQry->locate(QStringLiteral("fstrProductID"), paper))
+                    return int(QDialog::Rejected);
+                testsupport::clickCell(picker->SelGrd, picker->SelProductQry->currentRow(), QStringLiteral("fstrProductName"));
+                QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
+                return picker->result();
+            });
+            QTest::mouseClick(e.PaperBtn, Qt::LeftButton);
+            QCOMPARE(e.PaperId, paper);
+            // The picker closed: the person is back in the editor.
+            QVERIFY(testsupport::activate(&e));
+            typeInto(e.KlLenEdt, width);
+            typeInto(e.KlWidEdt, length);
+            typeInto(e.KlQtyEdt, sheets);
+            shown = e.DBNumberEditEh1->text();
+        });
+        QCOMPARE(shown.toDouble(), cost.toDouble());
     }
 
     // Every write re-checks the quotation: one audited while the editor is open refuses.

@@ -1,6 +1,6 @@
 // The quotation's alternative quantities repriced in the real window, on PostgreSQL with the demo
-// company: a line whose outsourced part was stored as the content editor stores it (the
-// outsourcing row's quantity = processing cost x line quantity, price 1), the quantity typed into
+// company: a line whose outsourced part is made in the content editor (processing cost 0.35, so
+// the outsourcing row's quantity = cost x line quantity, price 1), the quantity typed into
 // "多数量报价" and the amount box entered with the mouse; the amounts are worked out by hand.
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
@@ -11,11 +11,14 @@
 #include "platform/widgets/DbEdit.h"
 #include "sales/Market_Quotation_DocuUnt.h"
 #include "tests/core/DocFixture.h"
+#include "tests/sales/ContentEditorDriving.h"
+#include "tests/sales/OrderFixture.h"
 #include "tests/sales/QuoteOrderFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QTest>
 
@@ -54,16 +57,24 @@ private slots:
         const QString no = QStringLiteral("BGJ202612000009");
         quotefixture::insertQuotation(con, no, QStringLiteral("KH0001"), {{1000, 1, 1000}, {2000, 0.35, 700}});
         con.execute(QStringLiteral("update BGJMaster set fstr4 = '未定', fbitIsCheck = 0 where BGJ = :n"), {{"n", no}});
-        con.execute(QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, Fbit1, fdbl5) values (:n, '2', '内衬', 1, 0)"),
-                    {{"n", no}});
-        con.execute(QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder, fstrBj, fstrGx, FstrStyle, fstr1, fstr2, "
-                                   "fdblQty, fdblPrice, fdblMoney) "
-                                   "values (:n, '2', 1, '内衬', '发外加工', '', '按加工费用*产品数', '印后', 700, 1, 700)"),
-                    {{"n", no}});
         TMarket_Quotation_DocuFrm w;
         QVERIFY(testsupport::activate(&w));
         w.OpenBill(no);
         QVERIFY(w.MultiQtyGrp->isEnabled());
+        // The second line's part "内衬" made outsourced in the content editor, as a person does.
+        const int made = contentdriving::inEditor(w, dlg, [](contentdriving::Editor &e) {
+            contentdriving::addPart(e, QStringLiteral("内衬"));
+            QTest::mouseClick(e.CheckBox4, Qt::LeftButton, {}, QPoint(5, e.CheckBox4->height() / 2));
+            contentdriving::typeInto(e.DBNumberEditEh4, QStringLiteral("0.35"));
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            QTest::mouseClick(e.QdBtn, Qt::LeftButton);
+        }, 1);
+        QCOMPARE(made, int(QDialog::Accepted));
+        QCOMPARE(orderfixture::count(con, QStringLiteral("select count(*) from BJDYqGx where BGJ = :n and fstrBjdXh = '2' and fstrGx = '发外加工' "
+                                           "and fdblMoney = 700"),
+                       {{"n", no}}),
+                 1);
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductMonney")).toDouble(), 700.0);
         // The person stands on the second line, whose part is outsourced.
         QVERIFY(testsupport::clickCell(w.DBGridEh1, 1, QStringLiteral("fstrProductName")));
         QTest::mouseClick(w.QtyEdt[box], Qt::LeftButton);

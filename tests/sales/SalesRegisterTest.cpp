@@ -61,7 +61,7 @@ struct Bill
     const char *salesman;
 };
 
-void invoice(db::Connection &con, const Bill &b)
+void insertInvoice(db::Connection &con, const Bill &b)
 {
     const bool first = QLatin1String(b.customer) == QLatin1String("C1");
     con.execute(QStringLiteral("insert into SaleBillMaster (SSD, fdatMakeDate, fbitIsCheck, fdblBillMoney, fdblSkMoney, "
@@ -117,7 +117,7 @@ const Bill kReturns[] = {
 void seedBills(db::Connection &con)
 {
     for (const Bill &b : kInvoices)
-        invoice(con, b);
+        insertInvoice(con, b);
     for (const Bill &b : kReturns)
         salesReturn(con, b);
 }
@@ -231,7 +231,7 @@ private slots:
         QFETCH(double, tolerance);
         QFETCH(bool, settled);
         SERVER_ENV;
-        invoice(con, {"SSD1", "2026-03-02 10:00", true, bill, received, "C1", "李明"});
+        insertInvoice(con, {"SSD1", "2026-03-02 10:00", true, bill, received, "C1", "李明"});
         QStringList found;
         for (bool s : {true, false}) {
             QVariantMap params;
@@ -270,7 +270,7 @@ private slots:
         QFETCH(QStringList, expected);
         SERVER_ENV;
         const QByteArray m = made.toLatin1();
-        invoice(con, {"SSD1", m.constData(), true, 10, 0, "C1", "李明"});
+        insertInvoice(con, {"SSD1", m.constData(), true, 10, 0, "C1", "李明"});
         salesReturn(con, {"ROW1", m.constData(), true, 10, 0, "C1", "李明"});
         const billreg::Context c = billreg::SessionContext();
         auto holds = [&](const QString &sql, const QVariantMap &params) {

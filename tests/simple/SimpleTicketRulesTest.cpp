@@ -18,6 +18,25 @@ private slots:
         QCOMPARE(t.film, 100.0);
     }
 
+    // A new post-press row takes the time of day unless a row of the ticket holds it already:
+    // two rows added in one second get numbers of their own.
+    void newPostPressOrder_data()
+    {
+        QTest::addColumn<int>("time");
+        QTest::addColumn<QList<int>>("held");
+        QTest::addColumn<int>("order");
+        QTest::newRow("first row") << 93015 << QList<int>{} << 93015;
+        QTest::newRow("free second") << 93016 << QList<int>{93015} << 93016;
+        QTest::newRow("same second") << 93015 << QList<int>{93015} << 93016;
+        QTest::newRow("older row higher") << 80000 << QList<int>{80000, 170000} << 170001;
+    }
+    void newPostPressOrder()
+    {
+        QFETCH(int, time);
+        QFETCH(QList<int>, held);
+        QTEST(NewPostPressOrder(time, held), "order");
+    }
+
     void routeText_data()
     {
         QTest::addColumn<QStringList>("processes");
