@@ -23,7 +23,7 @@ void createRows(db::Connection &con)
 {
     const bool pg = con.dialect() == db::Dialect::PostgreSQL;
     con.execute(pg ? QStringLiteral("create table csv_rows (id integer primary key, t varchar(40), x double precision, "
-                                    "a numeric(20,4), p double precision, n integer, d date, ts timestamp(3), "
+                                    "a numeric(22,4), p double precision, n integer, d date, ts timestamp(3), "
                                     "k integer, m numeric(18,2), cur varchar(5))")
                    : QStringLiteral("create table csv_rows (id integer primary key, t varchar(40), x real, a numeric, "
                                     "p real, n integer, d date, ts timestamp, k integer, m numeric, cur varchar(5))"));
