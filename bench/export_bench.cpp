@@ -25,6 +25,8 @@
 #include <string>
 #include <cstdlib>
 #include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -212,11 +214,13 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
     // The rows in memory before any floor is timed, as the list holds them.
     const Held held = holdRows(raw);
     // The CSV floor: what a C programmer writes for the same file from those rows, in slices of
-    // 64 KB: the same quoting, number forms, days and footer (the count and the two sums).
+    // 64 KB: the same quoting, number forms, days and footer (the count and the two sums), and,
+    // as the export, the whole file or nothing: a new file beside it, on disk before it replaces it.
     auto floorCsv = [&] {
         const QByteArray path = QFile::encodeName(folder + QStringLiteral("/floor.csv"));
+        const QByteArray temp = path + ".new";
         return spent([&] {
-            FILE *out = std::fopen(path.constData(), "wb");
+            FILE *out = std::fopen(temp.constData(), "wb");
             std::string buf;
             buf.reserve(1 << 17);
             buf += "\xEF\xBB\xBF编号,名称,本期/数量,本期/金额,日期\r\n";
@@ -250,7 +254,10 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
             fixed2(buf, amountSum);
             buf += ",\r\n";
             std::fwrite(buf.data(), 1, buf.size(), out);
+            std::fflush(out);
+            fsync(fileno(out));
             std::fclose(out);
+            std::rename(temp.constData(), path.constData());
         });
     };
     // The .xlsx floor: libxlsxwriter alone, straight from the engine's own API, with the formats
@@ -353,6 +360,10 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the programs do: keep freed heap pages for the next export instead of giving them back
+    // to the system after every one.
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     QApplication app(argc, argv);
     QTemporaryDir dir;
     db::Connection lite;
