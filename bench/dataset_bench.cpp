@@ -1,13 +1,16 @@
 // The data layer beside plain loops over the same C libraries (sqlite3, libpq), in one run:
-// open + scroll of 100,000 rows (rows kept in memory by both), 1,000 single posts against a
-// prepared loop, applyUpdates() of 1,000 rows against a prepared loop in one transaction, and
-// 1,000,000 rows opened on SQLite. Prints the best and the median of several runs (the two sides
-// taking turns), the ratios and the memory the layer holds against the raw size of the data.
-// The C loops are what a careful C programmer writes: rows reserved, numbers read with
-// from_chars (and PQgetlength), dates parsed to the value the layer hands out (a local
-// QDateTime, its day's offset looked up once). PostgreSQL runs when TAVREL_TEST_PGPORT
+// open + scroll of 100,000 rows (rows kept in memory by both, then every held row read once),
+// 1,000 single posts against a prepared loop, applyUpdates() of 1,000 rows against a pipelined
+// prepared loop in one transaction (as the layer sends them), and 1,000,000 rows opened on SQLite.
+// Prints the best and the median of several runs (the two sides taking turns), wall time and the
+// process's CPU time, the ratios and the memory the layer holds against the raw size of the data.
+// On PostgreSQL the server's work is another process's: the client's CPU is what the layer
+// spends, and its ratio is the one that counts; the wall ratio swings with the server's turns.
+// The C loops are what a careful C programmer writes: rows reserved, texts kept in one block,
+// numbers read with from_chars (and PQgetlength), dates parsed to the value the layer hands out
+// (a local QDateTime, its day's offset looked up once). PostgreSQL runs when TAVREL_TEST_PGPORT
 // names a server (scripts/test.sh's variables, or `bash scripts/pg.sh start DIR`).
-// TAVREL_BENCH_READS=1 runs the open + scroll comparisons only.
+// TAVREL_BENCH_READS=1 runs the open + scroll comparisons only; TAVREL_BENCH_RUNS sets the rounds.
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include <QCoreApplication>
@@ -24,19 +27,32 @@
 #include <string>
 #include <unordered_map>
 #include <sys/resource.h>
+#include <ctime>
 #include <vector>
 
 namespace {
 const QString Select = QStringLiteral("select id, code, name, qty, made, flag from bench_rows order by id");
 
-// What the C loops keep of a row.
+// What the C loops keep of a row: texts as offsets into the rows' one block of text.
 struct RawRow
 {
     qint64 id;
-    std::string code, name;
+    quint32 code, codeLen, name, nameLen;
     double qty;
     QDateTime made;
     int flag;
+};
+
+struct RawRows
+{
+    std::vector<RawRow> rows;
+    std::string texts;
+    quint32 add(const char *p, size_t n)
+    {
+        const auto at = quint32(texts.size());
+        texts.append(p, n);
+        return at;
+    }
 };
 
 // "yyyy-MM-dd hh:mm:ss" to a local date-time, each day's offset from UTC asked once.
@@ -73,12 +89,24 @@ size_t heapInUse()
 }
 
 // Bytes of the data itself: text bytes plus 8 for each number or date.
-size_t rawBytes(const std::vector<RawRow> &rows)
+size_t rawBytes(const RawRows &rows)
 {
-    size_t n = 0;
-    for (const RawRow &r : rows)
-        n += r.code.size() + r.name.size() + 8 * 4; // id, qty, made, flag
-    return n;
+    return rows.texts.size() + rows.rows.size() * 8 * 4; // id, qty, made, flag
+}
+
+// Reads every held row once, as a grid that scrolls through them does: the numbers, the texts'
+// places and the dates.
+double rawScroll(const RawRows &rows)
+{
+    double sum = 0;
+    size_t chars = 0;
+    qint64 when = 0;
+    for (const RawRow &r : rows.rows) {
+        sum += r.qty + double(r.id) + r.flag;
+        chars += size_t(rows.texts[r.code]) + size_t(rows.texts[r.name]) + r.codeLen + r.nameLen;
+        when += r.made.isValid() ? 1 : 0;
+    }
+    return sum + double(chars) + double(when);
 }
 
 // TAVREL_BENCH_READS=1: the open + scroll comparisons only.
@@ -87,34 +115,53 @@ bool readsOnly()
     return qEnvironmentVariableIntValue("TAVREL_BENCH_READS") == 1;
 }
 
-struct Timing
+int rounds(int fallback)
 {
-    double min, median; // ms
+    const int n = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS");
+    return n > 0 ? n : fallback;
+}
+
+qint64 cpuNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// One run: wall and CPU nanoseconds.
+struct Spent
+{
+    qint64 wall, cpu;
 };
 
-Timing summary(std::vector<qint64> v)
+struct Timing
 {
-    std::sort(v.begin(), v.end());
-    return {double(v.front()) / 1e6, double(v[v.size() / 2]) / 1e6};
+    double min, median;       // wall, ms
+    double cpuMin, cpuMedian; // the process's CPU, ms
+};
+
+Timing summary(const std::vector<Spent> &runs)
+{
+    std::vector<qint64> w, c;
+    for (const Spent &s : runs) {
+        w.push_back(s.wall);
+        c.push_back(s.cpu);
+    }
+    std::sort(w.begin(), w.end());
+    std::sort(c.begin(), c.end());
+    return {double(w.front()) / 1e6, double(w[w.size() / 2]) / 1e6, double(c.front()) / 1e6, double(c[c.size() / 2]) / 1e6};
 }
 
 // Runs of two contenders taking turns, so that a busy moment of the machine (other builds, the
 // disk's flushes) does not fall on one side only.
-std::pair<Timing, Timing> bothOf(int runs, const std::function<qint64()> &a, const std::function<qint64()> &b)
+std::pair<Timing, Timing> bothOf(int runs, const std::function<Spent()> &a, const std::function<Spent()> &b)
 {
-    std::vector<qint64> x, y;
+    std::vector<Spent> x, y;
     for (int i = 0; i < runs; ++i) {
         x.push_back(a());
         y.push_back(b());
     }
     return {summary(x), summary(y)};
-}
-
-// The best runs only (the write comparisons).
-std::pair<double, double> bestOfBoth(int runs, const std::function<qint64()> &a, const std::function<qint64()> &b)
-{
-    const auto [x, y] = bothOf(runs, a, b);
-    return {x.min, y.min};
 }
 
 void fill(db::Connection &con, int rows)
@@ -143,42 +190,48 @@ void fill(db::Connection &con, int rows)
 
 // ---- the C loops
 
-std::vector<RawRow> liteRawOpen(sqlite3 *h, int expected)
+RawRows liteRawOpen(sqlite3 *h, int expected)
 {
-    std::vector<RawRow> rows;
+    RawRows out;
+    std::vector<RawRow> &rows = out.rows;
     rows.reserve(size_t(expected));
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(h, Select.toUtf8().constData(), -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
         RawRow &r = rows.emplace_back();
         r.id = sqlite3_column_int64(st, 0);
-        r.code.assign(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), size_t(sqlite3_column_bytes(st, 1)));
-        r.name.assign(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)), size_t(sqlite3_column_bytes(st, 2)));
+        r.codeLen = quint32(sqlite3_column_bytes(st, 1));
+        r.code = out.add(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), r.codeLen);
+        r.nameLen = quint32(sqlite3_column_bytes(st, 2));
+        r.name = out.add(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)), r.nameLen);
         r.qty = sqlite3_column_double(st, 3);
         r.made = parseMade(reinterpret_cast<const char *>(sqlite3_column_text(st, 4)), sqlite3_column_bytes(st, 4));
         r.flag = sqlite3_column_int(st, 5);
     }
     sqlite3_finalize(st);
-    return rows;
+    return out;
 }
 
-std::vector<RawRow> pgRawOpen(PGconn *c)
+RawRows pgRawOpen(PGconn *c)
 {
-    std::vector<RawRow> rows;
+    RawRows out;
+    std::vector<RawRow> &rows = out.rows;
     PGresult *res = PQexec(c, Select.toUtf8().constData());
     const int n = PQntuples(res);
     rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         RawRow &r = rows.emplace_back();
         r.id = number<qint64>(PQgetvalue(res, i, 0), PQgetlength(res, i, 0));
-        r.code.assign(PQgetvalue(res, i, 1), size_t(PQgetlength(res, i, 1)));
-        r.name.assign(PQgetvalue(res, i, 2), size_t(PQgetlength(res, i, 2)));
+        r.codeLen = quint32(PQgetlength(res, i, 1));
+        r.code = out.add(PQgetvalue(res, i, 1), r.codeLen);
+        r.nameLen = quint32(PQgetlength(res, i, 2));
+        r.name = out.add(PQgetvalue(res, i, 2), r.nameLen);
         r.qty = number<double>(PQgetvalue(res, i, 3), PQgetlength(res, i, 3));
         r.made = parseMade(PQgetvalue(res, i, 4), PQgetlength(res, i, 4));
         r.flag = number<int>(PQgetvalue(res, i, 5), PQgetlength(res, i, 5));
     }
     PQclear(res);
-    return rows;
+    return out;
 }
 
 // ---- the layer
@@ -190,16 +243,33 @@ double layerOpenScroll(db::Connection &con, size_t *heldBytes)
     q.open();
     if (heldBytes)
         *heldBytes = heapInUse() - before;
+    // Every held row read once as the grid's paint, footers and sort keys read them: the cell as
+    // held, typed, without a QVariant.
     double sum = 0;
-    const int n = q.fieldCount();
-    for (q.first(); !q.eof(); q.next()) {
+    size_t chars = 0;
+    qint64 when = 0;
+    const int n = q.fieldCount(), rows = q.recordCount();
+    for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < n; ++c) {
-            const QVariant v = q.field(c)->value();
-            if (c == 3)
-                sum += v.toDouble();
+            const db::RowValues::Cell *v = q.cellAt(r, c);
+            switch (v->type) {
+            case db::RowValues::Double:
+                sum += v->d;
+                break;
+            case db::RowValues::Text:
+                chars += v->len + size_t(v->text[0]);
+                break;
+            case db::RowValues::Date:
+            case db::RowValues::DateTime:
+                when += 1;
+                break;
+            default:
+                sum += double(v->i);
+                break;
+            }
         }
     }
-    return sum;
+    return sum + double(chars) + double(when);
 }
 
 void layerPosts(db::Connection &con, int from, int count)
@@ -223,30 +293,36 @@ struct Line
 };
 std::vector<Line> s_lines;
 
-void reportBoth(const char *engine, const char *work, Timing layer, Timing raw, double target)
+double loadAverage()
 {
-    s_lines.push_back({engine, work, layer.min, raw.min, target});
-    std::printf("%-8s %-28s layer min %7.1f median %7.1f ms   C loop min %7.1f median %7.1f ms   ratio min %5.2f "
-                "median %5.2f (target <= %.1f)\n",
-                engine, work, layer.min, layer.median, raw.min, raw.median, layer.min / raw.min,
-                layer.median / raw.median, target);
+    double l[1] = {0};
+    return getloadavg(l, 1) == 1 ? l[0] : -1;
+}
+
+// Wall and CPU, min and median of each side, and both ratios; `byCpu` names the ratio that
+// counts (the target is checked against it).
+void reportBoth(const char *engine, const char *work, Timing layer, Timing raw, double target, bool byCpu)
+{
+    const double wallRatio = layer.min / raw.min, cpuRatio = layer.cpuMin / raw.cpuMin;
+    s_lines.push_back({engine, work, byCpu ? layer.cpuMin : layer.min, byCpu ? raw.cpuMin : raw.min, target});
+    std::printf("%-8s %-28s wall: layer min %7.1f median %7.1f ms, C loop min %7.1f median %7.1f ms, ratio min %5.2f "
+                "median %5.2f\n"
+                "%-8s %-28s CPU:  layer min %7.1f median %7.1f ms, C loop min %7.1f median %7.1f ms, ratio min %5.2f "
+                "median %5.2f\n"
+                "%-8s %-28s ratio that counts (%s) %5.2f (target <= %.1f), load %.2f\n",
+                engine, work, layer.min, layer.median, raw.min, raw.median, wallRatio, layer.median / raw.median, engine,
+                "", layer.cpuMin, layer.cpuMedian, raw.cpuMin, raw.cpuMedian, cpuRatio, layer.cpuMedian / raw.cpuMedian,
+                engine, "", byCpu ? "CPU" : "wall", byCpu ? cpuRatio : wallRatio, target, loadAverage());
     std::fflush(stdout);
 }
 
-void report(const char *engine, const char *work, double layer, double raw, double target)
-{
-    s_lines.push_back({engine, work, layer, raw, target});
-    std::printf("%-8s %-34s layer %9.1f ms   C loop %9.1f ms   ratio %5.2f (target <= %.1f)\n", engine, work, layer, raw,
-                layer / raw, target);
-    std::fflush(stdout);
-}
-
-qint64 timed(const std::function<void()> &f)
+Spent timed(const std::function<void()> &f)
 {
     QElapsedTimer t;
+    const qint64 cpu = cpuNow();
     t.start();
     f();
-    return t.nsecsElapsed();
+    return {t.nsecsElapsed(), cpuNow() - cpu};
 }
 
 void runSqlite(const QString &path, int rows)
@@ -265,10 +341,21 @@ void runSqlite(const QString &path, int rows)
     sqlite3_busy_timeout(h, 5000);
 
     size_t raw = 0, held = 0;
-    const auto [tRaw, tLayer] = bothOf(9, [&] { return timed([&] { raw = rawBytes(liteRawOpen(h, rows)); }); },
-                                       [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
+    double check = 0;
+    const auto [tRaw, tLayer] = bothOf(
+        rounds(9),
+        [&] {
+            return timed([&] {
+                const RawRows r = liteRawOpen(h, rows);
+                check += rawScroll(r);
+                raw = rawBytes(r);
+            });
+        },
+        [&] { return timed([&] { check += layerOpenScroll(con, nullptr); }); });
     layerOpenScroll(con, &held);
-    reportBoth("sqlite", "open + scroll 100k rows", tLayer, tRaw, 1.5);
+    // Both sides work in this process (SQLite is a library): on a quiet machine wall and CPU
+    // agree; on a busy one the wall time is mostly waiting for a processor, so CPU counts.
+    reportBoth("sqlite", "open + scroll 100k rows", tLayer, tRaw, 1.5, true);
     std::printf("sqlite   memory held by the dataset %.1f MB for %.1f MB of data: %.2fx (target <= 3)\n", held / 1e6,
                 raw / 1e6, double(held) / double(raw));
 
@@ -277,12 +364,11 @@ void runSqlite(const QString &path, int rows)
         return;
     }
     int next = 1;
-    auto pLayerRun = [&]() -> qint64 {
+    auto pLayerRun = [&]() -> Spent {
         con.execute(QStringLiteral("delete from bench_posts"));
-        const qint64 t = timed([&] { layerPosts(con, next, 1000); });
-        return t;
+        return timed([&] { layerPosts(con, next, 1000); });
     };
-    auto pRawRun = [&]() -> qint64 {
+    auto pRawRun = [&]() -> Spent {
         con.execute(QStringLiteral("delete from bench_posts"));
         return timed([&] {
             sqlite3_stmt *st = nullptr;
@@ -298,12 +384,11 @@ void runSqlite(const QString &path, int rows)
             sqlite3_finalize(st);
         });
     };
-    const auto [pLayer, pRaw] = bestOfBoth(5, pLayerRun, pRawRun);
-    report("sqlite", "1,000 single posts", pLayer, pRaw, 1.3);
+    const auto [pLayer, pRaw] = bothOf(rounds(5), pLayerRun, pRawRun);
+    reportBoth("sqlite", "1,000 single posts", pLayer, pRaw, 1.3, false);
 
     double add = 1;
-    auto aLayerRun = [&]() -> qint64 {
-        QElapsedTimer t;
+    auto aLayerRun = [&]() -> Spent {
         db::Query q(&con, QStringLiteral("select id, code, qty from bench_posts order by id"));
         q.setCachedUpdates(true);
         q.open();
@@ -313,11 +398,9 @@ void runSqlite(const QString &path, int rows)
             q.post();
         }
         add += 1;
-        t.start();
-        q.applyUpdates();
-        return t.nsecsElapsed();
+        return timed([&] { q.applyUpdates(); });
     };
-    auto aRawRun = [&]() -> qint64 {
+    auto aRawRun = [&]() -> Spent {
         return timed([&] {
             sqlite3_exec(h, "begin", nullptr, nullptr, nullptr);
             sqlite3_stmt *st = nullptr;
@@ -332,8 +415,8 @@ void runSqlite(const QString &path, int rows)
             sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
         });
     };
-    const auto [aLayer, aRaw] = bestOfBoth(5, aLayerRun, aRawRun);
-    report("sqlite", "applyUpdates() of 1,000 rows", aLayer, aRaw, 2.0);
+    const auto [aLayer, aRaw] = bothOf(rounds(5), aLayerRun, aRawRun);
+    reportBoth("sqlite", "applyUpdates() of 1,000 rows", aLayer, aRaw, 2.0, false);
     sqlite3_close(h);
 }
 
@@ -350,8 +433,17 @@ void runSqliteGrowth(const QString &path)
         fill(con, n);
         size_t raw = 0, held = 0;
         const int runs = n >= 1000000 ? 2 : 3;
-        const auto [tRaw, tLayer] = bestOfBoth(runs, [&] { return timed([&] { raw = rawBytes(liteRawOpen(h, n)); }); },
-                                               [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
+        const auto [rawT, layerT] = bothOf(
+            runs,
+            [&] {
+                return timed([&] {
+                    const RawRows r = liteRawOpen(h, n);
+                    rawScroll(r);
+                    raw = rawBytes(r);
+                });
+            },
+            [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
+        const double tRaw = rawT.min, tLayer = layerT.min;
         layerOpenScroll(con, &held);
         std::printf("sqlite   growth %7d rows: layer %8.1f ms, C loop %8.1f ms, ratio %.2f; held %.1f MB for %.1f MB of "
                     "data (%.2fx)\n",
@@ -383,10 +475,19 @@ void runPostgres()
         std::exit(1);
     }
     size_t raw = 0, held = 0;
-    const auto [tRaw, tLayer] = bothOf(9, [&] { return timed([&] { raw = rawBytes(pgRawOpen(c)); }); },
-                                       [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
+    double check = 0;
+    const auto [tRaw, tLayer] = bothOf(
+        rounds(9),
+        [&] {
+            return timed([&] {
+                const RawRows r = pgRawOpen(c);
+                check += rawScroll(r);
+                raw = rawBytes(r);
+            });
+        },
+        [&] { return timed([&] { check += layerOpenScroll(con, nullptr); }); });
     layerOpenScroll(con, &held);
-    reportBoth("postgres", "open + scroll 100k rows", tLayer, tRaw, 1.5);
+    reportBoth("postgres", "open + scroll 100k rows", tLayer, tRaw, 1.5, true);
     std::printf("postgres memory held by the dataset %.1f MB for %.1f MB of data: %.2fx (target <= 3)\n", held / 1e6,
                 raw / 1e6, double(held) / double(raw));
 
@@ -395,11 +496,11 @@ void runPostgres()
         return;
     }
     const int next = 1;
-    auto pLayerRun = [&]() -> qint64 {
+    auto pLayerRun = [&]() -> Spent {
         con.execute(QStringLiteral("delete from bench_posts"));
         return timed([&] { layerPosts(con, next, 1000); });
     };
-    auto pRawRun = [&]() -> qint64 {
+    auto pRawRun = [&]() -> Spent {
         con.execute(QStringLiteral("delete from bench_posts"));
         return timed([&] {
             PQclear(PQprepare(c, "ins", "insert into bench_posts (id, code, qty) values ($1, $2, $3)", 3, nullptr));
@@ -411,12 +512,11 @@ void runPostgres()
             PQclear(PQexec(c, "deallocate ins"));
         });
     };
-    const auto [pLayer, pRaw] = bestOfBoth(5, pLayerRun, pRawRun);
-    report("postgres", "1,000 single posts", pLayer, pRaw, 1.3);
+    const auto [pLayer, pRaw] = bothOf(rounds(5), pLayerRun, pRawRun);
+    reportBoth("postgres", "1,000 single posts", pLayer, pRaw, 1.3, false);
 
     double add = 1;
-    auto aLayerRun = [&]() -> qint64 {
-        QElapsedTimer t;
+    auto aLayerRun = [&]() -> Spent {
         db::Query q(&con, QStringLiteral("select id, code, qty from bench_posts order by id"));
         q.setCachedUpdates(true);
         q.open();
@@ -426,25 +526,37 @@ void runPostgres()
             q.post();
         }
         add += 1;
-        t.start();
-        q.applyUpdates();
-        return t.nsecsElapsed();
+        return timed([&] { q.applyUpdates(); });
     };
-    auto aRawRun = [&]() -> qint64 {
+    auto aRawRun = [&]() -> Spent {
         return timed([&] {
-            PQclear(PQexec(c, "begin"));
+            // Pipelined as the layer sends a batch: every statement out before the first answer.
             PQclear(PQprepare(c, "upd", "update bench_posts set qty = $1 where id = $2", 2, nullptr));
+            PQenterPipelineMode(c);
+            PQsendQueryParams(c, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0);
             for (int i = 0; i < 1000; ++i) {
                 const QByteArray qty = QByteArray::number(i * 0.25 + add), id = QByteArray::number(next + i);
                 const char *vals[2] = {qty.constData(), id.constData()};
-                PQclear(PQexecPrepared(c, "upd", 2, vals, nullptr, nullptr, 0));
+                PQsendQueryPrepared(c, "upd", 2, vals, nullptr, nullptr, 0);
             }
+            PQsendQueryParams(c, "commit", 0, nullptr, nullptr, nullptr, nullptr, 0);
+            PQpipelineSync(c);
+            // Each statement's result, then a null that ends it; the sync's mark ends the batch.
+            for (;;) {
+                PGresult *r = PQgetResult(c);
+                if (!r)
+                    continue;
+                const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+                PQclear(r);
+                if (sync)
+                    break;
+            }
+            PQexitPipelineMode(c);
             PQclear(PQexec(c, "deallocate upd"));
-            PQclear(PQexec(c, "commit"));
         });
     };
-    const auto [aLayer, aRaw] = bestOfBoth(5, aLayerRun, aRawRun);
-    report("postgres", "applyUpdates() of 1,000 rows", aLayer, aRaw, 2.0);
+    const auto [aLayer, aRaw] = bothOf(rounds(5), aLayerRun, aRawRun);
+    reportBoth("postgres", "applyUpdates() of 1,000 rows", aLayer, aRaw, 2.0, false);
     PQfinish(c);
     con.execute(QStringLiteral("drop table if exists bench_rows"));
     con.execute(QStringLiteral("drop table if exists bench_posts"));

@@ -1,7 +1,10 @@
 // A report list of 100,000 rows opened with a filter, then exported to .xlsx and CSV, on SQLite
-// and (when TAVREL_TEST_PGPORT names a server) PostgreSQL, beside a plain fprintf loop writing the
-// same CSV and libxlsxwriter alone writing the same workbook. Prints min and median of interleaved
-// runs and each path's ratio to its floor.
+// and (when TAVREL_TEST_PGPORT names a server) PostgreSQL, beside floors that start, as the list
+// does, from the rows already in memory: a plain C loop writing the same CSV (byte for byte: the
+// run checks it) and libxlsxwriter alone writing the same workbook. Prints min and median of
+// interleaved runs, wall and the process's CPU, and each path's ratio to its floor (by CPU: both
+// sides work in this process, and on a busy machine the wall time is mostly waiting).
+// TAVREL_BENCH_RUNS sets the rounds (9 by default); TAVREL_BENCH_CSV=1 runs the CSV comparison alone.
 #include "core/FilterBuilder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -16,8 +19,14 @@
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+#include <string>
 #include <cstdlib>
 #include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -74,6 +83,98 @@ template <typename Put> void rawRows(const Raw &raw, Put put)
     }
 }
 
+// The filtered rows as a list holds them: texts in one block, numbers and days as values.
+struct Held
+{
+    struct Row
+    {
+        quint32 code, codeLen, name, nameLen;
+        double qty, amount;
+        int year, month, day;
+    };
+    std::vector<Row> rows;
+    std::string texts;
+};
+
+Held holdRows(const Raw &raw)
+{
+    Held h;
+    h.rows.reserve(Rows);
+    rawRows(raw, [&h](const char *code, const char *name, double qty, double amount, const char *made) {
+        Held::Row r{};
+        r.code = quint32(h.texts.size());
+        r.codeLen = quint32(std::strlen(code));
+        h.texts.append(code, r.codeLen);
+        r.name = quint32(h.texts.size());
+        r.nameLen = quint32(std::strlen(name));
+        h.texts.append(name, r.nameLen);
+        r.qty = qty;
+        r.amount = amount;
+        r.year = std::atoi(made);
+        r.month = std::atoi(made + 5);
+        r.day = std::atoi(made + 8);
+        h.rows.push_back(r);
+    });
+    return h;
+}
+
+// A CSV field: quoted when it holds a comma, quote or line break or starts or ends with a blank,
+// its quotes doubled.
+void csvField(std::string &out, const char *p, size_t n)
+{
+    bool quote = n > 0 && (p[0] == ' ' || p[n - 1] == ' ');
+    for (size_t i = 0; i < n && !quote; ++i)
+        quote = p[i] == ',' || p[i] == '"' || p[i] == '\r' || p[i] == '\n';
+    if (!quote) {
+        out.append(p, n);
+        return;
+    }
+    out += '"';
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] == '"')
+            out += '"';
+        out += p[i];
+    }
+    out += '"';
+}
+
+void fixed2(std::string &out, double v)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    out.append(buf, size_t(res.ptr - buf));
+}
+
+void digits(std::string &out, int v, int width)
+{
+    char buf[8];
+    for (int i = width - 1; i >= 0; --i, v /= 10)
+        buf[i] = char('0' + v % 10);
+    out.append(buf, size_t(width));
+}
+
+qint64 cpuNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Wall and CPU of one run, ms.
+struct Spent
+{
+    double wall, cpu;
+};
+
+template <typename F> Spent spent(F f)
+{
+    QElapsedTimer e;
+    const qint64 cpu = cpuNow();
+    e.start();
+    f();
+    return {double(e.nsecsElapsed()) / 1e6, double(cpuNow() - cpu) / 1e6};
+}
+
 void run(const char *engine, db::Connection &con, const QString &folder, const Raw &raw)
 {
     fill(con);
@@ -104,33 +205,66 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
 
     auto timed = [&](gridexport::Format f) {
         const QString path = folder + QStringLiteral("/list.") + gridexport::formatExtension(f);
-        QElapsedTimer e;
-        e.start();
-        QString error;
-        if (!gridexport::exportGridTo(grid, f, path, &error))
-            std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
-        return double(e.nsecsElapsed()) / 1e6;
+        return spent([&] {
+            QString error;
+            if (!gridexport::exportGridTo(grid, f, path, &error))
+                std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
+        });
     };
-    // The floor: what a C programmer writes for the same CSV, straight from the engine's own API
-    // into one fprintf per row.
+    // The rows in memory before any floor is timed, as the list holds them.
+    const Held held = holdRows(raw);
+    // The CSV floor: what a C programmer writes for the same file from those rows, in slices of
+    // 64 KB: the same quoting, number forms, days and footer (the count and the two sums), and,
+    // as the export, the whole file or nothing: a new file beside it, on disk before it replaces it.
     auto floorCsv = [&] {
         const QByteArray path = QFile::encodeName(folder + QStringLiteral("/floor.csv"));
-        QElapsedTimer e;
-        e.start();
-        FILE *out = std::fopen(path.constData(), "wb");
-        std::fputs("\xEF\xBB\xBF编号,名称,本期/数量,本期/金额,日期\r\n", out);
-        rawRows(raw, [out](const char *code, const char *name, double qty, double amount, const char *made) {
-            std::fprintf(out, "%s,\"%s\",%.2f,\"%.2f\",%.10s\r\n", code, name, qty, amount, made);
+        const QByteArray temp = path + ".new";
+        return spent([&] {
+            FILE *out = std::fopen(temp.constData(), "wb");
+            std::string buf;
+            buf.reserve(1 << 17);
+            buf += "\xEF\xBB\xBF编号,名称,本期/数量,本期/金额,日期\r\n";
+            double qtySum = 0, amountSum = 0;
+            for (const Held::Row &r : held.rows) {
+                csvField(buf, held.texts.data() + r.code, r.codeLen);
+                buf += ',';
+                csvField(buf, held.texts.data() + r.name, r.nameLen);
+                buf += ',';
+                fixed2(buf, r.qty);
+                buf += ',';
+                fixed2(buf, r.amount);
+                buf += ',';
+                digits(buf, r.year, 4);
+                buf += '-';
+                digits(buf, r.month, 2);
+                buf += '-';
+                digits(buf, r.day, 2);
+                buf += "\r\n";
+                qtySum += r.qty;
+                amountSum += r.amount;
+                if (buf.size() >= (1 << 16)) {
+                    std::fwrite(buf.data(), 1, buf.size(), out);
+                    buf.clear();
+                }
+            }
+            buf += std::to_string(held.rows.size());
+            buf += ",,";
+            fixed2(buf, qtySum);
+            buf += ',';
+            fixed2(buf, amountSum);
+            buf += ",\r\n";
+            std::fwrite(buf.data(), 1, buf.size(), out);
+            std::fflush(out);
+            fsync(fileno(out));
+            std::fclose(out);
+            std::rename(temp.constData(), path.constData());
         });
-        std::fclose(out);
-        return double(e.nsecsElapsed()) / 1e6;
     };
     // The .xlsx floor: libxlsxwriter alone, straight from the engine's own API, with the formats
     // the export uses (titles, borders, number and date formats, wrapped texts, frozen titles).
     auto floorXlsx = [&] {
         const QByteArray path = QFile::encodeName(folder + QStringLiteral("/floor.xlsx"));
-        QElapsedTimer e;
-        e.start();
+        return spent([&] {
         lxw_workbook *wb = workbook_new(path.constData());
         lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
         lxw_format *title = workbook_add_format(wb);
@@ -162,37 +296,62 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
         worksheet_merge_range(ws, 0, 4, 1, 4, "日期", title);
         worksheet_freeze_panes(ws, 2, 0);
         lxw_row_t row = 2;
-        auto put = [&](const char *code, const char *name, double qty, double amount, const char *made) {
-            worksheet_write_string(ws, row, 0, code, text);
-            worksheet_write_string(ws, row, 1, name, text);
-            worksheet_write_number(ws, row, 2, qty, qtyFormat);
-            worksheet_write_number(ws, row, 3, amount, moneyFormat);
-            lxw_datetime when{std::atoi(made), std::atoi(made + 5), std::atoi(made + 8), 0, 0, 0.0};
+        std::string code, name;
+        for (const Held::Row &r : held.rows) {
+            code.assign(held.texts.data() + r.code, r.codeLen);
+            name.assign(held.texts.data() + r.name, r.nameLen);
+            worksheet_write_string(ws, row, 0, code.c_str(), text);
+            worksheet_write_string(ws, row, 1, name.c_str(), text);
+            worksheet_write_number(ws, row, 2, r.qty, qtyFormat);
+            worksheet_write_number(ws, row, 3, r.amount, moneyFormat);
+            lxw_datetime when{r.year, r.month, r.day, 0, 0, 0.0};
             worksheet_write_datetime(ws, row, 4, &when, day);
             ++row;
-        };
-        rawRows(raw, put);
+        }
         worksheet_write_number(ws, row, 0, row - 2, text);
         workbook_close(wb);
-        return double(e.nsecsElapsed()) / 1e6;
+        });
     };
     std::printf("%-8s open with filter: %d of %d rows in %lld ms\n", engine, q.recordCount(), Rows, openMs);
     // Interleaved runs; min and median of each.
-    constexpr int Runs = 7;
-    std::vector<double> xlsx, csv, floor, xfloor;
-    for (int i = 0; i < Runs; ++i) {
-        xlsx.push_back(timed(gridexport::Format::Xlsx));
-        xfloor.push_back(floorXlsx());
+    const int runs = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : 9;
+    std::vector<Spent> xlsx, csv, floor, xfloor;
+    // TAVREL_BENCH_CSV=1: the CSV comparison alone.
+    const bool csvOnly = qEnvironmentVariableIntValue("TAVREL_BENCH_CSV") == 1;
+    for (int i = 0; i < runs; ++i) {
+        if (!csvOnly) {
+            xlsx.push_back(timed(gridexport::Format::Xlsx));
+            xfloor.push_back(floorXlsx());
+        }
         csv.push_back(timed(gridexport::Format::Csv));
         floor.push_back(floorCsv());
     }
-    auto report = [&](const char *what, std::vector<double> v, const std::vector<double> &base) {
-        std::sort(v.begin(), v.end());
-        std::printf("%-8s %-12s min %8.1f ms  median %8.1f ms  (%.2fx its floor's min)\n", engine, what, v.front(),
-                    v[v.size() / 2], v.front() / *std::min_element(base.begin(), base.end()));
+    {
+        QFile a(folder + QStringLiteral("/list.csv")), b(folder + QStringLiteral("/floor.csv"));
+        const bool same = a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+        std::printf("%-8s csv floor's file %s the export's\n", engine, same ? "is byte for byte" : "DIFFERS from");
+    }
+    double load[1] = {0};
+    getloadavg(load, 1);
+    auto report = [&](const char *what, const std::vector<Spent> &v, const std::vector<Spent> &base) {
+        auto sorted = [](const std::vector<Spent> &x, double Spent::*m) {
+            std::vector<double> out;
+            for (const Spent &s : x)
+                out.push_back(s.*m);
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        const auto w = sorted(v, &Spent::wall), c = sorted(v, &Spent::cpu);
+        const auto bw = sorted(base, &Spent::wall), bc = sorted(base, &Spent::cpu);
+        std::printf("%-8s %-12s wall min %8.1f median %8.1f ms, CPU min %8.1f median %8.1f ms; floor's ratio: wall min "
+                    "%.2f median %.2f, CPU min %.2f median %.2f (load %.1f)\n",
+                    engine, what, w.front(), w[w.size() / 2], c.front(), c[c.size() / 2], w.front() / bw.front(),
+                    w[w.size() / 2] / bw[bw.size() / 2], c.front() / bc.front(), c[c.size() / 2] / bc[bc.size() / 2], load[0]);
     };
-    report("export xlsx", xlsx, xfloor);
-    report("xlsx floor", xfloor, xfloor);
+    if (!csvOnly) {
+        report("export xlsx", xlsx, xfloor);
+        report("xlsx floor", xfloor, xfloor);
+    }
     report("export csv", csv, floor);
     report("csv floor", floor, floor);
 }
@@ -201,6 +360,10 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the programs do: keep freed heap pages for the next export instead of giving them back
+    // to the system after every one.
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     QApplication app(argc, argv);
     QTemporaryDir dir;
     db::Connection lite;

@@ -46,50 +46,57 @@ bool allZero(const QString &s)
 
 } // namespace
 
+int formatRoundedTo(double x, int decimals, char *out)
+{
+    if (!std::isfinite(x) || decimals < 0 || decimals > 40 || !(std::fabs(x) < 1e15))
+        return -1;
+    // The rounding on the shortest fixed text, in buffers of our own: no text per step.
+    char plain[400];
+    const auto res = std::to_chars(plain, plain + sizeof plain, std::fabs(x), std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return -1;
+    const int n = int(res.ptr - plain);
+    int dot = 0;
+    while (dot < n && plain[dot] != '.')
+        ++dot;
+    const int fracLen = dot < n ? n - dot - 1 : 0;
+    char digits[450];
+    int len = 0;
+    digits[len++] = '0'; // room for a carry out of the first digit
+    for (int i = 0; i < dot; ++i)
+        digits[len++] = plain[i];
+    for (int i = 0; i < decimals; ++i)
+        digits[len++] = i < fracLen ? plain[dot + 1 + i] : '0';
+    if (fracLen > decimals && plain[dot + 1 + decimals] >= '5') {
+        int i = len - 1;
+        for (; digits[i] == '9'; --i)
+            digits[i] = '0';
+        ++digits[i];
+    }
+    const int from = digits[0] == '0' ? 1 : 0;
+    bool zero = true;
+    for (int i = from; i < len && zero; ++i)
+        zero = digits[i] == '0';
+    int k = 0;
+    if (x < 0 && !zero)
+        out[k++] = '-';
+    for (int i = from; i < len; ++i) {
+        if (i == len - decimals)
+            out[k++] = '.';
+        out[k++] = digits[i];
+    }
+    return k;
+}
+
 QString formatRounded(double x, int decimals)
 {
     if (!std::isfinite(x))
         return QString::number(x);
     decimals = std::max(decimals, 0);
-    if (decimals <= 40 && std::fabs(x) < 1e15) {
-        // The same rounding on the shortest fixed text in a buffer of our own: no text per step.
-        char plain[400];
-        const auto res = std::to_chars(plain, plain + sizeof plain, std::fabs(x), std::chars_format::fixed);
-        if (res.ec == std::errc()) {
-            const int n = int(res.ptr - plain);
-            int dot = 0;
-            while (dot < n && plain[dot] != '.')
-                ++dot;
-            const int fracLen = dot < n ? n - dot - 1 : 0;
-            char digits[450];
-            int len = 0;
-            digits[len++] = '0'; // room for a carry out of the first digit
-            for (int i = 0; i < dot; ++i)
-                digits[len++] = plain[i];
-            for (int i = 0; i < decimals; ++i)
-                digits[len++] = i < fracLen ? plain[dot + 1 + i] : '0';
-            if (fracLen > decimals && plain[dot + 1 + decimals] >= '5') {
-                int i = len - 1;
-                for (; digits[i] == '9'; --i)
-                    digits[i] = '0';
-                ++digits[i];
-            }
-            const int from = digits[0] == '0' ? 1 : 0;
-            bool zero = true;
-            for (int i = from; i < len && zero; ++i)
-                zero = digits[i] == '0';
-            char out[460];
-            int k = 0;
-            if (x < 0 && !zero)
-                out[k++] = '-';
-            for (int i = from; i < len; ++i) {
-                if (i == len - decimals)
-                    out[k++] = '.';
-                out[k++] = digits[i];
-            }
-            return QString::fromLatin1(out, k);
-        }
-    }
+    char out[FormatRoundedMax];
+    const int k = formatRoundedTo(x, decimals, out);
+    if (k >= 0)
+        return QString::fromLatin1(out, k);
     const QString plain = QString::number(std::fabs(x), 'f', QLocale::FloatingPointShortest);
     const QString r = roundDecimalText(plain, decimals);
     return (x < 0 && !allZero(r)) ? u'-' + r : r;

@@ -9,6 +9,10 @@ namespace db {
 // form (2.675 gives "2.68"), which is what writing an amount with a display format and reading
 // it back is meant to give. No "-0.00".
 QString formatRounded(double x, int decimals);
+// formatRounded into out (FormatRoundedMax bytes), its length returned; -1 (nothing written) for
+// what takes the slow way there: no finite number, 1e15 and more, over 40 decimals.
+constexpr int FormatRoundedMax = 460;
+int formatRoundedTo(double x, int decimals, char *out);
 
 // Reads a typed number (blanks around it allowed). Only finite numbers read: "nan", "inf",
 // "-inf", "infinity" and overflowing exponents are refused like any other text that is no

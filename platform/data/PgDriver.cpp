@@ -13,11 +13,14 @@ namespace db::detail {
 
 namespace {
 
-// The client library is loaded by the first open(); everything else runs on a connection or a
-// result, so it is there.
-const pq::Api &lib()
+// The client library's functions as plain pointers, copied from the loaded library by the first
+// open(); everything else runs on a connection or a result, so they are there. Reading a cell
+// calls three of them, so they are read from here rather than through the loader's guarded table.
+pq::Api s_lib;
+
+inline const pq::Api &lib()
 {
-    return *pq::shared();
+    return s_lib;
 }
 
 enum Oid_ : unsigned {
@@ -103,12 +106,13 @@ public:
 
     bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
     {
-        if (lib().PQgetisnull(m_res, m_row, c)) {
+        // A NULL has no bytes: most cells have some and skip the second question.
+        const int n = lib().PQgetlength(m_res, m_row, c);
+        if (n == 0 && lib().PQgetisnull(m_res, m_row, c)) {
             cell.type = RowValues::Null;
             return true;
         }
         const char *p = lib().PQgetvalue(m_res, m_row, c);
-        const int n = lib().PQgetlength(m_res, m_row, c);
         switch (m_oids[size_t(c)]) {
         case Int2Oid:
         case Int4Oid:
@@ -353,8 +357,12 @@ public:
     {
         close();
         QString missing;
-        if (!pq::shared(&missing))
+        const pq::Api *api = pq::shared(&missing);
+        if (!api)
             return missing;
+        // Once for the process; the guard orders the copy before any use on another thread.
+        static const bool copied = (s_lib = *api, true);
+        Q_UNUSED(copied);
         const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), db = s.database.toUtf8(),
                          user = s.user.toUtf8(), pass = s.password.toUtf8(),
                          timeout = QByteArray::number(s.connectTimeout);

@@ -1,4 +1,5 @@
 #include "platform/export/GridExport.h"
+#include "platform/export/CsvRows.h"
 #include "platform/export/GridSnapshot.h"
 #include "platform/export/GridWriters.h"
 #include "platform/widgets/DataGrid.h"
@@ -48,37 +49,38 @@ bool chooseExportFile(QWidget *parent, QString *path, Format *format)
 namespace {
 
 // CSV is written as the rows are read, in slices, without holding every cell first: the text
-// the grid shows, as the snapshot would hold it.
+// the grid shows, as the snapshot would hold it, written in UTF-8 straight from the held values.
 bool writeCsvFromGrid(const widgets::DataGrid &grid, const QString &path, QString *error)
 {
     const GridSnapshot frame = TakeSnapshot(grid, RowChoice::TickedWhenAny, SnapshotRows::LeftOut);
     const QList<int> rows = ExportedRows(grid, RowChoice::TickedWhenAny);
+    const CsvRows csv(grid, frame.columns);
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
-    QString buffer;
-    buffer.reserve(1 << 16);
+    // A slice at a time: the buffer keeps its room between slices and never holds the file.
+    constexpr size_t Slice = 1 << 16;
+    ByteBuffer buffer;
     auto line = [&buffer](qsizetype n, auto field) {
         // field(i) is a QString or a view of the snapshot's texts.
         for (qsizetype i = 0; i < n; ++i) {
             if (i)
-                buffer += u',';
-            appendCsvField(buffer, field(i));
+                buffer.append(",", 1);
+            appendCsvFieldUtf8(buffer, field(i));
         }
-        buffer += QStringLiteral("\r\n");
+        buffer.append("\r\n", 2);
     };
     auto flush = [&] {
-        const QByteArray bytes = buffer.toUtf8();
-        ok = ok && file.write(bytes) == bytes.size();
+        ok = ok && file.write(buffer.data(), qint64(buffer.size())) == qint64(buffer.size());
         buffer.clear();
     };
     // The byte-order mark makes spreadsheet programs read the Chinese texts as UTF-8.
-    ok = ok && file.write("\xEF\xBB\xBF", 3) == 3;
+    buffer.append("\xEF\xBB\xBF", 3);
     line(frame.columns.size(), [&](qsizetype i) { return frame.columns[i].title(); });
     for (int r : rows) {
         if (!ok)
             break;
-        line(frame.columns.size(), [&](qsizetype k) { return ExportText(grid, frame.columns[k], r); });
-        if (buffer.size() > (1 << 15))
+        csv.appendRow(buffer, r);
+        if (buffer.size() >= Slice)
             flush();
     }
     if (frame.hasFooter)
