@@ -235,6 +235,7 @@ class State:
 
     def __init__(self):
         self.objs = collections.OrderedDict()
+        self.comments = {}  # the last comment an object was made with, kept over a drop
 
     def key(self, obj, name):
         return (obj, name)
@@ -242,8 +243,10 @@ class State:
     def create(self, s, seq, comment):
         slot = self.objs.setdefault((s.obj, s.name), {})
         old = slot.get(s.sig)
-        if not comment.strip() and old is not None:
-            comment = old.comment
+        if not comment.strip():
+            comment = old.comment if old is not None else self.comments.get((s.obj, s.name), '')
+        if comment.strip():
+            self.comments[(s.obj, s.name)] = comment
         slot[s.sig] = Version(s.code, seq, comment, s.spelling)
 
     def drop(self, s):

@@ -1,4 +1,6 @@
--- The function approval_message.
+-- A message of the approval workflow from p_from to the users p_to (ids):
+-- the sender's copy and one copy per user, kind p_kind ("2" request, "3"
+-- result), with one bill row. Answers the message number.
 create or replace function approval_message(p_kind varchar, p_from varchar, p_from_id varchar, p_to integer[], p_title varchar,
                                  p_text text, p_req CheckBillRequest, p_state varchar) returns varchar as $$
 declare

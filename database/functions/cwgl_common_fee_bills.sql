@@ -1,4 +1,6 @@
--- The function cwgl_common_fee_bills.
+-- The common fee bills made in [s, e) (README.md, Ticket profit, Common fees). The lines of the
+-- requisitions and outsourcing receipts of the range are read together, and the tickets they name
+-- are looked up once as a set.
 create or replace function cwgl_common_fee_bills(s timestamp, e timestamp)
 returns table (DJH varchar, FstrFeeName varchar, FDBLMONEY numeric, fstrMemo varchar, fstrMakePerson varchar,
                fdatmakedate timestamp) as $$

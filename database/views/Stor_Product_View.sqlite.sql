@@ -1,4 +1,5 @@
--- The view Stor_Product_View.
+-- One row per customer, item and size with finished-goods stock: the opening stock and the
+-- movements; qmjs the quantity, fdbl1 the days since the newest inbound row.
 create view Stor_Product_View as
 with g as (
     select h.fstrCustomerID as cu, h.fstrProductID as it, h.fstrProductStyle as st

@@ -1,4 +1,5 @@
--- The view View_Scgl_Gzd.
+-- One row per product line with its ticket header (the ticket pickers, lists and open-item
+-- rules read it on both engines).
 create or replace view View_Scgl_Gzd as
 select m.GZD, m.fstrStatus, m.fstrbilltype, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fstrMakePerson,
        m.fdatMakeDate, m.fstrCheckPerson, m.fdatCheckDate, m.fbit4, m.FBIT5, m.YWD, m.fdblBillMoney,
