@@ -1,4 +1,5 @@
 #include "database/Schema.h"
+#include "database/Definitions.h"
 #include "database/PortableDdl.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -60,7 +61,13 @@ int migrate(db::Connection &con)
 {
     db::Migrator m(con);
     const db::Dialect dialect = con.dialect();
-    return m.migrate(newestVersion(dialect), [dialect] { return migrations(dialect); });
+    const int newest = newestVersion(dialect);
+    // The views stand on columns a pending migration may change: they are made again after it.
+    const int current = m.currentVersion();
+    if (current > 0 && current < newest)
+        dropDefinedViews(con);
+    const int applied = m.migrate(newest, [dialect] { return migrations(dialect); });
+    return applied + applyDefinitions(con);
 }
 
 namespace {

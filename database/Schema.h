@@ -18,8 +18,9 @@ namespace schema {
 QList<db::Migration> migrations(const db::Connection &con);
 // The same for an engine, without a connection (a scratch database, a file check).
 QList<db::Migration> migrations(db::Dialect dialect);
-// Creates or upgrades the schema; refuses a database newer than this program. Returns the
-// number of migrations applied.
+// Creates or upgrades the schema: the numbered migrations, then the function, view and trigger
+// definitions whose text the database does not hold yet (Definitions.h); refuses a database
+// newer than this program. Returns the number of migrations and definitions applied.
 int migrate(db::Connection &con);
 int newestVersion(const db::Connection &con);
 // Inserts the twelve account periods of the date's year (and of the next year in December)

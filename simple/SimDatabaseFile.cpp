@@ -1,4 +1,5 @@
 #include "simple/SimDatabaseFile.h"
+#include "database/Definitions.h"
 #include "database/Schema.h"
 #include "login/DataModule.h"
 #include "platform/data/Connection.h"
@@ -100,7 +101,8 @@ SchemaShape shapeOf(sqlite3 *h)
     return shape;
 }
 
-// What this program's migrations create, learned once by migrating a scratch database in memory.
+// What this program's migrations and definitions create, learned once by migrating a scratch
+// database in memory.
 const SchemaShape &programShape()
 {
     static const SchemaShape shape = [] {
@@ -110,6 +112,10 @@ const SchemaShape &programShape()
         for (const db::Migration &m : schema::migrations(db::Dialect::SQLite))
             if (!scratch.exec(m.sql.toUtf8().constData()))
                 throw db::DbError(QStringLiteral("migration %1: %2").arg(m.version).arg(scratch.error()));
+        // The views and triggers come from their definition files after the migrations.
+        for (const schema::Definition &d : schema::definitions(db::Dialect::SQLite))
+            if (!scratch.exec(d.sql.toUtf8().constData()))
+                throw db::DbError(QStringLiteral("%1: %2").arg(d.path, scratch.error()));
         return shapeOf(scratch.handle());
     }();
     return shape;

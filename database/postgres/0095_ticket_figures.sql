@@ -11,27 +11,82 @@
 
 -- The costs worked from the sources keep 0091's definition under the name cwgl_ticket_costs_worked;
 -- cwgl_ticket_costs (below), which the profit functions call, reads the stored figures.
-alter function cwgl_ticket_costs(varchar[]) rename to cwgl_ticket_costs_worked;
-
+drop function if exists cwgl_ticket_costs(varchar[]);
+-- Made here as it stood then: the statement after needs it (now kept in functions/).
+create or replace function cwgl_ticket_costs_worked(gzds varchar[])
+returns table (GZD varchar, money numeric, cl numeric, fw numeric, staff numeric, a2 numeric, a3 numeric) as $$
+    with tickets as (select distinct u.g as GZD from unnest(gzds) as u(g)),
+    -- The lines of each note and ticket summed in the one pass over the lines; the few returned
+    -- lines are taken off afterwards (joined by note and ticket, so only lines of the set count).
+    sales as materialized (
+        select d.CKD, d.FstrSrcId as GZD, sum(coalesce(d.Fdbl1, 0) - coalesce(d.fdbl3, 0)) as v
+          from OWarehouseDetail d
+         where d.FstrSrcId = any(gzds) and upper(trim(coalesce(d.fstrSrcType, ''))) = 'GZD'
+         group by 1, 2),
+    notes as materialized (
+        select m.CKD from OWarehouseMaster m
+         where m.CKD = any(array(select distinct x.CKD from sales x)) and coalesce(m.fbitIsCheck, 0) <> 0),
+    return_lines as materialized (
+        select rd.ROW, rd.fstrSrcId as CKD, rd.fstrSrcIdOrder as line,
+               coalesce(rd.fdblWBMoney, 0) - coalesce(rd.fdblslRMBMoney, 0) as v
+          from ReOWarehouseDetail rd where rd.fstrSrcId = any(array(select n.CKD from notes n))),
+    returned as materialized (
+        select x.CKD, x.line, sum(x.v) as v
+          from return_lines x join ReOWarehouseMaster rm on rm.ROW = x.ROW
+         where rm.ROW = any(array(select distinct x.ROW from return_lines x)) and coalesce(rm.fbitIsCheck, 0) <> 0
+         group by 1, 2),
+    returned_sales as (
+        select d.CKD, d.FstrSrcId as GZD, sum(r.v) as v
+          from returned r join OWarehouseDetail d on d.CKD = r.CKD and d.fintOrder = r.line
+         where d.CKD = any(array(select distinct r.CKD from returned r))
+           and upper(trim(coalesce(d.fstrSrcType, ''))) = 'GZD'
+         group by 1, 2),
+    money as (
+        select x.GZD, sum(x.v - coalesce(r.v, 0)) as v
+          from sales x
+          join notes n on n.CKD = x.CKD
+          left join returned_sales r on r.CKD = x.CKD and r.GZD = x.GZD
+         group by x.GZD),
+    issues as materialized (select d.LLD, d.fintOrder, d.fstr1 as GZD from DrawMatDetail d where d.fstr1 = any(gzds)),
+    cl as (
+        select i.GZD, -sum(k.fdblMoney) as v
+          from issues i
+          join Kcgl_CalcKc k on k.fstrBillType = 'LLD' and k.fstrBillNo = i.LLD and k.fintOrder = i.fintOrder
+         where k.fstrBillNo = any(array(select distinct i.LLD from issues i))
+         group by i.GZD),
+    outs as materialized (
+        select d.RKD, d.fstrProductID as GZD, coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0) as v
+          from IWarehouseDetail d where d.fstrProductID = any(gzds)),
+    fw as (
+        select o.GZD, sum(o.v) as v
+          from outs o join IWarehouseMaster i on i.RKD = o.RKD
+         where i.RKD = any(array(select distinct o.RKD from outs o))
+           and coalesce(i.fbitIsCheck, 0) <> 0 and trim(coalesce(i.fstr4, '')) <> '采购入库'
+         group by o.GZD),
+    staff as (
+        select p.fstrFKD as GZD, sum(coalesce(p.fdblBillMoney, 0)) as v
+          from StockSettleMaster p
+         where p.fstrFKD = any(gzds) and coalesce(p.fbitIsCheck, 0) <> 0
+         group by 1),
+    area as (
+        select g.GZD, sum(coalesce(g.fdbl2, 0)) as a2, sum(coalesce(g.fdbl3, 0)) as a3
+          from WorkBillControlGx g where g.GZD = any(gzds)
+         group by 1)
+    select t.GZD::varchar, m.v, c.v, f.v, s.v, a.a2, a.a3
+      from tickets t
+      left join money m on m.GZD = t.GZD
+      left join cl c on c.GZD = t.GZD
+      left join fw f on f.GZD = t.GZD
+      left join staff s on s.GZD = t.GZD
+      left join area a on a.GZD = t.GZD;
+$$ language sql stable set jit = off set work_mem = '64MB' set enable_nestloop = off set enable_sort = off;
+-- (end of what the statement after needs)
 -- The figures of every existing ticket.
 insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3)
 select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3
   from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c;
-
--- The cost figures of a set of job tickets as stored: one row per distinct number, null figures
--- for a number without a stored row (a ticket without sources has a row of nulls).
-create function cwgl_ticket_costs(gzds varchar[])
-returns table (GZD varchar, money numeric, cl numeric, fw numeric, staff numeric, a2 numeric, a3 numeric) as $$
-    select t.g::varchar, f.money, f.cl, f.fw, f.staff, f.a2, f.a3
-      from (select distinct u.g from unnest(gzds) u(g)) t
-      left join (select x.* from Cwgl_TicketFigures x where x.GZD = any(gzds)) f on f.GZD = t.g;
-$$ language sql stable set jit = off set enable_nestloop = off set enable_sort = off;
-
--- Marks the numbers as touched by this transaction: only those that are job tickets (a material
--- code of a purchase receipt line, say, names no ticket), or every one (any_number: a ticket
--- deleted, whose row goes). With the first ticket it marks, the transaction's marker row (GZD '',
--- no ticket number) is written, which fires the work at commit once, however many tickets it touched.
-create function cwgl_ticket_figures_mark(gzds varchar[], any_number boolean default false) returns void as $$
+-- Made here as it stood then: the statement after needs it (now kept in functions/).
+create or replace function cwgl_ticket_figures_mark(gzds varchar[], any_number boolean default false) returns void as $$
     with marked as (
         insert into Cwgl_TicketFiguresStale (fintTx, GZD)
         select pg_current_xact_id()::text::bigint, g.g
@@ -43,40 +98,7 @@ create function cwgl_ticket_figures_mark(gzds varchar[], any_number boolean defa
     select pg_current_xact_id()::text::bigint, '' where exists (select 1 from marked)
     on conflict do nothing;
 $$ language sql;
-
--- At commit: the touched tickets' figures worked again. Each ticket is locked first (by one of
--- 1024 buckets of its number, so a commit of many tickets holds a bounded number of locks; all in
--- one order, so two commits never wait on each other crosswise), and the figures are read after the
--- lock, so a transaction that committed a change of the same ticket meanwhile is seen: the last
--- commit writes the figures of every committed change. A change made at commit after this ran (by
--- another deferred trigger) marks again and runs it again.
-create function cwgl_ticket_figures_flush() returns trigger as $$
-declare
-    gzds varchar[];
-begin
-    with d as (
-        delete from Cwgl_TicketFiguresStale s where s.fintTx = pg_current_xact_id()::text::bigint returning s.GZD)
-    select array_agg(d.GZD) filter (where d.GZD <> '') into gzds from d;
-    if gzds is null then
-        return null;
-    end if;
-    perform pg_advisory_xact_lock(hashtext('Cwgl_TicketFigures'), x.h)
-       from (select distinct abs(hashtext(g) % 1024) as h from unnest(gzds) g order by 1) x;
-    delete from Cwgl_TicketFigures f where f.GZD = any(gzds);
-    insert into Cwgl_TicketFigures (GZD, money, cl, fw, staff, a2, a3)
-    select c.GZD, c.money, c.cl, c.fw, c.staff, c.a2, c.a3
-      from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w where w.GZD = any(gzds))) c;
-    return null;
-end
-$$ language plpgsql;
-
-create constraint trigger Cwgl_TicketFiguresStale_Flush after insert on Cwgl_TicketFiguresStale
-    deferrable initially deferred for each row when (new.GZD = '') execute function cwgl_ticket_figures_flush();
-
--- After a statement on a source: the numbers its rows name, by the query of the trigger's first
--- argument over the rows before (old_rows) and after (new_rows) it (%1$s the one side, %2$s the
--- other), marked as touched; a second argument marks every number, ticket or not.
-create function cwgl_ticket_figures_touched() returns trigger as $$
+create or replace function cwgl_ticket_figures_touched() returns trigger as $$
 declare
     side varchar;
     gzds varchar[];
@@ -91,7 +113,7 @@ begin
     return null;
 end
 $$ language plpgsql;
-
+-- (end of what the statement after needs)
 -- The sources and the tickets their rows name. A bill's header counts only while it is or was
 -- audited (only audited bills count in the figures); its lines name the tickets. A ticket's audit
 -- changes none of its figures (whether it is finished in a range is read with the report).
@@ -129,12 +151,3 @@ begin
     end loop;
 end
 $$;
-
--- A ticket made or deleted, or renumbered (the numbers only one side has): its own number.
-create trigger WorkBillMaster_TicketFiguresIns after insert on WorkBillMaster referencing new table as new_rows
-    for each statement execute function cwgl_ticket_figures_touched('select r.GZD from %1$s r', 'any');
-create trigger WorkBillMaster_TicketFiguresUpd after update on WorkBillMaster
-    referencing old table as old_rows new table as new_rows
-    for each statement execute function cwgl_ticket_figures_touched('select r.GZD from %1$s r except select o.GZD from %2$s o', 'any');
-create trigger WorkBillMaster_TicketFiguresDel after delete on WorkBillMaster referencing old table as old_rows
-    for each statement execute function cwgl_ticket_figures_touched('select r.GZD from %1$s r', 'any');

@@ -7,8 +7,11 @@
 
 -- The order of the list, with the open amount for the footer's sum.
 create index Cwgl_YfkOpenItem_List on Cwgl_YfkOpenItem (fstrBasis, fstrSupplyID, fdatjsDate, DJH) include (fdblwq);
-
--- The kinds of open item each source row gives.
+-- Made here as it stood then: the statement after needs it (now kept in functions/).
+create or replace function cwgl_yfk_opening_date() returns timestamp as $$
+    select coalesce((select max(fdatYFK) from AccountPeriod where coalesce(fbitIsYFK, 0) <> 0 and fdatYFK is not null),
+                    timestamp '1900-01-01');
+$$ language sql stable;
 create or replace function cwgl_yfk_item_kinds(src varchar) returns varchar[] as $$
     select case src when 'RKD' then array['采购入库', '发外入库']::varchar[]
                     when 'CFD' then array['采购发票']::varchar[]
@@ -19,10 +22,6 @@ create or replace function cwgl_yfk_item_kinds(src varchar) returns varchar[] as
                     when 'INIT' then array['期初应付']::varchar[]
                     else array[]::varchar[] end;
 $$ language sql immutable;
-
--- Works the stored open items of the source rows named again, on both bases: those of source
--- src with the keys given (bill numbers; trimmed supplier codes for "INIT"), every row of the
--- source when keys is null. What cwgl_yfk_open_items gives for them now replaces what was stored.
 create or replace function cwgl_yfk_items_refresh(src varchar, keys varchar[]) returns void as $$
 begin
     delete from Cwgl_YfkOpenItem s
@@ -44,10 +43,6 @@ begin
         using src, cwgl_yfk_item_kinds(src), keys;
 end
 $$ language plpgsql;
-
--- Statement trigger of a source table: TG_ARGV[0] the source, TG_ARGV[1] the key of a row of
--- new_rows/old_rows as an expression of "r". Every row changed is worked again (old and new
--- key: a renumbered bill leaves its old number).
 create or replace function cwgl_yfk_items_touched() returns trigger as $$
 declare
     keys varchar[];
@@ -67,15 +62,73 @@ begin
     return null;
 end
 $$ language plpgsql;
-
--- A source table emptied at once: its items go (worked again from what is left, nothing).
 create or replace function cwgl_yfk_items_truncated() returns trigger as $$
 begin
     perform cwgl_yfk_items_refresh(TG_ARGV[0], null);
     return null;
 end
 $$ language plpgsql;
-
+create or replace function cwgl_yfk_open_items(stype varchar, sid varchar default '')
+returns table (DJH varchar, fstrsType varchar, fdatMakeDate timestamp, fstrSupplyID varchar, fstrSupplyName varchar,
+               fdblBillMoney numeric, fdblwq numeric, fstrFkModeID varchar, fdatjsDate timestamp,
+               fstrMakePerson varchar, fstrCheckPerson varchar, fdatCheckDate timestamp) as $$
+    select m.RKD::varchar, (case when trim(coalesce(m.fstr4, '')) = '发外入库' then '发外入库' else '采购入库' end)::varchar,
+           m.fdatMakeDate::timestamp, trim(m.fstrSupplyID)::varchar, m.fstrSupplyName::varchar, m.fdblBillMoney::numeric,
+           round(coalesce(m.fdblwqJE1, 0), 4), m.fstrFkMode::varchar, coalesce(m.fdatJsdate, m.fdatMakeDate)::timestamp,
+           m.fstrMakePerson::varchar, m.fstrCheckPerson::varchar, m.fdatCheckDate::timestamp
+      from IWarehouseMaster m
+     where trim(coalesce(stype, '')) <> '采购发票' and coalesce(m.fbitIsCheck, 0) <> 0
+       and round(coalesce(m.fdblwqJE1, 0), 2) <> 0 and (coalesce(sid, '') = '' or m.fstrSupplyID = sid)
+    union all
+    select c.CFD::varchar, '采购发票'::varchar, c.fdatMakeDate::timestamp, trim(c.fstrSupplyID)::varchar,
+           c.fstrSupplyName::varchar, c.fdblBillMoney::numeric, round(coalesce(c.fdblwqje1, 0), 4), c.fstrFkMode::varchar,
+           coalesce(c.fdatjsDate, c.fdatMakeDate)::timestamp, c.fstrMakePerson::varchar, c.fstrCheckPerson::varchar,
+           c.fdatCheckDate::timestamp
+      from Cggl_CgglFareMaster c
+     where trim(coalesce(stype, '')) = '采购发票' and coalesce(c.fbitIsCheck, 0) <> 0
+       and round(coalesce(c.fdblwqje1, 0), 2) <> 0 and (coalesce(sid, '') = '' or c.fstrSupplyID = sid)
+    union all
+    select ''::varchar, '期初应付'::varchar, cwgl_yfk_opening_date(), trim(i.fstrSupplyID)::varchar,
+           i.fstrSupplyName::varchar, coalesce(i.fdblQmsl, 0),
+           round(case when trim(coalesce(stype, '')) = '采购发票' then coalesce(i.Fdbl1, 0) else coalesce(i.fdblbalancewai, 0) end, 4),
+           ''::varchar, cwgl_yfk_opening_date(), ''::varchar, ''::varchar, null::timestamp
+      from SupplyINIT i
+     where round(case when trim(coalesce(stype, '')) = '采购发票' then coalesce(i.Fdbl1, 0) else coalesce(i.fdblbalancewai, 0) end, 2) <> 0
+       and (coalesce(sid, '') = '' or i.fstrSupplyID = sid)
+    union all
+    select a.TJD::varchar, '调整单'::varchar, a.fdatMakeDate::timestamp, trim(a.fstrID)::varchar, a.fstrName::varchar,
+           a.fdblBILLMoney::numeric, round(coalesce(a.fdblBILLMoney, 0), 4), ''::varchar, a.fdatMakeDate::timestamp,
+           a.fstrMakePerSon::varchar, a.fstrCheckPerson::varchar, a.fdatCheckDate::timestamp
+      from YsYfAdjust a
+     where trim(a.fstrBillType) = '应付款' and coalesce(a.fbitIsCheck, 0) <> 0 and round(coalesce(a.fdblBILLMoney, 0), 2) <> 0
+       and (coalesce(sid, '') = '' or a.fstrID = sid)
+    union all
+    select r.RIW::varchar, '采购退货'::varchar, r.fdatMakeDate::timestamp, trim(r.fstrSupplyID)::varchar, r.fstrSupplyName::varchar,
+           r.fdblBillMoney::numeric, round(-coalesce(r.fdblBillMoney, 0), 4), r.fstrFkMode::varchar,
+           coalesce(r.fdatJsdate, r.fdatMakeDate)::timestamp, r.fstrMakePerson::varchar, r.fstrCheckPerson::varchar,
+           r.fdatCheckDate::timestamp
+      from REIWarehouseMaster r
+     where trim(coalesce(stype, '')) <> '采购发票' and coalesce(r.fbitIsCheck, 0) <> 0
+       and trim(coalesce(r.fstrSrcId, '')) = '' and round(coalesce(r.fdblBillMoney, 0), 2) <> 0
+       and (coalesce(sid, '') = '' or r.fstrSupplyID = sid)
+    union all
+    select f.FKD::varchar, '付款单'::varchar, f.fdatMakeDate::timestamp, trim(f.fstrSupplyID)::varchar, f.fstrSupplyName::varchar,
+           f.fdblBillMoney::numeric, round(-coalesce(f.fdbl4, 0), 4), f.fstrPaymentMode::varchar, f.fdatMakeDate::timestamp,
+           f.fstrMakePerson::varchar, f.fstrCheckPerson::varchar, f.fdatCheckDate::timestamp
+      from StockSettleMaster f
+     where coalesce(trim(f.fstrBillType), '') in ('', '供应商') and coalesce(f.fbitIsCheck, 0) <> 0
+       and coalesce(f.fbitFk, 0) <> 0 and round(coalesce(f.fdbl4, 0), 2) <> 0
+       and (coalesce(sid, '') = '' or f.fstrSupplyID = sid)
+    union all
+    select k.SKD::varchar, '退款单'::varchar, k.fdatMakeDate::timestamp, trim(k.fstrCustomerID)::varchar,
+           k.fstrCustomerName::varchar, k.fdblBillMoney::numeric, round(coalesce(k.fdblBillMoney, 0), 4),
+           k.fstrGatheringMode::varchar, k.fdatMakeDate::timestamp, k.fstrMakePerson::varchar, k.fstrCheckPerson::varchar,
+           k.fdatCheckDate::timestamp
+      from SaleSettleMaster k
+     where trim(k.fstrBillType) = '供应商' and coalesce(k.fbitIsCheck, 0) <> 0 and round(coalesce(k.fdblBillMoney, 0), 2) <> 0
+       and (coalesce(sid, '') = '' or k.fstrCustomerID = sid);
+$$ language sql stable;
+-- (end of what the statement after needs)
 do $$
 declare
     t record;
@@ -105,18 +158,6 @@ begin
 end
 $$;
 
--- The openings are dated at the payables' opening date (cwgl_yfk_opening_date, from the account
--- periods): a change there dates them again.
-create or replace function cwgl_yfk_openings_redated() returns trigger as $$
-begin
-    perform cwgl_yfk_items_refresh('INIT', null);
-    return null;
-end
-$$ language plpgsql;
-
-create trigger AccountPeriod_YfkOpenDate after insert or update of fdatYFK, fbitIsYFK or delete on AccountPeriod
-    for each statement execute function cwgl_yfk_openings_redated();
-
 -- The items there are now.
 do $$
 declare
@@ -128,26 +169,6 @@ begin
     end loop;
 end
 $$;
-
--- The uncleared due payables at JzDate: the stored open items of the basis (cwgl_yfk_open_items's
--- rows) settled by the end of that day, of supplier sid (every supplier when empty), by supplier
--- and settlement date. fstrSalePerson is the buyer of the supplier card. A plain SQL function:
--- the list's statement plans it inside and reads it through a cursor from the index in its order.
-create or replace function SP_Cggl_Rpt_Whk(sid varchar default '', stype varchar default '', JzDate varchar default '')
-returns table (DJH varchar, fstrsType varchar, fdatMakeDate timestamp, fstrSupplyID varchar, fstrSupplyName varchar,
-               fdblBillMoney numeric, fdblwq numeric, fstrSalePerson varchar, fstrFkModeID varchar, fdatjsDate timestamp,
-               fstrMakePerson varchar, fstrCheckPerson varchar, fdatCheckDate timestamp) as $$
-    select o.DJH::varchar, o.fstrsType::varchar, o.fdatMakeDate::timestamp, o.fstrSupplyID::varchar,
-           o.fstrSupplyName::varchar, o.fdblBillMoney::numeric, o.fdblwq::numeric, p.fstrCgName::varchar,
-           o.fstrFkModeID::varchar, o.fdatjsDate::timestamp, o.fstrMakePerson::varchar, o.fstrCheckPerson::varchar,
-           o.fdatCheckDate::timestamp
-      from Cwgl_YfkOpenItem o
-      left join Supply p on p.fstrSupplyID = o.fstrSupplyID
-     where o.fstrBasis = case when trim(coalesce(stype, '')) = '采购发票' then '采购发票' else '采购入库' end
-       and (trim(coalesce(sid, '')) = '' or o.fstrSupplyID = trim(coalesce(sid, '')))
-       and o.fdatjsDate < coalesce(cast(nullif(trim(JzDate), '') as date), current_date) + 1
-     order by o.fstrBasis, o.fstrSupplyID, o.fdatjsDate, o.DJH;
-$$ language sql stable;
 
 -- ---- receipt lines not invoiced ----
 
@@ -168,30 +189,3 @@ create index IWarehouseDetail_NotInvoiced on IWarehouseDetail (RKD, fintOrder)
 create index Kcgl_CalcKc_StockRow on Kcgl_CalcKc (fstrProductID, (coalesce(fstrProductStyle, '')), (coalesce(fstrDefine, '')),
                                                   (coalesce(fstrOhID, '')))
     include (fdatDate, fdblSl, fdblJs, fdblMoney, fstrOhName);
-
--- The inventory valuation at ENDDATE: the rows of the material stock list (SP_Stor_Rpt_MatStorList:
--- the stock ledger per material, size, custom item and warehouse at ENDDATE with the material's
--- names and units, rows with stock) with each row's value qmje and its price qmje / qmsl (null
--- without quantity). The stock and the value come from one pass over the ledger (Kcgl_StockAt),
--- without the days since the last issue that the stock list works out per row and this report
--- does not show. A plain SQL function without settings of its own: the list's statement plans it
--- inside, groups the ledger in its order from the index above and reads the first page through
--- a cursor before the rest.
-create or replace function SP_Final_Rpt_MatStorListCheck(ipid varchar default '', ipsortid varchar default '',
-                                                         ickid varchar default '', ENDDATE timestamp default null)
-returns table (fstrproductid varchar, fstrproductname text, fstrproductstyle varchar, fstrDefine varchar, fstrOhid varchar,
-               fstrOhName varchar, fstrUnit text, qmjs numeric, qmsl numeric, fstrProductUnit text, fdblprice numeric,
-               qmje numeric) as $$
-    select s.fstrProductID, p.fstrProductName::text, s.fstrProductStyle, s.fstrDefine, s.fstrOhID, s.fstrOhName,
-           coalesce(nullif(s.fstrUnit, ''), p.fstrProductUnit)::text, s.fdblJs, s.fdblSl, p.fstrProductUnit::text,
-           case when coalesce(s.fdblSl, 0) <> 0 then round(coalesce(s.fdblMoney, 0) / s.fdblSl, 6) end,
-           round(coalesce(s.fdblMoney, 0), 2)
-      from Kcgl_StockAt(ENDDATE, nullif(ipid, '')) s
-      join Product p on p.fstrProductID = s.fstrProductID
-     where (coalesce(ipsortid, '') = '' or p.fstrParentProduct like ipsortid || '%')
-       and (coalesce(ickid, '') = '' or s.fstrOhID = ickid)
-       and (s.fdblSl > 0 or s.fdblJs > 0)
-     order by s.fstrProductID, s.fstrProductStyle, s.fstrDefine, s.fstrOhID;
-$$ language sql stable;
-
-alter function SP_Final_Rpt_MatStorListCheck reset all;

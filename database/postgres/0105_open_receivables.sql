@@ -7,14 +7,13 @@
 
 -- The definition of the open items (0094) keeps its body under a name of its own; the name the
 -- reports call reads the stored rows (below).
-alter function cwgl_ar_open_items(varchar, varchar, date) rename to cwgl_ar_open_items_of_bills;
+drop function if exists cwgl_ar_open_items(varchar,varchar,date);
 
 -- A customer's open items by settlement date, with what the ageing and the by-month report add
 -- up from: a date's ageing reads this index alone.
 create index Cwgl_YskOpenItem_Ageing on Cwgl_YskOpenItem (fstrBasis, fstrCustomerID, fdatjsDate)
     include (fdatMakeDate, fstrsType, fdblwq);
-
--- The kinds of open item each source row gives.
+-- Made here as it stood then: the statement after needs it (now kept in functions/).
 create or replace function cwgl_ysk_item_kinds(src varchar) returns varchar[] as $$
     select case src when 'CKD' then array['送货单']::varchar[]
                     when 'ROW' then array['退货单']::varchar[]
@@ -24,12 +23,6 @@ create or replace function cwgl_ysk_item_kinds(src varchar) returns varchar[] as
                     when 'INIT' then array['期初应收']::varchar[]
                     else array[]::varchar[] end;
 $$ language sql immutable;
-
--- Works the stored open items of the source rows named again, on both bases: those of source
--- src with the keys given (bill numbers; customer codes for "INIT"), every row of the source
--- when keys is null. What cwgl_ar_open_items_of_bills gives for them at any date now replaces
--- what was stored. Run as a one-off statement, planned for the source and keys given (each
--- kind's bill found through its number's index).
 create or replace function cwgl_ysk_items_refresh(src varchar, keys varchar[]) returns void as $$
 begin
     delete from Cwgl_YskOpenItem s
@@ -47,13 +40,6 @@ begin
         using src, cwgl_ysk_item_kinds(src), keys;
 end
 $$ language plpgsql;
-
--- Statement trigger of a table whose rows give stored open items (the customers' here, the
--- suppliers' of 0101): TG_ARGV[0] the function that works a source's stored items again (called
--- with the source and its keys, every row of the source for null), TG_ARGV[1] the source,
--- TG_ARGV[2] the key of a row of new_rows/old_rows as an expression of "r". Every row changed is
--- worked again (old and new key: a renumbered bill leaves its old number, a bill moved to another
--- party its old one); a table emptied at once works its source again whole (nothing is left).
 create or replace function cwgl_open_items_touched() returns trigger as $$
 declare
     keys varchar[];
@@ -73,10 +59,6 @@ begin
     return null;
 end
 $$ language plpgsql;
-
--- Creates the four statement triggers (named table || tag || event) of each source table
--- tabs[i] (source srcs[i], key keyexprs[i]) that keep the items of refresh, first dropping any
--- of those names there are.
 create or replace function cwgl_open_items_triggers(refresh varchar, tag varchar, tabs varchar[], srcs varchar[],
                                                     keyexprs varchar[]) returns void as $$
 declare
@@ -100,7 +82,68 @@ begin
     end loop;
 end
 $$ language plpgsql;
-
+create or replace function cwgl_ar_open_items_of_bills(sType varchar, cid varchar, asof date)
+returns table (DJH varchar, fstrsType varchar, fdatMakeDate timestamp(0), fstrCustomerID varchar, fstrCustomerName varchar,
+               fdblBillMoney numeric, fdblwq numeric, fstrSalePerson varchar, fstrFkModeID varchar, fdatjsDate timestamp(0),
+               fstrMakePerson varchar, fstrCheckPerson varchar, fdatCheckDate timestamp(0), fstr1 varchar, fstr2 varchar,
+               fdbl1 numeric, fdbl2 numeric) as $$
+    select ''::varchar, '期初应收'::varchar, cwgl_opening_date_ysk(), c.fstrCustomerID::varchar, c.fstrCustomerName::varchar,
+           x.v, x.v, null::varchar, null::varchar, cwgl_opening_date_ysk(), null::varchar, null::varchar, null::timestamp(0),
+           null::varchar, null::varchar, null::numeric, null::numeric
+      from CustomerINIT c
+     cross join lateral (select (case when trim(coalesce(sType, '')) = '送货单' then coalesce(c.fdblbalancewai, 0)
+                                      else coalesce(c.Fdbl1, 0) end)::numeric as v) x
+     where (nullif(trim(coalesce(cid, '')), '') is null or c.fstrCustomerID = nullif(trim(coalesce(cid, '')), '')) and x.v <> 0
+    union all
+    select o.CKD::varchar, '送货单'::varchar, o.fdatMakeDate, o.fstrCustomerID::varchar, o.fstrCustomerName::varchar,
+           o.fdblBillMoney::numeric, coalesce(o.fdblwq2, 0)::numeric, o.fstrSalePerson::varchar, o.fstrFkModeid::varchar,
+           o.fdatJsdate, o.fstrMakePerson::varchar, o.fstrCheckPerson::varchar, o.fdatCheckDate, o.fstr1::varchar,
+           o.fstr2::varchar, o.fdbl1::numeric, o.fdbl2::numeric
+      from OWarehouseMaster o
+     where trim(coalesce(sType, '')) = '送货单'
+       and (nullif(trim(coalesce(cid, '')), '') is null or o.fstrCustomerID = nullif(trim(coalesce(cid, '')), ''))
+       and coalesce(o.fbitIsCheck, 0) <> 0 and coalesce(o.fdblwq2, 0) <> 0
+       and o.fdatMakeDate < (coalesce(asof, current_date) + 1)::timestamp
+    union all
+    select r.ROW::varchar, '退货单'::varchar, r.fdatMakeDate, r.fstrCustomerID::varchar, r.fstrCustomerName::varchar,
+           r.fdblBillMoney::numeric, coalesce(r.fdblwq2, 0)::numeric, r.fstrSalePerson::varchar, r.fstrFkModeid::varchar,
+           r.fdatJsdate, r.fstrMakePerson::varchar, r.fstrCheckPerson::varchar, r.fdatCheckDate, r.fstr1::varchar,
+           null::varchar, r.fdbl1::numeric, r.fdbl2::numeric
+      from ReOWarehouseMaster r
+     where trim(coalesce(sType, '')) = '送货单'
+       and (nullif(trim(coalesce(cid, '')), '') is null or r.fstrCustomerID = nullif(trim(coalesce(cid, '')), ''))
+       and coalesce(r.fbitIsCheck, 0) <> 0 and coalesce(r.fdblwq2, 0) <> 0
+       and r.fdatMakeDate < (coalesce(asof, current_date) + 1)::timestamp
+    union all
+    select s.SSD::varchar, '销售发票'::varchar, s.fdatMakeDate, s.fstrCustomerID::varchar, s.fstrCustomerName::varchar,
+           s.fdblBillMoney::numeric, (coalesce(s.fdblBillMoney, 0) - coalesce(s.fdblSkMoney, 0))::numeric,
+           s.fstrStockPerson::varchar, s.fstrFkModeid::varchar, s.fdatjsDate, s.fstrMakePerson::varchar,
+           s.fstrCheckPerson::varchar, s.fdatCheckDate, s.fstr1::varchar, s.fstr2::varchar, s.fdbl1::numeric, s.fdbl2::numeric
+      from SaleBillMaster s
+     where trim(coalesce(sType, '')) <> '送货单'
+       and (nullif(trim(coalesce(cid, '')), '') is null or s.fstrCustomerID = nullif(trim(coalesce(cid, '')), ''))
+       and coalesce(s.fbitIsCheck, 0) <> 0 and coalesce(s.fdblBillMoney, 0) - coalesce(s.fdblSkMoney, 0) <> 0
+       and s.fdatMakeDate < (coalesce(asof, current_date) + 1)::timestamp
+    union all
+    select k.SKD::varchar, '收款单'::varchar, k.fdatMakeDate, k.fstrCustomerID::varchar, k.fstrCustomerName::varchar,
+           k.fdblBillMoney::numeric, -coalesce(k.fdbl4, 0)::numeric, null::varchar, null::varchar, k.fdatMakeDate,
+           k.fstrMakePerson::varchar, k.fstrCheckPerson::varchar, k.fdatCheckDate, k.fstr1::varchar, k.fstr2::varchar,
+           k.fdbl1::numeric, k.fdbl2::numeric
+      from SaleSettleMaster k
+     where (nullif(trim(coalesce(cid, '')), '') is null or k.fstrCustomerID = nullif(trim(coalesce(cid, '')), ''))
+       and coalesce(k.fbitIsCheck, 0) <> 0 and coalesce(k.fbitFk, 0) <> 0 and coalesce(k.fdbl4, 0) <> 0
+       and k.fdatMakeDate < (coalesce(asof, current_date) + 1)::timestamp
+    union all
+    select a.TJD::varchar, '调整单'::varchar, a.fdatMakeDate, a.fstrID::varchar, a.fstrName::varchar,
+           a.fdblBILLMoney::numeric, coalesce(a.fdblBILLMoney, 0)::numeric, null::varchar, null::varchar, a.fdatMakeDate,
+           a.fstrMakePerSon::varchar, a.fstrCheckPerson::varchar, a.fdatCheckDate, null::varchar, null::varchar,
+           null::numeric, null::numeric
+      from YsYfAdjust a
+     where (nullif(trim(coalesce(cid, '')), '') is null or a.fstrID = nullif(trim(coalesce(cid, '')), ''))
+       and coalesce(a.fbitIsCheck, 0) <> 0 and trim(a.fstrBillType) = '应收款' and coalesce(a.fdblBILLMoney, 0) <> 0
+       and a.fdatMakeDate < (coalesce(asof, current_date) + 1)::timestamp;
+$$ language sql stable;
+-- (end of what the statement after needs)
 select cwgl_open_items_triggers('cwgl_ysk_items_refresh', '_YskOpen',
                                 array['OWarehouseMaster', 'ReOWarehouseMaster', 'SaleBillMaster', 'SaleSettleMaster',
                                       'YsYfAdjust', 'CustomerINIT'],
@@ -113,20 +156,8 @@ select cwgl_open_items_triggers('cwgl_yfk_items_refresh', '_YfkOpen',
                                       'StockSettleMaster', 'SaleSettleMaster', 'SupplyINIT'],
                                 array['RKD', 'CFD', 'RIW', 'TJD', 'FKD', 'SKD', 'INIT'],
                                 array['r.RKD', 'r.CFD', 'r.RIW', 'r.TJD', 'r.FKD', 'r.SKD', 'trim(r.fstrSupplyID)']);
-drop function cwgl_yfk_items_touched();
-drop function cwgl_yfk_items_truncated();
-
--- The openings are dated at the receivables' opening date (cwgl_opening_date_ysk, from the
--- account periods): a change there dates them again.
-create or replace function cwgl_ysk_openings_redated() returns trigger as $$
-begin
-    perform cwgl_ysk_items_refresh('INIT', null);
-    return null;
-end
-$$ language plpgsql;
-
-create trigger AccountPeriod_YskOpenDate after insert or update of fdatYSK, fbitIsYSK, fdatStart or delete on AccountPeriod
-    for each statement execute function cwgl_ysk_openings_redated();
+drop function if exists cwgl_yfk_items_touched();
+drop function if exists cwgl_yfk_items_truncated();
 
 -- The items there are now.
 do $$
@@ -139,22 +170,3 @@ begin
     end loop;
 end
 $$;
-
--- The open receivable items at the end of asof (the rows of cwgl_ar_open_items_of_bills): the
--- stored items of the basis made by then, the openings whatever their date, of customer cid
--- (every customer when empty). A plain SQL function: the reports plan it inside their own
--- statement and read the ageing index.
-create function cwgl_ar_open_items(sType varchar, cid varchar, asof date)
-returns table (DJH varchar, fstrsType varchar, fdatMakeDate timestamp(0), fstrCustomerID varchar, fstrCustomerName varchar,
-               fdblBillMoney numeric, fdblwq numeric, fstrSalePerson varchar, fstrFkModeID varchar, fdatjsDate timestamp(0),
-               fstrMakePerson varchar, fstrCheckPerson varchar, fdatCheckDate timestamp(0), fstr1 varchar, fstr2 varchar,
-               fdbl1 numeric, fdbl2 numeric) as $$
-    select o.DJH::varchar, o.fstrsType::varchar, o.fdatMakeDate, o.fstrCustomerID::varchar, o.fstrCustomerName::varchar,
-           o.fdblBillMoney, o.fdblwq, o.fstrSalePerson::varchar, o.fstrFkModeID::varchar, o.fdatjsDate,
-           o.fstrMakePerson::varchar, o.fstrCheckPerson::varchar, o.fdatCheckDate, o.fstr1::varchar, o.fstr2::varchar,
-           o.fdbl1, o.fdbl2
-      from Cwgl_YskOpenItem o
-     where o.fstrBasis = case when trim(coalesce(sType, '')) = '送货单' then '送货单' else '销售发票' end
-       and (nullif(trim(coalesce(cid, '')), '') is null or o.fstrCustomerID = nullif(trim(coalesce(cid, '')), ''))
-       and (o.fdatMakeDate < (coalesce(asof, current_date) + 1)::timestamp or o.fstrsType = '期初应收');
-$$ language sql stable;

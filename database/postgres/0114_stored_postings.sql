@@ -8,9 +8,125 @@
 
 -- The month-end payables read the postings of one basis made before a day.
 create index Cwgl_YfkPosting_Made on Cwgl_YfkPosting (fstrBasis, fdatMakeDate) include (fdblAmount);
-
--- The kinds of posting each source row gives (cwgl_yfk_rows' fstrKind).
-create function cwgl_yfk_posting_kinds(src varchar) returns varchar[] as $$
+-- Made here as it stood then: the statement after needs it (now kept in functions/, views/).
+create or replace view cwgl_calcyfk as
+select cast(RKD as varchar(15)) as fstrBillNo, cast(fstrSupplyID as varchar) as fstrSupplyid,
+       cast(fstrSupplyName as varchar) as fstrSupplyName, cast(fdblBillMoney as numeric) as fdblBillMoney,
+       fdatMakeDate as fdatMakedate, cast('入库单' as varchar(20)) as fstrBillType, cast(0 as numeric) as fdblSkMoney,
+       0 as fdblKpMoney, cast(fstrMemo as varchar) as fstrmemo, cast(null as varchar) as fstr1, cast(fstr2 as varchar) as fstr2,
+       cast(fdbl1 as numeric) as fdbl1, cast(fdbl2 as numeric) as fdbl2, cast(fstrMakePerson as varchar) as fstrMakePerson,
+       fbitIsCheck as fbitIscheck,
+       case when coalesce(fbitIsCheck, 0) <> 0 then cast('已审核' as varchar(20)) else cast('未审核' as varchar(20)) end as fstrBillStatus,
+       cast(case when trim(coalesce(fstr4, '')) = '发外入库' then '发外入库' else '采购入库' end as varchar(20)) as fstrKind,
+       fdatJsdate as fdatJsDate,
+       cast(coalesce(fdblBillMoney, 0) as numeric(18,4)) as fdblRkAmount,
+       cast(0 as numeric(18,4)) as fdblFpAmount,
+       cast(coalesce(fdblBillMoney, 0) as numeric(18,4)) as fdblQpAmount
+  from IWarehouseMaster
+union all
+select cast(RIW as varchar(15)), cast(fstrSupplyID as varchar), cast(fstrSupplyName as varchar), cast(fdblBillMoney as numeric),
+       fdatMakeDate, cast('退货单' as varchar(20)), cast(0 as numeric),
+       0, cast(fstrMemo as varchar), cast(fstr1 as varchar), cast(fstr2 as varchar),
+       cast(fdbl1 as numeric), cast(fdbl2 as numeric), cast(fstrMakePerson as varchar), fbitIsCheck,
+       case when coalesce(fbitIsCheck, 0) <> 0 then cast('已审核' as varchar(20)) else cast('未审核' as varchar(20)) end,
+       cast('采购退货' as varchar(20)), fdatJsdate,
+       cast(-coalesce(fdblBillMoney, 0) as numeric(18,4)), cast(0 as numeric(18,4)),
+       cast(-coalesce(fdblBillMoney, 0) as numeric(18,4))
+  from REIWarehouseMaster
+union all
+select cast(CFD as varchar(15)), cast(fstrSupplyID as varchar), cast(fstrSupplyName as varchar), cast(fdblBillMoney as numeric),
+       fdatMakeDate, cast('采购发票' as varchar(20)),
+       cast(case when coalesce(fbitIsCheck, 0) <> 0 then coalesce(fdblBillMoney, 0) - coalesce(fdblwqje1, 0) else 0 end as numeric),
+       0, cast(fstrMemo as varchar), cast(fstr1 as varchar), cast(fstr2 as varchar),
+       cast(fdbl1 as numeric), cast(fdbl2 as numeric), cast(fstrMakePerson as varchar), fbitIsCheck,
+       case when coalesce(fbitIsCheck, 0) <> 0 then cast('已审核' as varchar(20)) else cast('未审核' as varchar(20)) end,
+       cast('采购发票' as varchar(20)), fdatjsDate,
+       cast(0 as numeric(18,4)), cast(coalesce(fdblBillMoney, 0) as numeric(18,4)),
+       cast(-coalesce(fdblBillMoney, 0) as numeric(18,4))
+  from Cggl_CgglFareMaster
+union all
+select cast(FKD as varchar(15)), cast(fstrSupplyID as varchar), cast(fstrSupplyName as varchar), cast(fdblBillMoney as numeric),
+       fdatMakeDate, cast('付款单' as varchar(20)), cast(fdblBillMoney as numeric),
+       0, cast(fstrMemo as varchar), cast(fstr1 as varchar), cast(fstr2 as varchar),
+       cast(fdbl1 as numeric), cast(fdbl2 as numeric), cast(fstrMakePerson as varchar), fbitIsCheck,
+       case when coalesce(fbitIsCheck, 0) <> 0 then cast('已审核' as varchar(20)) else cast('未审核' as varchar(20)) end,
+       cast('付款单' as varchar(20)), fdatMakeDate,
+       cast(-coalesce(fdblBillMoney, 0) as numeric(18,4)), cast(-coalesce(fdblBillMoney, 0) as numeric(18,4)),
+       cast(0 as numeric(18,4))
+  from StockSettleMaster
+ where coalesce(trim(fstrBillType), '') in ('', '供应商')
+union all
+select cast(SKD as varchar(15)), cast(fstrCustomerID as varchar), cast(fstrCustomerName as varchar), cast(fdblBillMoney as numeric),
+       fdatMakeDate, cast('退款单' as varchar(20)), cast(fdblBillMoney as numeric),
+       0, cast(fstrMemo as varchar), cast(fstr1 as varchar), cast(fstr2 as varchar),
+       cast(fdbl1 as numeric), cast(fdbl2 as numeric), cast(fstrMakePerson as varchar), fbitIsCheck,
+       case when coalesce(fbitIsCheck, 0) <> 0 then cast('已审核' as varchar(20)) else cast('未审核' as varchar(20)) end,
+       cast('退款单' as varchar(20)), fdatMakeDate,
+       cast(coalesce(fdblBillMoney, 0) as numeric(18,4)), cast(coalesce(fdblBillMoney, 0) as numeric(18,4)),
+       cast(0 as numeric(18,4))
+  from SaleSettleMaster
+ where trim(fstrBillType) = '供应商'
+union all
+select cast(TJD as varchar(15)), cast(fstrID as varchar), cast(fstrName as varchar), cast(fdblBILLMoney as numeric),
+       fdatMakeDate, case when trim(fstrBillType) = '采购欠票' then cast('发票调整' as varchar(20)) else cast('调整单' as varchar(20)) end,
+       cast(0 as numeric),
+       0, cast(fstrMemo as varchar), cast(null as varchar), cast(null as varchar),
+       cast(null as numeric), cast(null as numeric), cast(fstrMakePerson as varchar), fbitIsCheck,
+       case when coalesce(fbitIsCheck, 0) <> 0 then cast('已审核' as varchar(20)) else cast('未审核' as varchar(20)) end,
+       case when trim(fstrBillType) = '采购欠票' then cast('发票调整' as varchar(20)) else cast('调整单' as varchar(20)) end,
+       fdatMakeDate,
+       cast(case when trim(fstrBillType) = '应付款' then coalesce(fdblBILLMoney, 0) else 0 end as numeric(18,4)),
+       cast(case when trim(fstrBillType) = '应付款' then coalesce(fdblBILLMoney, 0) else 0 end as numeric(18,4)),
+       cast(case when trim(fstrBillType) = '采购欠票' then coalesce(fdblBILLMoney, 0) else 0 end as numeric(18,4))
+  from YsYfAdjust
+ where trim(fstrBillType) in ('应付款', '采购欠票')
+union all
+select cast(SOD as varchar(15)), cast(fstrSupplyID as varchar), cast(fstrSupplyName as varchar), cast(fdblBillMoney as numeric),
+       fdatMakeDate, cast('采购订单' as varchar(20)), cast(0 as numeric),
+       0, cast(fstrMemo as varchar), cast(fstr1 as varchar), cast(fstr2 as varchar),
+       cast(fdbl1 as numeric), cast(fdbl2 as numeric), cast(fstrMakePerson as varchar), fbitIsCheck,
+       case when coalesce(fbitIsCheck, 0) <> 0 then cast('已审核' as varchar(20)) else cast('未审核' as varchar(20)) end,
+       cast('采购订单' as varchar(20)), fdatJHDate,
+       cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4))
+  from StockOrderMaster
+union all
+-- Closing a payment's unused advance (the log records its remainder before, and 0 after).
+select cast(left(l.fstrBillNo, 15) as varchar(15)), cast(l.fstrPartyID as varchar), cast(p.fstrSupplyName as varchar),
+       cast(coalesce(l.fdblOld, 0) - coalesce(l.fdblNew, 0) as numeric),
+       l.fdatMakeDate, cast('预付款结清' as varchar(20)), cast(0 as numeric),
+       0, cast(null as varchar), cast(null as varchar), cast(null as varchar),
+       cast(null as numeric), cast(null as numeric), cast(l.fstrUser as varchar), cast(1 as smallint), cast('已审核' as varchar(20)),
+       cast('预付款结清' as varchar(20)), l.fdatMakeDate,
+       cast(coalesce(l.fdblOld, 0) - coalesce(l.fdblNew, 0) as numeric(18,4)),
+       cast(coalesce(l.fdblOld, 0) - coalesce(l.fdblNew, 0) as numeric(18,4)), cast(0 as numeric(18,4))
+  from Cwgl_AlterWqLog l
+  left join Supply p on p.fstrSupplyID = l.fstrPartyID
+ where l.fstrSide = '应付' and trim(l.fstrSourceType) = '预付款'
+union all
+-- A hand change of a receipt's or an invoice's open amount (the log records it before and after).
+select cast(left(l.fstrBillNo, 15) as varchar(15)), cast(l.fstrPartyID as varchar), cast(p.fstrSupplyName as varchar),
+       cast(coalesce(l.fdblNew, 0) - coalesce(l.fdblOld, 0) as numeric),
+       l.fdatMakeDate, cast('余额调整' as varchar(20)), cast(0 as numeric),
+       0, cast(null as varchar), cast(null as varchar), cast(null as varchar),
+       cast(null as numeric), cast(null as numeric), cast(l.fstrUser as varchar), cast(1 as smallint), cast('已审核' as varchar(20)),
+       cast('余额调整' as varchar(20)), l.fdatMakeDate,
+       cast(case when trim(l.fstrSourceType) = '采购发票' then 0
+                 else coalesce(l.fdblNew, 0) - coalesce(l.fdblOld, 0) end as numeric(18,4)),
+       cast(case when trim(l.fstrSourceType) = '采购发票' then coalesce(l.fdblNew, 0) - coalesce(l.fdblOld, 0)
+                 else 0 end as numeric(18,4)),
+       cast(0 as numeric(18,4))
+  from Cwgl_AlterWqLog l
+  left join Supply p on p.fstrSupplyID = l.fstrPartyID
+ where l.fstrSide = '应付' and trim(l.fstrSourceType) in ('采购入库', '发外入库', '采购发票');
+create or replace function cwgl_yfk_opening_changes(sid varchar default '')
+returns table (fstrSupplyID varchar, fstrBasis varchar, fdblChange numeric) as $$
+    select trim(l.fstrPartyID)::varchar, trim(l.fstrBasis)::varchar, sum(coalesce(l.fdblNew, 0) - coalesce(l.fdblOld, 0))
+      from Cwgl_AlterWqLog l
+     where l.fstrSide = '应付' and trim(l.fstrSourceType) = '期初应付'
+       and (coalesce(sid, '') = '' or l.fstrPartyID = sid)
+     group by 1, 2;
+$$ language sql stable;
+create or replace function cwgl_yfk_posting_kinds(src varchar) returns varchar[] as $$
     select case src when 'RKD' then array['采购入库', '发外入库']::varchar[]
                     when 'CFD' then array['采购发票']::varchar[]
                     when 'RIW' then array['采购退货']::varchar[]
@@ -21,14 +137,7 @@ create function cwgl_yfk_posting_kinds(src varchar) returns varchar[] as $$
                     when 'INIT' then array['期初应付']::varchar[]
                     else array[]::varchar[] end;
 $$ language sql immutable;
-
--- Works the stored postings of the source rows named again, on both bases: those of source src
--- with the keys given (bill numbers; trimmed supplier codes for "INIT"), every row of the source
--- when keys is null. What cwgl_yfk_rows gives for them now, with an amount, replaces what was
--- stored (a posting of nothing moves no balance). The statements keep one plan for any source and
--- keys: each branch of the postings view is skipped by its kind or read through its bill number's
--- index, so a bill's audit pays an index look-up per branch, not a plan of the whole view.
-create function cwgl_yfk_postings_refresh(src varchar, keys varchar[]) returns void as $$
+create or replace function cwgl_yfk_postings_refresh(src varchar, keys varchar[]) returns void as $$
 declare
     basis varchar;
     kinds varchar[] := cwgl_yfk_posting_kinds(src);
@@ -64,7 +173,35 @@ begin
     end loop;
 end
 $$ language plpgsql set plan_cache_mode = force_generic_plan;
-
+create or replace function cwgl_yfk_rows(stype varchar, sid varchar default '')
+returns table (fstrSupplyID varchar, fstrSupplyName varchar, fstrKind varchar, fstrBillNo varchar,
+               fdatMakeDate timestamp, fdatJsDate timestamp, fdblBillMoney numeric, fdblAmount numeric,
+               fdblQp numeric) as $$
+    select trim(v.fstrSupplyid)::varchar, v.fstrSupplyName::varchar, v.fstrKind::varchar, v.fstrBillNo::varchar,
+           v.fdatMakedate::timestamp, coalesce(v.fdatJsDate, v.fdatMakedate)::timestamp, v.fdblBillMoney::numeric,
+           case when trim(coalesce(stype, '')) = '采购发票' then v.fdblFpAmount else v.fdblRkAmount end,
+           v.fdblQpAmount
+      from cwgl_calcyfk v
+     where coalesce(v.fbitIscheck, 0) <> 0
+       and v.fstrBillType <> '采购订单'
+       and (v.fstrBillType <> '余额调整'
+            or case when trim(coalesce(stype, '')) = '采购发票' then v.fdblFpAmount else v.fdblRkAmount end <> 0)
+       and (coalesce(sid, '') = '' or v.fstrSupplyid = sid)
+    union all
+    select o.sid, o.sname, '期初应付'::varchar, ''::varchar, cwgl_yfk_opening_date(), cwgl_yfk_opening_date(),
+           o.bill, o.amount, o.qp
+      from (select trim(i.fstrSupplyID)::varchar as sid, i.fstrSupplyName::varchar as sname, coalesce(i.fdblQmsl, 0) as bill,
+                   coalesce(i.fdblQmsl, 0)
+                   + case when trim(coalesce(stype, '')) = '采购发票' then 0 else coalesce(i.fdblQmykp, 0) end
+                   + coalesce((select sum(c.fdblChange) from cwgl_yfk_opening_changes(i.fstrSupplyID) c
+                                where c.fstrBasis = case when trim(coalesce(stype, '')) = '采购发票' then '采购发票'
+                                                         else '采购入库' end), 0) as amount,
+                   coalesce(i.fdblQmykp, 0) as qp
+              from SupplyINIT i
+             where coalesce(sid, '') = '' or i.fstrSupplyID = sid) o
+     where o.amount <> 0 or o.qp <> 0;
+$$ language sql stable;
+-- (end of what the statement after needs)
 -- The same statement triggers as the stored open items (0105's cwgl_open_items_touched): every
 -- row a statement touched, by old and new key, is worked again. The payables' open-item hand
 -- changes and advance closes are postings of their own (bill number, left as the postings view
@@ -80,100 +217,21 @@ select cwgl_open_items_triggers('cwgl_yfk_postings_refresh', '_YfkPostOpening', 
                                 array['case when r.fstrSide = ''应付'' and trim(r.fstrSourceType) = ''期初应付'' '
                                       'then trim(r.fstrPartyID) end']);
 
--- A statement trigger that works one source of a store again whole: TG_ARGV[0] the store's
--- refresh function (called with the source and null keys), TG_ARGV[1] the source.
-create function cwgl_source_rework() returns trigger as $$
-begin
-    execute format('select %s($1, null)', TG_ARGV[0]) using TG_ARGV[1];
-    return null;
-end
-$$ language plpgsql;
-
--- The openings are dated at the payables' opening date (cwgl_yfk_opening_date, from the account
--- periods): a change there dates them again.
-create trigger AccountPeriod_YfkPostDate after insert or update of fdatYFK, fbitIsYFK or delete on AccountPeriod
-    for each statement execute function cwgl_source_rework('cwgl_yfk_postings_refresh', 'INIT');
-
 -- The postings there are now.
 select cwgl_yfk_postings_refresh(s, null) from unnest(array['RKD', 'CFD', 'RIW', 'TJD', 'FKD', 'SKD', 'LOG', 'INIT']::varchar[]) s;
 
 analyze Cwgl_YfkPosting;
 
--- The month ends of both years of kjqj (back 0 and 1, cwgl_year_months), numbered k in the order
--- of their ends.
-create function cwgl_enterprise_month_ends(kjqj varchar)
-returns table (back integer, ID varchar, lo timestamp, hi timestamp, k integer) as $$
-    with m as (
-        select 0 as back, y.* from cwgl_year_months(kjqj, 0) y
-        union all
-        select 1, y.* from cwgl_year_months(kjqj, 1) y)
-    select m.back, m.ID, m.lo, m.hi, (row_number() over (order by m.hi, m.back desc))::integer from m;
-$$ language sql stable;
-
--- The receivable ("ysk") or payable ("yfk") balance of every customer or supplier together at the
--- end of each month of both years, as in 0085: each posting is summed into the first month whose
--- end lies after it, and a month's balance is what the months up to it took. The payables now sum
--- the stored postings of the basis (Cwgl_YfkPosting, the rows of cwgl_yfk_rows) from one index;
--- each side's statement is planned only when that side is asked for (the receivables' postings
--- view alone took a cold session a third of a second to plan).
-create or replace function cwgl_enterprise_balances(side varchar, kjqj varchar)
-returns table (back integer, ID varchar, v numeric) as $$
-declare
-    his timestamp[] := array(select m.hi from cwgl_enterprise_month_ends(kjqj) m order by m.k);
-    last timestamp := his[cardinality(his)];
-    sums numeric[] := array_fill(0::numeric, array[cardinality(his)]);
-    b record;
-begin
-    if side = 'yfk' then
-        for b in
-            select width_bucket(p.fdatMakeDate, his) + 1 as k, sum(p.fdblAmount) as a
-              from Cwgl_YfkPosting p
-             where p.fstrBasis = case when trim(coalesce(cwgl_payment_basis(), '')) = '采购发票' then '采购发票' else '采购入库' end
-               and p.fdatMakeDate < last
-             group by 1
-        loop
-            sums[b.k] := b.a;
-        end loop;
-    elsif side = 'ysk' then
-        for b in
-            with t as (select cwgl_receipt_basis() as basis)
-            select width_bucket(v.fdatMakedate, his) + 1 as k, sum(v.fdblSigned) as a
-              from cwgl_calcysk v, t
-             where coalesce(v.fbitIscheck, 0) <> 0 and coalesce(v.fstrBasis, '') in ('', t.basis) and v.fdatMakedate < last
-             group by 1
-        loop
-            sums[b.k] := b.a;
-        end loop;
-    end if;
-    return query
-    select m.back, m.ID,
-           case when m.lo > localtimestamp then 0
-                else round((select sum(s.a) from unnest(sums[1:m.k]) s(a)), 2) end
-      from cwgl_enterprise_month_ends(kjqj) m
-     order by m.back, m.ID;
-end
-$$ language plpgsql stable set jit = off;
-
 -- ---- the money accounts ----
-
--- What the money lines of the audited receipts, payments and transfers (cwgl_audited_money_bills)
--- moved, per bill, account (an empty one is "现金") and day entered: CwInMoney − CwOutMoney. The
--- balances add these up; a caller names the bills it wants by a condition on BillNo, which reaches
--- the money lines' bill index, and each line asks for its own bill (an index look-up per kind of
--- bill, not a pass over every bill).
-create function cwgl_money_moved()
-returns table (BillNo varchar, CwBankName varchar, FdatMakeDate timestamp, fdblAmount numeric) as $$
-    select w.BillNo::varchar, coalesce(nullif(trim(w.CwBankName), ''), '现金')::varchar, w.FdatMakeDate::timestamp,
-           sum(coalesce(w.CwInMoney, 0) - coalesce(w.CwOutMoney, 0))
-      from WasteBook w
-     where cwgl_bill_audited(w.BillNo)
-     group by 1, 2, 3;
+-- Made here as it stood then: the statement after needs it (now kept in functions/).
+create or replace function cwgl_audited_money_bills() returns table (no varchar) as $$
+    select SKD::varchar from SaleSettleMaster where coalesce(fbitIsCheck, 0) <> 0
+    union all
+    select FKD::varchar from StockSettleMaster where coalesce(fbitIsCheck, 0) <> 0
+    union all
+    select CTD::varchar from CwTran where coalesce(fbitIscheck, 0) <> 0;
 $$ language sql stable;
-
--- Works the stored money of the bills named again (every bill when keys is null): what
--- cwgl_money_moved gives for them now replaces what was stored. The source is the table's name
--- only: money lines, receipts, payments and transfers are all found by bill number.
-create function cwgl_cash_moved_refresh(src varchar, keys varchar[]) returns void as $$
+create or replace function cwgl_cash_moved_refresh(src varchar, keys varchar[]) returns void as $$
 begin
     keys := array_remove(keys, null);
     if keys is null then
@@ -187,7 +245,18 @@ begin
     end if;
 end
 $$ language plpgsql set plan_cache_mode = force_generic_plan;
-
+create or replace function cwgl_bill_audited(no varchar) returns boolean as $$
+    select exists (select 1 from cwgl_audited_money_bills() b where b.no = cwgl_bill_audited.no);
+$$ language sql stable;
+create or replace function cwgl_money_moved()
+returns table (BillNo varchar, CwBankName varchar, FdatMakeDate timestamp, fdblAmount numeric) as $$
+    select w.BillNo::varchar, coalesce(nullif(trim(w.CwBankName), ''), '现金')::varchar, w.FdatMakeDate::timestamp,
+           sum(coalesce(w.CwInMoney, 0) - coalesce(w.CwOutMoney, 0))
+      from WasteBook w
+     where cwgl_bill_audited(w.BillNo)
+     group by 1, 2, 3;
+$$ language sql stable;
+-- (end of what the statement after needs)
 select cwgl_open_items_triggers('cwgl_cash_moved_refresh', '_CashMoved',
                                 array['WasteBook', 'SaleSettleMaster', 'StockSettleMaster', 'CwTran'],
                                 array['WasteBook', 'SKD', 'FKD', 'CTD'],
@@ -196,16 +265,3 @@ select cwgl_open_items_triggers('cwgl_cash_moved_refresh', '_CashMoved',
 select cwgl_cash_moved_refresh('', null);
 
 analyze Cwgl_CashMoved;
-
--- The balance of every money account at the end of day d, as in 0089: the opening CwBalance.CwMoney
--- plus what the audited bills' money lines entered up to that day moved, read from the stored
--- rows of cwgl_money_moved; every account that has either.
-create or replace function cwgl_account_balances(d date)
-returns table (CwBankName varchar, fdblBalance numeric) as $$
-    select coalesce(o.account, m.account)::varchar, round(coalesce(o.money, 0) + coalesce(m.amount, 0), 4)
-      from (select trim(b.CwName) as account, sum(coalesce(b.CwMoney, 0)) as money from CwBalance b group by 1) o
-      full join (select s.CwBankName as account, sum(s.fdblAmount) as amount
-                   from Cwgl_CashMoved s
-                  where s.FdatMakeDate < d + 1
-                  group by 1) m on m.account = o.account;
-$$ language sql stable;

@@ -245,20 +245,6 @@ create table WorkbillGx (
 
 create index WorkbillGx_Gzd on WorkbillGx (GZD, fstrBj);
 
--- One row per product line with its ticket header (the ticket pickers, lists and open-item
--- rules read it on both engines).
-create view View_Scgl_Gzd as
-select m.GZD, m.fstrStatus, m.fstrbilltype, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fstrMakePerson,
-       m.fdatMakeDate, m.fstrCheckPerson, m.fdatCheckDate, m.fbit4, m.FBIT5, m.YWD, m.fdblBillMoney,
-       m.fstrPrintName, m.fstrFlow, m.fdbl1 as fdblCostMoney, m.fdbl2 as fdblGxCount, m.fstrManualID,
-       m.fstr1 as fstrBillMemo, m.fstr3, m.fstr4,
-       p.fintOrder, p.fbitFw, p.fstrCustomerID, p.fstrCustomerName, p.fstrProductID, p.fstrProductName,
-       p.fstrProductStyle, p.fstr5, p.fdblYwdQty, p.Fstrstatus as fstrProductStatus, p.fstr6,
-       p.fdblProductQuantity, p.fstrproductUnit, p.fdblProductPrice, p.FdblProductMoney, p.fdatJhdate,
-       p.FstrMemo, p.fdbl4, p.Fdbl1, p.Fdbl3, p.fstrYWD, p.fstrYwdXh, p.Fdbl5, p.Fdbl7
-  from WorkBillMaster m
-  join WorkbillProduct p on p.GZD = m.GZD;
-
 -- A job ticket is copied to a new ticket with its lines and all five sets.
 insert into Base_CopyBillKind (fstrKeyField, fstrMasterTable, fstrDetailTable, fstrFunction)
 values ('GZD', 'WorkBillMaster', 'WorkbillProduct', 'copy_bill_gzd');

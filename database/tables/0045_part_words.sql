@@ -4,4 +4,3 @@
 create table bjmemo (
     fstrmemo varchar(50) not null primary key
 );
-

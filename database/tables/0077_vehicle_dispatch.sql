@@ -53,14 +53,6 @@ create table Logistics_DispatchCarDetail (
 create index Logistics_DispatchCarMaster_Made on Logistics_DispatchCarMaster (fdatMakeDate);
 create index Logistics_DispatchCarDetail_Src on Logistics_DispatchCarDetail (fstrSrcID);
 
--- One row per note line with the columns of its note the register shows and filters by.
-create view Logistics_DispatchCar_VIEW as
-select d.LDC, d.fintorder, d.fstrSrcType, d.fstrSrcID, d.fstrCustomerID, d.fstrCustomerName, d.fstrCusLxr,
-       d.fstrCusTel, d.fstrCusMobile, d.fDatArrive, d.fstr1, d.fstr2, d.fstr3, d.fstr4, d.fstr5,
-       m.fbitIsCheck, m.fdatMakeDate, m.fstrMakePerson, m.fstrDriver, m.fstrBilltype, m.fstrCarNo, m.fdatStartdate
-  from Logistics_DispatchCarDetail d
-  join Logistics_DispatchCarMaster m on m.LDC = d.LDC;
-
 -- The note prints the shipped template ReportFile/LDC.rmf.
 insert into REPORT (fsrtFormName, fstr1, fstrMKname, fstrRepotrName, fstrFileName, fbit1) values
     ('Logistics_DispatchCarDocuFrm', '派车单', '物流管理', '派车单', 'LDC', 1);

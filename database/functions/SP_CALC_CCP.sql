@@ -1,0 +1,45 @@
+-- Confirm (flag 1) and un-confirm (flag 0) of a product count, in the caller's one transaction,
+-- the count locked. Confirming refuses a confirmed count, then books one movement per counted
+-- line with a product: the difference shown, counted less the book stock loaded (a line typed
+-- without book stock counts from 0), for the line's customer, product, size and custom item,
+-- without a warehouse and without a value. A line never counted (NULL) books nothing; a counted
+-- 0 writes its book stock down. Un-confirming removes the count's movements.
+create or replace function SP_CALC_CCP(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                            inout returnstr varchar default null, out return_value integer) as $$
+declare
+    m Kcgl_CpPDMaster;
+begin
+    returnstr := '';
+    select * into m from Kcgl_CpPDMaster where CCP = djh for update;
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    if flag = '1' and coalesce(m.fbitIsCheck, 0) <> 0 then
+        returnstr := '单据已审核';
+        return_value := 1;
+        return;
+    elsif flag = '0' and coalesce(m.fbitIsCheck, 0) = 0 then
+        returnstr := '单据未审核';
+        return_value := 1;
+        return;
+    end if;
+    return_value := audit_bill('Kcgl_CpPDMaster', 'CCP', 'fstrstatus', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    if flag = '1' then
+        insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
+                                   fstrDefine, fstrCustomerID, fstrOhID, fdblSl, fdblMoney)
+        select 'CCP', djh, d.fintOrder, checkdate, trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''),
+               coalesce(trim(d.fstr5), ''), trim(coalesce(d.fstr1, '')), '',
+               d.fdblProductQuantity - coalesce(d.FDBL1, 0), 0
+          from Kcgl_CpPDDetail d
+         where d.CCP = djh and trim(coalesce(d.fstrProductID, '')) <> '' and d.fdblProductQuantity is not null
+           and d.fdblProductQuantity - coalesce(d.FDBL1, 0) <> 0
+         order by d.fintOrder;
+    else
+        delete from Kcgl_CalcCPKc where fstrBillType = 'CCP' and fstrBillNo = djh;
+    end if;
+end
+$$ language plpgsql;

@@ -1,0 +1,76 @@
+-- Audit and un-audit of a purchase invoice (as in 0040), its receipts locked first and refused
+-- unless audited.
+create or replace function SP_CALC_CFD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                            inout returnstr varchar default null, out return_value integer) as $$
+declare
+    m Cggl_CgglFareMaster;
+    blocker varchar;
+    opening numeric;
+    sup varchar;
+    source varchar;
+begin
+    returnstr := '';
+    -- The receipts first, as their un-audit locks them before the invoices naming them; read
+    -- again once the invoice is locked, for lines saved in between.
+    perform cfd_lock_receipts(djh);
+    select * into m from Cggl_CgglFareMaster where CFD = djh for update;
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    source := cfd_lock_receipts(djh);
+    perform audit_period_guard('Cggl_CgglFareMaster', 'CFD', flag, djh, checkdate);
+    if flag = '1' then
+        if coalesce(m.fbitIsCheck, 0) <> 0 then
+            returnstr := '单据已审核';
+            return_value := 1;
+            return;
+        end if;
+        if source is not null then
+            returnstr := '入库单未审核,不能审核,请先审核入库单号：' || source;
+            return_value := 1;
+            return;
+        end if;
+        returnstr := approval_models('CFD', djh, checkperson, kjqj,
+                                     jsonb_build_object('单据总额(元)', coalesce(m.fdblBillMoney, 0)),
+                                     'Cggl_CgglFareMaster', 'fstr5');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+    elsif flag = '0' then
+        if coalesce(m.fbitIsCheck, 0) = 0 then
+            returnstr := '单据未审核';
+            return_value := 1;
+            return;
+        end if;
+        select FKD into blocker from CWGL_FKD_VIEW
+         where trim(fstrSrcId) = trim(djh) and coalesce(fbitIsCheck, 0) <> 0
+         order by FKD limit 1;
+        if blocker is not null then
+            returnstr := '单据已被付款单调用,不能消审,请先消审付款单号：' || trim(blocker);
+            return_value := 1;
+            return;
+        end if;
+    end if;
+    return_value := audit_bill('Cggl_CgglFareMaster', 'CFD', 'fstr5', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    update Cggl_CgglFareMaster
+       set fdblwqje1 = case when flag = '1' then coalesce(fdblBillMoney, 0) else 0 end
+     where CFD = djh;
+    select coalesce(sum(coalesce(d.fdblProductMoney, 0)), 0) into opening
+      from Cggl_CgglFareDetail d
+     where d.CFD = djh and upper(trim(coalesce(d.fstr1, ''))) = 'QCCP';
+    if opening <> 0 then
+        select fstrSupplyID into sup from SupplyINIT where fstrSupplyID = trim(m.fstrSupplyID) for update;
+        if found then
+            update SupplyINIT
+               set fdblbalancesys = coalesce(fdblbalancesys, 0) + case when flag = '1' then -opening else opening end
+             where fstrSupplyID = sup;
+        end if;
+    end if;
+    perform cfd_recompute_receipts(djh);
+end
+$$ language plpgsql;

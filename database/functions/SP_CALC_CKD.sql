@@ -1,0 +1,113 @@
+-- Audit and un-audit of a delivery note (as in 0031). The audit locks the finished-goods
+-- receipts, tickets and orders the note names (before the stock re-check locks ticket lines)
+-- and refuses one that is not audited; the un-audit locks the invoices and returns that name
+-- the note before the note, so an invoice or return audited at the same moment is seen.
+create or replace function SP_CALC_CKD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                                       inout returnstr varchar default null, out return_value integer) as $$
+declare
+    m OWarehouseMaster;
+    blocker varchar;
+    b record;
+    short varchar;
+begin
+    returnstr := '';
+    if flag = '0' then
+        perform follow_up_lock_users('CKD', djh);
+    end if;
+    select * into m from OWarehouseMaster where CKD = djh for update;
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    perform audit_period_guard('OWarehouseMaster', 'CKD', flag, djh, checkdate);
+    if flag = '1' then
+        if coalesce(m.fbitwq3, 0) <> 0 then
+            returnstr := '单据已作废,不能审核';
+            return_value := 1;
+            return;
+        end if;
+        if coalesce(m.fbitIsCheck, 0) <> 0 then
+            returnstr := '单据已审核';
+            return_value := 1;
+            return;
+        end if;
+        if follow_up_sources_unaudited('CKD', djh) then
+            returnstr := follow_up_refusal();
+            return_value := 1;
+            return;
+        end if;
+        short := ckd_stock_short(djh, coalesce(checkdate, localtimestamp(0)));
+        if short is not null then
+            returnstr := '数量不能大于库存数量';
+            return_value := 1;
+            return;
+        end if;
+        returnstr := approval_models('CKD', djh, checkperson, kjqj,
+                                     jsonb_build_object('单据总额(元)', coalesce(m.fdblBillMoney, 0),
+                                                        '单据折扣(%)', coalesce(m.fdbl3, 0)),
+                                     'OWarehouseMaster', 'fstr5');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+    elsif flag = '0' then
+        if coalesce(m.fbitIsCheck, 0) = 0 then
+            returnstr := '单据未审核';
+            return_value := 1;
+            return;
+        end if;
+        for b in select * from (values ('cwgl_ssd_view', 'ssd', '单据已被发票调用,不能消审,请先消审销售发票单号：', 1),
+                                       ('cwgl_skd_view', 'skd', '单据已被收款单调用,不能消审,请先消审收款单号：', 2),
+                                       ('sale_row_view', 'row', '单据已被退货单调用,不能消审,请先消审退货单号：', 3))
+                                as t(rel, col, msg, pos) order by pos loop
+            if to_regclass(b.rel) is not null then
+                execute format('select %I from %I where fstrsrcid = $1 and coalesce(fbitischeck, 0) <> 0 limit 1',
+                               b.col, b.rel)
+                    into blocker using djh;
+                if blocker is not null then
+                    returnstr := b.msg || blocker;
+                    return_value := 1;
+                    return;
+                end if;
+            end if;
+        end loop;
+        if exists (select 1 from OWarehouseDetail d where d.CKD = djh and coalesce(d.fstrobligate1, 0) <> 0) then
+            returnstr := '单据已开发票,不能消审';
+            return_value := 1;
+            return;
+        end if;
+        if exists (select 1 from OWarehouseDetail d where d.CKD = djh and coalesce(d.Fdblwidth, 0) <> 0) then
+            returnstr := '单据已退货,不能消审';
+            return_value := 1;
+            return;
+        end if;
+        if coalesce(m.fdblwq2, 0) <> coalesce(m.fdblwq3, 0) then
+            returnstr := '单据已收款,不能消审';
+            return_value := 1;
+            return;
+        end if;
+    end if;
+    return_value := audit_bill('OWarehouseMaster', 'CKD', 'fstr5', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    if flag = '1' then
+        insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
+                                   fstrDefine, fstrCustomerID, fstrOhID, fdblSl, fdblMoney)
+        select 'CKD', djh, d.fintOrder, checkdate, trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''),
+               coalesce(trim(d.fstr4), ''), m.fstrCustomerID, coalesce(trim(d.fstrWarehouseID), ''),
+               -(coalesce(d.fdblProductQuantity, 0) + coalesce(d.fstrobligate2, 0)),
+               -(coalesce(d.Fdbl1, 0) - coalesce(d.fdbl3, 0))
+          from OWarehouseDetail d
+         where d.CKD = djh and trim(coalesce(d.fstrProductID, '')) <> ''
+         order by d.fintOrder;
+        update OWarehouseMaster set fdblwq2 = coalesce(fdblBillMoney, 0), fdblwq3 = coalesce(fdblBillMoney, 0)
+         where CKD = djh;
+    else
+        delete from Kcgl_CalcCPKc where fstrBillType = 'CKD' and fstrBillNo = djh;
+        update OWarehouseMaster set fdblwq2 = 0, fdblwq3 = 0 where CKD = djh;
+    end if;
+    perform ckd_recompute_tickets(djh);
+    perform ckd_recompute_orders(djh);
+end
+$$ language plpgsql;

@@ -1,0 +1,76 @@
+-- Audit and un-audit of a requisition (as in 0027), with the period guard run right after the
+-- bill is locked, before the approval evaluation can hand the bill over.
+create or replace function SP_CALC_LLD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                                       inout returnstr varchar default null, out return_value integer) as $$
+declare
+    m DrawMatMaster;
+    sign integer;
+    short record;
+    pid varchar;
+begin
+    returnstr := '';
+    select * into m from DrawMatMaster where LLD = djh for update;
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    perform audit_period_guard('DrawMatMaster', 'LLD', flag, djh, checkdate);
+    sign := case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end;
+    if flag = '1' then
+        returnstr := approval_models('LLD', djh, checkperson, kjqj,
+                                     jsonb_build_object('单据总额(元)',
+                                         coalesce((select sum(abs(coalesce(fdblProductMoney, 0))) from DrawMatDetail
+                                                    where LLD = djh), 0)),
+                                     'DrawMatMaster', 'fstrWorkPeriod');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+        if sign < 0 and coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm4'), '') = '-1' then
+            for pid in select distinct trim(fstrProductID) from DrawMatDetail
+                        where LLD = djh and trim(coalesce(fstrProductID, '')) <> '' order by 1 loop
+                perform pg_advisory_xact_lock(hashtext('LLD:' || pid));
+            end loop;
+            select b.fstrProductID, b.fstrProductName into short
+              from (select trim(d.fstrProductID) as fstrProductID, max(d.fstrProductName) as fstrProductName,
+                           coalesce(trim(d.fstrProductStyle), '') as style, coalesce(trim(d.fstrmlbh), '') as define,
+                           coalesce(trim(d.fstrWarehouseID), '') as ohid,
+                           sum(coalesce(d.fdblProductQuantity, 0)) as q
+                      from DrawMatDetail d
+                     where d.LLD = djh and trim(coalesce(d.fstrProductID, '')) <> ''
+                     group by 1, 3, 4, 5) b
+             where b.q > 0
+               and coalesce((select sum(s.fdblQcsl) from StockInit s
+                              where s.FSTRPRODUCTID = b.fstrProductID and coalesce(s.fstrproductstyle, '') = b.style
+                                and coalesce(s.fstr1, '') = b.define and coalesce(s.fstrOhID, '') = b.ohid), 0)
+                 + coalesce((select sum(k.fdblSl) from Kcgl_CalcKc k
+                              where k.fstrProductID = b.fstrProductID and k.fstrProductStyle = b.style
+                                and coalesce(k.fstrDefine, '') = b.define and coalesce(k.fstrOhID, '') = b.ohid), 0)
+                 - b.q < -0.000001
+             limit 1;
+            if found then
+                returnstr := '库存不足,不能审核:' || coalesce(short.fstrProductName, short.fstrProductID);
+                return_value := 1;
+                return;
+            end if;
+        end if;
+    end if;
+    return_value := audit_bill('DrawMatMaster', 'LLD', 'fstrWorkPeriod', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    if flag = '1' then
+        insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
+                                 fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
+        select 'LLD', djh, d.fintOrder, checkdate, trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''),
+               coalesce(trim(d.fstrmlbh), ''), coalesce(trim(d.fstrWarehouseID), ''), d.fstrWarehouseName,
+               sign * coalesce(d.fdblProductQuantity, 0), sign * coalesce(d.fdbl5, 0), d.fdblProductPrice,
+               sign * abs(coalesce(d.fdblProductMoney, 0))
+          from DrawMatDetail d
+         where d.LLD = djh and trim(coalesce(d.fstrProductID, '')) <> ''
+         order by d.fintOrder;
+    else
+        delete from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = djh;
+    end if;
+end
+$$ language plpgsql;

@@ -1,0 +1,66 @@
+-- Audit (flag 1, the count confirmed) and un-audit (flag 0) of a material count, in the
+-- caller's one transaction, the count locked. Auditing refuses an audited count; then the
+-- approval models; then one movement per line with a material whose count differs from the
+-- book: the counted less the book quantity (fdblCheckQuantity - fdblStockQuantity) and count
+-- (fdblCheckJs - fdbljs), an empty figure read as 0, in the line's warehouse or else the
+-- count's, valued at the material's cost price, dated the check date. Un-auditing deletes the
+-- count's movements, so audit, un-audit and audit again book what one audit books.
+create or replace function SP_CALC_PDD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                            inout returnstr varchar default null, out return_value integer) as $$
+declare
+    m CheckBillMaster;
+begin
+    returnstr := '';
+    select * into m from CheckBillMaster where PDD = djh for update;
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    perform audit_period_guard('CheckBillMaster', 'PDD', flag, djh, checkdate);
+    if flag = '1' then
+        if coalesce(m.fbitIsCheck, 0) <> 0 then
+            returnstr := '单据已审核';
+            return_value := 1;
+            return;
+        end if;
+        returnstr := approval_models('PDD', djh, checkperson, kjqj, '{}'::jsonb, 'CheckBillMaster', 'fstr4');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+    elsif flag = '0' and coalesce(m.fbitIsCheck, 0) = 0 then
+        returnstr := '单据未审核';
+        return_value := 1;
+        return;
+    end if;
+    return_value := audit_bill('CheckBillMaster', 'PDD', 'fstr4', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    if flag = '1' then
+        -- The cost price of each material once (materialised: the price is read twice per line).
+        with prices as materialized (
+            select p.pid, (select x.Price from SP_Final_Opr_GetMatCostPrice(p.pid) x) as price
+              from (select distinct trim(fstrProductID) as pid from CheckBillDetail
+                     where PDD = djh and trim(coalesce(fstrProductID, '')) <> '') p)
+        insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
+                                 fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
+        select 'PDD', djh, l.fintorder, checkdate, l.pid, l.style, l.define, l.ohid, l.ohname, l.sl, l.js, c.price,
+               round(l.sl * coalesce(c.price, 0), 4)
+          from (select d.fintorder, trim(d.fstrProductID) as pid, coalesce(trim(d.fstrProductStyle), '') as style,
+                       coalesce(trim(d.fstrReason), '') as define,
+                       coalesce(nullif(trim(d.fstrWarehouseID), ''), trim(m.fstrWarehouseID), '') as ohid,
+                       case when coalesce(trim(d.fstrWarehouseID), '') <> '' then d.fstrWarehouseName
+                            else m.fstrWarehouseName end as ohname,
+                       coalesce(d.fdblCheckQuantity, 0) - coalesce(d.fdblStockQuantity, 0) as sl,
+                       coalesce(d.fdblCheckJs, 0) - coalesce(d.fdbljs, 0) as js
+                  from CheckBillDetail d
+                 where d.PDD = djh and trim(coalesce(d.fstrProductID, '')) <> '') l
+          join prices c on c.pid = l.pid
+         where l.sl <> 0 or l.js <> 0
+         order by l.fintorder;
+    else
+        delete from Kcgl_CalcKc where fstrBillType = 'PDD' and fstrBillNo = djh;
+    end if;
+end
+$$ language plpgsql;

@@ -1,0 +1,97 @@
+-- Audit and un-audit of a purchase return (as in 0041), its receipts locked before the return.
+create or replace function SP_CALC_RIW(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
+                            inout returnstr varchar default null, out return_value integer) as $$
+declare
+    m REIWarehouseMaster;
+    receipt varchar;
+    bad integer;
+begin
+    returnstr := '';
+    -- The receipts first, as their un-audit locks them before the returns naming them; locked
+    -- again below once the return is, for lines saved in between.
+    perform 1 from IWarehouseMaster w
+     where w.RKD in (select l.rkd from riw_receipt_lines(djh) l
+                     union select nullif(trim(coalesce(r.fstrSrcId, '')), '') from REIWarehouseMaster r where r.RIW = djh)
+     order by w.RKD
+       for update;
+    select * into m from REIWarehouseMaster where RIW = djh for update;
+    if not found then
+        return_value := 1;
+        return;
+    end if;
+    perform audit_period_guard('REIWarehouseMaster', 'RIW', flag, djh, checkdate);
+    if flag = '1' then
+        if coalesce(m.fbitIsCheck, 0) <> 0 then
+            returnstr := '单据已审核';
+            return_value := 1;
+            return;
+        end if;
+        returnstr := approval_models('RIW', djh, checkperson, kjqj,
+                                     jsonb_build_object('单据总额(元)', coalesce(m.fdblBillMoney, 0)),
+                                     'REIWarehouseMaster', 'fstr4');
+        if returnstr <> '' then
+            return_value := 0;
+            return;
+        end if;
+    elsif flag = '0' and coalesce(m.fbitIsCheck, 0) = 0 then
+        returnstr := '单据未审核';
+        return_value := 1;
+        return;
+    end if;
+    receipt := nullif(trim(coalesce(m.fstrSrcId, '')), '');
+    perform 1 from IWarehouseMaster w
+     where w.RKD in (select l.rkd from riw_receipt_lines(djh) l) or w.RKD = receipt
+     order by w.RKD
+       for update;
+    if flag = '1' then
+        select count(*) into bad
+          from (select distinct l.rkd from riw_receipt_lines(djh) l
+                union select receipt where receipt is not null) r
+          left join IWarehouseMaster w on w.RKD = r.rkd
+         where coalesce(w.fbitIsCheck, 0) = 0;
+        if bad = 0 then
+            select count(*) into bad
+              from riw_receipt_lines(djh) l
+              left join IWarehouseDetail w on w.RKD = l.rkd and w.fintOrder = l.line
+             where round(coalesce((select sum(coalesce(d.fdblProductQuantity, 0))
+                                     from REIWarehouseDetail d
+                                     join REIWarehouseMaster o on o.RIW = d.RIW
+                                    where (coalesce(o.fbitIsCheck, 0) <> 0 or o.RIW = djh)
+                                      and trim(d.fstrSrcId) = l.rkd and trim(coalesce(d.fstrSrcIdOrder, '')) = l.line::text
+                                      and trim(coalesce(d.fstrProductID, '')) <> ''), 0), 6)
+                   > round(coalesce(w.fdblProductQuantity, 0), 6);
+        end if;
+        if bad > 0 then
+            returnstr := '=====操作失败,请检查数据输入是否正确=====';
+            return_value := 1;
+            return;
+        end if;
+    end if;
+    return_value := audit_bill('REIWarehouseMaster', 'RIW', 'fstr4', flag, djh, checkperson, checkdate);
+    if return_value <> 0 then
+        return;
+    end if;
+    if flag = '1' then
+        insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
+                                 fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
+        select 'RIW', djh, d.fintOrder, checkdate, trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''),
+               coalesce(trim(d.fstrmlbh), ''), coalesce(trim(d.fstrckid), ''), d.fstrckName,
+               -coalesce(d.fdbl4, 0), -coalesce(d.fdbl5, 0), d.fdblProductPrice,
+               -(coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0))
+          from REIWarehouseDetail d
+          left join IWarehouseMaster w on w.RKD = coalesce(nullif(trim(coalesce(d.fstrSrcId, '')), ''), receipt)
+         where d.RIW = djh and trim(coalesce(d.fstrProductID, '')) <> ''
+           and coalesce(trim(w.fstr4), '') <> '发外入库'
+         order by d.fintOrder;
+    else
+        delete from Kcgl_CalcKc where fstrBillType = 'RIW' and fstrBillNo = djh;
+    end if;
+    perform riw_recompute_receipt_lines(djh);
+    if receipt is not null then
+        update IWarehouseMaster
+           set fdblwqJE1 = coalesce(fdblwqJE1, 0) + coalesce(m.fdblBillMoney, 0) * case when flag = '1' then -1 else 1 end,
+               fdblwqJE2 = coalesce(fdblwqJE2, 0) + coalesce(m.fdblBillMoney, 0) * case when flag = '1' then -1 else 1 end
+         where RKD = receipt;
+    end if;
+end
+$$ language plpgsql;

@@ -1,0 +1,21 @@
+-- The copy of an order ("新采购订单"): a new number, open, unaudited, unprinted, made by person
+-- today, nothing arrived. Null when the order does not exist.
+create or replace function SP_Cggl_CopySOD(djh varchar, person varchar) returns varchar as $$
+declare
+    newno varchar;
+    rv integer;
+begin
+    if not exists (select 1 from StockOrderMaster where SOD = djh) then
+        return null;
+    end if;
+    select g.maxdjh, g.return_value into newno, rv from Getmaxdjh('SOD') g;
+    perform copy_bill_rows('StockOrderMaster', 'SOD', djh, newno);
+    perform copy_bill_rows('StockOrderDetail', 'SOD', djh, newno);
+    update StockOrderMaster
+       set fstr4 = '未定', fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, fstrMakePerson = person,
+           fdatMakeDate = localtimestamp(0), fstrCheckPerson = person, fdatCheckDate = localtimestamp(0)
+     where SOD = newno;
+    update StockOrderDetail set fdblArriveQuantity = 0, fdblNotArriveQuantity = fdbl5 where SOD = newno;
+    return newno;
+end
+$$ language plpgsql;

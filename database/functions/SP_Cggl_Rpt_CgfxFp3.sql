@@ -1,0 +1,5 @@
+-- The function SP_Cggl_Rpt_CgfxFp3.
+create or replace function SP_Cggl_Rpt_CgfxFp3(id varchar default '', startDate varchar default '', endDate varchar default '')
+returns table (fstr2 varchar, je1 numeric, je2 numeric, je3 numeric) as $$
+    select * from cggl_analysis_by_buyer('采购发票', id, startDate, endDate);
+$$ language sql stable;

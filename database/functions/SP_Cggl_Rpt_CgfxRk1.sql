@@ -1,0 +1,5 @@
+-- The function SP_Cggl_Rpt_CgfxRk1.
+create or replace function SP_Cggl_Rpt_CgfxRk1(id varchar default '', startDate varchar default '', endDate varchar default '')
+returns table (fstrcustomerid varchar, fstrcustomername varchar, je1 numeric, je2 numeric, je3 numeric) as $$
+    select * from cggl_analysis_by_supplier('采购入库', id, startDate, endDate);
+$$ language sql stable;

@@ -1,0 +1,5 @@
+-- The function SP_Cggl_Rpt_Cgfx_WL_Rk2.
+create or replace function SP_Cggl_Rpt_Cgfx_WL_Rk2(id varchar default '', sType varchar default '', startDate varchar default '', endDate varchar default '')
+returns table (fstrproductname varchar, PsortName varchar, fstrcustomername varchar, fstr2 varchar, sl numeric, je numeric) as $$
+    select * from cggl_analysis_materials('采购入库', true, id, sType, startDate, endDate);
+$$ language sql stable;

@@ -1,0 +1,6 @@
+-- The function SP_Cwgl_Rpt_LrtjDetail6.
+create or replace function SP_Cwgl_Rpt_LrtjDetail6(STARTDATE varchar, ENDDATE varchar)
+returns table (FSTRSORTNAME varchar, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric, FDBLQT numeric, FDBLLR numeric,
+               fdbl1 numeric) as $$
+    select * from cwgl_profit_by(STARTDATE, ENDDATE, 'sx');
+$$ language sql stable set jit = off;

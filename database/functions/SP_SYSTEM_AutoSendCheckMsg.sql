@@ -1,0 +1,41 @@
+-- The hand-off, temporary pass and answers as before, with the acting user found by
+-- login name, the requester kept by id and the holder of a reply row matched by id.
+create or replace function SP_SYSTEM_AutoSendCheckMsg(loginname varchar, djh varchar, out returnstr varchar,
+                                           out return_value integer) as $$
+declare
+    t record;
+    m CheckMBMaster;
+    q CheckBillRequest;
+    first integer;
+    u UserTable;
+begin
+    returnstr := '';
+    u := approval_user(loginname);
+    for t in select * from Base_CheckTemp where fstrBillNumber = djh and trim(coalesce(fstrCheckMbid, '')) <> ''
+              order by fintID loop
+        select * into m from CheckMBMaster where MBD = trim(t.fstrCheckMbid);
+        if not found then
+            returnstr := returnstr || format('审核模板"%s"不存在', t.fstrCheckMbName) || chr(10);
+            continue;
+        end if;
+        first := approval_next_level(m.MBD, -2147483647);
+        if first is null then
+            raise exception '[APPROVAL_NO_PHASE] 审核模板"%"没有审核阶段,未送审', m.fstrMBName;
+        end if;
+        insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrKindName, fstrRequester, fstrState)
+        values (djh, m.MBD, m.fstrMBName,
+                (select k.fstrKindName from CheckBillKind k where to_jsonb(m) ->> lower(k.fstrKindFlag) <> '0' limit 1),
+                u.UserName, '待送审')
+        on conflict (fstrBillNumber, MBD) do nothing;
+        update CheckBillRequest
+           set fstrState = '审批中', fstrRequester = u.UserName, fstrRequesterID = u.IdUser::varchar, fstrMemo = t.fstrmemo, fbitTempPass = 0,
+               fstrTempPerson = null, fdatTempPass = null, fdatRequest = localtimestamp(0), fdatDone = null
+         where fstrBillNumber = djh and MBD = m.MBD
+        returning * into q;
+        update Base_SendReplyDetail set fbitClosed = 1
+         where fintRequestID = q.fintID and fstrAnswer is null and coalesce(fbitClosed, 0) = 0;
+        returnstr := returnstr || approval_send_phase(q.fintID, first);
+    end loop;
+    return_value := 0;
+end
+$$ language plpgsql;

@@ -1,0 +1,22 @@
+-- The copy of a note ("复制"): a new number, open, unaudited, unprinted, not voided, made by
+-- person now, without running numbers (the next save draws them), nothing invoiced or returned.
+create or replace function SP_Sale_CopyCKD(djh varchar, person varchar) returns varchar as $$
+declare
+    newno varchar;
+begin
+    if not exists (select 1 from OWarehouseMaster where CKD = djh) then
+        return null;
+    end if;
+    newno := (Getmaxdjh('CKD')).maxdjh;
+    perform copy_bill_rows('OWarehouseMaster', 'CKD', djh, newno);
+    perform copy_bill_rows('OWarehouseDetail', 'CKD', djh, newno);
+    update OWarehouseMaster
+       set fstr5 = '未定', fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, fbitwq1 = 0, fbitwq2 = 0, fbitwq3 = 0,
+           fbitReply = 0, fstrHZSignMan = null, fstrhzcontent = null, fstr8 = null, fstrPaymentmode = null,
+           fdblwq2 = 0, fdblwq3 = 0, fstrMakePerson = person, fstrCheckPerson = person,
+           fdatMakeDate = localtimestamp(0), fdatCheckDate = localtimestamp(0)
+     where CKD = newno;
+    update OWarehouseDetail set fstrobligate1 = 0, Fdblwidth = 0 where CKD = newno;
+    return newno;
+end
+$$ language plpgsql;

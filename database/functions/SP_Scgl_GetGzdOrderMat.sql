@@ -1,0 +1,38 @@
+-- The material needs of job tickets that purchase orders can take: per ticket, material and size,
+-- the ticket's material rows and the post-press rows that name a material, leaving out rows
+-- marked dealt with (fbitShow) and needs already on an audited purchase order line of that
+-- ticket and material; tickets made between the two days (both included) when given. fstr1 is
+-- the material's usual supplier, whose name is fstrSupplyName.
+create or replace function SP_Scgl_GetGzdOrderMat(startdate timestamp default null, enddate timestamp default null)
+returns table (fstrProductid varchar, fstrProductName varchar, fstrProductStyle varchar, fstrProductunit varchar,
+               fdblQty numeric, fdblKc numeric, fstr1 varchar, fstrSupplyName varchar, fstr2 varchar,
+               fdatjhdate timestamp, i integer, fstrDefine varchar, fstrorder varchar) as $$
+    select n.pid, n.pname, n.style, n.unit, n.qty,
+           coalesce((select sum(v.fdblJs) from Kcgl_StockLedger_View v
+                      where v.fstrProductID = n.pid and v.fstrProductStyle = n.style), 0),
+           cast(coalesce(p.FstrCgSupplyId, '') as varchar), cast(coalesce(p.FstrCgSupplyName, '') as varchar),
+           n.gzd, n.jhdate,
+           cast(row_number() over (order by n.gzd, n.pid, n.style) as integer), cast('' as varchar), n.manual
+      from (select r.pid, max(r.pname) as pname, r.style, max(r.unit) as unit, sum(r.qty) as qty,
+                   w.GZD as gzd, max(w.fdatFinishDate) as jhdate, max(coalesce(w.fstrManualID, '')) as manual
+              from (select d.GZD, cast(trim(d.fstrProductID) as varchar) as pid, d.fstrProductName as pname,
+                           cast(coalesce(d.fstrProductStyle, '') as varchar) as style, d.fstrproductUnit as unit,
+                           coalesce(d.fdblProductQuantity, 0) as qty
+                      from WorkBillDetail d
+                     where trim(coalesce(d.fstrProductID, '')) <> '' and coalesce(d.fbitShow, 0) = 0
+                    union all
+                    select g.GZD, cast(trim(g.fstrProductId) as varchar), g.fstrProductName,
+                           cast(coalesce(g.fstrProductStyle, '') as varchar), g.fstrproductUnit,
+                           coalesce(g.fdblProductQuantity, 0)
+                      from WorkbillGx g
+                     where trim(coalesce(g.fstrProductId, '')) <> '' and coalesce(g.fbitShow, 0) = 0) r
+              join WorkBillMaster w on w.GZD = r.GZD
+             where (startdate is null or w.fdatMakeDate >= cast(startdate as date))
+               and (enddate is null or w.fdatMakeDate < cast(enddate as date) + 1)
+               and not exists (select 1 from StockOrderDetail o join StockOrderMaster om on om.SOD = o.SOD
+                                where coalesce(om.fbitIsCheck, 0) <> 0 and o.FstrsrcID = r.GZD
+                                  and trim(o.fstrProductID) = r.pid)
+             group by w.GZD, r.pid, r.style) n
+      left join Product p on p.fstrProductID = n.pid
+     order by n.gzd, n.pid, n.style
+$$ language sql stable;

@@ -1,0 +1,6 @@
+-- The function SP_Stor_Rpt_WarningMax.
+create or replace function SP_Stor_Rpt_WarningMax(ENDDATE timestamp default null)
+returns table (fstrproductid varchar, fstrProductName text, fstrProductstyle varchar, fstrProductUnit text,
+               qmjs numeric, qmsl numeric, fstrunit text, fstrdefine varchar, fdblmax numeric) as $$
+    select * from Kcgl_StockOutsideLimits(ENDDATE, true)
+$$ language sql stable;

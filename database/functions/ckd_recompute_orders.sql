@@ -1,0 +1,13 @@
+-- The delivered quantity of each order line named by note djh: the audited notes' quantities.
+create or replace function ckd_recompute_orders(djh varchar) returns void as $$
+begin
+    update OperationDetail o
+       set fdblsendSl = coalesce((select sum(coalesce(d.fdblProductQuantity, 0))
+                                    from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD
+                                   where coalesce(m.fbitIsCheck, 0) <> 0 and trim(d.fstrDdId) = o.YWD
+                                     and trim(d.FstrDdOrder) = o.fintOrder::text), 0)
+      from (select distinct trim(x.fstrDdId) as ywd, trim(x.FstrDdOrder) as ord
+              from OWarehouseDetail x where x.CKD = djh) k
+     where o.YWD = k.ywd and o.fintOrder::text = k.ord;
+end
+$$ language plpgsql;

@@ -1,0 +1,25 @@
+-- The BGJ copy of SP_SYSTEM_CopyBill: header, lines, parts and process rows under a new
+-- number. The copy is open, unaudited, unprinted, copying open, made and checked by person now;
+-- its lines have taken nothing into orders yet (Fdbl1, fdblWqClose 0).
+create or replace function copy_bill_bgj(p_djh varchar, p_person varchar) returns varchar as $$
+declare
+    newno varchar;
+    t varchar;
+begin
+    if not exists (select 1 from BGJMaster where BGJ = p_djh) then
+        return null;
+    end if;
+    newno := (Getmaxdjh('BGJ')).maxdjh;
+    perform copy_bill_rows('BGJMaster', 'BGJ', p_djh, newno);
+    foreach t in array array['BGJDetail', 'BJDControlGx', 'BJDYqGx'] loop
+        perform copy_bill_rows(t, 'BGJ', p_djh, newno);
+    end loop;
+    update BGJMaster
+       set fstr4 = '未定', fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, fintVersion = 0,
+           fstrMakePerson = p_person, fstrCheckPerson = p_person,
+           fdatMakeDate = localtimestamp(0), fdatCheckDate = localtimestamp(0)
+     where BGJ = newno;
+    update BGJDetail set Fdbl1 = 0, fdblWqClose = 0 where BGJ = newno;
+    return newno;
+end
+$$ language plpgsql;

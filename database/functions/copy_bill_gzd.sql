@@ -1,0 +1,26 @@
+-- The copy function of GZD for SP_SYSTEM_CopyBill: header, lines and the five sets under a new
+-- number. The copy is open, unaudited, unprinted, cost-approved, without manager audit, made by
+-- person now, and its lines have nothing received, delivered or given away yet.
+create or replace function copy_bill_gzd(p_djh varchar, p_person varchar) returns varchar as $$
+declare
+    newno varchar;
+    t varchar;
+begin
+    if not exists (select 1 from WorkBillMaster where GZD = p_djh) then
+        return null;
+    end if;
+    newno := (Getmaxdjh('GZD')).maxdjh;
+    perform copy_bill_rows('WorkBillMaster', 'GZD', p_djh, newno);
+    foreach t in array array['WorkbillProduct', 'WorkBillControlGx', 'WorkBillDetail', 'WorkBillDMGx',
+                             'WorkBillPGx', 'WorkbillGx'] loop
+        perform copy_bill_rows(t, 'GZD', p_djh, newno);
+    end loop;
+    update WorkBillMaster
+       set fstrStatus = '未定', fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, FBIT5 = 1, fbit4 = 0,
+           fstrPrintID = null, fdatFinishDate = null, fstrMakePerson = p_person, fstrCheckPerson = p_person,
+           fdatMakeDate = localtimestamp(0), fdatCheckDate = localtimestamp(0)
+     where GZD = newno;
+    update WorkbillProduct set Fdbl1 = 0, Fdbl3 = 0, Fdbl7 = 0 where GZD = newno;
+    return newno;
+end
+$$ language plpgsql;

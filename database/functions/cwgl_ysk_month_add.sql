@@ -1,0 +1,11 @@
+-- The function cwgl_ysk_month_add.
+create or replace function cwgl_ysk_month_add(cid varchar, made timestamp, amount numeric) returns void as $$
+begin
+    if cid is null or made is null or coalesce(amount, 0) = 0 then
+        return;
+    end if;
+    insert into Cwgl_YskMonth as m (fstrCustomerID, fdatMonth, fdblQp)
+    values (cid, date_trunc('month', made), amount)
+    on conflict (fstrCustomerID, fdatMonth) do update set fdblQp = m.fdblQp + excluded.fdblQp;
+end
+$$ language plpgsql;

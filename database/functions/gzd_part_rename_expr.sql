@@ -1,0 +1,7 @@
+-- The function gzd_part_rename_expr.
+create or replace function gzd_part_rename_expr(col text) returns text as $$
+begin
+    return format('case when %1$s = $2 then $3 when left(%1$s, length($2) + 1) = $2 || ''-'' '
+                  || 'then $3 || substr(%1$s, length($2) + 1) else %1$s end', quote_ident(col));
+end
+$$ language plpgsql immutable;

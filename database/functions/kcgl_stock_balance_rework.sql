@@ -1,0 +1,17 @@
+-- The function kcgl_stock_balance_rework.
+create or replace function kcgl_stock_balance_rework() returns trigger as $$
+begin
+    if TG_OP = 'DELETE' then
+        perform kcgl_stock_balance_redo(array(
+            select distinct row(o.fstrProductID, coalesce(o.fstrProductStyle, ''), coalesce(o.fstrDefine, ''),
+                                coalesce(o.fstrOhID, ''))::kcgl_stock_key
+              from old_rows o where o.fstrProductID is not null));
+    else
+        perform kcgl_stock_balance_redo(array(
+            select distinct row(r.fstrProductID, coalesce(r.fstrProductStyle, ''), coalesce(r.fstrDefine, ''),
+                                coalesce(r.fstrOhID, ''))::kcgl_stock_key
+              from (select * from old_rows union all select * from new_rows) r where r.fstrProductID is not null));
+    end if;
+    return null;
+end
+$$ language plpgsql;

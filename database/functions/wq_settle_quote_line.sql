@@ -1,0 +1,8 @@
+-- The function wq_settle_quote_line.
+create or replace function wq_settle_quote_line() returns trigger as $$
+begin
+    perform wq_settle_line(array['BGJ']::varchar[], trim(old.BGJ), old.fintOrder, trim(old.fstrProductID),
+        'select array_agg(fintOrder) from BGJDetail where BGJ = $1 and coalesce(trim(fstrProductID), '''') = $2');
+    return null;
+end
+$$ language plpgsql;

@@ -1,0 +1,3 @@
+-- The trigger Kcgl_CalcCPKc_BalanceAdd.
+create trigger Kcgl_CalcCPKc_BalanceAdd after insert on Kcgl_CalcCPKc
+    referencing new table as new_rows for each statement execute function kcgl_cpstock_balance_add();

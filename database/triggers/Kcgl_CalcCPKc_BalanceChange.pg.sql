@@ -1,0 +1,3 @@
+-- The trigger Kcgl_CalcCPKc_BalanceChange.
+create trigger Kcgl_CalcCPKc_BalanceChange after update on Kcgl_CalcCPKc
+    referencing old table as old_rows new table as new_rows for each statement execute function kcgl_cpstock_balance_rework();

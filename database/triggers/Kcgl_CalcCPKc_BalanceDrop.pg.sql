@@ -1,0 +1,3 @@
+-- The trigger Kcgl_CalcCPKc_BalanceDrop.
+create trigger Kcgl_CalcCPKc_BalanceDrop after delete on Kcgl_CalcCPKc
+    referencing old table as old_rows for each statement execute function kcgl_cpstock_balance_rework();

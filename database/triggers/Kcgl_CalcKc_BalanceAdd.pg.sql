@@ -1,0 +1,3 @@
+-- The trigger Kcgl_CalcKc_BalanceAdd.
+create trigger Kcgl_CalcKc_BalanceAdd after insert on Kcgl_CalcKc
+    referencing new table as new_rows for each statement execute function kcgl_stock_balance_add();

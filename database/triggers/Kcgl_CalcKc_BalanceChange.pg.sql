@@ -1,0 +1,3 @@
+-- The trigger Kcgl_CalcKc_BalanceChange.
+create trigger Kcgl_CalcKc_BalanceChange after update on Kcgl_CalcKc
+    referencing old table as old_rows new table as new_rows for each statement execute function kcgl_stock_balance_rework();

@@ -1,0 +1,3 @@
+-- The trigger Kcgl_CalcKc_BalanceDrop.
+create trigger Kcgl_CalcKc_BalanceDrop after delete on Kcgl_CalcKc
+    referencing old table as old_rows for each statement execute function kcgl_stock_balance_rework();

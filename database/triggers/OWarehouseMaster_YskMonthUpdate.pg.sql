@@ -1,0 +1,6 @@
+-- The trigger OWarehouseMaster_YskMonthUpdate.
+create trigger OWarehouseMaster_YskMonthUpdate after update of fbitIsCheck, fstrCustomerID, fdatMakeDate, fdblBillMoney
+    on OWarehouseMaster for each row
+    when ((old.fbitIsCheck, old.fstrCustomerID, old.fdatMakeDate, old.fdblBillMoney)
+          is distinct from (new.fbitIsCheck, new.fstrCustomerID, new.fdatMakeDate, new.fdblBillMoney))
+    execute function cwgl_ysk_month_trigger();

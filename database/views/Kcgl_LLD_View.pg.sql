@@ -1,0 +1,12 @@
+-- One row per requisition line (as in 0027), and at the end Fstr1, the bill's serial.
+create or replace view Kcgl_LLD_View as
+select m.LLD, m.fstrManualID, m.fstr1 as fstrSerial, m.fbitRedOrBlue, m.fbitIsCheck, m.fbitPrint, m.fstrWorkPeriod,
+       m.fdatCheckDate, m.fdatMakedate, m.fstrMakePerson, m.fstrCheckPerson, m.fstrDrawMatId, m.fstrDrawMatName,
+       m.FstrStockDepartName, m.fstrFLName, m.fstrMemo as fstrBillMemo,
+       d.fintOrder, d.fstrProductID, d.fstrProductName, d.fstrProductStyle, d.fstrmlbh, d.fdbl5, d.fstr5,
+       d.fdblProductQuantity, d.fstrProductUnit, d.fdblProductPrice, d.fdblProductMoney, d.fstrWarehouseID,
+       d.fstrWarehouseName, d.fstrjch, d.fstrXh, d.fstrWorkBillID, d.fstrMemo, d.fstrxsdd, d.fstrcogm, d.fstrslx,
+       d.fdblxs1, d.fstr1 as fdstr1,
+       m.fstr1 as Fstr1
+  from DrawMatMaster m
+  join DrawMatDetail d on d.LLD = m.LLD;
