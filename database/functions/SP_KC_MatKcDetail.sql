@@ -1,10 +1,11 @@
--- The movements of one stock row (material, size, custom item, warehouse; empty texts are the
--- empty size, custom item and warehouse) from startdate to the end of enddate, after an opening
--- row holding the stock before startdate; each row carries the running balance. Ins are the
--- rows with a quantity above 0 (or, without a quantity, a count above 0).
+-- The stock journal lists a day's movements in the order their bills were audited: an audit
+-- writes its movement rows as it runs, so the rows' ids follow the audits. Ordering a day by bill
+-- type and number put a requisition before the receipt audited earlier the same day, and the
+-- running balance went below zero before it came back. The opening rows (StockInit) of a day,
+-- which no audit wrote, come first in it. Same columns as before (0060).
 create or replace function SP_KC_MatKcDetail(ProductID varchar, Pstyle varchar default '', define varchar default '',
-                                  Ohid varchar default '', startdate timestamp default null,
-                                  enddate timestamp default null)
+                                             Ohid varchar default '', startdate timestamp default null,
+                                             enddate timestamp default null)
 returns table (IDS bigint, fdatMakedate timestamp, BillType varchar, djh varchar, fstrMemo varchar,
                fstrproductid varchar, fstrProductName text, fstrProductstyle varchar, fdblinjs numeric,
                fdblinsl numeric, fdbloutjs numeric, fdbloutsl numeric, fdblqmjs numeric, fdblqmsl numeric,
@@ -18,7 +19,14 @@ returns table (IDS bigint, fdatMakedate timestamp, BillType varchar, djh varchar
         select coalesce(sum(r.fdblSl), 0) as sl, coalesce(sum(r.fdblJs), 0) as js from rows r
          where r.fdatDate < cast(coalesce(startdate, '1900-01-01') as date)
     ), moves as (
-        select r.*, row_number() over (order by r.fdatDate, r.fstrBillType, r.fstrBillNo) as n from rows r
+        select r.*, row_number() over (order by cast(r.fdatDate as date), a.seq nulls first, r.fdatDate,
+                                                r.fstrBillType, r.fstrBillNo) as n
+          from rows r
+          left join lateral (
+              -- the audit's place: the first movement row its bill wrote (opening rows have none)
+              select min(k.fintID) as seq from Kcgl_CalcKc k
+               where r.fstrBillType <> 'QC' and k.fstrBillType = r.fstrBillType and k.fstrBillNo = r.fstrBillNo
+          ) a on true
          where r.fdatDate >= cast(coalesce(startdate, '1900-01-01') as date)
            and r.fdatDate < cast(coalesce(enddate, localtimestamp) as date) + 1
     ), head as (

@@ -1,13 +1,14 @@
 -- The material needs of job tickets that purchase orders can take: per ticket, material and size,
--- the ticket's material rows and the post-press rows that name a material, leaving out rows
--- marked dealt with (fbitShow) and needs already on an audited purchase order line of that
--- ticket and material; tickets made between the two days (both included) when given. fstr1 is
--- the material's usual supplier, whose name is fstrSupplyName.
+-- the ticket's material rows and the post-press rows that name a material, leaving out rows marked
+-- dealt with (fbitShow); tickets made between the two days (both included) when given. A need is lowered by what the audited purchase order lines made for it already count
+-- (fdbl5, the counted quantity the plan's push writes, on lines naming the ticket in FstrsrcID,
+-- the material and the size; the size compared trimmed, "。" read as "."), and left out once they
+-- count all of it. fstr1 is the material's usual supplier, whose name is fstrSupplyName.
 create or replace function SP_Scgl_GetGzdOrderMat(startdate timestamp default null, enddate timestamp default null)
 returns table (fstrProductid varchar, fstrProductName varchar, fstrProductStyle varchar, fstrProductunit varchar,
                fdblQty numeric, fdblKc numeric, fstr1 varchar, fstrSupplyName varchar, fstr2 varchar,
                fdatjhdate timestamp, i integer, fstrDefine varchar, fstrorder varchar) as $$
-    select n.pid, n.pname, n.style, n.unit, n.qty,
+    select n.pid, n.pname, n.style, n.unit, n.qty - coalesce(c.covered, 0),
            coalesce((select sum(v.fdblJs) from Kcgl_StockLedger_View v
                       where v.fstrProductID = n.pid and v.fstrProductStyle = n.style), 0),
            cast(coalesce(p.FstrCgSupplyId, '') as varchar), cast(coalesce(p.FstrCgSupplyName, '') as varchar),
@@ -29,10 +30,16 @@ returns table (fstrProductid varchar, fstrProductName varchar, fstrProductStyle 
               join WorkBillMaster w on w.GZD = r.GZD
              where (startdate is null or w.fdatMakeDate >= cast(startdate as date))
                and (enddate is null or w.fdatMakeDate < cast(enddate as date) + 1)
-               and not exists (select 1 from StockOrderDetail o join StockOrderMaster om on om.SOD = o.SOD
-                                where coalesce(om.fbitIsCheck, 0) <> 0 and o.FstrsrcID = r.GZD
-                                  and trim(o.fstrProductID) = r.pid)
              group by w.GZD, r.pid, r.style) n
+      left join (select trim(o.FstrsrcID) as gzd, trim(o.fstrProductID) as pid,
+                        replace(trim(coalesce(o.fstrProductStyle, '')), '。', '.') as style,
+                        sum(coalesce(o.fdbl5, 0)) as covered
+                   from StockOrderDetail o
+                   join StockOrderMaster om on om.SOD = o.SOD
+                  where coalesce(om.fbitIsCheck, 0) <> 0 and trim(coalesce(o.FstrsrcID, '')) <> ''
+                  group by 1, 2, 3) c
+             on c.gzd = trim(n.gzd) and c.pid = n.pid and c.style = replace(trim(n.style), '。', '.')
       left join Product p on p.fstrProductID = n.pid
+     where c.covered is null or n.qty > c.covered
      order by n.gzd, n.pid, n.style
 $$ language sql stable;

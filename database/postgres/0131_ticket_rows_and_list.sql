@@ -5,19 +5,3 @@
 -- as they were, in the same order.
 -- Statements end with a semicolon at the end of a line (see ../README.md).
 drop view if exists View_Scgl_Gzd;
-
-create view View_Scgl_Gzd as
-select m.GZD, p.Fstrstatus, m.fstrbilltype, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fstrMakePerson,
-       m.fdatMakeDate, m.fstrCheckPerson, m.fdatCheckDate, m.fbit4, m.FBIT5, m.YWD, m.fdblBillMoney,
-       m.fstrPrintName, m.fstrFlow, m.fdbl1 as fdblCostMoney, m.fdbl2 as fdblGxCount, m.fstrManualID,
-       m.fstr1 as fstrBillMemo, m.fstr3, m.fstr4,
-       p.fintOrder, p.fbitFw, p.fstrCustomerID, p.fstrCustomerName, p.fstrProductID, p.fstrProductName,
-       p.fstrProductStyle, p.fstr5, p.fdblYwdQty, p.fstr6,
-       p.fdblProductQuantity, p.fstrproductUnit, p.fdblProductPrice, p.FdblProductMoney, p.fdatJhdate,
-       p.FstrMemo, p.fdbl4, p.Fdbl1, p.Fdbl3, p.fstrYWD, p.fstrYwdXh, p.Fdbl5, p.Fdbl7, p.Fdbl6, p.Fdbl2,
-       m.fstr1 as fMstr1, m.fstr2 as fMstr2, m.fstr3 as fMstr3, m.fstr4 as fMstr4,
-       m.fdbl1 as fMdbl1, m.fdbl2 as fMdbl2, m.fstrStatus as fstrMstatus,
-       coalesce(p.Fdbl1, 0) - coalesce(p.Fdbl3, 0) - coalesce(p.Fdbl7, 0) as fdblKc,
-       m.fstrPrintID, m.fdatFinishDate, p.fstr7
-  from WorkBillMaster m
-  join WorkbillProduct p on p.GZD = m.GZD;

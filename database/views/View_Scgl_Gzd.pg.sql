@@ -1,12 +1,12 @@
 -- One row per product line with its ticket header (the ticket pickers, lists and open-item
 -- rules read it on both engines).
-create or replace view View_Scgl_Gzd as
-select m.GZD, m.fstrStatus, m.fstrbilltype, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fstrMakePerson,
+create view View_Scgl_Gzd as
+select m.GZD, p.Fstrstatus, m.fstrbilltype, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fstrMakePerson,
        m.fdatMakeDate, m.fstrCheckPerson, m.fdatCheckDate, m.fbit4, m.FBIT5, m.YWD, m.fdblBillMoney,
        m.fstrPrintName, m.fstrFlow, m.fdbl1 as fdblCostMoney, m.fdbl2 as fdblGxCount, m.fstrManualID,
        m.fstr1 as fstrBillMemo, m.fstr3, m.fstr4,
        p.fintOrder, p.fbitFw, p.fstrCustomerID, p.fstrCustomerName, p.fstrProductID, p.fstrProductName,
-       p.fstrProductStyle, p.fstr5, p.fdblYwdQty, p.Fstrstatus as fstrProductStatus, p.fstr6,
+       p.fstrProductStyle, p.fstr5, p.fdblYwdQty, p.fstr6,
        p.fdblProductQuantity, p.fstrproductUnit, p.fdblProductPrice, p.FdblProductMoney, p.fdatJhdate,
        p.FstrMemo, p.fdbl4, p.Fdbl1, p.Fdbl3, p.fstrYWD, p.fstrYwdXh, p.Fdbl5, p.Fdbl7, p.Fdbl6, p.Fdbl2,
        m.fstr1 as fMstr1, m.fstr2 as fMstr2, m.fstr3 as fMstr3, m.fstr4 as fMstr4,
