@@ -71,6 +71,15 @@ QFrame *ListPanel(QWidget *parent, const char *name, const QColor &color, int he
     return panel;
 }
 
+void FitPanelHeight(QWidget *panel)
+{
+    if (!panel || !panel->layout())
+        return;
+    const int need = panel->layout()->minimumSize().height();
+    if (need > panel->minimumHeight())
+        panel->setFixedHeight(need);
+}
+
 void StyleListGrid(DataGrid &grid, bool alternateRows, const QString &currencyField)
 {
     grid.setReadOnly(true);

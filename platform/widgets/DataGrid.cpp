@@ -55,6 +55,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_style(GridStyle::shared
     connect(m_model, &DataGridModel::rowValuesChanged, m_footer, &GridFooter::rowChanged);
     connect(m_model, &DataGridModel::rowAdded, m_footer, &GridFooter::rowInserted);
     connect(m_model, &DataGridModel::rowDropped, m_footer, &GridFooter::rowRemoved);
+    connect(m_model, &DataGridModel::rowValuesChanged, this, &DataGrid::fitRow);
+    connect(m_model, &DataGridModel::rowAdded, this, &DataGrid::fitRow);
     for (GridView *v : {m_view, m_frozenView}) {
         connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::onTitleClicked);
         connect(v->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -113,6 +115,7 @@ void DataGrid::changeEvent(QEvent *e)
         for (GridView *v : {m_view, m_frozenView})
             v->setFont(font());
         updateRowHeights();
+        fitColumnsToContent();
     }
 }
 
@@ -166,6 +169,7 @@ GridColumn *DataGrid::insertColumn(int pos, const QString &fieldName, const QStr
     c->m_grid = this;
     applyColumnLayout();
     updateTitleHeight();
+    fitColumn(columnIndex(c), 0, std::min(m_model->rowCount(), FitRows));
     return c;
 }
 
@@ -281,6 +285,7 @@ void DataGrid::columnChanged(GridColumn *c, GridColumn::Change what)
         m_footer->invalidate();
         break;
     case GridColumn::Change::Title:
+        fitColumn(index, 0, 0);
         updateTitleHeight();
         m_view->horizontalHeader()->viewport()->update();
         m_frozenView->horizontalHeader()->viewport()->update();
@@ -327,6 +332,7 @@ void DataGrid::onSectionResized(int column, int newSize)
     if (!c || newSize <= 0 || newSize == c->width())
         return;
     c->m_width = newSize;
+    c->m_userWidth = true; // dragged by the user
     QScopedValueRollback guard(m_applyingLayout, true);
     m_view->setColumnWidth(column, newSize);
     m_frozenView->setColumnWidth(column, newSize);
@@ -407,6 +413,8 @@ void DataGrid::setTitleFont(const QFont &f)
     for (GridView *v : {m_view, m_frozenView})
         v->horizontalHeader()->setFont(f);
     updateTitleHeight();
+    for (int i = 0; i < columnCount(); ++i)
+        fitColumn(i, 0, 0);
 }
 
 QFont DataGrid::titleFont() const
@@ -661,6 +669,7 @@ void DataGrid::onDataSetRowsReset()
         return;
     }
     m_footer->invalidate();
+    fitColumnsToContent();
     requestSync();
 }
 

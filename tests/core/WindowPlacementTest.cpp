@@ -1,0 +1,123 @@
+// Each user finds a window where he left it: its size, position and maximised state come back
+// at the next opening for him, and the first size stays for another user.
+#include "core/FormOpener.h"
+#include "core/LoginContext.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/TestRegistry.h"
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A register: made anew at each opening, freed when closed, first size 900 × 580.
+class Register : public QWidget
+{
+public:
+    Register()
+    {
+        setObjectName(QStringLiteral("PlacedRegister"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        resize(900, 580);
+    }
+};
+
+QWidget *makeRegister()
+{
+    return new Register;
+}
+
+} // namespace
+
+class WindowPlacementTest : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_folder;
+
+    // Opens the register as the user; the action runs on it while it shows. Returns the bounds it
+    // showed with and whether it was maximised.
+    QRect open(const QString &user, const std::function<void(QWidget *)> &action, bool *maximised = nullptr)
+    {
+        LoginUserId = user;
+        QRect shown;
+        bool max = false;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("PlacedRegister"), [&](QWidget *w) {
+            shown = w->isMaximized() ? w->normalGeometry() : w->geometry();
+            max = w->isMaximized();
+            action(w);
+            w->close();
+        });
+        QPointer<QWidget> form;
+        ShowFormModal(makeRegister, form);
+        if (!driver.finished())
+            qWarning("%s", driver.report().constData());
+        if (maximised)
+            *maximised = max;
+        return shown;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_folder.isValid());
+        QDir(m_folder.path()).mkpath(QStringLiteral("ConfigFile"));
+        sys::setProgramFolder(m_folder.path());
+        QFile::remove(WindowPlacementFile());
+    }
+    void cleanup()
+    {
+        LoginUserId.clear();
+        sys::setProgramFolder({});
+    }
+
+    void sizeAndPlaceComeBackForTheSameUserOnly()
+    {
+        const QRect first = open(QStringLiteral("1"), [](QWidget *w) { w->setGeometry(40, 30, 1200, 760); });
+        QCOMPARE(first.size(), QSize(900, 580));
+        // The same user: where he left it.
+        QCOMPARE(open(QStringLiteral("1"), [](QWidget *) {}), QRect(40, 30, 1200, 760));
+        // Another user: the first size.
+        QCOMPARE(open(QStringLiteral("2"), [](QWidget *w) { w->setGeometry(100, 80, 1000, 600); }).size(), QSize(900, 580));
+        // Each keeps his own.
+        QCOMPARE(open(QStringLiteral("1"), [](QWidget *) {}), QRect(40, 30, 1200, 760));
+        QCOMPARE(open(QStringLiteral("2"), [](QWidget *) {}), QRect(100, 80, 1000, 600));
+    }
+
+    void maximisedComesBackWithItsNormalBounds()
+    {
+        open(QStringLiteral("1"), [](QWidget *w) {
+            w->setGeometry(50, 60, 1000, 640);
+            w->showMaximized();
+        });
+        bool maximised = false;
+        open(QStringLiteral("1"), [](QWidget *w) { w->showNormal(); }, &maximised);
+        QVERIFY(maximised);
+        // Left normal, it comes back normal at the bounds it had before it was maximised.
+        QCOMPARE(open(QStringLiteral("1"), [](QWidget *) {}, &maximised), QRect(50, 60, 1000, 640));
+        QVERIFY(!maximised);
+    }
+
+    void boundsOffTheScreenAreBroughtBack()
+    {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        const QRect area = screen->availableGeometry();
+        // Left on a larger screen, or on one that is gone.
+        open(QStringLiteral("1"), [&](QWidget *w) {
+            w->setGeometry(area.right() - 100, area.bottom() - 50, area.width() + 400, area.height() + 300);
+        });
+        const QRect back = open(QStringLiteral("1"), [](QWidget *) {});
+        QVERIFY2(area.contains(back), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                     .arg(back.left()).arg(back.top()).arg(back.width()).arg(back.height())));
+        QCOMPARE(back.size(), area.size());
+    }
+};
+
+TAVREL_TEST(WindowPlacementTest);
+#include "WindowPlacementTest.moc"
