@@ -55,6 +55,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_style(GridStyle::shared
     connect(m_model, &DataGridModel::rowValuesChanged, m_footer, &GridFooter::rowChanged);
     connect(m_model, &DataGridModel::rowAdded, m_footer, &GridFooter::rowInserted);
     connect(m_model, &DataGridModel::rowDropped, m_footer, &GridFooter::rowRemoved);
+    // Rows read, or changed all at once (their controls enabled again): measured again.
+    connect(m_model, &DataGridModel::contentChanged, this, &DataGrid::fitColumnsToContent);
     connect(m_model, &DataGridModel::rowValuesChanged, this, &DataGrid::fitRow);
     connect(m_model, &DataGridModel::rowAdded, this, &DataGrid::fitRow);
     for (GridView *v : {m_view, m_frozenView}) {
@@ -292,10 +294,15 @@ void DataGrid::columnChanged(GridColumn *c, GridColumn::Change what)
         break;
     case GridColumn::Change::Look:
     case GridColumn::Change::Editing:
+        // A new text hook or currency shows the values in other texts.
+        if (what == GridColumn::Change::Look)
+            fitColumn(index, 0, std::min(m_model->rowCount(), FitRows));
         m_view->viewport()->update();
         m_frozenView->viewport()->update();
         break;
     case GridColumn::Change::Footer:
+        // A new number format too.
+        fitColumn(index, 0, std::min(m_model->rowCount(), FitRows));
         m_footer->invalidate();
         m_view->viewport()->update();
         m_frozenView->viewport()->update();
@@ -528,6 +535,8 @@ void DataGrid::setGridStyle(const GridStyle &style)
     updateRowHeights();
     updateTitleHeight();
     updateFrozenGeometry();
+    // The style holds the figures' formats: their texts may be longer now.
+    fitColumnsToContent();
     update();
     m_view->viewport()->update();
     m_frozenView->viewport()->update();

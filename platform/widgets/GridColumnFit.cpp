@@ -12,18 +12,18 @@ namespace widgets {
 
 namespace {
 
-// A bill or ticket number, a code, a date or a time kept as text: digits with Latin letters and
-// the separators such numbers use. Names and remarks are not: they keep the width designed.
+// A bill or ticket number, a code, a size, a telephone number, a date or a time kept as text:
+// digits with Latin letters and signs. Names and remarks (in Chinese) are not: they keep the
+// width designed.
 bool codeLike(const QString &text)
 {
     if (text.isEmpty() || text.size() > 40)
         return false;
     bool digit = false;
     for (const QChar ch : text) {
-        if (ch.isDigit() && ch.unicode() < 128)
-            digit = true;
-        else if (ch.unicode() >= 128 || !(ch.isLetter() || QStringLiteral("-_/.:#+ ").contains(ch)))
+        if (ch.unicode() >= 128 || ch.unicode() < 32)
             return false;
+        digit = digit || ch.isDigit();
     }
     return digit;
 }
@@ -37,10 +37,12 @@ bool figureColumn(const GridColumn &c, const db::Field *f)
            || !c.dateHookFormat().isEmpty() || c.hasQuantityHook();
 }
 
-// Cells are drawn 2 pixels in from the left, 3 from the right, with a grid line; titles 3 from
-// either side.
-constexpr int CellRoom = 6;
-constexpr int TitleRoom = 8;
+// A cell's text is drawn 2 pixels in from the left and 3 from the right of the cell, which is a
+// pixel narrower than its column (the grid line); a title 3 pixels in from either side. Widths are
+// measured in whole pixels and drawn in fractions: a few pixels more keep a text that just fits
+// from being cut.
+constexpr int CellRoom = 9;
+constexpr int TitleRoom = 10;
 
 } // namespace
 

@@ -9,6 +9,8 @@
 
 namespace widgets {
 
+static void savePlacement(const QWidget *window, const QString &iniPath, const QString &user, const QRect &normal);
+
 namespace {
 
 QString placementKey(const QString &user)
@@ -31,14 +33,31 @@ public:
         m_iniPath = iniPath;
         m_user = user;
     }
+    void noteNormal(const QWidget *w)
+    {
+        if (!(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            m_normal = w->geometry();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parent() && event->type() == QEvent::Hide) {
-            const auto *w = static_cast<const QWidget *>(watched);
+        if (watched != parent())
+            return false;
+        const auto *w = static_cast<const QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The bounds a maximised window returns to: the last it had while normal (not every
+            // platform keeps them).
+            noteNormal(w);
+            break;
+        case QEvent::Hide:
             if (w->isWindow() && !w->isMinimized())
-                SavePlacement(w, m_iniPath, m_user);
+                savePlacement(w, m_iniPath, m_user, m_normal);
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -46,17 +65,20 @@ protected:
 private:
     QString m_iniPath;
     QString m_user;
+    QRect m_normal;
 };
 
 } // namespace
 
-void SavePlacement(const QWidget *window, const QString &iniPath, const QString &user)
+static void savePlacement(const QWidget *window, const QString &iniPath, const QString &user, const QRect &normal)
 {
     if (!window || window->objectName().isEmpty())
         return;
     const bool maximised = window->isMaximized();
     // A maximised window keeps the bounds it returns to.
-    const QRect r = maximised && window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
+    QRect r = window->geometry();
+    if (maximised)
+        r = normal.isValid() ? normal : window->normalGeometry().isValid() ? window->normalGeometry() : r;
     GridLayoutStore store(iniPath, window->objectName());
     store.setValue(placementKey(user), QStringLiteral("%1,%2,%3,%4,%5")
                                            .arg(r.left())
@@ -65,6 +87,11 @@ void SavePlacement(const QWidget *window, const QString &iniPath, const QString 
                                            .arg(r.height())
                                            .arg(maximised ? 1 : 0));
     store.save();
+}
+
+void SavePlacement(const QWidget *window, const QString &iniPath, const QString &user)
+{
+    savePlacement(window, iniPath, user, {});
 }
 
 bool RestorePlacement(QWidget *window, const QString &iniPath, const QString &user)
@@ -103,6 +130,8 @@ bool RestorePlacement(QWidget *window, const QString &iniPath, const QString &us
     if (window->isMaximized() && !maximised)
         window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
     window->setGeometry(r);
+    if (auto *w = window->findChild<PlacementWatcher *>(QStringLiteral("PlacementWatcher"), Qt::FindDirectChildrenOnly))
+        w->noteNormal(window);
     if (maximised)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     return true;

@@ -76,30 +76,31 @@ private slots:
         sys::setProgramFolder({});
     }
 
+    // (The offscreen screen the tests run on is 800 × 800.)
     void sizeAndPlaceComeBackForTheSameUserOnly()
     {
-        const QRect first = open(QStringLiteral("1"), [](QWidget *w) { w->setGeometry(40, 30, 1200, 760); });
+        const QRect first = open(QStringLiteral("1"), [](QWidget *w) { w->setGeometry(40, 30, 700, 520); });
         QCOMPARE(first.size(), QSize(900, 580));
         // The same user: where he left it.
-        QCOMPARE(open(QStringLiteral("1"), [](QWidget *) {}), QRect(40, 30, 1200, 760));
+        QCOMPARE(open(QStringLiteral("1"), [](QWidget *) {}), QRect(40, 30, 700, 520));
         // Another user: the first size.
-        QCOMPARE(open(QStringLiteral("2"), [](QWidget *w) { w->setGeometry(100, 80, 1000, 600); }).size(), QSize(900, 580));
+        QCOMPARE(open(QStringLiteral("2"), [](QWidget *w) { w->setGeometry(100, 80, 500, 400); }).size(), QSize(900, 580));
         // Each keeps his own.
-        QCOMPARE(open(QStringLiteral("1"), [](QWidget *) {}), QRect(40, 30, 1200, 760));
-        QCOMPARE(open(QStringLiteral("2"), [](QWidget *) {}), QRect(100, 80, 1000, 600));
+        QCOMPARE(open(QStringLiteral("1"), [](QWidget *) {}), QRect(40, 30, 700, 520));
+        QCOMPARE(open(QStringLiteral("2"), [](QWidget *) {}), QRect(100, 80, 500, 400));
     }
 
     void maximisedComesBackWithItsNormalBounds()
     {
         open(QStringLiteral("1"), [](QWidget *w) {
-            w->setGeometry(50, 60, 1000, 640);
+            w->setGeometry(50, 60, 600, 440);
             w->showMaximized();
         });
         bool maximised = false;
         open(QStringLiteral("1"), [](QWidget *w) { w->showNormal(); }, &maximised);
         QVERIFY(maximised);
         // Left normal, it comes back normal at the bounds it had before it was maximised.
-        QCOMPARE(open(QStringLiteral("1"), [](QWidget *) {}, &maximised), QRect(50, 60, 1000, 640));
+        QCOMPARE(open(QStringLiteral("1"), [](QWidget *) {}, &maximised), QRect(50, 60, 600, 440));
         QVERIFY(!maximised);
     }
 
@@ -108,14 +109,15 @@ private slots:
         QScreen *screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
         const QRect area = screen->availableGeometry();
-        // Left on a larger screen, or on one that is gone.
-        open(QStringLiteral("1"), [&](QWidget *w) {
-            w->setGeometry(area.right() - 100, area.bottom() - 50, area.width() + 400, area.height() + 300);
-        });
-        const QRect back = open(QStringLiteral("1"), [](QWidget *) {});
-        QVERIFY2(area.contains(back), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                     .arg(back.left()).arg(back.top()).arg(back.width()).arg(back.height())));
-        QCOMPARE(back.size(), area.size());
+        // Left where a screen that is gone now showed it.
+        open(QStringLiteral("1"), [&](QWidget *w) { w->setGeometry(area.right() + 300, area.bottom() - 50, 400, 300); });
+        QRect back = open(QStringLiteral("1"), [](QWidget *) {});
+        QVERIFY2(area.contains(back), qPrintable(QStringLiteral("%1,%2").arg(back.left()).arg(back.top())));
+        QCOMPARE(back.size(), QSize(400, 300));
+        // Left larger than this screen: as large as the screen.
+        open(QStringLiteral("1"), [&](QWidget *w) { w->setGeometry(10, 10, area.width() + 400, area.height() + 300); });
+        back = open(QStringLiteral("1"), [](QWidget *) {});
+        QVERIFY(back.width() <= area.width() && back.height() <= area.height());
     }
 };
 

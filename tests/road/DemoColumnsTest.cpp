@@ -24,6 +24,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPointer>
 #include <QTest>
@@ -132,8 +133,9 @@ bool identifying(const QString &text)
 QString cutShort(const widgets::DataGrid &g)
 {
     QStringList cut;
-    const QFontMetrics cells = g.view()->fontMetrics();
-    const QFontMetrics titles = g.view()->horizontalHeader()->fontMetrics();
+    // In fractions of a pixel, as the text is drawn.
+    const QFontMetricsF cells(g.view()->font());
+    const QFontMetricsF titles(g.view()->horizontalHeader()->font());
     const int rows = std::min(g.model()->rowCount(), 50);
     for (int c = 0; c < g.columnCount(); ++c) {
         const widgets::GridColumn *col = g.column(c);
@@ -148,8 +150,8 @@ QString cutShort(const widgets::DataGrid &g)
             const QString text = g.model()->displayText(row, c);
             if (text.isEmpty() || !(figures || identifying(text)))
                 continue;
-            // Drawn 2 pixels in from the left and 3 from the right.
-            if (cells.horizontalAdvance(text) > width - 5) {
+            // Drawn in the column less its grid line, 2 pixels in from the left and 3 from the right.
+            if (cells.horizontalAdvance(text) > width - 6) {
                 cut << QStringLiteral("%1 row %2: %3 (%4 px)").arg(col->lowerTitle()).arg(row).arg(text).arg(width);
                 break;
             }
@@ -187,19 +189,22 @@ private slots:
             const char *edition;
             const char *window;
         } sample[] = {
-            // Registers: sales, stores (the requisitions), purchasing, finance.
+            // Registers: sales, stores (the requisitions), purchasing.
             {db::Dialect::PostgreSQL, "full", "TMarket_Order_ListFrm"},
             {db::Dialect::PostgreSQL, "full", "TStora_RecMater_ListDetailFrm"},
             {db::Dialect::PostgreSQL, "full", "TMarket_DeliverGoods_ListFrm"},
-            {db::Dialect::SQLite, "simple", "TMarket_Order_ListFrm"},
+            {db::Dialect::PostgreSQL, "full", "TPurc_Order_ListDetailFrm"},
+            {db::Dialect::SQLite, "simple", "TMarket_Bill_DeliverGoods_ListDetailFrm"},
             {db::Dialect::SQLite, "simple", "TStora_RecMater_ListDetailFrm"},
+            {db::Dialect::SQLite, "simple", "TPurc_Order_ListDetailFrm"},
             // Documents: sales, stores (the stock count too), purchasing.
             {db::Dialect::PostgreSQL, "full", "TMarket_Order_DocuFrm"},
             {db::Dialect::PostgreSQL, "full", "TStora_RecMater_DocuFrm"},
             {db::Dialect::PostgreSQL, "full", "TStora_CheckMaterial_DocuFrm"},
             {db::Dialect::PostgreSQL, "full", "TPurc_Order_DocuFrm"},
-            {db::Dialect::SQLite, "simple", "TMarket_Order_DocuFrm"},
+            {db::Dialect::SQLite, "simple", "TMarket_DeliverGoods_DocuFrm"},
             {db::Dialect::SQLite, "simple", "TStora_RecMater_DocuFrm"},
+            {db::Dialect::SQLite, "simple", "TPurc_Order_DocuFrm"},
         };
         for (const auto &s : sample)
             QTest::addRow("%s/%s", s.edition, s.window) << int(s.dialect) << QString::fromLatin1(s.window);

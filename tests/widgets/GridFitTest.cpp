@@ -9,6 +9,7 @@
 #include "platform/widgets/GridView.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,16 +39,17 @@ void addBill(db::DataSet &ds, int i, double amount, const QString &unit = QStrin
                      QStringLiteral("东莞市长安镇某某彩色印刷包装有限公司第%1分厂").arg(i), unit});
 }
 
-// Whether the cell's text is drawn whole in its column (cells are drawn 5 pixels narrower).
+// Whether the cell's text is drawn whole in its column: the text's room is the column less the
+// grid line, 2 pixels at the left and 3 at the right.
 bool whole(const DataGrid &g, int row, int column)
 {
     const QString text = g.model()->displayText(row, column);
-    return g.view()->fontMetrics().horizontalAdvance(text) <= g.column(column)->width() - 5;
+    return QFontMetricsF(g.view()->font()).horizontalAdvance(text) <= g.column(column)->width() - 6;
 }
 
 bool titleWhole(const DataGrid &g, int column)
 {
-    return g.view()->horizontalHeader()->fontMetrics().horizontalAdvance(g.column(column)->lowerTitle())
+    return QFontMetricsF(g.view()->horizontalHeader()->font()).horizontalAdvance(g.column(column)->lowerTitle())
            <= g.column(column)->width() - 6;
 }
 
