@@ -76,8 +76,9 @@ void DataGrid::fitColumn(int index, int first, int end)
     // The sensible maximum: about thirty digits, or the designed width when that is wider.
     const int cap = std::max(c->width(), cells.horizontalAdvance(QLatin1Char('0')) * 30);
     int want = 0;
+    // A one-sign title ("#", "*") marks a narrow column of row marks: it keeps its width.
     const QString title = c->lowerTitle();
-    if (!title.isEmpty())
+    if (title.size() > 1)
         want = m_view->horizontalHeader()->fontMetrics().horizontalAdvance(title) + TitleRoom
                + (c->sortMarker() == SortMarker::None ? 0 : 10);
     const db::DataSet *ds = dataSet();

@@ -97,11 +97,15 @@ private slots:
             w->showMaximized();
         });
         bool maximised = false;
-        open(QStringLiteral("1"), [](QWidget *w) { w->showNormal(); }, &maximised);
+        open(QStringLiteral("1"), [](QWidget *) {}, &maximised);
         QVERIFY(maximised);
-        // Left normal, it comes back normal at the bounds it had before it was maximised.
-        QCOMPARE(open(QStringLiteral("1"), [](QWidget *) {}, &maximised), QRect(50, 60, 600, 440));
-        QVERIFY(!maximised);
+        // Closed maximised again: the bounds it returns to when made normal are still the ones it
+        // had before it was maximised.
+        Register again;
+        QVERIFY(widgets::RestorePlacement(&again, WindowPlacementFile(), QStringLiteral("1")));
+        QVERIFY(again.windowState() & Qt::WindowMaximized);
+        again.setWindowState(Qt::WindowNoState);
+        QCOMPARE(again.geometry(), QRect(50, 60, 600, 440));
     }
 
     void boundsOffTheScreenAreBroughtBack()

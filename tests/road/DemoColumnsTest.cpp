@@ -142,7 +142,8 @@ QString cutShort(const widgets::DataGrid &g)
         if (!col->isVisible() || col->kind() != widgets::ColumnKind::Data || col->checkBoxes())
             continue;
         const int width = col->width();
-        if (titles.horizontalAdvance(col->lowerTitle()) > width - 6)
+        // (A one-sign title marks a narrow column of row marks.)
+        if (col->lowerTitle().size() > 1 && titles.horizontalAdvance(col->lowerTitle()) > width - 6)
             cut << QStringLiteral("title %1 (%2 px)").arg(col->lowerTitle()).arg(width);
         const db::Field *f = g.model()->fieldOf(c);
         const bool figures = (f && (f->isNumeric() || f->isDate())) && !col->pickListStoresIndex();
