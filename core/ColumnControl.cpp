@@ -131,7 +131,7 @@ void ApplyUserColumnLayout(widgets::DataGrid &grid, const QString &billType)
         auto row = std::find_if(stored.begin(), stored.end(), [&](const StoredChoice &s) { return s.field == field; });
         if (row != stored.end()) {
             if (row->width > 0)
-                c->setWidth(row->width);
+                c->setUserWidth(row->width);
             // The stored flag is named read-only but has always meant editable.
             SetColumnEditable(*c, row->editable);
             c->setVisible(row->visible);

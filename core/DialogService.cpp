@@ -1,8 +1,11 @@
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
+#include "core/FormOpener.h"
+#include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "platform/system/HelpService.h"
 #include "platform/widgets/HelpWindow.h"
+#include "platform/widgets/WindowPlacement.h"
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -156,6 +159,9 @@ int DefaultDialogService::runModal(QWidget *window)
     if (!window)
         return 0;
     InstallWindowHelpKey(window);
+    // The logged-in user's own size, position and maximised state of the window (the first time
+    // the size it was made with), kept again when it is hidden.
+    widgets::RememberPlacement(window, WindowPlacementFile(), LoginUserId);
     if (auto *dialog = qobject_cast<QDialog *>(window))
         return dialog->exec();
 

@@ -47,7 +47,7 @@ public:
     int execModal(QWidget *window) override;
 
     // The modal show used by execModal: exec() for a QDialog, an application-modal event loop
-    // for any other window.
+    // for any other window; the window comes back where the logged-in user left it.
     static int runModal(QWidget *window);
 };
 

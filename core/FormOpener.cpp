@@ -1,6 +1,7 @@
 #include "core/FormOpener.h"
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
+#include "platform/widgets/GridLayoutStore.h"
 #include <QEvent>
 #include <QScopeGuard>
 
@@ -65,4 +66,9 @@ int ShowFormModal(const std::function<QWidget *()> &create, QPointer<QWidget> &f
     }
     form = window; // empty when the window is gone
     return result;
+}
+
+QString WindowPlacementFile()
+{
+    return widgets::GridLayoutStore::configFile(QStringLiteral("WindowSet.ini"));
 }

@@ -11,6 +11,9 @@
 // the variable is emptied, so the next call makes a new one. The modal show goes through
 // DialogService::execModal. Returns the modal result (see DialogService::execModal).
 int ShowFormModal(const std::function<QWidget *()> &create, QPointer<QWidget> &form);
+// "ConfigFile/WindowSet.ini" in the program's folder: each user's size, position and maximised
+// state of the windows shown modally (DefaultDialogService::runModal restores and keeps them).
+QString WindowPlacementFile();
 
 template<class F>
 int ShowFormModal(QPointer<F> &form)

@@ -71,6 +71,25 @@ QFrame *ListPanel(QWidget *parent, const char *name, const QColor &color, int he
     return panel;
 }
 
+void FitPanelHeight(QWidget *panel)
+{
+    if (!panel || !panel->layout())
+        return;
+    // One row keeps the strip's designed height (it was laid out for it); more rows need theirs.
+    QLayout *box = panel->layout();
+    int rows = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        QLayoutItem *item = box->itemAt(i);
+        if (item->layout() && !item->isEmpty())
+            ++rows;
+    }
+    if (rows < 2)
+        return;
+    const int need = box->minimumSize().height();
+    if (need > panel->minimumHeight())
+        panel->setFixedHeight(need);
+}
+
 void StyleListGrid(DataGrid &grid, bool alternateRows, const QString &currencyField)
 {
     grid.setReadOnly(true);

@@ -26,6 +26,9 @@ QAction *ListAction(QWidget *window, QObject *list, const char *name, const QStr
 // A strip of a fixed height in a colour; with a one-pixel line at its bottom when line is given.
 QFrame *ListPanel(QWidget *parent, const char *name, const QColor &color, int height, QFrame **line = nullptr,
                   const char *lineName = nullptr);
+// Raises a strip made by ListPanel to what its layout needs when a window put more than one row of
+// controls in it (they would be cut in half in the height made for one); never lowers it.
+void FitPanelHeight(QWidget *panel);
 
 // The creation look of a list grid: read-only with one footer row and no dragging of columns;
 // column 0 the indicator column; every column's title left-aligned and its colour by its

@@ -319,6 +319,7 @@ void TVazozodarir_OperationDocuListFrm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!d->shown) {
         d->shown = true;
+        listform::FitPanelHeight(Panel2);
         FormShow();
     }
 }

@@ -225,6 +225,7 @@ void TVazozodarir_OperationRptListFrm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!d->shown) {
         d->shown = true;
+        listform::FitPanelHeight(Panel2);
         FormShow();
     }
 }

@@ -65,6 +65,9 @@ TStockBillListFrm::TStockBillListFrm(const billlists::ListConfig &config, QWidge
         col->setVisible(!c.hidden);
         if (c.sum)
             col->setFooterKind(widgets::FooterKind::Sum);
+        // A quantity summed over its rows' units: a total only while they share one.
+        if (c.sum && !c.unitField.isEmpty())
+            col->setFooterUnitField(c.unitField);
         if (c.format != widgets::FormatMarker::None)
             col->setFormatMarker(c.format);
         switch (c.show) {

@@ -61,7 +61,7 @@ struct Column
     bool hidden = false;
     bool sum = false;
     Show show = Show::Plain;
-    QString unitField = {};
+    QString unitField = {}; // the row's unit: shown with the value (Show::WithUnit), and the sum footer's unit
     // A display format of the login context (money, price, quantity, percent, money and currency).
     widgets::FormatMarker format = widgets::FormatMarker::None;
 };

@@ -112,7 +112,7 @@ QList<Column> columnsOf(Kind kind, bool simple)
         if (!simple)
             cols << c("fstrmlbh", "自定义项", 70);
         cols << c("fstrProductStyle", "规格", 80) << c("fdbl5", "辅助数量", 90, false, true, Show::WithUnit, "fstr5")
-             << c("fdblProductQuantity", "数量", 70, false, true) << c("fstrProductUnit", "单位", 40)
+             << c("fdblProductQuantity", "数量", 70, false, true, Show::Plain, "fstrProductUnit") << c("fstrProductUnit", "单位", 40)
              << c("fdblProductPrice", "成本单价", 70) << c("fdblProductMoney", "成本金额", 80, false, true)
              << c("fstrMakePerson", "制单人", 60) << c("fstrWarehouseName", "仓库", 80) << c("fstrXh", "机台", 70)
              << c("fstrWorkBillID", "操作人员", 70) << c("fstrMemo", "备注", 120) << c("fstrcogm", "客户名称", 120)
@@ -124,7 +124,7 @@ QList<Column> columnsOf(Kind kind, bool simple)
                 c("fdstr1", "工单号", 90), c("fstrxsdd", "手工单号", 80), c("fdatMakeDate", "制单日期", 85, true),
                 c("fstrDrawMatName", "退料人", 60), c("fstrProductID", "物料编号", 80), c("fstrProductName", "物料名称", 140),
                 c("fstrProductStyle", "规格", 80), c("fstrmlbh", "自定义项", 70),
-                c("fdbl5", "辅助数量", 90, false, true, Show::WithUnit, "fstr5"), c("fdblProductQuantity", "数量", 70, false, true),
+                c("fdbl5", "辅助数量", 90, false, true, Show::WithUnit, "fstr5"), c("fdblProductQuantity", "数量", 70, false, true, Show::Plain, "fstrProductUnit"),
                 c("fdblProductMoney", "金额", 80, false, true), c("fstrProductUnit", "单位", 40), c("fstrMakePerson", "制单人", 60),
                 c("fstrWarehouseName", "仓库", 80), c("fstrXh", "机台", 70), c("fstrMemo", "备注", 120),
                 c("fstrcogm", "客户名称", 120), c("fstrslx", "印件名称", 120)};
@@ -137,7 +137,7 @@ QList<Column> columnsOf(Kind kind, bool simple)
                            c("fstrProductStyle", "规格", 80)};
         if (!simple)
             cols << c("fdstr5", "自定义项", 70);
-        cols << c("fDdblProductQuantity", "数量", 70, false, true) << c("fstrProductUnit", "单位", 40)
+        cols << c("fDdblProductQuantity", "数量", 70, false, true, Show::Plain, "fstrProductUnit") << c("fstrProductUnit", "单位", 40)
              << c("fdblProductPrice", "价格", 70) << c("fdblProductMoney", "金额", 80, false, true)
              << c("fstrMakePerson", "制单人", 60) << c("fstrMemo", "备注", 120);
         return cols;

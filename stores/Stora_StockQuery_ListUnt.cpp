@@ -475,6 +475,8 @@ TStora_InOutSaveStorage_ListRepFrm::TStora_InOutSaveStorage_ListRepFrm(QWidget *
         widgets::GridColumn *c = DBGridEh1->columnByField(QLatin1String(f));
         c->setTextHook([](int, const QVariant &v) { return stockui::QtyWithUnit(v, QString(), true).trimmed(); });
         c->setQuantityHook();
+        // Counted in each material's own counting unit.
+        c->setFooterUnitField(QStringLiteral("fstrshowunit"));
     }
     stockui::DrawArrowCells(DBGridEh1, {QStringLiteral("fstrproductid")});
     // No filter here.

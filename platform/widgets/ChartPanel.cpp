@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QPieSeries>
@@ -66,6 +67,7 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
   view_->setRenderHint(QPainter::Antialiasing);
   view_->chart()->legend()->setAlignment(Qt::AlignBottom);
   layout->addWidget(view_);
+  connect(view_->chart(), &QChart::plotAreaChanged, this, [this] { fitPie(); });
 }
 
 QChart* ChartPanel::chart() const { return view_->chart(); }
@@ -298,6 +300,7 @@ void ChartPanel::drawPie() {
   }
   pie->setPieSize(0.7);
   c->addSeries(pie);
+  fitPie();
   if (depth_)
     for (QPieSlice* slice : pie->slices()) {
       slice->setBrush(shadedBrush(slice->color(), true));
@@ -306,6 +309,43 @@ void ChartPanel::drawPie() {
   connect(pie, &QPieSeries::clicked, this, [this, pie](QPieSlice* slice) {
     emit itemClicked(0, int(pie->slices().indexOf(slice)));
   });
+}
+
+void ChartPanel::fitPie() {
+  if (kind_ != Kind::Pie)
+    return;
+  QPieSeries* pie = nullptr;
+  for (QAbstractSeries* s : chart()->series())
+    if ((pie = qobject_cast<QPieSeries*>(s)))
+      break;
+  if (!pie || pie->slices().isEmpty())
+    return;
+  const QRectF plot = chart()->plotArea();
+  const qreal side = std::min(plot.width(), plot.height());
+  if (side <= 0)
+    return;
+  // A mark stands at the end of an arm beside the pie: the widest one on either side, the
+  // arm and a margin must fit beside the pie across the plot's width, a line of text above
+  // and below it across its height.
+  int widest = 0;
+  int high = 0;
+  for (const QPieSlice* slice : pie->slices()) {
+    if (!slice->isLabelVisible())
+      continue;
+    const QFontMetrics fm(slice->labelFont());
+    widest = std::max(widest, fm.horizontalAdvance(slice->label()));
+    high = std::max(high, fm.height());
+  }
+  qreal size = 0.7;
+  if (widest > 0) {
+    const qreal arm = 0.15;  // of the radius, Qt's arm length
+    // diameter d: d * (1 + arm) + 2 * (widest + margin) <= width, likewise for the height.
+    const qreal across = (plot.width() - 2.0 * (widest + 8)) / (1 + arm);
+    const qreal down = (plot.height() - 2.0 * (high + 8)) / (1 + arm);
+    size = std::clamp(std::min(across, down) / side, 0.2, 0.7);
+  }
+  if (std::abs(pie->pieSize() - size) > 0.005)
+    pie->setPieSize(size);
 }
 
 QImage ChartPanel::render(const QSize& size) const {

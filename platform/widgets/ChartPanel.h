@@ -85,6 +85,8 @@ class ChartPanel : public QWidget {
   void redraw();
   void drawBars(bool lines);
   void drawPie();
+  // Shrinks the pie so that the marks around it fit in the plot area beside it.
+  void fitPie();
 
   QChartView* view_ = nullptr;
   Kind kind_ = Kind::None;

@@ -67,6 +67,10 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_style(GridStyle::shared
     connect(m_model, &DataGridModel::rowValuesChanged, m_footer, &GridFooter::rowChanged);
     connect(m_model, &DataGridModel::rowAdded, m_footer, &GridFooter::rowInserted);
     connect(m_model, &DataGridModel::rowDropped, m_footer, &GridFooter::rowRemoved);
+    // Rows read, or changed all at once (their controls enabled again): measured again.
+    connect(m_model, &DataGridModel::contentChanged, this, &DataGrid::fitColumnsToContent);
+    connect(m_model, &DataGridModel::rowValuesChanged, this, &DataGrid::fitRow);
+    connect(m_model, &DataGridModel::rowAdded, this, &DataGrid::fitRow);
     for (GridView *v : {m_view, m_frozenView}) {
         connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::onTitleClicked);
         connect(v->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -125,6 +129,7 @@ void DataGrid::changeEvent(QEvent *e)
         for (GridView *v : {m_view, m_frozenView})
             v->setFont(font());
         updateRowHeights();
+        fitColumnsToContent();
     }
 }
 
@@ -180,6 +185,7 @@ GridColumn *DataGrid::insertColumn(int pos, const QString &fieldName, const QStr
     c->m_grid = this;
     applyColumnLayout();
     updateTitleHeight();
+    fitColumn(columnIndex(c), 0, std::min(m_model->rowCount(), FitRows));
     return c;
 }
 
@@ -295,16 +301,22 @@ void DataGrid::columnChanged(GridColumn *c, GridColumn::Change what)
         m_footer->invalidate();
         break;
     case GridColumn::Change::Title:
+        fitColumn(index, 0, 0);
         updateTitleHeight();
         m_view->horizontalHeader()->viewport()->update();
         m_frozenView->horizontalHeader()->viewport()->update();
         break;
     case GridColumn::Change::Look:
     case GridColumn::Change::Editing:
+        // A new text hook or currency shows the values in other texts.
+        if (what == GridColumn::Change::Look)
+            fitColumn(index, 0, std::min(m_model->rowCount(), FitRows));
         m_view->viewport()->update();
         m_frozenView->viewport()->update();
         break;
     case GridColumn::Change::Footer:
+        // A new number format too.
+        fitColumn(index, 0, std::min(m_model->rowCount(), FitRows));
         m_footer->invalidate();
         m_view->viewport()->update();
         m_frozenView->viewport()->update();
@@ -341,6 +353,7 @@ void DataGrid::onSectionResized(int column, int newSize)
     if (!c || newSize <= 0 || newSize == c->width())
         return;
     c->m_width = newSize;
+    c->m_userWidth = true; // dragged by the user
     QScopedValueRollback guard(m_applyingLayout, true);
     m_view->setColumnWidth(column, newSize);
     m_frozenView->setColumnWidth(column, newSize);
@@ -421,6 +434,8 @@ void DataGrid::setTitleFont(const QFont &f)
     for (GridView *v : {m_view, m_frozenView})
         v->horizontalHeader()->setFont(f);
     updateTitleHeight();
+    for (int i = 0; i < columnCount(); ++i)
+        fitColumn(i, 0, 0);
 }
 
 QFont DataGrid::titleFont() const
@@ -534,6 +549,8 @@ void DataGrid::setGridStyle(const GridStyle &style)
     updateRowHeights();
     updateTitleHeight();
     updateFrozenGeometry();
+    // The style holds the figures' formats: their texts may be longer now.
+    fitColumnsToContent();
     update();
     m_view->viewport()->update();
     m_frozenView->viewport()->update();
@@ -680,6 +697,7 @@ void DataGrid::onDataSetRowsReset()
         return;
     }
     m_footer->invalidate();
+    fitColumnsToContent();
     requestSync();
 }
 

@@ -60,6 +60,14 @@ public:
     GridColumn *column(int index) const;
     GridColumn *columnByField(const QString &fieldName) const; // first match, any letter case
     GridColumn *columnByName(const QString &name) const;
+    // Widens the columns (never narrows them) so that their titles show whole, and the figures,
+    // dates and codes (bill and ticket numbers) of the first rows the dataset holds show whole,
+    // within a sensible maximum; names and other texts keep the width they were given. A column
+    // with a width the user chose is left alone. The grid does this itself when rows come, a row
+    // changes or a column is added; a window calls it after changing the look of its cells.
+    void fitColumnsToContent();
+    // The widest text of a column the fitting reads its rows for (bounded to its first rows).
+    static constexpr int FitRows = 200;
     int columnIndex(const GridColumn *column) const;
     // Left edge of a column's title cell and the column under x, in the grid's coordinates
     // (-1 when hidden or outside); click zones of the windows use them.
@@ -281,6 +289,9 @@ private:
     bool ownsPopup(QWidget *w) const;
     bool canAppend() const;
     void onTitleClicked(int column);
+    // GridColumnFit.cpp: widens one column for its title and the rows [first, end).
+    void fitColumn(int column, int first, int end);
+    void fitRow(int row);
     void onSectionResized(int column, int newSize);
 
     // keys and editing (DataGridEditing.cpp)

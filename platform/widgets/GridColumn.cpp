@@ -102,6 +102,12 @@ void GridColumn::setWidth(int w)
     changed(Change::Layout);
 }
 
+void GridColumn::setUserWidth(int w)
+{
+    m_userWidth = true;
+    setWidth(w);
+}
+
 void GridColumn::setVisible(bool v)
 {
     if (v == m_visible)
@@ -202,6 +208,12 @@ void GridColumn::setFooterFontColor(const QColor &c)
 void GridColumn::setFooterAlignment(Qt::Alignment a)
 {
     m_footerAlignment = a;
+    changed(Change::Footer);
+}
+
+void GridColumn::setFooterUnitField(const QString &field)
+{
+    m_footerUnitField = field;
     changed(Change::Footer);
 }
 

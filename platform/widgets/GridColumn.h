@@ -58,6 +58,10 @@ public:
 
     int width() const { return m_width; }
     void setWidth(int w);
+    // A width the user chose (dragged, or read back from his stored layout): the grid never
+    // fits such a column to its content, and the layout store keeps only such widths.
+    bool hasUserWidth() const { return m_userWidth; }
+    void setUserWidth(int w);
     bool isVisible() const { return m_visible; }
     void setVisible(bool v);
     bool isReadOnly() const { return m_readOnly; }
@@ -100,6 +104,11 @@ public:
     void setFooterFontColor(const QColor &c);
     Qt::Alignment footerAlignment() const { return m_footerAlignment; } // 0: as the column
     void setFooterAlignment(Qt::Alignment a);
+    // A sum footer over quantities names the field that holds each row's unit: the sum shows only
+    // while every row has the same unit (kilograms and sheets make no total). Unset, a column
+    // with a quantity hook uses the hook's unit field.
+    QString footerUnitField() const { return m_footerUnitField.isEmpty() ? m_unitField : m_footerUnitField; }
+    void setFooterUnitField(const QString &field);
 
     // ---- editing ----
     QList<EditButton> editButtons() const { return m_buttons; }
@@ -193,6 +202,7 @@ private:
     QString m_title;
     Qt::Alignment m_titleAlignment = Qt::AlignCenter;
     int m_width = 64;
+    bool m_userWidth = false;
     bool m_visible = true;
     bool m_readOnly = false;
     Qt::Alignment m_alignment;
@@ -209,6 +219,7 @@ private:
     QColor m_footerColor;
     QColor m_footerFontColor;
     Qt::Alignment m_footerAlignment;
+    QString m_footerUnitField;
     QList<EditButton> m_buttons;
     QStringList m_pickList;
     bool m_pickIndex = false;

@@ -48,6 +48,9 @@ QVariant GridFooter::valueWhileFetching(int column) const
         return {};
     switch (col->footerKind()) {
     case FooterKind::Sum: {
+        // The server's total cannot tell whether the rows share a unit.
+        if (!col->footerUnitField().isEmpty())
+            return {};
         const auto it = m_totalSums.constFind(col->fieldName().toLower());
         return m_totalRows >= 0 && it != m_totalSums.cend() ? QVariant(*it) : QVariant();
     }
@@ -94,7 +97,7 @@ void GridFooter::recalc() const
             std::vector<double> &part = m_summands[size_t(c)];
             const int fi = m_grid->model()->fieldIndexOf(c);
             if (fi >= 0 && rows > 0) {
-                m_values[size_t(c)] = ds->numbersAt(fi, parts ? &part : nullptr);
+                m_values[size_t(c)] = mixedUnits(c) ? QVariant() : QVariant(ds->numbersAt(fi, parts ? &part : nullptr));
             } else {
                 part.assign(size_t(parts ? rows : 0), 0.0);
                 m_values[size_t(c)] = 0.0;
@@ -124,8 +127,46 @@ void GridFooter::recalc() const
 bool GridFooter::canFollow(int rowsBefore) const
 {
     const db::DataSet *ds = m_grid->dataSet();
-    return !m_dirty && !m_reordered && m_partsHeld && ds && !ds->controlsDisabled() && m_rows == rowsBefore
-           && int(m_values.size()) == m_grid->columnCount();
+    if (m_dirty || m_reordered || !m_partsHeld || !ds || ds->controlsDisabled() || m_rows != rowsBefore
+        || int(m_values.size()) != m_grid->columnCount())
+        return false;
+    // A row's unit may change with its quantity: a sum kept per unit is worked out afresh.
+    for (int c = 0; c < m_grid->columnCount(); ++c) {
+        const GridColumn *col = m_grid->column(c);
+        if (col->footerKind() == FooterKind::Sum && !col->footerUnitField().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool GridFooter::mixedUnits(int column) const
+{
+    const GridColumn *col = m_grid->column(column);
+    const db::DataSet *ds = m_grid->dataSet();
+    if (!col || !ds || col->footerUnitField().isEmpty())
+        return false;
+    const int ui = ds->fieldIndex(col->footerUnitField());
+    if (ui < 0)
+        return false;
+    const int fi = m_grid->model()->fieldIndexOf(column);
+    // Rows without a quantity add nothing, whatever unit they name.
+    bool first = true;
+    QString unit;
+    for (int row = 0, rows = ds->recordCount(); row < rows; ++row) {
+        if (fi >= 0) {
+            const QVariant v = ds->valueAt(row, fi);
+            if (v.isNull() || v.toDouble() == 0)
+                continue;
+        }
+        const QString u = ds->valueAt(row, ui).toString().trimmed();
+        if (first) {
+            unit = u;
+            first = false;
+        } else if (u.compare(unit, Qt::CaseInsensitive) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void GridFooter::rowsReordered()

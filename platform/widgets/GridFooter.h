@@ -50,6 +50,8 @@ private:
 
     // The value shown while the dataset still reads its rows.
     QVariant valueWhileFetching(int column) const;
+    // A sum column naming a unit field whose rows name more than one unit.
+    bool mixedUnits(int column) const;
 
     DataGrid *m_grid;
     int m_totalRows = -1; // -1: no totals given for the rows now coming

@@ -60,8 +60,9 @@ void GridLayoutStore::saveGrid(const DataGrid *grid, bool fonts)
     const QStringList ids = columnIds(grid);
     for (int i = 0; i < ids.size(); ++i) {
         const GridColumn *c = grid->column(i);
+        // Only a width the user chose is kept: 0 lets the next opening fit the column again.
         m_ini.writeString(m_section, g + u'.' + ids[i],
-                          QStringLiteral("%1,%2,%3").arg(i).arg(c->width()).arg(c->isVisible() ? 1 : 0));
+                          QStringLiteral("%1,%2,%3").arg(i).arg(c->hasUserWidth() ? c->width() : 0).arg(c->isVisible() ? 1 : 0));
     }
     if (fonts) {
         m_ini.writeString(m_section, g + QStringLiteral(".Font"), grid->font().toString());
@@ -97,7 +98,7 @@ bool GridLayoutStore::restoreGrid(DataGrid *grid, bool fonts) const
         lastPos = pos;
         unstored = 0;
         if (width > 0)
-            c->setWidth(width);
+            c->setUserWidth(width);
         c->setVisible(parts[2].trimmed() != QLatin1String("0"));
         order.push_back({c, double(pos)});
     }

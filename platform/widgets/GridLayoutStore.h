@@ -14,7 +14,8 @@ class DataGrid;
 // "SelSet.ini", ... in the "ConfigFile" folder).
 //
 // Keys of a section:
-//   <grid>.<column>=<position>,<width>,<visible>   columns by name; a repeated name gets "#2", "#3"
+//   <grid>.<column>=<position>,<width>,<visible>   columns by name; a repeated name gets "#2", "#3";
+//                                                  width 0: none chosen by the user (the grid fits it)
 //   <grid>.Font=..., <grid>.TitleFont=...          QFont descriptions
 //   Left=, Top=, Width=, Height=                   the window's bounds
 //   <control>.Value=...                            a control's text, choice or tick

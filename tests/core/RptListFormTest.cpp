@@ -14,7 +14,10 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
@@ -279,6 +282,38 @@ private slots:
         w->show();
         QCOMPARE(w->DBGridEh1->model()->displayText(1, 1), QStringLiteral("2.50 USD"));
         QCOMPARE(w->DBGridEh1->model()->displayText(3, 1), QString());
+        w->close();
+    }
+
+    // A report that puts a second row of conditions into the top strip (the supplier statement:
+    // its supplier's name, and check boxes) gets a strip high enough for both: nothing in it is
+    // cut.
+    void aSecondRowInTheTopStripShowsWhole()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        docfixture::Session session(sdb.con());
+        ProgramFolder folder;
+        QPointer<TVazozodarir_OperationRptListFrm> w = new TVazozodarir_OperationRptListFrm;
+        auto *box = qobject_cast<QBoxLayout *>(w->Panel2->layout());
+        QVERIFY(box);
+        QList<QWidget *> shown;
+        for (int r = 0; r < 2; ++r) {
+            auto *row = new QHBoxLayout;
+            box->insertLayout(r, row);
+            auto *edit = new QLineEdit(w->Panel2);
+            auto *tick = new QCheckBox(QStringLiteral("不显示明细"), w->Panel2);
+            row->addWidget(edit);
+            row->addWidget(tick);
+            shown << edit << tick;
+        }
+        w->FormCreate();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (QWidget *c : shown) {
+            QVERIFY2(c->height() >= c->minimumSizeHint().height(), c->metaObject()->className());
+            QVERIFY(w->Panel2->rect().contains(c->geometry()));
+        }
         w->close();
     }
 

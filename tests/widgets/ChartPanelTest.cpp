@@ -1,6 +1,7 @@
 #include "platform/widgets/ChartPanel.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -33,6 +34,8 @@ class ChartPanelTest : public QObject {
   void hiddenSeriesKeepTheirFigures();
   void sameDayBarsKeepTheirOwnPlace();
   void redrawnChartLooksLikeAFreshOne();
+  void pieMarksFitBesideThePie_data();
+  void pieMarksFitBesideThePie();
 };
 
 void ChartPanelTest::pieSlices_data() {
@@ -245,6 +248,39 @@ void ChartPanelTest::redrawnChartLooksLikeAFreshOne() {
   const QImage first = onScreen(fresh.window);
   QVERIFY(!again.isNull());
   QCOMPARE(again, first);
+}
+
+// A pie in a window at its first size: the marks around the pie (a customer's name, the figure
+// and the share) stay inside the chart, the pie giving up room for them.
+void ChartPanelTest::pieMarksFitBesideThePie_data() {
+  QTest::addColumn<QSize>("size");
+  // The chart's room in a report window at its first size (900 × 580).
+  QTest::newRow("report window") << QSize(880, 440);
+}
+
+void ChartPanelTest::pieMarksFitBesideThePie() {
+  QFETCH(QSize, size);
+  ChartPanel panel;
+  panel.resize(size);
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  panel.showPie({{u"深圳市美味食品有限公司"_qs, 48210.5},
+                 {u"东莞市长安镇某某彩色印刷包装有限公司"_qs, 31877.25},
+                 {u"广州白云纸品厂"_qs, 12034},
+                 {u"佛山市南海区包装材料有限公司"_qs, 6100.75}});
+  QApplication::processEvents();
+  auto* pie = qobject_cast<QPieSeries*>(panel.chart()->series().value(0));
+  QVERIFY(pie);
+  const QRectF plot = panel.chart()->plotArea();
+  const qreal radius = pie->pieSize() * std::min(plot.width(), plot.height()) / 2;
+  // Each mark stands at the end of its arm (an arm is 0.15 of the radius), as wide as its text.
+  const QRectF chartRect(QPointF(0, 0), panel.chart()->size());
+  for (const QPieSlice* slice : pie->slices()) {
+    const qreal widest = QFontMetricsF(slice->labelFont()).horizontalAdvance(slice->label());
+    const qreal reach = radius * (1 + slice->labelArmLengthFactor()) + widest;
+    QVERIFY2(plot.center().x() - reach >= chartRect.left() && plot.center().x() + reach <= chartRect.right(),
+             qPrintable(slice->label()));
+  }
 }
 
 TAVREL_TEST(ChartPanelTest);

@@ -87,7 +87,7 @@ private slots:
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("ConfigFile/SelSet.ini"));
         g->column(GridDemo::Memo)->setVisible(false);
-        g->column(GridDemo::Name)->setWidth(180);
+        g->column(GridDemo::Name)->setUserWidth(180); // dragged
         g->moveColumn(GridDemo::Made, GridDemo::Name);
         demo.setGeometry(30, 40, 980, 660);
         demo.saveLayout(ini);
@@ -96,7 +96,9 @@ private slots:
         QCOMPARE(again.geometry(), QRect(30, 40, 980, 660));
         for (int c = 0; c < g->columnCount(); ++c) {
             QCOMPARE(again.grid()->column(c)->fieldName(), g->column(c)->fieldName());
-            QCOMPARE(again.grid()->column(c)->width(), g->column(c)->width());
+            // The width the user chose; the others are fitted to the rows each window holds.
+            if (g->column(c)->hasUserWidth())
+                QCOMPARE(again.grid()->column(c)->width(), g->column(c)->width());
             QCOMPARE(again.grid()->column(c)->isVisible(), g->column(c)->isVisible());
         }
     }

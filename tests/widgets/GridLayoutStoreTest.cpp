@@ -47,7 +47,7 @@ private slots:
             DataGrid g(&window);
             g.setDataSet(&ds);
             design(g);
-            g.column(1)->setWidth(150);
+            g.column(1)->setUserWidth(150); // dragged
             g.column(3)->setVisible(false);
             g.moveColumn(4, 1); // amount second
             QFont f(QStringLiteral("Noto Sans CJK SC"), 11);
@@ -108,8 +108,8 @@ private slots:
         const QString file = m_dir.filePath(QStringLiteral("SelSet.ini"));
         {
             DataGrid g;
-            g.addColumn(QStringLiteral("code"), {}, 30);
-            g.addColumn(QStringLiteral("code"), {}, 70);
+            g.addColumn(QStringLiteral("code"))->setUserWidth(30);
+            g.addColumn(QStringLiteral("code"))->setUserWidth(70);
             GridLayoutStore store(file, QStringLiteral("Choice_CustomerFrm"));
             store.saveGrid(&g, false);
             QVERIFY(store.save());
