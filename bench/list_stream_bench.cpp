@@ -5,6 +5,9 @@
 // them in a plain QTableView. Runs interleaved; prints min and median of each and the ratio of
 // the mins. TAVREL_BENCH_BILLS lists the bill counts (default "100000,2000000"); the rows are
 // added to reach each count in turn. TAVREL_BENCH_RUNS: runs of each (default 9).
+// Then a title click on the list while its rows still come, to the sorted first page painted:
+// the server reading the list again in that order against the list reading every row and
+// sorting them itself (its threshold set to 0), interleaved, wall and processor time.
 #include "bench_postgres.h"
 #include "core/BillListFrm.h"
 #include "core/CommonSql.h"
@@ -24,6 +27,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <string>
@@ -160,6 +164,44 @@ double ourRun(int *rowsShown)
     return ms;
 }
 
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+struct Timed
+{
+    double wall = 0, cpu = 0;
+};
+
+// The list opened and painted, then its title clicked (descending): the time to the sorted
+// first page painted. server: as the list does (the server sorts while rows still come); else
+// the list reads every row first and sorts them itself.
+Timed sortRun(bool server, const QString &field, int *rowsRead)
+{
+    auto *w = new TBillListFrm(listConfig());
+    if (!server)
+        w->AllDbs->setServerShapeRows(0);
+    w->show();
+    w->repaint();
+    widgets::DataGrid *grid = w->DBGridEh4;
+    int col = -1;
+    for (int i = 0; i < grid->columnCount() && col < 0; ++i)
+        if (grid->column(i)->fieldName().compare(field, Qt::CaseInsensitive) == 0)
+            col = i;
+    QElapsedTimer t;
+    t.start();
+    const double c0 = cpuMs();
+    grid->sortByColumn(col, widgets::SortMarker::Descending);
+    w->repaint();
+    Timed r{t.nsecsElapsed() / 1e6, cpuMs() - c0};
+    *rowsRead = w->AllDbs->recordCount();
+    delete w;
+    return r;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -184,6 +226,26 @@ void compare(const char *engine, int bills, Read read)
                 "floor %6.2f ms (median %6.2f)  ratio %.1fx\n",
                 engine, bills, omin, median(ours), shown, fmin, median(floor), omin / fmin);
     std::fflush(stdout);
+    for (const QString field : {QStringLiteral("fdblBillMoney"), QStringLiteral("fstrCustomerName")}) {
+        std::vector<double> sw, sc, mw, mc;
+        int serverRows = 0, memoryRows = 0;
+        sortRun(true, field, &serverRows);
+        for (int i = 0; i < runs; ++i) {
+            const Timed a = sortRun(true, field, &serverRows);
+            const Timed b = sortRun(false, field, &memoryRows);
+            sw.push_back(a.wall);
+            sc.push_back(a.cpu);
+            mw.push_back(b.wall);
+            mc.push_back(b.cpu);
+        }
+        std::printf("%-8s %9d bills  title click %-16s server sorts: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms "
+                    "(%d rows in)  every row read and sorted: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows)  "
+                    "(min / median)\n",
+                    engine, bills, qPrintable(field), *std::min_element(sw.begin(), sw.end()), median(sw),
+                    *std::min_element(sc.begin(), sc.end()), median(sc), serverRows, *std::min_element(mw.begin(), mw.end()),
+                    median(mw), *std::min_element(mc.begin(), mc.end()), median(mc), memoryRows);
+        std::fflush(stdout);
+    }
 }
 
 std::vector<int> billCounts()

@@ -196,6 +196,16 @@ void TVazozodarir_FormatSelFrm::Edit1Change()
     const QString name = f->name();
     bool numberText = false;
     const double number = text.toDouble(&numberText);
+    // Said as a match of the field, so a list still reading its rows has the server search them.
+    if (f->type() == QMetaType::Double || f->type() == QMetaType::QString) {
+        db::DataSet::FieldMatch match;
+        match.field = name;
+        match.op = f->type() == QMetaType::Double ? db::DataSet::FieldMatch::Equals : db::DataSet::FieldMatch::Contains;
+        match.value = f->type() == QMetaType::QString ? QVariant(text) : numberText ? QVariant(number) : QVariant();
+        ds->setFilterMatch(match);
+        ds->setFiltered(true);
+        return;
+    }
     ds->setFilterFunction([name, text, numberText, number](const db::DataSet &row) {
         return findMatches(*row.fieldByName(name), text, numberText, number);
     });

@@ -5,13 +5,13 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
+#include "platform/data/ListStatement.h"
 #include "platform/data/PendingResult.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include <QHash>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -68,7 +68,7 @@ void showTotals(widgets::DataGrid &grid, db::Query &q, const QVariantList &row, 
 void totalsHere(widgets::DataGrid &grid, db::Query &q, const QString &sql, const QStringList &sumFields)
 {
     try {
-        db::Result r = q.connection()->exec(sql, q.params());
+        db::Result r = q.connection()->exec(sql, q.readParams());
         QVariantList row;
         if (r.next())
             for (int i = 0; i < r.columnCount(); ++i)
@@ -103,7 +103,7 @@ void giveTotals(widgets::DataGrid &grid, db::Query &q)
     // Without a count or sum footer the server is not asked: the mark shows the rows read.
     if (sumFields.isEmpty() && !counted)
         return;
-    const QString sql = TotalsStatement(q.sql(), sumFields);
+    const QString sql = TotalsStatement(q.readSql(), sumFields);
     if (sql.isEmpty() || !q.connection()) {
         WaitForAllRows(q);
         return;
@@ -112,7 +112,7 @@ void giveTotals(widgets::DataGrid &grid, db::Query &q)
     // the program's connection stay free meanwhile; they show when they come.
     QPointer<widgets::DataGrid> g(&grid);
     QPointer<db::Query> qp(&q);
-    std::unique_ptr<db::PendingResult> started = db::startAside(*q.connection(), sql, q.params());
+    std::unique_ptr<db::PendingResult> started = db::startAside(*q.connection(), sql, q.readParams());
     if (!started) {
         totalsHere(grid, q, sql, sumFields);
         return;
@@ -142,93 +142,14 @@ void stopTotals(db::Query &q)
 }
 } // namespace
 
-namespace {
-// The list statement without its closing "order by": a count and sums do not depend on the order,
-// and sorting years of rows only to count them cost the server more than the count. Only an order
-// by at the outermost level that ends the statement is dropped (nothing after it but the sort
-// keys: no limit, offset, fetch or locking clause, and no "distinct on", which the order decides);
-// anything the scan cannot follow (dollar quotes, comments) keeps the statement as it is.
-QString withoutClosingOrder(const QString &sql)
-{
-    // "distinct on" keeps the first row of each group in that order: the sums depend on it.
-    static const QRegularExpression distinctOn(QStringLiteral("\\bdistinct\\s+on\\b"), QRegularExpression::CaseInsensitiveOption);
-    if (sql.contains(distinctOn))
-        return sql;
-    int depth = 0;
-    int orderAt = -1;
-    int orderDepth0Words = 0; // words at the outermost level after the last "order by"
-    bool afterOrderBad = false;
-    const int n = int(sql.size());
-    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-    for (int i = 0; i < n;) {
-        const QChar c = sql.at(i);
-        if (c == u'\'' || c == u'"') {
-            const int close = int(sql.indexOf(c, i + 1));
-            if (close < 0)
-                return sql;
-            i = close + 1;
-            continue;
-        }
-        if (c == u'$' || (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') || (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*'))
-            return sql;
-        if (c == u'(') {
-            ++depth;
-            ++i;
-            continue;
-        }
-        if (c == u')') {
-            if (--depth < 0)
-                return sql;
-            ++i;
-            continue;
-        }
-        if (!isWordChar(c)) {
-            ++i;
-            continue;
-        }
-        int end = i;
-        while (end < n && isWordChar(sql.at(end)))
-            ++end;
-        const QString word = sql.mid(i, end - i).toLower();
-        if (depth == 0) {
-            if (word == QLatin1String("order")) {
-                int next = end;
-                while (next < n && sql.at(next).isSpace())
-                    ++next;
-                int byEnd = next;
-                while (byEnd < n && isWordChar(sql.at(byEnd)))
-                    ++byEnd;
-                if (sql.mid(next, byEnd - next).compare(QLatin1String("by"), Qt::CaseInsensitive) == 0) {
-                    orderAt = i;
-                    orderDepth0Words = 0;
-                    afterOrderBad = false;
-                    i = byEnd;
-                    continue;
-                }
-            }
-            if (orderAt >= 0) {
-                ++orderDepth0Words;
-                static const QStringList stops{QStringLiteral("limit"),  QStringLiteral("offset"), QStringLiteral("fetch"),
-                                               QStringLiteral("for"),    QStringLiteral("union"),  QStringLiteral("except"),
-                                               QStringLiteral("intersect"), QStringLiteral("using")};
-                if (stops.contains(word))
-                    afterOrderBad = true;
-            }
-        }
-        i = end;
-    }
-    if (depth != 0 || orderAt < 0 || afterOrderBad || orderDepth0Words == 0)
-        return sql;
-    return sql.left(orderAt).trimmed();
-}
-} // namespace
-
 QString TotalsStatement(const QString &listSql, const QStringList &sumFields)
 {
     QString inner = listSql.trimmed();
     while (inner.endsWith(u';'))
         inner.chop(1);
-    inner = withoutClosingOrder(inner);
+    // A count and sums do not depend on the order, and sorting years of rows only to count them
+    // cost the server more than the count.
+    inner = db::liststatement::withoutClosingOrder(inner);
     if (inner.isEmpty())
         return {};
     QStringList parts{QStringLiteral("count(*)")};
@@ -249,6 +170,7 @@ QString ProgressText(int rowsRead, int rowsInAll)
 void Follow(widgets::DataGrid &grid, db::Query &query)
 {
     query.setFirstRows(FirstRows);
+    query.setServerShapeRows(ServerShapeRows);
     if (query.property(FollowedProperty).toBool())
         return;
     query.setProperty(FollowedProperty, true);

@@ -18,7 +18,13 @@ namespace liststream {
 // Rows read before the first page shows: a screenful and more.
 constexpr int FirstRows = 200;
 
-// Makes the query read in the background and follows it for the grid: the footer's totals from
+// A title click or a search on a list still reading its rows, or holding more than this many,
+// has the server read them again in that order or filtered: the first page shows as at
+// opening, the rest comes after. Fewer rows, all in, are sorted where they are held, which is
+// quicker than asking again.
+constexpr int ServerShapeRows = 1000000;
+
+// Makes the query read in the background (sorted and filtered by the server, see above) and follows it for the grid: the footer's totals from
 // the server once the first page is shown, the progress mark, a failure told to the user. Call
 // before the list opens; calling it again for the same query changes nothing.
 void Follow(widgets::DataGrid &grid, db::Query &query);

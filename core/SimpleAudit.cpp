@@ -110,6 +110,18 @@ void purchaseOrderEffects(db::Connection &con, const BillAuditRequest &request, 
                                                 "and o2.FstrsrcID = WorkbillProduct.GZD and trim(o2.fstrProductID) = "
                                                 "trim(WorkbillProduct.FstrMatId))")),
                 {{QStringLiteral("no"), request.billNo}, {QStringLiteral("mark"), audit ? db::dialect::trueFlag(con.dialect()) : 0}});
+    // A process row that names the material (an outsourced step's film or foil) is dealt with by
+    // the same order, as the full edition's needs list marks it.
+    con.execute(QStringLiteral("update WorkbillGx set fbitShow = :mark where GZD in (select o.FstrsrcID from StockOrderDetail o "
+                               "where o.SOD = :no) and exists (select 1 from StockOrderDetail o "
+                               "where o.SOD = :no and o.FstrsrcID = WorkbillGx.GZD and trim(o.fstrProductID) = "
+                               "trim(WorkbillGx.fstrProductId))%1")
+                    .arg(audit ? QString()
+                               : QStringLiteral(" and not exists (select 1 from StockOrderDetail o2 join StockOrderMaster m2 "
+                                                "on m2.SOD = o2.SOD where o2.SOD <> :no and coalesce(m2.fbitIsCheck, 0) <> 0 "
+                                                "and o2.FstrsrcID = WorkbillGx.GZD and trim(o2.fstrProductID) = "
+                                                "trim(WorkbillGx.fstrProductId))")),
+                {{QStringLiteral("no"), request.billNo}, {QStringLiteral("mark"), audit ? db::dialect::trueFlag(con.dialect()) : 0}});
     if (!audit)
         return;
     // Only this order's own lines: their arrived count is what the audited receipts naming them hold.

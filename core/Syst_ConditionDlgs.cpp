@@ -351,7 +351,7 @@ bool TChoice_ConditionFiltrateFrm::Ask(QDate &start, QDate &end)
 // ---- customer statement ----
 
 TSyst_CustomerFrm::TSyst_CustomerFrm(QWidget *parent)
-    : TSyst_CustomerFrm(QStringLiteral("TSyst_CustomerFrm"), QLatin1String(CustomerStatementClass), QStringLiteral("yyyy-MM-dd"),
+    : TSyst_CustomerFrm(QStringLiteral("TSyst_CustomerFrm"), QLatin1String(CustomerStatementClass), QStringLiteral("yyyy.MM.dd"),
                         parent)
 {
 }

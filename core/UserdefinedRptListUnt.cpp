@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace userreports;
@@ -277,7 +278,10 @@ TVazozodarir_UserdefinedRptListFrm::TVazozodarir_UserdefinedRptListFrm(QWidget *
     connect(actSet, &QAction::triggered, this, [this] { settings(); });
     connect(actPrint, &QAction::triggered, this, [this] { print(); });
     connect(actOut, &QAction::triggered, this, [this] { exportGrid(); });
+    // A single border: the report keeps its size, so no maximise button and no resizing edge.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     FormCreate();
+    setFixedSize(900, 580);
 }
 
 bool TVazozodarir_UserdefinedRptListFrm::run(const Call &call)
@@ -319,6 +323,9 @@ void TVazozodarir_UserdefinedRptListFrm::applyMask(bool widthsToo)
 
 void TVazozodarir_UserdefinedRptListFrm::onFormShow()
 {
+    // Centred on the screen it opens on, whatever the list base did with its place.
+    if (const QScreen *s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     db::Connection &con = CON();
     m_def = {};
     if (!LoadDefinition(con, ReportId.toInt(), m_def))

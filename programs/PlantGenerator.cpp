@@ -44,7 +44,10 @@ const KindDef kinds[KindCount] = {
     {"GZD", "WorkBillMaster", "WorkbillProduct", "fstrStatus", 12000, 2, 1201, YWD, "4", "d.fstrProductID like 'PM%'"},
     {"WXD", "Scgl_WaixieMaster", "Scgl_WaixieDetail", "fstr4", 5000, 1, 1401, GZD, "WXD", "d.fstrSrcType = 'GZD'"},
     // Outsourcing receipts: receipts (the purchase receipts' type and table) whose lines name tickets.
-    {"RKD", "IWarehouseMaster", "IWarehouseDetail", "fstrFk", 5000, 3, 1501, WXD, "RKD", "d.fstrProductID like '4%'"},
+    // The products they name are the tickets' numbers, as the demo company's outsourcing receipts
+    // name theirs: the generated ones are those of the generated suppliers.
+    {"RKD", "IWarehouseMaster", "IWarehouseDetail", "fstrFk", 5000, 3, 1501, WXD, "RKD",
+     "d.fstrProductID like '4%' and d.RKD in (select RKD from IWarehouseMaster where fstrSupplyID like 'PS%')"},
     {"CKD", "OWarehouseMaster", "OWarehouseDetail", "fstr5", 20000, 2, 303, -1, "CKD", "d.fstrProductID like 'PM%'"},
     {"BGJ", "BGJMaster", "BGJDetail", "fstr4", 7000, 0, 606, -1, "BGJ", "d.fstrProductID like 'PM%'"},
     {"SSD", "SaleBillMaster", "SaleBillDetail", "fstr3", 14000, 5, 707, CKD, "SSD", "d.fstrProductID like 'PM%'"},

@@ -5,6 +5,7 @@
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
 #include "core/Edition.h"
+#include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
@@ -58,6 +59,9 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
     widgets::GridColumn *ck = DBGridEh1->addColumn(QStringLiteral("fstrckName"), QStringLiteral("仓库"), 80);
     ck->setTag(1);
     ck->setCanInput(false);
+    widgets::EditButton plus;
+    plus.style = widgets::EditButtonStyle::Plus;
+    ck->addEditButton(plus);
     DBGridEh1->addColumn(QStringLiteral("fstrMemo"), QStringLiteral("备注"), 100)->setTag(1);
     widgets::GridColumn *src = DBGridEh1->addColumn(QStringLiteral("FstrSrcId"), QStringLiteral("源单号"), 90);
     src->setReadOnly(true);
@@ -147,8 +151,11 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
         connect(DownReturnItm, &QAction::triggered, this, [this] { DrillDownToReturn(); });
     }
     connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
-        if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->fieldName() == QLatin1String("fstrProductID"))
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (c && c->fieldName() == QLatin1String("fstrProductID"))
             MaterialBtnClick();
+        else if (c && c->fieldName() == QLatin1String("fstrckName"))
+            WarehouseBtnClick();
     });
 }
 
@@ -202,6 +209,20 @@ void TPurc_InStorage_DocuFrm::MaterialBtnClick()
     if (!PickMaterial(mat, size))
         return;
     FillMaterialLine(mat, size, true);
+}
+
+void TPurc_InStorage_DocuFrm::WarehouseBtnClick()
+{
+    if (!openForChange())
+        return;
+    const db::DataSet *picked = PickRegistered(QStringLiteral("TChoice_SelWarehousFrm"));
+    if (!picked)
+        return;
+    db::DataSet &d = *detail();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrckid"), picked->value(QStringLiteral("WhCode")).toString().trimmed());
+    d.setValue(QStringLiteral("fstrckName"), picked->value(QStringLiteral("WhName")).toString().trimmed());
 }
 
 void TPurc_InStorage_DocuFrm::PullFromOrder()

@@ -20,6 +20,8 @@ public:
 
     void SupplierBtnClick();
     void MaterialBtnClick();
+    // The warehouse column's plus button: the line takes the picked warehouse.
+    void WarehouseBtnClick();
     // Pull: lines of one audited, open order of the supplier.
     void PullFromOrder();
     // A new receipt from an order (its current row): header and lines, pushed or pulled.

@@ -47,6 +47,10 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
     StateField = QStringLiteral("fstr4");
     NameField = QStringLiteral("fstrsupplyname");
     addLineColumns(true);
+    // The size a roll or sheet is cut to before it comes in, beside the size it is bought in.
+    if (widgets::GridColumn *style = DBGridEh1->columnByField(QStringLiteral("fstrProductStyle")))
+        DBGridEh1->insertColumn(DBGridEh1->columnIndex(style) + 1, QStringLiteral("fstrjclx"), QStringLiteral("分切尺寸"), 70)
+            ->setTag(1);
     DBGridEh1->addColumn(QStringLiteral("fstr2"), QStringLiteral("备注"), 100)->setTag(1);
     DBGridEh1->addColumn(QStringLiteral("fstrjcck"), QStringLiteral("备注1"), 80)->setTag(1);
     widgets::GridColumn *ticket = DBGridEh1->addColumn(QStringLiteral("FstrsrcID"), QStringLiteral("工单号"), 80);

@@ -384,6 +384,13 @@ void TPurc_DocuFrm::FillMaterialLine(const QVariantMap &mat, const QVariantMap &
             d.setValue(QStringLiteral("fstrckid"), size.value(QStringLiteral("fstrohid")));
         }
     }
+    // A material picked without a size row, or a size kept in no warehouse, goes where the
+    // material is kept by default, as a line carried from an order does.
+    if (withWarehouse && d.value(QStringLiteral("fstrckName")).toString().trimmed().isEmpty()) {
+        const WarehouseRef wh = MaterialDefaultWarehouse(CON(), id);
+        d.setValue(QStringLiteral("fstrckid"), wh.id);
+        d.setValue(QStringLiteral("fstrckName"), wh.name);
+    }
     setSupplierPrice(d, supplier, id, SupplierTax(CON(), supplier));
 }
 

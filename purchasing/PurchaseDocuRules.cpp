@@ -38,6 +38,17 @@ QString MaterialGroupName(db::Connection &con, const QString &materialId)
         .trimmed();
 }
 
+WarehouseRef MaterialDefaultWarehouse(db::Connection &con, const QString &materialId)
+{
+    // The same row a receipt carried from an order takes (the first by its id).
+    auto r = con.exec(QStringLiteral("select fstrOhID, fstrohname from StockInit where FSTRPRODUCTID = :id "
+                                     "order by fintID limit 1"),
+                      {{QStringLiteral("id"), materialId.trimmed()}});
+    if (!r.next())
+        return {};
+    return {r.value(0).toString().trimmed(), r.value(1).toString().trimmed()};
+}
+
 double MaterialPurchaseFactor(db::Connection &con, const QString &materialId)
 {
     return firstValue(con, QStringLiteral("select fdblmcgsl from product where fstrproductid = :id"), materialId).toDouble();

@@ -21,6 +21,15 @@ SupplierTaxInfo SupplierTax(db::Connection &con, const QString &supplierId);
 // The simple edition's supplier group name of a supplier.
 QString SupplierGroupName(db::Connection &con, const QString &supplierId);
 
+// A material's default warehouse: the one of its first opening-stock row (code, name); empty
+// when it has none.
+struct WarehouseRef
+{
+    QString id;
+    QString name;
+};
+WarehouseRef MaterialDefaultWarehouse(db::Connection &con, const QString &materialId);
+
 // The material's group name (the simple edition's order line keeps it).
 QString MaterialGroupName(db::Connection &con, const QString &materialId);
 // The factor from the purchase unit to the stock unit.

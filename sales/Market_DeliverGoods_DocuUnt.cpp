@@ -265,6 +265,12 @@ void TMarket_DeliverGoods_DocuFrm::buildMenus()
         n15->setVisible(IsSimpleEdition() || (browsing && master()->value(QStringLiteral("fbitPrint")).toInt() != 0));
     });
     UpdateCopyFromItems();
+    // A button whose menu would open empty stays off (the options and the installed pickers
+    // decide the items, so they are read again each time the base turns it on).
+    sales::KeepOffWhileEmpty(CopyFromBtn, [this] {
+        UpdateCopyFromItems();
+        return N5->isVisible() || N2->isVisible() || N16->isVisible();
+    }, CopyFrmPop);
 }
 
 void TMarket_DeliverGoods_DocuFrm::UpdateCopyFromItems()

@@ -46,6 +46,17 @@ TChoice_EditReportFrm::TChoice_EditReportFrm(QWidget *parent) : TVazozodarir_For
     ReportGrd->addColumn(QStringLiteral("fstrRepotrName"), QStringLiteral("打印报表名"), 220);
     ReportGrd->addColumn(QStringLiteral("fstrFileName"), QStringLiteral("文件名"), 120)->setVisible(false);
     row->addWidget(ReportGrd, 1);
+    // A row marked in fbit1 stands out: bold, on the plain window colour even in the stripes.
+    ReportGrd->setCellDrawHook([this](widgets::DataGrid::CellPaint &cell) {
+        const int flag = ReportQry->isActive() ? ReportQry->fieldIndex(QStringLiteral("fbit1")) : -1;
+        if (flag >= 0 && cell.row >= 0 && cell.row < ReportQry->recordCount()
+            && ReportQry->valueAt(cell.row, flag).toInt() != 0) {
+            cell.font.setBold(true);
+            if (!cell.current)
+                cell.background = ReportGrd->palette().color(QPalette::Base);
+        }
+        cell.drawDefault();
+    });
     connect(ModuleTree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { showModule(item->text(0)); });
     // A double click anywhere on the list, also on an empty one (which then says so).

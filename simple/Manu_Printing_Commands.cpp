@@ -101,6 +101,13 @@ void TManu_Printing_DocuFrm::onNewBill(DataSet &ds)
     showBillKind();
     ReloadPostRows();
     applyEditability();
+    // A new ticket opens on one blank line, ready for its printed item.
+    DataSet &d = *detail();
+    if (d.isActive() && d.isEmpty()) {
+        d.append();
+        d.post();
+        d.moveTo(0);
+    }
 }
 
 // ---------------------------------------------------------------- saving
@@ -471,6 +478,9 @@ void TManu_Printing_DocuFrm::PickPrintedItem()
     d.setValue(QStringLiteral("fdblProductPrice"),
                simpleticket::LastDeliveredPrice(*MasterDetailDataSet1->Connection, customer, itemId));
     DBGridEh1->setCurrentColumn(2);
+    // The editor the picker was opened from is gone: the grid takes the focus back (also while
+    // the picker's window still holds the activation), so Tab and typing go on in the line.
+    DBGridEh1->setFocus();
 }
 
 void TManu_Printing_DocuFrm::PickMaterial()
@@ -480,8 +490,11 @@ void TManu_Printing_DocuFrm::PickMaterial()
     editHeader();
     DataSet &d = *detail();
     if (d.isEmpty() || d.value(QStringLiteral("FstrGx")).toString().trimmed().isEmpty()) {
-        ShowMsg(GetRequiredMsg(QStringLiteral("工序")));
-        DBGridEh1->setCurrentColumn(3);
+        // The material follows the line's prepress process: say which cell to fill, and go there.
+        ShowMsg(QStringLiteral("请先在'菲林/CTP'中选择印前工序,再选材料"));
+        if (widgets::GridColumn *c = DBGridEh1->columnByField(QStringLiteral("FstrGx")))
+            DBGridEh1->setCurrentColumn(DBGridEh1->columnIndex(c));
+        DBGridEh1->setFocus();
         return;
     }
     const DataSet *row = PickRegistered(QStringLiteral("TChoice_SelProductFrm"));

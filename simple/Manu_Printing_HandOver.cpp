@@ -93,6 +93,9 @@ void TManu_Printing_DocuFrm::CopyToNewTicket()
     for (const char *f : kHeaderCopy)
         m.setValue(QLatin1String(f), t.head.value(QLatin1String(f)));
     DataSet &d = *detail();
+    // The copied lines take the place of the blank line a new ticket opens with.
+    while (d.isActive() && !d.isEmpty())
+        d.deleteRecord();
     for (int r = 0; r < t.lines.recordCount(); ++r) {
         d.append();
         for (const char *f : kLineCopy)

@@ -17,6 +17,26 @@
 namespace db {
 
 namespace {
+// Set while rowsReset tells of rows read again after the server gave them in another shape: the
+// rows are others at the places a grid's ticks name (DataGrid lets go of its ticks).
+const char *const RowsRereadProperty = "tavrelRowsReread";
+
+// refresh() after the server gave the rows held in another shape, telling the views so.
+void rereadRows(DataSet &ds)
+{
+    ds.setProperty(RowsRereadProperty, true);
+    try {
+        ds.refresh();
+    } catch (...) {
+        ds.setProperty(RowsRereadProperty, false);
+        throw;
+    }
+    ds.setProperty(RowsRereadProperty, false);
+}
+} // namespace
+
+
+namespace {
 bool isNullVariant(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
@@ -388,6 +408,7 @@ bool DataSet::open()
         return true;
     if (!fire(Event::BeforeOpen))
         return false;
+    forgetServerShape();
     doOpen();
     applyFilterAndSortTexts();
     settleStreamAtOpen();
@@ -424,6 +445,7 @@ void DataSet::close()
     m_pendingInsert = -1;
     m_modified = false;
     endStream(true);
+    forgetServerShape();
     doClose();
     resetStore();
     m_state = State::Inactive;
@@ -449,6 +471,7 @@ bool DataSet::refresh()
         keyValues << (findField(k) ? value(k) : QVariant());
     const int oldRow = m_cur;
     endStream(true);
+    forgetServerShape();
     doOpen();
     applyFilterAndSortTexts();
     settleStreamAtOpen();
@@ -982,34 +1005,70 @@ void DataSet::reorderView()
 
 void DataSet::setFilter(const QString &expression)
 {
-    if (isActive() && m_filtered)
+    if (isActive() && m_filtered && !shapedByServer())
         fetchAll();
     m_filterText = expression;
     if (m_fields.empty())
         return; // compiled when the dataset opens and its fields are known
     m_filterExpr = expression.trimmed().isEmpty() ? Predicate() : FilterExpr::compile(expression, *this);
     if (isActive() && m_filtered)
-        reshapeView(true);
+        filterChanged();
 }
 
 void DataSet::setFilterFunction(Predicate p)
 {
-    if (isActive() && m_filtered)
+    if (isActive() && m_filtered && !shapedByServer())
         fetchAll();
     m_filterFn = std::move(p);
+    m_hasMatch = false;
     if (isActive() && m_filtered)
-        reshapeView(true);
+        filterChanged();
+}
+
+void DataSet::setFilterMatch(const FieldMatch &match)
+{
+    if (isActive() && m_filtered && !shapedByServer())
+        fetchAll();
+    const QString name = match.field;
+    const QVariant value = match.value;
+    if (match.op == FieldMatch::Equals) {
+        const bool isNull = value.isNull() || !value.isValid();
+        const double number = value.toDouble();
+        m_filterFn = [name, isNull, number](const DataSet &row) {
+            const Field *f = row.fieldByName(name);
+            return !isNull && !f->isNull() && std::abs(f->asFloat() - number) < 1e-9;
+        };
+    } else {
+        const QString text = value.toString();
+        m_filterFn = [name, text](const DataSet &row) { return row.fieldByName(name)->asString().contains(text, Qt::CaseInsensitive); };
+    }
+    m_match = match;
+    m_hasMatch = true;
+    if (isActive() && m_filtered)
+        filterChanged();
 }
 
 void DataSet::setFiltered(bool on)
 {
     if (m_filtered == on)
         return;
-    if (isActive())
-        fetchAll();
     m_filtered = on;
     if (isActive())
-        reshapeView(true);
+        filterChanged();
+}
+
+void DataSet::filterChanged()
+{
+    if (wantsServerShape() && shapeOnServer())
+        return;
+    // The rows held are those the server gave for another filter or order: read them again as
+    // the statement gives them (every row, the view filtering and sorting them).
+    if (shapedByServer()) {
+        rereadRows(*this);
+        return;
+    }
+    fetchAll();
+    reshapeView(true);
 }
 
 void DataSet::applyFilterAndSortTexts()
@@ -1030,6 +1089,12 @@ void DataSet::setSort(const QString &sort)
     m_sortKeys = parseSort(sort);
     m_sortText = sort;
     if (isActive()) {
+        if (wantsServerShape() && shapeOnServer())
+            return;
+        if (shapedByServer()) {
+            rereadRows(*this);
+            return;
+        }
         fetchAll();
         reorderView();
     }
@@ -2313,6 +2378,12 @@ void DataSet::settleStreamAtOpen()
         scheduleFetch();
         return;
     }
+    // Rows the server can give in the view's order and filter come that way, the rest later.
+    if (m_serverShapeRows > 0 && m_pendingInsert < 0 && readShaped()) {
+        if (m_stream)
+            scheduleFetch();
+        return;
+    }
     // The view is built after this: fill the store only.
     try {
         while (m_stream && appendRows(m_stream->result, m_stream->colToField, 65536)) {
@@ -2420,6 +2491,75 @@ void DataSet::forgetRows(const QList<Bookmark> &rows)
         return;
     m_store->version++;
     reshapeView(true);
+}
+
+bool DataSet::wantsServerShape() const
+{
+    if (m_serverShapeRows <= 0 || !isActive() || m_state != State::Browse || m_pendingInsert >= 0)
+        return false;
+    // A grid has ticked rows by their places here (DataGrid): read again, other rows would be there.
+    if (property("tavrelRowsTicked").toBool())
+        return false;
+    if (!m_stream && !shapedByServer() && m_store->rows.size() <= size_t(m_serverShapeRows))
+        return false;
+    // Rows edited, added or taken out here are not the server's: it would lose them.
+    for (const Row &r : m_store->rows)
+        if (r.status != Row::Unchanged)
+            return false;
+    return true;
+}
+
+bool DataSet::readShaped()
+{
+    ServerShape shape;
+    for (const auto &[idx, desc] : m_sortKeys) {
+        const Field *f = field(idx);
+        if (f->kind() != Field::Kind::Data)
+            return false;
+        shape.order.emplace_back(f, desc);
+    }
+    if (m_filtered && (m_filterFn || m_filterExpr)) {
+        if (m_filterExpr || !m_hasMatch)
+            return false;
+        const Field *f = findField(m_match.field);
+        if (!f || f->kind() != Field::Kind::Data)
+            return false;
+        const QMetaType::Type t = f->type();
+        const bool number = t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong;
+        if (m_match.op == FieldMatch::Equals ? !number : t != QMetaType::QString)
+            return false;
+        shape.matchField = f;
+        shape.match = m_match;
+    }
+    if (!doOpenShaped(shape))
+        return false;
+    m_serverSorted = !shape.order.empty();
+    m_serverFiltered = shape.matchField != nullptr;
+    return true;
+}
+
+bool DataSet::shapeOnServer()
+{
+    if (!readShaped())
+        return false;
+    if (!m_handlers[size_t(Event::CalcFields)].empty())
+        for (auto &r : m_store->rows)
+            calcFields(r);
+    // The rows come in the view's order and filter: the view takes them as they come.
+    rebuildView(false);
+    m_cur = 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (!quiet()) {
+        setProperty(RowsRereadProperty, true);
+        emit rowsReset();
+        setProperty(RowsRereadProperty, false);
+        emit currentChanged(currentRow());
+    }
+    notifyMaster();
+    if (m_stream)
+        scheduleFetch();
+    return true;
 }
 
 void DataSet::fetchAll()

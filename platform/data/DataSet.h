@@ -140,6 +140,28 @@ public:
     bool locate(const QStringList &fields, const QVariantList &values, LocateOptions opts = NoOptions);
     QVariant lookup(const QStringList &keyFields, const QVariantList &keyValues, const QString &resultField) const;
 
+    // ---- sort and filter by the server (lists over years of bills) ----
+    // A filter on one field that the server can apply as the dataset does: Equals a number (a
+    // number field; a null value matches nothing), Contains a text (a text field, letter case
+    // ignored). It takes the place of the filter function.
+    struct FieldMatch
+    {
+        enum Op { Equals, Contains };
+        QString field;
+        Op op = Equals;
+        QVariant value;
+    };
+    void setFilterMatch(const FieldMatch &match);
+    // With a positive count, a sort, or a filter set by setFilterMatch, on a dataset still
+    // reading its rows or holding more than that many has the server read the rows again in
+    // that order and filtered, streaming as at open (the rows held must be as read: no edit,
+    // cached change or row taken out). Otherwise, and with 0 (the default), the dataset reads
+    // every row and sorts or filters them itself, in the same order.
+    void setServerShapeRows(int rows) { m_serverShapeRows = rows; }
+    int serverShapeRows() const { return m_serverShapeRows; }
+    // Whether the rows held were ordered or filtered by the server.
+    bool shapedByServer() const { return m_serverSorted || m_serverFiltered; }
+
     // ---- bookmarks ----
     Bookmark bookmark() const;
     bool bookmarkValid(Bookmark b) const;
@@ -260,6 +282,16 @@ protected:
     void loadFirstFrom(Result &q);
     // Whether posts go through writeInsert/writeUpdate/writeDelete (saves can then be batched).
     virtual bool writesSql() const { return false; }
+    // What the server is asked for: result columns in order, directions, the match.
+    struct ServerShape
+    {
+        std::vector<std::pair<const Field *, bool>> order; // field, descending
+        const Field *matchField = nullptr;
+        FieldMatch match;
+    };
+    // Fills a fresh store with the statement's rows in that shape as doOpen does (the first rows,
+    // the rest to come). False, with nothing changed, when the dataset cannot ask for it.
+    virtual bool doOpenShaped(const ServerShape &) { return false; }
 
 private:
     friend class Field;
@@ -309,8 +341,20 @@ private:
     // tells the views. Ends the stream when the last row is in.
     void fetchStep(qint64 maxRows, qint64 budgetMs);
     void scheduleFetch();
-    // After open or refresh: a view that filters or sorts needs every row at once.
+    // After open or refresh: a view that filters or sorts needs every row at once, unless the
+    // server gives them in that shape.
     void settleStreamAtOpen();
+    // Whether a sort or filter now goes to the server (see setServerShapeRows).
+    bool wantsServerShape() const;
+    // Reads the rows again from the server in the sort's order and the match's filter and tells
+    // the views; false (nothing changed) when the shape is not the server's to give.
+    bool shapeOnServer();
+    // readShaped without the view: fills the store only.
+    bool readShaped();
+    // After a filter change: asks the server, reads the rows again or filters those held.
+    void filterChanged();
+    // The stream of the rows as read, ended: the dataset forgets the server gave their shape.
+    void forgetServerShape() { m_serverSorted = m_serverFiltered = false; }
     void endStream(bool tell);
     QVariant readField(int index) const;
     // The cell readField would turn into a QVariant (null past the row's end or without a row).
@@ -375,6 +419,11 @@ private:
     QMetaObject::Connection m_masterConn[2];
     QString m_filterText;
     Predicate m_filterFn;
+    FieldMatch m_match;
+    bool m_hasMatch = false;
+    int m_serverShapeRows = 0;
+    bool m_serverSorted = false;   // the store's rows came in m_sortKeys' order
+    bool m_serverFiltered = false; // the store holds only the rows of m_match
     Predicate m_filterExpr;
     bool m_filtered = false;
     QString m_sortText;

@@ -1,6 +1,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/ListStatement.h"
 #include <QRegularExpression>
 
 namespace db {
@@ -51,6 +52,7 @@ void Query::doOpen()
 {
     if (!connection())
         throw DbError(QStringLiteral("%1没有数据库连接").arg(objectName()));
+    m_shapedSql.clear();
     if (firstRows() > 0) {
         auto q = connection()->stream(m_sql, boundParams(), firstRows());
         loadFirstFrom(q);
@@ -58,6 +60,59 @@ void Query::doOpen()
     }
     auto q = connection()->exec(m_sql, boundParams());
     loadFrom(q);
+}
+
+QVariantMap Query::readParams() const
+{
+    QVariantMap p = boundParams();
+    if (!m_shapedSql.isEmpty() && m_shapedMatch.isValid())
+        p.insert(liststatement::matchParam(), m_shapedMatch);
+    return p;
+}
+
+bool Query::doOpenShaped(const ServerShape &shape)
+{
+    Connection *con = connection();
+    // A statement the server refuses would spoil the transaction of whoever holds one open.
+    if (!con || con->inTransaction())
+        return false;
+    QStringList columns;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (field(i)->kind() == Field::Kind::Data)
+            columns << field(i)->name();
+    liststatement::Shape s;
+    for (const auto &[f, desc] : shape.order)
+        s.order.push_back({f->name(), desc, f->type() == QMetaType::QString});
+    QVariantMap params = boundParams();
+    QVariant match;
+    if (shape.matchField) {
+        s.hasMatch = true;
+        s.matchColumn = shape.matchField->name();
+        s.matchOp = shape.match.op == FieldMatch::Contains ? liststatement::MatchOp::Contains : liststatement::MatchOp::Equals;
+        if (params.contains(liststatement::matchParam()))
+            return false;
+        match = shape.match.op == FieldMatch::Contains ? QVariant(shape.match.value.toString())
+                : shape.match.value.isNull() ? QVariant(QMetaType(QMetaType::Double))
+                                             : QVariant(shape.match.value.toDouble());
+        params.insert(liststatement::matchParam(), match);
+    }
+    const QString sql = liststatement::shaped(m_sql, s, columns, con->dialect());
+    if (sql.isEmpty())
+        return false;
+    Result r;
+    try {
+        r = firstRows() > 0 ? con->stream(sql, params, firstRows()) : con->exec(sql, params);
+    } catch (const DbError &) {
+        // A statement the server cannot wrap (a column name given twice): the dataset does it.
+        return false;
+    }
+    if (firstRows() > 0)
+        loadFirstFrom(r);
+    else
+        loadFrom(r);
+    m_shapedSql = sql;
+    m_shapedMatch = match;
+    return true;
 }
 
 int Query::execSql()

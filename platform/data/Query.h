@@ -21,6 +21,11 @@ public:
     // Runs the SQL as a statement without a result set; returns the affected rows.
     int execSql();
 
+    // The statement the rows held were read by and its parameters: sql() and params(), or the
+    // statement wrapped to the order and filter the server gave them in.
+    QString readSql() const { return m_shapedSql.isEmpty() ? m_sql : m_shapedSql; }
+    QVariantMap readParams() const;
+
     // The first table after FROM in a plain single-table select; empty otherwise.
     static QString tableOfSelect(const QString &sql);
 
@@ -31,11 +36,14 @@ protected:
     void doDeleteRow(const Row &row) override { writeDelete(row); }
     void masterChanged() override;
     bool writesSql() const override { return true; }
+    bool doOpenShaped(const ServerShape &shape) override;
 
 private:
     QVariantMap boundParams() const;
     QString m_sql;
     QVariantMap m_params; // lower-case names
+    QString m_shapedSql;  // the statement of the rows held when the server shaped them
+    QVariant m_shapedMatch;
 };
 
 } // namespace db

@@ -18,9 +18,21 @@
 
 namespace widgets {
 
+namespace {
+// Ticks name rows by their place in the dataset's store. While a grid holds ticks its dataset
+// keeps its rows: the server reading them again in another order or filter (DataSet) would put
+// other rows at those places.
+void noteTicks(db::DataSet *ds, bool any)
+{
+    if (ds)
+        ds->setProperty("tavrelRowsTicked", any);
+}
+} // namespace
+
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_style(GridStyle::shared())
 {
     m_model = new DataGridModel(this);
+    connect(this, &DataGrid::ticksChanged, this, [this] { noteTicks(dataSet(), !m_ticks.isEmpty()); });
     m_frozenView = new GridView(this, true, this);
     m_frozenView->setObjectName(QStringLiteral("frozenView"));
     m_view = new GridView(this, false, this);
@@ -131,7 +143,9 @@ void DataGrid::setDataSet(db::DataSet *ds)
         disconnect(c);
     m_dsConns.clear();
     disconnect(m_currentConn);
+    noteTicks(dataSet(), false);
     m_ticks.clear();
+    noteTicks(ds, false);
     m_model->setDataSet(ds);
     if (ds) {
         m_dsConns.push_back(connect(ds, &db::DataSet::rowsReset, this, &DataGrid::onDataSetRowsReset));
@@ -654,6 +668,11 @@ void DataGrid::onDataSetCurrentChanged()
 void DataGrid::onDataSetRowsReset()
 {
     const db::DataSet *ds = dataSet();
+    // Rows read again in another shape by the server: the ticked places hold other rows now.
+    if (ds && ds->property("tavrelRowsReread").toBool() && !m_ticks.isEmpty()) {
+        m_ticks.clear();
+        emit ticksChanged();
+    }
     // The same rows in a new order keep their sums and counts.
     if (ds && ds->resetIsReorder() && m_model->rowCount() == ds->recordCount()) {
         m_footer->rowsReordered();
@@ -667,8 +686,10 @@ void DataGrid::onDataSetRowsReset()
 void DataGrid::onDataSetStateChanged()
 {
     const db::DataSet *ds = dataSet();
-    if (ds && !ds->isActive())
+    if (ds && !ds->isActive()) {
         m_ticks.clear();
+        noteTicks(m_model->dataSet(), false);
+    }
     m_view->verticalHeader()->viewport()->update();
     m_frozenView->verticalHeader()->viewport()->update();
 }
@@ -805,8 +826,10 @@ void DataGrid::onFocusChanged(QWidget *old, QWidget *now)
 void DataGrid::setMultiSelect(bool on)
 {
     m_multiSelect = on;
-    if (!on)
+    if (!on) {
         m_ticks.clear();
+        noteTicks(dataSet(), false);
+    }
     updateFrozenGeometry();
     m_view->verticalHeader()->viewport()->update();
 }

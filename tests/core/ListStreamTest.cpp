@@ -94,7 +94,7 @@ class ListStreamTest : public QObject
     Q_OBJECT
 private slots:
     // The first page is there at once; the footer shows the sum of every row before the rows are
-    // in; a title click waits for the rest and sorts every row.
+    // in; a title click has the server sort every row.
     void firstPageAtOnceThenEveryRowSorted_data() { testsupport::addEngineRows(); }
     void firstPageAtOnceThenEveryRowSorted()
     {
@@ -117,8 +117,13 @@ private slots:
         QVERIFY(q->recordCount() < LastId);
         QCOMPARE(w->DBGridEh1->footerSum(QStringLiteral("fdblQty")), expectedSum());
 
+        // The click has the server sort: the first page in the new order at once, the rest
+        // still coming, in that order.
         clickTitle(w->DBGridEh1, 3);
-        QVERIFY(!q->isFetching());
+        QVERIFY(q->shapedByServer());
+        QVERIFY(q->isFetching());
+        QVERIFY(q->recordCount() < LastId);
+        QTRY_VERIFY(!q->isFetching());
         QCOMPARE(q->recordCount(), LastId);
         QCOMPARE(w->DBGridEh1->model()->rowCount(), LastId);
         const int qty = q->fieldIndex(QStringLiteral("fdblQty"));

@@ -79,6 +79,55 @@ private slots:
         QCOMPARE(picker.SelQry->recordCount(), 3);
     }
 
+    // On a list still reading its rows the search goes to the server: the rows it finds are
+    // those the program finds in every row (letter case ignored; a number by its value).
+    void searchOnAListStillReading_data() { testsupport::addEngineRows(); }
+    void searchOnAListStillReading()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        UseConnection use(sdb.con());
+        CreateItemTable(sdb.con());
+        sdb.con().begin();
+        for (int i = 0; i < 600; ++i)
+            sdb.con().execute(QStringLiteral("insert into bdf_item (fstrID, fstrName, fdblPrice) values (:id, :name, :price)"),
+                              {{QStringLiteral("id"), QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0'))},
+                               {QStringLiteral("name"), i % 3 ? QStringLiteral("铜版纸 Art %1").arg(i) : QStringLiteral("白卡 aRT")},
+                               {QStringLiteral("price"), (i % 4) + 0.25}});
+        sdb.con().commit();
+        const struct { QString field, text; } searches[] = {
+            {QStringLiteral("fstrName"), QStringLiteral("art 1")},
+            {QStringLiteral("fstrName"), QStringLiteral("aRt")},
+            {QStringLiteral("fdblPrice"), QStringLiteral("2.25")},
+        };
+        for (const auto &search : searches) {
+            db::Query every(&sdb.con(), ItemSql);
+            QVERIFY(every.open());
+            QStringList expected;
+            for (int r = 0; r < every.recordCount(); ++r) {
+                const QVariant v = every.valueAt(r, every.fieldIndex(search.field));
+                if (search.field == QLatin1String("fdblPrice") ? v.toDouble() == search.text.toDouble()
+                                                                : v.toString().contains(search.text, Qt::CaseInsensitive))
+                    expected << every.valueAt(r, 0).toString();
+            }
+            QVERIFY(expected.size() > 3);
+            TTestItemSelFrm picker(ItemSql, search.field);
+            // Shown without a turn of the event loop: the rows after the first page still come.
+            picker.FormShow();
+            QVERIFY(picker.SelQry->isFetching());
+            QTest::keyClicks(picker.Edit1, search.text);
+            QVERIFY(picker.SelQry->shapedByServer());
+            QTRY_VERIFY(!picker.SelQry->isFetching());
+            QCOMPARE(shownIds(*picker.SelQry), expected);
+            // A row ticked among the rows found: read again without the search, other rows are
+            // at the ticked places, so the tick goes rather than naming another row.
+            picker.SelGrd->setTicked(1, true);
+            picker.Edit1->clear();
+            QTRY_VERIFY(!picker.SelQry->isFetching());
+            QCOMPARE(picker.SelQry->recordCount(), 603);
+            QCOMPARE(picker.SelGrd->tickedCount(), 0);
+        }
+    }
+
     void singleAndTickedSelection_data() { testsupport::addEngineRows(); }
     void singleAndTickedSelection()
     {

@@ -163,13 +163,18 @@ private slots:
                                                "fdblArriveQuantity) values ('S1', 1, 'M1', 'G1', 10, 7)"),
                                             u8("insert into StockOrderMaster (SOD, fstr4, fbitIsCheck) values ('S2', '已审核', -1)"),
                                             u8("insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fdblArriveQuantity) "
-                                               "values ('S2', 1, 'M9', 3)")}
+                                               "values ('S2', 1, 'M9', 3)"),
+                                            u8("insert into WorkbillGx (GZD, fintOrder, fstrGx, fstrproductid, fbitShow) "
+                                               "values ('G1', 2, '覆膜', 'M1', 0)")}
                              << QList<Figure>{
                                     {u8("select fstr4 from StockOrderMaster where SOD = 'S1'"), u8("已审核"), u8("未定")},
                                     {u8("select fdblArriveQuantity from StockOrderDetail where SOD = 'S1'"), u8("0"), u8("0")},
                                     {u8("select fdblArriveQuantity from StockOrderDetail where SOD = 'S2'"), u8("3"), u8("3")},
                                     {u8("select case when fbitShow <> 0 then 'taken' else 'open' end from WorkBillDetail"),
-                                     u8("taken"), u8("open")}};
+                                     u8("taken"), u8("open")},
+                                    {u8("select group_concat(fstrproductid || ':' || case when coalesce(fbitShow, 0) <> 0 "
+                                        "then 'taken' else 'open' end, ',') from (select * from WorkbillGx order by fintOrder)"),
+                                     u8("P1:open,M1:taken"), u8("P1:open,M1:open")}};
         QTest::newRow("WXD") << "WXD" << "W1"
                              << QStringList{u8("insert into Scgl_WaixieMaster (WXD, fstr4, fbitIsCheck, fdatMakeDate) "
                                                "values ('W1', '未定', 0, '2026-03-10 00:00:00')"),

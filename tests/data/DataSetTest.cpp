@@ -911,6 +911,82 @@ private slots:
         }
     }
 
+    // A sort or a search on a list still reading its rows, or holding more than the threshold,
+    // is the server's: the same rows in the same order as the dataset sorting and filtering every
+    // row itself (NULLs, ties in the statement's order, letter case, Chinese texts), step after
+    // step, and back to every row in the statement's order.
+    void serverSortAndFilterAsInMemory_data() { testsupport::addEngineRows(); }
+    void serverSortAndFilterAsInMemory()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        con.execute(con.dialect() == db::Dialect::PostgreSQL
+                        ? QStringLiteral("create table shaped (id integer primary key, name varchar(20), qty numeric(18,4))")
+                        : QStringLiteral("create table shaped (id integer primary key, name varchar(20), qty real)"));
+        const QVariantList names = {QStringLiteral("纸"), QStringLiteral("Paper"), QStringLiteral("paper"), QVariant(),
+                                    QStringLiteral("卡纸A"), QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("PAPER 2")};
+        con.begin();
+        for (int i = 1; i <= 3000; ++i)
+            con.execute(QStringLiteral("insert into shaped (id, name, qty) values (:id, :name, :qty)"),
+                        {{QStringLiteral("id"), i}, {QStringLiteral("name"), names[(i * 7) % names.size()]},
+                         {QStringLiteral("qty"), i % 11 ? QVariant(double(i % 5) + 0.5) : QVariant()}});
+        con.commit();
+        const QString sql = QStringLiteral("select id, name, qty from shaped s order by s.id desc");
+        using Match = DataSet::FieldMatch;
+        const std::vector<std::pair<const char *, std::function<void(DataSet &)>>> steps = {
+            {"name up", [](DataSet &d) { d.setSort(QStringLiteral("name ASC")); }},
+            {"name down", [](DataSet &d) { d.setSort(QStringLiteral("name DESC")); }},
+            {"qty up", [](DataSet &d) { d.setSort(QStringLiteral("qty")); }},
+            {"qty down", [](DataSet &d) { d.setSort(QStringLiteral("qty DESC")); }},
+            {"search paper", [](DataSet &d) { d.setFilterMatch({QStringLiteral("name"), Match::Contains, QStringLiteral("paPer")}); d.setFiltered(true); }},
+            {"name up, searched", [](DataSet &d) { d.setSort(QStringLiteral("name ASC")); }},
+            {"qty 2.5", [](DataSet &d) { d.setFilterMatch({QStringLiteral("qty"), Match::Equals, 2.5}); }},
+            {"no number", [](DataSet &d) { d.setFilterMatch({QStringLiteral("qty"), Match::Equals, QVariant()}); }},
+            {"search 纸", [](DataSet &d) { d.setFilterMatch({QStringLiteral("name"), Match::Contains, QStringLiteral("纸")}); }},
+            {"search off", [](DataSet &d) { d.setFiltered(false); }},
+            {"sort off", [](DataSet &d) { d.setSort(QString()); }},
+        };
+        auto rowsOf = [](const DataSet &d) {
+            QStringList out;
+            for (int r = 0; r < d.recordCount(); ++r)
+                out << d.valueAt(r, 0).toString();
+            return out;
+        };
+        Query held(&con, sql); // every row read, sorted and filtered where it is held
+        QVERIFY(held.open());
+        Query streaming(&con, sql); // still reading its rows
+        streaming.setFirstRows(50);
+        streaming.setServerShapeRows(1000000);
+        QVERIFY(streaming.open());
+        QVERIFY(streaming.isFetching());
+        Query many(&con, sql); // every row read, more of them than the threshold
+        many.setServerShapeRows(100);
+        QVERIFY(many.open());
+        for (const auto &[name, step] : steps) {
+            step(held);
+            QVERIFY(!held.shapedByServer());
+            for (Query *q : {&streaming, &many}) {
+                step(*q);
+                const bool unsorted = QLatin1String(name) == QLatin1String("sort off");
+                QVERIFY2(q->shapedByServer() != unsorted, name);
+                QTRY_VERIFY(!q->isFetching());
+                QCOMPARE(rowsOf(*q), rowsOf(held));
+            }
+        }
+        QCOMPARE(held.recordCount(), 3000);
+        // A change held here is not the server's to give again: the dataset sorts it itself.
+        many.setCachedUpdates(true);
+        QVERIFY(many.moveTo(3));
+        many.edit();
+        many.setValue(QStringLiteral("name"), QStringLiteral("改"));
+        QVERIFY(many.post());
+        many.setSort(QStringLiteral("name DESC"));
+        QVERIFY(!many.shapedByServer());
+        QVERIFY(many.locate(QStringLiteral("name"), QStringLiteral("改")));
+        QCOMPARE(many.recordCount(), 3000);
+        many.cancelUpdates();
+    }
+
     // Closing while rows come lets go of them; inside a transaction the rows are this session's.
     void closeStopsAndTransactionsReadHere_data() { testsupport::addEngineRows(); }
     void closeStopsAndTransactionsReadHere()

@@ -223,8 +223,10 @@ private slots:
             ScratchDb db(d, ScratchDb::Schema::Demo);
             if (!db.ok())
                 return QStringLiteral("no database: ") + db.error();
-            plant::Generate(db.con(), small(seed));
-            return plant::Fingerprint(db.con());
+            const plant::Summary s = plant::Generate(db.con(), small(seed));
+            // The bills and lines it counts are its own, not the demo company's (whose outsourcing
+            // receipts differ between the editions).
+            return plant::Fingerprint(db.con()) + QStringLiteral("|%1 bills, %2 lines").arg(s.bills).arg(s.lines);
         };
         const QString first = plantOf(db::Dialect::SQLite, 7);
         QVERIFY(!first.startsWith(QLatin1String("no database")));
@@ -232,11 +234,12 @@ private slots:
         QVERIFY(plantOf(db::Dialect::SQLite, 8) != first);
         // The engines make the same plant, but for the output rows (the fingerprint's last
         // figure, their wages), which only the full edition reports.
-        QVERIFY(first.endsWith(QLatin1String("|0.00")));
+        QCOMPARE(first.section(u'|', -2, -2), QStringLiteral("0.00"));
         if (testsupport::postgresAvailable()) {
             const QString full = plantOf(db::Dialect::PostgreSQL, 7);
-            QCOMPARE(full.section(u'|', 0, -2), first.section(u'|', 0, -2));
-            QVERIFY2(!full.endsWith(QLatin1String("|0.00")), qPrintable(full));
+            QCOMPARE(full.section(u'|', 0, -3), first.section(u'|', 0, -3));
+            QCOMPARE(full.section(u'|', -1), first.section(u'|', -1));
+            QVERIFY2(full.section(u'|', -2, -2) != QLatin1String("0.00"), qPrintable(full));
         }
     }
 };

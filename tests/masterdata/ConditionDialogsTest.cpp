@@ -202,8 +202,13 @@ private slots:
         QString id, name;
         QVariantMap got;
         bool dialogOpenUnder = false;
+        QStringList shownDates;
         ModalDriver driver;
-        driver.whenShown(QStringLiteral("TSyst_CustomerFrm"), [](QWidget *w) { click(w, "SpeedButton2"); });
+        driver.whenShown(QStringLiteral("TSyst_CustomerFrm"), [&](QWidget *w) {
+            for (const char *edit : {"StartDtp", "EndDtp"})
+                shownDates << w->findChild<QDateEdit *>(QLatin1String(edit))->text();
+            click(w, "SpeedButton2");
+        });
         driver.whenShown(QStringLiteral("TChoice_CustomerFrm"), pickRow(0, "fstrCustomerID", "fstrCustomerName", &id, &name));
         driver.whenShown(QStringLiteral("TSyst_CustomerFrm"), [](QWidget *w) { click(w, "ConfirmBtn"); });
         driver.whenShown(QStringLiteral("StandIn_") + QLatin1String(CustomerStatementClass), [&](QWidget *w) {
@@ -219,7 +224,10 @@ private slots:
         QTRY_VERIFY2(driver.finished(), driver.report().constData());
         QVERIFY(!id.isEmpty());
         QVERIFY(dialogOpenUnder);
-        const QString start = PeriodStartDate.toString(DateForm), end = PeriodEndDate.toString(DateForm);
+        // The dialog shows its dates with points, and hands them on as it shows them.
+        const QString start = PeriodStartDate.toString(QStringLiteral("yyyy.MM.dd"));
+        const QString end = PeriodEndDate.toString(QStringLiteral("yyyy.MM.dd"));
+        QCOMPARE(shownDates, (QStringList{start, end}));
         QCOMPARE(got.value("id").toString(), id);
         QCOMPARE(got.value("name").toString(), name);
         QCOMPARE(got.value("start").toString(), start);

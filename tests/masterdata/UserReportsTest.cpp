@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -313,8 +314,9 @@ private slots:
         QVERIFY(dialogs.texts(Kind::Error).isEmpty());
     }
 
-    // A view report shows the columns its mask says and takes the stored widths; refresh shows
-    // the mask read at opening, not a newer one; closing stores the widths.
+    // A view report opens at its size, centred, with a single border; it shows the columns its
+    // mask says and takes the stored widths; refresh shows the mask read at opening, not a newer
+    // one; closing stores the widths.
     void maskWidthsAndRefresh()
     {
         PG_DB(sdb, Demo);
@@ -324,9 +326,14 @@ private slots:
         StoreWidths(sdb.con(), id, QStringLiteral("90,80,70,"));
         QStringList shown, afterRefresh;
         int width0 = 0;
+        QRect frame, screenArea;
+        bool maximisable = true;
         ModalDriver driver;
         driver.whenShown(QStringLiteral("TVazozodarir_UserdefinedRptListFrm"), [&](QWidget *w) {
             auto *report = qobject_cast<TVazozodarir_UserdefinedRptListFrm *>(w);
+            frame = report->geometry();
+            screenArea = report->screen()->availableGeometry();
+            maximisable = (report->windowFlags() & Qt::WindowMaximizeButtonHint) || report->maximumSize() != report->size();
             shown = visibleTitles(report->DBGridEh1);
             width0 = report->DBGridEh1->column(0)->width();
             StoreMask(sdb.con(), id, QStringLiteral("0111"));
@@ -337,6 +344,11 @@ private slots:
         });
         OpenUserReport(id);
         QTRY_VERIFY2(driver.finished(), driver.report().constData());
+        // The report opens at its own size, in the middle of the screen, with a single border.
+        QCOMPARE(frame.size(), QSize(900, 580));
+        QVERIFY2((frame.center() - screenArea.center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("at %1,%2").arg(frame.x()).arg(frame.y())));
+        QVERIFY(!maximisable);
         // The fourth column came after the stored lists: shown at its own width.
         QCOMPARE(shown, QStringList({"客户编号", "送货单数", "送货金额"}));
         QCOMPARE(width0, 90);

@@ -1,4 +1,5 @@
 #include "core/LoginContext.h"
+#include "core/FormatSelFrm.h"
 #include "core/MainWindowService.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -7,12 +8,16 @@
 #include "purchasing/Purc_Order_DocuUnt.h"
 #include "purchasing/PurchasingWindows.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/Choice_SelProductFrm.h"
+#include "masterdata/MasterDataPickers.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -74,6 +79,12 @@ private slots:
         QCOMPARE(w.master()->value(QStringLiteral("fstr8")).toString(), CompanyAddress);
         QCOMPARE(w.master()->value(QStringLiteral("fstrKpto")).toString(), CompanyInfo1);
         QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 0.0);
+        // The line's sizes side by side: as bought, then as cut.
+        QStringList captions;
+        for (int c = 2; c < 6; ++c)
+            captions << w.DBGridEh1->column(c)->title();
+        QCOMPARE(captions, (QStringList{QStringLiteral("物料代码"), QStringLiteral("物料名称"), QStringLiteral("规格"),
+                                        QStringLiteral("分切尺寸")}));
 
         dlg.answerYesNo(true);
         w.DataSetPost1Execute();
@@ -227,6 +238,61 @@ private slots:
             order->CheckActExecute();
             QVERIFY(lastMessage(dlg).startsWith(QStringLiteral("单据已被采购入库调用,不能消审,请先消审入库单号：")));
         }
+    }
+
+    void receiptLineWarehouse_data() { testsupport::addEngineRows(); }
+    // A material picked into a receipt line without a size row goes to the warehouse it is kept
+    // in (the simple edition's picker has no size rows at all); the warehouse column's button
+    // picks another; the saved line keeps it.
+    void receiptLineWarehouse()
+    {
+        WINDOW_ENV;
+        RegisterMasterDataPickers();
+        RegisterMaterialPickers();
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, "
+                                   "fdblXs, FstrCgSupplyId) values ('M7', '光膜', 'kg', 'kg', 0, 'S001')"));
+        con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrohname) "
+                                   "values ('M7', '', '01', '原料仓')"));
+        con.execute(QStringLiteral("insert into Warehouse (WhCode, WhName) values ('01', '原料仓'), ('02', '辅料仓')"));
+        TPurc_InStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        // Each picker shown takes the row of `key`, as a person clicks it and then OK.
+        auto pickRow = [&](const QString &field, const QString &key) {
+            dlg.onModal([field, key](QWidget *picker) {
+                auto *sel = qobject_cast<TVazozodarir_FormatSelFrm *>(picker);
+                if (!sel)
+                    return int(QDialog::Rejected);
+                picker->show();
+                db::DataSet *rows = sel->dataSet();
+                if (!rows || !rows->locate(field, key))
+                    return int(QDialog::Rejected);
+                QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("BtnOk")), Qt::LeftButton);
+                return int(QDialog::Accepted);
+            });
+        };
+        pickRow(QStringLiteral("fstrProductID"), QStringLiteral("M7"));
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrProductID")));
+        QVERIFY(testsupport::activate(&w));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrProductID")).toString().trimmed(), QStringLiteral("M7"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrckid")).toString() + u'/' + w.detail()->value(QStringLiteral("fstrckName")).toString(),
+                 QStringLiteral("01/原料仓"));
+        pickRow(QStringLiteral("WhCode"), QStringLiteral("02"));
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrckName")));
+        QVERIFY(testsupport::activate(&w));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrckid")).toString() + u'/' + w.detail()->value(QStringLiteral("fstrckName")).toString(),
+                 QStringLiteral("02/辅料仓"));
+        w.detail()->setValue(w.names.count, 5.0);
+        w.detail()->setValue(QStringLiteral("fdblProductQuantity"), 5.0);
+        w.detail()->post();
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QVERIFY2(!w.master()->isEditing(), qPrintable(lastMessage(dlg)));
+        auto r = con.exec(QStringLiteral("select fstrckid, fstrckName from IWarehouseDetail where fstrProductID = 'M7'"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString().trimmed() + u'/' + r.value(1).toString().trimmed(), QStringLiteral("02/辅料仓"));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QLabel>
@@ -496,6 +497,11 @@ private slots:
         const QString got = QString(w.N5->isVisible() ? u'1' : u'0') + (w.N2->isVisible() ? u'1' : u'0')
                             + (w.N16->isVisible() ? u'1' : u'0');
         QCOMPARE(got, shown);
+        // A new note: the button opens its menu only when the menu has an item.
+        w.master()->append();
+        QApplication::processEvents();
+        QVERIFY(w.master()->isEditing());
+        QCOMPARE(w.CopyFromBtn->isEnabled(), shown.contains(u'1'));
     }
 
     void printLockAndVoid_data() { testsupport::addEngineRows(); }

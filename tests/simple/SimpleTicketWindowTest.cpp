@@ -5,6 +5,7 @@
 #include "platform/data/DataSet.h"
 #include "core/FormatSelFrm.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/DbEdit.h"
 #include "simple/Manu_Printing_DocuUnt.h"
 #include "tests/simple/SimpleTicketFixture.h"
@@ -94,15 +95,32 @@ private slots:
         QCOMPARE(w->master()->value(QStringLiteral("fstShoujiNumber")).toString(), QStringLiteral("李青 13800000000"));
         QCOMPARE(w->master()->value(QStringLiteral("fstr4")).toString(), QStringLiteral("月结30天"));
 
-        w->AddItm->trigger();
+        // A new ticket opens on one blank line.
         QCOMPARE(w->detail()->recordCount(), 1);
         QVERIFY(!w->DBGridEh1->isReadOnly());
-                pickFirstRow(dlg);
+        // The item picker closes as a modal dialog does: the ticket is active again (its focus
+        // back on the cell's editor) before the pick is written.
+        dlg.onModal([w](QWidget *picker) {
+            auto *ok = picker->findChild<QPushButton *>(QStringLiteral("BtnOk"));
+            if (!ok)
+                return int(QDialog::Rejected);
+            picker->show();
+            QTest::mouseClick(ok, Qt::LeftButton);
+            picker->hide();
+            testsupport::activate(w);
+            return int(QDialog::Accepted);
+        });
         // Into the new line first: the grid takes the focus from the window's hidden edit.
         QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, QStringLiteral("fstrProductStyle")));
         QVERIFY(testsupport::clickCellButton(w->DBGridEh1, 0, QStringLiteral("fstrProductName")));
         QCOMPARE(w->detail()->value(QStringLiteral("fstrProductName")).toString(), QStringLiteral("彩盒"));
-        QVERIFY(testsupport::activate(w));
+        // Back in the line after the picker: the grid holds the focus, on the cell after the
+        // item, and Tab goes on to the part.
+        QVERIFY2(w->DBGridEh1->isAncestorOf(QApplication::focusWidget()), qPrintable(testsupport::focusName()));
+        QCOMPARE(w->DBGridEh1->column(w->DBGridEh1->currentColumn())->fieldName(), QStringLiteral("fstrProductStyle"));
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(w->DBGridEh1->column(w->DBGridEh1->currentColumn())->fieldName(), QStringLiteral("fstrBj"));
+        QCOMPARE(w->detail()->recordCount(), 1);
         QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QStringLiteral("fstrBj"), QStringLiteral("封面")));
         QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), QStringLiteral("1000")));
         QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QStringLiteral("fdblSumMachineQty"), QStringLiteral("12。5")));
@@ -145,6 +163,26 @@ private slots:
         QCOMPARE(text(con, QStringLiteral("select fstr3 from WorkbillGx where GZD = :no and fstrGx = '装订'"), no), QStringLiteral("成品"));
         QCOMPARE(text(con, QStringLiteral("select fstrPrintName from WorkBillMaster where GZD = :no"), no), QStringLiteral("王五"));
         QCOMPARE(text(con, QStringLiteral("select fstrCustomerName from WorkbillProduct where GZD = :no"), no), QStringLiteral("美味食品"));
+        w->close();
+    }
+
+    // The material of a line without its prepress process: the refusal names the cell to fill
+    // and goes there; the material picker does not open.
+    void materialNeedsProcess()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QString());
+        QVERIFY(testsupport::activate(w));
+        QVERIFY(testsupport::clickCellButton(w->DBGridEh1, 0, QStringLiteral("FstrMatName")));
+        QCOMPARE(lastMessage(dlg), QStringLiteral("请先在'菲林/CTP'中选择印前工序,再选材料"));
+        QCOMPARE(w->DBGridEh1->column(w->DBGridEh1->currentColumn())->title(), QStringLiteral("菲林/CTP"));
+        QCOMPARE(w->detail()->value(QStringLiteral("FstrMatName")).toString(), QString());
+        dlg.answerYesNoCancel(AnswerNo);
         w->close();
     }
 

@@ -14,6 +14,8 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -111,6 +113,45 @@ private slots:
         });
         doubleClickRow(f->ReportGrd, 0);
         QCOMPARE(opened, QStringLiteral("rpt::TReportDesignerFrm"));
+        f->close();
+    }
+
+    // A row marked in fbit1 is drawn bold on the window colour, the others as the grid draws them.
+    void markedRowsDrawnBold()
+    {
+        con().execute(u8("insert into REPORT (fsrtFormName, fstr1, fstrMKname, fstrRepotrName, fstrFileName, fbit1) "
+                         "values ('Market_DeliverGoods_DocuFrm', '送货单', '销售管理', '送货单(默认)', 'CKD', 1)"));
+        con().execute(u8("insert into REPORT (fsrtFormName, fstr1, fstrMKname, fstrRepotrName, fstrFileName, fbit1) "
+                         "values ('Market_DeliverGoods_DocuFrm', '送货单', '销售管理', '送货单(我的)', 'CKD1', 0)"));
+        auto *f = qobject_cast<TChoice_EditReportFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_EditReportFrm")));
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        widgets::DataGrid *g = f->ReportGrd;
+        QVERIFY(g->cellDrawHook());
+        QStringList drawn;
+        for (int row = 0; row < f->ReportQry->recordCount(); ++row) {
+            QImage image(10, 10, QImage::Format_RGB32);
+            QPainter painter(&image);
+            widgets::DataGrid::CellPaint cell;
+            cell.painter = &painter;
+            cell.rect = image.rect();
+            cell.row = row;
+            cell.column = g->columnIndex(g->columnByField(QStringLiteral("fstrRepotrName")));
+            cell.gridColumn = g->column(cell.column);
+            cell.background = Qt::yellow;
+            cell.font = g->font();
+            QFont used;
+            QColor under;
+            cell.drawDefault = [&] {
+                used = cell.font;
+                under = cell.background;
+            };
+            g->cellDrawHook()(cell);
+            drawn << f->ReportQry->valueAt(row, f->ReportQry->fieldIndex(QStringLiteral("fstrRepotrName"))).toString()
+                         + (used.bold() ? u8(" bold") : u8(" plain"))
+                         + (under == g->palette().color(QPalette::Base) ? u8(" window") : u8(" stripe"));
+        }
+        QCOMPARE(drawn, (QStringList{u8("送货单(我的) plain stripe"), u8("送货单(默认) bold window")}));
         f->close();
     }
 };

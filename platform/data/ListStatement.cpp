@@ -1,0 +1,184 @@
+#include "platform/data/ListStatement.h"
+#include <QRegularExpression>
+
+namespace db::liststatement {
+
+namespace {
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+bool isPlainName(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+// The closing order by's keys as result columns, in order, up to the first key that is not a
+// plain column of the result ("a.col desc" counts as "col desc").
+QStringList tieKeys(const QString &keys, const QStringList &columns)
+{
+    QStringList out;
+    static const QRegularExpression item(
+        QStringLiteral("^\\s*(?:[A-Za-z_][A-Za-z0-9_]*\\.)?([A-Za-z_][A-Za-z0-9_]*)\\s*(asc|desc)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &part : keys.split(u',')) {
+        const auto m = item.match(part);
+        if (!m.hasMatch())
+            break;
+        const QString name = m.captured(1);
+        bool known = false;
+        for (const QString &c : columns)
+            known = known || c.compare(name, Qt::CaseInsensitive) == 0;
+        if (!known)
+            break;
+        out << QStringLiteral("tavrel_list.%1%2").arg(name, m.captured(2).isEmpty() ? QString() : u' ' + m.captured(2).toLower());
+    }
+    return out;
+}
+} // namespace
+
+QString withoutClosingOrder(const QString &sql, QString *keys)
+{
+    if (keys)
+        keys->clear();
+    static const QRegularExpression distinctOn(QStringLiteral("\\bdistinct\\s+on\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (sql.contains(distinctOn))
+        return sql;
+    int depth = 0;
+    int orderAt = -1;
+    int keysAt = -1;
+    int orderDepth0Words = 0; // words at the outermost level after the last "order by"
+    bool afterOrderBad = false;
+    const int n = int(sql.size());
+    for (int i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"') {
+            const int close = int(sql.indexOf(c, i + 1));
+            if (close < 0)
+                return sql;
+            i = close + 1;
+            continue;
+        }
+        if (c == u'$' || (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') || (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*'))
+            return sql;
+        if (c == u'(') {
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (c == u')') {
+            if (--depth < 0)
+                return sql;
+            ++i;
+            continue;
+        }
+        if (!isWordChar(c)) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && isWordChar(sql.at(end)))
+            ++end;
+        const QString word = sql.mid(i, end - i).toLower();
+        if (depth == 0) {
+            if (word == QLatin1String("order")) {
+                int next = end;
+                while (next < n && sql.at(next).isSpace())
+                    ++next;
+                int byEnd = next;
+                while (byEnd < n && isWordChar(sql.at(byEnd)))
+                    ++byEnd;
+                if (sql.mid(next, byEnd - next).compare(QLatin1String("by"), Qt::CaseInsensitive) == 0) {
+                    orderAt = i;
+                    keysAt = byEnd;
+                    orderDepth0Words = 0;
+                    afterOrderBad = false;
+                    i = byEnd;
+                    continue;
+                }
+            }
+            if (orderAt >= 0) {
+                ++orderDepth0Words;
+                static const QStringList stops{QStringLiteral("limit"),  QStringLiteral("offset"), QStringLiteral("fetch"),
+                                               QStringLiteral("for"),    QStringLiteral("union"),  QStringLiteral("except"),
+                                               QStringLiteral("intersect"), QStringLiteral("using")};
+                if (stops.contains(word))
+                    afterOrderBad = true;
+            }
+        }
+        i = end;
+    }
+    if (depth != 0 || orderAt < 0 || afterOrderBad || orderDepth0Words == 0)
+        return sql;
+    if (keys)
+        *keys = sql.mid(keysAt).trimmed();
+    return sql.left(orderAt).trimmed();
+}
+
+QString shaped(const QString &listSql, const Shape &shape, const QStringList &columns, Dialect d)
+{
+    auto known = [&](const QString &name) {
+        if (!isPlainName(name))
+            return false;
+        for (const QString &c : columns)
+            if (c.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    QString inner = listSql.trimmed();
+    while (inner.endsWith(u';'))
+        inner.chop(1);
+    QString keys;
+    inner = withoutClosingOrder(inner, &keys);
+    if (inner.isEmpty())
+        return {};
+    const bool pg = d == Dialect::PostgreSQL;
+    QString where;
+    if (shape.hasMatch) {
+        if (!known(shape.matchColumn))
+            return {};
+        const QString col = QStringLiteral("tavrel_list.") + shape.matchColumn;
+        if (shape.matchOp == MatchOp::Equals)
+            where = QStringLiteral(" where %1 = :%2").arg(col, matchParam());
+        else
+            where = QStringLiteral(" where %1(lower(%2), lower(:%3)) > 0")
+                        .arg(pg ? QStringLiteral("strpos") : QStringLiteral("instr"), col, matchParam());
+    }
+    QStringList by;
+    for (const OrderKey &k : shape.order) {
+        if (!known(k.column))
+            return {};
+        // The dataset puts NULLs below every value; SQLite does too, PostgreSQL needs telling.
+        // Texts compare by code unit there, whatever the database's collation.
+        QString key = QStringLiteral("tavrel_list.") + k.column;
+        if (pg && k.text)
+            key += QStringLiteral(" collate \"C\"");
+        key += k.descending ? QStringLiteral(" desc") : QStringLiteral(" asc");
+        if (pg)
+            key += k.descending ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first");
+        by << key;
+    }
+    // Rows the new order leaves tied keep the statement's own order, as the dataset's stable
+    // sort keeps them: its keys as far as they are result columns.
+    const QStringList ties = tieKeys(keys, columns);
+    QString from = inner;
+    if (!by.isEmpty())
+        by << ties;
+    else if (!keys.isEmpty()) {
+        // No new order: the rows come in the statement's, by all of its keys or ordered inside.
+        if (ties.size() == keys.split(u',').size())
+            by = ties;
+        else
+            from = listSql.trimmed();
+    }
+    while (from.endsWith(u';'))
+        from.chop(1);
+    QString sql = QStringLiteral("select * from (%1) tavrel_list").arg(from) + where;
+    if (!by.isEmpty())
+        sql += QStringLiteral(" order by ") + by.join(QStringLiteral(", "));
+    return sql;
+}
+
+} // namespace db::liststatement

@@ -1,0 +1,44 @@
+#pragma once
+// The statement of a list read again by the server in another order or with a filter: the
+// list's own statement wrapped, the new order and the condition on its result columns, every
+// value bound. Column names come from the dataset's fields, never from what a user typed.
+#include "platform/data/Dialect.h"
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace db::liststatement {
+
+// The statement without its closing "order by": only one at the outermost level that ends the
+// statement (nothing after it but the sort keys: no limit, offset, fetch or locking clause, and
+// no "distinct on", which the order decides); anything the scan cannot follow (dollar quotes,
+// comments) keeps the statement as it is. *keys receives the text of the keys taken off.
+QString withoutClosingOrder(const QString &sql, QString *keys = nullptr);
+
+struct OrderKey
+{
+    QString column; // a result column of the statement
+    bool descending = false;
+    bool text = false; // ordered by code unit, as the dataset compares texts
+};
+
+enum class MatchOp { Equals, Contains };
+
+struct Shape
+{
+    std::vector<OrderKey> order;
+    bool hasMatch = false;
+    QString matchColumn;
+    MatchOp matchOp = MatchOp::Equals;
+};
+
+// The name the match's value is bound to.
+inline QString matchParam() { return QStringLiteral("tavrel_match"); }
+
+// The list statement read in the shape's order (NULLs first going up, last going down, as the
+// dataset sorts them; ties in the statement's own order where its closing order by names result
+// columns) and with the match as a bound condition. columns: the statement's result columns, the
+// only names taken from its order by. Empty when a name is not a known plain column.
+QString shaped(const QString &listSql, const Shape &shape, const QStringList &columns, Dialect d);
+
+} // namespace db::liststatement
