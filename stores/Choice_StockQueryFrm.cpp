@@ -1,4 +1,5 @@
 #include "stores/Choice_StockQueryFrm.h"
+#include "stores/Choice_StockQuery_Rules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
@@ -84,8 +85,8 @@ W *queryWindow(const char *className)
     return qobject_cast<W *>(EnsureRegisteredWindow(QLatin1String(className)));
 }
 
-const QString SortSql = QStringLiteral("select ProductSortName, ProductSortID from productsort order by ProductSortID");
-const QString WarehouseSql = QStringLiteral("select WhName, WhCode from Warehouse order by WhCode");
+const QString SortSql = stockquerypick::GroupsSql();
+const QString WarehouseSql = stockquerypick::WarehousesSql();
 } // namespace
 
 // ---- finished-goods stock ----
