@@ -1,4 +1,5 @@
 #include "core/BaseDataListFrm.h"
+#include "core/BaseDataList_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/BaseFormParts.h"
 #include "core/CommonSql.h"
@@ -270,7 +271,7 @@ void TVazozodarir_BaseDataListFrm::actRefreshExecute()
         return;
     }
     ds->setFiltered(false);
-    OpenSQL(*ds, QStringLiteral("select * from ") + BaseTable);
+    OpenSQL(*ds, basedatalist::AllRowsSql(BaseTable));
     ApplyListDateFormats(DBGridEh1);
 }
 

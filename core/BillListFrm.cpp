@@ -1,4 +1,5 @@
 #include "core/BillListFrm.h"
+#include "core/BillList_Rules.h"
 #include "core/CommonSql.h"
 #include "core/CustomerFilter.h"
 #include "core/WindowRegistry.h"
@@ -16,7 +17,7 @@ TBillListFrm::TBillListFrm(const BillListConfig &config, QWidget *parent)
     setWindowTitle(config.caption);
     DocumentFormClass = config.documentClass;
     DocKeyField = config.keyField;
-    ListSQL = QStringLiteral("select * from %1 order by %2 desc").arg(config.table, config.keyField);
+    ListSQL = billlist::AllBillsSql().arg(config.table, config.keyField);
     FilterSource = config.table;
     DBGridEh4->addColumn(QStringLiteral("ROWNO"), QStringLiteral("序"), 36);
     DBGridEh4->addColumn(config.keyField, QStringLiteral("单号"), 110);
@@ -31,7 +32,7 @@ void TBillListFrm::onBeforeOpen()
         FilterCondition = QStringLiteral("trim(%1) = :blkind").arg(m_config.kindField);
         ListParams = {{QStringLiteral("blkind"), m_config.kind}};
         FilterParams = ListParams;
-        ListSQL = QStringLiteral("select * from %1 where %2 order by %3 desc")
+        ListSQL = billlist::BillsOfKindSql()
                       .arg(m_config.table, FilterCondition, m_config.keyField);
         return;
     }
@@ -47,7 +48,7 @@ void TBillListFrm::onBeforeOpen()
         ListParams.insert(QStringLiteral("cfkind"), m_config.customerKind);
     }
     FilterParams = ListParams;
-    ListSQL = QStringLiteral("select * from %1%2 order by %3 desc")
+    ListSQL = billlist::BillsSql()
                   .arg(m_config.table, FilterCondition.isEmpty() ? QString() : QStringLiteral(" where ") + FilterCondition,
                        m_config.keyField);
 }

@@ -1,4 +1,5 @@
 #include "core/Choice_UserdefinedRptUnt.h"
+#include "core/Choice_UserdefinedRpt_Rules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
@@ -286,7 +287,7 @@ TChoice_UserdefinedRptFrm::TChoice_UserdefinedRptFrm(QWidget *parent) : TVazozod
 
 void TChoice_UserdefinedRptFrm::reopen()
 {
-    OpenSQL(*Report_ADO, QStringLiteral("SELECT * FROM Custom_Query WHERE 1=1 order by ID"));
+    OpenSQL(*Report_ADO, userdefinedrpt::QueriesSql());
     updatePlus();
 }
 

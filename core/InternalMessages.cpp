@@ -292,6 +292,62 @@ int CountInbox(db::Connection &con, const QString &ownerId)
     return r.next() ? r.value(0).toInt() : 0;
 }
 
+QList<UserEntry> SendableUsers(db::Connection &con)
+{
+    QList<UserEntry> out;
+    auto r = con.exec(QStringLiteral("select IdUser, UserName, LoginName from UserTable where RoleOrUser = 'U' "
+                                     "order by UserName, IdUser"));
+    while (r.next())
+        out.append({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString()});
+    return out;
+}
+
+bool CopyAsDraft(db::Connection &con, int copyId, const QString &ownerId, MessageDraft &d)
+{
+    auto r = con.exec(QStringLiteral("select SMD, fstrTitle, fstrFirstGrade, fstrContent from Base_SendMsgMaster "
+                                     "where fintID = :id and fstrOwnerID = :owner"),
+                      {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), ownerId}});
+    if (!r.next())
+        return false;
+    d = MessageDraft{};
+    const QString smd = r.value(0).toString();
+    d.title = r.value(1).toString();
+    d.priority = r.value(2).toString();
+    d.content = r.value(3).toString();
+    const QVariantMap p{{QStringLiteral("smd"), smd}};
+    auto rec = con.exec(QStringLiteral("select fstrSendUserID, fstrSendUser from Base_SendUserDetail where SMD = :smd order by fintOrder"), p);
+    while (rec.next())
+        d.receivers << Receiver{rec.value(0).toInt(), rec.value(1).toString()};
+    auto fj = con.exec(QStringLiteral("select fstrExePath, fbinData from Base_SendFJDetail where SMD = :smd order by fdbl1, fintOrderID"), p);
+    while (fj.next())
+        d.attachments << Attachment{fj.value(0).toString(), fj.value(1).toByteArray()};
+    auto data = con.exec(QStringLiteral("select fstrBillNumber, FDatBillDate, fstrToName, fstrMingXi, fdatQixi from Base_SendDataDetail "
+                                        "where SMD = :smd order by fintOrder"),
+                         p);
+    while (data.next())
+        d.dataRows << DataRow{data.value(0).toString(), db::Field::parseDateTime(data.value(1)).date(), data.value(2).toString(),
+                              data.value(3).toString(), db::Field::parseDateTime(data.value(4)).date()};
+    return true;
+}
+
+bool ReadCopyHead(db::Connection &con, int copyId, const QString &ownerId, CopyHead &head)
+{
+    auto r = con.exec(QStringLiteral("select SMD, fstrTitle, fstrFirstGrade, fstrContent, fstrSendName, fstrSendMachine, fdatSend "
+                                     "from Base_SendMsgMaster where fintID = :id and fstrOwnerID = :owner"),
+                      {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), ownerId}});
+    if (!r.next())
+        return false;
+    head = CopyHead{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
+                    r.value(4).toString(), r.value(5).toString(), db::Field::parseDateTime(r.value(6))};
+    return true;
+}
+
+void UpdateOwnCopyText(db::Connection &con, int copyId, const QString &ownerId, const QString &text)
+{
+    con.execute(QStringLiteral("update Base_SendMsgMaster set fstrContent = :t where fintID = :id and fstrOwnerID = :owner"),
+                {{QStringLiteral("t"), text}, {QStringLiteral("id"), copyId}, {QStringLiteral("owner"), ownerId}});
+}
+
 // The subject shown in the lists (a customer notice shows its text too) and the marks of the
 // attachment and bill-data columns.
 #define SUBJECT                                                                                          \

@@ -102,6 +102,37 @@ bool DeleteOwnCopy(db::Connection &con, int copyId, const QString &ownerId);
 // Messages in owner's inbox (copies delivered to the owner).
 int CountInbox(db::Connection &con, const QString &ownerId);
 
+// The users a message can go to (users, not roles), by name: id, name and login; never the
+// password column.
+struct UserEntry
+{
+    int userId = 0;
+    QString userName;
+    QString loginName;
+};
+QList<UserEntry> SendableUsers(db::Connection &con);
+
+// Owner's copy fintID as a new draft (title, priority, text, receivers, attachments, bill
+// rows), to send again; false when owner holds no such copy (another user's copy is as missing
+// as a deleted one).
+bool CopyAsDraft(db::Connection &con, int copyId, const QString &ownerId, MessageDraft &draft);
+
+// The head of owner's copy fintID as the message window shows it.
+struct CopyHead
+{
+    QString smd;
+    QString title;
+    QString priority;
+    QString content;
+    QString senderName;
+    QString senderMachine;
+    QDateTime sent;
+};
+// False when owner holds no such copy.
+bool ReadCopyHead(db::Connection &con, int copyId, const QString &ownerId, CopyHead &head);
+// Rewrites the text of owner's own copy only: the sender's and other receivers' copies keep theirs.
+void UpdateOwnCopyText(db::Connection &con, int copyId, const QString &ownerId, const QString &text);
+
 // Statements of the message windows; every value is a parameter (:owner, :smd). The attachment
 // list holds a message's attachments only for a user (:owner, his id) who holds a copy of it.
 QString InboxSql();

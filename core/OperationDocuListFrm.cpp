@@ -1,4 +1,5 @@
 #include "core/OperationDocuListFrm.h"
+#include "core/OperationDocuList_Rules.h"
 #include "core/CaptionBarSkin.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -212,8 +213,7 @@ void TVazozodarir_OperationDocuListFrm::openBillInDocument(TVazozodarir_Operatio
     }
     // The simple edition's document steps through the bills made since the start of last month,
     // positioned on the clicked one; a bill outside that span is opened alone.
-    md->OpenMaster(QStringLiteral("select * from %1 where fdatMakeDate >= :fromDay and fdatMakeDate < :dayAfter "
-                                  "order by %2")
+    md->OpenMaster(operationdoculist::RecentBillsSql()
                        .arg(md->MasterTableName, md->KeyField),
                    {{QStringLiteral("fromDay"), LastMonthStartDate}, {QStringLiteral("dayAfter"), PeriodEndDate.addDays(1)}});
     db::DataSet *master = doc->master();

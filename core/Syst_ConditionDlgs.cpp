@@ -1,4 +1,5 @@
 #include "core/Syst_ConditionDlgs.h"
+#include "core/Syst_ConditionDlgs_Rules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/FormatSelFrm.h"
@@ -211,7 +212,7 @@ void TSyst_ConditionFiltrate2Frm::onFormShow()
     ComboBox1->addItems({QStringLiteral("普通直接客户"), QStringLiteral("普通间接客户"), QStringLiteral("VIP间接客户")});
     if (db::Connection *con = CommonConnection()) {
         // Table order: the kinds as they were entered.
-        db::Result r = con->exec(QStringLiteral("select FSTRVIP from VIPSORT order by fintID"));
+        db::Result r = con->exec(conditiondlgs::VipSortsSql());
         while (r.next())
             ComboBox1->addItem(r.value(0).toString());
     }

@@ -1,4 +1,5 @@
 #include "core/Syst_Filter_ListRepUnt.h"
+#include "core/Syst_Filter_Rules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
@@ -342,8 +343,7 @@ void TSyst_Filter_ListRepFrm::showEvent(QShowEvent *e)
 QHash<QString, SavedCriterion> LoadFilterBackup(const QString &userId)
 {
     QHash<QString, SavedCriterion> out;
-    auto r = CON().exec(QStringLiteral("select fstrfieldName, fstr1, fstr2, fstr3 from Sys_FormatBillBackup "
-                                       "where fstrUid = :uid order by fintID"),
+    auto r = CON().exec(filterrules::SavedRowsSql(),
                         {{QStringLiteral("uid"), userId}});
     while (r.next()) {
         const QString key = r.value(0).toString().trimmed().toLower();
@@ -357,12 +357,11 @@ void SaveFilterBackup(const QString &userId, const QList<FilterCriterion> &crite
 {
     db::Connection &con = CON();
     db::Transaction tx(con);
-    con.execute(QStringLiteral("delete from Sys_FormatBillBackup where fstrUid = :uid"), {{QStringLiteral("uid"), userId}});
+    con.execute(filterrules::DeleteSavedRowsSql(), {{QStringLiteral("uid"), userId}});
     for (const FilterCriterion &c : criteria) {
         if (c.op.trimmed().isEmpty())
             continue;
-        con.execute(QStringLiteral("insert into Sys_FormatBillBackup (fstrUid, fstrfieldName, fstr1, fstr2, fstr3) "
-                                   "values (:uid, :f, :op, :v1, :v2)"),
+        con.execute(filterrules::InsertSavedRowSql(),
                     {{QStringLiteral("uid"), userId},
                      {QStringLiteral("f"), c.field.left(50)},
                      {QStringLiteral("op"), c.op.trimmed()},

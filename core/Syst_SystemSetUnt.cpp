@@ -1,4 +1,5 @@
 #include "core/Syst_SystemSetUnt.h"
+#include "core/Syst_SystemSet_Rules.h"
 #include "core/AccountPeriods.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -145,8 +146,8 @@ QList<SystemOptionDef> SystemOptions(Edition edition)
 void SaveOption(db::Connection &con, const QString &key, const QString &value)
 {
     const QVariantMap p{{QStringLiteral("k"), key}, {QStringLiteral("v"), value.isEmpty() ? QStringLiteral("0") : value}};
-    if (con.execute(QStringLiteral("update CodeRuls set CodeRuls = :v where ProjName = :k"), p) == 0)
-        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values (:k, :v)"), p);
+    if (con.execute(systemset::UpdateOptionSql(), p) == 0)
+        con.execute(systemset::InsertOptionSql(), p);
 }
 
 bool OptionFlag(const QString &value, bool *ok)
@@ -395,7 +396,7 @@ void TSyst_SystemSetFrm::loadOptions()
     };
     QHash<QString, QString> stored;
     try {
-        auto r = CON().exec(QStringLiteral("select ProjName, CodeRuls from CodeRuls"));
+        auto r = CON().exec(systemset::OptionsSql());
         while (r.next())
             stored.insert(r.value(0).toString().trimmed().toLower(), r.value(1).toString());
     } catch (...) {
@@ -427,7 +428,7 @@ void TSyst_SystemSetFrm::showYear(int year)
         KjqjQry->cancelUpdates();
     KjqjQry->close();
     KjqjQry->setConnection(&CON());
-    KjqjQry->setSql(QStringLiteral("select * from AccountPeriod where substr(fstrPeriodID, 1, 4) = :y order by fstrPeriodID"));
+    KjqjQry->setSql(systemset::PeriodsOfYearSql());
     KjqjQry->setParam(QStringLiteral("y"), QString::number(year));
     KjqjQry->setCachedUpdates(true);
     KjqjQry->open();

@@ -1,4 +1,5 @@
 #include "finance/Choice_StorageBillUnt.h"
+#include "finance/Choice_StorageBill_Rules.h"
 #include "core/MasterDetailDataSet.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -9,15 +10,7 @@
 namespace {
 // A bill counts as used once a money line of a payment ("F…") or a transfer ("C…") names it; a
 // bill payable only once a transfer names it.
-const QString kHeldBills = QStringLiteral(
-    "select d.CwNo, d.CwName, d.Fstr1, d.fdatDq, d.CwNoMoney, cast(null as varchar(50)) as fstr3 from CwBalanceDetail d "
-    "where d.CwBankName = :receivable and not exists (select 1 from WasteBook w where w.CwNo = d.CwNo "
-    "and coalesce(w.CwNo, '') <> '' and (substr(w.BillNo, 1, 1) = :transfer or substr(w.BillNo, 1, 1) = :payment)) "
-    "union "
-    "select d.CwNo, d.CwName, d.Fstr1, d.fdatDq, d.CwNoMoney, cast(null as varchar(50)) as fstr3 from CwBalanceDetail d "
-    "where d.CwBankName = :payable and not exists (select 1 from WasteBook w where w.CwNo = d.CwNo "
-    "and coalesce(w.CwNo, '') <> '' and substr(w.BillNo, 1, 1) = :transfer) "
-    "order by 1");
+const QString kHeldBills = storagebillpick::UnusedNotesSql();
 } // namespace
 
 TChoice_StorageBillFrm::TChoice_StorageBillFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)

@@ -1,4 +1,5 @@
 #include "finance/Finan_AheadGathering_ListRepUnt.h"
+#include "finance/Finan_AheadGathering_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/CustomerFilter.h"
@@ -46,11 +47,9 @@ void TFinan_Advance_ListRepFrm::onFormShow()
     // A customer's receipts are listed to a salesman only when the customer is his (option
     // YbszCbm3); advance payments go to suppliers and are not narrowed.
     const QString sql = m_receipt
-                            ? QStringLiteral("select * from SaleSettleMaster where coalesce(fbitIsCheck, 0) <> 0 and "
-                                             "coalesce(fbitFk, 0) <> 0 and fdbl4 > 0 and fstrCustomerID = :party%1 order by SKD")
+                            ? aheadgathering::AdvanceReceiptsSql()
                                   .arg(CustomerFilterCondition(QStringLiteral("fstrCustomerID"), params))
-                            : QStringLiteral("select * from StockSettleMaster where coalesce(fbitIsCheck, 0) <> 0 and "
-                                             "coalesce(fbitFk, 0) <> 0 and fdbl4 > 0 and fstrSupplyID = :party order by FKD");
+                            : aheadgathering::AdvancePaymentsSql();
     try {
         AdvanceQry->setConnection(CommonConnection());
         OpenSQL(*AdvanceQry, sql, params);

@@ -1,4 +1,5 @@
 #include "finance/Finan_BillDetail_ListRepUnt.h"
+#include "finance/Finan_BillDetail_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -133,11 +134,11 @@ void TFinan_BillDetail_ListRepFrm::onFormShow()
         return;
     try {
         KindQry->setConnection(CommonConnection());
-        OpenSQL(*KindQry, QStringLiteral("select SSName from SettleStyle where trim(coalesce(SSName, '')) <> :cash order by SSCode"),
+        OpenSQL(*KindQry, billdetail::SettleStylesSql(),
                 {{QStringLiteral("cash"), QStringLiteral("现金")}});
         BillQry->setConnection(CommonConnection());
         OpenSQL(*BillQry,
-                QStringLiteral("select * from CwBalanceDetail where CwBankName = :acc and coalesce(BillNo, '') = '' order by DetailID"),
+                billdetail::OpenBankLinesSql(),
                 {{QStringLiteral("acc"), account()}});
     } catch (...) {
         ReportApplicationException(std::current_exception());
@@ -160,7 +161,7 @@ QString TFinan_BillDetail_ListRepFrm::refusal()
     // A number the account holds already through a receipt or payment.
     if (!numbers.isEmpty()) {
         auto rows = CommonConnection()->exec(
-            QStringLiteral("select trim(CwNo) from CwBalanceDetail where CwBankName = :acc and coalesce(BillNo, '') <> ''"),
+            billdetail::PostedBankNumbersSql(),
             {{QStringLiteral("acc"), account()}});
         while (rows.next())
             if (numbers.contains(rows.value(0).toString()))

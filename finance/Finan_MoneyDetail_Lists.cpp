@@ -1,4 +1,5 @@
 #include "finance/Finan_MoneyDetail_Lists.h"
+#include "finance/Finan_MoneyDetail_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
@@ -108,13 +109,13 @@ QString dayText(const QDate &d)
 
 Statement FeeSums(const QDate &start, const QDate &end)
 {
-    return {QStringLiteral("select * from SP_Cwgl_Rpt_Fyfx(:sdate, :edate)"),
+    return {moneydetail::ExpenseAnalysisSql(),
             {{QStringLiteral("sdate"), dayText(start)}, {QStringLiteral("edate"), dayText(end.addDays(1))}}};
 }
 
 Statement FeeCurve(const QString &period, const QString &fee)
 {
-    return {QStringLiteral("select * from SP_Cwgl_Rpt_FyfxDetail(:kjqj, :fee)"),
+    return {moneydetail::ExpenseDetailSql(),
             {{QStringLiteral("kjqj"), period}, {QStringLiteral("fee"), fee}}};
 }
 

@@ -1,4 +1,5 @@
 #include "finance/Finan_PaymentMode_ListDetailUnt.h"
+#include "finance/Finan_PaymentMode_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/GridHelpers.h"
@@ -56,7 +57,7 @@ void TFinan_PaymentMode_ListDetailFrm::onFormShow()
         return;
     try {
         LinesQry->setConnection(CommonConnection());
-        OpenSQL(*LinesQry, QStringLiteral("select * from WasteBook where BillNo = :no order by WasteID"),
+        OpenSQL(*LinesQry, paymentmode::CashBookLinesSql(),
                 {{QStringLiteral("no"), m_billNo.trimmed()}});
     } catch (...) {
         ReportApplicationException(std::current_exception());

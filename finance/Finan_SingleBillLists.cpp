@@ -1,4 +1,5 @@
 #include "finance/Finan_SingleBillLists.h"
+#include "finance/Finan_SingleBillLists_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/MasterDetailDataSet.h"
@@ -55,7 +56,7 @@ TFinan_TransferAccounts_ListFrm::TFinan_TransferAccounts_ListFrm(QWidget *parent
     CwTranListQry->setUpdateTable(QStringLiteral("CwTran"));
     CwTranListQry->setKeyFields({QStringLiteral("CTD")});
     finance::InstallTransferRules(*CwTranListQry);
-    SetDataSetSQL(*CwTranListQry, QStringLiteral("select * from CwTran order by CTD"));
+    SetDataSetSQL(*CwTranListQry, singlebilllists::TransfersSql());
     DataSource1->setDataSet(CwTranListQry);
     DBGridEh1->addColumn(QStringLiteral("ROWNO"), QStringLiteral("*"), 36);
     DBGridEh1->addColumn(QStringLiteral("PICARR"), QString(), 18);
@@ -99,7 +100,7 @@ TFinan_Adjust_ReceivableAndDue_ListFrm::TFinan_Adjust_ReceivableAndDue_ListFrm(Q
     YsYfAdjustQry->setUpdateTable(QStringLiteral("YsYfAdjust"));
     YsYfAdjustQry->setKeyFields({QStringLiteral("TJD")});
     finance::InstallAdjustmentRules(*YsYfAdjustQry);
-    SetDataSetSQL(*YsYfAdjustQry, QStringLiteral("select * from YsYfAdjust order by TJD"));
+    SetDataSetSQL(*YsYfAdjustQry, singlebilllists::AdjustmentsSql());
     DataSource1->setDataSet(YsYfAdjustQry);
     DBGridEh1->addColumn(QStringLiteral("ROWNO"), QStringLiteral("*"), 36);
     DBGridEh1->addColumn(QStringLiteral("PICARR"), QString(), 18);

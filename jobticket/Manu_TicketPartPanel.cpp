@@ -1,4 +1,5 @@
 #include "jobticket/Manu_TicketPartPanel.h"
+#include "jobticket/Manu_TicketPartPanel_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
@@ -490,7 +491,7 @@ void TManu_TicketPartPanel::OpenPaperCard()
         return;
     QString id = paperId.trimmed();
     if (id.isEmpty())
-        id = QueryString(QStringLiteral("select fstrProductID from Product where fstrProductName = :n order by fstrProductID"),
+        id = QueryString(ticketpartpanel::MaterialOfNameSql(),
                          QStringLiteral("fstrProductID"), {{QStringLiteral("n"), name}});
     if (id.isEmpty())
         return;

@@ -1,4 +1,5 @@
 #include "login/LogForm.h"
+#include "login/LogForm_Rules.h"
 #include "core/CaptionBarSkin.h"
 #include "core/DialogService.h"
 #include "login/QuvUserControl.h"
@@ -156,7 +157,7 @@ void TLogForm::refresh()
     ComboBox1->addItem(QStringLiteral("所有计算机"));
     if (m_uc.Connection) {
         auto r = m_uc.Connection->exec(
-            str("select IdUser, UserName from %1 where RoleOrUser = 'U' order by UserName").arg(m_uc.UserTableName));
+            logform::UsersSql().arg(m_uc.UserTableName));
         while (r.next()) {
             m_userIds << r.value(0).toInt();
             ComboUsuario->addItem(r.value(1).toString());

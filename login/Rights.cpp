@@ -1,4 +1,5 @@
 #include "login/Rights.h"
+#include "login/Rights_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/DialogService.h"
 #include "login/QuvUserControl.h"
@@ -184,12 +185,12 @@ void TQuvUserControl::ApplyUserRights()
     if (CurrentUser.UserType) {
         // A privileged user holds every right that any user or role holds here.
         const QSet<QString> all = readKeys(
-            *Connection, QStringLiteral("select ObjName from %1 where Modulo = :app").arg(UserPowerTableName),
+            *Connection, rightsrules::ModuleObjectsSql().arg(UserPowerTableName),
             {{app, ApplicationID}});
         ApplyRightsKeys(RightsMenu, actions, all, RightsMode::Set, options);
         return;
     }
-    const QString sql = QStringLiteral("select ObjName from %1 where IdUser = :id and Modulo = :app").arg(UserPowerTableName);
+    const QString sql = rightsrules::UserObjectsSql().arg(UserPowerTableName);
     ApplyRightsKeys(RightsMenu, actions,
                     readKeys(*Connection, sql, {{QStringLiteral("id"), CurrentUser.IdUser}, {app, ApplicationID}}),
                     RightsMode::Set, options);
@@ -205,7 +206,7 @@ void openRights(TQuvUserControl &uc, int id, bool role)
     if (id <= 0 || !uc.Connection)
         return;
     auto q = uc.Connection->exec(
-        QStringLiteral("select LoginName, UserName, BelongTo from %1 where IdUser = :id").arg(uc.UserTableName),
+        rightsrules::UserHeadSql().arg(uc.UserTableName),
         {{QStringLiteral("id"), id}});
     if (!q.next())
         return;
@@ -447,7 +448,7 @@ QSet<QString> TUserPermis::readRights(int id) const
 {
     // Only the rows of this application id: those are the ones a save replaces.
     return readKeys(*m_uc.Connection,
-                    QStringLiteral("select ObjName from %1 where IdUser = :id and Modulo = :app").arg(m_uc.UserPowerTableName),
+                    rightsrules::UserObjectsSql().arg(m_uc.UserPowerTableName),
                     {{QStringLiteral("id"), id}, {QStringLiteral("app"), m_uc.ApplicationID}});
 }
 
@@ -502,9 +503,9 @@ void TUserPermis::saveRights()
     const QVariantMap subject{{QStringLiteral("id"), m_subject.id}, {QStringLiteral("app"), m_uc.ApplicationID}};
     db::Transaction tx(con);
     // Rows of other application ids belong to other programs sharing the table: left alone.
-    con.execute(QStringLiteral("delete from %1 where IdUser = :id and Modulo = :app").arg(m_uc.UserPowerTableName), subject);
+    con.execute(rightsrules::DeleteUserObjectsSql().arg(m_uc.UserPowerTableName), subject);
     const QString insert =
-        QStringLiteral("insert into %1 (IdUser, Modulo, ObjName) values (:id, :app, :obj)").arg(m_uc.UserPowerTableName);
+        rightsrules::InsertUserObjectSql().arg(m_uc.UserPowerTableName);
     // Hundreds of rights: one batch (a single pipeline on PostgreSQL), not a round trip each.
     std::vector<db::BatchStatement> rows;
     for (const QString &key : tickedKeys()) {

@@ -1,4 +1,5 @@
 #include "login/Syst_LoginUnt.h"
+#include "login/Syst_Login_Rules.h"
 #include "core/CaptionBarSkin.h"
 #include "core/LoginContext.h"
 #include "login/LoginRules.h"
@@ -102,7 +103,7 @@ void TSyst_LoginFrm::fillUserNames()
     const QString typed = EDT_USER->currentText();
     EDT_USER->clear();
     if (m_uc.Connection && m_uc.Connection->isOpen()) {
-        auto q = m_uc.Connection->exec(QStringLiteral("select LoginName from %1 where LoginName is not null order by IdUser")
+        auto q = m_uc.Connection->exec(loginrules::LoginNamesSql()
                                                 .arg(m_uc.UserTableName));
         while (q.next())
             EDT_USER->addItem(q.value(0).toString());

@@ -1,4 +1,5 @@
 #include "login/UserAdminForms.h"
+#include "login/UserAdmin_Rules.h"
 #include "login/StartUp.h"
 #include "core/DialogService.h"
 #include "core/FormOpener.h"
@@ -165,7 +166,7 @@ void TFormCadUser::reload(int selectId)
     if (!m_uc.Connection)
         return;
     auto r = m_uc.Connection->exec(
-        str("select UserName, LoginName, Email, UserType, IdUser from %1 where RoleOrUser = 'U' order by LoginName")
+        useradmin::UsersSql()
             .arg(m_uc.UserTableName));
     while (r.next()) {
         const int row = DBGrid1->rowCount();
@@ -263,7 +264,7 @@ TIncUserForm::TIncUserForm(TQuvUserControl &uc, int idUser, QWidget *parent) : Q
 
     if (uc.Connection) {
         auto r = uc.Connection->exec(
-            str("select IdUser, UserName from %1 where RoleOrUser = 'P' order by UserName").arg(uc.UserTableName));
+            useradmin::RolesByNameSql().arg(uc.UserTableName));
         while (r.next())
             ComboPerfil->addItem(r.value(1).toString(), r.value(0).toInt());
     }
@@ -416,7 +417,7 @@ void TCadPerfilForm::reload(int selectId)
     if (!m_uc.Connection)
         return;
     auto r = m_uc.Connection->exec(
-        str("select UserName, IdUser from %1 where RoleOrUser = 'P' order by IdUser").arg(m_uc.UserTableName));
+        useradmin::RolesByIdSql().arg(m_uc.UserTableName));
     while (r.next()) {
         const int row = DBGrid1->rowCount();
         DBGrid1->insertRow(row);

@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_CommonUseStandards_ListFrm.h"
+#include "masterdata/BaseData_CommonUseStandards_Rules.h"
 #include "masterdata/Syst_DailyStyleEdtFrm.h"
 #include "core/CommonSql.h"
 #include "core/MasterDetailDataSet.h"
@@ -11,7 +12,7 @@ TBaseData_CommonUseStandards_ListFrm::TBaseData_CommonUseStandards_ListFrm(QWidg
 {
     setObjectName(QStringLiteral("BaseData_CommonUseStandards_ListFrm"));
     setWindowTitle(QStringLiteral("常用规格"));
-    StyleQry = new db::Query(CommonConnection(), QStringLiteral("select * from Base_Style"), this);
+    StyleQry = new db::Query(CommonConnection(), commonstandards::StylesSql(), this);
     StyleQry->setObjectName(QStringLiteral("StyleQry"));
     StyleQry->setUpdateTable(QStringLiteral("Base_Style"));
     StyleQry->setKeyFields({QStringLiteral("fintID")});

@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_GoodsAssortPowerControl_ListRepUnt.h"
+#include "masterdata/BaseData_GoodsAssortPower_Rules.h"
 #include "masterdata/MaterialRules.h"
 
 #include "core/AppErrorHandler.h"
@@ -126,8 +127,8 @@ void TBaseData_GoodsAssortPowerControl_ListRepFrm::onFormShow()
     try {
         for (db::Query *q : {UserQry, SortQry, PowerQry})
             q->setConnection(CommonConnection());
-        OpenSQL(*UserQry, QStringLiteral("select IdUser, LoginName from UserTable where RoleOrUser = 'U' order by IdUser"));
-        OpenSQL(*SortQry, QStringLiteral("select * from productsort order by ProductSortID"));
+        OpenSQL(*UserQry, goodsassortpower::UsersSql());
+        OpenSQL(*SortQry, goodsassortpower::CategoriesSql());
         PowerQry->close();
     } catch (...) {
         ReportApplicationException(std::current_exception());
@@ -149,7 +150,7 @@ void TBaseData_GoodsAssortPowerControl_ListRepFrm::reopenRights()
 {
     try {
         PowerGrd->clearTicks();
-        OpenSQL(*PowerQry, QStringLiteral("select * from ProductPowerTable where CustomerID = :u order by ProductSortID"),
+        OpenSQL(*PowerQry, goodsassortpower::UserRightsSql(),
                 {{QStringLiteral("u"), m_userId}});
     } catch (...) {
         ReportApplicationException(std::current_exception());

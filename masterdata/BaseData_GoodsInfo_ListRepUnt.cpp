@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_GoodsInfo_ListRepUnt.h"
+#include "masterdata/BaseData_GoodsInfo_Rules.h"
 #include "masterdata/BaseData_Goods_DocuUnt.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
 
@@ -106,7 +107,7 @@ void TBaseData_GoodsInfo_ListRepFrm::reloadRows()
     if (!ds || !CommonConnection())
         return;
     ds->setFiltered(false);
-    OpenSQL(*ds, QStringLiteral("select * from Product order by fstrProductID"));
+    OpenSQL(*ds, goodsinfo::ProductsSql());
 }
 
 void TBaseData_GoodsInfo_ListRepFrm::editCategories()

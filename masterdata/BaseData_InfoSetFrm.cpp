@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_InfoSetFrm.h"
+#include "masterdata/BaseData_InfoSet_Rules.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -163,7 +164,7 @@ bool TBaseData_InfoSetFrm::LoadTable()
     SecondEdt->setVisible(!SecondField.isEmpty());
     if (!SecondField.isEmpty())
         InfoGrd->addColumn(SecondField, SecondCaption, 100);
-    SetDataSetSQL(*InfoQry, QStringLiteral("select * from %1 order by %2").arg(QLatin1String(t->table), m_keyField));
+    SetDataSetSQL(*InfoQry, infoset::ListSql().arg(QLatin1String(t->table), m_keyField));
     Reopen(*InfoQry);
     InfoGrd->setDataSet(InfoQry);
     showCurrent();
@@ -219,7 +220,7 @@ bool TBaseData_InfoSetFrm::typedValuesOk(const QString &name, const QVariant &ke
     }
     // The name is the row's name for every list that offers it: it stays unique. A row keeps its
     // own name when only its second value changes.
-    auto r = CON().exec(QStringLiteral("select %1 from %2 where trim(%3) = :name")
+    auto r = CON().exec(infoset::KeyOfNameSql()
                             .arg(m_keyField, QLatin1String(kTables[m_tableIndex].table), NameField),
                         {{QStringLiteral("name"), name}});
     while (r.next()) {
@@ -247,7 +248,7 @@ bool TBaseData_InfoSetFrm::AddBtnClick()
         db::Transaction tx(CON());
         // One above the highest numeric code, zero-padded; an empty table starts at zeros.
         qlonglong top = -1;
-        auto r = CON().exec(QStringLiteral("select %1 from %2").arg(m_keyField, table));
+        auto r = CON().exec(infoset::KeysSql().arg(m_keyField, table));
         while (r.next()) {
             bool ok = false;
             const qlonglong n = r.value(0).toString().trimmed().toLongLong(&ok);
@@ -268,7 +269,7 @@ bool TBaseData_InfoSetFrm::AddBtnClick()
             vals += QStringLiteral(", :second");
             params.insert(QStringLiteral("second"), SecondEdt->text().trimmed());
         }
-        CON().execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols, vals), params);
+        CON().execute(infoset::InsertSql().arg(table, cols, vals), params);
         tx.commit();
     }
     Reopen(*InfoQry);
@@ -292,7 +293,7 @@ bool TBaseData_InfoSetFrm::EditBtnClick()
         sets += u',' + SecondField + QStringLiteral(" = :second");
         params.insert(QStringLiteral("second"), SecondEdt->text().trimmed());
     }
-    CON().execute(QStringLiteral("update %1 set %2 where %3 = :id")
+    CON().execute(infoset::UpdateSql()
                       .arg(QLatin1String(kTables[m_tableIndex].table), sets, m_keyField),
                   params);
     Reopen(*InfoQry);
@@ -308,7 +309,7 @@ bool TBaseData_InfoSetFrm::DelBtnClick()
         return false;
     if (!AskYesNo(QStringLiteral("确定删除吗？")))
         return false;
-    CON().execute(QStringLiteral("delete from %1 where %2 = :id").arg(QLatin1String(kTables[m_tableIndex].table), m_keyField),
+    CON().execute(infoset::DeleteSql().arg(QLatin1String(kTables[m_tableIndex].table), m_keyField),
                   {{QStringLiteral("id"), InfoQry->value(m_keyField)}});
     Reopen(*InfoQry);
     showCurrent();

@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_OptionalProviderUnt.h"
+#include "masterdata/BaseData_OptionalProvider_Rules.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/MaterialRules.h"
 
@@ -112,7 +113,7 @@ void TBaseData_OptionalProviderFrm::reopen()
         ProviderQry->close();
         if (CON().dialect() == db::Dialect::PostgreSQL) {
             ProviderQry->setConnection(CommonConnection());
-            ProviderQry->setSql(QStringLiteral("select * from SP_Product_GetSupply(:id)"));
+            ProviderQry->setSql(optionalprovider::SuppliersOfProductSql());
             ProviderQry->setParam(QStringLiteral("id"), m_materialId);
             ProviderQry->open();
         } else {

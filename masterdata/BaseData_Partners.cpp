@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_Partners.h"
+#include "masterdata/BaseData_Partners_Rules.h"
 #include "masterdata/MasterDataWindows.h"
 
 #include "masterdata/BaseData_InfoSetFrm.h"
@@ -42,41 +43,6 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace partners {
-
-struct PartnerConfig
-{
-    QString cardName, cardCaption, listName, listCaption, table, codeField, nameField, parentField, parentNameField;
-    QString sortTable, sortId, sortName, sortDh;
-    QString addressField; // the company address
-    QList<std::pair<QString, QString>> columns;
-};
-
-const PartnerConfig &Config(PartnerKind kind)
-{
-    static const PartnerConfig customer{
-        "TBaseData_CustomerCard_DocuFrm", "客户卡片", "TBaseData_CustomerCard_ListRepFrm", "客户卡片", "Customer",
-        "fstrCustomerID", "fstrCustomerName", "fstrCustomerParentID", {}, "customersort", "customersortid",
-        "customersortname", "customersortdh",
-        "fstrCustomerAddressName",
-        {{"fstrCustomerID", "客户代码"}, {"fstrCustomerName", "客户名称"}, {"fstrCustomerContactName", "联系人"},
-         {"fstOfficePhotoNumber", "电话"}, {"fstShoujiNumber", "手机号码"}, {"fstrCustomerAddressName", "地址"},
-         {"Fstr1", "客户类型"}, {"fstrProperty1", "客户属性"}, {"fstrobligate2", "销售人员"},
-         {"fstrCustomerParentID", "客户组"}, {"fstrPaymentCondition", "付款条件"}, {"fstr7", "客户状态"},
-         {"fstr10", "发货方式"}}};
-    static const PartnerConfig supplier{
-        "TBaseData_SupplierCard_DocuFrm", "供应商卡片", "TBaseData_SupplierInformation_ListFrm", "供应商信息", "Supply",
-        "fstrSupplyID", "fstrSupplyName", "fstrSupplyParentID", "fstrSupplyParentName", "supplysort", "supplysortid",
-        "supplysortname", "supplysortdh",
-        "fstrSupplyAddressName",
-        {{"fstrSupplyID", "供应商代码"}, {"fstrSupplyName", "供应商名称"}, {"fstrSupplyContactName", "联系人"},
-         {"fstrlxrtel1", "电话"}, {"fstrRepresentative", "手机"}, {"fstrCgName", "采购人员"},
-         {"fstrSupplyParentName", "供应商组"}, {"fstrPaymentCondition", "付款条件"}}};
-    return kind == PartnerKind::Customer ? customer : supplier;
-}
-
-} // namespace partners
 
 using partners::Config;
 
@@ -164,102 +130,9 @@ const QList<CardField> &cardFields(PartnerKind kind)
     return kind == PartnerKind::Customer ? customer : supplier;
 }
 
-// The code-table editor a drop-down's new-entry row opens in the simple edition.
-struct InfoTable
-{
-    QString table, title, nameCaption, nameField, secondCaption, secondField, idField;
-    int inUseKind = 0;
-};
-
-// A box's drop-down: a grid over sql (":code" is the partner's code) whose columns go to writes
-// (an empty name skips a column), or with list a fixed list box.
-struct DropDown
-{
-    QString box;
-    QString sql, simpleSql;  // simpleSql empty: the same statement
-    QStringList writes = {};
-    QStringList simpleWrites = {}; // empty: the same as writes
-    bool newRowFull = false;
-    InfoTable simpleEditor = {};  // table empty: no new-entry row in the simple edition
-    bool payCondition = false; // the new-entry row opens the payment-condition dialog
-    bool list = false;
-    bool roundRate = false;   // the customer's tax rate: two decimals
-    int width = 200;
-};
-
-const InfoTable kCurrencyTable{"Bbtype", "币别设置", "名称", "fstrBbName", "汇率", "fdblHl", "fstrBbCode"};
-const QString kPaySql = QStringLiteral("select PCName, PCDate, Pcfashion, fdbl1 from PaymentCondition "
-                                       "where fstr1 = '付款' order by PCDate");
-
-const QList<DropDown> &dropDowns(PartnerKind kind)
-{
-    static const QList<DropDown> customer{
-        {"fstrBbtype", "select fstrBbName, fstrBbDh from Bbtype order by fstrBbCode", {}, {"fstrBbtype"}, {}, false,
-         kCurrencyTable},
-        {"fstrCustomerContactName",
-         "select FstrLMName, fstrTelOne, fstrTelTwo, fstrMobile, fstrEmail, fstrFax from LinkManInfo "
-         "where FstrLMName <> '' and trim(fstrCustomerID) = :code order by fintOrder",
-         {},
-         {"fstrCustomerContactName", "fstOfficePhotoNumber", "fstOfficePhoneNumber2", "fstShoujiNumber",
-          "fstrCustomerEmail", "fstrFxNumber"}},
-        {"fstrFaMan",
-         "select FstrLMName, fintOrder from LinkManInfo where FstrLMName <> '' and trim(fstrCustomerID) = :code "
-         "order by fintOrder",
-         {},
-         {"fstrFaMan"}},
-        {"Fstrobligate2", "select fstrManName, fstrManCode from Sale_SaleMan order by fstrManCode", {},
-         {"Fstrobligate2", "Fstrobligate1"}, {}, false,
-         {"Sale_SaleMan", "销售人员", "名称", "fstrManName", "", "", "fstrManCode", 4}},
-        {"fstrProperty1", "select fstrKhSxName from Base_CusSx order by FstrKhSxid", {}, {"fstrProperty1"}, {}, false,
-         {"Base_CusSx", "客户属性", "名称", "fstrKhSxName", "", "", "FstrKhSxid"}},
-        {"fstr10", "select distinct fstr10 from Customer where coalesce(fstr10, '') <> '' order by fstr10",
-         "select fstrDeliverName from DeliverGood order by fstrDeliverId", {"fstr10"}, {}, false,
-         {"DeliverGood", "交货方式", "名称", "fstrDeliverName", "", "", "fstrDeliverId"}},
-        {"fstrPaymentCondition", kPaySql, {}, {"fstrPaymentCondition", "fintDate", "Fstrfymc", "fdbl4"},
-         {"fstrPaymentCondition", "fintDate", "", "fdbl4"}, true, {}, true},
-        {"fstrCWTaxGroup",
-         "select fstr1, fstrRevenueName, fdblRevenueRate, fstrRevenueID from RevenueCode "
-         "where trim(fstrRevenueType) = '销项税' order by fstrRevenueID",
-         {},
-         {"fstrCWTaxGroup", "", "fdbl5"},
-         {},
-         false,
-         {},
-         false,
-         false,
-         true},
-        {"fstr7", "客户,潜在客户", {}, {"fstr7"}, {}, false, {}, false, true},
-        {"Fstr1", {}, {}, {"Fstr1"}, {}, false, {}, false, true},
-    };
-    static const QList<DropDown> supplier{
-        {"fstrhb", "select fstrBbName, fstrBbDh from Bbtype order by fstrBbCode", {}, {"fstrhb"}, {}, false,
-         kCurrencyTable},
-        {"fstrCgName", "select fstrClerkName, fstrClerkID from clerkinfo order by fstrClerkID", {},
-         {"fstrCgName", "fstrCgid"}, {}, false,
-         {"ClerkInfo", "采购人员", "名称", "fstrClerkName", "部门", "fstrDepart", "fstrClerkID"}},
-        {"fstrSupplyContactName",
-         "select FstrLMName, fstrTelOne, fstrFax, fstrMobile, fstrTelTwo, fstrEmail from SupplyLMInfo "
-         "where FstrLMName <> '' and trim(fstrSupplyID) = :code order by fintOrder",
-         {},
-         {"fstrSupplyContactName", "fstrlxrtel1", "fstrFaxNumber", "fstrRepresentative", "fstrLxrTel",
-          "fstrSupplyEmail"}},
-        {"fstrPaymentCondition", kPaySql, {}, {"fstrPaymentCondition", "fdbl4", "fstrPayDate", "fdbl5"}, {}, true, {},
-         true},
-        {"fstrCWTaxGroup",
-         "select fstr1, fstrRevenueName, fdblRevenueRate, fstrRevenueID from RevenueCode "
-         "where fstrRevenueType = '进项税' order by fstrRevenueID",
-         {},
-         {"fstrCWTaxGroup", "", "fstrCWsl"},
-         {},
-         false,
-         {},
-         false,
-         false,
-         false,
-         120},
-    };
-    return kind == PartnerKind::Customer ? customer : supplier;
-}
+using partners::DropDown;
+using partners::InfoTable;
+using partners::dropDowns;
 
 // The tag of the supplier name's type-ahead list (not one of the boxes' drop-downs).
 constexpr int kSupplierNameDrop = 100;
@@ -544,7 +417,7 @@ void TPartnerCardFrm::reloadCategories()
     CategoryCmb->clear();
     if (!CommonConnection())
         return;
-    auto r = CON().exec(QStringLiteral("select %1, %2, %3 from %4 order by %1").arg(c.sortId, c.sortName, c.sortDh, c.sortTable));
+    auto r = CON().exec(partners::CategoriesSql(c));
     while (r.next())
         CategoryCmb->addItem(IsSimpleEdition() ? r.value(1).toString() : r.value(2).toString() + u'|' + r.value(1).toString(),
                              r.value(0).toString());
@@ -729,8 +602,7 @@ void TPartnerCardFrm::loadChildren()
             q->cancelUpdates();
         q->setConnection(CommonConnection());
         OpenSQL(*q,
-                QStringLiteral("select * from %1 where %2 = :id order by fintOrder")
-                    .arg(q->updateTable(), owner),
+                partners::ChildRowsSql(q->updateTable(), owner),
                 p);
         fillToSix(q);
         q->first();
@@ -818,7 +690,7 @@ void TPartnerCardFrm::showDropDown(const QString &field)
             QString items = d.sql;
             if (items.isEmpty()) { // the customer class: three fixed classes and the VIP sorts
                 items = QStringLiteral("普通直接客户,普通间接客户,VIP间接客户,");
-                auto r = CON().exec(QStringLiteral("select fstrVip from vipsort order by fintID"));
+                auto r = CON().exec(partners::VipSortsSql());
                 while (r.next())
                     items += r.value(0).toString() + u',';
             }
@@ -865,8 +737,7 @@ void TPartnerCardFrm::supplierNameTyped()
         sListGrd->clearColumns();
         sListGrd->setDataSet(nullptr);
         ShowDropDownGrid(kSupplierNameDrop, sListGrd,
-                         QStringLiteral("select distinct fstrSupplyName from Supply where fstrSupplyName like :p escape '\\' "
-                                        "order by fstrSupplyName"),
+                         partners::SupplierNamesLikeSql(),
                          QString(), name->mapTo(this, QPoint(0, 0)), std::max(name->width(), 200), false,
                          {{QStringLiteral("p"), u'%' + pattern + u'%'}});
         if (!sListGrd->dataSet() || sListGrd->dataSet()->isEmpty())
@@ -1190,7 +1061,7 @@ void TPartnerListFrm::reloadRows()
     if (m_kind == PartnerKind::Customer)
         where = CustomerFilterCondition(c.codeField, params);
     ds->setFiltered(false);
-    OpenSQL(*ds, QStringLiteral("select * from %1 where 1 = 1%2 order by %3").arg(c.table, where, c.codeField), params);
+    OpenSQL(*ds, partners::PartnersSql(c, where), params);
 }
 
 void TPartnerListFrm::onFormShow()

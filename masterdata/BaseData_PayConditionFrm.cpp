@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_PayConditionFrm.h"
+#include "masterdata/BaseData_PayCondition_Rules.h"
 #include "core/DocumentFields.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -115,7 +116,7 @@ QString TBaseData_PayConditionFrm::NextCode()
 {
     qlonglong top = 0;
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
-    auto r = CommonConnection()->exec(QStringLiteral("select PCCode from PaymentCondition"));
+    auto r = CommonConnection()->exec(paycondition::CodesSql());
     while (r.next()) {
         const QString code = r.value(0).toString().trimmed();
         if (digits.match(code).hasMatch())
@@ -166,13 +167,11 @@ bool TBaseData_PayConditionFrm::OkClick()
     if (monthly) {
         p.insert(QStringLiteral("date"), DayEdt->text().trimmed().toInt());
         p.insert(QStringLiteral("months"), MonthsEdt->text().trimmed().toDouble());
-        con.execute(QStringLiteral("insert into PaymentCondition (fstr1, PCCode, PCName, PCDate, Pcfashion, fdbl1, fdbl2) "
-                                   "values ('付款', :code, :name, :date, '按日期付款', :months, :points)"),
+        con.execute(paycondition::InsertWithDaysSql(),
                     p);
     } else {
         p.insert(QStringLiteral("date"), DaysEdt->text().trimmed().toInt());
-        con.execute(QStringLiteral("insert into PaymentCondition (fstr1, PCCode, PCName, PCDate, Pcfashion, fdbl2) "
-                                   "values ('付款', :code, :name, :date, '按单据付款', :points)"),
+        con.execute(paycondition::InsertSql(),
                     p);
     }
     tx.commit();

@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_TechnicsManage.h"
+#include "masterdata/BaseData_TechnicsManage_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -31,7 +32,7 @@
 namespace {
 QPointer<TBaseData_TechnicsManage_ListRepFrm> g_catalogue;
 
-const QString TreeSql = QStringLiteral("select * from gxb where length(fstrGxId) = 2 and fstrGxId <> '99' order by fstrGxId");
+const QString TreeSql = technicsmanage::ProcessTreeSql();
 
 QStringList stages()
 {
@@ -308,14 +309,14 @@ void TBaseData_TechnicsManage_ListRepFrm::TreeClick()
         return;
     CurrentProcessId = ZolmDBTree1->NodeCode(node);
     CurrentProcessName = ZolmDBTree1->NodeName(node);
-    OpenSQL(*bomQry, QStringLiteral("select * from gxprice where fstrGxId = :code order by fintorder"),
+    OpenSQL(*bomQry, technicsmanage::PriceItemsOfProcessSql(),
             {{QStringLiteral("code"), CurrentProcessId}});
 }
 
 void TBaseData_TechnicsManage_ListRepFrm::RefreshExecute()
 {
     if (CommonConnection())
-        OpenSQL(*bomQry, QStringLiteral("select * from gxprice order by fstrGxId, fintorder"));
+        OpenSQL(*bomQry, technicsmanage::AllPriceItemsSql());
 }
 
 void TBaseData_TechnicsManage_ListRepFrm::ReopenItems()
@@ -341,7 +342,7 @@ bool TBaseData_TechnicsManage_ListRepFrm::AddProcess(const QString &code, const 
         ReloadTree();
     db::Connection &con = CON();
     const bool simple = IsSimpleEdition();
-    if (simple && SQLHasRows(QStringLiteral("select 1 from gxb where fstrGxName = :n"), {{QStringLiteral("n"), n}})) {
+    if (simple && SQLHasRows(technicsmanage::ProcessNamedSql(), {{QStringLiteral("n"), n}})) {
         ShowMsg(GetDuplicateMsg(n));
         return false;
     }
@@ -463,7 +464,7 @@ void TBaseData_TechnicsManage_ListRepFrm::NewItemExecute()
     TBaseData_TechnicsManage_DocuFrm *card = ensureCard();
     card->ProcessId = CurrentProcessId;
     card->ProcessName = CurrentProcessName;
-    card->ProcessStage = QueryString(QStringLiteral("select fstr1 from gxb where fstrGxId = :code"), QStringLiteral("fstr1"),
+    card->ProcessStage = QueryString(technicsmanage::ProcessStageSql(), QStringLiteral("fstr1"),
                                      {{QStringLiteral("code"), CurrentProcessId}})
                              .trimmed();
     card->ItemName.clear();
@@ -480,7 +481,7 @@ void TBaseData_TechnicsManage_ListRepFrm::OpenItemExecute()
     card->ProcessId = bomQry->value(QStringLiteral("fstrGxId")).toString().trimmed();
     card->ProcessName = bomQry->value(QStringLiteral("fstrGxName")).toString().trimmed();
     card->ItemName = bomQry->value(QStringLiteral("fstrGxName2")).toString();
-    card->ProcessStage = QueryString(QStringLiteral("select fstr1 from gxb where fstrGxId = :code"), QStringLiteral("fstr1"),
+    card->ProcessStage = QueryString(technicsmanage::ProcessStageSql(), QStringLiteral("fstr1"),
                                      {{QStringLiteral("code"), card->ProcessId}})
                              .trimmed();
     card->OpenItem();

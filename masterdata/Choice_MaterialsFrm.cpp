@@ -1,4 +1,5 @@
 #include "masterdata/Choice_MaterialsFrm.h"
+#include "masterdata/Choice_Materials_Rules.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
@@ -34,15 +35,8 @@ QString TicketMaterialNeedsSql(const QString &ticket, QVariantMap &params)
 {
     params.insert(QStringLiteral("gzd"), ticket);
     if (!IsSimpleEdition())
-        return QStringLiteral("select * from SP_Scgl_GetGzdLlMat(:gzd)");
-    return QStringLiteral(
-        "select d.GZD as gzd, trim(d.fstrProductID) as fstrProductID, d.fstrProductName, "
-        "coalesce(d.fstrProductStyle, '') as fstrProductStyle, d.fstrproductUnit, "
-        "coalesce(d.fdblProductQuantity, 0) as fdblQty, coalesce((select p.Fstrjt from WorkBillPGx p "
-        "where p.GZD = d.GZD and p.fstrBj = d.Fstr2 order by p.fintOrder limit 1), '') as fstrJt, "
-        "case when coalesce(d.fbitFw, 0) <> 0 or coalesce(d.Fstr1, '') = '客户来料' then 1 else 0 end as fbitll, "
-        "'' as fstrdefine, coalesce(d.Fstr2, '') as fstrbj from WorkBillDetail d where d.GZD = :gzd "
-        "and trim(coalesce(d.fstrProductID, '')) <> '' order by d.fintOrder, d.fintID");
+        return materialspick::TicketMaterialsSql();
+    return materialspick::SimpleTicketMaterialsSql();
 }
 
 TChoice_MaterialsFrm::TChoice_MaterialsFrm(QWidget *parent) : TVazozodarir_FormatSelFrm(parent)
@@ -65,7 +59,7 @@ TChoice_MaterialsFrm::TChoice_MaterialsFrm(QWidget *parent) : TVazozodarir_Forma
     Label1->setText(QStringLiteral("物料名称"));
     // The list is filled at every showing from the stock; the base needs a statement to accept
     // the picker.
-    PickerSQL = QStringLiteral("select * from Product");
+    PickerSQL = materialspick::MaterialsSql();
 
     GzdRadio = named(new QRadioButton(QStringLiteral("工艺单"), Panel1), "GzdRadio");
     StockRadio = named(new QRadioButton(QStringLiteral("物料库"), Panel1), "StockRadio");
@@ -155,8 +149,7 @@ void TChoice_MaterialsFrm::setJobTicketMode(bool on)
     if (on) {
         CountPnl->hide();
         NeedsGrd->clearTicks();
-        SetDataSetSQL(*TicketQry, QStringLiteral("select * from WorkBillMaster where coalesce(fbitIsCheck, 0) = 0 "
-                                                 "order by GZD desc"),
+        SetDataSetSQL(*TicketQry, materialspick::OpenTicketsSql(),
                       {});
         Reopen(*TicketQry);
     }
@@ -172,7 +165,7 @@ void TChoice_MaterialsFrm::TicketScroll()
     }
     QVariantMap params;
     SetDataSetSQL(*NeedsQry,
-                  QStringLiteral("select n.*, cast(0 as numeric(18,6)) as fdblKcQty, '' as fstrLl from (")
+                  materialspick::NeedsSql()
                       + TicketMaterialNeedsSql(no, params) + QStringLiteral(") n"),
                   params);
     NeedsQry->setCachedUpdates(true);
@@ -183,8 +176,7 @@ void TChoice_MaterialsFrm::TicketScroll()
         const QString pid = NeedsQry->value(QStringLiteral("fstrProductID")).toString();
         const double stock = GetMaterialStockByDefine(pid, NeedsQry->value(QStringLiteral("fstrProductStyle")).toString(),
                                                       NeedsQry->value(QStringLiteral("fstrdefine")).toString(), LoginDate);
-        const bool drawn = !QueryString(QStringLiteral("select LLD from Kcgl_LLD_View where fdstr1 = :t and "
-                                                       "fstrProductID = :p limit 1"),
+        const bool drawn = !QueryString(materialspick::RequisitionOfTicketSql(),
                                         QStringLiteral("LLD"), {{QStringLiteral("t"), no}, {QStringLiteral("p"), pid}})
                                 .isEmpty();
         NeedsQry->edit();
@@ -302,7 +294,7 @@ void TChoice_MaterialsFrm::GgBtnClick()
         return;
     const QString id = Kcgl_KcfindQry->value(QStringLiteral("fstrproductid")).toString();
     // The stock list has no grammage factor: it is read from the material.
-    const double factor = QueryFloat(QStringLiteral("select fdblXs from Product where fstrProductID = :pid"),
+    const double factor = QueryFloat(materialspick::MaterialFactorSql(),
                                      QStringLiteral("fdblXs"), {{QStringLiteral("pid"), id}});
     CountPnl->openFor(id, Kcgl_KcfindQry->value(QStringLiteral("fstrProductUnit")).toString(), factor);
 }

@@ -1,4 +1,5 @@
 #include "masterdata/Choice_Product.h"
+#include "masterdata/Choice_Product_Pick_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -96,7 +97,7 @@ QString checkSortName(const QString &name, const QString &code)
         return {};
     if (name.isEmpty())
         return GetRequiredMsg(QStringLiteral("印件名称"));
-    auto r = CON().exec(QStringLiteral("select 1 from Psort where PsortName = :n and PsortId <> :c limit 1"),
+    auto r = CON().exec(productpick::OtherCategoryNamedSql(),
                         {{QStringLiteral("n"), name}, {QStringLiteral("c"), code}});
     if (r.next())
         return GetDuplicateMsg(QStringLiteral("分类名称"));
@@ -342,7 +343,7 @@ void TChoice_PrintedItemFrm::onFormShow()
         return;
     try {
         SortQry->setConnection(CommonConnection());
-        SortQry->setSql(QStringLiteral("select * from Psort order by PsortId"));
+        SortQry->setSql(productpick::CategoriesSql());
         Reopen(*SortQry);
         SortTree->Reload();
         SortTree->collapseAll();
@@ -490,7 +491,7 @@ void TChoice_PrintedItemFrm::SizeBtnClick()
 
 void TChoice_PrintedItemFrm::UnitBtnClick()
 {
-    const QString sql = QStringLiteral("select distinct fstrCpUnit from ") + printed::CatalogueTable(m_catalogue)
+    const QString sql = productpick::UnitsSql() + printed::CatalogueTable(m_catalogue)
                       + QStringLiteral(" where fstrCpUnit is not null order by fstrCpUnit");
     const QPoint at = UnitEdt->mapTo(this, QPoint(0, 0));
     ShowDropDownGrid(1, UnitGrd, sql, UnitEdt->text(), at, UnitEdt->width() + UnitBtn->width(), false);
@@ -654,7 +655,7 @@ TChoice_Product1Frm::TChoice_Product1Frm(QWidget *parent) : TChoice_PrintedItemF
 QString TChoice_Product1Frm::reopenSql(QVariantMap &params) const
 {
     params.insert(QStringLiteral("c"), CustomerId);
-    return QStringLiteral("select * from Base_CpName where fstrCustomerid = :c order by fstrCpName");
+    return productpick::ItemsOfCustomerSql();
 }
 
 void TChoice_Product1Frm::openCustomerItems()
@@ -692,7 +693,7 @@ void TChoice_Product1Frm::ItemClick()
         SetDataSetSQL(*StockQry, sql, params);
         StockQry->open();
     }
-    SetDataSetSQL(*PicQry, QStringLiteral("select * from Base_CpNameDetail1 where fstrCpid = :code"),
+    SetDataSetSQL(*PicQry, productpick::PictureSql(),
                   {{QStringLiteral("code"), code}});
     PicQry->open();
     PicImg->clear();
@@ -728,8 +729,8 @@ void TChoice_Product1Frm::LoadPicture(const QString &fileName)
         return;
     const QVariantMap p{{QStringLiteral("code"), code}, {QStringLiteral("img"), bytes}};
     db::Transaction tx(CON());
-    if (CON().execute(QStringLiteral("update Base_CpNameDetail1 set fimg = :img where fstrCpid = :code"), p) == 0)
-        CON().execute(QStringLiteral("insert into Base_CpNameDetail1 (fstrCpid, fimg) values (:code, :img)"), p);
+    if (CON().execute(productpick::UpdatePictureSql(), p) == 0)
+        CON().execute(productpick::InsertPictureSql(), p);
     tx.commit();
 }
 
@@ -751,9 +752,7 @@ void TChoice_Product1Frm::HistoryClick()
     if (!ls)
         return;
     SetDataSetSQL(*ls,
-                  QStringLiteral("select CKD, fstrproductunit, fdatMakeDate, fstrMakePerson, fstrProductID, fstrProductName,"
-                                 " fdblProductPrice, fdblProductQuantity, fdblProductMoney, Fdbljs, fstrProductBatch"
-                                 " from Sale_Ckd_View where fstrCustomerid = :c and fstrproductid = :p"),
+                  productpick::DeliveriesSql(),
                   {{QStringLiteral("c"), CustomerId}, {QStringLiteral("p"), SelQry->value(QStringLiteral("fstrCpid"))}});
     ls->open();
     DialogService::current().execModal(w);
@@ -791,13 +790,13 @@ TChoice_ProductFrm::TChoice_ProductFrm(QWidget *parent) : TChoice_PrintedItemFrm
 
 QString TChoice_ProductFrm::reopenSql(QVariantMap &) const
 {
-    return QStringLiteral("select * from Base_CpName1 order by fstrCpName");
+    return productpick::AllItemsSql();
 }
 
 void TChoice_ProductFrm::afterItemsShown()
 {
     m_marked.clear();
-    auto r = CON().exec(QStringLiteral("select distinct fstrCpid from Base_CpNameDetail"));
+    auto r = CON().exec(productpick::ItemsWithDetailSql());
     while (r.next())
         m_marked << r.value(0).toString();
 }

@@ -1,4 +1,5 @@
 #include "masterdata/Choice_SelProductFrm.h"
+#include "masterdata/Choice_SelProduct_Rules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -36,10 +37,7 @@ const QString WarehousePicker = QStringLiteral("TChoice_SelWarehousFrm");
 // The columns documents take from the chosen material (identity, units with their factors, prices,
 // main supplier, grammage). Reading these rather than every column keeps a list of tens of
 // thousands of materials quick to open; a caller wanting more reads the material by its code.
-const QString ListColumns = QStringLiteral(
-    "select fstrProductID, fstrProductName, fstrProductName2, fstrParentProduct, fstrparentproductname,"
-    " fstrProductUnit, fstrProductUnit2, fstr8, fstrWarehouseName, fdblXs, fstrProductInPrice, FstrCgSupplyName,"
-    " FstrCgSupplyId, fdblmcgsl, fstrCgBzUnit, fdblCgBz, fdbl7 from Product");
+const QString ListColumns = selproduct::MaterialsSql();
 
 template<class T>
 T *named(T *object, const char *name)
@@ -136,8 +134,7 @@ void TStockSizePanel::openFor(const QString &materialId, const QString &unit, do
     m_factor = factor;
     StyleEdt->clear();
     setWarehouse({}, {});
-    auto r = CON().exec(QStringLiteral("select fstrOhID, fstrohname from StockInit where FSTRPRODUCTID = :pid"
-                                       " order by fdatPdDate desc, fintID desc limit 1"),
+    auto r = CON().exec(selproduct::WarehousesOfMaterialSql(),
                         {{QStringLiteral("pid"), materialId}});
     if (r.next())
         setWarehouse(r.value(0).toString(), r.value(1).toString());
@@ -173,15 +170,13 @@ bool TStockSizePanel::confirm()
         ShowMsg(GetRequiredMsg(QStringLiteral("仓库")));
         return false;
     }
-    if (!SQLHasRows(QStringLiteral("select fintID from StockInit where FSTRPRODUCTID = :pid and fstrproductstyle = :size"),
+    if (!SQLHasRows(selproduct::SizeRowSql(),
                     {{QStringLiteral("pid"), m_material}, {QStringLiteral("size"), size}})) {
         bool drop = false;
         const QString batch = NewSizeBatch(size, m_unit, m_factor, AdhesiveMaterialUnit, &drop);
         if (drop)
             return false; // stays open for a size with its length
-        CON().execute(QStringLiteral("insert into StockInit (fstrproductstyle, fstrohname, fstrOhID, FSTRPRODUCTID,"
-                                     " fstrproductunit, fdatPdDate, fstrBatch)"
-                                     " values (:size, :ckname, :ckid, :pid, :unit, :day, :batch)"),
+        CON().execute(selproduct::InsertSizeRowSql(),
                       {{QStringLiteral("size"), size},
                        {QStringLiteral("ckname"), CkEdt->text()},
                        {QStringLiteral("ckid"), ckIdLbl->text()},
@@ -440,7 +435,7 @@ void TChoice_SelProductFrm::loadTree()
     // Codes grow by two characters a level ("2222"): a node's parent is the code without its
     // last two.
     QHash<QString, QTreeWidgetItem *> byCode;
-    auto r = CON().exec(QStringLiteral("select ProductSortID, ProductSortName from productsort order by ProductSortID"));
+    auto r = CON().exec(selproduct::CategoriesSql());
     while (r.next()) {
         const QString code = r.value(0).toString().trimmed();
         QTreeWidgetItem *parent = code.size() > 2 ? byCode.value(code.left(code.size() - 2)) : nullptr;
@@ -569,7 +564,7 @@ void TChoice_SelProductFrm::StockColourChange()
         QVariantMap params;
         const QString sql = StockListSql(params, LoginDate);
         // A material is in stock where one of its rows holds more than nothing.
-        auto r = CON().exec(QStringLiteral("select distinct fstrproductid from (") + sql
+        auto r = CON().exec(selproduct::MaterialsInStockSql() + sql
                                 + QStringLiteral(") l where qmsl > 0 or qmjs > 0"),
                             params);
         while (r.next())

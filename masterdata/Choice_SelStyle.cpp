@@ -1,4 +1,5 @@
 #include "masterdata/Choice_SelStyle.h"
+#include "masterdata/Choice_SelStyle_Rules.h"
 #include "masterdata/Syst_DailyStyleEdtFrm.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
@@ -88,7 +89,7 @@ TChoice_SelStyleFrm::TChoice_SelStyleFrm(QWidget *parent) : TVazozodarir_FormatS
             ReportApplicationException(std::current_exception());
         }
     });
-    PickerSQL = QStringLiteral("select * from Base_Style where fstr1 = :use order by fstrStyleName");
+    PickerSQL = selstyle::StylesOfUseSql();
     PickerParams = {{QStringLiteral("use"), use()}};
     FindField = QStringLiteral("fstrStyleName");
     FormCreate();

@@ -1,4 +1,5 @@
 #include "masterdata/Choice_Technics.h"
+#include "masterdata/Choice_Technics_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
@@ -35,7 +36,7 @@ TChoice_Technics1Frm::TChoice_Technics1Frm(bool simpleForm, QWidget *parent)
     SelGrd->addColumn(QStringLiteral("fstrGxName"), QStringLiteral("工序名称"), 140);
     SelGrd->addColumn(QStringLiteral("Fstr1"), QStringLiteral("备注"), 200);
     // Set for real at every showing (prepareRows); a placeholder keeps the base's set-up.
-    PickerSQL = QStringLiteral("select * from SelGx where 1 = 0");
+    PickerSQL = technicspick::EmptyPickSql();
     FindField = QStringLiteral("fstrGxName");
     NewBtn->setVisible(false);
     // The choice is the V column of the user's rows, not the grid's own ticks.
@@ -60,14 +61,14 @@ void TChoice_Technics1Frm::prepareRows()
                     {QStringLiteral("s"), session}};
     try {
         if (con->dialect() == db::Dialect::PostgreSQL && !m_simpleForm) {
-            PickerSQL = QStringLiteral("select * from SP_SCGL_Opr_InitSelGx(:uid, :s)");
+            PickerSQL = technicspick::InitPickSql();
             return;
         }
         // No server procedure here: the rows are prepared by the program, as the server would.
         technics::InitSelGxRows(*con, PickerParams.value(QStringLiteral("uid")).toString(), session,
                                 m_simpleForm ? ProcessPhase : QString());
         PickerParams[QStringLiteral("uid")] = PickerParams.value(QStringLiteral("uid")).toString().toDouble();
-        PickerSQL = QStringLiteral("select * from SelGx where Fdbl1 = :uid and fstrSession = :s order by fintID");
+        PickerSQL = technicspick::PickRowsSql();
     } catch (...) {
         ReportApplicationException(std::current_exception());
     }
@@ -92,9 +93,8 @@ QList<TechnicsVariant> TChoice_Technics1Frm::variants(const QString &process) co
         return out;
     const QString flag = SampleBook ? QStringLiteral("fbitYb") : QStringLiteral("fbitNYb");
     const QString sql = m_simpleForm
-        ? QStringLiteral("select fstrGxName2, fstr1 from gxprice where %1 <> 0 and fstrGxName = :p order by fintorder").arg(flag)
-        : QStringLiteral("select fstrGxName2, fstr1 from gxprice where fbitBj <> 0 and %1 <> 0 and coalesce(fstr2, '') = ''"
-                         " and fstrGxName = :p order by fintorder")
+        ? technicspick::PriceItemsOfProcessSql().arg(flag)
+        : technicspick::QuotedPriceItemsSql()
               .arg(flag);
     auto r = CON().exec(sql, {{QStringLiteral("p"), process}});
     while (r.next())
@@ -196,7 +196,7 @@ TChoice_TechnicsFrm::TChoice_TechnicsFrm(QWidget *parent) : TVazozodarir_FormatS
     SelGrd->addColumn(QStringLiteral("fstrGxName2"), QStringLiteral("名称"), 160);
     SelGrd->addColumn(QStringLiteral("fdbl3"), QStringLiteral("单价"), 80);
     SelGrd->addColumn(QStringLiteral("fstrUnit"), QStringLiteral("单位"), 60);
-    PickerSQL = QStringLiteral("select * from gxprice order by fstrGxName, fintorder");
+    PickerSQL = technicspick::AllPriceItemsSql();
     FindField = QStringLiteral("fstrgxname2");
     NewBtn->setVisible(false);
     resize(400, 420);
@@ -207,10 +207,10 @@ void TChoice_TechnicsFrm::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         if (IsSimpleEdition()) {
-            PickerSQL = QStringLiteral("select * from gxprice order by fstrGxName, fintorder");
+            PickerSQL = technicspick::AllPriceItemsSql();
             PickerParams.clear();
         } else {
-            PickerSQL = QStringLiteral("select * from gxprice where fstrGxName = :p order by fintorder");
+            PickerSQL = technicspick::PriceItemsNamedSql();
             PickerParams = {{QStringLiteral("p"), ProcessName}};
         }
     }

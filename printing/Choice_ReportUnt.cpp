@@ -1,4 +1,5 @@
 #include "printing/Choice_ReportUnt.h"
+#include "printing/Choice_Report_Rules.h"
 #include "printing/BillPrintRows.h"
 #include "core/BaseFormParts.h"
 #include "core/OperationDocuFrm.h"
@@ -38,9 +39,7 @@
 namespace {
 QPointer<TChoice_ReportFrm> g_choice;
 
-const QString ListSql = QStringLiteral(
-    "select ID, fsrtFormName, fstr1, fstrMKname, fstrRepotrName, fstrFileName, fbit1 from REPORT "
-    "where fsrtFormName = :form order by case when coalesce(fbit1, 0) <> 0 then 0 else 1 end, ID");
+const QString ListSql = reportchoice::LayoutsOfFormSql();
 
 QVariant rowValue(const db::Query *q, int row, const char *field)
 {
@@ -260,7 +259,7 @@ bool TChoice_ReportFrm::printAllowed() const
 void TChoice_ReportFrm::openPrintData()
 {
     const QVariantMap bill{{QStringLiteral("bill"), TemplateBillNo}};
-    OpenSQL(*MasterPrintQry, QStringLiteral("select * from %1 where %2 = :bill").arg(TemplateMasterTable, TemplateKeyField), bill);
+    OpenSQL(*MasterPrintQry, reportchoice::BillRowsSql().arg(TemplateMasterTable, TemplateKeyField), bill);
     DetailPrintQry->close();
     if (!TemplateDetailTable.isEmpty()) {
         // Dispatch lists print their lines in their own order.
@@ -268,7 +267,7 @@ void TChoice_ReportFrm::openPrintData()
                                   ? QStringLiteral("fdbl1")
                                   : QStringLiteral("fintorder");
         OpenSQL(*DetailPrintQry,
-                QStringLiteral("select * from %1 where %2 = :bill order by %3").arg(TemplateDetailTable, TemplateKeyField, order),
+                reportchoice::BillLinesSql().arg(TemplateDetailTable, TemplateKeyField, order),
                 bill);
     }
     // A quotation prints each line with its processes and parts, a job ticket its process rows;
@@ -314,7 +313,7 @@ void FillReportHeading(rpt::Report &r)
 
 void TChoice_ReportFrm::markPrinted()
 {
-    ExecCommand(QStringLiteral("update %1 set fbitPrint = :v where %2 = :bill").arg(TemplateMasterTable, TemplateKeyField),
+    ExecCommand(reportchoice::MarkPrintedSql().arg(TemplateMasterTable, TemplateKeyField),
                 {{QStringLiteral("v"), IsSimpleEdition() ? -1 : 1}, {QStringLiteral("bill"), TemplateBillNo}});
 }
 
@@ -339,7 +338,7 @@ void TChoice_ReportFrm::printCurrent()
     const int row = currentRow();
     const QString stamp = rowFileName(row);
     // The database's copy prints on every workstation; the file is the local copy.
-    QByteArray xml = QueryString(QStringLiteral("select fstrTemplate from REPORT where ID = :id"), QStringLiteral("fstrTemplate"),
+    QByteArray xml = QueryString(reportchoice::LayoutTextSql(), QStringLiteral("fstrTemplate"),
                                  {{QStringLiteral("id"), currentId()}})
                          .toUtf8();
     const QString path = rpt::rowTemplatePath(sys::programFolder(), TemplateFormName, stamp);
@@ -424,7 +423,7 @@ bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileNam
     if (rpt::isFixedTemplateRow(fileName)) {
         // A default layout keeps its design in the database only: the shipped template stays
         // as it is, for the main window's design menu and for the next new layout.
-        CON().execute(QStringLiteral("update REPORT set fstrTemplate = :t where ID = :id"),
+        CON().execute(reportchoice::StoreLayoutTextSql(),
                       {{QStringLiteral("t"), QString::fromUtf8(t.toXml())}, {QStringLiteral("id"), id}});
         return true;
     }
@@ -434,7 +433,7 @@ bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileNam
         return false;
     }
     // The row first: a layout that is not in the database would print on this workstation only.
-    CON().execute(QStringLiteral("update REPORT set fstrTemplate = :t where ID = :id"),
+    CON().execute(reportchoice::StoreLayoutTextSql(),
                   {{QStringLiteral("t"), QString::fromUtf8(t.toXml())}, {QStringLiteral("id"), id}});
     // The local copy; another workstation may not have the window's folder yet.
     QDir(rpt::reportFolder(sys::programFolder())).mkdir(formName);
@@ -443,7 +442,7 @@ bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileNam
 
 bool DesignReportRow(int id)
 {
-    auto r = CON().exec(QStringLiteral("select fsrtFormName, fstrFileName, fstrTemplate from REPORT where ID = :id"),
+    auto r = CON().exec(reportchoice::LayoutSql(),
                         {{QStringLiteral("id"), id}});
     if (!r.next())
         return false;
@@ -516,7 +515,7 @@ bool TChoice_ReportFrm::saveLayout()
     }
     if (m_mode == Mode::Edit) {
         // A rename changes the display name only: the file and its page name stay.
-        CON().execute(QStringLiteral("update REPORT set fstrRepotrName = :n where ID = :id"),
+        CON().execute(reportchoice::RenameLayoutSql(),
                       {{QStringLiteral("n"), name}, {QStringLiteral("id"), m_editId}});
     } else {
         if (!rpt::isValidWindowName(TemplateFormName)) {
@@ -531,7 +530,7 @@ bool TChoice_ReportFrm::saveLayout()
         }
         const QString stamp = rpt::nextFreeStamp(QDateTime::currentDateTime(), [this](const QString &s) {
             return QFileInfo::exists(rpt::layoutPath(sys::programFolder(), TemplateFormName, s))
-                   || SQLHasRows(QStringLiteral("select 1 from REPORT where fsrtFormName = :f and fstrFileName = :s"),
+                   || SQLHasRows(reportchoice::LayoutExistsSql(),
                                  {{QStringLiteral("f"), TemplateFormName}, {QStringLiteral("s"), s}});
         });
         const rpt::ReportTemplate blank = startingTemplate(name);
@@ -542,8 +541,7 @@ bool TChoice_ReportFrm::saveLayout()
             return false;
         }
         try {
-            CON().execute(QStringLiteral("insert into REPORT (fsrtFormName, fstr1, fstrMKname, fstrRepotrName, fstrFileName, "
-                                         "fbit1, fstrTemplate) values (:f, :c, :m, :n, :s, 0, :t)"),
+            CON().execute(reportchoice::InsertLayoutSql(),
                           {{QStringLiteral("f"), TemplateFormName},
                            {QStringLiteral("c"), TemplateCaption},
                            {QStringLiteral("m"), TemplateModule},
@@ -612,7 +610,7 @@ void TChoice_ReportFrm::deleteCurrent()
     const QString path = layoutFile(row);
     if (!path.isEmpty())
         QFile::remove(path); // a missing file is no error
-    CON().execute(QStringLiteral("delete from REPORT where ID = :id"), {{QStringLiteral("id"), currentId()}});
+    CON().execute(reportchoice::DeleteLayoutSql(), {{QStringLiteral("id"), currentId()}});
     Reopen(*Report_ADO);
     fillGrid();
 }
@@ -633,7 +631,7 @@ void TChoice_ReportFrm::toggleDefault()
     preparePopup();
     const bool set = N1->text() != QStringLiteral("取消默认");
     const int on = IsSimpleEdition() ? -1 : 1;
-    CON().execute(QStringLiteral("update REPORT set fbit1 = :v where ID = :id"),
+    CON().execute(reportchoice::MarkLayoutSql(),
                   {{QStringLiteral("v"), set ? on : 0}, {QStringLiteral("id"), currentId()}});
     Reopen(*Report_ADO);
     fillGrid();

@@ -2,12 +2,10 @@
 // The purchase price query ("采购价格分析": every material with last month's purchases, its cost,
 // newest and previous purchase price and their change, from SP_Cggl_Rpt_CgpriceList) and the
 // supplier trend ("采购分析": a supplier's bills of one kind in a date range, and a bar per month
-// of their amounts from SP_Cggl_Rpt_CgfxDetail). The statements are in purchaseprices below;
+// of their amounts from SP_Cggl_Rpt_CgfxDetail). The statements are in Purc_Price_Rules.h;
 // every value in them is bound.
 #include "core/FormatAllBillEdtFrm.h"
 #include "core/OperationRptListFrm.h"
-#include <QDate>
-#include <QVariantMap>
 
 class QCheckBox;
 class QLabel;
@@ -21,27 +19,10 @@ class ChartPanel;
 class DataGrid;
 }
 
+#include "purchasing/Purc_Price_Rules.h"
+
 namespace purchaseprices {
 
-struct Statement
-{
-    QString sql;
-    QVariantMap params;
-};
-
-// The price query's rows.
-Statement PriceList();
-// The trend's bills: the supplier's audited payable postings of the kind (fstrKind or bill type,
-// as the chart sums them), made from the start day to the end of the end day, by date and number.
-Statement TrendBills(const QString &supplierId, const QDate &from, const QDate &to, const QString &kind);
-// The trend's bars: twelve months up to the period.
-Statement TrendBars(const QString &periodId, const QString &supplierId, const QString &kind);
-// One material's audited purchase receipt and return lines (the purchase chart's table).
-Statement MaterialLines(const QString &materialId);
-// The purchase chart's points (ID "yymmdd", Ratio): one per audited line of the material of the
-// bills the payables basis names ("采购发票": invoices, else purchase receipts), its price or its
-// quantity, in date, bill and line order.
-Statement MaterialPoints(const QString &materialId, const QString &paymentSourceType, bool price);
 // Bars of ID and Ratio of the rows, one series, no legend and no grid lines; the value axis
 // titled when a title is given.
 void ShowRatioBars(widgets::ChartPanel *chart, const db::DataSet &rows, const QString &series, const QString &valueTitle);

@@ -1,4 +1,5 @@
 #include "sales/Market_CustomerPrice.h"
+#include "sales/Market_CustomerPrice_Rules.h"
 #include "core/CustomerFilter.h"
 #include "core/DocumentFields.h"
 #include "sales/SalesDocumentPicks.h"
@@ -32,23 +33,6 @@ using Source = TMarket_CustomerPrice_ListRepFrm::Source;
 namespace {
 using docfields::named;
 
-// The view each source reads; a source whose view is not installed lists nothing.
-QString viewOf(Source s)
-{
-    switch (s) {
-    case Source::Quotations:
-        return QStringLiteral("Sale_BJD_View");
-    case Source::Orders:
-        return QStringLiteral("Sale_YWD_View");
-    case Source::Invoices:
-        return QStringLiteral("CWGL_SSD_View");
-    case Source::Deliveries:
-        return QStringLiteral("Sale_Ckd_VIEW");
-    case Source::None:
-        break;
-    }
-    return {};
-}
 } // namespace
 
 TMarket_CustomerPrice_ListRepFrm::TMarket_CustomerPrice_ListRepFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
@@ -148,37 +132,6 @@ TMarket_CustomerPrice_ListRepFrm::TMarket_CustomerPrice_ListRepFrm(QWidget *pare
     FormCreate();
 }
 
-QString TMarket_CustomerPrice_ListRepFrm::SourceSql(Source source, const QString &customerCondition)
-{
-    QString cols;
-    switch (source) {
-    case Source::Quotations:
-        // Quotations have no size column.
-        cols = QStringLiteral("BGJ as djh, fdatMakeDate, fstrMakePerson, fstrywyname as ywy, cast(null as varchar(50)) as "
-                              "fstrProductStyle, fdblProductQuantity, fdblProductPrice, fstrProductUnit, "
-                              "fdblproductmonney as fdblProductMoney");
-        break;
-    case Source::Orders:
-        cols = QStringLiteral("YWD as djh, fdatMakeDate, fstrMakePerson, fstr3 as ywy, fstrPrintStyle as fstrProductStyle, "
-                              "fstrPrintQuantity as fdblProductQuantity, fdblPrintPrice as fdblProductPrice, "
-                              "fstrPrintUnit as fstrProductUnit, fdblMoney as fdblProductMoney");
-        break;
-    case Source::Invoices:
-        cols = QStringLiteral("SSD as djh, fdatMakeDate, fstrMakePerson, fstr2 as ywy, fstrProductStyle, fdblProductQuantity, "
-                              "fdblProductPrice, fstrProductUnit, fdblProductMoney");
-        break;
-    case Source::Deliveries:
-        cols = QStringLiteral("CKD as djh, fdatMakeDate, fstrMakePerson, fstrSalePerson as ywy, fstrProductStyle, "
-                              "fdblProductQuantity, fdblProductPrice, fstrProductUnit, fdblProductMoney");
-        break;
-    case Source::None:
-        return {};
-    }
-    return QStringLiteral("select %1 from %2 where coalesce(fbitIsCheck, 0) <> 0 and fstrCustomerID = :customer%3 "
-                          "and fstrProductID = :product order by fdatMakeDate desc limit :n")
-        .arg(cols, viewOf(source), customerCondition);
-}
-
 QCheckBox *TMarket_CustomerPrice_ListRepFrm::boxOf(Source s) const
 {
     switch (s) {
@@ -219,7 +172,7 @@ void TMarket_CustomerPrice_ListRepFrm::RunSource(Source source)
     CalcQry->close();
     int n = 0;
     db::Connection *con = CommonConnection();
-    if (source == Source::None || !countGiven(&n) || !con || !RelationExists(*con, viewOf(source)))
+    if (source == Source::None || !countGiven(&n) || !con || !RelationExists(*con, customerprice::viewOf(source)))
         return;
     QVariantMap params{{QStringLiteral("customer"), DBEditEh1->text().trimmed()},
                        {QStringLiteral("product"), DBEditEh3->text().trimmed()},
@@ -227,7 +180,7 @@ void TMarket_CustomerPrice_ListRepFrm::RunSource(Source source)
     // A salesman sees the bills of his own customers only (option YbszCbm3), however the
     // history was opened.
     const QString visible = CustomerFilterCondition(QStringLiteral("fstrCustomerID"), params);
-    SetDataSetSQL(*CalcQry, SourceSql(source, visible), params);
+    SetDataSetSQL(*CalcQry, customerprice::SourceSql(source, visible), params);
     Reopen(*CalcQry);
     ApplyListDateFormats(DBGridEh1);
 }
@@ -341,12 +294,10 @@ void TMarket_CustomerPrice_ListRepFrm::Prepare(const QString &customerId, const 
     DBEditEh3->setText(productId.trimmed());
     QString cName = customerName;
     if (cName.isEmpty() && CommonConnection() && !customerId.trimmed().isEmpty())
-        cName = QueryString(QStringLiteral("select fstrCustomerName from Customer where fstrCustomerID = :id"),
-                            QStringLiteral("fstrCustomerName"), {{QStringLiteral("id"), customerId.trimmed()}});
+        cName = customerprice::CustomerName(CON(), customerId);
     QString pName = productName;
     if (pName.isEmpty() && CommonConnection() && !productId.trimmed().isEmpty())
-        pName = QueryString(QStringLiteral("select fstrCpName from Base_CpName where fstrCpid = :id"),
-                            QStringLiteral("fstrCpName"), {{QStringLiteral("id"), productId.trimmed()}});
+        pName = customerprice::ItemName(CON(), productId);
     DBEditEh2->setText(cName.trimmed());
     DBEditEh4->setText(pName.trimmed());
     for (QCheckBox *b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})

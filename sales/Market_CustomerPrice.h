@@ -3,6 +3,7 @@
 // ordered, invoiced or delivered one item, one source at a time, and the customer's list price
 // as an opening price when the source has nothing.
 #include "core/FormatAllBillEdtFrm.h"
+#include "sales/Market_CustomerPrice_Rules.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,8 +20,7 @@ class TMarket_CustomerPrice_ListRepFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
     Q_OBJECT
 public:
-    // The sources, one check box each.
-    enum class Source { None, Quotations, Orders, Invoices, Deliveries };
+    using Source = customerprice::Source;
 
     explicit TMarket_CustomerPrice_ListRepFrm(QWidget *parent = nullptr);
 
@@ -62,9 +62,6 @@ public:
     // Looks up the opening price and shows it when not 0.
     void ShowOpeningPrice();
 
-    // The statement of a source (values :customer, :product, :n bound); empty for None.
-    // The statement of a source; customerCondition (" and ...") narrows the customers seen.
-    static QString SourceSql(Source source, const QString &customerCondition = {});
 
 protected:
     void onFormShow() override;

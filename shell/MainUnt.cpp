@@ -1,6 +1,7 @@
 #include "shell/MainUnt.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/InternalMessages.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/UserdefinedRptListUnt.h"
@@ -1433,8 +1434,7 @@ int TMainFrm::unreadMessageCount(const QString &userId)
         return -1;
     if (con->tableColumns(QStringLiteral("Base_SendMsgMaster")).isEmpty())
         return -1;
-    return int(QueryFloat(QStringLiteral("select count(*) as n from Base_SendMsgMaster where fstrOwnerID = :u and fbitSentCopy = 0"),
-                          QStringLiteral("n"), {{QStringLiteral("u"), userId.trimmed()}}));
+    return msg::CountInbox(*con, userId);
 }
 
 void TMainFrm::showMessageNotice(int count)

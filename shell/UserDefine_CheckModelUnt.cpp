@@ -1,4 +1,5 @@
 #include "shell/UserDefine_CheckModelUnt.h"
+#include "shell/UserDefine_Check_Rules.h"
 #include "core/Approvals.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
@@ -219,7 +220,7 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
     MasterQry->setObjectName(QStringLiteral("MasterQry"));
     MasterQry->setUpdateTable(QStringLiteral("CheckMBMaster"));
     MasterQry->setKeyFields({QStringLiteral("MBD")});
-    MasterQry->setSql(QStringLiteral("select * from CheckMBMaster order by MBD"));
+    MasterQry->setSql(approvalmodel::ModelsSql());
     EdtDbs->setDataSet(MasterQry);
     UserQry = detailQuery(this, "UserQry", QStringLiteral("CheckMBUserDetail"), {QStringLiteral("MBD"), QStringLiteral("FintUserOrder")});
     LevelQry = detailQuery(this, "LevelQry", QStringLiteral("CheckMBLevelDetail"), {QStringLiteral("MBD"), QStringLiteral("FintLevelOrder")});
@@ -410,9 +411,7 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
     });
     // A model goes with its initiators and phases.
     MasterQry->on(db::DataSet::Event::BeforeDelete, [](db::DataSet &ds) {
-        const QVariantMap p{{QStringLiteral("m"), ds.value(QStringLiteral("MBD"))}};
-        CON().execute(QStringLiteral("delete from CheckMBUserDetail where MBD = :m"), p);
-        CON().execute(QStringLiteral("delete from CheckMBLevelDetail where MBD = :m"), p);
+        approvalmodel::DeleteModelDetails(CON(), ds.value(QStringLiteral("MBD")));
     });
     // A model or phase has no audit and no confirmation of its own.
     Checkbtn->hide();
@@ -434,14 +433,14 @@ void TUserDefine_CheckModelFrm::prepare()
         setFlagValues(b);
     setFlagValues(FbitJiHuo);
     if (!MasterQry->isActive())
-        openQuery(*MasterQry, QStringLiteral("select * from CheckMBMaster order by MBD"));
+        openQuery(*MasterQry, approvalmodel::ModelsSql());
     PageControl1->setCurrentIndex(0);
     loadDetails();
 }
 
 bool TUserDefine_CheckModelFrm::locateModel(const QString &mbd)
 {
-    openQuery(*MasterQry, QStringLiteral("select * from CheckMBMaster order by MBD"));
+    openQuery(*MasterQry, approvalmodel::ModelsSql());
     if (!MasterQry->locate(QStringLiteral("MBD"), mbd.trimmed()))
         return false;
     loadDetails();
@@ -457,8 +456,8 @@ void TUserDefine_CheckModelFrm::showModel(const QString &mbd)
 void TUserDefine_CheckModelFrm::loadDetails()
 {
     const QString mbd = MasterQry->isActive() && !MasterQry->isEmpty() ? MasterQry->value(QStringLiteral("MBD")).toString() : QString();
-    openQuery(*UserQry, QStringLiteral("select * from CheckMBUserDetail where MBD = :m order by FintUserOrder"), {{QStringLiteral("m"), mbd}});
-    openQuery(*LevelQry, QStringLiteral("select * from CheckMBLevelDetail where MBD = :m order by FintLevelOrder"), {{QStringLiteral("m"), mbd}});
+    openQuery(*UserQry, approvalmodel::ModelInitiatorsSql(), {{QStringLiteral("m"), mbd}});
+    openQuery(*LevelQry, approvalmodel::ModelPhasesSql(), {{QStringLiteral("m"), mbd}});
 }
 
 void TUserDefine_CheckModelFrm::saveDetails()
@@ -572,7 +571,7 @@ TUserDefine_CheckModelListFrm::TUserDefine_CheckModelListFrm(QWidget *parent) : 
     auto *card = qobject_cast<TUserDefine_CheckModelFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckModelFrm")));
     if (card) {
         card->MasterQry->setConnection(CommonConnection());
-        card->MasterQry->setSql(QStringLiteral("select * from CheckMBMaster order by MBD"));
+        card->MasterQry->setSql(approvalmodel::ModelsSql());
         DataSource1->setDataSet(card->MasterQry);
         EditForm = card;
     }
@@ -598,7 +597,7 @@ TUserDefine_CheckPhaseListFrm::TUserDefine_CheckPhaseListFrm(QWidget *parent) : 
     MasterQry->setObjectName(QStringLiteral("MasterQry"));
     MasterQry->setUpdateTable(QStringLiteral("CheckProcessMaster"));
     MasterQry->setKeyFields({QStringLiteral("CPD")});
-    MasterQry->setSql(QStringLiteral("select * from CheckProcessMaster order by CPD"));
+    MasterQry->setSql(approvalmodel::PhasesSql());
     EdtDbs->setDataSet(MasterQry);
     DetailQry = detailQuery(this, "DetailQry", QStringLiteral("CheckProcessDetail"), {QStringLiteral("CPD"), QStringLiteral("fintOrder")});
     followMaster(*DetailQry, *MasterQry);
@@ -663,13 +662,12 @@ TUserDefine_CheckPhaseListFrm::TUserDefine_CheckPhaseListFrm(QWidget *parent) : 
     MasterQry->on(db::DataSet::Event::AfterCancel, [this](db::DataSet &) { DetailQry->cancelUpdates(); });
     // A phase that a model uses stays; otherwise it goes with its approvers.
     MasterQry->on(db::DataSet::Event::BeforeDelete, [](db::DataSet &ds) {
-        const QVariantMap p{{QStringLiteral("c"), ds.value(QStringLiteral("CPD"))}};
-        auto r = CON().exec(QStringLiteral("select count(*) from CheckMBLevelDetail where fstr1 = :c"), p);
-        if (r.next() && r.value(0).toInt() > 0) {
+        const QVariant phase = ds.value(QStringLiteral("CPD"));
+        if (approvalmodel::PhaseInUse(CON(), phase)) {
             ShowMsg(QStringLiteral("已被审核模板调用,不能删除"));
             throw db::Abort();
         }
-        CON().execute(QStringLiteral("delete from CheckProcessDetail where CPD = :c"), p);
+        approvalmodel::DeletePhaseApprovers(CON(), phase);
     });
     Checkbtn->hide();
     BtnOk->hide();
@@ -685,13 +683,13 @@ void TUserDefine_CheckPhaseListFrm::onFormShow()
 void TUserDefine_CheckPhaseListFrm::prepare()
 {
     if (!MasterQry->isActive())
-        openQuery(*MasterQry, QStringLiteral("select * from CheckProcessMaster order by CPD"));
+        openQuery(*MasterQry, approvalmodel::PhasesSql());
     loadDetails();
 }
 
 bool TUserDefine_CheckPhaseListFrm::locatePhase(const QString &cpd)
 {
-    openQuery(*MasterQry, QStringLiteral("select * from CheckProcessMaster order by CPD"));
+    openQuery(*MasterQry, approvalmodel::PhasesSql());
     if (!MasterQry->locate(QStringLiteral("CPD"), cpd.trimmed()))
         return false;
     loadDetails();
@@ -707,7 +705,7 @@ void TUserDefine_CheckPhaseListFrm::showPhase(const QString &cpd)
 void TUserDefine_CheckPhaseListFrm::loadDetails()
 {
     const QString cpd = MasterQry->isActive() && !MasterQry->isEmpty() ? MasterQry->value(QStringLiteral("CPD")).toString() : QString();
-    openQuery(*DetailQry, QStringLiteral("select * from CheckProcessDetail where CPD = :c order by fintOrder"), {{QStringLiteral("c"), cpd}});
+    openQuery(*DetailQry, approvalmodel::PhaseApproversSql(), {{QStringLiteral("c"), cpd}});
 }
 
 void TUserDefine_CheckPhaseListFrm::saveDetails()
@@ -724,8 +722,7 @@ void TUserDefine_CheckPhaseListFrm::pickUser()
         DetailQry->setValue(QStringLiteral("fstr1"), user->value(QStringLiteral("IdUser")).toString());
         DetailQry->setValue(QStringLiteral("fstrUserName"), name);
         DetailQry->setValue(QStringLiteral("FstrDepartment"),
-                            QueryString(QStringLiteral("select fstrDepart from clerkinfo where fstrClerkName = :n"),
-                                        QStringLiteral("fstrDepart"), {{QStringLiteral("n"), name}}));
+                            approvalmodel::ClerkDepartment(CON(), name));
         DetailQry->post();
     }
 }
@@ -751,7 +748,7 @@ TUserDefine_CheckPhaseFrm::TUserDefine_CheckPhaseFrm(QWidget *parent) : TVazozod
     auto *card = qobject_cast<TUserDefine_CheckPhaseListFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckPhaseListFrm")));
     if (card) {
         card->MasterQry->setConnection(CommonConnection());
-        card->MasterQry->setSql(QStringLiteral("select * from CheckProcessMaster order by CPD"));
+        card->MasterQry->setSql(approvalmodel::PhasesSql());
         DataSource1->setDataSet(card->MasterQry);
         EditForm = card;
     }
@@ -775,7 +772,7 @@ TChoice_CheckPhaseFrm::TChoice_CheckPhaseFrm(QWidget *parent) : TVazozodarir_For
     SelSrc->setDataSet(SelQry);
     SelGrd->addColumn(QStringLiteral("CPD"), QStringLiteral("编号"), 80)->setVisible(false);
     SelGrd->addColumn(QStringLiteral("fstrProcessName"), QStringLiteral("阶段"), 200);
-    PickerSQL = QStringLiteral("select * from CheckProcessMaster order by CPD");
+    PickerSQL = approvalmodel::PhasesSql();
     FindField = QStringLiteral("fstrProcessName");
     NewBtn->setVisible(false);
     FormCreate();
@@ -791,7 +788,7 @@ TChoice_SelSysUserFrm::TChoice_SelSysUserFrm(QWidget *parent) : TVazozodarir_For
     SelGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
     SelGrd->addColumn(QStringLiteral("IdUser"), QStringLiteral("代码"), 60);
     SelGrd->addColumn(QStringLiteral("UserName"), QStringLiteral("名称"), 140);
-    PickerSQL = QStringLiteral("select IdUser, UserName, LoginName from UserTable order by IdUser");
+    PickerSQL = approvalmodel::SystemUsersSql();
     FindField = QStringLiteral("LoginName");
     NewBtn->setVisible(false);
     FormCreate();

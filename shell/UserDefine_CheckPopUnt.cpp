@@ -1,4 +1,5 @@
 #include "shell/UserDefine_CheckPopUnt.h"
+#include "shell/UserDefine_Check_Rules.h"
 #include "core/Approvals.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -137,7 +138,7 @@ void TUserDefine_CheckPopFrm::showEvent(QShowEvent *event)
 
 void TUserDefine_CheckPopFrm::loadBill(const QString &billNo)
 {
-    openQuery(*TempQry, QStringLiteral("select * from Base_CheckTemp where fstrBillNumber = :b order by fintID"),
+    openQuery(*TempQry, approvalmodel::PendingChecksSql(),
               {{QStringLiteral("b"), billNo}});
     Tag = 0;
     CheckBox1->setChecked(false);
@@ -321,12 +322,11 @@ void TUserDefine_CheckInfoFrm::onFormShow()
 
 void TUserDefine_CheckInfoFrm::loadMessage()
 {
-    openQuery(*MasterQry, QStringLiteral("select * from Base_SendMsgMaster where SMD = :s order by fbitSentCopy desc, fintID"),
+    openQuery(*MasterQry, approvalmodel::MessageCopiesSql(),
               {{QStringLiteral("s"), MessageNo}});
     // The current user's own reply row of the message (by user id: names are not unique), open
     // ones first.
-    openQuery(*DataQry, QStringLiteral("select * from Base_SendReplyDetail where SMD = :s and fstrToUserID = :u "
-                                       "order by coalesce(fbitClosed, 0), fintOrder"),
+    openQuery(*DataQry, approvalmodel::OwnRepliesSql(),
               {{QStringLiteral("s"), MessageNo}, {QStringLiteral("u"), LoginUserId}});
     auto m = [this](const char *f) { return MasterQry->isEmpty() ? QVariant() : MasterQry->value(QLatin1String(f)); };
     auto d = [this](const char *f) { return DataQry->isEmpty() ? QString() : DataQry->value(QLatin1String(f)).toString(); };
@@ -344,7 +344,7 @@ void TUserDefine_CheckInfoFrm::loadMessage()
 void TUserDefine_CheckInfoFrm::toggleHistory(bool show)
 {
     if (show)
-        openQuery(*ReplyQry, QStringLiteral("select * from Base_SendReplyDetail where SMD = :s order by fintLevel, fintOrder"),
+        openQuery(*ReplyQry, approvalmodel::AllRepliesSql(),
                   {{QStringLiteral("s"), MessageNo}});
     HistoryPnl->setVisible(show);
     Image1->setArrowType(show ? Qt::DownArrow : Qt::RightArrow);
@@ -384,8 +384,7 @@ void TUserDefine_CheckInfoFrm::Image2Click()
             continue;
         QString window = QString::fromLatin1(r.window);
         if (window.isEmpty()) // receipts: purchase or outsourcing, by the receipt's kind
-            window = QueryString(QStringLiteral("SELECT fstr4 FROM IWarehouseMaster WHERE RKD = :no"), QStringLiteral("fstr4"),
-                                 {{QStringLiteral("no"), no}})
+            window = approvalmodel::ReceiptKind(CON(), no)
                              == QStringLiteral("采购入库")
                          ? QStringLiteral("TPurc_InStorage_DocuFrm")
                          : QStringLiteral("TManu_OutProcessInStorage_DocuFrm");

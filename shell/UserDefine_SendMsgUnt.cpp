@@ -188,18 +188,16 @@ void TUserDefine_AddReceiverFrm::loadUsers()
     QSignalBlocker block(UserGrd);
     UserGrd->setRowCount(0);
     // Never the password column: the picker needs only who the users are.
-    auto r = CON().exec(QStringLiteral("select IdUser, UserName, LoginName from UserTable where RoleOrUser = 'U' "
-                                       "order by UserName, IdUser"));
-    while (r.next()) {
+    for (const msg::UserEntry &u : msg::SendableUsers(CON())) {
         const int row = UserGrd->rowCount();
         UserGrd->insertRow(row);
         auto *tick = new QTableWidgetItem;
         tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         tick->setCheckState(Qt::Unchecked);
-        tick->setData(Qt::UserRole, r.value(0).toInt());
+        tick->setData(Qt::UserRole, u.userId);
         UserGrd->setItem(row, 0, tick);
-        UserGrd->setItem(row, 1, new QTableWidgetItem(r.value(1).toString()));
-        UserGrd->setItem(row, 2, new QTableWidgetItem(r.value(2).toString()));
+        UserGrd->setItem(row, 1, new QTableWidgetItem(u.userName));
+        UserGrd->setItem(row, 2, new QTableWidgetItem(u.loginName));
     }
 }
 
@@ -372,31 +370,9 @@ void TUserDefine_SendMsgEdtFrm::startNewMessage()
 void TUserDefine_SendMsgEdtFrm::showSentCopy(int copyId)
 {
     // Only one's own copy: another user's is as missing as a deleted one.
-    auto r = CON().exec(QStringLiteral("select SMD, fstrTitle, fstrFirstGrade, fstrContent from Base_SendMsgMaster "
-                                       "where fintID = :id and fstrOwnerID = :owner"),
-                        {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), LoginUserId}});
-    if (!r.next())
-        return;
     msg::MessageDraft d;
-    const QString smd = r.value(0).toString();
-    d.title = r.value(1).toString();
-    d.priority = r.value(2).toString();
-    d.content = r.value(3).toString();
-    auto rec = CON().exec(QStringLiteral("select fstrSendUserID, fstrSendUser from Base_SendUserDetail where SMD = :smd order by fintOrder"),
-                          {{QStringLiteral("smd"), smd}});
-    while (rec.next())
-        d.receivers << msg::Receiver{rec.value(0).toInt(), rec.value(1).toString()};
-    auto fj = CON().exec(QStringLiteral("select fstrExePath, fbinData from Base_SendFJDetail where SMD = :smd order by fdbl1, fintOrderID"),
-                         {{QStringLiteral("smd"), smd}});
-    while (fj.next())
-        d.attachments << msg::Attachment{fj.value(0).toString(), fj.value(1).toByteArray()};
-    auto data = CON().exec(QStringLiteral("select fstrBillNumber, FDatBillDate, fstrToName, fstrMingXi, fdatQixi from Base_SendDataDetail "
-                                          "where SMD = :smd order by fintOrder"),
-                           {{QStringLiteral("smd"), smd}});
-    while (data.next())
-        d.dataRows << msg::DataRow{data.value(0).toString(), db::Field::parseDateTime(data.value(1)).date(),
-                                   data.value(2).toString(), data.value(3).toString(),
-                                   db::Field::parseDateTime(data.value(4)).date()};
+    if (!msg::CopyAsDraft(CON(), copyId, LoginUserId, d))
+        return;
     startFrom(d);
     fstrTitle->setReadOnly(true);
     fstrContent->setReadOnly(true);
@@ -538,20 +514,17 @@ TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : QDialog(pa
 
 void TUserDefine_MsgDetailFrm::showCopy(int copyId)
 {
-    auto r = CON().exec(QStringLiteral("select SMD, fstrTitle, fstrFirstGrade, fstrContent, fstrSendName, fstrSendMachine, fdatSend "
-                                       "from Base_SendMsgMaster where fintID = :id and fstrOwnerID = :owner"),
-                        {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), LoginUserId}});
-    if (!r.next())
+    msg::CopyHead head;
+    if (!msg::ReadCopyHead(CON(), copyId, LoginUserId, head))
         return;
-    const QString smd = r.value(0).toString();
+    const QString smd = head.smd;
     CopyId = copyId;
-    m_shownText = r.value(3).toString();
-    fstrTitle->setText(r.value(1).toString());
-    fstrFirstGrade->setText(r.value(2).toString());
+    m_shownText = head.content;
+    fstrTitle->setText(head.title);
+    fstrFirstGrade->setText(head.priority);
     fstrContent->setPlainText(m_shownText);
-    const QString machine = r.value(5).toString();
-    fstrSendName->setText(r.value(4).toString() + (machine.isEmpty() ? QString() : QStringLiteral(" (") + machine + u')'));
-    fdatSend->setText(db::Field::parseDateTime(r.value(6)).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    fstrSendName->setText(head.senderName + (head.senderMachine.isEmpty() ? QString() : QStringLiteral(" (") + head.senderMachine + u')'));
+    fdatSend->setText(head.sent.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     openQuery(*DataQry, msg::DataRowsSql(), {{QStringLiteral("smd"), smd}});
     openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), LoginUserId}});
 }
@@ -566,8 +539,7 @@ bool TUserDefine_MsgDetailFrm::saveText()
         return false;
     }
     // Only the user's own copy: the sender's and the other receivers' copies keep their text.
-    CON().execute(QStringLiteral("update Base_SendMsgMaster set fstrContent = :t where fintID = :id and fstrOwnerID = :owner"),
-                  {{QStringLiteral("t"), text}, {QStringLiteral("id"), CopyId}, {QStringLiteral("owner"), LoginUserId}});
+    msg::UpdateOwnCopyText(CON(), CopyId, LoginUserId, text);
     m_shownText = text;
     return true;
 }

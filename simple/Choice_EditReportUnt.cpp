@@ -1,4 +1,5 @@
 #include "simple/Choice_EditReportUnt.h"
+#include "simple/Choice_EditReport_Rules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/WindowRegistry.h"
@@ -77,7 +78,7 @@ bool TChoice_EditReportFrm::eventFilter(QObject *watched, QEvent *event)
 void TChoice_EditReportFrm::onFormShow()
 {
     // Rows added meanwhile by the chooser show at every opening.
-    SetDataSetSQL(*ReportQry, QStringLiteral("select * from REPORT order by fstr1, fstrRepotrName"));
+    SetDataSetSQL(*ReportQry, editreport::LayoutsSql());
     Reopen(*ReportQry);
     ReportGrd->setDataSet(ReportQry);
     ReportQry->setFiltered(false);

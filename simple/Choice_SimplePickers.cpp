@@ -1,4 +1,5 @@
 #include "simple/Choice_SimplePickers.h"
+#include "simple/Choice_SimplePickers_Rules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/GridHelpers.h"
@@ -116,14 +117,7 @@ TChoice_Printing1Frm::TChoice_Printing1Frm(QWidget *parent) : TVazozodarir_Forma
     addTickColumn(SelGrd);
     // Outsourced post-press rows that no audited order has taken yet, each once: with the ticket
     // line of its part, or the ticket's first line when no line names that part.
-    PickerSQL = QStringLiteral(
-        "select g.fintOrder as fintOrder1, g.fstr3 as fstrBjName, g.fstrGx as fstrgxname, g.fstrStyle as fstrgxmemo, "
-        "p.GZD as fstr1, p.fstrProductName as fstr2, p.fstrProductStyle as fstr9, p.fdblProductQuantity as fstr5 "
-        "from WorkBillGx g inner join WorkbillProduct p on p.GZD = g.GZD and p.fintOrder = coalesce("
-        "(select min(q.fintOrder) from WorkbillProduct q where q.GZD = g.GZD and q.fstrBj = g.fstr3), "
-        "(select min(q.fintOrder) from WorkbillProduct q where q.GZD = g.GZD)) "
-        "where coalesce(g.fbitFw, 0) <> 0 and coalesce(g.fbitPg, 0) = 0 "
-        "order by g.fstrGx asc, p.GZD, g.fintOrder");
+    PickerSQL = simplepickers::UnorderedOutsourcedRowsSql();
     FindField = QStringLiteral("fstr1");
     Label1->setText(QStringLiteral("单号查找"));
     NewBtn->setText(QStringLiteral("显示全部"));
@@ -224,7 +218,7 @@ TChoice_PrintingFrm::TChoice_PrintingFrm(QWidget *parent) : TVazozodarir_FormatS
     SelGrd->addColumn(QStringLiteral("fdblmatQty"), QStringLiteral("材料数量"), 80);
     SelGrd->addColumn(QStringLiteral("fdblKCQuantity"), QStringLiteral("库存数量"), 80);
     addTickColumn(SelGrd);
-    PickerSQL = QStringLiteral("select * from WorkbillProduct");
+    PickerSQL = simplepickers::TicketLinesSql();
     FindField = QStringLiteral("GZD");
     NewBtn->setVisible(false);
     FormCreate();
@@ -233,8 +227,7 @@ TChoice_PrintingFrm::TChoice_PrintingFrm(QWidget *parent) : TVazozodarir_FormatS
 void TChoice_PrintingFrm::readStock()
 {
     m_stock.clear();
-    auto r = CON().exec(QStringLiteral("select fstrProductID, fstrproductstyle, sum(qmjs) from Stor_Mat_View "
-                                       "group by fstrProductID, fstrproductstyle"));
+    auto r = CON().exec(simplepickers::MaterialStockSql());
     while (r.next())
         m_stock.insert(r.value(0).toString().trimmed() + QLatin1Char('\n') + r.value(1).toString().trimmed(),
                        r.value(2).toDouble());
@@ -327,10 +320,10 @@ void TChoice_SelProductMultFrm::applyListSql()
 {
     PickerParams.clear();
     if (!SupplierFilter.isEmpty() && !CheckBox1->isChecked()) {
-        PickerSQL = QStringLiteral("select * from Product where FstrCgSupplyId = :sid order by fstrProductInPrice, fstrProductID");
+        PickerSQL = simplepickers::MaterialsOfSupplierSql();
         PickerParams.insert(QStringLiteral("sid"), SupplierFilter);
     } else {
-        PickerSQL = QStringLiteral("select * from Product order by fstrProductInPrice, fstrProductID");
+        PickerSQL = simplepickers::MaterialsSql();
     }
 }
 
@@ -339,7 +332,7 @@ void TChoice_SelProductMultFrm::loadTree()
     ZolmDBTree1->clear();
     // Codes grow by two characters a level: a node's parent is its code less the last two.
     QHash<QString, QTreeWidgetItem *> byCode;
-    auto r = CON().exec(QStringLiteral("select Productsortid, ProductSortName from Productsort order by Productsortid"));
+    auto r = CON().exec(simplepickers::MaterialSortsSql());
     while (r.next()) {
         const QString code = r.value(0).toString().trimmed();
         QTreeWidgetItem *parent = code.size() > 2 ? byCode.value(code.left(code.size() - 2)) : nullptr;

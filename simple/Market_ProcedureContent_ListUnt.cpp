@@ -1,4 +1,5 @@
 #include "simple/Market_ProcedureContent_ListUnt.h"
+#include "simple/Market_ProcedureContent_Rules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/ProcessPanelControls.h"
@@ -116,8 +117,7 @@ void TMarket_ProcedureContent_ListFrm::loadContent()
     const QVariantMap name{{QStringLiteral("n"), process}};
     db::Connection &con = CON();
     {
-        auto r = con.exec(QStringLiteral("select fintorder, fstrmemo from Gxprice where fstrGxName = :n "
-                                         "and length(fstrmemo) > 2 order by fintorder"),
+        auto r = con.exec(procedurecontent::LongContentsSql(),
                           name);
         if (r.next()) {
             m_priceRow = r.value(0).toLongLong();
@@ -134,8 +134,7 @@ void TMarket_ProcedureContent_ListFrm::loadContent()
     Result.clear();
     const QStringList values = Content.trimmed().split(u' ', Qt::SkipEmptyParts);
     // The process itself before any field that happens to carry the same caption.
-    const QString code = QueryString(QStringLiteral("select fstrgxid from gxb where fstrgxname = :n "
-                                                    "order by length(fstrgxid), fstrgxid"),
+    const QString code = QueryString(procedurecontent::ProcessIdSql(),
                                      QStringLiteral("fstrgxid"), name);
     processpanel::BuildProcessPanel(FieldPnl, con, code.left(2), processpanel::ItemOrder::ByPos,
                                     processpanel::NameSource::ItemId);
@@ -173,12 +172,12 @@ void TMarket_ProcedureContent_ListFrm::EditBtnClick()
     const QVariantMap name{{QStringLiteral("n"), ProcessName.trimmed()}};
     if (CheckListBox1->count() == 0) {
         // Any price row of the process, whatever its list holds.
-        auto r = CON().exec(QStringLiteral("select fintorder, fstrmemo from Gxprice where fstrGxName = :n order by fintorder"),
+        auto r = CON().exec(procedurecontent::ContentsSql(),
                             name);
         m_priceRow = r.next() ? r.value(0).toLongLong() : -1;
         memo = m_priceRow >= 0 ? r.value(1).toString() : QString();
     } else {
-        memo = QueryString(QStringLiteral("select fstrmemo from Gxprice where fintorder = :id"), QStringLiteral("fstrmemo"),
+        memo = QueryString(procedurecontent::ContentSql(), QStringLiteral("fstrmemo"),
                            {{QStringLiteral("id"), m_priceRow}});
     }
     MemoEdt->setText(memo);
@@ -190,11 +189,11 @@ void TMarket_ProcedureContent_ListFrm::MemoSaveBtnClick()
 {
     const QString memo = MemoEdt->text().trimmed();
     if (m_priceRow >= 0) {
-        ExecCommand(QStringLiteral("update Gxprice set fstrmemo = :m where fintorder = :id"),
+        ExecCommand(procedurecontent::UpdateContentSql(),
                     {{QStringLiteral("m"), memo}, {QStringLiteral("id"), m_priceRow}});
     } else {
         // A process without a price row gets one that holds its name and the list.
-        ExecCommand(QStringLiteral("insert into Gxprice (fstrGxName, fstrmemo) values (:n, :m)"),
+        ExecCommand(procedurecontent::InsertContentSql(),
                     {{QStringLiteral("n"), ProcessName.trimmed()}, {QStringLiteral("m"), memo}});
     }
     loadContent();

@@ -1,4 +1,5 @@
 #include "simple/SimMainUnt.h"
+#include "core/InternalMessages.h"
 #include "login/RightsActions.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
@@ -764,10 +765,7 @@ void TSimMainFrm::showMessageNotice()
         return;
     int count = 0;
     try {
-        auto q = DM->CON.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where fstrOwnerID = :u and fbitSentCopy = 0"),
-                                   {{QStringLiteral("u"), LoginUserId.trimmed()}});
-        if (q.next())
-            count = q.value(0).toInt();
+        count = msg::CountInbox(DM->CON, LoginUserId);
     } catch (const db::DbError &e) {
         // A database without the message table has no messages to tell about.
         qWarning("message notice: %s", qPrintable(e.message()));

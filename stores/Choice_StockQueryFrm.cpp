@@ -1,4 +1,5 @@
 #include "stores/Choice_StockQueryFrm.h"
+#include "stores/Choice_StockQuery_Rules.h"
 #include "core/Clock.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -76,8 +77,8 @@ void addRow(QGridLayout *g, const QString &label, QWidget *box, QWidget *after =
         g->addWidget(after, row, 2);
 }
 
-const QString SortSql = QStringLiteral("select ProductSortName, ProductSortID from productsort order by ProductSortID");
-const QString WarehouseSql = QStringLiteral("select WhName, WhCode from Warehouse");
+const QString SortSql = stockquerypick::GroupsSql();
+const QString WarehouseSql = stockquerypick::WarehousesSql();
 constexpr int SortTag = 1;
 constexpr int WarehouseTag = 2;
 } // namespace

@@ -1,5 +1,6 @@
-// The document windows stay readable as the sixty still to come copy their shape: a window file
-// holds widgets and their wiring, never statement text, and stays under 800 lines.
+// Window files stay readable: a window file holds widgets and their wiring, never statement text
+// (that lives in its rules file or a server function), and a document window's file stays under
+// 800 lines.
 #include "tests/support/TestRegistry.h"
 #include <QDir>
 #include <QDirIterator>
@@ -75,6 +76,56 @@ QStringList documentWindowFiles()
     return list;
 }
 
+// Every window: each class that derives, directly or through other classes of the program or its
+// platform layer, from a Qt widget, found in the headers; the window file is the header's .cpp.
+QStringList windowFiles()
+{
+    static const QRegularExpression decl(QStringLiteral("class\\s+(\\w+)\\s*(?:final\\s*)?:\\s*public\\s+([\\w:]+)"));
+    static const QSet<QString> widgetRoots{QStringLiteral("QWidget"),     QStringLiteral("QDialog"),
+                                           QStringLiteral("QMainWindow"), QStringLiteral("QFrame"),
+                                           QStringLiteral("QScrollArea"), QStringLiteral("QTabWidget"),
+                                           QStringLiteral("QGroupBox"),   QStringLiteral("QWizard")};
+    QHash<QString, QString> baseOf, headerOf;
+    auto scan = [&](const QStringList &headers, bool program) {
+        for (const QString &h : headers) {
+            const QString src = readAll(h);
+            for (auto m = decl.globalMatch(src); m.hasNext();) {
+                const auto hit = m.next();
+                if (!baseOf.contains(hit.captured(1)))
+                    baseOf.insert(hit.captured(1), hit.captured(2));
+                if (program)
+                    headerOf.insert(hit.captured(1), h);
+            }
+        }
+    };
+    scan(programSources({QStringLiteral("*.h")}), true);
+    QStringList platformHeaders;
+    for (QDirIterator it(sourceRoot().filePath(QStringLiteral("platform")), {QStringLiteral("*.h")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        platformHeaders << it.next();
+    scan(platformHeaders, false);
+    QSet<QString> files;
+    for (auto it = headerOf.begin(); it != headerOf.end(); ++it) {
+        QString c = it.key();
+        for (int depth = 0; depth < 12 && !c.isEmpty(); ++depth) {
+            if (widgetRoots.contains(c)) {
+                QString cpp = it.value();
+                cpp.replace(QRegularExpression(QStringLiteral("\\.h$")), QStringLiteral(".cpp"));
+                if (QFile::exists(cpp))
+                    files.insert(cpp);
+                break;
+            }
+            c = baseOf.value(c);
+        }
+    }
+    for (const QString &f : documentWindowFiles())
+        files.insert(f);
+    QStringList list(files.begin(), files.end());
+    list.sort();
+    return list;
+}
+
 // The string literals of a source, each with its line.
 QList<QPair<int, QString>> literals(const QString &src)
 {
@@ -110,19 +161,24 @@ private slots:
         for (const char *w : {"sales/Market_Order_DocuUnt.cpp", "sales/Market_DeliverGoods_DocuUnt.cpp",
                               "finance/Finan_Gathering_DocuUnt.cpp"})
             QVERIFY2(files.contains(sourceRoot().filePath(QLatin1String(w))), w);
+        // Lists, pickers, message and system windows are windows too.
+        const QStringList all = windowFiles();
+        for (const char *w : {"shell/UserDefine_CheckModelUnt.cpp", "printing/Choice_ReportUnt.cpp", "masterdata/Choice_MaterialsFrm.cpp",
+                              "login/UserAdminForms.cpp", "core/BillListFrm.cpp", "sales/Market_Order_DocuUnt.cpp"})
+            QVERIFY2(all.contains(sourceRoot().filePath(QLatin1String(w))), w);
     }
 
     void noStatementInWindowFiles()
     {
         QStringList found;
-        for (const QString &file : documentWindowFiles())
+        for (const QString &file : windowFiles())
             for (const auto &[line, text] : literals(readAll(file)))
                 if (isStatement(text))
                     found << QStringLiteral("%1:%2: %3").arg(sourceRoot().relativeFilePath(file)).arg(line).arg(text.left(80));
         for (const QString &f : found)
             qWarning().noquote() << f;
         QVERIFY2(found.isEmpty(),
-                 qPrintable(QStringLiteral("A document window holds widgets and their wiring; the statements it runs "
+                 qPrintable(QStringLiteral("A window holds widgets and their wiring; the statements it runs "
                                            "belong in its rules file (GUI-free, tested without a window) or in a "
                                            "server function:\n")
                             + found.join(u'\n')));

@@ -1,0 +1,9 @@
+#pragma once
+// Statements of the condition dialogs.
+#include <QString>
+
+namespace conditiondlgs {
+
+QString VipSortsSql();
+
+} // namespace conditiondlgs

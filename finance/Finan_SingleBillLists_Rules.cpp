@@ -1,0 +1,15 @@
+#include "finance/Finan_SingleBillLists_Rules.h"
+
+namespace singlebilllists {
+
+QString TransfersSql()
+{
+    return QStringLiteral("select * from CwTran order by CTD");
+}
+
+QString AdjustmentsSql()
+{
+    return QStringLiteral("select * from YsYfAdjust order by TJD");
+}
+
+} // namespace singlebilllists

@@ -1,0 +1,10 @@
+#include "masterdata/BaseData_CommonUseStandards_Rules.h"
+
+namespace commonstandards {
+
+QString StylesSql()
+{
+    return QStringLiteral("select * from Base_Style");
+}
+
+} // namespace commonstandards

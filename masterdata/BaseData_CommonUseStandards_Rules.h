@@ -1,0 +1,9 @@
+#pragma once
+// Statements of the common standards list.
+#include <QString>
+
+namespace commonstandards {
+
+QString StylesSql();
+
+} // namespace commonstandards

@@ -1,0 +1,9 @@
+#pragma once
+// Statements of the style picker: the styles of one use (:use).
+#include <QString>
+
+namespace selstyle {
+
+QString StylesOfUseSql();
+
+} // namespace selstyle

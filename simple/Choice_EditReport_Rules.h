@@ -1,0 +1,9 @@
+#pragma once
+// Statements of the simple edition's template list.
+#include <QString>
+
+namespace editreport {
+
+QString LayoutsSql();
+
+} // namespace editreport
