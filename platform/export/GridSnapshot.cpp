@@ -281,6 +281,10 @@ GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, Snaps
             switch (gc->footerKind()) {
             case widgets::FooterKind::Sum:
             case widgets::FooterKind::Count:
+                // A sum the grid does not show (quantities of several units) goes out empty,
+                // not as a 0 nobody saw.
+                if (grid.footerDisplayText(c).trimmed().isEmpty())
+                    break;
                 cell->kind = Cell::Number;
                 cell->number = grid.footerValue(c).toDouble();
                 any = true;

@@ -362,6 +362,7 @@ private slots:
     // Quantities shown with their unit go out as numbers a spreadsheet can add, the unit in the
     // title (one unit) or in a column of its own (several); amounts lose their currency text the
     // same way. The row arrow picture stays out; a column without a title takes its field's caption.
+    // The quantity's footer sums one unit only.
     void unitsGoApartFromTheNumbers_data()
     {
         QTest::addColumn<QString>("secondUnit");
@@ -417,7 +418,12 @@ private slots:
         QCOMPARE(cells.value(ref(qty, 2)).value.toDouble(), 137.5);
         QCOMPARE(cells.value(ref(qty, 3)).value.toDouble(), 20.0);
         QCOMPARE(cells.value(ref(money, 2)).value.toDouble(), 1000.5);
-        QCOMPARE(cells.value(ref(qty, 4)).value.toDouble(), 157.5); // the footer's sum
+        // The footer adds the quantities only while they share one unit: kilograms and sheets
+        // make no sum.
+        if (secondUnit == QLatin1String("kg"))
+            QCOMPARE(cells.value(ref(qty, 4)).value.toDouble(), 157.5);
+        else
+            QVERIFY2(cells.value(ref(qty, 4)).value.isEmpty(), qPrintable(cells.value(ref(qty, 4)).value));
         if (titles.contains(QStringLiteral("数量单位"))) {
             QCOMPARE(text(ref(2, 2)), QStringLiteral("kg"));
             QCOMPARE(text(ref(2, 3)), QStringLiteral("张"));
