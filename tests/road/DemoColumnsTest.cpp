@@ -18,6 +18,7 @@
 #include "programs/SimpleProgram.h"
 #include "shell/MainUnt.h"
 #include "simple/SimMainUnt.h"
+#include "tests/road/DemoProgram.h"
 #include "tests/road/RoadFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
@@ -34,71 +35,6 @@ using namespace road;
 using testsupport::ScratchDb;
 
 namespace {
-
-// One edition started on the demo company, Admin logged in.
-struct Program
-{
-    db::Dialect dialect;
-    std::unique_ptr<ScratchDb> sdb;
-    ProgramFolder folder;
-    std::unique_ptr<TMainFrm> full;
-    std::unique_ptr<TSimMainFrm> simple;
-    QString error;
-
-    explicit Program(db::Dialect d) : dialect(d)
-    {
-        sdb = std::make_unique<ScratchDb>(d, ScratchDb::Schema::Demo);
-        if (!sdb->ok()) {
-            error = sdb->error();
-            return;
-        }
-        ScriptedDialogService dlg;
-        if (d == db::Dialect::PostgreSQL) {
-            schema::ensureAccountPeriods(sdb->con(), QDate::currentDate());
-            const db::ConnectionSettings s = sdb->settings();
-            folder.writeDatabase(s.host, s.port, s.database, s.user);
-            sys::setProgramFolder(folder.path());
-            SetEdition(Edition::Full);
-            RegisterProgramWindows(Edition::Full);
-            full = std::make_unique<TMainFrm>();
-            if (!full->startProgram(folder.path())) {
-                error = QStringLiteral("the full edition does not start");
-                return;
-            }
-            answerLogin(dlg);
-            if (!full->runLogin())
-                error = QStringLiteral("no login");
-        } else {
-            sdb->con().close();
-            if (!QFile::copy(sdb->settings().database, TDM::simpleDatabasePath(folder.path()))) {
-                error = QStringLiteral("cannot copy the demo file");
-                return;
-            }
-            sys::setProgramFolder(folder.path());
-            SetEdition(Edition::Simple);
-            RegisterSimpleProgramWindows();
-            simple = std::make_unique<TSimMainFrm>();
-            if (!simple->start(folder.path())) {
-                error = QStringLiteral("the simple edition does not start");
-                return;
-            }
-            answerLogin(dlg);
-            if (!simple->login() || !simple->showAfterLogin())
-                error = QStringLiteral("no login");
-        }
-    }
-    ~Program()
-    {
-        full.reset();
-        simple.reset();
-        ClearWindowRegistry();
-        delete DM;
-        DM = nullptr;
-        ResetLoginContext();
-        sys::setProgramFolder({});
-        SetEdition(Edition::Full);
-    }
-};
 
 // The largest data grid the window shows.
 widgets::DataGrid *mainGrid(QWidget *w)
@@ -166,13 +102,13 @@ QString cutShort(const widgets::DataGrid &g)
 class DemoColumnsTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<DemoProgram> m_program;
 
-    Program *program(db::Dialect d)
+    DemoProgram *program(db::Dialect d)
     {
         if (!m_program || m_program->dialect != d) {
             m_program.reset();
-            m_program = std::make_unique<Program>(d);
+            m_program = std::make_unique<DemoProgram>(d, true);
         }
         return m_program.get();
     }
@@ -216,7 +152,7 @@ private slots:
         QFETCH(QString, window);
         if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        Program *p = program(db::Dialect(dialect));
+        DemoProgram *p = program(db::Dialect(dialect));
         QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
         QVERIFY2(IsWindowRegistered(window), qPrintable(window));
 

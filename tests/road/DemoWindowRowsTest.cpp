@@ -13,6 +13,7 @@
 #include "programs/SimpleProgram.h"
 #include "shell/MainUnt.h"
 #include "simple/SimMainUnt.h"
+#include "tests/road/DemoProgram.h"
 #include "tests/road/RoadFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
@@ -32,74 +33,6 @@ using namespace road;
 using testsupport::ScratchDb;
 
 namespace {
-
-// The program of one edition started on the demo company, Admin logged in through the login
-// window. One for the whole class per engine: starting it costs more than a window's opening.
-struct Program
-{
-    db::Dialect dialect;
-    std::unique_ptr<ScratchDb> sdb;
-    ProgramFolder folder;
-    std::unique_ptr<TMainFrm> full;
-    std::unique_ptr<TSimMainFrm> simple;
-    QString error;
-
-    explicit Program(db::Dialect d) : dialect(d)
-    {
-        sdb = std::make_unique<ScratchDb>(d, ScratchDb::Schema::Demo);
-        if (!sdb->ok()) {
-            error = sdb->error();
-            return;
-        }
-        ScriptedDialogService dlg;
-        if (d == db::Dialect::PostgreSQL) {
-            const db::ConnectionSettings s = sdb->settings();
-            folder.writeDatabase(s.host, s.port, s.database, s.user);
-            sys::setProgramFolder(folder.path());
-            SetEdition(Edition::Full);
-            RegisterProgramWindows(Edition::Full);
-            full = std::make_unique<TMainFrm>();
-            if (!full->startProgram(folder.path())) {
-                error = QStringLiteral("the full edition does not start");
-                return;
-            }
-            answerLogin(dlg);
-            if (!full->runLogin())
-                error = QStringLiteral("no login");
-        } else {
-            // The simple edition opens the database file of its folder.
-            sdb->con().close();
-            if (!QFile::copy(sdb->settings().database, TDM::simpleDatabasePath(folder.path()))) {
-                error = QStringLiteral("cannot copy the demo file");
-                return;
-            }
-            sys::setProgramFolder(folder.path());
-            SetEdition(Edition::Simple);
-            RegisterSimpleProgramWindows();
-            simple = std::make_unique<TSimMainFrm>();
-            if (!simple->start(folder.path())) {
-                error = QStringLiteral("the simple edition does not start");
-                return;
-            }
-            answerLogin(dlg);
-            if (!simple->login() || !simple->showAfterLogin())
-                error = QStringLiteral("no login");
-        }
-        if (error.isEmpty() && LoginUserName != QStringLiteral("Admin"))
-            error = QStringLiteral("not logged in as Admin");
-    }
-    ~Program()
-    {
-        full.reset();
-        simple.reset();
-        ClearWindowRegistry();
-        delete DM;
-        DM = nullptr;
-        ResetLoginContext();
-        sys::setProgramFolder({});
-        SetEdition(Edition::Full);
-    }
-};
 
 // How a person reaches a window that is not opened on its own: the window opened first (a
 // condition dialog, or the report a drill-down starts from) and the steps taken there, each
@@ -411,13 +344,13 @@ const char *awaitingOf(const QString &edition, const QString &window)
 class DemoWindowRowsTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<DemoProgram> m_program;
 
-    Program *program(db::Dialect d)
+    DemoProgram *program(db::Dialect d)
     {
         if (!m_program || m_program->dialect != d) {
             m_program.reset();
-            m_program = std::make_unique<Program>(d);
+            m_program = std::make_unique<DemoProgram>(d);
         }
         return m_program.get();
     }
@@ -467,7 +400,7 @@ private slots:
             QSKIP(reason);
         if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        Program *p = program(db::Dialect(dialect));
+        DemoProgram *p = program(db::Dialect(dialect));
         QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
         const Route *route = routeOf(window);
         const QString entry = route ? QLatin1String(route->entry) : window;
