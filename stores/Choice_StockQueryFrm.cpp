@@ -19,6 +19,7 @@
 #include "stores/Stora_StockQuery_ListUnt.h"
 #include "stores/Stora_StockQuery_Rules.h"
 #include <QDateEdit>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -136,7 +137,8 @@ QDateEdit *TStockChoiceFrm::dateEdit(const char *name)
 {
     auto *e = named(new QDateEdit(this), name);
     e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // Dates read with dots, as the other condition dialogs show them.
+    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     return e;
 }
 

@@ -493,17 +493,20 @@ private slots:
         PeriodEndDate = QDate(2008, 3, 31);
         ScriptedDialogService dlg;
         QDate start, end;
+        QString shown;
         dlg.onModal([&](QWidget *w) {
             auto *f = qobject_cast<TChoice_InOutSaveStorageFrm *>(w);
             testsupport::activate(f);
             start = f->StartDtp->date();
             end = f->EndDtp->date();
+            shown = f->StartDtp->text();
             f->close();
             return 0;
         });
         OpenRegisteredWindow(QStringLiteral("TChoice_InOutSaveStorageFrm"));
         QCOMPARE(start, QDate(2008, 3, 1));
         QCOMPARE(end, QDate(2008, 3, 31));
+        QCOMPARE(shown, QStringLiteral("2008.03.01"));
     }
 
     // The report of the typed period: a material's row with its columns, blank where nothing
@@ -517,8 +520,8 @@ private slots:
         dlg.onModal([&](QWidget *w) {
             auto *f = qobject_cast<TChoice_InOutSaveStorageFrm *>(w);
             testsupport::activate(f);
-            typeDate(f->StartDtp, QStringLiteral("2026-03-01"));
-            typeDate(f->EndDtp, QStringLiteral("2026-03-31"));
+            typeDate(f->StartDtp, QStringLiteral("2026.03.01"));
+            typeDate(f->EndDtp, QStringLiteral("2026.03.31"));
             QTest::mouseClick(f->ConfirmBtn, Qt::LeftButton);
             dropDownPick(f, f->DBEditEh21, QStringLiteral("纸张"));
             QTest::mouseClick(f->ConfirmBtn, Qt::LeftButton);
