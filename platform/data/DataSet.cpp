@@ -16,24 +16,6 @@
 
 namespace db {
 
-namespace {
-// Set while rowsReset tells of rows read again after the server gave them in another shape: the
-// rows are others at the places a grid's ticks name (DataGrid lets go of its ticks).
-const char *const RowsRereadProperty = "tavrelRowsReread";
-
-// refresh() after the server gave the rows held in another shape, telling the views so.
-void rereadRows(DataSet &ds)
-{
-    ds.setProperty(RowsRereadProperty, true);
-    try {
-        ds.refresh();
-    } catch (...) {
-        ds.setProperty(RowsRereadProperty, false);
-        throw;
-    }
-    ds.setProperty(RowsRereadProperty, false);
-}
-} // namespace
 
 
 namespace {
@@ -1064,7 +1046,7 @@ void DataSet::filterChanged()
     // The rows held are those the server gave for another filter or order: read them again as
     // the statement gives them (every row, the view filtering and sorting them).
     if (shapedByServer()) {
-        rereadRows(*this);
+        rereadRows();
         return;
     }
     fetchAll();
@@ -1092,7 +1074,7 @@ void DataSet::setSort(const QString &sort)
         if (wantsServerShape() && shapeOnServer())
             return;
         if (shapedByServer()) {
-            rereadRows(*this);
+            rereadRows();
             return;
         }
         fetchAll();
@@ -2493,12 +2475,24 @@ void DataSet::forgetRows(const QList<Bookmark> &rows)
     reshapeView(true);
 }
 
+void DataSet::rereadRows()
+{
+    m_rereading = true;
+    try {
+        refresh();
+    } catch (...) {
+        m_rereading = false;
+        throw;
+    }
+    m_rereading = false;
+}
+
 bool DataSet::wantsServerShape() const
 {
     if (m_serverShapeRows <= 0 || !isActive() || m_state != State::Browse || m_pendingInsert >= 0)
         return false;
-    // A grid has ticked rows by their places here (DataGrid): read again, other rows would be there.
-    if (property("tavrelRowsTicked").toBool())
+    // A view holds rows by their places here (a grid's ticks): read again, other rows would be there.
+    if (m_rowsHeldByPlace)
         return false;
     if (!m_stream && !shapedByServer() && m_store->rows.size() <= size_t(m_serverShapeRows))
         return false;
@@ -2551,9 +2545,9 @@ bool DataSet::shapeOnServer()
     m_bof = true;
     m_eof = m_view.empty();
     if (!quiet()) {
-        setProperty(RowsRereadProperty, true);
+        m_rereading = true;
         emit rowsReset();
-        setProperty(RowsRereadProperty, false);
+        m_rereading = false;
         emit currentChanged(currentRow());
     }
     notifyMaster();

@@ -161,6 +161,12 @@ public:
     int serverShapeRows() const { return m_serverShapeRows; }
     // Whether the rows held were ordered or filtered by the server.
     bool shapedByServer() const { return m_serverSorted || m_serverFiltered; }
+    // A view that names rows by their places (a grid's ticks) says so while it does: the server
+    // then does not read the rows again in another order or filter.
+    void setRowsHeldByPlace(bool on) { m_rowsHeldByPlace = on; }
+    // True while rowsReset tells of rows the server read again in another shape: the places
+    // hold other rows now.
+    bool resetIsReread() const { return m_rereading; }
 
     // ---- bookmarks ----
     Bookmark bookmark() const;
@@ -346,6 +352,8 @@ private:
     void settleStreamAtOpen();
     // Whether a sort or filter now goes to the server (see setServerShapeRows).
     bool wantsServerShape() const;
+    // refresh() after the server gave the rows held in another shape, telling the views so.
+    void rereadRows();
     // Reads the rows again from the server in the sort's order and the match's filter and tells
     // the views; false (nothing changed) when the shape is not the server's to give.
     bool shapeOnServer();
@@ -422,6 +430,8 @@ private:
     FieldMatch m_match;
     bool m_hasMatch = false;
     int m_serverShapeRows = 0;
+    bool m_rowsHeldByPlace = false;
+    bool m_rereading = false;
     bool m_serverSorted = false;   // the store's rows came in m_sortKeys' order
     bool m_serverFiltered = false; // the store holds only the rows of m_match
     Predicate m_filterExpr;

@@ -25,7 +25,7 @@ namespace {
 void noteTicks(db::DataSet *ds, bool any)
 {
     if (ds)
-        ds->setProperty("tavrelRowsTicked", any);
+        ds->setRowsHeldByPlace(any);
 }
 } // namespace
 
@@ -686,7 +686,7 @@ void DataGrid::onDataSetRowsReset()
 {
     const db::DataSet *ds = dataSet();
     // Rows read again in another shape by the server: the ticked places hold other rows now.
-    if (ds && ds->property("tavrelRowsReread").toBool() && !m_ticks.isEmpty()) {
+    if (ds && ds->resetIsReread() && !m_ticks.isEmpty()) {
         m_ticks.clear();
         emit ticksChanged();
     }

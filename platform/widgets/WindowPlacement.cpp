@@ -9,13 +9,30 @@
 
 namespace widgets {
 
-static void savePlacement(const QWidget *window, const QString &iniPath, const QString &user, const QRect &normal);
-
 namespace {
 
 QString placementKey(const QString &user)
 {
     return QStringLiteral("Placement.") + (user.isEmpty() ? QStringLiteral("0") : user);
+}
+
+void savePlacement(const QWidget *window, const QString &iniPath, const QString &user, const QRect &normal)
+{
+    if (!window || window->objectName().isEmpty())
+        return;
+    const bool maximised = window->isMaximized();
+    // A maximised window keeps the bounds it returns to.
+    QRect r = window->geometry();
+    if (maximised)
+        r = normal.isValid() ? normal : window->normalGeometry().isValid() ? window->normalGeometry() : r;
+    GridLayoutStore store(iniPath, window->objectName());
+    store.setValue(placementKey(user), QStringLiteral("%1,%2,%3,%4,%5")
+                                           .arg(r.left())
+                                           .arg(r.top())
+                                           .arg(r.width())
+                                           .arg(r.height())
+                                           .arg(maximised ? 1 : 0));
+    store.save();
 }
 
 // Stores the placement whenever the window is hidden (closed, or hidden by its modal end).
@@ -69,25 +86,6 @@ private:
 };
 
 } // namespace
-
-static void savePlacement(const QWidget *window, const QString &iniPath, const QString &user, const QRect &normal)
-{
-    if (!window || window->objectName().isEmpty())
-        return;
-    const bool maximised = window->isMaximized();
-    // A maximised window keeps the bounds it returns to.
-    QRect r = window->geometry();
-    if (maximised)
-        r = normal.isValid() ? normal : window->normalGeometry().isValid() ? window->normalGeometry() : r;
-    GridLayoutStore store(iniPath, window->objectName());
-    store.setValue(placementKey(user), QStringLiteral("%1,%2,%3,%4,%5")
-                                           .arg(r.left())
-                                           .arg(r.top())
-                                           .arg(r.width())
-                                           .arg(r.height())
-                                           .arg(maximised ? 1 : 0));
-    store.save();
-}
 
 void SavePlacement(const QWidget *window, const QString &iniPath, const QString &user)
 {
