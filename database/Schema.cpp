@@ -7,6 +7,8 @@
 #include "platform/data/Migrator.h"
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QFile>
 #include <algorithm>
@@ -29,10 +31,48 @@ QString readResource(const QString &path)
 }
 } // namespace
 
+namespace {
+// A data move that needs a function or view at its moment names its file on a line
+// "-- needs: functions/NAME.sql" (or views/, triggers/); the line is replaced by the file's text
+// for the engine, so the definition is written once, in its file.
+void expandNeeds(QList<db::Migration> &migrations, db::Dialect dialect)
+{
+    static const QRegularExpression needs(QStringLiteral("^--\\s*needs:\\s*(\\S+)\\s*$"),
+                                          QRegularExpression::MultilineOption);
+    QHash<QString, QString> byPath;
+    for (db::Migration &m : migrations) {
+        if (!m.sql.contains(QLatin1String("-- needs:")))
+            continue;
+        if (byPath.isEmpty()) {
+            static const QRegularExpression engine(QStringLiteral("\\.(pg|sqlite)\\.sql$"));
+            for (const Definition &d : definitions(dialect))
+                byPath.insert(QString(d.path).replace(engine, QStringLiteral(".sql")), d.sql);
+        }
+        QString out;
+        qsizetype last = 0;
+        for (auto it = needs.globalMatch(m.sql); it.hasNext();) {
+            const auto hit = it.next();
+            const auto def = byPath.constFind(hit.captured(1));
+            if (def == byPath.constEnd())
+                throw db::DbError(QStringLiteral("数据库升级%1需要的定义文件%2不存在").arg(m.version).arg(hit.captured(1)));
+            out += QStringView(m.sql).mid(last, hit.capturedStart(0) - last);
+            out += *def;
+            if (!out.endsWith(u'\n'))
+                out += u'\n';
+            last = hit.capturedEnd(0);
+        }
+        out += QStringView(m.sql).mid(last);
+        m.sql = out;
+    }
+}
+} // namespace
+
 QList<db::Migration> migrations(db::Dialect dialect)
 {
-    return combineMigrations(db::Migrator::load(QStringLiteral(":/schema/tables")),
-                             db::Migrator::load(engineFolder(dialect)), dialect);
+    QList<db::Migration> out = combineMigrations(db::Migrator::load(QStringLiteral(":/schema/tables")),
+                                                 db::Migrator::load(engineFolder(dialect)), dialect);
+    expandNeeds(out, dialect);
+    return out;
 }
 
 QList<db::Migration> migrations(const db::Connection &con)

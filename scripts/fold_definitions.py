@@ -36,6 +36,8 @@ FOLDED = 'folded.txt'
 NEEDED_MARK = '-- Made here as it stood then: the statement after needs it'
 EMPTIED = '-- What this version made is kept in ../functions/, ../views/ and ../triggers/.'
 NEEDED_END = '-- (end of what the statement after needs)'
+# A migration's line naming a definition file made at that point from the file as it stands.
+NEEDS = re.compile(r'^--\s*needs:\s*(\S+)\s*$', re.M)
 
 TAG = re.compile(r'\$[A-Za-z_]*\$')
 WORD = re.compile(r'[A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)?')
@@ -572,6 +574,12 @@ def check():
                     problems.append('%s: creates %s %s (its body belongs in %s/)' % (rel(path), s.obj, s.spelling, DEF_DIRS[s.obj]))
                 if s.kind == 'alter':
                     problems.append('%s: sets options of %s outside its definition' % (rel(path), s.spelling))
+    known = {re.sub(r'\.(pg|sqlite)\.sql$', '.sql', rel(p)) for p, _, _ in definition_files()}
+    for version, files in migration_files().items():
+        for folder, path in files.items():
+            for m in NEEDS.finditer(read(path)):
+                if m.group(1) not in known:
+                    problems.append('%s: needs %s, which no definition file makes' % (rel(path), m.group(1)))
     for key, paths in made.items():
         if len(paths) > 1:
             problems.append('%s %s is made %d times: %s' % (key[1], key[2], len(paths), ', '.join(paths)))

@@ -7,42 +7,11 @@
 
 -- The order of the list, with the open amount for the footer's sum.
 create index Cwgl_YfkOpenItem_List on Cwgl_YfkOpenItem (fstrBasis, fstrSupplyID, fdatjsDate, DJH) include (fdblwq);
--- Made here as it stood then: the statement after needs it (now kept in functions/).
-create or replace function cwgl_yfk_opening_date() returns timestamp as $$
-    select coalesce((select max(fdatYFK) from AccountPeriod where coalesce(fbitIsYFK, 0) <> 0 and fdatYFK is not null),
-                    timestamp '1900-01-01');
-$$ language sql stable;
-create or replace function cwgl_yfk_item_kinds(src varchar) returns varchar[] as $$
-    select case src when 'RKD' then array['采购入库', '发外入库']::varchar[]
-                    when 'CFD' then array['采购发票']::varchar[]
-                    when 'RIW' then array['采购退货']::varchar[]
-                    when 'TJD' then array['调整单']::varchar[]
-                    when 'FKD' then array['付款单']::varchar[]
-                    when 'SKD' then array['退款单']::varchar[]
-                    when 'INIT' then array['期初应付']::varchar[]
-                    else array[]::varchar[] end;
-$$ language sql immutable;
-create or replace function cwgl_yfk_items_refresh(src varchar, keys varchar[]) returns void as $$
-begin
-    delete from Cwgl_YfkOpenItem s
-     where s.fstrSource = src and (keys is null or s.fstrKey = any(keys));
-    -- Bills by number (each kind's bill found through its number's index), openings by supplier
-    -- (they carry no number, which passes the bills by their index). Run as a one-off statement,
-    -- planned for the source and keys given.
-    execute format('insert into Cwgl_YfkOpenItem (fstrBasis, fstrSource, fstrKey, DJH, fstrsType, fdatMakeDate, '
-                   'fstrSupplyID, fstrSupplyName, fdblBillMoney, fdblwq, fstrFkModeID, fdatjsDate, fstrMakePerson, '
-                   'fstrCheckPerson, fdatCheckDate) '
-                   'select b.basis, $1, %1$s, o.DJH, o.fstrsType, o.fdatMakeDate, o.fstrSupplyID, o.fstrSupplyName, '
-                   'o.fdblBillMoney, o.fdblwq, o.fstrFkModeID, o.fdatjsDate, o.fstrMakePerson, o.fstrCheckPerson, '
-                   'o.fdatCheckDate '
-                   'from (values (''采购入库''::varchar), (''采购发票''::varchar)) b(basis) '
-                   'cross join lateral cwgl_yfk_open_items(b.basis, '''') o '
-                   'where o.fstrsType = any($2) and %2$s and ($3 is null or %1$s = any($3))',
-                   case when src = 'INIT' then 'o.fstrSupplyID' else 'o.DJH' end,
-                   case when src = 'INIT' then 'o.DJH = ''''' else 'true' end)
-        using src, cwgl_yfk_item_kinds(src), keys;
-end
-$$ language plpgsql;
+-- The statement after needs these, made from their files as they stand:
+-- needs: functions/cwgl_yfk_opening_date.sql
+-- needs: functions/cwgl_yfk_item_kinds.sql
+-- needs: functions/cwgl_yfk_items_refresh.sql
+-- Made here as it stood then: the statement after needs it (not kept: 0105 drops it).
 create or replace function cwgl_yfk_items_touched() returns trigger as $$
 declare
     keys varchar[];
@@ -68,67 +37,11 @@ begin
     return null;
 end
 $$ language plpgsql;
-create or replace function cwgl_yfk_open_items(stype varchar, sid varchar default '')
-returns table (DJH varchar, fstrsType varchar, fdatMakeDate timestamp, fstrSupplyID varchar, fstrSupplyName varchar,
-               fdblBillMoney numeric, fdblwq numeric, fstrFkModeID varchar, fdatjsDate timestamp,
-               fstrMakePerson varchar, fstrCheckPerson varchar, fdatCheckDate timestamp) as $$
-    select m.RKD::varchar, (case when trim(coalesce(m.fstr4, '')) = '发外入库' then '发外入库' else '采购入库' end)::varchar,
-           m.fdatMakeDate::timestamp, trim(m.fstrSupplyID)::varchar, m.fstrSupplyName::varchar, m.fdblBillMoney::numeric,
-           round(coalesce(m.fdblwqJE1, 0), 4), m.fstrFkMode::varchar, coalesce(m.fdatJsdate, m.fdatMakeDate)::timestamp,
-           m.fstrMakePerson::varchar, m.fstrCheckPerson::varchar, m.fdatCheckDate::timestamp
-      from IWarehouseMaster m
-     where trim(coalesce(stype, '')) <> '采购发票' and coalesce(m.fbitIsCheck, 0) <> 0
-       and round(coalesce(m.fdblwqJE1, 0), 2) <> 0 and (coalesce(sid, '') = '' or m.fstrSupplyID = sid)
-    union all
-    select c.CFD::varchar, '采购发票'::varchar, c.fdatMakeDate::timestamp, trim(c.fstrSupplyID)::varchar,
-           c.fstrSupplyName::varchar, c.fdblBillMoney::numeric, round(coalesce(c.fdblwqje1, 0), 4), c.fstrFkMode::varchar,
-           coalesce(c.fdatjsDate, c.fdatMakeDate)::timestamp, c.fstrMakePerson::varchar, c.fstrCheckPerson::varchar,
-           c.fdatCheckDate::timestamp
-      from Cggl_CgglFareMaster c
-     where trim(coalesce(stype, '')) = '采购发票' and coalesce(c.fbitIsCheck, 0) <> 0
-       and round(coalesce(c.fdblwqje1, 0), 2) <> 0 and (coalesce(sid, '') = '' or c.fstrSupplyID = sid)
-    union all
-    select ''::varchar, '期初应付'::varchar, cwgl_yfk_opening_date(), trim(i.fstrSupplyID)::varchar,
-           i.fstrSupplyName::varchar, coalesce(i.fdblQmsl, 0),
-           round(case when trim(coalesce(stype, '')) = '采购发票' then coalesce(i.Fdbl1, 0) else coalesce(i.fdblbalancewai, 0) end, 4),
-           ''::varchar, cwgl_yfk_opening_date(), ''::varchar, ''::varchar, null::timestamp
-      from SupplyINIT i
-     where round(case when trim(coalesce(stype, '')) = '采购发票' then coalesce(i.Fdbl1, 0) else coalesce(i.fdblbalancewai, 0) end, 2) <> 0
-       and (coalesce(sid, '') = '' or i.fstrSupplyID = sid)
-    union all
-    select a.TJD::varchar, '调整单'::varchar, a.fdatMakeDate::timestamp, trim(a.fstrID)::varchar, a.fstrName::varchar,
-           a.fdblBILLMoney::numeric, round(coalesce(a.fdblBILLMoney, 0), 4), ''::varchar, a.fdatMakeDate::timestamp,
-           a.fstrMakePerSon::varchar, a.fstrCheckPerson::varchar, a.fdatCheckDate::timestamp
-      from YsYfAdjust a
-     where trim(a.fstrBillType) = '应付款' and coalesce(a.fbitIsCheck, 0) <> 0 and round(coalesce(a.fdblBILLMoney, 0), 2) <> 0
-       and (coalesce(sid, '') = '' or a.fstrID = sid)
-    union all
-    select r.RIW::varchar, '采购退货'::varchar, r.fdatMakeDate::timestamp, trim(r.fstrSupplyID)::varchar, r.fstrSupplyName::varchar,
-           r.fdblBillMoney::numeric, round(-coalesce(r.fdblBillMoney, 0), 4), r.fstrFkMode::varchar,
-           coalesce(r.fdatJsdate, r.fdatMakeDate)::timestamp, r.fstrMakePerson::varchar, r.fstrCheckPerson::varchar,
-           r.fdatCheckDate::timestamp
-      from REIWarehouseMaster r
-     where trim(coalesce(stype, '')) <> '采购发票' and coalesce(r.fbitIsCheck, 0) <> 0
-       and trim(coalesce(r.fstrSrcId, '')) = '' and round(coalesce(r.fdblBillMoney, 0), 2) <> 0
-       and (coalesce(sid, '') = '' or r.fstrSupplyID = sid)
-    union all
-    select f.FKD::varchar, '付款单'::varchar, f.fdatMakeDate::timestamp, trim(f.fstrSupplyID)::varchar, f.fstrSupplyName::varchar,
-           f.fdblBillMoney::numeric, round(-coalesce(f.fdbl4, 0), 4), f.fstrPaymentMode::varchar, f.fdatMakeDate::timestamp,
-           f.fstrMakePerson::varchar, f.fstrCheckPerson::varchar, f.fdatCheckDate::timestamp
-      from StockSettleMaster f
-     where coalesce(trim(f.fstrBillType), '') in ('', '供应商') and coalesce(f.fbitIsCheck, 0) <> 0
-       and coalesce(f.fbitFk, 0) <> 0 and round(coalesce(f.fdbl4, 0), 2) <> 0
-       and (coalesce(sid, '') = '' or f.fstrSupplyID = sid)
-    union all
-    select k.SKD::varchar, '退款单'::varchar, k.fdatMakeDate::timestamp, trim(k.fstrCustomerID)::varchar,
-           k.fstrCustomerName::varchar, k.fdblBillMoney::numeric, round(coalesce(k.fdblBillMoney, 0), 4),
-           k.fstrGatheringMode::varchar, k.fdatMakeDate::timestamp, k.fstrMakePerson::varchar, k.fstrCheckPerson::varchar,
-           k.fdatCheckDate::timestamp
-      from SaleSettleMaster k
-     where trim(k.fstrBillType) = '供应商' and coalesce(k.fbitIsCheck, 0) <> 0 and round(coalesce(k.fdblBillMoney, 0), 2) <> 0
-       and (coalesce(sid, '') = '' or k.fstrCustomerID = sid);
-$$ language sql stable;
 -- (end of what the statement after needs)
+-- The statement after needs these, made from their files as they stand:
+-- needs: functions/cwgl_matched_kind.sql
+-- needs: functions/cwgl_yfk_unapplied.sql
+-- needs: functions/cwgl_yfk_open_items.sql
 do $$
 declare
     t record;

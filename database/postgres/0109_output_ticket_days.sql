@@ -10,36 +10,8 @@
 
 -- ---- the stored figures of everything there is ----
 
--- Made here as it stood then: the statement after needs it (now kept in functions/).
-create or replace function scgl_output_ticket_days_worked(days timestamp[], gzds varchar[])
-returns table (fdatDay timestamp, GZD varchar, fstrWorkerID varchar, fstrWorkerName varchar, fdblWage numeric,
-               fdblMerit numeric) as $$
-    with rows as materialized (
-        select w.fdatWorkdate, w.fstrWorkerID, w.fstrWorkerName, w.FstrTeamID, w.Fstr1, w.Fstrgx, w.Fdblwage, w.Fdblqty
-          from (select distinct d.d from unnest(days) d(d)) x
-          join WorkerQty w on w.fdatWorkdate >= x.d and w.fdatWorkdate < x.d + interval '1 day'
-         where gzds is null
-        union all
-        select w.fdatWorkdate, w.fstrWorkerID, w.fstrWorkerName, w.FstrTeamID, w.Fstr1, w.Fstrgx, w.Fdblwage, w.Fdblqty
-          from (select distinct k.d, k.g from unnest(days, gzds) k(d, g) where k.g is not null) x
-          join WorkerQty w on coalesce(trim(w.FstrTeamID), '') = x.g
-                          and w.fdatWorkdate >= x.d and w.fdatWorkdate < x.d + interval '1 day'
-         where gzds is not null),
-    worked as materialized (
-        select date_trunc('day', r.fdatWorkdate) as day, r.fstrWorkerID as id, trim(r.fstrWorkerName) as name,
-               trim(r.FstrTeamID) as gzd, trim(coalesce(r.Fstr1, '')) as part, r.Fstrgx as process,
-               coalesce(r.Fdblwage, 0) as wage, coalesce(r.Fdblqty, 0) as qty
-          from rows r),
-    cost_price as (
-        select p.* from (select array_agg(t.gzd order by t.gzd) as gzds from (select distinct w.gzd from worked w) t) k,
-                        scgl_process_cost_prices(k.gzds) p)
-    select w.day::timestamp, coalesce(w.gzd, '')::varchar, w.id::varchar, w.name::varchar, sum(w.wage),
-           sum(w.qty * coalesce(p.fdblPrice, 0))
-      from worked w
-      left join cost_price p on p.GZD = w.gzd and p.fstrPart = w.part and p.fstrProcess = w.process
-     group by 1, 2, 3, 4;
-$$ language sql stable;
--- (end of what the statement after needs)
+-- The statement after needs these, made from their files as they stand:
+-- needs: functions/scgl_output_ticket_days_worked.sql
 insert into Scgl_OutputTicketDay (fdatDay, GZD, fintNo, fstrWorkerID, fstrWorkerName, fdblWage, fdblMerit)
 select o.fdatDay, o.GZD, row_number() over (partition by o.fdatDay, o.GZD order by o.fstrWorkerID, o.fstrWorkerName),
        o.fstrWorkerID, o.fstrWorkerName, o.fdblWage, o.fdblMerit

@@ -9,25 +9,8 @@
 -- changed in a stored column marks its ticket, as a ticket audited, un-audited, renumbered,
 -- deleted or given another check date already does.
 -- Statements end with a semicolon at the end of a line (see ../README.md).
--- Made here as it stood then: the statement after needs it (now kept in functions/).
-create or replace function cwgl_ticket_lines_worked(gzds varchar[])
-returns table (GZD varchar, fintOrder integer, fdatFinished timestamp, fdblRatio numeric, fintRank integer,
-               fintLines integer, fstrProductID varchar, fstrProductName varchar, fstrProductStyle varchar,
-               fdblProductQuantity numeric, fstrproductUnit varchar, fdblProductPrice numeric,
-               fstrCustomerName varchar) as $$
-    select d.GZD::varchar, d.fintOrder, (case when coalesce(w.fbitIsCheck, 0) <> 0 then w.fdatCheckDate end)::timestamp,
-           case when sum(abs(coalesce(d.FdblProductMoney, 0))) over t > 0
-                then abs(coalesce(d.FdblProductMoney, 0)) / sum(abs(coalesce(d.FdblProductMoney, 0))) over t
-                else 1.0 / count(*) over t end,
-           (row_number() over (t order by d.fintOrder))::integer, (count(*) over t)::integer,
-           d.fstrProductID::varchar, d.fstrProductName::varchar, d.fstrProductStyle::varchar, d.fdblProductQuantity,
-           d.fstrproductUnit::varchar, d.fdblProductPrice, d.fstrCustomerName::varchar
-      from WorkBillMaster w
-      join WorkbillProduct d on d.GZD = w.GZD
-     where w.GZD = any(gzds) and d.GZD = any(gzds)
-    window t as (partition by d.GZD);
-$$ language sql stable set jit = off set work_mem = '64MB' set enable_nestloop = off;
--- (end of what the statement after needs)
+-- The statement after needs these, made from their files as they stand:
+-- needs: functions/cwgl_ticket_lines_worked.sql
 -- The lines of every ticket there is.
 insert into Cwgl_TicketLines (GZD, fintOrder, fdatFinished, fdblRatio, fintRank, fintLines, fstrProductID, fstrProductName,
                               fstrProductStyle, fdblProductQuantity, fstrproductUnit, fdblProductPrice, fstrCustomerName)
