@@ -7,8 +7,27 @@
 -- order before anything is read, so two notes audited at once both count. Then the delivered
 -- quantity fdbl5 of each receipt line the note names (as in 0052).
 create or replace function ckd_recompute_tickets(djh varchar) returns void as $$
+declare
+    gzds varchar[];
+    ords integer[];
 begin
-    perform 1 from WorkbillProduct w
+    -- The lines of the tickets and order lines the note names, reached from the note's own lines
+    -- through the ticket's key and the order line's index: on a plant of years a scan of every
+    -- ticket line against the note cost seconds. The exact match follows on these few.
+    select coalesce(array_agg(k.gzd order by k.gzd, k.ord), '{}'), coalesce(array_agg(k.ord order by k.gzd, k.ord), '{}')
+      into gzds, ords
+      from (select w.GZD as gzd, w.fintOrder as ord
+              from OWarehouseDetail x
+              join WorkbillProduct w on w.GZD = trim(x.FstrSrcId)
+             where x.CKD = djh and x.fstrSrcType in ('GZD', 'PKD')
+            union
+            select w.GZD, w.fintOrder
+              from OWarehouseDetail x
+              join WorkbillProduct w on trim(w.fstrYWD) = trim(x.FstrSrcId) and trim(w.fstrYwdXh) = trim(x.FstrSrcOrder)
+             where x.CKD = djh and x.fstrSrcType = 'YWD' and trim(coalesce(x.FstrSrcId, '')) <> '') k;
+
+    perform 1 from unnest(gzds, ords) k(gzd, ord)
+      join WorkbillProduct w on w.GZD = k.gzd and w.fintOrder = k.ord
      where
            exists (select 1 from OWarehouseDetail x
                     where x.CKD = djh and x.fstrSrcType in ('GZD', 'PKD') and trim(x.FstrSrcId) = w.GZD
@@ -18,7 +37,7 @@ begin
                     where x.CKD = djh and x.fstrSrcType = 'YWD' and trim(coalesce(x.FstrSrcId, '')) <> ''
                       and trim(x.FstrSrcId) = trim(w.fstrYWD) and trim(x.FstrSrcOrder) = trim(w.fstrYwdXh))
      order by w.GZD, w.fintOrder
-       for update;
+       for update of w;
 
     with lines as (
         select w.GZD as gzd, w.fintOrder as ord, trim(w.fstrProductID) as item,
@@ -28,7 +47,8 @@ begin
                                where p.GZD = w.GZD and trim(p.fstrProductID) = trim(w.fstrProductID)
                                  and coalesce(trim(p.fstrProductStyle), '') = coalesce(trim(w.fstrProductStyle), ''))
                    as first_of_item
-          from WorkbillProduct w
+          from unnest(gzds, ords) k(gzd, ord)
+          join WorkbillProduct w on w.GZD = k.gzd and w.fintOrder = k.ord
          where
                exists (select 1 from OWarehouseDetail x
                         where x.CKD = djh and x.fstrSrcType in ('GZD', 'PKD') and trim(x.FstrSrcId) = w.GZD
@@ -88,7 +108,8 @@ begin
                                join OWarehouseMaster m on m.CKD = d.CKD
                               where coalesce(m.fbitIsCheck, 0) <> 0 and d.fstrSrcType = 'PKD'
                                 and trim(d.fstrSrcKey) = r.PKD and trim(d.FstrSrcOrder) = r.fintOrder::text), 0)
-     where exists (select 1 from OWarehouseDetail x
+     where r.PKD in (select trim(x.fstrSrcKey) from OWarehouseDetail x where x.CKD = djh and x.fstrSrcType = 'PKD')
+       and exists (select 1 from OWarehouseDetail x
                     where x.CKD = djh and x.fstrSrcType = 'PKD' and trim(x.fstrSrcKey) = r.PKD
                       and trim(x.FstrSrcOrder) = r.fintOrder::text);
 end
