@@ -23,7 +23,8 @@ database/folded.txt were folded before and are left as they are; the ones not li
 added to it, so the script may be run again after new migrations in the old form arrive.
 
 --check reports, without writing: a body still created by a migration (outside the marked
-creations a statement needs), an object with two definition files, a definition created twice.
+creations a statement needs), an object with two definition files, a definition created twice, a
+definition file that database/README.md or postgres/README.md names and that does not exist.
 """
 import argparse
 import collections
@@ -285,6 +286,9 @@ def migration_files():
 
 
 DEF_DIRS = {'function': 'functions', 'view': 'views', 'trigger': 'triggers'}
+# The READMEs that point to definition files: a path written alone between backticks must exist.
+READMES = ('README.md', os.path.join('postgres', 'README.md'))
+README_PATH = re.compile(r'`((?:functions|views|triggers)/[^`\s]+\.sql)`')
 
 
 def definition_files():
@@ -591,6 +595,11 @@ def check():
     for key, paths in names.items():
         if len(paths) > 1:
             problems.append('%s has two definition files: %s' % (key[2], ', '.join(paths)))
+    for readme in READMES:
+        path = os.path.join(ROOT, readme)
+        for m in README_PATH.finditer(read(path)):
+            if not os.path.isfile(os.path.join(ROOT, m.group(1))):
+                problems.append('%s: names %s, which does not exist' % (readme, m.group(1)))
     return problems
 
 
