@@ -132,7 +132,8 @@ inline void timedFill(db::Connection &con, Fill fill, const QString &what)
 // Database `name` (lower-case letters and "_") on the test server, dropped and created again,
 // migrated; dropped when this goes, unless TAVREL_BENCH_KEEP_DB is set (to look at its plans
 // afterwards). With `upTo` > 0 the migrations after that version wait for migrateRest(), so a
-// bench can read a statement as an earlier schema answered it and compare. ready() is false when the server could not be reached (the
+// bench can read a table as an earlier schema held it and compare (the functions, views and
+// triggers come with the definition files, made only once every migration has run). ready() is false when the server could not be reached (the
 // reason is printed) or the new database could not be opened.
 class ScratchDatabase
 {
@@ -155,10 +156,15 @@ public:
         s.database = name;
         if (!m_con.open(s))
             return;
-        QList<db::Migration> ms = schema::migrations(m_con);
-        if (upTo > 0)
+        if (upTo > 0) {
+            QList<db::Migration> ms = schema::migrations(m_con);
             ms.removeIf([upTo](const db::Migration &m) { return m.version > upTo; });
-        db::Migrator(m_con).migrate(ms);
+            db::Migrator(m_con).migrate(ms);
+        } else {
+            // Every migration and then the definition files: the functions, views and triggers
+            // live only there.
+            schema::migrate(m_con);
+        }
         m_ready = true;
     }
     ~ScratchDatabase()
@@ -180,10 +186,13 @@ public:
     {
         QElapsedTimer t;
         t.start();
-        QList<db::Migration> ms = schema::migrations(m_con);
-        if (version > 0)
+        if (version > 0) {
+            QList<db::Migration> ms = schema::migrations(m_con);
             ms.removeIf([version](const db::Migration &m) { return m.version > version; });
-        db::Migrator(m_con).migrate(ms);
+            db::Migrator(m_con).migrate(ms);
+        } else {
+            schema::migrate(m_con);
+        }
         return t.nsecsElapsed() / 1e6;
     }
     db::Connection &connection() { return m_con; }

@@ -1,11 +1,13 @@
 // Production dispatching on PostgreSQL: the scheduling list over 5,000 job tickets in production with
-// prepress, printing and post-press rows (DISPATCH_BENCH_TICKETS), in-house and outsourced, the
-// list opened through its window with the filter tree built; and generating a 200-line dispatch
-// note from the list and saving it (save and audit, which marks the 200 rows). Needs a server
-// (TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER). First times the list's statement on
-// the schema before the product and part columns were stored per ticket and again after (min and
-// median), failing when a row differs; then prints the best of three runs of the window, and
-// checks the list row for row against its row-by-row definition, failing when a row differs.
+// prepress, printing and post-press rows (DISPATCH_BENCH_TICKETS), in-house and outsourced, beside
+// years of finished tickets (DISPATCH_BENCH_FINISHED, 20,000 by default) whose rows never went out,
+// the list opened through its window with the filter tree built; the undispatched-rows picker of the
+// dispatch note, its first opening (a new server session) and the median of the others; and
+// generating a 200-line dispatch note from the list and saving it (save and audit, which marks the
+// 200 rows). Needs a server (TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER). Prints the
+// best of three runs of the window and checks the list row for row against its row-by-row
+// definition (each waiting row of every ticket, its ticket, product lines, part and planned
+// quantity looked up per row), failing when a row differs.
 #include "bench_postgres.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -17,22 +19,20 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "production/Choice_ArrangeWorkListingFrm.h"
 #include "production/Manu_Dispatching_DocuUnt.h"
 #include "production/Manu_ProduceBills_ByOrder_ListUnt.h"
 #include "production/ProductionWindows.h"
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr int Lines = 200;
 constexpr int Runs = 3;
-// The schema before the list's product and part columns were stored per ticket.
-constexpr int SchemaBefore = 116;
-// The migration from which the list shows tickets still in production (unaudited) only.
-constexpr int SchemaMeaningChanged = 124;
 
 class QuietDialogs : public DialogService
 {
@@ -96,31 +96,81 @@ void fillTickets(db::Connection &con, int tickets)
     con.execute(QStringLiteral("analyze"));
 }
 
-// The list as its first definition had it (tickets in production as they are read now), each ticket's products, part and planned quantity
-// looked up row by row, read from the shipped script with its parameters bound: the new
-// statement must give the same rows in the same order.
+// Finished (audited) tickets with a product line, a part and a row of each kind, none dispatched:
+// the years of history beside the open work.
+void fillFinished(db::Connection &con, int tickets)
+{
+    const QString gen = QStringLiteral("select g from generate_series(1, %1) g").arg(tickets);
+    con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fbitbillzf, fstrMakePerson, fdatMakeDate, "
+                               "fstrCustomerName, fstrManualID) select 'F' || g, '已审核', 1, 0, 'admin', '2020-01-01', "
+                               "'客户' || (g % 300), 'FH' || g from (%1) x").arg(gen));
+    con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fstrProductStyle, fdblProductQuantity, "
+                               "fdatJhdate) select 'F' || g, 1, '印件' || (g % 800), '90*60', 1000, date '2020-02-01' + (g % 90) "
+                               "from (%1) x").arg(gen));
+    con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fstrMatNAME) "
+                               "select 'F' || g, 1, '封面', '铜版纸' from (%1) x").arg(gen));
+    con.execute(QStringLiteral("insert into WorkBillDMGx (GZD, fintOrder, fbitFw, FstrGx, fstrBj, fdblCostQty) "
+                               "select 'F' || g, 1, 0, 'CTP', '封面', 4 from (%1) x").arg(gen));
+    con.execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, Fstrgy, Fstrjt, fstrBj, fdblCostQty) "
+                               "select 'F' || g, 1, 0, '四色', '机' || (g % 8), '封面', 1100 from (%1) x").arg(gen));
+    con.execute(QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrBj, fdblCostQty) "
+                               "select 'F' || g, k, case when k = 3 then 1 else 0 end, "
+                               "(array['覆膜', '模切', '烫金'])[k], '封面', 1000 from (%1) x, generate_series(1, 3) k").arg(gen));
+    con.execute(QStringLiteral("analyze"));
+}
+
+// The list as its first definition had it: every waiting row of every ticket, kept when its ticket
+// is in production (open, not closed), with the ticket's product lines, the row's part and its
+// planned quantity on open notes looked up row by row. The list's statement must give the same
+// rows in the same order.
 QString lookupListSql()
 {
-    QFile f(QStringLiteral(":/schema/postgres/0025_dispatch.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QString script = QString::fromUtf8(f.readAll());
-    const qsizetype head = script.indexOf(QStringLiteral("create or replace function SP_SCGL_Rpt_GetPgInfo"));
-    const qsizetype from = script.indexOf(QStringLiteral("$$"), head) + 2;
-    const qsizetype to = script.indexOf(QStringLiteral("$$"), from);
-    if (head < 0 || from < 2 || to < 0)
-        return {};
-    QStringList lines;
-    for (const QString &line : script.mid(from, to - from).split(u'\n'))
-        if (!line.trimmed().startsWith(QStringLiteral("--")))
-            lines << line;
-    QString body = lines.join(u'\n');
-    // A ticket is in production until it is finished (audited); the first definition listed the
-    // audited ones.
-    body.replace(QStringLiteral("coalesce(m.fbitIsCheck, 0) <> 0"), QStringLiteral("coalesce(m.fbitIsCheck, 0) = 0"));
-    body.replace(QRegularExpression(QStringLiteral("\\bisfw\\b")), QStringLiteral(":fw"));
-    body.replace(QRegularExpression(QStringLiteral("\\bgxname\\b")), QStringLiteral(":gx"));
-    return body;
+    return QStringLiteral(R"(
+    with rows as (
+        select 1 as kind, r.GZD, r.fintOrder, r.fintID, 'WorkBillDMGx'::varchar as tab, r.FstrGx as gx, r.fstrBj as bj,
+               ''::varchar as machine, null::timestamp as starts, r.fstr1::varchar as memo,
+               r.fdblCostQty as qty, r.fstrCostUnit as unit, r.fdblCostMoney as money, r.fbitFw, r.fbitPg
+          from WorkBillDMGx r join WorkBillMaster m on m.GZD = r.GZD
+         where coalesce(m.fbitIsCheck, 0) = 0 and coalesce(m.fbitbillzf, 0) = 0
+        union all
+        select 2, r.GZD, r.fintOrder, r.fintID, 'WorkBillPGx', '印刷', r.fstrBj, r.Fstrjt, r.Fdatkgsj,
+               r.fstr4::varchar, r.fdblCostQty, r.fstrCostUnit, r.fdblCostMoney, r.fbitFw, r.fbitPg
+          from WorkBillPGx r join WorkBillMaster m on m.GZD = r.GZD
+         where coalesce(m.fbitIsCheck, 0) = 0 and coalesce(m.fbitbillzf, 0) = 0
+        union all
+        select 3, r.GZD, r.fintOrder, r.fintID, 'WorkbillGx', r.fstrGx, r.fstrBj, '', r.fdat1,
+               r.fstrGxMemo1::varchar, coalesce(r.fdblCostQty, r.fdblProductQuantity),
+               coalesce(r.fstrCostUnit, r.fstrproductUnit), r.fdblCostMoney, r.fbitFw, r.fbitPg
+          from WorkbillGx r join WorkBillMaster m on m.GZD = r.GZD
+         where coalesce(m.fbitIsCheck, 0) = 0 and coalesce(m.fbitbillzf, 0) = 0
+    ), open_rows as (
+        select r.*, scgl_process_row_key(r.tab, r.fintID) as srckey from rows r
+         where (coalesce(r.fbitFw, 0) <> 0) = (trim(coalesce(:fw, '')) = '1')
+           and coalesce(r.fbitPg, 0) = 0
+           and (trim(coalesce(:gx, '')) = '' or trim(r.gx) = trim(:gx))
+    )
+    select o.GZD::varchar, o.gx::varchar, o.bj::varchar, o.machine::varchar, o.starts, null::timestamp,
+           p.names::text, pt.spec::varchar, coalesce(pl.qty, 0)::numeric, p.due, o.memo::varchar,
+           coalesce(o.money, 0)::numeric, t.fstrMakePerson::varchar, t.fdatMakeDate, t.fstrCustomerName::varchar,
+           coalesce(o.qty, 0)::numeric, o.unit::varchar, t.fstrManualID::varchar, pt.mat::varchar, ''::varchar,
+           p.style::varchar, o.tab, o.fintID, o.srckey
+      from open_rows o
+      join WorkBillMaster t on t.GZD = o.GZD
+      left join lateral (
+            select string_agg(w.fstrProductName, ',' order by w.fintOrder) as names,
+                   (array_agg(w.fstrProductStyle order by w.fintOrder))[1] as style, min(w.fdatJhdate) as due
+              from WorkbillProduct w
+             where w.GZD = o.GZD) p on true
+      left join lateral (
+            select (array_agg(c.Fstr2 order by c.fintOrder, c.fintID))[1] as spec,
+                   string_agg(nullif(trim(c.fstrMatNAME), ''), ',' order by c.fintOrder, c.fintID) as mat
+              from WorkBillControlGx c
+             where c.GZD = o.GZD and trim(c.fstrBj) = split_part(trim(coalesce(o.bj, '')), '-', 1)) pt on true
+      left join lateral (
+            select sum(coalesce(d.fdblPlanQuantity, 0)) as qty
+              from Scgl_SendWorkerDetail d join Scgl_SendWorkerMaster s on s.SWK = d.SWK
+             where d.fstrSrcKey = o.srckey and coalesce(s.fbitIsCheck, 0) = 0) pl on true
+     order by o.GZD, o.kind, o.bj, o.fintOrder, o.fintID)");
 }
 
 // The kinds and processes the checks ask the list for.
@@ -134,10 +184,6 @@ QList<QPair<QString, QString>> listAsks()
 // kind and process asked; true when none does.
 bool sameAsLookups(db::Connection &con)
 {
-    if (lookupListSql().isEmpty()) {
-        std::printf("postgres  check: the row-by-row definition was not found\n");
-        return false;
-    }
     bool same = true;
     for (const auto &[gx, fw] : listAsks()) {
         const QString sql = QStringLiteral("select count(*), count(a.n), count(b.n) from "
@@ -171,31 +217,23 @@ int main(int argc, char **argv)
         std::printf("postgres  skipped: set TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER\n");
         return 0;
     }
-    const int tickets = qEnvironmentVariableIsSet("DISPATCH_BENCH_TICKETS") ? qEnvironmentVariableIntValue("DISPATCH_BENCH_TICKETS")
-                                                                            : 5000;
+    const int tickets = bench::envCount("DISPATCH_BENCH_TICKETS", 5000);
+    const int finished = bench::envCount("DISPATCH_BENCH_FINISHED", 20000);
     double sqlOnly = 1e18, open = 1e18, openInHouse = 1e18, generate = 1e18, save = 1e18;
-    int rows = 0;
+    double pickerFirst = 0;
+    std::vector<double> pickerOthers;
+    int rows = 0, pickerRows = 0;
     bool same = false;
-    bool sameAsBefore = false;
     double lookups = 1e18, setBased = 1e18;
     {
-        // The list as it read the grouped product lines and parts before they were stored per
-        // ticket, then with them stored: the same rows, side by side on the same tickets.
-        bench::ScratchDatabase sdb(QStringLiteral("dispatch_bench"), SchemaBefore);
+        bench::ScratchDatabase sdb(QStringLiteral("dispatch_bench"));
         if (!sdb.ready())
             return 1;
         db::Connection &con = sdb.connection();
-        bench::timedFill(con, [tickets](db::Connection &c) { fillTickets(c, tickets); },
-                         QStringLiteral("%1 tickets").arg(tickets));
-        QList<bench::Reading> lists;
-        for (const auto &[gx, fw] : listAsks())
-            lists << bench::Reading{QStringLiteral("list, process '%1', outsourced %2").arg(gx, fw),
-                                    QStringLiteral("select * from SP_SCGL_Rpt_GetPgInfo(GxName => :gx, IsFw => :fw)"),
-                                    {{QStringLiteral("gx"), gx}, {QStringLiteral("fw"), fw}}};
-        // Compared up to the schema before a ticket in production came to mean an unfinished
-        // (unaudited) one; the rest of the migrations after.
-        sameAsBefore = bench::compareAcrossMigrations(sdb, lists, Runs * 3, 44, SchemaMeaningChanged - 1);
-        sdb.migrateRest();
+        bench::timedFill(con, [tickets, finished](db::Connection &c) {
+            fillFinished(c, finished);
+            fillTickets(c, tickets);
+        }, QStringLiteral("%1 tickets in production, %2 finished").arg(tickets).arg(finished));
         SetCommonConnection(&con);
         SetEdition(Edition::Full);
         LoginUserName = QStringLiteral("测试员");
@@ -203,6 +241,19 @@ int main(int argc, char **argv)
         CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
         schema::ensureAccountPeriods(con, LoginDate);
         RegisterProductionWindows();
+        // The dispatch note's picker of undispatched rows, opened as the note's pull button opens
+        // it and closed again: the first opening reads on a new server session.
+        for (int r = 0; r <= Runs * 3; ++r) {
+            QElapsedTimer t;
+            t.start();
+            auto *w = qobject_cast<TChoice_ArrangeWorkListingFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_ArrangeWorkListing1Frm")));
+            w->FormShow();
+            w->repaint();
+            (r == 0 ? pickerFirst : pickerOthers.emplace_back()) = ms(t);
+            pickerRows = w->listQuery()->recordCount();
+            w->close();
+            QApplication::processEvents();
+        }
         for (int r = 0; r < Runs; ++r) {
             {
                 QElapsedTimer t;
@@ -248,11 +299,14 @@ int main(int argc, char **argv)
         ClearWindowRegistry();
         SetCommonConnection(nullptr);
     }
+    std::sort(pickerOthers.begin(), pickerOthers.end());
+    std::printf("postgres  undispatched-rows picker, %d rows: first %.2f ms, then min %.2f median %.2f ms\n", pickerRows,
+                pickerFirst, pickerOthers.front(), pickerOthers[pickerOthers.size() / 2]);
     std::printf("postgres  scheduling list, outsourced rows of %d tickets, with tree:  %9.2f ms\n", tickets, open);
     std::printf("postgres  the in-house rows' statement alone:                          %9.2f ms\n", sqlOnly);
     std::printf("postgres  scheduling list, %d in-house rows, with tree:            %9.2f ms\n", rows, openInHouse);
     std::printf("postgres  generate a %d-line note (without its save, list again):  %9.2f ms\n", Lines, generate);
     std::printf("postgres  save and audit the %d-line note:                          %9.2f ms\n", Lines, save);
     std::printf("postgres  in-house rows, row-by-row look-ups / set-based:       %9.2f / %.2f ms\n", lookups, setBased);
-    return same && sameAsBefore ? 0 : 1;
+    return same ? 0 : 1;
 }

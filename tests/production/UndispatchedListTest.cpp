@@ -227,6 +227,68 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("^   [123]$")).match(shownText).hasMatch(), qPrintable(shownText));
     }
 
+    // The rows the lists show: the waiting rows of the open tickets only (neither a finished nor a
+    // closed ticket's, nor a row already dispatched), in ticket, kind, part and row order, each with
+    // the quantity the open notes plan for it (an audited note's lines left out).
+    void listedRows_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList inHouse{"G01|菲林|封面|0", "G01|印刷|封面|0", "G01|覆膜|内页-1|0", "G01|覆膜|封面|50", "G04|模切|封面|0"};
+        QTest::newRow("dispatch") << "TChoice_ArrangeWorkListing1Frm" << QString() << inHouse;
+        QTest::newRow("dispatch, lamination") << "TChoice_ArrangeWorkListing1Frm" << QStringLiteral(" 覆膜")
+                                              << QStringList{"G01|覆膜|内页-1|0", "G01|覆膜|封面|50"};
+        QTest::newRow("dispatch, printing") << "TChoice_ArrangeWorkListing1Frm" << QStringLiteral("印刷")
+                                            << QStringList{"G01|印刷|封面|0"};
+        QTest::newRow("outsourcing") << "TChoice_ArrangeWorkListing2Frm" << QString() << QStringList{"G01|烫金|封面|0"};
+    }
+    void listedRows()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, process);
+        QFETCH(QStringList, rows);
+        PG_ENV;
+        // Years of finished and closed tickets beside the open ones, each with waiting rows.
+        addTicket(con, QStringLiteral("G04"), true, QStringLiteral("丁"));
+        addTicket(con, QStringLiteral("G01"), true, QStringLiteral("甲"));
+        addTicket(con, QStringLiteral("G02"), false, QStringLiteral("乙"));
+        addTicket(con, QStringLiteral("G03"), true, QStringLiteral("丙"), QStringLiteral("2025-03-01"), true);
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G04"), QStringLiteral("模切"), QStringLiteral("封面"), 100);
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("覆膜"), QStringLiteral("内页-1"), 100);
+        const QString film = addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("覆膜"), QStringLiteral("封面"), 100);
+        addProcess(con, QStringLiteral("p"), QStringLiteral("G01"), QStringLiteral("四色"), QStringLiteral("封面"), 1100);
+        addProcess(con, QStringLiteral("dm"), QStringLiteral("G01"), QStringLiteral("菲林"), QStringLiteral("封面"), 4);
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("烫金"), QStringLiteral("封面"), 50, true);
+        addProcess(con, QStringLiteral("gx"), QStringLiteral("G01"), QStringLiteral("裱纸"), QStringLiteral("封面"), 100, false, true);
+        for (const QString &t : {QStringLiteral("G02"), QStringLiteral("G03")}) {
+            addProcess(con, QStringLiteral("gx"), t, QStringLiteral("覆膜"), QStringLiteral("封面"), 100);
+            addProcess(con, QStringLiteral("gx"), t, QStringLiteral("烫金"), QStringLiteral("封面"), 100, true);
+            addProcess(con, QStringLiteral("p"), t, QStringLiteral("四色"), QStringLiteral("封面"), 100);
+        }
+        // Two open lines plan the lamination row, an audited one too.
+        con.execute(QStringLiteral("insert into Scgl_SendWorkerMaster (SWK, fstr1, fbitIsCheck) values ('SWK1', '未定', 0), "
+                                   "('SWK2', '已审核', 1)"));
+        con.execute(QStringLiteral("insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstr4, fstrSrcKey, fdblPlanQuantity) "
+                                   "values ('SWK1', 1, '覆膜', :k, 30), ('SWK1', 2, '覆膜', :k, 20), ('SWK2', 1, '覆膜', :k, 70)"),
+                    {{QStringLiteral("k"), film}});
+        QStringList shown;
+        dlg.onModal([&](QWidget *w) {
+            auto *l = qobject_cast<TChoice_ArrangeWorkListingFrm *>(w);
+            if (!l || !testsupport::activate(l))
+                return -1;
+            db::DataSet &ds = *l->listQuery();
+            for (int r = 0; r < ds.recordCount(); ++r) {
+                auto at = [&](const char *field) { return ds.valueAt(r, ds.fieldIndex(QLatin1String(field))).toString().trimmed(); };
+                shown << QStringList{at("GZD"), at("fstrGxName"), at("fstrBjName"), at("fdbl1")}.join(u'|');
+            }
+            l->close();
+            return 0;
+        });
+        TChoice_ArrangeWorkListingFrm::Pick(list, process, {});
+        QCOMPARE(shown, rows);
+    }
+
     // The dispatch list's function menu offers the column settings only; the outsourcing list's
     // also print and export.
     void menus_data()
