@@ -9,7 +9,9 @@
 // while its rows still come, to the new first page painted: the server reading the list again
 // in that order or filtered against the list reading every row and sorting or filtering them
 // itself (its threshold set to 0; TAVREL_BENCH_MEMORY=0 leaves that side out), interleaved, wall
-// and processor time.
+// and processor time. The bills repeat 100 amounts and 2,000 customers, so a click going down by
+// amount has the server sort the first amount's bills (5,000 of every 500,000) after the index:
+// the worst case of the registers' sort indexes, whose rows of one value come newest first.
 #include "bench_postgres.h"
 #include "core/BillListFrm.h"
 #include "core/CommonSql.h"
