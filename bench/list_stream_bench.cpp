@@ -5,9 +5,13 @@
 // them in a plain QTableView. Runs interleaved; prints min and median of each and the ratio of
 // the mins. TAVREL_BENCH_BILLS lists the bill counts (default "100000,2000000"); the rows are
 // added to reach each count in turn. TAVREL_BENCH_RUNS: runs of each (default 9).
-// Then a title click on the list while its rows still come, to the sorted first page painted:
-// the server reading the list again in that order against the list reading every row and
-// sorting them itself (its threshold set to 0), interleaved, wall and processor time.
+// Then title clicks (amount, customer, date, number) and filters (the filter text) on the list
+// while its rows still come, to the new first page painted: the server reading the list again
+// in that order or filtered against the list reading every row and sorting or filtering them
+// itself (its threshold set to 0; TAVREL_BENCH_MEMORY=0 leaves that side out), interleaved, wall
+// and processor time. The bills repeat 100 amounts and 2,000 customers, so a click going down by
+// amount has the server sort the first amount's bills (5,000 of every 500,000) after the index:
+// the worst case of the registers' sort indexes, whose rows of one value come newest first.
 #include "bench_postgres.h"
 #include "core/BillListFrm.h"
 #include "core/CommonSql.h"
@@ -28,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <string>
@@ -176,30 +181,50 @@ struct Timed
     double wall = 0, cpu = 0;
 };
 
-// The list opened and painted, then its title clicked (descending): the time to the sorted
-// first page painted. server: as the list does (the server sorts while rows still come); else
-// the list reads every row first and sorts them itself.
-Timed sortRun(bool server, const QString &field, int *rowsRead)
+// The list opened and painted, then reshaped (a title clicked, a filter set): the time to the
+// new first page painted. server: as the list does (the server sorts and filters while rows
+// still come); else the list reads every row first and sorts or filters them itself.
+template <class Act>
+Timed shapeRun(bool server, Act act, int *rowsRead)
 {
     auto *w = new TBillListFrm(listConfig());
     if (!server)
         w->AllDbs->setServerShapeRows(0);
     w->show();
     w->repaint();
-    widgets::DataGrid *grid = w->DBGridEh4;
-    int col = -1;
-    for (int i = 0; i < grid->columnCount() && col < 0; ++i)
-        if (grid->column(i)->fieldName().compare(field, Qt::CaseInsensitive) == 0)
-            col = i;
     QElapsedTimer t;
     t.start();
     const double c0 = cpuMs();
-    grid->sortByColumn(col, widgets::SortMarker::Descending);
+    act(w);
     w->repaint();
     Timed r{t.nsecsElapsed() / 1e6, cpuMs() - c0};
     *rowsRead = w->AllDbs->recordCount();
     delete w;
     return r;
+}
+
+// A title click on the column of field (descending: a second click).
+auto titleClick(const QString &field, bool descending)
+{
+    return [field, descending](TBillListFrm *w) {
+        widgets::DataGrid *grid = w->DBGridEh4;
+        int col = -1;
+        for (int i = 0; i < grid->columnCount() && col < 0; ++i)
+            if (grid->column(i)->fieldName().compare(field, Qt::CaseInsensitive) == 0)
+                col = i;
+        if (col < 0) // a field the list shows no column for: sorted as the column's click sorts
+            w->AllDbs->setSort(field + (descending ? QStringLiteral(" desc") : QString()));
+        else
+            grid->sortByColumn(col, descending ? widgets::SortMarker::Descending : widgets::SortMarker::Ascending);
+    };
+}
+
+auto filterBy(const QString &text)
+{
+    return [text](TBillListFrm *w) {
+        w->AllDbs->setFilter(text);
+        w->AllDbs->setFiltered(true);
+    };
 }
 
 double median(std::vector<double> v)
@@ -226,24 +251,44 @@ void compare(const char *engine, int bills, Read read)
                 "floor %6.2f ms (median %6.2f)  ratio %.1fx\n",
                 engine, bills, omin, median(ours), shown, fmin, median(floor), omin / fmin);
     std::fflush(stdout);
-    for (const QString field : {QStringLiteral("fdblBillMoney"), QStringLiteral("fstrCustomerName")}) {
+    struct Shape
+    {
+        const char *what;
+        std::function<void(TBillListFrm *)> act;
+    };
+    const std::vector<Shape> shapes{
+        {"sort amount desc", titleClick(QStringLiteral("fdblBillMoney"), true)},
+        {"sort amount asc", titleClick(QStringLiteral("fdblBillMoney"), false)},
+        {"sort customer desc", titleClick(QStringLiteral("fstrCustomerName"), true)},
+        {"sort customer asc", titleClick(QStringLiteral("fstrCustomerName"), false)},
+        {"sort made desc", titleClick(QStringLiteral("fdatMakeDate"), true)},
+        {"sort number asc", titleClick(QStringLiteral("YWD"), false)},
+        {"filter customer", filterBy(QStringLiteral("fstrCustomerName = '基准客户7'"))},
+        {"filter amount+like", filterBy(QStringLiteral("fdblBillMoney >= 1225 and fstr3 like '业务1%'"))},
+    };
+    const bool withMemory = bench::envCount("TAVREL_BENCH_MEMORY", 1) != 0;
+    for (const Shape &shape : shapes) {
         std::vector<double> sw, sc, mw, mc;
         int serverRows = 0, memoryRows = 0;
-        sortRun(true, field, &serverRows);
+        shapeRun(true, shape.act, &serverRows);
         for (int i = 0; i < runs; ++i) {
-            const Timed a = sortRun(true, field, &serverRows);
-            const Timed b = sortRun(false, field, &memoryRows);
+            const Timed a = shapeRun(true, shape.act, &serverRows);
             sw.push_back(a.wall);
             sc.push_back(a.cpu);
+            if (!withMemory)
+                continue;
+            const Timed b = shapeRun(false, shape.act, &memoryRows);
             mw.push_back(b.wall);
             mc.push_back(b.cpu);
         }
-        std::printf("%-8s %9d bills  title click %-16s server sorts: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms "
-                    "(%d rows in)  every row read and sorted: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows)  "
-                    "(min / median)\n",
-                    engine, bills, qPrintable(field), *std::min_element(sw.begin(), sw.end()), median(sw),
-                    *std::min_element(sc.begin(), sc.end()), median(sc), serverRows, *std::min_element(mw.begin(), mw.end()),
-                    median(mw), *std::min_element(mc.begin(), mc.end()), median(mc), memoryRows);
+        std::printf("%-8s %9d bills  %-19s server: wall %8.2f / %8.2f ms, cpu %7.2f / %7.2f ms (%d rows in)",
+                    engine, bills, shape.what, *std::min_element(sw.begin(), sw.end()), median(sw),
+                    *std::min_element(sc.begin(), sc.end()), median(sc), serverRows);
+        if (withMemory)
+            std::printf("  every row read: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows)",
+                        *std::min_element(mw.begin(), mw.end()), median(mw), *std::min_element(mc.begin(), mc.end()),
+                        median(mc), memoryRows);
+        std::printf("  (min / median)\n");
         std::fflush(stdout);
     }
 }

@@ -2512,8 +2512,18 @@ bool DataSet::readShaped()
             return false;
         shape.order.emplace_back(f, desc);
     }
-    if (m_filtered && (m_filterFn || m_filterExpr)) {
-        if (m_filterExpr || !m_hasMatch)
+    if (m_filtered && m_filterExpr) {
+        if (!m_con)
+            return false;
+        FilterExpr::ServerCondition c = FilterExpr::toServer(m_filterText, *this, m_con->dialect(), QStringLiteral("tavrel_filter"));
+        if (c.isEmpty())
+            return false;
+        shape.condition = c.sql;
+        shape.conditionParams = c.params;
+        shape.conditionColumns = c.columns;
+    }
+    if (m_filtered && m_filterFn) {
+        if (!m_hasMatch)
             return false;
         const Field *f = findField(m_match.field);
         if (!f || f->kind() != Field::Kind::Data)
@@ -2528,7 +2538,7 @@ bool DataSet::readShaped()
     if (!doOpenShaped(shape))
         return false;
     m_serverSorted = !shape.order.empty();
-    m_serverFiltered = shape.matchField != nullptr;
+    m_serverFiltered = shape.matchField != nullptr || !shape.condition.isEmpty();
     return true;
 }
 

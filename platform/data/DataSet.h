@@ -152,7 +152,8 @@ public:
         QVariant value;
     };
     void setFilterMatch(const FieldMatch &match);
-    // With a positive count, a sort, or a filter set by setFilterMatch, on a dataset still
+    // With a positive count, a sort, or a filter set by setFilterMatch or by a filter text the
+    // server reads alike (see FilterExpr::toServer), on a dataset still
     // reading its rows or holding more than that many has the server read the rows again in
     // that order and filtered, streaming as at open (the rows held must be as read: no edit,
     // cached change or row taken out). Otherwise, and with 0 (the default), the dataset reads
@@ -294,6 +295,11 @@ protected:
         std::vector<std::pair<const Field *, bool>> order; // field, descending
         const Field *matchField = nullptr;
         FieldMatch match;
+        // The filter text as a condition on the result columns read as "tavrel_list.<column>"
+        // (empty: none), its bound values and the columns it reads.
+        QString condition;
+        QVariantMap conditionParams;
+        QStringList conditionColumns;
     };
     // Fills a fresh store with the statement's rows in that shape as doOpen does (the first rows,
     // the rest to come). False, with nothing changed, when the dataset cannot ask for it.

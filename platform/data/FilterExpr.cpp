@@ -101,18 +101,52 @@ int compareTo(const QVariant &v, const Token &lit, const Field &f)
     return QString::compare(v.toString(), lit.text);
 }
 
+bool isPlainName(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+// Whether the letters of a pattern fold alike in the program and on both servers: letters
+// without case, and the Latin letters of ASCII (what SQLite's like folds).
+bool caseFoldsAlike(const QString &pattern)
+{
+    for (const QChar c : pattern)
+        if (c.unicode() >= 128 && (c.toLower() != c || c.toUpper() != c))
+            return false;
+    return true;
+}
+
+// A part of the filter: the predicate, and the condition the server reads the same way (empty
+// when there is none, or when only the predicate is asked for).
+struct Part
+{
+    Pred pred;
+    QString sql;
+};
+
 class Parser
 {
 public:
-    Parser(const QList<Token> &t, const DataSet &ds, const QString &text) : m_t(t), m_ds(ds), m_text(text) {}
-
-    Pred parse()
+    // sql: also build the server's condition (toServer).
+    Parser(const QList<Token> &t, const DataSet &ds, const QString &text, bool sql = false, Dialect d = Dialect::SQLite,
+           const QString &paramPrefix = {})
+        : m_t(t), m_ds(ds), m_text(text), m_wantSql(sql), m_dialect(d), m_prefix(paramPrefix)
     {
-        Pred p = orExpr();
+    }
+
+    Part parse()
+    {
+        Part p = orExpr();
         if (peek().kind != Token::End)
             fail();
         return p;
     }
+
+    // Whether every part of the filter had its condition.
+    bool sqlComplete() const { return m_wantSql && m_sqlOk; }
+    const QVariantMap &params() const { return m_params; }
+    const QStringList &columns() const { return m_columns; }
 
 private:
     const Token &peek() const { return m_t.at(m_pos); }
@@ -127,40 +161,58 @@ private:
     }
     [[noreturn]] void fail() const { throw DbError(QStringLiteral("过滤条件无效: %1").arg(m_text)); }
 
-    Pred orExpr()
+    // The condition of a part could not be built: the filter stays the program's.
+    QString noSql()
     {
-        Pred left = andExpr();
+        m_sqlOk = false;
+        return {};
+    }
+    QString bind(const QVariant &v)
+    {
+        const QString name = m_prefix + QString::number(m_params.size());
+        m_params.insert(name, v);
+        return u':' + name;
+    }
+    bool pg() const { return m_dialect == Dialect::PostgreSQL; }
+
+    Part orExpr()
+    {
+        Part left = andExpr();
         while (keyword("or")) {
-            Pred right = andExpr();
-            left = [left, right](const DataSet &d) { return left(d) || right(d); };
+            Part right = andExpr();
+            left.pred = [l = left.pred, r = right.pred](const DataSet &d) { return l(d) || r(d); };
+            left.sql = QStringLiteral("(%1 or %2)").arg(left.sql, right.sql);
         }
         return left;
     }
-    Pred andExpr()
+    Part andExpr()
     {
-        Pred left = notExpr();
+        Part left = notExpr();
         while (keyword("and")) {
-            Pred right = notExpr();
-            left = [left, right](const DataSet &d) { return left(d) && right(d); };
+            Part right = notExpr();
+            left.pred = [l = left.pred, r = right.pred](const DataSet &d) { return l(d) && r(d); };
+            left.sql = QStringLiteral("(%1 and %2)").arg(left.sql, right.sql);
         }
         return left;
     }
-    Pred notExpr()
+    Part notExpr()
     {
+        // Every condition built below is true or false, never NULL, so "not" turns exactly the
+        // rows it keeps over, as the predicate does.
         if (keyword("not")) {
-            Pred inner = notExpr();
-            return [inner](const DataSet &d) { return !inner(d); };
+            Part inner = notExpr();
+            return {[p = inner.pred](const DataSet &d) { return !p(d); }, QStringLiteral("(not %1)").arg(inner.sql)};
         }
         if (peek().kind == Token::LParen) {
             take();
-            Pred inner = orExpr();
+            Part inner = orExpr();
             if (take().kind != Token::RParen)
                 fail();
             return inner;
         }
         return comparison();
     }
-    Pred comparison()
+    Part comparison()
     {
         const Token id = take();
         if (id.kind != Token::Ident)
@@ -169,21 +221,51 @@ private:
         if (!f)
             throw DbError(QStringLiteral("过滤字段'%1'不存在").arg(id.text));
         const int idx = f->index();
+        // The server reads the statement's own columns only, by names the program knows.
+        const bool column = m_wantSql && f->kind() == Field::Kind::Data && isPlainName(f->name());
+        const QString col = QStringLiteral("tavrel_list.") + f->name();
+        if (column && !m_columns.contains(f->name()))
+            m_columns << f->name();
+        const bool text = f->type() == QMetaType::QString;
         if (keyword("is")) {
             const bool negate = keyword("not");
             if (!keyword("null"))
                 fail();
-            return [idx, negate](const DataSet &d) { return d.field(idx)->isNull() != negate; };
+            return {[idx, negate](const DataSet &d) { return d.field(idx)->isNull() != negate; },
+                    column ? QStringLiteral("(%1 is %2null)").arg(col, negate ? QStringLiteral("not ") : QString()) : noSql()};
         }
         if (keyword("like")) {
             const Token lit = take();
             if (lit.kind != Token::String)
                 fail();
-            QString rx = QRegularExpression::escape(lit.text);
-            rx.replace(QLatin1String("%"), QLatin1String(".*")).replace(QLatin1String("_"), QLatin1String("."));
-            const QRegularExpression re(u'^' + rx + u'$', QRegularExpression::CaseInsensitiveOption
-                                                                 | QRegularExpression::DotMatchesEverythingOption);
-            return [idx, re](const DataSet &d) { return re.match(d.field(idx)->asString()).hasMatch(); };
+            // Wildcards first, the rest taken literally: escaping the whole text first would turn
+            // "%" into "\%", a literal percent sign, before it could become ".*".
+            QString rx, run;
+            for (const QChar c : lit.text) {
+                if (c != u'%' && c != u'_') {
+                    run += c;
+                    continue;
+                }
+                rx += QRegularExpression::escape(run) + (c == u'%' ? QStringLiteral(".*") : QStringLiteral("."));
+                run.clear();
+            }
+            rx += QRegularExpression::escape(run);
+            // The whole value, as like compares it (a "$" alone would also end before a last line break).
+            const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
+                                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+            QString sql;
+            if (column && text && caseFoldsAlike(lit.text)) {
+                // No escape character: the program takes a backslash as itself. A NULL reads as
+                // an empty text.
+                const QString like = pg() ? QStringLiteral("%1 ilike %2 escape ''") : QStringLiteral("%1 like %2");
+                const bool emptyMatches = re.match(QString()).hasMatch();
+                sql = QStringLiteral("(%1 is %2null %3 %4)")
+                          .arg(col, emptyMatches ? QString() : QStringLiteral("not "),
+                               emptyMatches ? QStringLiteral("or") : QStringLiteral("and"), like.arg(col, bind(lit.text)));
+            } else {
+                sql = noSql();
+            }
+            return {[idx, re](const DataSet &d) { return re.match(d.field(idx)->asString()).hasMatch(); }, sql};
         }
         const Token op = take();
         if (op.kind != Token::Op)
@@ -193,33 +275,86 @@ private:
             fail();
         if (op.text == QLatin1String("=") && lit.kind == Token::String && lit.text.endsWith(u'*')) {
             const QString prefix = lit.text.chopped(1);
-            return [idx, prefix](const DataSet &d) { return d.field(idx)->asString().startsWith(prefix); };
+            QString sql;
+            if (!column || !text)
+                sql = noSql();
+            else if (prefix.isEmpty())
+                sql = QStringLiteral("(1 = 1)");
+            else
+                sql = QStringLiteral("(%1 is not null and substr(%1, 1, %2) = %3)")
+                          .arg(col, bind(qsizetype(prefix.toUcs4().size())), bind(prefix));
+            return {[idx, prefix](const DataSet &d) { return d.field(idx)->asString().startsWith(prefix); }, sql};
         }
         const QString o = op.text;
-        return [idx, lit, o](const DataSet &d) {
-            const Field *fld = d.field(idx);
-            const QVariant v = fld->value();
-            if (!v.isValid() || v.isNull())
-                return o == QLatin1String("<>");
-            const int c = compareTo(v, lit, *fld);
-            if (o == QLatin1String("="))
-                return c == 0;
-            if (o == QLatin1String("<>"))
-                return c != 0;
-            if (o == QLatin1String("<"))
-                return c < 0;
-            if (o == QLatin1String(">"))
-                return c > 0;
-            if (o == QLatin1String("<="))
-                return c <= 0;
-            return c >= 0;
-        };
+        return {[idx, lit, o](const DataSet &d) {
+                    const Field *fld = d.field(idx);
+                    const QVariant v = fld->value();
+                    if (!v.isValid() || v.isNull())
+                        return o == QLatin1String("<>");
+                    const int c = compareTo(v, lit, *fld);
+                    if (o == QLatin1String("="))
+                        return c == 0;
+                    if (o == QLatin1String("<>"))
+                        return c != 0;
+                    if (o == QLatin1String("<"))
+                        return c < 0;
+                    if (o == QLatin1String(">"))
+                        return c > 0;
+                    if (o == QLatin1String("<="))
+                        return c <= 0;
+                    return c >= 0;
+                },
+                column ? compareSql(*f, col, o, lit) : noSql()};
+    }
+
+    // The comparison as compareTo reads it: numbers as doubles, dates as points in time, texts
+    // by code unit; a NULL differs from every value and compares with none.
+    QString compareSql(const Field &f, const QString &col, const QString &o, const Token &lit)
+    {
+        QString left, right;
+        QString ifUnread; // SQLite: what a date the server cannot read compares as
+        if (f.isNumeric()) {
+            left = pg() ? QStringLiteral("cast(%1 as double precision)").arg(col) : col;
+            right = bind(lit.text.toDouble());
+        } else if (f.isDate() && lit.kind == Token::String) {
+            const QDateTime at = Field::parseDateTime(lit.text);
+            if (!at.isValid())
+                return noSql();
+            if (pg()) {
+                left = col;
+                right = QStringLiteral("cast(%1 as timestamp)").arg(bind(at));
+            } else {
+                // Dates are texts there, written with or without a time: compared as days. A
+                // text that is no date reads as the earliest of all, as in the program.
+                left = QStringLiteral("julianday(%1)").arg(col);
+                right = QStringLiteral("julianday(%1)").arg(bind(at));
+                const bool below = o == QLatin1String("<") || o == QLatin1String("<=") || o == QLatin1String("<>");
+                ifUnread = below ? QStringLiteral("1") : QStringLiteral("0");
+            }
+        } else if (f.type() == QMetaType::QString && lit.kind == Token::String) {
+            left = pg() ? col + QStringLiteral(" collate \"C\"") : col;
+            right = bind(lit.text);
+        } else {
+            return noSql();
+        }
+        QString cmp = QStringLiteral("%1 %2 %3").arg(left, o, right);
+        if (!ifUnread.isEmpty())
+            cmp = QStringLiteral("coalesce(%1, %2)").arg(cmp, ifUnread);
+        if (o == QLatin1String("<>"))
+            return QStringLiteral("(%1 is null or %2)").arg(col, cmp);
+        return QStringLiteral("(%1 is not null and %2)").arg(col, cmp);
     }
 
     const QList<Token> &m_t;
     const DataSet &m_ds;
     QString m_text;
     int m_pos = 0;
+    bool m_wantSql = false;
+    bool m_sqlOk = true;
+    Dialect m_dialect;
+    QString m_prefix;
+    QVariantMap m_params;
+    QStringList m_columns;
 };
 
 } // namespace
@@ -228,7 +363,19 @@ DataSet::Predicate compile(const QString &text, const DataSet &ds)
 {
     const QList<Token> tokens = tokenize(text);
     Parser p(tokens, ds, text);
-    return p.parse();
+    return p.parse().pred;
+}
+
+ServerCondition toServer(const QString &text, const DataSet &ds, Dialect dialect, const QString &paramPrefix)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const QList<Token> tokens = tokenize(text);
+    Parser p(tokens, ds, text, true, dialect, paramPrefix);
+    const Part part = p.parse();
+    if (!p.sqlComplete())
+        return {};
+    return {part.sql, p.params(), p.columns()};
 }
 
 } // namespace db::FilterExpr

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/data/DataSet.h"
+#include "platform/data/Dialect.h"
 
 namespace db {
 
@@ -9,6 +10,20 @@ namespace db {
 // compares the beginning of the value.
 namespace FilterExpr {
 DataSet::Predicate compile(const QString &text, const DataSet &ds); // throws DbError on a bad filter
-}
+
+// The same filter as a condition on the result columns of the dataset's statement, read as
+// "tavrel_list.<column>", keeping exactly the rows the predicate keeps; every value is bound
+// (as paramPrefix0, paramPrefix1, ...). Empty when a part cannot be asked of the server so: a
+// calculated field, a comparison whose reading depends on the program (a number with a text
+// field, a date that does not parse), a pattern whose letter case only the program folds.
+struct ServerCondition
+{
+    QString sql;
+    QVariantMap params;
+    QStringList columns; // the result columns it reads
+    bool isEmpty() const { return sql.isEmpty(); }
+};
+ServerCondition toServer(const QString &text, const DataSet &ds, Dialect dialect, const QString &paramPrefix);
+} // namespace FilterExpr
 
 } // namespace db

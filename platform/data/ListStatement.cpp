@@ -146,6 +146,12 @@ QString shaped(const QString &listSql, const Shape &shape, const QStringList &co
             where = QStringLiteral(" where %1(lower(%2), lower(:%3)) > 0")
                         .arg(pg ? QStringLiteral("strpos") : QStringLiteral("instr"), col, matchParam());
     }
+    if (!shape.condition.isEmpty()) {
+        for (const QString &c : shape.conditionColumns)
+            if (!known(c))
+                return {};
+        where += (where.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + u'(' + shape.condition + u')';
+    }
     QStringList by;
     for (const OrderKey &k : shape.order) {
         if (!known(k.column))
@@ -164,8 +170,18 @@ QString shaped(const QString &listSql, const Shape &shape, const QStringList &co
     // sort keeps them: its keys as far as they are result columns.
     const QStringList ties = tieKeys(keys, columns);
     QString from = inner;
-    if (!by.isEmpty())
-        by << ties;
+    if (!by.isEmpty()) {
+        // A column already ordered leaves no ties for itself to break (rows equal in code units
+        // are equal in any collation); leaving it out spares the server a second sort on it.
+        for (const QString &tie : ties) {
+            const QString name = tie.section(u'.', 1).section(u' ', 0, 0);
+            bool ordered = false;
+            for (const OrderKey &k : shape.order)
+                ordered = ordered || k.column.compare(name, Qt::CaseInsensitive) == 0;
+            if (!ordered)
+                by << tie;
+        }
+    }
     else if (!keys.isEmpty()) {
         // No new order: the rows come in the statement's, by all of its keys or ordered inside.
         if (ties.size() == keys.split(u',').size())

@@ -30,6 +30,10 @@ struct Shape
     bool hasMatch = false;
     QString matchColumn;
     MatchOp matchOp = MatchOp::Equals;
+    // A further condition on the result columns, read as "tavrel_list.<column>", its values
+    // bound by the caller; every column it reads is named in conditionColumns.
+    QString condition;
+    QStringList conditionColumns;
 };
 
 // The name the match's value is bound to.
@@ -37,8 +41,11 @@ inline QString matchParam() { return QStringLiteral("tavrel_match"); }
 
 // The list statement read in the shape's order (NULLs first going up, last going down, as the
 // dataset sorts them; ties in the statement's own order where its closing order by names result
-// columns) and with the match as a bound condition. columns: the statement's result columns, the
-// only names taken from its order by. Empty when a name is not a known plain column.
+// columns) and with the match and the condition as a bound filter. columns: the statement's
+// result columns, the only names taken from its order by. Empty when a name is not a known plain
+// column. The order keys are written as the sort indexes of the large registers are made
+// (texts in collation "C", NULLs first going up), so PostgreSQL can read the first page off
+// such an index instead of sorting every row first.
 QString shaped(const QString &listSql, const Shape &shape, const QStringList &columns, Dialect d);
 
 } // namespace db::liststatement

@@ -65,8 +65,9 @@ void Query::doOpen()
 QVariantMap Query::readParams() const
 {
     QVariantMap p = boundParams();
-    if (!m_shapedSql.isEmpty() && m_shapedMatch.isValid())
-        p.insert(liststatement::matchParam(), m_shapedMatch);
+    if (!m_shapedSql.isEmpty())
+        for (auto it = m_shapedParams.begin(); it != m_shapedParams.end(); ++it)
+            p.insert(it.key(), it.value());
     return p;
 }
 
@@ -84,21 +85,32 @@ bool Query::doOpenShaped(const ServerShape &shape)
     for (const auto &[f, desc] : shape.order)
         s.order.push_back({f->name(), desc, f->type() == QMetaType::QString});
     QVariantMap params = boundParams();
-    QVariant match;
+    QVariantMap extra;
     if (shape.matchField) {
         s.hasMatch = true;
         s.matchColumn = shape.matchField->name();
         s.matchOp = shape.match.op == FieldMatch::Contains ? liststatement::MatchOp::Contains : liststatement::MatchOp::Equals;
         if (params.contains(liststatement::matchParam()))
             return false;
-        match = shape.match.op == FieldMatch::Contains ? QVariant(shape.match.value.toString())
+        const QVariant match = shape.match.op == FieldMatch::Contains ? QVariant(shape.match.value.toString())
                 : shape.match.value.isNull() ? QVariant(QMetaType(QMetaType::Double))
                                              : QVariant(shape.match.value.toDouble());
-        params.insert(liststatement::matchParam(), match);
+        extra.insert(liststatement::matchParam(), match);
+    }
+    if (!shape.condition.isEmpty()) {
+        for (auto it = shape.conditionParams.begin(); it != shape.conditionParams.end(); ++it) {
+            if (params.contains(it.key()))
+                return false;
+            extra.insert(it.key(), it.value());
+        }
+        s.condition = shape.condition;
+        s.conditionColumns = shape.conditionColumns;
     }
     const QString sql = liststatement::shaped(m_sql, s, columns, con->dialect());
     if (sql.isEmpty())
         return false;
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        params.insert(it.key(), it.value());
     Result r;
     try {
         r = firstRows() > 0 ? con->stream(sql, params, firstRows()) : con->exec(sql, params);
@@ -111,7 +123,7 @@ bool Query::doOpenShaped(const ServerShape &shape)
     else
         loadFrom(r);
     m_shapedSql = sql;
-    m_shapedMatch = match;
+    m_shapedParams = extra;
     return true;
 }
 

@@ -43,7 +43,7 @@ private:
     QString m_sql;
     QVariantMap m_params; // lower-case names
     QString m_shapedSql;  // the statement of the rows held when the server shaped them
-    QVariant m_shapedMatch;
+    QVariantMap m_shapedParams; // the values that statement binds besides the list's own
 };
 
 } // namespace db

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 using db::DataSet;
 using db::Query;
@@ -985,6 +986,101 @@ private slots:
         QVERIFY(many.locate(QStringLiteral("name"), QStringLiteral("改")));
         QCOMPARE(many.recordCount(), 3000);
         many.cancelUpdates();
+    }
+
+    // A filter text on a list still reading its rows, or holding more than the threshold, is the
+    // server's where it reads every part as the dataset does: the same rows in the same order as
+    // the dataset filtering every row itself (NULLs, letter case, code-unit order of texts, like's
+    // wildcards and a backslash, dates with and without a time), then sorted as well; a part the
+    // server would read otherwise (a letter beyond ASCII folded by case) stays the dataset's.
+    void serverFilterTextAsInMemory_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("server");
+        const std::vector<std::tuple<const char *, QString, bool>> shapes = {
+            {"text equals", QStringLiteral("name = 'paper'"), true},
+            {"text differs (NULL too)", QStringLiteral("name <> 'paper'"), true},
+            {"text after, by code unit", QStringLiteral("name > 'P'"), true},
+            {"like, letter case", QStringLiteral("name like 'pa%'"), true},
+            {"like anything (NULL too)", QStringLiteral("name like '%'"), true},
+            {"like one character", QStringLiteral("[name] like 'a_b'"), true},
+            {"like a backslash", QStringLiteral("name like '%k\\s%'"), true},
+            {"beginning", QStringLiteral("name = 'pa*'"), true},
+            {"number and not null", QStringLiteral("qty >= 2.5 and not (name is null)"), true},
+            {"not a number (NULL too)", QStringLiteral("not (qty = 1.5)"), true},
+            {"number or Chinese", QStringLiteral("qty <> 1.5 or name like '纸%'"), true},
+            {"number given as text", QStringLiteral("qty < '2'"), true},
+            {"day with and without time", QStringLiteral("made = '2024-03-01'"), true},
+            {"days before or none", QStringLiteral("made <= '2024-03-01 10:30:00' or made is null"), true},
+            {"after a day", QStringLiteral("not (made > '2024-03-01') and id > 100"), true},
+            {"letter folded beyond ASCII", QStringLiteral("name like 'é%'"), false},
+            {"number against a text", QStringLiteral("name < 1"), false},
+        };
+        for (const auto &[name, filter, server] : shapes) {
+            QTest::addRow("sqlite: %s", name) << int(db::Dialect::SQLite) << filter << server;
+            QTest::addRow("postgres: %s", name) << int(db::Dialect::PostgreSQL) << filter << server;
+        }
+    }
+    void serverFilterTextAsInMemory()
+    {
+        QFETCH(QString, filter);
+        QFETCH(bool, server);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        con.execute(con.dialect() == db::Dialect::PostgreSQL
+                        ? QStringLiteral("create table filtered (id integer primary key, name varchar(20), qty numeric(18,4), made timestamp(0))")
+                        : QStringLiteral("create table filtered (id integer primary key, name varchar(20), qty real, made timestamp)"));
+        const QVariantList names = {QStringLiteral("纸"),     QStringLiteral("Paper"), QStringLiteral("paper"), QVariant(),
+                                    QStringLiteral("卡纸A"),  QStringLiteral("a"),     QStringLiteral("B"),     QStringLiteral("PAPER 2"),
+                                    QStringLiteral("a_b"),    QStringLiteral("axb"),   QStringLiteral("back\\slash"), QString(""),
+                                    QStringLiteral("纸张"),   QStringLiteral("État"),  QStringLiteral("été")};
+        // Dates as texts: SQLite keeps them as written, with or without a time.
+        const QVariantList days = {QStringLiteral("2024-03-01"), QStringLiteral("2024-03-01 10:30:00"), QVariant(),
+                                   QStringLiteral("2024-02-29 23:59:59"), QStringLiteral("2024-03-02 00:00:00")};
+        con.begin();
+        for (int i = 1; i <= 1500; ++i)
+            con.execute(QStringLiteral("insert into filtered (id, name, qty, made) values (:id, :name, :qty, :made)"),
+                        {{QStringLiteral("id"), i}, {QStringLiteral("name"), names[(i * 7) % names.size()]},
+                         {QStringLiteral("qty"), i % 11 ? QVariant(double(i % 5) + 0.5) : QVariant()},
+                         {QStringLiteral("made"), days[(i * 3) % days.size()]}});
+        con.commit();
+        const QString sql = QStringLiteral("select id, name, qty, made from filtered f order by f.id desc");
+        auto rowsOf = [](const DataSet &d) {
+            QStringList out;
+            for (int r = 0; r < d.recordCount(); ++r)
+                out << d.valueAt(r, 0).toString();
+            return out;
+        };
+        Query held(&con, sql); // every row read, filtered where it is held
+        QVERIFY(held.open());
+        Query streaming(&con, sql); // still reading its rows
+        streaming.setFirstRows(50);
+        streaming.setServerShapeRows(1000000);
+        QVERIFY(streaming.open());
+        QVERIFY(streaming.isFetching());
+        Query many(&con, sql); // every row read, more of them than the threshold
+        many.setServerShapeRows(100);
+        QVERIFY(many.open());
+        for (DataSet *d : {static_cast<DataSet *>(&held), static_cast<DataSet *>(&streaming), static_cast<DataSet *>(&many)}) {
+            d->setFilter(filter);
+            d->setFiltered(true);
+        }
+        QVERIFY(!held.shapedByServer());
+        QVERIFY(held.recordCount() > 0);
+        QVERIFY(held.recordCount() < 1500 || filter.contains(QLatin1String("'%'")));
+        for (Query *q : {&streaming, &many}) {
+            QCOMPARE(q->shapedByServer(), server);
+            QTRY_VERIFY(!q->isFetching());
+            QCOMPARE(rowsOf(*q), rowsOf(held));
+        }
+        // Sorted as well, texts by code unit, NULLs first.
+        for (DataSet *d : {static_cast<DataSet *>(&held), static_cast<DataSet *>(&streaming), static_cast<DataSet *>(&many)})
+            d->setSort(QStringLiteral("name, made DESC"));
+        for (Query *q : {&streaming, &many}) {
+            QTRY_VERIFY(!q->isFetching());
+            QCOMPARE(rowsOf(*q), rowsOf(held));
+        }
     }
 
     // Closing while rows come lets go of them; inside a transaction the rows are this session's.
