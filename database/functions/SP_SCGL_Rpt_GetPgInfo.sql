@@ -1,5 +1,5 @@
--- The dispatch and outsourcing pull (as 0117, the same columns, order and stored ticket columns):
--- the waiting process rows of the tickets in production.
+-- The dispatch and outsourcing pull: the waiting process rows of the tickets in production, with
+-- the ticket's stored columns.
 create or replace function SP_SCGL_Rpt_GetPgInfo(gxname varchar default '', isfw varchar default '0')
     returns table (GZD varchar, fstrGxName varchar, fstrBjName varchar, fstrMachineName varchar,
                    fdatStart timestamp, fdatEnd timestamp, fstrProductNames text, Fstr1 varchar,
