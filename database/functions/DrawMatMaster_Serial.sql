@@ -1,6 +1,6 @@
 -- A requisition's serial: the highest stored serial of its kind is looked for only while the kind
--- has no counter row yet; afterwards the counter alone numbers it (as in 0027, which scanned every
--- requisition of the kind at each save).
+-- has no counter row yet; afterwards the counter alone numbers it, so a save does not scan every
+-- requisition of the kind.
 create or replace function DrawMatMaster_Serial() returns trigger as $$
 declare
     n integer;

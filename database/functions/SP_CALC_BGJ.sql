@@ -1,4 +1,4 @@
--- Audit and un-audit of a quotation (as in 0031), with the orders that name it locked before the
+-- Audit and un-audit of a quotation, with the orders that name it locked before the
 -- quotation on un-audit.
 create or replace function SP_CALC_BGJ(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                                        inout returnstr varchar default null, out return_value integer) as $$

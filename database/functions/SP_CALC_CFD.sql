@@ -1,4 +1,4 @@
--- Audit and un-audit of a purchase invoice (as in 0040), its receipts locked first and refused
+-- Audit and un-audit of a purchase invoice, its receipts locked first and refused
 -- unless audited.
 create or replace function SP_CALC_CFD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                             inout returnstr varchar default null, out return_value integer) as $$

@@ -1,4 +1,4 @@
--- Audit and un-audit of a delivery note (as in 0031). The audit locks the finished-goods
+-- Audit and un-audit of a delivery note. The audit locks the finished-goods
 -- receipts, tickets and orders the note names (before the stock re-check locks ticket lines)
 -- and refuses one that is not audited; the un-audit locks the invoices and returns that name
 -- the note before the note, so an invoice or return audited at the same moment is seen.

@@ -1,4 +1,4 @@
--- Audit ("单据完工") and un-audit of a job ticket (as in 0081): finishing locks the orders its
+-- Audit ("单据完工") and un-audit of a job ticket: finishing locks the orders its
 -- product lines name and refuses one that is not audited; reopening locks the delivery notes and
 -- finished-goods receipts that name the ticket before the ticket, and is refused while an
 -- audited one does.

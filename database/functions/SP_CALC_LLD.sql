@@ -1,4 +1,4 @@
--- Audit and un-audit of a requisition (as in 0027), with the period guard run right after the
+-- Audit and un-audit of a requisition, with the period guard run right after the
 -- bill is locked, before the approval evaluation can hand the bill over.
 create or replace function SP_CALC_LLD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                                        inout returnstr varchar default null, out return_value integer) as $$

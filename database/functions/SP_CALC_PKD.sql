@@ -1,4 +1,4 @@
--- Audit and un-audit of a finished-goods receipt (as in 0035): the audit locks the tickets its
+-- Audit and un-audit of a finished-goods receipt: the audit locks the tickets its
 -- lines name and refuses one that is not finished (audited); the un-audit locks the delivery
 -- notes made from the receipt before the receipt and is refused while an audited one names it.
 create or replace function SP_CALC_PKD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,

@@ -1,4 +1,4 @@
--- Audit and un-audit of a purchase return (as in 0041), its receipts locked before the return.
+-- Audit and un-audit of a purchase return, its receipts locked before the return.
 create or replace function SP_CALC_RIW(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                             inout returnstr varchar default null, out return_value integer) as $$
 declare

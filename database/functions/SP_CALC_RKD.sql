@@ -1,4 +1,4 @@
--- Audit and un-audit of a receipt (as in 0050), with the orders locked first and refused
+-- Audit and un-audit of a receipt, with the orders locked first and refused
 -- unless audited, the invoices and returns locked before the un-audit reads them, and the
 -- outsourcing receipt evaluated against its own approval models.
 create or replace function SP_CALC_RKD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,

@@ -1,4 +1,4 @@
--- Audit and un-audit of a sales return (as in 0051): the delivery notes it names are locked
+-- Audit and un-audit of a sales return: the delivery notes it names are locked
 -- right after the return and one that is not audited refuses the audit, before the approval
 -- evaluation, which is given the return's figures (approval_return_figures) once an active model
 -- names returns.

@@ -1,4 +1,4 @@
--- Audit and un-audit of a purchase order (as in 0020), with the period guard run right after the
+-- Audit and un-audit of a purchase order, with the period guard run right after the
 -- bill is locked, before the approval evaluation can hand the bill over, and the receipts that
 -- name the order locked before they are read on un-audit.
 create or replace function SP_CALC_SOD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,

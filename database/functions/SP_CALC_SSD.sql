@@ -1,4 +1,4 @@
--- Audit and un-audit of a sales invoice (as in 0031): the audit locks the delivery notes its
+-- Audit and un-audit of a sales invoice: the audit locks the delivery notes its
 -- lines name and refuses one that is not audited, before the approval evaluation.
 create or replace function SP_CALC_SSD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                                        inout returnstr varchar default null, out return_value integer) as $$

@@ -1,4 +1,4 @@
--- Audit and un-audit of an outsourcing order (as in 0031); the un-audit locks the receipts
+-- Audit and un-audit of an outsourcing order; the un-audit locks the receipts
 -- naming the order before it reads them and is refused while an audited one names it.
 create or replace function SP_CALC_WXD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                                        inout returnstr varchar default null, out return_value integer) as $$

@@ -1,4 +1,4 @@
--- Audit ("1") and un-audit ("0") of a sales order (as in 0031): the audit locks the quotations
+-- Audit ("1") and un-audit ("0") of a sales order: the audit locks the quotations
 -- its lines name and refuses one that is not audited; the un-audit locks the notes and tickets
 -- that name the order before the order.
 create or replace function SP_CALC_YWD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,

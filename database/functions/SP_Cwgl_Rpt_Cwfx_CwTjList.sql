@@ -1,6 +1,6 @@
--- Today's money figures (0085's, the same figures): each open-item set summed in one pass for its
--- open and its due total, so only the amount and the settlement date of each item are worked
--- (the two sets were materialized whole, every column of every open item, and read twice).
+-- Today's money figures: each open-item set summed in one pass for its open and its due total, so
+-- only the amount and the settlement date of each item are worked (not every column of every open
+-- item, read twice).
 create or replace function SP_Cwgl_Rpt_Cwfx_CwTjList()
 returns table (sName varchar, sMoney numeric) as $$
     with ar as (

@@ -1,6 +1,6 @@
--- The theoretical cost (0091's, the same rows): the tickets made in the range in number order, each
--- with its product lines and their stored parts of the ticket's money (0113, worked from the same
--- lines by the same rule), WorkBillMaster.fdbl1 shared by them with the rest on the first line.
+-- The theoretical cost: the tickets made in the range in number order, each with its product lines
+-- and their stored parts of the ticket's money (Cwgl_TicketLines, worked from those lines by one
+-- rule), WorkBillMaster.fdbl1 shared by them with the rest on the first line.
 -- Settings-free and in the order of the keys it reads, so its rows are sent as they are worked.
 create or replace function SP_Cwgl_Rpt_Lrfx1(STARTDATE varchar, ENDDATE varchar, sCus varchar default '')
 returns table (GZD varchar, fdatMakeDate timestamp, fstrCustomerName varchar, FstrProductName varchar,

@@ -1,6 +1,6 @@
--- The supplier statement (as in 0090): the opening payable is part of the opening balance
--- whatever day the statement starts on (a statement starting on or before the payables' opening
--- date lost it, since the period's rows leave the opening out).
+-- The supplier statement: the opening payable is part of the opening balance whatever day the
+-- statement starts on (also on or before the payables' opening date: the period's rows leave the
+-- opening out).
 create or replace function SP_Cwgl_Rpt_SupplyDzbDetail(SUPPLYID varchar, stType varchar, STARTDATE varchar, ENDDATE varchar)
 returns table (IDS bigint, tallyDATE timestamp, BILLNO varchar, billtype varchar, PSTYLE varchar, PQUANTITY numeric,
                PUNIT varchar, Pprice numeric, PMONEY numeric, PJNO varchar, KPMONEY numeric, YSMONEY numeric,

@@ -1,4 +1,4 @@
--- The payables summary as in 0090, with the hand changes in the adjustment column at what they
+-- The payables summary, with the hand changes in the adjustment column at what they
 -- move the basis by (an adjustment or an advance close moves both bases by its amount).
 create or replace function SP_Cwgl_Rpt_YfkList(STARTDATE varchar, ENDDATE varchar, JZRQ varchar default '', CNAME varchar default '',
                                                sType varchar default '', tjType varchar default '')

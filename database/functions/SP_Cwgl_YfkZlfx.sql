@@ -1,4 +1,4 @@
--- The payables ageing (as in 0072): the payable and 欠票 at the end of c, and the open items made
+-- The payables ageing: the payable and 欠票 at the end of c, and the open items made
 -- by c in their buckets, each summed per supplier before the suppliers' cards are joined. c and
 -- the days that bound the buckets (the first day of the month after c, c − 30, c − 60 …) are
 -- worked out once, so each item is only compared with fixed days.

@@ -1,4 +1,8 @@
--- The function SP_GZD_CopyBjGx.
+-- Copies part OLDNAME of job ticket GZD, within the ticket, as part NEWNAME: the part record
+-- (WorkBillControlGx), its prepress, printing and post-press rows and its material rows, those of
+-- its sub-parts "OLDNAME-…" too, renamed and appended after the ticket's last row of each table.
+-- The ticket is locked first; refused unless it is open ("未定"), for an empty name, a new name
+-- holding "-" or one the ticket already has. Answers the number of rows copied.
 create or replace function SP_GZD_CopyBjGx(GZD varchar, OLDNAME varchar, NEWNAME varchar) returns integer as $$
 declare
     no varchar := trim(GZD);

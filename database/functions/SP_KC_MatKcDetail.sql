@@ -1,8 +1,8 @@
 -- The stock journal lists a day's movements in the order their bills were audited: an audit
--- writes its movement rows as it runs, so the rows' ids follow the audits. Ordering a day by bill
--- type and number put a requisition before the receipt audited earlier the same day, and the
--- running balance went below zero before it came back. The opening rows (StockInit) of a day,
--- which no audit wrote, come first in it. Same columns as before (0060).
+-- writes its movement rows as it runs, so the rows' ids follow the audits (by bill type and number
+-- a requisition would come before the receipt audited earlier the same day, and the running
+-- balance would go below zero before it came back). The opening rows (StockInit) of a day, which
+-- no audit wrote, come first in it.
 create or replace function SP_KC_MatKcDetail(ProductID varchar, Pstyle varchar default '', define varchar default '',
                                              Ohid varchar default '', startdate timestamp default null,
                                              enddate timestamp default null)

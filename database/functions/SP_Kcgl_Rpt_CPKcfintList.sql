@@ -1,4 +1,4 @@
--- The finished-goods stock at the end of a day (as 0060) from the balances: a key with movements
+-- The finished-goods stock at the end of a day from the balances: a key with movements
 -- after the day summed from its movements up to it (a balance of 0 adds nothing to a row: only
 -- the keys holding stock are read). The names are joined to the summed rows (customers and items
 -- by their keys).

@@ -1,5 +1,5 @@
 -- Recomputes the reported quantity fdblSbQty of the process rows of part BJ and process GXNAME of
--- ticket GZD, under the lock of that ticket, part and process (as in 0031). An output row names
+-- ticket GZD, under the lock of that ticket, part and process. An output row names
 -- its process row by part, process and detail (Fstr2, the row's detail as the output list shows
 -- it: the prepress row's fstr3, the printing row's Fstrgy, the post-press row's fstrStyle); it
 -- counts on the first such row in the list's order (prepress, printing, post-press, then row

@@ -1,8 +1,8 @@
--- The dispatch and outsourcing pull (as 0117, the same columns, order and stored ticket columns):
--- the waiting process rows of the tickets in production. It starts from those tickets (the
--- partial index of open tickets) and joins each kind's waiting rows to them, which the planner
--- reads by ticket number while the open tickets are few: its time follows the open work, not
--- the years of finished tickets whose rows mostly stay waiting beside it.
+-- The dispatch and outsourcing pull: the waiting process rows of the tickets in production, with
+-- the ticket's stored columns. It starts from those tickets (the partial index of open tickets)
+-- and joins each kind's waiting rows to them, which the planner reads by ticket number while the
+-- open tickets are few: its time follows the open work, not the years of finished tickets whose
+-- rows mostly stay waiting beside it.
 create or replace function SP_SCGL_Rpt_GetPgInfo(gxname varchar default '', isfw varchar default '0')
     returns table (GZD varchar, fstrGxName varchar, fstrBjName varchar, fstrMachineName varchar,
                    fdatStart timestamp, fdatEnd timestamp, fstrProductNames text, Fstr1 varchar,

@@ -1,4 +1,4 @@
--- The unreported output list (as 0053): the in-house process rows of the tickets in production
+-- The unreported output list: the in-house process rows of the tickets in production
 -- whose cost quantity, rounded to two decimals and multiplied by the open-item tolerance, still
 -- exceeds the quantity reported rounded the same way.
 create or replace function SP_SCGL_Rpt_GetSBInfo(tol numeric default 1)

@@ -1,4 +1,4 @@
--- Employee performance (as in 0109): the sales, paid amounts and theoretical costs per salesman
+-- Employee performance: the sales, paid amounts and theoretical costs per salesman
 -- summed from the stored bills of the receivables basis made in the range.
 create or replace function SP_SCGL_Rpt_Performance(startDate date, endDate date, sType varchar)
 returns table (fstrClerkName varchar, fstrDepName varchar, fstrZwName varchar, fdblBasePay numeric, fdbl5 numeric,

@@ -1,4 +1,4 @@
--- The material stock list (as 0103): every key whose balance is not 0.
+-- The material stock list: every key whose balance is not 0.
 create or replace function SP_Stor_Rpt_MatStorList(ipid varchar default '', ipsortid varchar default '',
                                                    ickid varchar default '', ENDDATE timestamp default null)
 returns table (fstrproductid varchar, fstrproductname text, fstrproductstyle varchar, fstrdefine varchar,

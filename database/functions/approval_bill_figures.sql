@@ -1,4 +1,4 @@
--- The approval figures (as in 0039) with those of the outsourcing receipt (kind FWRK).
+-- The figures the approval models test, per bill kind, the outsourcing receipt (kind FWRK) among them.
 create or replace function approval_bill_figures(p_code varchar, p_djh varchar) returns jsonb as $$
 declare
     c varchar := upper(trim(coalesce(p_code, '')));

@@ -1,4 +1,6 @@
--- The frame of every audit function, now with the period guard first (the rest as in 0005).
+-- The frame of every audit function: the period guard first; then flag '1' marks the bill audited
+-- (checker, date, closed state) and '0' reopens it ("未定") and withdraws its approval request.
+-- Answers 0 when the bill changed state, 1 when it already stood so.
 create or replace function audit_bill(p_master varchar, p_key varchar, p_state varchar, p_flag varchar, p_djh varchar,
                                       p_person varchar, p_date timestamp, p_closed_state varchar default '已审核')
     returns integer as $$

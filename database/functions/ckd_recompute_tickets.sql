@@ -5,7 +5,7 @@
 -- order line (fstrYWD, fstrYwdXh): in ticket and line order, each up to its quantity, the last one
 -- taking what is left; its gift quantity goes to the first. The ticket lines are locked in key
 -- order before anything is read, so two notes audited at once both count. Then the delivered
--- quantity fdbl5 of each receipt line the note names (as in 0052).
+-- quantity fdbl5 of each receipt line the note names.
 create or replace function ckd_recompute_tickets(djh varchar) returns void as $$
 declare
     gzds varchar[];

@@ -1,4 +1,4 @@
--- The balance of every money account at the end of day d, as in 0089: the opening CwBalance.CwMoney
+-- The balance of every money account at the end of day d: the opening CwBalance.CwMoney
 -- plus what the audited bills' money lines entered up to that day moved, read from the stored
 -- rows of cwgl_money_moved; every account that has either.
 create or replace function cwgl_account_balances(d date)

@@ -1,4 +1,4 @@
--- The receivables ageing and by-month figures as in 0090; the un-invoiced figure from the months
+-- The receivables ageing and by-month figures; the un-invoiced figure from the months
 -- kept above (cwgl_ysk_qp_at), the open items planned inside this statement.
 create or replace function cwgl_ar_ageing(Jzdate varchar, sType varchar, month0 date)
 returns table (fstrkhsort varchar, FSTRYWY varchar, fstrcid varchar, fstrcname varchar, fstrkhsx varchar,

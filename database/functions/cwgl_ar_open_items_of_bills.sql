@@ -1,4 +1,4 @@
--- The open receivable items (as in 0094, stored by 0105): an invoice's salesman is its fstr2; a
+-- The open receivable items (stored in Cwgl_YskOpenItem): an invoice's salesman is its fstr2; a
 -- receipt's item is its unused advance plus what it wrote off items of the other basis
 -- (cwgl_ysk_unapplied), both as money not yet applied.
 create or replace function cwgl_ar_open_items_of_bills(sType varchar, cid varchar, asof date)

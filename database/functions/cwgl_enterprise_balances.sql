@@ -1,6 +1,6 @@
 -- The receivable ("ysk") or payable ("yfk") balance of every customer or supplier together at the
--- end of each month of both years, as in 0085: each posting is summed into the first month whose
--- end lies after it, and a month's balance is what the months up to it took. The payables now sum
+-- end of each month of both years: each posting is summed into the first month whose
+-- end lies after it, and a month's balance is what the months up to it took. The payables sum
 -- the stored postings of the basis (Cwgl_YfkPosting, the rows of cwgl_yfk_rows) from one index;
 -- each side's statement is planned only when that side is asked for (the receivables' postings
 -- view alone took a cold session a third of a second to plan).

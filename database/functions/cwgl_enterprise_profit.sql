@@ -1,4 +1,4 @@
--- Ticket profit by month for the dashboard (0091's, the same sums): Σ FDBLLR of each month's
+-- Ticket profit by month for the dashboard: Σ FDBLLR of each month's
 -- tickets. A month's shares of its common fees add up to its fees exactly (the rounding rest goes
 -- to one ticket), so the month's Σ FDBLLR is Σ of its tickets' rounded sales less material,
 -- outsourcing and staff payments, less the month's fees when it has a ticket, plus Σ of their

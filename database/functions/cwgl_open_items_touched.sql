@@ -1,5 +1,5 @@
--- Statement trigger of a table whose rows give stored open items (the customers' here, the
--- suppliers' of 0101): TG_ARGV[0] the function that works a source's stored items again (called
+-- Statement trigger of a table whose rows give stored open items (the customers' or the
+-- suppliers'): TG_ARGV[0] the function that works a source's stored items again (called
 -- with the source and its keys, every row of the source for null), TG_ARGV[1] the source,
 -- TG_ARGV[2] the key of a row of new_rows/old_rows as an expression of "r". Every row changed is
 -- worked again (old and new key: a renumbered bill leaves its old number, a bill moved to another

@@ -1,4 +1,4 @@
--- A receipt's or payment's whole audit (as in 0031); auditing also refuses a line on a bill of the
+-- A receipt's or payment's whole audit; auditing also refuses a line on a bill of the
 -- other basis (cwgl_other_basis_line), before the approval models are asked and before anything
 -- is written.
 create or replace function cwgl_settle_audit(side varchar, flag varchar, kjqj varchar, djh varchar, checkperson varchar,

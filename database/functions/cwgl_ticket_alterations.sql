@@ -1,4 +1,4 @@
--- The alterations that count in a range's tickets, as in 0080, found from the other end: the
+-- The alterations that count in a range's tickets, found from the other end: the
 -- altered bills first (few), then their lines naming a finished ticket, instead of every line of
 -- every finished ticket and every bill behind them.
 create or replace function cwgl_ticket_alterations(startdate varchar, enddate varchar, basis varchar)

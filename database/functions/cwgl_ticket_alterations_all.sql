@@ -1,11 +1,10 @@
 -- The open-item alterations (README.md, Ticket profit, Alterations) of every number the altered
--- bills' lines name (job tickets and any other), the same rows as 0091's function gives for a set
--- holding them: the lines of
--- the altered bills read first (few, by index) and joined by hash. A ticket's part depends on its
--- bill alone, so the alterations of a set are these rows of its tickets: the profit joins them to
--- its tickets by hash instead of comparing every line of every altered note with an array of a
--- year's twenty thousand tickets. The planner guesses ten rows for each read set, so the function
--- runs without nested loops.
+-- bills' lines name (job tickets and any other), the same rows as cwgl_ticket_alterations_of gives
+-- for a set holding them: the lines of the altered bills read first (few, by index) and joined by
+-- hash. A ticket's part depends on its bill alone, so the alterations of a set are these rows of
+-- its tickets: the profit joins them to its tickets by hash instead of comparing every line of
+-- every altered note with an array of a year's twenty thousand tickets. The planner guesses ten
+-- rows for each read set, so the function runs without nested loops.
 create or replace function cwgl_ticket_alterations_all(basis varchar)
 returns table (GZD varchar, fintID integer, Tz numeric) as $$
     with g as materialized (select a.* from Cwgl_AlterWqLog a where a.fstrSide = '应收' and a.fstrSourceType = basis),

@@ -1,5 +1,6 @@
--- At commit: 0108's work, and the touched tickets' lines replaced by those worked after the lock
--- (a deleted ticket's lines go).
+-- At commit: the tickets this transaction marked stale, their buckets locked (in one order) and
+-- read after the lock: each one's stored figures and lines replaced by those worked now (a deleted
+-- ticket's go); then the touched dates' common fees.
 create or replace function cwgl_ticket_figures_work() returns void as $$
 declare
     gzds varchar[];

@@ -1,4 +1,4 @@
--- A ticket's figures shared over its product lines (0113's, the same rows): each stored line of the
+-- A ticket's figures shared over its product lines: each stored line of the
 -- range with its ticket's figures looked up by ticket number in the range's figures worked once
 -- (kept as one value, so the lines stay in the order they are read: per ticket its figures as
 -- their texts, exact, and "=" and the customer name when there is one, "|" between them; the name

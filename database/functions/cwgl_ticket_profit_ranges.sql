@@ -1,6 +1,6 @@
--- The ticket figures of several ranges (0100's, the same rows): each range's tickets and their
--- figures from the stored rows at once. The shares are worked by grouping instead of window
--- passes, which sorted a year's tickets twice (by range, then by weight and number): a range's
+-- The ticket figures of several ranges: each range's tickets and their figures from the stored
+-- rows at once. The shares are worked by grouping instead of window passes, which would sort a
+-- year's tickets twice (by range, then by weight and number): a range's
 -- weight total, its largest weight, and the lowest number with that weight (the ticket that takes
 -- the rounding rest) are each one hashed pass.
 create or replace function cwgl_ticket_profit_ranges(startdates varchar[], enddates varchar[])

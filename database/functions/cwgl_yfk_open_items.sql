@@ -1,4 +1,4 @@
--- The open payable items (as in 0072, stored by 0101): a payment's item is its unused advance plus
+-- The open payable items (stored in Cwgl_YfkOpenItem): a payment's item is its unused advance plus
 -- what it wrote off items of the other basis (cwgl_yfk_unapplied), both as money not yet applied.
 create or replace function cwgl_yfk_open_items(stype varchar, sid varchar default '')
 returns table (DJH varchar, fstrsType varchar, fdatMakeDate timestamp, fstrSupplyID varchar, fstrSupplyName varchar,

@@ -1,4 +1,4 @@
--- The payables' postings as in 0093; the opening row "期初应付" of the basis asked for reads the
+-- The payables' postings; the opening row "期初应付" of the basis asked for reads the
 -- opening as changed by hand on that basis (the open items read the changed figure too).
 create or replace function cwgl_yfk_rows(stype varchar, sid varchar default '')
 returns table (fstrSupplyID varchar, fstrSupplyName varchar, fstrKind varchar, fstrBillNo varchar,

@@ -1,5 +1,5 @@
--- The stored open items (as in 0105 and 0101), and the items of the receipts (payments) whose
--- advance lines are matched to the bills worked again.
+-- Works the stored receivable open items of source src again (its keys, or all for null), and
+-- the items of the receipts (payments) whose advance lines are matched to the bills worked again.
 create or replace function cwgl_ysk_items_refresh(src varchar, keys varchar[]) returns void as $$
 declare
     deps varchar[];

@@ -1,5 +1,5 @@
--- The un-invoiced receivable of every customer at the end of day c (as 0094): the months before
--- c's month, now each customer's total less its months from c's month on (none or a few when c
+-- The un-invoiced receivable of every customer at the end of day c: the months before c's
+-- month, as each customer's total less its months from c's month on (none or a few when c
 -- is recent, instead of every month there is), c's month to the end of c from the bills, and
 -- the opening rows. A customer whose figures add up to 0 may show with 0.
 create or replace function cwgl_ysk_qp_at(c date)

@@ -1,4 +1,7 @@
--- The function gzd_part_copy_rows.
+-- Copies, in table tbl, the rows of ticket gzd whose part (partcols[1]) is oldname or a sub-part
+-- "oldname-…" to the same ticket: every column as it is, but the part columns renamed to newname
+-- (the sub-part suffix kept), the id left to the table and fintOrder numbered on after the
+-- ticket's last row. Answers the number of rows copied.
 create or replace function gzd_part_copy_rows(tbl text, partcols text[], gzd varchar, oldname varchar, newname varchar)
 returns integer as $$
 declare

@@ -1,4 +1,4 @@
--- The sales statistics' bills (as in 0096), a delivery note's paid amount read from its stored
+-- The sales statistics' bills, a delivery note's paid amount read from its stored
 -- figures: the receipts' part, and the invoices' part on the "销售发票" basis.
 create or replace function sale_xsfx_bills(kind varchar, startDate date, endDate date, uid varchar, viewstype varchar)
 returns table (fstrBillNo varchar, fstrcustomerid varchar, fstrcustomername varchar, customerSortName varchar,

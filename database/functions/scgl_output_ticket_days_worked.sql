@@ -1,8 +1,7 @@
 -- Per day of `days` (midnights) and ticket: with `gzds` null every ticket of the days, else the
 -- pairs (days[i], gzds[i]), a ticket as its trimmed number ('' the rows without one). Per day,
 -- ticket, worker card and trimmed worker name: Σ piece wage and Σ quantity × the cost price of
--- the row's ticket, part and process (as the performance report priced its output rows since
--- 0096).
+-- the row's ticket, part and process (as the performance report prices its output rows).
 create or replace function scgl_output_ticket_days_worked(days timestamp[], gzds varchar[])
 returns table (fdatDay timestamp, GZD varchar, fstrWorkerID varchar, fstrWorkerName varchar, fdblWage numeric,
                fdblMerit numeric) as $$

@@ -1,4 +1,4 @@
--- Sets fbitPg of the process row a line key names (as in 0025), now with the row locked before
+-- Sets fbitPg of the process row a line key names, with the row locked before
 -- the documents that name it are read: an audit that marks the row at the same time is waited
 -- for and then seen, so its mark is never cleared.
 create or replace function scgl_process_row_mark(p_key varchar) returns void as $$

@@ -1,5 +1,5 @@
--- At commit: the touched day-and-ticket keys, tickets, notes' paid figures and bills worked again
--- (see 0102 and 0109). The bills are those marked, the notes whose paid figures are worked again
+-- At commit: the touched day-and-ticket keys, tickets, notes' paid figures and bills worked again.
+-- The bills are those marked, the notes whose paid figures are worked again
 -- and the bills reading the theoretical costs of the tickets worked again; all their keys are
 -- locked at once in one order, and the bills are worked last, from the costs and paid figures just
 -- written.

@@ -1,4 +1,4 @@
--- One row per receipt line (as in 0056, with the hand number and the purchaser the lists filter
+-- One row per receipt line (with the hand number and the purchaser the lists filter
 -- by), and at the end fdblsl, the line's tax rate the invoicing roots test.
 create or replace view Cggl_RKD_View as
 select m.RKD, m.fstr4, m.fstrFk, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fstrMakePerson, m.fdatMakeDate,

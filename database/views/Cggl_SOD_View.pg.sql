@@ -1,4 +1,4 @@
--- One row per order line (as in 0020), and at the end fstrxsdd, the line's hand number the
+-- One row per order line, and at the end fstrxsdd, the line's hand number the
 -- order line list shows.
 create or replace view Cggl_SOD_View as
 select m.SOD, m.fstr4, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fstrMakePerson, m.fdatMakeDate,

@@ -1,4 +1,4 @@
--- One row per requisition line (as in 0027), and at the end Fstr1, the bill's serial.
+-- One row per requisition line, and at the end Fstr1, the bill's serial.
 create or replace view Kcgl_LLD_View as
 select m.LLD, m.fstrManualID, m.fstr1 as fstrSerial, m.fbitRedOrBlue, m.fbitIsCheck, m.fbitPrint, m.fstrWorkPeriod,
        m.fdatCheckDate, m.fdatMakedate, m.fstrMakePerson, m.fstrCheckPerson, m.fstrDrawMatId, m.fstrDrawMatName,

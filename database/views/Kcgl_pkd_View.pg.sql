@@ -1,4 +1,4 @@
--- The receipt line view (as in 0052) with fdbl5 the quantity delivered of the receipt line:
+-- The receipt line view with fdbl5 the quantity delivered of the receipt line:
 -- what the audited notes made from the line itself delivered (source "PKD" naming the line), and
 -- a share of the rest of its ticket line's deliveries (the ticket line's Fdbl3, which counts the
 -- notes made from the ticket, from the receipt window and from the order, less what was

@@ -1,6 +1,5 @@
--- The simple edition's stock views (../sqlite/0060_stock_queries.sql), the same rows here: the
--- stock as it stands per material, size, custom item and warehouse (fdbl1 the days since the
--- newest inbound row), and the finished-goods stock per customer, item and size.
+-- The stock as it stands per material, size, custom item and warehouse, from the stock ledger
+-- (fdbl1 the days since the newest inbound or opening row); the same rows as the simple edition's.
 create or replace view Stor_Mat_View as
 select s.fstrProductID as fstrProductID, p.fstrProductName as fstrProductName,
        s.fstrProductStyle as fstrproductstyle, s.fstrDefine as fstrdefine, s.fstrOhID as fstrOhid,

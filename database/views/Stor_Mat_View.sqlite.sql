@@ -1,5 +1,7 @@
--- As 0103; the sums are rounded to 6 decimals before the test, so opening rows and movements
--- that cancel leave no row of a binary remainder.
+-- The stock as it stands per material, size, custom item and warehouse: the opening rows plus the
+-- balances (Kcgl_StockBalance), fdbl1 the days since the newest inbound row. The sums are rounded
+-- to 6 decimals before the test, so opening rows and movements that cancel leave no row of a
+-- binary remainder.
 create view Stor_Mat_View as
 select s.fstrProductID as fstrProductID, p.fstrProductName as fstrProductName,
        s.fstrProductStyle as fstrproductstyle, s.fstrDefine as fstrdefine, s.fstrOhID as fstrOhid,

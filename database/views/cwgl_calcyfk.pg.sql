@@ -1,4 +1,4 @@
--- The payable postings as in 0090 (every column in its order, one declared type per column in
+-- The payable postings (every column in its order, one declared type per column in
 -- every branch), with the hand changes appended. A receipt's change moves its fdblwqJE1, the
 -- receipt basis's open item; an invoice's moves its fdblwqje1, the invoice basis's: each counts
 -- on the basis its source names only, and leaves the un-invoiced figure alone.

@@ -1,6 +1,6 @@
--- The receivables postings (as in 0089, every column in its order and of the type it had), with
--- the same one type per column in every branch: a condition on the customer reaches each bill's
--- customer index (the customer statement, the balance before a day, the in-use check).
+-- The receivables postings (every column in its order, one type per column in every branch): a
+-- condition on the customer reaches each bill's customer index (the customer statement, the
+-- balance before a day, the in-use check).
 create or replace view cwgl_calcysk as
 select CKD as fstrBillNo, cast(fstrCustomerID as varchar) as fstrCustomerid, cast(fstrCustomerName as varchar) as fstrCustomerName, fdblBillMoney as fdblBillMoney,
        fdatMakeDate as fdatMakedate, cast('送货单' as varchar(20)) as fstrBillType, cast(0 as numeric) as fdblSkMoney,
