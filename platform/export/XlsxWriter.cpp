@@ -332,10 +332,18 @@ bool writeXlsxBlocks(RowBlocks &rows, const QString &target, QString *error)
         }
         ++row;
     };
-    while (const GridSnapshot *block = rows.next())
+    // A sheet has room for so many rows: a list longer than that is not cut short unseen.
+    QString stopped;
+    while (const GridSnapshot *block = rows.next()) {
+        if (row + lxw_row_t(block->rowCount) > LXW_ROW_MAX) {
+            stopped = QStringLiteral("Excel表格最多%1行").arg(LXW_ROW_MAX);
+            break;
+        }
         for (int r = 0; r < block->rowCount; ++r)
             writeRow(*block, block->row(r), false);
-    const QString stopped = rows.stopped();
+    }
+    if (stopped.isEmpty())
+        stopped = rows.stopped();
     if (!stopped.isEmpty()) {
         // Nothing of a workbook cut short is kept: the file beside the target goes.
         book.close();
@@ -344,6 +352,12 @@ bool writeXlsxBlocks(RowBlocks &rows, const QString &target, QString *error)
         return false;
     }
     const GridSnapshot &last = rows.footer();
+    if (last.hasFooter && row >= LXW_ROW_MAX) {
+        book.close();
+        if (error)
+            *error = QStringLiteral("Excel表格最多%1行").arg(LXW_ROW_MAX);
+        return false;
+    }
     if (last.hasFooter)
         writeRow(last, last.footer(), true);
 
