@@ -5,6 +5,11 @@
 // interleaved runs, wall and the process's CPU, and each path's ratio to its floor (by CPU: both
 // sides work in this process, and on a busy machine the wall time is mostly waiting).
 // TAVREL_BENCH_RUNS sets the rounds (9 by default); TAVREL_BENCH_CSV=1 runs the CSV comparison alone.
+// TAVREL_BENCH_STREAM=1 runs instead the export of a list of 500,000 rows that does not hold them
+// (its first rows read, the rest to come): every row read in first and the file written from
+// them (held), against the rows read again on the server a block at a time and written as they
+// come (streamed), each in a process of its own, with wall and CPU time and the process's peak
+// memory (getrusage's maxrss) before and after the export.
 #include "core/FilterBuilder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -13,8 +18,12 @@
 #include "platform/widgets/GridColumn.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <xlsxwriter.h>
@@ -357,8 +366,187 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
 }
 } // namespace
 
+namespace {
+
+constexpr int StreamRows = 500000;
+
+db::ConnectionSettings pgSettings()
+{
+    db::ConnectionSettings ps;
+    ps.dialect = db::Dialect::PostgreSQL;
+    ps.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
+    ps.port = qEnvironmentVariable("TAVREL_TEST_PGPORT").toInt();
+    ps.user = qEnvironmentVariable("TAVREL_TEST_PGUSER", QStringLiteral("postgres"));
+    ps.database = qEnvironmentVariable("TAVREL_TEST_PGDATABASE", QStringLiteral("postgres"));
+    return ps;
+}
+
+void fillStream(db::Connection &con)
+{
+    const bool pg = con.dialect() == db::Dialect::PostgreSQL;
+    con.execute(QStringLiteral("drop table if exists bench_stream"));
+    con.execute(pg ? QStringLiteral("create table bench_stream (id integer primary key, code varchar(20), name varchar(60), "
+                                    "qty numeric(18,4), amount numeric(18,4), made timestamp(0))")
+                   : QStringLiteral("create table bench_stream (id integer primary key, code varchar(20), name varchar(60), "
+                                    "qty real, amount real, made timestamp)"));
+    if (pg) {
+        con.execute(QStringLiteral("insert into bench_stream select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25, "
+                                   "timestamp '2026-01-01' + (g % 20) * interval '1 day' from generate_series(1, %1) g")
+                        .arg(StreamRows));
+    } else {
+        con.execute(QStringLiteral("with recursive s(g) as (select 1 union all select g + 1 from s where g < %1) "
+                                   "insert into bench_stream select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25, "
+                                   "datetime('2026-01-01', '+' || (g % 20) || ' days') from s")
+                        .arg(StreamRows));
+    }
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+long maxRssKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// One export in this process: the list opened as a window opens it (first rows, the rest to
+// come), then exported held or streamed. Prints one line for the parent.
+int streamChild(const QString &way, const QString &format, const QString &database)
+{
+    db::Connection con;
+    db::ConnectionSettings s = database == QLatin1String("postgres") ? pgSettings() : db::ConnectionSettings();
+    if (database != QLatin1String("postgres"))
+        s.database = database;
+    if (!con.open(s)) {
+        std::fprintf(stderr, "open: %s\n", qPrintable(con.lastError()));
+        return 1;
+    }
+    db::Query q(&con, QStringLiteral("select * from bench_stream order by id"));
+    q.setFirstRows(200);
+    q.setServerShapeRows(20000);
+    widgets::DataGrid grid;
+    grid.setDataSet(&q);
+    grid.addColumn(QStringLiteral("code"), QStringLiteral("编号"), 70)->setFooterKind(widgets::FooterKind::Count);
+    grid.addColumn(QStringLiteral("name"), QStringLiteral("名称"), 140);
+    widgets::GridColumn *qty = grid.addColumn(QStringLiteral("qty"), QStringLiteral("本期|数量"), 70);
+    qty->setDisplayFormat(QStringLiteral("0.00"));
+    qty->setFooterKind(widgets::FooterKind::Sum);
+    widgets::GridColumn *amount = grid.addColumn(QStringLiteral("amount"), QStringLiteral("本期|金额"), 90);
+    amount->setDisplayFormat(QStringLiteral("#,##0.00"));
+    amount->setFooterKind(widgets::FooterKind::Sum);
+    grid.addColumn(QStringLiteral("made"), QStringLiteral("日期"), 80)->setDisplayFormat(QStringLiteral("yyyy-mm-dd"));
+    grid.setFooterVisible(true);
+    if (!q.open())
+        return 1;
+    const long rssOpen = maxRssKb();
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu0 = cpuMs();
+    if (way == QLatin1String("held")) {
+        // What the export did before: every row read in, then the file from the rows held.
+        q.fetchAll();
+        q.setServerShapeRows(0);
+    }
+    const QString path = QFileInfo(database == QLatin1String("postgres") ? QDir::tempPath() + QStringLiteral("/x")
+                                                                          : database).absolutePath()
+                         + QStringLiteral("/stream-") + way + u'.' + format;
+    QString error;
+    const bool ok = gridexport::exportGridTo(grid, format == QLatin1String("csv") ? gridexport::Format::Csv
+                                                                                  : gridexport::Format::Xlsx,
+                                             path, &error);
+    const double ms = double(wall.nsecsElapsed()) / 1e6, cpu = cpuMs() - cpu0;
+    QFile::remove(path);
+    if (!ok) {
+        std::fprintf(stderr, "export: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%.1f %.1f %ld %ld %d\n", ms, cpu, rssOpen, maxRssKb(), q.recordCount());
+    return 0;
+}
+
+void streamRun(const char *engine, db::Connection &con, const QString &database, const QString &self)
+{
+    fillStream(con);
+    const int runs = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : 3;
+    for (const char *format : {"csv", "xlsx"}) {
+        struct Line
+        {
+            std::vector<double> wall, cpu;
+            long rssOpen = 0, rssPeak = 0;
+            int held = 0;
+        } lines[2];
+        const char *ways[] = {"held", "streamed"};
+        for (int i = 0; i < runs; ++i)
+            for (int w = 0; w < 2; ++w) {
+                QProcess child;
+                child.start(self, {QStringLiteral("--stream-child"), QString::fromLatin1(ways[w]), QString::fromLatin1(format), database});
+                child.waitForFinished(-1);
+                const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+                if (child.exitCode() != 0 || f.size() < 5) {
+                    std::fprintf(stderr, "%s %s %s failed: %s\n", engine, ways[w], format, child.readAllStandardError().constData());
+                    return;
+                }
+                Line &l = lines[w];
+                l.wall.push_back(f[0].toDouble());
+                l.cpu.push_back(f[1].toDouble());
+                l.rssOpen = std::max(l.rssOpen, f[2].toLong());
+                l.rssPeak = std::max(l.rssPeak, f[3].toLong());
+                l.held = f[4].toInt();
+            }
+        double load[1] = {0};
+        getloadavg(load, 1);
+        for (int w = 0; w < 2; ++w) {
+            Line &l = lines[w];
+            std::sort(l.wall.begin(), l.wall.end());
+            std::sort(l.cpu.begin(), l.cpu.end());
+            std::printf("%-8s %-4s %-8s %d rows: wall min %8.1f median %8.1f ms, CPU min %8.1f median %8.1f ms; "
+                        "peak memory %6.1f MB after open, %6.1f MB after export; rows the list held after: %d (load %.1f)\n",
+                        engine, format, ways[w], StreamRows, l.wall.front(), l.wall[l.wall.size() / 2], l.cpu.front(),
+                        l.cpu[l.cpu.size() / 2], l.rssOpen / 1024.0, l.rssPeak / 1024.0, l.held, load[0]);
+        }
+    }
+    con.execute(QStringLiteral("drop table if exists bench_stream"));
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (argc >= 5 && std::strcmp(argv[1], "--stream-child") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return streamChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+    }
+    if (qEnvironmentVariableIntValue("TAVREL_BENCH_STREAM") == 1) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QTemporaryDir dir;
+        db::Connection lite;
+        db::ConnectionSettings ls;
+        ls.dialect = db::Dialect::SQLite;
+        ls.database = dir.filePath(QStringLiteral("stream.db"));
+        if (!lite.open(ls)) {
+            std::fprintf(stderr, "sqlite: %s\n", qPrintable(lite.lastError()));
+            return 1;
+        }
+        const QString self = QCoreApplication::applicationFilePath();
+        streamRun("sqlite", lite, ls.database, self);
+        if (!qEnvironmentVariableIsEmpty("TAVREL_TEST_PGPORT")) {
+            db::Connection pg;
+            if (!pg.open(pgSettings())) {
+                std::fprintf(stderr, "postgres: %s\n", qPrintable(pg.lastError()));
+                return 1;
+            }
+            streamRun("postgres", pg, QStringLiteral("postgres"), self);
+        }
+        return 0;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the programs do: keep freed heap pages for the next export instead of giving them back
     // to the system after every one.

@@ -3,9 +3,12 @@
 #include "core/DialogService.h"
 #include "core/ListStreaming.h"
 #include "platform/export/GridExport.h"
+#include "platform/export/GridPrinter.h"
 #include "platform/export/GridSnapshot.h"
+#include "platform/export/GridStream.h"
 #include "platform/widgets/DataGrid.h"
 #include <QApplication>
+#include <QProgressDialog>
 
 namespace {
 ExportFileChooser &chooser()
@@ -34,13 +37,31 @@ bool ExportGrid(widgets::DataGrid &grid)
     if (!chosen)
         return false;
     QString error;
-    // Every row goes out, also those a list still reads in the background.
-    if (grid.dataSet())
-        liststream::WaitForAllRows(*grid.dataSet());
-    SetBusyCursor(true);
-    const bool ok = gridexport::exportGridTo(grid, format, path, &error);
-    SetBusyCursor(false);
-    if (!ok) {
+    bool ok = false;
+    bool cancelled = false;
+    if (gridexport::StreamsRows(grid)) {
+        // A list not holding every row: the server reads them again and they go to the file as
+        // they come, the rows written shown with a cancel.
+        QProgressDialog progress(liststream::ProgressText(0, -1), QStringLiteral("取消"), 0, 0, grid.window());
+        progress.setObjectName(QStringLiteral("ExportProgress"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        progress.show();
+        ok = gridexport::exportGridTo(grid, format, path, &error, [&](qint64 rows) {
+            progress.setLabelText(liststream::ProgressText(int(rows), -1));
+            QCoreApplication::processEvents();
+            cancelled = progress.wasCanceled();
+            return !cancelled;
+        });
+    } else {
+        // Every row goes out, also those a list still reads in the background.
+        if (grid.dataSet())
+            liststream::WaitForAllRows(*grid.dataSet());
+        SetBusyCursor(true);
+        ok = gridexport::exportGridTo(grid, format, path, &error);
+        SetBusyCursor(false);
+    }
+    if (!ok && !cancelled) {
         qWarning("export to %s failed: %s", qPrintable(path), qPrintable(error));
         DialogService::current().showPlainMessage(ExportFailedText, ExportFailedCaption);
     }
@@ -65,11 +86,10 @@ bool ListPrintGrid(widgets::DataGrid &grid, const gridexport::PrintSetup &setup,
         return false;
     }
     WriteOperationLog(logText);
-    if (grid.dataSet())
+    // A list not holding every row prints them as the server reads them again, page by page.
+    if (grid.dataSet() && !gridexport::StreamsRows(grid, gridexport::RowChoice::All))
         liststream::WaitForAllRows(*grid.dataSet());
-    auto *preview = new gridexport::GridPreviewDialog(
-        gridexport::GridPrinter(gridexport::TakeSnapshot(grid, gridexport::RowChoice::All), setup),
-        grid.window());
+    auto *preview = new gridexport::GridPreviewDialog(gridexport::GridPrinter::ofGrid(grid, setup), grid.window());
     preview->setObjectName(QStringLiteral("GridPreview"));
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
     DialogService::current().execModal(preview);

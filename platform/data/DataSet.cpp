@@ -2312,6 +2312,40 @@ void DataSet::loadFrom(Result &q)
     finishColumnTypes();
 }
 
+bool DataSet::readBlock(Result &q, bool firstBlock, qint64 maxRows)
+{
+    endStream(false);
+    if (firstBlock)
+        m_blockColumns = takeColumns(q);
+    resetStore();
+    appendRows(q, m_blockColumns, maxRows);
+    finishColumnTypes();
+    if (!m_handlers[size_t(Event::CalcFields)].empty())
+        for (auto &r : m_store->rows)
+            calcFields(r);
+    m_view.resize(m_store->rows.size());
+    for (size_t i = 0; i < m_view.size(); ++i)
+        m_view[i] = int(i);
+    m_seenVersion = m_store->version;
+    m_bof = true;
+    m_eof = m_view.empty();
+    return !m_view.empty();
+}
+
+bool DataSet::viewIsAsRead() const
+{
+    if (!isActive() || isEditing() || m_pendingInsert >= 0)
+        return false;
+    if (!m_sortKeys.empty() && !m_serverSorted)
+        return false;
+    if (m_filtered && (m_filterExpr || (m_filterFn && !m_serverFiltered)))
+        return false;
+    for (const Row &r : m_store->rows)
+        if (r.status != Row::Unchanged)
+            return false;
+    return true;
+}
+
 // ---------------------------------------------------------------- rows in the background
 
 struct DataSet::Stream

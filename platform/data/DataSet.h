@@ -168,6 +168,10 @@ public:
     // True while rowsReset tells of rows the server read again in another shape: the places
     // hold other rows now.
     bool resetIsReread() const { return m_rereading; }
+    // Whether the view shows the rows of the statement they were read by, in its order: the
+    // dataset neither sorts nor filters them itself (the server gave the order and the match),
+    // and no row is being edited or inserted, or was changed or taken out here.
+    bool viewIsAsRead() const;
 
     // ---- bookmarks ----
     Bookmark bookmark() const;
@@ -287,6 +291,10 @@ protected:
     void loadFrom(Result &q);
     // As loadFrom, reading only the dataset's first rows; the rest stays in q to come later.
     void loadFirstFrom(Result &q);
+    // For readers of a statement a block at a time that never hold every row (a long list's
+    // export): replaces the rows by up to maxRows more rows of q, all in the view as read (the
+    // first call, with firstBlock, takes q's columns as the fields); false when q had none left.
+    bool readBlock(Result &q, bool firstBlock, qint64 maxRows);
     // Whether posts go through writeInsert/writeUpdate/writeDelete (saves can then be batched).
     virtual bool writesSql() const { return false; }
     // What the server is asked for: result columns in order, directions, the match.
@@ -452,6 +460,7 @@ private:
     int viewPosition(Bookmark b) const;
     bool m_masterDirty = false;
     std::unique_ptr<Stream> m_stream;
+    std::vector<int> m_blockColumns; // readBlock: the field of each result column
     int m_firstRows = 0;
     quint64 m_streamGeneration = 0;
     bool m_inFetch = false;

@@ -1,8 +1,11 @@
 #include "platform/export/GridExport.h"
+#include "platform/data/DbError.h"
 #include "platform/export/CsvRows.h"
 #include "platform/export/GridSnapshot.h"
+#include "platform/export/GridStream.h"
 #include "platform/export/GridWriters.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/data/DataSet.h"
 #include "platform/widgets/DataGridModel.h"
 #include <QFileDialog>
 #include <QSaveFile>
@@ -94,10 +97,71 @@ bool writeCsvFromGrid(const widgets::DataGrid &grid, const QString &path, QStrin
     return true;
 }
 
+// The rows of a list read again from the server, a block at a time, for a writer.
+class StreamBlocks : public RowBlocks
+{
+public:
+    StreamBlocks(StreamedRows &rows, const ExportProgress &progress) : m_rows(rows), m_progress(progress) {}
+    const QList<Column> &columns() const override { return m_rows.columns(); }
+    const GridSnapshot *next() override
+    {
+        if (!m_stopped.isEmpty())
+            return nullptr;
+        try {
+            if (!m_rows.next(BlockRows, &m_block))
+                return nullptr;
+        } catch (const db::DbError &e) {
+            m_stopped = e.message();
+            return nullptr;
+        }
+        if (m_progress && !m_progress(m_rows.rowsRead())) {
+            m_stopped = exportCancelledText();
+            return nullptr;
+        }
+        return &m_block;
+    }
+    QString stopped() const override { return m_stopped; }
+    const GridSnapshot &footer() override
+    {
+        m_footer.columns = m_rows.columns();
+        m_rows.appendFooter(&m_footer);
+        return m_footer;
+    }
+
+private:
+    // Rows a block: the cells of a few thousand rows, whatever the list's length.
+    static constexpr int BlockRows = 4096;
+    StreamedRows &m_rows;
+    const ExportProgress &m_progress;
+    GridSnapshot m_block;
+    GridSnapshot m_footer;
+    QString m_stopped;
+};
+
 } // namespace
 
-bool exportGridTo(const widgets::DataGrid &grid, Format f, const QString &path, QString *error)
+QString exportCancelledText()
 {
+    return QStringLiteral("导出已取消");
+}
+
+bool exportGridTo(const widgets::DataGrid &grid, Format f, const QString &path, QString *error,
+                  const ExportProgress &progress)
+{
+    if (StreamsRows(grid)) {
+        std::unique_ptr<StreamedRows> rows;
+        try {
+            rows = std::make_unique<StreamedRows>(grid);
+        } catch (const db::DbError &) {
+            // The server cannot read the list again as it stands: every row is read in first.
+        }
+        if (rows) {
+            StreamBlocks blocks(*rows, progress);
+            return writeBlocks(blocks, f, path, error);
+        }
+    }
+    if (db::DataSet *ds = grid.dataSet(); ds && ds->isFetching())
+        ds->fetchAll();
     if (f == Format::Csv)
         return writeCsvFromGrid(grid, path, error);
     return writeSnapshot(TakeSnapshot(grid), f, path, error);

@@ -4,6 +4,7 @@
 #include "platform/export/GridWriters.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -27,7 +28,17 @@ QString exportFileName(const QString &chosen, Format f);
 // the user cancels.
 bool chooseExportFile(QWidget *parent, QString *path, Format *format);
 
-// Writes the grid (only the ticked rows when some are ticked) to path; false with a reason.
-bool exportGridTo(const widgets::DataGrid &grid, Format f, const QString &path, QString *error = nullptr);
+// Told the rows written so far while a list's rows go out as they are read again (a list not
+// holding them all); false stops the export, leaving no file.
+using ExportProgress = std::function<bool(qint64 rowsWritten)>;
+
+// Writes the grid (only the ticked rows when some are ticked) to path; false with a reason. A
+// list still reading its rows, or holding more than it sorts and filters itself, has them read
+// again from the server in its order and filter and written as they come (StreamsRows);
+// otherwise every row is read in first.
+bool exportGridTo(const widgets::DataGrid &grid, Format f, const QString &path, QString *error = nullptr,
+                  const ExportProgress &progress = {});
+// The text of an export stopped by its progress.
+QString exportCancelledText();
 
 } // namespace gridexport

@@ -1,4 +1,11 @@
 #include "platform/export/GridPrinter.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
+#include "platform/data/ListRowStream.h"
+#include "platform/data/Query.h"
+#include "platform/export/GridStream.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -29,6 +36,14 @@ QFont titleFont(bool first)
     return f;
 }
 
+// Every row of the grid, read in first, as a snapshot.
+GridPrinter heldPrinter(const widgets::DataGrid &grid, PrintSetup setup)
+{
+    if (db::DataSet *ds = grid.dataSet(); ds && ds->isFetching())
+        ds->fetchAll();
+    return GridPrinter(TakeSnapshot(grid, RowChoice::All), std::move(setup));
+}
+
 // One line of the page header's left area.
 qreal leftLineHeight()
 {
@@ -38,6 +53,32 @@ qreal leftLineHeight()
 } // namespace
 
 GridPrinter::GridPrinter(GridSnapshot snapshot, PrintSetup setup) : m_s(std::move(snapshot)), m_setup(std::move(setup)) {}
+
+GridPrinter GridPrinter::ofGrid(const widgets::DataGrid &grid, PrintSetup setup)
+{
+    if (StreamsRows(grid, RowChoice::All)) {
+        const auto *list = qobject_cast<const db::Query *>(grid.dataSet());
+        // The page count needs the rows in all before the first page.
+        const qint64 rows = db::ListRowStream::countRows(*list);
+        if (rows >= 0) {
+            GridPrinter gp(GridSnapshot(), std::move(setup));
+            try {
+                // The columns alone (the units decided on the server); the rows come as printed.
+                gp.m_s.columns = StreamedRows(grid).columns();
+            } catch (const db::DbError &) {
+                return heldPrinter(grid, gp.m_setup);
+            }
+            gp.m_grid = &grid;
+            gp.m_listRows = rows;
+            bool footer = false;
+            for (const Column &c : std::as_const(gp.m_s.columns))
+                footer = footer || (c.unitField.isEmpty() && grid.column(c.gridColumn)->footerKind() != widgets::FooterKind::None);
+            gp.m_footerExpected = grid.footerVisible() && footer;
+            return gp;
+        }
+    }
+    return heldPrinter(grid, std::move(setup));
+}
 
 qreal GridPrinter::headerHeight() const
 {
@@ -68,10 +109,10 @@ void GridPrinter::layout(const QSizeF &pageSize)
         m_scale = pageSize.width() / total;
     const qreal body = (pageSize.height() - headerHeight() - footerHeight()) / m_scale - titleHeight();
     m_rowsPerPage = qMax(1, int(std::floor(body / RowHeight)));
-    const int rows = m_s.rowCount;
-    m_pages = qMax(1, (rows + m_rowsPerPage - 1) / m_rowsPerPage);
+    const qint64 rows = m_grid ? m_listRows : m_s.rowCount;
+    m_pages = int(qMax<qint64>(1, (rows + m_rowsPerPage - 1) / m_rowsPerPage));
     // The footer row follows the last row; when the last page is full it gets a page of its own.
-    m_footerOwnPage = m_s.hasFooter && rows > 0 && rows % m_rowsPerPage == 0;
+    m_footerOwnPage = (m_grid ? m_footerExpected : m_s.hasFooter) && rows > 0 && rows % m_rowsPerPage == 0;
     if (m_footerOwnPage)
         ++m_pages;
 }
@@ -154,9 +195,9 @@ void GridPrinter::paintPage(QPainter &p, int page, const QSizeF &size)
     p.setPen(QPen(Qt::black, 0));
     qreal ry = paintTitles(p, 0);
     const int first = page * m_rowsPerPage;
-    const int last = qMin(m_s.rowCount, first + m_rowsPerPage);
-    for (int r = first; r < last; ++r, ry += RowHeight)
-        paintRow(p, m_s.row(r), ry, false);
+    const int last = qMin(m_firstRow + m_s.rowCount, first + m_rowsPerPage);
+    for (int r = qMax(first, m_firstRow); r < last; ++r, ry += RowHeight)
+        paintRow(p, m_s.row(r - m_firstRow), ry, false);
     if (m_s.hasFooter && page == m_pages - 1)
         paintRow(p, m_s.footer(), ry, true);
     p.restore();
@@ -188,14 +229,68 @@ bool GridPrinter::print(QPrinter *printer)
     const qreal device = printer->resolution() / ScreenDpi;
     const QRectF paint = printer->pageLayout().paintRectPixels(printer->resolution());
     const QSizeF size(paint.width() / device, paint.height() / device);
-    layout(size);
     p.scale(device, device);
+    const bool painted = paintAll(p, size, [printer] { printer->newPage(); });
+    return p.end() && painted;
+}
+
+bool GridPrinter::paintAll(QPainter &p, const QSizeF &size, const std::function<void()> &newPage)
+{
+    if (m_grid)
+        return paintStreamed(p, size, newPage);
+    layout(size);
     for (int page = 0; page < m_pages; ++page) {
         if (page > 0)
-            printer->newPage();
+            newPage();
         paintPage(p, page, size);
     }
-    return p.end();
+    return true;
+}
+
+bool GridPrinter::paintStreamed(QPainter &p, const QSizeF &size, const std::function<void()> &newPage)
+{
+    layout(size);
+    // A page's rows at a time, one page read ahead to know the last, which gets the footer.
+    std::unique_ptr<StreamedRows> rows;
+    GridSnapshot page, ahead;
+    page.columns = m_s.columns;
+    try {
+        rows = std::make_unique<StreamedRows>(*m_grid);
+        const bool have = rows->next(m_rowsPerPage, &page);
+        for (int n = 0;; ++n) {
+            const bool more = have && rows->next(m_rowsPerPage, &ahead);
+            if (!more) {
+                rows->appendFooter(&page);
+                // The pages as the rows turned out (the count was taken before they were read).
+                const qint64 all = rows->rowsRead();
+                m_footerOwnPage = page.hasFooter && all > 0 && all % m_rowsPerPage == 0;
+                m_pages = n + 1 + (m_footerOwnPage ? 1 : 0);
+            }
+            m_s = std::move(page);
+            m_firstRow = n * m_rowsPerPage;
+            if (n > 0)
+                newPage();
+            paintPage(p, n, size);
+            if (!more) {
+                if (m_footerOwnPage) {
+                    newPage();
+                    paintPage(p, n + 1, size);
+                }
+                break;
+            }
+            page = std::move(ahead);
+            ahead = GridSnapshot();
+        }
+    } catch (const db::DbError &e) {
+        qWarning("printing the list stopped: %s", qPrintable(e.message()));
+        return false;
+    }
+    // Only the columns are kept between prints.
+    const QList<Column> columns = m_s.columns;
+    m_s = GridSnapshot();
+    m_s.columns = columns;
+    m_firstRow = 0;
+    return true;
 }
 
 bool GridPrinter::printToPdf(const QString &path, QString *error)

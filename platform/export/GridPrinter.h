@@ -9,10 +9,15 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QPainter;
 class QPrinter;
 class QWidget;
+
+namespace widgets {
+class DataGrid;
+}
 
 namespace gridexport {
 
@@ -31,7 +36,14 @@ class GridPrinter
 {
 public:
     GridPrinter(GridSnapshot snapshot, PrintSetup setup);
+    // The grid's rows as print() needs them: a list that does not hold them all (StreamsRows)
+    // has them read again for every print, page by page, never all at once; any other grid is
+    // taken whole (after reading every row).
+    static GridPrinter ofGrid(const widgets::DataGrid &grid, PrintSetup setup);
+    // Whether the rows are read again page by page as print() paints.
+    bool streamsRows() const { return m_grid != nullptr; }
 
+    // The rows held: every row, or those of the page painted last when the rows are streamed.
     const GridSnapshot &snapshot() const { return m_s; }
     const PrintSetup &setup() const { return m_setup; }
 
@@ -44,6 +56,9 @@ public:
     // Paints one page of the layout on a painter whose unit is a 96-dpi pixel; print() calls it for
     // every page, checks call it on a painter that records what is drawn.
     void paintPage(QPainter &p, int page, const QSizeF &pageSize);
+    // Lays out and paints every page on a painter whose unit is a 96-dpi pixel, newPage called
+    // between pages; false when the rows could not be read. print() calls it.
+    bool paintAll(QPainter &p, const QSizeF &size, const std::function<void()> &newPage);
     // Paints every page on the printer (its page layout taken from the setup); false when the
     // printer cannot be painted on.
     bool print(QPrinter *printer);
@@ -56,8 +71,13 @@ private:
     qreal titleHeight() const;
     qreal paintTitles(QPainter &p, qreal y);
     void paintRow(QPainter &p, const Cell *cells, qreal y, bool bold);
+    bool paintStreamed(QPainter &p, const QSizeF &size, const std::function<void()> &newPage);
 
     GridSnapshot m_s;
+    int m_firstRow = 0;                        // the list's row that m_s's first row is
+    const widgets::DataGrid *m_grid = nullptr; // streamed: the grid whose list is read again
+    qint64 m_listRows = 0;                     // streamed: the rows the server counted
+    bool m_footerExpected = false;             // streamed: the grid shows a footer
     PrintSetup m_setup;
     qreal m_scale = 1;
     int m_rowsPerPage = 1;

@@ -110,6 +110,23 @@ QList<int> ExportedRows(const widgets::DataGrid &grid, RowChoice choice)
 
 QList<Column> ExportColumns(const widgets::DataGrid &grid, const QList<int> &rows)
 {
+    const db::DataSet *ds = grid.dataSet();
+    return ExportColumns(grid, [&](const QString &unitField, QString *unit) {
+        const int unitAt = ds ? ds->fieldIndex(unitField) : -1;
+        bool one = true;
+        for (int k = 0; k < rows.size() && one; ++k) {
+            const QString u = rowText(*ds, rows[k], unitAt);
+            if (k == 0)
+                *unit = u;
+            else if (u != *unit)
+                one = false;
+        }
+        return one;
+    });
+}
+
+QList<Column> ExportColumns(const widgets::DataGrid &grid, const UnitsOfRows &unitsOf)
+{
     const widgets::DataGridModel *model = grid.model();
     const db::DataSet *ds = grid.dataSet();
     const QList<int> cols = ExportedColumns(grid);
@@ -161,13 +178,7 @@ QList<Column> ExportColumns(const widgets::DataGrid &grid, const QList<int> &row
         auto it = units.find(key);
         if (it == units.end()) {
             UnitChoice choice;
-            for (int k = 0; k < rows.size() && choice.one; ++k) {
-                const QString u = rowText(*ds, rows[k], unitAt);
-                if (k == 0)
-                    choice.unit = u;
-                else if (u != choice.unit)
-                    choice.one = false;
-            }
+            choice.one = unitsOf(suffix, &choice.unit);
             it = units.insert(key, choice);
         }
         if (it->one) {
@@ -192,21 +203,197 @@ QList<Column> ExportColumns(const widgets::DataGrid &grid, const QList<int> &row
     return out;
 }
 
-QString ExportText(const widgets::DataGrid &grid, const Column &column, int row)
+namespace {
+
+// The grid's own rows: what its model shows at a row.
+struct GridRows
 {
-    const widgets::DataGridModel *model = grid.model();
-    if (!column.unitField.isEmpty()) {
+    const widgets::DataGrid &grid;
+    const widgets::DataGridModel *model;
+    int row = 0;
+
+    QVariant value(int gridColumn) const { return model->valueAt(row, gridColumn); }
+    QString text(const QString &field) const
+    {
         const db::DataSet *ds = grid.dataSet();
-        return ds ? rowText(*ds, row, ds->fieldIndex(column.unitField)) : QString();
+        return ds ? rowText(*ds, row, ds->fieldIndex(field)) : QString();
     }
+    QString displayText(int gridColumn) const { return model->displayText(row, gridColumn); }
+    qint64 place() const { return row; }
+};
+
+// A row of a block read apart from the grid: shown as the grid's model would show it at its place
+// in the list, with the list's fields giving the formats.
+struct BlockRows
+{
+    const widgets::DataGrid &grid;
+    const widgets::DataGridModel *model;
+    const db::DataSet &block;
+    const std::vector<int> &blockField; // by grid column: the block's field index, -1 none
+    int row = 0;
+    qint64 listRow = 0;
+
+    QVariant value(int gridColumn) const { return block.valueAt(row, blockField[size_t(gridColumn)]); }
+    QString text(const QString &field) const { return rowText(block, row, block.fieldIndex(field)); }
+    QString displayText(int gridColumn) const
+    {
+        const widgets::GridColumn *c = grid.column(gridColumn);
+        if (!c)
+            return {};
+        if (c->kind() == widgets::ColumnKind::RecordNumber)
+            return QString::number(listRow + 1);
+        if (c->kind() == widgets::ColumnKind::RowArrow)
+            return {};
+        if (c->hasTextHook())
+            return c->hookText(int(listRow), value(gridColumn));
+        const db::Field *field = model->fieldOf(gridColumn);
+        QString text;
+        const db::RowValues::Cell *cell = block.cellAt(row, blockField[size_t(gridColumn)]);
+        if (!cell || !c->formatCell(*cell, field, &text))
+            text = c->formatValue(value(gridColumn), field);
+        if (c->formatMarker() == widgets::FormatMarker::MoneyWithCurrency && !text.isEmpty()) {
+            const int ci = block.fieldIndex(c->currencyField());
+            if (ci >= 0)
+                text += u' ' + block.valueAt(row, ci).toString().trimmed();
+        }
+        return text;
+    }
+    qint64 place() const { return listRow; }
+};
+
+template <typename Rows>
+QString exportText(const Rows &rows, const Column &column)
+{
+    if (!column.unitField.isEmpty())
+        return rows.text(column.unitField);
     if (column.plainNumber) {
-        const QVariant v = model->valueAt(row, column.gridColumn);
+        const QVariant v = rows.value(column.gridColumn);
         if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
             return {};
         return column.numberFormat.isEmpty() ? QString::number(v.toDouble(), 'g', 15)
                                              : db::Field::formatNumber(v.toDouble(), column.numberFormat);
     }
-    return model->displayText(row, column.gridColumn);
+    return rows.displayText(column.gridColumn);
+}
+
+void setText(GridSnapshot &s, Cell &cell, const QString &text)
+{
+    cell.textAt = quint32(s.texts.size());
+    cell.textLen = quint32(text.size());
+    s.texts += text;
+}
+
+// The cells of one row, from *cell on.
+template <typename Rows>
+void takeRow(GridSnapshot &s, const widgets::DataGrid &grid, const Rows &rows, Cell *cell)
+{
+    for (const Column &col : std::as_const(s.columns)) {
+        const int c = col.gridColumn;
+        setText(s, *cell, exportText(rows, col));
+        if (col.numeric) {
+            if (grid.column(c)->kind() == widgets::ColumnKind::RecordNumber) {
+                cell->kind = Cell::Number;
+                cell->number = double(rows.place() + 1);
+            } else {
+                const QVariant v = rows.value(c);
+                if (v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty()) {
+                    cell->kind = Cell::Number;
+                    cell->number = v.toDouble();
+                }
+            }
+        } else if (col.date) {
+            const QVariant v = rows.value(c);
+            QDate d;
+            QTime t(0, 0);
+            if (v.typeId() == QMetaType::QDate) {
+                d = v.toDate();
+            } else if (v.isValid() && !v.isNull()) {
+                const QDateTime dt = db::Field::parseDateTime(v);
+                d = dt.date();
+                t = dt.time();
+            }
+            if (d.isValid() && (!grid.column(c)->hasTextHook() || cell->textLen > 0)) {
+                // The grid shows the time when it is more than the day (a hook: when its
+                // format has hours).
+                const bool withTime = grid.column(c)->hasTextHook() ? formatShowsTime(col.dateFormat) : cell->textLen > 10;
+                cell->kind = withTime ? Cell::DateTime : Cell::Date;
+                // A day alone is the day: a filter or a sum by day in the sheet finds it.
+                cell->wall = d.toJulianDay() * 86400000LL + (withTime ? t.msecsSinceStartOfDay() : 0);
+            }
+        } else {
+            cell->kind = Cell::Text;
+        }
+        ++cell;
+    }
+}
+
+} // namespace
+
+QString ExportText(const widgets::DataGrid &grid, const Column &column, int row)
+{
+    return exportText(GridRows{grid, grid.model(), row}, column);
+}
+
+void AppendFooter(GridSnapshot &s, const widgets::DataGrid &grid, const FooterOf &footerOf)
+{
+    const size_t width = size_t(s.columns.size());
+    s.cells.resize(size_t(s.rowCount) * width);
+    s.hasFooter = false;
+    if (!grid.footerVisible())
+        return;
+    s.cells.resize((size_t(s.rowCount) + 1) * width);
+    Cell *cell = s.cells.data() + size_t(s.rowCount) * width;
+    bool any = false;
+    for (const Column &col : std::as_const(s.columns)) {
+        const int c = col.gridColumn;
+        const widgets::GridColumn *gc = grid.column(c);
+        if (!col.unitField.isEmpty()) {
+            setText(s, *cell, QString());
+            ++cell;
+            continue;
+        }
+        double value = 0;
+        const QString shown = footerOf(c, &value);
+        setText(s, *cell, shown);
+        switch (gc->footerKind()) {
+        case widgets::FooterKind::Sum:
+        case widgets::FooterKind::Count:
+            // A sum the grid does not show (quantities of several units) goes out empty,
+            // not as a 0 nobody saw.
+            if (shown.trimmed().isEmpty())
+                break;
+            cell->kind = Cell::Number;
+            cell->number = value;
+            any = true;
+            break;
+        case widgets::FooterKind::Text:
+            cell->kind = Cell::Text;
+            any = true;
+            break;
+        case widgets::FooterKind::None:
+            break;
+        }
+        ++cell;
+    }
+    s.hasFooter = any;
+    if (!any)
+        s.cells.resize(size_t(s.rowCount) * width);
+}
+
+void TakeBlock(GridSnapshot &s, const widgets::DataGrid &grid, const db::DataSet &block,
+               const std::vector<int> &blockField, qint64 firstListRow)
+{
+    s.rowCount = block.recordCount();
+    s.hasFooter = false;
+    s.texts.clear();
+    s.cells.assign(size_t(s.rowCount) * size_t(s.columns.size()), Cell());
+    BlockRows rows{grid, grid.model(), block, blockField};
+    Cell *cell = s.cells.data();
+    for (int r = 0; r < s.rowCount; ++r, cell += s.columns.size()) {
+        rows.row = r;
+        rows.listRow = firstListRow + r;
+        takeRow(s, grid, rows, cell);
+    }
 }
 
 GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, SnapshotRows withRows)
@@ -217,91 +404,19 @@ GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, Snaps
     s.columns = ExportColumns(grid, exported);
     const QList<int> rows = withRows == SnapshotRows::Included ? exported : QList<int>();
     s.rowCount = int(rows.size());
-    s.hasFooter = grid.footerVisible();
-    const size_t width = size_t(s.columns.size());
-    s.cells.resize((size_t(rows.size()) + (s.hasFooter ? 1 : 0)) * width);
-    auto setText = [&s](Cell &cell, const QString &text) {
-        cell.textAt = quint32(s.texts.size());
-        cell.textLen = quint32(text.size());
-        s.texts += text;
-    };
+    s.cells.resize(size_t(rows.size()) * size_t(s.columns.size()));
+    GridRows at{grid, model};
     Cell *cell = s.cells.data();
     for (int r : rows) {
-        for (const Column &col : std::as_const(s.columns)) {
-            const int c = col.gridColumn;
-            setText(*cell, ExportText(grid, col, r));
-            if (col.numeric) {
-                if (grid.column(c)->kind() == widgets::ColumnKind::RecordNumber) {
-                    cell->kind = Cell::Number;
-                    cell->number = r + 1;
-                } else {
-                    const QVariant v = model->valueAt(r, c);
-                    if (v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty()) {
-                        cell->kind = Cell::Number;
-                        cell->number = v.toDouble();
-                    }
-                }
-            } else if (col.date) {
-                const QVariant v = model->valueAt(r, c);
-                QDate d;
-                QTime t(0, 0);
-                if (v.typeId() == QMetaType::QDate) {
-                    d = v.toDate();
-                } else if (v.isValid() && !v.isNull()) {
-                    const QDateTime dt = db::Field::parseDateTime(v);
-                    d = dt.date();
-                    t = dt.time();
-                }
-                if (d.isValid() && (!grid.column(c)->hasTextHook() || cell->textLen > 0)) {
-                    // The grid shows the time when it is more than the day (a hook: when its
-                    // format has hours).
-                    const bool withTime = grid.column(c)->hasTextHook() ? formatShowsTime(col.dateFormat) : cell->textLen > 10;
-                    cell->kind = withTime ? Cell::DateTime : Cell::Date;
-                    // A day alone is the day: a filter or a sum by day in the sheet finds it.
-                    cell->wall = d.toJulianDay() * 86400000LL + (withTime ? t.msecsSinceStartOfDay() : 0);
-                }
-            } else {
-                cell->kind = Cell::Text;
-            }
-            ++cell;
-        }
+        at.row = r;
+        takeRow(s, grid, at, cell);
+        cell += s.columns.size();
     }
-
-    if (s.hasFooter) {
-        bool any = false;
-        for (const Column &col : std::as_const(s.columns)) {
-            const int c = col.gridColumn;
-            const widgets::GridColumn *gc = grid.column(c);
-            if (!col.unitField.isEmpty()) {
-                setText(*cell, QString());
-                ++cell;
-                continue;
-            }
-            setText(*cell, grid.footerDisplayText(c));
-            switch (gc->footerKind()) {
-            case widgets::FooterKind::Sum:
-            case widgets::FooterKind::Count:
-                // A sum the grid does not show (quantities of several units) goes out empty,
-                // not as a 0 nobody saw.
-                if (grid.footerDisplayText(c).trimmed().isEmpty())
-                    break;
-                cell->kind = Cell::Number;
-                cell->number = grid.footerValue(c).toDouble();
-                any = true;
-                break;
-            case widgets::FooterKind::Text:
-                cell->kind = Cell::Text;
-                any = true;
-                break;
-            case widgets::FooterKind::None:
-                break;
-            }
-            ++cell;
-        }
-        s.hasFooter = any;
-        if (!any)
-            s.cells.resize(size_t(rows.size()) * width);
-    }
+    AppendFooter(s, grid, [&grid](int c, double *value) {
+        const QString shown = grid.footerDisplayText(c);
+        *value = grid.footerValue(c).toDouble();
+        return shown;
+    });
     return s;
 }
 

@@ -5,8 +5,12 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <functional>
 #include <vector>
 
+namespace db {
+class DataSet;
+}
 namespace widgets {
 class DataGrid;
 }
@@ -91,8 +95,21 @@ QList<int> ExportedRows(const widgets::DataGrid &grid, RowChoice rows);
 // unit after them, the unit in the title when every row has the same one, else in a column of
 // units after the first such quantity (none when the grid shows the unit column itself).
 QList<Column> ExportColumns(const widgets::DataGrid &grid, const QList<int> &rows);
+// ExportColumns for rows not held: unitsOf(unitField, &unit) says whether every row has the one
+// unit (trimmed; none for no row) and which.
+using UnitsOfRows = std::function<bool(const QString &unitField, QString *unit)>;
+QList<Column> ExportColumns(const widgets::DataGrid &grid, const UnitsOfRows &unitsOf);
 // The text a file gets for row r of a column: the grid's text, the number alone of a quantity
 // with its unit, or the unit of a unit column.
 QString ExportText(const widgets::DataGrid &grid, const Column &column, int row);
+// The cells of a block of the list's rows read apart from the grid (their place in the list from
+// firstListRow on) as TakeSnapshot takes the grid's rows: s keeps its columns, its rows become the
+// block's and it has no footer. blockField: by grid column, the block's field its cells come from.
+void TakeBlock(GridSnapshot &s, const widgets::DataGrid &grid, const db::DataSet &block,
+               const std::vector<int> &blockField, qint64 firstListRow);
+// Puts the footer after the snapshot's rows when the grid shows one: footerOf(gridColumn, &value)
+// gives a column's footer as the grid shows it and its number.
+using FooterOf = std::function<QString(int gridColumn, double *value)>;
+void AppendFooter(GridSnapshot &s, const widgets::DataGrid &grid, const FooterOf &footerOf);
 
 } // namespace gridexport

@@ -187,26 +187,50 @@ void appendCsvField(QString &out, QStringView v)
     out += u'"';
 }
 
-QByteArray toCsv(const GridSnapshot &s)
+namespace {
+
+// Each text format as its head (up to the first row), its rows, and its tail (the footer and
+// what closes the file), so that a file written a block at a time is the file written at once.
+QString csvHead(const GridSnapshot &s)
+{
+    return csvLine(titleLine(s));
+}
+
+QString csvRows(const GridSnapshot &s)
 {
     QString out;
-    out += csvLine(titleLine(s));
-    for (int r = 0; r < s.rowCount + (s.hasFooter ? 1 : 0); ++r)
+    for (int r = 0; r < s.rowCount; ++r)
         appendCsvRow(out, s, r);
-    // The byte-order mark makes spreadsheet programs read the Chinese texts as UTF-8.
-    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    return out;
 }
 
-QByteArray toText(const GridSnapshot &s)
+QString csvTail(const GridSnapshot &s)
 {
     QString out;
-    out += textLine(titleLine(s));
-    for (int r = 0; r < s.rowCount + (s.hasFooter ? 1 : 0); ++r)
-        out += textLine(texts(s, r));
-    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    if (s.hasFooter)
+        appendCsvRow(out, s, s.rowCount);
+    return out;
 }
 
-QByteArray toHtml(const GridSnapshot &s)
+QString textHead(const GridSnapshot &s)
+{
+    return textLine(titleLine(s));
+}
+
+QString textRows(const GridSnapshot &s)
+{
+    QString out;
+    for (int r = 0; r < s.rowCount; ++r)
+        out += textLine(texts(s, r));
+    return out;
+}
+
+QString textTail(const GridSnapshot &s)
+{
+    return s.hasFooter ? textLine(texts(s, s.rowCount)) : QString();
+}
+
+QString htmlHead(const GridSnapshot &s)
 {
     QString out = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n"
                                  "<style>table{border-collapse:collapse;font-size:9pt}th,td{border:1px solid #808080;"
@@ -232,24 +256,37 @@ QByteArray toHtml(const GridSnapshot &s)
         out += QStringLiteral("</tr>\n");
     }
     out += QStringLiteral("</thead>\n<tbody>\n");
-    auto cells = [&](int r) {
-        QString line = QStringLiteral("<tr>");
-        const Cell *row = s.row(r);
-        for (int i = 0; i < s.columns.size(); ++i)
-            line += QStringLiteral("<td") + alignAttr(s.columns[i].alignment) + u'>' + html(s.text(row[i]).toString())
-                    + QStringLiteral("</td>");
-        return line + QStringLiteral("</tr>\n");
-    };
-    for (int r = 0; r < s.rowCount; ++r)
-        out += cells(r);
-    out += QStringLiteral("</tbody>\n");
-    if (s.hasFooter)
-        out += QStringLiteral("<tfoot>\n") + cells(s.rowCount) + QStringLiteral("</tfoot>\n");
-    out += QStringLiteral("</table>\n</body>\n</html>\n");
-    return out.toUtf8();
+    return out;
 }
 
-QByteArray toRtf(const GridSnapshot &s)
+QString htmlRow(const GridSnapshot &s, int r)
+{
+    QString line = QStringLiteral("<tr>");
+    const Cell *row = s.row(r);
+    for (int i = 0; i < s.columns.size(); ++i)
+        line += QStringLiteral("<td") + alignAttr(s.columns[i].alignment) + u'>' + html(s.text(row[i]).toString())
+                + QStringLiteral("</td>");
+    return line + QStringLiteral("</tr>\n");
+}
+
+QString htmlRows(const GridSnapshot &s)
+{
+    QString out;
+    for (int r = 0; r < s.rowCount; ++r)
+        out += htmlRow(s, r);
+    return out;
+}
+
+QString htmlTail(const GridSnapshot &s)
+{
+    QString out = QStringLiteral("</tbody>\n");
+    if (s.hasFooter)
+        out += QStringLiteral("<tfoot>\n") + htmlRow(s, s.rowCount) + QStringLiteral("</tfoot>\n");
+    out += QStringLiteral("</table>\n</body>\n</html>\n");
+    return out;
+}
+
+QString rtfHead(const GridSnapshot &s)
 {
     QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1\n"
                                  "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\n"
@@ -287,12 +324,142 @@ QByteArray toRtf(const GridSnapshot &s)
             t << c.lower;
         out += rtfRow(s, t, {}, true, true);
     }
+    return out;
+}
+
+QString rtfRows(const GridSnapshot &s)
+{
+    QString out;
     for (int r = 0; r < s.rowCount; ++r)
         out += rtfRow(s, texts(s, r), {}, false, false);
+    return out;
+}
+
+QString rtfTail(const GridSnapshot &s)
+{
+    QString out;
     if (s.hasFooter)
         out += rtfRow(s, texts(s, s.rowCount), {}, true, false);
     out += QStringLiteral("\\pard\\par\n}\n");
-    return out.toLatin1(); // every character above U+007F is escaped
+    return out;
+}
+
+// The bytes of a part of a text format's file.
+QByteArray encoded(Format f, const QString &text)
+{
+    return f == Format::Rtf ? text.toLatin1() : text.toUtf8(); // rtf: every character above U+007F is escaped
+}
+
+QByteArray headBytes(Format f, const GridSnapshot &s)
+{
+    switch (f) {
+    case Format::Csv:
+        // The byte-order mark makes spreadsheet programs read the Chinese texts as UTF-8.
+        return QByteArray("\xEF\xBB\xBF") + encoded(f, csvHead(s));
+    case Format::Txt:
+        return QByteArray("\xEF\xBB\xBF") + encoded(f, textHead(s));
+    case Format::Html:
+        return encoded(f, htmlHead(s));
+    case Format::Rtf:
+        return encoded(f, rtfHead(s));
+    case Format::Xlsx:
+        break;
+    }
+    return {};
+}
+
+QByteArray rowBytes(Format f, const GridSnapshot &s)
+{
+    switch (f) {
+    case Format::Csv:
+        return encoded(f, csvRows(s));
+    case Format::Txt:
+        return encoded(f, textRows(s));
+    case Format::Html:
+        return encoded(f, htmlRows(s));
+    case Format::Rtf:
+        return encoded(f, rtfRows(s));
+    case Format::Xlsx:
+        break;
+    }
+    return {};
+}
+
+QByteArray tailBytes(Format f, const GridSnapshot &s)
+{
+    switch (f) {
+    case Format::Csv:
+        return encoded(f, csvTail(s));
+    case Format::Txt:
+        return encoded(f, textTail(s));
+    case Format::Html:
+        return encoded(f, htmlTail(s));
+    case Format::Rtf:
+        return encoded(f, rtfTail(s));
+    case Format::Xlsx:
+        break;
+    }
+    return {};
+}
+
+QByteArray wholeFile(Format f, const GridSnapshot &s)
+{
+    return headBytes(f, s) + rowBytes(f, s) + tailBytes(f, s);
+}
+
+} // namespace
+
+QByteArray toCsv(const GridSnapshot &s)
+{
+    return wholeFile(Format::Csv, s);
+}
+
+QByteArray toText(const GridSnapshot &s)
+{
+    return wholeFile(Format::Txt, s);
+}
+
+QByteArray toHtml(const GridSnapshot &s)
+{
+    return wholeFile(Format::Html, s);
+}
+
+QByteArray toRtf(const GridSnapshot &s)
+{
+    return wholeFile(Format::Rtf, s);
+}
+
+bool writeBlocks(RowBlocks &rows, Format f, const QString &path, QString *error)
+{
+    if (f == Format::Xlsx)
+        return writeXlsxBlocks(rows, path, error);
+    GridSnapshot frame;
+    frame.columns = rows.columns();
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    auto put = [&](const QByteArray &bytes) { ok = ok && file.write(bytes) == bytes.size(); };
+    put(headBytes(f, frame));
+    while (ok) {
+        const GridSnapshot *block = rows.next();
+        if (!block)
+            break;
+        put(rowBytes(f, *block));
+    }
+    const QString stopped = rows.stopped();
+    if (!stopped.isEmpty()) {
+        file.cancelWriting();
+        if (error)
+            *error = stopped;
+        return false;
+    }
+    if (ok)
+        put(tailBytes(f, rows.footer()));
+    if (!ok || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool writeSnapshot(const GridSnapshot &s, Format f, const QString &path, QString *error)

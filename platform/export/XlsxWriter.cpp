@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <xlsxwriter.h>
 
 namespace gridexport {
@@ -154,7 +155,31 @@ private:
 
 } // namespace
 
+namespace {
+
+// A snapshot held whole, as one block.
+class HeldRows : public RowBlocks
+{
+public:
+    explicit HeldRows(const GridSnapshot &s) : m_s(s) {}
+    const QList<Column> &columns() const override { return m_s.columns; }
+    const GridSnapshot *next() override { return std::exchange(m_given, true) ? nullptr : &m_s; }
+    const GridSnapshot &footer() override { return m_s; }
+
+private:
+    const GridSnapshot &m_s;
+    bool m_given = false;
+};
+
+} // namespace
+
 bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
+{
+    HeldRows rows(s);
+    return writeXlsxBlocks(rows, target, error);
+}
+
+bool writeXlsxBlocks(RowBlocks &rows, const QString &target, QString *error)
 {
     const XlsxApi *loaded = xlsxLibrary(error);
     if (!loaded)
@@ -249,6 +274,10 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
     lib.format_set_border(footerText, LXW_BORDER_THIN);
     lib.format_set_bold(footerText);
 
+    // The titles and widths come from the columns alone.
+    GridSnapshot frame;
+    frame.columns = rows.columns();
+    const GridSnapshot &s = frame;
     const int n = int(s.columns.size());
     for (int c = 0; c < n; ++c)
         lib.worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), excelWidth(s.columns[c].width), nullptr);
@@ -278,7 +307,7 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
     lib.worksheet_freeze_panes(ws, row, 0);
 
     QByteArray bytes;
-    auto writeRow = [&](const Cell *cells, bool footer) {
+    auto writeRow = [&](const GridSnapshot &block, const Cell *cells, bool footer) {
         for (int c = 0; c < n; ++c) {
             const Cell &cell = cells[c];
             const auto col = lxw_col_t(c);
@@ -290,7 +319,7 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
                 lxw_datetime when{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
                 lib.worksheet_write_datetime(ws, row, col, &when, dateFormat(s.columns[c], cell.kind == Cell::DateTime));
             } else if (cell.textLen > 0) {
-                const QStringView v = s.text(cell).left(MaxCellText);
+                const QStringView v = block.text(cell).left(MaxCellText);
                 // One buffer for every text: UTF-8 takes at most three bytes a UTF-16 unit.
                 if (bytes.size() < v.size() * 3 + 1)
                     bytes.resize(v.size() * 3 + 1);
@@ -303,10 +332,34 @@ bool writeXlsx(const GridSnapshot &s, const QString &target, QString *error)
         }
         ++row;
     };
-    for (int r = 0; r < s.rowCount; ++r)
-        writeRow(s.row(r), false);
-    if (s.hasFooter)
-        writeRow(s.footer(), true);
+    // A sheet has room for so many rows: a list longer than that is not cut short unseen.
+    QString stopped;
+    while (const GridSnapshot *block = rows.next()) {
+        if (row + lxw_row_t(block->rowCount) > LXW_ROW_MAX) {
+            stopped = QStringLiteral("Excel表格最多%1行").arg(LXW_ROW_MAX);
+            break;
+        }
+        for (int r = 0; r < block->rowCount; ++r)
+            writeRow(*block, block->row(r), false);
+    }
+    if (stopped.isEmpty())
+        stopped = rows.stopped();
+    if (!stopped.isEmpty()) {
+        // Nothing of a workbook cut short is kept: the file beside the target goes.
+        book.close();
+        if (error)
+            *error = stopped;
+        return false;
+    }
+    const GridSnapshot &last = rows.footer();
+    if (last.hasFooter && row >= LXW_ROW_MAX) {
+        book.close();
+        if (error)
+            *error = QStringLiteral("Excel表格最多%1行").arg(LXW_ROW_MAX);
+        return false;
+    }
+    if (last.hasFooter)
+        writeRow(last, last.footer(), true);
 
     const lxw_error err = book.close();
     if (err != LXW_NO_ERROR) {
