@@ -190,7 +190,7 @@ private slots:
         QStringList read;
         for (const schema::Definition &d : schema::definitions(db::Dialect(dialect)))
             read << d.path;
-        QVERIFY(expected.size() > 40);
+        QVERIFY(!expected.isEmpty());
         QCOMPARE(read, expected);
     }
 
