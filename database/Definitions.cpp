@@ -4,15 +4,37 @@
 #include "platform/data/DbError.h"
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QResource>
 #include <QSet>
 
 namespace schema {
 
 namespace {
+// The names of a resource folder's files. Every program start compares the shipped definitions
+// with the database's; listing the folders through QDir made a file-info object for each of
+// several hundred entries and matched each against a wildcard, a good part of that check.
+class ResourceFolder : QResource
+{
+public:
+    explicit ResourceFolder(const QString &path) : QResource(path), m_path(path) {}
+    using QResource::isFile;
+    QStringList sqlFiles() const
+    {
+        QStringList names;
+        for (const QString &name : children())
+            if (name.endsWith(QLatin1String(".sql")) && ResourceFolder(m_path + u'/' + name).isFile())
+                names << name;
+        names.sort();
+        return names;
+    }
+
+private:
+    QString m_path;
+};
+
 const QRegularExpression &objectHead()
 {
     static const QRegularExpression re(
@@ -185,7 +207,7 @@ QList<Definition> definitions(db::Dialect dialect)
         if (f.kind == Definition::Kind::Function && dialect != db::Dialect::PostgreSQL)
             continue;
         const QString dir = QStringLiteral(":/schema/") + QLatin1String(f.folder);
-        for (const QString &file : QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        for (const QString &file : ResourceFolder(dir).sqlFiles()) {
             if (!forEngine(file, dialect))
                 continue;
             Definition d;

@@ -13,6 +13,7 @@
 #include "platform/system/Workstation.h"
 #include <QApplication>
 #include <QProgressBar>
+#include <QThreadPool>
 
 bool RunStartRoutine(const QString &programFolder)
 {
@@ -60,8 +61,32 @@ void StartSequence::closeSplash()
     }
 }
 
+namespace {
+// The raster engine spreads a fill of more than about a hundred lines over the global thread
+// pool. The splash, login and main window pictures are such fills: at start-up that made four
+// pool threads (each with its own heap arena and event dispatcher), which cost more than the
+// fills they shared. Until the login is done the pool keeps one thread; then it gets its usual
+// size back for the full-screen windows.
+class SingleFillThread
+{
+public:
+    SingleFillThread() : m_pool(QThreadPool::globalInstance()), m_max(m_pool->maxThreadCount())
+    {
+        m_pool->setMaxThreadCount(1);
+    }
+    ~SingleFillThread() { m_pool->setMaxThreadCount(m_max); }
+    SingleFillThread(const SingleFillThread &) = delete;
+    SingleFillThread &operator=(const SingleFillThread &) = delete;
+
+private:
+    QThreadPool *m_pool;
+    int m_max;
+};
+} // namespace
+
 bool StartSequence::run(const Steps &steps)
 {
+    const SingleFillThread fills;
     if (m_withSplash) {
         m_splash = new TSyst_SplashFrm();
         m_splash->show();

@@ -94,6 +94,9 @@ int RunProgram(int argc, char **argv, Edition edition, const std::function<int(Q
     // the next open instead of returning them to the system after every close.
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    // One heap for every thread: the early connection's thread and the painting threads would
+    // each map and set up an arena of their own for the few blocks they take.
+    mallopt(M_ARENA_MAX, 1);
     TavrelApplication app(argc, argv);
     SetEdition(edition);
     if (edition == Edition::Full)

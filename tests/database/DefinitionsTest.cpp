@@ -4,6 +4,7 @@
 #include "platform/data/DbError.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -163,6 +164,34 @@ private slots:
                                    "values ('DEF-1', '', '', '', 5, '2031-05-01 00:00:00')"));
         QCOMPARE(count(con, QStringLiteral("select count(*) from Kcgl_StockBalance where fstrProductID = 'DEF-1' and fdblSl = 5")), 1);
         QCOMPARE(schema::migrate(con), 0);
+    }
+
+    // Every definition file of the engine is read, in name order within its kind: functions (the
+    // server's alone), views, triggers; NAME.sql for both engines, NAME.pg.sql and NAME.sqlite.sql
+    // for one.
+    void everyShippedFileIsRead_data() { testsupport::addEngineRows(); }
+    void everyShippedFileIsRead()
+    {
+        QFETCH(int, dialect);
+        const bool pg = db::Dialect(dialect) == db::Dialect::PostgreSQL;
+        QStringList expected;
+        for (const char *folder : {"functions", "views", "triggers"}) {
+            if (!pg && QLatin1String(folder) == QLatin1String("functions"))
+                continue;
+            const QString dir = QStringLiteral(":/schema/") + QLatin1String(folder);
+            for (const QString &file : QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+                const bool pgOnly = file.endsWith(QLatin1String(".pg.sql"));
+                const bool liteOnly = file.endsWith(QLatin1String(".sqlite.sql"));
+                if ((pgOnly && !pg) || (liteOnly && pg))
+                    continue;
+                expected << QLatin1String(folder) + u'/' + file;
+            }
+        }
+        QStringList read;
+        for (const schema::Definition &d : schema::definitions(db::Dialect(dialect)))
+            read << d.path;
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(read, expected);
     }
 
     // No function, view or trigger is made twice in database/: a migration holds none (but what a

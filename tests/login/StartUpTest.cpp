@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <optional>
 
@@ -238,6 +239,44 @@ private slots:
         QCOMPARE(progressAtLogin, 3);
         QVERIFY(!splashAtLogin);
         QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("印刷专业软件"));
+    }
+
+    // Until the login is done the painting pool keeps one thread; whatever the start's end, the
+    // pool gets its own size back for the windows after it.
+    void paintingPoolComesBackAfterTheStart_data()
+    {
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::newRow("logged in") << true << true;
+        QTest::newRow("login refused") << true << false;
+        QTest::newRow("start halted") << false << false;
+    }
+    void paintingPoolComesBackAfterTheStart()
+    {
+        QFETCH(bool, started);
+        QFETCH(bool, loggedIn);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int before = pool->maxThreadCount();
+        pool->setMaxThreadCount(7);
+        int duringStart = -1;
+        int duringLogin = -1;
+        StartSequence seq(true);
+        StartSequence::Steps steps;
+        steps.createMainWindow = [&] {
+            duringStart = pool->maxThreadCount();
+            return started;
+        };
+        steps.createLoginWindow = [] {};
+        steps.runLogin = [&] {
+            duringLogin = pool->maxThreadCount();
+            return loggedIn;
+        };
+        QCOMPARE(seq.run(steps), started && loggedIn);
+        const int after = pool->maxThreadCount();
+        pool->setMaxThreadCount(before);
+        QCOMPARE(duringStart, 1);
+        QCOMPARE(duringLogin, started ? 1 : -1);
+        QCOMPARE(after, 7);
     }
 
     void haltedStartEndsTheSequence()
