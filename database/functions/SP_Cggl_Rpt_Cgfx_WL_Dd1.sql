@@ -1,4 +1,6 @@
--- The function SP_Cggl_Rpt_Cgfx_WL_Dd1.
+-- Purchase analysis of the purchase orders ("采购订单") in the range: quantity and money of their
+-- lines per material, split by supplier (sType "0"), by buyer ("1") or not at all
+-- (cggl_analysis_materials).
 create or replace function SP_Cggl_Rpt_Cgfx_WL_Dd1(id varchar default '', sType varchar default '', startDate varchar default '', endDate varchar default '')
 returns table (fstrproductname varchar, PsortName varchar, fstrcustomername varchar, fstr2 varchar, sl numeric, je numeric) as $$
     select * from cggl_analysis_materials('采购订单', false, id, sType, startDate, endDate);

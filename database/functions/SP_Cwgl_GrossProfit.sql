@@ -1,4 +1,5 @@
--- The function SP_Cwgl_GrossProfit.
+-- Gross profit list: one row per job ticket finished in the range (cwgl_ticket_profit), with its
+-- salesman, customer, money, costs and profit, by salesman and ticket.
 create or replace function SP_Cwgl_GrossProfit(STARTDATE varchar, ENDDATE varchar)
 returns table (FSTRYWY varchar, gzd varchar, FSTRCID varchar, FSTRCNAME varchar, FDBLMONEY numeric, FDBLCL numeric,
                FDBLFW numeric, FDBLQT numeric, FDBLLR numeric, fdbl1 numeric) as $$

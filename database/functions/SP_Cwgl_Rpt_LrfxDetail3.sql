@@ -1,4 +1,5 @@
--- The function SP_Cwgl_Rpt_LrfxDetail3.
+-- Profit analysis detail of one salesman (ywyName): the job tickets finished in the range
+-- of that salesman (cwgl_ticket_profit), by ticket.
 create or replace function SP_Cwgl_Rpt_LrfxDetail3(STARTDATE varchar, ENDDATE varchar, ywyName varchar)
 returns table (fstr1 varchar, FSTRCID varchar, FSTRCNAME varchar, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric,
                FDBLQT numeric, FDBLLR numeric, fdbl1 numeric, gzd varchar) as $$

@@ -1,4 +1,5 @@
--- The function SP_Cwgl_Rpt_LrfxDetail6.
+-- Profit analysis detail of one customer property (SortName): the job tickets finished in the
+-- range whose customer has that property (cwgl_ticket_profit), by ticket.
 create or replace function SP_Cwgl_Rpt_LrfxDetail6(STARTDATE varchar, ENDDATE varchar, SortName varchar)
 returns table (fstrywy varchar, FSTRCID varchar, FSTRCNAME varchar, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric,
                FDBLQT numeric, FDBLLR numeric, fdbl1 numeric, gzd varchar) as $$

@@ -1,4 +1,4 @@
--- The function SP_Cwgl_Rpt_LrtjDetail3.
+-- Profit totals of the job tickets finished in the range, one row per salesman (cwgl_profit_by).
 create or replace function SP_Cwgl_Rpt_LrtjDetail3(STARTDATE varchar, ENDDATE varchar)
 returns table (FSTRNAME varchar, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric, FDBLQT numeric, FDBLLR numeric,
                fdbl1 numeric) as $$

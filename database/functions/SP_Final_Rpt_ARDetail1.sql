@@ -1,4 +1,6 @@
--- The function SP_Final_Rpt_ARDetail1.
+-- Receivables detail of one group: the customers whose group under grouping tjType is sName
+-- (cwgl_ar_group), with their figures at Jzdate from cwgl_ar_ageing: fdblM0 .. fdblM4 as the
+-- columns FDBL0_30 .. fdbl120 and fdblOpening as FDBLCur.
 create or replace function SP_Final_Rpt_ARDetail1(Jzdate varchar, sName varchar, sType varchar, tjType varchar,
                                                    LoginDate varchar default null)
 returns table (fstrkhsort varchar, FSTRYWY varchar, fstrcid varchar, fstrcname varchar, fstrkhsx varchar,

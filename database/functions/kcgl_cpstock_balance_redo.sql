@@ -1,4 +1,6 @@
--- The function kcgl_cpstock_balance_redo.
+-- The finished-goods balances (Kcgl_CPStockBalance) of some keys (customer, item, size, custom
+-- item) worked again from their Kcgl_CalcCPKc movements; the keys are locked first, so the
+-- sums read after see every movement committed meanwhile.
 create or replace function kcgl_cpstock_balance_redo(keys kcgl_stock_key[]) returns void as $$
 begin
     perform kcgl_stock_keys_lock(2, keys);

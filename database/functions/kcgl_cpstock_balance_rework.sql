@@ -1,4 +1,6 @@
--- The function kcgl_cpstock_balance_rework.
+-- After an update or delete of Kcgl_CalcCPKc rows (one statement): the keys of the rows before
+-- and after have their finished-goods balances worked again (kcgl_cpstock_balance_redo);
+-- rows without an item are left out.
 create or replace function kcgl_cpstock_balance_rework() returns trigger as $$
 begin
     if TG_OP = 'DELETE' then

@@ -1,4 +1,6 @@
--- The function kcgl_stock_balance_rework.
+-- After an update or delete of Kcgl_CalcKc rows (one statement): the keys (item, size, custom
+-- item, warehouse) of the rows before and after have their stock balances worked again
+-- (kcgl_stock_balance_redo); rows without an item are left out.
 create or replace function kcgl_stock_balance_rework() returns trigger as $$
 begin
     if TG_OP = 'DELETE' then

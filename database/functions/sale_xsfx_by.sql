@@ -1,4 +1,6 @@
--- The function sale_xsfx_by.
+-- The sales analysis of the bills of one kind (DD orders, FP invoices, SH delivery notes) in the
+-- range, summed per customer (grp 'C'), customer category ('S') or salesman ('P'): je1 the
+-- money, je2 the part received, je3 = je1 − je2; id limits it to one customer.
 create or replace function sale_xsfx_by(kind varchar, grp varchar, id varchar, startDate date, endDate date,
                                         uid varchar, viewstype varchar)
 returns table (fstrcustomerid varchar, fstrcustomername varchar, customerSortName varchar, fstrSalePerson varchar,

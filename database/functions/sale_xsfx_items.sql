@@ -1,4 +1,5 @@
--- The function sale_xsfx_items.
+-- The lines of the same bills summed per item (grp 'I') or item category ('S'), split by
+-- customer (sType "0"), by salesman ("1") or not at all: quantity, and money rounded to 2 decimals.
 create or replace function sale_xsfx_items(kind varchar, grp varchar, sType varchar, startDate date, endDate date,
                                            uid varchar, viewstype varchar)
 returns table (fstrproductname varchar, PsortName varchar, fstrcustomername varchar, fstr2 varchar, sl numeric, je numeric) as $$

@@ -1,4 +1,6 @@
--- The function wq_bgj_keep_closed.
+-- Before a quotation line (BGJDetail) is written: while the line is closed in the open-task list
+-- (Base_WqClose, kind BGJ), Fdbl1 (the quantity taken into orders) is kept at least at the
+-- line's quantity, so the line stays closed.
 create or replace function wq_bgj_keep_closed() returns trigger as $$
 begin
     if exists (select 1 from Base_WqClose w
