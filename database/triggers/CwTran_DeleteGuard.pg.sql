@@ -1,3 +1,3 @@
--- The trigger CwTran_DeleteGuard.
+-- An audited transfer cannot be deleted: the delete raises "单据:" + number + "审核后不能删除".
 create trigger CwTran_DeleteGuard before delete on CwTran
     for each row execute function cwgl_single_bill_delete_guard('CTD');

@@ -1,4 +1,5 @@
--- The trigger DrawMatMaster_Serial.
+-- A requisition stored without a serial (fstr1) takes the next one of its type from DrawMatSerial,
+-- six digits, inside the storing transaction.
 create trigger DrawMatMaster_Serial after insert on DrawMatMaster
 when coalesce(trim(new.fstr1), '') = ''
 begin

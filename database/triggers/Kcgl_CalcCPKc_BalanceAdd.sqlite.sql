@@ -1,4 +1,5 @@
--- The trigger Kcgl_CalcCPKc_BalanceAdd.
+-- A finished-goods movement added: its quantity added to its key's row of Kcgl_CPStockBalance (kept
+-- to 6 decimals), its date the newest inbound one when it brings stock in.
 create trigger Kcgl_CalcCPKc_BalanceAdd after insert on Kcgl_CalcCPKc
 when trim(coalesce(new.fstrProductID, '')) <> ''
 begin

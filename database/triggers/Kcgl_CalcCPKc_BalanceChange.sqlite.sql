@@ -1,4 +1,5 @@
--- The trigger Kcgl_CalcCPKc_BalanceChange.
+-- A finished-goods movement changed: the Kcgl_CPStockBalance rows of its old and its new key worked
+-- again from the movements.
 create trigger Kcgl_CalcCPKc_BalanceChange after update on Kcgl_CalcCPKc
 begin
     delete from Kcgl_CPStockBalance

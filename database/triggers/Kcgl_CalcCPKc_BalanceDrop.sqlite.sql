@@ -1,4 +1,5 @@
--- The trigger Kcgl_CalcCPKc_BalanceDrop.
+-- A finished-goods movement deleted: its key's row of Kcgl_CPStockBalance worked again from the
+-- movements left.
 create trigger Kcgl_CalcCPKc_BalanceDrop after delete on Kcgl_CalcCPKc
 when trim(coalesce(old.fstrProductID, '')) <> ''
 begin

@@ -1,4 +1,4 @@
--- The trigger Kcgl_CalcKc_BalanceAdd.
+-- A material movement added: its figures added to its key's row of Kcgl_StockBalance.
 create trigger Kcgl_CalcKc_BalanceAdd after insert on Kcgl_CalcKc
 when new.fstrProductID is not null
 begin

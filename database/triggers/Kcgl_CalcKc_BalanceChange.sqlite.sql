@@ -1,4 +1,5 @@
--- The trigger Kcgl_CalcKc_BalanceChange.
+-- A material movement changed: the Kcgl_StockBalance rows of its old and its new key worked again
+-- from the movements.
 create trigger Kcgl_CalcKc_BalanceChange after update on Kcgl_CalcKc
 begin
     -- A movement changed: its old and its new key worked again.

@@ -1,4 +1,5 @@
--- The trigger Kcgl_CalcKc_BalanceDrop.
+-- A material movement deleted: its key's row of Kcgl_StockBalance worked again from the movements
+-- left.
 create trigger Kcgl_CalcKc_BalanceDrop after delete on Kcgl_CalcKc
 when old.fstrProductID is not null
 begin

@@ -1,3 +1,4 @@
--- The trigger OperationDetail_wq_settle.
+-- At commit, the hand close of each deleted sales order line is kept, moved to the one other line now
+-- holding its item, or dropped (wq_settle_line), so a save that rewrites the lines keeps its closes.
 create constraint trigger OperationDetail_wq_settle after delete on OperationDetail
     deferrable initially deferred for each row execute function wq_settle_order_line();

@@ -1,3 +1,4 @@
--- The trigger SaleBillMaster_YskMonth.
+-- A sales invoice added or deleted moves its customer's month in Cwgl_YskMonth (the un-invoiced
+-- figure) down by its amount while it is audited.
 create trigger SaleBillMaster_YskMonth after insert or delete on SaleBillMaster
     for each row execute function cwgl_ysk_month_trigger();

@@ -1,4 +1,5 @@
--- The trigger SaleBillMaster_YskMonthUpdate.
+-- A sales invoice's audit, un-audit or change of customer, make date or amount takes its old share
+-- out of Cwgl_YskMonth and puts its new one in.
 create trigger SaleBillMaster_YskMonthUpdate after update of fbitIsCheck, fstrCustomerID, fdatMakeDate, fdblBillMoney
     on SaleBillMaster for each row
     when ((old.fbitIsCheck, old.fstrCustomerID, old.fdatMakeDate, old.fdblBillMoney)

@@ -1,4 +1,5 @@
--- The trigger WorkBillMaster_TicketFiguresUpd.
+-- A job ticket renumbered, audited, un-audited or whose check date or customer changed is marked
+-- stale in Cwgl_TicketFiguresStale (its old and new number), its stored figures worked again at commit.
 create trigger WorkBillMaster_TicketFiguresUpd after update on WorkBillMaster
     referencing old table as old_rows new table as new_rows
     for each statement execute function cwgl_ticket_figures_touched(

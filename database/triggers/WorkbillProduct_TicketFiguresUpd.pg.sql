@@ -1,4 +1,6 @@
--- The trigger WorkbillProduct_TicketFiguresUpd.
+-- A job ticket's product line changed in its ticket, line number, item, name, size, quantity, unit,
+-- price, amount or customer name marks the tickets it names before and after stale in
+-- Cwgl_TicketFiguresStale, their stored figures worked again at commit.
 create trigger WorkbillProduct_TicketFiguresUpd after update on WorkbillProduct
     referencing old table as old_rows new table as new_rows
     for each statement execute function cwgl_ticket_figures_touched(

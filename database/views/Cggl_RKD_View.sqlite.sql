@@ -1,4 +1,6 @@
--- The view Cggl_RKD_View.
+-- One row per purchase receipt line (IWarehouseDetail) with its receipt's header (IWarehouseMaster);
+-- line columns whose name the header also has carry the prefix "fd" (fddbl5, fdstr5, fddblWbmoney);
+-- fdblsl at the end is the line's tax rate the invoicing roots test.
 create view Cggl_RKD_View as
 select m.RKD, m.fstr4, m.fstrFk, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fstrMakePerson, m.fdatMakeDate,
        m.fstrCheckPerson, m.fdatCheckDate, m.fstrSupplyID, m.fstrSupplyName, m.fstr3, m.fstrRMBType, m.fdblRMBHL,

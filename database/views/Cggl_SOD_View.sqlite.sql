@@ -1,4 +1,6 @@
--- The view Cggl_SOD_View.
+-- One row per purchase order line (StockOrderDetail) with its order's header (StockOrderMaster):
+-- fdblArriveQuantity received so far, fdblNotArriveQuantity the line's fddbl5 less it, fdblTicketQuantity
+-- the line's fdbl1, fdstr1 the item's parent name (Product), fstrxsdd the line's hand number.
 create view Cggl_SOD_View as
 select m.SOD, m.fstr4, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fstrMakePerson, m.fdatMakeDate,
        m.fstrCheckPerson, m.fdatCheckDate, m.fstrSupplyID, m.fstrSupplyName, m.fstrStockPerson, m.fdatJHDate,

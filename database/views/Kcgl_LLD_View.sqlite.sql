@@ -1,4 +1,5 @@
--- The view Kcgl_LLD_View.
+-- One row per requisition line (DrawMatDetail) with its bill's header (DrawMatMaster); fstrSerial
+-- and, at the end, Fstr1 are the bill's serial, fstrBillMemo the header's memo beside the line's.
 create view Kcgl_LLD_View as
 select m.LLD, m.fstrManualID, m.fstr1 as fstrSerial, m.fbitRedOrBlue, m.fbitIsCheck, m.fbitPrint, m.fstrWorkPeriod,
        m.fdatCheckDate, m.fdatMakedate, m.fstrMakePerson, m.fstrCheckPerson, m.fstrDrawMatId, m.fstrDrawMatName,

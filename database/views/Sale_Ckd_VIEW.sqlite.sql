@@ -1,4 +1,6 @@
--- The view Sale_Ckd_VIEW.
+-- One row per delivery line (OWarehouseDetail) with its note's header (OWarehouseMaster). Line columns
+-- whose name the header also has carry the prefix "fd" (fdstr4 the line's custom item, fddbl1 its
+-- base-currency amount).
 create view Sale_Ckd_VIEW as
 select m.CKD, m.fstr5, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fbitwq1, m.fbitwq2, m.fbitwq3,
        m.fbitReply, m.fstrHZSignMan, m.fstrhzcontent, m.fstrMakePerson, m.fdatMakeDate, m.fstrCheckPerson,

@@ -1,4 +1,6 @@
--- The view Stor_Product_View.
+-- One row per customer, item and size whose finished-goods stock is not 0, summed from the opening
+-- stock (CpStockInit) and the movements (Kcgl_CalcCPKc); names from Base_CpName (else the opening
+-- row's) and Customer; qmjs the quantity, fdbl1 the days since the newest inbound row.
 create view Stor_Product_View as
 select s.customer as fstrCustomerID, coalesce(c.fstrCustomerName, '') as fstrCustomerName,
        s.item as fstrproductid, coalesce(p.fstrCpName, s.name, '') as fstrproductNAME,
