@@ -59,6 +59,7 @@ create index if not exists WorkerQty_TicketDays on WorkerQty (trim(FstrTeamID), 
 -- The statement after needs these, made from their files as they stand:
 -- needs: functions/scgl_stored_figures_mark.sql
 -- needs: functions/scgl_stored_figures_touched.sql
+-- needs: functions/scgl_stored_figures_triggers.sql
 -- The sources and the keys their rows name. A bill's header counts only while it is or was
 -- audited; its lines name the notes.
 do $$
@@ -86,15 +87,7 @@ begin
                                           'where d.ssd in (select r.SSD from %1$s r where coalesce(r.fbitIsCheck, 0) <> 0)'))
         as v(kind, label, tab, keys)
     loop
-        execute format('create trigger %s after insert on %s referencing new table as new_rows '
-                       'for each statement execute function scgl_stored_figures_touched(%L, %L)',
-                       t.tab || '_' || t.label || 'FiguresIns', t.tab, t.kind, t.keys);
-        execute format('create trigger %s after update on %s referencing old table as old_rows new table as new_rows '
-                       'for each statement execute function scgl_stored_figures_touched(%L, %L)',
-                       t.tab || '_' || t.label || 'FiguresUpd', t.tab, t.kind, t.keys);
-        execute format('create trigger %s after delete on %s referencing old table as old_rows '
-                       'for each statement execute function scgl_stored_figures_touched(%L, %L)',
-                       t.tab || '_' || t.label || 'FiguresDel', t.tab, t.kind, t.keys);
+        perform scgl_stored_figures_triggers(t.tab, t.label || 'Figures', t.kind, t.keys);
     end loop;
 end
 $$;

@@ -32,6 +32,7 @@ select m.month, row_number() over (partition by m.month order by m.id, m.name), 
 drop index if exists WorkerQty_TicketDays;
 create index WorkerQty_TicketDay on WorkerQty ((coalesce(trim(FstrTeamID), '')), fdatWorkdate);
 
+-- needs: functions/scgl_stored_figures_triggers.sql
 -- The output rows mark their days and tickets; a ticket's cost rows the days and ticket of its
 -- output rows.
 do $$
@@ -53,15 +54,7 @@ begin
         foreach op in array array['Ins', 'Upd', 'Del'] loop
             execute format('drop trigger %s on %s', t.tab || '_DayFigures' || op, t.tab);
         end loop;
-        execute format('create trigger %s after insert on %s referencing new table as new_rows '
-                       'for each statement execute function scgl_stored_figures_touched(%L, %L)',
-                       t.tab || '_DayFiguresIns', t.tab, 'dt', t.keys);
-        execute format('create trigger %s after update on %s referencing old table as old_rows new table as new_rows '
-                       'for each statement execute function scgl_stored_figures_touched(%L, %L)',
-                       t.tab || '_DayFiguresUpd', t.tab, 'dt', t.keys);
-        execute format('create trigger %s after delete on %s referencing old table as old_rows '
-                       'for each statement execute function scgl_stored_figures_touched(%L, %L)',
-                       t.tab || '_DayFiguresDel', t.tab, 'dt', t.keys);
+        perform scgl_stored_figures_triggers(t.tab, 'DayFigures', 'dt', t.keys);
     end loop;
 end
 $$;

@@ -30,6 +30,7 @@ create index Sale_BillSalesFigures_Made on Sale_BillSalesFigures (fstrKind, fdat
 
 -- ---- keeping them ----
 
+-- needs: functions/scgl_stored_figures_triggers.sql
 -- The bills and their lines mark the bills (a header only while it is or was audited); a delivery
 -- note's lines also mark the invoices whose lines are pulled from that note.
 do $$
@@ -45,15 +46,7 @@ begin
         ('fp', 'SalesFigures', 'SaleBillDetail', 'select r.ssd from %1$s r'))
         as v(kind, label, tab, keys)
     loop
-        execute format('create trigger %s after insert on %s referencing new table as new_rows '
-                       'for each statement execute function scgl_stored_figures_touched(%L, %L)',
-                       t.tab || '_' || t.label || 'Ins', t.tab, t.kind, t.keys);
-        execute format('create trigger %s after update on %s referencing old table as old_rows new table as new_rows '
-                       'for each statement execute function scgl_stored_figures_touched(%L, %L)',
-                       t.tab || '_' || t.label || 'Upd', t.tab, t.kind, t.keys);
-        execute format('create trigger %s after delete on %s referencing old table as old_rows '
-                       'for each statement execute function scgl_stored_figures_touched(%L, %L)',
-                       t.tab || '_' || t.label || 'Del', t.tab, t.kind, t.keys);
+        perform scgl_stored_figures_triggers(t.tab, t.label, t.kind, t.keys);
     end loop;
 end
 $$;
