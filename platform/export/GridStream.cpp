@@ -5,6 +5,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridFooter.h"
 
 namespace gridexport {
 
@@ -157,25 +158,7 @@ void StreamedRows::appendFooter(GridSnapshot *s) const
             break;
         }
         *value = v.toDouble();
-        if (!v.isValid() && col->footerKind() != widgets::FooterKind::Text)
-            return {};
-        switch (col->footerKind()) {
-        case widgets::FooterKind::Sum: {
-            QString fmt = col->footerFormat();
-            if (fmt.isEmpty())
-                fmt = col->numberFormat();
-            if (fmt.isEmpty())
-                return QString::number(v.toDouble(), 'g', 15);
-            return db::Field::formatNumber(v.toDouble(), fmt);
-        }
-        case widgets::FooterKind::Count:
-            return QString::number(v.toInt());
-        case widgets::FooterKind::Text:
-            return v.toString();
-        case widgets::FooterKind::None:
-            break;
-        }
-        return {};
+        return widgets::GridFooter::textOf(*col, v);
     });
 }
 

@@ -253,16 +253,18 @@ QVariant GridFooter::value(int column) const
 QString GridFooter::displayText(int column) const
 {
     const GridColumn *col = m_grid->column(column);
-    if (!col)
+    return col ? textOf(*col, value(column)) : QString();
+}
+
+QString GridFooter::textOf(const GridColumn &col, const QVariant &v)
+{
+    if (!v.isValid() && col.footerKind() != FooterKind::Text)
         return {};
-    const QVariant v = value(column);
-    if (!v.isValid() && col->footerKind() != FooterKind::Text)
-        return {};
-    switch (col->footerKind()) {
+    switch (col.footerKind()) {
     case FooterKind::Sum: {
-        QString fmt = col->footerFormat();
+        QString fmt = col.footerFormat();
         if (fmt.isEmpty())
-            fmt = col->numberFormat();
+            fmt = col.numberFormat();
         if (fmt.isEmpty())
             return QString::number(v.toDouble(), 'g', 15);
         return db::Field::formatNumber(v.toDouble(), fmt);

@@ -7,6 +7,7 @@
 namespace widgets {
 
 class DataGrid;
+class GridColumn;
 
 // The footer row under a grid: per column a sum, a count or a text. Values are computed from
 // the dataset's rows (never from painted text). A full pass runs only after the rows or the
@@ -22,6 +23,8 @@ public:
 
     QVariant value(int column) const;
     QString displayText(int column) const;
+    // The text a footer cell shows for value v of column col (a sum in the column's format).
+    static QString textOf(const GridColumn &col, const QVariant &v);
     // Marks the values stale; they are computed again when next read or painted.
     void invalidate();
     // One row's values changed / a row was added / a row was removed (row numbers of the grid).
