@@ -1,4 +1,5 @@
 #include "database/Definitions.h"
+#include "database/DefinitionDigest.h"
 #include "database/PortableDdl.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -7,34 +8,11 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QResource>
 #include <QSet>
 
 namespace schema {
 
 namespace {
-// The names of a resource folder's files. Every program start compares the shipped definitions
-// with the database's; listing the folders through QDir made a file-info object for each of
-// several hundred entries and matched each against a wildcard, a good part of that check.
-class ResourceFolder : QResource
-{
-public:
-    explicit ResourceFolder(const QString &path) : QResource(path), m_path(path) {}
-    using QResource::isFile;
-    QStringList sqlFiles() const
-    {
-        QStringList names;
-        for (const QString &name : children())
-            if (name.endsWith(QLatin1String(".sql")) && ResourceFolder(m_path + u'/' + name).isFile())
-                names << name;
-        names.sort();
-        return names;
-    }
-
-private:
-    QString m_path;
-};
-
 const QRegularExpression &objectHead()
 {
     static const QRegularExpression re(
@@ -162,17 +140,52 @@ QSet<QString> presentObjects(db::Connection &con)
                                         "  from sqlite_master where type in ('view', 'trigger')"));
 }
 
-QString objectKey(const Definition &d)
+QString objectKey(Definition::Kind kind, const QString &name, const QString &table)
 {
-    switch (d.kind) {
+    switch (kind) {
     case Definition::Kind::Function:
-        return QStringLiteral("function ") + d.name.toLower();
+        return QStringLiteral("function ") + name.toLower();
     case Definition::Kind::View:
-        return QStringLiteral("view ") + d.name.toLower();
+        return QStringLiteral("view ") + name.toLower();
     case Definition::Kind::Trigger:
         break;
     }
-    return QStringLiteral("trigger %1 on %2").arg(d.name.toLower(), d.table.toLower());
+    return QStringLiteral("trigger %1 on %2").arg(name.toLower(), table.toLower());
+}
+
+QString objectKey(const Definition &d)
+{
+    return objectKey(d.kind, d.name, d.table);
+}
+
+// The shipped files of the engine, as the build read them.
+QList<const DefinitionDigest *> shippedDigests(db::Dialect dialect)
+{
+    QList<const DefinitionDigest *> out;
+    for (int i = 0; i < shippedDefinitionDigestCount; ++i) {
+        const DefinitionDigest &d = shippedDefinitionDigests[i];
+        if (d.kind == Definition::Kind::Function && dialect != db::Dialect::PostgreSQL)
+            continue;
+        if (forEngine(QLatin1String(d.path), dialect))
+            out << &d;
+    }
+    return out;
+}
+
+// Whether the database holds every shipped definition as recorded and no record of another:
+// what every start finds but the first after an upgrade, decided without reading the files.
+bool heldAsShipped(const QList<const DefinitionDigest *> &shipped, const QHash<QString, QString> &stored,
+                   const QSet<QString> &present)
+{
+    if (stored.size() != shipped.size())
+        return false;
+    for (const DefinitionDigest *d : shipped) {
+        const QString path = QLatin1String(d->path);
+        if (stored.value(path) != QLatin1String(d->hash)
+            || !present.contains(objectKey(d->kind, QLatin1String(d->name), QLatin1String(d->table))))
+            return false;
+    }
+    return true;
 }
 
 void dropViews(db::Connection &con, const QList<Definition> &defs, const QSet<QString> &present)
@@ -193,50 +206,39 @@ void dropViews(db::Connection &con, const QList<Definition> &defs, const QSet<QS
 }
 } // namespace
 
+namespace {
+// The engine's definitions as the build described them, without their texts.
+QList<Definition> described(db::Dialect dialect)
+{
+    QList<Definition> out;
+    for (const DefinitionDigest *digest : shippedDigests(dialect)) {
+        Definition d;
+        d.kind = digest->kind;
+        d.path = QLatin1String(digest->path);
+        d.name = QLatin1String(digest->name);
+        d.table = QLatin1String(digest->table);
+        d.hash = QLatin1String(digest->hash);
+        out << d;
+    }
+    return out;
+}
+} // namespace
+
 QList<Definition> definitions(db::Dialect dialect)
 {
-    static const QRegularExpression triggerTable(QStringLiteral("\\bon\\s+([A-Za-z_][A-Za-z0-9_.]*)"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    QList<Definition> out;
-    const struct
-    {
-        const char *folder;
-        Definition::Kind kind;
-    } folders[] = {{"functions", Definition::Kind::Function}, {"views", Definition::Kind::View}, {"triggers", Definition::Kind::Trigger}};
-    for (const auto &f : folders) {
-        if (f.kind == Definition::Kind::Function && dialect != db::Dialect::PostgreSQL)
-            continue;
-        const QString dir = QStringLiteral(":/schema/") + QLatin1String(f.folder);
-        for (const QString &file : ResourceFolder(dir).sqlFiles()) {
-            if (!forEngine(file, dialect))
-                continue;
-            Definition d;
-            d.kind = f.kind;
-            d.path = QLatin1String(f.folder) + u'/' + file;
-            d.sql = readFile(dir + u'/' + file);
-            const bool portable = !file.endsWith(QLatin1String(".pg.sql")) && !file.endsWith(QLatin1String(".sqlite.sql"));
-            if (portable && f.kind == Definition::Kind::View)
-                d.sql = mapPortableDdl(d.sql, dialect);
-            const auto head = objectHead().match(d.sql);
-            if (!head.hasMatch())
-                throw db::DbError(QStringLiteral("数据库定义文件%1中没有对象").arg(d.path));
-            d.name = head.captured(2);
-            if (d.kind == Definition::Kind::Trigger) {
-                const auto t = triggerTable.match(d.sql, head.capturedEnd(0));
-                if (!t.hasMatch())
-                    throw db::DbError(QStringLiteral("数据库定义文件%1中的触发器没有表").arg(d.path));
-                d.table = t.captured(1);
-            }
-            d.hash = QString::fromLatin1(QCryptographicHash::hash(d.sql.toUtf8(), QCryptographicHash::Sha256).toHex());
-            out << d;
-        }
+    QList<Definition> out = described(dialect);
+    for (Definition &d : out) {
+        d.sql = readFile(QStringLiteral(":/schema/") + d.path);
+        const bool portable = !d.path.endsWith(QLatin1String(".pg.sql")) && !d.path.endsWith(QLatin1String(".sqlite.sql"));
+        if (portable && d.kind == Definition::Kind::View)
+            d.sql = mapPortableDdl(d.sql, dialect);
     }
     return out;
 }
 
 void dropDefinedViews(db::Connection &con)
 {
-    const QList<Definition> defs = definitions(con.dialect());
+    const QList<Definition> defs = described(con.dialect());
     db::Transaction tx(con);
     dropViews(con, defs, presentObjects(con));
     tx.commit();
@@ -245,7 +247,6 @@ void dropDefinedViews(db::Connection &con)
 int applyDefinitions(db::Connection &con)
 {
     const bool pg = con.dialect() == db::Dialect::PostgreSQL;
-    const QList<Definition> defs = definitions(con.dialect());
     db::Transaction tx(con);
     if (pg) // the same lock as the migrations: two workstations starting at once take turns
         con.execute(QStringLiteral("select pg_advisory_xact_lock(73700001)"));
@@ -253,6 +254,11 @@ int applyDefinitions(db::Connection &con)
     for (auto r = con.exec(QStringLiteral("select name, hash from schema_definition")); r.next();)
         stored.insert(r.value(0).toString(), r.value(1).toString());
     const QSet<QString> present = presentObjects(con);
+    if (heldAsShipped(shippedDigests(con.dialect()), stored, present)) {
+        tx.commit();
+        return 0;
+    }
+    const QList<Definition> defs = definitions(con.dialect());
     QList<const Definition *> todo;
     bool viewsAgain = false;
     for (const Definition &d : defs) {

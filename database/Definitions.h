@@ -20,7 +20,7 @@ struct Definition
     QString name;   // the object's name as the file writes it (rpt.x for another schema)
     QString table;  // a trigger's table
     QString sql;    // the text applied (a portable view's types mapped for SQLite)
-    QString hash;   // of sql
+    QString hash;   // what schema_definition records: the file's SHA-256 (a portable view's with its mapping)
 };
 
 // The engine's definition files, in name order within functions, views, triggers.

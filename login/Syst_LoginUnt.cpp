@@ -144,7 +144,7 @@ void TSyst_LoginFrm::paintEvent(QPaintEvent *)
     g.setColorAt(0, QColor(0x1F, 0x4E, 0x79));
     g.setColorAt(1, QColor(0x5B, 0x9B, 0xD5));
     p.fillRect(QRect(0, 0, 270, height() - m_top), g);
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    QFont f = font(); // the labels' family: its Chinese comes from the face they already use
     f.setPixelSize(26);
     p.setFont(f);
     p.setPen(Qt::white);

@@ -72,7 +72,9 @@ QPixmap TSyst_SplashFrm::drawPicture(const QSize &size)
         p.drawRect(QRectF(-50, -70, 100, 18));
         p.restore();
     }
-    QFont title(QStringLiteral("Noto Sans CJK SC"));
+    // The program's own font: its Chinese falls back to the face the labels use, which a family
+    // named here would look up again (the most costly font step of the start).
+    QFont title = QGuiApplication::font();
     title.setPixelSize(34);
     p.setFont(title);
     p.setPen(Qt::white);

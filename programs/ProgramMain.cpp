@@ -51,9 +51,6 @@ void registerMasterData()
 int runFullEdition(QApplication &app)
 {
     const QString folder = sys::programFolder();
-    // The server starts its session (tens of milliseconds of its own work) while the windows
-    // are made; the start routine takes the connection over, or reports its failure.
-    EarlyConnection earlyConnection(folder);
     RegisterProgramWindows(Edition::Full);
     // The operation log (UCLog) is one table on both engines: the full edition's hand closes and
     // other logged steps write it as the simple edition's do.
@@ -97,8 +94,13 @@ int RunProgram(int argc, char **argv, Edition edition, const std::function<int(Q
     // One heap for every thread: the early connection's thread and the painting threads would
     // each map and set up an arena of their own for the few blocks they take.
     mallopt(M_ARENA_MAX, 1);
-    TavrelApplication app(argc, argv);
     SetEdition(edition);
+    // The database is opened on a worker from the program's first moment: the server's session
+    // start (or SQLite's reading of the schema) and the check of the definitions overlap making
+    // the application and the windows. The start routine takes the connection over, or reports
+    // its failure.
+    EarlyConnection earlyConnection(sys::programFolder());
+    TavrelApplication app(argc, argv);
     if (edition == Edition::Full)
         return runFullEdition(app);
     return simpleEdition ? simpleEdition(app) : 1;

@@ -24,9 +24,6 @@ int RunSimpleProgram(int argc, char **argv)
 {
     return RunProgram(argc, argv, Edition::Simple, [](QApplication &app) {
         const QString folder = sys::programFolder();
-        // The database file is opened and its schema read and checked while the splash and the
-        // windows are made; the start routine takes the connection over, or reports its failure.
-        EarlyConnection earlyConnection(folder);
         RegisterSimpleProgramWindows();
         NewRowMarker = QStringLiteral("新增");
         DialogSettings::shared().yesNoConfirmsOnEnter = true;

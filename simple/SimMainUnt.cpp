@@ -222,7 +222,6 @@ TSimMainFrm::TSimMainFrm(QWidget *parent) : QWidget(parent)
     buildActions();
     buildRightsMenu();
     buildSystemMenu();
-    buildWindow();
 
     m_session = new LoginSession({M_xtgl, M_jsgl, M_xgmm, M_czrz}, this);
 #ifdef TAVREL_HAVE_RIGHTS
@@ -456,6 +455,21 @@ void TSimMainFrm::buildSystemMenu()
     jcPop->setToolTipsVisible(true);
 }
 
+void TSimMainFrm::ensureWindow()
+{
+    if (topPnl)
+        return;
+    buildWindow();
+    refreshWindowAvailability();
+}
+
+void TSimMainFrm::setVisible(bool visible)
+{
+    if (visible)
+        ensureWindow();
+    QWidget::setVisible(visible);
+}
+
 void TSimMainFrm::buildWindow()
 {
     auto *root = new QVBoxLayout(this);
@@ -597,6 +611,8 @@ void TSimMainFrm::refreshWindowAvailability()
     component(action(QStringLiteral("Base_YhglAct")), uc && uc->OpenUserList);
     component(action(QStringLiteral("Base_MmxgAct")), uc && uc->OpenChangePassword);
     component(M_czrz, uc && uc->OpenLogViewer);
+    if (!Image3) // the banner is made after the login
+        return;
     const bool inputSettings = IsWindowRegistered(QStringLiteral("TSyst_UserSetFrm"));
     Image3->setEnabled(inputSettings);
     Image3->setToolTip(inputSettings ? QStringLiteral("输入法设置") : unavailableTip());
@@ -639,6 +655,7 @@ bool TSimMainFrm::login()
 
 void TSimMainFrm::afterLoginSuccess()
 {
+    ensureWindow();
     StatusPanel0->setText(QStringLiteral("【") + CompanyName + QStringLiteral("】"));
     StatusPanel1->setText(QStringLiteral("服务器时间:") + LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
     for (QWidget *w : {static_cast<QWidget *>(StatusBar1), static_cast<QWidget *>(MsgPnl)}) {
@@ -683,6 +700,7 @@ bool TSimMainFrm::showAfterLogin()
 void TSimMainFrm::installPanelHost()
 {
     SetNavigationPanelHost([this](QWidget *panel, bool) {
+        ensureWindow();
         QMdiSubWindow *host = nullptr;
         for (QMdiSubWindow *sub : ClientArea->subWindowList()) {
             if (sub->widget() == panel)
@@ -775,6 +793,7 @@ void TSimMainFrm::showMessageNotice()
         return;
     if (playTone)
         playTone(sys::SoundService::toneForOption(Option(QStringLiteral("XsCbm1"))));
+    ensureWindow();
     MsgPnl->setText(messageNoticeText(count));
 }
 

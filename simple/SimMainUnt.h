@@ -119,10 +119,16 @@ public:
     static QString messageNoticeText(int count);
     static QString backupFileName(const QDate &day);
 
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The banner, strip, client area and status bar: nothing of them shows before the login, so
+    // they are made after it (or when the window is shown at all), not while the user waits for
+    // the login window.
+    void ensureWindow();
     void buildWindow();
     void buildActions();
     void buildSystemMenu();

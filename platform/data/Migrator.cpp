@@ -3,6 +3,7 @@
 #include "platform/data/DbError.h"
 #include <QDateTime>
 #include <QDir>
+#include <QResource>
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
@@ -17,10 +18,31 @@ const QRegularExpression &migrationFileName()
 }
 } // namespace
 
+namespace {
+struct ResourceFolder : QResource
+{
+    using QResource::QResource;
+    using QResource::children;
+};
+
+// The .sql files of a folder in name order. The schema's folders are resources, listed at every
+// program start: the resource's own list of names costs a fraction of a file-info object per
+// entry matched against a wildcard.
+QStringList sqlFileNames(const QString &dir)
+{
+    if (!dir.startsWith(u':'))
+        return QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    QStringList names = ResourceFolder(dir).children();
+    names.removeIf([](const QString &name) { return !name.endsWith(QLatin1String(".sql")); });
+    names.sort();
+    return names;
+}
+} // namespace
+
 QList<int> Migrator::versions(const QString &dir)
 {
     QList<int> out;
-    for (const QString &name : QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+    for (const QString &name : sqlFileNames(dir))
         if (const auto m = migrationFileName().match(name); m.hasMatch())
             out << m.captured(1).toInt();
     std::sort(out.begin(), out.end());
@@ -32,7 +54,7 @@ QList<Migration> Migrator::load(const QString &dir)
     QList<Migration> out;
     const QRegularExpression &re = migrationFileName();
     const QDir d(dir);
-    for (const QString &name : d.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+    for (const QString &name : sqlFileNames(dir)) {
         const auto m = re.match(name);
         if (!m.hasMatch())
             continue;

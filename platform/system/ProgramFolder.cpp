@@ -1,5 +1,6 @@
 #include "platform/system/ProgramFolder.h"
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace sys {
 
@@ -15,6 +16,10 @@ QString programFolder()
 {
     if (!overrideFolder().isEmpty())
         return overrideFolder();
+    // Before the application object exists (the program opens its database first thing), the
+    // folder of the running executable as the application object would give it.
+    if (!QCoreApplication::instance())
+        return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     return QCoreApplication::applicationDirPath();
 }
 
