@@ -172,21 +172,22 @@ QList<const DefinitionDigest *> shippedDigests(db::Dialect dialect)
     return out;
 }
 
-// Whether the database holds every shipped definition as recorded and no record of another:
-// what every start finds but the first after an upgrade, decided without reading the files.
-bool heldAsShipped(const QList<const DefinitionDigest *> &shipped, const QHash<QString, QString> &stored,
-                   const QSet<QString> &present)
+// Whether the database records every shipped definition as shipped and nothing else: what every
+// start finds but the first after an upgrade, decided without reading the files.
+bool recordedAsShipped(const QList<const DefinitionDigest *> &shipped, const QHash<QString, QString> &stored)
 {
     if (stored.size() != shipped.size())
         return false;
-    for (const DefinitionDigest *d : shipped) {
-        const QString path = QLatin1String(d->path);
-        if (stored.value(path) != QLatin1String(d->hash)
-            || !present.contains(objectKey(d->kind, QLatin1String(d->name), QLatin1String(d->table))))
+    for (const DefinitionDigest *d : shipped)
+        if (stored.value(QLatin1String(d->path)) != QLatin1String(d->hash))
             return false;
-    }
     return true;
 }
+
+// Recorded while migrations are pending and removed with the other records of no shipped file by
+// the definitions that follow them; left behind by a start that ended between the two, it makes
+// the next start look for objects a migration dropped.
+const QLatin1String pendingMark("(migrations pending)");
 
 void dropViews(db::Connection &con, const QList<Definition> &defs, const QSet<QString> &present)
 {
@@ -236,6 +237,16 @@ QList<Definition> definitions(db::Dialect dialect)
     return out;
 }
 
+void markDefinitionsPending(db::Connection &con)
+{
+    if (con.tableColumns(QStringLiteral("schema_definition")).isEmpty())
+        return; // a database from before the records: every definition is made
+    con.execute(QStringLiteral("delete from schema_definition where name = :n"), {{QStringLiteral("n"), QString(pendingMark)}});
+    con.execute(QStringLiteral("insert into schema_definition (name, hash, applied_at) values (:n, '', :t)"),
+                {{QStringLiteral("n"), QString(pendingMark)},
+                 {QStringLiteral("t"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}});
+}
+
 void dropDefinedViews(db::Connection &con)
 {
     const QList<Definition> defs = described(con.dialect());
@@ -244,7 +255,7 @@ void dropDefinedViews(db::Connection &con)
     tx.commit();
 }
 
-int applyDefinitions(db::Connection &con)
+int applyDefinitions(db::Connection &con, bool objectsMayBeMissing)
 {
     const bool pg = con.dialect() == db::Dialect::PostgreSQL;
     db::Transaction tx(con);
@@ -253,11 +264,11 @@ int applyDefinitions(db::Connection &con)
     QHash<QString, QString> stored;
     for (auto r = con.exec(QStringLiteral("select name, hash from schema_definition")); r.next();)
         stored.insert(r.value(0).toString(), r.value(1).toString());
-    const QSet<QString> present = presentObjects(con);
-    if (heldAsShipped(shippedDigests(con.dialect()), stored, present)) {
+    if (!objectsMayBeMissing && !stored.contains(pendingMark) && recordedAsShipped(shippedDigests(con.dialect()), stored)) {
         tx.commit();
         return 0;
     }
+    const QSet<QString> present = presentObjects(con);
     const QList<Definition> defs = definitions(con.dialect());
     QList<const Definition *> todo;
     bool viewsAgain = false;

@@ -30,11 +30,19 @@ QList<Definition> definitions(db::Dialect dialect);
 // the columns under them; the next applyDefinitions makes them again.
 void dropDefinedViews(db::Connection &con);
 
+// Records that migrations are about to run: until applyDefinitions has run after them, a start
+// looks for the objects a migration dropped (see applyDefinitions).
+void markDefinitionsPending(db::Connection &con);
+
 // Applies, in one transaction, every definition whose text differs from the one recorded in
 // schema_definition, or whose object is missing: a function whose arguments or result changed
 // is dropped first, a changed view makes all views again, a trigger is replaced. Files that
 // fail because another is not made yet are tried again until all are made. Returns how many
-// were applied; throws db::DbError naming the file that cannot be made.
-int applyDefinitions(db::Connection &con);
+// were applied; throws db::DbError naming the file that cannot be made. Objects are looked for
+// only where they may be missing: objectsMayBeMissing (migrations ran), a record that differs, or
+// the mark of migrations that ran without the definitions after them. A start that finds every
+// record as shipped asks the server for nothing more (a catalogue search in a new session is
+// most of the check's time).
+int applyDefinitions(db::Connection &con, bool objectsMayBeMissing);
 
 } // namespace schema

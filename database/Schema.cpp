@@ -104,10 +104,13 @@ int migrate(db::Connection &con)
     const int newest = newestVersion(dialect);
     // The views stand on columns a pending migration may change: they are made again after it.
     const int current = m.currentVersion();
-    if (current > 0 && current < newest)
+    const bool pending = current < newest;
+    if (current > 0 && pending) {
+        markDefinitionsPending(con);
         dropDefinedViews(con);
+    }
     const int applied = m.migrate(newest, [dialect] { return migrations(dialect); });
-    return applied + applyDefinitions(con);
+    return applied + applyDefinitions(con, pending || applied > 0);
 }
 
 namespace {
