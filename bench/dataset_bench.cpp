@@ -22,7 +22,7 @@
 #include <cstdlib>
 #include <functional>
 #include <libpq-fe.h>
-#include <malloc.h>
+#include "platform/system/HeapSettings.h"
 #include <sqlite3.h>
 #include <string>
 #include <unordered_map>
@@ -566,10 +566,7 @@ void runPostgres()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // As the programs do: keep freed heap pages for the next dataset instead of giving them
-    // back to the system after every close.
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    sys::useProgramHeapSettings(); // as the programs run
     QTemporaryDir dir;
     runSqlite(dir.filePath(QStringLiteral("bench.db")), 100000);
     if (!qEnvironmentVariableIsEmpty("TAVREL_TEST_PGPORT"))

@@ -34,7 +34,7 @@
 #include <string>
 #include <cstdlib>
 #include <cstdio>
-#include <malloc.h>
+#include "platform/system/HeapSettings.h"
 #include <unistd.h>
 #include <vector>
 
@@ -548,10 +548,7 @@ int main(int argc, char **argv)
         return 0;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the programs do: keep freed heap pages for the next export instead of giving them back
-    // to the system after every one.
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    sys::useProgramHeapSettings(); // as the programs run
     QApplication app(argc, argv);
     QTemporaryDir dir;
     db::Connection lite;

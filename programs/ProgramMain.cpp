@@ -26,7 +26,7 @@
 #include "login/StartUp.h"
 #include "platform/system/ProgramFolder.h"
 #include <QApplication>
-#include <malloc.h>
+#include "platform/system/HeapSettings.h"
 #include <memory>
 
 namespace {
@@ -87,13 +87,7 @@ void RegisterProgramWindows(Edition edition)
 
 int RunProgram(int argc, char **argv, Edition edition, const std::function<int(QApplication &)> &simpleEdition)
 {
-    // Datasets hold their rows in memory and are re-opened often: keep freed heap pages for
-    // the next open instead of returning them to the system after every close.
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-    // One heap for every thread: the early connection's thread and the painting threads would
-    // each map and set up an arena of their own for the few blocks they take.
-    mallopt(M_ARENA_MAX, 1);
+    sys::useProgramHeapSettings();
     SetEdition(edition);
     // The database is opened on a worker from the program's first moment: the server's session
     // start (or SQLite's reading of the schema) and the check of the definitions overlap making
