@@ -52,8 +52,12 @@ create or replace function SP_SCGL_Rpt_GetPgInfo(gxname varchar default '', isfw
            coalesce(o.qty, 0)::numeric, o.unit::varchar, o.fstrManualID::varchar, pt.fstrMatNames::varchar, ''::varchar,
            p.fstrProductStyle::varchar, o.tab, o.fintID, o.srckey
       from open_rows o
-      left join Scgl_DispatchTicketProducts p on p.GZD = o.GZD
-      left join Scgl_DispatchTicketParts pt on pt.GZD = o.GZD and pt.fstrBj = split_part(trim(coalesce(o.bj, '')), '-', 1)
+      -- By key for each waiting row (offset 0 keeps the lookups as written): the planner would
+      -- otherwise hash every ticket's product and part row to keep the few the open rows name,
+      -- most of a first opening's time in a new server session.
+      left join lateral (select p.* from Scgl_DispatchTicketProducts p where p.GZD = o.GZD offset 0) p on true
+      left join lateral (select pt.* from Scgl_DispatchTicketParts pt
+                          where pt.GZD = o.GZD and pt.fstrBj = split_part(trim(coalesce(o.bj, '')), '-', 1) offset 0) pt on true
       left join planned pl on pl.srckey = o.srckey
      order by o.GZD, o.kind, o.bj, o.fintOrder, o.fintID
 $$ language sql stable;
