@@ -47,6 +47,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <thread>
 #include <vector>
@@ -57,6 +58,14 @@ constexpr double ShowMark = 300, AuditMark = 100, SaveMark = 100;
 
 std::atomic<qint64> deadline{0};
 QByteArray watched;
+
+// The process's processor time (every thread), in milliseconds.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 double median(std::vector<double> v)
 {
@@ -81,6 +90,8 @@ class BenchDialogs : public DialogService
 public:
     QElapsedTimer clock;
     double paintedAt = -1;
+    double cpuAtStart = 0;
+    double paintedCpu = -1;
     int rows = -1;
     QString shown;
     QString message;
@@ -101,6 +112,7 @@ public:
         window->repaint();
         const int r = rowsShown(window);
         paintedAt = clock.nsecsElapsed() / 1e6;
+        paintedCpu = cpuMs() - cpuAtStart;
         rows = r;
         shown = QString::fromLatin1(window->metaObject()->className());
         int result = 0;
@@ -136,6 +148,8 @@ struct Row
     QString name;
     QString kind;
     double first = 0;
+    double firstCpu = 0;
+    std::vector<double> runsCpu;
     std::vector<double> runs;
     int rows = -1;
     QString shown;
@@ -165,6 +179,8 @@ Row openWindow(BenchDialogs &dlg, const QString &name, int runs)
         watched = name.toUtf8();
         deadline = QDateTime::currentMSecsSinceEpoch() + 120000;
         const QWidgetList before = QApplication::topLevelWidgets();
+        dlg.paintedCpu = -1;
+        dlg.cpuAtStart = cpuMs();
         dlg.clock.start();
         OpenRegisteredWindow(name);
         // A report that its condition dialog opens without waiting: painted and timed as well.
@@ -173,6 +189,7 @@ Row openWindow(BenchDialogs &dlg, const QString &name, int runs)
                 continue;
             w->repaint();
             dlg.paintedAt = dlg.clock.nsecsElapsed() / 1e6;
+            dlg.paintedCpu = cpuMs() - dlg.cpuAtStart;
             dlg.rows = rowsShown(w);
             dlg.shown = QString::fromLatin1(w->metaObject()->className());
             w->close();
@@ -180,10 +197,13 @@ Row openWindow(BenchDialogs &dlg, const QString &name, int runs)
         QApplication::processEvents(); // what the window left queued (deleting a closed list)
         deadline = 0;
         const double ms = dlg.paintedAt < 0 ? dlg.clock.nsecsElapsed() / 1e6 : dlg.paintedAt;
+        const double cpu = dlg.paintedCpu < 0 ? cpuMs() - dlg.cpuAtStart : dlg.paintedCpu;
         if (i == 0) {
             row.first = ms;
+            row.firstCpu = cpu;
         } else {
             row.runs.push_back(ms);
+            row.runsCpu.push_back(cpu);
         }
         row.rows = dlg.rows;
         row.shown = dlg.shown;
@@ -392,6 +412,8 @@ int main(int argc, char **argv)
                     typical, r.rows, typical <= ShowMark ? "ok" : "OVER",
                     r.shown == r.name ? "" : qPrintable(r.shown), r.message.isEmpty() ? "" : " ",
                     qPrintable(r.message));
+        std::printf("%-46s %-7s %9.1f %9.1f %9.1f  (client processor ms)\n", "", "cpu", r.firstCpu,
+                    *std::min_element(r.runsCpu.begin(), r.runsCpu.end()), median(r.runsCpu));
         std::fflush(stdout);
         rows.push_back(std::move(r));
     }

@@ -319,32 +319,45 @@ struct ConnectionAccess
 {
     static QHash<QString, std::shared_ptr<detail::Statement>> &texts(Connection &c) { return c.m_texts; }
 
-    // An idle second session of c's login: the one kept, else a new one (null when the server
-    // takes none; then none is tried again until c reopens).
-    static std::unique_ptr<Connection> takeSpare(Connection &c)
-    {
-        if (c.m_spare)
-            return std::move(c.m_spare);
-        if (c.m_noSpare)
-            return nullptr;
-        auto session = std::make_unique<Connection>();
-        if (!session->open(c.m_settings)) {
-            c.m_noSpare = true;
-            return nullptr;
-        }
-        return session;
-    }
-
-    // Keeps an idle second session for the next list when none is kept; else it is closed.
-    static void keepSpare(Connection &c, std::unique_ptr<Connection> session)
-    {
-        if (session && c.isOpen() && session->isOpen() && !session->m_driver->lost() && !c.m_spare)
-            c.m_spare = std::move(session);
-    }
+    static std::unique_ptr<Connection> takeSpare(Connection &c) { return c.takeSpare(); }
+    static void keepSpare(Connection &c, std::unique_ptr<Connection> session) { c.keepSpare(std::move(session)); }
 
     static detail::Driver &driver(Connection &c) { return *c.m_driver; }
     static void counted(Connection &c) { ++c.m_statements; }
 };
+
+std::unique_ptr<Connection> Connection::takeSpare()
+{
+    while (!m_spares.empty()) {
+        std::unique_ptr<Connection> session = std::move(m_spares.back());
+        m_spares.pop_back();
+        // One the server ended while it waited (a restart, an idle timeout, an administrator) is
+        // closed and another taken or opened: a list handed a dead session would read every row
+        // here instead.
+        if (session->isOpen() && session->m_driver->stillThere())
+            return session;
+    }
+    if (m_noSpare || !isOpen())
+        return nullptr;
+    auto session = std::make_unique<Connection>();
+    if (!session->open(m_settings)) {
+        // The server takes no second session of this login: lists read on this one.
+        m_noSpare = true;
+        return nullptr;
+    }
+    return session;
+}
+
+void Connection::keepSpare(std::unique_ptr<Connection> session)
+{
+    if (!session || !isOpen() || !session->isOpen() || session->m_driver->lost() || m_spares.size() >= MaxSpares)
+        return;
+    // Only a session in no transaction is kept: the next list must not see this one's snapshot
+    // or its cursor.
+    if (session->m_driver->inTransaction())
+        return;
+    m_spares.push_back(std::move(session));
+}
 
 bool Connection::open(const ConnectionSettings &settings)
 {
@@ -373,7 +386,7 @@ bool Connection::open(const ConnectionSettings &settings)
 
 void Connection::close()
 {
-    m_spare.reset();
+    m_spares.clear();
     m_noSpare = false;
     m_texts.clear();
     if (!m_driver)
@@ -395,7 +408,7 @@ void Connection::adopt(Connection &other)
     m_lastError = std::exchange(other.m_lastError, QString());
     m_driver = std::move(other.m_driver);
     m_texts = std::exchange(other.m_texts, {});
-    m_spare = std::move(other.m_spare);
+    m_spares = std::exchange(other.m_spares, {});
     m_noSpare = std::exchange(other.m_noSpare, false);
     m_statements += std::exchange(other.m_statements, 0);
     m_columns = std::exchange(other.m_columns, {});
@@ -757,8 +770,8 @@ private:
             m_worker.reset();
             return;
         }
-        if (m_owner && m_owner->isOpen() && !m_owner->m_spare)
-            m_owner->m_spare = std::move(m_worker);
+        if (m_owner)
+            m_owner->keepSpare(std::move(m_worker));
         m_worker.reset();
     }
 
@@ -778,15 +791,9 @@ Result Connection::stream(const QString &sql, const QVariantMap &params, int fir
     if (dialect() != Dialect::PostgreSQL || m_txDepth > 0 || m_noSpare || !isOpen() || severalStatements(sql)
         || !cacheableText(sql) || firstRows <= 0)
         return exec(sql, params);
-    std::unique_ptr<Connection> worker = std::move(m_spare);
-    if (!worker) {
-        worker = std::make_unique<Connection>();
-        if (!worker->open(m_settings)) {
-            // The server takes no second session of this login: lists read as before.
-            m_noSpare = true;
-            return exec(sql, params);
-        }
-    }
+    std::unique_ptr<Connection> worker = takeSpare();
+    if (!worker)
+        return exec(sql, params);
     try {
         worker->execute(QStringLiteral("begin read only"));
         worker->execute(QStringLiteral("declare tavrel_rows no scroll cursor for ") + sql, params);
@@ -798,8 +805,7 @@ Result Connection::stream(const QString &sql, const QVariantMap &params, int fir
         // where a real fault reports itself.
         try {
             worker->execute(QStringLiteral("rollback"));
-            if (!m_spare)
-                m_spare = std::move(worker);
+            keepSpare(std::move(worker));
         } catch (const DbError &) {
         }
         return exec(sql, params);

@@ -198,9 +198,18 @@ private:
     QHash<QString, std::shared_ptr<detail::Statement>> m_texts;
     friend struct ConnectionAccess;
     friend class detail::CursorRows;
-    // An idle second session kept for the next stream; none once one could not be opened.
-    std::unique_ptr<Connection> m_spare;
+    // Idle second sessions kept for the next streams, the one given back last at the end: a list
+    // reads on one while its footer's totals run on another, so both are kept. None are tried
+    // once one could not be opened.
+    static constexpr size_t MaxSpares = 2;
+    std::vector<std::unique_ptr<Connection>> m_spares;
     bool m_noSpare = false;
+    // An idle session of this login, clean (no transaction, no cursor): one kept, else a new one;
+    // null when the server takes none.
+    std::unique_ptr<Connection> takeSpare();
+    // Keeps a session given back by a stream for the next one when it is alive and fewer are
+    // kept; else closes it.
+    void keepSpare(std::unique_ptr<Connection> session);
     int m_txDepth = 0;
     quint64 m_statements = 0;
     QHash<QString, QStringList> m_columns;

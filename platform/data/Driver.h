@@ -74,6 +74,11 @@ public:
     virtual bool reconnect() { return false; }
     // An earlier statement failed inside the open transaction (PostgreSQL then refuses the rest).
     virtual bool transactionFailed() const { return false; }
+    // Whether an idle session is still there, as far as is known without a round trip (what the
+    // server sent while it waited is read).
+    virtual bool stillThere() { return isOpen() && !lost(); }
+    // A transaction is open on the session, begun by a statement or left failed (PostgreSQL).
+    virtual bool inTransaction() const { return false; }
     virtual void clearStatements() = 0;
 
     // A statement sent without waiting for its result (PostgreSQL): send, then whenever the

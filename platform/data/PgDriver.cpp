@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <poll.h>
 #include "platform/data/PqLibrary.h"
 
 namespace db::detail {
@@ -410,6 +411,31 @@ public:
     bool lost() const override { return m_conn && lib().PQstatus(m_conn) == CONNECTION_BAD; }
 
     bool transactionFailed() const override { return m_conn && lib().PQtransactionStatus(m_conn) == PQTRANS_INERROR; }
+    bool stillThere() override
+    {
+        if (!m_conn || lib().PQstatus(m_conn) != CONNECTION_OK)
+            return false;
+        pollfd p{lib().PQsocket(m_conn), POLLIN, 0};
+        if (p.fd < 0)
+            return false;
+        // Nothing came while the session waited: it is there as it was left.
+        if (::poll(&p, 1, 0) == 0)
+            return true;
+        // Something came: most likely the server's notice that it ended the session, the closed
+        // socket following it. One empty statement tells.
+        if (!lib().PQconsumeInput(m_conn))
+            return false;
+        lib().PQclear(lib().PQexec(m_conn, ""));
+        return lib().PQstatus(m_conn) == CONNECTION_OK;
+    }
+
+    bool inTransaction() const override
+    {
+        if (!m_conn)
+            return false;
+        const PGTransactionStatusType t = lib().PQtransactionStatus(m_conn);
+        return t == PQTRANS_INTRANS || t == PQTRANS_INERROR || t == PQTRANS_ACTIVE;
+    }
 
     bool reconnect() override
     {

@@ -1,6 +1,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Decimal.h"
+#include "platform/data/PendingResult.h"
 #include "platform/data/Query.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -1106,6 +1107,153 @@ private slots:
         q.last();
         QCOMPARE(q.value(QStringLiteral("id")).toInt(), 3001);
         sdb.con().rollback();
+    }
+
+    // Two lists reading at once each read on a session of their own and read their own rows;
+    // a list and its footer's totals statement likewise. On PostgreSQL the sessions are kept
+    // afterwards (the statements name the server process they ran in), so the next lists start
+    // on them instead of on new server processes.
+    void readsAtOnceEachOwnSessionKeptForNext_data() { testsupport::addEngineRows(); }
+    void readsAtOnceEachOwnSessionKeptForNext()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        const bool pg = con.dialect() == db::Dialect::PostgreSQL;
+        createManyRows(con, 3000);
+        const QString process = pg ? QStringLiteral("pg_backend_pid()") : QStringLiteral("0");
+        QSet<int> before;
+        for (int round = 0; round < 3; ++round) {
+            Query up(&con, QStringLiteral("select id, %1 as pid from many order by id").arg(process));
+            Query down(&con, QStringLiteral("select id, %1 as pid from many where id > :from order by id desc").arg(process));
+            down.setParam(QStringLiteral("from"), 1000);
+            up.setFirstRows(50);
+            down.setFirstRows(50);
+            QVERIFY(up.open());
+            QVERIFY(down.open());
+            QVERIFY(up.isFetching() && down.isFetching());
+            QSet<int> used{up.valueAt(0, 1).toInt(), down.valueAt(0, 1).toInt()};
+            if (pg) {
+                QCOMPARE(used.size(), 2);
+                // Read on two of the three sessions of the last round (which two were kept
+                // depends on which finished first).
+                if (round > 0)
+                    QVERIFY(before.contains(used));
+                // The totals statement beside the lists, on a session of its own.
+                std::unique_ptr<db::PendingResult> totals =
+                    db::startAside(con, QStringLiteral("select count(*), pg_backend_pid() from many"), {});
+                QVERIFY(totals);
+                QTRY_VERIFY(!totals->isRunning());
+                QCOMPARE(totals->firstRow().value(0).toInt(), 3000);
+                QVERIFY(!used.contains(totals->firstRow().value(1).toInt()));
+                before = used;
+                before.insert(totals->firstRow().value(1).toInt());
+            }
+            QTRY_VERIFY(!up.isFetching() && !down.isFetching());
+            QCOMPARE(up.recordCount(), 3000);
+            QCOMPARE(down.recordCount(), 2000);
+            QCOMPARE(up.valueAt(2999, 0).toInt(), 3000);
+            QCOMPARE(down.valueAt(0, 0).toInt(), 3000);
+            QCOMPARE(down.valueAt(1999, 0).toInt(), 1001);
+            // Every block of a list from its one session.
+            QCOMPARE(up.valueAt(2999, 1).toInt(), up.valueAt(0, 1).toInt());
+            QCOMPARE(down.valueAt(1999, 1).toInt(), down.valueAt(0, 1).toInt());
+            if (pg)
+                QCOMPARE(sessionsInTransaction(con), 0);
+        }
+    }
+
+    // A session a list read on goes back clean whichever way the reading ended: its rows all
+    // read, a later block refused by the server, or the list closed before its last row. The
+    // next list reads on it, in no transaction of the last one (it sees what was committed
+    // since) and without its cursor.
+    void sessionGoesBackClean_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("closeEarly");
+        QTest::newRow("read to the end") << QStringLiteral("select id, pg_backend_pid() as pid from many order by id") << false;
+        QTest::newRow("refused later")
+            << QStringLiteral("select id, pg_backend_pid() + 0 * (1 / (id - 2500)) as pid from many order by id") << false;
+        QTest::newRow("closed early") << QStringLiteral("select id, pg_backend_pid() as pid from many order by id") << true;
+    }
+    void sessionGoesBackClean()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, closeEarly);
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Empty);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        createManyRows(con, 3000);
+        int used = 0;
+        {
+            Query first(&con, sql);
+            first.setFirstRows(50);
+            QSignalSpy failed(&first, &DataSet::fetchFailed);
+            QVERIFY(first.open());
+            QVERIFY(first.isFetching());
+            used = first.valueAt(0, 1).toInt();
+            if (closeEarly)
+                first.close();
+            else
+                QTRY_VERIFY(!first.isFetching());
+            QCOMPARE(failed.count(), sql.contains(u'/') ? 1 : 0);
+        }
+        QCOMPARE(sessionsInTransaction(con), 0);
+        con.execute(QStringLiteral("insert into many (id, qty) values (3001, 1)"));
+        Query next(&con, QStringLiteral("select id, pg_backend_pid() as pid from many order by id"));
+        next.setFirstRows(50);
+        QVERIFY(next.open());
+        QVERIFY(next.isFetching());
+        QCOMPARE(next.valueAt(0, 1).toInt(), used);
+        QTRY_VERIFY(!next.isFetching());
+        QCOMPARE(next.recordCount(), 3001);
+        QCOMPARE(next.valueAt(3000, 0).toInt(), 3001);
+        QCOMPARE(sessionsInTransaction(con), 0);
+    }
+
+    // A kept session the server ended while it waited (restart, idle timeout, an administrator)
+    // is replaced by a new one: the next list still reads its first rows and the rest after, and
+    // the totals still run aside, instead of every row read on the program's session.
+    void endedSessionReplaced()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Empty);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        createManyRows(con, 3000);
+        Query q(&con, QStringLiteral("select id, pg_backend_pid() as pid from many order by id"));
+        q.setFirstRows(50);
+        auto alive = [&con](int pid) {
+            auto r = con.exec(QStringLiteral("select count(*) from pg_stat_activity where pid = :pid"), {{QStringLiteral("pid"), pid}});
+            return r.next() && r.value(0).toInt() > 0;
+        };
+        for (const bool totals : {false, true}) {
+            q.close();
+            QVERIFY(q.open());
+            QTRY_VERIFY(!q.isFetching());
+            const int ended = q.valueAt(0, 1).toInt();
+            q.close();
+            con.execute(QStringLiteral("select pg_terminate_backend(:pid)"), {{QStringLiteral("pid"), ended}});
+            QTRY_VERIFY(!alive(ended));
+            if (totals) {
+                std::unique_ptr<db::PendingResult> aside =
+                    db::startAside(con, QStringLiteral("select count(*), pg_backend_pid() from many"), {});
+                QVERIFY(aside);
+                QSignalSpy failed(aside.get(), &db::PendingResult::failed);
+                QTRY_VERIFY(!aside->isRunning());
+                QCOMPARE(failed.count(), 0);
+                QCOMPARE(aside->firstRow().value(0).toInt(), 3000);
+                QVERIFY(aside->firstRow().value(1).toInt() != ended);
+                continue;
+            }
+            QVERIFY(q.open());
+            QVERIFY(q.isFetching());
+            QVERIFY(q.valueAt(0, 1).toInt() != ended);
+            QTRY_VERIFY(!q.isFetching());
+            QCOMPARE(q.recordCount(), 3000);
+        }
     }
 
     void updateOfVanishedRowFails_data() { testsupport::addEngineRows(); }
