@@ -5,13 +5,14 @@
 // them in a plain QTableView. Runs interleaved; prints min and median of each and the ratio of
 // the mins. TAVREL_BENCH_BILLS lists the bill counts (default "100000,2000000"); the rows are
 // added to reach each count in turn. TAVREL_BENCH_RUNS: runs of each (default 9).
-// Then title clicks (amount, customer, date, number) and filters (the filter text) on the list
-// while its rows still come, to the new first page painted: the server reading the list again
-// in that order or filtered against the list reading every row and sorting or filtering them
-// itself (its threshold set to 0; TAVREL_BENCH_MEMORY=0 leaves that side out), interleaved, wall
-// and processor time. The bills repeat 100 amounts and 2,000 customers, so a click going down by
-// amount has the server sort the first amount's bills (5,000 of every 500,000) after the index:
-// the worst case of the registers' sort indexes, whose rows of one value come newest first.
+// Then title clicks (amount, customer, date, number; going down and going up) and filters (the
+// filter text) on the list while its rows still come, to the new first page painted: the server
+// reading the list again in that order or filtered against the list reading every row and
+// sorting or filtering them itself (its threshold set to 0; TAVREL_BENCH_MEMORY=0 leaves that
+// side out), interleaved, wall and processor time. The bills repeat 100 amounts and 2,000
+// customers (5,000 and 250 bills of every 500,000 share one): a sort index that did not give the
+// order of the bills of one value, either way, would have the server sort them all before the
+// first page.
 #include "bench_postgres.h"
 #include "core/BillListFrm.h"
 #include "core/CommonSql.h"
@@ -262,6 +263,8 @@ void compare(const char *engine, int bills, Read read)
         {"sort customer desc", titleClick(QStringLiteral("fstrCustomerName"), true)},
         {"sort customer asc", titleClick(QStringLiteral("fstrCustomerName"), false)},
         {"sort made desc", titleClick(QStringLiteral("fdatMakeDate"), true)},
+        {"sort made asc", titleClick(QStringLiteral("fdatMakeDate"), false)},
+        {"sort number desc", titleClick(QStringLiteral("YWD"), true)},
         {"sort number asc", titleClick(QStringLiteral("YWD"), false)},
         {"filter customer", filterBy(QStringLiteral("fstrCustomerName = '基准客户7'"))},
         {"filter amount+like", filterBy(QStringLiteral("fdblBillMoney >= 1225 and fstr3 like '业务1%'"))},

@@ -558,6 +558,29 @@ int DataSet::compareRows(int a, int b, size_t firstKey) const
 
 void DataSet::sortView(bool storeOrder)
 {
+    // A sort going down shows the list going up turned round, rows of one value included: a
+    // second click on a title turns the list over, and the server, which reads the list again in
+    // the same order, reads it off the index that serves going up, backwards. Rows the server
+    // gave in this order are in it already: only a row changed here moves, among its equals.
+    if (!m_sortKeys.front().second || m_serverSorted)
+        return sortViewStable(storeOrder);
+    struct Flip
+    {
+        std::vector<std::pair<int, bool>> &keys;
+        explicit Flip(std::vector<std::pair<int, bool>> &k) : keys(k) { flip(); }
+        ~Flip() { flip(); }
+        void flip()
+        {
+            for (auto &k : keys)
+                k.second = !k.second;
+        }
+    } flip(m_sortKeys);
+    sortViewStable(storeOrder);
+    std::reverse(m_view.begin(), m_view.end());
+}
+
+void DataSet::sortViewStable(bool storeOrder)
+{
     // Lists are sorted by one column nearly always: when that column holds one kind of value
     // (numbers, dates or texts as read, besides NULLs), its keys are gathered once beside the
     // row numbers, so the sort compares them in place instead of reaching into every row;

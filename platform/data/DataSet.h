@@ -398,8 +398,12 @@ private:
     // Rebuilds the view after a sort change (the same rows, ordered anew) and tells the views.
     void reorderView();
     std::vector<std::pair<int, bool>> parseSort(const QString &sort) const;
-    // Orders m_view by m_sortKeys (stable); storeOrder: m_view holds every stored row in order.
+    // Orders m_view (rows in store order) by m_sortKeys; storeOrder: m_view holds every stored
+    // row. Going up, rows with equal keys keep the store's order; going down (the first key
+    // descending) the order going up is turned round whole, equal rows included.
     void sortView(bool storeOrder);
+    // sortView with equal rows in the store's order whatever the direction (stable).
+    void sortViewStable(bool storeOrder);
     // sortView for one column of texts; false when the column holds other values as well.
     bool sortTexts(int fieldIndex, bool descending);
     // Compares two rows by the sort keys from firstKey on, descending keys reversed.

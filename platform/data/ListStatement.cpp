@@ -15,11 +15,18 @@ bool isPlainName(const QString &name)
     return re.match(name).hasMatch();
 }
 
+// One key of the statement's closing order by, as a result column.
+struct TieKey
+{
+    QString column;
+    QString direction; // as written: empty, "asc" or "desc"
+};
+
 // The closing order by's keys as result columns, in order, up to the first key that is not a
 // plain column of the result ("a.col desc" counts as "col desc").
-QStringList tieKeys(const QString &keys, const QStringList &columns)
+std::vector<TieKey> tieKeys(const QString &keys, const QStringList &columns)
 {
-    QStringList out;
+    std::vector<TieKey> out;
     static const QRegularExpression item(
         QStringLiteral("^\\s*(?:[A-Za-z_][A-Za-z0-9_]*\\.)?([A-Za-z_][A-Za-z0-9_]*)\\s*(asc|desc)?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
@@ -33,9 +40,21 @@ QStringList tieKeys(const QString &keys, const QStringList &columns)
             known = known || c.compare(name, Qt::CaseInsensitive) == 0;
         if (!known)
             break;
-        out << QStringLiteral("tavrel_list.%1%2").arg(name, m.captured(2).isEmpty() ? QString() : u' ' + m.captured(2).toLower());
+        out.push_back({name, m.captured(2).toLower()});
     }
     return out;
+}
+
+// The key in the statement's direction, or turned round. Where NULLs go is left to the engine,
+// which puts them at opposite ends going up and going down (PostgreSQL last going up, SQLite
+// first), so turning the direction alone reads the key's rows exactly the other way round.
+QString tieText(const TieKey &k, bool reversed)
+{
+    const bool descending = k.direction == QLatin1String("desc");
+    QString text = QStringLiteral("tavrel_list.") + k.column;
+    if (reversed)
+        return text + (descending ? QString() : QStringLiteral(" desc"));
+    return k.direction.isEmpty() ? text : text + u' ' + k.direction;
 }
 } // namespace
 
@@ -166,26 +185,30 @@ QString shaped(const QString &listSql, const Shape &shape, const QStringList &co
             key += k.descending ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first");
         by << key;
     }
-    // Rows the new order leaves tied keep the statement's own order, as the dataset's stable
-    // sort keeps them: its keys as far as they are result columns.
-    const QStringList ties = tieKeys(keys, columns);
+    // Rows the new order leaves tied keep the statement's own order going up, as the dataset's
+    // stable sort keeps them: its keys as far as they are result columns. Going down (the first
+    // key descending) the whole order is turned round, ties included, as the dataset turns it:
+    // so an index that carries the statement's keys after the column serves both directions,
+    // read forwards or backwards, and the first page comes off it without a sort.
+    const std::vector<TieKey> ties = tieKeys(keys, columns);
     QString from = inner;
     if (!by.isEmpty()) {
+        const bool reversed = shape.order.front().descending;
         // A column already ordered leaves no ties for itself to break (rows equal in code units
         // are equal in any collation); leaving it out spares the server a second sort on it.
-        for (const QString &tie : ties) {
-            const QString name = tie.section(u'.', 1).section(u' ', 0, 0);
+        for (const TieKey &tie : ties) {
             bool ordered = false;
             for (const OrderKey &k : shape.order)
-                ordered = ordered || k.column.compare(name, Qt::CaseInsensitive) == 0;
+                ordered = ordered || k.column.compare(tie.column, Qt::CaseInsensitive) == 0;
             if (!ordered)
-                by << tie;
+                by << tieText(tie, reversed);
         }
     }
     else if (!keys.isEmpty()) {
         // No new order: the rows come in the statement's, by all of its keys or ordered inside.
-        if (ties.size() == keys.split(u',').size())
-            by = ties;
+        if (ties.size() == size_t(keys.split(u',').size()))
+            for (const TieKey &tie : ties)
+                by << tieText(tie, false);
         else
             from = listSql.trimmed();
     }

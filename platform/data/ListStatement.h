@@ -41,11 +41,13 @@ inline QString matchParam() { return QStringLiteral("tavrel_match"); }
 
 // The list statement read in the shape's order (NULLs first going up, last going down, as the
 // dataset sorts them; ties in the statement's own order where its closing order by names result
-// columns) and with the match and the condition as a bound filter. columns: the statement's
+// columns, in its reverse when the first key goes down, as the dataset turns a sort going down
+// round whole) and with the match and the condition as a bound filter. columns: the statement's
 // result columns, the only names taken from its order by. Empty when a name is not a known plain
 // column. The order keys are written as the sort indexes of the large registers are made
-// (texts in collation "C", NULLs first going up), so PostgreSQL can read the first page off
-// such an index instead of sorting every row first.
+// (texts in collation "C", NULLs first going up, then the statement's keys), so the server reads
+// the first page off such an index, forwards going up and backwards going down, instead of
+// sorting every row first.
 QString shaped(const QString &listSql, const Shape &shape, const QStringList &columns, Dialect d);
 
 } // namespace db::liststatement

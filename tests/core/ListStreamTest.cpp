@@ -1,5 +1,7 @@
+#include "core/BillList_Rules.h"
 #include "core/ListStreaming.h"
 #include "core/MainWindowService.h"
+#include "platform/data/ListStatement.h"
 #include "platform/data/PendingResult.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -15,6 +17,7 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -249,6 +252,68 @@ private slots:
         }
         QCOMPARE(running, 0);
         QCOMPARE(sessionsInTransaction(sdb.con()), 0);
+    }
+
+    // A title click on a large bill register's list (number, make date, customer or supplier,
+    // amount; going up and going down) has the server read the first page off the register's
+    // own index: no sort of the register's bills, at most of the few bills of one make date
+    // (that index does not carry the number). The engine is kept from sorting or reading the
+    // whole table wherever it can help it, so a plan with a sort shows the order no index has.
+    void titleSortOfARegisterComesOffAnIndex_data() { testsupport::addEngineRows(); }
+    void titleSortOfARegisterComesOffAnIndex()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        const bool pg = con.dialect() == db::Dialect::PostgreSQL;
+        if (pg) {
+            con.execute(QStringLiteral("set enable_seqscan = off"));
+            con.execute(QStringLiteral("set enable_sort = off"));
+            con.execute(QStringLiteral("set enable_bitmapscan = off"));
+        }
+        struct Register
+        {
+            const char *table, *number, *name;
+        };
+        const Register registers[] = {
+            {"OperationMaster", "YWD", "fstrCustomerName"},  {"OWarehouseMaster", "CKD", "fstrCustomerName"},
+            {"SaleBillMaster", "SSD", "fstrCustomerName"},   {"WorkBillMaster", "GZD", "fstrCustomerName"},
+            {"IWarehouseMaster", "RKD", "fstrSupplyName"},   {"StockOrderMaster", "SOD", "fstrSupplyName"},
+        };
+        static const QRegularExpression fullSort(QStringLiteral("^\\s*(->\\s*)?Sort$|TEMP B-TREE FOR ORDER BY"));
+        static const QRegularExpression partSort(QStringLiteral("Incremental Sort|TEMP B-TREE FOR (RIGHT PART|LAST TERM)"));
+        for (const Register &r : registers) {
+            const QString table = QLatin1String(r.table);
+            db::Query list(&con, billlist::AllBillsSql().arg(table, QLatin1String(r.number)));
+            QVERIFY(list.open());
+            QStringList columns;
+            for (int i = 0; i < list.fieldCount(); ++i)
+                columns << list.field(i)->name();
+            const QStringList sorted{QString::fromLatin1(r.number), QStringLiteral("fdatMakeDate"), QString::fromLatin1(r.name),
+                                     QStringLiteral("fdblBillMoney")};
+            for (const QString &column : sorted) {
+                const db::Field *f = list.findField(column);
+                QVERIFY2(f, qPrintable(column));
+                for (const bool descending : {false, true}) {
+                    db::liststatement::Shape shape;
+                    shape.order.push_back({f->name(), descending, f->type() == QMetaType::QString});
+                    const QString sql = db::liststatement::shaped(list.readSql(), shape, columns, con.dialect());
+                    QVERIFY(!sql.isEmpty());
+                    auto plan = con.exec((pg ? QStringLiteral("explain (costs off) ") : QStringLiteral("explain query plan ")) + sql);
+                    QString lines;
+                    while (plan.next())
+                        lines += plan.value(pg ? 0 : 3).toString() + u'\n';
+                    const QString what = QStringLiteral("%1 by %2%3:\n%4").arg(table, column, descending ? QStringLiteral(" down") : QString(), lines);
+                    QVERIFY2(lines.contains(QStringLiteral("Index Scan"), Qt::CaseInsensitive) || lines.contains(QStringLiteral("USING INDEX")),
+                             qPrintable(what));
+                    for (const QString &line : lines.split(u'\n'))
+                        QVERIFY2(!fullSort.match(line).hasMatch(), qPrintable(what));
+                    if (column != QLatin1String("fdatMakeDate"))
+                        QVERIFY2(!partSort.match(lines).hasMatch(), qPrintable(what));
+                }
+            }
+        }
+        if (pg)
+            con.execute(QStringLiteral("reset all"));
     }
 
     // The count and sums wrap the list's statement; its closing order by is dropped (the count does

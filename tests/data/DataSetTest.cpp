@@ -576,7 +576,8 @@ private slots:
     }
 
     // A sort orders NULL first (last when descending) and keeps rows with equal keys in the order
-    // they were read, on one key and on several.
+    // they were read going up; going down it is the list going up turned round, rows with equal
+    // keys included; on one key and on several.
     void sortKeepsTheOrderOfEqualKeys_data()
     {
         QTest::addColumn<QString>("sort");
@@ -586,6 +587,7 @@ private slots:
         QTest::newRow("date") << QStringLiteral("made");
         QTest::newRow("date descending") << QStringLiteral("made DESC");
         QTest::newRow("two keys") << QStringLiteral("qty, made DESC");
+        QTest::newRow("two keys, the first descending") << QStringLiteral("qty DESC, made");
     }
     void sortKeepsTheOrderOfEqualKeys()
     {
@@ -602,7 +604,8 @@ private slots:
             const QVariant made = i % 11 == 0 ? QVariant() : QVariant(QDate(2026, 1, 1).addDays(i % 5 - 2));
             ds.appendRecord({i, qty, qlonglong(i % 4) * 5000000000LL - 7000000000LL, made});
         }
-        // The reference: a comparing stable sort of the rows as read.
+        // The reference: a comparing sort of the rows as read, equal rows in that order going up
+        // and the other way round going down.
         std::vector<std::pair<int, bool>> keys;
         for (const QString &part : sort.split(u',')) {
             const QStringList w = part.simplified().split(u' ');
@@ -623,12 +626,12 @@ private slots:
             for (auto [f, desc] : keys)
                 if (const int c = cmp(a, b, f))
                     return desc ? c > 0 : c < 0;
-            return false;
+            return keys.front().second && a > b;
         });
         ds.setSort(sort);
         for (int i = 0; i < 600; ++i)
             QCOMPARE(ds.valueAt(i, 0).toInt(), want[size_t(i)]);
-        // Sorted again from another order, equal keys still come in the order read.
+        // Sorted again from another order, equal keys still come in the order read (turned round).
         ds.setSort(QStringLiteral("id DESC"));
         ds.setSort(sort);
         for (int i = 0; i < 600; ++i)
@@ -637,8 +640,8 @@ private slots:
 
     // A sort by one column of texts keeps the order of the comparing sort: NULL first, texts by
     // their UTF-16 units (empty, digits, letters of both cases, Chinese, a character beyond the
-    // basic plane, long texts that share their start), equal texts in the order shown; texts read
-    // and texts written in the same column.
+    // basic plane, long texts that share their start), equal texts in the order read (the other
+    // way round going down); texts read and texts written in the same column.
     void textSortKeepsTheComparingOrder_data() { testsupport::addEngineRows(); }
     void textSortKeepsTheComparingOrder()
     {
@@ -666,7 +669,7 @@ private slots:
         }
         for (const QString &sort : {QStringLiteral("name"), QStringLiteral("name DESC")}) {
             const bool desc = sort.endsWith(QLatin1String("DESC"));
-            std::vector<int> want(400); // equal texts keep the order read, whatever was shown before
+            std::vector<int> want(400); // equal texts in the order read, whatever was shown before
             for (int i = 0; i < 400; ++i)
                 want[size_t(i)] = i;
             std::vector<QVariant> names(400);
@@ -676,7 +679,7 @@ private slots:
                 const QVariant &x = names[size_t(a)], &y = names[size_t(b)];
                 const int c = x.isNull() || y.isNull() ? (x.isNull() == y.isNull() ? 0 : (x.isNull() ? -1 : 1))
                                                        : QString::compare(x.toString(), y.toString());
-                return desc ? c > 0 : c < 0;
+                return c != 0 ? (desc ? c > 0 : c < 0) : desc && a > b;
             });
             q.setSort(sort);
             for (int i = 0; i < 400; ++i)
@@ -728,7 +731,8 @@ private slots:
 
     // A sort by one column of numbers as read keeps the order of the comparing sort: NULL first
     // (last when descending), negatives, -0 beside 0, the largest and smallest doubles, values a
-    // unit in the last place apart, whole numbers; equal numbers in the order read.
+    // unit in the last place apart, whole numbers; equal numbers in the order read (the other way
+    // round going down).
     void numberSortKeepsTheComparingOrder_data() { testsupport::addEngineRows(); }
     void numberSortKeepsTheComparingOrder()
     {
@@ -750,7 +754,7 @@ private slots:
         for (const QString &sort : {QStringLiteral("qty"), QStringLiteral("qty DESC"), QStringLiteral("n"), QStringLiteral("n DESC")}) {
             const bool desc = sort.endsWith(QLatin1String("DESC"));
             const int f = sort.startsWith(u'q') ? 1 : 2;
-            // Equal numbers keep the order read, whatever the sort shown before.
+            // Equal numbers in the order read (turned round going down), whatever the sort shown before.
             std::vector<int> want(static_cast<size_t>(rows));
             std::vector<QVariant> keys(static_cast<size_t>(rows));
             for (int i = 0; i < rows; ++i) {
@@ -762,7 +766,7 @@ private slots:
                 const int c = x.isNull() || y.isNull()
                                   ? (x.isNull() == y.isNull() ? 0 : (x.isNull() ? -1 : 1))
                                   : (x.toDouble() < y.toDouble() ? -1 : (y.toDouble() < x.toDouble() ? 1 : 0));
-                return desc ? c > 0 : c < 0;
+                return c != 0 ? (desc ? c > 0 : c < 0) : desc && a > b;
             });
             q.setSort(sort);
             for (int i = 0; i < rows; ++i)
@@ -915,7 +919,8 @@ private slots:
 
     // A sort or a search on a list still reading its rows, or holding more than the threshold,
     // is the server's: the same rows in the same order as the dataset sorting and filtering every
-    // row itself (NULLs, ties in the statement's order, letter case, Chinese texts), step after
+    // row itself (NULLs, ties in the statement's order, turned round going down, letter case,
+    // Chinese texts), step after
     // step, and back to every row in the statement's order.
     void serverSortAndFilterAsInMemory_data() { testsupport::addEngineRows(); }
     void serverSortAndFilterAsInMemory()
@@ -940,6 +945,7 @@ private slots:
             {"name down", [](DataSet &d) { d.setSort(QStringLiteral("name DESC")); }},
             {"qty up", [](DataSet &d) { d.setSort(QStringLiteral("qty")); }},
             {"qty down", [](DataSet &d) { d.setSort(QStringLiteral("qty DESC")); }},
+            {"qty down, name up", [](DataSet &d) { d.setSort(QStringLiteral("qty DESC, name")); }},
             {"search paper", [](DataSet &d) { d.setFilterMatch({QStringLiteral("name"), Match::Contains, QStringLiteral("paPer")}); d.setFiltered(true); }},
             {"name up, searched", [](DataSet &d) { d.setSort(QStringLiteral("name ASC")); }},
             {"qty 2.5", [](DataSet &d) { d.setFilterMatch({QStringLiteral("qty"), Match::Equals, 2.5}); }},

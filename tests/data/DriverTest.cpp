@@ -220,10 +220,11 @@ private slots:
                 out << q.valueAt(r, 0).toInt();
             return out;
         };
-        // NULL first, equal keys keep their order (or the next key's), descending reverses all but ties.
+        // NULL first, equal keys keep their order (or the next key's); descending turns the
+        // ascending order round, equal keys included.
         const QList<std::pair<const char *, QList<int>>> cases = {
             {"n", {3, 5, 1, 4, 2, 6}},
-            {"n DESC", {2, 6, 1, 4, 5, 3}},
+            {"n DESC", {6, 2, 4, 1, 5, 3}},
             {"n DESC, id DESC", {6, 2, 4, 1, 5, 3}},
             {"ts", {3, 2, 6, 4, 5, 1}},
             {"ts DESC, t", {1, 5, 4, 2, 6, 3}},
@@ -241,7 +242,7 @@ private slots:
         QCOMPARE(q.field(0)->asInteger(), 4);
         q.setSort(QStringLiteral("n DESC"));
         QCOMPARE(q.field(0)->asInteger(), 4);
-        QCOMPARE(q.recNo(), 4);
+        QCOMPARE(q.recNo(), 3);
     }
 
     void textWithNulIsRefused_data() { testsupport::addEngineRows(); }
