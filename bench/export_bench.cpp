@@ -41,24 +41,28 @@
 namespace {
 constexpr int Rows = 100000;
 
-void fill(db::Connection &con)
+// The bench's table of rows rows: table is one of the bench's own names.
+void fill(db::Connection &con, const QString &table, int rows)
 {
     const bool pg = con.dialect() == db::Dialect::PostgreSQL;
-    con.execute(QStringLiteral("drop table if exists bench_list"));
-    con.execute(pg ? QStringLiteral("create table bench_list (id integer primary key, code varchar(20), name varchar(60), "
-                                    "qty numeric(18,4), amount numeric(18,4), made timestamp(0))")
-                   : QStringLiteral("create table bench_list (id integer primary key, code varchar(20), name varchar(60), "
-                                    "qty real, amount real, made timestamp)"));
-    // One row in 20 falls outside the filtered date range, so the filter keeps 95,000 rows.
+    con.execute(QStringLiteral("drop table if exists %1").arg(table));
+    con.execute((pg ? QStringLiteral("create table %1 (id integer primary key, code varchar(20), name varchar(60), "
+                                     "qty numeric(18,4), amount numeric(18,4), made timestamp(0))")
+                    : QStringLiteral("create table %1 (id integer primary key, code varchar(20), name varchar(60), "
+                                     "qty real, amount real, made timestamp)"))
+                    .arg(table));
+    // One row in 20 falls outside the filtered date range, so the filter keeps 95 rows of 100.
     if (pg) {
-        con.execute(QStringLiteral("insert into bench_list select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25, "
-                                   "timestamp '2026-01-01' + (g % 20) * interval '1 day' from generate_series(1, %1) g")
-                        .arg(Rows));
+        con.execute(QStringLiteral("insert into %1 select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25, "
+                                   "timestamp '2026-01-01' + (g % 20) * interval '1 day' from generate_series(1, %2) g")
+                        .arg(table)
+                        .arg(rows));
     } else {
-        con.execute(QStringLiteral("with recursive s(g) as (select 1 union all select g + 1 from s where g < %1) "
-                                   "insert into bench_list select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25, "
+        con.execute(QStringLiteral("with recursive s(g) as (select 1 union all select g + 1 from s where g < %2) "
+                                   "insert into %1 select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25, "
                                    "datetime('2026-01-01', '+' || (g % 20) || ' days') from s")
-                        .arg(Rows));
+                        .arg(table)
+                        .arg(rows));
     }
 }
 
@@ -186,7 +190,7 @@ template <typename F> Spent spent(F f)
 
 void run(const char *engine, db::Connection &con, const QString &folder, const Raw &raw)
 {
-    fill(con);
+    fill(con, QStringLiteral("bench_list"), Rows);
     QElapsedTimer t;
     t.start();
     const FilterSql where = BuildFilterCriteria(
@@ -381,26 +385,6 @@ db::ConnectionSettings pgSettings()
     return ps;
 }
 
-void fillStream(db::Connection &con)
-{
-    const bool pg = con.dialect() == db::Dialect::PostgreSQL;
-    con.execute(QStringLiteral("drop table if exists bench_stream"));
-    con.execute(pg ? QStringLiteral("create table bench_stream (id integer primary key, code varchar(20), name varchar(60), "
-                                    "qty numeric(18,4), amount numeric(18,4), made timestamp(0))")
-                   : QStringLiteral("create table bench_stream (id integer primary key, code varchar(20), name varchar(60), "
-                                    "qty real, amount real, made timestamp)"));
-    if (pg) {
-        con.execute(QStringLiteral("insert into bench_stream select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25, "
-                                   "timestamp '2026-01-01' + (g % 20) * interval '1 day' from generate_series(1, %1) g")
-                        .arg(StreamRows));
-    } else {
-        con.execute(QStringLiteral("with recursive s(g) as (select 1 union all select g + 1 from s where g < %1) "
-                                   "insert into bench_stream select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25, "
-                                   "datetime('2026-01-01', '+' || (g % 20) || ' days') from s")
-                        .arg(StreamRows));
-    }
-}
-
 double cpuMs()
 {
     timespec t{};
@@ -472,7 +456,7 @@ int streamChild(const QString &way, const QString &format, const QString &databa
 
 void streamRun(const char *engine, db::Connection &con, const QString &database, const QString &self)
 {
-    fillStream(con);
+    fill(con, QStringLiteral("bench_stream"), StreamRows);
     const int runs = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : 3;
     for (const char *format : {"csv", "xlsx"}) {
         struct Line

@@ -1,6 +1,7 @@
 #include "tests/export/ExportFixture.h"
 #include "platform/widgets/GridColumn.h"
 #include <QDate>
+#include <QProcess>
 
 ExportFixture::ExportFixture(int extraRows)
 {
@@ -83,4 +84,13 @@ QList<QStringList> parseCsv(const QByteArray &bytes)
         rows << row;
     }
     return rows;
+}
+
+QByteArray unzip(const QString &zip, const QString &member)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
 }

@@ -15,3 +15,7 @@ struct ExportFixture
 
 // Splits CSV text (RFC 4180: quoted fields may hold commas, quotes and line breaks).
 QList<QStringList> parseCsv(const QByteArray &bytes);
+
+// One member of a zip file (an .xlsx workbook's sheet), read with the unzip tool; empty when it
+// cannot be read.
+QByteArray unzip(const QString &zip, const QString &member);

@@ -32,15 +32,6 @@ const QList<QStringList> Shown{
 };
 const QStringList Footer{QString(), QStringLiteral("合计"), QStringLiteral("5"), QStringLiteral("16.50"), QStringLiteral("1,286.08"), QString()};
 
-QByteArray unzip(const QString &zip, const QString &member)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return p.readAllStandardOutput();
-}
-
 struct SheetCell
 {
     QString type; // "s" shared string, "n" or empty number

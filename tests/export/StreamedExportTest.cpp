@@ -11,6 +11,7 @@
 #include "platform/export/GridWriters.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "tests/export/ExportFixture.h"
 #include "tests/support/PrintedText.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -110,15 +111,6 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray unzip(const QString &zip, const QString &member)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return p.readAllStandardOutput();
 }
 
 // What a file says: the bytes of a text file, the sheet and its texts of a workbook.
