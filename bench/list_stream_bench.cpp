@@ -9,7 +9,8 @@
 // filter text) on the list while its rows still come, to the new first page painted: the server
 // reading the list again in that order or filtered against the list reading every row and
 // sorting or filtering them itself (its threshold set to 0; TAVREL_BENCH_MEMORY=0 leaves that
-// side out), interleaved, wall and processor time. The bills repeat 100 amounts and 2,000
+// side out), and the list holding every row already (a title click on a list the user has
+// scrolled through; TAVREL_BENCH_HELD=0 leaves it out), interleaved, wall and processor time. The bills repeat 100 amounts and 2,000
 // customers (5,000 and 250 bills of every 500,000 share one): a sort index that did not give the
 // order of the bills of one value, either way, would have the server sort them all before the
 // first page.
@@ -185,14 +186,22 @@ struct Timed
 // The list opened and painted, then reshaped (a title clicked, a filter set): the time to the
 // new first page painted. server: as the list does (the server sorts and filters while rows
 // still come); else the list reads every row first and sorts or filters them itself.
+// held: the list as the user has it once every row came in (as it shapes them by default).
+enum class Mode { Server, Memory, Held };
+
 template <class Act>
-Timed shapeRun(bool server, Act act, int *rowsRead)
+Timed shapeRun(Mode mode, Act act, int *rowsRead)
 {
     auto *w = new TBillListFrm(listConfig());
-    if (!server)
+    if (mode == Mode::Memory)
         w->AllDbs->setServerShapeRows(0);
     w->show();
     w->repaint();
+    if (mode == Mode::Held) {
+        w->AllDbs->fetchAll();
+        QCoreApplication::processEvents();
+        w->repaint();
+    }
     QElapsedTimer t;
     t.start();
     const double c0 = cpuMs();
@@ -270,23 +279,33 @@ void compare(const char *engine, int bills, Read read)
         {"filter amount+like", filterBy(QStringLiteral("fdblBillMoney >= 1225 and fstr3 like '业务1%'"))},
     };
     const bool withMemory = bench::envCount("TAVREL_BENCH_MEMORY", 1) != 0;
+    const bool withHeld = bench::envCount("TAVREL_BENCH_HELD", 1) != 0;
     for (const Shape &shape : shapes) {
-        std::vector<double> sw, sc, mw, mc;
-        int serverRows = 0, memoryRows = 0;
-        shapeRun(true, shape.act, &serverRows);
+        std::vector<double> sw, sc, mw, mc, hw, hc;
+        int serverRows = 0, memoryRows = 0, heldRows = 0;
+        shapeRun(Mode::Server, shape.act, &serverRows);
         for (int i = 0; i < runs; ++i) {
-            const Timed a = shapeRun(true, shape.act, &serverRows);
+            const Timed a = shapeRun(Mode::Server, shape.act, &serverRows);
             sw.push_back(a.wall);
             sc.push_back(a.cpu);
+            if (withHeld) {
+                const Timed h = shapeRun(Mode::Held, shape.act, &heldRows);
+                hw.push_back(h.wall);
+                hc.push_back(h.cpu);
+            }
             if (!withMemory)
                 continue;
-            const Timed b = shapeRun(false, shape.act, &memoryRows);
+            const Timed b = shapeRun(Mode::Memory, shape.act, &memoryRows);
             mw.push_back(b.wall);
             mc.push_back(b.cpu);
         }
         std::printf("%-8s %9d bills  %-19s server: wall %8.2f / %8.2f ms, cpu %7.2f / %7.2f ms (%d rows in)",
                     engine, bills, shape.what, *std::min_element(sw.begin(), sw.end()), median(sw),
                     *std::min_element(sc.begin(), sc.end()), median(sc), serverRows);
+        if (withHeld)
+            std::printf("  rows held: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows)",
+                        *std::min_element(hw.begin(), hw.end()), median(hw), *std::min_element(hc.begin(), hc.end()),
+                        median(hc), heldRows);
         if (withMemory)
             std::printf("  every row read: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows)",
                         *std::min_element(mw.begin(), mw.end()), median(mw), *std::min_element(mc.begin(), mc.end()),

@@ -266,9 +266,17 @@ void TVazozodarir_OperationDocuListFrm::FitNumberColumn()
     if (idx < 0)
         return;
     const QFontMetrics fm(DBGridEh4->view() ? DBGridEh4->view()->font() : DBGridEh4->font());
+    // Bill numbers of one list share their shape, so the first and last rows tell the width: a
+    // list of millions is reordered without measuring every number again. The column only widens,
+    // so a longer number met later in a reorder still shows whole.
     int widest = 0;
-    for (int r = 0; r < AllDbs->recordCount(); ++r)
-        widest = std::max(widest, fm.horizontalAdvance(AllDbs->valueAt(r, idx).toString().trimmed()));
+    const int rows = AllDbs->recordCount();
+    const int sample = widgets::DataGrid::FitRows;
+    auto measure = [&](int r) { widest = std::max(widest, fm.horizontalAdvance(AllDbs->valueAt(r, idx).toString().trimmed())); };
+    for (int r = 0; r < std::min(rows, sample); ++r)
+        measure(r);
+    for (int r = std::max(sample, rows - sample); r < rows; ++r)
+        measure(r);
     if (widest == 0)
         return;
     // The cell keeps a few pixels either side of its text and a grid line.

@@ -162,7 +162,7 @@ int ensureAccountPeriods(db::Connection &con, const QDate &date)
 
 CodeRule readCodeRule(db::Connection &con, const QString &name)
 {
-    CodeRule rule{name};
+    CodeRule rule{name, false, {}};
     auto r = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = :n"), {{QStringLiteral("n"), name}});
     rule.present = r.next();
     if (rule.present)

@@ -11,14 +11,6 @@
 namespace jobticket {
 
 namespace {
-QVariantMap params(std::initializer_list<std::pair<const char *, QVariant>> list)
-{
-    QVariantMap m;
-    for (const auto &[k, v] : list)
-        m.insert(QLatin1String(k), v);
-    return m;
-}
-
 bool isUniqueViolation(const db::DbError &e)
 {
     return e.nativeCode() == QLatin1String("23505") || e.message().contains(QLatin1String("UNIQUE constraint"));

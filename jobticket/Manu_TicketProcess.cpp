@@ -8,6 +8,7 @@
 #include "core/LoginContext.h"
 #include "core/ProcessPanelControls.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
+#include "jobticket/Manu_TicketParts.h"
 #include "masterdata/BaseData_TechnicsManage.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -538,7 +539,12 @@ void TManu_TicketProcessPnl::openPrinting(const ProcessGroup &g)
     m_win->PageControl1->setCurrentIndex(3);
     GxLbls->setText(KindPrinting);
     Boxes->setCurrentWidget(ysCpnl);
-    DBEditEh5->clear();
+    // The part's own machine, where the part carries one, prints the row.
+    const TManu_TicketPartPanel *part = m_win->Parts ? m_win->Parts->Panel : nullptr;
+    if (part && part->DBEditEh7->isVisibleTo(part))
+        DBEditEh5->setText(part->DBEditEh7->text().trimmed());
+    else
+        DBEditEh5->clear();
     DBEditEh16->setText(QStringLiteral("4"));
     ComboBox8->clear();
     const costing::ProcessPriceItem item = costing::ProposePriceItem(con(), KindPrinting);

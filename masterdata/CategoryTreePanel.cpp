@@ -28,16 +28,22 @@ CategoryTreePanel AddCategoryTreePanel(TVazozodarir_BaseDataListFrm *list, const
     p.tree->setFieldCodeRuls(QStringLiteral("4444"));
     p.tree->setMaxLevel(4);
     p.tree->setDataSet(p.query);
-    treeLay->addWidget(p.search);
     treeLay->addWidget(p.tree);
     p.panel->setFixedWidth(200);
+    p.search->setFixedWidth(200);
+    // The name search sits at the top of the list, above the tree and the grid, so it stays when
+    // the tree is hidden.
     if (auto *mid = qobject_cast<QBoxLayout *>(list->Panel222->layout())) {
         const int at = mid->indexOf(list->DBGridEh1);
         mid->removeWidget(list->DBGridEh1);
+        auto *top = new QHBoxLayout;
+        top->addWidget(p.search);
+        top->addStretch(1);
         auto *row = new QHBoxLayout;
         row->addWidget(p.panel);
         row->addWidget(list->DBGridEh1, 1);
-        mid->insertLayout(at < 0 ? 0 : at, row, 1);
+        mid->insertLayout(at < 0 ? 0 : at, top);
+        mid->insertLayout(at < 0 ? 1 : at + 1, row, 1);
     }
     return p;
 }

@@ -20,7 +20,7 @@ LineRowsPrint LineRowsOf(const QString &keyField)
     const QString key = keyField.trimmed().toUpper();
     if (key == QLatin1String("BGJ"))
         return {QStringLiteral("select * from BJDYqGx where BGJ = :bill order by fstrBjdXh, fstrBj, FintOrder"),
-                QStringLiteral("select * from BJDControlGx where BGJ = :bill order by fstrBjdXh, FSTR2")};
+                QStringLiteral("select * from BJDControlGx where BGJ = :bill order by fstrBjdXh, FSTR2"), {}};
     if (key == QLatin1String("GZD")) {
         // The process rows belong to the ticket, not to one product line: they print once, in
         // the order of the work (prepress, printing, post-press), under the ticket's last line.

@@ -126,6 +126,9 @@ TPurc_Invoice_EdtFrm::TPurc_Invoice_EdtFrm(QWidget *parent) : TPurc_DocuFrm(DocK
             {"总计",        "fdblWbMoneyEdt",    "fdblWbMoney",     0, 3, 1, Kind::Text,     Tag::WhileOpen},
         });
     connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
+    // Lines and the other page need the supplier first.
+    requireSupplierOnEntry(DBGridEh1, header.edit("fstrSupplyIDEdt"));
+    requireSupplierOnEntry(OtherPnl, header.edit("fstrSupplyIDEdt"));
     SupplierCardBtn = addSupplierCardButton(header.edit("fstrSupplyIDEdt"));
     PayTermsEdt = header.edit("fstrFkModeidEdt");
     ListGrd = new widgets::DataGrid(this);

@@ -68,6 +68,8 @@ TBillRegisterFrm::TBillRegisterFrm(const billreg::Description &description, QWid
     FilterSource = m_d.source;
     CurrencyField = m_d.currencyField;
     AddRegisterColumns(*DBGridEh4, AllDbs, m_d.columns);
+    if (m_d.frozenColumns >= 0)
+        DBGridEh4->setFrozenColumns(m_d.frozenColumns);
 
     CheckBox1 = new QCheckBox(QStringLiteral("未审核单据"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -143,6 +145,8 @@ TBillLineRegisterFrm::TBillLineRegisterFrm(const billreg::Description &descripti
     ListSQL = s.sql;
     ListParams = s.params;
     AddRegisterColumns(*DBGridEh1, listQuery(), m_d.columns);
+    if (m_d.frozenColumns >= 0)
+        DBGridEh1->setFrozenColumns(m_d.frozenColumns);
 
     LeftTrew = new production::ProduceFilterTree(this);
     LeftTrew->setObjectName(QStringLiteral("LeftTrew"));

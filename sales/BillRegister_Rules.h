@@ -70,6 +70,8 @@ struct Description
     bool treeAlwaysShown = false;
     QList<std::pair<QString, QString>> valueRoots; // root text, column
     QList<Column> columns;
+    // Columns that stay in place while the grid scrolls sideways; -1: the base window's own.
+    int frozenColumns = -1;
 };
 
 // What the statements depend on besides the rows.

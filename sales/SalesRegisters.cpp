@@ -126,6 +126,7 @@ Description ReturnRegister()
                  {"fstrRMBType", "币别", 50, true},
                  {"fdblRMBHL", "汇率", 50, true}};
     d.columns << headerFigures(QStringLiteral("凭证总计"));
+    d.frozenColumns = 1;
     return d;
 }
 
@@ -158,6 +159,7 @@ Description ReturnLineRegister()
                  {"fstrproductUnit", "单位", 40},
                  {"fdblProductPrice", "价格", 70, false, false, ColumnText::Price},
                  {"fdblProductMoney", "金额", 90, false, true, ColumnText::Money}};
+    d.frozenColumns = 0;
     return d;
 }
 

@@ -18,7 +18,21 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 cd "$ROOT"
 
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# The build has no warnings: one it prints (ccache replays a cached unit's warnings too, so a
+# fresh build shows every one) fails the run before any test.
+build_log=$(mktemp)
+set +e
+bash scripts/build.sh 2>&1 | tee "$build_log"
+build_status=${PIPESTATUS[0]}
+set -e
+warnings=$(grep -c -E '(: |^)warning: ' "$build_log" || true)
+rm -f "$build_log"
+[[ $build_status -eq 0 ]] || exit "$build_status"
+if [[ $warnings -gt 0 ]]; then
+    echo "build: $warnings compiler warnings (see above); the build must have none" >&2
+    echo "tests: 0 passed, 1 failed"
+    exit 1
+fi
 
 # Under /tmp: as root the cluster belongs to the postgres user, who must reach the folder.
 PGDIR=$(mktemp -d /tmp/tavrel-pg.XXXXXX)
@@ -97,12 +111,36 @@ if [[ "$sanitize" == 1 ]]; then
     asan_pid=$!
 fi
 
+# Tests write only under temporary folders: the work tree (its files, tracked, untracked or
+# ignored, outside the build folders) and the build's program folder, which run.sh starts the
+# programs from, are the same after the run as before it.
+tree_state() {
+    if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git -C "$ROOT" status --porcelain=v1 --untracked-files=all --ignored=traditional -- . \
+            ':(exclude)build' ':(exclude)build-asan' ':(exclude)build-*' ':(exclude).cache'
+    fi
+    if [[ -d "$ROOT/build/programs" ]]; then
+        (cd "$ROOT/build/programs" && find . \( -name CMakeFiles -o -name '*_autogen' \) -prune -o -type f -printf '%p %s %T@\n' | sort)
+    fi
+}
+tree_before=$(tree_state)
+
 log="$ROOT/build/ctest.log"
 set +e
 TAVREL_TEST_TEMPLATE_DIR="$TEMPLATES/main" ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
 counts=$(ctest_counts "$log")
+tree_after=$(tree_state)
+if [[ "$tree_before" != "$tree_after" ]]; then
+    echo "--- the tests changed the work tree or build/programs ---"
+    diff <(echo "$tree_before") <(echo "$tree_after") | head -n 40 || true
+    if [[ -n "$counts" ]]; then
+        read -r p0 f0 <<<"$counts"
+        counts="$p0 $((f0 + 1))"
+    fi
+    [[ $status -ne 0 ]] || status=1
+fi
 
 if [[ -n "$asan_pid" ]]; then
     set +e

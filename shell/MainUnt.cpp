@@ -12,6 +12,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/Shell.h"
 #include "platform/system/SoundService.h"
+#include <QDateTime>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -1415,7 +1416,8 @@ bool TMainFrm::startAndLogin(const QString &programFolder)
 void TMainFrm::showLoginInfo(const QString &userName, bool superUser)
 {
     StatusPanels[0]->setText(QStringLiteral("【") + CompanyName + QStringLiteral("】"));
-    StatusPanels[1]->setText(QStringLiteral("服务器时间:") + LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    // The login day with the moment the user logged in.
+    StatusPanels[1]->setText(QStringLiteral("服务器时间:") + QDateTime(LoginDate, QTime::currentTime()).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     for (QWidget *w : {static_cast<QWidget *>(StatusBar1), MsgPnl}) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, BottomPanelColor);

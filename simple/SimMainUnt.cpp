@@ -13,6 +13,7 @@
 #include "simple/SimDatabaseFile.h"
 #include "platform/data/DbError.h"
 #include "platform/system/ProgramFolder.h"
+#include <QDateTime>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -657,7 +658,8 @@ void TSimMainFrm::afterLoginSuccess()
 {
     ensureWindow();
     StatusPanel0->setText(QStringLiteral("【") + CompanyName + QStringLiteral("】"));
-    StatusPanel1->setText(QStringLiteral("服务器时间:") + LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    // The login day with the moment the user logged in.
+    StatusPanel1->setText(QStringLiteral("服务器时间:") + QDateTime(LoginDate, QTime::currentTime()).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     for (QWidget *w : {static_cast<QWidget *>(StatusBar1), static_cast<QWidget *>(MsgPnl)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Window, BottomPanelColor);

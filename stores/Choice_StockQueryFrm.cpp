@@ -139,6 +139,7 @@ QDateEdit *TStockChoiceFrm::dateEdit(const char *name)
     e->setCalendarPopup(true);
     // Dates read with dots, as the other condition dialogs show them.
     e->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    e->installEventFilter(this); // F2 opens the calendar
     return e;
 }
 
@@ -166,6 +167,13 @@ void TStockChoiceFrm::onFormShow()
 
 bool TStockChoiceFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *date = qobject_cast<QDateEdit *>(watched);
+        date && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        // The calendar opens as on Alt+Down.
+        QKeyEvent open(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+        QCoreApplication::sendEvent(date, &open);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && m_names.contains(watched)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_F2)
@@ -379,7 +387,7 @@ void TChoice_InOutStorageFrm::ConfirmBtnClick()
         return;
     const stockquery::StockRow row{material, trimmed(DBEditEh21), trimmed(DBEditEh3), trimmed(DBEditEh2)};
     w->Load(stockquery::Journal(row, StartDtp->date(), EndDtp->date()),
-            stockquery::JournalHeading(StartDtp->date(), EndDtp->date(), trimmed(DBEditEh1), row.style, row.define,
+            stockquery::JournalHeading(StartDtp->text(), EndDtp->text(), trimmed(DBEditEh1), row.style, row.define,
                                        DBEditEh4->text(), QStringLiteral("出入流水帐")));
     OpenRegisteredWindow(QStringLiteral("TStora_InOutStorage_ListRepFrm"));
 }

@@ -370,7 +370,8 @@ void TStora_MaterialStorage_ListRepFrm::OpenJournal()
     const stockquery::StockRow row{current(*q, "fstrproductid"), current(*q, "fstrproductstyle"),
                                    current(*q, "fstrdefine"), current(*q, "fstrOhid")};
     journal->Load(stockquery::Journal(row, LastMonthStartDate, PeriodEndDate),
-                  stockquery::JournalHeading(LastMonthStartDate, PeriodEndDate, current(*q, "fstrproductNAME"), row.style,
+                  stockquery::JournalHeading(LastMonthStartDate.toString(QStringLiteral("yyyy-MM-dd")),
+                                             PeriodEndDate.toString(QStringLiteral("yyyy-MM-dd")), current(*q, "fstrproductNAME"), row.style,
                                              row.define, current(*q, "fstrOhName"), QStringLiteral("进出明细帐")));
     DialogService::current().execModal(journal);
 }

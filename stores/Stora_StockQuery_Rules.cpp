@@ -135,11 +135,10 @@ Statement OverduePurchaseOrders()
             {}};
 }
 
-QString JournalHeading(const QDate &start, const QDate &end, const QString &name, const QString &style,
+QString JournalHeading(const QString &start, const QString &end, const QString &name, const QString &style,
                        const QString &define, const QString &warehouseName, const QString &tail)
 {
-    return QStringLiteral("日期从") + start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("到")
-         + end.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + name + u' ' + style + u' ' + define + u' ' + warehouseName
+    return QStringLiteral("日期从") + start + QStringLiteral("到") + end + u' ' + name + u' ' + style + u' ' + define + u' ' + warehouseName
          + u' ' + tail;
 }
 

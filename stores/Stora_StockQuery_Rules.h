@@ -47,8 +47,9 @@ Statement OverdueSalesOrders();
 // The audited purchase orders due before now with a line not fully arrived and not closed by hand.
 Statement OverduePurchaseOrders();
 
-// The journal heading of a stock row.
-QString JournalHeading(const QDate &start, const QDate &end, const QString &name, const QString &style,
+// The journal heading of a stock row; the dates as the caller shows them (the condition dialog's
+// date boxes, or the short date format).
+QString JournalHeading(const QString &start, const QString &end, const QString &name, const QString &style,
                        const QString &define, const QString &warehouseName, const QString &tail);
 
 } // namespace stockquery

@@ -3,6 +3,7 @@
 #include "platform/system/ProgramFolder.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -134,9 +135,13 @@ QString Start(const Settings &s, const QString &typeName, const PartFigures &f)
     if (args.isEmpty())
         return QStringLiteral("没有设置排版程序：") + typeName;
     const QString program = args.takeFirst();
-    if (!s.pressUnit.isEmpty())
-        args << QStringLiteral("--unit") << s.pressUnit;
-    args << QStringLiteral("--codepage") << s.codePage;
+    // A calculator a plant configures is started as configured, with nothing added: it may take
+    // no such options. Ours reads the press unit and the code page from them.
+    if (QFileInfo(program).fileName() == QLatin1String("tavrel-layoutcalc")) {
+        if (!s.pressUnit.isEmpty())
+            args << QStringLiteral("--unit") << s.pressUnit;
+        args << QStringLiteral("--codepage") << s.codePage;
+    }
     const bool started = launcher() ? launcher()(program, args, s.folder)
                                     : QProcess::startDetached(program, args, s.folder);
     return started ? QString() : QStringLiteral("不能启动排版程序：") + program;

@@ -14,10 +14,3 @@ alter table Base_CpNameDetail1 add column fstrGx varchar(500);
 alter table Base_CpNameDetail1 add column fdatSydate timestamp(0);
 alter table Base_CpNameDetail1 add column fstrMatid varchar(500);
 alter table Base_CpNameDetail1 add column fstrMatName varchar(500);
-
--- One card per item: every reader took the first row of an item, so later rows were never shown.
-delete from Base_CpNameDetail1
- where exists (select 1 from Base_CpNameDetail1 o
-                where o.fstrCpid = Base_CpNameDetail1.fstrCpid and o.fintID < Base_CpNameDetail1.fintID);
-drop index Base_CpNameDetail1_Item;
-create unique index Base_CpNameDetail1_Item on Base_CpNameDetail1 (fstrCpid);

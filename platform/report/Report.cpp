@@ -229,16 +229,16 @@ struct Layout
     QHash<QString, QList<int>> group;
     QString bandDataset;
     int line = 0;
-    mutable QSet<QString> unknown; // expressions nothing answered
+    mutable QSet<QString> unknown = {}; // expressions nothing answered
 
     const ReportPage *tpage = nullptr;
     // The page that started the sheet being filled: its header and footer are the sheet's.
     const ReportPage *sheetPage = nullptr;
     // What each text printed only where it changes showed last in its band's run.
-    QHash<const ReportObject *, QString> lastShown;
+    QHash<const ReportObject *, QString> lastShown = {};
     double top = 0, bottom = 0, left = 0, y = 0;
     bool fresh = false;
-    QList<const Band *> repeatHeaders;
+    QList<const Band *> repeatHeaders = {};
 
     db::DataSet *ds(const QString &name) const { return report.dataSet(name); }
 

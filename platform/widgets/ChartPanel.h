@@ -21,7 +21,7 @@ struct ChartItem {
 struct ChartSeries {
   QString name;
   QList<double> values;  // one per category
-  QColor color;          // invalid: the theme's colour
+  QColor color = {};     // invalid: the theme's colour
   bool visible = true;   // a hidden series keeps its figures and draws nothing
 };
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/WindowPlacement.h"
 #include "platform/widgets/GridLayoutStore.h"
 #include <QEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -143,7 +144,21 @@ void RememberPlacement(QWidget *window, const QString &iniPath, const QString &u
         w->setUser(iniPath, user);
     else
         new PlacementWatcher(window, iniPath, user);
-    RestorePlacement(window, iniPath, user);
+    if (RestorePlacement(window, iniPath, user) || !window->isWindow() || window->testAttribute(Qt::WA_Moved))
+        return;
+    // A first opening of a window that chose no place: centred on the free area of the screen
+    // the user works on (not where the window system puts a new window, over the status bar).
+    QScreen *screen = nullptr;
+    if (QWidget *active = QApplication::activeWindow(); active && active != window)
+        screen = active->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window->size();
+    window->move(std::max(area.left(), area.left() + (area.width() - size.width()) / 2),
+                 std::max(area.top(), area.top() + (area.height() - size.height()) / 2));
 }
 
 } // namespace widgets

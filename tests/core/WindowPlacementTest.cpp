@@ -81,6 +81,10 @@ private slots:
     {
         const QRect first = open(QStringLiteral("1"), [](QWidget *w) { w->setGeometry(40, 30, 700, 520); });
         QCOMPARE(first.size(), QSize(900, 580));
+        // The first opening is centred on the screen's free area (wholly on it where it fits).
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(first.topLeft(), QPoint(area.left() + std::max(0, (area.width() - 900) / 2),
+                                         area.top() + std::max(0, (area.height() - 580) / 2)));
         // The same user: where he left it.
         QCOMPARE(open(QStringLiteral("1"), [](QWidget *) {}), QRect(40, 30, 700, 520));
         // Another user: the first size.

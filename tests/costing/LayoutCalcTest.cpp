@@ -70,24 +70,36 @@ private slots:
 
     // The start writes the line in the code page, drops the old result and launches the type's
     // command in the work folder; a failed launch is reported.
+    // Only our own calculator is told the press unit and the code page; a plant's own program is
+    // started with its configured arguments alone.
     void start_data()
     {
         QTest::addColumn<bool>("launches");
-        QTest::newRow("started") << true;
-        QTest::newRow("launch fails") << false;
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        const QStringList ours{QStringLiteral("bag"), QStringLiteral("--unit"), QStringLiteral("mm"),
+                               QStringLiteral("--codepage"), QStringLiteral("GB18030")};
+        QTest::newRow("ours started") << true << "/opt/tavrel/tavrel-layoutcalc bag" << "/opt/tavrel/tavrel-layoutcalc" << ours;
+        QTest::newRow("ours, launch fails") << false << "tavrel-layoutcalc bag" << "tavrel-layoutcalc" << ours;
+        QTest::newRow("plant's own") << true << "bagcalc bag" << "bagcalc" << QStringList{QStringLiteral("bag")};
     }
     void start()
     {
         QFETCH(bool, launches);
+        QFETCH(QString, command);
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("case/用户"));
         Settings s = settingsIn(folder, QStringLiteral("mm"));
+        s.commands[2] = command;
         QDir().mkpath(folder);
         writeResult(folder, QStringLiteral("[BagNestParam]\r\nPBnumber=4\r\n"));
-        QString program, runIn;
+        QString started, runIn;
         QStringList args;
         SetLauncher([&](const QString &p, const QStringList &a, const QString &f) {
-            program = p;
+            started = p;
             args = a;
             runIn = f;
             return launches;
@@ -96,9 +108,8 @@ private slots:
                                                                   QStringLiteral("787"), QStringLiteral("1092"), QStringLiteral("21*28.5")});
         SetLauncher({});
         QCOMPARE(error.isEmpty(), launches);
-        QCOMPARE(program, QStringLiteral("bagcalc"));
-        QCOMPARE(args, (QStringList{QStringLiteral("bag"), QStringLiteral("--unit"), QStringLiteral("mm"),
-                                    QStringLiteral("--codepage"), QStringLiteral("GB18030")}));
+        QCOMPARE(started, program);
+        QCOMPARE(args, arguments);
         QCOMPARE(runIn, folder);
         QVERIFY(!QFile::exists(QDir(folder).filePath(QLatin1String(ResultFileName))));
         QFile param(QDir(folder).filePath(QLatin1String(ParameterFileName)));

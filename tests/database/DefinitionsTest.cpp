@@ -166,6 +166,54 @@ private slots:
         QCOMPARE(schema::migrate(con), 0);
     }
 
+    // No table carries two indexes over the same columns in the same order, direction, collation
+    // and condition: the second costs every write and serves no read.
+    void noTwoIdenticalIndexes_data() { testsupport::addEngineRows(); }
+    void noTwoIdenticalIndexes()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        auto &con = sdb.con();
+        QStringList twins;
+        if (con.dialect() == db::Dialect::PostgreSQL) {
+            twins = lines(con, QStringLiteral(
+                "select a.indrelid::regclass || ': ' || ca.relname || ' = ' || cb.relname "
+                "  from pg_index a join pg_index b on b.indrelid = a.indrelid and b.indexrelid > a.indexrelid "
+                "   and b.indkey = a.indkey and b.indclass = a.indclass and b.indcollation = a.indcollation "
+                "   and b.indoption = a.indoption and b.indisunique = a.indisunique "
+                "   and coalesce(pg_get_expr(b.indexprs, b.indrelid), '') = coalesce(pg_get_expr(a.indexprs, a.indrelid), '') "
+                "   and coalesce(pg_get_expr(b.indpred, b.indrelid), '') = coalesce(pg_get_expr(a.indpred, a.indrelid), '') "
+                "  join pg_class ca on ca.oid = a.indexrelid join pg_class cb on cb.oid = b.indexrelid "
+                "  join pg_namespace n on n.oid = ca.relnamespace "
+                " where n.nspname not in ('pg_catalog', 'information_schema', 'pg_toast') order by 1"));
+        } else {
+            // An index's shape: its columns with direction and collation, unique or not, its
+            // condition (the tail of its statement from "where").
+            QHash<QString, QString> seen;
+            const QStringList indexes = lines(con, QStringLiteral(
+                "select tbl_name || char(1) || name || char(1) || coalesce(sql, '') from sqlite_master "
+                " where type = 'index' order by tbl_name, name"));
+            for (const QString &row : indexes) {
+                const QStringList parts = row.split(QChar(1));
+                QString shape = parts.at(0).toLower();
+                for (auto r = con.exec(QStringLiteral("select coalesce(name, '(expr)') || ' ' || \"desc\" || ' ' || coll || ' ' || key "
+                                                      "  from pragma_index_xinfo(:n) order by seqno"),
+                                       {{QStringLiteral("n"), parts.at(1)}});
+                     r.next();)
+                    shape += u'|' + r.value(0).toString().toLower();
+                const QString sql = parts.at(2).simplified().toLower();
+                const qsizetype where = sql.indexOf(QLatin1String(" where "));
+                const bool unique = sql.startsWith(QLatin1String("create unique")) || parts.at(1).startsWith(QLatin1String("sqlite_autoindex_"));
+                shape += unique ? QStringLiteral("|unique") : QString();
+                shape += where < 0 ? QString() : sql.mid(where);
+                if (seen.contains(shape))
+                    twins << parts.at(0) + QStringLiteral(": ") + seen.value(shape) + QStringLiteral(" = ") + parts.at(1);
+                else
+                    seen.insert(shape, parts.at(1));
+            }
+        }
+        QVERIFY2(twins.isEmpty(), qPrintable(twins.join(u'\n')));
+    }
+
     // Every definition file of the engine is read, in name order within its kind: functions (the
     // server's alone), views, triggers; NAME.sql for both engines, NAME.pg.sql and NAME.sqlite.sql
     // for one.

@@ -157,7 +157,7 @@ private slots:
         const std::pair<const char *, Format> formats[] = {{"csv", Format::Csv}, {"xlsx", Format::Xlsx},
                                                            {"htm", Format::Html}};
         for (const auto &[engine, dialect] : engines)
-            for (const QString shape : {QStringLiteral("asRead"), QStringLiteral("sorted"), QStringLiteral("matched")})
+            for (const QString &shape : {QStringLiteral("asRead"), QStringLiteral("sorted"), QStringLiteral("matched")})
                 for (const auto &[ext, format] : formats)
                     QTest::addRow("%s-%s-%s", engine, qPrintable(shape), ext)
                         << int(dialect) << shape << false << int(format);

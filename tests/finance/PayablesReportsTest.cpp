@@ -528,7 +528,7 @@ private slots:
         QVERIFY(june() != 0);
         // The list after it all: the definition's open items of both suppliers due by then, in
         // its order, with the buyer of each card.
-        for (const QString basis : {QStringLiteral("采购入库"), QStringLiteral("采购发票")}) {
+        for (const QString &basis : {QStringLiteral("采购入库"), QStringLiteral("采购发票")}) {
             QStringList defined;
             auto r = con.exec(QStringLiteral("select o.DJH, o.fstrSupplyID, o.fdblwq, p.fstrCgName from cwgl_yfk_open_items(:b, '') o "
                                              "left join Supply p on p.fstrSupplyID = o.fstrSupplyID "

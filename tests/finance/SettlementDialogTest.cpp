@@ -13,6 +13,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
 #include "tests/finance/SettleFixture.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -86,7 +87,7 @@ class SettlementDialogTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { sys::setProgramFolder(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources"))); }
+    void init() { sys::setProgramFolder(testsupport::sourceResourcesFolder()); }
     void cleanup() { sys::setProgramFolder({}); }
 
     void cashAndBankAuditPrintAndClose_data()

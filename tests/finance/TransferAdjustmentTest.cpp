@@ -21,6 +21,7 @@
 #include "core/WindowRegistry.h"
 #include "masterdata/Choice_Pickers.h"
 #include "tests/finance/SettleFixture.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -205,7 +206,7 @@ class TransferAdjustmentTest : public QObject
     Q_OBJECT
 private slots:
     // The shipped templates are read from the source tree.
-    void init() { sys::setProgramFolder(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources"))); }
+    void init() { sys::setProgramFolder(testsupport::sourceResourcesFolder()); }
     void cleanup() { sys::setProgramFolder({}); }
 
     // Each kind moves its amount out of one account into the other and, audited, takes its bill

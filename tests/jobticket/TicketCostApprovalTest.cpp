@@ -20,6 +20,7 @@
 #include "tests/jobticket/TicketDriving.h"
 #include "tests/jobticket/TicketRights.h"
 #include "platform/widgets/DbEdit.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -281,7 +282,7 @@ struct PrintFolder
 {
     PrintFolder()
     {
-        sys::setProgramFolder(sourceFile(QStringLiteral("resources")));
+        sys::setProgramFolder(testsupport::privateCopyOf(sourceFile(QStringLiteral("resources"))));
         PrintHeading = QStringLiteral("测试印刷厂");
         CompanyAddress = QStringLiteral("深圳市宝安区");
         CompanyPhone1 = QStringLiteral("0755-1234");

@@ -163,7 +163,8 @@ void seedPartRows(db::Connection &con, const QString &gzd, const QString &part, 
     QVERIFY(testsupport::activate(&w));                                                                                \
     const QString no = savedTicket(w, dlg);                                                                            \
     QCOMPARE(w.master()->state(), State::Browse);                                                                      \
-    TManu_TicketPartPanel *p = w.Parts->Panel
+    TManu_TicketPartPanel *p = w.Parts->Panel;                                                                         \
+    Q_UNUSED(p)
 
 class TicketPartsTest : public QObject
 {

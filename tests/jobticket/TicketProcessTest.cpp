@@ -4,6 +4,7 @@
 #include "core/ProcessPanelControls.h"
 #include "jobticket/BaseData_Color_DocuFrm.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
+#include "jobticket/Manu_TicketParts.h"
 #include "jobticket/Manu_TicketProcess.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -147,6 +148,7 @@ void doubleClickCell(widgets::DataGrid *grid, int row, const QString &field)
     TManu_Printing_DocuFrm w;                                                                                          \
     const QString no = openTicket(w, con, dlg);                                                                        \
     TManu_TicketProcessPnl *p = w.Process;                                                                             \
+    Q_UNUSED(p);                                                                                                       \
     QVERIFY(testsupport::activate(&w))
 
 namespace {
@@ -265,6 +267,30 @@ private slots:
         clickButton(p->sb2Btn);
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("规格不为空"));
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDMGx where GZD = :g"), no), 0);
+    }
+
+    // A part that carries its own machine (laid out by the calculator) gives it to the printing
+    // rows: the printing panel opens with that machine, not empty.
+    void printingTakesThePartsMachine()
+    {
+        PROCESS_ENV;
+        TManu_TicketPartPanel *part = w.Parts->Panel;
+        QTest::mouseClick(part->CheckBox1, Qt::LeftButton);
+        QVERIFY(part->DBEditEh7->isVisibleTo(part));
+        QTest::mouseClick(part->MachineBtn, Qt::LeftButton);
+        widgets::DataGrid *grid = w.Parts->DropGrd;
+        QVERIFY(grid->isVisible());
+        QVERIFY(testsupport::clickCell(grid, 0, grid->dataSet()->field(0)->name()));
+        QCOMPARE(part->DBEditEh7->text(), QStringLiteral("海德堡四色"));
+        tickPart(w.PartChk, Part);
+        clickTree(w.GxTree, QStringLiteral("印刷"));
+        QCOMPARE(p->DBEditEh5->text(), QStringLiteral("海德堡四色"));
+        // Without a machine of its own the part leaves the box empty.
+        QTest::mouseClick(part->CheckBox1, Qt::LeftButton);
+        QVERIFY(!part->DBEditEh7->isVisibleTo(part));
+        clickTree(w.GxTree, QStringLiteral("覆膜"));
+        clickTree(w.GxTree, QStringLiteral("印刷"));
+        QVERIFY(p->DBEditEh5->text().isEmpty());
     }
 
     // Printing: proposed item, the thousands rule, the remark; the minimum charge; required texts.

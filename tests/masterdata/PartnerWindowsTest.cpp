@@ -134,6 +134,33 @@ private slots:
         delete list.data();
     }
 
+    // With the tree option off (the default) the tree is hidden and the name search, at the top
+    // of the list, still narrows it as the user types.
+    void nameSearchWithoutTree_data() { testsupport::addEngineRows(); }
+    void nameSearchWithoutTree()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        OptionList.remove(QStringLiteral("YbszCbm14"));
+        QPointer<TBaseData_CustomerCard_ListRepFrm> list = new TBaseData_CustomerCard_ListRepFrm;
+        list->FormShow();
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        db::DataSet *ds = list->dataSet();
+        QCOMPARE(ds->recordCount(), 2);
+        QVERIFY(!list->TreePnl->isVisible());
+        QVERIFY(list->SearchEdt->isVisible());
+        QTest::mouseClick(list->SearchEdt, Qt::LeftButton);
+        QTest::keyClicks(list->SearchEdt, QStringLiteral("华印"));
+        QCOMPARE(ds->recordCount(), 1);
+        QCOMPARE(ds->value(QStringLiteral("fstrCustomerID")).toString(), QStringLiteral("KH0001"));
+        QTest::keyClick(list->SearchEdt, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list->SearchEdt, Qt::Key_Backspace);
+        QCOMPARE(ds->recordCount(), 2);
+        delete list.data();
+    }
+
     // A user who sees some customers only gets those in the list, also after a refresh.
     void visibility_data() { testsupport::addEngineRows(); }
     void visibility()

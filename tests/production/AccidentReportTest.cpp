@@ -21,6 +21,7 @@
 #include "production/Manu_QualityAccident_Rules.h"
 #include "tests/core/DocFixture.h"
 #include "tests/production/ListsFixture.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SecondConnection.h"
@@ -106,7 +107,7 @@ class AccidentReportTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { sys::setProgramFolder(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources"))); }
+    void init() { sys::setProgramFolder(testsupport::sourceResourcesFolder()); }
     void cleanup()
     {
         ClearWindowRegistry();

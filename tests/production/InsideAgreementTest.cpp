@@ -18,6 +18,7 @@
 #include "production/Manu_Bill_InsideAgreement_DocuUnt.h"
 #include "production/Manu_InsideAgreement_Rules.h"
 #include "tests/core/DocFixture.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -138,7 +139,7 @@ class InsideAgreementTest : public QObject
     Q_OBJECT
 private slots:
     // The fixed templates as the program finds them beside itself.
-    void init() { sys::setProgramFolder(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources"))); }
+    void init() { sys::setProgramFolder(testsupport::sourceResourcesFolder()); }
     void cleanup()
     {
         ClearWindowRegistry();

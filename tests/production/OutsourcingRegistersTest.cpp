@@ -103,7 +103,8 @@ W *openWindow(const char *name)
     auto *w = qobject_cast<W *>(EnsureRegisteredWindow(QLatin1String(name)));
     if (w) {
         w->show();
-        QTest::qWaitForWindowExposed(w);
+        if (!QTest::qWaitForWindowExposed(w))
+            qWarning("%s is not shown", qPrintable(w->objectName()));
     }
     return w;
 }

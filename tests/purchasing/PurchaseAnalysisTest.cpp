@@ -266,7 +266,8 @@ private slots:
         dlg.onModal([&](QWidget *win) {
             if (auto *t = qobject_cast<TPurc_PriceTrend_ListRepFrm *>(win)) {
                 t->show();
-                QTest::qWaitForWindowExposed(t);
+                if (!QTest::qWaitForWindowExposed(t))
+                    qWarning("the trend window is not shown");
                 trendKind = t->SourceBillType;
                 trendSupplier = t->SupplierId;
                 trendRows = t->DetailQry->recordCount();

@@ -73,7 +73,7 @@ QString lastMessage(const ScriptedDialogService &dlg)
 int auditInvoice(const QString &no, bool on)
 {
     BillAuditRequest r{QStringLiteral("CFD"), no, on ? QStringLiteral("1") : QStringLiteral("0"), CurrentPeriodId, LoginUserName,
-                       LoginDate, QStringLiteral("Cggl_CgglFareMaster"), QStringLiteral("fstr5")};
+                       LoginDate, QStringLiteral("Cggl_CgglFareMaster"), QStringLiteral("fstr5"), {}};
     return RunBillAudit(r).returnValue;
 }
 
@@ -560,6 +560,46 @@ private slots:
         QTest::mouseClick(w.SupplierCardBtn, Qt::LeftButton);
         QCOMPARE(shown, supplier);
         QCOMPARE(page, 0);
+    }
+
+    // Entering the lines or the other page of a new invoice before its supplier warns and sends
+    // the focus to the supplier code; with a supplier nothing is said.
+    void supplierFirst_data()
+    {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<bool>("withSupplier");
+        QTest::newRow("grid without supplier") << "grid" << false;
+        QTest::newRow("other page without supplier") << "fstrFaDaoEdt" << false;
+        QTest::newRow("grid with supplier") << "grid" << true;
+    }
+    void supplierFirst()
+    {
+        QFETCH(QString, area);
+        QFETCH(bool, withSupplier);
+        INVOICE_ENV;
+        TPurc_Invoice_EdtFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        if (withSupplier) {
+            w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+            w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        }
+        const qsizetype before = dlg.texts(Kind::Message).size();
+        if (area == QLatin1String("grid")) {
+            testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"));
+        } else {
+            QTest::mouseClick(w.SecondTabImg, Qt::LeftButton);
+            auto *edit = w.findChild<QWidget *>(area);
+            QVERIFY(edit && edit->isVisible());
+            QTest::mouseClick(edit, Qt::LeftButton);
+        }
+        if (withSupplier) {
+            QCOMPARE(dlg.texts(Kind::Message).size(), before);
+            return;
+        }
+        QCOMPARE(dlg.texts(Kind::Message).size(), before + 1);
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("'供应商'不能为空"));
+        QCOMPARE(testsupport::focusName(), QStringLiteral("fstrSupplyIDEdt"));
     }
 };
 

@@ -76,7 +76,6 @@ struct Office
 
     void prepare()
     {
-        db::Connection &con = sdb.con();
         const db::ConnectionSettings s = sdb.settings();
         folder.writeDatabase(s.host, s.port, s.database, s.user);
         sys::setProgramFolder(folder.path());

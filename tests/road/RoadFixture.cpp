@@ -77,7 +77,8 @@ void answerLogin(ScriptedDialogService &dlg)
         if (!f)
             return 0;
         f->show();
-        QTest::qWaitForWindowExposed(f);
+        if (!QTest::qWaitForWindowExposed(f))
+            qWarning("the login window is not shown");
         typeInto(f->EDT_USER, QStringLiteral("Admin"));
         typeInto(f->edt_PASS, QString());
         QTest::mouseClick(f->btn_login, Qt::LeftButton);
@@ -132,7 +133,8 @@ int pickFirst(QWidget *window, const QString &find)
     if (!picker)
         return 0;
     picker->show();
-    QTest::qWaitForWindowExposed(picker);
+    if (!QTest::qWaitForWindowExposed(picker))
+        qWarning("the picker is not shown");
     if (!find.isEmpty())
         typeInto(picker->Edit1, find);
     picker->Edit1->setFocus();
@@ -271,7 +273,8 @@ int newPrintedItem(QWidget *window, const QString &name, const QString &unit)
     if (!p)
         return 0;
     p->show();
-    QTest::qWaitForWindowExposed(p);
+    if (!QTest::qWaitForWindowExposed(p))
+        qWarning("the panel is not shown");
     QTreeWidgetItem *leaf = nullptr;
     for (QTreeWidgetItemIterator it(p->SortTree); *it && !leaf; ++it)
         if ((*it)->childCount() == 0)

@@ -31,9 +31,9 @@ struct Line
     QString item = QStringLiteral("CP1");
     double quantity = 0;
     double gift = 0;
-    QString srcType;       // "GZD", "YWD" or empty
-    QString srcId;         // ticket or order number
-    QString srcOrder;      // order line
+    QString srcType = {};  // "GZD", "YWD" or empty
+    QString srcId = {};    // ticket or order number
+    QString srcOrder = {}; // order line
     double money = 10;
 };
 // An unaudited note of customer C1 with these lines (style 100*80), total = sum of the amounts.

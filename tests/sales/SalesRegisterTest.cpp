@@ -187,7 +187,8 @@ QWidget *openWindow(const QString &className)
     QWidget *w = EnsureRegisteredWindow(className);
     if (w) {
         w->show();
-        QTest::qWaitForWindowExposed(w);
+        if (!QTest::qWaitForWindowExposed(w))
+            qWarning("%s is not shown", qPrintable(w->objectName()));
     }
     return w;
 }
@@ -375,6 +376,7 @@ private slots:
         QCOMPARE(keys(*w->AllDbs, QStringLiteral("ROW")),
                  (QStringList{"ROW202602000123", "ROW202603000001", "ROW202603000005"}));
         QVERIFY(!w->LeftTrew->isVisible()); // the option is off
+        QCOMPARE(w->DBGridEh4->frozenColumns(), 1); // the number column stays while scrolling
         QTest::mouseClick(w->CheckBox1, Qt::LeftButton, {}, QPoint(8, w->CheckBox1->height() / 2));
         QCOMPARE(keys(*w->AllDbs, QStringLiteral("ROW")), QStringList{"ROW202603000004"});
         QTest::mouseClick(w->CheckBox1, Qt::LeftButton, {}, QPoint(8, w->CheckBox1->height() / 2));
@@ -383,6 +385,7 @@ private slots:
 
         auto *l = qobject_cast<TBillLineRegisterFrm *>(openWindow(QStringLiteral("TMarket_Bill_ReturnedPurchase_ListDetailFrm")));
         QVERIFY(l);
+        QCOMPARE(l->DBGridEh1->frozenColumns(), 0);
         db::DataSet &lines = *l->listQuery();
         QCOMPARE(keys(lines, QStringLiteral("ROW")), (QStringList{"ROW202602000123", "ROW202603000001"}));
         QCOMPARE(shown(l->DBGridEh1, 0, QStringLiteral("ROW")), QStringLiteral("123"));

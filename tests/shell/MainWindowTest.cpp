@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QSet>
 #include <QStatusBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -336,7 +337,8 @@ private slots:
         // The customer-rights entry follows the customer filter option.
         QCOMPARE(w.YwyItm->isVisible(), customerFilterOn);
         QCOMPARE(w.StatusPanels[0]->text(), QStringLiteral("【华彩印务】"));
-        QCOMPARE(w.StatusPanels[1]->text(), QStringLiteral("服务器时间:2024-03-05"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^服务器时间:2024-03-05 \\d\\d:\\d\\d:\\d\\d$")).match(w.StatusPanels[1]->text()).hasMatch(),
+                 qPrintable(w.StatusPanels[1]->text()));
         QCOMPARE(w.StatusPanels[0]->width(), 300);
         QCOMPARE(w.StatusPanels[2]->width(), 200);
     }

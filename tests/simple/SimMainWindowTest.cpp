@@ -35,6 +35,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -187,7 +188,8 @@ private slots:
         QCOMPARE(w.size(), QSize(screen.width(), screen.height() - 30));
         QCOMPARE(w.Label1->text(), QStringLiteral("当前用户:Admin 类型:超级用户"));
         QCOMPARE(w.StatusPanel0->text(), QStringLiteral("【") + CompanyName + QStringLiteral("】"));
-        QVERIFY(w.StatusPanel1->text().startsWith(QStringLiteral("服务器时间:")));
+        QVERIFY2(QRegularExpression(QStringLiteral("^服务器时间:\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(w.StatusPanel1->text()).hasMatch(),
+                 qPrintable(w.StatusPanel1->text()));
         QVERIFY(w.MsgPnl->text().isEmpty());
         // The navigation page is the one child page, filling the client area.
         const auto pages = w.ClientArea->subWindowList();

@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCalendarWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -455,9 +456,17 @@ private slots:
         ScriptedDialogService dlg;
         QStringList boxes, types;
         QString heading;
+        bool calendarOnF2 = false;
         dlg.onModal([&](QWidget *w) {
             auto *f = qobject_cast<TChoice_InOutStorageFrm *>(w);
             testsupport::activate(f);
+            // F2 in a date box opens its calendar; Escape closes it again.
+            f->StartDtp->setFocus();
+            QTest::keyClick(f->StartDtp, Qt::Key_F2);
+            QCalendarWidget *calendar = f->StartDtp->calendarWidget();
+            calendarOnF2 = calendar && calendar->isVisible();
+            if (calendarOnF2)
+                QTest::keyClick(calendar, Qt::Key_Escape);
             dropDownPick(f, f->DBEditEh2, QStringLiteral("成品仓"));
             QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
             for (QLineEdit *e : std::initializer_list<QLineEdit *>{f->CidEdt, f->DBEditEh1, f->DBEditEh21, f->DBEditEh3,
@@ -479,7 +488,8 @@ private slots:
         OpenRegisteredWindow(QStringLiteral("TChoice_InOutStorageFrm"));
         QCOMPARE(dlg.pending(), 0);
         QCOMPARE(boxes, (QStringList{"M2", "白卡纸", "1000*1000", "", "01", "原料仓"}));
-        QCOMPARE(heading, QStringLiteral("日期从2026-03-01到2026-03-31 白卡纸 1000*1000  原料仓 出入流水帐"));
+        QVERIFY(calendarOnF2);
+        QCOMPARE(heading, QStringLiteral("日期从2026.03.01到2026.03.31 白卡纸 1000*1000  原料仓 出入流水帐"));
         QCOMPARE(types.join(u','), QStringLiteral("上期结存,采购入库"));
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/system/HelpService.h"
 #include "platform/widgets/HelpWindow.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include <QDir>
 #include <QTextBrowser>
 #include <QUrl>
@@ -9,10 +10,11 @@
 // the program's help window shows after a key press.
 namespace testsupport {
 
-// The folder the build puts the programs and their help collection in (from a test folder's build).
+// The files the build puts beside the programs (their help collection among them), as a copy the
+// test may write its settings into (from a test folder's build).
 inline QString shippedProgramFolder()
 {
-    return QDir(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs")).absolutePath();
+    return privateCopyOf(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs"));
 }
 
 // The page the help window shows now (empty when none is up); the window is closed, so a later
