@@ -210,7 +210,7 @@ private slots:
              false, "delivered-within-received"},
             {"given-on-ticket",
              "insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductStyle, Fdbl7) values ('GZDY4', 1, 'PY1', '', 5)", "GZDY4",
-             false},
+             false, "delivered-within-received"},
             {"delivered-on-product-receipt-line", "insert into ProductIWDetail (PKD, fintOrder, fdbl5) values ('PKDY2', 1, 6)", "PKDY2/1",
              false},
             {"invoiced-on-receipt-line", "insert into IWarehouseDetail (RKD, fintOrder, fdblKpQuantity) values ('RKDY5', 1, 5)", "RKDY5/1",
@@ -368,17 +368,17 @@ private slots:
              "PDDZ2/1", pgOnly},
             // ---- An advance's remainder.
             {"advance-received-remainder",
-             "insert into SaleSettleMaster (SKD, fbitIsCheck, fbitFk, fdblBillMoney, fdbl4) values ('SKDZ1', 1, 1, 100, 100);"
+             "insert into SaleSettleMaster (SKD, fbitIsCheck, fbitFk, fdblBillMoney, fdbl3, fdbl4) values ('SKDZ1', 1, 1, 100, 100, 100);"
              "insert into WasteBook (BillNo, CwInMoney, CwOutMoney) values ('SKDZ1', 100, 0);"
              "insert into SaleSettleMaster (SKD, fbitIsCheck, fbitFk, fdblBillMoney) values ('SKDZ2', 1, 0, 0);"
              "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) values ('SKDZ2', 1, '预收款', 'SKDZ1', 30)",
-             "advance SKDZ1", false},
+             "advance SKDZ1: amount 100.00, audited uses 30.00, remainder stored 100.00", false},
             {"advance-paid-remainder",
-             "insert into StockSettleMaster (FKD, fbitIsCheck, fbitFk, fdblBillMoney, fdbl4) values ('FKDZ1', 1, 1, 100, 100);"
+             "insert into StockSettleMaster (FKD, fbitIsCheck, fbitFk, fdblBillMoney, fdbl3, fdbl4) values ('FKDZ1', 1, 1, 100, 100, 100);"
              "insert into WasteBook (BillNo, CwInMoney, CwOutMoney) values ('FKDZ1', 0, 100);"
              "insert into StockSettleMaster (FKD, fbitIsCheck, fbitFk, fdblBillMoney) values ('FKDZ2', 1, 0, 0);"
              "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) values ('FKDZ2', 1, '预付款', 'FKDZ1', 30)",
-             "advance FKDZ1", false},
+             "advance FKDZ1: amount 100.00, audited uses 30.00, remainder stored 100.00", false},
             // ---- A ticket's stored figures, its process rows' ordered mark, what its lines delivered.
             {"ticket-figures",
              "insert into WorkBillMaster (GZD) values ('GZDZ1');"
@@ -401,7 +401,7 @@ private slots:
              "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrCustomerID, fdblSl, fdblMoney) values ('PKD', 'PKDZ6', 1, '2025-01-02', 'PZ1', '', '', '', 5, 0), "
              "('CKD', 'CKDZ6', 1, '2025-01-03', 'PZ1', '', '', '', -6, 0)",
-             "GZDZ6/1", false},
+             "GZDZ6/1", pgOnly},
             // ---- More sources an audited follow-up names, and one that is gone.
             {"order-over-quotation",
              "insert into BGJMaster (BGJ, fbitIsCheck) values ('BGJZ1', 0);"

@@ -649,7 +649,7 @@ std::vector<LedgerRule> makeRules()
                                "where %4 and coalesce(m.fbitFk, 0) <> 0 "
                                "and not exists (select 1 from Cwgl_AlterWqLog g where g.fstrBillNo = m.%2) "
                                "and abs(coalesce(m.fdbl4, 0) - (%5 - coalesce(s.x, 0))) > {tol} order by 1")
-                    .arg(QLatin1String(master), QLatin1String(key2), QLatin1String(uses), kAudited, advanceAmount),
+                    .arg(QLatin1String(master), QLatin1String(key2), QString::fromUtf8(uses), kAudited, advanceAmount),
                 QStringLiteral("advance %1: amount %2, audited uses %3, remainder stored %4"));
     }
 
@@ -696,12 +696,15 @@ std::vector<LedgerRule> makeRules()
             "and d.fstr2 = r.fstrGx and d.fintOrder1 = r.fintOrder) then 1 else 0 end) order by 1"),
         QStringLiteral("process row %1 of ticket %2 (%3): marked ordered %4, audited orders naming it %5"));
 
-    // ---- A ticket line delivers no more than was received of it.
-    addBoth(QStringLiteral("delivered-within-received"),
-            QStringLiteral("select w.GZD || '/' || cast(w.fintOrder as varchar), w.fstrProductID, round(coalesce(w.Fdbl1, 0), 4), "
-                           "round(coalesce(w.Fdbl3, 0), 4) from WorkbillProduct w "
-                           "where coalesce(w.Fdbl3, 0) > coalesce(w.Fdbl1, 0) + {tol} order by 1"),
-            QStringLiteral("ticket line %1 (item %2): received %3, delivered %4"));
+    // ---- A ticket line delivers (and gives away) no more than was received of it, as the server's
+    // note audit measures it (the lines an order line's deliveries share are measured on the
+    // finished-goods stock instead). The simple edition does not measure it.
+    add(QStringLiteral("delivered-within-received"),
+        QStringLiteral("select w.GZD || '/' || cast(w.fintOrder as varchar), w.fstrProductID, round(coalesce(w.Fdbl1, 0), 4), "
+                       "round(coalesce(w.Fdbl3, 0), 4), round(coalesce(w.Fdbl7, 0), 4) from WorkbillProduct w "
+                       "where coalesce(w.Fdbl3, 0) + coalesce(w.Fdbl7, 0) > coalesce(w.Fdbl1, 0) + {tol} and not %1 order by 1")
+            .arg(byOrderLine.arg(QStringLiteral("w"))),
+        QString(), QStringLiteral("ticket line %1 (item %2): received %3, delivered %4, given away %5"));
 
     // ---- Open amounts lie between 0 and the bill's amount (a red-letter bill's between its
     // amount and 0), on audited bills.
