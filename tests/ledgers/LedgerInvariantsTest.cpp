@@ -463,6 +463,11 @@ private slots:
              "insert into WorkBillMaster (GZD, fbitIsCheck) values ('GZDZ5', 1);"
              "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh, fdblProductQuantity) values ('GZDZ5', 1, 'YWDZ8', '1', 5)",
              "", false},
+            // ---- A customer's receivable kept by month against the bills, its total against its months.
+            {"receivable-months", "insert into Cwgl_YskMonth (fstrCustomerID, fdatMonth, fdblQp) values ('KZ1', '2025-01-01', 50)",
+             "customer KZ1 month 2025-01", pgOnly, "dashboard-balances"},
+            {"receivable-months-total", "insert into Cwgl_YskQpTotal (fstrCustomerID, fdblQp) values ('KZ2', 30)", "customer KZ2", pgOnly,
+             "dashboard-balances"},
             {"payable-reports",
              "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck, fstrSupplyID, fdblBillMoney, fdblwqje1, fdatMakeDate, fdatjsDate) "
              "values ('CFDX2', 1, 'SX1', 100, 100, '2025-01-02', '2025-01-02');"

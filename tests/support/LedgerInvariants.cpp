@@ -784,6 +784,32 @@ std::vector<LedgerRule> makeRules()
             "order by 1, 2"),
         QString(),
         QStringLiteral("supplier %1 on the %2 basis: statement %3, summary %4, ageing %5, uncleared due payables %6, open items %7"));
+    // Each customer's un-invoiced receivable worked afresh from the audited bills, month by month
+    // (notes +, returns -, invoices -, "销售欠票" adjustments ±), against the months the server
+    // keeps as the bills change, and its total against its months.
+    add(QStringLiteral("receivable-months"),
+        QStringLiteral(
+            "with b as (select fstrCustomerID as c, date_trunc('month', fdatMakeDate) as mo, coalesce(fdblBillMoney, 0) as v "
+            "from OWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 "
+            "union all select fstrCustomerID, date_trunc('month', fdatMakeDate), -coalesce(fdblBillMoney, 0) from ReOWarehouseMaster "
+            "where coalesce(fbitIsCheck, 0) <> 0 "
+            "union all select fstrCustomerID, date_trunc('month', fdatMakeDate), -coalesce(fdblBillMoney, 0) from SaleBillMaster "
+            "where coalesce(fbitIsCheck, 0) <> 0 "
+            "union all select fstrID, date_trunc('month', fdatMakeDate), coalesce(fdblBILLMoney, 0) from YsYfAdjust "
+            "where coalesce(fbitIsCheck, 0) <> 0 and trim(fstrBillType) = '销售欠票'), "
+            "f as (select c, mo, sum(v) as v from b where c is not null and mo is not null group by c, mo), "
+            "k as (select fstrCustomerID as c, fdatMonth as mo from Cwgl_YskMonth union select c, mo from f) "
+            "select k.c, to_char(k.mo, 'YYYY-MM'), round(coalesce(s.fdblQp, 0), 2), round(coalesce(f.v, 0), 2) from k "
+            "left join Cwgl_YskMonth s on s.fstrCustomerID = k.c and s.fdatMonth = k.mo left join f on f.c = k.c and f.mo = k.mo "
+            "where abs(coalesce(s.fdblQp, 0) - coalesce(f.v, 0)) > {tol} order by 1, 2"),
+        QString(), QStringLiteral("customer %1 month %2: un-invoiced receivable kept %3, the audited bills give %4"));
+    add(QStringLiteral("receivable-months-total"),
+        QStringLiteral("with k as (select fstrCustomerID as c from Cwgl_YskMonth union select fstrCustomerID from Cwgl_YskQpTotal) "
+                       "select k.c, round(coalesce((select t.fdblQp from Cwgl_YskQpTotal t where t.fstrCustomerID = k.c), 0), 2), "
+                       "round(coalesce((select sum(m.fdblQp) from Cwgl_YskMonth m where m.fstrCustomerID = k.c), 0), 2) from k "
+                       "where abs(coalesce((select t.fdblQp from Cwgl_YskQpTotal t where t.fstrCustomerID = k.c), 0) "
+                       "- coalesce((select sum(m.fdblQp) from Cwgl_YskMonth m where m.fstrCustomerID = k.c), 0)) > {tol} order by 1"),
+        QString(), QStringLiteral("customer %1: un-invoiced receivable total %2, its months add up to %3"));
     // The dashboard's totals of today against the statistics' of today, on the bases in force.
     add(QStringLiteral("dashboard-balances"),
         QStringLiteral(
