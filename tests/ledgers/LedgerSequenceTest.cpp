@@ -38,10 +38,12 @@ struct Bill
 // made, the source's kind.
 enum class Push { InvoiceOfNote, ReturnOfNote, ReceiptOfNoteMoney, PurchaseInvoiceOfReceipt, PaymentOfReceipt, AdvanceUse };
 
-// The partners' reports: checked every kReportsEvery operations (after each on a replay).
+// The partners' reports: checked every kReportsEvery operations, the other rules every
+// kCheckEvery (both after each on a replay, which so names the operation that broke the books).
 const QStringList kReportRules = {QStringLiteral("receivable-reports"), QStringLiteral("payable-reports"),
                                   QStringLiteral("dashboard-balances")};
-constexpr int kReportsEvery = 20;
+constexpr int kReportsEvery = 40;
+constexpr int kCheckEvery = 8;
 
 
 // A plant on the demo company and a random walk over its bills.
@@ -749,9 +751,10 @@ private:
 // and their uses), deletes as the windows delete, hand closes, edits, and on the server two
 // workstations at once (a follow-up audited while its source is un-audited, in either order, and
 // two money bills over one open figure). Odd seeds keep the receivables and payables on the
-// invoices, even ones on the notes and receipts. The books agree when the walk starts and after
-// each operation; a function's refusal is an answer, any other error (a deadlock, a constraint, a
-// statement that failed) and any finding a failure.
+// invoices, even ones on the notes and receipts. The books agree when the walk starts and each
+// time the check runs (every few operations, and after the last; after each on a replay); a
+// function's refusal is an answer, any other error (a deadlock, a constraint, a statement that
+// failed) and any finding a failure.
 //
 // TAVREL_LEDGER_SEED replays one seed (printing its operations and checking every rule after each);
 // TAVREL_LEDGER_SEEDS=N walks seeds 1..N instead of the test command's; TAVREL_LEDGER_STEPS sets
@@ -793,8 +796,8 @@ private slots:
         // The test command walks the server longer than the simple edition (its audits are the
         // slower ones, and only it has two workstations).
         const int steps = qEnvironmentVariableIsSet("TAVREL_LEDGER_STEPS") ? qEnvironmentVariableIntValue("TAVREL_LEDGER_STEPS")
-                          : d == db::Dialect::PostgreSQL                     ? 200
-                                                                             : 150;
+                          : d == db::Dialect::PostgreSQL                     ? 250
+                                                                             : 200;
         ScratchDb db(d, ScratchDb::Schema::Demo);
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Walk walk(db, seed);
@@ -817,7 +820,7 @@ private slots:
         for (const testsupport::LedgerRule &rule : testsupport::ledgerRules())
             if (!kReportRules.contains(rule.name))
                 cheap << rule.name;
-        QStringList since; // the operations since the reports last ran
+        QStringList sinceCheck, sinceReports; // the operations since the rules last ran
         const QString replay = QStringLiteral("seed %1 (replay: TAVREL_LEDGER_SEED=%1 TAVREL_LEDGER_ENGINE=%2)")
                                    .arg(seed)
                                    .arg(d == db::Dialect::SQLite ? u"sqlite" : u"postgres");
@@ -832,20 +835,22 @@ private slots:
             }
             if (verbose)
                 qInfo().noquote() << i << did;
-            since << QStringLiteral("%1 %2").arg(i).arg(did);
+            sinceCheck << QStringLiteral("%1 %2").arg(i).arg(did);
+            sinceReports << sinceCheck.constLast();
             // The partners' reports read every bill of every partner (most of the check's time):
-            // they run every few operations and after the last, the rest after each.
-            const bool reports = verbose || (i + 1) % kReportsEvery == 0 || i + 1 == steps;
+            // they run every so many operations and after the last, the other rules more often.
+            const bool last = i + 1 == steps;
+            const bool reports = verbose || (i + 1) % kReportsEvery == 0 || last;
+            if (!reports && (i + 1) % kCheckEvery != 0)
+                continue;
             const QStringList found = testsupport::checkLedgerInvariants(db.con(), reports ? QStringList() : cheap);
-            QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1, operation %2: %3\n%4\n%5")
+            QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1, after operation %2:\n%3\n(the operations since the check last ran:\n%4)")
                                                      .arg(replay)
                                                      .arg(i)
-                                                     .arg(did, found.join(u'\n'),
-                                                          reports ? QStringLiteral("(the reports ran after the operations\n")
-                                                                        + since.join(u'\n') + u')'
-                                                                  : QString())));
+                                                     .arg(found.join(u'\n'), (reports ? sinceReports : sinceCheck).join(u'\n'))));
+            sinceCheck.clear();
             if (reports)
-                since.clear();
+                sinceReports.clear();
         }
         QStringList counts;
         for (const auto &[kind, n] : walk.counts())
