@@ -28,7 +28,8 @@ class LedgerInvariantsTest : public QObject
 
 private slots:
     // Each row writes one wrong figure into an empty schema (plain SQL, the checker's own test)
-    // and expects exactly one finding, of that rule, naming the bill.
+    // and expects exactly one finding, of that rule, naming the bill; a row of no rule writes
+    // figures that agree and expects none.
     void eachRuleFindsItsBreach_data()
     {
         QTest::addColumn<int>("dialect");
@@ -47,11 +48,17 @@ private slots:
         };
         const Row rows[] = {
             {"stock-balance",
+             "insert into IWarehouseMaster (RKD, fbitIsCheck, fstr4, fdblBillMoney) values ('RKDX1', 1, '采购入库', 50);"
+             "insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fdbl4, fdbl5, fddbl5, fdblProductQuantity, fdblProductMoney) "
+             "values ('RKDX1', 1, 'MX1', 5, 5, 5, 5, 50);"
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('RKD', 'RKDX1', 1, '2025-01-02', 'MX1', '', '', '', 5, 5, 50);"
              "update Kcgl_StockBalance set fdblSl = 6 where fstrProductID = 'MX1'",
              "MX1", false},
             {"product-stock-balance",
+             "insert into ProductIWMaster (PKD, fbitIsCheck) values ('PKDX1', 1);"
+             "insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fdblProductQuantity, fddblProductQuantity, fdblProductPrice, "
+             "fdblProductMoney) values ('PKDX1', 1, 'PX1', 3, 3, 10, 30);"
              "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrCustomerID, fdblSl, fdblMoney) values ('PKD', 'PKDX1', 1, '2025-01-02', 'PX1', '', '', 'CX1', 3, 30);"
              "update Kcgl_CPStockBalance set fdblSl = 4 where fstrProductID = 'PX1'",
@@ -59,6 +66,9 @@ private slots:
             {"negative-stock",
              "delete from CodeRuls where ProjName = 'YbszCbm4';"
              "insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm4', '-1');"
+             "insert into DrawMatMaster (LLD, fbitIsCheck, fbitRedOrBlue) values ('LLDX1', 1, 0);"
+             "insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductQuantity, fdbl5, fdblProductPrice, fdblProductMoney) "
+             "values ('LLDX1', 1, 'MX2', 5, 5, 10, 50);"
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDX1', 1, '2025-01-02', 'MX2', '', '', '', -5, -5, -50)",
              "LLD LLDX1", false},
@@ -66,6 +76,9 @@ private slots:
             {"stock-value",
              "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
              "values ('MX3', '', '01', '', 10, 10, 0);"
+             "insert into DrawMatMaster (LLD, fbitIsCheck, fbitRedOrBlue) values ('LLDX3', 1, 0);"
+             "insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductQuantity, fdbl5, fdblProductPrice, fdblProductMoney) "
+             "values ('LLDX3', 1, 'MX3', 5, 5, 10, 50);"
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDX3', 1, '2025-01-02', 'MX3', '', '', '01', -5, -5, -50)",
              "material MX3", false},
@@ -194,10 +207,10 @@ private slots:
              false},
             {"delivered-on-ticket",
              "insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductStyle, Fdbl3) values ('GZDY3', 1, 'PY1', '', 5)", "GZDY3",
-             false},
+             false, "delivered-within-received"},
             {"given-on-ticket",
              "insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductStyle, Fdbl7) values ('GZDY4', 1, 'PY1', '', 5)", "GZDY4",
-             false},
+             false, "delivered-within-received"},
             {"delivered-on-product-receipt-line", "insert into ProductIWDetail (PKD, fintOrder, fdbl5) values ('PKDY2', 1, 6)", "PKDY2/1",
              false},
             {"invoiced-on-receipt-line", "insert into IWarehouseDetail (RKD, fintOrder, fdblKpQuantity) values ('RKDY5', 1, 5)", "RKDY5/1",
@@ -274,11 +287,187 @@ private slots:
             {"open-advance-received",
              "insert into SaleSettleMaster (SKD, fbitIsCheck, fbitFk, fdblBillMoney, fdbl4) values ('SKDY4', 1, 1, 100, 150);"
              "insert into WasteBook (BillNo, CwInMoney, CwOutMoney) values ('SKDY4', 100, 0)",
-             "SKDY4", false},
+             "SKDY4", false, "advance-received-remainder"},
             {"open-advance-paid",
              "insert into StockSettleMaster (FKD, fbitIsCheck, fbitFk, fdblBillMoney, fdbl4) values ('FKDY4', 1, 1, 100, 150);"
              "insert into WasteBook (BillNo, CwInMoney, CwOutMoney) values ('FKDY4', 0, 100)",
-             "FKDY4", false},
+             "FKDY4", false, "advance-paid-remainder"},
+            // ---- The movement of an audited stock line (quantity, count, value), none of a bill not audited.
+            {"stock-movement-of-line",
+             "insert into IWarehouseMaster (RKD, fbitIsCheck, fstr4, fdblBillMoney) values ('RKDZ1', 1, '采购入库', 0);"
+             "insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fdbl4, fdbl5, fddbl5, fdblProductQuantity, fdblProductMoney) "
+             "values ('RKDZ1', 1, 'MZ1', 10, 10, 10, 10, 0);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('RKD', 'RKDZ1', 1, '2025-01-02', 'MZ1', '', '', '', 9, 10, 0)",
+             "RKD RKDZ1/1", false},
+            {"stock-movement-of-line",
+             "insert into DrawMatMaster (LLD, fbitIsCheck, fbitRedOrBlue) values ('LLDZ1', 0, 0);"
+             "insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductQuantity) values ('LLDZ1', 1, 'MZ2', 5);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDZ1', 1, '2025-01-02', 'MZ2', '', '', '', -5, -5, -50)",
+             "LLD LLDZ1/1: 1 movements for 0 audited lines", false},
+            // 4 kg too little booked for a line of 1.5 tonnes.
+            {"stock-movement-of-line",
+             "insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs) "
+             "values ('MZ3', '卷筒纸', '吨', '吨', 0);"
+             "insert into IWarehouseMaster (RKD, fbitIsCheck, fstr4, fdblBillMoney) values ('RKDZ3', 1, '采购入库', 0);"
+             "insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductUnit, fdbl4, fdbl5, fddbl5, fdblProductQuantity, "
+             "fdblProductMoney) values ('RKDZ3', 1, 'MZ3', '吨', 1.5, 0, 0, 1.5, 0);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('RKD', 'RKDZ3', 1, '2025-01-02', 'MZ3', '', '', '', 1.496, 0, 0)",
+             "RKD RKDZ3/1", false},
+            // 4 kg written back as returned on a line in tonnes no return names; 2 sheets alike.
+            {"returned-on-receipt-line",
+             "insert into IWarehouseDetail (RKD, fintOrder, fstrProductUnit, fdblxs2) values ('RKDZ4', 1, '吨', 0.004)", "RKDZ4/1",
+             false},
+            {"returned-count-on-receipt-line", "insert into IWarehouseDetail (RKD, fintOrder, fdblxs1) values ('RKDZ5', 1, 2)",
+             "RKDZ5/1", false},
+            // ---- Line figures.
+            {"line-money-requisition",
+             "insert into DrawMatMaster (LLD, fbitIsCheck, fbitRedOrBlue) values ('LLDZ2', 0, 0);"
+             "insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductQuantity, fdblProductPrice, fdblProductMoney) "
+             "values ('LLDZ2', 1, 'MZ5', 10, 2, 25)",
+             "LLDZ2/1", false},
+            {"line-money-material-return",
+             "insert into DrawMatMaster (LLD, fbitIsCheck, fbitRedOrBlue) values ('LLDZ3', 0, 1);"
+             "insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductQuantity, fdblProductPrice, fdblProductMoney) "
+             "values ('LLDZ3', 1, 'MZ5', 10, 2, 15)",
+             "LLDZ3/1", false},
+            {"line-money-product-receipt",
+             "insert into ProductIWMaster (PKD, fbitIsCheck) values ('PKDZ2', 0);"
+             "insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fdblProductQuantity, fddblProductQuantity, fdblProductPrice, "
+             "fdblProductMoney) values ('PKDZ2', 1, 'PZ2', 10, 10, 2, 25)",
+             "PKDZ2/1", false},
+            // A scrap of 10 booked as 9 out; a product receipt's movement of a receipt not audited.
+            {"product-movement-of-line",
+             "insert into Kcgl_CpbfMaster (BFD, fbitIsCheck) values ('BFDZ1', 1);"
+             "insert into Kcgl_CpbfDetail (BFD, fintOrder, fstrProductID, fdblProductQuantity, fdblProductMoney) "
+             "values ('BFDZ1', 1, 'PZ3', 10, 25);"
+             "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrCustomerID, fdblSl, fdblMoney) values ('BFD', 'BFDZ1', 1, '2025-01-02', 'PZ3', '', '', 'CZ1', -9, -25)",
+             "BFD BFDZ1/1", pgOnly},
+            {"product-movement-of-line",
+             "insert into ProductIWMaster (PKD, fbitIsCheck) values ('PKDZ3', 0);"
+             "insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fdblProductQuantity, fddblProductQuantity) "
+             "values ('PKDZ3', 1, 'PZ3', 10, 10);"
+             "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrCustomerID, fdblSl, fdblMoney) values ('PKD', 'PKDZ3', 1, '2025-01-02', 'PZ3', '', '', 'CZ1', 10, 0)",
+             "PKD PKDZ3/1: 1 movements for 0 audited lines", false},
+            {"count-difference",
+             "insert into CheckBillMaster (PDD, fbitIsCheck) values ('PDDZ1', 0);"
+             "insert into CheckBillDetail (PDD, fintorder, fstrProductID, fdblStockQuantity, fdblCheckQuantity, fdblYKQuantity) "
+             "values ('PDDZ1', 1, 'MZ6', 10, 12, 3)",
+             "PDDZ1/1", false},
+            // Counted 12 where the book held nothing: the count's movement of 2 leaves 2.
+            {"count-leaves-stock",
+             "insert into CheckBillMaster (PDD, fbitIsCheck, fstrWarehouseID) values ('PDDZ2', 1, '01');"
+             "insert into CheckBillDetail (PDD, fintorder, fstrProductID, fstrProductStyle, fstrWarehouseID, fdblStockQuantity, "
+             "fdblCheckQuantity, fdblYKQuantity, fdbljs, fdblCheckJs) values ('PDDZ2', 1, 'MZ7', '', '01', 10, 12, 2, 0, 0);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('PDD', 'PDDZ2', 1, '2025-01-02', 'MZ7', '', '', '01', 2, 0, 0)",
+             "PDDZ2/1", pgOnly},
+            // ---- An advance's remainder.
+            {"advance-received-remainder",
+             "insert into SaleSettleMaster (SKD, fbitIsCheck, fbitFk, fdblBillMoney, fdbl3, fdbl4) values ('SKDZ1', 1, 1, 100, 100, 100);"
+             "insert into WasteBook (BillNo, CwInMoney, CwOutMoney) values ('SKDZ1', 100, 0);"
+             "insert into SaleSettleMaster (SKD, fbitIsCheck, fbitFk, fdblBillMoney) values ('SKDZ2', 1, 0, 0);"
+             "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) values ('SKDZ2', 1, '预收款', 'SKDZ1', 30)",
+             "advance SKDZ1: amount 100.00, audited uses 30.00, remainder stored 100.00", false},
+            {"advance-paid-remainder",
+             "insert into StockSettleMaster (FKD, fbitIsCheck, fbitFk, fdblBillMoney, fdbl3, fdbl4) values ('FKDZ1', 1, 1, 100, 100, 100);"
+             "insert into WasteBook (BillNo, CwInMoney, CwOutMoney) values ('FKDZ1', 0, 100);"
+             "insert into StockSettleMaster (FKD, fbitIsCheck, fbitFk, fdblBillMoney) values ('FKDZ2', 1, 0, 0);"
+             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) values ('FKDZ2', 1, '预付款', 'FKDZ1', 30)",
+             "advance FKDZ1: amount 100.00, audited uses 30.00, remainder stored 100.00", false},
+            // ---- A ticket's stored figures, its process rows' ordered mark, what its lines delivered.
+            {"ticket-figures",
+             "insert into WorkBillMaster (GZD) values ('GZDZ1');"
+             "update Cwgl_TicketFigures set cl = 5 where GZD = 'GZDZ1'",
+             "ticket GZDZ1", pgOnly},
+            {"ordered-mark-on-process-row",
+             "insert into WorkBillMaster (GZD) values ('GZDZ2');"
+             "insert into WorkbillGx (GZD, fintOrder, fstrBj, fstrGx, fbitPg) values ('GZDZ2', 1, '封面', '裱纸', 1)",
+             "of ticket GZDZ2", false},
+            {"delivered-within-received",
+             "insert into WorkBillMaster (GZD, fbitIsCheck) values ('GZDZ6', 1);"
+             "insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductStyle, Fdbl1, Fdbl3) "
+             "values ('GZDZ6', 1, 'PZ1', '', 5, 6);"
+             "insert into ProductIWMaster (PKD, fbitIsCheck) values ('PKDZ6', 1);"
+             "insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductStyle, fstr1, fdblProductQuantity, "
+             "fddblProductQuantity) values ('PKDZ6', 1, 'PZ1', '', 'GZDZ6', 5, 5);"
+             "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDZ6', 1);"
+             "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductStyle, fstrSrcType, FstrSrcId, fdblProductQuantity) "
+             "values ('CKDZ6', 1, 'PZ1', '', 'GZD', 'GZDZ6', 6);"
+             "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrCustomerID, fdblSl, fdblMoney) values ('PKD', 'PKDZ6', 1, '2025-01-02', 'PZ1', '', '', '', 5, 0), "
+             "('CKD', 'CKDZ6', 1, '2025-01-03', 'PZ1', '', '', '', -6, 0)",
+             "GZDZ6/1", pgOnly},
+            // ---- More sources an audited follow-up names, and one that is gone.
+            {"order-over-quotation",
+             "insert into BGJMaster (BGJ, fbitIsCheck) values ('BGJZ1', 0);"
+             "insert into OperationMaster (YWD, fbitIsCheck) values ('YWDZ1', 1);"
+             "insert into OperationDetail (YWD, fintOrder, fstr3) values ('YWDZ1', 1, 'BGJZ1')",
+             "YWDZ1 names BGJZ1", false},
+            {"product-receipt-over-ticket",
+             "insert into WorkBillMaster (GZD, fbitIsCheck) values ('GZDZ3', 0);"
+             "insert into ProductIWMaster (PKD, fbitIsCheck) values ('PKDZ1', 1);"
+             "insert into ProductIWDetail (PKD, fintOrder, fstr1) values ('PKDZ1', 1, 'GZDZ3')",
+             "PKDZ1 names GZDZ3", false},
+            {"delivery-note-over-ticket",
+             "insert into WorkBillMaster (GZD, fbitIsCheck) values ('GZDZ4', 0);"
+             "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDZ1', 1);"
+             "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId) values ('CKDZ1', 1, 'GZD', 'GZDZ4')",
+             "CKDZ1 names GZDZ4", false},
+            {"delivery-note-over-order-source",
+             "insert into OperationMaster (YWD, fbitIsCheck) values ('YWDZ2', 0);"
+             "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDZ2', 1);"
+             "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, FstrSrcOrder) values ('CKDZ2', 1, 'YWD', 'YWDZ2', '1')",
+             "CKDZ2 names YWDZ2", false},
+            {"delivery-note-header-over-order",
+             "insert into OperationMaster (YWD, fbitIsCheck) values ('YWDZ3', 0);"
+             "insert into OWarehouseMaster (CKD, fbitIsCheck, fstr2) values ('CKDZ3', 1, 'YWDZ3')",
+             "CKDZ3 names YWDZ3 in its header", false},
+            {"receipt-advance-line-over-advance",
+             "insert into SaleSettleMaster (SKD, fbitIsCheck, fbitFk, fdblBillMoney) values ('SKDZ3', 0, 1, 100);"
+             "insert into SaleSettleMaster (SKD, fbitIsCheck, fdblBillMoney) values ('SKDZ4', 1, 0);"
+             "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) values ('SKDZ4', 1, '预收款', 'SKDZ3', 0)",
+             "SKDZ4 names SKDZ3", false},
+            {"payment-advance-line-over-advance",
+             "insert into StockSettleMaster (FKD, fbitIsCheck, fbitFk, fdblBillMoney) values ('FKDZ3', 0, 1, 100);"
+             "insert into StockSettleMaster (FKD, fbitIsCheck, fdblBillMoney) values ('FKDZ4', 1, 0);"
+             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) values ('FKDZ4', 1, '预付款', 'FKDZ3', 0)",
+             "FKDZ4 names FKDZ3", false},
+            {"payment-line-over-received-advance",
+             "insert into SaleSettleMaster (SKD, fbitIsCheck, fbitFk, fdblBillMoney) values ('SKDZ5', 0, 1, 100);"
+             "insert into StockSettleMaster (FKD, fbitIsCheck, fdblBillMoney) values ('FKDZ5', 1, 0);"
+             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) values ('FKDZ5', 1, '预收款', 'SKDZ5', 0)",
+             "FKDZ5 names SKDZ5", false},
+            {"follow-up-source-gone",
+             "insert into SaleBillMaster (SSD, fbitIsCheck, fdblBillMoney) values ('SSDZ1', 1, 0);"
+             "insert into SaleBillDetail (SSD, fintOrder, fstrSrcId, fstrSrcOrder, fdblProductQuantity, fdblProductMoney) "
+             "values ('SSDZ1', 1, 'CKDZ9', '1', 0, 0)",
+             "SSDZ1 names CKDZ9, which does not exist", false},
+            {"follow-up-source-gone",
+             "insert into StockSettleMaster (FKD, fbitIsCheck, fdblBillMoney) values ('FKDZ6', 1, 10);"
+             "insert into WasteBook (BillNo, CwInMoney, CwOutMoney) values ('FKDZ6', 0, 10);"
+             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) values ('FKDZ6', 1, '采购入库', 'RKDZ9', 10)",
+             "FKDZ6 names RKDZ9, which does not exist", false},
+            // ---- Books that agree: an invoice's opening line names no note, a ticket line an
+            // order number no order has (typed).
+            {"",
+             "insert into SaleBillMaster (SSD, fbitIsCheck, fdblBillMoney) values ('SSDZ2', 1, 0);"
+             "insert into SaleBillDetail (SSD, fintOrder, fstrProductID, fstrSrcId, fstrSrcOrder, fdblProductQuantity, fdblProductMoney) "
+             "values ('SSDZ2', 1, 'QCQP', 'QCQP', '1', 1, 0)",
+             "", false},
+            {"",
+             "insert into WorkBillMaster (GZD, fbitIsCheck) values ('GZDZ5', 1);"
+             "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh, fdblProductQuantity) values ('GZDZ5', 1, 'YWDZ8', '1', 5)",
+             "", false},
+            // ---- A customer's receivable kept by month against the bills, its total against its months.
+            {"receivable-months", "insert into Cwgl_YskMonth (fstrCustomerID, fdatMonth, fdblQp) values ('KZ1', '2025-01-01', 50)",
+             "customer KZ1 month 2025-01", pgOnly, "dashboard-balances"},
+            {"receivable-months-total", "insert into Cwgl_YskQpTotal (fstrCustomerID, fdblQp) values ('KZ2', 30)", "customer KZ2", pgOnly,
+             "dashboard-balances"},
             {"payable-reports",
              "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck, fstrSupplyID, fdblBillMoney, fdblwqje1, fdatMakeDate, fdatjsDate) "
              "values ('CFDX2', 1, 'SX1', 100, 100, '2025-01-02', '2025-01-02');"
@@ -288,8 +477,10 @@ private slots:
         };
         QHash<QByteArray, int> seen; // a rule with several rows: its later rows are numbered
         for (const Row &r : rows) {
-            const int n = seen[QByteArray(r.rule)]++;
-            const QByteArray tag = n == 0 ? QByteArray(r.rule) : QByteArray(r.rule) + '-' + QByteArray::number(n + 1);
+            // A row of no rule: books that agree, so no finding at all.
+            const QByteArray rule = *r.rule ? QByteArray(r.rule) : QByteArrayLiteral("agreeing");
+            const int n = seen[rule]++;
+            const QByteArray tag = n == 0 ? rule : rule + '-' + QByteArray::number(n + 1);
             for (db::Dialect d : {db::Dialect::SQLite, db::Dialect::PostgreSQL}) {
                 if (r.pgOnly && d == db::Dialect::SQLite)
                     continue;
@@ -316,6 +507,10 @@ private slots:
                 found << f;
             else
                 QVERIFY2(f.contains(u"应收帐款") || f.contains(names), qPrintable(f));
+        }
+        if (rule.isEmpty()) {
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+            return;
         }
         QVERIFY2(found.size() == 1, qPrintable(found.join(u'\n')));
         QVERIFY2(found.first().startsWith(QLatin1Char('[') + rule + QLatin1Char(']')), qPrintable(found.first()));

@@ -10,9 +10,11 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <map>
 #include <optional>
 #include <random>
 
@@ -34,19 +36,24 @@ struct Bill
 
 // The follow-ups the sequence pushes from a source, as the windows' pushes make them: the kind
 // made, the source's kind.
-enum class Push { InvoiceOfNote, ReturnOfNote, ReceiptOfNoteMoney, PurchaseInvoiceOfReceipt, PaymentOfReceipt };
+enum class Push { InvoiceOfNote, ReturnOfNote, ReceiptOfNoteMoney, PurchaseInvoiceOfReceipt, PaymentOfReceipt, AdvanceUse };
 
-// The partners' reports: checked every kReportsEvery operations (after each on a replay).
+// The partners' reports: checked every kReportsEvery operations, the other rules every
+// kCheckEvery (both after each on a replay, which so names the operation that broke the books).
 const QStringList kReportRules = {QStringLiteral("receivable-reports"), QStringLiteral("payable-reports"),
                                   QStringLiteral("dashboard-balances")};
-constexpr int kReportsEvery = 20;
+constexpr int kReportsEvery = 40;
+constexpr int kCheckEvery = 8;
 
 
 // A plant on the demo company and a random walk over its bills.
 class Walk
 {
 public:
-    Walk(ScratchDb &db, unsigned seed) : m_db(db), m_con(db.con()), m_rng(seed), m_kinds(plant::Kinds()) {}
+    // Odd seeds keep the receivables and payables on the invoices, even ones on the notes and receipts.
+    Walk(ScratchDb &db, unsigned seed) : m_db(db), m_con(db.con()), m_rng(seed), m_kinds(plant::Kinds()), m_invoiceBasis(seed % 2 == 1)
+    {
+    }
 
     // Generates the plant; false with the reason when it could not.
     QString prepare()
@@ -72,6 +79,13 @@ public:
         const plant::Summary s = plant::Generate(m_con, o);
         if (s.refused != 0)
             return QStringLiteral("the plant's audits refused %1 bills: %2").arg(s.refused).arg(s.firstRefusal);
+        // The plant's bills were audited on the notes and receipts; the company may go over to the
+        // invoices afterwards (each money bill keeps the basis it was audited on).
+        if (m_invoiceBasis) {
+            m_con.execute(QStringLiteral("delete from CodeRuls where ProjName in ('YbszCbm7', 'YbszCbm10')"));
+            m_con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', :r), ('YbszCbm10', :p)"),
+                          {{QStringLiteral("r"), u8("销售发票")}, {QStringLiteral("p"), u8("采购发票")}});
+        }
         for (size_t k = 0; k < m_kinds.size(); ++k) {
             // The outsourcing receipts share the receipts' table: each number once.
             bool seen = false;
@@ -83,6 +97,20 @@ public:
                 if (!before[k].contains(no))
                     m_bills.push_back({int(k), no});
         }
+        // The simple edition keeps no invoices, returns, receipts or payments: the plant's go.
+        if (m_con.dialect() != db::Dialect::PostgreSQL) {
+            db::Transaction tx(m_con);
+            for (const plant::KindInfo &k : m_kinds)
+                if (!simpleKinds().contains(k.code)) {
+                    m_con.execute(QStringLiteral("delete from %1").arg(k.detail));
+                    m_con.execute(QStringLiteral("delete from %1").arg(k.master));
+                }
+            m_con.execute(QStringLiteral("delete from WasteBook"));
+            tx.commit();
+            m_bills.erase(std::remove_if(m_bills.begin(), m_bills.end(),
+                                         [&](const Bill &b) { return !simpleKinds().contains(key(b.kind)); }),
+                          m_bills.end());
+        }
         std::sort(m_bills.begin(), m_bills.end(), [](const Bill &a, const Bill &b) { return a.no < b.no; });
         return m_bills.empty() ? QStringLiteral("the plant made no bills") : QString();
     }
@@ -92,23 +120,48 @@ public:
     {
         std::uniform_int_distribution<int> op(0, 99);
         const int r = op(m_rng);
-        if (r < 35)
-            return audit(true);
-        if (r < 55)
-            return audit(false);
-        if (r < 75)
-            return push(Push(pick(5)));
-        if (r < 82)
-            return remove();
-        if (r < 88)
-            return close();
-        if (r < 93)
-            return edit();
-        // Two workstations: a source un-audited while its follow-up is audited.
-        return race();
+        QString kind, did;
+        if (r < 33)
+            kind = QStringLiteral("audit"), did = audit(true);
+        else if (r < 52)
+            kind = QStringLiteral("un-audit"), did = audit(false);
+        else if (r < 72) {
+            const Push what = Push(pick(6));
+            did = push(what);
+            kind = did.startsWith(QLatin1String("push ")) ? QStringLiteral("push ") + did.section(u' ', 1, 1) : QStringLiteral("push");
+        } else if (r < 79)
+            kind = QStringLiteral("delete"), did = remove();
+        else if (r < 85)
+            kind = QStringLiteral("close"), did = close();
+        else if (r < 90)
+            kind = QStringLiteral("edit"), did = edit();
+        else if (r < 96)
+            // Two workstations: a source un-audited while its follow-up is audited, either first.
+            kind = QStringLiteral("race"), did = race();
+        else
+            kind = QStringLiteral("race two"), did = raceTwo();
+        // What could not be done for want of a bill is counted apart.
+        if (did.startsWith(QLatin1String("no ")) || did.contains(QLatin1String("nothing")) || did.contains(QLatin1String(": no ")))
+            kind += QStringLiteral(" (nothing to do)");
+        else if (did.contains(QLatin1String("refused")))
+            kind += QStringLiteral(" (refused)");
+        ++m_counts[kind];
+        return did;
     }
 
+    // The operations done so far, per kind.
+    const std::map<QString, int> &counts() const { return m_counts; }
+
     const std::vector<plant::KindInfo> &kinds() const { return m_kinds; }
+
+    // The documents the simple edition keeps.
+    static const QStringList &simpleKinds()
+    {
+        static const QStringList kinds = {QStringLiteral("BGJ"), QStringLiteral("YWD"), QStringLiteral("GZD"), QStringLiteral("PKD"),
+                                          QStringLiteral("CKD"), QStringLiteral("SOD"), QStringLiteral("RKD"), QStringLiteral("WXD"),
+                                          QStringLiteral("LLD")};
+        return kinds;
+    }
 
 private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
@@ -162,20 +215,89 @@ private:
         req.stateField = m_kinds[b.kind].stateField;
         return req;
     }
-    // The audit function's answer: "done", or the refusal it gave (a raised error counts as one).
+public:
+    // A refusal a function or a server guard gives of its own: raised by it (SQLSTATE P0001) or
+    // carrying its "[KEY]". A deadlock, a constraint, a statement that failed is none.
+    static bool isRefusal(const db::DbError &e) { return e.nativeCode() == QLatin1String("P0001") || !e.key().isEmpty(); }
+
+private:
+    // The audit function's answer: "done", or the refusal it gave; any other error is thrown on.
     static QString answerOf(db::Connection &con, const BillAuditRequest &req)
     {
         try {
             const BillAuditResult res = plant::AuditBill(con, req);
             return res.returnValue == 0 ? QStringLiteral("done") : QStringLiteral("refused: ") + res.answer;
         } catch (const db::DbError &e) {
+            if (!isRefusal(e))
+                throw;
             return QStringLiteral("refused: ") + e.message();
         }
+    }
+
+    // Whether an audited follow-up names the bill. The simple edition keeps no blockers of an
+    // un-audit beyond the purchase order's (its user un-audits a source under its follow-ups at
+    // will): its walk leaves such sources audited.
+    bool namedByAudited(const Bill &b)
+    {
+        static const QHash<QString, QStringList> named = {
+            {QStringLiteral("BGJ"), {QStringLiteral("select 1 from OperationDetail d join OperationMaster m on m.YWD = d.YWD "
+                                                    "where trim(d.fstr3) = :n and coalesce(m.fbitIsCheck, 0) <> 0")}},
+            {QStringLiteral("YWD"), {QStringLiteral("select 1 from WorkbillProduct d join WorkBillMaster m on m.GZD = d.GZD "
+                                                    "where trim(d.fstrYWD) = :n and coalesce(m.fbitIsCheck, 0) <> 0"),
+                                     QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
+                                                    "where (trim(d.fstrDdId) = :n or (d.fstrSrcType = 'YWD' and trim(d.FstrSrcId) = :n) "
+                                                    "or trim(m.fstr2) = :n) and coalesce(m.fbitIsCheck, 0) <> 0")}},
+            {QStringLiteral("GZD"), {QStringLiteral("select 1 from ProductIWDetail d join ProductIWMaster m on m.PKD = d.PKD "
+                                                    "where trim(d.fstr1) = :n and coalesce(m.fbitIsCheck, 0) <> 0"),
+                                     QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
+                                                    "where d.fstrSrcType in ('GZD', 'PKD') and trim(d.FstrSrcId) = :n "
+                                                    "and coalesce(m.fbitIsCheck, 0) <> 0")}},
+            {QStringLiteral("PKD"), {QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
+                                                    "where d.fstrSrcType = 'PKD' and trim(d.fstrSrcKey) = :n "
+                                                    "and coalesce(m.fbitIsCheck, 0) <> 0")}},
+            {QStringLiteral("WXD"), {QStringLiteral("select 1 from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD "
+                                                    "where trim(d.FstrSrcId) = :n and coalesce(m.fbitIsCheck, 0) <> 0")}}};
+        for (const QString &sql : named.value(key(b.kind))) {
+            auto r = m_con.exec(sql, {{QStringLiteral("n"), b.no}});
+            if (r.next())
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the bill names a stored source that is not audited. The simple edition's audit
+    // refuses that only for the tickets a note or finished-goods receipt names and the orders a
+    // receipt names: its walk audits the others only over audited sources.
+    bool namesUnaudited(const Bill &b)
+    {
+        static const QHash<QString, QString> names = {
+            {QStringLiteral("YWD"), QStringLiteral("select 1 from OperationDetail d join BGJMaster s on s.BGJ = trim(d.fstr3) "
+                                                   "where d.YWD = :n and coalesce(s.fbitIsCheck, 0) = 0")},
+            {QStringLiteral("GZD"), QStringLiteral("select 1 from WorkbillProduct d join OperationMaster s on s.YWD = trim(d.fstrYWD) "
+                                                   "where d.GZD = :n and coalesce(s.fbitIsCheck, 0) = 0")},
+            {QStringLiteral("CKD"), QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
+                                                   "join OperationMaster s on s.YWD = trim(d.fstrDdId) or s.YWD = trim(m.fstr2) "
+                                                   "or (d.fstrSrcType = 'YWD' and s.YWD = trim(d.FstrSrcId)) "
+                                                   "where d.CKD = :n and coalesce(s.fbitIsCheck, 0) = 0")}};
+        const QString sql = names.value(key(b.kind));
+        if (sql.isEmpty())
+            return false;
+        auto r = m_con.exec(sql, {{QStringLiteral("n"), b.no}});
+        return r.next();
+    }
+    // On the simple edition, what its audit lets through and the books' rules do not hold.
+    bool simpleGap(const Bill &b, bool on)
+    {
+        return m_con.dialect() != db::Dialect::PostgreSQL && (on ? namesUnaudited(b) : namedByAudited(b));
     }
 
     QString audit(bool on)
     {
         const Bill *b = randomBill(!on);
+        for (int tries = 0; b && simpleGap(*b, on) && tries < 8; ++tries)
+            b = randomBill(!on);
+        if (b && simpleGap(*b, on))
+            b = nullptr;
         if (!b)
             return QStringLiteral("nothing to %1").arg(on ? u"audit" : u"un-audit");
         return QStringLiteral("%1 %2 %3: %4").arg(on ? u"audit" : u"un-audit", key(b->kind), b->no, answerOf(m_con, request(*b, on)));
@@ -185,15 +307,32 @@ private:
     // saved unaudited. Half of the pushes take half of each line.
     QString push(Push what)
     {
-        const bool half = pick(2) == 0;
-        const QString q = half ? QStringLiteral("round(d.fdblProductQuantity / 2, 0)") : QStringLiteral("d.fdblProductQuantity");
+        if (m_con.dialect() != db::Dialect::PostgreSQL)
+            return QStringLiteral("nothing to push on this engine");
+        if (what == Push::AdvanceUse)
+            return pushAdvance();
+        if (what == Push::ReceiptOfNoteMoney || what == Push::PaymentOfReceipt) {
+            const Bill *b = moneySource(what, pick(4) != 0);
+            if (!b)
+                return QStringLiteral("no document to push money from");
+            // A part of the amount, or more than it (the audit refuses what is not open).
+            static const char *const parts[] = {"0.3", "0.5", "1.2"};
+            const QString src = b->no;
+            const QString made = pushMoney(what, src, QLatin1String(parts[pick(3)]));
+            return QStringLiteral("push %1 %2 from %3").arg(made.left(3), made, src);
+        }
+        // Half of each line, all of it, or more than it.
+        const int amount = pick(3);
+        const bool half = amount == 0;
+        const QString q = amount == 0   ? QStringLiteral("round(d.fdblProductQuantity / 2, 0)")
+                          : amount == 1 ? QStringLiteral("d.fdblProductQuantity")
+                                        : QStringLiteral("(d.fdblProductQuantity + 1)");
         const QString money = QStringLiteral("round(%1 * d.fdblProductPrice, 2)").arg(q);
         QString src, made, code;
         QStringList statements;
         switch (what) {
         case Push::InvoiceOfNote:
-        case Push::ReturnOfNote:
-        case Push::ReceiptOfNoteMoney: {
+        case Push::ReturnOfNote: {
             const Bill *b = randomBill(pick(4) != 0, {QStringLiteral("CKD")});
             if (!b)
                 return QStringLiteral("no delivery note to push");
@@ -250,8 +389,8 @@ private:
                                          "fstrProductStyle, fstrproductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMoney, "
                                          "fdblWBMoney, fdblslRMBMoney, fstrWarehouseID, fstrWarehouseName, fstrSrcId, fstrSrcIdOrder) "
                                          "select :no, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fstrproductUnit, "
-                                         "least(%1, 5), d.fdblProductPrice, round(least(%1, 5) * d.fdblProductPrice, 2), "
-                                         "round(least(%1, 5) * d.fdblProductPrice, 2), 0, d.fstrWarehouseID, d.fstrWarehouseName, "
+                                         "%1, d.fdblProductPrice, round(%1 * d.fdblProductPrice, 2), "
+                                         "round(%1 * d.fdblProductPrice, 2), 0, d.fstrWarehouseID, d.fstrWarehouseName, "
                                          "d.CKD, d.fintOrder from OWarehouseDetail d where d.CKD = :src and d.fintOrder = 1")
                               .arg(q)
                        << QStringLiteral("update ReOWarehouseMaster set fdblBillMoney = (select coalesce(sum(fdblProductMoney), 0) "
@@ -276,52 +415,156 @@ private:
                                          "from Cggl_CgglFareDetail where CFD = :no) where CFD = :no");
             break;
         case Push::ReceiptOfNoteMoney:
-        case Push::PaymentOfReceipt: {
-            const bool sales = what == Push::ReceiptOfNoteMoney;
-            code = sales ? QStringLiteral("SKD") : QStringLiteral("FKD");
-            made = code + QStringLiteral("Q%1").arg(n, 5, 10, QLatin1Char('0'));
-            const QString master = sales ? QStringLiteral("SaleSettleMaster") : QStringLiteral("StockSettleMaster");
-            const QString detail = sales ? QStringLiteral("SaleSettleDetail") : QStringLiteral("StockSettleDetail");
-            const QString partner = sales ? QStringLiteral("fstrCustomer") : QStringLiteral("fstrSupply");
-            const QString document = sales ? QStringLiteral("OWarehouseMaster") : QStringLiteral("IWarehouseMaster");
-            const QString docKey = sales ? QStringLiteral("CKD") : QStringLiteral("RKD");
-            const QString state = sales ? QStringLiteral("fstr1") : QStringLiteral("fstrManualID");
-            const QString writeOff = sales ? QStringLiteral("fdblSkMoney") : QStringLiteral("fdblFKMoney");
-            const QString part = half ? QStringLiteral("0.5") : QStringLiteral("0.3");
-            statements << QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
-                                         "fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
-                                         "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 0, 0, round(o.fdblBillMoney * %5, 2), '未定', "
-                                         "0, 0, 0, 'Admin', :d from %6 o where o.%7 = :src")
-                              .arg(master, code, partner, state, part, document, docKey)
-                       << QStringLiteral("insert into %1 (%2, fintOrder, fstr4, fstrSrcId, %3, fdblBillMoney, fdatBillDate) "
-                                         "select m.%2, 1, :lk, o.%4, m.fdblBillMoney, o.fdblBillMoney, o.fdatMakeDate "
-                                         "from %5 m join %6 o on o.%4 = :src where m.%2 = :no")
-                              .arg(detail, code, writeOff, docKey, master, document)
-                       << QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, "
-                                         "fstrMakePerson) select m.%1, m.fdatMakeDate, '现金', '现金', '', %2, 'Admin' from %3 m "
-                                         "where m.%1 = :no")
-                              .arg(code, sales ? QStringLiteral("m.fdblBillMoney, 0") : QStringLiteral("0, m.fdblBillMoney"), master);
-            break;
+        case Push::PaymentOfReceipt:
+        case Push::AdvanceUse:
+            break; // pushed above
         }
-        }
-        QVariantMap params{{QStringLiteral("no"), made},
-                           {QStringLiteral("src"), src},
-                           {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
-                           {QStringLiteral("pt"), what == Push::ReceiptOfNoteMoney ? u8("客户") : u8("供应商")},
-                           {QStringLiteral("lk"), what == Push::ReceiptOfNoteMoney ? u8("送货单") : u8("采购入库")}};
-        {
-            db::Transaction tx(m_con);
-            for (const QString &s : statements) {
-                QVariantMap used;
-                for (auto it = params.cbegin(); it != params.cend(); ++it)
-                    if (s.contains(QLatin1Char(':') + it.key()))
-                        used.insert(it.key(), it.value());
-                m_con.execute(s, used);
-            }
-            tx.commit();
-        }
+        runStatements(statements, {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}});
         m_bills.push_back({kindIndex(code), made});
-        return QStringLiteral("push %1 %2 from %3%4").arg(code, made, src, half ? u" (half)" : u"");
+        return QStringLiteral("push %1 %2 from %3%4").arg(code, made, src, half ? u" (half)" : amount == 2 ? u" (more)" : u"");
+    }
+
+    // Statements run in one transaction, each given the parameters it names (and :d, the day).
+    void runStatements(const QStringList &statements, QVariantMap params)
+    {
+        params.insert(QStringLiteral("d"), QDateTime(m_day, QTime(0, 0)));
+        db::Transaction tx(m_con);
+        for (const QString &s : statements) {
+            QVariantMap used;
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                if (s.contains(QLatin1Char(':') + it.key()))
+                    used.insert(it.key(), it.value());
+            m_con.execute(s, used);
+        }
+        tx.commit();
+    }
+
+    // The documents money is written off on, by the basis the company keeps: delivery notes and
+    // purchase receipts, or sales and purchase invoices.
+    struct MoneySide
+    {
+        QString code, master, detail, partner, state, writeOff, line, document, docKey, partnerKind, advanceLine, memo;
+    };
+    MoneySide moneySide(bool sales) const
+    {
+        MoneySide m;
+        m.code = sales ? QStringLiteral("SKD") : QStringLiteral("FKD");
+        m.master = sales ? QStringLiteral("SaleSettleMaster") : QStringLiteral("StockSettleMaster");
+        m.detail = sales ? QStringLiteral("SaleSettleDetail") : QStringLiteral("StockSettleDetail");
+        m.partner = sales ? QStringLiteral("fstrCustomer") : QStringLiteral("fstrSupply");
+        m.state = sales ? QStringLiteral("fstr1") : QStringLiteral("fstrManualID");
+        m.writeOff = sales ? QStringLiteral("fdblSkMoney") : QStringLiteral("fdblFKMoney");
+        m.partnerKind = sales ? u8("客户") : u8("供应商");
+        m.advanceLine = sales ? u8("预收款") : u8("预付款");
+        m.memo = sales ? QStringLiteral("fstrMemo") : QStringLiteral("fstr1");
+        if (sales) {
+            m.line = m_invoiceBasis ? u8("销售发票") : u8("送货单");
+            m.document = m_invoiceBasis ? QStringLiteral("SaleBillMaster") : QStringLiteral("OWarehouseMaster");
+            m.docKey = m_invoiceBasis ? QStringLiteral("SSD") : QStringLiteral("CKD");
+        } else {
+            m.line = m_invoiceBasis ? u8("采购发票") : u8("采购入库");
+            m.document = m_invoiceBasis ? QStringLiteral("Cggl_CgglFareMaster") : QStringLiteral("IWarehouseMaster");
+            m.docKey = m_invoiceBasis ? QStringLiteral("CFD") : QStringLiteral("RKD");
+        }
+        return m;
+    }
+    // A random document of the basis money is pushed from (a material receipt, not an outsourcing one).
+    const Bill *moneySource(Push what, bool isAudited)
+    {
+        const MoneySide m = moneySide(what == Push::ReceiptOfNoteMoney);
+        for (int tries = 0; tries < 8; ++tries) {
+            const Bill *b = randomBill(isAudited, {m.docKey});
+            if (!b || m.docKey != QLatin1String("RKD"))
+                return b;
+            auto r = m_con.exec(QStringLiteral("select trim(coalesce(fstr4, '')) from IWarehouseMaster where RKD = :n"),
+                                {{QStringLiteral("n"), b->no}});
+            if (r.next() && r.value(0).toString() == u8("采购入库"))
+                return b;
+        }
+        return nullptr;
+    }
+
+    // A receipt (or payment) writing `part` of its document's amount off it, saved unaudited with
+    // its money line; answers its number.
+    QString pushMoney(Push what, const QString &src, const QString &part)
+    {
+        const MoneySide m = moneySide(what == Push::ReceiptOfNoteMoney);
+        const QString made = m.code + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        const QStringList statements = {
+            QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
+                           "fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
+                           "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 0, 0, round(o.fdblBillMoney * %5, 2), '未定', "
+                           "0, 0, 0, 'Admin', :d from %6 o where o.%7 = :src")
+                .arg(m.master, m.code, m.partner, m.state, part, m.document, m.docKey),
+            QStringLiteral("insert into %1 (%2, fintOrder, fstr4, fstrSrcId, %3, fdblBillMoney, fdatBillDate) "
+                           "select m.%2, 1, :lk, o.%4, m.fdblBillMoney, o.fdblBillMoney, o.fdatMakeDate "
+                           "from %5 m join %6 o on o.%4 = :src where m.%2 = :no")
+                .arg(m.detail, m.code, m.writeOff, m.docKey, m.master, m.document),
+            cashLine(m)};
+        runStatements(statements, {{QStringLiteral("no"), made}, {QStringLiteral("src"), src},
+                                   {QStringLiteral("pt"), m.partnerKind}, {QStringLiteral("lk"), m.line}});
+        m_bills.push_back({kindIndex(m.code), made});
+        return made;
+    }
+    // The bill's money line: its whole amount in cash.
+    static QString cashLine(const MoneySide &m)
+    {
+        return QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, "
+                              "fstrMakePerson) select m.%1, m.fdatMakeDate, '现金', '现金', '', %2, 'Admin' from %3 m "
+                              "where m.%1 = :no")
+            .arg(m.code, m.code == QLatin1String("SKD") ? QStringLiteral("m.fdblBillMoney, 0") : QStringLiteral("0, m.fdblBillMoney"),
+                 m.master);
+    }
+
+    // Advances: one taken from a partner of a random document (40% of that document's amount),
+    // or a bill using an audited advance's remainder on a document of the same partner (half of
+    // it, or more than is left).
+    QString pushAdvance()
+    {
+        const bool sales = pick(2) == 0;
+        const MoneySide m = moneySide(sales);
+        const Push what = sales ? Push::ReceiptOfNoteMoney : Push::PaymentOfReceipt;
+        const Bill *doc = moneySource(what, true);
+        if (!doc)
+            return QStringLiteral("no document to take an advance on");
+        const QString docNo = doc->no;
+        auto r = m_con.exec(QStringLiteral("select a.%1, a.fdbl4 from %2 a join %3 o on o.%4ID = a.%4ID where o.%5 = :doc "
+                                           "and coalesce(a.fbitIsCheck, 0) <> 0 and coalesce(a.fbitFk, 0) <> 0 and a.fdbl4 > 0 "
+                                           "order by a.%1")
+                                .arg(m.code, m.master, m.document, m.partner, m.docKey),
+                            {{QStringLiteral("doc"), docNo}});
+        QStringList advances;
+        while (r.next())
+            advances << r.value(0).toString().trimmed();
+        r.finish();
+        const QString made = m.code + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        if (advances.isEmpty() || pick(3) == 0) {
+            runStatements({QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl3, fdbl4, "
+                                          "fdbl1, fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
+                                          "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 1, round(o.fdblBillMoney * 0.4, 2), "
+                                          "round(o.fdblBillMoney * 0.4, 2), round(o.fdblBillMoney * 0.4, 2), round(o.fdblBillMoney * 0.4, 2), "
+                                          "'未定', 0, 0, 0, 'Admin', :d from %5 o where o.%6 = :src")
+                               .arg(m.master, m.code, m.partner, m.state, m.document, m.docKey),
+                           cashLine(m)},
+                          {{QStringLiteral("no"), made}, {QStringLiteral("src"), docNo}, {QStringLiteral("pt"), m.partnerKind}});
+            m_bills.push_back({kindIndex(m.code), made});
+            return QStringLiteral("push %1 %2 advance on %3").arg(m.code, made, docNo);
+        }
+        const QString advance = advances[pick(int(advances.size()))];
+        const QString part = pick(2) == 0 ? QStringLiteral("0.5") : QStringLiteral("1.3");
+        runStatements({QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
+                                      "fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
+                                      "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 0, 0, 0, '未定', 0, 0, 0, 'Admin', :d "
+                                      "from %5 o where o.%6 = :src")
+                           .arg(m.master, m.code, m.partner, m.state, m.document, m.docKey),
+                       QStringLiteral("insert into %1 (%2, fintOrder, fstr4, fstrSrcId, %3, %4, fdblBillMoney, fdatBillDate) "
+                                      "select :no, 1, :lk, a.%2, round(a.fdbl4 * %5, 2), :src, a.fdblBillMoney, a.fdatMakeDate "
+                                      "from %6 a where a.%2 = :adv")
+                           .arg(m.detail, m.code, m.writeOff, m.memo, part, m.master)},
+                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), docNo}, {QStringLiteral("pt"), m.partnerKind},
+                       {QStringLiteral("lk"), m.advanceLine}, {QStringLiteral("adv"), advance}});
+        m_bills.push_back({kindIndex(m.code), made});
+        return QStringLiteral("push %1 %2 using advance %3 on %4%5").arg(m.code, made, advance, docNo, part == u"1.3" ? u" (more)" : u"");
     }
 
     // An unaudited bill deleted as its window deletes it: the lines and the money lines with it.
@@ -335,14 +578,19 @@ private:
             return QStringLiteral("nothing to delete");
         const Bill gone = *b;
         const plant::KindInfo &k = m_kinds[gone.kind];
-        {
+        try {
             db::Transaction tx(m_con);
             const QVariantMap p{{QStringLiteral("n"), gone.no}};
+            if (m_con.execute(QStringLiteral("delete from %1 where %2 = :n and coalesce(fbitIsCheck, 0) = 0").arg(k.master, k.code), p) == 0)
+                return QStringLiteral("delete %1 %2: audited meanwhile").arg(k.code, gone.no);
             m_con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(k.detail, k.code), p);
             if (k.code == QLatin1String("SKD") || k.code == QLatin1String("FKD"))
                 m_con.execute(QStringLiteral("delete from WasteBook where BillNo = :n"), p);
-            m_con.execute(QStringLiteral("delete from %1 where %2 = :n and coalesce(fbitIsCheck, 0) = 0").arg(k.master, k.code), p);
             tx.commit();
+        } catch (const db::DbError &e) {
+            if (!isRefusal(e))
+                throw;
+            return QStringLiteral("delete %1 %2 refused: %3").arg(k.code, gone.no, e.message());
         }
         m_bills.erase(std::remove_if(m_bills.begin(), m_bills.end(), [&](const Bill &x) { return x.no == gone.no && x.kind == gone.kind; }),
                       m_bills.end());
@@ -400,12 +648,46 @@ private:
         return QStringLiteral("edit %1 %2").arg(k.code, b->no);
     }
 
-    // The follow-up audited on this connection inside a transaction while a second workstation
-    // un-audits its source; the transaction commits once the other waits or is through.
+    // Two workstations at once: this one runs `mine` inside a transaction while the other runs
+    // `theirs`; the transaction commits once the other waits or is through (rolls back after a
+    // refusal that aborted it). Answers both answers; an error that is no refusal, on either side
+    // or at the commit, is thrown on.
+    QString together(const BillAuditRequest &mine, const BillAuditRequest &theirs)
+    {
+        QString here, there;
+        std::optional<db::Transaction> tx(std::in_place, m_con);
+        bool aborted = false;
+        try {
+            const BillAuditResult res = plant::AuditBill(m_con, mine);
+            here = res.returnValue == 0 ? QStringLiteral("done") : QStringLiteral("refused: ") + res.answer;
+        } catch (const db::DbError &e) {
+            if (!isRefusal(e))
+                throw;
+            here = QStringLiteral("refused: ") + e.message();
+            aborted = true;
+        }
+        testsupport::SecondConnection other(m_db.settings(), [&there, theirs](db::Connection &con) { there = answerOf(con, theirs); });
+        const bool waited = other.waitBlockedOrDone(m_con);
+        // Ended before the other is joined: it may be waiting for this transaction's locks.
+        if (!aborted)
+            tx->commit();
+        tx.reset();
+        const QString error = other.join();
+        if (!waited)
+            throw std::runtime_error("the other workstation never came back");
+        if (!error.isEmpty())
+            throw std::runtime_error(("the other workstation failed: " + error).toStdString());
+        return QStringLiteral("%1 %2 (%3) while %4 %5 (%6)")
+            .arg(mine.flag == QLatin1String("1") ? u"audit" : u"un-audit", mine.billType + u' ' + mine.billNo, here,
+                 theirs.flag == QLatin1String("1") ? u"auditing" : u"un-auditing", theirs.billType + u' ' + theirs.billNo, there);
+    }
+
+    // An unaudited follow-up over an audited source, the two raced in either order: the
+    // follow-up's audit first on this workstation, or the source's un-audit.
     QString race()
     {
-        // An unaudited invoice or return over an audited note, or an unaudited purchase invoice
-        // over an audited receipt.
+        if (m_con.dialect() != db::Dialect::PostgreSQL)
+            return QStringLiteral("race: nothing to race on one workstation");
         struct Pair
         {
             const char *follow, *master, *detail, *source, *sourceMaster;
@@ -426,34 +708,28 @@ private:
         if (found.empty())
             return QStringLiteral("race %1: no open follow-up over an audited source").arg(QLatin1String(p.follow));
         const auto [followNo, sourceNo] = found[size_t(pick(int(found.size())))];
-        const Bill follow{kindIndex(QLatin1String(p.follow)), followNo};
-        const Bill source{kindIndex(QLatin1String(p.source)), sourceNo};
-        QString mine, theirs;
-        {
-            std::optional<db::Transaction> tx(std::in_place, m_con);
-            mine = answerOf(m_con, request(follow, true));
-            const BillAuditRequest req = request(source, false);
-            testsupport::SecondConnection other(m_db.settings(), [&theirs, req](db::Connection &con) { theirs = answerOf(con, req); });
-            const bool waited = other.waitBlockedOrDone(m_con);
-            // Commit (or, after a refusal that aborted it, roll back) before the other is joined:
-            // it may be waiting for this transaction's locks.
-            try {
-                tx->commit();
-            } catch (const std::exception &) {
-                try {
-                    m_con.rollback();
-                } catch (...) {
-                }
-            }
-            tx.reset();
-            const QString error = other.join();
-            if (!waited)
-                theirs = QStringLiteral("never came back");
-            else if (!error.isEmpty())
-                theirs = QStringLiteral("failed: ") + error;
-        }
-        return QStringLiteral("race: audit %1 %2 (%3) while un-auditing %4 %5 (%6)")
-            .arg(QLatin1String(p.follow), followNo, mine, QLatin1String(p.source), sourceNo, theirs);
+        const BillAuditRequest follow = request({kindIndex(QLatin1String(p.follow)), followNo}, true);
+        const BillAuditRequest source = request({kindIndex(QLatin1String(p.source)), sourceNo}, false);
+        if (pick(2) == 0)
+            return QStringLiteral("race: ") + together(follow, source);
+        return QStringLiteral("race: ") + together(source, follow);
+    }
+
+    // Two follow-ups over one open figure audited at once: two money bills made from one audited
+    // note, receipt or invoice, each writing off 60% of it.
+    QString raceTwo()
+    {
+        if (m_con.dialect() != db::Dialect::PostgreSQL)
+            return QStringLiteral("race: nothing to race on one workstation");
+        const Push what = pick(2) == 0 ? Push::ReceiptOfNoteMoney : Push::PaymentOfReceipt;
+        const Bill *src = moneySource(what, true);
+        if (!src)
+            return QStringLiteral("race: no open figure to write off twice");
+        const Bill source = *src;
+        const QString a = pushMoney(what, source.no, QStringLiteral("0.6"));
+        const QString b = pushMoney(what, source.no, QStringLiteral("0.6"));
+        const int kind = kindIndex(what == Push::ReceiptOfNoteMoney ? QStringLiteral("SKD") : QStringLiteral("FKD"));
+        return QStringLiteral("race two over %1: ").arg(source.no) + together(request({kind, a}, true), request({kind, b}, true));
     }
 
     ScratchDb &m_db;
@@ -461,49 +737,76 @@ private:
     std::mt19937 m_rng;
     std::vector<plant::KindInfo> m_kinds;
     std::vector<Bill> m_bills;
+    bool m_invoiceBasis;
     QDate m_day;
     QString m_period;
     int m_made = 0;
+    std::map<QString, int> m_counts;
 };
 
 } // namespace
 
-// A seeded random walk over a small plant's linked documents on PostgreSQL: audits, un-audits,
-// pushes of follow-ups, deletes, hand closes, edits, and a source un-audited on a second
-// workstation while its follow-up is audited. After each operation the books' invariants are
-// checked; a refusal is an answer, a finding a failure. TAVREL_LEDGER_SEED replays one seed,
-// TAVREL_LEDGER_STEPS sets the number of operations, TAVREL_LEDGER_TIMING prints each rule's time on
-// the plant first.
+// A seeded random walk over a small plant's linked documents, on each engine: audits, un-audits,
+// pushes of follow-ups and money (parts of a document, all of it or more than is left, advances
+// and their uses), deletes as the windows delete, hand closes, edits, and on the server two
+// workstations at once (a follow-up audited while its source is un-audited, in either order, and
+// two money bills over one open figure). Odd seeds keep the receivables and payables on the
+// invoices, even ones on the notes and receipts. The books agree when the walk starts and each
+// time the check runs (every few operations, and after the last; after each on a replay); a
+// function's refusal is an answer, any other error (a deadlock, a constraint, a statement that
+// failed) and any finding a failure.
+//
+// TAVREL_LEDGER_SEED replays one seed (printing its operations and checking every rule after each);
+// TAVREL_LEDGER_SEEDS=N walks seeds 1..N instead of the test command's; TAVREL_LEDGER_STEPS sets
+// the operations per seed; TAVREL_LEDGER_ENGINE=postgres or sqlite walks one engine;
+// TAVREL_LEDGER_TIMING prints each rule's time on the plant first. Long runs raise QTest's
+// function timeout (scripts/ledger_walk.sh does all of this).
 class LedgerSequenceTest : public QObject
 {
     Q_OBJECT
 private slots:
     void theBooksAgreeAfterEachOperation_data()
     {
+        QTest::addColumn<int>("dialect");
         QTest::addColumn<unsigned>("seed");
+        std::vector<unsigned> seeds{11u, 23u, 47u};
         if (qEnvironmentVariableIsSet("TAVREL_LEDGER_SEED")) {
-            const unsigned seed = qEnvironmentVariable("TAVREL_LEDGER_SEED").toUInt();
-            QTest::addRow("seed %u", seed) << seed;
-            return;
+            seeds = {qEnvironmentVariable("TAVREL_LEDGER_SEED").toUInt()};
+        } else if (qEnvironmentVariableIsSet("TAVREL_LEDGER_SEEDS")) {
+            seeds.clear();
+            for (unsigned seed = 1; seed <= qEnvironmentVariable("TAVREL_LEDGER_SEEDS").toUInt(); ++seed)
+                seeds.push_back(seed);
         }
-        for (unsigned seed : {11u, 23u, 47u})
-            QTest::addRow("seed %u", seed) << seed;
+        const QString engine = qEnvironmentVariable("TAVREL_LEDGER_ENGINE");
+        for (unsigned seed : seeds)
+            for (db::Dialect d : {db::Dialect::PostgreSQL, db::Dialect::SQLite}) {
+                const char *name = d == db::Dialect::SQLite ? "sqlite" : "postgres";
+                if (!engine.isEmpty() && engine != QLatin1String(name))
+                    continue;
+                QTest::addRow("%s seed %u", name, seed) << int(d) << seed;
+            }
     }
     void theBooksAgreeAfterEachOperation()
     {
-        if (!testsupport::postgresAvailable())
-            QSKIP("no PostgreSQL server in this run");
+        QFETCH(int, dialect);
         QFETCH(unsigned, seed);
-        const int steps = qEnvironmentVariableIsSet("TAVREL_LEDGER_STEPS") ? qEnvironmentVariableIntValue("TAVREL_LEDGER_STEPS") : 160;
-        ScratchDb db(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
+        const db::Dialect d = db::Dialect(dialect);
+        if (d == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        // The test command walks the server longer than the simple edition (its audits are the
+        // slower ones, and only it has two workstations).
+        const int steps = qEnvironmentVariableIsSet("TAVREL_LEDGER_STEPS") ? qEnvironmentVariableIntValue("TAVREL_LEDGER_STEPS")
+                          : d == db::Dialect::PostgreSQL                     ? 250
+                                                                             : 200;
+        ScratchDb db(d, ScratchDb::Schema::Demo);
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Walk walk(db, seed);
         const QString ready = walk.prepare();
         QVERIFY2(ready.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(ready)));
 
-        // The demo company's own findings and the plant's are where the walk starts; a finding is
-        // the operation's when it was not held before it.
-        testsupport::LedgerFindings held(testsupport::checkLedgerInvariants(db.con()));
+        // The walk starts from books that agree (the demo company's and the plant's).
+        const QStringList start = testsupport::checkLedgerInvariants(db.con());
+        QVERIFY2(start.isEmpty(), qPrintable(QStringLiteral("seed %1, before the walk:\n%2").arg(seed).arg(start.join(u'\n'))));
         // A replayed seed prints its operations as they go and runs the whole check after each.
         const bool verbose = qEnvironmentVariableIsSet("TAVREL_LEDGER_SEED");
         if (qEnvironmentVariableIsSet("TAVREL_LEDGER_TIMING"))
@@ -517,33 +820,42 @@ private slots:
         for (const testsupport::LedgerRule &rule : testsupport::ledgerRules())
             if (!kReportRules.contains(rule.name))
                 cheap << rule.name;
-        QStringList since; // the operations since the reports last ran
-        const QString replay = QStringLiteral("seed %1 (replay: TAVREL_LEDGER_SEED=%1)").arg(seed);
+        QStringList sinceCheck, sinceReports; // the operations since the rules last ran
+        const QString replay = QStringLiteral("seed %1 (replay: TAVREL_LEDGER_SEED=%1 TAVREL_LEDGER_ENGINE=%2)")
+                                   .arg(seed)
+                                   .arg(d == db::Dialect::SQLite ? u"sqlite" : u"postgres");
         for (int i = 0; i < steps; ++i) {
             QString did;
             try {
                 did = walk.step();
+            } catch (const db::DbError &e) {
+                QFAIL(qPrintable(QStringLiteral("%1, operation %2 failed (%3): %4").arg(replay).arg(i).arg(e.nativeCode(), e.message())));
             } catch (const std::exception &e) {
                 QFAIL(qPrintable(QStringLiteral("%1, operation %2 failed: %3").arg(replay).arg(i).arg(QString::fromUtf8(e.what()))));
             }
             if (verbose)
                 qInfo().noquote() << i << did;
-            since << QStringLiteral("%1 %2").arg(i).arg(did);
+            sinceCheck << QStringLiteral("%1 %2").arg(i).arg(did);
+            sinceReports << sinceCheck.constLast();
             // The partners' reports read every bill of every partner (most of the check's time):
-            // they run every few operations and after the last, the rest after each.
-            const bool reports = verbose || (i + 1) % kReportsEvery == 0 || i + 1 == steps;
-            const QStringList only = reports ? QStringList() : cheap;
-            const QStringList added = held.advance(testsupport::checkLedgerInvariants(db.con(), only), only);
-            QVERIFY2(added.isEmpty(), qPrintable(QStringLiteral("%1, operation %2: %3\n%4\n%5")
+            // they run every so many operations and after the last, the other rules more often.
+            const bool last = i + 1 == steps;
+            const bool reports = verbose || (i + 1) % kReportsEvery == 0 || last;
+            if (!reports && (i + 1) % kCheckEvery != 0)
+                continue;
+            const QStringList found = testsupport::checkLedgerInvariants(db.con(), reports ? QStringList() : cheap);
+            QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1, after operation %2:\n%3\n(the operations since the check last ran:\n%4)")
                                                      .arg(replay)
                                                      .arg(i)
-                                                     .arg(did, added.join(u'\n'),
-                                                          reports ? QStringLiteral("(the reports ran after the operations\n")
-                                                                        + since.join(u'\n') + u')'
-                                                                  : QString())));
+                                                     .arg(found.join(u'\n'), (reports ? sinceReports : sinceCheck).join(u'\n'))));
+            sinceCheck.clear();
             if (reports)
-                since.clear();
+                sinceReports.clear();
         }
+        QStringList counts;
+        for (const auto &[kind, n] : walk.counts())
+            counts << QStringLiteral("%1 %2").arg(kind).arg(n);
+        qInfo().noquote() << replay << "operations:" << counts.join(QStringLiteral(", "));
     }
 };
 

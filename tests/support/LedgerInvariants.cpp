@@ -16,13 +16,23 @@ const QString kAudited = QStringLiteral("coalesce(m.fbitIsCheck, 0) <> 0");
 // rows (k, q, b), the key, the figure and the bill the row comes from; a key on one side only
 // counts 0 on the other. The row: key, stored, from the bills, first and last bill behind the
 // stored side, first and last follow-up, the number of follow-up rows.
-QString compare(const QString &stored, const QString &fromBills)
+// The tolerance of a quantity in the unit `unit` (an expression): a weight in tonnes is kept to
+// four places (a tenth of a kilogram; the stock movements round to that), anything else to the
+// money's tolerance.
+QString quantityTolerance(const QString &unit)
+{
+    return QStringLiteral("(case when trim(coalesce(%1, '')) in ('吨', 't', 'T') then 0.0001 else {tol} end)").arg(unit);
+}
+
+// `byUnit`: the stored side also answers u, the unit of its quantity, and the figures agree within
+// that unit's tolerance.
+QString compare(const QString &stored, const QString &fromBills, bool byUnit = false)
 {
     return QStringLiteral("select k, round(sum(s), 4), round(sum(f), 4), min(sb), max(fb), count(fb) from ("
-                          "select x.k as k, coalesce(x.q, 0) as s, 0 as f, x.b as sb, cast(null as varchar) as fb from (%1) x "
-                          "union all select y.k, 0, coalesce(y.q, 0), cast(null as varchar), y.b from (%2) y) u "
-                          "group by k having abs(sum(s) - sum(f)) > {tol} order by k")
-        .arg(stored, fromBills);
+                          "select x.k as k, coalesce(x.q, 0) as s, 0 as f, x.b as sb, cast(null as varchar) as fb, %3 as t from (%1) x "
+                          "union all select y.k, 0, coalesce(y.q, 0), cast(null as varchar), y.b, cast(null as numeric) from (%2) y) u "
+                          "group by k having abs(sum(s) - sum(f)) > coalesce(min(t), {tol}) order by k")
+        .arg(stored, fromBills, byUnit ? quantityTolerance(QStringLiteral("x.u")) : QStringLiteral("{tol}"));
 }
 
 // The line of a compare rule.
@@ -62,9 +72,9 @@ std::vector<LedgerRule> makeRules()
         "from k left join mv on mv.p = k.p and mv.s = k.s and mv.d = k.d and mv.w = k.w "
         "left join Kcgl_StockBalance b on b.fstrProductID = k.p and b.fstrProductStyle = k.s and b.fstrDefine = k.d "
         "and b.fstrOhID = k.w "
-        "where abs(coalesce(b.fdblSl, 0) - coalesce(mv.sl, 0)) > {tol} or abs(coalesce(b.fdblJs, 0) - coalesce(mv.js, 0)) > {tol} "
+        "where abs(coalesce(b.fdblSl, 0) - coalesce(mv.sl, 0)) > %1 or abs(coalesce(b.fdblJs, 0) - coalesce(mv.js, 0)) > {tol} "
         "or abs(coalesce(b.fdblMoney, 0) - coalesce(mv.mo, 0)) > {tol} or coalesce(b.fintRows, 0) <> coalesce(mv.n, 0) "
-        "order by 1, 2, 3, 4");
+        "order by 1, 2, 3, 4").arg(quantityTolerance(QStringLiteral("(select max(pu.fstrProductUnit) from Product pu where pu.fstrProductID = k.p)")));
     addBoth(QStringLiteral("stock-balance"), stockKeys,
             QStringLiteral("material %1 size '%2' custom '%3' warehouse '%4': balance quantity %5 against movements %6, "
                            "count %7 against %8, value %9 against %10, rows %11 against %12 (last movement %13)"));
@@ -175,6 +185,19 @@ std::vector<LedgerRule> makeRules()
          "trim(coalesce(d.fstr4, '')) = '采购发票'", "Cggl_CgglFareMaster", "CFD"},
         {"payment-over-receipt", "StockSettleMaster", "FKD", "StockSettleDetail", "d.fstrSrcId",
          "trim(coalesce(d.fstr4, '')) in ('采购入库', '发外入库')", "IWarehouseMaster", "RKD"},
+        {"order-over-quotation", "OperationMaster", "YWD", "OperationDetail", "d.fstr3", "1 = 1", "BGJMaster", "BGJ"},
+        {"product-receipt-over-ticket", "ProductIWMaster", "PKD", "ProductIWDetail", "d.fstr1", "1 = 1", "WorkBillMaster", "GZD"},
+        {"delivery-note-over-ticket", "OWarehouseMaster", "CKD", "OWarehouseDetail", "d.FstrSrcId", "d.fstrSrcType in ('GZD', 'PKD')",
+         "WorkBillMaster", "GZD"},
+        {"delivery-note-over-order-source", "OWarehouseMaster", "CKD", "OWarehouseDetail", "d.FstrSrcId", "d.fstrSrcType = 'YWD'",
+         "OperationMaster", "YWD"},
+        // An advance line uses an advance: received (a receipt's or a payment's "预收款" line) or paid.
+        {"receipt-advance-line-over-advance", "SaleSettleMaster", "SKD", "SaleSettleDetail", "d.fstrSrcId",
+         "trim(coalesce(d.fstr4, '')) = '预收款'", "SaleSettleMaster", "SKD"},
+        {"payment-advance-line-over-advance", "StockSettleMaster", "FKD", "StockSettleDetail", "d.fstrSrcId",
+         "trim(coalesce(d.fstr4, '')) = '预付款'", "StockSettleMaster", "FKD"},
+        {"payment-line-over-received-advance", "StockSettleMaster", "FKD", "StockSettleDetail", "d.fstrSrcId",
+         "trim(coalesce(d.fstr4, '')) = '预收款'", "SaleSettleMaster", "SKD"},
     };
     for (const Pair &p : pairs) {
         const QString lines = QStringLiteral("from %1 d join %2 m on m.%3 = d.%3 where %4")
@@ -190,16 +213,52 @@ std::vector<LedgerRule> makeRules()
                            "OWarehouseMaster src where src.CKD = trim(m.fstrSrcId) and coalesce(src.fbitIsCheck, 0) = 0) order by 1")
                 .arg(kAudited),
             QStringLiteral("audited %1 names %2 in its header, which is not audited"));
+    // So may a delivery note's header its order.
+    addBoth(QStringLiteral("delivery-note-header-over-order"),
+            QStringLiteral("select m.CKD, trim(m.fstr2) from OWarehouseMaster m where %1 and exists (select 1 from "
+                           "OperationMaster src where src.YWD = trim(m.fstr2) and coalesce(src.fbitIsCheck, 0) = 0) order by 1")
+                .arg(kAudited),
+            QStringLiteral("audited %1 names %2 in its header, which is not audited"));
+    // A follow-up whose audit refuses a source that does not exist names none that is gone since:
+    // invoice and return lines (and a return's header) their note, the opening line "QCQP"
+    // apart; money lines with an amount their note, invoice, receipt or advance.
+    const QString gone = QStringLiteral(
+        "select x.f, x.s from ("
+        "select m.SSD as f, trim(d.fstrSrcId) as s from SaleBillDetail d join SaleBillMaster m on m.SSD = d.SSD "
+        "where %1 and trim(coalesce(d.fstrSrcId, '')) not in ('', 'QCQP') "
+        "and not exists (select 1 from OWarehouseMaster o where o.CKD = trim(d.fstrSrcId)) "
+        "union select m.ROW, trim(d.fstrSrcId) from ReOWarehouseDetail d join ReOWarehouseMaster m on m.ROW = d.ROW "
+        "where %1 and trim(coalesce(d.fstrSrcId, '')) <> '' and not exists (select 1 from OWarehouseMaster o where o.CKD = trim(d.fstrSrcId)) "
+        "union select m.ROW, trim(m.fstrSrcId) from ReOWarehouseMaster m "
+        "where %1 and trim(coalesce(m.fstrSrcId, '')) <> '' and not exists (select 1 from OWarehouseMaster o where o.CKD = trim(m.fstrSrcId)) "
+        "union select m.SKD, trim(d.fstrSrcId) from SaleSettleDetail d join SaleSettleMaster m on m.SKD = d.SKD "
+        "where %1 and round(coalesce(d.fdblSkMoney, 0), 4) <> 0 and ("
+        "(trim(coalesce(d.fstr4, '')) = '送货单' and not exists (select 1 from OWarehouseMaster o where o.CKD = trim(d.fstrSrcId))) "
+        "or (trim(coalesce(d.fstr4, '')) = '销售发票' and not exists (select 1 from SaleBillMaster o where o.SSD = trim(d.fstrSrcId))) "
+        "or (trim(coalesce(d.fstr4, '')) = '预收款' and not exists (select 1 from SaleSettleMaster o where o.SKD = trim(d.fstrSrcId)))) "
+        "union select m.FKD, trim(d.fstrSrcId) from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD "
+        "where %1 and round(coalesce(d.fdblFKMoney, 0), 4) <> 0 and ("
+        "(trim(coalesce(d.fstr4, '')) = '采购发票' and not exists (select 1 from Cggl_CgglFareMaster o where o.CFD = trim(d.fstrSrcId))) "
+        "or (trim(coalesce(d.fstr4, '')) in ('采购入库', '发外入库') "
+        "and not exists (select 1 from IWarehouseMaster o where o.RKD = trim(d.fstrSrcId))) "
+        "or (trim(coalesce(d.fstr4, '')) = '预付款' and not exists (select 1 from StockSettleMaster o where o.FKD = trim(d.fstrSrcId))) "
+        "or (trim(coalesce(d.fstr4, '')) = '预收款' and not exists (select 1 from SaleSettleMaster o where o.SKD = trim(d.fstrSrcId))))"
+        ") x order by 1, 2").arg(kAudited);
+    addBoth(QStringLiteral("follow-up-source-gone"), gone, QStringLiteral("audited %1 names %2, which does not exist"));
 
     // ---- Written-back figures: each equals the sum over the audited follow-ups naming it. A
     // hand close ("调整") never changes them (it only leaves the open-task lists).
     const QString lineKey = QStringLiteral("trim(%1) || '/' || trim(cast(%2 as text))");
     auto key = [&](const char *bill, const char *order) { return lineKey.arg(QLatin1String(bill), QLatin1String(order)); };
-    // The simple edition keeps no invoiced quantity on a delivery line.
+    // The simple edition keeps no invoiced quantity on a delivery line. Only the invoice lines
+    // naming a delivery line count (the opening line "QCQP" names none; a line naming a note that
+    // is gone is the finding of follow-up-source-gone).
     add(QStringLiteral("invoiced-on-delivery-line"),
             compare(QStringLiteral("select %1 as k, fstrobligate1 as q, CKD as b from OWarehouseDetail").arg(key("CKD", "fintOrder")),
                     QStringLiteral("select %1 as k, d.fdblProductQuantity as q, d.SSD as b from SaleBillDetail d "
-                                   "join SaleBillMaster m on m.SSD = d.SSD where %2 and trim(coalesce(d.fstrSrcId, '')) <> ''")
+                                   "join SaleBillMaster m on m.SSD = d.SSD where %2 and trim(coalesce(d.fstrSrcId, '')) <> '' "
+                                   "and exists (select 1 from OWarehouseDetail o where o.CKD = trim(d.fstrSrcId) "
+                                   "and cast(o.fintOrder as varchar) = trim(d.fstrSrcOrder))")
                         .arg(key("d.fstrSrcId", "d.fstrSrcOrder"), kAudited)),
             QString(), compareLine(QStringLiteral("invoiced quantity of delivery line")));
     // Nor a returned quantity.
@@ -215,11 +274,15 @@ std::vector<LedgerRule> makeRules()
                                    "join OWarehouseMaster m on m.CKD = d.CKD where %2 and trim(coalesce(d.fstrDdId, '')) <> ''")
                         .arg(key("d.fstrDdId", "d.FstrDdOrder"), kAudited)),
             compareLine(QStringLiteral("delivered quantity of sales order line")));
-    // The simple edition keeps no ticketed quantity on an order line.
+    // The simple edition keeps no ticketed quantity on an order line. A ticket line naming an
+    // order line that does not exist (a typed number) is no follow-up: the ticket's audit passes
+    // it and writes nothing.
     add(QStringLiteral("ticketed-on-order-line"),
             compare(QStringLiteral("select %1 as k, fdblxs2 as q, YWD as b from OperationDetail").arg(key("YWD", "fintOrder")),
                     QStringLiteral("select %1 as k, d.fdblProductQuantity as q, d.GZD as b from WorkbillProduct d "
-                                   "join WorkBillMaster m on m.GZD = d.GZD where %2 and trim(coalesce(d.fstrYWD, '')) <> ''")
+                                   "join WorkBillMaster m on m.GZD = d.GZD where %2 and trim(coalesce(d.fstrYWD, '')) <> '' "
+                                   "and exists (select 1 from OperationDetail o where trim(o.YWD) = trim(d.fstrYWD) "
+                                   "and trim(cast(o.fintOrder as varchar)) = trim(d.fstrYwdXh))")
                         .arg(key("d.fstrYWD", "d.fstrYwdXh"), kAudited)),
             QString(), compareLine(QStringLiteral("quantity finished tickets took of sales order line")));
     // A ticket's figures sit on its lowest line of an item and size: compared per ticket, item, size.
@@ -302,19 +365,30 @@ std::vector<LedgerRule> makeRules()
           std::tuple{"invoiced-count-on-receipt-line", "fdblWkpQuantity", "d.fdbl5", "invoiced count of receipt line"}}) {
         // The simple edition keeps no invoiced figures on receipt lines.
         add(QLatin1String(name),
-                compare(QStringLiteral("select %1 as k, %2 as q, RKD as b from IWarehouseDetail").arg(key("RKD", "fintOrder"), QLatin1String(stored)),
+                compare(QStringLiteral("select %1 as k, %2 as q, RKD as b, fstrProductUnit as u from IWarehouseDetail")
+                            .arg(key("RKD", "fintOrder"), QLatin1String(stored)),
                         QStringLiteral("select %1 as k, %2 as q, d.CFD as b from Cggl_CgglFareDetail d "
                                        "join Cggl_CgglFareMaster m on m.CFD = d.CFD where %3 and trim(coalesce(d.fstrSrcId, '')) <> '' "
                                        "and exists (select 1 from IWarehouseMaster r where r.RKD = trim(d.fstrSrcId))")
-                            .arg(key("d.fstrSrcId", "d.fstrSrcOrder"), QLatin1String(moved), kAudited)),
+                            .arg(key("d.fstrSrcId", "d.fstrSrcOrder"), QLatin1String(moved), kAudited),
+                        true),
                 QString(), compareLine(QLatin1String(what)));
     }
-    addBoth(QStringLiteral("returned-on-receipt-line"),
-            compare(QStringLiteral("select %1 as k, fdblxs2 as q, RKD as b from IWarehouseDetail").arg(key("RKD", "fintOrder")),
-                    QStringLiteral("select %1 as k, d.fdblProductQuantity as q, d.RIW as b from REIWarehouseDetail d "
-                                   "join REIWarehouseMaster m on m.RIW = d.RIW where %2 and trim(coalesce(d.fstrSrcId, '')) <> ''")
-                        .arg(key("d.fstrSrcId", "d.fstrSrcIdOrder"), kAudited)),
-            compareLine(QStringLiteral("returned quantity of receipt line")));
+    // The quantity in the line's unit (a weight in tonnes to a tenth of a kilogram), and its twin,
+    // the count (sheets).
+    for (const auto &[name, stored, moved, unit, what] :
+         {std::tuple{"returned-on-receipt-line", "fdblxs2", "fdblProductQuantity", "fstrProductUnit", "returned quantity of receipt line"},
+          std::tuple{"returned-count-on-receipt-line", "fdblxs1", "fdbl5", "''", "returned count of receipt line"}}) {
+        addBoth(QLatin1String(name),
+                compare(QStringLiteral("select %1 as k, %2 as q, RKD as b, %3 as u from IWarehouseDetail")
+                            .arg(key("RKD", "fintOrder"), QLatin1String(stored), QLatin1String(unit)),
+                        QStringLiteral("select %1 as k, d.%3 as q, d.RIW as b from REIWarehouseDetail d "
+                                       "join REIWarehouseMaster m on m.RIW = d.RIW where %2 and trim(coalesce(d.fstrSrcId, '')) <> '' "
+                                       "and trim(coalesce(d.fstrProductID, '')) <> ''")
+                            .arg(key("d.fstrSrcId", "d.fstrSrcIdOrder"), kAudited, QLatin1String(moved)),
+                        true),
+                compareLine(QLatin1String(what)));
+    }
     // Nor received quantities on outsourcing order lines.
     add(QStringLiteral("received-on-outsourcing-line"),
             compare(QStringLiteral("select %1 as k, fdbl3 as q, WXD as b from Scgl_WaixieDetail").arg(key("WXD", "fintOrder")),
@@ -399,6 +473,239 @@ std::vector<LedgerRule> makeRules()
                        "where abs(coalesce(m.fdbl1, 0) - scgl_ticket_cost(m.GZD)) > {tol} order by 1"),
         QString(), QStringLiteral("%1: stored cost %2, its process rows and paper give %3"));
 
+    // ---- Lines whose own figures agree: a material line's money is its quantity at its price
+    // (a requisition, a return of material, a finished-goods receipt, a scrap), a count line's
+    // difference is the counted less the book quantity.
+    // (A scrap's money is typed, its value; its movement is checked below.)
+    struct LineTotal
+    {
+        const char *name;
+        const char *master;
+        const char *detail;
+        const char *key;
+        const char *where;
+        const char *quantity;       // the server's
+        const char *simpleQuantity; // the simple edition's
+    };
+    const LineTotal lineTotals[] = {
+        {"line-money-requisition", "DrawMatMaster", "DrawMatDetail", "LLD", "coalesce(m.fbitRedOrBlue, 0) = 0", "d.fdblProductQuantity",
+         "d.fdblProductQuantity"},
+        {"line-money-material-return", "DrawMatMaster", "DrawMatDetail", "LLD", "coalesce(m.fbitRedOrBlue, 0) <> 0",
+         "d.fdblProductQuantity", "d.fdblProductQuantity"},
+        // The simple edition's receipt window keeps the quantity in fddblProductQuantity.
+        {"line-money-product-receipt", "ProductIWMaster", "ProductIWDetail", "PKD", "1 = 1", "d.fdblProductQuantity",
+         "coalesce(d.fddblProductQuantity, d.fdblProductQuantity)"},
+    };
+    for (const LineTotal &t : lineTotals) {
+        const QString sql = QStringLiteral("select d.%3 || '/' || cast(d.fintOrder as varchar), round(coalesce(d.fdblProductMoney, 0), 4), "
+                                           "round(coalesce(%5, 0) * coalesce(d.fdblProductPrice, 0), 4) from %2 d "
+                                           "join %1 m on m.%3 = d.%3 where %4 and trim(coalesce(d.fstrProductID, '')) <> '' "
+                                           "and abs(abs(coalesce(d.fdblProductMoney, 0)) - abs(round(coalesce(%5, 0) "
+                                           "* coalesce(d.fdblProductPrice, 0), 2))) > 0.01 order by 1")
+                                .arg(QLatin1String(t.master), QLatin1String(t.detail), QLatin1String(t.key), QLatin1String(t.where));
+        add(QLatin1String(t.name), sql.arg(QLatin1String(t.quantity)), sql.arg(QLatin1String(t.simpleQuantity)),
+            QStringLiteral("line %1: money %2, its quantity at its price %3"));
+    }
+    addBoth(QStringLiteral("count-difference"),
+            QStringLiteral("select d.PDD || '/' || cast(d.fintorder as varchar), round(coalesce(d.fdblYKQuantity, 0), 4), "
+                           "round(coalesce(d.fdblCheckQuantity, 0) - coalesce(d.fdblStockQuantity, 0), 4) from CheckBillDetail d "
+                           "where trim(coalesce(d.fstrProductID, '')) <> '' and abs(coalesce(d.fdblYKQuantity, 0) - "
+                           "(coalesce(d.fdblCheckQuantity, 0) - coalesce(d.fdblStockQuantity, 0))) > %1 order by 1")
+                .arg(quantityTolerance(QStringLiteral("d.fstrproductUnit"))),
+            QStringLiteral("count line %1: difference %2, counted less book %3"));
+
+    // ---- Each audited stock line is one movement of the line's figures, and a bill not audited
+    // has none: receipts of material (the outsourcing receipts book none), returns of material to
+    // the supplier, requisitions and returns from the floor (a return's sign the other way), and
+    // counts (a line whose count differs from the book; valued at the cost price of the moment,
+    // its money not compared). The simple edition books stock for receipts and requisitions only.
+    const QString movementLines = QStringLiteral(
+        "select 'RKD ' || d.RKD || '/' || cast(d.fintOrder as varchar) as k, coalesce(d.fdbl4, 0) as sl, coalesce(d.%2, 0) as js, "
+        "coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0) as mo, d.fstrProductID as p "
+        "from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD where %1 "
+        "and coalesce(nullif(trim(m.fstr4), ''), '采购入库') = '采购入库' and trim(coalesce(d.fstrProductID, '')) <> '' "
+        "union all select 'LLD ' || d.LLD || '/' || cast(d.fintOrder as varchar), "
+        "case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end * coalesce(d.fdblProductQuantity, 0), "
+        "case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end * coalesce(d.fdbl5, 0), "
+        "case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end * abs(coalesce(d.fdblProductMoney, 0)), d.fstrProductID "
+        "from DrawMatDetail d join DrawMatMaster m on m.LLD = d.LLD where %1 and trim(coalesce(d.fstrProductID, '')) <> ''")
+                                      .arg(kAudited);
+    const QString serverMovementLines = movementLines.arg(QStringLiteral("fdbl5")) + QStringLiteral(
+        " union all select 'RIW ' || d.RIW || '/' || cast(d.fintOrder as varchar), -coalesce(d.fdbl4, 0), -coalesce(d.fdbl5, 0), "
+        "-(coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0)), d.fstrProductID "
+        "from REIWarehouseDetail d join REIWarehouseMaster m on m.RIW = d.RIW "
+        "left join IWarehouseMaster w on w.RKD = coalesce(nullif(trim(coalesce(d.fstrSrcId, '')), ''), m.fstrSrcId) "
+        "where %1 and trim(coalesce(d.fstrProductID, '')) <> '' and coalesce(trim(w.fstr4), '') <> '发外入库' "
+        "union all select 'PDD ' || d.PDD || '/' || cast(d.fintorder as varchar), "
+        "coalesce(d.fdblCheckQuantity, 0) - coalesce(d.fdblStockQuantity, 0), coalesce(d.fdblCheckJs, 0) - coalesce(d.fdbljs, 0), "
+        "(select sum(k.fdblMoney) from Kcgl_CalcKc k where k.fstrBillType = 'PDD' and k.fstrBillNo = d.PDD "
+        "and k.fintOrder = d.fintorder), d.fstrProductID "
+        "from CheckBillDetail d join CheckBillMaster m on m.PDD = d.PDD where %1 and trim(coalesce(d.fstrProductID, '')) <> '' "
+        "and (coalesce(d.fdblCheckQuantity, 0) <> coalesce(d.fdblStockQuantity, 0) or coalesce(d.fdblCheckJs, 0) <> coalesce(d.fdbljs, 0))")
+                                                                 .arg(kAudited);
+    auto movements = [&](const QString &lines) {
+        return QStringLiteral(
+                   "with mv as (select fstrBillType || ' ' || fstrBillNo || '/' || cast(fintOrder as varchar) as k, count(*) as n, "
+                   "sum(coalesce(fdblSl, 0)) as sl, sum(coalesce(fdblJs, 0)) as js, sum(coalesce(fdblMoney, 0)) as mo, "
+                   "max(fstrProductID) as p from Kcgl_CalcKc where fstrBillType in (%2) group by 1), "
+                   "ln as (select k, count(*) as n, sum(sl) as sl, sum(js) as js, sum(mo) as mo, max(p) as p from (%1) l group by k), "
+                   "ks as (select k from mv union select k from ln) "
+                   "select ks.k, coalesce(mv.n, 0), coalesce(ln.n, 0), round(coalesce(mv.sl, 0), 4), round(coalesce(ln.sl, 0), 4), "
+                   "round(coalesce(mv.js, 0), 4), round(coalesce(ln.js, 0), 4), round(coalesce(mv.mo, 0), 4), round(coalesce(ln.mo, 0), 4) "
+                   "from ks left join mv on mv.k = ks.k left join ln on ln.k = ks.k "
+                   "where coalesce(mv.n, 0) <> coalesce(ln.n, 0) or abs(coalesce(mv.sl, 0) - coalesce(ln.sl, 0)) > %3 "
+                   "or abs(coalesce(mv.js, 0) - coalesce(ln.js, 0)) > {tol} or abs(coalesce(mv.mo, 0) - coalesce(ln.mo, 0)) > {tol} "
+                   "order by 1")
+            .arg(lines, QStringLiteral("'RKD', 'RIW', 'LLD', 'PDD'"),
+                 quantityTolerance(QStringLiteral("(select max(pu.fstrProductUnit) from Product pu "
+                                                  "where pu.fstrProductID = trim(coalesce(ln.p, mv.p)))")));
+    };
+    add(QStringLiteral("stock-movement-of-line"), movements(serverMovementLines), movements(movementLines.arg(QStringLiteral("fddbl5"))),
+        QStringLiteral("stock line %1: %2 movements for %3 audited lines, quantity %4 against %5, count %6 against %7, "
+                       "value %8 against %9"));
+
+    // The finished goods alike: receipts in, deliveries out (the given-away pieces with them, at the
+    // sales value), and on the server returns back in, scraps out and the product counts'
+    // differences (their money not kept).
+    const QString productLines = QStringLiteral(
+        "select 'PKD ' || d.PKD || '/' || cast(d.fintOrder as varchar) as k, coalesce(%2, 0) as sl, "
+        "coalesce(d.fdblProductMoney, 0) as mo from ProductIWDetail d join ProductIWMaster m on m.PKD = d.PKD "
+        "where %1 and trim(coalesce(d.fstrProductID, '')) <> '' "
+        "union all select 'CKD ' || d.CKD || '/' || cast(d.fintOrder as varchar), "
+        "-(coalesce(d.fdblProductQuantity, 0) + coalesce(d.fstrobligate2, 0)), -(coalesce(d.Fdbl1, 0) - coalesce(d.fdbl3, 0)) "
+        "from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD where %1 and trim(coalesce(d.fstrProductID, '')) <> ''")
+                                     .arg(kAudited);
+    const QString serverProductLines = productLines.arg(QStringLiteral("d.fdblProductQuantity")) + QStringLiteral(
+        " union all select 'ROW ' || d.ROW || '/' || cast(d.fintOrder as varchar), coalesce(d.fdblProductQuantity, 0), "
+        "coalesce(d.fdblWBMoney, 0) - coalesce(d.fdblslRMBMoney, 0) from ReOWarehouseDetail d "
+        "join ReOWarehouseMaster m on m.ROW = d.ROW where %1 and trim(coalesce(d.fstrProductID, '')) <> '' "
+        "union all select 'BFD ' || d.BFD || '/' || cast(d.fintOrder as varchar), -d.fdblProductQuantity, -coalesce(d.fdblProductMoney, 0) "
+        "from Kcgl_CpbfDetail d join Kcgl_CpbfMaster m on m.BFD = d.BFD where %1 and trim(coalesce(d.fstrProductID, '')) <> '' "
+        "and coalesce(d.fdblProductQuantity, 0) <> 0 "
+        "union all select 'CCP ' || d.CCP || '/' || cast(d.fintOrder as varchar), d.fdblProductQuantity - coalesce(d.FDBL1, 0), 0 "
+        "from Kcgl_CpPDDetail d join Kcgl_CpPDMaster m on m.CCP = d.CCP where %1 and trim(coalesce(d.fstrProductID, '')) <> '' "
+        "and d.fdblProductQuantity is not null and d.fdblProductQuantity - coalesce(d.FDBL1, 0) <> 0")
+                                                                   .arg(kAudited);
+    auto productMovements = [&](const QString &lines, const QString &types) {
+        return QStringLiteral(
+                   "with mv as (select fstrBillType || ' ' || fstrBillNo || '/' || cast(fintOrder as varchar) as k, count(*) as n, "
+                   "sum(coalesce(fdblSl, 0)) as sl, sum(coalesce(fdblMoney, 0)) as mo from Kcgl_CalcCPKc where fstrBillType in (%2) "
+                   "group by 1), "
+                   "ln as (select k, count(*) as n, sum(sl) as sl, sum(mo) as mo from (%1) l group by k), "
+                   "ks as (select k from mv union select k from ln) "
+                   "select ks.k, coalesce(mv.n, 0), coalesce(ln.n, 0), round(coalesce(mv.sl, 0), 4), round(coalesce(ln.sl, 0), 4), "
+                   "round(coalesce(mv.mo, 0), 4), round(coalesce(ln.mo, 0), 4) "
+                   "from ks left join mv on mv.k = ks.k left join ln on ln.k = ks.k "
+                   "where coalesce(mv.n, 0) <> coalesce(ln.n, 0) or abs(coalesce(mv.sl, 0) - coalesce(ln.sl, 0)) > {tol} "
+                   "or abs(coalesce(mv.mo, 0) - coalesce(ln.mo, 0)) > {tol} order by 1")
+            .arg(lines, types);
+    };
+    add(QStringLiteral("product-movement-of-line"),
+        productMovements(serverProductLines, QStringLiteral("'PKD', 'CKD', 'ROW', 'BFD', 'CCP'")),
+        productMovements(productLines.arg(QStringLiteral("coalesce(d.fddblProductQuantity, d.fdblProductQuantity)")),
+                         QStringLiteral("'PKD', 'CKD'")),
+        QStringLiteral("finished-goods line %1: %2 movements for %3 audited lines, quantity %4 against %5, value %6 against %7"));
+
+    // A confirmed count leaves the stock at the counted quantity: the opening and every movement
+    // of the line's material, size, custom item and warehouse up to the count's own give it.
+    add(QStringLiteral("count-leaves-stock"),
+        QStringLiteral(
+            "with c as (select d.PDD as pdd, d.fintorder as line, trim(d.fstrProductID) as p, coalesce(trim(d.fstrProductStyle), '') as s, "
+            "coalesce(trim(d.fstrReason), '') as dd, coalesce(nullif(trim(d.fstrWarehouseID), ''), trim(m.fstrWarehouseID), '') as w, "
+            "coalesce(d.fdblCheckQuantity, 0) as counted, d.fstrproductUnit as u, "
+            "(select min(k.fintID) from Kcgl_CalcKc k where k.fstrBillType = 'PDD' and k.fstrBillNo = d.PDD) as pos "
+            "from CheckBillDetail d join CheckBillMaster m on m.PDD = d.PDD where %1 and trim(coalesce(d.fstrProductID, '')) <> ''), "
+            "b as (select c.*, coalesce((select sum(coalesce(i.fdblQcsl, 0)) from StockInit i where trim(i.FSTRPRODUCTID) = c.p "
+            "and coalesce(trim(i.fstrproductstyle), '') = c.s and coalesce(trim(i.fstr1), '') = c.dd "
+            "and coalesce(trim(i.fstrOhID), '') = c.w), 0) "
+            "+ coalesce((select sum(coalesce(k.fdblSl, 0)) from Kcgl_CalcKc k where k.fstrProductID = c.p "
+            "and coalesce(k.fstrProductStyle, '') = c.s and coalesce(k.fstrDefine, '') = c.dd and coalesce(k.fstrOhID, '') = c.w "
+            "and (k.fintID < c.pos or (k.fstrBillType = 'PDD' and k.fstrBillNo = c.pdd))), 0) as book from c where c.pos is not null) "
+            "select b.pdd || '/' || cast(b.line as varchar), b.p, round(b.counted, 4), round(b.book, 4) from b "
+            "where abs(b.counted - b.book) > %2 order by 1")
+            .arg(kAudited, quantityTolerance(QStringLiteral("b.u"))),
+        QString(), QStringLiteral("count line %1 of material %2: counted %3, the stock after the count stands at %4"));
+
+    // ---- An advance's remainder is its amount less its audited uses (a receipt's or a payment's
+    // advance line naming it); an advance closed by hand (its remainder set to 0, logged) apart.
+    // The advance is the part of the bill kept as one (fdbl3; a bill that keeps none there is an
+    // advance as a whole).
+    const QString advanceAmount = QStringLiteral("coalesce(m.fdbl3, m.fdblBillMoney, 0)");
+    for (const auto &[name, master, key2, uses] :
+         {std::tuple{"advance-received-remainder", "SaleSettleMaster", "SKD",
+                     "select trim(d.fstrSrcId) as a, coalesce(d.fdblSkMoney, 0) as x from SaleSettleDetail d "
+                     "join SaleSettleMaster u on u.SKD = d.SKD where coalesce(u.fbitIsCheck, 0) <> 0 "
+                     "and trim(coalesce(d.fstr4, '')) = '预收款' "
+                     "union all select trim(d.fstrSrcId), coalesce(d.fdblFKMoney, 0) from StockSettleDetail d "
+                     "join StockSettleMaster u on u.FKD = d.FKD where coalesce(u.fbitIsCheck, 0) <> 0 "
+                     "and trim(coalesce(d.fstr4, '')) = '预收款'"},
+          std::tuple{"advance-paid-remainder", "StockSettleMaster", "FKD",
+                     "select trim(d.fstrSrcId) as a, coalesce(d.fdblFKMoney, 0) as x from StockSettleDetail d "
+                     "join StockSettleMaster u on u.FKD = d.FKD where coalesce(u.fbitIsCheck, 0) <> 0 "
+                     "and trim(coalesce(d.fstr4, '')) = '预付款'"}}) {
+        addBoth(QLatin1String(name),
+                QStringLiteral("select m.%2, round(%5, 4), round(coalesce(s.x, 0), 4), round(coalesce(m.fdbl4, 0), 4) "
+                               "from %1 m left join (select a, sum(x) as x from (%3) y group by a) s on s.a = m.%2 "
+                               "where %4 and coalesce(m.fbitFk, 0) <> 0 "
+                               "and not exists (select 1 from Cwgl_AlterWqLog g where g.fstrBillNo = m.%2) "
+                               "and abs(coalesce(m.fdbl4, 0) - (%5 - coalesce(s.x, 0))) > {tol} order by 1")
+                    .arg(QLatin1String(master), QLatin1String(key2), QString::fromUtf8(uses), kAudited, advanceAmount),
+                QStringLiteral("advance %1: amount %2, audited uses %3, remainder stored %4"));
+    }
+
+    // ---- Each job ticket's stored cost figures are those its sources give now.
+    add(QStringLiteral("ticket-figures"),
+        QStringLiteral(
+            "with c as (select * from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w))), "
+            "k as (select GZD from c union select GZD from Cwgl_TicketFigures) "
+            "select k.GZD, case when f.GZD is null then 'none' else 'stored' end, case when c.GZD is null then 'none' else 'worked' end, "
+            "round(f.money, 2), round(c.money, 2), round(f.cl, 2), round(c.cl, 2), round(f.fw, 2), round(c.fw, 2), "
+            "round(f.staff, 2), round(c.staff, 2), round(f.a2, 4), round(c.a2, 4), round(f.a3, 4), round(c.a3, 4) "
+            "from k left join Cwgl_TicketFigures f on f.GZD = k.GZD left join c on c.GZD = k.GZD "
+            "where f.GZD is null or c.GZD is null "
+            "or abs(coalesce(f.money, 0) - coalesce(c.money, 0)) > {tol} or abs(coalesce(f.cl, 0) - coalesce(c.cl, 0)) > {tol} "
+            "or abs(coalesce(f.fw, 0) - coalesce(c.fw, 0)) > {tol} or abs(coalesce(f.staff, 0) - coalesce(c.staff, 0)) > {tol} "
+            "or abs(coalesce(f.a2, 0) - coalesce(c.a2, 0)) > {tol} or abs(coalesce(f.a3, 0) - coalesce(c.a3, 0)) > {tol} "
+            "order by 1"),
+        QString(),
+        QStringLiteral("ticket %1 (%2, %3): sales %4 against %5, material %6 against %7, outsourcing %8 against %9, "
+                       "staff %10 against %11, areas %12/%14 against %13/%15"));
+
+    // ---- A process row is marked ordered exactly while an audited outsourcing order (or, on the
+    // server, an audited dispatch) names it.
+    add(QStringLiteral("ordered-mark-on-process-row"),
+        QStringLiteral(
+            "select x.t || ':' || cast(x.id as varchar), x.gzd, x.gx, x.mark, x.ordered from (select r.t, r.id, r.gzd, r.gx, r.mark, "
+            "case when exists (select 1 from Scgl_WaixieDetail d join Scgl_WaixieMaster o on o.WXD = d.WXD "
+            "where d.fstrSrcKey = r.t || ':' || cast(r.id as varchar) and coalesce(o.fbitIsCheck, 0) <> 0) "
+            "or exists (select 1 from Scgl_SendWorkerDetail d join Scgl_SendWorkerMaster s on s.SWK = d.SWK "
+            "where d.fstrSrcKey = r.t || ':' || cast(r.id as varchar) and coalesce(s.fbitIsCheck, 0) <> 0) then 1 else 0 end as ordered "
+            "from (select 'WorkbillGx' as t, fintID as id, GZD as gzd, fstrGx as gx, "
+            "case when coalesce(fbitPg, 0) <> 0 then 1 else 0 end as mark from WorkbillGx "
+            "union all select 'WorkBillDMGx', fintID, GZD, FstrGx, case when coalesce(fbitPg, 0) <> 0 then 1 else 0 end from WorkBillDMGx "
+            "union all select 'WorkBillPGx', fintID, GZD, '印刷', case when coalesce(fbitPg, 0) <> 0 then 1 else 0 end from WorkBillPGx) r) x "
+            "where x.mark <> x.ordered order by 1"),
+        QStringLiteral(
+            "select r.GZD || ' ' || trim(r.fstrGx) || ' ' || cast(r.fintOrder as varchar), r.GZD, r.fstrGx, "
+            "case when coalesce(r.fbitPg, 0) <> 0 then 1 else 0 end, "
+            "case when exists (select 1 from Scgl_WaixieDetail d join Scgl_WaixieMaster o on o.WXD = d.WXD "
+            "where coalesce(o.fbitIsCheck, 0) <> 0 and d.fstrSrcId = r.GZD and d.fstr2 = r.fstrGx and d.fintOrder1 = r.fintOrder) "
+            "then 1 else 0 end as ordered from WorkbillGx r "
+            "where (case when coalesce(r.fbitPg, 0) <> 0 then 1 else 0 end) <> (case when exists (select 1 from Scgl_WaixieDetail d "
+            "join Scgl_WaixieMaster o on o.WXD = d.WXD where coalesce(o.fbitIsCheck, 0) <> 0 and d.fstrSrcId = r.GZD "
+            "and d.fstr2 = r.fstrGx and d.fintOrder1 = r.fintOrder) then 1 else 0 end) order by 1"),
+        QStringLiteral("process row %1 of ticket %2 (%3): marked ordered %4, audited orders naming it %5"));
+
+    // ---- A ticket line delivers (and gives away) no more than was received of it, as the server's
+    // note audit measures it (the lines an order line's deliveries share are measured on the
+    // finished-goods stock instead). The simple edition does not measure it.
+    add(QStringLiteral("delivered-within-received"),
+        QStringLiteral("select w.GZD || '/' || cast(w.fintOrder as varchar), w.fstrProductID, round(coalesce(w.Fdbl1, 0), 4), "
+                       "round(coalesce(w.Fdbl3, 0), 4), round(coalesce(w.Fdbl7, 0), 4) from WorkbillProduct w "
+                       "where coalesce(w.Fdbl3, 0) + coalesce(w.Fdbl7, 0) > coalesce(w.Fdbl1, 0) + {tol} and not %1 order by 1")
+            .arg(byOrderLine.arg(QStringLiteral("w"))),
+        QString(), QStringLiteral("ticket line %1 (item %2): received %3, delivered %4, given away %5"));
+
     // ---- Open amounts lie between 0 and the bill's amount (a red-letter bill's between its
     // amount and 0), on audited bills.
     struct Open
@@ -477,6 +784,32 @@ std::vector<LedgerRule> makeRules()
             "order by 1, 2"),
         QString(),
         QStringLiteral("supplier %1 on the %2 basis: statement %3, summary %4, ageing %5, uncleared due payables %6, open items %7"));
+    // Each customer's un-invoiced receivable worked afresh from the audited bills, month by month
+    // (notes +, returns -, invoices -, "销售欠票" adjustments ±), against the months the server
+    // keeps as the bills change, and its total against its months.
+    add(QStringLiteral("receivable-months"),
+        QStringLiteral(
+            "with b as (select fstrCustomerID as c, date_trunc('month', fdatMakeDate) as mo, coalesce(fdblBillMoney, 0) as v "
+            "from OWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 "
+            "union all select fstrCustomerID, date_trunc('month', fdatMakeDate), -coalesce(fdblBillMoney, 0) from ReOWarehouseMaster "
+            "where coalesce(fbitIsCheck, 0) <> 0 "
+            "union all select fstrCustomerID, date_trunc('month', fdatMakeDate), -coalesce(fdblBillMoney, 0) from SaleBillMaster "
+            "where coalesce(fbitIsCheck, 0) <> 0 "
+            "union all select fstrID, date_trunc('month', fdatMakeDate), coalesce(fdblBILLMoney, 0) from YsYfAdjust "
+            "where coalesce(fbitIsCheck, 0) <> 0 and trim(fstrBillType) = '销售欠票'), "
+            "f as (select c, mo, sum(v) as v from b where c is not null and mo is not null group by c, mo), "
+            "k as (select fstrCustomerID as c, fdatMonth as mo from Cwgl_YskMonth union select c, mo from f) "
+            "select k.c, to_char(k.mo, 'YYYY-MM'), round(coalesce(s.fdblQp, 0), 2), round(coalesce(f.v, 0), 2) from k "
+            "left join Cwgl_YskMonth s on s.fstrCustomerID = k.c and s.fdatMonth = k.mo left join f on f.c = k.c and f.mo = k.mo "
+            "where abs(coalesce(s.fdblQp, 0) - coalesce(f.v, 0)) > {tol} order by 1, 2"),
+        QString(), QStringLiteral("customer %1 month %2: un-invoiced receivable kept %3, the audited bills give %4"));
+    add(QStringLiteral("receivable-months-total"),
+        QStringLiteral("with k as (select fstrCustomerID as c from Cwgl_YskMonth union select fstrCustomerID from Cwgl_YskQpTotal) "
+                       "select k.c, round(coalesce((select t.fdblQp from Cwgl_YskQpTotal t where t.fstrCustomerID = k.c), 0), 2), "
+                       "round(coalesce((select sum(m.fdblQp) from Cwgl_YskMonth m where m.fstrCustomerID = k.c), 0), 2) from k "
+                       "where abs(coalesce((select t.fdblQp from Cwgl_YskQpTotal t where t.fstrCustomerID = k.c), 0) "
+                       "- coalesce((select sum(m.fdblQp) from Cwgl_YskMonth m where m.fstrCustomerID = k.c), 0)) > {tol} order by 1"),
+        QString(), QStringLiteral("customer %1: un-invoiced receivable total %2, its months add up to %3"));
     // The dashboard's totals of today against the statistics' of today, on the bases in force.
     add(QStringLiteral("dashboard-balances"),
         QStringLiteral(
