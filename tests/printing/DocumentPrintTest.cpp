@@ -144,7 +144,7 @@ QList<DemoPrint> demoPrints()
          "Manu_Dispatching_DocuFrm", "SWK"},
         {"GZD", pg, "TManu_Printing_DocuFrm", "4202501000001",
          {meiwei, S("月饼礼盒"), "200*150*80", "5000", S("印前"), S("工序：菲林"), S("部件：盒身"), S("工序：四色"), S("海德堡四色机"),
-          S("部件：内托"), S("印后"), S("工序：糊盒")},
+          S("部件：内托"), S("印后"), S("工序：糊盒"), S("350克灰底白板纸"), "787*546", "2500"},
          0, "Manu_Printing_DocuFrm", "GZD"},
         {"GZD2", pg, "TManu_Printing_DocuFrm", "4202501000001", {meiwei, S("月饼礼盒")}, 1, "Manu_Printing_DocuFrm", "GZD2"},
         {"SKD", pg, "TFinan_Gathering_DocuFrm", "SKD202512000001", {meiwei, "CKD202501000001", "5,000.00", "5,500.00", S("伍仟伍佰元整")},
