@@ -95,7 +95,8 @@ bool SettledBillAudited(db::Connection &con, bool receipt, const QString &billNo
 void ReadVoucherBill(db::Connection &con, bool receipt, const QString &billNo, finance::VoucherTexts &texts)
 {
     const BillNames n = billNames(receipt);
-    auto r = con.exec(QStringLiteral("select fdatMakeDate, fstrMakePerson, fstrMemo, %1 from %2 where %3 = :no").arg(n.mode, n.table, n.key),
+    auto r = con.exec(QStringLiteral("select fdatMakeDate, fstrMakePerson, fstrMemo, %1, fstrCheckPerson from %2 where %3 = :no")
+                          .arg(n.mode, n.table, n.key),
                       {{QStringLiteral("no"), billNo}});
     if (!r.next())
         return;
@@ -103,6 +104,7 @@ void ReadVoucherBill(db::Connection &con, bool receipt, const QString &billNo, f
     texts.makePerson = r.value(1).toString();
     texts.memo = r.value(2).toString();
     texts.mode = r.value(3).toString();
+    texts.checkPerson = r.value(4).toString().trimmed();
 }
 
 void MarkVoucherPrinted(db::Connection &con, bool receipt, const QString &billNo)

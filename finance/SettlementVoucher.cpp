@@ -51,10 +51,14 @@ void FillVoucher(rpt::Report &r, const VoucherTexts &t)
     const QString date = t.makeDate.isValid() ? t.makeDate.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
     r.setObjectText(t.receipt ? QStringLiteral("riqiMemo") : QStringLiteral("Memo7"), date);
     r.setObjectText(QStringLiteral("customerMemo"), t.payer);
-    const QString amount = AmountText(t.amount);
+    // The amount as the bill's own layout prints it: the money's two decimals, grouped.
+    const QString amount = rpt::formatValue(RoundToDecimals(t.amount, 2), QStringLiteral("#,0.00"));
     r.setObjectText(QStringLiteral("money"), t.receipt ? amount + QString(22, u' ') : amount + QStringLiteral("元"));
     r.setObjectText(QStringLiteral("moneybig"), VoucherCapital(t.amount));
     r.setObjectText(QStringLiteral("memo"), t.memo);
+    // The voucher prints without the bill's datasets: the checker the template names as the
+    // master's field is given under that name.
+    r.setVariable(QStringLiteral("Master.fstrCheckPerson"), t.checkPerson);
     const sys::SkinImages &skin = sys::SkinImages::shared();
     if (skin.HasLogo)
         r.setObjectPicture(QStringLiteral("titleicon"), skin.LogoBitmap);

@@ -31,12 +31,14 @@ struct VoucherTexts
     QDateTime makeDate;     // fdatMakeDate of the bill
     QString mode;           // fstrGatheringMode / fstrPaymentMode
     QString memo;           // fstrMemo
+    QString checkPerson;    // fstrCheckPerson of the audited bill
 };
 
 // Fills the loaded template's memos: the company heading (RptTitle, RptAdd, RptTel), the bill
 // number (SKD or FKD), maker (MakeMemo), means (Fs), date (riqiMemo or Memo7), payer
-// (customerMemo), amount (money: receipts with 22 blanks after it, payments with "元"), the
-// amount in capitals (moneybig), memo and the company logo (titleicon) when there is one.
+// (customerMemo), amount (money, with the money's two decimals: receipts with 22 blanks after
+// it, payments with "元"), the amount in capitals (moneybig), memo, the checker the template's
+// "审核：" names and the company logo (titleicon) when there is one.
 void FillVoucher(rpt::Report &report, const VoucherTexts &texts);
 
 // Sends a prepared voucher straight to the printer, without preview or print dialog. The default

@@ -19,7 +19,14 @@ LineRowsPrint LineRowsOf(const QString &keyField)
 {
     const QString key = keyField.trimmed().toUpper();
     if (key == QLatin1String("BGJ"))
-        return {QStringLiteral("select * from BJDYqGx where BGJ = :bill order by fstrBjdXh, fstrBj, FintOrder"),
+        // Under each quotation line its costs as the line's amount adds them: each part's
+        // material, then the processes.
+        return {QStringLiteral("select * from ("
+                               "select fstrBjdXh, fstrBj, '材料' as fstrKind, fstrMatNAME as fstrGx, '' as FstrStyle, fdbl5 as fdblMoney, "
+                               "0 as fintStage, 0 as FintOrder from BJDControlGx where BGJ = :bill and coalesce(fdbl5, 0) <> 0 "
+                               "union all "
+                               "select fstrBjdXh, fstrBj, '工序', fstrGx, FstrStyle, fdblMoney, 1, FintOrder from BJDYqGx "
+                               "where BGJ = :bill) s order by s.fstrBjdXh, s.fintStage, s.fstrBj, s.FintOrder"),
                 QStringLiteral("select * from BJDControlGx where BGJ = :bill order by fstrBjdXh, FSTR2"), {}};
     if (key == QLatin1String("GZD")) {
         // The process rows belong to the ticket, not to one product line: they print once, in

@@ -112,7 +112,17 @@ QList<int> PreparedReport::find(const QString &text) const
     return out;
 }
 
-Report::Report(QObject *parent) : QObject(parent) {}
+Report::Report(QObject *parent) : QObject(parent)
+{
+    // A figure stored with the sign of the books printed as the person reads it: a return's
+    // amount, kept negative, reads as the positive amount returned.
+    setFunction(QStringLiteral("Neg"), [](const QVariant &v) -> QVariant {
+        if (!v.isValid() || v.isNull())
+            return v;
+        const double d = v.toDouble();
+        return d == 0 ? 0.0 : -d;
+    });
+}
 Report::~Report() = default;
 
 void Report::clear()
@@ -289,6 +299,17 @@ struct Layout
             return PagesMarker;
         if (low == QLatin1String("line"))
             return line;
+        // "a|b": the first of the alternatives that holds a value (a figure one edition keeps in
+        // one field and the other in another).
+        if (e.contains(QLatin1Char('|')) && !e.contains(QLatin1Char('('))) {
+            QVariant v;
+            for (const QString &alt : e.split(QLatin1Char('|'))) {
+                v = evalName(alt);
+                if (v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty())
+                    return v;
+            }
+            return v;
+        }
         // A registered function of one argument: "Name(expression)".
         if (const int paren = e.indexOf(QLatin1Char('(')); paren > 0 && e.endsWith(QLatin1Char(')'))
             && low.left(paren).trimmed() != QLatin1String("sum")) {
@@ -296,7 +317,14 @@ struct Layout
                 return f(evalName(e.mid(paren + 1, e.size() - paren - 2)));
         }
         if (low.startsWith(QLatin1String("sum(")) && low.endsWith(QLatin1Char(')'))) {
-            const QString arg = e.mid(4, e.size() - 5).trimmed();
+            QString arg = e.mid(4, e.size() - 5).trimmed();
+            // "Sum(Detail.fdblQuantity, fstrUnit)": quantities add only where their rows share
+            // the unit; over mixed units the total prints empty.
+            QString unitField;
+            if (const int comma = arg.indexOf(QLatin1Char(',')); comma > 0) {
+                unitField = unquote(arg.mid(comma + 1));
+                arg = arg.left(comma).trimmed();
+            }
             const int dot = arg.indexOf(QLatin1Char('.'));
             const QString dsName = dot < 0 ? bandDataset : arg.left(dot).trimmed();
             const QString field = unquote(dot < 0 ? arg : arg.mid(dot + 1));
@@ -314,8 +342,21 @@ struct Layout
                 unknown.insert(e);
                 return 0.0;
             }
+            const QList<int> rows = rowsOf(dsName);
+            if (!unitField.isEmpty()) {
+                const int ui = d->fieldIndex(unitField);
+                if (ui < 0) {
+                    unknown.insert(e);
+                    return 0.0;
+                }
+                QSet<QString> units;
+                for (int r : rows)
+                    units.insert(d->valueAt(r, ui).toString().trimmed());
+                if (units.size() > 1)
+                    return {};
+            }
             double sum = 0;
-            for (int r : rowsOf(dsName))
+            for (int r : rows)
                 sum += d->valueAt(r, fi).toDouble();
             return sum;
         }
@@ -397,6 +438,7 @@ struct Layout
             r.align = o.align;
             r.frame = o.frame;
             r.lineWidth = o.lineWidth;
+            r.source = o.text;
             if (o.type == ObjectType::Text) {
                 r.text = evalText(o.text);
                 if (o.hideRepeats) {

@@ -20,6 +20,9 @@ struct RenderObject
     QString name;
     QRectF rect; // mm on the page
     QString text;
+    // The template's text the object was printed from ("[Detail.fdblMoney:#,0.00]"): checks of a
+    // printed page find a column's cells by it.
+    QString source;
     QString fontFamily;
     double fontSize = 10;
     bool bold = false;
@@ -73,7 +76,10 @@ public:
     void setVariable(const QString &name, const QVariant &value);
     QVariant variable(const QString &name) const;
     // A function templates may call on one value, "[Capital(Sum(Detail.fdblMoney))]"; the
-    // program registers what only it knows (the amount in Chinese capitals).
+    // program registers what only it knows (the amount in Chinese capitals). "Neg" is built in.
+    // "Sum(Detail.fdblQuantity, fstrUnit)" adds the rows only where they share the unit field's
+    // value and prints empty over mixed units. "[fdbl5|fddbl5]" prints the first alternative that
+    // holds a value.
     using Function = std::function<QVariant(const QVariant &)>;
     void setFunction(const QString &name, Function f);
     Function function(const QString &name) const;

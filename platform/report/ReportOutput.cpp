@@ -1,5 +1,6 @@
 #include "platform/report/ReportOutput.h"
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -58,9 +59,11 @@ QList<QList<const RenderObject *>> textRows(const RenderPage &p)
 }
 } // namespace
 
-void paintPage(QPainter &p, const RenderPage &page, double k, const QString &highlight)
+namespace {
+// The font a text object prints in at k device pixels per mm. Templates name the Windows fonts;
+// they print with the CJK fonts of this system.
+QFont textFont(const RenderObject &o, double k)
 {
-    // Templates name the Windows fonts; print them with the CJK fonts of this system.
     static const bool substituted = [] {
         const QStringList cjk{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")};
         for (const QString &f : {QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("NSimSun"), QStringLiteral("新宋体")})
@@ -68,6 +71,42 @@ void paintPage(QPainter &p, const RenderPage &page, double k, const QString &hig
         return true;
     }();
     Q_UNUSED(substituted);
+    QFont f(o.fontFamily);
+    f.setPixelSize(std::max(1, int(std::lround(o.fontSize / 72.0 * 25.4 * k))));
+    f.setBold(o.bold);
+    return f;
+}
+
+// A text's box inside its frame: half a millimetre of padding left and right.
+QRectF textBox(const QRectF &r, double k)
+{
+    const double pad = 0.5 * k;
+    return r.adjusted(pad, 0, -pad, 0);
+}
+} // namespace
+
+bool textFits(const RenderObject &o)
+{
+    if (o.type != ObjectType::Text || o.text.isEmpty())
+        return true;
+    // Measured at a fine resolution so rounding of the pixel size does not decide.
+    const double k = 20;
+    const QRectF box = textBox(toPx(o.rect, k), k);
+    const QFont font = textFont(o, k);
+    const QFontMetricsF fm(font);
+    const QRectF need = fm.boundingRect(QRectF(0, 0, box.width(), 1e6), int(o.align & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap,
+                                        o.text);
+    // A word wider than the box runs over its edge.
+    if (need.width() > box.width() + 0.5)
+        return false;
+    // The painter clips at the box: the wrapped lines' ink (one em for each, a line's spacing
+    // between them) must lie within its height.
+    const int lines = std::max(1, int(std::lround(need.height() / fm.lineSpacing())));
+    return (lines - 1) * fm.lineSpacing() + font.pixelSize() <= box.height() + 0.5;
+}
+
+void paintPage(QPainter &p, const RenderPage &page, double k, const QString &highlight)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -83,13 +122,9 @@ void paintPage(QPainter &p, const RenderPage &page, double k, const QString &hig
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(r);
             }
-            QFont f(o.fontFamily);
-            f.setPixelSize(std::max(1, int(std::lround(o.fontSize / 72.0 * 25.4 * k))));
-            f.setBold(o.bold);
-            p.setFont(f);
+            p.setFont(textFont(o, k));
             p.setPen(Qt::black);
-            const double pad = 0.5 * k;
-            p.drawText(r.adjusted(pad, 0, -pad, 0), int(o.align) | Qt::TextWordWrap, o.text);
+            p.drawText(textBox(r, k), int(o.align) | Qt::TextWordWrap, o.text);
             break;
         }
         case ObjectType::Line:

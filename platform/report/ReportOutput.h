@@ -12,6 +12,10 @@ namespace rpt {
 // Texts containing highlight are drawn on a yellow ground (the preview's find).
 void paintPage(QPainter &p, const RenderPage &page, double pxPerMm, const QString &highlight = {});
 
+// Whether a text object's text shows whole in its box at its font, as painted: wrapped lines
+// within the box's height, no word wider than the box.
+bool textFits(const RenderObject &o);
+
 bool exportPdf(const PreparedReport &r, const QString &path, QString *error = nullptr);
 // One PNG per page: "<path without .png>_<n>.png"; a one-page report writes path itself.
 bool exportImages(const PreparedReport &r, const QString &path, int dpi = 150, QStringList *written = nullptr,

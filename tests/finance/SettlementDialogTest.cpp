@@ -579,7 +579,7 @@ private slots:
     }
 
     // Both templates carry every memo the vouchers fill, and a negative amount prints "-" and
-    // the capitals on both.
+    // the capitals on both, the amount with its two decimals and the checker.
     void templatesCarryTheVoucherMemos_data()
     {
         QTest::addColumn<bool>("receipt");
@@ -610,11 +610,14 @@ private slots:
         t.payer = QStringLiteral("退款客户");
         t.makeDate = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
         t.mode = QStringLiteral("现金");
+        t.checkPerson = QStringLiteral("王会计");
         finance::FillVoucher(r, t);
         const QString dump = r.prepare().dump();
         QVERIFY2(dump.contains(QStringLiteral("-壹仟贰佰伍拾元整")), qPrintable(dump));
         QVERIFY2(!dump.contains(QStringLiteral("负")), qPrintable(dump));
-        QVERIFY2(dump.contains(receipt ? QStringLiteral("-1250") : QStringLiteral("-1250元")), qPrintable(dump));
+        // The amount with the money's decimals, and the checker of the audited bill.
+        QVERIFY2(dump.contains(receipt ? QStringLiteral("\"-1,250.00") : QStringLiteral("\"-1,250.00元")), qPrintable(dump));
+        QVERIFY2(dump.contains(QStringLiteral("审核：王会计")), qPrintable(dump));
         QVERIFY2(dump.contains(QStringLiteral("2026-12-01")), qPrintable(dump));
     }
 };

@@ -100,28 +100,41 @@ QList<DemoPrint> demoPrints()
     const auto S = [](const char *s) { return QString::fromUtf8(s); };
     // A purchase order line whose material's reference price moved on since the order was typed.
     const QString referenceMoved = S("update StockOrderDetail set fdblhsPrice = 45 where SOD = '2251100001' and fintOrder = 2");
+    // A receipt line whose material's reference price differs from the price typed on it.
+    const QString receiptReference = S("update IWarehouseDetail set fdblhsPrice = 45 where RKD = 'RKD202511000001' and fintOrder = 2");
     const QString orderFigures = S("select m.fstrSupplyName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, "
                                    "d.fdblProductMoney, m.fdblBillMoney, '审核：' || m.fstrCheckPerson from StockOrderMaster m "
                                    "join StockOrderDetail d on d.SOD = m.SOD where m.SOD = '2251100001' and d.fintOrder = 2");
     const QString requisitionFigures = S("select m.fstrDrawMatName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, "
                                          "d.fdblProductMoney, (select sum(fdblProductMoney) from DrawMatDetail where LLD = m.LLD) "
                                          "from DrawMatMaster m join DrawMatDetail d on d.LLD = m.LLD where m.LLD = :bill and d.fintOrder = 1");
+    // A return keeps its amounts negative; its slip prints them as the amounts returned.
+    const QString returnFigures = S("select m.fstrDrawMatName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, "
+                                    "-d.fdblProductMoney, -(select sum(fdblProductMoney) from DrawMatDetail where LLD = m.LLD) "
+                                    "from DrawMatMaster m join DrawMatDetail d on d.LLD = m.LLD where m.LLD = :bill and d.fintOrder = 1");
     return {
         {"YWD", pg, "TMarket_Order_DocuFrm", "3202511000001",
          {meiwei, S("月饼礼盒"), "200*150*80", "6,750.00", "8,150.00", S("捌仟壹佰伍拾元整")}, 0, "Market_Order_DocuFrm", "YWD"},
         {"BGJ", pg, "TMarket_Quotation_DocuFrm", "BGJ202511000001",
-         {meiwei, S("彩盒"), "3,167.00", S("A4彩页"), "4,067.00", S("肆仟零陆拾柒元整"), S("工序：覆膜"), S("部件：盒身-正面")}, 0,
+         {meiwei, S("彩盒"), "3,167.00", S("A4彩页"), "4,067.00", S("肆仟零陆拾柒元整"), S("工序：覆膜"), S("部件：盒身-正面"),
+          S("材料：250克白卡纸"), "1,890.00"},
+         0,
          "Market_Quotation_DocuFrm", "BGJ"},
         {"CKD", pg, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001",
          {meiwei, S("月饼礼盒"), "1000.00", "1,350.00", S("壹仟叁佰伍拾元整")}, 0, "Market_DeliverGoods_DocuFrm", "CKD"},
+        // A price carried with more decimals than the price format shows prints them: its line
+        // reads quantity × price = amount.
         {"SSD", pg, "TMarket_Invoice_DocuFrm", "SSD202511000001",
-         {meiwei, S("饼干外箱"), "1,400.00", "8,150.00", S("捌仟壹佰伍拾元整")}, 0, "Market_Invoice_DocuFrm", "SSD"},
+         {meiwei, S("饼干外箱"), "1,400.00", "8,150.00", S("捌仟壹佰伍拾元整"), "0.0896"}, 0, "Market_Invoice_DocuFrm", "SSD",
+         S("update SaleBillDetail set fdblProductQuantity = 15625, fdblProductPrice = 0.0896 where ssd = 'SSD202511000001' and fintOrder = 2")},
         // The order prints the price typed on it, not the material's reference price, and its checker.
         {"SOD", pg, "TPurc_Order_DocuFrm", "2251100001",
-         {paper, S("铜版不干胶"), "2.8000", "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_Order_DocuFrm", "SOD",
-         referenceMoved, orderFigures, {"45.0000"}},
+         {paper, S("铜版不干胶"), "2.8000", "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分"), S("辅助数量"), "\"5000\"", S("\"张\"")}, 0,
+         "Purc_Order_DocuFrm", "SOD", referenceMoved, orderFigures, {"45.0000"}},
+        // The receipt prints the price typed on its line.
         {"RKD", pg, "TPurc_InStorage_DocuFrm", "RKD202511000001",
-         {paper, S("铜版不干胶"), "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_InStorage_DocuFrm", "RKD"},
+         {paper, S("铜版不干胶"), "224.00", "2.8000", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_InStorage_DocuFrm", "RKD",
+         receiptReference, {}, {"45.0000"}},
         // The requisition prints each line's price and amount beside the total.
         {"LLD", pg, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("张师傅"), S("四色油墨(黑)"), "4202501000001", "438.13"}, 0,
          "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
@@ -131,7 +144,7 @@ QList<DemoPrint> demoPrints()
          "Manu_Dispatching_DocuFrm", "SWK"},
         {"GZD", pg, "TManu_Printing_DocuFrm", "4202501000001",
          {meiwei, S("月饼礼盒"), "200*150*80", "5000", S("印前"), S("工序：菲林"), S("部件：盒身"), S("工序：四色"), S("海德堡四色机"),
-          S("部件：内托"), S("印后"), S("工序：糊盒")},
+          S("部件：内托"), S("印后"), S("工序：糊盒"), S("350克灰底白板纸"), "787*546", "2500"},
          0, "Manu_Printing_DocuFrm", "GZD"},
         {"GZD2", pg, "TManu_Printing_DocuFrm", "4202501000001", {meiwei, S("月饼礼盒")}, 1, "Manu_Printing_DocuFrm", "GZD2"},
         {"SKD", pg, "TFinan_Gathering_DocuFrm", "SKD202512000001", {meiwei, "CKD202501000001", "5,000.00", "5,500.00", S("伍仟伍佰元整")},
@@ -140,9 +153,10 @@ QList<DemoPrint> demoPrints()
          0, "Stora_ProductInStorage_DocuFrm", "PKD"},
         {"PDD", pg, "TStora_CheckMaterial_DocuFrm", "PDD202511000001", {S("原料仓"), S("赵强"), S("四色油墨(青)"), S("UV光油"), "58", "-2"},
          0, "Stora_CheckMaterial_DocuFrm", "PDD"},
-        // A count prints before it is confirmed.
-        {"PDD open", pg, "TStora_CheckMaterial_DocuFrm", "PDD202512000001", {S("原料仓"), S("E瓦楞纸板"), "1200*900", "1795", "-5"}, 0,
-         "Stora_CheckMaterial_DocuFrm", "PDD"},
+        // A count prints before it is confirmed; a line counted in sheets and kept in tonnes
+        // prints each figure beside its own unit.
+        {"PDD open", pg, "TStora_CheckMaterial_DocuFrm", "PDD202512000001", {S("原料仓"), S("E瓦楞纸板"), "1200*900", "1795", "-5", S("\"吨\"")},
+         0, "Stora_CheckMaterial_DocuFrm", "PDD", S("update CheckBillDetail set fstrproductUnit = '吨' where PDD = 'PDD202512000001' and fintorder = 1")},
         {"FKD", pg, "TFinan_Payment_DocuFrm", "FKD202512000001", {paper, "RKD202511000002", "1,000.00", S("壹仟元整")}, 0,
          "Finan_Payment_DocuFrm", "FKD"},
         {"RIW", pg, "TPurc_ReturnGoods_DocuFrm", "6202511000041", {paper, S("铜版不干胶"), "16.00", "44.80", S("肆拾肆元捌角"), "RKD202511000041"},
@@ -172,7 +186,7 @@ QList<DemoPrint> demoPrints()
            "d.fdblProductMoney, m.fdblBillMoney, m.fstrSrcId, '审核：' || m.fstrCheckPerson from ReOWarehouseMaster m "
            "join ReOWarehouseDetail d on d.ROW = m.ROW where m.ROW = :bill and d.fintOrder = 1")},
         {"TLD", pg, "TStora_QuitMater_DocuFrm", "LLD202511000004", {S("生产退料单"), S("印完剩余油墨")}, 0, "Stora_QuitMater_DocuFrm",
-         "TLD", {}, requisitionFigures},
+         "TLD", {}, returnFigures},
         {"FWR", pg, "TManu_OutProcessInStorage_DocuFrm", "RKD202511000050", {S("烫金")}, 0, "Manu_OutProcessInStorage_DocuFrm", "FWR", {},
          S("select m.fstrSupplyName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, d.fdblProductMoney, "
            "m.fdblBillMoney from IWarehouseMaster m join IWarehouseDetail d on d.RKD = m.RKD where m.RKD = :bill and d.fintOrder = 1")},
@@ -187,11 +201,12 @@ QList<DemoPrint> demoPrints()
          S("select d.fstr2, d.fstrProductName, d.fdblProductQuantity, d.fdblProductMoney from Kcgl_CpbfDetail d "
            "where d.BFD = :bill and d.fintOrder = 1")},
         {"SOD simple", lite, "TPurc_Order_DocuFrm", "2251100001",
-         {paper, S("铜版不干胶"), "2.8000", "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_Order_DocuFrm", "SOD",
-         referenceMoved, orderFigures, {"45.0000"}},
+         {paper, S("铜版不干胶"), "2.8000", "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分"), S("辅助数量"), "\"5000\"", S("\"张\"")}, 0,
+         "Purc_Order_DocuFrm", "SOD", referenceMoved, orderFigures, {"45.0000"}},
         {"SOD1 simple", lite, "TPurc_Order_DocuFrm", "2251100001", {paper, S("铜版不干胶")}, 1, "Purc_Order_DocuFrm", "SOD1"},
         {"RKD simple", lite, "TPurc_InStorage_DocuFrm", "RKD202511000001",
-         {paper, S("铜版不干胶"), "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_InStorage_DocuFrm", "RKD"},
+         {paper, S("铜版不干胶"), "224.00", "2.8000", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_InStorage_DocuFrm", "RKD",
+         receiptReference, {}, {"45.0000"}},
         {"LLD simple", lite, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("张师傅"), S("四色油墨(黑)"), "438.13"}, 0,
          "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
         {"LLD1 simple", lite, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("生产补料单")}, 1, "Stora_RecMater_DocuFrm", "LLD1", {},
@@ -293,16 +308,154 @@ void verifyChecker(db::Connection &con, const QString &layout, const QString &ta
     QFile f(layout);
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(layout));
     const QString text = QString::fromUtf8(f.readAll());
-    static const QRegularExpression label(QStringLiteral("审核：(\\[(?:Master\\.)?(\\w+)\\])?"));
+    static const QRegularExpression label(QStringLiteral("(?<!生产)审核：(\\[(?:Master\\.)?(\\w+)\\])?"));
     for (auto it = label.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         QVERIFY2(m.hasCaptured(1), qPrintable(QStringLiteral("审核： without the checker in ") + layout));
         auto r = con.exec(QStringLiteral("select fbitIsCheck, %1 from %2 where %3 = :b").arg(m.captured(2), table, key),
                           {{QStringLiteral("b"), bill}});
         QVERIFY2(r.next(), qPrintable(table + QLatin1Char(' ') + bill));
-        if (r.value(0).toInt() != 0)
+        // An audited bill names its checker where the page says 审核.
+        if (r.value(0).toInt() != 0) {
+            QVERIFY2(!r.value(1).toString().trimmed().isEmpty(), qPrintable(m.captured(0) + QStringLiteral(" holds no checker of ") + bill));
             QVERIFY2(dump.contains(QStringLiteral("审核：") + r.value(1).toString().trimmed()), qPrintable(m.captured(0) + QLatin1Char('\n') + dump));
+        }
     }
+}
+
+// A printed cell: its page, its top edge, its text.
+struct PrintedCell
+{
+    int page = 0;
+    double top = 0;
+    QString text;
+};
+
+// The field a template's text prints when it is one field and nothing else ("[fdblMoney:#,0.00]",
+// or the field through a function: "[Neg(fdblMoney):#,0.00]").
+QString printedField(const QString &source)
+{
+    static const QRegularExpression one(QStringLiteral("^\\[(?:\\w+\\()?(?:\\w+\\.)?(\\w+)\\)?(?::[^\\]]*)?\\]$"));
+    const QRegularExpressionMatch m = one.match(source.trimmed());
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
+// A printed figure as a person reads it: group separators and the currency sign left out.
+double printedNumber(QString text, bool *ok)
+{
+    text.remove(QLatin1Char(',')).remove(QStringLiteral("¥")).remove(QStringLiteral("￥"));
+    return text.trimmed().toDouble(ok);
+}
+
+// A band's column as printed: the cells printed from its object, page by page.
+QList<PrintedCell> printedColumn(const rpt::PreparedReport &r, const rpt::ReportPage &tp, const rpt::ReportObject &o)
+{
+    QList<PrintedCell> cells;
+    for (int pi = 0; pi < r.pages.size(); ++pi)
+        for (const rpt::RenderObject &p : r.pages.at(pi).objects)
+            if (p.type == rpt::ObjectType::Text && p.source == o.text && std::abs(p.rect.left() - tp.margins.left() - o.rect.x()) < 0.05)
+                cells << PrintedCell{pi, p.rect.top(), p.text};
+    return cells;
+}
+
+// What a person checks on a printed bill: every text shows whole in its box (measured by the
+// report engine at the layout's font), no total adds quantities of different units, each line's
+// amount is its quantity times its price as printed (sign included), and a column's total is
+// the sum of its printed lines.
+void verifyPageLayout(const rpt::PreparedReport &printed, const QString &layoutPath)
+{
+    rpt::ReportTemplate t;
+    QString err;
+    QVERIFY2(t.load(layoutPath, &err), qPrintable(err));
+    QStringList faults;
+    for (int pi = 0; pi < printed.pages.size(); ++pi)
+        for (const rpt::RenderObject &o : printed.pages.at(pi).objects)
+            if (!rpt::textFits(o))
+                faults << QStringLiteral("cut: \"%1\" in %2 x %3 mm at %4 pt").arg(o.text).arg(o.rect.width()).arg(o.rect.height()).arg(o.fontSize);
+    static const QStringList quantities{QStringLiteral("fdblproductquantity"), QStringLiteral("fstrprintquantity"), QStringLiteral("fdblqty")};
+    static const QStringList prices{QStringLiteral("fdblproductprice"), QStringLiteral("fdblhsprice"), QStringLiteral("fdblprintprice"),
+                                    QStringLiteral("fdblprice")};
+    static const QStringList amounts{QStringLiteral("fdblproductmoney"), QStringLiteral("fdblproductmonney"), QStringLiteral("fdblmoney"),
+                                     QStringLiteral("fdblwbmoney")};
+    static const QRegularExpression sumOf(QStringLiteral("^\\[(?:\\w+\\()?Sum\\((?:\\w+\\.)?(\\w+)(\\s*,[^)]*)?\\)\\)?(?::[^\\]]*)?\\]$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (const rpt::ReportPage &tp : t.pages)
+        for (const rpt::Band &band : tp.bands) {
+            if (band.type != rpt::BandType::DetailData && band.type != rpt::BandType::DetailDetailData)
+                continue;
+            QHash<QString, const rpt::ReportObject *> columns;
+            for (const rpt::ReportObject &o : band.objects)
+                if (const QString f = printedField(o.text); !f.isEmpty())
+                    columns.insert(f, &o);
+            const auto columnOf = [&](const QStringList &names) -> const rpt::ReportObject * {
+                for (const QString &n : names)
+                    if (columns.contains(n))
+                        return columns.value(n);
+                return nullptr;
+            };
+            // Each line: quantity × price = amount, as printed.
+            const rpt::ReportObject *q = columnOf(quantities), *p = columnOf(prices), *a = columnOf(amounts);
+            if (q && p && a) {
+                QHash<QPair<int, int>, QStringList> lines; // (page, top in 0.1 mm) -> q, p, a as printed
+                for (const rpt::ReportObject *o : {q, p, a})
+                    for (const PrintedCell &c : printedColumn(printed, tp, *o))
+                        lines[{c.page, int(std::lround(c.top * 10))}] << c.text;
+                for (const QStringList &l : std::as_const(lines)) {
+                    bool ok[3] = {};
+                    const double qty = printedNumber(l.value(0), &ok[0]), price = printedNumber(l.value(1), &ok[1]),
+                                 money = printedNumber(l.value(2), &ok[2]);
+                    if (l.size() != 3 || !ok[0] || !ok[1] || !ok[2])
+                        continue;
+                    // The printed price carries the decimals the amount needs; a quantity rounded
+                    // to its own decimals moves the product by at most half its last digit.
+                    const int dot = l.at(0).indexOf(QLatin1Char('.'));
+                    const double qtyHalfDigit = 0.5 * std::pow(10.0, -(dot < 0 ? 0 : int(l.at(0).size()) - dot - 1));
+                    if (std::abs(qty * price - money) > 0.0051 + std::abs(price) * qtyHalfDigit)
+                        faults << QStringLiteral("line: %1 x %2 printed as %3").arg(l.at(0), l.at(1), l.at(2));
+                }
+            }
+            // The totals of the band's columns.
+            for (const rpt::Band &footer : tp.bands)
+                for (const rpt::ReportObject &total : footer.objects) {
+                    const QRegularExpressionMatch m = sumOf.match(total.text.trimmed());
+                    if (!m.hasMatch() || !columns.contains(m.captured(1).toLower()))
+                        continue;
+                    const rpt::ReportObject *column = columns.value(m.captured(1).toLower());
+                    QList<PrintedCell> totals;
+                    for (int pi = 0; pi < printed.pages.size(); ++pi)
+                        for (const rpt::RenderObject &o : printed.pages.at(pi).objects)
+                            if (o.source == total.text && !o.text.isEmpty())
+                                totals << PrintedCell{pi, o.rect.top(), o.text};
+                    if (totals.isEmpty())
+                        continue;
+                    // A quantity total: the unit column nearest the summed column prints one unit.
+                    if (!amounts.contains(m.captured(1).toLower())) {
+                        const rpt::ReportObject *unit = nullptr;
+                        for (const rpt::ReportObject &o : band.objects)
+                            if (printedField(o.text).contains(QStringLiteral("unit"))
+                                && (!unit || std::abs(o.rect.x() - column->rect.x()) < std::abs(unit->rect.x() - column->rect.x())))
+                                unit = &o;
+                        QSet<QString> units;
+                        if (unit)
+                            for (const PrintedCell &c : printedColumn(printed, tp, *unit))
+                                units.insert(c.text.trimmed());
+                        if (units.size() > 1)
+                            faults << QStringLiteral("total %1 adds %2").arg(totals.first().text, QStringList(units.cbegin(), units.cend()).join(QLatin1Char('+')));
+                    }
+                    double lineSum = 0;
+                    int n = 0;
+                    for (const PrintedCell &c : printedColumn(printed, tp, *column)) {
+                        bool ok = false;
+                        lineSum += printedNumber(c.text, &ok);
+                        n += ok ? 1 : 0;
+                    }
+                    bool ok = false;
+                    const double shown = printedNumber(totals.last().text, &ok);
+                    if (ok && std::abs(shown - lineSum) > 0.005 * std::max(1, n) + 1e-9)
+                        faults << QStringLiteral("total %1 over lines adding %2").arg(totals.last().text).arg(lineSum);
+                }
+        }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 // The lists show the audited bills made from the start of last month to the period's end: the
@@ -350,9 +503,11 @@ struct PrintedPage
     QStringList unknown;
     int pages = 0;
     bool picture = false;
+    rpt::PreparedReport prepared;
 
     void take(rpt::TReportPreviewFrm &preview, const QString &name, const QString &fallbackDir)
     {
+        prepared = preview.prepared();
         dump = preview.prepared().dump();
         pages = int(preview.prepared().pages.size());
         unknown = preview.prepared().unknownNames;
@@ -604,6 +759,7 @@ private slots:
         int pages = 0;
         QString dump;
         QStringList unknown;
+        rpt::PreparedReport prepared;
         QTemporaryDir out;
         const QString pdf = QDir(out.path()).filePath(QStringLiteral("bill.pdf"));
         // Pictures of the pages to look at: TAVREL_PRINT_PNG_DIR keeps them.
@@ -636,6 +792,7 @@ private slots:
             auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(window);
             if (!preview)
                 return 0;
+            prepared = preview->prepared();
             dump = preview->prepared().dump();
             pages = int(preview->prepared().pages.size());
             if (qEnvironmentVariableIsSet("TAVREL_PRINT_PNG_DIR")) {
@@ -680,6 +837,9 @@ private slots:
         // Every field the layout names is one of the bill's.
         QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char(','))));
         QVERIFY2(dump.contains(QStringLiteral("第1页 共%1页").arg(pages)), qPrintable(dump));
+        verifyPageLayout(prepared, QDir(program.path()).filePath(QStringLiteral("ReportFile/%1.rmf").arg(file)));
+        if (QTest::currentTestFailed())
+            return;
         QFile pdfFile(pdf);
         QVERIFY(pdfFile.open(QIODevice::ReadOnly));
         QVERIFY(pdfFile.read(5) == "%PDF-");
@@ -841,6 +1001,9 @@ private slots:
                      qPrintable(o + QStringLiteral(" printed beside ") + bill + QStringLiteral(":\n") + page.dump));
         QVERIFY2(page.unknown.isEmpty(), qPrintable(page.unknown.join(QLatin1Char(','))));
         QVERIFY2(page.dump.contains(QStringLiteral("第1页 共%1页").arg(page.pages)), qPrintable(page.dump));
+        verifyPageLayout(page.prepared, QDir(program.path()).filePath(QStringLiteral("ReportFile/%1.rmf").arg(file)));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(page.picture);
         QVERIFY(QFileInfo(QDir(out.path()).filePath(QStringLiteral("bill.pdf"))).size() > 0);
     }

@@ -1,5 +1,7 @@
 #include "ReportFixtures.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/data/DataSet.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
 
@@ -243,6 +245,76 @@ private slots:
         t.pages[0].bands << b;
         r.setTemplate(t);
         QCOMPARE(r.prepare().pages.value(0).objects.value(0).text, expected);
+    }
+
+    // A quantity total adds its rows only where they share the unit; "a|b" prints the first
+    // alternative holding a value; Neg prints a figure kept negative as the positive one.
+    void unitTotalsAlternativesAndNeg_data()
+    {
+        QTest::addColumn<QString>("secondUnit");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one unit") << QStringLiteral("张") << QStringList{"7", "3", "5", "-5", "0"};
+        QTest::newRow("two units") << QStringLiteral("个") << QStringList{"7", "3", "", "-5", "0"};
+    }
+    void unitTotalsAlternativesAndNeg()
+    {
+        QFETCH(QString, secondUnit);
+        QFETCH(QStringList, expected);
+        db::DataSet d;
+        d.addField(QStringLiteral("Qty"), QMetaType::Double);
+        d.addField(QStringLiteral("Unit"), QMetaType::QString);
+        d.addField(QStringLiteral("Count"), QMetaType::Double);
+        d.addField(QStringLiteral("Count2"), QMetaType::Double);
+        d.open();
+        d.appendRecord({2.0, QStringLiteral("张"), QVariant(), 7.0});
+        d.appendRecord({3.0, secondUnit, 3.0, 9.0});
+        const QByteArray xml = R"(<report><page paper="A5">
+            <band type="DetailData" height="5" dataset="D"><text x="0" y="0" w="20" h="5">[Count|Count2]</text></band>
+            <band type="DetailFooter" height="5">
+             <text x="0" y="0" w="20" h="5">[Sum(D.Qty, Unit)]</text>
+             <text x="20" y="0" w="20" h="5">[Neg(Sum(D.Qty))]</text>
+             <text x="40" y="0" w="20" h="5">[Neg(Sum(D.Nothing, Unit))]</text>
+            </band>
+            </page></report>)";
+        rpt::Report r;
+        r.addDataSet(QStringLiteral("D"), &d);
+        QString err;
+        QVERIFY2(r.loadFromXml(xml, &err), qPrintable(err));
+        const rpt::PreparedReport p = r.prepare();
+        QStringList texts;
+        for (const auto &o : p.pages.value(0).objects)
+            texts << o.text;
+        QCOMPARE(texts, expected);
+        QCOMPARE(p.unknownNames, QStringList{QStringLiteral("Sum(D.Nothing, Unit)")});
+    }
+
+    // A text fits its box as the painter draws it: wrapped lines within the box's height, no
+    // word wider than the box.
+    void textFitsItsBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("fits");
+        const QString name = QStringLiteral("深圳市美味食品有限公司");
+        QTest::newRow("one line") << name << 40.0 << 6.0 << true;
+        QTest::newRow("wrapped past the height") << name << 36.0 << 6.0 << false;
+        QTest::newRow("wrapped within the height") << name << 36.0 << 9.0 << true;
+        QTest::newRow("a word wider than the box") << QStringLiteral("CKD202511000001") << 20.0 << 20.0 << false;
+        QTest::newRow("empty") << QString() << 1.0 << 1.0 << true;
+    }
+    void textFitsItsBox()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(bool, fits);
+        rpt::RenderObject o;
+        o.text = text;
+        o.rect = QRectF(10, 10, width, height);
+        o.fontFamily = QStringLiteral("SimSun");
+        o.fontSize = 9;
+        QCOMPARE(rpt::textFits(o), fits);
     }
 
     void tallBandDoesNotLoop()

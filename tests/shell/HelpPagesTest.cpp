@@ -1,4 +1,6 @@
 #include "core/CommonSql.h"
+#include "core/Syst_SelCusUnt.h"
+#include "jobticket/BaseData_Color_DocuFrm.h"
 #include "core/CoreWindows.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
@@ -30,6 +32,10 @@
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -97,6 +103,68 @@ void pressF1(QWidget *window, QWidget *topLevel = nullptr)
     QTest::keyClick(target, Qt::Key_F1);
 }
 
+// The window classes of the program's folders that F1 reaches, with the page F1 names: every
+// class that names itself (its constructor sets its object name to its component name) and
+// derives from a form whose keys open the window's help, or that names a shared page. A base
+// that others derive from shows under its subclasses' names, not its own.
+QHash<QString, QString> windowsF1Reaches()
+{
+    const QDir source(qEnvironmentVariable("TAVREL_SOURCE_DIR"));
+    static const QRegularExpression derives(QStringLiteral("class\\s+T(\\w+)\\s*(?:final\\s*)?:\\s*public\\s+T(\\w+)"));
+    static const QRegularExpression ctor(QStringLiteral("\\bT(\\w+)::T\\1\\s*\\("));
+    static const QRegularExpression named(QStringLiteral("setObjectName\\(QStringLiteral\\(\"T?(\\w+)\"\\)\\)"));
+    static const QRegularExpression shared(QStringLiteral("setProperty\\(\"helpTopic\", QStringLiteral\\(\"([\\w.]+)\"\\)\\)"));
+    static const QRegularExpression definition(QStringLiteral("\\bT(\\w+)::~?\\w+\\s*\\("));
+    static const QRegularExpression helpKeys(QStringLiteral("HandleFormHelpKeys\\(this|HandleListKey\\(\\*this"));
+    QHash<QString, QString> base;             // class -> its base (names without the T)
+    QHash<QString, QString> topic;            // class -> the page it names
+    QSet<QString> helpForms;                  // classes whose own keys open the window's help
+    for (const char *folder : {"core", "login", "shell", "masterdata", "sales", "purchasing", "production", "stores", "finance",
+                               "jobticket", "printing", "simple"}) {
+        QDirIterator it(source.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto m = derives.globalMatch(text); m.hasNext();) {
+                const auto d = m.next();
+                base.insert(d.captured(1), d.captured(2));
+            }
+            for (auto m = ctor.globalMatch(text); m.hasNext();) {
+                const auto c = m.next();
+                const QString body = text.mid(c.capturedEnd(), 2000);
+                const auto n = named.match(body);
+                if (n.hasMatch() && n.captured(1) == c.captured(1)) {
+                    const auto t = shared.match(body.left(int(body.indexOf(QStringLiteral("\n}")))));
+                    topic.insert(c.captured(1), t.hasMatch() ? t.captured(1) : c.captured(1) + QStringLiteral(".htm"));
+                }
+            }
+            // A member function that hands its keys to the help.
+            QList<QRegularExpressionMatch> defs;
+            for (auto m = definition.globalMatch(text); m.hasNext();)
+                defs << m.next();
+            for (int i = 0; i < defs.size(); ++i) {
+                const qsizetype end = i + 1 < defs.size() ? defs.at(i + 1).capturedStart() : text.size();
+                if (helpKeys.match(text.mid(defs.at(i).capturedEnd(), end - defs.at(i).capturedEnd())).hasMatch())
+                    helpForms.insert(defs.at(i).captured(1));
+            }
+        }
+    }
+    const QSet<QString> bases(base.cbegin(), base.cend());
+    QHash<QString, QString> reached;
+    for (auto it = topic.cbegin(); it != topic.cend(); ++it) {
+        if (bases.contains(it.key()))
+            continue;
+        bool keys = it.value() != it.key() + QStringLiteral(".htm");
+        for (QString c = it.key(); !keys && !c.isEmpty(); c = base.value(c))
+            keys = helpForms.contains(c);
+        if (keys)
+            reached.insert(it.key(), it.value());
+    }
+    return reached;
+}
+
 } // namespace
 
 // Every window either program registers has its page in the help collection beside the program,
@@ -138,6 +206,52 @@ private slots:
                 missing << expectedTopic(name);
         }
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no page: ") + missing.join(u' ')));
+    }
+
+    // Beyond the registered windows: every window class F1 reaches (dialogs opened from other
+    // windows, prompts) has the page F1 names.
+    void everyWindowF1ReachesHasItsPage()
+    {
+        const QHash<QString, QString> reached = windowsF1Reaches();
+        // The scan finds the small dialogs, not only the registered windows.
+        QVERIFY(reached.contains(QStringLiteral("BaseData_Color_DocuFrm")) && reached.contains(QStringLiteral("Syst_SelCusFrm")));
+        QVERIFY(reached.size() > 100);
+        sys::setProgramFolder(testsupport::shippedProgramFolder());
+        QStringList missing;
+        for (auto it = reached.cbegin(); it != reached.cend(); ++it)
+            if (!widgets::HelpWindow::hasTopic(it.value()))
+                missing << it.key() + QStringLiteral(" -> ") + it.value();
+        missing.sort();
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no page: ") + missing.join(u' ')));
+    }
+
+    // F1 in the colour dialog of a ticket's printing process and in the name prompt shows their
+    // own pages.
+    void f1InTheSmallDialogs_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("colours") << QStringLiteral("BaseData_Color_DocuFrm.htm");
+        QTest::newRow("name") << QStringLiteral("Syst_SelCusFrm.htm");
+    }
+    void f1InTheSmallDialogs()
+    {
+        QFETCH(QString, page);
+        sys::setProgramFolder(testsupport::shippedProgramFolder());
+        ScriptedDialogService dialogs;
+        QUrl shown;
+        dialogs.onModal([&](QWidget *w) {
+            pressF1(w);
+            shown = testsupport::takeShownHelpPage();
+            w->close();
+            return 0;
+        });
+        QString text = QStringLiteral("部件");
+        if (page.startsWith(QLatin1String("BaseData")))
+            PickColourText(nullptr, &text);
+        else
+            TSyst_SelCusFrm::Ask(QStringLiteral("修改部件"), text);
+        QCOMPARE(shown, sys::HelpService::pageUrl(page));
+        QVERIFY(!dialogs.texts(ScriptedDialogService::Kind::Plain).contains(sys::HelpService::brokenHelpMessage()));
     }
 
     // F1 in each window shows the window's own page in the help window, not another window's and
