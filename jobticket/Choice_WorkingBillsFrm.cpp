@@ -2,6 +2,7 @@
 #include "core/LoginContext.h"
 #include "jobticket/Manu_TicketList_Rules.h"
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QPointer>
 
 namespace {
@@ -51,6 +52,22 @@ TChoice_WorkingBillsFrm::TChoice_WorkingBillsFrm(QWidget *parent) : TChoice_Docu
     GdRb = Radio(QStringLiteral("GdRb"));
     DyRb = Radio(QStringLiteral("DyRb"));
     BdRb = Radio(QStringLiteral("BdRb"));
+}
+
+void TChoice_WorkingBillsFrm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && AllTickets)
+        SetBills(ticketlist::TicketsOfKindSql(false), description().billsParams);
+    TChoice_DocumentFrm::showEvent(event);
+}
+
+void TChoice_WorkingBillsFrm::done(int result)
+{
+    TChoice_DocumentFrm::done(result);
+    if (AllTickets) {
+        AllTickets = false;
+        SetBills(description().billsSql, description().billsParams);
+    }
 }
 
 void TChoice_WorkingBillsFrm::onFormShow()

@@ -1,5 +1,6 @@
 #include "production/Manu_ProduceProgress_ListUnt.h"
 #include "core/PickerBoxKeys.h"
+#include "core/WindowRegistry.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -307,6 +308,9 @@ void TManu_PoduceProgress_DocuFrm::CustomerClick()
 
 void TManu_PoduceProgress_DocuFrm::TicketClick()
 {
+    // Progress is asked of tickets in production, finished or not.
+    if (QWidget *picker = EnsureRegisteredWindow(QStringLiteral("TChoice_WorkingBillsFrm")))
+        picker->setProperty("AllTickets", true);
     if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_WorkingBillsFrm"))) {
         GzdEdt->setText(row->value(QStringLiteral("GZD")).toString().trimmed());
         ProductEdt->setText(row->value(QStringLiteral("fstrProductName")).toString());

@@ -349,6 +349,9 @@ bool TManu_QualityReport2_DocuFrm::needTicket()
 
 void TManu_QualityReport2_DocuFrm::pickTicket()
 {
+    // Output is reported on tickets in production, finished or not.
+    if (QWidget *picker = EnsureRegisteredWindow(QStringLiteral("TChoice_WorkingBillsFrm")))
+        picker->setProperty("AllTickets", true);
     if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_WorkingBillsFrm")))
         chooseTicket(row->value(QStringLiteral("GZD")).toString().trimmed(),
                      row->value(QStringLiteral("fstrManualID")).toString(),
