@@ -2,7 +2,6 @@
 #include "core/LoginContext.h"
 #include "jobticket/Manu_TicketList_Rules.h"
 #include <QLineEdit>
-#include <QShowEvent>
 #include <QPointer>
 
 namespace {
@@ -54,20 +53,17 @@ TChoice_WorkingBillsFrm::TChoice_WorkingBillsFrm(QWidget *parent) : TChoice_Docu
     BdRb = Radio(QStringLiteral("BdRb"));
 }
 
-void TChoice_WorkingBillsFrm::showEvent(QShowEvent *event)
+void TChoice_WorkingBillsFrm::setAllTickets(bool all)
 {
-    if (!event->spontaneous() && AllTickets)
-        SetBills(ticketlist::TicketsOfKindSql(false), description().billsParams);
-    TChoice_DocumentFrm::showEvent(event);
+    m_allTickets = all;
+    SetBills(all ? ticketlist::TicketsOfKindSql(false) : description().billsSql, description().billsParams);
 }
 
 void TChoice_WorkingBillsFrm::done(int result)
 {
     TChoice_DocumentFrm::done(result);
-    if (AllTickets) {
-        AllTickets = false;
-        SetBills(description().billsSql, description().billsParams);
-    }
+    if (m_allTickets)
+        setAllTickets(false);
 }
 
 void TChoice_WorkingBillsFrm::onFormShow()

@@ -8,7 +8,7 @@
 class TChoice_WorkingBillsFrm : public TChoice_DocumentFrm
 {
     Q_OBJECT
-    Q_PROPERTY(bool AllTickets MEMBER AllTickets)
+    Q_PROPERTY(bool AllTickets READ allTickets WRITE setAllTickets)
 public:
     explicit TChoice_WorkingBillsFrm(QWidget *parent = nullptr);
 
@@ -16,7 +16,8 @@ public:
     QString PresetCustomerName;
     QString PresetProductName;
     // Every ticket for the next showing, not only the audited ones (reset when the pick ends).
-    bool AllTickets = false;
+    bool allTickets() const { return m_allTickets; }
+    void setAllTickets(bool all);
 
     db::Query *SelQry = nullptr;
     QLineEdit *CustomerEdt = nullptr; // customer name
@@ -27,9 +28,11 @@ public:
     QRadioButton *BdRb = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void onFormShow() override;
     void done(int result) override;
+
+private:
+    bool m_allTickets = false;
 };
 
 // The picker, created once and kept.

@@ -19,6 +19,7 @@
 #include "production/Manu_OutputLists_ListUnt.h"
 #include "production/Manu_ProduceRegisters_Rules.h"
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -309,8 +310,13 @@ void TManu_PoduceProgress_DocuFrm::CustomerClick()
 void TManu_PoduceProgress_DocuFrm::TicketClick()
 {
     // Progress is asked of tickets in production, finished or not.
-    if (QWidget *picker = EnsureRegisteredWindow(QStringLiteral("TChoice_WorkingBillsFrm")))
+    QWidget *picker = EnsureRegisteredWindow(QStringLiteral("TChoice_WorkingBillsFrm"));
+    if (picker)
         picker->setProperty("AllTickets", true);
+    const auto usual = qScopeGuard([picker] {
+        if (picker)
+            picker->setProperty("AllTickets", false);
+    });
     if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_WorkingBillsFrm"))) {
         GzdEdt->setText(row->value(QStringLiteral("GZD")).toString().trimmed());
         ProductEdt->setText(row->value(QStringLiteral("fstrProductName")).toString());
