@@ -1,4 +1,5 @@
 #include "core/SimpleAudit.h"
+#include "core/StockLines.h"
 #include "core/CommonSql.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -389,6 +390,17 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
                           billOnly(request));
         if (r.next())
             return QStringLiteral("=====操作失败,请检查数据输入是否正确=====");
+        r.finish();
+        // Nor with a filled line that names no item code: stock is kept by code.
+        r = con.exec(QStringLiteral("select fintOrder, fstrProductName from %1 where %2 = :no "
+                                    "and trim(coalesce(fstrProductID, '')) = '' and (trim(coalesce(fstrProductName, '')) <> '' "
+                                    "or coalesce(%3, 0) <> 0) order by fintOrder limit 1")
+                         .arg(QLatin1String(type->detailTable), QLatin1String(type->code),
+                              note ? QStringLiteral("fdblProductQuantity")
+                                   : QStringLiteral("coalesce(fddblProductQuantity, fdblProductQuantity)")),
+                     billOnly(request));
+        if (r.next())
+            return MissingItemCodeMessage(r.value(0).toInt(), r.value(1).toString());
     }
     // A receipt is audited only over audited purchase orders, and an order stays audited while an
     // audited receipt names it: the arrived counts of the order lines are the receipts' sums.

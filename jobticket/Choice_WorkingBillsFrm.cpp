@@ -53,6 +53,19 @@ TChoice_WorkingBillsFrm::TChoice_WorkingBillsFrm(QWidget *parent) : TChoice_Docu
     BdRb = Radio(QStringLiteral("BdRb"));
 }
 
+void TChoice_WorkingBillsFrm::setAllTickets(bool all)
+{
+    m_allTickets = all;
+    SetBills(all ? ticketlist::TicketsOfKindSql(false) : description().billsSql, description().billsParams);
+}
+
+void TChoice_WorkingBillsFrm::done(int result)
+{
+    TChoice_DocumentFrm::done(result);
+    if (m_allTickets)
+        setAllTickets(false);
+}
+
 void TChoice_WorkingBillsFrm::onFormShow()
 {
     TChoice_DocumentFrm::onFormShow();

@@ -1,5 +1,6 @@
 #include "production/Manu_ProduceProgress_ListUnt.h"
 #include "core/PickerBoxKeys.h"
+#include "core/WindowRegistry.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -18,6 +19,7 @@
 #include "production/Manu_OutputLists_ListUnt.h"
 #include "production/Manu_ProduceRegisters_Rules.h"
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -307,6 +309,14 @@ void TManu_PoduceProgress_DocuFrm::CustomerClick()
 
 void TManu_PoduceProgress_DocuFrm::TicketClick()
 {
+    // Progress is asked of tickets in production, finished or not.
+    QWidget *picker = EnsureRegisteredWindow(QStringLiteral("TChoice_WorkingBillsFrm"));
+    if (picker)
+        picker->setProperty("AllTickets", true);
+    const auto usual = qScopeGuard([picker] {
+        if (picker)
+            picker->setProperty("AllTickets", false);
+    });
     if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_WorkingBillsFrm"))) {
         GzdEdt->setText(row->value(QStringLiteral("GZD")).toString().trimmed());
         ProductEdt->setText(row->value(QStringLiteral("fstrProductName")).toString());

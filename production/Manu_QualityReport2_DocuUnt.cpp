@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,6 +350,14 @@ bool TManu_QualityReport2_DocuFrm::needTicket()
 
 void TManu_QualityReport2_DocuFrm::pickTicket()
 {
+    // Output is reported on tickets in production, finished or not.
+    QWidget *picker = EnsureRegisteredWindow(QStringLiteral("TChoice_WorkingBillsFrm"));
+    if (picker)
+        picker->setProperty("AllTickets", true);
+    const auto usual = qScopeGuard([picker] {
+        if (picker)
+            picker->setProperty("AllTickets", false);
+    });
     if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_WorkingBillsFrm")))
         chooseTicket(row->value(QStringLiteral("GZD")).toString().trimmed(),
                      row->value(QStringLiteral("fstrManualID")).toString(),

@@ -1,4 +1,5 @@
 #include "sales/Market_DeliverGoods_DocuUnt.h"
+#include "core/StockLines.h"
 #include "core/DocumentFields.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
@@ -424,7 +425,7 @@ void TMarket_DeliverGoods_DocuFrm::RecalcLine(bool fromMoney)
 
 void TMarket_DeliverGoods_DocuFrm::UpdateTotals()
 {
-    const sales::LineSums sums = sales::SumLinesWithCurrent(*detail(), QStringLiteral("fstrProductID"), QStringLiteral("fdblProductMoney"), QStringLiteral("Fdbljs"));
+    const sales::LineSums sums = sales::SumLinesWithCurrent(*detail(), QStringLiteral("fdblProductMoney"), QStringLiteral("Fdbljs"));
     delivery::TakeLineSums(*master(), sums.money, sums.tax);
 }
 
@@ -708,6 +709,12 @@ void TMarket_DeliverGoods_DocuFrm::onSaveChecks(DataSet &ds)
         ShowMsg(GetRequiredMsg(missing));
         if (missing == QStringLiteral("客户"))
             CustomerNameEdt->setFocus();
+        db::abort();
+    }
+    // The goods are booked by item code: a line typed by name without one is refused.
+    if (const LineWithoutItemCode noCode = FindLineWithoutItemCode(*detail()); noCode.row >= 0) {
+        ShowMsg(noCode.message);
+        detail()->moveTo(noCode.row);
         db::abort();
     }
     m_drawCustomerNumber = ds.state() == DataSet::State::Insert || str(ds, "fstr8").isEmpty();

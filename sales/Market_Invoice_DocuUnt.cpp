@@ -534,10 +534,15 @@ void TMarket_Invoice_DocuFrm::takeTaxDefault()
 
 void TMarket_Invoice_DocuFrm::TakeTaxCode(const QString &code, double taxRate)
 {
-    if (!requireOpen() || detail()->isEmpty() || str(*detail(), "fstrProductID").isEmpty())
+    if (!requireOpen() || detail()->isEmpty()
+        || (str(*detail(), "fstrProductID").isEmpty() && str(*detail(), "fstrProductName").isEmpty()))
         return;
     invoice::TakeTaxCode(*detail(), code, taxRate);
-    recalcCurrentLine();
+    // The amount stays (a line pulled from a note carries the note's); tax and the rest follow it.
+    InvoiceLine l = invoice::ReadLine(*detail(), detail()->currentRow());
+    invoice::AmountsFromMoney(l, rate());
+    invoice::WriteLine(*detail(), l);
+    invoice::UpdateTotals(*detail(), *master(), true);
 }
 
 void TMarket_Invoice_DocuFrm::PrintedItemPick()

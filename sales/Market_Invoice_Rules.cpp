@@ -22,6 +22,11 @@ QStringList LineTableDeclaration()
 void RecalcLine(InvoiceLine &l, double rate)
 {
     l.money = RoundMoney(l.quantity * l.price);
+    AmountsFromMoney(l, rate);
+}
+
+void AmountsFromMoney(InvoiceLine &l, double rate)
+{
     if (rate != 0)
         l.total = RoundMoney(l.money / rate);
     l.tax = LineTax(l.taxRate, l.total, 0);
@@ -130,9 +135,15 @@ InvoiceLine PulledLine(const DeliveryLine &d, double noteDiscount, bool severalN
         l.price = CarriedPrice(d.localMoney, d.delivered, d.price);
         l.priceNoTax = NetPrice(l.price, l.taxRate);
     }
-    if (fold)
-        l.money = RoundMoney(l.quantity * l.price);
-    else if (d.invoiced != 0 || d.returned != 0)
+    if (fold) {
+        // The note's amount (or the part of it left) less the note's discount; the price the
+        // amount gives, so quantity × price never rebuilds an amount the note carried.
+        const double carried = d.invoiced != 0 || d.returned != 0 ? CarriedShare(d.localMoney, l.quantity, d.delivered)
+                                                                  : d.localMoney;
+        l.money = d.localMoney != 0 ? RoundMoney(carried * (1 - noteDiscount * 0.01)) : RoundMoney(l.quantity * l.price);
+        l.price = CarriedPrice(l.money, l.quantity, l.price);
+        l.priceNoTax = NetPrice(l.price, l.taxRate);
+    } else if (d.invoiced != 0 || d.returned != 0)
         l.money = d.localMoney != 0 ? CarriedShare(d.localMoney, l.quantity, d.delivered) : RoundMoney(l.quantity * l.price);
     else
         l.money = d.localMoney; // an untouched line keeps the note's amount as it is
@@ -331,15 +342,33 @@ const docform::ColumnMap &DeliveryNoteTermsToInvoice()
     return map;
 }
 
+namespace {
+
+// A line that holds anything: an item picked or typed by name, or a figure. Only a blank line is
+// left out of the arithmetic; a line without an item code is billed like any other.
+bool holdsLine(const db::DataSet &d, int row)
+{
+    auto at = [&d, row](const char *f) {
+        const QString name = QLatin1String(f);
+        return row == d.currentRow() ? d.value(name) : d.valueAt(row, d.fieldIndex(name));
+    };
+    for (const char *f : {"fstrProductID", "fstrProductName"})
+        if (!at(f).toString().trimmed().isEmpty())
+            return true;
+    return at("fdblProductMoney").toDouble() != 0 || at("fdblProductQuantity").toDouble() != 0;
+}
+
+} // namespace
+
 void PullDeliveryNotes(db::Connection &con, db::DataSet &m, db::DataSet &d, const QStringList &notes,
                        const QString &termsNote, double tolerance)
 {
     if (d.isEditing())
         d.post();
-    // The pulled lines go after the filled ones; empty lines are dropped.
+    // The pulled lines go after the filled ones; blank lines are dropped.
     for (int r = d.recordCount() - 1; r >= 0; --r) {
         d.moveTo(r);
-        if (d.value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+        if (!holdsLine(d, r))
             d.deleteRecord();
     }
     const bool several = notes.size() > 1;
@@ -422,13 +451,6 @@ int SaveAuditedInvoiceNumber(db::Connection &con, const QString &invoiceNo, cons
 
 namespace {
 
-bool namesItem(const db::DataSet &d, int row)
-{
-    const QVariant id = row == d.currentRow() ? d.value(QStringLiteral("fstrProductID"))
-                                              : d.valueAt(row, d.fieldIndex(QStringLiteral("fstrProductID")));
-    return !id.toString().trimmed().isEmpty();
-}
-
 // Where a line's figures are kept (SaleBillDetail).
 const docform::FigureMap<InvoiceLine> &lineFigures()
 {
@@ -491,7 +513,7 @@ LineSums SumLines(const db::DataSet &d)
 {
     LineSums s;
     for (int r = 0; r < d.recordCount(); ++r) {
-        if (!namesItem(d, r))
+        if (!holdsLine(d, r))
             continue;
         const InvoiceLine l = ReadLine(d, r);
         s.total += l.total;
@@ -550,7 +572,7 @@ void RecomputeBillForSave(db::DataSet &d, db::DataSet &header, bool redLetter)
     QList<int> rows;
     QList<InvoiceLine> lines;
     for (int r = 0; r < d.recordCount(); ++r) {
-        if (!namesItem(d, r))
+        if (!holdsLine(d, r))
             continue;
         rows << r;
         lines << ReadLine(d, r);

@@ -40,6 +40,9 @@ struct InvoiceLine
 // without the invoice's discount). With a rate of 0 nothing is divided: the invoice-currency
 // figures keep what they were and the save refuses the rate.
 void RecalcLine(InvoiceLine &line, double rate);
+// The line's figures from its amount as it stands (a tax code taken, say): the amount is kept, so
+// a line that carried its source's amount keeps it.
+void AmountsFromMoney(InvoiceLine &line, double rate);
 // The line's tax on its total with a discount rate in percent.
 double LineTax(double taxRate, double total, double discountRate);
 

@@ -410,7 +410,7 @@ void TMarket_Order_DocuFrm::RecalcLine(bool fromMoney)
 
 void TMarket_Order_DocuFrm::UpdateTotals()
 {
-    const sales::LineSums sums = sales::SumLinesWithCurrent(*detail(), QStringLiteral("FstrproductId"), QStringLiteral("fdblMoney"), QStringLiteral("fdblslMoney"));
+    const sales::LineSums sums = sales::SumLinesWithCurrent(*detail(), QStringLiteral("fdblMoney"), QStringLiteral("fdblslMoney"));
     sales::WriteTypedTotals(*master(), sums.money, sums.tax);
 }
 

@@ -1,4 +1,5 @@
 #include "sales/Market_ReturnGoods_DocuUnt.h"
+#include "core/StockLines.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/TextUtils.h"
@@ -536,6 +537,12 @@ void TMarket_ReturnGoods_DocuFrm::onSaveChecks(DataSet &ds)
     // Nothing is divided by a missing rate.
     if (num(ds, "fdblRMBHL") == 0) {
         ShowMsg(GetRequiredMsg(QStringLiteral("币别不为空")));
+        db::abort();
+    }
+    // The goods are booked by item code: a line typed by name without one is refused.
+    if (const LineWithoutItemCode missing = FindLineWithoutItemCode(*detail()); missing.row >= 0) {
+        ShowMsg(missing.message);
+        detail()->moveTo(missing.row);
         db::abort();
     }
     salesreturn::RecomputeForSave(*detail(), ds);

@@ -411,11 +411,8 @@ void WriteTotals(DataSet &m, const Totals &t)
 Sums SumLines(const DataSet &d)
 {
     Sums s;
-    const int item = d.fieldIndex(QStringLiteral("fstrProductID"));
+    // Every line counts, one without an item code too: a blank line adds nothing.
     for (int r = 0; r < d.recordCount(); ++r) {
-        const QVariant id = r == d.currentRow() ? d.value(QStringLiteral("fstrProductID")) : d.valueAt(r, item);
-        if (id.toString().trimmed().isEmpty())
-            continue;
         const Line l = ReadLine(d, r);
         s.money += l.money;
         s.tax += l.tax;

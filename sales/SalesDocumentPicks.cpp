@@ -228,16 +228,15 @@ void OpenCustomerCard(const QString &customerId, int page)
     OpenPartnerCard(QStringLiteral("TBaseData_CustomerCard_DocuFrm"), QStringLiteral("fstrCustomerID"), customerId.trimmed(), page);
 }
 
-LineSums SumLinesWithCurrent(const db::DataSet &d, const QString &itemField, const QString &moneyField, const QString &taxField)
+LineSums SumLinesWithCurrent(const db::DataSet &d, const QString &moneyField, const QString &taxField)
 {
     LineSums sums;
     const int current = d.isEmpty() ? -1 : d.value(QStringLiteral("fintOrder")).toInt();
     const int iOrder = d.fieldIndex(QStringLiteral("fintOrder"));
-    const int iItem = d.fieldIndex(itemField);
     const int iMoney = d.fieldIndex(moneyField);
     const int iTax = d.fieldIndex(taxField);
     for (int r = 0; r < d.recordCount(); ++r) {
-        if (d.valueAt(r, iOrder).toInt() == current || d.valueAt(r, iItem).toString().trimmed().isEmpty())
+        if (d.valueAt(r, iOrder).toInt() == current)
             continue;
         sums.money += d.valueAt(r, iMoney).toDouble();
         sums.tax += d.valueAt(r, iTax).toDouble();

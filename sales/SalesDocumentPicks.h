@@ -89,14 +89,15 @@ void CheckStoredBillInSave(db::Connection &con, const QString &table, const QStr
 // or when the card cannot find it).
 void OpenCustomerCard(const QString &customerId, int page = 0);
 
-// Amount and tax sums over the document's lines that name an item, the current line taken from
-// its edit buffer (the grid may not have posted it yet).
+// Amount and tax sums over every line of the document, whether it names an item or not (a line
+// typed by name is billed like any other), the current line taken from its edit buffer (the grid
+// may not have posted it yet).
 struct LineSums
 {
     double money = 0;
     double tax = 0;
 };
-LineSums SumLinesWithCurrent(const db::DataSet &lines, const QString &itemField, const QString &moneyField, const QString &taxField);
+LineSums SumLinesWithCurrent(const db::DataSet &lines, const QString &moneyField, const QString &taxField);
 
 // ---- push into the receipt ----
 

@@ -1,5 +1,6 @@
 #include "stores/Stora_ProductInStorage_DocuUnt.h"
 #include "core/CarriedFigures.h"
+#include "core/StockLines.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/DocumentFields.h"
@@ -177,6 +178,12 @@ void TStora_ProductInStorage_DocuFrm::onSaveChecks(db::DataSet &ds)
             e->setFocus();
         db::abort();
     }
+    // The goods are booked by item code: a line typed by name without one is refused.
+    if (const LineWithoutItemCode missing = FindLineWithoutItemCode(*detail()); missing.row >= 0) {
+        ShowMsg(missing.message);
+        detail()->moveTo(missing.row);
+        db::abort();
+    }
 }
 
 // ---------------------------------------------------------------- typing
@@ -216,6 +223,10 @@ void TStora_ProductInStorage_DocuFrm::lineTyped(int column, const QString &text)
         if (q != 0) // no quantity gives no price: the price stays as it was
             d.setValue(QStringLiteral("fdblProductPrice"), num(d, "fdblProductMoney") / q);
     }
+    // The tax follows the amount, at the line's tax rate (a ticket's line brings its rate).
+    const double rate = num(d, "Fdbllength");
+    if (rate + 100 != 0)
+        d.setValue(QStringLiteral("fdblslMoney"), RoundMoney(num(d, "fdblProductMoney") * rate / (100 + rate)));
 }
 
 // ---------------------------------------------------------------- pickers
@@ -291,7 +302,7 @@ void TStora_ProductInStorage_DocuFrm::CopyFromTicket()
     TakeTicketLine(txt(line, "gzd"), line);
 }
 
-void TStora_ProductInStorage_DocuFrm::TakeTicketLine(const QString &ticket, const QVariantMap &line)
+void TStora_ProductInStorage_DocuFrm::TakeTicketLine(const QString &ticket, const QVariantMap &line, bool whole)
 {
     if (!openForChange())
         return;
@@ -311,13 +322,17 @@ void TStora_ProductInStorage_DocuFrm::TakeTicketLine(const QString &ticket, cons
     for (const docform::ColumnPair &p : TicketLineFigures)
         d.setValue(QLatin1String(p.target), dbl(line, p.source));
     // What was received already (the ticket line's received quantity) is not proposed again.
-    d.setValue(m_fields.quantity, RoundQty(ProposedQuantity(quantity, dbl(line, "fdbl1"))));
+    const double taken = whole ? quantity : RoundQty(ProposedQuantity(quantity, dbl(line, "fdbl1")));
+    d.setValue(m_fields.quantity, taken);
     d.setValue(QStringLiteral("Fdbl1"), quantity);
-    // The money follows the quantity proposed: what is left to receive, at the ticket's price
-    // (the ticket line's own money is for its whole quantity).
-    const double price = dbl(line, "fdblproductprice");
+    // The money and the tax are the ticket line's, shared by the quantity taken (the ticket's
+    // figures are for its whole quantity); the price is the one its amount gives.
+    const double ticketMoney = dbl(line, "fdblproductmoney");
+    const double price = CarriedPrice(ticketMoney, quantity, dbl(line, "fdblproductprice"));
     d.setValue(QStringLiteral("fdblProductPrice"), price);
-    d.setValue(QStringLiteral("fdblProductMoney"), price != 0 ? num(d, m_fields.quantity) * price : dbl(line, "fdblproductmoney"));
+    d.setValue(QStringLiteral("fdblProductMoney"),
+               ticketMoney != 0 ? CarriedShare(ticketMoney, taken, quantity) : RoundMoney(taken * price));
+    d.setValue(QStringLiteral("fdblslMoney"), CarriedShare(dbl(line, "fdbl2"), taken, quantity));
     d.setValue(QStringLiteral("fstr1"), ticket);
     const QString manual = txt(head, "fstrmanualid");
     if (!m_simple) {
@@ -350,12 +365,8 @@ bool TStora_ProductInStorage_DocuFrm::FillFromTicketLine(const QString &ticket, 
     if (!master()->isEditing())
         master()->append();
     detail()->first();
-    TakeTicketLine(ticket.trimmed(), line);
     // A push takes the ticket line's full quantity into the blank line, as the ticket shows it.
-    db::DataSet &d = *detail();
-    d.edit();
-    d.setValue(m_fields.quantity, dbl(line, "fdblproductquantity"));
-    d.post();
+    TakeTicketLine(ticket.trimmed(), line, true);
     return true;
 }
 

@@ -28,8 +28,9 @@ public:
     void PackerBtnClick();
     // Copy-from "工艺单": one product line of a job ticket into the current (or a new) line.
     void CopyFromTicket();
-    // Takes a ticket's product line (columns by lower-case name) into the receipt.
-    void TakeTicketLine(const QString &ticket, const QVariantMap &line);
+    // Takes a ticket's product line (columns by lower-case name) into the receipt: what is left to
+    // receive, or the whole line when whole.
+    void TakeTicketLine(const QString &ticket, const QVariantMap &line, bool whole = false);
     // The job ticket's push "成品入库单": a new receipt whose blank line takes the ticket's line.
     Q_INVOKABLE bool FillFromTicketLine(const QString &ticket, int lineOrder);
     // Copy-to "送货单": a new delivery note of the current line (the simple edition: every line).

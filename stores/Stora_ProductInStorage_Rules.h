@@ -34,7 +34,6 @@ inline const docform::ColumnMap TicketLineTexts{
 inline const docform::ColumnMap TicketLineFigures{
     {"fdblywdqty", "fdblxs1"},
     {"fdbl6", "Fdbllength"},
-    {"fdbl2", "fdblslMoney"},
 };
 
 // The full edition's working table of the receipt's lines.

@@ -36,6 +36,11 @@ begin
             return_value := 1;
             return;
         end if;
+        returnstr := coalesce(missing_item_code_refusal('CKD', djh), '');
+        if returnstr <> '' then
+            return_value := 1;
+            return;
+        end if;
         short := ckd_stock_short(djh, coalesce(checkdate, localtimestamp(0)));
         if short is not null then
             returnstr := '数量不能大于库存数量';

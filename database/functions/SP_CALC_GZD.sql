@@ -89,6 +89,12 @@ begin
         end if;
     end if;
     return_value := audit_bill('WorkBillMaster', 'GZD', 'fstrStatus', flag, m.GZD, checkperson, checkdate);
+    -- The finish names who finished the ticket and when (the list's and the printout's 审核人 and
+    -- 审核日期), unless a manager's audit before it named them; un-finishing keeps them for the record.
+    if return_value = 0 and flag = '1' then
+        update WorkBillMaster set fstrPrintID = checkperson, fdatFinishDate = checkdate
+         where GZD = m.GZD and coalesce(fbit4, 0) = 0;
+    end if;
     if return_value = 0 and to_regclass('operationdetail') is not null then
         execute 'update OperationDetail d set fdblxs2 = coalesce((select sum(p.fdblProductQuantity) '
                 || 'from WorkbillProduct p join WorkBillMaster w on w.GZD = p.GZD '

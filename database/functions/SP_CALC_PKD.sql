@@ -28,6 +28,11 @@ begin
             return_value := 1;
             return;
         end if;
+        returnstr := coalesce(missing_item_code_refusal('PKD', djh), '');
+        if returnstr <> '' then
+            return_value := 1;
+            return;
+        end if;
         returnstr := approval_models('PKD', djh, checkperson, kjqj,
                                      jsonb_build_object('单据总额(元)',
                                          coalesce((select sum(coalesce(fdblProductMoney, 0)) from ProductIWDetail

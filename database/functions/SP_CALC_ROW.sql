@@ -28,6 +28,11 @@ begin
             return_value := 1;
             return;
         end if;
+        returnstr := coalesce(missing_item_code_refusal('ROW', djh), '');
+        if returnstr <> '' then
+            return_value := 1;
+            return;
+        end if;
         returnstr := approval_models('ROW', djh, checkperson, kjqj,
                                      case when exists (select 1 from CheckMBMaster k
                                                         where coalesce(k.FbitJiHuo, 0) <> 0 and coalesce(k.FbitSellTuiHuo, 0) <> 0)

@@ -6,7 +6,9 @@
 -- highest in each table. Each copied part gets its material rows as the part's save makes them
 -- (jobticket's part rules): a paper row when the part names a paper (fstrMatNAME), a corrugated
 -- board row when it names a board (fstr7), so the materials list, the requisition and the purchase
--- plan see them without the part being saved again. Answers the number of parts copied.
+-- plan see them without the part being saved again. Every copied process row carries a cost
+-- quantity, as a row typed on the ticket does (output is reported against it): a prepress row its
+-- own quantity when it has one, else the order line's quantity. Answers the number of parts copied.
 create or replace function SP_Scgl_Opr_CopyGZDFromOrder(YWD varchar, YWDXH varchar, DJH varchar) returns integer as $$
 declare
     src varchar := trim(YWD);
@@ -21,6 +23,7 @@ declare
     n integer;
     first_part integer;
     divisor numeric;
+    line_qty numeric;
 begin
     if src is null or src = '' or xh is null or xh = '' or dst is null or dst = '' then
         raise exception '[GZD_COPY] 单号不能为空';
@@ -52,23 +55,26 @@ begin
         using src, dst, map, base, xh;
     get diagnostics n = row_count;
 
+    select o.fstrPrintQuantity into line_qty from OperationDetail o where o.YWD = src and cast(o.fintOrder as varchar) = xh;
+
     select coalesce(max(w.fintOrder), 0) into base from WorkBillDMGx w where w.GZD = dst;
-    insert into WorkBillDMGx (GZD, fintOrder, fstrBj, fstr2, FstrGx, fstr1, Fstrbz, fdbl1)
-    select dst, base + row_number() over (order by r.fintOrder, r.fintID), r.bj, r.bj, r.fstrGx, r.fstr1, r.FstrMemo, r.fdbl1
+    insert into WorkBillDMGx (GZD, fintOrder, fstrBj, fstr2, FstrGx, fstr1, Fstrbz, fdbl1, fdblCostQty)
+    select dst, base + row_number() over (order by r.fintOrder, r.fintID), r.bj, r.bj, r.fstrGx, r.fstr1, r.FstrMemo, r.fdbl1,
+           coalesce(nullif(r.fdbl1, 0), line_qty)
       from (select r.*, coalesce(map ->> trim(r.fstrBj), r.fstrBj) as bj from Sale_YWDGx r where r.YWD = src and r.fstrYWDXh = xh) r
      where gzd_process_stage(r.fstr4, r.fstrGx) = '印前';
 
     select coalesce(max(w.fintOrder), 0) into base from WorkBillPGx w where w.GZD = dst;
-    insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, fstr4, Fstrbz)
-    select dst, base + row_number() over (order by r.fintOrder, r.fintID), r.bj, r.fstrGx, r.fstr1, r.FstrMemo
+    insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, fstr4, Fstrbz, fdblCostQty)
+    select dst, base + row_number() over (order by r.fintOrder, r.fintID), r.bj, r.fstrGx, r.fstr1, r.FstrMemo, line_qty
       from (select r.*, coalesce(map ->> trim(r.fstrBj), r.fstrBj) as bj from Sale_YWDGx r where r.YWD = src and r.fstrYWDXh = xh) r
      where gzd_process_stage(r.fstr4, r.fstrGx) = '印刷';
 
     select coalesce(max(w.fintOrder), 0) into base from WorkbillGx w where w.GZD = dst;
     insert into WorkbillGx (GZD, fintOrder, fstrBj, fstr3, fstrGx, FstrMemo, fstrStyle, fstrGxMemo1, fbitLl,
-                            fstrProductId, fstrProductName, fstrProductStyle, fdblProductQuantity, fstr4)
+                            fstrProductId, fstrProductName, fstrProductStyle, fdblProductQuantity, fstr4, fdblCostQty)
     select dst, base + row_number() over (order by r.fintOrder, r.fintID), r.bj, r.bj, r.fstrGx, r.FstrMemo, r.fstrStyle,
-           r.fstr1, r.fbitLl, r.fstrProductId, r.fstrProductName, r.fstrProductStyle, r.fdbl1, r.fstr4
+           r.fstr1, r.fbitLl, r.fstrProductId, r.fstrProductName, r.fstrProductStyle, r.fdbl1, r.fstr4, line_qty
       from (select r.*, coalesce(map ->> trim(r.fstrBj), r.fstrBj) as bj from Sale_YWDGx r where r.YWD = src and r.fstrYWDXh = xh) r
      where gzd_process_stage(r.fstr4, r.fstrGx) = '印后';
 

@@ -1,5 +1,7 @@
 -- One row per delivery line with its note's header. Line columns whose name the header also has
 -- carry the prefix "fd" (fdstr4 the line's custom item, fddbl1 its base-currency amount).
+-- fstrGzdNo: the ticket the line was delivered from; a line pushed from an order names none (its
+-- source, FstrSrcId, is the order then).
 create view Sale_Ckd_VIEW as
 select m.CKD, m.fstr5, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fbitwq1, m.fbitwq2, m.fbitwq3,
        m.fbitReply, m.fstrHZSignMan, m.fstrhzcontent, m.fstrMakePerson, m.fdatMakeDate, m.fstrCheckPerson,
@@ -24,6 +26,7 @@ select m.CKD, m.fstr5, m.fbitIsCheck, m.fbitPrint, m.fbitbillzf, m.fbitwq1, m.fb
        d.fStrYJ2ssz, d.fdblYJ2ss, d.fdblYJ2ssbb, d.fdblYJ2gz, d.fdblfjfy4, d.fdblfjfy5, d.fstrYJ3ssz,
        d.fdblYJ3ss, d.fdblYJ3ssbb, d.fdblYJ3gz, d.fdblfxje, d.fdblml, d.fstrdz, d.fstrmbpz, d.fstryswl,
        d.fstrzywb, d.fstrfyfs, d.fstrzdd, d.fstrjclx, d.fstrjcck, d.fstrgjc, d.fstrjcdw, d.fstrbzbh,
-       d.fdblBl, d.fstrSrcType
+       d.fdblBl, d.fstrSrcType,
+       case when coalesce(trim(d.fstrSrcType), '') in ('', 'GZD', 'PKD') then d.FstrSrcId end as fstrGzdNo
   from OWarehouseMaster m
   join OWarehouseDetail d on d.CKD = m.CKD;

@@ -376,6 +376,9 @@ private slots:
         w.FinishCommand();
         QCOMPARE(stored(con, no, QStringLiteral("fbitIsCheck")), QStringLiteral("1"));
         QCOMPARE(w.finishCaption(), QStringLiteral("消审单据"));
+        // The finish names who finished and when (the list's and the printout's 审核人, 审核日期).
+        QCOMPARE(stored(con, no, QStringLiteral("fstrPrintID")), LoginUserName);
+        QCOMPARE(stored(con, no, QStringLiteral("cast(fdatFinishDate as date)")), LoginDate.toString(Qt::ISODate));
         QCOMPARE(rows(con, QStringLiteral("select fdblxs2 from OperationDetail where YWD = :g and fintorder = 1"),
                       QStringLiteral("3202601000009")),
                  1000);

@@ -9,6 +9,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "production/Manu_QualityReport2_DocuUnt.h"
+#include "sales/Market_Order_Rules.h"
 #include "tests/core/DocFixture.h"
 #include "tests/production/OutputFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -273,6 +274,60 @@ private slots:
         QCOMPARE(reported(con, QStringLiteral("WorkbillGx"), 1), 0.0);
         QCOMPARE(w.WorkerIdEdts[2]->text(), QStringLiteral("003"));
         QCOMPARE(w.QtyEdts[0]->text(), QStringLiteral("10"));
+    }
+    // A ticket made from an order (not finished yet, its content copied by the order's push) is
+    // picked with F2 and reports output like a ticket typed by hand: its process rows carry a
+    // cost quantity, the order line's quantity.
+    void ticketMadeFromAnOrder()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb db(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        db::Connection &con = db.con();
+        docfixture::Session session(con);
+        ScriptedDialogService dialogs;
+        RegisterJobTicketWindows();
+        const QString ticket = QStringLiteral("4202612009901");
+        const QString order = QStringLiteral("3202511000001");
+        con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, "
+                                   "fstrCustomerName) values (:g, '未定', '工单', 0, 'KH0001', '深圳市美味食品有限公司')"),
+                    {{QStringLiteral("g"), ticket}});
+        con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, "
+                                   "fdblProductQuantity, fstrYWD, fstrYwdXh) values (:g, 1, 'KH0001-250105-00001', '月饼礼盒', "
+                                   "5000, :o, '1')"),
+                    {{QStringLiteral("g"), ticket}, {QStringLiteral("o"), order}});
+        sales::CopyLineContentToTicket(con, order, QStringLiteral("1"), ticket);
+
+        TManu_QualityReport2_DocuFrm w;
+        w.FormShow();
+        dialogs.onModal([&](QWidget *p) {
+            auto *picker = qobject_cast<TChoice_WorkingBillsFrm *>(p);
+            if (!picker)
+                return 0;
+            picker->FormShow();
+            return picker->dataSet()->locate(QStringLiteral("GZD"), ticket) ? int(QDialog::Accepted) : 0;
+        });
+        w.GhEdt->setFocus();
+        QTest::keyClick(w.GhEdt, Qt::Key_F2);
+        ClearWindowRegistry();
+        QCOMPARE(w.GhEdt->text(), ticket);
+        QVERIFY(w.GxQry->isActive());
+        QVERIFY(w.GxQry->first());
+        while (w.GxQry->value(QStringLiteral("fstrGxName")).toString() != u8("覆膜"))
+            QVERIFY(w.GxQry->next());
+        w.processListClicked();
+        QCOMPARE(w.DBEditEh13->text(), QStringLiteral("5000.0000"));
+        w.setWorker(0, QStringLiteral("001"), u8("王一"));
+        w.QtyEdts[0]->setFocus();
+        QTest::keyClicks(w.QtyEdts[0], QStringLiteral("1200"));
+        w.RateEdts[0]->setFocus();
+        w.RateEdts[0]->selectAll();
+        QTest::keyClicks(w.RateEdts[0], QStringLiteral("0.05"));
+        QVERIFY2(w.confirm(), qPrintable(dialogs.texts(Kind::Message).join(u'|')));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkerQty where FstrTeamID = '4202612009901'")), 1);
+        QCOMPARE(count(con, QStringLiteral("select cast(sum(fdblSbQty) as integer) from WorkbillGx where GZD = '4202612009901'")),
+                 1200);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
 #include "production/ProduceFilterTree.h"
 #include "sales/Market_Bill_DeliverGoods_ListDetailUnt.h"
 #include "sales/Market_DeliverGoods_ListRules.h"
@@ -223,6 +224,34 @@ private slots:
         QCOMPARE(keys(rows, QStringLiteral("fstrProductName")), QStringList{"手提袋"});
         QTest::mouseClick(w->sbtn_print, Qt::LeftButton);
         QVERIFY(rows.recordCount() > 1);
+        w->close();
+    }
+
+    void ticketColumn_data() { testsupport::addEngineRows(); }
+    // "工单号" holds the ticket a line was delivered from, never the order a push from the order
+    // named as the line's source.
+    void ticketColumn()
+    {
+        REGISTER_ENV;
+        registerNotes(con);
+        con.execute(QStringLiteral("update OWarehouseDetail set FstrSrcId = 'Y100', fstrSrcType = 'YWD' where CKD = 'CKD1'"));
+        con.execute(QStringLiteral("update OWarehouseDetail set FstrSrcId = 'G200', fstrSrcType = 'GZD' where CKD = 'CKD2'"));
+        ClearWindowRegistry();
+        RegisterSalesWindows();
+        ScriptedDialogService dlg;
+        auto *w = qobject_cast<TMarket_Bill_DeliverGoods_ListDetailFrm *>(
+            EnsureRegisteredWindow(QStringLiteral("TMarket_Bill_DeliverGoods_ListDetailFrm")));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QString field;
+        for (int c = 0; c < w->DBGridEh1->columnCount(); ++c)
+            if (w->DBGridEh1->column(c)->title() == QStringLiteral("工单号"))
+                field = w->DBGridEh1->column(c)->fieldName();
+        QVERIFY(!field.isEmpty());
+        db::DataSet &rows = *w->listQuery();
+        QCOMPARE(keys(rows), (QStringList{"CKD1", "CKD2"}));
+        QCOMPARE(keys(rows, field), (QStringList{"", "G200"}));
         w->close();
     }
 

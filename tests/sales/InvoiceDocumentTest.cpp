@@ -230,7 +230,7 @@ private slots:
         QTest::newRow("one discounted note") << QStringList{"D000000000001"} << QList<double>{100} << QList<double>{333.33}
                                              << 10.0 << QStringLiteral("基于送货单 1,");
         QTest::newRow("two notes") << QStringList{"D000000000001", "D000000000002"} << QList<double>{100, 6}
-                                   << QList<double>{299.97, 12} << 0.0 << QStringLiteral("基于送货单 1,2,");
+                                   << QList<double>{300, 12} << 0.0 << QStringLiteral("基于送货单 1,2,");
     }
     void pull()
     {
@@ -353,8 +353,62 @@ private slots:
         QCOMPARE(stored(line.arg(QLatin1String("fdblslMoney"))), tax);
     }
 
-    // The tax code taken from the list sets the rate and the price without tax; the empty line
-    // below a filled one copies its item.
+    // A line typed by name, without an item code, is billed like any other: the header's total
+    // counts it while typing and at save.
+    void lineTypedByName()
+    {
+        INVOICE_ENV;
+        TMarket_Invoice_DocuFrm w;
+        db::DataSet &m = *w.master();
+        m.append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        m.setValue(QStringLiteral("fstr2"), QStringLiteral("张三"));
+        m.setValue(QStringLiteral("fstr1"), QStringLiteral("S1"));
+        db::DataSet &d = *w.detail();
+        if (d.isEmpty())
+            d.append();
+        else
+            d.edit();
+        d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("手写彩盒"));
+        d.post();
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY2(linetyping::typeSteps(w.DBGridEh1, 0, {"fdblProductQuantity", "20", "fdblProductPrice", "11.7"}),
+                 qPrintable(testsupport::focusName()));
+        QCOMPARE(m.value(QStringLiteral("fdbl1")).toDouble(), 234.0);
+        QCOMPARE(m.value(QStringLiteral("fdblWbMoney")).toDouble(), 234.0);
+        const QString no = save(w, dlg);
+        QVERIFY2(!no.isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(scalar(con, QStringLiteral("select fdblBillMoney from SaleBillMaster where SSD = :n"), {{"n", no}}).toDouble(), 234.0);
+        QCOMPARE(scalar(con, QStringLiteral("select sum(fdblProductMoney) from SaleBillDetail where SSD = :n"), {{"n", no}}).toDouble(),
+                 234.0);
+    }
+
+    // A note line of 1,000 for 500.43 (its price 0.5004 to four places) is invoiced for 500.43, and
+    // keeps it when a tax code is taken: the amount is carried, quantity × price only shown.
+    void carriedAmountKeepsItsCents()
+    {
+        INVOICE_ENV;
+        con.execute(QStringLiteral("update OWarehouseDetail set fdblProductQuantity = 1000, fdblproductprice = 0.5004, Fdbl1 = 500.43, "
+                                   "fstrobligate1 = 0 where CKD = 'D000000000002'"));
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.master()->setValue(QStringLiteral("fstr2"), QStringLiteral("张三"));
+        w.master()->setValue(QStringLiteral("fstr1"), QStringLiteral("S1"));
+        w.PullNotes({QStringLiteral("D000000000002")}, QStringLiteral("D000000000002"));
+        db::DataSet &d = *w.detail();
+        d.first();
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 500.43);
+        w.TakeTaxCode(QStringLiteral("VAT13"), 13);
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 500.43);
+        QCOMPARE(d.value(QStringLiteral("fdblslMoney")).toDouble(), 57.57);
+        const QString no = save(w, dlg);
+        QVERIFY2(!no.isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(scalar(con, QStringLiteral("select fdblBillMoney from SaleBillMaster where SSD = :n"), {{"n", no}}).toDouble(), 500.43);
+    }
+
+    // The tax code taken from the list sets the rate, the price without tax and the tax on the
+    // line's amount as it stands; the empty line below a filled one copies its item.
     void taxCodeAndLineAbove()
     {
         INVOICE_ENV;
@@ -368,6 +422,7 @@ private slots:
             d.edit();
         d.setValue(QStringLiteral("fdblProductQuantity"), 12.5);
         d.setValue(QStringLiteral("fdblProductPrice"), 2.34);
+        d.setValue(QStringLiteral("fdblProductMoney"), 29.25);
         w.TakeTaxCode(QStringLiteral("VAT13"), 13);
         QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 29.25);
         QCOMPARE(d.value(QStringLiteral("fdblslMoney")).toDouble(), 3.37);
@@ -477,7 +532,7 @@ private slots:
         QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
         QCOMPARE(w.master()->value(QStringLiteral("fstr3")).toString().trimmed(), QStringLiteral("已审核"));
         const double total = w.master()->value(QStringLiteral("fdblBillMoney")).toDouble();
-        QCOMPARE(total, 361.97); // 50 + 299.97 + 12
+        QCOMPARE(total, 362.0); // 50 + 300.00 (333.33 less 10%) + 12
         QCOMPARE(scalar(con, QStringLiteral("select sum(FdblKpMoney) from SaleBillKp where SSD = :n"), {{"n", no}}).toDouble(), total);
         QCOMPARE(scalar(con, QStringLiteral("select Fstr1 from SaleBillKp where SSD = :n"), {{"n", no}}).toString(), QStringLiteral("C1"));
 

@@ -161,6 +161,91 @@ private slots:
         QCOMPARE(lineValue(w, 1, quantityField()), proposed);
     }
 
+    void partOfATicketLine_data() { testsupport::addEngineRows(); }
+    // A ticket line of 5,000 for 2,644.72 with 304.26 of tax, 200 received already: the receipt of
+    // the 4,800 left carries that part of the line's amount and of its tax (not 4,800 × the price
+    // to four places, nor the whole line's tax); a quantity typed then takes the tax along.
+    void partOfATicketLine()
+    {
+        WINDOW_ENV;
+        seed(con, 200);
+        con.execute(QStringLiteral("update WorkbillProduct set fdblYwdQty = 5000, fdblProductQuantity = 5000, "
+                                   "fdblProductPrice = 0.5289, FdblProductMoney = 2644.72, fdbl2 = 304.26 where GZD = 'G1'"));
+        TStora_ProductInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        pickTicketLine(dlg);
+        w.N2->trigger();
+        QCOMPARE(lineValue(w, 0, quantityField()), 4800.0);
+        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblProductMoney")), 2538.93);
+        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblslMoney")), 292.09);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, quantityField(), QStringLiteral("4000")));
+        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblProductMoney")), 2115.6);
+        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblslMoney")), 243.39);
+    }
+
+    void lineWithoutItemCode_data() { testsupport::addEngineRows(); }
+    // A line whose printed item has no code (typed by name on the quotation and carried along)
+    // is refused at save, by its number and name: the receipt would book no stock for it.
+    void lineWithoutItemCode()
+    {
+        WINDOW_ENV;
+        seed(con, 0);
+        con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = '' where GZD = 'G1'"));
+        TStora_ProductInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        pickTicketLine(dlg);
+        w.N2->trigger();
+        if (!IsSimpleEdition()) {
+            pickFirstRow(dlg);
+            QTest::mouseClick(w.StaffBtn, Qt::LeftButton);
+        }
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(lastMessage(dlg), QStringLiteral("第1行(彩盒)没有印件编号,请选择印件"));
+        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from ProductIWDetail"), QStringLiteral("n")), 0.0);
+    }
+
+    void auditRefusesALineWithoutItemCode_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("type");
+        for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
+            QTest::addRow("%s/finished-goods receipt", name) << engine << "PKD";
+            QTest::addRow("%s/delivery note", name) << engine << "CKD";
+        }
+        QTest::addRow("postgres/sales return") << int(db::Dialect::PostgreSQL) << "ROW";
+    }
+    // Whoever audits (the window, an approval, the walk): a bill that moves finished goods with a
+    // filled line that names no item code is refused by its line, and nothing is booked.
+    void auditRefusesALineWithoutItemCode()
+    {
+        QFETCH(QString, type);
+        WINDOW_ENV;
+        struct Kind
+        {
+            const char *master, *detail, *state;
+        };
+        const Kind k = type == QLatin1String("PKD") ? Kind{"ProductIWMaster", "ProductIWDetail", "fstrWorkRatio"}
+                       : type == QLatin1String("CKD") ? Kind{"OWarehouseMaster", "OWarehouseDetail", "fstr5"}
+                                                      : Kind{"ReOWarehouseMaster", "ReOWarehouseDetail", "fstr4"};
+        const QVariantMap no{{QStringLiteral("no"), QStringLiteral("B1")}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}};
+        con.execute(QStringLiteral("insert into %1 (%2, fbitIsCheck, fdatMakeDate) values (:no, 0, :d)").arg(QLatin1String(k.master), type),
+                    no);
+        con.execute(QStringLiteral("insert into %1 (%2, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity) values "
+                                   "(:no, 1, 'P1', '彩盒', 10), (:no, 2, '', '手写彩盒', 10)")
+                        .arg(QLatin1String(k.detail), type),
+                    {{QStringLiteral("no"), QStringLiteral("B1")}});
+        const BillAuditResult r = RunBillAudit({type, QStringLiteral("B1"), QStringLiteral("1"), CurrentPeriodId, LoginUserName,
+                                                LoginDate, QLatin1String(k.master), QLatin1String(k.state)});
+        QCOMPARE(r.answer, QStringLiteral("第2行(手写彩盒)没有印件编号,请选择印件"));
+        QCOMPARE(r.returnValue, 1);
+        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from %1 where coalesce(fbitIsCheck, 0) <> 0").arg(QLatin1String(k.master)),
+                            QStringLiteral("n")),
+                 0.0);
+    }
+
     void typingComputesTheMoney_data()
     {
         QTest::addColumn<int>("dialect");

@@ -1,0 +1,36 @@
+#pragma once
+// Lines of the documents that move finished goods (the finished-goods receipt, the delivery note,
+// the sales return). Stock is kept by item code: a line that names no code (a printed item typed
+// by name and carried along) would move its money and the ticket's figures but no goods, so such a
+// document refuses it before it is saved, and the server's audit refuses it too, in the same words.
+#include "platform/data/DataSet.h"
+#include <QString>
+
+// The refusal of line number line (its fintOrder), typed as name.
+inline QString MissingItemCodeMessage(int line, const QString &name)
+{
+    return QStringLiteral("第%1行(%2)没有印件编号,请选择印件").arg(line).arg(name.trimmed());
+}
+
+// The first filled line (one with a name) of the lines that names no item code (fstrProductID):
+// its row and its refusal; row -1 and no text when every filled line has a code.
+struct LineWithoutItemCode
+{
+    int row = -1;
+    QString message;
+};
+inline LineWithoutItemCode FindLineWithoutItemCode(const db::DataSet &lines)
+{
+    const int code = lines.fieldIndex(QStringLiteral("fstrProductID"));
+    const int name = lines.fieldIndex(QStringLiteral("fstrProductName"));
+    const int order = lines.fieldIndex(QStringLiteral("fintOrder"));
+    if (code < 0 || name < 0)
+        return {};
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        const QString typed = lines.valueAt(r, name).toString().trimmed();
+        if (typed.isEmpty() || !lines.valueAt(r, code).toString().trimmed().isEmpty())
+            continue;
+        return {r, MissingItemCodeMessage(order >= 0 ? lines.valueAt(r, order).toInt() : r + 1, typed)};
+    }
+    return {};
+}
