@@ -335,7 +335,9 @@ private:
             return QStringLiteral("nothing to delete");
         const Bill gone = *b;
         const plant::KindInfo &k = m_kinds[gone.kind];
-        {
+        // A bill another one names refuses its delete on the server (the transaction then leaves
+        // its lines too): the refusal is the answer.
+        try {
             db::Transaction tx(m_con);
             const QVariantMap p{{QStringLiteral("n"), gone.no}};
             m_con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(k.detail, k.code), p);
@@ -343,6 +345,8 @@ private:
                 m_con.execute(QStringLiteral("delete from WasteBook where BillNo = :n"), p);
             m_con.execute(QStringLiteral("delete from %1 where %2 = :n and coalesce(fbitIsCheck, 0) = 0").arg(k.master, k.code), p);
             tx.commit();
+        } catch (const db::DbError &e) {
+            return QStringLiteral("delete %1 %2: refused: %3").arg(k.code, gone.no, e.message());
         }
         m_bills.erase(std::remove_if(m_bills.begin(), m_bills.end(), [&](const Bill &x) { return x.no == gone.no && x.kind == gone.kind; }),
                       m_bills.end());
