@@ -368,6 +368,34 @@ private slots:
         QCOMPARE(books.newFindings(), QStringList());
     }
 
+    // A material issued below 0 (30 of a material never received, 150.00) is in the inventory
+    // valuation as in the stock list, and its value counts in the total.
+    void valuationKeepsNegativeBalances()
+    {
+        NEED_PG();
+        books.option(QStringLiteral("YbszCbm4"), QStringLiteral("0"));
+        const QString material = scalar(con, QStringLiteral(
+            "select p.fstrProductID from Product p where not exists (select 1 from Kcgl_CalcKc k where k.fstrProductID = p.fstrProductID) "
+            "and not exists (select 1 from StockInit i where i.fstrProductID = p.fstrProductID) order by 1 limit 1")).toString();
+        QVERIFY(!material.isEmpty());
+        const QString total = QStringLiteral("select coalesce(sum(qmje), 0) from SP_Final_Rpt_MatStorListCheck('', '', '', null)");
+        const double before = money(con, total);
+        const QVariantMap v{{QStringLiteral("m"), material}, {QStringLiteral("d"), QDateTime(books.day(), QTime(9, 0))}};
+        con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fstrMakePerson, "
+                                   "fstrWorkPeriod, fbitIsCheck) values ('LLD209912000001', '生产领料', 0, :d, 'Admin', '未定', 0)"),
+                    v);
+        con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductStyle, fdbl5, "
+                                   "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrWarehouseID, fstrWarehouseName) "
+                                   "values ('LLD209912000001', 1, :m, '', 30, 30, 5, 150, '01', '原料仓')"),
+                    v);
+        QCOMPARE(books.audit(QStringLiteral("LLD"), QStringLiteral("LLD209912000001"), true), QStringLiteral("done"));
+        const QVariantMap m{{QStringLiteral("m"), material}};
+        QCOMPARE(money(con, QStringLiteral("select sum(qmsl) from SP_Stor_Rpt_MatStorList(:m, '', '', null)"), m), -30.0);
+        QCOMPARE(money(con, QStringLiteral("select sum(qmsl) from SP_Final_Rpt_MatStorListCheck(:m, '', '', null)"), m), -30.0);
+        QCOMPARE(money(con, QStringLiteral("select sum(qmje) from SP_Final_Rpt_MatStorListCheck(:m, '', '', null)"), m), -150.0);
+        QCOMPARE(money(con, total), before - 150);
+    }
+
     void deleteOfABillInUse_data()
     {
         QTest::addColumn<QString>("master");
