@@ -378,6 +378,32 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
         if (r.next())
             return QStringLiteral("成品入库单%1已审核,不能取消完工").arg(r.value(0).toString().trimmed());
     }
+    // A finished-goods receipt stays audited while audited delivery notes deliver its goods: a note
+    // naming the receipt, or one made from its ticket (the receipt's own push names the ticket),
+    // which delivered more of a ticket item than the ticket's other audited receipts brought.
+    if (QLatin1String(type->code) == QLatin1String("PKD") && request.flag == QLatin1String("0")) {
+        auto r = con.exec(
+            QStringLiteral(
+                "select min(h.ckd) from (select min(x.CKD) as ckd, k.kept as kept "
+                "from (select trim(d.fstr1) as gzd, trim(d.fstrProductID) as item, coalesce(trim(d.fstrProductStyle), '') as style, "
+                "(select coalesce(sum(coalesce(r.fddblProductQuantity, r.fdblProductQuantity, 0)), 0) from ProductIWDetail r "
+                "join ProductIWMaster rm on rm.PKD = r.PKD where rm.PKD <> :no and coalesce(rm.fbitIsCheck, 0) <> 0 "
+                "and trim(r.fstr1) = trim(d.fstr1) and trim(r.fstrProductID) = trim(d.fstrProductID) "
+                "and coalesce(trim(r.fstrProductStyle), '') = coalesce(trim(d.fstrProductStyle), '')) as kept "
+                "from ProductIWDetail d where d.PKD = :no and trim(coalesce(d.fstr1, '')) <> '' "
+                "and trim(coalesce(d.fstrProductID, '')) <> '' "
+                "group by trim(d.fstr1), trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), '')) k "
+                "join OWarehouseDetail x on x.fstrSrcType in ('GZD', 'PKD') and trim(x.FstrSrcId) = k.gzd "
+                "and trim(x.fstrProductID) = k.item and coalesce(trim(x.fstrProductStyle), '') = k.style "
+                "join OWarehouseMaster o on o.CKD = x.CKD and coalesce(o.fbitIsCheck, 0) <> 0 "
+                "group by k.gzd, k.item, k.style, k.kept "
+                "having round(sum(coalesce(x.fdblProductQuantity, 0) + coalesce(x.fstrobligate2, 0)), 6) > round(k.kept, 6) "
+                "union all select min(x.CKD), 0 from OWarehouseDetail x join OWarehouseMaster o on o.CKD = x.CKD "
+                "where x.fstrSrcType = 'PKD' and trim(x.fstrSrcKey) = :no and coalesce(o.fbitIsCheck, 0) <> 0) h"),
+            billOnly(request));
+        if (r.next() && !r.value(0).isNull())
+            return QStringLiteral("单据已被送货单调用,不能消审,请先消审送货单号：") + r.value(0).toString().trimmed();
+    }
     // A delivery note or finished-goods receipt is audited only over finished (audited) tickets:
     // a line naming a stored ticket that is not refuses the audit, as the server does.
     if (request.flag == QLatin1String("1")

@@ -372,6 +372,8 @@ void TManu_QualityReport2_DocuFrm::chooseTicket(const QString &ticket, const QSt
     GxEdt->clear();
     BjEdt->clear();
     GxStyleEdt->clear();
+    m_pickedRow = 0;
+    m_pickedDetail.clear();
     if (ticket.isEmpty()) {
         GxQry->close();
         WorkerQtyQry->close();
@@ -488,6 +490,10 @@ void TManu_QualityReport2_DocuFrm::dropDownGridClicked()
                 BjEdt->setText(rows->field(0)->value().toString());
             } else if (tag == DetailDrop && rows->fieldCount() >= 4) {
                 GxStyleEdt->setText(rows->field(0)->value().toString());
+                // Two rows of a part may share their detail (front and back both "四色"): the
+                // output goes to the row picked.
+                m_pickedRow = rows->fieldCount() > 5 ? rows->field(5)->value().toLongLong() : 0;
+                m_pickedDetail = GxStyleEdt->text();
                 const QVariant qty = rows->field(1)->value(), money = rows->field(3)->value();
                 DBEditEh13->setText(qty.isNull() ? QString() : FormatDec4(Dec4FromDouble(qty.toDouble())));
                 Label59->setText(rows->field(2)->value().toString());
@@ -625,6 +631,7 @@ OutputReport TManu_QualityReport2_DocuFrm::report() const
     r.part = BjEdt->text();
     r.process = GxEdt->text();
     r.detail = GxStyleEdt->text();
+    r.processRow = r.detail == m_pickedDetail ? m_pickedRow : 0;
     r.totalText = DBEditEh13->text();
     r.unit = Label59->text();
     r.amountText = DBNumberEditEh1->text();

@@ -109,5 +109,7 @@ private:
     void setRateAll(const production::Dec4 &rate, bool allLines);
     bool needTicket();
     QString m_outputSql;
+    qint64 m_pickedRow = 0;  // the process row picked in the detail drop-down
+    QString m_pickedDetail;  // its detail as picked; typed over, the row no longer counts
     QVariantMap m_outputParams;
 };

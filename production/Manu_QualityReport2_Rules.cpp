@@ -147,8 +147,8 @@ QStringList ConfirmOutputReport(db::Connection &con, const OutputReport &report)
         con.execute(QStringLiteral(
                         "insert into WorkerQty (wwd, FstrTeamID, fstrWorkerID, fstrWorkerName, fdatWorkdate, Fstrgx, "
                         "fstrproductname, Fdblproductqty, Fdblproductmoney, Fdblqty, Fdblwageprice, Fdblwage, "
-                        "Fstr1, Fstr2, Fstr3, Fstr4, Fstr5) values (:wwd, :ticket, :worker, :name, :day, :gx, "
-                        ":product, :total, :amount, :qty, :rate, :wage, :part, :detail, :unit, :machine, :manual)"),
+                        "Fstr1, Fstr2, Fstr3, Fstr4, Fstr5, fintGxID) values (:wwd, :ticket, :worker, :name, :day, :gx, "
+                        ":product, :total, :amount, :qty, :rate, :wage, :part, :detail, :unit, :machine, :manual, :row)"),
                     {{QStringLiteral("wwd"), wwd},
                      {QStringLiteral("ticket"), report.ticket},
                      {QStringLiteral("worker"), line.workerId},
@@ -165,7 +165,8 @@ QStringList ConfirmOutputReport(db::Connection &con, const OutputReport &report)
                      {QStringLiteral("detail"), report.detail},
                      {QStringLiteral("unit"), report.unit},
                      {QStringLiteral("machine"), line.machine},
-                     {QStringLiteral("manual"), report.manualId}});
+                     {QStringLiteral("manual"), report.manualId},
+                     {QStringLiteral("row"), report.processRow > 0 ? QVariant(report.processRow) : QVariant()}});
         written << wwd;
     }
     auto up = con.exec(QStringLiteral("select SP_SCGL_Opr_ClsbUpdateGzd(:g, :b, :p)"),
@@ -304,13 +305,13 @@ QString CostLinesSql(const QString &stage)
     // A row belongs to the chosen part through its label up to the first "-"; the printing rows
     // of the part are all offered, whatever the process.
     if (stage == str("印前"))
-        return QStringLiteral("select fstr3, fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj from WorkBillDMGx "
+        return QStringLiteral("select fstr3, fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj, fintID from WorkBillDMGx "
                               "where GZD = :g and gzd_base_part(fstrBj) = :b and FstrGx = :p order by fintOrder, fintID");
     if (stage == str("印刷"))
-        return QStringLiteral("select Fstrgy, fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj from WorkBillPGx "
+        return QStringLiteral("select Fstrgy, fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj, fintID from WorkBillPGx "
                               "where GZD = :g and gzd_base_part(fstrBj) = :b order by fintOrder, fintID");
     if (stage == str("印后"))
-        return QStringLiteral("select fstrStyle, fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj from WorkbillGx "
+        return QStringLiteral("select fstrStyle, fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj, fintID from WorkbillGx "
                               "where GZD = :g and gzd_base_part(fstrBj) = :b and fstrGx = :p order by fintOrder, fintID");
     return {};
 }

@@ -59,6 +59,7 @@ struct OutputReport
     QString part;        // "部件名称", stored as shown
     QString process;     // "工序名称"
     QString detail;      // "工序详细"
+    qint64 processRow = 0; // the id of the process row picked for the detail (0: none picked)
     QString totalText;   // "总量"
     QString unit;        // the unit beside the total
     QString amountText;  // "金额"

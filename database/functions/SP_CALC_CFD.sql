@@ -44,11 +44,25 @@ begin
             return_value := 1;
             return;
         end if;
+        -- A payment writes the invoice off by a line naming it, or by an advance line applied
+        -- to it (the invoice in fstr1).
         select FKD into blocker from CWGL_FKD_VIEW
          where trim(fstrSrcId) = trim(djh) and coalesce(fbitIsCheck, 0) <> 0
          order by FKD limit 1;
+        if blocker is null then
+            select d.FKD into blocker from StockSettleDetail d join StockSettleMaster p on p.FKD = d.FKD
+             where trim(coalesce(d.fstr4, '')) = '预付款' and trim(coalesce(d.fstr1, '')) = trim(djh)
+               and round(coalesce(d.fdblFKMoney, 0), 4) <> 0 and coalesce(p.fbitIsCheck, 0) <> 0
+             order by d.FKD limit 1;
+        end if;
         if blocker is not null then
             returnstr := '单据已被付款单调用,不能消审,请先消审付款单号：' || trim(blocker);
+            return_value := 1;
+            return;
+        end if;
+        -- Whatever else moved the open amount (a hand change) would be lost by the un-audit.
+        if round(coalesce(m.fdblwqje1, 0), 4) <> round(coalesce(m.fdblBillMoney, 0), 4) then
+            returnstr := '单据已付款,不能消审';
             return_value := 1;
             return;
         end if;

@@ -52,6 +52,26 @@ begin
          where coalesce(o.fbitIsCheck, 0) <> 0
            and o.CKD in (select d.CKD from OWarehouseDetail d where d.fstrSrcType = 'PKD' and trim(d.fstrSrcKey) = djh)
          order by o.CKD limit 1;
+        -- A note made from the ticket (or pushed from a receipt, naming the ticket) delivers the
+        -- ticket's received goods: the un-audit may not take away goods already delivered. Each
+        -- ticket item the receipt credits keeps at least what audited notes delivered of it.
+        if hit is null then
+            select min(h.ckd) into hit from (
+            select min(x.CKD) as ckd
+              from (select trim(d.fstr1) as gzd, trim(d.fstrProductID) as item, coalesce(trim(d.fstrProductStyle), '') as style
+                      from ProductIWDetail d
+                     where d.PKD = djh and trim(coalesce(d.fstr1, '')) <> '' and trim(coalesce(d.fstrProductID, '')) <> ''
+                     group by 1, 2, 3) k
+              join lateral (select coalesce(sum(coalesce(r.fdblProductQuantity, 0)), 0) as qty
+                              from ProductIWDetail r join ProductIWMaster rm on rm.PKD = r.PKD
+                             where rm.PKD <> djh and coalesce(rm.fbitIsCheck, 0) <> 0 and trim(r.fstr1) = k.gzd
+                               and trim(r.fstrProductID) = k.item and coalesce(trim(r.fstrProductStyle), '') = k.style) kept on true
+              join OWarehouseDetail x on x.fstrSrcType in ('GZD', 'PKD') and trim(x.FstrSrcId) = k.gzd
+                                     and trim(x.fstrProductID) = k.item and coalesce(trim(x.fstrProductStyle), '') = k.style
+              join OWarehouseMaster o on o.CKD = x.CKD and coalesce(o.fbitIsCheck, 0) <> 0
+             group by k.gzd, k.item, k.style, kept.qty
+            having round(sum(coalesce(x.fdblProductQuantity, 0) + coalesce(x.fstrobligate2, 0)), 6) > round(kept.qty, 6)) h;
+        end if;
         if hit is not null then
             returnstr := '单据已被送货单调用,不能消审,请先消审送货单号：' || hit;
             return_value := 1;

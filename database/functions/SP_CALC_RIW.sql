@@ -5,6 +5,7 @@ declare
     m REIWarehouseMaster;
     receipt varchar;
     bad integer;
+    applied numeric;
 begin
     returnstr := '';
     -- The receipts first, as their un-audit locks them before the returns naming them; locked
@@ -88,10 +89,27 @@ begin
     end if;
     perform riw_recompute_receipt_lines(djh);
     if receipt is not null then
+        -- The return lowers its receipt's open payable as far as 0; what was paid beyond that stays
+        -- open on the return (fdblwq2, 0 or below). The un-audit gives the receipt back only what
+        -- the return took off it.
+        if flag = '1' then
+            select case when coalesce(m.fdblBillMoney, 0) > 0
+                        then least(coalesce(m.fdblBillMoney, 0),
+                                   greatest(least(coalesce(w.fdblwqJE1, 0), coalesce(w.fdblwqJE2, 0)), 0))
+                        else coalesce(m.fdblBillMoney, 0) end
+              into applied
+              from IWarehouseMaster w where w.RKD = receipt;
+            applied := coalesce(applied, coalesce(m.fdblBillMoney, 0));
+        else
+            applied := coalesce(m.fdblBillMoney, 0) + coalesce(m.fdblwq2, 0);
+        end if;
         update IWarehouseMaster
-           set fdblwqJE1 = coalesce(fdblwqJE1, 0) + coalesce(m.fdblBillMoney, 0) * case when flag = '1' then -1 else 1 end,
-               fdblwqJE2 = coalesce(fdblwqJE2, 0) + coalesce(m.fdblBillMoney, 0) * case when flag = '1' then -1 else 1 end
+           set fdblwqJE1 = coalesce(fdblwqJE1, 0) + applied * case when flag = '1' then -1 else 1 end,
+               fdblwqJE2 = coalesce(fdblwqJE2, 0) + applied * case when flag = '1' then -1 else 1 end
          where RKD = receipt;
+        update REIWarehouseMaster
+           set fdblwq2 = case when flag = '1' then applied - coalesce(m.fdblBillMoney, 0) else 0 end
+         where RIW = djh;
     end if;
 end
 $$ language plpgsql;

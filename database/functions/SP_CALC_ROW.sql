@@ -7,6 +7,7 @@ create or replace function SP_CALC_ROW(flag varchar, kjqj varchar, djh varchar, 
 declare
     m ReOWarehouseMaster;
     note varchar;
+    applied numeric;
     sign integer := case when flag = '1' then 1 else -1 end;
 begin
     returnstr := '';
@@ -33,6 +34,26 @@ begin
             return_value := 1;
             return;
         end if;
+        -- No delivery line takes back more than it delivered: this return with the audited ones
+        -- (the notes are locked above, so two returns audited at once count each other).
+        select '第' || min(r.fintOrder) || '行的退货数量超出送货单' || l.ckd || '第' || l.line || '行的送货数量'
+          into returnstr
+          from row_delivery_lines(djh) l
+          join ReOWarehouseDetail r on r.ROW = djh and r.fstrSrcId = l.ckd and r.fstrSrcIdOrder = l.line
+          left join OWarehouseDetail w on w.CKD = l.ckd and w.fintOrder = l.line
+         where round(coalesce((select sum(coalesce(d.fdblProductQuantity, 0))
+                                 from ReOWarehouseDetail d join ReOWarehouseMaster o on o.ROW = d.ROW
+                                where (coalesce(o.fbitIsCheck, 0) <> 0 or o.ROW = djh)
+                                  and d.fstrSrcId = l.ckd and d.fstrSrcIdOrder = l.line
+                                  and trim(coalesce(d.fstrProductID, '')) <> ''), 0), 6)
+               > round(coalesce(w.fdblProductQuantity, 0), 6)
+         group by l.ckd, l.line
+         order by min(r.fintOrder) limit 1;
+        if coalesce(returnstr, '') <> '' then
+            return_value := 1;
+            return;
+        end if;
+        returnstr := '';
         returnstr := approval_models('ROW', djh, checkperson, kjqj,
                                      case when exists (select 1 from CheckMBMaster k
                                                         where coalesce(k.FbitJiHuo, 0) <> 0 and coalesce(k.FbitSellTuiHuo, 0) <> 0)
@@ -76,10 +97,26 @@ begin
     end if;
     perform row_recompute_delivery_lines(djh);
     if note is not null and exists (select 1 from OWarehouseMaster o where o.CKD = note) then
+        -- The return lowers its note's open amount as far as 0; what the customer had paid
+        -- beyond that stays open on the return itself, as the customer's credit (as a return
+        -- naming no note), so the note's open amount stays within 0 and its amount. The
+        -- un-audit gives back to the note only what the return took off it.
+        if flag = '1' then
+            select case when coalesce(m.fdblBillMoney, 0) > 0
+                        then least(coalesce(m.fdblBillMoney, 0),
+                                   greatest(coalesce(o.fdblwq2, 0) + coalesce(o.fdblwq3, 0) - coalesce(o.fdblBillMoney, 0), 0))
+                        else coalesce(m.fdblBillMoney, 0) end
+              into applied
+              from OWarehouseMaster o where o.CKD = note;
+        else
+            applied := coalesce(m.fdblBillMoney, 0) + coalesce(m.fdblwq2, 0);
+        end if;
         update OWarehouseMaster
-           set fdblwq2 = coalesce(fdblwq2, 0) - sign * coalesce(m.fdblBillMoney, 0)
+           set fdblwq2 = coalesce(fdblwq2, 0) - sign * applied
          where CKD = note;
-        update ReOWarehouseMaster set fdblwq2 = 0 where ROW = djh;
+        update ReOWarehouseMaster
+           set fdblwq2 = case when flag = '1' then applied - coalesce(m.fdblBillMoney, 0) else 0 end
+         where ROW = djh;
     else
         update ReOWarehouseMaster
            set fdblwq2 = case when flag = '1' then -coalesce(m.fdblBillMoney, 0) else 0 end

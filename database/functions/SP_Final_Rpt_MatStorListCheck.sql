@@ -1,6 +1,6 @@
 -- The inventory valuation at ENDDATE: the rows of the material stock list (SP_Stor_Rpt_MatStorList:
 -- the stock ledger per material, size, custom item and warehouse at ENDDATE with the material's
--- names and units, rows with stock) with each row's value qmje and its price qmje / qmsl (null
+-- names and units, rows with stock, below 0 too) with each row's value qmje and its price qmje / qmsl (null
 -- without quantity). The stock and the value come from one pass over the ledger (Kcgl_StockAt),
 -- without the days since the last issue that the stock list works out per row and this report
 -- does not show. A plain SQL function without settings of its own: the list's statement plans it
@@ -19,6 +19,6 @@ returns table (fstrproductid varchar, fstrproductname text, fstrproductstyle var
       join Product p on p.fstrProductID = s.fstrProductID
      where (coalesce(ipsortid, '') = '' or p.fstrParentProduct like ipsortid || '%')
        and (coalesce(ickid, '') = '' or s.fstrOhID = ickid)
-       and (s.fdblSl > 0 or s.fdblJs > 0)
+       and (s.fdblSl <> 0 or s.fdblJs <> 0)
      order by s.fstrProductID, s.fstrProductStyle, s.fstrDefine, s.fstrOhID;
 $$ language sql stable;

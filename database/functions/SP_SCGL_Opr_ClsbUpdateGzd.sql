@@ -1,6 +1,7 @@
 -- Recomputes the reported quantity fdblSbQty of the process rows of part BJ and process GXNAME of
 -- ticket GZD, under the lock of that ticket, part and process. An output row names
--- its process row by part, process and detail (Fstr2, the row's detail as the output list shows
+-- its process row by the row picked (fintGxID, the row's id, with its detail: two printing rows
+-- of a part, front and back, may share the detail "四色"), else by part, process and detail (Fstr2, the row's detail as the output list shows
 -- it: the prepress row's fstr3, the printing row's Fstrgy, the post-press row's fstrStyle); it
 -- counts on the first such row in the list's order (prepress, printing, post-press, then row
 -- order), and an output whose detail names no row of the part and process on the first row of
@@ -32,7 +33,8 @@ begin
         select t.stage, t.id, sum(coalesce(w.Fdblqty, 0)) as qty
           from WorkerQty w
          cross join lateral (select c.stage, c.id from candidates c
-                              order by (c.detail = trim(coalesce(w.Fstr2, ''))) desc, c.stage, c.ord, c.id
+                              order by (c.id = w.fintGxID and c.detail = trim(coalesce(w.Fstr2, ''))) desc,
+                                       (c.detail = trim(coalesce(w.Fstr2, ''))) desc, c.stage, c.ord, c.id
                               limit 1) t
          where w.FstrTeamID = ticket and w.Fstrgx = process and trim(coalesce(w.Fstr1, '')) = part
          group by t.stage, t.id),

@@ -1,5 +1,8 @@
 -- The open payable items (stored in Cwgl_YfkOpenItem): a payment's item is its unused advance plus
 -- what it wrote off items of the other basis (cwgl_yfk_unapplied), both as money not yet applied.
+-- A purchase return naming no receipt is open for its whole amount, one naming its receipt for
+-- what it could not take off the receipt (fdblwq2, read through the row's json: older migrations
+-- make this function before the column is there).
 create or replace function cwgl_yfk_open_items(stype varchar, sid varchar default '')
 returns table (DJH varchar, fstrsType varchar, fdatMakeDate timestamp, fstrSupplyID varchar, fstrSupplyName varchar,
                fdblBillMoney numeric, fdblwq numeric, fstrFkModeID varchar, fdatjsDate timestamp,
@@ -36,12 +39,14 @@ returns table (DJH varchar, fstrsType varchar, fdatMakeDate timestamp, fstrSuppl
        and (coalesce(sid, '') = '' or a.fstrID = sid)
     union all
     select r.RIW::varchar, '采购退货'::varchar, r.fdatMakeDate::timestamp, trim(r.fstrSupplyID)::varchar, r.fstrSupplyName::varchar,
-           r.fdblBillMoney::numeric, round(-coalesce(r.fdblBillMoney, 0), 4), r.fstrFkMode::varchar,
+           r.fdblBillMoney::numeric, round(x.v, 4), r.fstrFkMode::varchar,
            coalesce(r.fdatJsdate, r.fdatMakeDate)::timestamp, r.fstrMakePerson::varchar, r.fstrCheckPerson::varchar,
            r.fdatCheckDate::timestamp
       from REIWarehouseMaster r
+     cross join lateral (select (case when trim(coalesce(r.fstrSrcId, '')) = '' then -coalesce(r.fdblBillMoney, 0)
+                                      else coalesce((to_jsonb(r) ->> 'fdblwq2')::numeric, 0) end)::numeric as v) x
      where trim(coalesce(stype, '')) <> '采购发票' and coalesce(r.fbitIsCheck, 0) <> 0
-       and trim(coalesce(r.fstrSrcId, '')) = '' and round(coalesce(r.fdblBillMoney, 0), 2) <> 0
+       and round(x.v, 2) <> 0
        and (coalesce(sid, '') = '' or r.fstrSupplyID = sid)
     union all
     select f.FKD::varchar, '付款单'::varchar, f.fdatMakeDate::timestamp, trim(f.fstrSupplyID)::varchar, f.fstrSupplyName::varchar,

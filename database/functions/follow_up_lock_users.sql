@@ -12,8 +12,13 @@ begin
          where r.ROW in (select d.ROW from ReOWarehouseDetail d where d.fstrSrcId = no) or trim(r.fstrSrcId) = no
          order by r.ROW for update;
     elsif p_code = 'PKD' then
+        -- The notes made from the receipt, and those delivering its tickets' goods.
         perform 1 from OWarehouseMaster o
          where o.CKD in (select d.CKD from OWarehouseDetail d where d.fstrSrcType = 'PKD' and trim(d.fstrSrcKey) = no)
+            or o.CKD in (select d.CKD from OWarehouseDetail d
+                          where d.fstrSrcType in ('GZD', 'PKD')
+                            and trim(d.FstrSrcId) in (select trim(r.fstr1) from ProductIWDetail r
+                                                       where r.PKD = no and trim(coalesce(r.fstr1, '')) <> ''))
          order by o.CKD for update;
     elsif p_code = 'GZD' then
         perform 1 from OWarehouseMaster o

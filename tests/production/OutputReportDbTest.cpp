@@ -122,6 +122,29 @@ private slots:
             QCOMPARE(reported(con, table, i + 1), rows.at(i));
     }
 
+    // Two printing rows of a part share their detail (front and back, both "四色"): each output
+    // counts on the row its reporter picked.
+    void outputCountsOnTheRowPicked()
+    {
+        NEED_PG();
+        con.execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, fdblCostQty) "
+                                   "values ('T0001', 3, 0, :b, :g, 1000)"),
+                    {{QStringLiteral("b"), u8("盒身")}, {QStringLiteral("g"), u8("四色")}});
+        auto id = [&](int order) {
+            auto r = con.exec(QStringLiteral("select fintID from WorkBillPGx where GZD = 'T0001' and fintOrder = :o"),
+                              {{QStringLiteral("o"), order}});
+            return r.next() ? r.value(0).toLongLong() : 0;
+        };
+        for (const int order : {1, 3}) {
+            OutputReport r = report(u8("盒身"), u8("印刷"), {"1000"});
+            r.detail = u8("四色");
+            r.processRow = id(order);
+            ConfirmOutputReport(con, r);
+        }
+        QCOMPARE(reported(con, QStringLiteral("WorkBillPGx"), 1), 1000.0);
+        QCOMPARE(reported(con, QStringLiteral("WorkBillPGx"), 3), 1000.0);
+    }
+
     void deleteRecomputes()
     {
         NEED_PG();

@@ -1,0 +1,22 @@
+-- A sales order that a job ticket was made from, and a quotation that an order was made from,
+-- cannot be deleted: the ticket (the order) would go on naming a bill that is gone. The windows
+-- refuse first with the same texts; the triggers hold them for every caller.
+create or replace function sale_document_delete_guard() returns trigger as $$
+declare
+    no varchar := trim(coalesce(to_jsonb(old) ->> lower(TG_ARGV[0]), ''));
+begin
+    if no = '' then
+        return old;
+    end if;
+    if TG_ARGV[0] = 'YWD' then
+        if exists (select 1 from WorkbillProduct p join WorkBillMaster w on w.GZD = p.GZD where trim(p.fstrYWD) = no) then
+            raise exception '[YWD_IN_USE] 已被工单调用,不好删除';
+        end if;
+    elsif TG_ARGV[0] = 'BGJ' then
+        if exists (select 1 from OperationDetail d join OperationMaster o on o.YWD = d.YWD where trim(d.fstr3) = no) then
+            raise exception '[BGJ_IN_USE] 已被订单调用,不好删除';
+        end if;
+    end if;
+    return old;
+end
+$$ language plpgsql;
