@@ -34,9 +34,15 @@ QHash<QString, std::function<void(db::Connection &, const BillAuditRequest &)>> 
 
 BillAuditResult RunBillAudit(const BillAuditRequest &request)
 {
+    BillAuditResult out;
     if (auditStep())
-        return auditStep()(request);
-    return IsSimpleEdition() ? LocalBillAudit(CON(), request) : ServerBillAudit(request);
+        out = auditStep()(request);
+    else
+        out = IsSimpleEdition() ? LocalBillAudit(CON(), request) : ServerBillAudit(request);
+    // An un-audit reopens what others may have relied on: the administrator can trace it.
+    if (request.flag == QLatin1String("0") && out.returnValue == 0 && out.answer.isEmpty())
+        WriteOperationLog(QStringLiteral("消审单据") + request.billNo.trimmed() + QStringLiteral(" 类型:") + request.billType);
+    return out;
 }
 
 void SetBillAuditStep(BillAuditStep step)
@@ -96,6 +102,10 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
     // that checked the login date before, or an approval completing later).
     if (audit && IsDayInClosedPeriod(con, request.checkDate))
         return {1, QStringLiteral("本月已经结帐,请重新选择登录日期")};
+    // Nor into a day no period holds: no month says it is open, and the bill could never be
+    // un-audited.
+    if (audit && PeriodOfDay(con, request.checkDate.isValid() ? request.checkDate : QDate::currentDate()).isEmpty())
+        return {1, QStringLiteral("审核日期不在任何会计期间内,不能审核单据")};
     if (!audit) {
         auto r = con.exec(QStringLiteral("select fdatCheckDate from %1 where %2 = :no and coalesce(fbitIsCheck, 0) <> 0")
                               .arg(request.masterTable, request.billType),

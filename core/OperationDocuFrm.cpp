@@ -1,5 +1,6 @@
 #include "core/OperationDocuFrm.h"
 #include "core/BillAudit.h"
+#include "core/BillNavigation.h"
 #include "core/BillRules.h"
 #include "core/CaptionBarSkin.h"
 #include "core/ColumnControl.h"
@@ -779,5 +780,9 @@ bool TVazozodarir_OperationDocuFrm::ShowLineMaterial(int row)
 
 TVazozodarir_OperationDocuFrm *RegisteredDocumentWindow(const QString &className)
 {
+    // Every road into a document (a drill, a push, a register's double click) holds the user's
+    // right to see that window, as the menu does: nullptr after telling him when he may not.
+    if (IsWindowRegistered(className) && !MayViewWindow(className))
+        return nullptr;
     return qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(className));
 }

@@ -1,4 +1,5 @@
 #include "login/QuvUserControl.h"
+#include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
 #include "login/LogForm.h"
@@ -282,6 +283,14 @@ void TQuvUserControl::giveAdminDefaultRights(QAction *item)
 
 bool TQuvUserControl::CheckLogin(const QString &loginName, const QString &password)
 {
+    // No user logs in without a name: rows without one (roles, users saved before names were
+    // required) are never tried.
+    if (loginName.trimmed().isEmpty()) {
+        PasswordHash::spendVerifyWork(password);
+        if (OnLoginError)
+            OnLoginError(loginName);
+        return false;
+    }
     auto q = Connection->exec(
         QStringLiteral("select IdUser, UserName, LoginName, UserPass, Email, UserType, BelongTo from %1 "
                        "where LoginName = :name order by IdUser")
@@ -311,6 +320,9 @@ bool TQuvUserControl::CheckLogin(const QString &loginName, const QString &passwo
     // takes does not tell which names exist.
     if (!anyRow)
         PasswordHash::spendVerifyWork(password);
+    // A wrong password names the account tried; an unknown name is not written (it may be a
+    // password typed into the wrong box).
+    WriteOperationLog(anyRow ? QStringLiteral("登录失败：") + loginName.trimmed() : QStringLiteral("登录失败：未知登录名"));
     if (OnLoginError)
         OnLoginError(loginName);
     return false;
@@ -364,6 +376,12 @@ void TQuvUserControl::storePassword(int idUser, const QString &password)
 {
     ExecuteStatement(QStringLiteral("update %1 set UserPass = :pass where IdUser = :id").arg(UserTableName),
                      {{QStringLiteral("pass"), PasswordHash::hash(password)}, {QStringLiteral("id"), idUser}});
+    // Who had his password set, never the password.
+    auto r = Connection->exec(QStringLiteral("select LoginName from %1 where IdUser = :id").arg(UserTableName),
+                              {{QStringLiteral("id"), idUser}});
+    const QString login = r.next() ? r.value(0).toString().trimmed() : QString();
+    r.finish();
+    WriteOperationLog(QStringLiteral("修改密码：") + login);
 }
 
 TQuvUserControl::PasswordChange TQuvUserControl::SaveNewPassword(const QString &current, const QString &newPassword,

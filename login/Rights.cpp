@@ -1,6 +1,7 @@
 #include "login/Rights.h"
 #include "login/Rights_Rules.h"
 #include "core/AppErrorHandler.h"
+#include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "login/QuvUserControl.h"
 #include "platform/data/Connection.h"
@@ -515,5 +516,6 @@ void TUserPermis::saveRights()
     }
     if (!rows.empty())
         con.executeBatch(rows);
+    WriteOperationLog((m_subject.role ? QStringLiteral("修改角色权限：") : QStringLiteral("修改用户权限：")) + m_subject.name.trimmed());
     tx.commit();
 }

@@ -1,4 +1,5 @@
 #include "login/UserAdmin.h"
+#include "core/CommonSql.h"
 #include "login/PasswordHash.h"
 #include "login/QuvUserControl.h"
 #include "platform/data/Connection.h"
@@ -82,46 +83,90 @@ QString UserAdmin::loginTakenMessage(const QString &loginName)
     return QStringLiteral("登录名\"%1\"已被其他用户使用,请换一个登录名").arg(loginName.trimmed());
 }
 
+QString UserAdmin::loginEmptyMessage()
+{
+    return QStringLiteral("登录名不能为空");
+}
+
+namespace {
+bool isDuplicateKey(const db::DbError &e)
+{
+    const QString c = e.nativeCode();
+    return c == QLatin1String("23505") || c == QLatin1String("1555") || c == QLatin1String("2067");
+}
+} // namespace
+
+bool UserAdmin::takenAfterFailure(const QString &loginName, int exceptId)
+{
+    try {
+        return loginTaken(loginName, exceptId);
+    } catch (const db::DbError &) {
+        return false;
+    }
+}
+
 int UserAdmin::addUser(const UserRecord &u, const QString &password)
 {
+    if (u.loginName.trimmed().isEmpty())
+        throw db::DbError(loginEmptyMessage());
     if (loginTaken(u.loginName))
         throw db::DbError(loginTakenMessage(u.loginName));
     const QString hash = PasswordHash::hash(password);
     const int id = nextId();
-    m_uc.ExecuteStatement(str("insert into %1 (IdUser, UserName, LoginName, Email, UserType, UserPass, RoleOrUser, BelongTo) "
-                              "values (:IdUser, :UserName, :LoginName, :Email, :Privilegiado, :Senha, :Tipo, :Perfil)")
-                              .arg(m_uc.UserTableName),
-                          {{str("IdUser"), id},
-                           {str("UserName"), u.userName},
-                           {str("LoginName"), u.loginName.trimmed()},
-                           {str("Email"), u.email},
-                           {str("Privilegiado"), u.privileged ? -1 : 0},
-                           {str("Senha"), hash},
-                           {str("Tipo"), str("U")},
-                           {str("Perfil"), u.role}});
+    try {
+        m_uc.ExecuteStatement(str("insert into %1 (IdUser, UserName, LoginName, Email, UserType, UserPass, RoleOrUser, BelongTo) "
+                                  "values (:IdUser, :UserName, :LoginName, :Email, :Privilegiado, :Senha, :Tipo, :Perfil)")
+                                  .arg(m_uc.UserTableName),
+                              {{str("IdUser"), id},
+                               {str("UserName"), u.userName},
+                               {str("LoginName"), u.loginName.trimmed()},
+                               {str("Email"), u.email},
+                               {str("Privilegiado"), u.privileged ? -1 : 0},
+                               {str("Senha"), hash},
+                               {str("Tipo"), str("U")},
+                               {str("Perfil"), u.role}});
+    } catch (const db::DbError &e) {
+        // Another workstation added the name between the check and the insert: the window's
+        // message, not the index's.
+        if (isDuplicateKey(e) && takenAfterFailure(u.loginName, 0))
+            throw db::DbError(loginTakenMessage(u.loginName));
+        throw;
+    }
+    WriteOperationLog(QStringLiteral("新增用户：") + u.loginName.trimmed());
     return id;
 }
 
 void UserAdmin::changeUser(const UserRecord &u)
 {
+    if (u.loginName.trimmed().isEmpty())
+        throw db::DbError(loginEmptyMessage());
     if (loginTaken(u.loginName, u.id))
         throw db::DbError(loginTakenMessage(u.loginName));
-    m_uc.ExecuteStatement(str("update %1 set UserName = :UserName, LoginName = :LoginName, Email = :Email, "
-                              "UserType = :Privilegiado, BelongTo = :Perfil where IdUser = :IdUser")
-                              .arg(m_uc.UserTableName),
-                          {{str("IdUser"), u.id},
-                           {str("UserName"), u.userName},
-                           {str("LoginName"), u.loginName.trimmed()},
-                           {str("Email"), u.email},
-                           {str("Privilegiado"), u.privileged ? -1 : 0},
-                           {str("Perfil"), u.role}});
+    try {
+        m_uc.ExecuteStatement(str("update %1 set UserName = :UserName, LoginName = :LoginName, Email = :Email, "
+                                  "UserType = :Privilegiado, BelongTo = :Perfil where IdUser = :IdUser")
+                                  .arg(m_uc.UserTableName),
+                              {{str("IdUser"), u.id},
+                               {str("UserName"), u.userName},
+                               {str("LoginName"), u.loginName.trimmed()},
+                               {str("Email"), u.email},
+                               {str("Privilegiado"), u.privileged ? -1 : 0},
+                               {str("Perfil"), u.role}});
+    } catch (const db::DbError &e) {
+        if (isDuplicateKey(e) && takenAfterFailure(u.loginName, u.id))
+            throw db::DbError(loginTakenMessage(u.loginName));
+        throw;
+    }
+    WriteOperationLog(QStringLiteral("修改用户：") + u.loginName.trimmed());
 }
 
 void UserAdmin::deleteUser(int id)
 {
+    const QString login = user(id).loginName.trimmed();
     db::Transaction tx(*m_uc.Connection);
     m_uc.ExecuteStatement(str("delete from %1 where IdUser = :id").arg(m_uc.UserTableName), {{str("id"), id}});
     m_uc.ExecuteStatement(str("delete from %1 where IdUser = :id").arg(m_uc.UserPowerTableName), {{str("id"), id}});
+    WriteOperationLog(QStringLiteral("删除用户：") + login);
     tx.commit();
 }
 
@@ -131,6 +176,7 @@ int UserAdmin::addRole(const QString &name)
     m_uc.ExecuteStatement(
         str("insert into %1 (IdUser, UserName, RoleOrUser) values (:IdUser, :UserName, :Tipo)").arg(m_uc.UserTableName),
         {{str("IdUser"), id}, {str("UserName"), name}, {str("Tipo"), str("P")}});
+    WriteOperationLog(QStringLiteral("新增角色：") + name.trimmed());
     return id;
 }
 
@@ -138,6 +184,7 @@ void UserAdmin::renameRole(int id, const QString &name)
 {
     m_uc.ExecuteStatement(str("update %1 set UserName = :UserName where IdUser = :IdUser").arg(m_uc.UserTableName),
                           {{str("IdUser"), id}, {str("UserName"), name}});
+    WriteOperationLog(QStringLiteral("修改角色：") + name.trimmed());
 }
 
 bool UserAdmin::roleHasUsers(int id)
@@ -149,11 +196,13 @@ bool UserAdmin::roleHasUsers(int id)
 
 void UserAdmin::deleteRole(int id)
 {
+    const QString name = user(id).userName.trimmed();
     db::Transaction tx(*m_uc.Connection);
     m_uc.ExecuteStatement(str("delete from %1 where IdUser = :id").arg(m_uc.UserTableName), {{str("id"), id}});
     m_uc.ExecuteStatement(str("delete from %1 where IdUser = :id").arg(m_uc.UserPowerTableName), {{str("id"), id}});
     m_uc.ExecuteStatement(str("update %1 set BelongTo = null where BelongTo = :id").arg(m_uc.UserTableName),
                           {{str("id"), id}});
+    WriteOperationLog(QStringLiteral("删除角色：") + name);
     tx.commit();
 }
 

@@ -38,8 +38,12 @@ public:
     bool loginTaken(const QString &loginName, int exceptId = 0);
     // The message a taken login name is refused with.
     static QString loginTakenMessage(const QString &loginName);
+    // The message an empty login name is refused with: a user without one could never be told
+    // apart at the login.
+    static QString loginEmptyMessage();
     // Adds a user with the password (stored as its hash); returns the new id. Both throw
-    // db::DbError when the login name is another user's.
+    // db::DbError with the window's message when the login name is empty or another user's,
+    // also when another workstation took it in the same moment (the table's unique index).
     int addUser(const UserRecord &u, const QString &password);
     void changeUser(const UserRecord &u);
     // The user's row and rights rows, in one transaction.
@@ -51,6 +55,7 @@ public:
     void deleteRole(int id);
 
 private:
+    bool takenAfterFailure(const QString &loginName, int exceptId);
     TQuvUserControl &m_uc;
 };
 

@@ -8,6 +8,7 @@
 #include "login/QuvUserControl.h"
 #include "login/UserAdmin.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -312,13 +313,24 @@ void TIncUserForm::btGravarClick()
     u.privileged = ckPrivilegiado->isChecked();
     u.role = ComboPerfil->currentIndex() >= 0 ? ComboPerfil->currentData().toInt() : 0;
     UserAdmin admin(m_uc);
+    if (u.loginName.isEmpty()) {
+        warn(UserAdmin::loginEmptyMessage());
+        EditLogin->setFocus();
+        return;
+    }
     if (admin.loginTaken(u.loginName, m_id)) {
         warn(UserAdmin::loginTakenMessage(u.loginName));
         EditLogin->setFocus();
         return;
     }
     if (m_id) {
-        admin.changeUser(u);
+        try {
+            admin.changeUser(u);
+        } catch (const db::DbError &e) {
+            warn(e.message());
+            EditLogin->setFocus();
+            return;
+        }
         m_savedId = m_id;
         accept();
         return;
@@ -340,7 +352,14 @@ void TIncUserForm::btGravarClick()
             return;
         }
     }
-    m_savedId = admin.addUser(u, password);
+    try {
+        m_savedId = admin.addUser(u, password);
+    } catch (const db::DbError &e) {
+        // Another administrator took the name in the same moment: said as the check says it.
+        warn(e.message());
+        EditLogin->setFocus();
+        return;
+    }
     accept();
 }
 

@@ -467,6 +467,15 @@ void OpenPartnerCard(const QString &cls, const QString &keyField, const QString 
 {
     if (code.isEmpty() || !IsWindowRegistered(cls))
         return;
+    // A card reached from a document holds the user's right to see the partners, as the menu
+    // does: a sales clerk without it does not open (and change) the customer's card.
+    const partners::PartnerKind kind =
+        cls.contains(QLatin1String("Supplier")) ? partners::PartnerKind::Supplier : partners::PartnerKind::Customer;
+    if (!partners::MayViewPartners(kind)) {
+        ShowMsg(kind == partners::PartnerKind::Customer ? QStringLiteral("您没有查看客户信息的权限")
+                                                        : QStringLiteral("您没有查看供应商信息的权限"));
+        return;
+    }
     auto *card = qobject_cast<TPartnerCardFrm *>(EnsureRegisteredWindow(cls));
     if (!card)
         return;

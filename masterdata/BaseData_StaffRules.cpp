@@ -74,6 +74,8 @@ void InstallClerkRules(db::DataSet &ds)
             ShowMsg(m);
             throw db::Abort();
         }
+        WriteOperationLog(QStringLiteral("删除员工：") + d.value(QStringLiteral("fstrClerkID")).toString().trimmed() + u' '
+                          + d.value(QStringLiteral("fstrClerkName")).toString().trimmed());
     });
 }
 

@@ -446,6 +446,16 @@ bool MayAddPartner(PartnerKind kind)
     return !MainWindow() || MainActionEnabled(AddRight(kind));
 }
 
+QString ViewRight(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? QStringLiteral("Base_KhAct") : QStringLiteral("Base_GysAct");
+}
+
+bool MayViewPartners(PartnerKind kind)
+{
+    return !MainWindow() || MainActionGranted(ViewRight(kind));
+}
+
 bool MayDeletePartner(PartnerKind kind)
 {
     return !MainWindow() || MainActionEnabled(DeleteRight(kind));
@@ -489,6 +499,8 @@ void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
         }
         writeChildren(d, PartnerKind::Customer,
                       d.state() == db::DataSet::State::Insert ? QString() : *rememberedCode);
+        WriteOperationLog((d.state() == db::DataSet::State::Insert ? QStringLiteral("新增客户：") : QStringLiteral("修改客户："))
+                          + text(d, QStringLiteral("fstrCustomerID")) + u' ' + name);
     });
     ds.on(db::DataSet::Event::BeforeDelete, [](db::DataSet &d) { beforeDelete(d, PartnerKind::Customer); });
 }
@@ -518,6 +530,8 @@ void InstallSupplierRules(db::DataSet &ds, CategorySource categoryOfNewRow)
         }
         writeChildren(d, PartnerKind::Supplier,
                       d.state() == db::DataSet::State::Insert ? QString() : *rememberedCode);
+        WriteOperationLog((d.state() == db::DataSet::State::Insert ? QStringLiteral("新增供应商：") : QStringLiteral("修改供应商："))
+                          + text(d, QStringLiteral("fstrSupplyID")) + u' ' + trimmed(d, QStringLiteral("fstrSupplyName")));
     });
     ds.on(db::DataSet::Event::BeforeDelete, [](db::DataSet &d) { beforeDelete(d, PartnerKind::Supplier); });
 }

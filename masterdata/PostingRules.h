@@ -81,6 +81,10 @@ QString AddRight(PartnerKind kind);
 QString DeleteRight(PartnerKind kind);
 bool MayAddPartner(PartnerKind kind);
 bool MayDeletePartner(PartnerKind kind);
+// The right to see the partners at all: their list's action (customers Base_KhAct, suppliers
+// Base_GysAct). A card opened from a document holds it as the menu does.
+QString ViewRight(PartnerKind kind);
+bool MayViewPartners(PartnerKind kind);
 
 // Whether a database error is a duplicate key.
 bool IsDuplicateKey(const db::DbError &e);

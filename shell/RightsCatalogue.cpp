@@ -353,6 +353,15 @@ RightsCatalogue BuildRightsCatalogue(QWidget *owner, const std::function<QAction
         if (r.actionName.isEmpty())
             continue;
         QAction *carried = rightsActions.value(r.actionName);
+        // A document's add right sits under the item that opens its register: that item's right
+        // is the right to see the document, on whatever road it opens (MayViewWindow).
+        if (carried && r.depth > 0 && carried->property("documentClass").isValid())
+            for (int p = i - 1; p >= 0; --p)
+                if (rows[p].depth < r.depth) {
+                    if (!rows[p].actionName.isEmpty())
+                        carried->setProperty("viewRight", rows[p].actionName);
+                    break;
+                }
         if (!carried && functionAction)
             carried = functionAction(r.actionName);
         SetRightsItemAction(item, carried, r.actionName);

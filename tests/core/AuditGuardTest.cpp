@@ -10,6 +10,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -748,6 +749,149 @@ private slots:
         QCOMPARE(done.value(0).toInt(), 0);
         done.finish();
         QCOMPARE(billState(con, QStringLiteral("RKD"), QStringLiteral("R1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
+    }
+
+    // An audit on a day no period holds is refused on both engines, as its un-audit would be:
+    // the bill could never be taken back. With the month's period made, the same audit goes
+    // through.
+    void auditOutsideEveryPeriod_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("type");
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}})
+            for (const Kind &k : kKinds)
+                QTest::addRow("%s %s", engine, k.type) << int(dialect) << QString::fromLatin1(k.type);
+    }
+    void auditOutsideEveryPeriod()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(QString, type);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        LoginDate = LoginDate.addYears(-5);
+        QVERIFY(PeriodOfDay(con, LoginDate).isEmpty());
+        insertBill(con, type, QStringLiteral("X1"), false, LoginDate);
+        const QString before = billState(con, type, QStringLiteral("X1"));
+        const BillAuditResult refused = runAudit(type, QStringLiteral("X1"), true);
+        QCOMPARE(refused.answer, u8("审核日期不在任何会计期间内,不能审核单据"));
+        QCOMPARE(refused.returnValue, 1);
+        QCOMPARE(billState(con, type, QStringLiteral("X1")), before);
+
+        schema::ensureAccountPeriods(con, LoginDate);
+        const BillAuditResult done = runAudit(type, QStringLiteral("X1"), true);
+        QCOMPARE(done.answer, QString());
+        QCOMPARE(done.returnValue, 0);
+        QCOMPARE(billState(con, type, QStringLiteral("X1")).section(u':', 1, 1), QStringLiteral("1"));
+    }
+
+    // An audited bill without a check date is in no period: its un-audit is refused on both
+    // engines, whether the login month is open or closed.
+    void unauditWithoutCheckDate_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("loginClosed");
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}})
+            for (const Kind &k : kKinds)
+                for (const bool closed : {true, false})
+                    QTest::addRow("%s %s %s", engine, k.type, closed ? "closed" : "open")
+                        << int(dialect) << QString::fromLatin1(k.type) << closed;
+    }
+    void unauditWithoutCheckDate()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(QString, type);
+        QFETCH(bool, loginClosed);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        setCrossMonth(con, true);
+        insertBill(con, type, QStringLiteral("X1"), true, LoginDate);
+        const Kind &k = kindOf(type);
+        con.execute(QStringLiteral("update %1 set fdatCheckDate = null where %2 = 'X1'").arg(QLatin1String(k.master), type));
+        setPeriodClosed(con, LoginDate, loginClosed);
+        const QString before = billState(con, type, QStringLiteral("X1"));
+        const BillAuditResult r = runAudit(type, QStringLiteral("X1"), false);
+        QCOMPARE(r.answer, u8("已经结帐,不能消审单据"));
+        QCOMPARE(r.returnValue, 1);
+        QCOMPARE(billState(con, type, QStringLiteral("X1")), before);
+    }
+
+    // An un-audit that went through is written to the operation log with its bill; a refused
+    // one and an audit are not.
+    void unauditIsLogged_data() { testsupport::addEngineRows(); }
+    void unauditIsLogged()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        QStringList logged;
+        SetOperationLogWriter([&logged](const QString &t) { logged << t; });
+        const auto reset = qScopeGuard([] { SetOperationLogWriter({}); });
+        insertBill(con, QStringLiteral("SOD"), QStringLiteral("X1"), true, LoginDate);
+        insertBill(con, QStringLiteral("SOD"), QStringLiteral("X2"), false, LoginDate);
+        QCOMPARE(runAudit(QStringLiteral("SOD"), QStringLiteral("X2"), true).returnValue, 0);
+        QCOMPARE(runAudit(QStringLiteral("SOD"), QStringLiteral("X1"), false).returnValue, 0);
+        setPeriodClosed(con, LoginDate, true);
+        QCOMPARE(runAudit(QStringLiteral("SOD"), QStringLiteral("X2"), false).returnValue, 1);
+        QCOMPARE(logged, QStringList{u8("消审单据X1 类型:SOD")});
+    }
+
+    // The close of a month, as the login makes it, on a second workstation while a bill of that
+    // month is being audited: the close waits for the audit, and an audit after it is refused.
+    void closeWaitsForRunningAudit()
+    {
+        NEED_OWN_PG();
+        insertBill(con, QStringLiteral("SOD"), QStringLiteral("X1"), false, LoginDate);
+        insertBill(con, QStringLiteral("SOD"), QStringLiteral("X2"), false, LoginDate);
+        con.begin();
+        QCOMPARE(runAudit(QStringLiteral("SOD"), QStringLiteral("X1"), true).returnValue, 0);
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
+            c.execute(QStringLiteral("update AccountPeriod set fstrIsUsed = 1, fstrCheckName = :u, fdatJz = :d where fstrPeriodID = :p"),
+                      {{QStringLiteral("u"), QStringLiteral("B")}, {QStringLiteral("d"), midnight(LoginDate)},
+                       {QStringLiteral("p"), CurrentPeriodId}});
+        });
+        QVERIFY(other.waitBlockedOrDone(con));
+        QVERIFY(!other.finishedEarly());
+        con.commit();
+        QCOMPARE(other.join(), QString());
+        QCOMPARE(billState(con, QStringLiteral("SOD"), QStringLiteral("X1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
+        const BillAuditResult refused = runAudit(QStringLiteral("SOD"), QStringLiteral("X2"), true);
+        QCOMPARE(refused.returnValue, 1);
+        QCOMPARE(refused.answer, u8("本月已经结帐,请重新选择登录日期"));
+        QCOMPARE(billState(con, QStringLiteral("SOD"), QStringLiteral("X2")).section(u':', 0, 1), u8("未定:0"));
+    }
+
+    void auditWaitsForRunningClose_data()
+    {
+        QTest::addColumn<bool>("audit"); // else an un-audit of a bill checked in the month
+        QTest::newRow("audit") << true;
+        QTest::newRow("un-audit") << false;
+    }
+    // An audit (or un-audit) started on a second workstation while the month is being closed
+    // waits for the close and then refuses, instead of booking into a month closed under it.
+    void auditWaitsForRunningClose()
+    {
+        NEED_OWN_PG();
+        QFETCH(bool, audit);
+        insertBill(con, QStringLiteral("SOD"), QStringLiteral("X1"), !audit, LoginDate);
+        con.begin();
+        con.execute(QStringLiteral("update AccountPeriod set fstrIsUsed = 1, fstrCheckName = :u, fdatJz = :d where fstrPeriodID = :p"),
+                    {{QStringLiteral("u"), QStringLiteral("A")}, {QStringLiteral("d"), midnight(LoginDate)},
+                     {QStringLiteral("p"), CurrentPeriodId}});
+        int value = -1;
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
+            auto r = c.exec(QStringLiteral("select return_value from SP_CALC_SOD(:f, :k, 'X1', 'B', :d)"),
+                            {{QStringLiteral("f"), audit ? QStringLiteral("1") : QStringLiteral("0")},
+                             {QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), midnight(LoginDate)}});
+            if (r.next())
+                value = r.value(0).toInt();
+        });
+        QVERIFY(other.waitBlockedOrDone(con));
+        con.commit();
+        const QString error = other.join();
+        QVERIFY2(error.contains(u8("已经结帐")), qPrintable(error));
+        QCOMPARE(value, -1);
+        QCOMPARE(billState(con, QStringLiteral("SOD"), QStringLiteral("X1")).section(u':', 1, 1), audit ? u8("0") : u8("1"));
     }
 };
 

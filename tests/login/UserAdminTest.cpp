@@ -9,7 +9,9 @@
 #include "login/UserAdminForms.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <QTreeWidget>
 
 using testsupport::ScratchDb;
@@ -293,6 +297,140 @@ private slots:
         }
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable where trim(LoginName) = 'li'")), 1);
         delete list;
+    }
+
+    // A login name may not be empty: the window refuses it and saves nothing, the rules refuse
+    // it whoever calls, and the login tries no user without a name (rows saved before, sharing
+    // the empty name, each with a password).
+    void emptyLoginName_data() { testsupport::addEngineRows(); }
+    void emptyLoginName()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        addUser(con, 5, QString(), QStringLiteral("pw5"));
+        addUser(con, 6, QStringLiteral(" "), QStringLiteral("pw6"));
+        addUser(con, 7, QStringLiteral("li"), QStringLiteral("pw7"));
+        Component c(&con);
+        ScriptedDialogService dialogs;
+        auto *list = new TFormCadUser(c.uc);
+        bool stayedOpen = false;
+        dialogs.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TIncUserForm *>(w);
+            if (!f)
+                return 0;
+            if (!testsupport::activate(f))
+                return 0;
+            f->EditNome->setFocus();
+            testsupport::typeKeys(QStringLiteral("新人"));
+            f->EditLogin->setFocus();
+            testsupport::typeKeys(QStringLiteral("  "));
+            QTest::mouseClick(f->btGravar, Qt::LeftButton);
+            stayedOpen = f->result() != QDialog::Accepted;
+            return int(QDialog::Rejected);
+        });
+        list->btAdic->click();
+        QVERIFY(stayedOpen);
+        QCOMPARE(dialogs.texts(Kind::Message), QStringList{QStringLiteral("登录名不能为空")});
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable")), 3);
+        UserRecord n;
+        n.userName = QStringLiteral("新人");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, UserAdmin(c.uc).addUser(n, QStringLiteral("pw")));
+        UserRecord li = UserAdmin(c.uc).user(7);
+        li.loginName = QStringLiteral(" ");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, UserAdmin(c.uc).changeUser(li));
+        QCOMPARE(UserAdmin(c.uc).user(7).loginName, QStringLiteral("li"));
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable")), 3);
+
+        SetCommonConnection(&con);
+        const auto reset = qScopeGuard([] { SetCommonConnection(nullptr); });
+        for (const QString &typed : {QString(), QStringLiteral("  ")})
+            for (const QString &password : {QStringLiteral("pw5"), QStringLiteral("pw6")}) {
+                QCOMPARE(PerformLogin(c.uc, typed, password, QDate::currentDate(), {}), LoginOutcome::WrongUser);
+                QCOMPARE(c.uc.CurrentUser.IdUser, 0);
+            }
+        delete list;
+    }
+
+    // Two administrators adding one login name at once: the one whose row comes second waits for
+    // the first and is refused with the window's message, not the index's text.
+    void loginNameTakenMeanwhile()
+    {
+        testsupport::ownScratchDbForNextRow();
+        TAVREL_CLASS_SCRATCH_ROW(sdb, db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Component c(&con);
+        std::atomic<bool> inserted{false};
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &o) {
+            o.begin();
+            o.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, RoleOrUser) values (40, '吴', 'wu', 'U')"));
+            inserted = true;
+            QThread::msleep(1500);
+            o.commit();
+        });
+        QTRY_VERIFY(inserted.load());
+        ScriptedDialogService dialogs;
+        auto *list = new TFormCadUser(c.uc);
+        bool stayedOpen = false;
+        dialogs.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TIncUserForm *>(w);
+            if (!f)
+                return 0;
+            if (!testsupport::activate(f))
+                return 0;
+            f->EditNome->setFocus();
+            testsupport::typeKeys(QStringLiteral("吴二"));
+            f->EditLogin->setFocus();
+            testsupport::typeKeys(QStringLiteral("wu"));
+            QTest::mouseClick(f->btGravar, Qt::LeftButton);
+            stayedOpen = f->result() != QDialog::Accepted;
+            return int(QDialog::Rejected);
+        });
+        dialogs.onModal([](QWidget *w) {
+            auto *f = qobject_cast<TDefineSenhaForm *>(w);
+            if (!f)
+                return 0;
+            f->EditSenha->setText(QStringLiteral("abcd"));
+            return int(QDialog::Accepted);
+        });
+        list->btAdic->click();
+        QCOMPARE(other.join(), QString());
+        QVERIFY(stayedOpen);
+        QCOMPARE(dialogs.texts(Kind::Message), QStringList{QStringLiteral("登录名\"wu\"已被其他用户使用,请换一个登录名")});
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable where LoginName = 'wu'")), 1);
+        delete list;
+    }
+
+    // What an administrator traces in the operation log: the users added, changed and deleted,
+    // the roles, a password set (never the password), the wrong logins (the account tried when it
+    // exists, never a text that may be a password).
+    void operationLog()
+    {
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        db::Connection &con = sdbRow.db().con();
+        QStringList logged;
+        SetOperationLogWriter([&logged](const QString &t) { logged << t; });
+        const auto reset = qScopeGuard([] { SetOperationLogWriter({}); });
+        Component c(&con);
+        UserAdmin admin(c.uc);
+        UserRecord u;
+        u.userName = QStringLiteral("王五");
+        u.loginName = QStringLiteral("wang");
+        const int id = admin.addUser(u, QStringLiteral("Secret-1"));
+        u.id = id;
+        u.userName = QStringLiteral("王五一");
+        admin.changeUser(u);
+        c.uc.storePassword(id, QStringLiteral("Secret-2"));
+        QVERIFY(!c.uc.CheckLogin(QStringLiteral("wang"), QStringLiteral("Secret-3")));
+        QVERIFY(!c.uc.CheckLogin(QStringLiteral("Secret-4"), QStringLiteral("x")));
+        const int role = admin.addRole(QStringLiteral("业务员"));
+        admin.deleteRole(role);
+        admin.deleteUser(id);
+        QCOMPARE(logged, (QStringList{QStringLiteral("新增用户：wang"), QStringLiteral("修改用户：wang"), QStringLiteral("修改密码：wang"),
+                                      QStringLiteral("登录失败：wang"), QStringLiteral("登录失败：未知登录名"),
+                                      QStringLiteral("新增角色：业务员"), QStringLiteral("删除角色：业务员"),
+                                      QStringLiteral("删除用户：wang")}));
+        QVERIFY(!logged.join(u' ').contains(QLatin1String("Secret")));
     }
 
     void newUserPassword_data()

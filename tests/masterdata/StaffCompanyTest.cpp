@@ -232,14 +232,20 @@ private slots:
         seedStaff(con);
         con.execute(QStringLiteral("insert into WorkerQty (wwd, fstrWorkerID, fstrWorkerName, Fdblqty) values ('W1', '002', '李明', 5)"));
         ScriptedDialogService dlg;
+        // The deletion that went through is written to the operation log; the refused one is not.
+        QStringList logged;
+        SetOperationLogWriter([&logged](const QString &t) { logged << t; });
+        const auto resetLog = qScopeGuard([] { SetOperationLogWriter({}); });
         db::Query *ds = staff::ClerkDataSet();
         ds->open();
         QVERIFY(ds->locate(QStringLiteral("fstrClerkID"), QStringLiteral("002")));
         ds->deleteRecord();
         QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("员工已经计件，不好删除")});
         QVERIFY(ds->locate(QStringLiteral("fstrClerkID"), QStringLiteral("001")));
+        const QString name = ds->value(QStringLiteral("fstrClerkName")).toString().trimmed();
         ds->deleteRecord();
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from clerkinfo")).toInt(), 1);
+        QCOMPARE(logged, QStringList{QStringLiteral("删除员工：001 ") + name});
         ds->close();
     }
 

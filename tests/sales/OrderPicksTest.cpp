@@ -1,6 +1,7 @@
 // The sales order's and quotation's picks on the demo company (PostgreSQL): the header lists,
 // the line's tax code, "自提", the customer cards, the receivables page and the look-ups.
 #include "core/LoginContext.h"
+#include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "jobticket/JobTicketWindows.h"
@@ -18,6 +19,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -66,6 +68,32 @@ int listRow(widgets::DataGrid *grid, const QString &text)
             return r;
     return -1;
 }
+
+// A main window holding the rights a test names, each not granted until the test grants it.
+struct RightsWindow
+{
+    QWidget window;
+    RightsWindow() { SetMainWindow(&window); }
+    ~RightsWindow() { SetMainWindow(nullptr); }
+    QAction *action(const QString &name, const QString &caption)
+    {
+        auto *a = new QAction(caption, &window);
+        a->setObjectName(name);
+        a->setProperty("granted", false);
+        return a;
+    }
+    // A document's add right under its register's right, as the rights tree holds them; the
+    // register's right is returned.
+    QAction *document(const QString &form, const QString &caption)
+    {
+        QAction *view = action(form + QStringLiteral("_ViewAct"), caption);
+        QAction *add = action(form + QStringLiteral("_AddAct"), QStringLiteral("增加"));
+        add->setProperty("documentClass", QLatin1Char('T') + form);
+        add->setProperty("viewRight", view->objectName());
+        add->setProperty("granted", true);
+        return view;
+    }
+};
 
 void seedPicks(db::Connection &con)
 {
@@ -290,6 +318,72 @@ private slots:
         QCOMPARE(dlg.texts(Kind::Message), message.isEmpty() ? QStringList() : QStringList{message});
         QTEST(window, "window");
         QTEST(bill, "bill");
+    }
+
+    // A drill holds the user's right to see the window it opens, as the menu does: the bill is
+    // not shown, the user is told so, and with the right held the same drill opens it.
+    void lookUpsHoldTheViewRight_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("上查") << kQuotedOrder << "N2" << "Market_Quotation_DocuFrm" << "报价单";
+        QTest::newRow("工艺单") << kOpenOrder << "N4" << "Manu_Printing_DocuFrm" << "工艺单";
+        QTest::newRow("送货单") << kAuditedOrder << "N5" << "Market_DeliverGoods_DocuFrm" << "送货单";
+    }
+    void lookUpsHoldTheViewRight()
+    {
+        PICKS_ENV;
+        QFETCH(QString, order);
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        con.execute(QStringLiteral("update WorkBillMaster set YWD = :n where GZD = '4202501000002'"), {{QStringLiteral("n"), kOpenOrder}});
+        RightsWindow rights;
+        QAction *view = rights.document(window, caption);
+        TMarket_Order_DocuFrm w;
+        w.OpenBill(order);
+        QVERIFY(testsupport::activate(&w));
+        QString shown;
+        dlg.onModal([&](QWidget *win) {
+            if (auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(win))
+                shown = doc->objectName();
+            return 0;
+        });
+        auto *a = w.findChild<QAction *>(item);
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("您没有查看%1的权限").arg(caption)});
+        QCOMPARE(shown, QString());
+        view->setProperty("granted", true);
+        a->trigger();
+        QCOMPARE(shown, window);
+        QCOMPARE(dlg.texts(Kind::Message).size(), 1);
+    }
+
+    // The card pictures hold the right to see the customers: without it the card does not open.
+    void customerCardHoldsTheViewRight()
+    {
+        PICKS_ENV;
+        RightsWindow rights;
+        QAction *customers = rights.action(QStringLiteral("Base_KhAct"), QStringLiteral("客户信息"));
+        TMarket_Order_DocuFrm w;
+        w.OpenBill(kOpenOrder);
+        QVERIFY(testsupport::activate(&w));
+        int cards = 0;
+        dlg.onModal([&](QWidget *win) {
+            if (qobject_cast<TBaseData_CustomerCard_DocuFrm *>(win))
+                ++cards;
+            return 0;
+        });
+        QTest::mouseClick(w.Image1, Qt::LeftButton);
+        QTest::mouseClick(w.Image3, Qt::LeftButton);
+        QCOMPARE(cards, 0);
+        QCOMPARE(dlg.texts(Kind::Message), (QStringList{QStringLiteral("您没有查看客户信息的权限"), QStringLiteral("您没有查看客户信息的权限")}));
+        customers->setProperty("granted", true);
+        QTest::mouseClick(w.Image1, Qt::LeftButton);
+        QCOMPARE(cards, 1);
     }
 
     // The quotation's lists: delivery method (1), address (3), consignee with every contact (6),

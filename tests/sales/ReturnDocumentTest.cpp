@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QPushButton>
+#include "database/Schema.h"
 #include <QTest>
 #include <QToolButton>
 
@@ -138,6 +139,7 @@ private slots:
     {
         RETURN_ENV;
         LoginDate = QDate(2008, 3, 28);
+        schema::ensureAccountPeriods(con, LoginDate); // the return is audited on its save
         ReconcileDay = QStringLiteral("26");
         TMarket_ReturnGoods_DocuFrm w;
         QVERIFY(testsupport::activate(&w));
@@ -205,6 +207,7 @@ private slots:
         RETURN_ENV;
         con.execute(QStringLiteral("update Customer set Fstrfymc = '按单据付款', fdbl4 = 0, fintDate = 30 where fstrCustomerID = 'C1'"));
         LoginDate = QDate(2008, 3, 28);
+        schema::ensureAccountPeriods(con, LoginDate); // the return is audited on its save
         TMarket_ReturnGoods_DocuFrm w;
         QVERIFY(w.master()->append());
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));

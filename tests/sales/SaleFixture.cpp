@@ -9,10 +9,12 @@ namespace salefixture {
 void quotation(db::Connection &con, const QString &no, const QDateTime &at, bool audited, const QList<QuoteLine> &lines,
                const Party &party)
 {
-    con.execute(QStringLiteral("insert into BGJMaster (BGJ, fbitIsCheck, fbitPrint, fbitbillzf, fdatMakeDate, fstrCustomerID, "
-                               "fstrCustomerName, fstrywyName, fstrMakePerson, fdblBillMoney) values (:no, :a, 0, 0, :d, :c, :n, :s, :m, 100)"),
+    // An audited bill carries its check date, the day it was made.
+    con.execute(QStringLiteral("insert into BGJMaster (BGJ, fbitIsCheck, fdatCheckDate, fbitPrint, fbitbillzf, fdatMakeDate, fstrCustomerID, "
+                               "fstrCustomerName, fstrywyName, fstrMakePerson, fdblBillMoney) values (:no, :a, :k, 0, 0, :d, :c, :n, :s, :m, 100)"),
                 {{QStringLiteral("no"), no},
                  {QStringLiteral("a"), audited ? 1 : 0},
+                 {QStringLiteral("k"), audited ? QVariant(at) : QVariant()},
                  {QStringLiteral("d"), at},
                  {QStringLiteral("c"), party.id},
                  {QStringLiteral("n"), party.name},
@@ -32,10 +34,12 @@ void quotation(db::Connection &con, const QString &no, const QDateTime &at, bool
 void order(db::Connection &con, const QString &no, const QDateTime &at, bool audited, const QList<OrderLine> &lines,
            const Party &party)
 {
-    con.execute(QStringLiteral("insert into OperationMaster (YWD, fbitIsCheck, fbitPrint, fbitbillzf, fdatMakeDate, fstrCustomerID, "
-                               "fstrCustomerName, fstr3, fstrMakePerson, fdblBillMoney) values (:no, :a, 0, 0, :d, :c, :n, :s, :m, 100)"),
+    con.execute(QStringLiteral("insert into OperationMaster (YWD, fbitIsCheck, fdatCheckDate, fbitPrint, fbitbillzf, fdatMakeDate, "
+                               "fstrCustomerID, fstrCustomerName, fstr3, fstrMakePerson, fdblBillMoney) "
+                               "values (:no, :a, :k, 0, 0, :d, :c, :n, :s, :m, 100)"),
                 {{QStringLiteral("no"), no},
                  {QStringLiteral("a"), audited ? 1 : 0},
+                 {QStringLiteral("k"), audited ? QVariant(at) : QVariant()},
                  {QStringLiteral("d"), at},
                  {QStringLiteral("c"), party.id},
                  {QStringLiteral("n"), party.name},

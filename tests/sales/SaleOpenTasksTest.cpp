@@ -112,8 +112,10 @@ double taken(db::Connection &con, const QString &bgj, int line)
 
 int auditOrder(db::Connection &con, const QString &no, bool on)
 {
-    auto r = con.exec(QStringLiteral("select return_value from SP_CALC_YWD(:f, :p, :n, '测试员', localtimestamp(0))"),
-                      {{QStringLiteral("f"), on ? QStringLiteral("1") : QStringLiteral("0")},
+    // On the login day, as the window audits: an un-audit then falls in the bill's own month.
+    auto r = con.exec(QStringLiteral("select return_value from SP_CALC_YWD(:f, :p, :n, '测试员', :d)"),
+                      {{QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))},
+                       {QStringLiteral("f"), on ? QStringLiteral("1") : QStringLiteral("0")},
                        {QStringLiteral("p"), CurrentPeriodId},
                        {QStringLiteral("n"), no}});
     return r.next() ? r.value(0).toInt() : -1;

@@ -1,3 +1,5 @@
+#include "core/BillNavigation.h"
+#include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "login/Rights.h"
 #include "shell/RightsCatalogue.h"
@@ -6,6 +8,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <memory>
@@ -317,6 +320,32 @@ private slots:
         ApplyRightsKeys(c.MainMenu1, {}, {}, RightsMode::Set);
         RefreshCatalogueAvailability(c);
         QVERIFY(!add->isEnabled()); // the window is there, the right is not
+    }
+
+    // A document's right to be seen on any road (a drill, a card) is its register's item, the
+    // one holding its add right; without it granted the user may not see the document.
+    void documentViewRights_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("quotation") << "TMarket_Quotation_DocuFrm" << "Sale_Reg_QuoteAct";
+        QTest::newRow("order") << "TMarket_Order_DocuFrm" << "Sale_Reg_XsddAct";
+        QTest::newRow("delivery note") << "TMarket_DeliverGoods_DocuFrm" << "Sale_Reg_SaleOwAct";
+    }
+    void documentViewRights()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, right);
+        Owner o;
+        const RightsCatalogue c = o.build();
+        SetMainWindow(&o.window);
+        const auto reset = qScopeGuard([] { SetMainWindow(nullptr); });
+        QCOMPARE(WindowViewRight(window), right);
+        ScriptedDialogService dialogs;
+        SetActionGranted(o.action(right), false);
+        QVERIFY(!MayViewWindow(window, false));
+        SetActionGranted(o.action(right), true);
+        QVERIFY(MayViewWindow(window, false));
     }
 
     // An add action opens its document flagged for insert state; an item passes its click on.
