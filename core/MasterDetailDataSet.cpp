@@ -1,4 +1,5 @@
 #include "core/MasterDetailDataSet.h"
+#include "core/Approvals.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "platform/data/Connection.h"
@@ -385,12 +386,15 @@ void TMasterDetailDataSet::finishSave(const std::function<void()> &writeMaster)
         writeMaster();
         return;
     }
+    QString withdrawn;
     try {
         if (m_betweenHook)
             m_betweenHook();
         writeMaster();
         if (m_afterMasterHook)
             m_afterMasterHook();
+        // An approval holds for the bill it approved: a change withdraws it.
+        withdrawn = approval::BillChanged(*Connection, billNo());
         m_saveOpen = false;
         Connection->commit();
     } catch (...) {
@@ -398,6 +402,11 @@ void TMasterDetailDataSet::finishSave(const std::function<void()> &writeMaster)
         throw;
     }
     m_lastSaveStatements = int(Connection->statementCount() - m_saveStart);
+    if (!withdrawn.isEmpty())
+        DialogService::current().showPlainMessage(QStringLiteral("单据:") + billNo() + kLineFeedReturn
+                                                      + QStringLiteral("单据已修改,已撤回审批:") + withdrawn
+                                                      + kLineFeedReturn + QStringLiteral("审核时需重新送审"),
+                                                  QStringLiteral("系统提示"));
 }
 
 void TMasterDetailDataSet::HandleMasterAfterPost(DataSet &ds)
@@ -441,6 +450,7 @@ void TMasterDetailDataSet::deleteBill(const QString &no)
     con.execute(QStringLiteral("delete from %1 where %2 = :no").arg(DTTableName, KeyField), {{QStringLiteral("no"), no}});
     if (m_deleteHook)
         m_deleteHook(no);
+    approval::BillDeleted(con, no, MasterTableName);
     tx.commit();
 }
 
