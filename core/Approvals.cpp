@@ -300,9 +300,27 @@ QString sendMessage(db::Connection &con, const QString &kind, const QString &fro
         p[QStringLiteral("ownerId")] = QString::number(id);
         con.execute(insert, p);
     }
-    con.execute(QStringLiteral("insert into Base_SendDataDetail (SMD, fintOrder, fstrBillNumber, fstrMingXi, fstr2, fstr4) "
-                               "values (:smd, 1, :bill, :memo, :kindName, :model)"),
+    // The bill row names the requester and the bill's date and customer or supplier.
+    QVariant billDate, party;
+    if (IsPlainIdentifier(q.masterTable) && IsPlainIdentifier(q.code)) {
+        auto h = con.exec(QStringLiteral("select * from %1 where %2 = :n").arg(q.masterTable, q.code),
+                          {{QStringLiteral("n"), q.billNo}});
+        if (h.next()) {
+            if (h.indexOf(QStringLiteral("fdatMakeDate")) >= 0)
+                billDate = h.value(QStringLiteral("fdatMakeDate"));
+            for (const char *name : {"fstrCustomerName", "fstrSupplyName"})
+                if (party.isNull() && h.indexOf(QLatin1String(name)) >= 0 && !h.isNull(QLatin1String(name)))
+                    party = h.value(QLatin1String(name)).toString().left(50);
+        }
+    }
+    con.execute(QStringLiteral("insert into Base_SendDataDetail (SMD, fintOrder, fstrSendUserID, fstrSendUser, fstrBillNumber, "
+                               "FDatBillDate, fstrToName, fstrMingXi, fstr2, fstr4) "
+                               "values (:smd, 1, :uid, :requester, :bill, :date, :party, :memo, :kindName, :model)"),
                 {{QStringLiteral("smd"), smd},
+                 {QStringLiteral("uid"), q.requesterId.isEmpty() ? QVariant() : QVariant(q.requesterId)},
+                 {QStringLiteral("requester"), q.requester.left(50)},
+                 {QStringLiteral("date"), billDate},
+                 {QStringLiteral("party"), party},
                  {QStringLiteral("bill"), q.billNo},
                  {QStringLiteral("memo"), body.left(200)},
                  {QStringLiteral("kindName"), q.kindName},

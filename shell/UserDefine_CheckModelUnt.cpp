@@ -532,10 +532,13 @@ QString TUserDefine_CheckModelFrm::conditionRefusal(int index, bool saving) cons
 
 void TUserDefine_CheckModelFrm::pickStaff()
 {
-    if (db::DataSet *staff = PickRegistered(QStringLiteral("TChoice_StaffFrm"))) {
+    // The audit matches an initiator by the name of the user who audits the bill, so the
+    // initiators are chosen among the users; the department is the staff record's of that name.
+    if (db::DataSet *user = PickRegistered(QStringLiteral("TChoice_SelSysUserFrm"))) {
+        const QString name = user->value(QStringLiteral("UserName")).toString();
         editRow(*UserQry);
-        UserQry->setValue(QStringLiteral("FstrUserName"), staff->value(QStringLiteral("fstrClerkName")));
-        UserQry->setValue(QStringLiteral("FstrDepartMent"), staff->value(QStringLiteral("fstrDepart")));
+        UserQry->setValue(QStringLiteral("FstrUserName"), name);
+        UserQry->setValue(QStringLiteral("FstrDepartMent"), approvalmodel::ClerkDepartment(CON(), name));
         UserQry->post();
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/data/Query.h"
 #include "shell/UserDefine_CheckModelUnt.h"
 #include "shell/UserDefine_CheckPopUnt.h"
+#include "shell/UserDefine_SendMsgUnt.h"
 #include "tests/core/DocFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -313,9 +314,21 @@ private slots:
                          {{QStringLiteral("s"), smd}}),
                  3); // the requester's sent copy and the two approvers' copies
 
+        // The message's bill row names the requester and the bill's date.
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendDataDetail where SMD = :s and fstrSendUserID = '200' "
+                                        "and fstrSendUser = :r and FDatBillDate is not null"),
+                         {{QStringLiteral("s"), smd}, {QStringLiteral("r"), Requester}}),
+                 1);
         // The answer window shows the request to the approver.
         LoginUserName = QStringLiteral("审批甲");
         LoginUserId = QStringLiteral("201");
+        {
+            // The message the approver opens offers the way to answer it.
+            TUserDefine_MsgDetailFrm opened;
+            opened.showCopy(world.n(QStringLiteral("select fintID from Base_SendMsgMaster where SMD = :s and fstrOwnerID = '201'"),
+                                    {{QStringLiteral("s"), smd}}));
+            QVERIFY(opened.AnswerBtn->isVisibleTo(&opened));
+        }
         auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
         info->MessageNo = smd;
         info->loadMessage();
