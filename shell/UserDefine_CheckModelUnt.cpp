@@ -22,6 +22,7 @@
 #include "platform/widgets/UiErrors.h"
 #include <QFormLayout>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -363,9 +364,14 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
     condLayout->addStretch();
     connect(NoConditionRbt, &QRadioButton::toggled, ConditionPnl, [this](bool on) { ConditionPnl->setVisible(!on); });
     PageControl1->addTab(condPage, QStringLiteral("条件"));
+    // The 条件 page refused without a bill type: the page shown stays.
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 3 && !showConditions())
-            PageControl1->setCurrentIndex(1);
+        if (page == 3 && !showConditions()) {
+            const QSignalBlocker quiet(PageControl1);
+            PageControl1->setCurrentIndex(m_page);
+            return;
+        }
+        m_page = page;
     });
 
     auto *head = new QFormLayout;
@@ -435,6 +441,7 @@ void TUserDefine_CheckModelFrm::prepare()
     if (!MasterQry->isActive())
         openQuery(*MasterQry, approvalmodel::ModelsSql());
     PageControl1->setCurrentIndex(0);
+    m_page = 0;
     loadDetails();
 }
 

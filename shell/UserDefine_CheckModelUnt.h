@@ -69,6 +69,7 @@ private:
     void pickDepartment(db::Query *q, const QString &field);
     void pickPhase();
     void saveDetails();
+    int m_page = 0; // the page shown, kept when 条件 is refused
 };
 
 // The model list ("自定义审核模板").

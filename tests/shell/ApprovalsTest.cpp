@@ -849,6 +849,14 @@ private slots:
         QCOMPARE(model->MasterQry->value(QStringLiteral("FstrItem6")).toString(), QStringLiteral("单据总额(元)"));
         QVERIFY(!model->showConditions()); // no bill type yet
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请凭证中选择单据"));
+        // Clicking 条件 without a bill type keeps the page shown.
+        model->show();
+        model->PageControl1->setCurrentIndex(2);
+        QTabBar *tabs = model->PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请凭证中选择单据"));
+        QCOMPARE(model->PageControl1->currentIndex(), 2);
+        model->hide();
         model->chooseKind(6); // 送货单
         model->chooseKind(0); // 采购订单: the only one ticked
         QVERIFY(model->showConditions());
