@@ -19,6 +19,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/UiErrors.h"
 #include <QFormLayout>
 #include <QScopeGuard>
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -422,7 +424,29 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
     // A model or phase has no audit and no confirmation of its own.
     Checkbtn->hide();
     BtnOk->hide();
+    UserGrd->view()->viewport()->installEventFilter(this);
+    LevelGrd->view()->installEventFilter(this);
+    PageControl1->tabBar()->installEventFilter(this);
     FormCreate();
+}
+
+bool TUserDefine_CheckModelFrm::nameMissing()
+{
+    if (!MasterQry->isActive() || !MasterQry->isEditing() || !blank(*MasterQry, QStringLiteral("fstrMBName")))
+        return false;
+    ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+    fstrMBName->setFocus();
+    return true;
+}
+
+bool TUserDefine_CheckModelFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress
+                       && (watched == UserGrd->view()->viewport() || watched == PageControl1->tabBar());
+    const bool enter = event->type() == QEvent::FocusIn && watched == LevelGrd->view();
+    if ((press || enter) && nameMissing())
+        return press;
+    return TVazozodarir_BaseDataEdtFrm::eventFilter(watched, event);
 }
 
 void TUserDefine_CheckModelFrm::onFormShow()

@@ -60,8 +60,12 @@ public:
 
 protected:
     void onFormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A model being typed without its name: the required-field message and the name to type
+    // (a click in the initiator grid, entering the pages or the phase grid). True when refused.
+    bool nameMissing();
     // The message a condition (0..5) is refused with, empty when it is fine: a value that does
     // not read for its comparison; on saving also a ticked condition without value or comparison.
     QString conditionRefusal(int index, bool saving) const;

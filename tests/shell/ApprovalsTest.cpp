@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridView.h"
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -849,10 +851,18 @@ private slots:
         QCOMPARE(model->MasterQry->value(QStringLiteral("FstrItem6")).toString(), QStringLiteral("单据总额(元)"));
         QVERIFY(!model->showConditions()); // no bill type yet
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请凭证中选择单据"));
-        // Clicking 条件 without a bill type keeps the page shown.
+        // A click in the initiator grid or on a page before the name is typed asks for the name.
         model->show();
-        model->PageControl1->setCurrentIndex(2);
         QTabBar *tabs = model->PageControl1->tabBar();
+        for (QWidget *target : {static_cast<QWidget *>(model->UserGrd->view()->viewport()), static_cast<QWidget *>(tabs)}) {
+            const int before = dlg.texts(Kind::Message).size();
+            QTest::mouseClick(target, Qt::LeftButton, {}, target == tabs ? tabs->tabRect(2).center() : QPoint(20, 10));
+            QCOMPARE(dlg.texts(Kind::Message).mid(before), QStringList{GetRequiredMsg(QStringLiteral("名称"))});
+        }
+        QCOMPARE(model->PageControl1->currentIndex(), 0);
+        model->MasterQry->setValue(QStringLiteral("fstrMBName"), QStringLiteral("采购审批"));
+        // Clicking 条件 without a bill type keeps the page shown.
+        model->PageControl1->setCurrentIndex(2);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请凭证中选择单据"));
         QCOMPARE(model->PageControl1->currentIndex(), 2);
