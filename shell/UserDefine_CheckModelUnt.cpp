@@ -424,6 +424,11 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
     // A model or phase has no audit and no confirmation of its own.
     Checkbtn->hide();
     BtnOk->hide();
+    // A model saved by 保存 is done with: the window closes (a refused save keeps it open).
+    connect(SaveBtn, &QPushButton::clicked, this, [this] {
+        if (MasterQry->isActive() && !MasterQry->isEditing())
+            close();
+    });
     UserGrd->view()->viewport()->installEventFilter(this);
     LevelGrd->view()->installEventFilter(this);
     PageControl1->tabBar()->installEventFilter(this);

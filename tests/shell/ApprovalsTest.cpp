@@ -895,6 +895,15 @@ private slots:
         QVERIFY(model->locateModel(mbd));
         model->DataSetDelete1Execute();
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBLevelDetail where MBD = :m"), {{QStringLiteral("m"), mbd}}), 0);
+        // 保存 stores the model and closes the window.
+        model->show();
+        model->MasterQry->append();
+        model->MasterQry->setValue(QStringLiteral("fstrMBName"), QStringLiteral("报价审批"));
+        model->chooseKind(4);
+        QVERIFY(model->SaveBtn->isVisibleTo(model));
+        QTest::mouseClick(model->SaveBtn, Qt::LeftButton);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBMaster where fstrMBName = '报价审批'")), 1);
+        QVERIFY(!model->isVisible());
     }
 };
 
