@@ -35,7 +35,7 @@ protected:
     }
     void doUpdateRow(Row &row) override
     {
-        m_owner->finishSave([&] { db::Query::doUpdateRow(row); });
+        m_owner->finishSave([&] { db::Query::doUpdateRow(row); }, true);
     }
     void doDeleteRow(const Row &) override { m_owner->deleteBill(m_owner->m_deletingNo); }
 
@@ -380,7 +380,7 @@ void TMasterDetailDataSet::rollbackSave()
     Connection->rollback();
 }
 
-void TMasterDetailDataSet::finishSave(const std::function<void()> &writeMaster)
+void TMasterDetailDataSet::finishSave(const std::function<void()> &writeMaster, bool stored)
 {
     if (!m_saveOpen) {
         writeMaster();
@@ -393,8 +393,10 @@ void TMasterDetailDataSet::finishSave(const std::function<void()> &writeMaster)
         writeMaster();
         if (m_afterMasterHook)
             m_afterMasterHook();
-        // An approval holds for the bill it approved: a change withdraws it.
-        withdrawn = approval::BillChanged(*Connection, billNo());
+        // An approval holds for the bill it approved: a change of a stored bill withdraws it (a
+        // new bill has none: a deleted bill takes its requests with it).
+        if (stored)
+            withdrawn = approval::BillChanged(*Connection, billNo());
         m_saveOpen = false;
         Connection->commit();
     } catch (...) {
