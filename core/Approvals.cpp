@@ -4,6 +4,7 @@
 #include "core/CommonSql.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
@@ -61,6 +62,63 @@ QDateTime nowSeconds()
 QString text(const QVariant &v)
 {
     return v.toString().trimmed();
+}
+
+// What an approval is about (the server's approval_bill_digest): a digest of the bill's header
+// row and its lines, without the marks an audit, a print or a lock writes and without the lines'
+// generated ids, which a save renews. Empty when the bill is not there.
+QString localDigest(db::Connection &con, const QString &master, const QString &key, const QString &billNo,
+                    const QString &state)
+{
+    if (!IsPlainIdentifier(master) || !IsPlainIdentifier(key))
+        return {};
+    const QStringList skip{QStringLiteral("fbitischeck"), QStringLiteral("fstrcheckperson"), QStringLiteral("fdatcheckdate"),
+                           QStringLiteral("fintversion"), QStringLiteral("fbitprint"),       QStringLiteral("fbitbillzf"),
+                           state.trimmed().toLower()};
+    const auto rowText = [](const db::Result &r, const QStringList &leave) {
+        QStringList parts;
+        for (int i = 0; i < r.columnCount(); ++i) {
+            const QString name = r.fieldName(i).toLower();
+            if (leave.contains(name))
+                continue;
+            const QVariant v = r.value(i);
+            parts << name + u'=' + (v.isNull() ? QStringLiteral("\\N") : v.toString());
+        }
+        parts.sort();
+        return parts.join(QChar(0x1f));
+    };
+    QByteArray all;
+    {
+        auto r = con.exec(QStringLiteral("select * from %1 where %2 = :n").arg(master, key), {{QStringLiteral("n"), billNo}});
+        if (!r.next())
+            return {};
+        all = rowText(r, skip).toUtf8();
+    }
+    static const QRegularExpression masterSuffix(QStringLiteral("master$"), QRegularExpression::CaseInsensitiveOption);
+    QString detail = master;
+    detail.replace(masterSuffix, QStringLiteral("Detail"));
+    if (detail.compare(master, Qt::CaseInsensitive) != 0
+        && con.tableColumns(detail).contains(key, Qt::CaseInsensitive)) {
+        // A lone integer key is the row id SQLite renews on every insert.
+        QStringList generated;
+        auto t = con.exec(QStringLiteral("select name, type, pk from pragma_table_info(:t)"), {{QStringLiteral("t"), detail}});
+        QStringList keys;
+        QString keyType;
+        while (t.next())
+            if (t.value(2).toInt() > 0) {
+                keys << t.value(0).toString().toLower();
+                keyType = t.value(1).toString();
+            }
+        if (keys.size() == 1 && keyType.compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0)
+            generated = keys;
+        QStringList lines;
+        auto r = con.exec(QStringLiteral("select * from %1 where %2 = :n").arg(detail, key), {{QStringLiteral("n"), billNo}});
+        while (r.next())
+            lines << rowText(r, generated);
+        lines.sort();
+        all += '|' + lines.join(QChar(0x1e)).toUtf8();
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(all, QCryptographicHash::Md5).toHex());
 }
 
 // ---- the simple edition's engine (the same rules as database/postgres/0011_approvals.sql) ----
@@ -121,10 +179,20 @@ QString localModels(db::Connection &con, const Bill &bill, const QVariantMap &fi
     }
     QString answer;
     for (const Model &m : models) {
-        auto done = con.exec(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and MBD = :m "
+        auto done = con.exec(QStringLiteral("select fintID, fstrBillDigest, fstrMasterTable, fstrStateField "
+                                            "from CheckBillRequest where fstrBillNumber = :b and MBD = :m "
                                             "and (fstrState = '已批准' or (fstrState = '审批中' and coalesce(fbitTempPass, 0) <> 0))"),
                              {{QStringLiteral("b"), bill.billNo}, {QStringLiteral("m"), m.mbd}});
-        if (done.next() && done.value(0).toInt() > 0)
+        bool granted = false;
+        while (done.next() && !granted) {
+            const QString digest = text(done.value(1)), master = text(done.value(2));
+            granted = master.isEmpty()
+                      || (!digest.isEmpty()
+                          && digest == localDigest(con, master, bill.code.trimmed(), bill.billNo, text(done.value(3))));
+        }
+        done.finish();
+        // An approval holds only for the bill as it was handed off: a bill changed since asks again.
+        if (granted)
             continue;
         if (!initiatorMayStart(con, m.mbd, bill.person))
             continue;
@@ -134,6 +202,9 @@ QString localModels(db::Connection &con, const Bill &bill, const QVariantMap &fi
             if (!figure.isValid() || figure.isNull() || !number(figure.toString()))
                 throw db::DbError(QStringLiteral("[APPROVAL_CONDITION] 审核模板\"%1\"的条件\"%2\"无法计算,单据未审核")
                                       .arg(m.name, c[0]));
+            if (!Comparisons().contains(c[1].trimmed()) || !ConditionValueReads(c[1], c[2]))
+                throw db::DbError(QStringLiteral("[APPROVAL_CONDITION] 审核模板\"%1\"的条件\"%2\"无法计算(比较\"%3\",值\"%4\"),单据未审核")
+                                      .arg(m.name, c[0], c[1], c[2]));
             if (!ConditionHolds(figure, c[1], c[2])) {
                 holds = false;
                 break;
@@ -168,14 +239,15 @@ QString localModels(db::Connection &con, const Bill &bill, const QVariantMap &fi
 struct Request
 {
     int id = 0;
-    QString billNo, mbd, modelName, code, kindName, masterTable, stateField, periodId, requester, memo, state, requesterId;
+    QString billNo, mbd, modelName, code, kindName, masterTable, stateField, periodId, requester, memo, state, requesterId,
+        digest;
     bool tempPass = false;
 };
 
 std::optional<Request> readRequest(db::Connection &con, const QString &where, const QVariantMap &params)
 {
     auto r = con.exec(QStringLiteral("select fintID, fstrBillNumber, MBD, fstrMBName, fstrBillCode, fstrKindName, fstrMasterTable, "
-                                     "fstrStateField, fstrPeriodID, fstrRequester, fstrMemo, fstrState, fbitTempPass, fstrRequesterID "
+                                     "fstrStateField, fstrPeriodID, fstrRequester, fstrMemo, fstrState, fbitTempPass, fstrRequesterID, fstrBillDigest "
                                      "from CheckBillRequest where ")
                           + where + QStringLiteral(" order by fintID"),
                       params);
@@ -196,6 +268,7 @@ std::optional<Request> readRequest(db::Connection &con, const QString &where, co
     q.state = text(r.value(11));
     q.tempPass = flagOn(r.value(12));
     q.requesterId = text(r.value(13));
+    q.digest = text(r.value(14));
     return q;
 }
 
@@ -227,9 +300,27 @@ QString sendMessage(db::Connection &con, const QString &kind, const QString &fro
         p[QStringLiteral("ownerId")] = QString::number(id);
         con.execute(insert, p);
     }
-    con.execute(QStringLiteral("insert into Base_SendDataDetail (SMD, fintOrder, fstrBillNumber, fstrMingXi, fstr2, fstr4) "
-                               "values (:smd, 1, :bill, :memo, :kindName, :model)"),
+    // The bill row names the requester and the bill's date and customer or supplier.
+    QVariant billDate, party;
+    if (IsPlainIdentifier(q.masterTable) && IsPlainIdentifier(q.code)) {
+        auto h = con.exec(QStringLiteral("select * from %1 where %2 = :n").arg(q.masterTable, q.code),
+                          {{QStringLiteral("n"), q.billNo}});
+        if (h.next()) {
+            if (h.indexOf(QStringLiteral("fdatMakeDate")) >= 0)
+                billDate = h.value(QStringLiteral("fdatMakeDate"));
+            for (const char *name : {"fstrCustomerName", "fstrSupplyName"})
+                if (party.isNull() && h.indexOf(QLatin1String(name)) >= 0 && !h.isNull(QLatin1String(name)))
+                    party = h.value(QLatin1String(name)).toString().left(50);
+        }
+    }
+    con.execute(QStringLiteral("insert into Base_SendDataDetail (SMD, fintOrder, fstrSendUserID, fstrSendUser, fstrBillNumber, "
+                               "FDatBillDate, fstrToName, fstrMingXi, fstr2, fstr4) "
+                               "values (:smd, 1, :uid, :requester, :bill, :date, :party, :memo, :kindName, :model)"),
                 {{QStringLiteral("smd"), smd},
+                 {QStringLiteral("uid"), q.requesterId.isEmpty() ? QVariant() : QVariant(q.requesterId)},
+                 {QStringLiteral("requester"), q.requester.left(50)},
+                 {QStringLiteral("date"), billDate},
+                 {QStringLiteral("party"), party},
                  {QStringLiteral("bill"), q.billNo},
                  {QStringLiteral("memo"), body.left(200)},
                  {QStringLiteral("kindName"), q.kindName},
@@ -333,7 +424,9 @@ QString sendPhase(db::Connection &con, const Request &q, int level)
     return warnings;
 }
 
-int runAudit(db::Connection &con, const Request &q)
+// The audit the last approval completes, run for the requester; the bill's checker is then
+// `checker`, the approver, when given.
+int runAudit(db::Connection &con, const Request &q, const QString &checker = {})
 {
     if (q.code.isEmpty() || q.masterTable.isEmpty() || q.stateField.isEmpty())
         return 1;
@@ -350,7 +443,13 @@ int runAudit(db::Connection &con, const Request &q)
     // the requester audits the bill again.
     try {
         const BillAuditResult r = LocalBillAudit(con, req);
-        return r.returnValue != 0 || !r.answer.isEmpty() ? 1 : 0;
+        if (r.returnValue != 0 || !r.answer.isEmpty())
+            return 1;
+        if (!checker.trimmed().isEmpty() && IsPlainIdentifier(q.code))
+            con.execute(QStringLiteral("update %1 set fstrCheckPerson = :p where %2 = :n and coalesce(fbitIsCheck, 0) <> 0")
+                            .arg(q.masterTable, q.code),
+                        {{QStringLiteral("p"), checker.trimmed()}, {QStringLiteral("n"), q.billNo}});
+        return 0;
     } catch (const db::DbError &) {
         return 1;
     }
@@ -794,7 +893,11 @@ QString SendRequests(db::Connection &con, const QString &userId, const QString &
                      {QStringLiteral("now"), nowSeconds()},
                      {QStringLiteral("b"), billNo},
                      {QStringLiteral("m"), t.mbd}});
-        const Request q = *readRequest(con, QStringLiteral("fstrBillNumber = :b and MBD = :m"), key);
+        Request q = *readRequest(con, QStringLiteral("fstrBillNumber = :b and MBD = :m"), key);
+        // The request is for the bill as it stands now.
+        q.digest = localDigest(con, q.masterTable, q.code, q.billNo, q.stateField);
+        con.execute(QStringLiteral("update CheckBillRequest set fstrBillDigest = :d where fintID = :id"),
+                    {{QStringLiteral("d"), q.digest.isEmpty() ? QVariant() : QVariant(q.digest)}, {QStringLiteral("id"), q.id}});
         con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID = :id "
                                    "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
                     {{QStringLiteral("id"), q.id}});
@@ -841,6 +944,62 @@ void WithdrawApprovals(db::Connection &con, const QString &billNo)
     con.execute(QStringLiteral("update CheckBillRequest set fstrState = '已消审', fbitTempPass = 0, fdatDone = :now "
                                "where fstrBillNumber = :b and fstrState <> '已消审'"),
                 {{QStringLiteral("b"), billNo}, {QStringLiteral("now"), nowSeconds()}});
+}
+
+QString BillChanged(db::Connection &con, const QString &billNo)
+{
+    if (isPg(con)) {
+        auto r = con.exec(QStringLiteral("select approval_bill_changed(:b)"), {{QStringLiteral("b"), billNo}});
+        return r.next() ? r.value(0).toString().trimmed() : QString();
+    }
+    QList<Request> running;
+    {
+        auto r = con.exec(QStringLiteral("select fintID from CheckBillRequest where fstrBillNumber = :b "
+                                         "and fstrState in ('审批中', '已批准') and fstrMasterTable is not null "
+                                         "order by fintID"),
+                          {{QStringLiteral("b"), billNo}});
+        QList<int> ids;
+        while (r.next())
+            ids << r.value(0).toInt();
+        r.finish();
+        for (int id : ids)
+            if (auto q = readRequest(con, QStringLiteral("fintID = :id"), {{QStringLiteral("id"), id}}))
+                running << *q;
+    }
+    QStringList withdrawn;
+    for (const Request &q : running) {
+        if (!q.digest.isEmpty() && q.digest == localDigest(con, q.masterTable, q.code, q.billNo, q.stateField))
+            continue;
+        const QVariantMap byRequest{{QStringLiteral("id"), q.id}};
+        con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID = :id "
+                                   "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
+                    byRequest);
+        con.execute(QStringLiteral("update CheckBillRequest set fstrState = '已消审', fbitTempPass = 0, fdatDone = :now "
+                                   "where fintID = :id"),
+                    {{QStringLiteral("now"), nowSeconds()}, {QStringLiteral("id"), q.id}});
+        withdrawn << (q.modelName.isEmpty() ? q.mbd : q.modelName);
+    }
+    return withdrawn.join(u'\n');
+}
+
+void BillDeleted(db::Connection &con, const QString &billNo, const QString &masterTable)
+{
+    if (isPg(con)) {
+        con.exec(QStringLiteral("select approval_bill_deleted(:b, :t)"),
+                 {{QStringLiteral("b"), billNo}, {QStringLiteral("t"), masterTable}})
+            .next();
+        return;
+    }
+    const QVariantMap p{{QStringLiteral("b"), billNo}, {QStringLiteral("t"), masterTable.toLower()}};
+    con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID in "
+                               "(select fintID from CheckBillRequest where fstrBillNumber = :b "
+                               "and lower(coalesce(fstrMasterTable, :t)) = :t) "
+                               "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
+                p);
+    con.execute(QStringLiteral("delete from CheckBillRequest where fstrBillNumber = :b "
+                               "and lower(coalesce(fstrMasterTable, :t)) = :t"),
+                p);
+    con.execute(QStringLiteral("delete from Base_CheckTemp where fstrBillNumber = :b"), {{QStringLiteral("b"), billNo}});
 }
 
 void SendAnswer(db::Connection &con, const Answer &a)
@@ -897,6 +1056,22 @@ void SendAnswer(db::Connection &con, const Answer &a)
     if (bool ok = false; q->requesterId.toInt(&ok), ok)
         requester << q->requesterId.toInt();
     const QVariantMap byRequest{{QStringLiteral("id"), q->id}};
+    // An answer about a bill changed since its hand-off is recorded, but the request waits for a
+    // new hand-off and the requester is told.
+    if (!q->masterTable.isEmpty()
+        && (q->digest.isEmpty() || q->digest != localDigest(con, q->masterTable, q->code, q->billNo, q->stateField))) {
+        con.execute(QStringLiteral("update CheckBillRequest set fstrState = '待送审', fbitTempPass = 0, fdatDone = :now "
+                                   "where fintID = :id"),
+                    {{QStringLiteral("now"), nowSeconds()}, {QStringLiteral("id"), q->id}});
+        con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID = :id "
+                                   "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
+                    byRequest);
+        sendMessage(con, QStringLiteral("3"), user.name, QString::number(user.id), requester,
+                    QStringLiteral("单据已修改,需重新送审:") + q->kindName + u' ' + q->billNo,
+                    q->modelName + u' ' + user.name + QStringLiteral(": ") + a.memo, *q, QStringLiteral("待送审"));
+        tx.commit();
+        return;
+    }
     if (a.check == QLatin1String("0")) {
         con.execute(QStringLiteral("update CheckBillRequest set fstrState = '未批准', fdatDone = :now where fintID = :id"),
                     {{QStringLiteral("now"), nowSeconds()}, {QStringLiteral("id"), q->id}});
@@ -933,7 +1108,7 @@ void SendAnswer(db::Connection &con, const Answer &a)
                                         "and fstrState in ('审批中', '未批准')"),
                          {{QStringLiteral("b"), q->billNo}});
     if (open.next() && open.value(0).toInt() == 0)
-        runAudit(con, *q);
+        runAudit(con, *q, user.name);
     tx.commit();
 }
 

@@ -63,6 +63,15 @@ int TemporaryPass(db::Connection &con, const QString &userId, const QString &bil
 // closed), so its next audit asks the models again. Run inside the un-audit's transaction.
 void WithdrawApprovals(db::Connection &con, const QString &billNo);
 
+// A bill saved: the running or granted requests whose bill no longer matches what they approved
+// are withdrawn (their open reply rows closed, a temporary pass taken back), so its next audit
+// hands it to approval again. Answers the names of the models withdrawn, one a line, or "".
+// Run inside the save's transaction.
+QString BillChanged(db::Connection &con, const QString &billNo);
+// An open bill deleted: its requests and hand-off rows go with it. Run inside the deletion's
+// transaction.
+void BillDeleted(db::Connection &con, const QString &billNo, const QString &masterTable);
+
 struct Answer
 {
     QString userId; // who answers

@@ -332,13 +332,14 @@ bool CopyAsDraft(db::Connection &con, int copyId, const QString &ownerId, Messag
 
 bool ReadCopyHead(db::Connection &con, int copyId, const QString &ownerId, CopyHead &head)
 {
-    auto r = con.exec(QStringLiteral("select SMD, fstrTitle, fstrFirstGrade, fstrContent, fstrSendName, fstrSendMachine, fdatSend "
-                                     "from Base_SendMsgMaster where fintID = :id and fstrOwnerID = :owner"),
+    auto r = con.exec(QStringLiteral("select SMD, fstrTitle, fstrFirstGrade, fstrContent, fstrSendName, fstrSendMachine, fdatSend, "
+                                     "fstr5 from Base_SendMsgMaster where fintID = :id and fstrOwnerID = :owner"),
                       {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), ownerId}});
     if (!r.next())
         return false;
     head = CopyHead{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
-                    r.value(4).toString(), r.value(5).toString(), db::Field::parseDateTime(r.value(6))};
+                    r.value(4).toString(), r.value(5).toString(), db::Field::parseDateTime(r.value(6)),
+                    r.value(7).toString().trimmed()};
     return true;
 }
 

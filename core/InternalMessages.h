@@ -127,6 +127,7 @@ struct CopyHead
     QString senderName;
     QString senderMachine;
     QDateTime sent;
+    QString kind; // fstr5: "2" an approval request, "3" its result
 };
 // False when owner holds no such copy.
 bool ReadCopyHead(db::Connection &con, int copyId, const QString &ownerId, CopyHead &head);

@@ -1,4 +1,5 @@
 #include "core/MasterDetailDataSet.h"
+#include "core/Approvals.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "platform/data/Connection.h"
@@ -34,7 +35,7 @@ protected:
     }
     void doUpdateRow(Row &row) override
     {
-        m_owner->finishSave([&] { db::Query::doUpdateRow(row); });
+        m_owner->finishSave([&] { db::Query::doUpdateRow(row); }, true);
     }
     void doDeleteRow(const Row &) override { m_owner->deleteBill(m_owner->m_deletingNo); }
 
@@ -379,18 +380,23 @@ void TMasterDetailDataSet::rollbackSave()
     Connection->rollback();
 }
 
-void TMasterDetailDataSet::finishSave(const std::function<void()> &writeMaster)
+void TMasterDetailDataSet::finishSave(const std::function<void()> &writeMaster, bool stored)
 {
     if (!m_saveOpen) {
         writeMaster();
         return;
     }
+    QString withdrawn;
     try {
         if (m_betweenHook)
             m_betweenHook();
         writeMaster();
         if (m_afterMasterHook)
             m_afterMasterHook();
+        // An approval holds for the bill it approved: a change of a stored bill withdraws it (a
+        // new bill has none: a deleted bill takes its requests with it).
+        if (stored)
+            withdrawn = approval::BillChanged(*Connection, billNo());
         m_saveOpen = false;
         Connection->commit();
     } catch (...) {
@@ -398,6 +404,11 @@ void TMasterDetailDataSet::finishSave(const std::function<void()> &writeMaster)
         throw;
     }
     m_lastSaveStatements = int(Connection->statementCount() - m_saveStart);
+    if (!withdrawn.isEmpty())
+        DialogService::current().showPlainMessage(QStringLiteral("单据:") + billNo() + kLineFeedReturn
+                                                      + QStringLiteral("单据已修改,已撤回审批:") + withdrawn
+                                                      + kLineFeedReturn + QStringLiteral("审核时需重新送审"),
+                                                  QStringLiteral("系统提示"));
 }
 
 void TMasterDetailDataSet::HandleMasterAfterPost(DataSet &ds)
@@ -441,6 +452,7 @@ void TMasterDetailDataSet::deleteBill(const QString &no)
     con.execute(QStringLiteral("delete from %1 where %2 = :no").arg(DTTableName, KeyField), {{QStringLiteral("no"), no}});
     if (m_deleteHook)
         m_deleteHook(no);
+    approval::BillDeleted(con, no, MasterTableName);
     tx.commit();
 }
 

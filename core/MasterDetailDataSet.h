@@ -136,7 +136,8 @@ private:
     void writeLines(const QString &no, bool replace);
     void rollbackSave();
     // Runs the master row's write inside the open save transaction and commits it.
-    void finishSave(const std::function<void()> &writeMaster);
+    // stored: the master row is an update of a stored bill.
+    void finishSave(const std::function<void()> &writeMaster, bool stored = false);
     void deleteBill(const QString &no);
 
     db::Query *m_master = nullptr;

@@ -19,15 +19,18 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/UiErrors.h"
 #include <QFormLayout>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -363,9 +366,14 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
     condLayout->addStretch();
     connect(NoConditionRbt, &QRadioButton::toggled, ConditionPnl, [this](bool on) { ConditionPnl->setVisible(!on); });
     PageControl1->addTab(condPage, QStringLiteral("条件"));
+    // The 条件 page refused without a bill type: the page shown stays.
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 3 && !showConditions())
-            PageControl1->setCurrentIndex(1);
+        if (page == 3 && !showConditions()) {
+            const QSignalBlocker quiet(PageControl1);
+            PageControl1->setCurrentIndex(m_page);
+            return;
+        }
+        m_page = page;
     });
 
     auto *head = new QFormLayout;
@@ -416,7 +424,34 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
     // A model or phase has no audit and no confirmation of its own.
     Checkbtn->hide();
     BtnOk->hide();
+    // A model saved by 保存 is done with: the window closes (a refused save keeps it open).
+    connect(SaveBtn, &QPushButton::clicked, this, [this] {
+        if (MasterQry->isActive() && !MasterQry->isEditing())
+            close();
+    });
+    UserGrd->view()->viewport()->installEventFilter(this);
+    LevelGrd->view()->installEventFilter(this);
+    PageControl1->tabBar()->installEventFilter(this);
     FormCreate();
+}
+
+bool TUserDefine_CheckModelFrm::nameMissing()
+{
+    if (!MasterQry->isActive() || !MasterQry->isEditing() || !blank(*MasterQry, QStringLiteral("fstrMBName")))
+        return false;
+    ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+    fstrMBName->setFocus();
+    return true;
+}
+
+bool TUserDefine_CheckModelFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress
+                       && (watched == UserGrd->view()->viewport() || watched == PageControl1->tabBar());
+    const bool enter = event->type() == QEvent::FocusIn && watched == LevelGrd->view();
+    if ((press || enter) && nameMissing())
+        return press;
+    return TVazozodarir_BaseDataEdtFrm::eventFilter(watched, event);
 }
 
 void TUserDefine_CheckModelFrm::onFormShow()
@@ -435,6 +470,7 @@ void TUserDefine_CheckModelFrm::prepare()
     if (!MasterQry->isActive())
         openQuery(*MasterQry, approvalmodel::ModelsSql());
     PageControl1->setCurrentIndex(0);
+    m_page = 0;
     loadDetails();
 }
 
@@ -532,10 +568,13 @@ QString TUserDefine_CheckModelFrm::conditionRefusal(int index, bool saving) cons
 
 void TUserDefine_CheckModelFrm::pickStaff()
 {
-    if (db::DataSet *staff = PickRegistered(QStringLiteral("TChoice_StaffFrm"))) {
+    // The audit matches an initiator by the name of the user who audits the bill, so the
+    // initiators are chosen among the users; the department is the staff record's of that name.
+    if (db::DataSet *user = PickRegistered(QStringLiteral("TChoice_SelSysUserFrm"))) {
+        const QString name = user->value(QStringLiteral("UserName")).toString();
         editRow(*UserQry);
-        UserQry->setValue(QStringLiteral("FstrUserName"), staff->value(QStringLiteral("fstrClerkName")));
-        UserQry->setValue(QStringLiteral("FstrDepartMent"), staff->value(QStringLiteral("fstrDepart")));
+        UserQry->setValue(QStringLiteral("FstrUserName"), name);
+        UserQry->setValue(QStringLiteral("FstrDepartMent"), approvalmodel::ClerkDepartment(CON(), name));
         UserQry->post();
     }
 }

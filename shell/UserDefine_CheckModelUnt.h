@@ -60,8 +60,12 @@ public:
 
 protected:
     void onFormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A model being typed without its name: the required-field message and the name to type
+    // (a click in the initiator grid, entering the pages or the phase grid). True when refused.
+    bool nameMissing();
     // The message a condition (0..5) is refused with, empty when it is fine: a value that does
     // not read for its comparison; on saving also a ticked condition without value or comparison.
     QString conditionRefusal(int index, bool saving) const;
@@ -69,6 +73,7 @@ private:
     void pickDepartment(db::Query *q, const QString &field);
     void pickPhase();
     void saveDetails();
+    int m_page = 0; // the page shown, kept when 条件 is refused
 };
 
 // The model list ("自定义审核模板").

@@ -1,4 +1,5 @@
 #include "shell/UserDefine_CheckPopUnt.h"
+#include "core/BaseFormParts.h"
 #include "shell/UserDefine_Check_Rules.h"
 #include "core/Approvals.h"
 #include "core/CommonSql.h"
@@ -9,6 +10,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
+#include "platform/widgets/CaptionBar.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
@@ -122,6 +124,9 @@ TUserDefine_CheckPopFrm::TUserDefine_CheckPopFrm(QWidget *parent) : QDialog(pare
     bottom->addWidget(ConfirmBtn);
     bottom->addWidget(SpeedButton1);
     layout->addLayout(bottom);
+    // The caption bar takes its height above the designed body.
+    BuildBaseCaptionBar(this, CaptionBarParts, SavedBounds);
+    setFixedSize(525, 248 + (CaptionBarParts.bar ? CaptionBarParts.bar->barHeight() : 0));
 }
 
 void TUserDefine_CheckPopFrm::showEvent(QShowEvent *event)

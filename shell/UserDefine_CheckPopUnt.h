@@ -1,6 +1,7 @@
 #pragma once
 // The approval traffic between a bill and its approvers: the hand-off window shown by the audit
 // when approval models apply, and the answer window an approver opens from an approval message.
+#include "core/CaptionBarSkin.h"
 #include "core/FormatAllBillEdtFrm.h"
 #include <QDialog>
 
@@ -31,6 +32,9 @@ public:
     QPushButton *ConfirmBtn = nullptr;
     QPushButton *SpeedButton1 = nullptr; // 取消
     int Tag = 0;
+    // The program's caption bar, as the other dialogs have it.
+    ::CaptionBarParts CaptionBarParts;
+    ::SavedBounds SavedBounds;
 
     // Shows the models of the bill (its Base_CheckTemp rows); confirmed, sends the requests and,
     // when ticked, records the temporary pass. Returns Tag: 1 confirmed, 0 otherwise.

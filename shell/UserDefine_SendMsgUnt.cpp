@@ -497,12 +497,24 @@ TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : QDialog(pa
             accept();
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    AnswerBtn = button(QStringLiteral("AnswerBtn"), QStringLiteral("审批"));
+    AnswerBtn->hide();
+    connect(AnswerBtn, &QPushButton::clicked, this, [this] {
+        widgets::guarded([&] {
+            QWidget *answer = EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm"));
+            if (!answer || m_smd.isEmpty())
+                return;
+            answer->setProperty("MessageNo", m_smd);
+            DialogService::current().execModal(answer);
+        });
+    });
     auto *head = new QFormLayout;
     head->addRow(QStringLiteral("主题"), fstrTitle);
     head->addRow(QStringLiteral("优先级"), fstrFirstGrade);
     head->addRow(QStringLiteral("从"), fstrSendName);
     head->addRow(QStringLiteral("日期"), fdatSend);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(AnswerBtn);
     buttons->addStretch();
     buttons->addWidget(AddBtn);
     buttons->addWidget(CancelBtn);
@@ -518,6 +530,8 @@ void TUserDefine_MsgDetailFrm::showCopy(int copyId)
     if (!msg::ReadCopyHead(CON(), copyId, LoginUserId, head))
         return;
     const QString smd = head.smd;
+    m_smd = smd;
+    AnswerBtn->setVisible(head.kind == QLatin1String("2"));
     CopyId = copyId;
     m_shownText = head.content;
     fstrTitle->setText(head.title);
@@ -616,7 +630,7 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : QDialog(parent
         });
     });
     // An approval message's bill row leads to the answer window.
-    connect(BottomGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
+    const auto openAnswer = [this] {
         widgets::guarded([&] {
             const QString kind = MasterQry->isEmpty() ? QString() : MasterQry->value(QStringLiteral("fstr5")).toString().trimmed();
             if (kind != QLatin1String("2") && kind != QLatin1String("3"))
@@ -627,7 +641,8 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : QDialog(parent
             answer->setProperty("MessageNo", MasterQry->value(QStringLiteral("SMD")).toString());
             DialogService::current().execModal(answer);
         });
-    });
+    };
+    connect(BottomGrd, &widgets::DataGrid::cellPressed, this, [openAnswer](int, int, const QPoint &) { openAnswer(); });
     connect(TopGrd, &widgets::DataGrid::cellDoubleClicked, this, [this] {
         widgets::guarded([&] {
             if (MasterQry->isEmpty())

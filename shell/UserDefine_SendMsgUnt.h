@@ -120,6 +120,8 @@ public:
     QPushButton *ShowFJBtn = nullptr;
     QPushButton *AddBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
+    // Shown for an approval request: opens the answer window on it.
+    QPushButton *AnswerBtn = nullptr;
 
     void showCopy(int copyId);
     // Stores a changed text in the shown copy (the user's own); false, with the required-field
@@ -129,6 +131,7 @@ public:
 
 private:
     QString m_shownText;
+    QString m_smd;
 };
 
 // The message list ("消息/警报列表"): the inbox and the sent messages of the user.

@@ -1,5 +1,6 @@
 -- The hand-off, temporary pass and answers as before, with the acting user found by
--- login name, the requester kept by id and the holder of a reply row matched by id.
+-- login name, the requester kept by id and the holder of a reply row matched by id. Each request
+-- records the digest of the bill it asks approval for.
 create or replace function SP_SYSTEM_AutoSendCheckMsg(loginname varchar, djh varchar, out returnstr varchar,
                                            out return_value integer) as $$
 declare
@@ -29,7 +30,8 @@ begin
         on conflict (fstrBillNumber, MBD) do nothing;
         update CheckBillRequest
            set fstrState = '审批中', fstrRequester = u.UserName, fstrRequesterID = u.IdUser::varchar, fstrMemo = t.fstrmemo, fbitTempPass = 0,
-               fstrTempPerson = null, fdatTempPass = null, fdatRequest = localtimestamp(0), fdatDone = null
+               fstrTempPerson = null, fdatTempPass = null, fdatRequest = localtimestamp(0), fdatDone = null,
+               fstrBillDigest = approval_bill_digest(fstrMasterTable, fstrBillNumber, fstrStateField)
          where fstrBillNumber = djh and MBD = m.MBD
         returning * into q;
         update Base_SendReplyDetail set fbitClosed = 1

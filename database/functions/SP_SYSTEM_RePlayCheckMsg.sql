@@ -1,4 +1,7 @@
--- The answers, as before, with the result message sent from the answering user by id.
+-- The answers, as before, with the result message sent from the answering user by id. An answer
+-- about a bill changed since its hand-off is recorded, but the request goes back to waiting for
+-- a new hand-off (待送审) and the requester is told; the last approval audits the bill with the
+-- approver as its checker.
 create or replace function SP_SYSTEM_RePlayCheckMsg(loginname varchar, djh varchar, smd varchar, jdid varchar, mbid varchar,
                                          "check" varchar, memo varchar, out return_value integer) as $$
 declare
@@ -30,6 +33,17 @@ begin
         return;
     end if;
     who := array(select t.IdUser from UserTable t where t.IdUser::varchar = q.fstrRequesterID);
+    if q.fstrMasterTable is not null and q.fstrBillDigest is distinct from approval_bill_digest(q.fstrMasterTable, q.fstrBillNumber, q.fstrStateField) then
+        update CheckBillRequest set fstrState = '待送审', fbitTempPass = 0, fdatDone = localtimestamp(0)
+         where fintID = q.fintID;
+        update Base_SendReplyDetail set fbitClosed = 1
+         where fintRequestID = q.fintID and fstrAnswer is null and coalesce(fbitClosed, 0) = 0;
+        res := approval_message('3', u.UserName, u.IdUser::varchar, who,
+                                '单据已修改,需重新送审:' || coalesce(q.fstrKindName, '') || ' ' || q.fstrBillNumber,
+                                coalesce(q.fstrMBName, '') || ' ' || u.UserName || ': ' || coalesce(memo, ''), q, '待送审');
+        return_value := 0;
+        return;
+    end if;
     if "check" = '0' then
         update CheckBillRequest set fstrState = '未批准', fdatDone = localtimestamp(0) where fintID = q.fintID;
         update Base_SendReplyDetail set fbitClosed = 1
@@ -59,7 +73,7 @@ begin
                             coalesce(q.fstrMBName, '') || ' ' || u.UserName || ': ' || coalesce(memo, ''), q, '已批准');
     if not exists (select 1 from CheckBillRequest r where r.fstrBillNumber = q.fstrBillNumber
                       and r.fstrState in ('审批中', '未批准')) then
-        perform approval_run_audit(q);
+        perform approval_run_audit(q, u.UserName);
     end if;
     return_value := 0;
 end

@@ -26,8 +26,13 @@ begin
         if coalesce((j ->> lower(k.fstrKindFlag))::integer, 0) = 0 then
             continue;
         end if;
+        -- An approval holds only for the bill as it was handed off: a bill changed since asks again.
+        -- (A request that names no header table was raised outside an audit, by the job ticket's
+        -- cost check at its save, which asks again on every save.)
         if exists (select 1 from CheckBillRequest r where r.fstrBillNumber = p_djh and r.MBD = m.MBD
-                      and (r.fstrState = '已批准' or (r.fstrState = '审批中' and coalesce(r.fbitTempPass, 0) <> 0))) then
+                      and (r.fstrState = '已批准' or (r.fstrState = '审批中' and coalesce(r.fbitTempPass, 0) <> 0))
+                      and (r.fstrMasterTable is null
+                           or r.fstrBillDigest = approval_bill_digest(r.fstrMasterTable, r.fstrBillNumber, r.fstrStateField))) then
             continue;
         end if;
         if not approval_initiator(m.MBD, p_person) then
@@ -48,6 +53,10 @@ begin
             fig := case when txt ~ '^\s*[-+]?[0-9]+(\.[0-9]+)?\s*$' then trim(txt)::numeric else null end;
             if fig is null then
                 raise exception '[APPROVAL_CONDITION] 审核模板"%"的条件"%"无法计算,单据未审核', m.fstrMBName, item;
+            end if;
+            if not approval_condition_reads(j ->> ('fstrcode' || i), j ->> ('fstrvalue' || i)) then
+                raise exception '[APPROVAL_CONDITION] 审核模板"%"的条件"%"无法计算(比较"%",值"%"),单据未审核', m.fstrMBName,
+                    item, coalesce(j ->> ('fstrcode' || i), ''), coalesce(j ->> ('fstrvalue' || i), '');
             end if;
             if not approval_condition(fig, j ->> ('fstrcode' || i), j ->> ('fstrvalue' || i)) then
                 ok := false;

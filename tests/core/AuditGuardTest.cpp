@@ -742,7 +742,8 @@ private slots:
         QCOMPARE(q.value(0).toString().trimmed(), QStringLiteral("RKD"));
         q.finish();
         // Approved, the request's completion audits the receipt through its own audit.
-        con.execute(QStringLiteral("update CheckBillRequest set fstrState = :s where fstrBillNumber = 'R1'"),
+        con.execute(QStringLiteral("update CheckBillRequest set fstrState = :s, fstrBillDigest = approval_bill_digest(fstrMasterTable, "
+                                   "fstrBillNumber, fstrStateField) where fstrBillNumber = 'R1'"),
                     {{QStringLiteral("s"), u8("已批准")}});
         auto done = con.exec(QStringLiteral("select approval_run_audit(q) from CheckBillRequest q where fstrBillNumber = 'R1'"));
         QVERIFY(done.next());

@@ -8,6 +8,7 @@
 #include "platform/data/Query.h"
 #include "shell/UserDefine_CheckModelUnt.h"
 #include "shell/UserDefine_CheckPopUnt.h"
+#include "shell/UserDefine_SendMsgUnt.h"
 #include "tests/core/DocFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -18,6 +19,8 @@
 #include <QToolButton>
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridView.h"
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -153,6 +156,27 @@ bool answerAs(const QString &user, const QString &smd, int choice, const QString
     LoginUserId = savedId;
     return ok;
 }
+
+// The open approval message the user (by id) holds for the model of the bill.
+QString requestOfModel(db::Connection &con, const QString &userId, const QString &bill, const QString &mbd)
+{
+    auto r = con.exec(QStringLiteral("select SMD from Base_SendReplyDetail where fstrToUserID = :u and fstrBillNumber = :b "
+                                     "and fstrmbid = :m and fstrAnswer is null and coalesce(fbitClosed, 0) = 0 order by fintID desc"),
+                      {{QStringLiteral("u"), userId}, {QStringLiteral("b"), bill}, {QStringLiteral("m"), mbd}});
+    return r.next() ? r.value(0).toString() : QString();
+}
+
+// Cancels the hand-off window the audit after a save opens.
+void cancelHandOff(ScriptedDialogService &dlg)
+{
+    dlg.onModal([](QWidget *win) {
+        auto *pop = qobject_cast<TUserDefine_CheckPopFrm *>(win);
+        if (!pop)
+            return 0;
+        pop->SpeedButton1->click();
+        return pop->result();
+    });
+}
 } // namespace
 
 // The function's work on the program's database of the engine, its test tables included, rolled
@@ -260,10 +284,11 @@ private slots:
         con.execute(QStringLiteral("update CheckMBMaster set FbitJiHuo = 0 where MBD = 'M2'"));
         con.execute(QStringLiteral("update CheckMBMaster set FbitSellOrder = 0, FbitCgOrder = 1 where MBD = 'M1'"));
         QCOMPARE(approval::ApplicableModels(con, bill, big), QString());
-        // An approved request no longer stops the audit.
+        // A request marked approved without the bill it approved (no such bill here) does not
+        // let the audit pass: an approval holds only for the bill as it was handed off.
         con.execute(QStringLiteral("update CheckMBMaster set FbitSellOrder = 1, FbitCgOrder = 0 where MBD = 'M1'"));
         con.execute(QStringLiteral("update CheckBillRequest set fstrState = '已批准' where fstrBillNumber = 'B1' and MBD = 'M1'"));
-        QCOMPARE(approval::ApplicableModels(con, bill, big), QString());
+        QCOMPARE(approval::ApplicableModels(con, bill, big), QStringLiteral("[M1]大单审批|"));
     }
 
     // The audit stops, the hand-off sends the requests, the answers complete the audit.
@@ -291,9 +316,21 @@ private slots:
                          {{QStringLiteral("s"), smd}}),
                  3); // the requester's sent copy and the two approvers' copies
 
+        // The message's bill row names the requester and the bill's date.
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendDataDetail where SMD = :s and fstrSendUserID = '200' "
+                                        "and fstrSendUser = :r and FDatBillDate is not null"),
+                         {{QStringLiteral("s"), smd}, {QStringLiteral("r"), Requester}}),
+                 1);
         // The answer window shows the request to the approver.
         LoginUserName = QStringLiteral("审批甲");
         LoginUserId = QStringLiteral("201");
+        {
+            // The message the approver opens offers the way to answer it.
+            TUserDefine_MsgDetailFrm opened;
+            opened.showCopy(world.n(QStringLiteral("select fintID from Base_SendMsgMaster where SMD = :s and fstrOwnerID = '201'"),
+                                    {{QStringLiteral("s"), smd}}));
+            QVERIFY(opened.AnswerBtn->isVisibleTo(&opened));
+        }
         auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
         info->MessageNo = smd;
         info->loadMessage();
@@ -566,6 +603,218 @@ private slots:
         model->hide();
     }
 
+    // An approval is for the bill as it was handed off. An answer about a bill changed since is
+    // recorded but audits nothing: the request waits for a new hand-off and the requester is
+    // told. A granted request of a bill changed since no longer counts: the next audit asks
+    // again, and the approvals of the bill as it stands audit it, the approver as its checker.
+    void changedUnderApproval_data() { testsupport::addEngineRows(); }
+    void changedUnderApproval()
+    {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the server refused
+        APPROVAL_ENV(1);
+        con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, FbitSellOrder) values ('M2', '全部', 1, 1)"));
+        con.execute(QStringLiteral("insert into CheckMBLevelDetail (MBD, FintLevelOrder, FstrLevel, fstr1) values ('M2', 1, '主管', 'CPD1')"));
+        QStringList offered;
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, &offered); });
+        QCOMPARE(offered.size(), 2);
+        QVERIFY(answerAs(QStringLiteral("审批甲"), requestOfModel(con, QStringLiteral("201"), no, QStringLiteral("M1")), 1,
+                         QStringLiteral("同意")));
+        QVERIFY(!audited(con, no)); // M2 still runs
+        // The bill grows far beyond what was handed off while M2 is asked.
+        con.execute(QStringLiteral("update TestBillDetail set fdblQuantity = 9999999 where TSD = :b"), {{QStringLiteral("b"), no}});
+        const QString m2 = requestOfModel(con, QStringLiteral("201"), no, QStringLiteral("M2"));
+        QVERIFY(answerAs(QStringLiteral("审批甲"), m2, 1, QStringLiteral("同意")));
+        QVERIFY(!audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendReplyDetail where SMD = :s and fstrAnswer = '1'"),
+                         {{QStringLiteral("s"), m2}}),
+                 1);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and MBD = 'M2' "
+                                        "and fstrState = '待送审'"),
+                         {{QStringLiteral("b"), no}}),
+                 1);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendMsgMaster where fstr3 = :u and fstr2 = :b and fstr5 = '3' "
+                                        "and fbitSentCopy = 0 and fstrTitle like '单据已修改%'"),
+                         {{QStringLiteral("u"), Requester}, {QStringLiteral("b"), no}}),
+                 1);
+        QVERIFY(!answerAs(QStringLiteral("审批乙"), m2, 1, QString())); // closed with it
+        // M1 was granted for the bill before the change: both are asked again.
+        offered.clear();
+        confirmHandOff(dlg, &offered);
+        w.ReloadBill(no);
+        auditCommand(w);
+        offered.sort();
+        QCOMPARE(offered, (QStringList{QStringLiteral("全部"), QStringLiteral("大单审批")}));
+        QVERIFY(!audited(con, no));
+        QVERIFY(answerAs(QStringLiteral("审批乙"), requestOfModel(con, QStringLiteral("202"), no, QStringLiteral("M1")), 1,
+                         QStringLiteral("大单也同意")));
+        QVERIFY(!audited(con, no));
+        QVERIFY(answerAs(QStringLiteral("审批乙"), requestOfModel(con, QStringLiteral("202"), no, QStringLiteral("M2")), 1,
+                         QStringLiteral("同意")));
+        QVERIFY(audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from TestBillMaster where TSD = :b and fstrCheckPerson = '审批乙'"),
+                         {{QStringLiteral("b"), no}}),
+                 1);
+    }
+
+    // A save that changes a bill under approval withdraws its requests and says so; a save that
+    // changes nothing keeps them; a deleted open bill takes its requests with it.
+    void saveAndDeleteUnderApproval_data() { testsupport::addEngineRows(); }
+    void saveAndDeleteUnderApproval()
+    {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the server refused
+        APPROVAL_ENV(1);
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
+        const QString smd = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(!smd.isEmpty());
+        const QString inFlight = QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b "
+                                                "and fstrState = '审批中'");
+        const QVariantMap bill{{QStringLiteral("b"), no}};
+        // Saved again as it was: the request runs on.
+        const int before = dlg.texts(Kind::Plain).size();
+        w.ReloadBill(no);
+        w.master()->edit();
+        dlg.answerYesNo(true);
+        cancelHandOff(dlg);
+        w.DataSetPost1Execute();
+        QCOMPARE(world.n(inFlight, bill), 1);
+        QCOMPARE(dlg.texts(Kind::Plain).size(), before);
+        // A line changed: the request is withdrawn, the user told, the approver's answer refused.
+        w.ReloadBill(no);
+        w.master()->edit();
+        w.detail()->moveTo(0);
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fdblQuantity"), 9999999);
+        w.detail()->post();
+        dlg.answerYesNo(true);
+        cancelHandOff(dlg);
+        w.DataSetPost1Execute();
+        QVERIFY2(dlg.texts(Kind::Plain).join(u'|').contains(QStringLiteral("单据已修改,已撤回审批:大单审批")),
+                 qPrintable(dlg.texts(Kind::Plain).join(u'|')));
+        QCOMPARE(world.n(inFlight, bill), 0);
+        QVERIFY(!answerAs(QStringLiteral("审批甲"), smd, 1, QStringLiteral("同意")));
+        QVERIFY(!audited(con, no));
+        // Deleted: nothing of its approval is left for a bill drawing the number again.
+        w.ReloadBill(no);
+        dlg.answerYesNo(true);
+        w.DelBillActExecute();
+        QCOMPARE(world.n(QStringLiteral("select count(*) from TestBillMaster where TSD = :b"), bill), 0);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b"), bill), 0);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_CheckTemp where fstrBillNumber = :b"), bill), 0);
+    }
+
+    // A condition the engine cannot read stops the audit, naming the model and the condition,
+    // as a figure the bill lacks does; it never lets the bill pass unasked.
+    void unreadableCondition_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QVariant>("comparison");
+        QTest::addColumn<QVariant>("value");
+        const struct
+        {
+            const char *name;
+            QVariant comparison, value;
+        } rows[] = {{"value with a unit", QStringLiteral("大于"), QStringLiteral("0元")},
+                    {"value in exponent form", QStringLiteral("大于"), QStringLiteral("1e1")},
+                    {"empty value", QStringLiteral("大于"), QString()},
+                    {"unknown comparison", QStringLiteral("超过"), QStringLiteral("3")},
+                    {"no comparison", QVariant(), QStringLiteral("3")}};
+        for (const auto &r : rows) {
+            QTest::addRow("sqlite %s", r.name) << int(db::Dialect::SQLite) << r.comparison << r.value;
+            QTest::addRow("postgres %s", r.name) << int(db::Dialect::PostgreSQL) << r.comparison << r.value;
+        }
+    }
+    void unreadableCondition()
+    {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the server refused
+        QFETCH(QVariant, comparison);
+        QFETCH(QVariant, value);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        World world(con);
+        con.execute(QStringLiteral("update CheckMBMaster set FstrCode1 = :c, FstrValue1 = :v where MBD = 'M1'"),
+                    {{QStringLiteral("c"), comparison}, {QStringLiteral("v"), value}});
+        const approval::Bill bill{QStringLiteral("TSD"), QStringLiteral("B1"), Requester, session.periodOf(QDate::currentDate()),
+                                  QStringLiteral("TestBillMaster"), QStringLiteral("fstrState")};
+        try {
+            const QString models = approval::ApplicableModels(con, bill, {{QStringLiteral("单据总额(元)"), 4}});
+            QFAIL(qPrintable(QStringLiteral("the audit passed with \"%1\"").arg(models)));
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("[APPROVAL_CONDITION]"))
+                         && e.message().contains(QStringLiteral("大单审批")) && e.message().contains(QStringLiteral("单据总额(元)")),
+                     qPrintable(e.message()));
+        }
+    }
+
+    // On the demo company, through the functions the hand-off and the answer window call: a
+    // sales order of 150,000 handed to 大额销售订单 and raised to 9,999,999 while it is asked is
+    // not audited by the approver's yes; asked again at its new amount, the yes audits it with
+    // the approver as its checker, and the request matches the audited order.
+    void demoOrderChangedUnderApproval()
+    {
+        TAVREL_CLASS_SCRATCH_ROW(sdb, db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        const QString no = QStringLiteral("YWDT00001");
+        const QString model = QStringLiteral("MBD000000000001");
+        const QVariantMap p{{QStringLiteral("b"), no}};
+        con.execute(QStringLiteral("update CheckMBMaster set FbitJiHuo = 1 where MBD = :m"), {{QStringLiteral("m"), model}});
+        con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, UserPass, RoleOrUser) "
+                                   "values (951, '销售甲', 'xsj', 'hash', 'U')"));
+        con.execute(QStringLiteral("insert into OperationMaster (YWD, fstr5, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCustomerID, "
+                                   "fstrCustomerName, fdblBillMoney, fdbl3) select :b, '未定', 0, '销售甲', localtimestamp(0), "
+                                   "fstrCustomerID, fstrCustomerName, 150000, 0 from Customer order by fstrCustomerID limit 1"),
+                    p);
+        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintName, fstrPrintQuantity, fdblPrintPrice, "
+                                   "fdblMoney) values (:b, 1, '彩盒', 1000, 150, 150000)"),
+                    p);
+        LoginUserName = QStringLiteral("销售甲");
+        LoginUserId = QStringLiteral("951");
+        const auto audit = [&] {
+            BillAuditRequest r;
+            r.billType = QStringLiteral("YWD");
+            r.billNo = no;
+            r.flag = QStringLiteral("1");
+            r.periodId = CurrentPeriodId;
+            r.checkPerson = LoginUserName;
+            r.checkDate = LoginDate;
+            return ServerBillAudit(r).answer;
+        };
+        const auto handOff = [&] {
+            const QString models = audit();
+            QCOMPARE(models, QStringLiteral("[MBD000000000001]大额销售订单|"));
+            WriteApprovalModels(con, no, models);
+            con.execute(QStringLiteral("update Base_CheckTemp set fstrmemo = '请批准' where fstrBillNumber = :b"), p);
+            approval::SendRequests(con, LoginUserId, no);
+        };
+        const auto answer = [&] {
+            auto r = con.exec(QStringLiteral("select SMD, fstrJdid from Base_SendReplyDetail where fstrBillNumber = :b "
+                                             "and fstrToUserID = '1' and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
+                              p);
+            QVERIFY(r.next());
+            approval::Answer a{QStringLiteral("1"), no, r.value(0).toString(), r.value(1).toString(), model,
+                               QStringLiteral("1"), QStringLiteral("同意")};
+            r.finish();
+            approval::SendAnswer(con, a);
+        };
+        const QString checked = QStringLiteral("select count(*) from OperationMaster where YWD = :b and coalesce(fbitIsCheck, 0) <> 0");
+        handOff();
+        con.execute(QStringLiteral("update OperationDetail set fstrPrintQuantity = 66666.66, fdblMoney = 9999999 where YWD = :b"), p);
+        con.execute(QStringLiteral("update OperationMaster set fdblBillMoney = 9999999 where YWD = :b"), p);
+        answer();
+        QCOMPARE(count(con, checked, p), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and fstrState = '待送审'"), p),
+                 1);
+        handOff();
+        answer();
+        QCOMPARE(count(con, checked, p), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from OperationMaster where YWD = :b and fstrCheckPerson = 'Admin'"), p), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and fstrState = '已批准' "
+                                           "and fstrBillDigest = approval_bill_digest(fstrMasterTable, fstrBillNumber, fstrStateField)"),
+                       p),
+                 1);
+    }
+
     // The model and phase windows store what they show.
     void modelAndPhaseWindows_data() { testsupport::addEngineRows(); }
     void modelAndPhaseWindows()
@@ -602,6 +851,22 @@ private slots:
         QCOMPARE(model->MasterQry->value(QStringLiteral("FstrItem6")).toString(), QStringLiteral("单据总额(元)"));
         QVERIFY(!model->showConditions()); // no bill type yet
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请凭证中选择单据"));
+        // A click in the initiator grid or on a page before the name is typed asks for the name.
+        model->show();
+        QTabBar *tabs = model->PageControl1->tabBar();
+        for (QWidget *target : {static_cast<QWidget *>(model->UserGrd->view()->viewport()), static_cast<QWidget *>(tabs)}) {
+            const int before = dlg.texts(Kind::Message).size();
+            QTest::mouseClick(target, Qt::LeftButton, {}, target == tabs ? tabs->tabRect(2).center() : QPoint(20, 10));
+            QCOMPARE(dlg.texts(Kind::Message).mid(before), QStringList{GetRequiredMsg(QStringLiteral("名称"))});
+        }
+        QCOMPARE(model->PageControl1->currentIndex(), 0);
+        model->MasterQry->setValue(QStringLiteral("fstrMBName"), QStringLiteral("采购审批"));
+        // Clicking 条件 without a bill type keeps the page shown.
+        model->PageControl1->setCurrentIndex(2);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请凭证中选择单据"));
+        QCOMPARE(model->PageControl1->currentIndex(), 2);
+        model->hide();
         model->chooseKind(6); // 送货单
         model->chooseKind(0); // 采购订单: the only one ticked
         QVERIFY(model->showConditions());
@@ -630,6 +895,15 @@ private slots:
         QVERIFY(model->locateModel(mbd));
         model->DataSetDelete1Execute();
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBLevelDetail where MBD = :m"), {{QStringLiteral("m"), mbd}}), 0);
+        // 保存 stores the model and closes the window.
+        model->show();
+        model->MasterQry->append();
+        model->MasterQry->setValue(QStringLiteral("fstrMBName"), QStringLiteral("报价审批"));
+        model->chooseKind(4);
+        QVERIFY(model->SaveBtn->isVisibleTo(model));
+        QTest::mouseClick(model->SaveBtn, Qt::LeftButton);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBMaster where fstrMBName = '报价审批'")), 1);
+        QVERIFY(!model->isVisible());
     }
 };
 
