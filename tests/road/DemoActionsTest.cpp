@@ -41,7 +41,7 @@ private slots:
         QFETCH(int, dialect);
         if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        DemoProgram p(db::Dialect(dialect));
+        DemoProgram p{db::Dialect(dialect)};
         QVERIFY2(p.error.isEmpty(), qPrintable(p.error));
         QStringList missing;
         if (p.full) {
