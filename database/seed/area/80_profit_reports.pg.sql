@@ -56,9 +56,12 @@ select v.ckd, '未定', 0, 1, 0, 0, 'admin', t.done + time '09:30', v.cid, v.cna
        (values ('CKD202501000080', 'KH0001', '深圳市美味食品有限公司', '李明', 6000),
                ('CKD202501000081', 'KH0002', '广州绿源茶业有限公司', '王芳', 2500)) as v(ckd, cid, cname, seller, money);
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit, fdblProductQuantity,
-                              fdblProductPrice, fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblsl, fstrSrcType, FstrSrcId, Fdblwidth)
-values ('CKD202501000080', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 2000, 3, 6000, 6000, 871.79, 871.79, 17, 'GZD', '4202501000080', 0),
-       ('CKD202501000081', 1, 'CP0002', '茶叶礼盒', '210x140x60mm', '只', 1000, 2.5, 2500, 2500, 363.25, 363.25, 17, 'GZD', '4202501000081', 0);
+                              fdblProductPrice, fdblProductPrice2, Fdbllength, fstrgrrz, fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblfjfy,
+                              fdblsl, fstrSrcType, FstrSrcId, Fdblwidth)
+values ('CKD202501000080', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 2000, 3, 3, 2.5641026, 'X1', 6000, 6000, 871.79, 871.79,
+        5128.21, 17, 'GZD', '4202501000080', 0),
+       ('CKD202501000081', 1, 'CP0002', '茶叶礼盒', '210x140x60mm', '只', 1000, 2.5, 2.5, 2.1367521, 'X1', 2500, 2500, 363.25, 363.25,
+        2136.75, 17, 'GZD', '4202501000081', 0);
 -- 100 boxes back from the first note: 300 with 43.59 tax.
 insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fstrSrcId,
                                 fdblBillMoney, fdblwq2)
