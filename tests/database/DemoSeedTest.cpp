@@ -364,6 +364,37 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
+    // The demo is made the day it is loaded: no bill is made or audited later than the load.
+    void nothingIsMadeAfterTheLoad_data() { testsupport::addEngineRows(); }
+    void nothingIsMadeAfterTheLoad()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        auto &con = sdb.con();
+        plant::LoadDemo(con);
+        const QDateTime loaded = QDateTime::currentDateTime();
+        const QString sql = con.dialect() == db::Dialect::PostgreSQL
+            ? QStringLiteral("select c.table_name, c.column_name from information_schema.columns c"
+                             "  join information_schema.tables t on t.table_schema = c.table_schema and t.table_name = c.table_name"
+                             " where c.table_schema = current_schema() and t.table_type = 'BASE TABLE'"
+                             "   and c.column_name in ('fdatmakedate', 'fdatcheckdate')")
+            : QStringLiteral("select m.name, p.name from sqlite_master m, pragma_table_info(m.name) p"
+                             " where m.type = 'table' and lower(p.name) in ('fdatmakedate', 'fdatcheckdate')");
+        // A check date is an audit's on the audited bills; elsewhere (a dispatch line's planned
+        // inspection) it may lie ahead.
+        const QStringList audited = auditedBillTables(con);
+        QList<QPair<QString, QString>> columns;
+        for (auto r = con.exec(sql); r.next();)
+            if (r.value(1).toString().toLower() == QLatin1String("fdatmakedate") || audited.contains(r.value(0).toString()))
+                columns.append({r.value(0).toString(), r.value(1).toString()});
+        QVERIFY(columns.size() > 20);
+        QStringList later;
+        for (const auto &[table, column] : columns)
+            for (auto r = con.exec(QStringLiteral("select \"%2\" from \"%1\" where \"%2\" is not null").arg(table, column)); r.next();)
+                if (db::Field::parseDateTime(r.value(0)) > loaded)
+                    later << QStringLiteral("%1.%2 %3").arg(table, column, r.value(0).toString());
+        QVERIFY2(later.isEmpty(), qPrintable(later.join(QLatin1Char('\n'))));
+    }
+
     // The road a plant uses most is in the demo: an audited sales order pushed into a job ticket
     // that carries its parts, materials and process rows, has output reported, its goods received
     // and delivered, and the order shows what went into production. Orders are the full edition's.

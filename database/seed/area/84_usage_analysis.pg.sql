@@ -6,7 +6,7 @@
 -- high range (900841) stay clear of the counters.
 insert into DrawMatMaster (LLD, fstrManualID, fstrDrawMatId, fstrDrawMatName, FstrStockDepartName, fstrFLName, fstrMemo,
     fbitRedOrBlue, fdatMakedate, fstrMakePerson, fstrWorkPeriod, fbitIsCheck, fbitPrint, fbitbillzf)
-select 'LLD' || to_char(d, 'YYYYMM') || v.no, v.kind, '', '郑浩', '印刷车间', '刘洋', v.memo, v.ret, d + v.at, 'admin', '未定', 0, 0, 0
+select 'LLD' || to_char(d, 'YYYYMM') || v.no, v.kind, '', '郑浩', '印刷车间', '刘洋', v.memo, v.ret, least(localtimestamp(0), d + v.at), 'admin', '未定', 0, 0, 0
   from (select localtimestamp(0)::date as d) t,
        (values ('900841', '生产领料', '说明书首批', 0, time '08:30'),
                ('900842', '生产补料', '', 0, time '14:00'),
