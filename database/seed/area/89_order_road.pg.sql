@@ -47,8 +47,8 @@ insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrin
                             fstrCheckPerson, fdatCheckDate, fbit1, fbit2, fbit3, fbit4, FBIT5, fstrCustomerid, fstrCustomerName,
                             YWD, fdblBillMoney, fstrPrintName, fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1, fstrPrintStyle, fstr4,
                             fstrPrintUnit)
-select '4' || to_char(t, 'YYYYMM') || '890001', '未定', '工单', 0, 0, 0, 'admin', t + time '09:00', null, null, 0, 0, 0, 0, 0,
-       'KH0001', '深圳市美味食品有限公司', '3' || to_char(o, 'YYYYMM') || '890001', 4200, '李明', '印刷  覆膜  模切  糊盒  ', 0, 1,
+select '4' || to_char(t, 'YYYYMM') || '890001', '未定', '工单', 0, 0, 0, 'admin', t + time '09:00', null, null, 0, 0, 0, 0, 1,
+       'KH0001', '深圳市美味食品有限公司', '3' || to_char(o, 'YYYYMM') || '890001', 4200, '李明', '印刷  覆膜  模切  糊盒  ', 0, 3,
        'MB-R', '月饼礼盒翻单', '深圳市南山区科技园南区12栋', '月结1个月,付款日期25号/月', '送货上门'
   from demo_road;
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
