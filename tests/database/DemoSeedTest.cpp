@@ -220,6 +220,12 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
         // The demo's fee invoices are fees: a material invoice is not listed as a fee of 0.
         if (con.dialect() == db::Dialect::PostgreSQL) {
+            // Every invoice names its salesman, and every delivery-note line carries the figures
+            // its note works out (the price and amount without tax, the amount).
+            QCOMPARE(scalar(con, QStringLiteral("select count(*) from SaleBillMaster where trim(coalesce(fstr2, '')) = ''")).toInt(), 0);
+            QCOMPARE(scalar(con, QStringLiteral("select count(*) from OWarehouseDetail where Fdbllength is null or Fdbl1 is null "
+                                                "or fdblfjfy is null")).toInt(),
+                     0);
             const QString fees = QStringLiteral("select count(*) from SP_Cwgl_Rpt_LrfxApportionDetail('2000-01-01', '2099-12-31')");
             QVERIFY(scalar(con, fees).toInt() > 0);
             QCOMPARE(scalar(con, fees + QStringLiteral(" where coalesce(fdblmoney, 0) = 0")).toInt(), 0);
