@@ -235,6 +235,9 @@ QList<DemoAudit> demoAuditPlan(db::Connection &con)
             return a.at < b.at;
         if (kindRank(a.kind) != kindRank(b.kind))
             return kindRank(a.kind) < kindRank(b.kind);
+        const bool madeA = a.flag == QLatin1String("M"), madeB = b.flag == QLatin1String("M");
+        if (madeA != madeB)
+            return madeA;
         return a.no < b.no;
     });
     return plan;
@@ -271,7 +274,10 @@ void loadDemo(db::Connection &con, const DemoAuditStep &audit)
         if (!refused.isEmpty())
             throw db::DbError(QStringLiteral("演示账套的单据 %1 %2 (%3) 未能%4: %5")
                                   .arg(a.kind, a.no, a.at.toString(QStringLiteral("yyyy-MM-dd hh:mm")),
-                                       a.flag == QLatin1String("0") ? QStringLiteral("消审") : QStringLiteral("审核"), refused));
+                                       a.flag == QLatin1String("0")   ? QStringLiteral("消审")
+                                       : a.flag == QLatin1String("M") ? QStringLiteral("制单")
+                                                                      : QStringLiteral("审核"),
+                                       refused));
     }
     con.execute(QStringLiteral("drop table demo_audits"));
     tx.commit();

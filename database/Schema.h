@@ -44,7 +44,10 @@ struct DemoAudit
 {
     QString kind;  // the audit code, e.g. "CKD"
     QString no;    // the bill number
-    QString flag;  // "1" audit, "0" un-audit
+    // "1" audit, "0" un-audit; "M" the bill made: the figures its window works out as the bill
+    // is made at that moment (a count's book stock, a requisition's cost prices, a ticket's
+    // process-row costs), which depend on what was audited before it
+    QString flag;
     QString who;
     QDateTime at;
     // An option in force for this audit only (a receipt made while receivables were kept on
@@ -56,7 +59,7 @@ struct DemoAudit
 // it was refused (the load then stops with it).
 using DemoAuditStep = std::function<QString(db::Connection &, const DemoAudit &)>;
 // The demo's audits in the order they are run: by time, then what comes in before what goes
-// out (a source before its follow-ups), then number.
+// out (a source before its follow-ups), a bill made before the audits of its kind, then number.
 QList<DemoAudit> demoAuditPlan(db::Connection &con);
 // Loads the demo company: its rows, then its planned audits in that order, through the step.
 void loadDemo(db::Connection &con, const DemoAuditStep &audit);

@@ -1,12 +1,266 @@
 #include "programs/DemoCompany.h"
+#include "core/costing/ProcessCost.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
+#include <QHash>
+#include <cmath>
 
 namespace plant {
 
+namespace {
+
+QString trimmed(const QVariant &v)
+{
+    return v.toString().trimmed();
+}
+
+double round6(double x)
+{
+    return std::round(x * 1e6) / 1e6;
+}
+
+QDateTime dayStart(const QDateTime &at)
+{
+    return QDateTime(at.date(), QTime(0, 0));
+}
+
+// A material count as its window loads it on its day: each line's book quantity and count are
+// the warehouse's stock at the end of that day (the server's SP_Stor_Rpt_GetMatStorListByPd, as
+// the count window reads it). The seed types what the counter found, the difference of the count
+// to the book (fdblYKQuantity); a line without one is not counted yet and keeps its count empty.
+QString MakeMaterialCount(db::Connection &c, const QString &no, const QDateTime &at)
+{
+    if (c.dialect() != db::Dialect::PostgreSQL)
+        return QStringLiteral("材料盘点只在完整版");
+    auto h = c.exec(QStringLiteral("select fstrWarehouseID from CheckBillMaster where PDD = :no"), {{QStringLiteral("no"), no}});
+    if (!h.next())
+        return QStringLiteral("单据不存在");
+    struct Book
+    {
+        double js = 0, sl = 0;
+    };
+    auto key = [](const QVariant &p, const QVariant &s, const QVariant &d) {
+        return trimmed(p) + QChar(0x1f) + trimmed(s) + QChar(0x1f) + trimmed(d);
+    };
+    QHash<QString, Book> book;
+    for (auto r = c.exec(QStringLiteral("select fstrproductid, fstrProductstyle, fstrdefine, qmjs, qmsl "
+                                        "from SP_Stor_Rpt_GetMatStorListByPd(:d, :ck)"),
+                         {{QStringLiteral("d"), dayStart(at)}, {QStringLiteral("ck"), trimmed(h.value(0)).left(10)}});
+         r.next();)
+        book.insert(key(r.value(0), r.value(1), r.value(2)), {r.value(3).toDouble(), r.value(4).toDouble()});
+    struct Line
+    {
+        int order;
+        QString key;
+        bool counted;
+        double found;
+    };
+    QList<Line> lines;
+    for (auto r = c.exec(QStringLiteral("select fintorder, fstrProductID, fstrProductStyle, fstrReason, fdblYKQuantity "
+                                        "from CheckBillDetail where PDD = :no order by fintorder"),
+                         {{QStringLiteral("no"), no}});
+         r.next();)
+        lines.append({r.value(0).toInt(), key(r.value(1), r.value(2), r.value(3)), !r.value(4).isNull(), r.value(4).toDouble()});
+    for (const Line &l : lines) {
+        const Book b = book.value(l.key);
+        QVariantMap p{{QStringLiteral("no"), no},
+                      {QStringLiteral("o"), l.order},
+                      {QStringLiteral("js"), b.js},
+                      {QStringLiteral("sl"), b.sl},
+                      {QStringLiteral("cjs"), QVariant()},
+                      {QStringLiteral("csl"), QVariant()},
+                      {QStringLiteral("yk"), QVariant()}};
+        if (l.counted) {
+            // The count in the count unit; the quantity in the material's unit follows it by the
+            // book's own ratio (sheets to tonnes), as a count typed in sheets gives it.
+            p[QStringLiteral("cjs")] = round6(b.js + l.found);
+            p[QStringLiteral("csl")] = round6(b.sl + (b.js != 0 ? l.found * b.sl / b.js : l.found));
+            p[QStringLiteral("yk")] = l.found;
+        }
+        c.execute(QStringLiteral("update CheckBillDetail set fdbljs = :js, fdblStockQuantity = :sl, fdblCheckJs = :cjs, "
+                                 "fdblCheckQuantity = :csl, fdblYKQuantity = :yk where PDD = :no and fintorder = :o"),
+                  p);
+    }
+    return {};
+}
+
+// A finished-goods count as its window's 导入库存 loads it on its day: one line per item with
+// stock then (the server's SP_KC_CurrCpPdSet over all warehouses), its book quantity. The seed's
+// lines say what the counter found: an item, its difference to the book (empty: not counted yet)
+// and the reason. The other items are counted as booked, or, when a line is left uncounted (a
+// line naming no item says only that), wait uncounted.
+QString MakeProductCount(db::Connection &c, const QString &no, const QDateTime &at)
+{
+    if (c.dialect() != db::Dialect::PostgreSQL)
+        return QStringLiteral("成品盘点只在完整版");
+    struct Finding
+    {
+        QString item, style, define;
+        QVariant difference;
+        QString memo;
+        bool used = false;
+    };
+    QList<Finding> findings;
+    bool partly = false;
+    for (auto r = c.exec(QStringLiteral("select fstrProductID, fstrProductStyle, fstr5, fdbl2, fstrMemo from Kcgl_CpPDDetail "
+                                        "where CCP = :no order by fintOrder"),
+                         {{QStringLiteral("no"), no}});
+         r.next();) {
+        // A line naming no item says that the items not listed are still to be counted.
+        partly = partly || r.value(3).isNull();
+        if (!trimmed(r.value(0)).isEmpty())
+            findings.append({trimmed(r.value(0)), trimmed(r.value(1)), trimmed(r.value(2)), r.value(3), trimmed(r.value(4))});
+    }
+    c.execute(QStringLiteral("delete from Kcgl_CpPDDetail where CCP = :no"), {{QStringLiteral("no"), no}});
+    int order = 0;
+    for (auto r = c.exec(QStringLiteral("select fstrcustomerid, fstrcustomername, fstrproductid, fstrproductname, fstrproductstyle, "
+                                        "fstrproductunit, fstrdefine, qmsl from SP_KC_CurrCpPdSet(:d, '0')"),
+                         {{QStringLiteral("d"), dayStart(at)}});
+         r.next();) {
+        const double bookQty = r.value(7).toDouble();
+        QVariant counted = partly ? QVariant() : QVariant(bookQty);
+        QVariant difference = partly ? QVariant() : QVariant(0.0);
+        QString memo;
+        for (Finding &f : findings) {
+            if (f.used || f.item != trimmed(r.value(2)) || (!f.style.isEmpty() && f.style != trimmed(r.value(4)))
+                || f.define != trimmed(r.value(6)))
+                continue;
+            f.used = true;
+            difference = f.difference;
+            counted = f.difference.isNull() ? QVariant() : QVariant(bookQty + f.difference.toDouble());
+            memo = f.memo;
+            break;
+        }
+        c.execute(QStringLiteral("insert into Kcgl_CpPDDetail (CCP, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, "
+                                 "fstrProductStyle, fstr5, fstrProductUnit, FDBL1, fdblProductQuantity, fdbl2, fstrMemo) "
+                                 "values (:no, :o, :cid, :cname, :pid, :pname, :style, :define, :unit, :book, :counted, :diff, :memo)"),
+                  {{QStringLiteral("no"), no},
+                   {QStringLiteral("o"), ++order},
+                   {QStringLiteral("cid"), r.value(0)},
+                   {QStringLiteral("cname"), r.value(1)},
+                   {QStringLiteral("pid"), r.value(2)},
+                   {QStringLiteral("pname"), r.value(3)},
+                   {QStringLiteral("style"), r.value(4)},
+                   {QStringLiteral("define"), r.value(6)},
+                   {QStringLiteral("unit"), r.value(5)},
+                   {QStringLiteral("book"), bookQty},
+                   {QStringLiteral("counted"), counted},
+                   {QStringLiteral("diff"), difference},
+                   {QStringLiteral("memo"), memo}});
+    }
+    for (const Finding &f : findings)
+        if (!f.used)
+            return QStringLiteral("盘点的成品 %1 在盘点日没有库存").arg(f.item);
+    return {};
+}
+
+// The material's cost price now, as a requisition line takes it: the server's cost-price
+// function; the simple edition, which keeps no stock value, the newest audited receipt price,
+// else the purchase price.
+double MaterialCostPrice(db::Connection &c, const QString &material, double stockQty)
+{
+    if (c.dialect() == db::Dialect::PostgreSQL) {
+        auto r = c.exec(QStringLiteral("select Price from SP_Final_Opr_GetMatCostPrice(:m, :q)"),
+                        {{QStringLiteral("m"), material}, {QStringLiteral("q"), stockQty}});
+        return r.next() ? r.value(0).toDouble() : 0;
+    }
+    auto r = c.exec(QStringLiteral("select fdblPrice from Kcgl_CalcKc where fstrProductID = :m and fstrBillType = 'RKD' "
+                                   "and fdblSl > 0 and fdblPrice is not null order by fdatDate desc, fintID desc limit 1"),
+                    {{QStringLiteral("m"), material}});
+    if (r.next() && r.value(0).toDouble() != 0)
+        return r.value(0).toDouble();
+    auto p = c.exec(QStringLiteral("select fstrProductInPrice from Product where fstrProductID = :m"), {{QStringLiteral("m"), material}});
+    return p.next() ? p.value(0).toDouble() : 0;
+}
+
+// A requisition as its window prices it while it is made: every line at the material's cost price
+// then, its money the quantity at that price (a return's negative).
+QString MakeRequisition(db::Connection &c, const QString &no)
+{
+    struct Line
+    {
+        int order;
+        QString material;
+        double qty, stockQty;
+        bool back;
+    };
+    QList<Line> lines;
+    for (auto r = c.exec(QStringLiteral("select d.fintOrder, d.fstrProductID, d.fdblProductQuantity, d.fdblxs1, m.fbitRedOrBlue "
+                                        "from DrawMatDetail d join DrawMatMaster m on m.LLD = d.LLD where d.LLD = :no"),
+                         {{QStringLiteral("no"), no}});
+         r.next();)
+        lines.append({r.value(0).toInt(), trimmed(r.value(1)), r.value(2).toDouble(), r.value(3).toDouble(), r.value(4).toInt() != 0});
+    for (const Line &l : lines) {
+        if (l.material.isEmpty())
+            continue;
+        const double price = MaterialCostPrice(c, l.material, l.stockQty);
+        const double money = l.qty * price;
+        c.execute(QStringLiteral("update DrawMatDetail set fdblProductPrice = :p, fdblProductMoney = :m where LLD = :no and fintOrder = :o"),
+                  {{QStringLiteral("p"), price},
+                   {QStringLiteral("m"), round6(l.back ? -money : money)},
+                   {QStringLiteral("no"), no},
+                   {QStringLiteral("o"), l.order}});
+    }
+    return {};
+}
+
+// A job ticket's process rows as its process panels write them: each row's cost money from its
+// cost quantity at the cost price of its priced item (the minimum charge where it applies); a
+// prepress row only when new. The full edition's ticket then holds the cost its save works out
+// (scgl_ticket_cost); the simple edition keeps no ticket cost of these rows.
+QString MakeTicket(db::Connection &c, const QString &no)
+{
+    struct Row
+    {
+        const char *table;
+        qint64 id;
+        QString process, item;
+    };
+    QList<Row> rows;
+    const QVariantMap key{{QStringLiteral("no"), no}};
+    for (auto r = c.exec(QStringLiteral("select fintID, FstrGx, fstr3 from WorkBillDMGx where GZD = :no and trim(coalesce(fstr8, '')) = '新'"), key);
+         r.next();)
+        rows.append({"WorkBillDMGx", r.value(0).toLongLong(), trimmed(r.value(1)), trimmed(r.value(2))});
+    for (auto r = c.exec(QStringLiteral("select fintID, Fstrgy from WorkBillPGx where GZD = :no"), key); r.next();)
+        rows.append({"WorkBillPGx", r.value(0).toLongLong(), QStringLiteral("印刷"), trimmed(r.value(1))});
+    for (auto r = c.exec(QStringLiteral("select fintID, fstrGx, fstrStyle from WorkbillGx where GZD = :no"), key); r.next();)
+        rows.append({"WorkbillGx", r.value(0).toLongLong(), trimmed(r.value(1)), trimmed(r.value(2))});
+    for (const Row &row : rows) {
+        const QString table = QString::fromLatin1(row.table);
+        auto q = c.exec(QStringLiteral("select fdblCostQty from %1 where fintID = :id").arg(table), {{QStringLiteral("id"), row.id}});
+        if (!q.next() || q.value(0).isNull())
+            continue;
+        const costing::ProcessPriceItem item = costing::LoadProcessPriceItem(c, row.process, row.item);
+        c.execute(QStringLiteral("update %1 set fdblCostMoney = :m where fintID = :id").arg(table),
+                  {{QStringLiteral("m"), costing::WriteRowCost(q.value(0).toDouble(), item.costPrice, item)},
+                   {QStringLiteral("id"), row.id}});
+    }
+    if (c.dialect() == db::Dialect::PostgreSQL)
+        c.execute(QStringLiteral("update WorkBillMaster set fdbl1 = scgl_ticket_cost(GZD) where GZD = :no"), key);
+    return {};
+}
+
+QString MakeBill(db::Connection &c, const schema::DemoAudit &a)
+{
+    if (a.kind == QLatin1String("PDD"))
+        return MakeMaterialCount(c, a.no, a.at);
+    if (a.kind == QLatin1String("CCP"))
+        return MakeProductCount(c, a.no, a.at);
+    if (a.kind == QLatin1String("LLD"))
+        return MakeRequisition(c, a.no);
+    if (a.kind == QLatin1String("GZD"))
+        return MakeTicket(c, a.no);
+    return QStringLiteral("%1 没有制单时算出的数").arg(a.kind);
+}
+
+} // namespace
+
 QString RunDemoAudit(db::Connection &c, const schema::DemoAudit &a)
 {
+    if (a.flag == QLatin1String("M"))
+        return MakeBill(c, a);
     BillAuditRequest req;
     req.billType = a.kind;
     req.billNo = a.no;

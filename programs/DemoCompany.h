@@ -13,7 +13,9 @@ struct DemoAudit;
 namespace plant {
 
 void LoadDemo(db::Connection &con);
-// One planned audit of the demo through that path: empty when done, else why it was refused.
+// One planned step of the demo through that path: an audit or un-audit, or a bill made (flag
+// "M": the figures its window works out at that moment, from the stock and prices then); empty
+// when done, else why it was refused.
 QString RunDemoAudit(db::Connection &con, const schema::DemoAudit &audit);
 
 } // namespace plant

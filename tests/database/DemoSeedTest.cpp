@@ -1,12 +1,16 @@
+#include "core/costing/ProcessCost.h"
 #include "database/PortableDdl.h"
 #include "programs/DemoCompany.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/Field.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QHash>
 #include <QTest>
+#include <cmath>
 
 using testsupport::ScratchDb;
 
@@ -53,6 +57,54 @@ QStringList auditedBillTables(db::Connection &con)
     while (r.next())
         out << r.value(0).toString();
     return out;
+}
+
+QString key3(const QVariant &a, const QVariant &b, const QVariant &c)
+{
+    return a.toString().trimmed() + QLatin1Char('|') + b.toString().trimmed() + QLatin1Char('|') + c.toString().trimmed();
+}
+
+// A warehouse's material stock at the end of a day, as the count window reads it, by material,
+// size and custom item.
+QHash<QString, double> materialBook(db::Connection &con, const QDate &day, const QString &warehouse)
+{
+    QHash<QString, double> out;
+    for (auto r = con.exec(QStringLiteral("select fstrproductid, fstrProductstyle, fstrdefine, qmsl from SP_Stor_Rpt_GetMatStorListByPd(:d, :w)"),
+                           {{QStringLiteral("d"), QDateTime(day, QTime(0, 0))}, {QStringLiteral("w"), warehouse}});
+         r.next();)
+        out.insert(key3(r.value(0), r.value(1), r.value(2)), r.value(3).toDouble());
+    return out;
+}
+
+// The finished-goods stock at the end of a day over all warehouses, by item, size and custom item.
+QHash<QString, double> productBook(db::Connection &con, const QDate &day)
+{
+    QHash<QString, double> out;
+    for (auto r = con.exec(QStringLiteral("select fstrproductid, fstrproductstyle, fstrdefine, qmsl from SP_KC_CurrCpPdSet(:d, '0')"),
+                           {{QStringLiteral("d"), QDateTime(day, QTime(0, 0))}});
+         r.next();)
+        out.insert(key3(r.value(0), r.value(1), r.value(2)), r.value(3).toDouble());
+    return out;
+}
+
+// A material's cost price now: the full edition's cost-price function; the simple edition's newest
+// audited receipt price, else the purchase price.
+double costPrice(db::Connection &con, const QString &material)
+{
+    if (con.dialect() == db::Dialect::PostgreSQL)
+        return scalar(con, QStringLiteral("select Price from SP_Final_Opr_GetMatCostPrice(:m)"), {{QStringLiteral("m"), material}}).toDouble();
+    const QVariant receipt = scalar(con, QStringLiteral("select fdblPrice from Kcgl_CalcKc where fstrProductID = :m and fstrBillType = 'RKD' "
+                                                        "and fdblSl > 0 order by fdatDate desc, fintID desc limit 1"),
+                                    {{QStringLiteral("m"), material}});
+    if (receipt.isValid() && receipt.toDouble() != 0)
+        return receipt.toDouble();
+    return scalar(con, QStringLiteral("select fstrProductInPrice from Product where fstrProductID = :m"), {{QStringLiteral("m"), material}})
+        .toDouble();
+}
+
+bool near(double a, double b)
+{
+    return std::abs(a - b) < 0.000001;
 }
 
 } // namespace
@@ -168,6 +220,12 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
         // The demo's fee invoices are fees: a material invoice is not listed as a fee of 0.
         if (con.dialect() == db::Dialect::PostgreSQL) {
+            // Every invoice names its salesman, and every delivery-note line carries the figures
+            // its note works out (the price and amount without tax, the amount).
+            QCOMPARE(scalar(con, QStringLiteral("select count(*) from SaleBillMaster where trim(coalesce(fstr2, '')) = ''")).toInt(), 0);
+            QCOMPARE(scalar(con, QStringLiteral("select count(*) from OWarehouseDetail where Fdbllength is null or Fdbl1 is null "
+                                                "or fdblfjfy is null")).toInt(),
+                     0);
             const QString fees = QStringLiteral("select count(*) from SP_Cwgl_Rpt_LrfxApportionDetail('2000-01-01', '2099-12-31')");
             QVERIFY(scalar(con, fees).toInt() > 0);
             QCOMPARE(scalar(con, fees + QStringLiteral(" where coalesce(fdblmoney, 0) = 0")).toInt(), 0);
@@ -203,6 +261,178 @@ private slots:
         QVERIFY(run.last().at.date() <= QDate::currentDate());
         // The plan is gone with the load.
         QVERIFY_THROWS_EXCEPTION(db::DbError, con.exec(QStringLiteral("select count(*) from demo_audits")));
+    }
+
+    // The figures a window works out as a bill is made are the program's own at that moment, not
+    // typed by the seeds: a count's book is the stock when it is confirmed (and the confirmation
+    // leaves the stock at the count), an open count's the stock of its day; a requisition line's
+    // price is the cost price when it is issued; a process row's cost money is its cost quantity
+    // at its priced item's cost, and a ticket's cost what its save sums.
+    void madeFiguresAreTheProgramsOwn_data() { testsupport::addEngineRows(); }
+    void madeFiguresAreTheProgramsOwn()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        auto &con = sdb.con();
+        const bool pg = con.dialect() == db::Dialect::PostgreSQL;
+        QStringList wrong;
+        int countLines = 0, issueLines = 0;
+        auto countLinesOf = [](db::Connection &c, const QString &no) {
+            return c.exec(QStringLiteral("select d.fstrProductID, d.fstrProductStyle, d.fstrReason, d.fdblStockQuantity, d.fdblCheckQuantity, "
+                                         "m.fstrWarehouseID from CheckBillDetail d join CheckBillMaster m on m.PDD = d.PDD where d.PDD = :no"),
+                          {{QStringLiteral("no"), no}});
+        };
+        auto productLinesOf = [](db::Connection &c, const QString &no) {
+            return c.exec(QStringLiteral("select fstrProductID, fstrProductStyle, fstr5, FDBL1, fdblProductQuantity from Kcgl_CpPDDetail where CCP = :no"),
+                          {{QStringLiteral("no"), no}});
+        };
+        schema::loadDemo(con, [&](db::Connection &c, const schema::DemoAudit &a) {
+            const bool audit = a.flag == QLatin1String("1");
+            const QDate day = a.at.date();
+            if (audit && a.kind == QLatin1String("LLD")) {
+                for (auto r = c.exec(QStringLiteral("select fstrProductID, fdblProductPrice from DrawMatDetail where LLD = :no"), {{QStringLiteral("no"), a.no}});
+                     r.next(); ++issueLines) {
+                    const double want = costPrice(c, r.value(0).toString().trimmed());
+                    if (!near(r.value(1).toDouble(), want))
+                        wrong << QStringLiteral("%1 %2: price %3, cost price %4").arg(a.no, r.value(0).toString()).arg(r.value(1).toDouble()).arg(want);
+                }
+            }
+            if (audit && pg && a.kind == QLatin1String("PDD")) {
+                for (auto r = countLinesOf(c, a.no); r.next(); ++countLines) {
+                    const double book = materialBook(c, day, r.value(5).toString().trimmed()).value(key3(r.value(0), r.value(1), r.value(2)));
+                    if (!near(r.value(3).toDouble(), book))
+                        wrong << QStringLiteral("%1 %2: book %3, stock %4").arg(a.no, r.value(0).toString()).arg(r.value(3).toDouble()).arg(book);
+                }
+            }
+            if (audit && pg && a.kind == QLatin1String("CCP")) {
+                const QHash<QString, double> book = productBook(c, day);
+                for (auto r = productLinesOf(c, a.no); r.next(); ++countLines)
+                    if (!near(r.value(3).toDouble(), book.value(key3(r.value(0), r.value(1), r.value(2)))))
+                        wrong << QStringLiteral("%1 %2: book %3, stock %4").arg(a.no, r.value(0).toString()).arg(r.value(3).toDouble())
+                                     .arg(book.value(key3(r.value(0), r.value(1), r.value(2))));
+            }
+            const QString refused = plant::RunDemoAudit(c, a);
+            if (refused.isEmpty() && audit && pg && a.kind == QLatin1String("PDD")) {
+                for (auto r = countLinesOf(c, a.no); r.next();) {
+                    const double stock = materialBook(c, day, r.value(5).toString().trimmed()).value(key3(r.value(0), r.value(1), r.value(2)));
+                    if (!r.value(4).isNull() && !near(stock, r.value(4).toDouble()))
+                        wrong << QStringLiteral("%1 %2: counted %3, stock after %4").arg(a.no, r.value(0).toString()).arg(r.value(4).toDouble()).arg(stock);
+                }
+            }
+            if (refused.isEmpty() && audit && pg && a.kind == QLatin1String("CCP")) {
+                const QHash<QString, double> stock = productBook(c, day);
+                for (auto r = productLinesOf(c, a.no); r.next();)
+                    if (!r.value(4).isNull() && !near(stock.value(key3(r.value(0), r.value(1), r.value(2))), r.value(4).toDouble()))
+                        wrong << QStringLiteral("%1 %2: counted %3, stock after %4").arg(a.no, r.value(0).toString()).arg(r.value(4).toDouble())
+                                     .arg(stock.value(key3(r.value(0), r.value(1), r.value(2))));
+            }
+            return refused;
+        });
+        if (pg) {
+            // The open counts: the book of their day.
+            for (auto m = con.exec(QStringLiteral("select PDD, fdatMakeDate from CheckBillMaster where coalesce(fbitIsCheck, 0) = 0")); m.next();)
+                for (auto r = countLinesOf(con, m.value(0).toString()); r.next(); ++countLines) {
+                    const QDate day = db::Field::parseDateTime(m.value(1)).date();
+                    const double book = materialBook(con, day, r.value(5).toString().trimmed()).value(key3(r.value(0), r.value(1), r.value(2)));
+                    if (!near(r.value(3).toDouble(), book))
+                        wrong << QStringLiteral("%1 %2: book %3, stock %4").arg(m.value(0).toString(), r.value(0).toString()).arg(r.value(3).toDouble()).arg(book);
+                }
+            for (auto m = con.exec(QStringLiteral("select CCP, fdatMakeDate from Kcgl_CpPDMaster where coalesce(fbitIsCheck, 0) = 0")); m.next();) {
+                const QHash<QString, double> book = productBook(con, db::Field::parseDateTime(m.value(1)).date());
+                for (auto r = productLinesOf(con, m.value(0).toString()); r.next(); ++countLines)
+                    if (!near(r.value(3).toDouble(), book.value(key3(r.value(0), r.value(1), r.value(2)))))
+                        wrong << QStringLiteral("%1 %2: book %3").arg(m.value(0).toString(), r.value(0).toString()).arg(r.value(3).toDouble());
+            }
+            QVERIFY(countLines > 5);
+            // Each ticket's cost is what its save sums from its rows.
+            for (auto r = con.exec(QStringLiteral("select GZD, fdbl1, scgl_ticket_cost(GZD) from WorkBillMaster")); r.next();)
+                if (!near(r.value(1).toDouble(), r.value(2).toDouble()))
+                    wrong << QStringLiteral("ticket %1: cost %2, rows %3").arg(r.value(0).toString()).arg(r.value(1).toDouble()).arg(r.value(2).toDouble());
+        }
+        QVERIFY(issueLines > 3);
+        // Each process row's cost money: its cost quantity at its priced item's cost price.
+        int rows = 0;
+        for (const auto &[sql, process] : {std::pair{QStringLiteral("select GZD, FstrGx, fstr3, fdblCostQty, fdblCostMoney from WorkBillDMGx "
+                                                                   "where trim(coalesce(fstr8, '')) = '新' and fdblCostQty is not null"), QString()},
+                                          std::pair{QStringLiteral("select GZD, '', Fstrgy, fdblCostQty, fdblCostMoney from WorkBillPGx where fdblCostQty is not null"),
+                                                    QStringLiteral("印刷")},
+                                          std::pair{QStringLiteral("select GZD, fstrGx, fstrStyle, fdblCostQty, fdblCostMoney from WorkbillGx where fdblCostQty is not null"),
+                                                    QString()}}) {
+            for (auto r = con.exec(sql); r.next(); ++rows) {
+                const costing::ProcessPriceItem item = costing::LoadProcessPriceItem(
+                    con, process.isEmpty() ? r.value(1).toString().trimmed() : process, r.value(2).toString().trimmed());
+                const double want = costing::WriteRowCost(r.value(3).toDouble(), item.costPrice, item);
+                if (!near(r.value(4).toDouble(), want))
+                    wrong << QStringLiteral("ticket %1 %2 %3: money %4, cost %5").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString())
+                                 .arg(r.value(4).toDouble()).arg(want);
+            }
+        }
+        QVERIFY(rows > 3);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // The demo is made the day it is loaded: no bill is made or audited later than the load.
+    void nothingIsMadeAfterTheLoad_data() { testsupport::addEngineRows(); }
+    void nothingIsMadeAfterTheLoad()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        auto &con = sdb.con();
+        plant::LoadDemo(con);
+        const QDateTime loaded = QDateTime::currentDateTime();
+        const QString sql = con.dialect() == db::Dialect::PostgreSQL
+            ? QStringLiteral("select c.table_name, c.column_name from information_schema.columns c"
+                             "  join information_schema.tables t on t.table_schema = c.table_schema and t.table_name = c.table_name"
+                             " where c.table_schema = current_schema() and t.table_type = 'BASE TABLE'"
+                             "   and c.column_name in ('fdatmakedate', 'fdatcheckdate')")
+            : QStringLiteral("select m.name, p.name from sqlite_master m, pragma_table_info(m.name) p"
+                             " where m.type = 'table' and lower(p.name) in ('fdatmakedate', 'fdatcheckdate')");
+        // A check date is an audit's on the audited bills; elsewhere (a dispatch line's planned
+        // inspection) it may lie ahead.
+        const QStringList audited = auditedBillTables(con);
+        QList<QPair<QString, QString>> columns;
+        for (auto r = con.exec(sql); r.next();)
+            if (r.value(1).toString().toLower() == QLatin1String("fdatmakedate") || audited.contains(r.value(0).toString()))
+                columns.append({r.value(0).toString(), r.value(1).toString()});
+        QVERIFY(columns.size() > 20);
+        QStringList later;
+        for (const auto &[table, column] : columns)
+            for (auto r = con.exec(QStringLiteral("select \"%2\" from \"%1\" where \"%2\" is not null").arg(table, column)); r.next();)
+                if (db::Field::parseDateTime(r.value(0)) > loaded)
+                    later << QStringLiteral("%1.%2 %3").arg(table, column, r.value(0).toString());
+        QVERIFY2(later.isEmpty(), qPrintable(later.join(QLatin1Char('\n'))));
+    }
+
+    // The road a plant uses most is in the demo: an audited sales order pushed into a job ticket
+    // that carries its parts, materials and process rows, has output reported, its goods received
+    // and delivered, and the order shows what went into production. Orders are the full edition's.
+    void anOrderGoesTheWholeRoad()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        auto &con = sdb.con();
+        plant::LoadDemo(con);
+        const QString tickets = QStringLiteral(
+            "select distinct m.GZD from WorkBillMaster m join WorkbillProduct l on l.GZD = m.GZD"
+            "  join OperationMaster o on o.YWD = l.fstrYWD and o.fbitIsCheck <> 0"
+            " where m.fbitIsCheck <> 0 and trim(m.YWD) = trim(l.fstrYWD)"
+            "   and exists (select 1 from WorkBillControlGx c where c.GZD = m.GZD)"
+            "   and exists (select 1 from WorkBillDetail d where d.GZD = m.GZD)"
+            "   and exists (select 1 from WorkBillPGx p where p.GZD = m.GZD)"
+            "   and exists (select 1 from WorkbillGx g where g.GZD = m.GZD)"
+            "   and exists (select 1 from WorkerQty w where trim(w.FstrTeamID) = m.GZD)"
+            "   and exists (select 1 from ProductIWDetail r join ProductIWMaster h on h.PKD = r.PKD"
+            "                where h.fbitIsCheck <> 0 and trim(r.fstr1) = m.GZD)"
+            "   and exists (select 1 from OWarehouseDetail n join OWarehouseMaster h on h.CKD = n.CKD"
+            "                where h.fbitIsCheck <> 0 and trim(n.FstrSrcId) = m.GZD)");
+        const QString ticket = scalar(con, tickets).toString();
+        QVERIFY2(!ticket.isEmpty(), "no ticket made from an order went the whole road");
+        // The order line counts the ticket's quantity as put into production.
+        QVERIFY(scalar(con, QStringLiteral("select o.fdblxs2 from OperationDetail o join WorkbillProduct l"
+                                           " on l.fstrYWD = o.YWD and trim(l.fstrYwdXh) = o.fintOrder::text where l.GZD = :g"),
+                       {{QStringLiteral("g"), ticket}})
+                    .toDouble()
+                > 0);
     }
 
     // A planned audit the audit path refuses stops the load, naming the bill, and leaves no demo.

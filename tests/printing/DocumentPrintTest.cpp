@@ -136,7 +136,7 @@ QList<DemoPrint> demoPrints()
          {paper, S("铜版不干胶"), "224.00", "2.8000", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_InStorage_DocuFrm", "RKD",
          receiptReference, {}, {"45.0000"}},
         // The requisition prints each line's price and amount beside the total.
-        {"LLD", pg, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("张师傅"), S("四色油墨(黑)"), "4202501000001", "438.13"}, 0,
+        {"LLD", pg, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("张师傅"), S("四色油墨(黑)"), "4202501000001", "427.15"}, 0,
          "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
         {"WXD", pg, "TManu_OutProcess_DocuFrm", "WXD202503000001",
          {S("东莞精工刀模厂"), S("礼品手提袋"), "300.00", S("叁佰元整")}, 0, "Manu_OutProcess_DocuFrm", "WXD"},

@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD202511000001"), true), 0);
         QCOMPARE(movements(con, QStringLiteral("RKD202511000001")), booked);
         QCOMPARE(openAmounts(con, QStringLiteral("RKD202511000001")), open);
-        QCOMPARE(arrivals(con, QStringLiteral("2251100001")), (QStringList{QStringLiteral("1:5000"), QStringLiteral("2:20")}));
+        QCOMPARE(arrivals(con, QStringLiteral("2251100001")), (QStringList{QStringLiteral("1:5000"), QStringLiteral("2:2")}));
         QCOMPARE(arrivals(con, QStringLiteral("2251100002")), (QStringList{QStringLiteral("1:4000"), QStringLiteral("2:0")}));
         QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD202511000003"), true), 0);
         QCOMPARE(arrivals(con, QStringLiteral("2251100002")), (QStringList{QStringLiteral("1:7000"), QStringLiteral("2:0")}));

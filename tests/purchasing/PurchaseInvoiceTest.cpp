@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(figure(con, QStringLiteral("select fdblwqje1 from Cggl_CgglFareMaster where CFD = 'CFD202512000001'")), 1705.06);
         QCOMPARE(auditInvoice(QStringLiteral("CFD202512000002"), true), 0);
         QCOMPARE(invoiced(con, QStringLiteral("RKD202511000001")),
-                 (QStringList{QStringLiteral("0.343763/5000"), QStringLiteral("80/20")}));
+                 (QStringList{QStringLiteral("0.343763/5000"), QStringLiteral("80/2")}));
     }
 
     // A fee invoice (fee kind fstr1 set) saves without lines, with its own number, and takes over

@@ -28,15 +28,15 @@ values ('4202501000001', 93002, '内托', 1, 0, '250g灰板纸', '787*546', 1250
 insert into WorkBillDetail (GZD, fintOrder, Fstr2, fbitFwzd, fbitFw, fstrProductName, fstrSjStyle, fdblActiveQuantity, fdblSfQuantity, fstrProductStyle, FdblKs, fdblProductQuantity, fstrproductUnit)
 values ('4202501000002', 141001, '标签', 1, 0, '80g铜版纸', '520*370', 500, 30, '1040*740', 2, 265, '张');
 
-insert into WorkBillDMGx (GZD, fintOrder, fstr2, FstrGx, fstr8, fstr1, fdbl1, fstrBj) values ('4202501000001', 1, '盒身', '菲林', '新', '4色', 4, '盒身');
-insert into WorkBillDMGx (GZD, fintOrder, fstr2, FstrGx, fstr8, fstr1, fdbl1, fstrBj) values ('4202501000001', 2, '盒身', '版材', '新', 'CTP', 4, '盒身');
+insert into WorkBillDMGx (GZD, fintOrder, fstr2, FstrGx, fstr3, fstr8, fstr1, fdbl1, fstrBj) values ('4202501000001', 1, '盒身', '菲林', '菲林输出', '新', '4色', 4, '盒身');
+insert into WorkBillDMGx (GZD, fintOrder, fstr2, FstrGx, fstr3, fstr8, fstr1, fdbl1, fstrBj) values ('4202501000001', 2, '盒身', '版材', 'CTP版', '新', 'CTP', 4, '盒身');
 insert into WorkBillDMGx (GZD, fintOrder, fstr2, FstrGx, fstr8, fstr1, fdbl1, fstrBj) values ('4202501000002', 1, '标签', '菲林', '旧', '', 4, '标签');
-insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr4, Fdatkgsj) values ('4202501000001', 1, '盒身', '四色', '海德堡四色机', '4色', '按样稿追色', '2025-01-10 08:00');
-insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr4, Fdatkgsj) values ('4202501000001', 2, '内托', '单色', '海德堡四色机', '黑', '', '2025-01-10 13:00');
-insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr4, Fdatkgsj) values ('4202501000002', 1, '标签', '四色', '小森四色机', '4色', '', '2025-01-21 09:00');
+insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr4, Fdatkgsj) values ('4202501000001', 1, '盒身', '四色印刷', '海德堡四色机', '4色', '按样稿追色', '2025-01-10 08:00');
+insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr4, Fdatkgsj) values ('4202501000001', 2, '内托', '单色印刷', '海德堡四色机', '黑', '', '2025-01-10 13:00');
+insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr4, Fdatkgsj) values ('4202501000002', 1, '标签', '四色印刷', '小森四色机', '4色', '', '2025-01-21 09:00');
 insert into WorkbillGx (GZD, fintOrder, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdat1) values ('4202501000001', 1, '盒身', '覆膜', '光膜', '单面', '盒身', '2025-01-11 08:00');
-insert into WorkbillGx (GZD, fintOrder, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdat1) values ('4202501000001', 2, '盒身', '模切', '', '', '盒身', '2025-01-12 08:00');
-insert into WorkbillGx (GZD, fintOrder, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdat1) values ('4202501000001', 3, '成品', '糊盒', '', '', '盒身', '2025-01-13 08:00');
+insert into WorkbillGx (GZD, fintOrder, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdat1) values ('4202501000001', 2, '盒身', '模切', '模切', '', '盒身', '2025-01-12 08:00');
+insert into WorkbillGx (GZD, fintOrder, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdat1) values ('4202501000001', 3, '成品', '糊盒', '糊盒', '', '盒身', '2025-01-13 08:00');
 insert into WorkbillGx (GZD, fintOrder, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdat1) values ('4202501000002', 1, '标签', '覆膜', '哑膜', '', '标签', '2025-01-22 08:00');
 
 -- The cost each save works out from the rows (the process rows' amounts and the parts' paper).

@@ -44,9 +44,6 @@ values ('CKD202501000001', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80
        ('CKD202512000002', 1, 'KH0002-250210-00001', '茶叶罐标签', '90*60', '张', 10000, 0, 0.06, 0.06, 0.0512821, 17, 'X1',
     600, 600, 87.18, 87.18, 512.82, '', '', '', '', '', '', '', 0, 0);
 
--- The ticket's note goes out of stock by its audit alone.
-delete from Kcgl_CalcCPKc where fstrBillType = 'CKD' and fstrBillNo = 'CKD202501000001';
-
 -- The ticket's note is audited in 29_finance, before the receipt that was made on it while the
 -- company kept its receivables by delivery note; the order's note by the plan.
 insert into demo_audits (kind, no, at) values ('CKD', 'CKD202511000001', '2025-11-21 10:00:00');

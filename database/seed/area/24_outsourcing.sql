@@ -12,21 +12,17 @@ insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustome
 values ('4202503000024', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250301-00001', '礼品手提袋', '320*250*100', '自制', 3000, '个', 3, 9000, '2025-03-20 00:00:00', '', 0, 0, 3000);
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdblYsQty3, fstrMatId, fstrMatNAME, Fstr2, fstr5, fdbl2, fdbl3, fstrMemo, Fbit1)
 values ('4202503000024', 1, '袋身', 1500, '', '250g白卡纸', '60*90', '正面', 80, 3000, '', {true});
-insert into WorkBillDMGx (GZD, fintOrder, fbitFw, fstr2, FstrGx, fstr8, fstr1, fdbl1, fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj) values ('4202503000024', 1, 0, '袋身', '菲林', '新', '4色', 4, 4, '张', 160, '袋身');
-insert into WorkBillDMGx (GZD, fintOrder, fbitFw, fstr2, FstrGx, fstr8, fstr1, fdbl1, fdblCostQty, fstrCostUnit, fdblCostMoney, fstrBj) values ('4202503000024', 2, 0, '袋身', '版材', '新', 'CTP', 4, 4, '块', 200, '袋身');
-insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr4, fdblCostQty, fstrCostUnit, fdblCostMoney, Fdatkgsj) values ('4202503000024', 1, 0, '袋身', '四色', '海德堡四色机', '4色', '按样稿追色', 1580, '张', 600, '2025-03-06 08:00:00');
-insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdblCostMoney, fdat1) values ('4202503000024', 1, {true}, '袋身', '覆膜', '光膜', '单面', '袋身', 1500, '张', 450, '2025-03-08 08:00:00');
-insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdblCostMoney, fdat1) values ('4202503000024', 2, {true}, '袋身', '烫金', '金色', 'LOGO', '袋身', 3000, '个', 300, '2025-03-09 08:00:00');
-insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdblCostMoney, fdat1) values ('4202503000024', 3, {true}, '袋身', 'UV', '局部UV', '', '袋身', 1500, '张', 240, '2025-03-10 08:00:00');
-insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdblCostMoney, fdat1) values ('4202503000024', 4, 0, '袋身', '模切', '', '', '袋身', 1500, '张', 180, '2025-03-11 08:00:00');
-insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdblCostMoney, fdat1) values ('4202503000024', 5, 0, '成品', '粘袋', '', '', '袋身', 3000, '个', 360, '2025-03-12 08:00:00');
+insert into WorkBillDMGx (GZD, fintOrder, fbitFw, fstr2, FstrGx, fstr3, fstr8, fstr1, fdbl1, fdblCostQty, fstrCostUnit, fstrBj) values ('4202503000024', 1, 0, '袋身', '菲林', '菲林输出', '新', '4色', 4, 4, '张', '袋身');
+insert into WorkBillDMGx (GZD, fintOrder, fbitFw, fstr2, FstrGx, fstr3, fstr8, fstr1, fdbl1, fdblCostQty, fstrCostUnit, fstrBj) values ('4202503000024', 2, 0, '袋身', '版材', 'CTP版', '新', 'CTP', 4, 4, '块', '袋身');
+insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr4, fdblCostQty, fstrCostUnit, Fdatkgsj) values ('4202503000024', 1, 0, '袋身', '四色印刷', '海德堡四色机', '4色', '按样稿追色', 6.32, '千印', '2025-03-06 08:00:00');
+insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdat1) values ('4202503000024', 1, {true}, '袋身', '覆膜', '光膜', '单面', '袋身', 1500, '张', '2025-03-08 08:00:00');
+insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdat1) values ('4202503000024', 2, {true}, '袋身', '烫金', '金色', 'LOGO', '袋身', 3000, '个', '2025-03-09 08:00:00');
+insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdat1) values ('4202503000024', 3, {true}, '袋身', 'UV', '局部UV', '', '袋身', 1500, '张', '2025-03-10 08:00:00');
+insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdat1) values ('4202503000024', 4, 0, '袋身', '模切', '模切', '', '袋身', 1500, '张', '2025-03-11 08:00:00');
+insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdat1) values ('4202503000024', 5, 0, '成品', '粘袋', '粘袋', '', '袋身', 3000, '个', '2025-03-12 08:00:00');
 
--- The ticket's cost, as its save works it out from the process rows and the paper.
-update WorkBillMaster set fdbl1 = coalesce((select sum(coalesce(fdblCostMoney, 0)) from WorkBillDMGx where GZD = '4202503000024' and trim(coalesce(fstr8, '')) = '新'), 0)
-    + coalesce((select sum(coalesce(fdblCostMoney, 0)) from WorkBillPGx where GZD = '4202503000024'), 0)
-    + coalesce((select sum(coalesce(fdblCostMoney, 0)) from WorkbillGx where GZD = '4202503000024'), 0)
-    + coalesce((select sum(coalesce(fdbl14, 0)) from WorkBillControlGx where GZD = '4202503000024'), 0)
- where GZD = '4202503000024';
+-- The rows' cost money and the ticket's cost are worked out as the ticket is made
+-- (89_bills_made.sql).
 
 insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstrSupplyAddressName, fstrSupplyContactName, fstrOfficePhotoNo, fstrCustomerAddressName, fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fstrRMBType, fdblRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblWbMoney, fdblBillMoney, fstrMemo, fstr1, fstr4, fstr5, fstr7, fstr10, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate)
 values ('WXD202503000001', 'WX0001', '东莞精工刀模厂', '东莞市厚街镇新塘工业区', '马师傅', '0769-81231234', '深圳市宝安区福永镇印刷厂路1号', '按单据付款', '现结', 0, 0, 'RMB', 1, 300, 0, 0, 0, 0, 300, 300, '', '陈静', '未定', '005', '王芳', '加工商送货', 0, 0, 0, 'admin', '2025-03-05 09:15:00', null, null);

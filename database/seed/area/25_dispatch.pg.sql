@@ -10,11 +10,17 @@ insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH, fdblWageR
 insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH, fdblWageRation) values ('0102', '模切机一号', 'JY', 1);
 insert into SaleType (fstrMachinNo, fstrMachinName, fstrMachineSortDH, fdblWageRation) values ('0103', '糊盒机一号', 'JY', 1);
 
--- The process rows of the finished ticket carry their quantity and unit (its route stays as saved).
-update WorkbillGx set fdblCostQty = 2500, fstrCostUnit = '张', fdblCostMoney = 250 where GZD = '4202501000001' and fstrGx = '覆膜';
-update WorkbillGx set fdblCostQty = 2500, fstrCostUnit = '张', fdblCostMoney = 300 where GZD = '4202501000001' and fstrGx = '模切';
-update WorkbillGx set fdblCostQty = 5000, fstrCostUnit = '个', fdblCostMoney = 400 where GZD = '4202501000001' and fstrGx = '糊盒';
-update WorkBillPGx set fdblCostQty = 2600, fstrCostUnit = '张', fdblCostMoney = 900 where GZD = '4202501000001';
+-- The process rows of the finished ticket carry the cost quantity and unit typed on their panels
+-- (its route stays as saved): 2500 press sheets laminated and die-cut, 5000 boxes glued, the box
+-- body's four colours at 2.5 thousand impressions each and the tray's black at 1.25, four films and
+-- four plates. Their money and the ticket's cost are worked out as the ticket is made
+-- (89_bills_made.sql).
+update WorkbillGx set fdblCostQty = 2500, fstrCostUnit = '张' where GZD = '4202501000001' and fstrGx = '覆膜';
+update WorkbillGx set fdblCostQty = 2500, fstrCostUnit = '张' where GZD = '4202501000001' and fstrGx = '模切';
+update WorkbillGx set fdblCostQty = 5000, fstrCostUnit = '个' where GZD = '4202501000001' and fstrGx = '糊盒';
+update WorkBillPGx set fdblCostQty = 10, fstrCostUnit = '千印' where GZD = '4202501000001' and fstrBj = '盒身';
+update WorkBillPGx set fdblCostQty = 1.25, fstrCostUnit = '千印' where GZD = '4202501000001' and fstrBj = '内托';
+update WorkBillDMGx set fdblCostQty = fdbl1, fstrCostUnit = case when FstrGx = '版材' then '块' else '张' end where GZD = '4202501000001';
 
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('SWK', 'SWK202501', 1);
 insert into Scgl_SendWorkerMaster (SWK, fstrGxName, fstrWorkerCenter, fstrMemo, fstr1, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fbitPrint, fbitIsCheck, fbitbillzf)

@@ -1,5 +1,6 @@
 -- Demo finished-goods counts and scrap (full-edition windows). The November count loaded the
--- book stock at its day and found ten moon-cake boxes missing, the rest as booked; the scrap
+-- book stock at its day and found ten moon-cake boxes missing, the rest as booked (its lines
+-- say what the counter found; the book is loaded as the window loads it, 89_bills_made.sql); the scrap
 -- wrote off 200 misprinted tea-can labels. Both are saved open and their audits planned, so the
 -- movements are the ones the program books. An open count (loaded, one line counted, the others
 -- still to count) and an open scrap wait in December.
@@ -9,19 +10,13 @@ insert into demo_audits (kind, no, at) values ('BFD', 'BFD202511000001', '2025-1
 
 insert into Kcgl_CpPDMaster (CCP, Fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrstatus, fbitIsCheck, fbitPrint, fbitbillzf) values ('CCP202511000001', '月末盘点', '2025-11-28 00:00:00', 'admin', null, null, '未定', 0, 0, 0);
 insert into Kcgl_CpPDDetail (CCP, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, fstrProductStyle, fstr5, fstrProductUnit, FDBL1, fdblProductQuantity, fdbl2, fstrMemo)
-select 'CCP202511000001', row_number() over (order by s.fstrcustomerid, s.fstrproductid, s.fstrproductstyle, s.fstrdefine), s.fstrcustomerid, s.fstrcustomername, s.fstrproductid, s.fstrproductname, s.fstrproductstyle, s.fstrdefine, s.fstrproductunit, s.qmsl,
-       s.qmsl - case when s.fstrproductid = 'KH0001-250105-00001' then 10 else 0 end,
-       -case when s.fstrproductid = 'KH0001-250105-00001' then 10 else 0 end,
-       case when s.fstrproductid = 'KH0001-250105-00001' then '破损' else '' end
-  from SP_KC_CurrCpPdSet('2025-11-28 00:00:00', '0') s;
+values ('CCP202511000001', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '', '', '个', null, null, -10, '破损');
 insert into demo_audits (kind, no, at) values ('CCP', 'CCP202511000001', '2025-11-28 17:00:00');
 
 insert into Kcgl_CpPDMaster (CCP, Fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrstatus, fbitIsCheck, fbitPrint, fbitbillzf) values ('CCP202512000001', '年终盘点', '2025-12-05 00:00:00', 'admin', null, null, '未定', 0, 0, 0);
 insert into Kcgl_CpPDDetail (CCP, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, fstrProductStyle, fstr5, fstrProductUnit, FDBL1, fdblProductQuantity, fdbl2, fstrMemo)
-select 'CCP202512000001', row_number() over (order by s.fstrcustomerid, s.fstrproductid, s.fstrproductstyle, s.fstrdefine), s.fstrcustomerid, s.fstrcustomername, s.fstrproductid, s.fstrproductname, s.fstrproductstyle, s.fstrdefine, s.fstrproductunit, s.qmsl,
-       case when s.fstrproductid = 'KH0001-250105-00002' then s.qmsl - 20 end,
-       case when s.fstrproductid = 'KH0001-250105-00002' then -20 end, ''
-  from SP_KC_CurrCpPdSet('2025-12-05 00:00:00', '0') s;
+values ('CCP202512000001', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00002', '饼干外箱', '', '', '个', null, null, -20, ''),
+       ('CCP202512000001', 2, '', '', '', '', '', '', '', null, null, null, '');
 
 insert into Kcgl_CpbfMaster (BFD, Fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrstatus, fbitIsCheck, fbitPrint, fbitbillzf) values ('BFD202512000001', '', '2025-12-05 00:00:00', 'admin', null, null, '未定', 0, 0, 0);
 insert into Kcgl_CpbfDetail (BFD, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, fstrProductStyle, fstr5, fstrProductUnit, fdblProductQuantity, fdblProductMoney, fstrMemo) values ('BFD202512000001', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00002', '饼干外箱', '400*300*250', '', '个', 50, 0, '受潮');

@@ -12,7 +12,7 @@ select 'CKD' || to_char(d, 'YYYYMM') || '900001', '未定', 0, 1, 0, 0, 'admin',
     '深圳市美味食品有限公司', '李明', '002', '黄小姐', '0755-26661234', '黄小姐', '深圳市南山区科技园南区12栋', '送货上门',
     '月结1个月,付款日期25号/月', '按日期付款', 1, 25, 'RMB', 1, 'RMB', 1, '内销', '00003', '本月补货', 140, 0, 0, 0, 16.11, 0, 140, 140,
     0, 0
-  from (select localtimestamp(0)::date + time '09:00' as d) t;
+  from (select least(localtimestamp(0), localtimestamp(0)::date + time '09:00') as d) t;
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrSalePerson, fstr6, fstrCustomerContactName,
     fstrRevPersonTel, fstrRevPerson, fstrCustomerAddressName, fstrJhstyle, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs,

@@ -9,7 +9,7 @@ insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fb
 select 'CKD' || strftime('%Y%m', d) || '900001', '未定', 0, -1, 0, 0, 'admin', d, null, null,
     'KH0001', '深圳市美味食品有限公司', '李明', '002', '黄小姐', '0755-26661234', '深圳市南山区科技园南区12栋', '送货上门',
     '月结1个月,付款日期25号/月', '按日期付款', 1, 25, 'RMB', 1, '内销', '00001', '本月补货', 140, 0, 0, 0, 16.11, 0, 140, 140
-  from (select datetime('now', 'localtime', 'start of day', '+9 hours') as d) t;
+  from (select min(datetime('now', 'localtime'), datetime('now', 'localtime', 'start of day', '+9 hours')) as d) t;
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrSalePerson, fstr6, fstrCustomerContactName,
     fstrRevPersonTel, fstrCustomerAddressName, fstrJhstyle, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs,

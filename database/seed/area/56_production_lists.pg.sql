@@ -13,7 +13,7 @@ insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstrSupplyCont
 select 'WXD' || to_char(d, 'YYYYMM') || '900001', 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', '深圳市宝安区福永镇印刷厂路1号',
     '按日期付款', '月结1个月,付款日期25号/月', 1, 25, 'RMB', 1, 900, 0, 0, 0, 0, 900, 900, '手提袋模切、糊盒', '陈静', '未定', '006',
     '王芳', '加工商送货', 0, 0, 0, 'admin', d, null, null
-  from (select localtimestamp(0)::date + time '08:30' as d) t;
+  from (select least(localtimestamp(0), localtimestamp(0)::date + time '08:30') as d) t;
 insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstrProductStyle, fstrProductUnit, fdblProductQuantity,
     fdblProductPrice, fdblProductMoney, fdblJiaoHuoQuantity, fdblFaliaoQuantity, fdblJiaoHuoTime, fstrSrcType, fstrSrcId, fstrmemo,
     fstr1, fstr2, fstr3, fstr4, fstr5, fdbl1, fdbl3, fdbl4)
@@ -34,7 +34,7 @@ select 'RKD' || to_char(d, 'YYYYMM') || '900001', '发外入库', '未定', 0, 0
     '黄先生', '0755-27651234', '005', '陈静', '送货', 'WXD' || to_char(d, 'YYYYMM') || '900001', '黄先生', '深圳市宝安区福永镇印刷厂路1号',
     '按日期付款', '月结1个月,付款日期25号/月', 1, 25, d::date + 30, 'RMB', 1, 'RMB', 1, 600, 0, 0, 0, 87.18, 0, 600, 600,
     '基于发外加工 900001', 0, 0
-  from (select localtimestamp(0)::date + time '15:00' as d) t;
+  from (select least(localtimestamp(0), localtimestamp(0)::date + time '15:00') as d) t;
 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrProductBatch, fstrWarehouseName,
     fdbl5, fstr5, fdblProductQuantity, fstrProductUnit, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2, fdblbhsPrice, fdblsl,
     fstrgrrz, fdblWBMoney, fdblProductMoney, fdblslMoney, fdblslRMBMoney, fdbl1, fstrMemo, FstrSrcId, FstrSrcOrder, fdblKpQuantity,
@@ -49,7 +49,7 @@ select m.RKD, x.ord, '4202503000024', '礼品手提袋', '60*90', 'MW-2503', '�
 insert into Scgl_SendWorkerMaster (SWK, fstrGxName, fstrWorkerCenter, fstrMemo, fstr1, fstrMakePerson, fdatMakeDate, fstrCheckPerson,
     fdatCheckDate, fbitPrint, fbitIsCheck, fbitbillzf)
 select 'SWK' || to_char(d, 'YYYYMM') || '900001', '糊盒', '糊盒机一号', '侧边糊口', '未定', 'admin', d, null, null, 0, 0, 0
-  from (select localtimestamp(0)::date + time '09:10' as d) t;
+  from (select least(localtimestamp(0), localtimestamp(0)::date + time '09:10') as d) t;
 insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstrBianHao, fstrBanCi, fstrOperator, fstrEquipment, fdblPlanQuantity, fdatCheckDate,
     fdatPlanStart, fdatPlanComplete, fstrMemo, fstr1, fstr2, fstr3, fstr4, fstr5, fdbl2, fdbl3, fdbl4, fstr6, fstr7, fstr9, fstrSrcKey)
 select m.SWK, 1, g.GZD, 'MW-2501', '周军', '糊盒机一号', 5000, m.fdatMakeDate::date + 5, m.fdatMakeDate::date + 1,
@@ -67,7 +67,7 @@ insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fstrGjName, 
 select 'CFD' || to_char(d, 'YYYYMM') || '900056', 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', 'FP-JC-0561', 'RMB', 1,
     'RMB', 1, '陈静', '月结1个月,付款日期25号/月', '按日期付款', 1, 25, d::date + 30, '基于发外入库 900001', 360, 0, 0, 0, 52.31, 0,
     360, 360, '本厂', 0, '未定', 0, 0, 0, 'admin', d
-  from (select localtimestamp(0)::date + time '16:00' as d) t;
+  from (select least(localtimestamp(0), localtimestamp(0)::date + time '16:00') as d) t;
 insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fdbl5, fstr5,
     fdblproductquantity, fstrProductUnit, fstrjcdw, fdblkcz, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2,
     fdblbhsPrice, fdblsl, fstrgrrz, fdblProductMoney, fdblWbMoney, fdblslMoney, fdblslRMBMoney, fdbl2, fdbl3, fstr1, fstrSrcId,

@@ -43,4 +43,4 @@ select m.GZD, v.o, v.bj, v.sheets, v.spare, '单面', 0, v.colours, 1
  where m.GZD = '4' || to_char(localtimestamp(0), 'YYYYMM') || '900057'
    and not exists (select 1 from WorkBillControlGx c where c.GZD = m.GZD);
 insert into demo_audits (kind, no, who, at)
-select 'XZD', 'XZD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', 'Admin', localtimestamp(0)::date + time '08:00';
+select 'XZD', 'XZD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', 'Admin', least(localtimestamp(0), localtimestamp(0)::date + time '08:00');

@@ -18,7 +18,7 @@ select b.no, b.manual, b.d, 'admin', 0, 0, 0, '未定', b.cid, b.cname, b.contac
   from (select 'SSD' || to_char(t.d, 'YYYYMM') || '900001' as no, '44039001' as manual, t.d, 'KH0001' as cid,
                '深圳市美味食品有限公司' as cname, '黄小姐' as contact, '李明' as salesman, '本月饼干外箱' as memo,
                1130.0 as money
-          from (select localtimestamp(0)::date + time '09:00' as d) t
+          from (select least(localtimestamp(0), localtimestamp(0)::date + time '09:00') as d) t
         union all
         select 'SSD' || to_char(t.d, 'YYYYMM') || '900001', '44039002', t.d, 'KH0002', '广州绿源茶业有限公司', '陈先生', '王芳',
                '上月茶叶礼盒', 565.0
@@ -26,7 +26,7 @@ select b.no, b.manual, b.d, 'admin', 0, 0, 0, '未定', b.cid, b.cname, b.contac
         union all
         select 'SSD' || to_char(t.d, 'YYYYMM') || '900002', '', t.d, 'KH0002', '广州绿源茶业有限公司', '陈先生', '王芳',
                '茶叶礼盒补开', 226.0
-          from (select localtimestamp(0)::date + time '10:30' as d) t) b;
+          from (select least(localtimestamp(0), localtimestamp(0)::date + time '10:30') as d) t) b;
 
 insert into SaleBillDetail (SSD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
     fdblProductQuantity, fdblProductPrice, fdblbhsPrice, fdblsl, fstrgrrz, fdblProductMoney, fdblWBMoney, fdblslMoney,
@@ -74,7 +74,7 @@ insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerNam
     fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate)
 select 'SKD' || to_char(d, 'YYYYMM') || '900002', '客户', 'KH0002', '广州绿源茶业有限公司', '陈先生', 'RMB', 1, 'RMB', 1,
     0, 300, 0, 0, 0, 0, 300, '茶叶礼盒预收款', '未定', 0, 0, 0, 'admin', d
-  from (select localtimestamp(0)::date + time '15:00' as d) t;
+  from (select least(localtimestamp(0), localtimestamp(0)::date + time '15:00') as d) t;
 
 -- Returns: ten biscuit cartons of KH0001 this month, five tea boxes of KH0002 last month, named
 -- by no delivery note (each keeps its own open amount).
@@ -87,7 +87,7 @@ select r.no, '未定', 0, 0, 0, 'admin', r.d, r.cid, r.cname, r.contact, r.sales
     round(r.money - r.money / 1.13, 2), 0, r.money, r.money, 0
   from (select '5' || to_char(t.d, 'YYYYMM') || '900001' as no, t.d, 'KH0001' as cid, '深圳市美味食品有限公司' as cname,
                '黄小姐' as contact, '李明' as salesman, '外箱压痕不良' as memo, 11.3 as money
-          from (select localtimestamp(0)::date + time '11:00' as d) t
+          from (select least(localtimestamp(0), localtimestamp(0)::date + time '11:00') as d) t
         union all
         select '5' || to_char(t.d, 'YYYYMM') || '900001', t.d, 'KH0002', '广州绿源茶业有限公司', '陈先生', '王芳', '礼盒色差', 56.5
           from (select date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '11 days 14 hours' as d) t) r;
@@ -115,13 +115,13 @@ select p.no, '供应商', 'ZZ0001', '东莞玖丰纸业贸易有限公司', '王
     0, 0, 0, p.amount, p.memo, '未定', 0, 0, 0, p.maker, p.d, ''
   from (select 'FKD' || to_char(t.d, 'YYYYMM') || '900001' as no, t.d, 300.0 as amount, '期初货款第二笔' as memo,
                'admin' as maker
-          from (select localtimestamp(0)::date + time '14:00' as d) t
+          from (select least(localtimestamp(0), localtimestamp(0)::date + time '14:00') as d) t
         union all
         select 'FKD' || to_char(t.d, 'YYYYMM') || '900001', t.d, 200.0, '期初货款第一笔', '出纳'
           from (select date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '19 days 9 hours' as d) t
         union all
         select 'FKD' || to_char(t.d, 'YYYYMM') || '900002', t.d, 150.0, '期初货款第三笔', '出纳'
-          from (select localtimestamp(0)::date + time '16:00' as d) t) p;
+          from (select least(localtimestamp(0), localtimestamp(0)::date + time '16:00') as d) t) p;
 
 insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblFKMoney,
     fDatGathering, fdbl1)

@@ -9,12 +9,12 @@ insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('TJD
 
 insert into CwTran (CTD, FdatMakeDate, CwName, CwInBankName, CwOutBankName, CwNo, CwTranMoney, fstr1, fstrMakePerson,
     fdbl1, fbitIscheck, fstrCheckPerson, fdatCheckDate)
-values ('CTD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', localtimestamp(0)::date + time '09:00', '现金解款', '中国工商银行东莞分行',
+values ('CTD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', least(localtimestamp(0), localtimestamp(0)::date + time '09:00'), '现金解款', '中国工商银行东莞分行',
     null, null, 5000, '门市现金存入', 'admin', 1, 0, null, null),
-       ('CTD' || to_char(localtimestamp(0), 'YYYYMM') || '900002', localtimestamp(0)::date + time '09:30', '电汇转帐', '中国建设银行深圳分行',
+       ('CTD' || to_char(localtimestamp(0), 'YYYYMM') || '900002', least(localtimestamp(0), localtimestamp(0)::date + time '09:30'), '电汇转帐', '中国建设银行深圳分行',
     '中国工商银行东莞分行', null, 12000, '调拨备用金', 'admin', 1, 0, null, null);
 
-insert into demo_audits (kind, no, at) values ('CTD', 'CTD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', localtimestamp(0)::date + time '10:00');
+insert into demo_audits (kind, no, at) values ('CTD', 'CTD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', least(localtimestamp(0), localtimestamp(0)::date + time '10:00'));
 
 insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, fstrMakePerSon, fdatMakeDate, FbitIsPrint,
     fbitIsCheck, fstrCheckPerson, fdatCheckDate)

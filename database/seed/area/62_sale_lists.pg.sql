@@ -11,7 +11,7 @@ insert into BGJMaster (BGJ, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fbitManag
     fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fdatJHDate, Fstrmemo, Fstr1, fdblWbMoney, fdblBillMoney, fintVersion)
 select 'BGJ' || to_char(d, 'YYYYMM') || '900001', '未定', 0, 0, 0, 0, 0, 'admin', d, null, null, 'KH0003',
     '佛山嘉华家居有限公司', '002', '李明', '现结', 'RMB', 1, 'RMB', 1, d + interval '10 days', '展会物料', '30', 0, 0, 0
-  from (select localtimestamp(0)::date + time '09:00' as d) t;
+  from (select least(localtimestamp(0), localtimestamp(0)::date + time '09:00') as d) t;
 insert into BGJMaster (BGJ, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fbitManager, fstrStatus, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrywyid, fstrywyName, fstrFkModeid, fstrRMBType,
     fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fdatJHDate, Fstrmemo, Fstr1, fdblWbMoney, fdblBillMoney, fintVersion)
@@ -37,7 +37,7 @@ insert into OperationMaster (YWD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbi
     fstrBaseRMBType, fdblBaseRMBHL, fdatJhDate, fstrMemo, fdblWbMoney, fdblBillMoney, fintVersion)
 select '3' || to_char(d, 'YYYYMM') || '900001', '未定', 0, 0, 0, 0, 0, 'admin', d, null, null, 'KH0003', '佛山嘉华家居有限公司',
     '李明', '002', '现结', 'RMB', 1, 'RMB', 1, d + interval '7 days', '展会加急', 0, 0, 0
-  from (select localtimestamp(0)::date + time '10:00' as d) t;
+  from (select least(localtimestamp(0), localtimestamp(0)::date + time '10:00') as d) t;
 insert into OperationMaster (YWD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitManager, fbitIsCg, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstr3, fstr4, fstrFkModeid, fstr2, fdblRMBHL,
     fstrBaseRMBType, fdblBaseRMBHL, fdatJhDate, fstrMemo, fdblWbMoney, fdblBillMoney, fintVersion)

@@ -6,10 +6,10 @@
 -- columns. The invoices and adjustments are saved open and audited by the plan. Dates count from
 -- the day the demo company is made.
 insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, fdblSkMoney,
-                            fdatMakeDate, fdatjsDate, fstrMakePerson, fstrCheckPerson, fdatCheckDate, fstrStockPerson,
+                            fdatMakeDate, fdatjsDate, fstrMakePerson, fstrCheckPerson, fdatCheckDate, fstr1, fstr2,
                             fstrFkModeid)
 select 'SSD71' || lpad(n::text, 6, '0'), '未定', 0, 'KH0002', '广州绿源茶业有限公司', amount, 0,
-       (current_date - made)::timestamp(0), (current_date + js)::timestamp(0), 'Admin', null, null, '王芳', '按单据付款'
+       (current_date - made)::timestamp(0), (current_date + js)::timestamp(0), 'Admin', null, null, '003', '王芳', '按单据付款'
   from (values (1, 2, 45, 1800.00), (2, 1, date_part('day', date_trunc('month', current_date) + interval '1 month - 1 day' - current_date)::int, 2600.00),
                (3, 32, -10, 3200.00), (4, 62, -45, 1500.00), (5, 93, -75, 2250.00), (6, 124, -105, 980.00),
                (7, 200, -150, 4100.00)) as v(n, made, js, amount)
@@ -20,6 +20,43 @@ insert into SaleBillDetail (ssd, fintOrder, fstrProductID, fstrProductStyle, fst
 select SSD, 1, 'CP0002', '210x140x60mm', '茶叶礼盒', round(fdblBillMoney / 1000, 4), fdblBillMoney, 1000, '只'
   from SaleBillMaster where SSD like 'SSD71%'
 on conflict do nothing;
+
+-- What the invoices bill was delivered first: the tea boxes received into the finished-goods store
+-- (no ticket named), and a delivery note of each invoice's thousand boxes at its price the day
+-- before it, so the customer's goods still to invoice never go below nothing.
+insert into ProductIWMaster (PKD, Fstr1, Fstr2, fstrmemo, fdatMakeDate, fstrMakePerson, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf)
+select 'PKD' || to_char(current_date - 205, 'YYYYMM') || '710001', '003', '王芳', '茶叶礼盒备货', (current_date - 205) + time '15:00',
+       'admin', '未定', 0, 0, 0;
+insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1,
+                             Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrWarehouseID,
+                             fstrWarehouseName, fstrMemo)
+select 'PKD' || to_char(current_date - 205, 'YYYYMM') || '710001', 1, 'KH0002', '广州绿源茶业有限公司', 'CP0002', '茶叶礼盒',
+       '210x140x60mm', '只', 7000, 7000, 7000, 1.2, 8400, 140, 50, '王芳', '', '', '', '';
+insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate,
+    fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrSalePerson, fstr6, fstrCustomerContactName,
+    fstrRevPersonTel, fstrRevPerson, fstrCustomerAddressName, fstrJhstyle, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs,
+    fdatJsdate, fstrManualID, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblFyS,
+    fdblWbMoney, fdblBillMoney, fdblwq2, fdblwq3)
+select 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || right(m.SSD, 4), '未定', 0, 0, 0, 0, 'admin',
+       m.fdatMakeDate - interval '1 day' + interval '9 hours', null, null, 'KH0002', '广州绿源茶业有限公司', '王芳', '003', '周先生',
+       '020-38881234', '周先生', '广州市天河区天河路208号', '物流托运', '开票后30天付款', '按单据付款', 0, 30,
+       m.fdatMakeDate - interval '1 day' + interval '30 days', '', 1, 'RMB', 1, m.fdblBillMoney, 0, 0, 0,
+       round(m.fdblBillMoney * 0.17 / 1.17, 2), 0, m.fdblBillMoney, m.fdblBillMoney, 0, 0
+  from SaleBillMaster m where m.SSD like 'SSD71%';
+insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
+    fdblProductQuantity, fstrobligate2, fdblProductPrice, fdblProductPrice2, Fdbllength, fdblsl, fstrgrrz, fdblProductMoney,
+    Fdbl1, Fdbljs, fdbl3, fdblfjfy, fstrSrcType, fstrobligate1, Fdblwidth)
+select 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || right(m.SSD, 4), 1, 'CP0002', '茶叶礼盒',
+       '210x140x60mm', '只', 1000, 0, m.fdblBillMoney / 1000, m.fdblBillMoney / 1000, round(m.fdblBillMoney / 1000 / 1.17, 7), 17,
+       'X1', m.fdblBillMoney, m.fdblBillMoney, round(m.fdblBillMoney * 0.17 / 1.17, 2), round(m.fdblBillMoney * 0.17 / 1.17, 2),
+       m.fdblBillMoney - round(m.fdblBillMoney * 0.17 / 1.17, 2), '', 0, 0
+  from SaleBillMaster m where m.SSD like 'SSD71%';
+insert into demo_audits (kind, no, at)
+select 'PKD', 'PKD' || to_char(current_date - 205, 'YYYYMM') || '710001', (current_date - 205) + time '15:30'
+union all
+select 'CKD', 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || right(m.SSD, 4),
+       m.fdatMakeDate - interval '1 day' + interval '10 hours'
+  from SaleBillMaster m where m.SSD like 'SSD71%';
 
 insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, fstrMakePerSon, fdatMakeDate,
                         fbitIsCheck, fstrCheckPerson, fdatCheckDate)

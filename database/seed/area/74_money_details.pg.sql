@@ -9,10 +9,10 @@ insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, 
     fdblBillMoney, fstrMemo, fstrManualID, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrFKD)
 select 'FKD' || to_char(p.d, 'YYYYMM') || p.serial, '员工', p.staff, p.staffName, p.fee, p.feeId, '', 0, 'RMB', 1, 'RMB', 1, 0,
     p.amount, 0, 0, 0, 0, p.amount, p.memo, '未定', 0, 0, 0, 'admin', p.d, ''
-  from (select localtimestamp(0)::date + time '10:00' as d, '740001' as serial, '001' as staff, '张伟' as staffName,
+  from (select least(localtimestamp(0), localtimestamp(0)::date + time '10:00') as d, '740001' as serial, '001' as staff, '张伟' as staffName,
                '运费' as fee, 'FY03' as feeId, 180.0 as amount, '送货运费' as memo
         union all
-        select localtimestamp(0)::date + time '11:00', '740002', '004', '赵强', '加工费', 'FY02', 260.0, '外发过油'
+        select least(localtimestamp(0), localtimestamp(0)::date + time '11:00'), '740002', '004', '赵强', '加工费', 'FY02', 260.0, '外发过油'
         union all
         select date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', '740001', '001', '张伟',
                '运费', 'FY03', 120.0, '送货运费'

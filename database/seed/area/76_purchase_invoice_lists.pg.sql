@@ -20,13 +20,13 @@ insert into demo_audits (kind, no, at) values ('RKD', 'RKD' || to_char(localtime
 -- Invoice of this month: the paper line of this month's receipt, buyer 陈静; a material invoice,
 -- so it names no fee apportionment.
 create temp table t76_1 as select * from Cggl_CgglFareMaster where CFD = 'CFD202512000002';
-update t76_1 set CFD = 'CFD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', fdatMakeDate = localtimestamp(0)::date + time '10:00', fdatjsDate = localtimestamp(0)::date + time '10:00', fbitIsCheck = 0, fstr5 = '未定', fstrCGD = 'FP-' || to_char(localtimestamp(0), 'YYMM') || '-001', fstr1 = '', fstrMemo = '本月发票', fdbl1 = 2131.33, fdbl5 = 309.68, fdblWbMoney = 2131.33, fdblBillMoney = 2131.33;
+update t76_1 set CFD = 'CFD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', fdatMakeDate = least(localtimestamp(0), localtimestamp(0)::date + time '10:00'), fdatjsDate = least(localtimestamp(0), localtimestamp(0)::date + time '10:00'), fbitIsCheck = 0, fstr5 = '未定', fstrCGD = 'FP-' || to_char(localtimestamp(0), 'YYMM') || '-001', fstr1 = '', fstrMemo = '本月发票', fdbl1 = 2131.33, fdbl5 = 309.68, fdblWbMoney = 2131.33, fdblBillMoney = 2131.33;
 update t76_1 set fstr5 = '未定', fstrCheckPerson = null, fdatCheckDate = null;
 insert into Cggl_CgglFareMaster select * from t76_1;
 create temp table t76_2 as select * from Cggl_CgglFareDetail where CFD = 'CFD202512000002' and fintOrder = 1;
 update t76_2 set CFD = 'CFD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', fstrSrcId = 'RKD' || to_char(localtimestamp(0), 'YYYYMM') || '900011';
 insert into Cggl_CgglFareDetail select * from t76_2;
-insert into demo_audits (kind, no, at) values ('CFD', 'CFD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', localtimestamp(0)::date + time '10:00');
+insert into demo_audits (kind, no, at) values ('CFD', 'CFD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', least(localtimestamp(0), localtimestamp(0)::date + time '10:00'));
 
 -- Invoice of last month: last month's paper receipt, buyer 王强, no apportionment.
 create temp table t76_3 as select * from Cggl_CgglFareMaster where CFD = 'CFD202512000001';
@@ -40,13 +40,13 @@ insert into demo_audits (kind, no, at) values ('CFD', 'CFD' || to_char(localtime
 
 -- Return of this month: 500 sheets of last month's paper receipt (as the open demo return).
 create temp table t76_5 as select * from REIWarehouseMaster where RIW = '6202511000042';
-update t76_5 set RIW = '6' || to_char(localtimestamp(0), 'YYYYMM') || '900001', fdatMakeDate = localtimestamp(0)::date + time '14:00', fdatJsdate = localtimestamp(0)::date + time '14:00', fbitIsCheck = 0, fstr4 = '未定', fstrSrcId = 'RKD' || to_char(localtimestamp(0), 'YYYYMM') || '900012', fstrMemo = '本月退货';
+update t76_5 set RIW = '6' || to_char(localtimestamp(0), 'YYYYMM') || '900001', fdatMakeDate = least(localtimestamp(0), localtimestamp(0)::date + time '14:00'), fdatJsdate = least(localtimestamp(0), localtimestamp(0)::date + time '14:00'), fbitIsCheck = 0, fstr4 = '未定', fstrSrcId = 'RKD' || to_char(localtimestamp(0), 'YYYYMM') || '900012', fstrMemo = '本月退货';
 update t76_5 set fstr4 = '未定', fstrCheckPerson = null, fdatCheckDate = null;
 insert into REIWarehouseMaster select * from t76_5;
 create temp table t76_6 as select * from REIWarehouseDetail where RIW = '6202511000042';
 update t76_6 set RIW = '6' || to_char(localtimestamp(0), 'YYYYMM') || '900001', fstrSrcId = 'RKD' || to_char(localtimestamp(0), 'YYYYMM') || '900012', fstrSrcIdOrder = '1';
 insert into REIWarehouseDetail select * from t76_6;
-insert into demo_audits (kind, no, at) values ('RIW', '6' || to_char(localtimestamp(0), 'YYYYMM') || '900001', localtimestamp(0)::date + time '14:00');
+insert into demo_audits (kind, no, at) values ('RIW', '6' || to_char(localtimestamp(0), 'YYYYMM') || '900001', least(localtimestamp(0), localtimestamp(0)::date + time '14:00'));
 
 -- Return of last month: another 500 sheets of that receipt, five days after it, buyer 王强.
 create temp table t76_7 as select * from REIWarehouseMaster where RIW = '6202511000042';

@@ -31,4 +31,4 @@ select 'LDC' || to_char(current_date, 'YYYYMM') || '900001', 1, '送货单', 'CK
     '黄小姐', '0755-26661234', '', null, '';
 
 insert into demo_audits (kind, no, at) values ('LDC', 'LDC202512000001', '2025-12-05 09:00:00');
-insert into demo_audits (kind, no, at) select 'LDC', 'LDC' || to_char(current_date, 'YYYYMM') || '900001', localtimestamp(0)::date + time '08:00';
+insert into demo_audits (kind, no, at) select 'LDC', 'LDC' || to_char(current_date, 'YYYYMM') || '900001', least(localtimestamp(0), localtimestamp(0)::date + time '08:00');

@@ -28,9 +28,12 @@ values ('CKD78000001', '未定', 0, 'Admin', (date_trunc('month', current_date) 
         least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp(0))
 on conflict (CKD) do nothing;
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
-                              fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrDdId, FstrDdOrder)
-values ('CKD78000001', 1, 'DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 1500, 'YWD78000001', '1'),
-       ('CKD78000002', 1, 'DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 5000, 0.15, 750, null, null)
+                              fdblProductQuantity, fdblProductPrice, fdblProductPrice2, Fdbllength, fdblsl, fstrgrrz,
+                              fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblfjfy, fstrDdId, FstrDdOrder)
+values ('CKD78000001', 1, 'DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 0.15, 0.15, 0, 'X0',
+        1500, 1500, 0, 0, 1500, 'YWD78000001', '1'),
+       ('CKD78000002', 1, 'DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 5000, 0.15, 0.15, 0.15, 0, 'X0',
+        750, 750, 0, 0, 750, null, null)
 on conflict do nothing;
 
 insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate,

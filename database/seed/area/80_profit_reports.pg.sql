@@ -13,7 +13,7 @@ select date_trunc('month', localtimestamp(0)) as made, greatest(date_trunc('mont
 
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
                             fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrFlow, fdbl2)
-select v.gzd, '未定', '正常', 0, 1, 0, 'admin', t.made + time '07:00', v.cid, v.cname, '', 0, v.flow, v.named
+select v.gzd, '未定', '正常', 0, 1, 0, 'admin', least(localtimestamp(0), t.made + time '07:00'), v.cid, v.cname, '', 0, v.flow, v.named
   from demo_profit_days t,
        (values ('4202501000080', 'KH0001', '深圳市美味食品有限公司', '印刷  覆膜  模切  糊盒  ', 3),
                ('4202501000081', 'KH0002', '广州绿源茶业有限公司', '印刷  覆膜  模切  ', 2)) as v(gzd, cid, cname, flow, named);
@@ -39,7 +39,7 @@ update WorkBillMaster set fdblBillMoney = (select sum(p.FdblProductMoney) from W
 
 -- The finished goods received from each ticket.
 insert into ProductIWMaster (PKD, Fstr1, Fstr2, fstrmemo, fdatMakeDate, fstrMakePerson, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf)
-select v.pkd, '003', '王芳', '', t.done + time '08:40', 'admin', '未定', 0, 0, 0
+select v.pkd, '003', '王芳', '', least(localtimestamp(0), t.done + time '08:40'), 'admin', '未定', 0, 0, 0
   from demo_profit_days t, (values ('PKD202501000080'), ('PKD202501000081')) as v(pkd);
 insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1,
                              Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrWarehouseID,
@@ -51,18 +51,21 @@ values ('PKD202501000080', 1, 'KH0001', '深圳市美味食品有限公司', 'KH
 
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate,
                               fstrCustomerID, fstrCustomerName, fstrSalePerson, fdatJsdate, fdblBillMoney, fdblwq2, fdblwq3)
-select v.ckd, '未定', 0, 1, 0, 0, 'admin', t.done + time '09:30', v.cid, v.cname, v.seller, localtimestamp(0)::date + 30, v.money, 0, 0
+select v.ckd, '未定', 0, 1, 0, 0, 'admin', least(localtimestamp(0), t.done + time '09:30'), v.cid, v.cname, v.seller, localtimestamp(0)::date + 30, v.money, 0, 0
   from demo_profit_days t,
        (values ('CKD202501000080', 'KH0001', '深圳市美味食品有限公司', '李明', 6000),
                ('CKD202501000081', 'KH0002', '广州绿源茶业有限公司', '王芳', 2500)) as v(ckd, cid, cname, seller, money);
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit, fdblProductQuantity,
-                              fdblProductPrice, fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblsl, fstrSrcType, FstrSrcId, Fdblwidth)
-values ('CKD202501000080', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 2000, 3, 6000, 6000, 871.79, 871.79, 17, 'GZD', '4202501000080', 0),
-       ('CKD202501000081', 1, 'CP0002', '茶叶礼盒', '210x140x60mm', '只', 1000, 2.5, 2500, 2500, 363.25, 363.25, 17, 'GZD', '4202501000081', 0);
+                              fdblProductPrice, fdblProductPrice2, Fdbllength, fstrgrrz, fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblfjfy,
+                              fdblsl, fstrSrcType, FstrSrcId, Fdblwidth)
+values ('CKD202501000080', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 2000, 3, 3, 2.5641026, 'X1', 6000, 6000, 871.79, 871.79,
+        5128.21, 17, 'GZD', '4202501000080', 0),
+       ('CKD202501000081', 1, 'CP0002', '茶叶礼盒', '210x140x60mm', '只', 1000, 2.5, 2.5, 2.1367521, 'X1', 2500, 2500, 363.25, 363.25,
+        2136.75, 17, 'GZD', '4202501000081', 0);
 -- 100 boxes back from the first note: 300 with 43.59 tax.
 insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fstrSrcId,
                                 fdblBillMoney, fdblwq2)
-select '5202501000080', '未定', 0, 'admin', t.done + time '11:00', 'KH0001', '深圳市美味食品有限公司', 'CKD202501000080', 300, 0
+select '5202501000080', '未定', 0, 'admin', least(localtimestamp(0), t.done + time '11:00'), 'KH0001', '深圳市美味食品有限公司', 'CKD202501000080', 300, 0
   from demo_profit_days t;
 insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fdblProductQuantity, fdblProductPrice,
                                 fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrSrcId, fstrSrcIdOrder)
@@ -71,7 +74,7 @@ values ('5202501000080', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80',
 -- Paper issued to the first ticket while it is being made (3000 sheets of 80g 787*1092 weigh
 -- 0.20626 t), 300 sheets of it returned; ink for the workshop, naming no ticket.
 insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fstrMakePerson, fstrWorkPeriod, fbitIsCheck, fstrMemo)
-select v.lld, v.kind, v.ret, t.made + v.at, 'admin', '未定', 0, v.memo
+select v.lld, v.kind, v.ret, least(localtimestamp(0), t.made + v.at), 'admin', '未定', 0, v.memo
   from demo_profit_days t,
        (values ('LLD202501000080', '生产领料', 0, time '07:20', ''),
                ('LLD202501000081', '生产退料', 1, time '07:40', '余料退回'),
@@ -85,7 +88,7 @@ values ('LLD202501000080', 1, 'ZZ0005', '80克双胶纸', '787*1092', '', 3000, 
 -- Gold foiling sent out for the first ticket.
 insert into IWarehouseMaster (RKD, fstr4, fbitIsCheck, fstrFk, fstrMakePerson, fdatMakeDate, fstrSupplyID, fstrSupplyName, fdblBillMoney,
                               fdblwqJE1, fdblwqJE2)
-select 'RKD202501000080', '发外入库', 0, '未定', 'admin', t.made + time '07:50', 'WX0001', '东莞精工刀模厂', 468, 0, 0
+select 'RKD202501000080', '发外入库', 0, '未定', 'admin', least(localtimestamp(0), t.made + time '07:50'), 'WX0001', '东莞精工刀模厂', 468, 0, 0
   from demo_profit_days t;
 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductUnit, fdblProductQuantity, fdblProductPrice,
                               fdblProductMoney, fdblslRMBMoney, fdblsl, fstrMemo)
@@ -94,14 +97,14 @@ values ('RKD202501000080', 1, '4202501000080', '月饼礼盒', '个', 2000, 0.23
 -- The first ticket's bonus to the machine crew, paid in cash, and this month's rent.
 insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, fstrFKD, fdblBillMoney, fdblPaymentMoney, fstrManualID,
                                fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrMemo)
-select 'FKD202501000080', '员工', '', '机台班组', '4202501000080', 200, 200, '未定', 0, 'admin', t.done + time '12:00', '赶货奖金'
+select 'FKD202501000080', '员工', '', '机台班组', '4202501000080', 200, 200, '未定', 0, 'admin', least(localtimestamp(0), t.done + time '12:00'), '赶货奖金'
   from demo_profit_days t;
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney, fstrMakePerson)
 select f.FKD, f.fdatMakeDate, f.fstrMemo, '现金', '', '', 0, f.fdblBillMoney, 0, f.fstrMakePerson
   from StockSettleMaster f where f.FKD = 'FKD202501000080';
 insert into Cggl_CgglFareMaster (CFD, fstr5, fbitIsCheck, fstrSupplyID, fstrSupplyName, fstrMakePerson, fdatMakeDate, fdblBillMoney,
                                  fdblwqje1, fstr1, fstrfyid, fstrfyname, fdbl9, fstrMemo)
-select 'CFD202501000080', '未定', 0, 'WX0001', '东莞精工刀模厂', 'admin', t.made + time '07:10', 1500, 0, '费用', '', '厂房租金', 1500,
+select 'CFD202501000080', '未定', 0, 'WX0001', '东莞精工刀模厂', 'admin', least(localtimestamp(0), t.made + time '07:10'), 1500, 0, '费用', '', '厂房租金', 1500,
        '本月厂房租金'
   from demo_profit_days t;
 

@@ -6,7 +6,7 @@ insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, 
     fstrCustomerID, fstrCustomerName, fstrSalePerson, fdatJsdate, fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL,
     fstrSrcId, fstrType, fstrmemo, fdblWbMoney, fdblBillMoney, fdblwq2)
 select '5' || to_char(current_date, 'YYYYMM') || '820001', '未定', 0, 0, 0, 'admin',
-       least(date_trunc('month', current_date) + interval '1 day 4 hours', current_date + interval '4 hours')::timestamp(0), 'DL0001', '东莞星辰广告有限公司', '李明',
+       least(date_trunc('month', current_date) + interval '1 day 4 hours', current_date + interval '4 hours', localtimestamp(0))::timestamp(0), 'DL0001', '东莞星辰广告有限公司', '李明',
        least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp(0), 'RMB', 1, 'RMB', 1, 'CKD78000002', 'CKD',
        '基于送货单 1', 150, 150, 0
  where exists (select 1 from OWarehouseMaster where CKD = 'CKD78000002')

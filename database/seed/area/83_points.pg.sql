@@ -12,7 +12,7 @@ insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerNam
     fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstr1, fbitIsCheck, fbitPrint, fbitbillzf,
     fstrMakePerson, fdatMakeDate)
 select 'SKD83000001', '客户', 'DL0001', '东莞星辰广告有限公司', 'RMB', 1, 'RMB', 1, 0, 300, 0, 0, 0, 0, 300, '彩页送货款', '未定', 0, 0, 0,
-       'admin', least(date_trunc('month', current_date) + interval '2 days', current_date + interval '5 hours')::timestamp(0)
+       'admin', least(date_trunc('month', current_date) + interval '2 days', current_date + interval '5 hours', localtimestamp(0))::timestamp(0)
  where not exists (select 1 from SaleSettleMaster where SKD = 'SKD83000001');
 insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney)
 select 'SKD83000001', 1, '送货单', 'CKD78000002', fdatMakeDate, 750, 750, 300

@@ -1,8 +1,8 @@
 -- Demo rows of the business dashboard (full edition): its favourite reports and data windows,
 -- and one finished job ticket with its finished-goods receipt and delivery note in each of the
--- fourteen months before last month (dated from the day the demo is made), so the profit and
+-- fifteen months before this month (dated from the day the demo is made), so the profit and
 -- sales charts have bars this year and last year beside the demo's bills of this month and last
--- month. Each ticket costs what its printing and gluing rows add up to; the bills are saved open
+-- month. Each ticket costs what its printing and gluing rows cost at their priced items; the bills are saved open
 -- and their audits planned (ticket finished, goods received, then delivered).
 insert into reportLib (sName, sAction, fstr1) values
     ('应收帐款', 'Cwgl_Rpt_YskListAct', '1'), ('应付帐款', 'Cwgl_Rpt_YfkListAct', '1'),
@@ -11,11 +11,14 @@ insert into reportLib (sName, sAction, fstr1) values
     ('客户信息', 'Base_KhAct', '0'), ('供应商信息', 'Base_GysAct', '0'), ('物料信息', 'Base_GoodsAct', '0'),
     ('员工信息', 'Base_clerkAct', '0');
 
+-- A plant's year: more boxes before the mid-autumn and new-year seasons, fewer after them, a
+-- ticket in every month from fifteen months back to last month.
 create temp table demo_dashboard_months as
 select k, date_trunc('month', localtimestamp(0)) - make_interval(months => k) + interval '3 days 9 hours' as d,
-       (3000 + 250 * k)::numeric(18,4) as amount,
+       (q * 3.2)::numeric(18,4) as amount, q::numeric(18,4) as qty,
        '8500' || lpad(k::text, 2, '0') as serial
-  from generate_series(2, 15) as k;
+  from (values (15, 1100), (14, 900), (13, 1300), (12, 1200), (11, 1600), (10, 1450), (9, 1250), (8, 1700), (7, 1950),
+               (6, 1500), (5, 1750), (4, 2300), (3, 1900), (2, 1400), (1, 1650)) as v(k, q);
 
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
                             fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrFlow, fdbl2)
@@ -25,21 +28,21 @@ select '4' || to_char(m.d, 'YYYYMM') || m.serial, '未定', '正常', 0, 1, 0, '
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
                              fstrProductStyle, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, Fdbl1, Fdbl3)
 select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒',
-       '200*150*80', 1000, '个', m.amount / 1000, m.amount, 0, 0
+       '200*150*80', m.qty, '个', 3.2, m.amount, 0, 0
   from demo_dashboard_months m;
 -- Each ticket as a save leaves it: one part, the box body, printed and glued.
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl3, fstr5, Fbit1)
-select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, '盒身', 1000, '单面', 0
+select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, '盒身', m.qty, '单面', 0
   from demo_dashboard_months m;
-insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, fdblCostQty, fstrCostUnit, fdblCostMoney)
-select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, 0, '盒身', '四色', '海德堡四色机', 550, '千印',
-       round(m.amount * 0.6, 2) - round(m.amount * 0.2, 2)
+-- The rows' cost quantities as the panels propose them (four colours a thousand impressions each,
+-- one box glued each); their money and the ticket's cost are worked out as the ticket is made
+-- (89_bills_made.sql).
+insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, fdblCostQty, fstrCostUnit)
+select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, 0, '盒身', '四色印刷', '海德堡四色机', 4 * m.qty / 1000, '千印'
   from demo_dashboard_months m;
-insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrStyle, fstrBj, fdblCostQty, fstrCostUnit, fdblCostMoney)
-select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, 0, '糊盒', '', '盒身', 1000, '个', round(m.amount * 0.2, 2)
+insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrStyle, fstrBj, fdblCostQty, fstrCostUnit)
+select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, 0, '糊盒', '糊盒', '盒身', m.qty, '个'
   from demo_dashboard_months m;
-update WorkBillMaster set fdbl1 = scgl_ticket_cost(GZD)
- where GZD in (select '4' || to_char(m.d, 'YYYYMM') || m.serial from demo_dashboard_months m);
 
 insert into ProductIWMaster (PKD, Fstr1, Fstr2, fstrmemo, fdatMakeDate, fstrMakePerson, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf)
 select 'PKD' || to_char(m.d, 'YYYYMM') || m.serial, '003', '王芳', '', m.d + interval '5 days 3 hours', 'admin', '未定', 0, 0, 0
@@ -48,7 +51,7 @@ insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrPr
                              Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrWarehouseID,
                              fstrWarehouseName, fstrMemo)
 select 'PKD' || to_char(m.d, 'YYYYMM') || m.serial, 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒',
-       '200*150*80', '个', 1000, 1000, 1000, m.amount / 1000, m.amount, 20, 50, '李明', '4' || to_char(m.d, 'YYYYMM') || m.serial,
+       '200*150*80', '个', m.qty, m.qty, m.qty, 3.2, m.amount, 20, 50, '李明', '4' || to_char(m.d, 'YYYYMM') || m.serial,
        '', '', ''
   from demo_dashboard_months m;
 
@@ -58,9 +61,11 @@ select 'CKD' || to_char(m.d, 'YYYYMM') || m.serial, '未定', 0, 1, 0, 0, 'admin
        'KH0001', '深圳市美味食品有限公司', '李明', m.d + interval '36 days', m.amount, 0, 0
   from demo_dashboard_months m;
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit, fdblProductQuantity,
-                              fdblProductPrice, fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblsl, fstrSrcType, FstrSrcId, Fdblwidth)
-select 'CKD' || to_char(m.d, 'YYYYMM') || m.serial, 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 1000, m.amount / 1000,
-       m.amount, m.amount, round(m.amount * 0.17 / 1.17, 2), round(m.amount * 0.17 / 1.17, 2), 17, 'GZD',
+                              fdblProductPrice, fdblProductPrice2, Fdbllength, fstrgrrz, fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblfjfy,
+                              fdblsl, fstrSrcType, FstrSrcId, Fdblwidth)
+select 'CKD' || to_char(m.d, 'YYYYMM') || m.serial, 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', m.qty, 3.2, 3.2,
+       round(3.2 / 1.17, 7), 'X1', m.amount, m.amount, round(m.amount * 0.17 / 1.17, 2), round(m.amount * 0.17 / 1.17, 2),
+       m.amount - round(m.amount * 0.17 / 1.17, 2), 17, 'GZD',
        '4' || to_char(m.d, 'YYYYMM') || m.serial, 0
   from demo_dashboard_months m;
 
