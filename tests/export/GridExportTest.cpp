@@ -4,7 +4,12 @@
 #include "tests/export/ExportFixture.h"
 #include "platform/widgets/GridColumn.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+#include <QTreeView>
 #include <cmath>
 #include <QFile>
 #include <QProcess>
@@ -194,6 +199,36 @@ private slots:
         QCOMPARE(lines[0].split(u'\t'), Titles);
         QCOMPARE(lines[3].split(u'\t')[2], QStringLiteral("两行 文字"));
         QCOMPARE(lines[6].split(u'\t'), Footer);
+    }
+
+    // The save dialog's list writes a file's date as the program writes dates, whatever the
+    // system's locale.
+    void saveDialogListsDatesAsTheProgramDoes()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("子目录")));
+        const QString expected = QFileInfo(dir.filePath(QStringLiteral("子目录"))).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        QString shown;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (dialog->directory().absolutePath() != QDir(dir.path()).absolutePath())
+                dialog->setDirectory(dir.path());
+            auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            const QModelIndex root = list ? list->rootIndex() : QModelIndex();
+            if (!list || list->model()->rowCount(root) == 0)
+                return;
+            shown = list->model()->index(0, 3, root).data().toString();
+            dialog->reject();
+        });
+        poll.start();
+        QString path;
+        Format format;
+        QVERIFY(!chooseExportFile(nullptr, &path, &format));
+        QCOMPARE(shown, expected);
     }
 
     void xlsxSheetHoldsNumbersAndSums()
