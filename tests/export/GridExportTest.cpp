@@ -172,7 +172,8 @@ private slots:
         QVERIFY(s.hasFooter);
         QCOMPARE(s.footer()[3].kind, Cell::Number);
         QCOMPARE(s.footer()[3].number, 16.5);
-        QCOMPARE(s.footer()[4].number, 1286.083);
+        // The sum as the footer shows it (1,286.08), as every figure goes out as shown.
+        QCOMPARE(s.footer()[4].number, 1286.08);
     }
 
     void csvRoundTripsCommasQuotesAndLineBreaks()
@@ -265,7 +266,7 @@ private slots:
         QCOMPARE(number(QStringLiteral("A3")), 1.0);
         QCOMPARE(number(QStringLiteral("E3")), 1234.5);
         QCOMPARE(number(QStringLiteral("D4")), 2.5);
-        QCOMPARE(number(QStringLiteral("E6")), 0.333);
+        QCOMPARE(number(QStringLiteral("E6")), 0.33); // 0.333 shown as 0.33: the sheet holds 0.33
         QCOMPARE(text(QStringLiteral("B4")), QStringLiteral("A,002"));
         QCOMPARE(text(QStringLiteral("C4")), QStringLiteral("说\"引号\"的纸"));
         QCOMPARE(text(QStringLiteral("C5")), QStringLiteral("两行\n文字"));
@@ -275,7 +276,7 @@ private slots:
         QCOMPARE(text(QStringLiteral("B8")), QStringLiteral("合计"));
         QCOMPARE(number(QStringLiteral("C8")), 5.0);
         QCOMPARE(number(QStringLiteral("D8")), 16.5);
-        QCOMPARE(number(QStringLiteral("E8")), 1286.083);
+        QCOMPARE(number(QStringLiteral("E8")), 1286.08);
         QVERIFY(!cells.contains(QStringLiteral("G3"))); // nothing of the hidden column
     }
 

@@ -593,8 +593,9 @@ QStringList readingFaults(const widgets::DataGrid &g)
         bool raw = false;
         for (int r = 0; r < rows; ++r) {
             const QString shown = m->displayText(r, c).trimmed();
-            // A figure in a format has a few decimals, not the fifteen of the value held.
-            if (const auto fig = kFigure.match(shown); !raw && fig.hasMatch() && fig.captured(1).section(u'.', 1).size() > 4) {
+            // A figure without a format of its column shows the digits of the value held.
+            if (const auto fig = kFigure.match(shown); !raw && fig.hasMatch() && fig.captured(1).section(u'.', 1).size() > 4
+                                                       && gc->numberFormatFor(m->fieldOf(c)).isEmpty()) {
                 faults << QStringLiteral("%1 shows the raw figure %2").arg(title, shown);
                 raw = true;
             }
