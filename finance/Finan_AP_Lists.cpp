@@ -62,11 +62,11 @@ constexpr FormatMarker Price = FormatMarker::Price;
 
 const Spec kSpecs[] = {
     {Kind::Statement, "Finan_SupplierContact_ListRepFrm", "供应商往来",
-     {{"IDS", "*", 30}, {"tallyDATE", "日期", 80}, {"BILLNO", "单据号", 100}, {"billtype", "业务类型", 70},
+     {{"ROWNO", "*", 30}, {"tallyDATE", "日期", 80}, {"BILLNO", "单据号", 100}, {"billtype", "业务类型", 70},
       {"PSTYLE", "规格", 160}, {"PQUANTITY", "数量", 70, false, false, Qty}, {"PUNIT", "单位", 40},
       {"Pprice", "价格", 70, false, false, Price}, {"PMONEY", "物料金额", 80, false, false, Money},
       {"PJNO", "票据号码", 80}, {"KPMONEY", "开票金额", 80, false, true, Money}, {"YSMONEY", "应付金额", 80, false, true, Money},
-      {"SKMONEY", "付款金额", 80, false, true, Money}, {"QMMONEY", "余额", 90, false, true, Money}},
+      {"SKMONEY", "付款金额", 80, false, true, Money}, {"QMMONEY", "余额", 90, false, false, Money}},
      "BILLNO", "billtype", "BILLNO", false, false},
     {Kind::Uncleared, "Finan_NotPaymentDocu_ListRepFrm", "未清到期应付",
      {{"ROWNO", "#", 30}, {"PicArr", "", 20}, {"DJH", "单据号", 90}, {"fstrsType", "单据类型", 70},
@@ -224,6 +224,8 @@ TFinan_APReport_ListRepFrm::TFinan_APReport_ListRepFrm(Kind kind, QWidget *paren
     const QString clickField = QLatin1String(spec.clickColumn);
     if (!clickField.isEmpty()) {
         // The drill column shows the arrow picture at its left; a press on it opens the row.
+        if (widgets::GridColumn *c = DBGridEh1->columnByField(clickField); c && clickField != QLatin1String("PicArr"))
+            c->setTextIndent(widgets::RowArrowRoom());
         DBGridEh1->setCellDrawHook([this, clickField](widgets::DataGrid::CellPaint &cell) {
             // The statement draws the returns in red.
             if (m_kind == Kind::Statement) {
@@ -239,8 +241,6 @@ TFinan_APReport_ListRepFrm::TFinan_APReport_ListRepFrm(Kind kind, QWidget *paren
                 cell.drawDefault();
                 return;
             }
-            if (!picOnly)
-                cell.text = QStringLiteral("   ") + cell.text;
             cell.drawDefault();
             const QImage img = widgets::RowArrowImage();
             cell.painter->drawImage(QPoint(cell.rect.left() + 1, cell.rect.center().y() - img.height() / 2), img);

@@ -53,11 +53,11 @@ constexpr FormatMarker Money = FormatMarker::Money;
 
 const Spec kSpecs[] = {
     {Journal::Cash, "Finan_CashTally_ListRepFrm", "现金日记帐",
-     {{"IDS", "*", 30}, {"FdatMakeDate", "日期", 80}, {"fstrMemo", "摘要", 200}, {"CwInMoney", "收入", 90, false, true, Money},
+     {{"ROWNO", "*", 30}, {"FdatMakeDate", "日期", 80}, {"fstrMemo", "摘要", 200}, {"CwInMoney", "收入", 90, false, true, Money},
       {"CwOutMoney", "支出", 90, false, true, Money}, {"CwbalanceMoney", "结余", 90, false, false, Money},
       {"fstrMakePerson", "经办人", 60}, {"BillNo", "单据号", 110}}},
     {Journal::Bank, "Finan_BankTally_ListRepFrm", "银行日记帐",
-     {{"IDS", "*", 30}, {"FdatMakeDate", "日期", 80}, {"CwName", "方式", 70}, {"CwNo", "票据号码", 90},
+     {{"ROWNO", "*", 30}, {"FdatMakeDate", "日期", 80}, {"CwName", "方式", 70}, {"CwNo", "票据号码", 90},
       {"fstrMemo", "摘要", 180}, {"CwBankName", "银行名称", 90, true}, {"CwInMoney", "收入", 90, false, true, Money},
       {"CwOutMoney", "支出", 90, false, true, Money}, {"CwbalanceMoney", "结余", 90, false, false, Money},
       {"fstrMakePerson", "经办人", 60}, {"BillNo", "单据", 110}}},

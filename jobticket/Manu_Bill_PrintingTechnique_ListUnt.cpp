@@ -117,11 +117,10 @@ void TManu_Bill_PrintingTechnique_ListFrm::build(bool simple)
         });
         // A line with an order draws the shared arrow at the left edge of its order cell: a click
         // there opens the order. The number starts after the arrow.
+        DBGridEh4->columnByField(QStringLiteral("fstrYWD"))->setTextIndent(widgets::RowArrowRoom());
         DBGridEh4->setCellDrawHook([inner = DBGridEh4->cellDrawHook()](widgets::DataGrid::CellPaint &cell) {
             const bool order = cell.gridColumn && cell.gridColumn->fieldName() == QLatin1String("fstrYWD")
                                && !cell.text.trimmed().isEmpty();
-            if (order)
-                cell.text = QStringLiteral("   ") + cell.text;
             if (inner)
                 inner(cell);
             else

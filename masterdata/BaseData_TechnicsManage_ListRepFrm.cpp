@@ -179,8 +179,10 @@ TBaseData_TechnicsManage_ListRepFrm::TBaseData_TechnicsManage_ListRepFrm(QWidget
         const QList<std::pair<const char *, const char *>> cols{
             {"fstrGxId", "编号"}, {"fstrGxName", "工序"}, {"fstrGxName2", "名称"}, {"fstrGxId2", "简称"},
             {"fstr4", "派工方式"}, {"fstr3", "上报方式"}, {"fstrUnit", "单位"}, {"fdblPrice", "间接客户"},
-            {"fdblPrice1", "直接客户"}, {"fdblPrice2", "VIP"}, {"fstr1", "计价方式"}, {"fbit1", "总价小于按"},
-            {"fdblGzjg", ""}, {"fbit2", "单价小按"}, {"fdblDjx", ""}, {"fbit3", "单价大按"}, {"fdblDjd", ""},
+            {"fdblPrice1", "直接客户"}, {"fdblPrice2", "VIP"}, {"fstr1", "计价方式"},
+            // Each rule's tick and its figure share one upper title.
+            {"fbit1", "总价小于按|启用"}, {"fdblGzjg", "总价小于按|金额"}, {"fbit2", "单价小按|启用"},
+            {"fdblDjx", "单价小按|单价"}, {"fbit3", "单价大按|启用"}, {"fdblDjd", "单价大按|单价"},
             {"fdbl3", "核算价格"}};
         for (const auto &[field, title] : cols) {
             widgets::GridColumn *c = DBGridEh2->addColumn(QString::fromUtf8(field), QString::fromUtf8(title),

@@ -112,6 +112,7 @@ TPurc_PriceQuery_Analysis_ListRepFrm::TPurc_PriceQuery_Analysis_ListRepFrm(QWidg
         const QString unit = fi < 0 ? QString() : q->valueAt(row, fi).toString().trimmed();
         return db::Field::formatNumber(v.toDouble(), QtyFormat) + QLatin1Char(' ') + unit;
     });
+    DBGridEh1->columnByField(QStringLiteral("fdblqty"))->setQuantityHook(QStringLiteral("fstrproductunit"));
     DBGridEh1->setCellDrawHook([](widgets::DataGrid::CellPaint &cell) {
         if (cell.gridColumn && cell.gridColumn->fieldName() == QLatin1String("fstrProductID"))
             drawArrow(cell, QStringLiteral("   "));

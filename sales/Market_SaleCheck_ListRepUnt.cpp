@@ -40,7 +40,7 @@ TMarket_SaleCheck_ListRepFrm::TMarket_SaleCheck_ListRepFrm(QWidget *parent) : TV
 
     AddStatementHeading(*this, Label1, CustomerLbl);
 
-    prodlists::AddColumns(DBGridEh1, {{"rowno", " ", 30},
+    prodlists::AddColumns(DBGridEh1, {{"rowno", "#", 30},
                                       {"fdatMakeDate", "制单日期", 85},
                                       {"BillType", "类型", 60},
                                       {"BillNo", "单据号", 110},

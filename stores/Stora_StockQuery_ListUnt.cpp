@@ -119,6 +119,10 @@ namespace stockui {
 
 void DrawArrowCells(widgets::DataGrid *grid, const QStringList &fields)
 {
+    // The text starts after the arrow: the width fit counts the arrow's room too.
+    for (const QString &f : fields)
+        if (widgets::GridColumn *c = grid->columnByField(f))
+            c->setTextIndent(widgets::RowArrowRoom());
     grid->setCellDrawHook([grid, fields](widgets::DataGrid::CellPaint &cell) {
         // An empty cell (the journal's opening row has no bill) gets no arrow: nothing opens there.
         const bool arrow = cell.gridColumn && fields.contains(cell.gridColumn->fieldName(), Qt::CaseInsensitive)
@@ -127,7 +131,6 @@ void DrawArrowCells(widgets::DataGrid *grid, const QStringList &fields)
             cell.drawDefault();
             return;
         }
-        cell.text = QStringLiteral("   ") + cell.text;
         cell.drawDefault();
         const QImage img = widgets::RowArrowImage();
         cell.painter->drawImage(QPoint(cell.rect.left() + 1, cell.rect.center().y() - img.height() / 2), img);

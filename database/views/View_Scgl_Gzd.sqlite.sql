@@ -17,7 +17,13 @@ select m.GZD, p.Fstrstatus, m.fstrbilltype, m.fbitIsCheck, m.fbitPrint, m.fbitbi
                 (select c.fstShoujiNumber from Customer c where c.fstrCustomerID = p.fstrCustomerID)) as fstShoujiNumber,
        case when t.fullShape then (select b.fstrBj from WorkBillControlGx b where b.GZD = m.GZD order by b.fintOrder, b.fintID limit 1)
             else p.fstrBj end as fstrBj,
-       coalesce(m.fdatOrderDate, (select o.fdatMakeDate from OperationMaster o where o.YWD = p.fstrYWD)) as fdatOrderDate,
+       -- The ticket's order date, else its order's: a subquery whose column is a plain column keeps
+       -- the declared date type for the reader (a coalesce over the two would read as text).
+       (select d.fdatOrderDate
+          from (select m.fdatOrderDate where m.fdatOrderDate is not null
+                union all
+                select o.fdatMakeDate from OperationMaster o where o.YWD = p.fstrYWD) d
+         limit 1) as fdatOrderDate,
        m.fstrSpecial,
        case when t.fullShape then (select coalesce(sum(g.fdblCostMoney), 0) from WorkBillDMGx g where g.GZD = m.GZD)
             else coalesce(p.fdblflty, 0) end as fdblflty,

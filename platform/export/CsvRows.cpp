@@ -57,11 +57,6 @@ bool hasSurrogate(QStringView v)
     return false;
 }
 
-bool looksNumeric(const QString &format)
-{
-    return !format.isEmpty() && (format.contains(u'0') || format.contains(u'#'));
-}
-
 // The decimals, grouping and percent sign of a number format, read as Field::formatNumber does.
 void readNumberFormat(const QString &format, int *decimals, bool *grouped, bool *percent)
 {
@@ -152,9 +147,7 @@ CsvRows::CsvRows(const widgets::DataGrid &grid, const QList<Column> &columns)
         p.typedField = field && (field->isNumeric() || field->isDate());
         // The formats the column writes numbers and dates with, chosen as formatCell chooses them:
         // the column's own, else the field's (a number format has digits).
-        p.format = c->numberFormat();
-        if (p.format.isEmpty() && field && looksNumeric(field->displayFormat()))
-            p.format = field->displayFormat();
+        p.format = c->numberFormatFor(field);
         p.numberFormat = !p.format.isEmpty();
         readNumberFormat(p.format, &p.decimals, &p.grouped, &p.percent);
         QString dateFormat = c->displayFormat();

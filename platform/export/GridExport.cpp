@@ -8,9 +8,30 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGridModel.h"
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QSaveFile>
 
 namespace gridexport {
+
+namespace {
+// The file list's dates as the program writes dates (2026-12-16 10:47): Qt's model writes them
+// in the system's locale, English on many machines.
+class FileDates : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == 3)
+            if (const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel())) {
+                const QDateTime at = files->lastModified(mapToSource(index));
+                return at.isValid() ? at.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+            }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+} // namespace
 
 QStringList exportFilterNames()
 {
@@ -40,6 +61,7 @@ bool chooseExportFile(QWidget *parent, QString *path, Format *format)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setSizeGripEnabled(true);
+    dialog.setProxyModel(new FileDates(&dialog));
     const QStringList filters = exportFilterNames();
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,11 +1,13 @@
 #include "platform/export/GridSnapshot.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridStyle.h"
 #include <QHash>
+#include <cmath>
 
 namespace gridexport {
 
@@ -79,6 +81,42 @@ QString suffixField(const widgets::GridColumn &c)
     return c.formatMarker() == widgets::FormatMarker::MoneyWithCurrency ? c.currencyField() : QString();
 }
 
+// A tick box's value ticked: true, a number not 0, "true".
+bool ticked(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    double d = 0;
+    if (db::ReadNumber(v.toString(), &d))
+        return d != 0.0;
+    return v.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+// The value a cell shows in the number format: a sheet holds what the grid shows (70.18, not
+// 70.18000000000001), so sums in it add what a person reads.
+double asShown(double v, const QString &format)
+{
+    if (format.isEmpty() || !std::isfinite(v))
+        return v;
+    const int dot = int(format.indexOf(u'.'));
+    int decimals = 0;
+    if (dot >= 0)
+        for (int i = dot + 1; i < format.size() && (format.at(i) == u'0' || format.at(i) == u'#'); ++i)
+            ++decimals;
+    const bool percent = format.endsWith(u'%');
+    const double scaled = v * std::pow(10.0, decimals + (percent ? 2 : 0));
+    if (scaled == std::round(scaled) || std::abs(scaled) > 1e15)
+        return v; // already as shown
+    QString shown = db::Field::formatNumber(v, format);
+    shown.remove(u',');
+    shown.remove(u'%');
+    bool ok = false;
+    const double back = shown.toDouble(&ok);
+    return !ok ? v : percent ? back / 100.0 : back;
+}
+
 QString rowText(const db::DataSet &ds, int row, int field)
 {
     return field < 0 ? QString() : ds.valueAt(row, field).toString().trimmed();
@@ -147,12 +185,16 @@ QList<Column> ExportColumns(const widgets::DataGrid &grid, const UnitsOfRows &un
         const db::Field *field = model->fieldOf(i);
         Column col;
         col.gridColumn = i;
-        col.upper = c->upperTitle();
-        col.lower = c->lowerTitle();
+        // A title's stray blanks are no part of the heading a sheet filters by.
+        col.upper = c->upperTitle().trimmed();
+        col.lower = c->lowerTitle().trimmed();
         if (col.lower.isEmpty()) {
             // A column without a title of its own: the upper title alone, else the caption the
             // window's data gives the field.
-            col.lower = !col.upper.isEmpty() ? col.upper : field ? field->label() : c->fieldName();
+            col.lower = !col.upper.isEmpty()                            ? col.upper
+                        : field                                          ? field->label()
+                        : c->kind() == widgets::ColumnKind::RecordNumber ? QStringLiteral("#")
+                                                                         : c->fieldName();
             col.upper.clear();
         }
         col.numeric = isNumericColumn(*c, field);
@@ -160,9 +202,7 @@ QList<Column> ExportColumns(const widgets::DataGrid &grid, const UnitsOfRows &un
         if (col.date)
             col.dateFormat = c->hasTextHook() ? c->dateHookFormat() : gridDateFormat(*c, field);
         if (c->kind() == widgets::ColumnKind::Data) {
-            col.numberFormat = c->numberFormat();
-            if (col.numberFormat.isEmpty() && field && field->isNumeric())
-                col.numberFormat = field->displayFormat();
+            col.numberFormat = c->numberFormatFor(field);
             if (col.numberFormat.isEmpty() && c->hasQuantityHook())
                 col.numberFormat = widgets::GridStyle::shared().qtyFormat;
         }
@@ -266,6 +306,10 @@ QString exportText(const Rows &rows, const Column &column)
 {
     if (!column.unitField.isEmpty())
         return rows.text(column.unitField);
+    // A tick box goes out as a tick, not as the 0 or 1 it stores.
+    const widgets::GridColumn *gc = column.gridColumn >= 0 ? rows.grid.column(column.gridColumn) : nullptr;
+    if (gc && gc->checkBoxes())
+        return ticked(rows.value(column.gridColumn)) ? QStringLiteral("√") : QString();
     if (column.plainNumber) {
         const QVariant v = rows.value(column.gridColumn);
         if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
@@ -298,7 +342,7 @@ void takeRow(GridSnapshot &s, const widgets::DataGrid &grid, const Rows &rows, C
                 const QVariant v = rows.value(c);
                 if (v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty()) {
                     cell->kind = Cell::Number;
-                    cell->number = v.toDouble();
+                    cell->number = asShown(v.toDouble(), col.numberFormat);
                 }
             }
         } else if (col.date) {
@@ -363,7 +407,9 @@ void AppendFooter(GridSnapshot &s, const widgets::DataGrid &grid, const FooterOf
             if (shown.trimmed().isEmpty())
                 break;
             cell->kind = Cell::Number;
-            cell->number = value;
+            cell->number = gc->footerKind() == widgets::FooterKind::Sum
+                               ? asShown(value, gc->footerFormat().isEmpty() ? col.numberFormat : gc->footerFormat())
+                               : value;
             any = true;
             break;
         case widgets::FooterKind::Text:

@@ -1,6 +1,7 @@
 #include "platform/system/LocaleService.h"
 #include "platform/system/AppSettings.h"
 #include <QCoreApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -11,6 +12,28 @@ namespace sys {
 namespace {
 const QString Section = QStringLiteral("Locale");
 const QString Key = QStringLiteral("ShortDateFormat");
+
+// The file kinds the file dialog names in its type column: Qt's Chinese file lacks the words of
+// its file icon provider, so "Folder" stood among Chinese titles.
+class FileKindWords : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        const QByteArray c(context);
+        if (c != "QAbstractFileIconProvider" && c != "QFileIconProvider")
+            return {};
+        static const QHash<QByteArray, QString> words{{"Folder", QStringLiteral("文件夹")},
+                                                      {"Drive", QStringLiteral("驱动器")},
+                                                      {"File", QStringLiteral("文件")},
+                                                      {"%1 File", QStringLiteral("%1 文件")},
+                                                      {"Shortcut", QStringLiteral("快捷方式")},
+                                                      {"Alias", QStringLiteral("别名")}};
+        return words.value(QByteArray(source));
+    }
+};
 } // namespace
 
 QTranslator *installQtTranslations()
@@ -28,6 +51,7 @@ QTranslator *installQtTranslations()
         return nullptr;
     }
     QCoreApplication::installTranslator(t);
+    QCoreApplication::installTranslator(new FileKindWords(app));
     installed = t;
     return t;
 }

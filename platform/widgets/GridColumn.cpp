@@ -43,6 +43,22 @@ QString isoDate(const QDateTime &dt)
     return db::IsoDateText(dt);
 }
 
+// A date format's day part ("yyyy-MM-dd HH:mm:ss" -> "yyyy-MM-dd"): a day without a time of day
+// shows no "00:00:00". Empty when the format shows no day.
+QString dayPart(const QString &qtFormat)
+{
+    qsizetype hour = -1;
+    for (qsizetype i = 0; i < qtFormat.size() && hour < 0; ++i)
+        if (qtFormat.at(i) == u'h' || qtFormat.at(i) == u'H')
+            hour = i;
+    if (hour < 0)
+        return qtFormat;
+    QString day = qtFormat.left(hour);
+    while (!day.isEmpty() && !day.back().isLetter())
+        day.chop(1);
+    return day;
+}
+
 bool looksNumeric(const QString &format)
 {
     return !format.isEmpty() && (format.contains(u'0') || format.contains(u'#'));
@@ -211,6 +227,93 @@ void GridColumn::setFooterAlignment(Qt::Alignment a)
     changed(Change::Footer);
 }
 
+QString GridColumn::footerUnitField() const
+{
+    if (!m_footerUnitField.isEmpty())
+        return m_footerUnitField;
+    if (!m_unitField.isEmpty())
+        return m_unitField;
+    return m_footerKind == FooterKind::Sum ? shownUnitField() : QString();
+}
+
+namespace {
+
+bool containsAny(const QString &text, std::initializer_list<const char16_t *> words)
+{
+    for (const char16_t *w : words)
+        if (text.contains(QStringView(w)))
+            return true;
+    return false;
+}
+
+// An auxiliary quantity or unit: sheets beside tonnes, pieces beside boxes.
+bool auxiliary(const QString &title)
+{
+    return containsAny(title, {u"辅助", u"副"});
+}
+
+} // namespace
+
+bool GridColumn::isQuantityColumn() const
+{
+    if (m_kind != ColumnKind::Data || m_checkBoxes || !m_pickList.isEmpty())
+        return false;
+    switch (m_marker) {
+    case FormatMarker::Money:
+    case FormatMarker::Price:
+    case FormatMarker::Percent:
+    case FormatMarker::MoneyWithCurrency:
+        return false;
+    case FormatMarker::Quantity:
+    case FormatMarker::None:
+        break;
+    }
+    const QString t = m_title;
+    if (containsAny(t, {u"额", u"价", u"款", u"费", u"税", u"金", u"率", u"元", u"成本", u"利润", u"%", u"比"}))
+        return false;
+    return m_marker == FormatMarker::Quantity || containsAny(lowerTitle(), {u"数", u"量"});
+}
+
+bool GridColumn::isUnitColumn() const
+{
+    if (m_kind != ColumnKind::Data || m_fieldName.isEmpty())
+        return false;
+    const QString t = lowerTitle().trimmed();
+    if (!t.endsWith(u"单位"))
+        return false;
+    // Firms are units too: the outsourcer, the payer, the office that drew the sheet up.
+    return !containsAny(t, {u"加工", u"收款", u"付款", u"编制", u"供货", u"往来", u"客户", u"上报", u"名称", u"代码"});
+}
+
+QString GridColumn::shownUnitField() const
+{
+    if (!m_grid || !isQuantityColumn())
+        return {};
+    const int self = m_grid->columnIndex(this);
+    const bool aux = auxiliary(m_title);
+    const QString upper = upperTitle();
+    const GridColumn *best = nullptr;
+    int bestScore = 0;
+    for (int i = 0, n = m_grid->columnCount(); i < n; ++i) {
+        const GridColumn *c = m_grid->column(i);
+        if (c == this || !c->isVisible() || !c->isUnitColumn() || auxiliary(c->m_title) != aux)
+            continue;
+        // The same upper title first, then the nearest column.
+        const int score = (c->upperTitle() == upper ? 100000 : 0) + 10000 - std::abs(i - self);
+        if (!best || score > bestScore) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    return best ? best->fieldName() : QString();
+}
+
+void GridColumn::setTextIndent(int pixels)
+{
+    m_textIndent = std::max(0, pixels);
+    changed(Change::Look);
+}
+
 void GridColumn::setFooterUnitField(const QString &field)
 {
     m_footerUnitField = field;
@@ -317,7 +420,8 @@ QString GridColumn::numberFormat() const
     switch (m_marker) {
     case FormatMarker::Money:
     case FormatMarker::MoneyWithCurrency:
-        return s.moneyFormat;
+        // A unit price marked as money still shows the price's decimals (0.0235, not 0.02).
+        return lowerTitle().contains(u"单价") ? s.priceFormat : s.moneyFormat;
     case FormatMarker::Price:
         return s.priceFormat;
     case FormatMarker::Quantity:
@@ -348,7 +452,17 @@ QString GridColumn::numberFormatFor(const db::Field *field) const
     QString fmt = numberFormat();
     if (fmt.isEmpty() && field && looksNumeric(field->displayFormat()))
         fmt = field->displayFormat();
-    return fmt;
+    if (!fmt.isEmpty() || !field || field->type() != QMetaType::Double || m_kind != ColumnKind::Data || m_checkBoxes
+        || !m_pickList.isEmpty())
+        return fmt;
+    // A fraction held to the last digit shows as the figures of its kind do elsewhere.
+    const GridStyle &s = GridStyle::shared();
+    const QString t = m_title;
+    if (containsAny(t, {u"价"}) && !containsAny(t, {u"额", u"价税", u"金"}))
+        return s.priceFormat;
+    if (containsAny(t, {u"额", u"款", u"税", u"费", u"金", u"成本", u"利润"}))
+        return s.moneyFormat;
+    return isQuantityColumn() ? s.qtyFormat : QString();
 }
 
 QString GridColumn::dateFormatFor(const db::Field *field) const
@@ -379,7 +493,9 @@ QString GridColumn::formatValue(const QVariant &v, const db::Field *field) const
     const bool fieldDate = field && field->isDate();
     if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate || fieldDate) {
         const QDateTime dt = db::Field::parseDateTime(v);
-        const QString qtFormat = dateFormatFor(field);
+        QString qtFormat = dateFormatFor(field);
+        if (dt.isValid() && dt.time() == QTime(0, 0) && !dayPart(qtFormat).isEmpty())
+            qtFormat = dayPart(qtFormat);
         if (!qtFormat.isEmpty() && dt.isValid()) {
             if (qtFormat == QLatin1String("yyyy-MM-dd"))
                 return isoDate(dt).left(10);
@@ -428,7 +544,9 @@ bool GridColumn::formatCell(const db::RowValues::Cell &cell, const db::Field *fi
         QString stamp;
         if (!RowValues::stampText(cell, &stamp))
             return false;
-        const QString qtFormat = dateFormatFor(field);
+        QString qtFormat = dateFormatFor(field);
+        if (cell.i % 86400000LL == 0 && !dayPart(qtFormat).isEmpty())
+            qtFormat = dayPart(qtFormat);
         if (qtFormat.isEmpty()) {
             *out = stamp;
         } else if (qtFormat == QLatin1String("yyyy-MM-dd")) {

@@ -30,6 +30,8 @@ enum class SortMarker { None, Ascending, Descending };
 enum class ColumnKind { Data, RecordNumber, RowArrow };
 // The row arrow picture (the skin's, else a drawn one); owner-drawn cells may show it too.
 QImage RowArrowImage();
+// The room a cell keeps before its text for the row arrow drawn at its left edge (textIndent).
+int RowArrowRoom();
 
 // One column of a DataGrid. Setters take effect at once on the grid that owns the column.
 class GridColumn
@@ -73,6 +75,10 @@ public:
     void setColor(const QColor &c);
     QColor fontColor() const { return m_fontColor; }
     void setFontColor(const QColor &c);
+    // Pixels before the text of every cell, left free for a picture drawn there (the link arrow
+    // of a bill number): the cells' text starts after them and the width fit counts them.
+    int textIndent() const { return m_textIndent; }
+    void setTextIndent(int pixels);
 
     // Numbers: "0.00", "#,##0.00", "0.00%"; dates: "yyyy-mm-dd" (Delphi letters are accepted).
     QString displayFormat() const { return m_displayFormat; }
@@ -106,8 +112,20 @@ public:
     void setFooterAlignment(Qt::Alignment a);
     // A sum footer over quantities names the field that holds each row's unit: the sum shows only
     // while every row has the same unit (kilograms and sheets make no total). Unset, a column
-    // with a quantity hook uses the hook's unit field.
-    QString footerUnitField() const { return m_footerUnitField.isEmpty() ? m_unitField : m_footerUnitField; }
+    // with a quantity hook uses the hook's unit field, and any other quantity column the unit
+    // column its grid shows (shownUnitField).
+    QString footerUnitField() const;
+    // The field of the unit column the grid shows for this quantity column: a visible column
+    // titled as a unit ("单位", "辅助单位", "盘点|单位"; not "加工单位", which names a firm), the
+    // auxiliary one for an auxiliary quantity, under the same upper title where there is one, the
+    // nearest of several. Empty for a column that is no quantity (amounts, prices, rates) or
+    // when the grid shows no unit for it.
+    QString shownUnitField() const;
+    // Whether a column holds quantities: by its format marker, else by its title (amounts,
+    // prices, taxes, fees and rates are not quantities).
+    bool isQuantityColumn() const;
+    // Whether the column shows each row's unit of measure.
+    bool isUnitColumn() const;
     void setFooterUnitField(const QString &field);
 
     // ---- editing ----
@@ -176,6 +194,10 @@ public:
 
     // The number format of this column: the marker's, else the display format.
     QString numberFormat() const;
+    // The format the column shows a value of the field in: its own, else the field's, else for
+    // a fractional field the system's format of the column's kind by its title (money, price,
+    // quantity); empty: the plain number.
+    QString numberFormatFor(const db::Field *field) const;
     // Text of a value for display (field may be null: no field of that name).
     QString formatValue(const QVariant &v, const db::Field *field) const;
     // formatValue for a value as the dataset holds it, without a QVariant: texts share the
@@ -190,7 +212,6 @@ public:
     Qt::Alignment effectiveAlignment(const db::Field *field) const;
 
 private:
-    QString numberFormatFor(const db::Field *field) const;
     QString dateFormatFor(const db::Field *field) const; // as a Qt format; empty: none
     friend class DataGrid;
     void changed(Change c);
@@ -220,6 +241,7 @@ private:
     QColor m_footerFontColor;
     Qt::Alignment m_footerAlignment;
     QString m_footerUnitField;
+    int m_textIndent = 0;
     QList<EditButton> m_buttons;
     QStringList m_pickList;
     bool m_pickIndex = false;

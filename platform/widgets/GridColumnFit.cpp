@@ -89,7 +89,7 @@ void DataGrid::fitColumn(int index, int first, int end)
             const QString text = m_model->displayText(row, index);
             if (text.isEmpty() || (!figures && !codeLike(text)))
                 continue;
-            want = std::max(want, cells.horizontalAdvance(text) + CellRoom);
+            want = std::max(want, cells.horizontalAdvance(text) + CellRoom + c->textIndent());
         }
     }
     want = std::min(want, cap);

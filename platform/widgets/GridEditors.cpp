@@ -100,7 +100,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         } else if (!cell.text.isEmpty()) {
             p->setFont(cell.font);
             p->setPen(cell.foreground);
-            const QRect tr = r.adjusted(2, 0, -3, 0);
+            const QRect tr = r.adjusted(2 + col->textIndent(), 0, -3, 0);
             const Qt::Alignment a = col->effectiveAlignment(model->fieldOf(cell.column));
             if (fit)
                 p->drawText(tr, int(a | Qt::AlignVCenter) | Qt::TextWrapAnywhere, cell.text);
@@ -236,6 +236,12 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event)
     default:
         return QStyledItemDelegate::eventFilter(object, event);
     }
+}
+
+int RowArrowRoom()
+{
+    // The picture one pixel in from the cell's edge, and a blank's room before the text.
+    return RowArrowImage().width() + 3;
 }
 
 QImage RowArrowImage()

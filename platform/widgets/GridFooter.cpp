@@ -263,8 +263,10 @@ QString GridFooter::textOf(const GridColumn &col, const QVariant &v)
     switch (col.footerKind()) {
     case FooterKind::Sum: {
         QString fmt = col.footerFormat();
-        if (fmt.isEmpty())
-            fmt = col.numberFormat();
+        if (fmt.isEmpty()) {
+            const DataGrid *g = col.grid();
+            fmt = col.numberFormatFor(g ? g->model()->fieldOf(g->columnIndex(&col)) : nullptr);
+        }
         if (fmt.isEmpty())
             return QString::number(v.toDouble(), 'g', 15);
         return db::Field::formatNumber(v.toDouble(), fmt);

@@ -98,7 +98,11 @@ private slots:
         Chooser chooser(dir.filePath(QStringLiteral("missing/out.xlsx")), gridexport::Format::Xlsx);
         ScriptedDialogService dialogs;
         QVERIFY(!ExportGrid(list.grid));
-        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Plain), QStringList{ExportFailedText});
+        // The known warning, and why the file could not be written.
+        const QStringList shown = dialogs.texts(ScriptedDialogService::Kind::Plain);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(ExportFailedText + QStringLiteral("\n原因：")), qPrintable(shown[0]));
+        QVERIFY2(shown[0].size() > ExportFailedText.size() + 4, qPrintable(shown[0]));
     }
 
     void cancelledDialogWritesNothing()

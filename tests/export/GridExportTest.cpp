@@ -4,7 +4,12 @@
 #include "tests/export/ExportFixture.h"
 #include "platform/widgets/GridColumn.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+#include <QTreeView>
 #include <cmath>
 #include <QFile>
 #include <QProcess>
@@ -167,7 +172,8 @@ private slots:
         QVERIFY(s.hasFooter);
         QCOMPARE(s.footer()[3].kind, Cell::Number);
         QCOMPARE(s.footer()[3].number, 16.5);
-        QCOMPARE(s.footer()[4].number, 1286.083);
+        // The sum as the footer shows it (1,286.08), as every figure goes out as shown.
+        QCOMPARE(s.footer()[4].number, 1286.08);
     }
 
     void csvRoundTripsCommasQuotesAndLineBreaks()
@@ -194,6 +200,36 @@ private slots:
         QCOMPARE(lines[0].split(u'\t'), Titles);
         QCOMPARE(lines[3].split(u'\t')[2], QStringLiteral("两行 文字"));
         QCOMPARE(lines[6].split(u'\t'), Footer);
+    }
+
+    // The save dialog's list writes a file's date as the program writes dates, whatever the
+    // system's locale.
+    void saveDialogListsDatesAsTheProgramDoes()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("子目录")));
+        const QString expected = QFileInfo(dir.filePath(QStringLiteral("子目录"))).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        QString shown;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (dialog->directory().absolutePath() != QDir(dir.path()).absolutePath())
+                dialog->setDirectory(dir.path());
+            auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            const QModelIndex root = list ? list->rootIndex() : QModelIndex();
+            if (!list || list->model()->rowCount(root) == 0)
+                return;
+            shown = list->model()->index(0, 3, root).data().toString();
+            dialog->reject();
+        });
+        poll.start();
+        QString path;
+        Format format;
+        QVERIFY(!chooseExportFile(nullptr, &path, &format));
+        QCOMPARE(shown, expected);
     }
 
     void xlsxSheetHoldsNumbersAndSums()
@@ -230,7 +266,7 @@ private slots:
         QCOMPARE(number(QStringLiteral("A3")), 1.0);
         QCOMPARE(number(QStringLiteral("E3")), 1234.5);
         QCOMPARE(number(QStringLiteral("D4")), 2.5);
-        QCOMPARE(number(QStringLiteral("E6")), 0.333);
+        QCOMPARE(number(QStringLiteral("E6")), 0.33); // 0.333 shown as 0.33: the sheet holds 0.33
         QCOMPARE(text(QStringLiteral("B4")), QStringLiteral("A,002"));
         QCOMPARE(text(QStringLiteral("C4")), QStringLiteral("说\"引号\"的纸"));
         QCOMPARE(text(QStringLiteral("C5")), QStringLiteral("两行\n文字"));
@@ -240,7 +276,7 @@ private slots:
         QCOMPARE(text(QStringLiteral("B8")), QStringLiteral("合计"));
         QCOMPARE(number(QStringLiteral("C8")), 5.0);
         QCOMPARE(number(QStringLiteral("D8")), 16.5);
-        QCOMPARE(number(QStringLiteral("E8")), 1286.083);
+        QCOMPARE(number(QStringLiteral("E8")), 1286.08);
         QVERIFY(!cells.contains(QStringLiteral("G3"))); // nothing of the hidden column
     }
 

@@ -1,13 +1,22 @@
 // Every list, register and report window the programs register, opened on the demo company as
 // the menu opens it, with the conditions it opens with: its main grid shows rows. The demo is
-// what a plant's office sees first, and an empty window there reads as a broken one.
+// what a plant's office sees first, and an empty window there reads as a broken one. And what the
+// grid shows reads right: no footer adds two units, record numbers count the rows, and its export
+// (read back cell by cell) writes figures and dates as such with the value shown, titles as
+// words and ticks as ticks.
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "login/DataModule.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/data/Field.h"
+#include "platform/export/GridSnapshot.h"
+#include "platform/export/GridWriters.h"
+#include "platform/export/GridExport.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include "programs/ProgramMain.h"
 #include "programs/SimpleProgram.h"
@@ -23,8 +32,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPointer>
+#include <QProcess>
+#include <QStyleOptionViewItem>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -339,6 +357,306 @@ const char *awaitingOf(const QString &edition, const QString &window)
     return nullptr;
 }
 
+// ---- What a person reads off the main grid: its footer and its export ----
+
+bool containsAny(const QString &text, std::initializer_list<const char16_t *> words)
+{
+    for (const char16_t *w : words)
+        if (text.contains(QStringView(w)))
+            return true;
+    return false;
+}
+
+// A title that names a count of things (not an amount, price, tax or rate).
+bool quantityTitle(const widgets::GridColumn &c)
+{
+    using widgets::FormatMarker;
+    if (c.formatMarker() != FormatMarker::None && c.formatMarker() != FormatMarker::Quantity)
+        return false;
+    if (containsAny(c.title(), {u"额", u"价", u"款", u"费", u"税", u"金", u"率", u"成本", u"利润", u"%"}))
+        return false;
+    return c.formatMarker() == FormatMarker::Quantity || containsAny(c.lowerTitle(), {u"数", u"量"});
+}
+
+// A column of units of measure ("加工单位" names the outsourcer).
+bool unitTitle(const widgets::GridColumn &c)
+{
+    const QString t = c.lowerTitle().trimmed();
+    return t.endsWith(u"单位") && !containsAny(t, {u"加工", u"收款", u"付款", u"编制", u"名称", u"代码", u"上报"});
+}
+
+bool auxiliaryTitle(const QString &t)
+{
+    return containsAny(t, {u"辅助", u"副"});
+}
+
+// Sum footers that add rows of different units: the quantity's unit columns are those of its kind
+// (auxiliary or not) the grid shows, under its upper title where it has one of its own.
+QStringList mixedUnitSums(const widgets::DataGrid &g)
+{
+    QStringList faults;
+    const int rows = g.model()->rowCount();
+    // A running balance (a statement or journal by date) has no sum: each row holds the whole.
+    bool byDate = false;
+    for (int c = 0; c < g.columnCount(); ++c)
+        byDate = byDate || (g.column(c)->isVisible() && g.column(c)->lowerTitle().trimmed() == u"日期");
+    for (int c = 0; c < g.columnCount() && byDate; ++c)
+        if (g.column(c)->isVisible() && g.column(c)->lowerTitle().trimmed() == u"余额"
+            && g.column(c)->footerKind() == widgets::FooterKind::Sum && !g.footerDisplayText(c).trimmed().isEmpty())
+            faults << QStringLiteral("footer adds the running balance (%1)").arg(g.footerDisplayText(c));
+    for (int c = 0; c < g.columnCount(); ++c) {
+        const widgets::GridColumn *q = g.column(c);
+        if (!q->isVisible() || q->footerKind() != widgets::FooterKind::Sum || !quantityTitle(*q)
+            || g.footerDisplayText(c).trimmed().isEmpty())
+            continue;
+        QList<int> units, sameUpper;
+        for (int u = 0; u < g.columnCount(); ++u) {
+            const widgets::GridColumn *uc = g.column(u);
+            if (!uc->isVisible() || !unitTitle(*uc) || auxiliaryTitle(uc->title()) != auxiliaryTitle(q->title()))
+                continue;
+            units << u;
+            if (!q->upperTitle().isEmpty() && uc->upperTitle() == q->upperTitle())
+                sameUpper << u;
+        }
+        for (int u : sameUpper.isEmpty() ? units : sameUpper) {
+            QSet<QString> seen;
+            for (int r = 0; r < rows; ++r) {
+                const QVariant v = g.model()->valueAt(r, c);
+                if (!v.isNull() && v.toDouble() != 0)
+                    seen.insert(g.model()->displayText(r, u).trimmed());
+            }
+            if (seen.size() > 1)
+                faults << QStringLiteral("footer of %1 adds %2 (%3)")
+                              .arg(q->title(), QStringList(seen.begin(), seen.end()).join(u'/'), g.footerDisplayText(c));
+        }
+    }
+    return faults;
+}
+
+// A paint device that keeps what is drawn on it: the texts with where they start, and the
+// pictures' places.
+class DrawnCell : public QPaintDevice
+{
+    class Engine : public QPaintEngine
+    {
+    public:
+        QList<QPair<qreal, QString>> texts;
+        QList<QRectF> pictures;
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &r, const QPixmap &, const QRectF &) override { pictures << r; }
+        void drawImage(const QRectF &r, const QImage &, const QRectF &, Qt::ImageConversionFlags) override { pictures << r; }
+        void drawTextItem(const QPointF &p, const QTextItem &item) override { texts << qMakePair(p.x(), item.text()); }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawRects(const QRect *, int) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawLines(const QLine *, int) override {}
+        Type type() const override { return QPaintEngine::User; }
+    };
+    mutable Engine m_engine;
+
+public:
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+            return 2000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+    const Engine &drawn() const { return m_engine; }
+};
+
+// Whether a bill number, code or figure is drawn whole in its cell as the grid paints it, and
+// after the pictures drawn at the cell's left (the link arrow): empty, else what is wrong.
+QString paintedWrong(const widgets::DataGrid &g, int row, int column)
+{
+    DrawnCell device;
+    {
+        QPainter p(&device);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, g.column(column)->width(), g.rowHeight());
+        option.font = g.view()->font();
+        g.view()->itemDelegate()->paint(&p, option, g.model()->index(row, column));
+    }
+    for (const auto &[x, text] : device.drawn().texts) {
+        if (text.contains(QChar(0x2026)))
+            return QStringLiteral("cut to \"%1\"").arg(text);
+        const qreal start = x + QFontMetricsF(g.view()->font()).horizontalAdvance(text) - QFontMetricsF(g.view()->font()).horizontalAdvance(text.trimmed());
+        for (const QRectF &pic : device.drawn().pictures)
+            if (pic.right() > start && pic.left() < start + 2)
+                return QStringLiteral("a picture over \"%1\"").arg(text.trimmed());
+    }
+    return {};
+}
+
+QByteArray unzipped(const QString &zip, const QString &member)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
+    return p.waitForFinished(30000) && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
+}
+
+struct SheetCell
+{
+    bool text = false;
+    QString value; // a text cell's text, a number cell's number as written
+};
+
+// The cells of a workbook's first sheet by (row, column), from 0.
+QHash<QPair<int, int>, SheetCell> readWorkbook(const QString &path)
+{
+    QStringList strings;
+    QXmlStreamReader sr(unzipped(path, QStringLiteral("xl/sharedStrings.xml")));
+    while (!sr.atEnd())
+        if (sr.readNext() == QXmlStreamReader::StartElement && sr.name() == QLatin1String("t"))
+            strings << sr.readElementText();
+    QHash<QPair<int, int>, SheetCell> cells;
+    QXmlStreamReader r(unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QPair<int, int> at;
+    bool text = false;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (r.name() == QLatin1String("c")) {
+            const QString ref = r.attributes().value(QLatin1String("r")).toString();
+            int col = 0, i = 0;
+            for (; i < ref.size() && ref[i].isLetter(); ++i)
+                col = col * 26 + (ref[i].unicode() - 'A' + 1);
+            at = {ref.mid(i).toInt() - 1, col - 1};
+            text = r.attributes().value(QLatin1String("t")) == QLatin1String("s");
+        } else if (r.name() == QLatin1String("v")) {
+            const QString v = r.readElementText();
+            cells[at] = SheetCell{text, text ? strings.value(v.toInt()) : v};
+        }
+    }
+    return cells;
+}
+
+// A figure as a grid shows it: digits with thousands separators, a sign, decimals, and maybe a
+// unit after a blank.
+const QRegularExpression kFigure(QStringLiteral("^(-?[0-9,]*\\.?[0-9]+)( \\S{1,4})?$"));
+const QRegularExpression kDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}(:\\d{2})?)?$"));
+const QRegularExpression kFieldName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+
+// Exports the grid as a person does and reads every cell back: figures and dates the grid shows go
+// out as figures and dates of the value shown, titles are words, ticks are no "0"/"1"; and what the
+// grid shows itself: record numbers count the rows, a date shows no time of day it does not have.
+QStringList readingFaults(const widgets::DataGrid &g)
+{
+    QStringList faults = mixedUnitSums(g);
+    const widgets::DataGridModel *m = g.model();
+    const int rows = std::min(m->rowCount(), 60);
+    for (int c = 0; c < g.columnCount(); ++c) {
+        const widgets::GridColumn *gc = g.column(c);
+        if (!gc->isVisible())
+            continue;
+        const QString title = gc->lowerTitle().trimmed();
+        if (gc->kind() == widgets::ColumnKind::Data && !gc->checkBoxes())
+            for (int r = 0; r < std::min(rows, 20); ++r) {
+                const QString text = m->displayText(r, c).trimmed();
+                bool identifies = !text.isEmpty();
+                for (const QChar ch : text)
+                    identifies = identifies && ch.unicode() < 128;
+                if (!identifies)
+                    continue;
+                if (const QString wrong = paintedWrong(g, r, c); !wrong.isEmpty()) {
+                    faults << QStringLiteral("%1 row %2: %3").arg(title).arg(r + 1).arg(wrong);
+                    break;
+                }
+            }
+        if (gc->kind() == widgets::ColumnKind::Data && (title == u"*" || title == u"#" || title == u"序号"))
+            for (int r = 0; r < rows; ++r)
+                if (m->displayText(r, c).trimmed() != QString::number(r + 1)) {
+                    faults << QStringLiteral("%1 shows %2 at row %3").arg(title, m->displayText(r, c)).arg(r + 1);
+                    break;
+                }
+        int midnight = 0, dates = 0;
+        bool raw = false;
+        for (int r = 0; r < rows; ++r) {
+            const QString shown = m->displayText(r, c).trimmed();
+            // A figure without a format of its column shows the digits of the value held.
+            if (const auto fig = kFigure.match(shown); !raw && fig.hasMatch() && fig.captured(1).section(u'.', 1).size() > 4
+                                                       && gc->numberFormatFor(m->fieldOf(c)).isEmpty()) {
+                faults << QStringLiteral("%1 shows the raw figure %2").arg(title, shown);
+                raw = true;
+            }
+            if (kDate.match(shown).hasMatch()) {
+                ++dates;
+                midnight += shown.endsWith(QLatin1String(" 00:00:00")) || shown.endsWith(QLatin1String(" 00:00"));
+            }
+        }
+        if (dates > 0 && midnight == dates)
+            faults << QStringLiteral("%1 shows days with the time 00:00:00").arg(title);
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.xlsx"));
+    QString error;
+    if (!gridexport::exportGridTo(g, gridexport::Format::Xlsx, path, &error))
+        return faults << QStringLiteral("export failed: ") + error;
+    const gridexport::GridSnapshot s = gridexport::TakeSnapshot(g, gridexport::RowChoice::All, gridexport::SnapshotRows::LeftOut);
+    const auto cells = readWorkbook(path);
+    const int titleRows = s.twoLevel() ? 2 : 1;
+    const db::DataSet *ds = g.dataSet();
+    for (int k = 0; k < s.columns.size(); ++k) {
+        const gridexport::Column &col = s.columns[k];
+        const QString head = cells.value({titleRows - 1, k}).value;
+        if (head != head.trimmed())
+            faults << QStringLiteral("title \"%1\" has blanks").arg(head);
+        if (kFieldName.match(head).hasMatch() && ds && ds->fieldIndex(head) >= 0)
+            faults << QStringLiteral("title %1 is a field name").arg(head);
+        if (!col.unitField.isEmpty())
+            continue;
+        const int c = col.gridColumn;
+        const widgets::GridColumn *gc = g.column(c);
+        const db::Field *field = m->fieldOf(c);
+        for (int r = 0; r < rows; ++r) {
+            const QString shown = m->displayText(r, c).trimmed();
+            const SheetCell out = cells.value({titleRows + r, k});
+            QString fault;
+            if (gc->checkBoxes()) {
+                if (out.value == u"0" || out.value == u"1")
+                    fault = QStringLiteral("tick written as %1").arg(out.value);
+            } else if (shown.isEmpty()) {
+                continue;
+            } else if (kDate.match(shown).hasMatch()) {
+                if (out.text)
+                    fault = QStringLiteral("date %1 written as text").arg(shown);
+            } else if (const auto fig = kFigure.match(shown); fig.hasMatch() && field && field->isNumeric()) {
+                const double value = QString(fig.captured(1)).remove(u',').toDouble();
+                if (out.text)
+                    fault = QStringLiteral("figure %1 written as text \"%2\"").arg(shown, out.value);
+                else if (std::abs(out.value.toDouble() - value) > 1e-9 * std::max(1.0, std::abs(value)))
+                    fault = QStringLiteral("%1 shown, %2 written").arg(shown, out.value);
+            }
+            if (!fault.isEmpty()) {
+                faults << QStringLiteral("%1: %2").arg(col.lower, fault);
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
 } // namespace
 
 class DemoWindowRowsTest : public QObject
@@ -411,6 +729,7 @@ private slots:
         ScriptedDialogService dlg;
         QStringList path; // the windows and steps taken, for the failure text
         int rows = -1;
+        QStringList faults; // what the main grid shows or exports wrongly
         // Runs the steps left on the window shown; a step that opens a window hands the rest on.
         std::function<int(QWidget *)> walk = [&](QWidget *shown) {
             QPointer<QWidget> w = shown;
@@ -468,6 +787,9 @@ private slots:
             if (found <= 0 && w)
                 if (widgets::DataGrid *g = mainGrid(w))
                     path << QStringLiteral("(%1 empty)").arg(g->objectName());
+            if (found > 0 && w)
+                if (const widgets::DataGrid *g = mainGrid(w))
+                    faults = readingFaults(*g);
             return found;
         };
         if (RegisteredWindowKind(entry) == WindowKind::Panel) {
@@ -490,6 +812,9 @@ private slots:
                              Continue);
         }
         QVERIFY2(rows > 0, qPrintable(QStringLiteral("no rows: ") + how));
+        if (!faults.isEmpty())
+            qInfo().noquote() << "READS" << window << faults.join(QStringLiteral("; "));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     }
 };
 

@@ -2,6 +2,9 @@
 #include "tests/support/TestRegistry.h"
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -36,6 +39,9 @@ private slots:
         QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
         QVERIFY2(!buttons->button(QDialogButtonBox::Save)->text().contains(QStringLiteral("Save")),
                  qPrintable(buttons->button(QDialogButtonBox::Save)->text()));
+        // The type column of its list names a folder in Chinese.
+        QTemporaryDir dir;
+        QCOMPARE(QFileIconProvider().type(QFileInfo(dir.path())), QStringLiteral("文件夹"));
     }
 };
 

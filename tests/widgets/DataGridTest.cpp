@@ -304,7 +304,8 @@ private slots:
         QTest::newRow("percent") << "qty" << 1003 << "" << QVariant(12.5) << "12.50";
         QTest::newRow("money with currency") << "amount" << 1004 << "" << QVariant(12.5) << "12.50 USD";
         QTest::newRow("money with currency, no amount") << "amount" << 1004 << "" << QVariant() << "";
-        QTest::newRow("no marker: plain number") << "qty" << 0 << "" << QVariant(2.5) << "2.5";
+        // Without a marker or format a fraction shows in the format of its kind, by its title.
+        QTest::newRow("no marker: a quantity by its title") << "qty" << 0 << "" << QVariant(2.5) << "2.50";
         QTest::newRow("grouped format") << "amount" << 0 << "#,##0.00" << QVariant(1234567.5) << "1,234,567.50";
         QTest::newRow("date, Delphi letters") << "made" << 0 << "yyyy-mm-dd"
                                               << QVariant(QDateTime(QDate(2026, 1, 5), QTime(8, 30))) << "2026-01-05";

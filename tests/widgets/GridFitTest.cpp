@@ -183,6 +183,42 @@ private slots:
         QCOMPARE(m_grid->footerDisplayText(2), sum);
     }
 
+    // A sum column beside a unit column the grid shows: a quantity adds only rows of one unit,
+    // without the window naming the unit field.
+    void aSumBesideAUnitColumnAddsOneUnitOnly_data()
+    {
+        QTest::addColumn<QString>("sumTitle");
+        QTest::addColumn<QString>("unitTitle");
+        QTest::addColumn<QStringList>("units");
+        QTest::addColumn<QString>("sum");
+        const QStringList mixed{u"kg"_qs, u"张"_qs};
+        QTest::newRow("quantities of two units") << u"数量"_qs << u"单位"_qs << mixed << QString();
+        QTest::newRow("quantities of one unit") << u"数量"_qs << u"单位"_qs << QStringList{u"张"_qs, u"张"_qs} << u"3.00"_qs;
+        QTest::newRow("under one upper title") << u"库存|数量"_qs << u"库存|单位"_qs << mixed << QString();
+        QTest::newRow("auxiliary quantity and unit") << u"辅助数量"_qs << u"辅助单位"_qs << mixed << QString();
+        QTest::newRow("amounts add over units") << u"金额"_qs << u"单位"_qs << mixed << u"3.00"_qs;
+        QTest::newRow("an outsourcer is no unit") << u"数量"_qs << u"加工单位"_qs << mixed << u"3.00"_qs;
+        QTest::newRow("the auxiliary unit is not the main one") << u"数量"_qs << u"辅助单位"_qs << mixed << u"3.00"_qs;
+    }
+    void aSumBesideAUnitColumnAddsOneUnitOnly()
+    {
+        QFETCH(QString, sumTitle);
+        QFETCH(QString, unitTitle);
+        QFETCH(QStringList, units);
+        QFETCH(QString, sum);
+        m_grid->setDataSet(m_ds.get());
+        m_grid->addColumn(QStringLiteral("billno"), QStringLiteral("单号"), 90);
+        GridColumn *qty = m_grid->addColumn(QStringLiteral("amount"), sumTitle, 80);
+        qty->setFooterKind(FooterKind::Sum);
+        qty->setFooterFormat(QStringLiteral("0.00"));
+        m_grid->addColumn(QStringLiteral("unit"), unitTitle, 40);
+        m_grid->setFooterVisible(true);
+        m_ds->open();
+        for (int i = 0; i < units.size(); ++i)
+            addBill(*m_ds, i, i + 1, units[i]);
+        QCOMPARE(m_grid->footerDisplayText(1), sum);
+    }
+
     void theSumFollowsAChangedUnit_data()
     {
         QTest::addColumn<bool>("quantityHook");
