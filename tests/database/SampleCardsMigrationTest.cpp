@@ -9,7 +9,7 @@
 using testsupport::ScratchDb;
 
 namespace {
-constexpr int KeptCardsVersion = 156;
+constexpr int KeptCardsVersion = 146;
 
 QStringList rows(db::Connection &con, const QString &sql)
 {
