@@ -238,7 +238,7 @@ private slots:
                         .arg(QLatin1String(k.detail), type),
                     {{QStringLiteral("no"), QStringLiteral("B1")}});
         const BillAuditResult r = RunBillAudit({type, QStringLiteral("B1"), QStringLiteral("1"), CurrentPeriodId, LoginUserName,
-                                                LoginDate, QLatin1String(k.master), QLatin1String(k.state)});
+                                                LoginDate, QLatin1String(k.master), QLatin1String(k.state), {}});
         QCOMPARE(r.answer, QStringLiteral("第2行(手写彩盒)没有印件编号,请选择印件"));
         QCOMPARE(r.returnValue, 1);
         QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from %1 where coalesce(fbitIsCheck, 0) <> 0").arg(QLatin1String(k.master)),
