@@ -3,7 +3,9 @@
 // the sales return). Stock is kept by item code: a line that names no code (a printed item typed
 // by name and carried along) would move its money and the ticket's figures but no goods, so such a
 // document refuses it before it is saved, and the server's audit refuses it too, in the same words.
+#include "core/DialogService.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
 #include <QString>
 
 // The refusal of line number line (its fintOrder), typed as name.
@@ -33,4 +35,14 @@ inline LineWithoutItemCode FindLineWithoutItemCode(const db::DataSet &lines)
         return {r, MissingItemCodeMessage(order >= 0 ? lines.valueAt(r, order).toInt() : r + 1, typed)};
     }
     return {};
+}
+
+// Before a save: a filled line without an item code is refused with its message, the cursor on it.
+inline void RefuseLineWithoutItemCode(db::DataSet &lines)
+{
+    if (const LineWithoutItemCode missing = FindLineWithoutItemCode(lines); missing.row >= 0) {
+        ShowMsg(missing.message);
+        lines.moveTo(missing.row);
+        db::abort();
+    }
 }

@@ -712,11 +712,7 @@ void TMarket_DeliverGoods_DocuFrm::onSaveChecks(DataSet &ds)
         db::abort();
     }
     // The goods are booked by item code: a line typed by name without one is refused.
-    if (const LineWithoutItemCode noCode = FindLineWithoutItemCode(*detail()); noCode.row >= 0) {
-        ShowMsg(noCode.message);
-        detail()->moveTo(noCode.row);
-        db::abort();
-    }
+    RefuseLineWithoutItemCode(*detail());
     m_drawCustomerNumber = ds.state() == DataSet::State::Insert || str(ds, "fstr8").isEmpty();
     DBGridEh1->invalidateFooters();
     delivery::TakeSaveSums(ds, DBGridEh1->footerSum(QStringLiteral("fdblProductMoney")), DBGridEh1->footerSum(QStringLiteral("Fdbljs")));

@@ -540,11 +540,7 @@ void TMarket_ReturnGoods_DocuFrm::onSaveChecks(DataSet &ds)
         db::abort();
     }
     // The goods are booked by item code: a line typed by name without one is refused.
-    if (const LineWithoutItemCode missing = FindLineWithoutItemCode(*detail()); missing.row >= 0) {
-        ShowMsg(missing.message);
-        detail()->moveTo(missing.row);
-        db::abort();
-    }
+    RefuseLineWithoutItemCode(*detail());
     salesreturn::RecomputeForSave(*detail(), ds);
 }
 

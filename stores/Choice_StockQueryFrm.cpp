@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -169,9 +170,11 @@ bool TStockChoiceFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (auto *date = qobject_cast<QDateEdit *>(watched);
         date && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
-        // The calendar opens as on Alt+Down.
-        QKeyEvent open(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
-        QCoreApplication::sendEvent(date, &open);
+        // The calendar opens as a press on the box's arrow opens it.
+        const QPointF arrow(date->width() - 6, date->height() / 2.0);
+        const QPointF global = date->mapToGlobal(arrow);
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(date, &press);
         return true;
     }
     if (event->type() == QEvent::KeyPress && m_names.contains(watched)) {

@@ -179,11 +179,7 @@ void TStora_ProductInStorage_DocuFrm::onSaveChecks(db::DataSet &ds)
         db::abort();
     }
     // The goods are booked by item code: a line typed by name without one is refused.
-    if (const LineWithoutItemCode missing = FindLineWithoutItemCode(*detail()); missing.row >= 0) {
-        ShowMsg(missing.message);
-        detail()->moveTo(missing.row);
-        db::abort();
-    }
+    RefuseLineWithoutItemCode(*detail());
 }
 
 // ---------------------------------------------------------------- typing

@@ -105,8 +105,8 @@ void seed(db::Connection &con)
         QStringLiteral("insert into CustomerINIT (fstrCustomerID, fstrCustomerName, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
                        "values ('C1', '客户一', 300, 200, 300, 500)"),
         QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, "
-                       "fdblwq2, fdblwq3, fdatMakeDate, fdatJsdate) values ('CKD1', '已审核', 1, 'C1', '客户一', 1000, 1000, 1000, "
-                       "'2025-05-01', '2025-06-01')"),
+                       "fdblwq2, fdblwq3, fdatMakeDate, fdatJsdate, fdatCheckDate) values ('CKD1', '已审核', 1, 'C1', '客户一', "
+                       "1000, 1000, 1000, '2025-05-01', '2025-06-01', '2025-06-01')"),
         QStringLiteral("insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, "
                        "fdblSkMoney, fdatMakeDate, fdatjsDate) values ('SSD1', '已审核', 1, 'C1', '客户一', 800, 0, '2025-05-02', "
                        "'2025-06-02')"),
@@ -124,8 +124,12 @@ void seed(db::Connection &con)
     insertBill(con, true, QStringLiteral("SKD0"), QStringLiteral("C1"), {}, {QStringLiteral("现金||200|")}, true, 200);
     insertBill(con, false, QStringLiteral("FKD0"), QStringLiteral("S1"), {}, {QStringLiteral("电汇|工商银行|300|")}, true, 300);
     // The two advances have no lines: their audit changes only their state.
-    con.execute(QStringLiteral("update SaleSettleMaster set fbitIsCheck = 1, fstr1 = '已审核' where SKD = 'SKD0'"));
-    con.execute(QStringLiteral("update StockSettleMaster set fbitIsCheck = 1, fstrManualID = '已审核' where FKD = 'FKD0'"));
+    con.execute(QStringLiteral("update SaleSettleMaster set fbitIsCheck = 1, fstr1 = '已审核', fdatCheckDate = cast(:d as date) "
+                               "where SKD = 'SKD0'"),
+                {{QStringLiteral("d"), kDay}});
+    con.execute(QStringLiteral("update StockSettleMaster set fbitIsCheck = 1, fstrManualID = '已审核', fdatCheckDate = cast(:d as date) "
+                               "where FKD = 'FKD0'"),
+                {{QStringLiteral("d"), kDay}});
 }
 
 void insertReceipt(db::Connection &con, const QString &basis)

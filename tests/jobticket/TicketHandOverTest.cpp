@@ -2,6 +2,7 @@
 // hand; the requisition ("领料单") with each material converted into its stock unit; the delivery
 // note ("送货单") and the finished-goods receipt ("成品入库单") of the current product line. The
 // targets are the stores' and sales' own windows, reached through the registry.
+#include "database/Schema.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/OperationDocuFrm.h"
@@ -283,6 +284,8 @@ private slots:
         con.execute(QStringLiteral("update WorkbillProduct set Fdbl3 = :d, FdblProductMoney = :m where GZD = 'G1'"),
                     {{"d", delivered}, {"m", lineMoney}});
         LoginDate = QDate(2024, 3, 10);
+        // The note is audited at its save: the login day lies in an account period.
+        schema::ensureAccountPeriods(con, LoginDate);
         RegisterSalesWindows();
         {
             TManu_Printing_DocuFrm other;

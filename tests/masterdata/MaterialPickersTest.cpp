@@ -169,7 +169,8 @@ private slots:
         QVERIFY(p->GgBtn->isEnabled());
         QCOMPARE(sizeRows(*p->GgQry), (QStringList{"787*1092|原料仓|4500|张|", "787*1092|辅料仓|1000|张|A",
                                                    "889*1194|原料仓|4|令|"}));
-        QCOMPARE(p->DBGridEh4->footerSum("Fdbljs"), 5504.0);
+        // Sheets and reams: the count column adds no sum over two units.
+        QVERIFY(p->DBGridEh4->footerDisplayText(p->DBGridEh4->columnIndex(p->DBGridEh4->columnByField(QStringLiteral("Fdbljs")))).isEmpty());
         p->Edit2->setText("889");
         QCOMPARE(p->GgQry->recordCount(), 1);
         p->Edit2->clear();

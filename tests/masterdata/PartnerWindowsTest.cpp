@@ -12,6 +12,7 @@
 #include "platform/widgets/CategoryTree.h"
 #include "platform/widgets/DbEdit.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
@@ -152,7 +153,8 @@ private slots:
         QVERIFY(!list->TreePnl->isVisible());
         QVERIFY(list->SearchEdt->isVisible());
         QTest::mouseClick(list->SearchEdt, Qt::LeftButton);
-        QTest::keyClicks(list->SearchEdt, QStringLiteral("华印"));
+        list->SearchEdt->setFocus();
+        testsupport::typeKeys(QStringLiteral("华印"));
         QCOMPARE(ds->recordCount(), 1);
         QCOMPARE(ds->value(QStringLiteral("fstrCustomerID")).toString(), QStringLiteral("KH0001"));
         QTest::keyClick(list->SearchEdt, Qt::Key_A, Qt::ControlModifier);

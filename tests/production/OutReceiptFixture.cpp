@@ -11,14 +11,16 @@ void insertOrder(db::Connection &con, const QString &wxd, const QString &gzd, co
     con.execute(QStringLiteral("insert into supply (fstrSupplyID, fstrSupplyName, fstrCWTaxGroup, fstrCWsl) "
                                "select 'WX0001', '精工刀模', '11', 17 where not exists "
                                "(select 1 from supply where fstrSupplyID = 'WX0001')"));
+    // An audited order carries its check date, as an audit writes it.
     con.execute(QStringLiteral("insert into Scgl_WaixieMaster (WXD, fstr4, fbitIsCheck, fstrSupplyID, fstrSupplyName, "
                                "fstrSupplyContactName, fdatMakeDate, fdblRMBHL, fstrRMBType, fdblWbMoney, fdblBillMoney, "
-                               "fstrMakePerson, fstrMemo) values (:no, :st, :c, 'WX0001', '精工刀模', '李工', :d, 1, 'RMB', "
-                               "100, 100, '测试员', '加急')"),
+                               "fstrMakePerson, fstrMemo, fdatCheckDate) values (:no, :st, :c, 'WX0001', '精工刀模', '李工', :d, 1, 'RMB', "
+                               "100, 100, '测试员', '加急', :cd)"),
                 {{QStringLiteral("no"), wxd},
                  {QStringLiteral("st"), audited ? QStringLiteral("已审核") : QStringLiteral("未定")},
                  {QStringLiteral("c"), audited ? 1 : 0},
-                 {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+                 {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))},
+                 {QStringLiteral("cd"), audited ? QVariant(QDateTime(LoginDate, QTime(0, 0))) : QVariant()}});
     for (int i = 0; i < lines.size(); ++i)
         con.execute(QStringLiteral("insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstrSrcId, "
                                    "fstrSrcType, fstr2, fstr5, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbl3, "

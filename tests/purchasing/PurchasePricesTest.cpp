@@ -3,6 +3,7 @@
 // from receipts audited (and un-audited) through their audit, as a case table; the price window's
 // quantity with its unit and its name filter as typed; the trend's twelve bars, each the sum of
 // the window's bills of its month.
+#include "database/Schema.h"
 #include "core/BillAudit.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
@@ -98,8 +99,11 @@ void invoice(db::Connection &con, const QString &no, const QString &supplier, co
                                "(:no, :s, '甲纸业', '未定', 0, :d, '测试员', :m, :m, 'RMB', 1)"),
                 {{QStringLiteral("no"), no}, {QStringLiteral("s"), supplier}, {QStringLiteral("d"), QDateTime(day, QTime(10, 0))},
                  {QStringLiteral("m"), amount}});
-    if (audited)
+    if (audited) {
+        // Audited on its day: the day lies in an account period.
+        schema::ensureAccountPeriods(con, day);
         QCOMPARE(auditInvoice(no, day).returnValue, 0);
+    }
 }
 
 bool same(const QVariant &actual, const QVariant &expected)

@@ -370,7 +370,7 @@ private slots:
                 const QSize page(718, 1047);
                 gp.layout(page);
                 printedHeading = testsupport::PrintedHeading(
-                    page, [&](QPainter &painter) { gp.paintPage(painter, 0, page); }, u8("制单日期"), &titlesBelow);
+                    page, [&](QPainter &painter) { gp.paintPage(painter, 0, page); }, QStringLiteral("#"), &titlesBelow);
                 return 0;
             });
             s->actPrint->trigger();
