@@ -81,10 +81,12 @@ private slots:
     {
         const QRect first = open(QStringLiteral("1"), [](QWidget *w) { w->setGeometry(40, 30, 700, 520); });
         QCOMPARE(first.size(), QSize(900, 580));
-        // The first opening is centred on the screen's free area (wholly on it where it fits).
+        // The first opening is centred on the screen's free area (wholly on it where it fits),
+        // to the few pixels of the window's frame.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(first.topLeft(), QPoint(area.left() + std::max(0, (area.width() - 900) / 2),
-                                         area.top() + std::max(0, (area.height() - 580) / 2)));
+        const QPoint centred(area.left() + std::max(0, (area.width() - 900) / 2), area.top() + std::max(0, (area.height() - 580) / 2));
+        QVERIFY2((first.topLeft() - centred).manhattanLength() <= 8,
+                 qPrintable(QStringLiteral("%1,%2").arg(first.left()).arg(first.top())));
         // The same user: where he left it.
         QCOMPARE(open(QStringLiteral("1"), [](QWidget *) {}), QRect(40, 30, 700, 520));
         // Another user: the first size.
