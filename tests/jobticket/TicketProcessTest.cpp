@@ -275,10 +275,13 @@ private slots:
     {
         PROCESS_ENV;
         TManu_TicketPartPanel *part = w.Parts->Panel;
-        QTest::mouseClick(part->CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(part->CheckBox1, Qt::LeftButton); // laid out by the calculator: its machine shows
         QVERIFY(part->DBEditEh7->isVisibleTo(part));
         part->DBEditEh7->setText(QStringLiteral("海德堡四色")); // the part's laid-out machine
-        tickPart(w.PartChk, Part);
+        // The part ticked for the process rows (its tick alone, the panel keeps the part shown).
+        const QList<QListWidgetItem *> parts = w.PartChk->findItems(Part, Qt::MatchExactly);
+        QVERIFY(!parts.isEmpty());
+        parts.first()->setCheckState(Qt::Checked);
         clickTree(w.GxTree, QStringLiteral("印刷"));
         QCOMPARE(p->DBEditEh5->text(), QStringLiteral("海德堡四色"));
         // Without a machine of its own the part leaves the box empty.

@@ -601,7 +601,8 @@ private slots:
         }
         QVERIFY(dlg.texts(Kind::Message).size() > before);
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("'供应商'不能为空"));
-        QCOMPARE(testsupport::focusName(), QStringLiteral("fstrSupplyIDEdt"));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("fstrSupplyIDEdt"));
     }
 };
 
