@@ -14,17 +14,8 @@ declare
     skip text[];
     generated text[];
 begin
-    if p_master is null or p_master !~ '^[A-Za-z0-9_]+$' then
-        return null;
-    end if;
-    mt := to_regclass(lower(p_master));
+    select t.tbl, t.key into mt, key from approval_bill_table(p_master) t;
     if mt is null then
-        return null;
-    end if;
-    select a.attname into key
-      from pg_index i join pg_attribute a on a.attrelid = i.indrelid and a.attnum = i.indkey[0]
-     where i.indrelid = mt and i.indisprimary;
-    if key is null then
         return null;
     end if;
     skip := array['fbitischeck', 'fstrcheckperson', 'fdatcheckdate', 'fintversion', 'fbitprint', 'fbitbillzf',
