@@ -513,7 +513,7 @@ private slots:
     {
         static const char first[] = " + ";
         const QString &kept = LiteralText(first);
-        std::vector<std::array<char, 8>> others(3000);
+        std::vector<std::array<char, 24>> others(3000); // room for any size_t
         for (size_t i = 0; i < others.size(); ++i) {
             std::snprintf(others[i].data(), others[i].size(), "t%zu", i);
             QCOMPARE(LiteralText(others[i].data()), QString::fromLatin1(others[i].data()));
