@@ -17,9 +17,12 @@ namespace staff {
 
 // The first failed check of a staff row about to be posted; empty when it may be posted.
 QString ClerkCheckMessage(db::Connection &con, db::DataSet &ds);
-// Why a staff member may not be deleted (piece-work reported for him); empty when he may.
+// Why a staff member may not be deleted: piece-work reported for him, or a customer, order,
+// delivery note, job ticket, finished-goods receipt or the salesman list naming him; empty when he
+// may.
 QString ClerkDeleteRefusal(db::Connection &con, const QString &clerkId);
-// Installs both checks on a staff dataset (the messages are shown and the action aborted).
+// Installs both checks on a staff dataset (the messages are shown and the action aborted); a
+// delete that may go asks first.
 void InstallClerkRules(db::DataSet &ds);
 
 // The card's choice lists, refilled each time it is shown.

@@ -544,6 +544,18 @@ bool TBaseData_TechnicsManage_DocuFrm::DeleteItem()
         reject();
         return false;
     }
+    // An item a quotation, order or ticket names stays: their rows would name a process that
+    // is gone.
+    try {
+        const QString refusal = technics::ItemDeleteRefusal(CON(), m_loadedName);
+        if (!refusal.isEmpty()) {
+            ShowMsg(refusal);
+            return false;
+        }
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+        return false;
+    }
     if (!AskYesNo(QStringLiteral("确定删除吗？")))
         return false;
     try {

@@ -59,6 +59,11 @@ QString DeleteRefusalText(DeleteRefusal r);
 // Whether an item other than the one with key exceptOrder (0: none) carries this name.
 bool ItemNameTaken(db::Connection &con, const QString &name, qint64 exceptOrder = 0);
 
+// Why a priced item may not be deleted: a quotation, an order or a job ticket names it in a
+// process row (the item's column, or the process column of a row without an item); empty when
+// it may. The server's delete guard of gxprice holds the same uses.
+QString ItemDeleteRefusal(db::Connection &con, const QString &name);
+
 // Deletes an item and its graded steps in one transaction.
 void DeleteItem(db::Connection &con, qint64 order, const QString &name);
 

@@ -222,7 +222,7 @@ private slots:
         list->close();
     }
 
-    // Piece-work reported for a worker keeps him; one without goes.
+    // Piece-work reported for a worker keeps him; one without goes after the question.
     void deleteRefusedAfterPieceWork_data() { testsupport::addEngineRows(); }
     void deleteRefusedAfterPieceWork()
     {
@@ -243,7 +243,9 @@ private slots:
         QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("员工已经计件，不好删除")});
         QVERIFY(ds->locate(QStringLiteral("fstrClerkID"), QStringLiteral("001")));
         const QString name = ds->value(QStringLiteral("fstrClerkName")).toString().trimmed();
+        dlg.answerYesNo(true); // a delete that may go asks first
         ds->deleteRecord();
+        QCOMPARE(dlg.texts(Kind::YesNo), QStringList{QStringLiteral("确定删除吗？")});
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from clerkinfo")).toInt(), 1);
         QCOMPARE(logged, QStringList{QStringLiteral("删除员工：001 ") + name});
         ds->close();

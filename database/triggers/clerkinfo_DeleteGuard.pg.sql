@@ -1,0 +1,4 @@
+-- A staff member documents name cannot be deleted: the delete raises "员工已被系统调用,不好删除"
+-- ("员工已经计件，不好删除" after piece-work).
+create trigger clerkinfo_DeleteGuard before delete on clerkinfo
+    for each row execute function master_data_delete_guard('CLERK');
