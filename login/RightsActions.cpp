@@ -70,8 +70,8 @@ QList<RightsActionDef> RightsActionDefinitions(bool simpleEdition)
                                   "银行设置", "结算方式", "费用类型", "工序名称", "币别种类", "付款条件", "交货方式"};
     for (int i = 0; i < 14; ++i)
         add(u("F 基础信息"), QStringLiteral("AllBaseEdtFrm_%1Act").arg(i), u(baseSettings[i]));
-    const char *customer[] = {"客户审核", "删除", "增加", "设定付款条件"};
-    for (int i = 0; i < 4; ++i)
+    const char *customer[] = {"客户审核", "删除", "增加", "设定付款条件", "修改"};
+    for (int i = 0; i < 5; ++i)
         add(u("F1 客户"), QStringLiteral("Customer_%1Act").arg(i + 1), u(customer[i]));
     add(u("F1 物料信息"), QStringLiteral("Product_AddAct"), u("增加"));
     add(u("F1 物料信息"), QStringLiteral("Product_DelAct"), u("删除"));

@@ -12,6 +12,6 @@ struct RightsActionDef
     QString documentClass;
 };
 
-// The rights actions in catalogue order: 128 in the full edition; the simple edition's catalogue
+// The rights actions in catalogue order: 129 in the full edition; the simple edition's catalogue
 // holds nine more that no window reads (and none of its actions opens a window).
 QList<RightsActionDef> RightsActionDefinitions(bool simpleEdition = false);

@@ -196,6 +196,7 @@ TPartnerCardFrm::TPartnerCardFrm(PartnerKind kind, QWidget *parent)
         m_childrenRead = false;
         PageCtl->setCurrentIndex(OverviewPage);
     });
+    connect(EdtDbs, &TDataSource::stateChange, this, [this] { applyModifyRight(); });
 }
 
 void TPartnerCardFrm::buildPages()
@@ -456,6 +457,7 @@ void TPartnerCardFrm::onFormShow()
         Checkbtn->setVisible(false);
     }
     applyInUseLock();
+    applyModifyRight();
     if (StartPage != OverviewPage) {
         const int page = StartPage;
         StartPage = OverviewPage;
@@ -494,6 +496,32 @@ void OpenPartnerCard(const QString &cls, const QString &keyField, const QString 
     card->StartPage = TPartnerCardFrm::OverviewPage;
 }
 
+void TPartnerCardFrm::applyModifyRight()
+{
+    db::DataSet *ds = dataSet();
+    m_readOnly = ds && ds->isActive() && ds->state() != db::DataSet::State::Insert && !partners::MayModifyPartner(m_kind);
+    for (QWidget *w : std::as_const(m_fields)) {
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            line->setReadOnly(m_readOnly);
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            memo->setReadOnly(m_readOnly);
+        else if (qobject_cast<widgets::DbCheckBox *>(w))
+            w->setEnabled(!m_readOnly);
+    }
+    if (m_readOnly)
+        CategoryCmb->setEnabled(false);
+    for (widgets::DataGrid *g : {ContactGrd, AddressGrd})
+        if (g)
+            g->setReadOnly(m_readOnly);
+    for (QAction *a : {ContactAddAct, ContactDelAct, AddressAddAct, AddressDelAct})
+        if (a)
+            a->setEnabled(!m_readOnly);
+    for (QPushButton *b : {MainContactBtn, MainAddressBtn})
+        if (b)
+            b->setEnabled(!m_readOnly);
+    SaveBtn->setVisible(!m_readOnly && ds && ds->isEditing());
+}
+
 void TPartnerCardFrm::applyInUseLock()
 {
     const QString id = code();
@@ -530,7 +558,11 @@ void TPartnerCardFrm::audit()
         if (!ds->isEditing())
             ds->edit();
         ds->setValue(QStringLiteral("fstr7"), QStringLiteral("客户"));
-        if (save())
+        // The audit is its own right: it changes the status on a card shown read-only too.
+        m_auditing = true;
+        const bool saved = save();
+        m_auditing = false;
+        if (saved)
             ShowMsg(QStringLiteral("客户审核成功"));
     } catch (...) {
         ReportApplicationException(std::current_exception());
@@ -539,6 +571,8 @@ void TPartnerCardFrm::audit()
 
 void TPartnerCardFrm::chooseCategory(const QString &categoryId)
 {
+    if (m_readOnly)
+        return;
     db::DataSet *ds = dataSet();
     if (!ds || !ds->isActive())
         return;
@@ -684,6 +718,8 @@ void TPartnerCardFrm::setMainAddress()
 
 void TPartnerCardFrm::showDropDown(const QString &field)
 {
+    if (m_readOnly)
+        return;
     const int drop = dropIndex(m_kind, field);
     QWidget *box = fieldWidget(field);
     db::DataSet *ds = dataSet();
@@ -869,6 +905,10 @@ bool TPartnerCardFrm::save()
     db::DataSet *ds = dataSet();
     if (!ds || !ds->isActive())
         return false;
+    if (m_readOnly && !m_auditing) {
+        ShowMsg(m_kind == PartnerKind::Customer ? QStringLiteral("您没有修改客户的权限") : QStringLiteral("您没有修改供应商的权限"));
+        return false;
+    }
     try {
         if (!ds->isEditing()) {
             if (ds->isEmpty())

@@ -77,6 +77,10 @@ public:
     void applyInUseLock();
     // Saves the partner with its contacts and addresses; false when refused or failed.
     bool save();
+    // A stored partner shows read-only to a user without the right to modify partners of the
+    // kind: nothing is typed, picked or saved (a new one is typed as the add right allows).
+    void applyModifyRight();
+    bool isReadOnly() const { return m_readOnly; }
 
 protected:
     void onFormShow() override;
@@ -98,6 +102,8 @@ private:
     QString m_childrenOf; // the code the children were read for
     bool m_childrenRead = false;
     bool m_filling = false;
+    bool m_readOnly = false;
+    bool m_auditing = false;
     int m_page = 0;
 };
 

@@ -461,6 +461,16 @@ bool MayDeletePartner(PartnerKind kind)
     return !MainWindow() || MainActionEnabled(DeleteRight(kind));
 }
 
+QString ModifyRight(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? QStringLiteral("Customer_5Act") : QStringLiteral("Base_GysAct");
+}
+
+bool MayModifyPartner(PartnerKind kind)
+{
+    return !MainWindow() || MainActionGranted(ModifyRight(kind));
+}
+
 void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
 {
     ds.on(db::DataSet::Event::BeforeInsert, [](db::DataSet &) { beforeInsert(PartnerKind::Customer); });

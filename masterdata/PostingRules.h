@@ -85,6 +85,10 @@ bool MayDeletePartner(PartnerKind kind);
 // Base_GysAct). A card opened from a document holds it as the menu does.
 QString ViewRight(PartnerKind kind);
 bool MayViewPartners(PartnerKind kind);
+// The right to change a stored partner: customers "修改" (Customer_5Act), suppliers their list's
+// action. Without it the card shows the partner read-only.
+QString ModifyRight(PartnerKind kind);
+bool MayModifyPartner(PartnerKind kind);
 
 // Whether a database error is a duplicate key.
 bool IsDuplicateKey(const db::DbError &e);

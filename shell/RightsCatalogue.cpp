@@ -23,6 +23,7 @@ const ItemRow treeRows[] = {
     {0, "N12", nullptr, "基础设置", false},
     {1, "N1", "Base_KhAct", "客户信息", false},
     {2, "N44", "Customer_3Act", "增加", false},
+    {2, "N240", "Customer_5Act", "修改", false},
     {2, "N32", "Customer_2Act", "删除", false},
     {2, "N210", "Customer_1Act", "客户审核", false},
     {2, "N163", "Customer_4Act", "设定付款条件", false},

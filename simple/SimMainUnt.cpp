@@ -145,8 +145,8 @@ QStringList rightsUnder(const QString &functionAction, const QList<RightAction> 
         {QStringLiteral("Base_GoodsAct"), QStringLiteral("F1 物料信息")},
     };
     if (functionAction == QLatin1String("Base_KhAct"))
-        return {QStringLiteral("Customer_3Act"), QStringLiteral("Customer_2Act"), QStringLiteral("Customer_1Act"),
-                QStringLiteral("Customer_4Act")};
+        return {QStringLiteral("Customer_3Act"), QStringLiteral("Customer_5Act"), QStringLiteral("Customer_2Act"),
+                QStringLiteral("Customer_1Act"), QStringLiteral("Customer_4Act")};
     if (functionAction == QLatin1String("Scgl_Rpt_WshGzdAct"))
         return {QStringLiteral("Wq_gzd_wshAct")};
     QStringList out;

@@ -46,7 +46,7 @@ struct RightsWindow
     QWidget window;
     explicit RightsWindow(const QStringList &held)
     {
-        for (const char *name : {"Customer_3Act", "Customer_2Act", "Base_GysAct"}) {
+        for (const char *name : {"Customer_3Act", "Customer_2Act", "Customer_5Act", "Base_GysAct"}) {
             auto *a = new QAction(QString::fromLatin1(name), &window);
             a->setObjectName(QString::fromLatin1(name));
             a->setEnabled(held.contains(QLatin1String(name)));
@@ -351,6 +351,55 @@ private slots:
         QCOMPARE(QueryString(QStringLiteral("select count(*) as n from %1").arg(contacts), QStringLiteral("n")), left);
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message),
                  refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    }
+
+    // A stored customer shows read-only on the card of a user without the right to modify
+    // customers (Customer_5Act): typing changes nothing and nothing is saved; with the right the
+    // change is typed and saved.
+    void modifyRight_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("modify");
+        for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)}) {
+            const char *e = d == int(db::Dialect::SQLite) ? "sqlite" : "postgres";
+            QTest::addRow("%s/without the modify right", e) << d << false;
+            QTest::addRow("%s/with the modify right", e) << d << true;
+        }
+    }
+    void modifyRight()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        QFETCH(bool, modify);
+        UseConnection use(sdb.con());
+        const QString nameSql = QStringLiteral("select fstrCustomerName from Customer where fstrCustomerID = 'KH0001'");
+        const QString before = QueryString(nameSql, QStringLiteral("fstrCustomerName"));
+        RightsWindow main(modify ? QStringList{QStringLiteral("Customer_5Act")} : QStringList{});
+        TBaseData_CustomerCard_ListRepFrm list;
+        list.FormShow();
+        QVERIFY(list.dataSet()->locate(QStringLiteral("fstrCustomerID"), QStringLiteral("KH0001")));
+        ScriptedDialogService dialogs;
+        bool readOnly = !modify, saveShown = modify;
+        dialogs.onModal([&](QWidget *w) {
+            auto *card = qobject_cast<TPartnerCardFrm *>(w);
+            if (!card || !testsupport::activate(card))
+                return 0;
+            readOnly = card->isReadOnly();
+            widgets::DbEdit *name = card->edit(QStringLiteral("fstrCustomerName"));
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_End);
+            testsupport::typeKeys(QStringLiteral("甲"));
+            QTest::keyClick(name, Qt::Key_Tab);
+            saveShown = card->SaveBtn->isVisible();
+            if (saveShown)
+                QTest::mouseClick(card->SaveBtn, Qt::LeftButton);
+            card->close();
+            return 0;
+        });
+        list.ShowEditForm();
+        QCOMPARE(readOnly, !modify);
+        QCOMPARE(saveShown, modify);
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList());
+        QCOMPARE(QueryString(nameSql, QStringLiteral("fstrCustomerName")), modify ? before + QStringLiteral("甲") : before);
     }
 };
 

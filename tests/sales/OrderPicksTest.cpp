@@ -1,5 +1,6 @@
 // The sales order's and quotation's picks on the demo company (PostgreSQL): the header lists,
 // the line's tax code, "自提", the customer cards, the receivables page and the look-ups.
+#include "core/CommonSql.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
@@ -384,6 +385,55 @@ private slots:
         customers->setProperty("granted", true);
         QTest::mouseClick(w.Image1, Qt::LeftButton);
         QCOMPARE(cards, 1);
+    }
+
+    // The card a picture opens shows the customer read-only to a user without the right to
+    // modify customers: typing changes nothing, nothing is saved. With the right the change is
+    // typed and saved.
+    void customerCardHoldsTheModifyRight_data()
+    {
+        QTest::addColumn<bool>("modify");
+        QTest::newRow("without the modify right") << false;
+        QTest::newRow("with the modify right") << true;
+    }
+    void customerCardHoldsTheModifyRight()
+    {
+        QFETCH(bool, modify);
+        PICKS_ENV;
+        RightsWindow rights;
+        rights.action(QStringLiteral("Base_KhAct"), QStringLiteral("客户信息"))->setProperty("granted", true);
+        rights.action(QStringLiteral("Customer_5Act"), QStringLiteral("修改"))->setProperty("granted", modify);
+        // The card reads the customer afresh (the shared dataset outlives a test row).
+        partners::PartnerDataSet(partners::PartnerKind::Customer)->close();
+        const QString before = QueryString(QStringLiteral("select fstrCustomerName from Customer where fstrCustomerID = 'KH0002'"),
+                                           QStringLiteral("fstrCustomerName"));
+        TMarket_Order_DocuFrm w;
+        w.OpenBill(kOpenOrder);
+        QVERIFY(testsupport::activate(&w));
+        bool shown = false, saveShown = true;
+        dlg.onModal([&](QWidget *win) {
+            auto *card = qobject_cast<TBaseData_CustomerCard_DocuFrm *>(win);
+            if (!card)
+                return 0;
+            shown = testsupport::activate(card);
+            widgets::DbEdit *name = card->edit(QStringLiteral("fstrCustomerName"));
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_End);
+            testsupport::typeKeys(QStringLiteral("甲"));
+            QTest::keyClick(name, Qt::Key_Tab);
+            saveShown = card->SaveBtn->isVisible();
+            if (saveShown)
+                QTest::mouseClick(card->SaveBtn, Qt::LeftButton);
+            card->close();
+            return 0;
+        });
+        QTest::mouseClick(w.Image1, Qt::LeftButton);
+        QVERIFY(shown);
+        QCOMPARE(saveShown, modify);
+        QCOMPARE(QueryString(QStringLiteral("select fstrCustomerName from Customer where fstrCustomerID = 'KH0002'"),
+                             QStringLiteral("fstrCustomerName")),
+                 modify ? before + QStringLiteral("甲") : before);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
     }
 
     // The quotation's lists: delivery method (1), address (3), consignee with every contact (6),

@@ -63,8 +63,8 @@ private slots:
         QTest::addColumn<bool>("simple");
         QTest::addColumn<int>("actions");
         QTest::addColumn<int>("categories");
-        QTest::newRow("full") << false << 128 << 29;
-        QTest::newRow("simple") << true << 137 << 31;
+        QTest::newRow("full") << false << 129 << 29;
+        QTest::newRow("simple") << true << 138 << 31;
     }
     void actionCounts()
     {
@@ -101,6 +101,7 @@ private slots:
         QTest::newRow("adjustment") << "YsYfAdjustEdtFrm_CheckAct" << "修改" << "E3 财务调整" << "";
         QTest::newRow("base 13") << "AllBaseEdtFrm_13Act" << "交货方式" << "F 基础信息" << "";
         QTest::newRow("customer 4") << "Customer_4Act" << "设定付款条件" << "F1 客户" << "";
+        QTest::newRow("customer 5") << "Customer_5Act" << "修改" << "F1 客户" << "";
         QTest::newRow("product add") << "Product_AddAct" << "增加" << "F1 物料信息" << "";
         QTest::newRow("open task") << "wq_ckd_wkpAct" << "调整" << "F2 未清调整" << "";
         QTest::newRow("warning 3") << "WarningFrm_3Act" << "库存超量" << "G 预警信息" << "";
@@ -128,7 +129,7 @@ private slots:
     void treeKeys()
     {
         const QStringList keys = RightsCatalogueKeys();
-        QCOMPARE(keys.size(), 240);
+        QCOMPARE(keys.size(), 241);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QStringList groups;
         for (const RightsItemDef &d : RightsTreeDefinition())
@@ -158,6 +159,7 @@ private slots:
         QTest::newRow("N42") << "N42" << "Sale_Reg_XsddAct" << "N80" << "销售订单";
         QTest::newRow("N1") << "N1" << "Base_KhAct" << "N12" << "客户信息";
         QTest::newRow("N210") << "N210" << "Customer_1Act" << "N1" << "客户审核";
+        QTest::newRow("N240") << "N240" << "Customer_5Act" << "N1" << "修改";
         QTest::newRow("BOM1") << "BOM1" << "Base_GoodsAct" << "N12" << "物料信息";
         QTest::newRow("N88") << "N88" << "Manu_Printing_DocuFrm_ManagerCheckAct" << "N231" << "工单审核";
         QTest::newRow("N164") << "N164" << "Finan_Payment_DocuFrm_FkAct" << "N83" << "付款";

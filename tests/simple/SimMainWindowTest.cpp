@@ -257,7 +257,7 @@ private slots:
     {
         TSimMainFrm w;
         const QList<QAction *> rights = w.ActionList2->findChildren<QAction *>();
-        QCOMPARE(rights.size(), 137);
+        QCOMPARE(rights.size(), 138);
         QSet<QString> keys;
         QHash<QAction *, int> carried;
         std::function<void(const QMenu *)> walk = [&](const QMenu *menu) {
