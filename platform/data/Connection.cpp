@@ -572,8 +572,9 @@ void findWriteTargets(const QString &sql, detail::Statement &st)
         }
     } else if (const auto u = updateHead.match(sql); u.hasMatch()) {
         table = u.captured(1);
-        const QStringList sets = splitTopLevel(sql.mid(u.capturedEnd()),
-                                               {QStringLiteral("where"), QStringLiteral("from"), QStringLiteral("returning")});
+        // The SET list ends at the first clause after it.
+        static const QStringList setListEnds{QStringLiteral("where"), QStringLiteral("returning"), QStringLiteral("from")};
+        const QStringList sets = splitTopLevel(sql.mid(u.capturedEnd()), setListEnds);
         for (const QString &a : sets)
             if (const auto m = assignment.match(a); m.hasMatch())
                 pairs.append({m.captured(1), m.captured(2)});
