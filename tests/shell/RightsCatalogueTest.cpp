@@ -128,7 +128,7 @@ private slots:
     void treeKeys()
     {
         const QStringList keys = RightsCatalogueKeys();
-        QCOMPARE(keys.size(), 240);
+        QCOMPARE(keys.size(), 243);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QStringList groups;
         for (const RightsItemDef &d : RightsTreeDefinition())
